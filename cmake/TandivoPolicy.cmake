@@ -1,0 +1,99 @@
+# Compiler policy shared by every target, and the helpers that make them.
+
+add_library(tandivo_policy INTERFACE)
+target_compile_features(tandivo_policy INTERFACE cxx_std_20)
+target_compile_options(tandivo_policy INTERFACE -Wall -Wextra -Wno-missing-field-initializers)
+if(TANDIVO_WERROR)
+  target_compile_options(tandivo_policy INTERFACE -Werror)
+endif()
+target_compile_definitions(tandivo_policy INTERFACE
+  QT_NO_CAST_TO_ASCII
+  QT_NO_CAST_FROM_BYTEARRAY
+  QT_NO_URL_CAST_FROM_STRING
+  QT_USE_QSTRINGBUILDER
+  QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+  QT_DISABLE_DEPRECATED_BEFORE=0x060400
+  BOOST_JSON_NO_LIB
+)
+
+# tandivo_library(<target> DIR <dir> [RECURSE] [DEPENDS <targets>...])
+# A static library of every source in one folder. Sources are globbed so that
+# adding a file needs no edit of a shared list.
+function(tandivo_library target)
+  cmake_parse_arguments(ARG "RECURSE" "DIR" "DEPENDS;EXCLUDE_DIRS" ${ARGN})
+  if(NOT ARG_DIR)
+    set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
+  endif()
+  foreach(ex ${ARG_EXCLUDE_DIRS})
+    list(FILTER srcs EXCLUDE REGEX "^${ARG_DIR}/${ex}/")
+  endforeach()
+  set(cpps ${srcs})
+  list(FILTER cpps INCLUDE REGEX "\\.cpp$")
+  if(cpps)
+    add_library(${target} STATIC ${srcs})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} PUBLIC tandivo_policy ${ARG_DEPENDS})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} INTERFACE tandivo_policy ${ARG_DEPENDS})
+  endif()
+endfunction()
+
+# tandivo_feature(<name> [DEPENDS <targets>...]): the library tandivo_<name> of
+# the calling feature folder; the application links every feature.
+function(tandivo_feature name)
+  tandivo_library(tandivo_${name} DIR ${CMAKE_CURRENT_SOURCE_DIR} RECURSE ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY TANDIVO_FEATURES tandivo_${name})
+endfunction()
+
+# tandivo_test(<name> SOURCES <files>... LIBS <targets>... [LABELS <labels>...] [TIMEOUT s])
+function(tandivo_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE tandivo_test_support ${ARG_LIBS} Qt6::Test)
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES
+    TIMEOUT ${ARG_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TANDIVO_BUILD_DIR=${PROJECT_BINARY_DIR};${ARG_ENV}")
+  if(ARG_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
+endfunction()
+
+# tandivo_bench(<name> SOURCES <files>... LIBS <targets>...)
+function(tandivo_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE tandivo_bench_support ${ARG_LIBS})
+endfunction()
+
+# Adds every folder below <dir> that holds a CMakeLists.txt (the outermost
+# one where they nest), so that a new folder needs no edit of a shared list.
+function(tandivo_add_subfolders_of dir)
+  file(GLOB_RECURSE lists CONFIGURE_DEPENDS ${dir}/*/CMakeLists.txt)
+  list(SORT lists)
+  set(added "")
+  foreach(l ${lists})
+    get_filename_component(d ${l} DIRECTORY)
+    set(nested FALSE)
+    foreach(a ${added})
+      string(FIND "${d}/" "${a}/" pos)
+      if(pos EQUAL 0)
+        set(nested TRUE)
+      endif()
+    endforeach()
+    if(NOT nested)
+      add_subdirectory(${d})
+      list(APPEND added ${d})
+    endif()
+  endforeach()
+endfunction()

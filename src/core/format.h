@@ -1,0 +1,21 @@
+#pragma once
+
+// Number formatting by pattern, independent of the machine's locale.
+
+#include <QString>
+
+namespace tandivo::format {
+
+// x with exactly `decimals` decimals, halves away from zero, no grouping ("1234.50").
+QString fixed(double x, int decimals = 2);
+
+// x with grouping and two decimals, the pattern "#,##0.00" ("1,234.50").
+QString grouped(double x, int decimals = 2);
+
+// The currency code, a space and the grouped amount ("GHS 1,234.50").
+QString money(const QString &currency, double x);
+
+// The currency code, a space and the amount with two decimals, no grouping ("GHS 1234.50").
+QString moneyPlain(const QString &currency, double x);
+
+} // namespace tandivo::format

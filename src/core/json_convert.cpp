@@ -1,0 +1,191 @@
+#include "core/json_convert.h"
+
+#include "core/json_writer.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace tandivo::json {
+
+namespace {
+
+std::string_view trimmed(std::string_view s)
+{
+    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    while (!s.empty() && isSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::string_view stringView(const bj::string &s)
+{
+    return std::string_view(s.data(), s.size());
+}
+
+} // namespace
+
+void failField(std::string_view key, std::string_view expected)
+{
+    throw FormatError("Unexpected data: \"" + std::string(key) + "\" must be " + std::string(expected) + ".");
+}
+
+const bj::value *member(const bj::object &o, std::string_view key)
+{
+    const bj::value *v = o.if_contains(key);
+    if (!v || v->is_null())
+        return nullptr;
+    return v;
+}
+
+QString textForm(const bj::value &v)
+{
+    switch (v.kind()) {
+    case bj::kind::string:
+        return toQString(v.get_string());
+    case bj::kind::null:
+        return QStringLiteral("null");
+    case bj::kind::bool_:
+        return v.get_bool() ? QStringLiteral("true") : QStringLiteral("false");
+    default:
+        return QString::fromStdString(writeJson(v));
+    }
+}
+
+std::optional<double> parseDecimal(std::string_view text)
+{
+    std::string_view s = trimmed(text);
+    if (!s.empty() && s.front() == '+')
+        s.remove_prefix(1);
+    if (s.empty())
+        return std::nullopt;
+    // Only plain decimal forms: digits, one point, an exponent.
+    for (char c : s) {
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E' || c == '+'))
+            return std::nullopt;
+    }
+    double d = 0;
+    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), d, std::chars_format::general);
+    if (ec != std::errc() || ptr != s.data() + s.size() || !std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
+
+std::optional<qint64> parseWhole(std::string_view text)
+{
+    std::string_view s = trimmed(text);
+    if (!s.empty() && s.front() == '+')
+        s.remove_prefix(1);
+    if (s.empty())
+        return std::nullopt;
+    qint64 n = 0;
+    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), n, 10);
+    if (ec != std::errc() || ptr != s.data() + s.size())
+        return std::nullopt;
+    return n;
+}
+
+QString text(const bj::object &o, std::string_view key)
+{
+    const bj::value *v = member(o, key);
+    if (!v || !v->is_string())
+        failField(key, "text");
+    return toQString(v->get_string());
+}
+
+std::optional<QString> textOrNull(const bj::object &o, std::string_view key)
+{
+    const bj::value *v = member(o, key);
+    if (!v)
+        return std::nullopt;
+    if (!v->is_string())
+        failField(key, "text or null");
+    return toQString(v->get_string());
+}
+
+QString textOr(const bj::object &o, std::string_view key, const QString &def)
+{
+    const bj::value *v = member(o, key);
+    if (!v)
+        return def;
+    if (!v->is_string())
+        failField(key, "text");
+    return toQString(v->get_string());
+}
+
+bool flagOr(const bj::object &o, std::string_view key, bool def)
+{
+    const bj::value *v = member(o, key);
+    if (!v)
+        return def;
+    if (!v->is_bool())
+        failField(key, "true or false");
+    return v->get_bool();
+}
+
+bool flagUnlessFalse(const bj::object &o, std::string_view key)
+{
+    const bj::value *v = o.if_contains(key);
+    return !(v && v->is_bool() && !v->get_bool());
+}
+
+std::optional<double> numberOf(const bj::value &v)
+{
+    switch (v.kind()) {
+    case bj::kind::double_:
+        return std::isfinite(v.get_double()) ? std::optional<double>(v.get_double()) : std::nullopt;
+    case bj::kind::int64:
+        return double(v.get_int64());
+    case bj::kind::uint64:
+        return double(v.get_uint64());
+    case bj::kind::string:
+        return parseDecimal(stringView(v.get_string()));
+    default:
+        return std::nullopt;
+    }
+}
+
+double numberOr(const bj::object &o, std::string_view key, double def)
+{
+    const bj::value *v = member(o, key);
+    if (!v)
+        return def;
+    return numberOf(*v).value_or(def);
+}
+
+std::optional<double> numberOrNull(const bj::object &o, std::string_view key)
+{
+    const bj::value *v = member(o, key);
+    if (!v)
+        return std::nullopt;
+    return numberOf(*v);
+}
+
+std::optional<qint64> wholeOrNull(const bj::object &o, std::string_view key)
+{
+    const bj::value *v = member(o, key);
+    if (!v)
+        return std::nullopt;
+    switch (v->kind()) {
+    case bj::kind::int64:
+        return v->get_int64();
+    case bj::kind::uint64:
+        if (v->get_uint64() > uint64_t(std::numeric_limits<qint64>::max()))
+            return std::nullopt;
+        return qint64(v->get_uint64());
+    case bj::kind::string:
+        return parseWhole(stringView(v->get_string()));
+    default:
+        // A JSON number with a fraction or exponent is written with a point, so
+        // its text form is never a whole number.
+        return std::nullopt;
+    }
+}
+
+qint64 wholeOr(const bj::object &o, std::string_view key, qint64 def)
+{
+    return wholeOrNull(o, key).value_or(def);
+}
+
+} // namespace tandivo::json

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace tandivo::platform {
+
+// Where the application keeps its files. TANDIVO_HOME, when set, holds all of
+// them in one folder (used by tests and the demo so they never touch the
+// user's real files).
+
+// The user's application-documents folder (holds "kovani.sqlite"); made when missing.
+QString appDocumentsDir();
+
+// The per-user preference file.
+QString preferencesFile();
+
+// A private per-user folder (mode 0700) for files written for printing; made when missing.
+QString privateTempDir();
+
+} // namespace tandivo::platform

@@ -1,0 +1,85 @@
+#include "platform/preferences.h"
+
+#include "platform/app_paths.h"
+
+#include <QSettings>
+
+namespace tandivo::platform {
+
+std::optional<QString> Preferences::text(const QString &key) const
+{
+    if (!contains(key))
+        return std::nullopt;
+    const QVariant v = value(key);
+    if (!v.canConvert<QString>())
+        return std::nullopt;
+    return v.toString();
+}
+
+std::optional<bool> Preferences::flag(const QString &key) const
+{
+    if (!contains(key))
+        return std::nullopt;
+    const QVariant v = value(key);
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    const QString s = v.toString();
+    if (s == QLatin1String("true"))
+        return true;
+    if (s == QLatin1String("false"))
+        return false;
+    return std::nullopt;
+}
+
+std::optional<qint64> Preferences::whole(const QString &key) const
+{
+    if (!contains(key))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 n = value(key).toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+std::optional<double> Preferences::number(const QString &key) const
+{
+    if (!contains(key))
+        return std::nullopt;
+    bool ok = false;
+    const double d = value(key).toDouble(&ok);
+    return ok ? std::optional<double>(d) : std::nullopt;
+}
+
+SettingsPreferences::SettingsPreferences(const QString &path)
+    : m_settings(std::make_unique<QSettings>(path.isEmpty() ? preferencesFile() : path, QSettings::IniFormat))
+{
+}
+
+SettingsPreferences::~SettingsPreferences() = default;
+
+bool SettingsPreferences::contains(const QString &key) const
+{
+    return m_settings->contains(key);
+}
+
+QVariant SettingsPreferences::value(const QString &key) const
+{
+    return m_settings->value(key);
+}
+
+void SettingsPreferences::setValue(const QString &key, const QVariant &value)
+{
+    m_settings->setValue(key, value);
+}
+
+void SettingsPreferences::remove(const QString &key)
+{
+    m_settings->remove(key);
+}
+
+bool SettingsPreferences::sync()
+{
+    m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
+}
+
+} // namespace tandivo::platform

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+class QSettings;
+
+namespace tandivo::platform {
+
+// The per-user key-value preference store. Values keep their kind: text,
+// boolean, whole number or real number.
+class Preferences
+{
+public:
+    virtual ~Preferences() = default;
+
+    virtual bool contains(const QString &key) const = 0;
+    virtual QVariant value(const QString &key) const = 0;
+    virtual void setValue(const QString &key, const QVariant &value) = 0;
+    virtual void remove(const QString &key) = 0;
+    // Writes pending changes to permanent storage; false when that failed.
+    virtual bool sync() = 0;
+
+    std::optional<QString> text(const QString &key) const;
+    std::optional<bool> flag(const QString &key) const;
+    std::optional<qint64> whole(const QString &key) const;
+    std::optional<double> number(const QString &key) const;
+};
+
+// Preferences in an INI file (QSettings), one per user.
+class SettingsPreferences final : public Preferences
+{
+public:
+    // The file of platform::preferencesFile() unless a path is given.
+    explicit SettingsPreferences(const QString &path = QString());
+    ~SettingsPreferences() override;
+
+    bool contains(const QString &key) const override;
+    QVariant value(const QString &key) const override;
+    void setValue(const QString &key, const QVariant &value) override;
+    void remove(const QString &key) override;
+    bool sync() override;
+
+private:
+    std::unique_ptr<QSettings> m_settings;
+};
+
+} // namespace tandivo::platform

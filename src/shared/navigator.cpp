@@ -1,0 +1,71 @@
+#include "shared/navigator.h"
+
+namespace tandivo {
+
+Navigator::Navigator(QWidget *parent) : QStackedWidget(parent)
+{
+    setObjectName(QStringLiteral("navigator"));
+}
+
+void Navigator::push(QWidget *page)
+{
+    addWidget(page);
+    setCurrentWidget(page);
+    page->setFocus();
+    Q_EMIT pageChanged(page);
+}
+
+void Navigator::pop()
+{
+    if (count() <= 1)
+        return;
+    QWidget *page = currentWidget();
+    removeWidget(page);
+    page->deleteLater();
+    setCurrentIndex(count() - 1);
+    Q_EMIT pageChanged(currentWidget());
+}
+
+void Navigator::replace(QWidget *page)
+{
+    QWidget *old = currentWidget();
+    addWidget(page);
+    setCurrentWidget(page);
+    if (old) {
+        removeWidget(old);
+        old->deleteLater();
+    }
+    Q_EMIT pageChanged(page);
+}
+
+void Navigator::popToRoot()
+{
+    while (count() > 1) {
+        QWidget *page = widget(count() - 1);
+        removeWidget(page);
+        page->deleteLater();
+    }
+    setCurrentIndex(0);
+    Q_EMIT pageChanged(currentWidget());
+}
+
+void Navigator::resetTo(QWidget *page)
+{
+    while (count() > 0) {
+        QWidget *old = widget(0);
+        removeWidget(old);
+        old->deleteLater();
+    }
+    push(page);
+}
+
+Navigator *Navigator::of(const QWidget *w)
+{
+    for (QObject *p = w ? w->parent() : nullptr; p; p = p->parent()) {
+        if (auto *n = qobject_cast<Navigator *>(p))
+            return n;
+    }
+    return nullptr;
+}
+
+} // namespace tandivo

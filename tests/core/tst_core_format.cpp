@@ -1,0 +1,69 @@
+#include "core/build_stamp.h"
+#include "core/format.h"
+#include "core/money.h"
+
+#include <QLocale>
+#include <QTest>
+
+using namespace tandivo;
+
+class TestCoreFormat : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void grouped_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("thousands") << 1234.5 << "1,234.50";
+        QTest::newRow("millions") << 1234567.891 << "1,234,567.89";
+        QTest::newRow("small") << 0.5 << "0.50";
+        QTest::newRow("half cent up") << 0.125 << "0.13";
+        QTest::newRow("negative") << -1234.5 << "-1,234.50";
+        QTest::newRow("negative zero") << -0.001 << "0.00";
+        QTest::newRow("hundreds") << 999.999 << "1,000.00";
+    }
+    void grouped()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, expected);
+        QCOMPARE(format::grouped(value), expected);
+    }
+
+    void independentOfLocale()
+    {
+        const QLocale previous;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QCOMPARE(format::money(QStringLiteral("GHS"), 1234.5), QStringLiteral("GHS 1,234.50"));
+        QCOMPARE(format::fixed(1234.5), QStringLiteral("1234.50"));
+        QLocale::setDefault(previous);
+    }
+
+    void roundingHalvesAwayFromZero()
+    {
+        QCOMPARE(roundCents(2.345), 2.35);
+        QCOMPARE(roundCents(-2.345), -2.35);
+        QCOMPARE(roundCents(1.005), 1.0); // 1.00499999... in binary
+        QCOMPARE(roundHalfAway(0.0005, 3), 0.001);
+    }
+
+    void shortStamp_data()
+    {
+        QTest::addColumn<QString>("stamp");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty") << "  " << "dev";
+        QTest::newRow("bare hash") << "0123456789abcdef0123456789" << "0123456";
+        QTest::newRow("19 hex digits kept") << "0123456789abcdef012" << "0123456789abcdef012";
+        QTest::newRow("with build number") << "0123456789abcdef0123+42" << "0123456789abcdef0123+42";
+    }
+    void shortStamp()
+    {
+        QFETCH(QString, stamp);
+        QFETCH(QString, expected);
+        QCOMPARE(tandivo::shortStamp(stamp), expected);
+        QCOMPARE(buildLabel(stamp), QStringLiteral("build ") + expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCoreFormat)
+#include "tst_core_format.moc"

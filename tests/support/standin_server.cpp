@@ -1,0 +1,317 @@
+#include "standin_server.h"
+
+#include "core/json.h"
+#include "core/json_writer.h"
+
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <regex>
+#include <stdexcept>
+#include <thread>
+
+namespace tandivo::test {
+
+namespace {
+
+bool iequals(const std::string &a, const std::string &b)
+{
+    return a.size() == b.size()
+           && std::equal(a.begin(), a.end(), b.begin(),
+                         [](char x, char y) { return std::tolower(uint8_t(x)) == std::tolower(uint8_t(y)); });
+}
+
+// The server-side socket of the connection whose peer is 127.0.0.1:peerPort.
+// httplib does not hand sockets to handlers; closing this one is how a
+// handler drops its connection without answering.
+int findConnectionSocket(int localPort, int peerPort)
+{
+    for (int fd = 3; fd < 4096; ++fd) {
+        sockaddr_in local{}, peer{};
+        socklen_t len = sizeof local;
+        if (getsockname(fd, reinterpret_cast<sockaddr *>(&local), &len) != 0 || local.sin_family != AF_INET)
+            continue;
+        len = sizeof peer;
+        if (getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &len) != 0)
+            continue;
+        if (ntohs(local.sin_port) == localPort && ntohs(peer.sin_port) == peerPort)
+            return fd;
+    }
+    return -1;
+}
+
+} // namespace
+
+std::string RecordedRequest::header(const std::string &name) const
+{
+    for (const auto &[k, v] : headers)
+        if (iequals(k, name))
+            return v;
+    return {};
+}
+
+bool RecordedRequest::hasHeader(const std::string &name) const
+{
+    return std::any_of(headers.begin(), headers.end(), [&](const auto &h) { return iequals(h.first, name); });
+}
+
+std::string RecordedRequest::param(const std::string &name) const
+{
+    auto it = params.find(name);
+    return it == params.end() ? std::string() : it->second;
+}
+
+boost::json::value RecordedRequest::json() const
+{
+    return tandivo::json::parse(std::string_view(body));
+}
+
+Reply Reply::json(std::string body, int status)
+{
+    Reply r;
+    r.status = status;
+    r.body = std::move(body);
+    return r;
+}
+
+Reply Reply::of(const boost::json::value &body, int status)
+{
+    return json(tandivo::json::writeJson(body), status);
+}
+
+Reply Reply::text(std::string body, std::string contentType, int status)
+{
+    Reply r;
+    r.status = status;
+    r.body = std::move(body);
+    r.contentType = std::move(contentType);
+    return r;
+}
+
+Reply Reply::empty(int status)
+{
+    Reply r;
+    r.status = status;
+    r.contentType.clear();
+    return r;
+}
+
+Reply Reply::drop()
+{
+    Reply r;
+    r.fate = Fate::Drop;
+    return r;
+}
+
+Reply Reply::hang()
+{
+    Reply r;
+    r.fate = Fate::Hang;
+    return r;
+}
+
+struct StandinServer::Impl
+{
+    std::unique_ptr<httplib::Server> server;
+    bool tls = false;
+    int port = 0;
+    std::thread thread;
+
+    mutable std::mutex mutex;
+    std::condition_variable wake;
+    bool stopping = false;
+    unsigned releaseGeneration = 0;
+
+    struct Route
+    {
+        std::string method;
+        std::string path;
+        std::unique_ptr<std::regex> pattern;
+        Handler handler;
+    };
+    std::vector<Route> routes;
+    Handler fallback;
+    std::vector<RecordedRequest> recorded;
+
+    Handler find(const std::string &method, const std::string &path)
+    {
+        std::lock_guard lock(mutex);
+        for (auto it = routes.rbegin(); it != routes.rend(); ++it) {
+            if (it->method != method)
+                continue;
+            if (it->pattern ? std::regex_match(path, *it->pattern) : it->path == path)
+                return it->handler;
+        }
+        return fallback;
+    }
+
+    void handle(const httplib::Request &req, httplib::Response &res)
+    {
+        RecordedRequest r;
+        r.method = req.method;
+        r.path = req.path;
+        const auto q = req.target.find('?');
+        r.rawPath = req.target.substr(0, q);
+        r.rawQuery = q == std::string::npos ? std::string() : req.target.substr(q + 1);
+        for (const auto &[k, v] : req.params)
+            r.params.emplace(k, v);
+        for (const auto &[k, v] : req.headers)
+            r.headers.emplace_back(k, v);
+        r.body = req.body;
+        {
+            std::lock_guard lock(mutex);
+            recorded.push_back(r);
+        }
+
+        Handler h = find(r.method, r.path);
+        Reply reply = h ? h(r) : Reply::json(R"({"error":"Not found."})", 404);
+
+        if (reply.delayMs > 0 || reply.fate == Reply::Fate::Hang) {
+            std::unique_lock lock(mutex);
+            const unsigned gen = releaseGeneration;
+            auto released = [&] { return stopping || releaseGeneration != gen; };
+            if (reply.fate == Reply::Fate::Hang)
+                wake.wait(lock, released);
+            else
+                wake.wait_for(lock, std::chrono::milliseconds(reply.delayMs), released);
+            if (reply.fate == Reply::Fate::Hang || stopping)
+                reply.fate = Reply::Fate::Drop;
+        }
+
+        if (reply.fate == Reply::Fate::Drop) {
+            const int fd = findConnectionSocket(port, req.remote_port);
+            if (fd >= 0)
+                ::shutdown(fd, SHUT_RDWR);
+            res.status = 500;
+            res.set_header("Connection", "close");
+            return;
+        }
+
+        res.status = reply.status;
+        for (const auto &[k, v] : reply.headers)
+            res.set_header(k.c_str(), v.c_str());
+        if (!reply.body.empty() || !reply.contentType.empty())
+            res.set_content(reply.body, reply.contentType.empty() ? "text/plain" : reply.contentType.c_str());
+    }
+};
+
+StandinServer::StandinServer() : StandinServer(Options{}) {}
+
+StandinServer::StandinServer(const Options &options) : d(std::make_unique<Impl>())
+{
+    if (!options.tlsCertFile.empty() && !options.tlsKeyFile.empty()) {
+        d->server = std::make_unique<httplib::SSLServer>(options.tlsCertFile.c_str(), options.tlsKeyFile.c_str());
+        d->tls = true;
+    } else {
+        d->server = std::make_unique<httplib::Server>();
+    }
+    d->server->new_task_queue = [] { return new httplib::ThreadPool(64); };
+    d->server->set_keep_alive_timeout(30);
+    auto h = [impl = d.get()](const httplib::Request &req, httplib::Response &res) { impl->handle(req, res); };
+    d->server->Get(".*", h);
+    d->server->Post(".*", h);
+    d->server->Put(".*", h);
+    d->server->Patch(".*", h);
+    d->server->Delete(".*", h);
+    d->port = d->server->bind_to_any_port("127.0.0.1");
+    if (d->port <= 0)
+        throw std::runtime_error("stand-in server could not bind to 127.0.0.1");
+    d->thread = std::thread([impl = d.get()] { impl->server->listen_after_bind(); });
+    while (!d->server->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+StandinServer::~StandinServer()
+{
+    {
+        std::lock_guard lock(d->mutex);
+        d->stopping = true;
+    }
+    d->wake.notify_all();
+    d->server->stop();
+    if (d->thread.joinable())
+        d->thread.join();
+}
+
+int StandinServer::port() const
+{
+    return d->port;
+}
+
+QString StandinServer::baseUrl() const
+{
+    return QStringLiteral("%1://127.0.0.1:%2").arg(d->tls ? QStringLiteral("https") : QStringLiteral("http")).arg(d->port);
+}
+
+void StandinServer::route(const std::string &method, const std::string &path, Handler handler)
+{
+    std::lock_guard lock(d->mutex);
+    Impl::Route r;
+    r.method = method;
+    r.path = path;
+    if (!path.empty() && path.front() == '^')
+        r.pattern = std::make_unique<std::regex>(path);
+    r.handler = std::move(handler);
+    // A newer route for the same method and path replaces the older one.
+    d->routes.erase(std::remove_if(d->routes.begin(), d->routes.end(),
+                                   [&](const Impl::Route &o) { return o.method == method && o.path == path; }),
+                    d->routes.end());
+    d->routes.push_back(std::move(r));
+}
+
+void StandinServer::reply(const std::string &method, const std::string &path, Reply reply)
+{
+    route(method, path, [reply](const RecordedRequest &) { return reply; });
+}
+
+void StandinServer::setFallback(Handler handler)
+{
+    std::lock_guard lock(d->mutex);
+    d->fallback = std::move(handler);
+}
+
+std::vector<RecordedRequest> StandinServer::requests() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->recorded;
+}
+
+std::vector<RecordedRequest> StandinServer::requestsTo(const std::string &method, const std::string &path) const
+{
+    std::lock_guard lock(d->mutex);
+    std::vector<RecordedRequest> out;
+    for (const auto &r : d->recorded)
+        if (r.method == method && r.path == path)
+            out.push_back(r);
+    return out;
+}
+
+int StandinServer::countOf(const std::string &method, const std::string &path) const
+{
+    return int(requestsTo(method, path).size());
+}
+
+void StandinServer::clearRequests()
+{
+    std::lock_guard lock(d->mutex);
+    d->recorded.clear();
+}
+
+void StandinServer::releaseHung()
+{
+    {
+        std::lock_guard lock(d->mutex);
+        ++d->releaseGeneration;
+    }
+    d->wake.notify_all();
+}
+
+} // namespace tandivo::test
