@@ -1,0 +1,29 @@
+#pragma once
+
+// The offer engine: pure functions, no state. For each line the one line
+// offer that saves most, then the one whole-basket offer that saves most on
+// what is left; every amount rounded to cents, halves away from zero.
+
+#include "features/pricing/basket.h"
+#include "features/pricing/offer.h"
+
+#include <QDateTime>
+
+namespace tandivo::pricing {
+
+// Whether the offer runs at `now` for the till's branch: active, not before
+// startsAt, not after endsAt (both bounds inclusive), and either open to every
+// branch, or the till has no branch, or its branch is listed.
+bool isLive(const Offer &offer, const QDateTime &now, const std::optional<QString> &branchId);
+
+// Whether the offer's scope takes in the line.
+bool covers(const Offer &offer, const BasketLine &line);
+
+// What a line offer takes off the line, in cents; never more than the line
+// is worth, never below 0. Basket offers give 0 here.
+double discountFor(const Offer &offer, const BasketLine &line);
+
+BasketOutcome priceBasket(const QList<BasketLine> &lines, const QList<Offer> &offers, const QDateTime &now,
+                          const std::optional<QString> &branchId);
+
+} // namespace tandivo::pricing
