@@ -1,0 +1,31 @@
+#pragma once
+
+#include "shared/csv/csv_record.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace tandivo {
+
+// Lenient CSV reading for spreadsheet imports, and the writer of the import
+// templates. None of these fails: any text is read as far as it goes and the
+// caller judges whether the result makes sense.
+
+// The rows of `text`, in file order. CR LF, LF and a lone CR all end a line.
+// A double quote switches quoting on or off anywhere in a field and is dropped;
+// two double quotes inside quoting give one. An unclosed quote takes the rest of
+// the text. Blank lines give no row; fields are kept untrimmed.
+QList<QStringList> parseCsv(const QString &text);
+
+// The first row of `text` is the header (names trimmed and lower-cased); every
+// further row becomes a record of its fields, trimmed, under those names (empty
+// where the row is short, extra fields ignored). Rows whose values are all empty
+// are dropped. Of two columns with the same name, the later one's value wins.
+QList<CsvRecord> parseCsvToMaps(const QString &text);
+
+// The header line, then one line per row, joined by LF with no final line end.
+// A cell holding a double quote, comma, LF or CR is quoted, its quotes doubled.
+QString buildCsv(const QStringList &headers, const QList<QStringList> &rows);
+
+} // namespace tandivo

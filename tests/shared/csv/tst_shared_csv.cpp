@@ -1,0 +1,157 @@
+#include "shared/csv/csv.h"
+
+#include <QTest>
+
+using namespace tandivo;
+
+using Table = QList<QStringList>;
+
+namespace {
+
+// Each record as "name=value" entries, in its own order.
+Table flatten(const QList<CsvRecord> &records)
+{
+    Table out;
+    for (const CsvRecord &r : records) {
+        QStringList entries;
+        for (const auto &[name, value] : r.entries())
+            entries.append(name + u'=' + value);
+        out.append(entries);
+    }
+    return out;
+}
+
+} // namespace
+
+class TestSharedCsv : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void parse_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Table>("expected");
+        const Table ab12{{"a", "b"}, {"1", "2"}};
+
+        QTest::newRow("empty") << "" << Table{};
+        QTest::newRow("only line ends") << "\n\r\n\r" << Table{};
+        QTest::newRow("CR LF") << "a,b\r\n1,2\r\n" << ab12;
+        QTest::newRow("LF") << "a,b\n1,2\n" << ab12;
+        QTest::newRow("CR") << "a,b\r1,2\r" << ab12;
+        QTest::newRow("no final line end") << "a,b\n1,2" << ab12;
+        QTest::newRow("mixed line ends") << "a,b\r1,2\r\n3,4\n" << Table{{"a", "b"}, {"1", "2"}, {"3", "4"}};
+        QTest::newRow("CR CR LF is two line ends") << "a\r\r\nb" << Table{{"a"}, {"b"}};
+        QTest::newRow("blank line dropped") << "a,b\n\n1,2\r\n\r\n" << ab12;
+        QTest::newRow("comma-only line") << "a,b\n,\n1,2" << Table{{"a", "b"}, {"", ""}, {"1", "2"}};
+        QTest::newRow("comma-only text") << "," << Table{{"", ""}};
+        QTest::newRow("trailing comma") << "a,\n" << Table{{"a", ""}};
+        QTest::newRow("spaces kept") << " a , b \n" << Table{{" a ", " b "}};
+        QTest::newRow("doubled quote inside quotes") << "\"x\"\"y\",z" << Table{{"x\"y", "z"}};
+        QTest::newRow("quotes mid-field") << "ab\"c,d\"e" << Table{{"abc,de"}};
+        QTest::newRow("empty quotes outside quoting") << "a\"\"b" << Table{{"ab"}};
+        QTest::newRow("three quotes") << "\"\"\"a\"" << Table{{"\"a"}};
+        QTest::newRow("quoted empty line is blank") << "a\n\"\"\nb" << Table{{"a"}, {"b"}};
+        QTest::newRow("quoted empty field kept") << "\"\",b" << Table{{"", "b"}};
+        QTest::newRow("quoted LF kept") << "\"a\nb\",c\n" << Table{{"a\nb", "c"}};
+        QTest::newRow("quoted CR LF becomes LF") << "\"a\r\nb\"\r\nc" << Table{{"a\nb"}, {"c"}};
+        QTest::newRow("quoted CR becomes LF") << "\"a\rb\"\rc" << Table{{"a\nb"}, {"c"}};
+        QTest::newRow("quoted CR at the end") << "\"a\r" << Table{{"a\n"}};
+        QTest::newRow("unclosed quote takes the rest") << "x,y\na,\"b\r\nc,d\n"
+                                                       << Table{{"x", "y"}, {"a", "b\nc,d\n"}};
+        QTest::newRow("lone quote") << "\"" << Table{};
+        QTest::newRow("quote closing the text") << "a\"" << Table{{"a"}};
+        QTest::newRow("non-ASCII") << QStringLiteral("caf\u00e9,\u20ac5\n\U0001F600,x")
+                                   << Table{{QStringLiteral("caf\u00e9"), QStringLiteral("\u20ac5")},
+                                            {QStringLiteral("\U0001F600"), "x"}};
+    }
+    void parse()
+    {
+        QFETCH(QString, text);
+        QFETCH(Table, expected);
+        QCOMPARE(parseCsv(text), expected);
+    }
+
+    void parseToMaps_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Table>("expected");
+
+        QTest::newRow("empty") << "" << Table{};
+        QTest::newRow("header only") << "SKU,Name\r\n" << Table{};
+        QTest::newRow("names trimmed and lower-cased, values trimmed") << " SKU ,Name\r\nA1, Cola \r\n"
+                                                                       << Table{{"sku=A1", "name=Cola"}};
+        QTest::newRow("short row") << "sku,name,price\nA1\n" << Table{{"sku=A1", "name=", "price="}};
+        QTest::newRow("extra fields ignored") << "sku\nA1,extra" << Table{{"sku=A1"}};
+        QTest::newRow("comma-only row dropped") << "sku,name\n,\nA1,x" << Table{{"sku=A1", "name=x"}};
+        QTest::newRow("white-space row dropped") << "sku,name\n  ,\t\n" << Table{};
+        QTest::newRow("blank lines skipped") << "sku\n\nA1\n\nA2" << Table{{"sku=A1"}, {"sku=A2"}};
+        QTest::newRow("quoted value trimmed")
+            << "name,price\n\" Cola, 330ml \",5" << Table{{"name=Cola, 330ml", "price=5"}};
+        QTest::newRow("repeated column: later wins, first place kept")
+            << "a,b,A\n1,2,3" << Table{{"a=3", "b=2"}};
+        QTest::newRow("repeated column emptied drops the row") << "a,a\n1,\n2,x" << Table{{"a=x"}};
+        QTest::newRow("multi-line value")
+            << "note,n\n\"line 1\nline 2\",7" << Table{{"note=line 1\nline 2", "n=7"}};
+    }
+    void parseToMaps()
+    {
+        QFETCH(QString, text);
+        QFETCH(Table, expected);
+        QCOMPARE(flatten(parseCsvToMaps(text)), expected);
+    }
+
+    void recordLookup()
+    {
+        const QList<CsvRecord> records = parseCsvToMaps(QStringLiteral("Price,SKU\n5,A1"));
+        QCOMPARE(records.size(), 1);
+        const CsvRecord &r = records.first();
+        QCOMPARE(r.keys(), QStringList({"price", "sku"}));
+        QCOMPARE(r.value(u"sku"), QStringLiteral("A1"));
+        QVERIFY(!r.contains(u"SKU"));
+        QCOMPARE(r.value(u"missing"), QString());
+    }
+
+    void build_data()
+    {
+        QTest::addColumn<QStringList>("headers");
+        QTest::addColumn<Table>("rows");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("comma quoted, no final line end")
+            << QStringList{"name", "price"} << Table{{"Cola, 330ml", "5"}} << "name,price\n\"Cola, 330ml\",5";
+        QTest::newRow("no rows") << QStringList{"name", "price"} << Table{} << "name,price";
+        QTest::newRow("nothing") << QStringList{} << Table{} << "";
+        QTest::newRow("quotes doubled")
+            << QStringList{"say \"hi\""} << Table{{"\""}} << "\"say \"\"hi\"\"\"\n\"\"\"\"";
+        QTest::newRow("line ends quoted") << QStringList{"h"} << Table{{"a\nb"}, {"c\rd"}, {"e\r\nf"}}
+                                          << "h\n\"a\nb\"\n\"c\rd\"\n\"e\r\nf\"";
+        QTest::newRow("spaces not quoted")
+            << QStringList{" a ", "b"} << Table{{" 1", "2 "}} << " a ,b\n 1,2 ";
+        QTest::newRow("empty cells and ragged rows")
+            << QStringList{"a", "b"} << Table{{"", ""}, {"x"}, {"1", "2", "3"}} << "a,b\n,\nx\n1,2,3";
+    }
+    void build()
+    {
+        QFETCH(QStringList, headers);
+        QFETCH(Table, rows);
+        QFETCH(QString, expected);
+        QCOMPARE(buildCsv(headers, rows), expected);
+    }
+
+    // What the writer writes, the reader reads back cell for cell.
+    void roundTrip_data()
+    {
+        QTest::addColumn<Table>("table");
+        QTest::newRow("plain") << Table{{"sku", "name"}, {"A1", "Cola"}};
+        QTest::newRow("awkward cells") << Table{
+            {"a", "b", "c"}, {"x, y", "say \"hi\"", "two\nlines"}, {" pad ", "\"", ""}, {"\"\"", ",", "\n"}};
+    }
+    void roundTrip()
+    {
+        QFETCH(Table, table);
+        QCOMPARE(parseCsv(buildCsv(table.first(), table.mid(1))), table);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSharedCsv)
+#include "tst_shared_csv.moc"
