@@ -10,14 +10,13 @@ namespace tandivo::db {
 
 namespace {
 
-template<typename Decl>
-QString selectAll(const QString &tail = QString())
+template <typename Decl> QString selectAll(const QString &tail = QString())
 {
     return QStringLiteral("SELECT * FROM \"") + Decl::info().name + QStringLiteral("\"") + tail;
 }
 
 // Runs a select and maps every row to a record of Decl.
-template<typename Decl>
+template <typename Decl>
 QList<typename Decl::Row> selectRows(QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
 {
     const TableInfo &table = Decl::info();
@@ -43,7 +42,7 @@ int changedRows(QSqlDatabase &db, const QString &sql, const QVariantList &values
 }
 
 // The checked cells of every builder, so that nothing runs unless all pass.
-template<typename Companion>
+template <typename Companion>
 QList<QList<Cell>> checkedRows(const TableInfo &table, const QList<Companion> &rows)
 {
     QList<QList<Cell>> out;
@@ -109,7 +108,7 @@ void AppDatabase::failOperation(int n)
     });
 }
 
-template<typename T>
+template <typename T>
 QCoro::Task<T> AppDatabase::operation(QString name, std::function<T(QSqlDatabase &)> job)
 {
     if (m_faultHook)
@@ -133,9 +132,9 @@ QCoro::Task<> AppDatabase::upsertCachedProduct(CachedProductsCompanion row)
 
 QCoro::Task<QList<CachedCustomer>> AppDatabase::allCachedCustomers()
 {
-    return operation<QList<CachedCustomer>>(QStringLiteral("cached_customers.selectAll"), [](QSqlDatabase &db) {
-        return selectRows<CachedCustomers>(db, selectAll<CachedCustomers>());
-    });
+    return operation<QList<CachedCustomer>>(
+        QStringLiteral("cached_customers.selectAll"),
+        [](QSqlDatabase &db) { return selectRows<CachedCustomers>(db, selectAll<CachedCustomers>()); });
 }
 
 QCoro::Task<> AppDatabase::replaceReferenceData(ReferenceData data)
@@ -170,15 +169,17 @@ QCoro::Task<QList<OutboxItem>> AppDatabase::pendingOutboxItems()
 QCoro::Task<qint64> AppDatabase::countPendingOutboxItems()
 {
     return operation<qint64>(QStringLiteral("outbox_items.countPending"), [](QSqlDatabase &db) {
-        return scalarOf(db, QStringLiteral("SELECT COUNT(*) FROM \"outbox_items\"") + pendingWhere()).toLongLong();
+        return scalarOf(db, QStringLiteral("SELECT COUNT(*) FROM \"outbox_items\"") + pendingWhere())
+            .toLongLong();
     });
 }
 
 QCoro::Task<int> AppDatabase::markOutboxItemSynced(QString clientUuid)
 {
     return operation<int>(QStringLiteral("outbox_items.markSynced"), [clientUuid](QSqlDatabase &db) {
-        return changedRows(db, QStringLiteral("UPDATE \"outbox_items\" SET \"synced\" = 1 WHERE \"client_uuid\" = ?"),
-                           {clientUuid});
+        return changedRows(
+            db, QStringLiteral("UPDATE \"outbox_items\" SET \"synced\" = 1 WHERE \"client_uuid\" = ?"),
+            {clientUuid});
     });
 }
 
@@ -188,7 +189,8 @@ QCoro::Task<int> AppDatabase::setOutboxItemAttempts(QString clientUuid, qint64 a
     return operation<int>(QStringLiteral("outbox_items.setAttempts"), [=](QSqlDatabase &db) {
         return changedRows(
             db,
-            QStringLiteral("UPDATE \"outbox_items\" SET \"attempts\" = ?, \"last_error\" = ? WHERE \"client_uuid\" = ?"),
+            QStringLiteral(
+                "UPDATE \"outbox_items\" SET \"attempts\" = ?, \"last_error\" = ? WHERE \"client_uuid\" = ?"),
             {attempts, lastError ? QVariant(*lastError) : QVariant(), clientUuid});
     });
 }
@@ -196,17 +198,16 @@ QCoro::Task<int> AppDatabase::setOutboxItemAttempts(QString clientUuid, qint64 a
 QCoro::Task<int> AppDatabase::deleteSyncedOutboxItemsBefore(QDateTime cutoff)
 {
     return operation<int>(QStringLiteral("outbox_items.deleteSyncedBefore"), [cutoff](QSqlDatabase &db) {
-        return changedRows(db,
-                           QStringLiteral("DELETE FROM \"outbox_items\" WHERE \"synced\" = 1 AND \"created_at\" < ?"),
-                           {toEpochSeconds(cutoff)});
+        return changedRows(
+            db, QStringLiteral("DELETE FROM \"outbox_items\" WHERE \"synced\" = 1 AND \"created_at\" < ?"),
+            {toEpochSeconds(cutoff)});
     });
 }
 
 QCoro::Task<> AppDatabase::upsertHeldOrder(HeldOrdersCompanion row)
 {
-    return operation<void>(QStringLiteral("held_orders.upsert"), [row](QSqlDatabase &db) {
-        writeRow(db, HeldOrders::info(), row.cells(), true);
-    });
+    return operation<void>(QStringLiteral("held_orders.upsert"),
+                           [row](QSqlDatabase &db) { writeRow(db, HeldOrders::info(), row.cells(), true); });
 }
 
 QCoro::Task<QList<HeldOrder>> AppDatabase::heldOrdersByTime()
@@ -233,9 +234,10 @@ QCoro::Task<> AppDatabase::upsertCachedResponse(CachedResponsesCompanion row)
 QCoro::Task<std::optional<CachedResponse>> AppDatabase::cachedResponse(QString key)
 {
     return operation<std::optional<CachedResponse>>(
-        QStringLiteral("cached_responses.selectByKey"), [key](QSqlDatabase &db) -> std::optional<CachedResponse> {
-            const auto rows =
-                selectRows<CachedResponses>(db, selectAll<CachedResponses>(QStringLiteral(" WHERE \"key\" = ?")), {key});
+        QStringLiteral("cached_responses.selectByKey"),
+        [key](QSqlDatabase &db) -> std::optional<CachedResponse> {
+            const auto rows = selectRows<CachedResponses>(
+                db, selectAll<CachedResponses>(QStringLiteral(" WHERE \"key\" = ?")), {key});
             if (rows.isEmpty())
                 return std::nullopt;
             return rows.front();
@@ -253,7 +255,8 @@ QCoro::Task<QStringList> AppDatabase::oldestCachedResponseKeys(int limit)
 {
     return operation<QStringList>(QStringLiteral("cached_responses.selectOldest"), [limit](QSqlDatabase &db) {
         QSqlQuery q = prepareSql(
-            db, QStringLiteral("SELECT \"key\" FROM \"cached_responses\" ORDER BY \"fetched_at\" ASC LIMIT ?"));
+            db,
+            QStringLiteral("SELECT \"key\" FROM \"cached_responses\" ORDER BY \"fetched_at\" ASC LIMIT ?"));
         execBound(q, {qint64(limit)});
         QStringList keys;
         while (q.next())
@@ -279,8 +282,8 @@ QCoro::Task<int> AppDatabase::deleteCachedResponses(QStringList keys)
                     values << k;
                 }
                 deleted += changedRows(db,
-                                       QStringLiteral("DELETE FROM \"cached_responses\" WHERE \"key\" IN (")
-                                           + marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                                       QStringLiteral("DELETE FROM \"cached_responses\" WHERE \"key\" IN (") +
+                                           marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
                                        values);
             }
         });

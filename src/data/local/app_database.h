@@ -90,7 +90,8 @@ public:
     // Sets synced on the row of that UUID; returns the rows changed (0 or 1).
     QCoro::Task<int> markOutboxItemSynced(QString clientUuid);
     // Sets attempts and last_error on the row of that UUID; returns the rows changed.
-    QCoro::Task<int> setOutboxItemAttempts(QString clientUuid, qint64 attempts, std::optional<QString> lastError);
+    QCoro::Task<int> setOutboxItemAttempts(QString clientUuid, qint64 attempts,
+                                           std::optional<QString> lastError);
     // Deletes synced rows created before `cutoff`; returns how many.
     QCoro::Task<int> deleteSyncedOutboxItemsBefore(QDateTime cutoff);
 
@@ -131,15 +132,13 @@ public:
     // Runs `job` on the worker with the open connection (opening it first).
     // Not counted by the fault hook. For tests that read or edit rows
     // directly; application code uses the operations above.
-    template<typename T>
-    QCoro::Task<T> withConnection(std::function<T(QSqlDatabase &)> job)
+    template <typename T> QCoro::Task<T> withConnection(std::function<T(QSqlDatabase &)> job)
     {
         co_return co_await m_connection->run<T>(std::move(job));
     }
 
 private:
-    template<typename T>
-    QCoro::Task<T> operation(QString name, std::function<T(QSqlDatabase &)> job);
+    template <typename T> QCoro::Task<T> operation(QString name, std::function<T(QSqlDatabase &)> job);
 
     std::unique_ptr<DatabaseConnection> m_connection;
     FaultHook m_faultHook;

@@ -11,22 +11,23 @@
 namespace tandivo::db {
 
 // Row record of an id-and-JSON table.
-template<typename Decl>
-struct IdJsonRecord
+template <typename Decl> struct IdJsonRecord
 {
     QString id;
     QString json;
 
     bool operator==(const IdJsonRecord &) const = default;
     QVariantList values() const { return {id, json}; }
-    static IdJsonRecord fromValues(const QVariantList &v) { return {v.value(0).toString(), v.value(1).toString()}; }
+    static IdJsonRecord fromValues(const QVariantList &v)
+    {
+        return {v.value(0).toString(), v.value(1).toString()};
+    }
     QString toString() const { return Decl::info().recordText(values()); }
     boost::json::object toJson() const { return Decl::info().recordJson(values()); }
 };
 
 // Row builder of an id-and-JSON table.
-template<typename Decl>
-struct IdJsonCompanion : CompanionOps<Decl, IdJsonCompanion<Decl>>
+template <typename Decl> struct IdJsonCompanion : CompanionOps<Decl, IdJsonCompanion<Decl>>
 {
     ColumnValue<QString> id;
     ColumnValue<QString> json;

@@ -20,8 +20,7 @@ struct Cell
     QVariant value;
 };
 
-template<typename T>
-class ColumnValue
+template <typename T> class ColumnValue
 {
 public:
     ColumnValue() = default;
@@ -36,7 +35,10 @@ public:
         return v;
     }
     // Present: the value when given, NULL otherwise.
-    static ColumnValue ofOptional(const std::optional<T> &value) { return value ? ColumnValue(*value) : null(); }
+    static ColumnValue ofOptional(const std::optional<T> &value)
+    {
+        return value ? ColumnValue(*value) : null();
+    }
 
     bool present() const { return m_state != Cell::State::Absent; }
     bool isNull() const { return m_state == Cell::State::Null; }

@@ -24,10 +24,10 @@ class IntegrityError : public DatabaseError
 {
 public:
     explicit IntegrityError(const QString &table, QStringList problems)
-        : DatabaseError(QStringLiteral("Invalid row for %1: %2").arg(table, problems.join(QStringLiteral("; ")))),
+        : DatabaseError(
+              QStringLiteral("Invalid row for %1: %2").arg(table, problems.join(QStringLiteral("; ")))),
           m_problems(std::move(problems))
-    {
-    }
+    {}
     const QStringList &problems() const { return m_problems; }
 
 private:

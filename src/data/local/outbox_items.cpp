@@ -4,8 +4,13 @@ namespace tandivo::db {
 
 QVariantList OutboxItem::values() const
 {
-    return {clientUuid, entity,   payloadJson, createdAt,
-            synced,     attempts, lastError ? QVariant(*lastError) : QVariant()};
+    return {clientUuid,
+            entity,
+            payloadJson,
+            createdAt,
+            synced,
+            attempts,
+            lastError ? QVariant(*lastError) : QVariant()};
 }
 
 OutboxItem OutboxItem::fromValues(const QVariantList &v)
@@ -61,7 +66,8 @@ const TableInfo &OutboxItems::info()
              QStringLiteral("(CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER))")},
             {QStringLiteral("synced"), QStringLiteral("synced"), SqlType::Boolean, false, QStringLiteral("0"),
              QStringLiteral("CHECK (\"synced\" IN (0, 1))")},
-            {QStringLiteral("attempts"), QStringLiteral("attempts"), SqlType::Integer, false, QStringLiteral("0")},
+            {QStringLiteral("attempts"), QStringLiteral("attempts"), SqlType::Integer, false,
+             QStringLiteral("0")},
             {QStringLiteral("last_error"), QStringLiteral("lastError"), SqlType::Text, true},
         },
         QStringLiteral("client_uuid")};

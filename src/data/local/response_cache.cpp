@@ -4,8 +4,7 @@ namespace tandivo::db {
 
 ResponseCache::ResponseCache(AppDatabase &database, int maxEntries, const Clock &clock)
     : m_database(database), m_maxEntries(maxEntries), m_clock(clock)
-{
-}
+{}
 
 QCoro::Task<> ResponseCache::save(QString key, QString body)
 {

@@ -20,8 +20,8 @@ const ColumnInfo &columnOf(const TableInfo &table, const QString &name)
 
 void addColumn(QSqlDatabase &db, const TableInfo &table, const QString &column)
 {
-    execSql(db, QStringLiteral("ALTER TABLE \"") + table.name + QStringLiteral("\" ADD COLUMN ")
-                    + columnOf(table, column).definition() + QLatin1Char(';'));
+    execSql(db, QStringLiteral("ALTER TABLE \"") + table.name + QStringLiteral("\" ADD COLUMN ") +
+                    columnOf(table, column).definition() + QLatin1Char(';'));
 }
 
 void upgrade(QSqlDatabase &db, int from)

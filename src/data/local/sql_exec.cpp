@@ -62,9 +62,9 @@ QString insertSql(const TableInfo &table, const QStringList &columns, bool upser
         if (c != table.primaryKey)
             sets << quoted(c) + QStringLiteral(" = excluded.") + quoted(c);
     }
-    QString sql = QStringLiteral("INSERT INTO ") + quoted(table.name) + QStringLiteral(" (")
-                  + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", "))
-                  + QLatin1Char(')');
+    QString sql = QStringLiteral("INSERT INTO ") + quoted(table.name) + QStringLiteral(" (") +
+                  names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                  marks.join(QStringLiteral(", ")) + QLatin1Char(')');
     if (upsert) {
         sql += QStringLiteral(" ON CONFLICT (") + quoted(table.primaryKey) + QLatin1Char(')');
         sql += sets.isEmpty() ? QStringLiteral(" DO NOTHING")

@@ -35,8 +35,8 @@ QString valueText(const QVariant &v)
 
 QString ColumnInfo::definition() const
 {
-    QString out = quoted(name) + QLatin1Char(' ') + sqlTypeName(type)
-                  + (nullable ? QStringLiteral(" NULL") : QStringLiteral(" NOT NULL"));
+    QString out = quoted(name) + QLatin1Char(' ') + sqlTypeName(type) +
+                  (nullable ? QStringLiteral(" NULL") : QStringLiteral(" NOT NULL"));
     if (hasDefault())
         out += QStringLiteral(" DEFAULT ") + defaultSql;
     if (!check.isEmpty())
@@ -49,9 +49,9 @@ QString TableInfo::createStatement() const
     QStringList defs;
     for (const ColumnInfo &c : columns)
         defs << c.definition();
-    return QStringLiteral("CREATE TABLE IF NOT EXISTS ") + quoted(name) + QStringLiteral(" (")
-           + defs.join(QStringLiteral(", ")) + QStringLiteral(", PRIMARY KEY (") + quoted(primaryKey)
-           + QStringLiteral("));");
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS ") + quoted(name) + QStringLiteral(" (") +
+           defs.join(QStringLiteral(", ")) + QStringLiteral(", PRIMARY KEY (") + quoted(primaryKey) +
+           QStringLiteral("));");
 }
 
 void TableInfo::validateIntegrity(const QList<Cell> &cells, bool isInsert) const
@@ -138,8 +138,9 @@ QString TableInfo::companionText(const QList<Cell> &cells) const
     QStringList parts;
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const Cell s = cells.value(i);
-        const QString v = s.state == Cell::State::Absent ? QStringLiteral("absent")
-                                                          : QStringLiteral("Value(%1)").arg(valueText(s.value));
+        const QString v = s.state == Cell::State::Absent
+                              ? QStringLiteral("absent")
+                              : QStringLiteral("Value(%1)").arg(valueText(s.value));
         parts << columns[i].field + QStringLiteral(": ") + v;
     }
     parts << QStringLiteral("rowid: absent");
@@ -151,8 +152,11 @@ QVariant toStorage(SqlType type, const QVariant &natural)
     if (natural.isNull())
         return QVariant();
     switch (type) {
-    case SqlType::Text:
-        return natural.toString();
+    case SqlType::Text: {
+        // A null QString would be bound as SQL NULL; a present text is never NULL.
+        const QString s = natural.toString();
+        return s.isNull() ? QStringLiteral("") : s;
+    }
     case SqlType::Integer:
         return natural.toLongLong();
     case SqlType::Boolean:

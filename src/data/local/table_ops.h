@@ -11,8 +11,7 @@
 namespace tandivo::db {
 
 // The table descriptor's operations.
-template<typename Decl>
-struct TableOps
+template <typename Decl> struct TableOps
 {
     static QString createStatement() { return Decl::info().createStatement(); }
 
@@ -22,19 +21,20 @@ struct TableOps
         return Decl::Row::fromValues(Decl::info().valuesOf(row, alias));
     }
 
-    template<typename Companion>
-    static void validateIntegrity(const Companion &builder, bool isInsert)
+    template <typename Companion> static void validateIntegrity(const Companion &builder, bool isInsert)
     {
         Decl::info().validateIntegrity(builder.cells(), isInsert);
     }
 };
 
 // What every row builder offers, given its cells() in column order.
-template<typename Decl, typename Self>
-struct CompanionOps
+template <typename Decl, typename Self> struct CompanionOps
 {
     // The present values only: SQL column name to the value as bound.
-    QList<std::pair<QString, QVariant>> toColumns() const { return presentColumns(Decl::info(), self().cells()); }
+    QList<std::pair<QString, QVariant>> toColumns() const
+    {
+        return presentColumns(Decl::info(), self().cells());
+    }
     QString toString() const { return Decl::info().companionText(self().cells()); }
 
 private:

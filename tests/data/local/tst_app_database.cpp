@@ -10,8 +10,8 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlField>
-#include <QSqlRecord>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 
 using namespace tandivo;
@@ -45,13 +45,16 @@ const QString outboxV1 = QStringLiteral(
     "\"payload_json\" TEXT NOT NULL, \"created_at\" INTEGER NOT NULL DEFAULT (CAST(strftime('%s', "
     "CURRENT_TIMESTAMP) AS INTEGER)), \"synced\" INTEGER NOT NULL DEFAULT 0 CHECK (\"synced\" IN (0, 1)), "
     "PRIMARY KEY (\"client_uuid\"));");
-const QString heldV2 = QStringLiteral("CREATE TABLE \"held_orders\" (\"ref\" TEXT NOT NULL, \"payload_json\" TEXT "
-                                      "NOT NULL, \"at\" INTEGER NOT NULL, PRIMARY KEY (\"ref\"));");
+const QString heldV2 =
+    QStringLiteral("CREATE TABLE \"held_orders\" (\"ref\" TEXT NOT NULL, \"payload_json\" TEXT "
+                   "NOT NULL, \"at\" INTEGER NOT NULL, PRIMARY KEY (\"ref\"));");
 
 QStringList version1()
 {
-    return {idJsonV1.arg(QStringLiteral("cached_products")), idJsonV1.arg(QStringLiteral("cached_customers")),
-            idJsonV1.arg(QStringLiteral("cached_stock")), outboxV1,
+    return {idJsonV1.arg(QStringLiteral("cached_products")),
+            idJsonV1.arg(QStringLiteral("cached_customers")),
+            idJsonV1.arg(QStringLiteral("cached_stock")),
+            outboxV1,
             QStringLiteral("INSERT INTO outbox_items (client_uuid, entity, payload_json, created_at, synced) "
                            "VALUES ('u1', 'sales_order', '{\"n\":1}', 1700000000, 0), "
                            "('u2', 'payment', '{\"n\":2}', 1700000100, 0), "
@@ -64,9 +67,11 @@ QStringList version3()
 {
     QStringList s = version1();
     s.removeLast();
-    s << heldV2 << QStringLiteral("ALTER TABLE outbox_items ADD COLUMN \"attempts\" INTEGER NOT NULL DEFAULT 0;")
+    s << heldV2
+      << QStringLiteral("ALTER TABLE outbox_items ADD COLUMN \"attempts\" INTEGER NOT NULL DEFAULT 0;")
       << QStringLiteral("ALTER TABLE outbox_items ADD COLUMN \"last_error\" TEXT NULL;")
-      << QStringLiteral("UPDATE outbox_items SET attempts = 2, last_error = 'refused' WHERE client_uuid = 'u2';")
+      << QStringLiteral(
+             "UPDATE outbox_items SET attempts = 2, last_error = 'refused' WHERE client_uuid = 'u2';")
       << QStringLiteral("INSERT INTO held_orders VALUES ('H-1', '{}', 1700000000);")
       << QStringLiteral("PRAGMA user_version = 3;");
     return s;
@@ -87,7 +92,8 @@ QStringList version5()
 QStringList readSchema(QSqlDatabase &c)
 {
     QSqlQuery q(c);
-    q.exec(QStringLiteral("SELECT name || ': ' || sql FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+    q.exec(
+        QStringLiteral("SELECT name || ': ' || sql FROM sqlite_master WHERE type = 'table' ORDER BY name"));
     QStringList out;
     while (q.next())
         out << q.value(0).toString();
@@ -137,19 +143,6 @@ QDateTime at(const char *iso)
     return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODateWithMs);
 }
 
-template<typename E>
-bool failsWith(std::exception_ptr e)
-{
-    try {
-        if (e)
-            std::rethrow_exception(e);
-    } catch (const E &) {
-        return true;
-    } catch (...) {
-    }
-    return false;
-}
-
 } // namespace
 
 class TestAppDatabase : public QObject
@@ -166,12 +159,15 @@ private Q_SLOTS:
         QCOMPARE(wait(userVersion(db)), 4);
         const QStringList schema = wait(schemaOf(db));
         QCOMPARE(tableNames(schema), (QStringList{"cached_customers", "cached_products", "cached_responses",
-                                                 "cached_stock", "held_orders", "outbox_items"}));
+                                                  "cached_stock", "held_orders", "outbox_items"}));
         QVERIFY(schema.contains(QStringLiteral(
-            "outbox_items: CREATE TABLE \"outbox_items\" (\"client_uuid\" TEXT NOT NULL, \"entity\" TEXT NOT NULL, "
+            "outbox_items: CREATE TABLE \"outbox_items\" (\"client_uuid\" TEXT NOT NULL, \"entity\" TEXT NOT "
+            "NULL, "
             "\"payload_json\" TEXT NOT NULL, \"created_at\" INTEGER NOT NULL DEFAULT (CAST(strftime('%s', "
-            "CURRENT_TIMESTAMP) AS INTEGER)), \"synced\" INTEGER NOT NULL DEFAULT 0 CHECK (\"synced\" IN (0, 1)), "
-            "\"attempts\" INTEGER NOT NULL DEFAULT 0, \"last_error\" TEXT NULL, PRIMARY KEY (\"client_uuid\"))")));
+            "CURRENT_TIMESTAMP) AS INTEGER)), \"synced\" INTEGER NOT NULL DEFAULT 0 CHECK (\"synced\" IN (0, "
+            "1)), "
+            "\"attempts\" INTEGER NOT NULL DEFAULT 0, \"last_error\" TEXT NULL, PRIMARY KEY "
+            "(\"client_uuid\"))")));
     }
 
     void upgradesOldFiles_data()
@@ -182,8 +178,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("lastErrorOfU2");
         QTest::addColumn<int>("heldOrders");
         QTest::newRow("version 1") << version1() << QStringList{"u1", "u2"} << qint64(0) << QString() << 0;
-        QTest::newRow("version 3") << version3() << QStringList{"u1", "u2"} << qint64(2) << QStringLiteral("refused")
-                                   << 1;
+        QTest::newRow("version 3") << version3() << QStringList{"u1", "u2"} << qint64(2)
+                                   << QStringLiteral("refused") << 1;
     }
     void upgradesOldFiles()
     {
@@ -212,7 +208,8 @@ private Q_SLOTS:
         // The upgraded tables work: a new row gets the new columns' defaults.
         wait(db.insertOutboxItem(OutboxItemsCompanion::insert("u9", "payment", "{}")));
         QCOMPARE(wait(db.countPendingOutboxItems()), 3);
-        wait(db.upsertCachedResponse(CachedResponsesCompanion::insert("/x", "{}", QDateTime::currentDateTime())));
+        wait(db.upsertCachedResponse(
+            CachedResponsesCompanion::insert("/x", "{}", QDateTime::currentDateTime())));
         QVERIFY(wait(db.cachedResponse("/x")).has_value());
     }
 
@@ -222,7 +219,8 @@ private Q_SLOTS:
         const QString path = home.file(QStringLiteral("newer.sqlite"));
         writeFixture(path, version5());
         const QStringList before = wait(rawSchemaOf(path));
-        QVERIFY(before.contains(QStringLiteral("from_the_future: CREATE TABLE \"from_the_future\" (\"x\" TEXT)")));
+        QVERIFY(before.contains(
+            QStringLiteral("from_the_future: CREATE TABLE \"from_the_future\" (\"x\" TEXT)")));
         AppDatabase db(openConnectionAt(path));
         QCOMPARE(uuids(wait(db.pendingOutboxItems())), QStringList{"u1"});
         QCOMPARE(wait(schemaOf(db)), before);
@@ -246,7 +244,8 @@ private Q_SLOTS:
         QVERIFY(!rows[0].synced);
         // created_at is filled by SQLite, in whole seconds.
         QCOMPARE(rows[0].createdAt.time().msec(), 0);
-        QVERIFY(rows[0].createdAt.toSecsSinceEpoch() >= before && rows[0].createdAt.toSecsSinceEpoch() <= after);
+        QVERIFY(rows[0].createdAt.toSecsSinceEpoch() >= before &&
+                rows[0].createdAt.toSecsSinceEpoch() <= after);
         const QList<HeldOrder> held = wait(db.heldOrdersByTime());
         QCOMPARE(held.size(), 1);
         QCOMPARE(held[0].at, at("2024-05-01T12:00:00"));
@@ -257,7 +256,8 @@ private Q_SLOTS:
         test::TestHome home;
         AppDatabase db(openConnection());
         wait(db.upsertHeldOrder(HeldOrdersCompanion::insert("H-2", "{\"n\":2}", at("2024-05-01T12:05:00"))));
-        wait(db.upsertHeldOrder(HeldOrdersCompanion::insert("H-1", "{\"n\":1}", at("2024-05-01T12:00:00.900"))));
+        wait(db.upsertHeldOrder(
+            HeldOrdersCompanion::insert("H-1", "{\"n\":1}", at("2024-05-01T12:00:00.900"))));
         wait(db.upsertHeldOrder(HeldOrdersCompanion::insert("H-3", "{\"n\":3}", at("2024-05-01T12:01:00"))));
         // Saving a ref again replaces its row.
         wait(db.upsertHeldOrder(HeldOrdersCompanion::insert("H-3", "{\"n\":33}", at("2024-05-01T12:10:00"))));
@@ -266,6 +266,10 @@ private Q_SLOTS:
         QCOMPARE(rows[0], (HeldOrder{"H-1", "{\"n\":1}", at("2024-05-01T12:00:00")}));
         QCOMPARE(rows[1].ref, QStringLiteral("H-2"));
         QCOMPARE(rows[2], (HeldOrder{"H-3", "{\"n\":33}", at("2024-05-01T12:10:00")}));
+        // Empty text is a value, not NULL, even when the QString is null.
+        wait(db.upsertHeldOrder(HeldOrdersCompanion::insert("H-0", QString(), at("2024-05-01T11:00:00"))));
+        QCOMPARE(wait(db.heldOrdersByTime())[0], (HeldOrder{"H-0", "", at("2024-05-01T11:00:00")}));
+        QCOMPARE(wait(db.deleteHeldOrder("H-0")), 1);
         QCOMPARE(wait(db.deleteHeldOrder("H-2")), 1);
         QCOMPARE(wait(db.deleteHeldOrder("H-2")), 0);
         QCOMPARE(wait(db.heldOrdersByTime()).size(), 2);
@@ -306,7 +310,8 @@ private Q_SLOTS:
                  3);
 
         // A plain insert of an existing key fails and changes nothing.
-        QVERIFY(failsWith<DatabaseError>(failureOf(db.insertOutboxItem(OutboxItemsCompanion::insert("a", "x", "{}")))));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                                 wait(db.insertOutboxItem(OutboxItemsCompanion::insert("a", "x", "{}"))));
         QCOMPARE(wait(db.pendingOutboxItems())[1].entity, QStringLiteral("payment"));
     }
 
@@ -314,10 +319,12 @@ private Q_SLOTS:
     {
         test::TestHome home;
         AppDatabase db(openConnection());
-        QVERIFY(!wait(execRaw(db, QStringLiteral("INSERT INTO outbox_items (client_uuid, entity, payload_json, "
-                                                 "synced) VALUES ('x', 'payment', '{}', 2)"))));
-        QVERIFY(wait(execRaw(db, QStringLiteral("INSERT INTO outbox_items (client_uuid, entity, payload_json, "
-                                                "synced) VALUES ('y', 'payment', '{}', 1)"))));
+        QVERIFY(
+            !wait(execRaw(db, QStringLiteral("INSERT INTO outbox_items (client_uuid, entity, payload_json, "
+                                             "synced) VALUES ('x', 'payment', '{}', 2)"))));
+        QVERIFY(
+            wait(execRaw(db, QStringLiteral("INSERT INTO outbox_items (client_uuid, entity, payload_json, "
+                                            "synced) VALUES ('y', 'payment', '{}', 1)"))));
         QCOMPARE(wait(db.countPendingOutboxItems()), 0);
     }
 
@@ -325,13 +332,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("which");
         QTest::addColumn<QStringList>("problems");
-        QTest::newRow("outbox without payload") << 0 << QStringList{"payloadJson: a required value is missing"};
+        QTest::newRow("outbox without payload")
+            << 0 << QStringList{"payloadJson: a required value is missing"};
         QTest::newRow("outbox with NULL entity")
             << 1 << QStringList{"entity: NULL is not allowed", "payloadJson: a required value is missing"};
         QTest::newRow("held order without time") << 2 << QStringList{"at: a required value is missing"};
         QTest::newRow("cached response without anything")
-            << 3 << QStringList{"key: a required value is missing", "body: a required value is missing",
-                                "fetchedAt: a required value is missing"};
+            << 3
+            << QStringList{"key: a required value is missing", "body: a required value is missing",
+                           "fetchedAt: a required value is missing"};
         QTest::newRow("product with NULL json") << 4 << QStringList{"json: NULL is not allowed"};
     }
     void builderCheckNamesTheField()
@@ -378,8 +387,9 @@ private Q_SLOTS:
         }
         QCOMPARE(wait(db.withConnection<int>([](QSqlDatabase &c) {
                      QSqlQuery q(c);
-                     q.exec(QStringLiteral("SELECT (SELECT COUNT(*) FROM outbox_items) + (SELECT COUNT(*) FROM "
-                                           "held_orders) + (SELECT COUNT(*) FROM cached_products)"));
+                     q.exec(
+                         QStringLiteral("SELECT (SELECT COUNT(*) FROM outbox_items) + (SELECT COUNT(*) FROM "
+                                        "held_orders) + (SELECT COUNT(*) FROM cached_products)"));
                      q.next();
                      return q.value(0).toInt();
                  })),
@@ -405,7 +415,7 @@ private Q_SLOTS:
         broken.products = {CachedProductsCompanion::insert("p9", "{}")};
         broken.customers = {};
         broken.stock = {CachedStockCompanion::insert("s9", "{}"), CachedStockCompanion::insert("s9", "{}")};
-        QVERIFY(failsWith<DatabaseError>(failureOf(db.replaceReferenceData(broken))));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, wait(db.replaceReferenceData(broken)));
         QCOMPARE(wait(db.allCachedProducts()).size(), 2);
         QCOMPARE(wait(db.allCachedCustomers()).size(), 1);
 
@@ -433,12 +443,14 @@ private Q_SLOTS:
                 throw DatabaseError(QStringLiteral("Injected fault"));
         });
         wait(db.insertOutboxItem(OutboxItemsCompanion::insert("a", "payment", "{}")));
-        QVERIFY(failsWith<DatabaseError>(failureOf(db.insertOutboxItem(OutboxItemsCompanion::insert("b", "payment", "{}")))));
+        QVERIFY_THROWS_EXCEPTION(
+            DatabaseError, wait(db.insertOutboxItem(OutboxItemsCompanion::insert("b", "payment", "{}"))));
         QCOMPARE(uuids(wait(db.pendingOutboxItems())), QStringList{"a"});
-        QCOMPARE(seen, (QStringList{"1 outbox_items.insert", "2 outbox_items.insert", "3 outbox_items.selectPending"}));
+        QCOMPARE(seen, (QStringList{"1 outbox_items.insert", "2 outbox_items.insert",
+                                    "3 outbox_items.selectPending"}));
 
         db.failOperation(1);
-        QVERIFY(failsWith<DatabaseError>(failureOf(db.countPendingOutboxItems())));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, wait(db.countPendingOutboxItems()));
         QCOMPARE(wait(db.countPendingOutboxItems()), 1);
     }
 
@@ -449,14 +461,15 @@ private Q_SLOTS:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         AppDatabase db(openConnectionAt(home.file(QStringLiteral("not-a-folder/kovani.sqlite"))));
-        QVERIFY(failsWith<DatabaseError>(failureOf(db.countPendingOutboxItems())));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, wait(db.countPendingOutboxItems()));
         // Still failing, and still answering, on the next statement.
-        QVERIFY(failsWith<DatabaseError>(failureOf(db.heldOrdersByTime())));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, wait(db.heldOrdersByTime()));
     }
 
     void typedLayerForms()
     {
-        const OutboxItem row{"u1", "payment", "{}", QDateTime::fromSecsSinceEpoch(1700000000), true, 2, std::nullopt};
+        const OutboxItem row{"u1", "payment", "{}",        QDateTime::fromSecsSinceEpoch(1700000000),
+                             true, 2,         std::nullopt};
         QVERIFY(row.toString().startsWith(QStringLiteral("OutboxItem(clientUuid: u1, entity: payment, ")));
         QVERIFY(row.toString().endsWith(QStringLiteral("synced: true, attempts: 2, lastError: null)")));
         const boost::json::object j = row.toJson();
@@ -473,8 +486,9 @@ private Q_SLOTS:
                  QStringLiteral("CachedStockCompanion(id: Value(s), json: Value({}), rowid: absent)"));
 
         QCOMPARE(HeldOrders::createStatement(),
-                 QStringLiteral("CREATE TABLE IF NOT EXISTS \"held_orders\" (\"ref\" TEXT NOT NULL, \"payload_json\" "
-                                "TEXT NOT NULL, \"at\" INTEGER NOT NULL, PRIMARY KEY (\"ref\"));"));
+                 QStringLiteral(
+                     "CREATE TABLE IF NOT EXISTS \"held_orders\" (\"ref\" TEXT NOT NULL, \"payload_json\" "
+                     "TEXT NOT NULL, \"at\" INTEGER NOT NULL, PRIMARY KEY (\"ref\"));"));
 
         // Mapping a result row, with and without a table alias; NULL in a NOT NULL column fails.
         QSqlRecord rec;

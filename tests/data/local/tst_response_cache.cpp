@@ -24,7 +24,8 @@ QString keyOf(int i)
 void fill(AppDatabase &db, int n)
 {
     for (int i = 0; i < n; ++i)
-        wait(db.upsertCachedResponse(CachedResponsesCompanion::insert(keyOf(i), QStringLiteral("{}"), start.addSecs(i))));
+        wait(db.upsertCachedResponse(
+            CachedResponsesCompanion::insert(keyOf(i), QStringLiteral("{}"), start.addSecs(i))));
 }
 
 } // namespace

@@ -38,8 +38,7 @@ public:
     void setOnOpen(std::function<void(QSqlDatabase &)> setUp);
 
     // Posts `job` to the worker; the future holds its result or exception.
-    template<typename T>
-    QFuture<T> run(std::function<T(QSqlDatabase &)> job)
+    template <typename T> QFuture<T> run(std::function<T(QSqlDatabase &)> job)
     {
         auto promise = std::make_shared<QPromise<T>>();
         QFuture<T> future = promise->future();
