@@ -35,12 +35,14 @@ QList<std::pair<QString, QString>> &productRows()
         out.reserve(productCount);
         for (int i = 0; i < productCount; ++i) {
             const QString id = QStringLiteral("prod-%1").arg(i, 6, 10, QLatin1Char('0'));
-            out.append({id, QStringLiteral("{\"id\":\"%1\",\"name\":\"Product %2\",\"price\":%3.5,\"barcode\":\"6001%4\","
-                                           "\"trackStock\":true,\"taxRate\":15}")
-                                .arg(id)
-                                .arg(i)
-                                .arg(i % 500)
-                                .arg(i, 9, 10, QLatin1Char('0'))});
+            out.append(
+                {id, QStringLiteral(
+                         "{\"id\":\"%1\",\"name\":\"Product %2\",\"price\":%3.5,\"barcode\":\"6001%4\","
+                         "\"trackStock\":true,\"taxRate\":15}")
+                         .arg(id)
+                         .arg(i)
+                         .arg(i % 500)
+                         .arg(i, 9, 10, QLatin1Char('0'))});
         }
         return out;
     }();
@@ -100,7 +102,8 @@ void BM_BarePreparedInsert(benchmark::State &state)
             db.transaction();
             QSqlQuery(db).exec(QStringLiteral("DELETE FROM \"cached_products\";"));
             QSqlQuery insert(db);
-            insert.prepare(QStringLiteral("INSERT INTO \"cached_products\" (\"id\", \"json\") VALUES (?, ?)"));
+            insert.prepare(
+                QStringLiteral("INSERT INTO \"cached_products\" (\"id\", \"json\") VALUES (?, ?)"));
             for (const auto &[id, json] : rows) {
                 insert.bindValue(0, id);
                 insert.bindValue(1, json);
@@ -118,5 +121,6 @@ BENCHMARK(BM_BarePreparedInsert)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    return bench::runAndPrintRatio(argc, argv, "BM_ReplaceProducts/real_time", "BM_BarePreparedInsert/real_time");
+    return bench::runAndPrintRatio(argc, argv, "BM_ReplaceProducts/real_time",
+                                   "BM_BarePreparedInsert/real_time");
 }

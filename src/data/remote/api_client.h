@@ -34,7 +34,10 @@
 // address is not in it, so the cloud endpoint and a shop server share entries.
 // Refusals and format errors are never answered from the cache.
 //
-// TLS is always verified. Neither the token nor the Authorization header is
+// A path that does not start with "/" counts as a malformed address (it
+// could move the request and its token to another host). Redirects are
+// followed only within the same scheme, host and port. TLS is always
+// verified. Neither the token nor the Authorization header is
 // ever logged. All callbacks run on the thread the client lives on (the
 // interface thread). The client must outlive its requests.
 
