@@ -1,0 +1,100 @@
+#include "data/local/connection/database_connection.h"
+
+#include "data/local/db_error.h"
+#include "platform/app_paths.h"
+
+#include <QDir>
+#include <QSqlError>
+
+#include <atomic>
+
+namespace tandivo::db {
+
+namespace {
+
+QString nextConnectionName()
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("tandivo-db-%1").arg(++counter);
+}
+
+} // namespace
+
+DatabaseConnection::DatabaseConnection(std::function<QString()> locateFile)
+    : m_locateFile(std::move(locateFile)), m_context(new QObject), m_name(nextConnectionName())
+{
+    m_thread.setObjectName(QStringLiteral("tandivo-db"));
+    m_context->moveToThread(&m_thread);
+    m_thread.start();
+}
+
+DatabaseConnection::~DatabaseConnection()
+{
+    // Queued after every job already posted, so those still run and finish
+    // their futures; the thread then stops itself.
+    post([this] {
+        close();
+        QThread::currentThread()->quit();
+    });
+    m_thread.wait();
+    delete m_context;
+}
+
+void DatabaseConnection::setOnOpen(std::function<void(QSqlDatabase &)> setUp)
+{
+    m_setUp = std::move(setUp);
+}
+
+void DatabaseConnection::post(std::function<void()> task)
+{
+    QMetaObject::invokeMethod(m_context, std::move(task), Qt::QueuedConnection);
+}
+
+QSqlDatabase &DatabaseConnection::database()
+{
+    if (m_db.isValid() && m_db.isOpen())
+        return m_db;
+    const QString path = m_locateFile();
+    if (path.isEmpty())
+        throw DatabaseError(QStringLiteral("The folder for the local database could not be found."));
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    m_db.setDatabaseName(path);
+    if (!m_db.open()) {
+        const QString reason = m_db.lastError().text();
+        close();
+        throw DatabaseError(QStringLiteral("Could not open the local database: ") + reason);
+    }
+    if (m_setUp) {
+        try {
+            m_setUp(m_db);
+        } catch (...) {
+            close();
+            throw;
+        }
+    }
+    return m_db;
+}
+
+void DatabaseConnection::close()
+{
+    if (!m_db.isValid())
+        return;
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+std::unique_ptr<DatabaseConnection> openConnection()
+{
+    return std::make_unique<DatabaseConnection>([] {
+        const QString dir = platform::appDocumentsDir();
+        return dir.isEmpty() ? QString() : QDir(dir).filePath(QStringLiteral("kovani.sqlite"));
+    });
+}
+
+std::unique_ptr<DatabaseConnection> openConnectionAt(QString path)
+{
+    return std::make_unique<DatabaseConnection>([path] { return path; });
+}
+
+} // namespace tandivo::db

@@ -1,0 +1,82 @@
+#pragma once
+
+// A lazily opened SQLite connection owned by one dedicated worker thread.
+// Nothing happens until the first job: then the file is located, opened
+// (SQLite creates it when missing) and set up, all on the worker. Jobs run
+// one after another in the order they were posted; each returns a QFuture
+// that the caller co_awaits (the result arrives on the caller's thread, and a
+// job's exception is rethrown there).
+//
+// The connection is opened, used and closed only on the worker: QtSql refuses
+// it anywhere else. A failed opening fails that job and is tried again by the
+// next one.
+
+#include <QFuture>
+#include <QPromise>
+#include <QSqlDatabase>
+#include <QString>
+#include <QThread>
+
+#include <functional>
+#include <memory>
+
+namespace tandivo::db {
+
+class DatabaseConnection
+{
+public:
+    // `locateFile` gives the database file's path; it runs on the worker
+    // when the file is first opened.
+    explicit DatabaseConnection(std::function<QString()> locateFile);
+    // Runs the jobs already posted, closes the file and stops the worker.
+    ~DatabaseConnection();
+    DatabaseConnection(const DatabaseConnection &) = delete;
+    DatabaseConnection &operator=(const DatabaseConnection &) = delete;
+
+    // Set-up run on the worker right after the file opened (creation and
+    // upgrade of the schema). Set it before the first job.
+    void setOnOpen(std::function<void(QSqlDatabase &)> setUp);
+
+    // Posts `job` to the worker; the future holds its result or exception.
+    template <typename T> QFuture<T> run(std::function<T(QSqlDatabase &)> job)
+    {
+        auto promise = std::make_shared<QPromise<T>>();
+        QFuture<T> future = promise->future();
+        promise->start();
+        post([this, promise, job = std::move(job)] {
+            try {
+                QSqlDatabase &db = database();
+                if constexpr (std::is_void_v<T>)
+                    job(db);
+                else
+                    promise->addResult(job(db));
+            } catch (...) {
+                promise->setException(std::current_exception());
+            }
+            promise->finish();
+        });
+        return future;
+    }
+
+private:
+    void post(std::function<void()> task);
+    // On the worker: the open connection, opening it first when needed.
+    QSqlDatabase &database();
+    void close();
+
+    std::function<QString()> m_locateFile;
+    std::function<void(QSqlDatabase &)> m_setUp;
+    QThread m_thread;
+    QObject *m_context = nullptr; // lives on the worker; jobs are queued calls to it
+    QString m_name;               // unique connection name
+    QSqlDatabase m_db;            // touched only on the worker
+};
+
+// The application's database: "kovani.sqlite" in the user's
+// application-documents folder, looked up when first used.
+std::unique_ptr<DatabaseConnection> openConnection();
+
+// A database file at a given path (tests, tools).
+std::unique_ptr<DatabaseConnection> openConnectionAt(QString path);
+
+} // namespace tandivo::db

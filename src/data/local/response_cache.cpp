@@ -1,0 +1,36 @@
+#include "data/local/response_cache.h"
+
+namespace tandivo::db {
+
+ResponseCache::ResponseCache(AppDatabase &database, int maxEntries, const Clock &clock)
+    : m_database(database), m_maxEntries(maxEntries), m_clock(clock)
+{}
+
+QCoro::Task<> ResponseCache::save(QString key, QString body)
+{
+    co_await m_database.upsertCachedResponse(
+        CachedResponsesCompanion::insert(std::move(key), std::move(body), m_clock.now()));
+    if (++m_writeCounter >= trimEvery) {
+        m_writeCounter = 0;
+        co_await prune();
+    }
+}
+
+QCoro::Task<std::optional<ResponseCache::Entry>> ResponseCache::read(QString key)
+{
+    const std::optional<CachedResponse> row = co_await m_database.cachedResponse(std::move(key));
+    if (!row)
+        co_return std::nullopt;
+    co_return Entry{row->fetchedAt, row->body};
+}
+
+QCoro::Task<> ResponseCache::prune()
+{
+    const qint64 count = co_await m_database.countCachedResponses();
+    if (count <= m_maxEntries)
+        co_return;
+    QStringList keys = co_await m_database.oldestCachedResponseKeys(int(count - m_maxEntries));
+    co_await m_database.deleteCachedResponses(std::move(keys));
+}
+
+} // namespace tandivo::db

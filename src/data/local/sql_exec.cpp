@@ -1,0 +1,106 @@
+#include "data/local/sql_exec.h"
+
+#include "data/local/db_error.h"
+
+#include <QSqlError>
+
+namespace tandivo::db {
+
+namespace {
+
+[[noreturn]] void fail(const QSqlError &e)
+{
+    throw DatabaseError(QStringLiteral("Local database error: ") + e.text());
+}
+
+QString quoted(const QString &name)
+{
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+} // namespace
+
+void execSql(QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        fail(q.lastError());
+}
+
+QSqlQuery prepareSql(QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        fail(q.lastError());
+    return q;
+}
+
+void execBound(QSqlQuery &q, const QVariantList &values)
+{
+    for (qsizetype i = 0; i < values.size(); ++i)
+        q.bindValue(int(i), values[i]);
+    if (!q.exec())
+        fail(q.lastError());
+}
+
+QVariant scalarOf(QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q = prepareSql(db, sql);
+    execBound(q, values);
+    if (!q.next())
+        throw DatabaseError(QStringLiteral("Local database error: no row from ") + sql);
+    return q.value(0);
+}
+
+QString insertSql(const TableInfo &table, const QStringList &columns, bool upsert)
+{
+    QStringList names, marks, sets;
+    for (const QString &c : columns) {
+        names << quoted(c);
+        marks << QStringLiteral("?");
+        if (c != table.primaryKey)
+            sets << quoted(c) + QStringLiteral(" = excluded.") + quoted(c);
+    }
+    QString sql = QStringLiteral("INSERT INTO ") + quoted(table.name) + QStringLiteral(" (") +
+                  names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                  marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    if (upsert) {
+        sql += QStringLiteral(" ON CONFLICT (") + quoted(table.primaryKey) + QLatin1Char(')');
+        sql += sets.isEmpty() ? QStringLiteral(" DO NOTHING")
+                              : QStringLiteral(" DO UPDATE SET ") + sets.join(QStringLiteral(", "));
+    }
+    return sql;
+}
+
+void inTransaction(QSqlDatabase &db, const std::function<void()> &body)
+{
+    if (!db.transaction())
+        fail(db.lastError());
+    try {
+        body();
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    if (!db.commit()) {
+        const QSqlError e = db.lastError();
+        db.rollback();
+        fail(e);
+    }
+}
+
+void writeRow(QSqlDatabase &db, const TableInfo &table, const QList<Cell> &cells, bool upsert)
+{
+    table.validateIntegrity(cells, true);
+    QStringList columns;
+    QVariantList values;
+    for (const auto &[name, value] : presentColumns(table, cells)) {
+        columns << name;
+        values << value;
+    }
+    QSqlQuery q = prepareSql(db, insertSql(table, columns, upsert));
+    execBound(q, values);
+}
+
+} // namespace tandivo::db

@@ -1,0 +1,34 @@
+#pragma once
+
+// Running SQL on the worker's connection; every failure becomes a DatabaseError.
+// Values are always bound, never written into statement text.
+
+#include "data/local/table_info.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace tandivo::db {
+
+// Runs one statement without parameters.
+void execSql(QSqlDatabase &db, const QString &sql);
+// A prepared statement, ready for binding.
+QSqlQuery prepareSql(QSqlDatabase &db, const QString &sql);
+// Runs a prepared statement with its values bound by position.
+void execBound(QSqlQuery &q, const QVariantList &values);
+
+// The first column of the first row of a query without parameters.
+QVariant scalarOf(QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
+
+// "INSERT INTO t (cols) VALUES (?...)", and with `upsert` the clause that
+// sets the given columns on a key that exists already.
+QString insertSql(const TableInfo &table, const QStringList &columns, bool upsert);
+
+// Runs `body` inside a transaction: committed when it returns, rolled back
+// when it throws.
+void inTransaction(QSqlDatabase &db, const std::function<void()> &body);
+
+// Inserts (or, with `upsert`, inserts or updates by key) one checked row.
+void writeRow(QSqlDatabase &db, const TableInfo &table, const QList<Cell> &cells, bool upsert);
+
+} // namespace tandivo::db

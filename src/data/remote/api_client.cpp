@@ -1,0 +1,191 @@
+#include "data/remote/api_client.h"
+
+#include "core/async.h"
+#include "core/json_writer.h"
+#include "data/local/response_cache.h"
+#include "data/remote/response_body.h"
+
+#include <QCoro/QCoroNetworkReply>
+
+#include <QDebug>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+namespace tandivo {
+
+namespace {
+
+struct ReplyDeleter
+{
+    void operator()(QNetworkReply *r) const { r->deleteLater(); }
+};
+using ReplyPtr = std::unique_ptr<QNetworkReply, ReplyDeleter>;
+
+// Transport and proxy failures: the answer, if one began, is not complete.
+bool isTransportError(QNetworkReply::NetworkError e)
+{
+    return e != QNetworkReply::NoError && int(e) < int(QNetworkReply::ContentAccessDenied);
+}
+
+// A failing save never reaches anyone; it is only noted in the debug log
+// (without the key or body).
+QCoro::Task<> saveQuietly(db::ResponseCache *cache, QString key, QString body)
+{
+    try {
+        co_await cache->save(std::move(key), std::move(body));
+    } catch (const std::exception &e) {
+        qDebug() << "response cache: save failed:" << e.what();
+    }
+}
+
+} // namespace
+
+ApiClient::ApiClient(QString baseUrl) : m_network(std::make_unique<QNetworkAccessManager>())
+{
+    setBaseUrl(std::move(baseUrl));
+}
+
+ApiClient::~ApiClient() = default;
+
+void ApiClient::setBaseUrl(QString baseUrl)
+{
+    while (baseUrl.endsWith(QLatin1Char('/')))
+        baseUrl.chop(1);
+    m_baseUrl = std::move(baseUrl);
+}
+
+QString ApiClient::cacheKey(const QString &path, const ApiQuery &query) const
+{
+    const QString pathAndQuery = withQuery(path, query);
+    return m_userId ? pathSegment(*m_userId) + pathAndQuery : pathAndQuery;
+}
+
+void ApiClient::tellReachability(bool reached) const
+{
+    if (m_onReachability)
+        m_onReachability(reached);
+}
+
+QCoro::Task<ApiClient::Answer> ApiClient::send(QByteArray verb, QString path, ApiQuery query,
+                                               std::optional<QByteArray> body)
+{
+    // A path must start with "/": anything else could move the request, and
+    // its token, to another host ("@host/...").
+    const QUrl url(m_baseUrl + withQuery(path, query));
+    const QString scheme = url.scheme();
+    if (!path.startsWith(QLatin1Char('/')) || !url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        tellReachability(false);
+        throw OfflineException();
+    }
+
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    Answer answer;
+    answer.sentToken = m_token;
+    if (m_token)
+        request.setRawHeader("Authorization", "Bearer " + m_token->toUtf8());
+    // Redirects only within the same server, so the token never follows one elsewhere.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+
+    ReplyPtr reply(body ? m_network->sendCustomRequest(request, verb, *body)
+                        : m_network->sendCustomRequest(request, verb));
+    const bool finished = co_await qCoro(reply.get()).waitForFinished(m_timeout);
+    if (!finished)
+        reply->abort();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!finished || !status.isValid() || isTransportError(reply->error())) {
+        tellReachability(false);
+        throw OfflineException();
+    }
+    answer.status = status.toInt();
+    answer.body = reply->readAll();
+    answer.contentType = reply->rawHeader("Content-Type");
+    tellReachability(true);
+    co_return answer;
+}
+
+void ApiClient::checkStatus(const Answer &answer) const
+{
+    if (answer.status >= 200 && answer.status <= 299)
+        return;
+    if (answer.status == 401 && answer.sentToken && answer.sentToken == m_token && m_onUnauthorized)
+        m_onUnauthorized();
+    throw ApiException(answer.status, lenientBodyText(answer.body, answer.contentType));
+}
+
+QCoro::Task<std::optional<ApiClient::Json>> ApiClient::get(QString path, ApiQuery query)
+{
+    const QString key = cacheKey(path, query);
+    db::ResponseCache *const cache = m_cache;
+    std::optional<Answer> answer;
+    std::exception_ptr offline;
+    try {
+        answer = co_await send("GET", path, query, std::nullopt);
+    } catch (const OfflineException &) {
+        offline = std::current_exception();
+    }
+
+    if (!answer) {
+        if (!cache)
+            std::rethrow_exception(offline);
+        const std::optional<db::ResponseCache::Entry> saved = co_await cache->read(key);
+        if (!saved)
+            std::rethrow_exception(offline);
+        if (m_onCacheServed)
+            m_onCacheServed(saved->at);
+        co_return textJson(saved->body);
+    }
+
+    checkStatus(*answer);
+    std::optional<Json> value = bodyJson(answer->body, answer->contentType);
+    if (cache && answer->body.size() < maxCachedBodyBytes)
+        startDetached(saveQuietly(cache, key, bodyText(answer->body, answer->contentType)));
+    co_return value;
+}
+
+QCoro::Task<QString> ApiClient::getText(QString path, ApiQuery query)
+{
+    const Answer answer = co_await send("GET", path, query, std::nullopt);
+    checkStatus(answer);
+    co_return bodyText(answer.body, answer.contentType);
+}
+
+QCoro::Task<std::optional<ApiClient::Json>> ApiClient::sendJson(QByteArray verb, QString path,
+                                                                std::optional<Json> body)
+{
+    std::optional<QByteArray> bytes;
+    if (body)
+        bytes = json::toJsonBytes(*body);
+    const Answer answer = co_await send(verb, path, {}, bytes);
+    checkStatus(answer);
+    co_return bodyJson(answer.body, answer.contentType);
+}
+
+QCoro::Task<std::optional<ApiClient::Json>> ApiClient::post(QString path, boost::json::object body)
+{
+    return sendJson("POST", std::move(path), Json(std::move(body)));
+}
+
+QCoro::Task<std::optional<ApiClient::Json>> ApiClient::put(QString path, boost::json::object body)
+{
+    return sendJson("PUT", std::move(path), Json(std::move(body)));
+}
+
+QCoro::Task<std::optional<ApiClient::Json>> ApiClient::del(QString path,
+                                                           std::optional<boost::json::object> body)
+{
+    std::optional<Json> json;
+    if (body)
+        json = Json(std::move(*body));
+    return sendJson("DELETE", std::move(path), std::move(json));
+}
+
+QCoro::Task<std::optional<ApiClient::Json>> ApiClient::postRaw(boost::json::array items)
+{
+    return sendJson("POST", QStringLiteral("/sync/push"), Json(std::move(items)));
+}
+
+} // namespace tandivo

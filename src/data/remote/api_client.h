@@ -1,0 +1,157 @@
+#pragma once
+
+// ApiClient: the one client of the REST service in the process.
+//
+//     ApiClient client(cloudUrl);
+//     client.setCache(&responseCache);              // reads are saved and served offline
+//     client.setOnUnauthorized([&] { startDetached(session.logout()); });
+//     std::optional<boost::json::value> v =
+//         co_await client.get(apiPath(u"/vouchers/%1", {code}), {{"basket", amount}});
+//     co_await client.post(QStringLiteral("/sales-orders"), body);
+//
+// Every request goes to baseUrl followed by the path (which starts with "/";
+// build it with apiPath, api_path.h), carries "Content-Type:
+// application/json" and, while a token is held, "Authorization: Bearer
+// <token>", and must be answered completely within the deadline (20 s).
+//
+// Outcomes, for every operation:
+// - no complete answer (time-out, refused or dropped connection, unknown
+//   host, failed TLS handshake, malformed address): onReachability(false),
+//   then OfflineException; get() first tries the response cache;
+// - an answer: onReachability(true); status outside 200..299 gives
+//   ApiException (show its friendlyMessage as plain text); a 401 first runs
+//   onUnauthorized, but only when the request carried the token the client
+//   holds now (a request sent without a token, or with an older one, never
+//   signs out whoever is signed in now);
+// - 200..299: the body decoded as JSON (none when empty), or for getText the
+//   text; a body that is not valid JSON fails with json::FormatError.
+//
+// Reads through the cache (get only): a successful answer under 2 MiB is
+// saved in the background (a failing save is ignored); when no answer comes
+// the saved answer of the same key is served, onCacheServed is told its save
+// time. The key is the signed-in user's id (setUserId) with the path and
+// query, so one user's saved answers are never served to another; the base
+// address is not in it, so the cloud endpoint and a shop server share entries.
+// Refusals and format errors are never answered from the cache.
+//
+// A path that does not start with "/" counts as a malformed address (it
+// could move the request and its token to another host). Redirects are
+// followed only within the same scheme, host and port. TLS is always
+// verified. Neither the token nor the Authorization header is
+// ever logged. All callbacks run on the thread the client lives on (the
+// interface thread). The client must outlive its requests.
+
+#include "data/remote/api_exception.h"
+#include "data/remote/api_path.h"
+#include "data/remote/offline_exception.h"
+
+#include "core/json.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+
+namespace tandivo {
+
+namespace db {
+class ResponseCache;
+}
+
+class ApiClient
+{
+public:
+    using Json = boost::json::value;
+
+    static constexpr std::chrono::milliseconds defaultTimeout{20000};
+    // Bodies of this size or more are not saved in the response cache.
+    static constexpr qsizetype maxCachedBodyBytes = 2097152;
+
+    // `baseUrl`: the server's root address; a trailing "/" is dropped.
+    explicit ApiClient(QString baseUrl);
+    ~ApiClient();
+    ApiClient(const ApiClient &) = delete;
+    ApiClient &operator=(const ApiClient &) = delete;
+
+    QString baseUrl() const { return m_baseUrl; }
+    void setBaseUrl(QString baseUrl);
+
+    // The bearer token of the signed-in user (set by the session).
+    std::optional<QString> token() const { return m_token; }
+    void setToken(std::optional<QString> token) { m_token = std::move(token); }
+    // The signed-in user's id; partitions the response cache. The session
+    // sets it together with the token and clears it on sign-out.
+    std::optional<QString> userId() const { return m_userId; }
+    void setUserId(std::optional<QString> userId) { m_userId = std::move(userId); }
+
+    // Run on a 401 answer to a request that carried the current token.
+    void setOnUnauthorized(std::function<void()> callback) { m_onUnauthorized = std::move(callback); }
+    // Told true after every request that got an answer, false after every one that got none.
+    void setOnReachability(std::function<void(bool)> callback) { m_onReachability = std::move(callback); }
+    // Told the save time of a cached answer whenever one is served instead of a live one.
+    void setOnCacheServed(std::function<void(QDateTime)> callback) { m_onCacheServed = std::move(callback); }
+
+    // The response cache (not owned; must outlive the client's requests), or none.
+    void setCache(db::ResponseCache *cache) { m_cache = cache; }
+    db::ResponseCache *cache() const { return m_cache; }
+
+    // The total deadline of one request (20 s; shorter in tests).
+    void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+    std::chrono::milliseconds timeout() const { return m_timeout; }
+
+    // GET; a non-empty `query` replaces the path's own query. The decoded
+    // JSON, none for an empty body; served from the cache when no answer came.
+    QCoro::Task<std::optional<Json>> get(QString path, ApiQuery query = {});
+    // GET, as get(), returning the body text itself; never cached.
+    QCoro::Task<QString> getText(QString path, ApiQuery query = {});
+    // POST of a JSON object.
+    QCoro::Task<std::optional<Json>> post(QString path, boost::json::object body);
+    // PUT of a JSON object.
+    QCoro::Task<std::optional<Json>> put(QString path, boost::json::object body);
+    // DELETE ("delete" is a C++ keyword), with a JSON body only when given.
+    QCoro::Task<std::optional<Json>> del(QString path,
+                                         std::optional<boost::json::object> body = std::nullopt);
+    // POST of a JSON array to "/sync/push" (the outbox upload).
+    QCoro::Task<std::optional<Json>> postRaw(boost::json::array items);
+
+    // The cache key of a read: the user id percent-encoded (so it holds no
+    // "/"), then the path and the encoded query; without a user the path and
+    // query alone.
+    QString cacheKey(const QString &path, const ApiQuery &query) const;
+
+private:
+    // An answer that arrived, whatever its status.
+    struct Answer
+    {
+        int status = 0;
+        QByteArray body;
+        QByteArray contentType;
+        std::optional<QString> sentToken; // the token the request carried
+    };
+
+    QCoro::Task<Answer> send(QByteArray verb, QString path, ApiQuery query, std::optional<QByteArray> body);
+    QCoro::Task<std::optional<Json>> sendJson(QByteArray verb, QString path, std::optional<Json> body);
+    // Throws ApiException for a status outside 200..299 (running onUnauthorized first when due).
+    void checkStatus(const Answer &answer) const;
+    void tellReachability(bool reached) const;
+
+    std::unique_ptr<QNetworkAccessManager> m_network;
+    QString m_baseUrl;
+    std::optional<QString> m_token;
+    std::optional<QString> m_userId;
+    std::function<void()> m_onUnauthorized;
+    std::function<void(bool)> m_onReachability;
+    std::function<void(QDateTime)> m_onCacheServed;
+    db::ResponseCache *m_cache = nullptr;
+    std::chrono::milliseconds m_timeout = defaultTimeout;
+};
+
+} // namespace tandivo

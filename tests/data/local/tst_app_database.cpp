@@ -1,0 +1,510 @@
+// The local database on real SQLite files: creation, upgrades of old files,
+// restart, every statement, the row checks, and injected faults.
+#include "data/local/app_database.h"
+#include "data/local/db_error.h"
+#include "data/local/schema.h"
+
+#include "task_wait.h"
+#include "test_home.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+using namespace tandivo;
+using namespace tandivo::db;
+using tandivo::test::failureOf;
+using tandivo::test::wait;
+
+namespace {
+
+// A file written by an older (or newer) build, with its own SQL.
+void writeFixture(const QString &path, const QStringList &statements)
+{
+    const QString name = QStringLiteral("fixture-writer");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (!db.open())
+            qFatal("cannot open fixture");
+        QSqlQuery q(db);
+        for (const QString &s : statements)
+            if (!q.exec(s))
+                qFatal("fixture statement failed: %s", qPrintable(q.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+const QString idJsonV1 = QStringLiteral("CREATE TABLE \"%1\" (\"id\" TEXT NOT NULL, \"json\" TEXT NOT NULL, "
+                                        "PRIMARY KEY (\"id\"));");
+const QString outboxV1 = QStringLiteral(
+    "CREATE TABLE \"outbox_items\" (\"client_uuid\" TEXT NOT NULL, \"entity\" TEXT NOT NULL, "
+    "\"payload_json\" TEXT NOT NULL, \"created_at\" INTEGER NOT NULL DEFAULT (CAST(strftime('%s', "
+    "CURRENT_TIMESTAMP) AS INTEGER)), \"synced\" INTEGER NOT NULL DEFAULT 0 CHECK (\"synced\" IN (0, 1)), "
+    "PRIMARY KEY (\"client_uuid\"));");
+const QString heldV2 =
+    QStringLiteral("CREATE TABLE \"held_orders\" (\"ref\" TEXT NOT NULL, \"payload_json\" TEXT "
+                   "NOT NULL, \"at\" INTEGER NOT NULL, PRIMARY KEY (\"ref\"));");
+
+QStringList version1()
+{
+    return {idJsonV1.arg(QStringLiteral("cached_products")),
+            idJsonV1.arg(QStringLiteral("cached_customers")),
+            idJsonV1.arg(QStringLiteral("cached_stock")),
+            outboxV1,
+            QStringLiteral("INSERT INTO outbox_items (client_uuid, entity, payload_json, created_at, synced) "
+                           "VALUES ('u1', 'sales_order', '{\"n\":1}', 1700000000, 0), "
+                           "('u2', 'payment', '{\"n\":2}', 1700000100, 0), "
+                           "('u3', 'payment', '{\"n\":3}', 1700000050, 1);"),
+            QStringLiteral("INSERT INTO cached_products VALUES ('p1', '{\"id\":\"p1\"}');"),
+            QStringLiteral("PRAGMA user_version = 1;")};
+}
+
+QStringList version3()
+{
+    QStringList s = version1();
+    s.removeLast();
+    s << heldV2
+      << QStringLiteral("ALTER TABLE outbox_items ADD COLUMN \"attempts\" INTEGER NOT NULL DEFAULT 0;")
+      << QStringLiteral("ALTER TABLE outbox_items ADD COLUMN \"last_error\" TEXT NULL;")
+      << QStringLiteral(
+             "UPDATE outbox_items SET attempts = 2, last_error = 'refused' WHERE client_uuid = 'u2';")
+      << QStringLiteral("INSERT INTO held_orders VALUES ('H-1', '{}', 1700000000);")
+      << QStringLiteral("PRAGMA user_version = 3;");
+    return s;
+}
+
+QStringList version5()
+{
+    QStringList s;
+    for (const TableInfo *t : allTables())
+        s << t->createStatement();
+    s << QStringLiteral("CREATE TABLE \"from_the_future\" (\"x\" TEXT);")
+      << QStringLiteral("INSERT INTO outbox_items (client_uuid, entity, payload_json, created_at) "
+                        "VALUES ('u1', 'sales_order', '{\"n\":1}', 1700000000);")
+      << QStringLiteral("PRAGMA user_version = 5;");
+    return s;
+}
+
+QStringList readSchema(QSqlDatabase &c)
+{
+    QSqlQuery q(c);
+    q.exec(
+        QStringLiteral("SELECT name || ': ' || sql FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+QCoro::Task<QStringList> schemaOf(AppDatabase &db)
+{
+    return db.withConnection<QStringList>(readSchema);
+}
+
+// The schema as written, through a bare connection that runs no migration.
+QCoro::Task<QStringList> rawSchemaOf(QString path)
+{
+    DatabaseConnection raw([path] { return path; });
+    co_return co_await raw.run<QStringList>(readSchema);
+}
+
+QStringList tableNames(const QStringList &schema)
+{
+    QStringList names;
+    for (const QString &s : schema)
+        names << s.section(QStringLiteral(": "), 0, 0);
+    return names;
+}
+
+QCoro::Task<int> userVersion(AppDatabase &db)
+{
+    return db.withConnection<int>([](QSqlDatabase &c) { return storedSchemaVersion(c); });
+}
+
+QCoro::Task<bool> execRaw(AppDatabase &db, QString sql)
+{
+    return db.withConnection<bool>([sql](QSqlDatabase &c) { return QSqlQuery(c).exec(sql); });
+}
+
+QStringList uuids(const QList<OutboxItem> &rows)
+{
+    QStringList out;
+    for (const OutboxItem &r : rows)
+        out << r.clientUuid;
+    return out;
+}
+
+QDateTime at(const char *iso)
+{
+    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODateWithMs);
+}
+
+} // namespace
+
+class TestAppDatabase : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void newFileInDocumentsFolderHasAllTables()
+    {
+        test::TestHome home;
+        AppDatabase db(openConnection());
+        QVERIFY(!QFile::exists(home.databaseFile())); // nothing opens before the first statement
+        QCOMPARE(wait(db.countPendingOutboxItems()), 0);
+        QVERIFY(QFile::exists(home.databaseFile()));
+        QCOMPARE(wait(userVersion(db)), 4);
+        const QStringList schema = wait(schemaOf(db));
+        QCOMPARE(tableNames(schema), (QStringList{"cached_customers", "cached_products", "cached_responses",
+                                                  "cached_stock", "held_orders", "outbox_items"}));
+        QVERIFY(schema.contains(QStringLiteral(
+            "outbox_items: CREATE TABLE \"outbox_items\" (\"client_uuid\" TEXT NOT NULL, \"entity\" TEXT NOT "
+            "NULL, "
+            "\"payload_json\" TEXT NOT NULL, \"created_at\" INTEGER NOT NULL DEFAULT (CAST(strftime('%s', "
+            "CURRENT_TIMESTAMP) AS INTEGER)), \"synced\" INTEGER NOT NULL DEFAULT 0 CHECK (\"synced\" IN (0, "
+            "1)), "
+            "\"attempts\" INTEGER NOT NULL DEFAULT 0, \"last_error\" TEXT NULL, PRIMARY KEY "
+            "(\"client_uuid\"))")));
+    }
+
+    void upgradesOldFiles_data()
+    {
+        QTest::addColumn<QStringList>("fixture");
+        QTest::addColumn<QStringList>("pending");
+        QTest::addColumn<qint64>("attemptsOfU2");
+        QTest::addColumn<QString>("lastErrorOfU2");
+        QTest::addColumn<int>("heldOrders");
+        QTest::newRow("version 1") << version1() << QStringList{"u1", "u2"} << qint64(0) << QString() << 0;
+        QTest::newRow("version 3") << version3() << QStringList{"u1", "u2"} << qint64(2)
+                                   << QStringLiteral("refused") << 1;
+    }
+    void upgradesOldFiles()
+    {
+        QFETCH(QStringList, fixture);
+        QFETCH(QStringList, pending);
+        QFETCH(qint64, attemptsOfU2);
+        QFETCH(QString, lastErrorOfU2);
+        QFETCH(int, heldOrders);
+        test::TestHome home;
+        const QString path = home.file(QStringLiteral("old.sqlite"));
+        writeFixture(path, fixture);
+
+        AppDatabase db(openConnectionAt(path));
+        const QList<OutboxItem> rows = wait(db.pendingOutboxItems());
+        QCOMPARE(uuids(rows), pending);
+        QCOMPARE(rows[0].payloadJson, QStringLiteral("{\"n\":1}"));
+        QCOMPARE(rows[0].createdAt, QDateTime::fromSecsSinceEpoch(1700000000));
+        QCOMPARE(rows[0].attempts, qint64(0));
+        QVERIFY(!rows[0].lastError);
+        QCOMPARE(rows[1].attempts, attemptsOfU2);
+        QCOMPARE(rows[1].lastError.value_or(QString()), lastErrorOfU2);
+        QCOMPARE(wait(userVersion(db)), 4);
+        QCOMPARE(tableNames(wait(schemaOf(db))).size(), 6);
+        QCOMPARE(wait(db.heldOrdersByTime()).size(), heldOrders);
+        QCOMPARE(wait(db.allCachedProducts()).size(), 1);
+        // The upgraded tables work: a new row gets the new columns' defaults.
+        wait(db.insertOutboxItem(OutboxItemsCompanion::insert("u9", "payment", "{}")));
+        QCOMPARE(wait(db.countPendingOutboxItems()), 3);
+        wait(db.upsertCachedResponse(
+            CachedResponsesCompanion::insert("/x", "{}", QDateTime::currentDateTime())));
+        QVERIFY(wait(db.cachedResponse("/x")).has_value());
+    }
+
+    void newerFileIsLeftAloneButReadsVersion4()
+    {
+        test::TestHome home;
+        const QString path = home.file(QStringLiteral("newer.sqlite"));
+        writeFixture(path, version5());
+        const QStringList before = wait(rawSchemaOf(path));
+        QVERIFY(before.contains(
+            QStringLiteral("from_the_future: CREATE TABLE \"from_the_future\" (\"x\" TEXT)")));
+        AppDatabase db(openConnectionAt(path));
+        QCOMPARE(uuids(wait(db.pendingOutboxItems())), QStringList{"u1"});
+        QCOMPARE(wait(schemaOf(db)), before);
+        QCOMPARE(wait(userVersion(db)), 4);
+    }
+
+    void secondDatabaseOnSameFileSeesRows()
+    {
+        test::TestHome home;
+        const qint64 before = QDateTime::currentSecsSinceEpoch();
+        {
+            AppDatabase db(openConnection());
+            wait(db.insertOutboxItem(OutboxItemsCompanion::insert("u1", "sales_order", "{\"a\":1}")));
+            wait(db.upsertHeldOrder(HeldOrdersCompanion::insert("H-1", "{}", at("2024-05-01T12:00:00.900"))));
+        }
+        const qint64 after = QDateTime::currentSecsSinceEpoch();
+        AppDatabase db(openConnection());
+        const QList<OutboxItem> rows = wait(db.pendingOutboxItems());
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].entity, QStringLiteral("sales_order"));
+        QVERIFY(!rows[0].synced);
+        // created_at is filled by SQLite, in whole seconds.
+        QCOMPARE(rows[0].createdAt.time().msec(), 0);
+        QVERIFY(rows[0].createdAt.toSecsSinceEpoch() >= before &&
+                rows[0].createdAt.toSecsSinceEpoch() <= after);
+        const QList<HeldOrder> held = wait(db.heldOrdersByTime());
+        QCOMPARE(held.size(), 1);
+        QCOMPARE(held[0].at, at("2024-05-01T12:00:00"));
+    }
+
+    void heldOrders()
+    {
+        test::TestHome home;
+        AppDatabase db(openConnection());
+        wait(db.upsertHeldOrder(HeldOrdersCompanion::insert("H-2", "{\"n\":2}", at("2024-05-01T12:05:00"))));
+        wait(db.upsertHeldOrder(
+            HeldOrdersCompanion::insert("H-1", "{\"n\":1}", at("2024-05-01T12:00:00.900"))));
+        wait(db.upsertHeldOrder(HeldOrdersCompanion::insert("H-3", "{\"n\":3}", at("2024-05-01T12:01:00"))));
+        // Saving a ref again replaces its row.
+        wait(db.upsertHeldOrder(HeldOrdersCompanion::insert("H-3", "{\"n\":33}", at("2024-05-01T12:10:00"))));
+        QList<HeldOrder> rows = wait(db.heldOrdersByTime());
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0], (HeldOrder{"H-1", "{\"n\":1}", at("2024-05-01T12:00:00")}));
+        QCOMPARE(rows[1].ref, QStringLiteral("H-2"));
+        QCOMPARE(rows[2], (HeldOrder{"H-3", "{\"n\":33}", at("2024-05-01T12:10:00")}));
+        // Empty text is a value, not NULL, even when the QString is null.
+        wait(db.upsertHeldOrder(HeldOrdersCompanion::insert("H-0", QString(), at("2024-05-01T11:00:00"))));
+        QCOMPARE(wait(db.heldOrdersByTime())[0], (HeldOrder{"H-0", "", at("2024-05-01T11:00:00")}));
+        QCOMPARE(wait(db.deleteHeldOrder("H-0")), 1);
+        QCOMPARE(wait(db.deleteHeldOrder("H-2")), 1);
+        QCOMPARE(wait(db.deleteHeldOrder("H-2")), 0);
+        QCOMPARE(wait(db.heldOrdersByTime()).size(), 2);
+    }
+
+    void outboxStatements()
+    {
+        test::TestHome home;
+        AppDatabase db(openConnection());
+        for (const char *u : {"a", "b", "c", "d"})
+            wait(db.insertOutboxItem(OutboxItemsCompanion::insert(u, "payment", "{}")));
+        // Creation times set apart (rows of one second share created_at).
+        QVERIFY(wait(execRaw(db, QStringLiteral("UPDATE outbox_items SET created_at = CASE client_uuid "
+                                                "WHEN 'a' THEN 300 WHEN 'b' THEN 100 WHEN 'c' THEN 200 "
+                                                "ELSE 400 END"))));
+        QCOMPARE(uuids(wait(db.pendingOutboxItems())), (QStringList{"b", "c", "a", "d"}));
+
+        QCOMPARE(wait(db.markOutboxItemSynced("b")), 1);
+        QCOMPARE(wait(db.markOutboxItemSynced("nope")), 0);
+        QCOMPARE(wait(db.setOutboxItemAttempts("c", 4, QStringLiteral("refused"))), 1);
+        QCOMPARE(wait(db.setOutboxItemAttempts("d", 5, QStringLiteral("refused five times"))), 1);
+        const QList<OutboxItem> pending = wait(db.pendingOutboxItems());
+        QCOMPARE(uuids(pending), (QStringList{"c", "a"}));
+        QCOMPARE(pending[0].lastError, std::optional<QString>(QStringLiteral("refused")));
+        QCOMPARE(wait(db.countPendingOutboxItems()), 2);
+        QCOMPARE(wait(db.setOutboxItemAttempts("c", 4, std::nullopt)), 1);
+        QVERIFY(!wait(db.pendingOutboxItems())[0].lastError);
+
+        // Only synced rows older than the cut-off go; "d" is parked, never deleted.
+        QCOMPARE(wait(db.deleteSyncedOutboxItemsBefore(QDateTime::fromSecsSinceEpoch(100))), 0);
+        QCOMPARE(wait(db.deleteSyncedOutboxItemsBefore(QDateTime::fromSecsSinceEpoch(1000))), 1);
+        QCOMPARE(wait(db.withConnection<int>([](QSqlDatabase &c) {
+                     QSqlQuery q(c);
+                     q.exec(QStringLiteral("SELECT COUNT(*) FROM outbox_items"));
+                     q.next();
+                     return q.value(0).toInt();
+                 })),
+                 3);
+
+        // A plain insert of an existing key fails and changes nothing.
+        QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                                 wait(db.insertOutboxItem(OutboxItemsCompanion::insert("a", "x", "{}"))));
+        QCOMPARE(wait(db.pendingOutboxItems())[1].entity, QStringLiteral("payment"));
+    }
+
+    void syncedCheckRefusesOtherValues()
+    {
+        test::TestHome home;
+        AppDatabase db(openConnection());
+        QVERIFY(
+            !wait(execRaw(db, QStringLiteral("INSERT INTO outbox_items (client_uuid, entity, payload_json, "
+                                             "synced) VALUES ('x', 'payment', '{}', 2)"))));
+        QVERIFY(
+            wait(execRaw(db, QStringLiteral("INSERT INTO outbox_items (client_uuid, entity, payload_json, "
+                                            "synced) VALUES ('y', 'payment', '{}', 1)"))));
+        QCOMPARE(wait(db.countPendingOutboxItems()), 0);
+    }
+
+    void builderCheckNamesTheField_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QStringList>("problems");
+        QTest::newRow("outbox without payload")
+            << 0 << QStringList{"payloadJson: a required value is missing"};
+        QTest::newRow("outbox with NULL entity")
+            << 1 << QStringList{"entity: NULL is not allowed", "payloadJson: a required value is missing"};
+        QTest::newRow("held order without time") << 2 << QStringList{"at: a required value is missing"};
+        QTest::newRow("cached response without anything")
+            << 3
+            << QStringList{"key: a required value is missing", "body: a required value is missing",
+                           "fetchedAt: a required value is missing"};
+        QTest::newRow("product with NULL json") << 4 << QStringList{"json: NULL is not allowed"};
+    }
+    void builderCheckNamesTheField()
+    {
+        QFETCH(int, which);
+        QFETCH(QStringList, problems);
+        test::TestHome home;
+        AppDatabase db(openConnection());
+        QCoro::Task<> task = [&]() -> QCoro::Task<> {
+            switch (which) {
+            case 0: {
+                OutboxItemsCompanion c;
+                c.clientUuid = QStringLiteral("u");
+                c.entity = QStringLiteral("payment");
+                return db.insertOutboxItem(c);
+            }
+            case 1: {
+                OutboxItemsCompanion c;
+                c.clientUuid = QStringLiteral("u");
+                c.entity = ColumnValue<QString>::null();
+                return db.insertOutboxItem(c);
+            }
+            case 2: {
+                HeldOrdersCompanion c;
+                c.ref = QStringLiteral("H-1");
+                c.payloadJson = QStringLiteral("{}");
+                return db.upsertHeldOrder(c);
+            }
+            case 3:
+                return db.upsertCachedResponse(CachedResponsesCompanion());
+            default: {
+                CachedProductsCompanion c = CachedProductsCompanion::insert("p", "{}");
+                c.json = ColumnValue<QString>::null();
+                return db.upsertCachedProduct(c);
+            }
+            }
+        }();
+        try {
+            wait(std::move(task));
+            QFAIL("the row was accepted");
+        } catch (const IntegrityError &e) {
+            QCOMPARE(e.problems(), problems);
+            QVERIFY(e.message().contains(problems.first()));
+        }
+        QCOMPARE(wait(db.withConnection<int>([](QSqlDatabase &c) {
+                     QSqlQuery q(c);
+                     q.exec(
+                         QStringLiteral("SELECT (SELECT COUNT(*) FROM outbox_items) + (SELECT COUNT(*) FROM "
+                                        "held_orders) + (SELECT COUNT(*) FROM cached_products)"));
+                     q.next();
+                     return q.value(0).toInt();
+                 })),
+                 0);
+    }
+
+    void referenceDataReplacedInOneTransaction()
+    {
+        test::TestHome home;
+        AppDatabase db(openConnection());
+        ReferenceData first;
+        first.products = {CachedProductsCompanion::insert("p1", "{\"id\":\"p1\"}"),
+                          CachedProductsCompanion::insert("p2", "{\"id\":\"p2\"}")};
+        first.customers = {CachedCustomersCompanion::insert("c1", "{\"id\":\"c1\"}")};
+        first.stock = {CachedStockCompanion::insert("s1", "{\"id\":\"s1\"}")};
+        wait(db.replaceReferenceData(first));
+        QCOMPARE(wait(db.allCachedProducts()),
+                 (QList<CachedProduct>{{"p1", "{\"id\":\"p1\"}"}, {"p2", "{\"id\":\"p2\"}"}}));
+        QCOMPARE(wait(db.allCachedCustomers()), (QList<CachedCustomer>{{"c1", "{\"id\":\"c1\"}"}}));
+
+        // A duplicate id in the last table undoes the whole batch.
+        ReferenceData broken;
+        broken.products = {CachedProductsCompanion::insert("p9", "{}")};
+        broken.customers = {};
+        broken.stock = {CachedStockCompanion::insert("s9", "{}"), CachedStockCompanion::insert("s9", "{}")};
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, wait(db.replaceReferenceData(broken)));
+        QCOMPARE(wait(db.allCachedProducts()).size(), 2);
+        QCOMPARE(wait(db.allCachedCustomers()).size(), 1);
+
+        // An empty list empties its table; the others are replaced.
+        ReferenceData next;
+        next.customers = {CachedCustomersCompanion::insert("c2", "{}")};
+        wait(db.replaceReferenceData(next));
+        QVERIFY(wait(db.allCachedProducts()).isEmpty());
+        QCOMPARE(wait(db.allCachedCustomers()), (QList<CachedCustomer>{{"c2", "{}"}}));
+
+        // Upsert of one product: insert, then update of the same id.
+        wait(db.upsertCachedProduct(CachedProductsCompanion::insert("p1", "{\"v\":1}")));
+        wait(db.upsertCachedProduct(CachedProductsCompanion::insert("p1", "{\"v\":2}")));
+        QCOMPARE(wait(db.allCachedProducts()), (QList<CachedProduct>{{"p1", "{\"v\":2}"}}));
+    }
+
+    void injectedFaultFailsOnlyThatOperation()
+    {
+        test::TestHome home;
+        AppDatabase db(openConnection());
+        QStringList seen;
+        db.setFaultHook([&](int n, const QString &op) {
+            seen << QString::number(n) + QLatin1Char(' ') + op;
+            if (n == 2)
+                throw DatabaseError(QStringLiteral("Injected fault"));
+        });
+        wait(db.insertOutboxItem(OutboxItemsCompanion::insert("a", "payment", "{}")));
+        QVERIFY_THROWS_EXCEPTION(
+            DatabaseError, wait(db.insertOutboxItem(OutboxItemsCompanion::insert("b", "payment", "{}"))));
+        QCOMPARE(uuids(wait(db.pendingOutboxItems())), QStringList{"a"});
+        QCOMPARE(seen, (QStringList{"1 outbox_items.insert", "2 outbox_items.insert",
+                                    "3 outbox_items.selectPending"}));
+
+        db.failOperation(1);
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, wait(db.countPendingOutboxItems()));
+        QCOMPARE(wait(db.countPendingOutboxItems()), 1);
+    }
+
+    void openingFailureReachesTheCaller()
+    {
+        test::TestHome home;
+        QFile blocker(home.file(QStringLiteral("not-a-folder")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        AppDatabase db(openConnectionAt(home.file(QStringLiteral("not-a-folder/kovani.sqlite"))));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, wait(db.countPendingOutboxItems()));
+        // Still failing, and still answering, on the next statement.
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, wait(db.heldOrdersByTime()));
+    }
+
+    void typedLayerForms()
+    {
+        const OutboxItem row{"u1", "payment", "{}",        QDateTime::fromSecsSinceEpoch(1700000000),
+                             true, 2,         std::nullopt};
+        QVERIFY(row.toString().startsWith(QStringLiteral("OutboxItem(clientUuid: u1, entity: payment, ")));
+        QVERIFY(row.toString().endsWith(QStringLiteral("synced: true, attempts: 2, lastError: null)")));
+        const boost::json::object j = row.toJson();
+        QCOMPARE(j.at("createdAt").as_int64(), 1700000000000LL);
+        QVERIFY(j.at("lastError").is_null());
+        QCOMPARE(j.begin()->key(), boost::json::string_view("clientUuid"));
+
+        const OutboxItemsCompanion c = OutboxItemsCompanion::insert("u1", "payment", "{}");
+        QCOMPARE(c.toColumns().size(), 3);
+        QCOMPARE(c.toColumns()[2].first, QStringLiteral("payload_json"));
+        QVERIFY(c.toString().startsWith(QStringLiteral("OutboxItemsCompanion(clientUuid: Value(u1), ")));
+        QVERIFY(c.toString().endsWith(QStringLiteral("lastError: absent, rowid: absent)")));
+        QCOMPARE(CachedStockCompanion::insert("s", "{}").toString(),
+                 QStringLiteral("CachedStockCompanion(id: Value(s), json: Value({}), rowid: absent)"));
+
+        QCOMPARE(HeldOrders::createStatement(),
+                 QStringLiteral(
+                     "CREATE TABLE IF NOT EXISTS \"held_orders\" (\"ref\" TEXT NOT NULL, \"payload_json\" "
+                     "TEXT NOT NULL, \"at\" INTEGER NOT NULL, PRIMARY KEY (\"ref\"));"));
+
+        // Mapping a result row, with and without a table alias; NULL in a NOT NULL column fails.
+        QSqlRecord rec;
+        rec.append(QSqlField(QStringLiteral("h.ref"), QMetaType(QMetaType::QString)));
+        rec.append(QSqlField(QStringLiteral("h.payload_json"), QMetaType(QMetaType::QString)));
+        rec.append(QSqlField(QStringLiteral("h.at"), QMetaType(QMetaType::LongLong)));
+        rec.setValue(0, QStringLiteral("H-1"));
+        rec.setValue(1, QStringLiteral("{}"));
+        rec.setValue(2, qint64(1700000000));
+        QCOMPARE(HeldOrders::map(rec, QStringLiteral("h")),
+                 (HeldOrder{"H-1", "{}", QDateTime::fromSecsSinceEpoch(1700000000)}));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, HeldOrders::map(rec));
+        rec.setNull(1);
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, HeldOrders::map(rec, QStringLiteral("h")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppDatabase)
+#include "tst_app_database.moc"
