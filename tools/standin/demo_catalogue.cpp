@@ -2,7 +2,6 @@
 
 #include "demo_data.h"
 
-#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -250,11 +249,13 @@ std::vector<Item> items()
     return v;
 }
 
-std::string numbered(const char *prefix, size_t n, int width)
+// The prefix and n with leading zeros to `width` digits.
+std::string numbered(std::string_view prefix, size_t n, size_t width)
 {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%s%0*zu", prefix, width, n);
-    return buf;
+    std::string digits = std::to_string(n);
+    if (digits.size() < width)
+        digits.insert(0, width - digits.size(), '0');
+    return std::string(prefix) + digits;
 }
 
 // Ghana's GS1 prefix 603, a demo company number and the item number.
@@ -412,7 +413,7 @@ DemoCatalogue demoCatalogue(const std::vector<std::string> &branchIds)
     const std::vector<Item> list = items();
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string id = numbered("prod-", i + 1, 3);
-        const std::string sku = numbered((std::string(list[i].category.skuPrefix) + "-").c_str(), i + 1, 3);
+        const std::string sku = numbered(std::string(list[i].category.skuPrefix) + "-", i + 1, 3);
         built.push_back({id, productJson(list[i], id, sku, i + 1, built)});
         out.products.push_back(built.back().json);
     }

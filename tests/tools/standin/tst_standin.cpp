@@ -210,7 +210,14 @@ size_t documentCount(const StandinProcess &s, const std::string &token)
 class TestStandin : public QObject
 {
     Q_OBJECT
+    // One service for the tests that change nothing the others read.
+    QTemporaryDir m_sharedDir;
+    std::unique_ptr<StandinProcess> m_shared;
+
 private Q_SLOTS:
+    void initTestCase() { m_shared = std::make_unique<StandinProcess>(m_sharedDir.path()); }
+    void cleanupTestCase() { QCOMPARE(m_shared->stop(), 0); }
+
     void signIn_data()
     {
         QTest::addColumn<QString>("email");
@@ -238,8 +245,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QString, role);
         QFETCH(bool, owner);
-        QTemporaryDir dir;
-        StandinProcess s(dir.path());
+        const StandinProcess &s = *m_shared;
 
         const Answer a =
             s.send("POST", "/auth/login",
@@ -285,8 +291,7 @@ private Q_SLOTS:
         QFETCH(QString, method);
         QFETCH(QString, path);
         QFETCH(QString, token);
-        QTemporaryDir dir;
-        StandinProcess s(dir.path());
+        const StandinProcess &s = *m_shared;
         const std::string p = path.toStdString();
         const Answer a = method == u"GET" ? s.get(p, token.toStdString())
                                           : s.send(method.toStdString(), p, bj::array(), token.toStdString());
@@ -301,8 +306,7 @@ private Q_SLOTS:
 
     void pullGivesWhatTheClientsRead()
     {
-        QTemporaryDir dir;
-        StandinProcess s(dir.path());
+        const StandinProcess &s = *m_shared;
         const std::string token = s.signIn(kCashier);
         const Answer a = s.get("/sync/pull", token);
         QCOMPARE(a.status, 200);
@@ -441,6 +445,28 @@ private Q_SLOTS:
         QCOMPARE(firstDoc.at("entity"), bj::value("sales_order"));
         QCOMPARE(firstDoc.at("deviceId"), bj::value("till-1"));
         QCOMPARE(firstDoc.at("payload"), sale("uuid-a", "prod-001", 2).at("payload"));
+    }
+
+    void saleTakesGoodsOffStockAtItsBranch()
+    {
+        QTemporaryDir dir;
+        StandinProcess s(dir.path());
+        const std::string token = s.signIn(kCashier);
+        const auto stock = [&](const char *branch, const char *product) {
+            return stockOf(s, token, branch, product);
+        };
+        const double coke = stock("br-accra", "prod-001"), cokeKumasi = stock("br-kumasi", "prod-001");
+        const double bread = stock("br-accra", "prod-025"), milo = stock("br-accra", "prod-007");
+
+        // prod-052 is the hamper package: two loaves and one tin of Milo among its parts.
+        const Answer a =
+            s.send("POST", "/sync/push",
+                   bj::array{sale("uuid-coke", "prod-001", 3), sale("uuid-hamper", "prod-052", 1)}, token);
+        QCOMPARE(statuses(a), QStringList({"applied", "applied"}));
+        QCOMPARE(stock("br-accra", "prod-001"), coke - 3);
+        QCOMPARE(stock("br-kumasi", "prod-001"), cokeKumasi);
+        QCOMPARE(stock("br-accra", "prod-025"), bread - 2);
+        QCOMPARE(stock("br-accra", "prod-007"), milo - 1);
     }
 
     void pushTakesAtMostAHundred()
