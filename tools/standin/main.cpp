@@ -9,6 +9,8 @@
 #include <httplib.h>
 
 #include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -155,6 +157,36 @@ void answerErrorsAsJson(httplib::Server &server)
         }));
 }
 
+// Stops the server on SIGINT or SIGTERM (blocked in every thread, taken here
+// with sigwait). A signal that comes before the server runs waits for it, as
+// stopping a server that is not yet listening does nothing. Ending the guard
+// wakes and joins its thread.
+class StopOnSignal
+{
+public:
+    StopOnSignal(httplib::Server &server, sigset_t signals)
+        : m_thread([this, &server, signals] {
+              int signal = 0;
+              sigwait(&signals, &signal);
+              while (!server.is_running() && !m_ended)
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              server.stop();
+          })
+    {}
+    ~StopOnSignal()
+    {
+        m_ended = true;
+        pthread_kill(m_thread.native_handle(), SIGTERM);
+        m_thread.join();
+    }
+    StopOnSignal(const StopOnSignal &) = delete;
+    StopOnSignal &operator=(const StopOnSignal &) = delete;
+
+private:
+    std::atomic<bool> m_ended = false;
+    std::thread m_thread;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -197,12 +229,7 @@ int main(int argc, char **argv)
                       << "\n";
             return 1;
         }
-        std::thread([&server, stopSignals] {
-            int signal = 0;
-            sigwait(&stopSignals, &signal);
-            server.stop();
-        }).detach();
-
+        const StopOnSignal stopper(server, stopSignals);
         std::cout << "tandivo-standin listening on http://" << options->host << ":" << port << std::endl;
         server.listen_after_bind();
     } catch (const std::exception &e) {
