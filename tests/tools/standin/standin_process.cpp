@@ -1,0 +1,122 @@
+#include "standin_process.h"
+
+#include "core/json.h"
+#include "core/json_writer.h"
+
+#include <boost/json/object.hpp>
+#include <httplib.h>
+
+#include <QRegularExpression>
+
+#include <stdexcept>
+
+namespace tandivo::test {
+
+namespace {
+
+QString binary()
+{
+    return qEnvironmentVariable("TANDIVO_BUILD_DIR") + QStringLiteral("/tools/standin/tandivo-standin");
+}
+
+httplib::Headers headersFor(const std::string &token)
+{
+    httplib::Headers h;
+    if (!token.empty())
+        h.emplace("Authorization", "Bearer " + token);
+    return h;
+}
+
+Answer answerOf(const httplib::Result &r)
+{
+    if (!r)
+        return {};
+    return Answer{r->status, r->body};
+}
+
+} // namespace
+
+boost::json::value Answer::json() const
+{
+    return body.empty() ? boost::json::value(nullptr) : tandivo::json::parse(std::string_view(body));
+}
+
+StandinProcess::StandinProcess(const QString &dataDir, const QStringList &extra)
+{
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(binary(), QStringList{QStringLiteral("--port"), QStringLiteral("0"),
+                                          QStringLiteral("--data"), dataDir} +
+                                  extra);
+    static const QRegularExpression listening(QStringLiteral("listening on http://127\\.0\\.0\\.1:(\\d+)"));
+    QByteArray seen;
+    while (m_process.waitForReadyRead(60000) || m_process.canReadLine()) {
+        seen += m_process.readAll();
+        const QRegularExpressionMatch m = listening.match(QString::fromUtf8(seen));
+        if (m.hasMatch()) {
+            m_port = m.captured(1).toInt();
+            return;
+        }
+    }
+    m_process.kill();
+    m_process.waitForFinished();
+    throw std::runtime_error("tandivo-standin did not start: " + seen.toStdString());
+}
+
+StandinProcess::~StandinProcess()
+{
+    if (m_process.state() != QProcess::NotRunning)
+        stop();
+}
+
+int StandinProcess::stop()
+{
+    m_process.terminate();
+    if (m_process.waitForFinished(30000))
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    m_process.kill();
+    m_process.waitForFinished();
+    return -1;
+}
+
+Answer StandinProcess::get(const std::string &path, const std::string &token) const
+{
+    httplib::Client client("127.0.0.1", m_port);
+    return answerOf(client.Get(path, headersFor(token)));
+}
+
+Answer StandinProcess::send(const std::string &method, const std::string &path,
+                            const boost::json::value &body, const std::string &token) const
+{
+    httplib::Client client("127.0.0.1", m_port);
+    const std::string text = tandivo::json::writeJson(body);
+    const char *type = "application/json";
+    if (method == "POST")
+        return answerOf(client.Post(path, headersFor(token), text, type));
+    if (method == "PUT")
+        return answerOf(client.Put(path, headersFor(token), text, type));
+    throw std::invalid_argument("unsupported method " + method);
+}
+
+std::string StandinProcess::signIn(const std::string &email, const std::string &password) const
+{
+    const Answer a =
+        send("POST", "/auth/login", boost::json::object{{"email", email}, {"password", password}});
+    if (a.status != 200)
+        throw std::runtime_error("sign-in as " + email + " failed: " + a.body);
+    return std::string(a.json().at("token").as_string());
+}
+
+int runStandin(const QStringList &arguments)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(binary(), arguments);
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return -1;
+    }
+    return p.exitCode();
+}
+
+} // namespace tandivo::test

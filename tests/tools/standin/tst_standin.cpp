@@ -1,0 +1,545 @@
+// The standalone stand-in service, run as the demo and end-to-end tests run it.
+#include "standin_process.h"
+
+#include "core/json.h"
+#include "core/json_convert.h"
+
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
+
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tandivo::test;
+namespace bj = boost::json;
+namespace tj = tandivo::json;
+
+namespace {
+
+const std::string kAdmin = "admin@demo.tandivo";
+const std::string kCashier = "cashier@demo.tandivo";
+
+// Readers of the product's nested records with the clients' conversions.
+struct VariantShape
+{
+    QString id, productId;
+    static VariantShape fromJson(const bj::object &o)
+    {
+        tj::textOrNull(o, "size");
+        tj::textOrNull(o, "colour");
+        tj::text(o, "sku");
+        tj::numberOr(o, "priceDelta", 0);
+        return {tj::text(o, "id"), tj::text(o, "productId")};
+    }
+};
+
+struct LevelShape
+{
+    QString tier;
+    double price, minQty;
+    static LevelShape fromJson(const bj::object &o)
+    {
+        return {tj::text(o, "pricingCategoryId"), tj::numberOr(o, "price", 0), tj::numberOr(o, "minQty", 1)};
+    }
+};
+
+struct BundleShape
+{
+    double minQty, price;
+    static BundleShape fromJson(const bj::object &o)
+    {
+        return {tj::numberOr(o, "minQty", 1), tj::numberOr(o, "price", 0)};
+    }
+};
+
+struct ComponentShape
+{
+    QString productId;
+    static ComponentShape fromJson(const bj::object &o)
+    {
+        tj::numberOr(o, "quantity", 1);
+        if (const bj::value *c = tj::member(o, "component"))
+            tj::textOr(tj::asObject(*c), "name", QString());
+        return {tj::text(o, "componentProductId")};
+    }
+};
+
+struct ProductShape
+{
+    QString id;
+    bool trackSerial, trackExpiry, isPackage;
+    QStringList barcodes;
+    QList<VariantShape> variants;
+    QList<LevelShape> levels;
+    QList<BundleShape> bundles;
+    QList<ComponentShape> components;
+};
+
+// Every member of a product read as the clients' product model reads it; a
+// member of the wrong kind throws.
+ProductShape readProduct(const bj::object &o)
+{
+    ProductShape p;
+    p.id = tj::text(o, "id");
+    tj::text(o, "sku");
+    tj::text(o, "name");
+    for (const char *key : {"description", "categoryId", "imageUrl", "supplierName", "unit", "binLocation",
+                            "notes", "prepStationId", "taxId", "brand", "shortDescription"})
+        tj::textOrNull(o, key);
+    for (const char *key : {"basePrice", "costPrice", "minLevel", "reorderQty"})
+        tj::numberOr(o, key, 0);
+    for (const char *key : {"rentalPricePerDay", "weightKg", "lengthCm", "widthCm", "heightCm"})
+        tj::numberOrNull(o, key);
+    tj::wholeOrNull(o, "shelfLifeDays");
+    tj::wholeOrNull(o, "warrantyMonths");
+    tj::wholeOr(o, "rentalUnits", 1);
+    tj::textOr(o, "itemType", QStringLiteral("STOCK"));
+    for (const char *key : {"printOnInvoice", "canRent", "isIngredient", "sellOnline"})
+        tj::flagOr(o, key, false);
+    p.trackExpiry = tj::flagOr(o, "trackExpiry", false);
+    p.trackSerial = tj::flagOr(o, "trackSerial", false);
+    p.isPackage = tj::flagOr(o, "isPackage", false);
+    if (const bj::value *c = tj::member(o, "category"))
+        tj::textOrNull(tj::asObject(*c), "name");
+    if (const bj::value *t = tj::member(o, "tax"))
+        tj::numberOr(tj::asObject(*t), "rate", 0);
+    p.variants = tj::listOf<VariantShape>(o, "variants");
+    p.levels = tj::listOf<LevelShape>(o, "priceListItems");
+    p.bundles = tj::listOf<BundleShape>(o, "bundlePrices");
+    p.components = tj::listOf<ComponentShape>(o, "packageItems");
+    if (const bj::value *codes = tj::member(o, "barcodes")) {
+        for (const bj::value &e : tj::asArray(*codes)) {
+            const bj::object *eo = e.if_object();
+            p.barcodes << tj::textForm(eo ? eo->at("barcode") : e);
+        }
+    }
+    return p;
+}
+
+void readCustomer(const bj::object &o)
+{
+    tj::text(o, "id");
+    tj::text(o, "name");
+    tj::textOr(o, "type", QStringLiteral("Individual"));
+    for (const char *key : {"companyName", "phone", "mobile", "whatsappNumber", "email", "website", "address",
+                            "city", "region", "country", "taxId", "notes", "pricingCategoryId"})
+        tj::textOrNull(o, key);
+    tj::numberOr(o, "loyaltyPoints", 0);
+    tj::numberOr(o, "creditLimit", 0);
+}
+
+void readStockItem(const bj::object &o)
+{
+    tj::text(o, "id");
+    tj::text(o, "branchId");
+    tj::text(o, "productId");
+    tj::textOrNull(o, "variantId");
+    tj::numberOr(o, "quantity", 0);
+    if (const bj::value *p = tj::member(o, "product"))
+        tj::textOr(tj::asObject(*p), "name", QString());
+}
+
+bool isEan13(const QString &code)
+{
+    if (code.size() != 13)
+        return false;
+    int sum = 0;
+    for (int i = 0; i < 13; ++i) {
+        if (!code[i].isDigit())
+            return false;
+        sum += code[i].digitValue() * (i % 2 == 0 ? 1 : 3);
+    }
+    return sum % 10 == 0;
+}
+
+bj::object sale(const std::string &uuid, const std::string &productId, double quantity)
+{
+    return bj::object{
+        {"entity", "sales_order"},
+        {"deviceId", "till-1"},
+        {"payload", bj::object{{"type", "INVOICE"},
+                               {"branchId", "br-accra"},
+                               {"customerId", nullptr},
+                               {"splits", bj::array{bj::object{{"method", "Cash"}, {"amount", 12}}}},
+                               {"lines", bj::array{bj::object{{"productId", productId},
+                                                              {"variantId", nullptr},
+                                                              {"description", "Coca-Cola 500ml"},
+                                                              {"quantity", quantity},
+                                                              {"unitPrice", 6},
+                                                              {"discountPct", 0},
+                                                              {"taxRate", 15}}}},
+                               {"amountPaid", 12},
+                               {"clientUuid", uuid}}}};
+}
+
+bj::object document(const std::string &entity, const bj::value &clientUuid)
+{
+    bj::object payload{{"amount", 50}};
+    if (!clientUuid.is_null())
+        payload["clientUuid"] = clientUuid;
+    return bj::object{{"entity", entity}, {"deviceId", "till-1"}, {"payload", payload}};
+}
+
+double stockOf(const StandinProcess &s, const std::string &token, const std::string &branch,
+               const std::string &productId)
+{
+    const bj::value pull = s.get("/sync/pull?branchId=" + branch, token).json();
+    for (const bj::value &item : pull.at("stockItems").as_array())
+        if (item.at("productId").as_string() == productId)
+            return item.at("quantity").to_number<double>();
+    throw std::runtime_error("no stock item for " + productId);
+}
+
+QStringList statuses(const Answer &a)
+{
+    QStringList out;
+    const bj::value reply = a.json();
+    for (const bj::value &r : reply.at("results").as_array())
+        out << tj::textForm(r.at("status"));
+    return out;
+}
+
+size_t documentCount(const StandinProcess &s, const std::string &token)
+{
+    return s.get("/sync/documents", token).json().at("documents").as_array().size();
+}
+
+} // namespace
+
+class TestStandin : public QObject
+{
+    Q_OBJECT
+    // One service for the tests that change nothing the others read.
+    QTemporaryDir m_sharedDir;
+    std::unique_ptr<StandinProcess> m_shared;
+
+private Q_SLOTS:
+    void initTestCase() { m_shared = std::make_unique<StandinProcess>(m_sharedDir.path()); }
+    void cleanupTestCase() { QCOMPARE(m_shared->stop(), 0); }
+
+    void signIn_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("owner");
+        QTest::newRow("owner") << "admin@demo.tandivo"
+                               << "demo1234" << 200 << "ADMIN" << true;
+        QTest::newRow("cashier") << "cashier@demo.tandivo"
+                                 << "demo1234" << 200 << "CASHIER" << false;
+        QTest::newRow("address in other case, with spaces") << " Admin@Demo.Tandivo "
+                                                            << "demo1234" << 200 << "ADMIN" << true;
+        QTest::newRow("wrong password") << "admin@demo.tandivo"
+                                        << "demo12345" << 401 << "" << false;
+        QTest::newRow("unknown address") << "nobody@demo.tandivo"
+                                         << "demo1234" << 401 << "" << false;
+        QTest::newRow("empty password") << "cashier@demo.tandivo"
+                                        << "" << 401 << "" << false;
+    }
+    void signIn()
+    {
+        QFETCH(QString, email);
+        QFETCH(QString, password);
+        QFETCH(int, status);
+        QFETCH(QString, role);
+        QFETCH(bool, owner);
+        const StandinProcess &s = *m_shared;
+
+        const Answer a =
+            s.send("POST", "/auth/login",
+                   bj::object{{"email", email.toStdString()}, {"password", password.toStdString()}});
+        QCOMPARE(a.status, status);
+        const bj::value json = a.json();
+        const bj::object &body = json.as_object();
+        if (status != 200) {
+            QCOMPARE(body, (bj::object{{"error", "Invalid email or password."}}));
+            return;
+        }
+        QCOMPARE(tj::text(body, "token").size(), 64);
+        const bj::object &user = body.at("user").as_object();
+        QStringList keys;
+        for (const auto &m : user)
+            keys << tj::toQString(m.key());
+        QCOMPARE(keys, QStringList({"id", "name", "email", "role", "position", "branchId", "canPrintOrders",
+                                    "isOwner"}));
+        QCOMPARE(tj::text(user, "role"), role);
+        QVERIFY(!tj::text(user, "id").isEmpty() && !tj::text(user, "name").isEmpty());
+        QCOMPARE(tj::textOrNull(user, "branchId"), std::optional(QStringLiteral("br-accra")));
+        QCOMPARE(user.at("isOwner"), bj::value(owner));
+        QCOMPARE(user.at("canPrintOrders"), bj::value(true));
+        // The token opens the other endpoints.
+        QCOMPARE(s.get("/settings", tj::text(body, "token").toStdString()).status, 200);
+    }
+
+    void endpointsNeedAValidToken_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("token");
+        const char *endpoints[][2] = {{"GET", "/settings"},       {"PUT", "/settings"},
+                                      {"GET", "/sync/pull"},      {"POST", "/sync/push"},
+                                      {"GET", "/sync/documents"}, {"POST", "/errors/report"}};
+        for (const auto &[method, path] : endpoints) {
+            QTest::addRow("%s %s without token", method, path) << method << path << "";
+            QTest::addRow("%s %s with a made-up token", method, path) << method << path << QString(64, u'a');
+        }
+    }
+    void endpointsNeedAValidToken()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        QFETCH(QString, token);
+        const StandinProcess &s = *m_shared;
+        const std::string p = path.toStdString();
+        const Answer a = method == u"GET" ? s.get(p, token.toStdString())
+                                          : s.send(method.toStdString(), p, bj::array(), token.toStdString());
+        QCOMPARE(a.status, 401);
+        QCOMPARE(a.json(), bj::value(bj::object{{"error", "Unauthorized"}}));
+
+        const Answer health = s.get("/health");
+        QCOMPARE(health.status, 200);
+        QCOMPARE(health.json(),
+                 bj::value(bj::object{{"service", "tandivo"}, {"ok", true}, {"role", "shop"}}));
+    }
+
+    void pullGivesWhatTheClientsRead()
+    {
+        const StandinProcess &s = *m_shared;
+        const std::string token = s.signIn(kCashier);
+        const Answer a = s.get("/sync/pull", token);
+        QCOMPARE(a.status, 200);
+        const bj::value json = a.json();
+        const bj::object &pull = json.as_object();
+
+        QSet<QString> ids, codes;
+        QList<ProductShape> products;
+        for (const bj::value &v : pull.at("products").as_array()) {
+            const bj::object &o = v.as_object();
+            QVERIFY(o.at("basePrice").is_number());
+            QVERIFY(o.at("barcodes").is_array());
+            products << readProduct(o);
+            ids << products.back().id;
+        }
+        QVERIFY(products.size() >= 45);
+        QCOMPARE(ids.size(), products.size());
+
+        bool variants = false, serial = false, expiry = false, package = false, bundles = false,
+             tiers = false;
+        for (const ProductShape &p : products) {
+            for (const QString &code : p.barcodes) {
+                QVERIFY2(isEan13(code), qPrintable(code));
+                QVERIFY2(!codes.contains(code), qPrintable(code));
+                codes << code;
+            }
+            for (const VariantShape &v : p.variants)
+                QCOMPARE(v.productId, p.id);
+            for (const ComponentShape &c : p.components)
+                QVERIFY(ids.contains(c.productId));
+            QSet<QString> productTiers;
+            for (const LevelShape &l : p.levels)
+                productTiers << l.tier;
+            variants |= !p.variants.isEmpty();
+            serial |= p.trackSerial;
+            expiry |= p.trackExpiry;
+            package |= p.isPackage && !p.components.isEmpty();
+            bundles |= !p.bundles.isEmpty();
+            tiers |= productTiers == QSet<QString>{"pc-wholesale", "pc-trade"};
+        }
+        QVERIFY(variants && serial && expiry && package && bundles && tiers);
+
+        int withTier = 0;
+        for (const bj::value &v : pull.at("customers").as_array()) {
+            readCustomer(v.as_object());
+            withTier += tj::textOrNull(v.as_object(), "pricingCategoryId").has_value();
+        }
+        QCOMPARE(withTier, 1);
+
+        const size_t allStock = pull.at("stockItems").as_array().size();
+        const bj::value kumasi = s.get("/sync/pull?branchId=br-kumasi", token).json();
+        const bj::array &kumasiStock = kumasi.at("stockItems").as_array();
+        QVERIFY(!kumasiStock.empty() && kumasiStock.size() < allStock);
+        for (const bj::value &v : kumasiStock) {
+            readStockItem(v.as_object());
+            QCOMPARE(tj::text(v.as_object(), "branchId"), QStringLiteral("br-kumasi"));
+        }
+    }
+
+    void settingsKeepTheServiceMembers()
+    {
+        QTemporaryDir dir;
+        StandinProcess s(dir.path());
+        const std::string admin = s.signIn(kAdmin);
+        const bj::object start = s.get("/settings", admin).json().as_object();
+        QCOMPARE(tj::text(start, "shopName"), QStringLiteral("Demo Shop"));
+        QCOMPARE(tj::text(start, "currency"), QStringLiteral("GHS"));
+        QCOMPARE(tj::text(start, "businessType"), QStringLiteral("retail"));
+
+        const Answer saved = s.send("PUT", "/settings",
+                                    bj::object{{"shopName", "Makola Mart"},
+                                               {"tenantSlug", "someone-else"},
+                                               {"demo", false},
+                                               {"loyaltyEarnPerCurrency", "2.5"},
+                                               {"logoData", nullptr}},
+                                    admin);
+        QCOMPARE(saved.status, 200);
+        bj::object expected = start;
+        expected["shopName"] = "Makola Mart";
+        expected["loyaltyEarnPerCurrency"] = 2.5;
+        QCOMPARE(saved.json(), bj::value(expected));
+        QCOMPARE(s.get("/settings", admin).json(), bj::value(expected));
+
+        // A member of the wrong kind changes nothing.
+        const Answer wrong =
+            s.send("PUT", "/settings", bj::object{{"shopName", "Other"}, {"phone", 5}}, admin);
+        QCOMPARE(wrong.status, 400);
+        QCOMPARE(s.get("/settings", admin).json(), bj::value(expected));
+
+        const Answer cashier =
+            s.send("PUT", "/settings", bj::object{{"shopName", "Mine"}}, s.signIn(kCashier));
+        QCOMPARE(cashier.status, 403);
+        QCOMPARE(s.get("/settings", admin).json(), bj::value(expected));
+    }
+
+    void pushIsIdempotentAcrossARestart()
+    {
+        QTemporaryDir dir;
+        std::string token;
+        double before = 0;
+        {
+            StandinProcess s(dir.path());
+            token = s.signIn(kCashier);
+            before = stockOf(s, token, "br-accra", "prod-001");
+            const Answer first =
+                s.send("POST", "/sync/push",
+                       bj::array{sale("uuid-a", "prod-001", 2), document("payment", "uuid-b"),
+                                 document("loyalty_gift", "uuid-c"), document("payment", nullptr)},
+                       token);
+            QCOMPARE(first.status, 200);
+            QCOMPARE(statuses(first), QStringList({"applied", "applied", "rejected", "rejected"}));
+            const bj::value reply = first.json();
+            const bj::array &results = reply.at("results").as_array();
+            QCOMPARE(results[0].at("clientUuid"), bj::value("uuid-a"));
+            QCOMPARE(results[2].at("clientUuid"), bj::value("uuid-c"));
+            QVERIFY(!tj::text(results[2].as_object(), "error").isEmpty());
+            QVERIFY(!tj::text(results[3].as_object(), "error").isEmpty());
+            QCOMPARE(stockOf(s, token, "br-accra", "prod-001"), before - 2);
+            QCOMPARE(s.stop(), 0);
+        }
+        StandinProcess s(dir.path());
+        // The earlier token still opens the service after a restart.
+        const Answer again =
+            s.send("POST", "/sync/push",
+                   bj::array{sale("uuid-a", "prod-001", 2), document("cash_entry", "uuid-d")}, token);
+        QCOMPARE(again.status, 200);
+        QCOMPARE(statuses(again), QStringList({"duplicate-skipped", "applied"}));
+        QCOMPARE(stockOf(s, token, "br-accra", "prod-001"), before - 2);
+
+        const bj::value held = s.get("/sync/documents", token).json();
+        QStringList uuids;
+        for (const bj::value &d : held.at("documents").as_array())
+            uuids << tj::textForm(d.at("clientUuid"));
+        QCOMPARE(uuids, QStringList({"uuid-a", "uuid-b", "uuid-d"}));
+        const bj::object &firstDoc = held.at("documents").as_array()[0].as_object();
+        QCOMPARE(firstDoc.at("entity"), bj::value("sales_order"));
+        QCOMPARE(firstDoc.at("deviceId"), bj::value("till-1"));
+        QCOMPARE(firstDoc.at("payload"), sale("uuid-a", "prod-001", 2).at("payload"));
+    }
+
+    void saleTakesGoodsOffStockAtItsBranch()
+    {
+        QTemporaryDir dir;
+        StandinProcess s(dir.path());
+        const std::string token = s.signIn(kCashier);
+        const auto stock = [&](const char *branch, const char *product) {
+            return stockOf(s, token, branch, product);
+        };
+        const double coke = stock("br-accra", "prod-001"), cokeKumasi = stock("br-kumasi", "prod-001");
+        const double bread = stock("br-accra", "prod-025"), milo = stock("br-accra", "prod-007");
+
+        // prod-052 is the hamper package: two loaves and one tin of Milo among its parts.
+        const Answer a =
+            s.send("POST", "/sync/push",
+                   bj::array{sale("uuid-coke", "prod-001", 3), sale("uuid-hamper", "prod-052", 1)}, token);
+        QCOMPARE(statuses(a), QStringList({"applied", "applied"}));
+        QCOMPARE(stock("br-accra", "prod-001"), coke - 3);
+        QCOMPARE(stock("br-kumasi", "prod-001"), cokeKumasi);
+        QCOMPARE(stock("br-accra", "prod-025"), bread - 2);
+        QCOMPARE(stock("br-accra", "prod-007"), milo - 1);
+    }
+
+    void pushTakesAtMostAHundred()
+    {
+        QTemporaryDir dir;
+        StandinProcess s(dir.path());
+        const std::string token = s.signIn(kCashier);
+        bj::array batch;
+        for (int i = 0; i < 101; ++i)
+            batch.push_back(document("payment", bj::value("uuid-" + std::to_string(i))));
+        const Answer refused = s.send("POST", "/sync/push", batch, token);
+        QCOMPARE(refused.status, 400);
+        QVERIFY(!tj::text(refused.json().as_object(), "error").isEmpty());
+        QCOMPARE(documentCount(s, token), size_t(0));
+
+        batch.pop_back();
+        const Answer taken = s.send("POST", "/sync/push", batch, token);
+        QCOMPARE(taken.status, 200);
+        QCOMPARE(statuses(taken), QStringList(100, QStringLiteral("applied")));
+        QCOMPARE(documentCount(s, token), size_t(100));
+
+        QCOMPARE(s.send("POST", "/sync/push", bj::object{{"entity", "payment"}}, token).status, 400);
+    }
+
+    void stateAndFlagsAcrossRestarts()
+    {
+        QTemporaryDir dir;
+        {
+            StandinProcess s(dir.path(), {"--business", "hotel"});
+            const std::string admin = s.signIn(kAdmin);
+            QCOMPARE(s.get("/settings", admin).json().at("businessType"), bj::value("hotel"));
+            QCOMPARE(s.send("PUT", "/settings", bj::object{{"shopName", "Labadi Lodge"}}, admin).status, 200);
+            QCOMPARE(
+                s.send("POST", "/errors/report", bj::object{{"where", "app"}, {"message", "boom"}}, admin)
+                    .status,
+                204);
+            QCOMPARE(s.send("POST", "/errors/report", bj::array(), admin).status, 400);
+        }
+        {
+            StandinProcess s(dir.path());
+            const bj::value settings = s.get("/settings", s.signIn(kAdmin)).json();
+            QCOMPARE(settings.at("businessType"), bj::value("hotel"));
+            QCOMPARE(settings.at("shopName"), bj::value("Labadi Lodge"));
+        }
+        StandinProcess s(dir.path(), {"--business", "restaurant", "--demo-password", "another-secret"});
+        QCOMPARE(
+            s.send("POST", "/auth/login", bj::object{{"email", kCashier}, {"password", "demo1234"}}).status,
+            401);
+        const bj::value settings = s.get("/settings", s.signIn(kAdmin, "another-secret")).json();
+        QCOMPARE(settings.at("businessType"), bj::value("restaurant"));
+        QCOMPARE(settings.at("shopName"), bj::value("Labadi Lodge"));
+    }
+
+    void refusesBadArguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("no data folder") << QStringList{"--port", "0"};
+        QTest::newRow("port out of range") << QStringList{"--port", "70000", "--data", "x"};
+        QTest::newRow("unknown business")
+            << QStringList{"--port", "0", "--data", "x", "--business", "casino"};
+        QTest::newRow("unknown option") << QStringList{"--port", "0", "--data", "x", "--verbose"};
+    }
+    void refusesBadArguments()
+    {
+        QFETCH(QStringList, arguments);
+        QTemporaryDir dir;
+        for (QString &a : arguments)
+            if (a == u"x")
+                a = dir.filePath(QStringLiteral("data"));
+        QCOMPARE(runStandin(arguments), 2);
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("data"))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStandin)
+#include "tst_standin.moc"

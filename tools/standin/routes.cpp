@@ -1,0 +1,106 @@
+#include "routes.h"
+
+#include "credentials.h"
+#include "http_json.h"
+#include "json_members.h"
+
+#include <httplib.h>
+
+#include <chrono>
+
+namespace tandivo::standin {
+
+namespace {
+
+std::optional<Caller> callerOf(SharedStore &store, const httplib::Request &req)
+{
+    constexpr std::string_view scheme = "Bearer ";
+    const std::string header = req.get_header_value("Authorization");
+    if (header.size() <= scheme.size() || header.compare(0, scheme.size(), scheme) != 0)
+        return std::nullopt;
+    const std::string digest = tokenDigest(std::string_view(header).substr(scheme.size()));
+    return store.transaction([&](StandinStore &s) -> std::optional<Caller> {
+        const std::optional<std::string> userId = s.userIdForToken(digest);
+        if (!userId)
+            return std::nullopt;
+        std::optional<UserRecord> user = s.userById(*userId);
+        if (!user)
+            return std::nullopt;
+        const boost::json::value *active = user->json.if_contains("active");
+        if (active && active->is_bool() && !active->get_bool())
+            return std::nullopt;
+        return Caller{user->id, std::move(user->json)};
+    });
+}
+
+} // namespace
+
+std::string Caller::role() const
+{
+    return textMember(user, "role").value_or("");
+}
+
+std::string Caller::branchId() const
+{
+    return textMember(user, "branchId").value_or("");
+}
+
+void Routes::openGet(const std::string &path, OpenHandler handler)
+{
+    m_server.Get(path, std::move(handler));
+}
+
+void Routes::openPost(const std::string &path, OpenHandler handler)
+{
+    m_server.Post(path, std::move(handler));
+}
+
+void Routes::get(const std::string &path, Handler handler)
+{
+    m_server.Get(path, authorised(std::move(handler)));
+}
+
+void Routes::post(const std::string &path, Handler handler)
+{
+    m_server.Post(path, authorised(std::move(handler)));
+}
+
+void Routes::put(const std::string &path, Handler handler)
+{
+    m_server.Put(path, authorised(std::move(handler)));
+}
+
+void Routes::del(const std::string &path, Handler handler)
+{
+    m_server.Delete(path, authorised(std::move(handler)));
+}
+
+Routes::OpenHandler Routes::authorised(Handler handler)
+{
+    return [this, handler = std::move(handler)](const httplib::Request &req, httplib::Response &res) {
+        const std::optional<Caller> caller = callerOf(m_store, req);
+        if (!caller) {
+            sendError(res, 401, "Unauthorized");
+            return;
+        }
+        handler(*caller, req, res);
+    };
+}
+
+int64_t nowSeconds()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+void addAllRoutes(Routes &routes)
+{
+    addHealthRoutes(routes);
+    addAuthRoutes(routes);
+    addSettingsRoutes(routes);
+    addSyncRoutes(routes);
+    addErrorReportRoutes(routes);
+}
+
+} // namespace tandivo::standin

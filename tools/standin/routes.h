@@ -1,0 +1,70 @@
+#pragma once
+
+// Where endpoints are registered. An endpoint family lives in its own
+// routes_*.cpp with one add*Routes function, listed once in routes.cpp.
+
+#include "shared_store.h"
+
+#include <boost/json/object.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+} // namespace httplib
+
+namespace tandivo::standin {
+
+// The signed-in user behind a request's bearer token.
+struct Caller
+{
+    std::string userId;
+    boost::json::object user; // the user as the service shows it
+    std::string role() const;
+    std::string branchId() const; // "" when the user has none
+};
+
+class Routes
+{
+public:
+    using OpenHandler = std::function<void(const httplib::Request &, httplib::Response &)>;
+    using Handler = std::function<void(const Caller &, const httplib::Request &, httplib::Response &)>;
+
+    Routes(httplib::Server &server, SharedStore &store) : m_server(server), m_store(store) {}
+
+    SharedStore &store() { return m_store; }
+
+    // Endpoints that need no token.
+    void openGet(const std::string &path, OpenHandler handler);
+    void openPost(const std::string &path, OpenHandler handler);
+
+    // Endpoints that need "Authorization: Bearer <token>"; without a valid
+    // one they answer 401 {"error":"Unauthorized"}.
+    void get(const std::string &path, Handler handler);
+    void post(const std::string &path, Handler handler);
+    void put(const std::string &path, Handler handler);
+    void del(const std::string &path, Handler handler);
+
+private:
+    OpenHandler authorised(Handler handler);
+
+    httplib::Server &m_server;
+    SharedStore &m_store;
+};
+
+// Seconds since the epoch, for the times the store records.
+int64_t nowSeconds();
+
+void addAllRoutes(Routes &routes);
+
+void addHealthRoutes(Routes &routes);
+void addAuthRoutes(Routes &routes);
+void addSettingsRoutes(Routes &routes);
+void addSyncRoutes(Routes &routes);
+void addErrorReportRoutes(Routes &routes);
+
+} // namespace tandivo::standin

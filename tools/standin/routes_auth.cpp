@@ -1,0 +1,80 @@
+#include "credentials.h"
+#include "http_json.h"
+#include "json_members.h"
+#include "routes.h"
+
+#include <httplib.h>
+
+namespace tandivo::standin {
+
+namespace {
+
+constexpr std::string_view kInvalid = "Invalid email or password.";
+
+std::string trimmed(std::string_view s)
+{
+    const size_t first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return {};
+    const size_t last = s.find_last_not_of(" \t\r\n");
+    return std::string(s.substr(first, last - first + 1));
+}
+
+// The user as the sign-in reply shows it.
+boost::json::object signedInUser(const boost::json::object &user)
+{
+    boost::json::object out;
+    for (std::string_view key :
+         {"id", "name", "email", "role", "position", "branchId", "canPrintOrders", "isOwner"}) {
+        const boost::json::value *v = user.if_contains(key);
+        out[key] = v ? *v : boost::json::value(nullptr);
+    }
+    return out;
+}
+
+// Compared against when the e-mail is unknown, so that a wrong address takes
+// as long to refuse as a wrong password.
+const std::string &decoyHash()
+{
+    static const std::string hash = hashPassword("decoy");
+    return hash;
+}
+
+void login(SharedStore &store, const httplib::Request &req, httplib::Response &res)
+{
+    constexpr std::string_view required = "Email and password are required.";
+    const std::optional<boost::json::object> body = readJsonObject(req, res, required);
+    if (!body)
+        return;
+    const std::optional<std::string> email = textMember(*body, "email");
+    const std::optional<std::string> password = textMember(*body, "password");
+    if (!email || !password) {
+        sendError(res, 400, required);
+        return;
+    }
+    const std::optional<UserRecord> user =
+        store.transaction([&](StandinStore &s) { return s.userByEmail(trimmed(*email)); });
+
+    // The slow hash runs outside the store's lock.
+    const bool matches = verifyPassword(*password, user ? user->passwordHash : decoyHash());
+    const boost::json::value *active = user ? user->json.if_contains("active") : nullptr;
+    if (!user || !matches || (active && active->is_bool() && !active->get_bool())) {
+        sendError(res, 401, kInvalid);
+        return;
+    }
+    const std::string token = newToken();
+    store.transaction([&](StandinStore &s) { s.addToken(tokenDigest(token), user->id, nowSeconds()); });
+    sendJson(res, boost::json::object{{"token", token}, {"user", signedInUser(user->json)}});
+}
+
+} // namespace
+
+void addAuthRoutes(Routes &routes)
+{
+    SharedStore &store = routes.store();
+    routes.openPost("/auth/login", [&store](const httplib::Request &req, httplib::Response &res) {
+        login(store, req, res);
+    });
+}
+
+} // namespace tandivo::standin

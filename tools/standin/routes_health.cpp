@@ -1,0 +1,15 @@
+#include "http_json.h"
+#include "routes.h"
+
+#include <boost/json/object.hpp>
+
+namespace tandivo::standin {
+
+void addHealthRoutes(Routes &routes)
+{
+    routes.openGet("/health", [](const httplib::Request &, httplib::Response &res) {
+        sendJson(res, boost::json::object{{"service", "tandivo"}, {"ok", true}, {"role", "shop"}});
+    });
+}
+
+} // namespace tandivo::standin

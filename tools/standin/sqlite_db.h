@@ -1,0 +1,69 @@
+#pragma once
+
+// A thin owner of one SQLite connection and its prepared statements. Not
+// thread-safe: the store's lock serialises every use.
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tandivo::standin {
+
+class DbError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Statement
+{
+public:
+    Statement(sqlite3 *db, std::string_view sql);
+    ~Statement();
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    // Parameters are numbered from 1; binding returns the statement for chaining.
+    Statement &bind(int index, std::string_view text);
+    Statement &bindOrNull(int index, const std::optional<std::string> &text);
+    Statement &bind(int index, int64_t value);
+    Statement &bind(int index, double value);
+
+    // Advances to the next row; false when there is none (the statement is done).
+    bool step();
+    // Runs a statement that returns no rows.
+    void run();
+
+    std::string text(int column) const;
+    std::optional<std::string> textOrNull(int column) const;
+    int64_t integer(int column) const;
+    double real(int column) const;
+
+private:
+    sqlite3 *m_db;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+class Db
+{
+public:
+    explicit Db(const std::string &path);
+    ~Db();
+    Db(const Db &) = delete;
+    Db &operator=(const Db &) = delete;
+
+    void exec(std::string_view sql);
+    Statement prepare(std::string_view sql) { return Statement(m_db, sql); }
+    // Rows changed by the last INSERT, UPDATE or DELETE.
+    int changes() const;
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+} // namespace tandivo::standin

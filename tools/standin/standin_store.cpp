@@ -1,0 +1,284 @@
+#include "standin_store.h"
+
+#include "json_members.h"
+
+#include "core/json.h"
+#include "core/json_writer.h"
+
+namespace tandivo::standin {
+
+namespace {
+
+constexpr std::string_view kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS settings(id INTEGER PRIMARY KEY CHECK (id = 1), json TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS records(kind TEXT NOT NULL, id TEXT NOT NULL, json TEXT NOT NULL,
+  PRIMARY KEY (kind, id));
+CREATE TABLE IF NOT EXISTS stock_items(id TEXT PRIMARY KEY, branch_id TEXT NOT NULL,
+  product_id TEXT NOT NULL, variant_id TEXT, quantity REAL NOT NULL, json TEXT NOT NULL);
+CREATE INDEX IF NOT EXISTS stock_items_by_product ON stock_items(branch_id, product_id, variant_id);
+CREATE TABLE IF NOT EXISTS users(id TEXT PRIMARY KEY, email TEXT NOT NULL UNIQUE COLLATE NOCASE,
+  password_hash TEXT NOT NULL, json TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS tokens(digest TEXT PRIMARY KEY, user_id TEXT NOT NULL, created_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS documents(client_uuid TEXT PRIMARY KEY, entity TEXT NOT NULL,
+  device_id TEXT NOT NULL, payload TEXT NOT NULL, received_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS error_reports(id INTEGER PRIMARY KEY, user_id TEXT, where_text TEXT NOT NULL,
+  message TEXT NOT NULL, received_at INTEGER NOT NULL);
+)sql";
+
+bj::object objectOf(const std::string &text)
+{
+    return tandivo::json::asObject(tandivo::json::parse(std::string_view(text)), "stored record");
+}
+
+std::string textOf(const bj::object &o)
+{
+    return tandivo::json::writeJson(bj::value(o));
+}
+
+std::string idOf(const bj::object &o)
+{
+    const bj::value *id = o.if_contains("id");
+    if (!id || !id->is_string())
+        throw tandivo::json::FormatError("a record needs a text \"id\"");
+    return std::string(id->get_string());
+}
+
+} // namespace
+
+StandinStore::StandinStore(const std::string &file) : m_db(file)
+{
+    m_db.exec(kSchema);
+}
+
+void StandinStore::begin()
+{
+    m_db.exec("BEGIN IMMEDIATE");
+}
+
+void StandinStore::commit()
+{
+    m_db.exec("COMMIT");
+}
+
+void StandinStore::rollback() noexcept
+{
+    try {
+        m_db.exec("ROLLBACK");
+    } catch (const DbError &) {
+        // Nothing was open: SQLite may already have rolled back on the error.
+    }
+}
+
+bool StandinStore::isSeeded()
+{
+    auto st = m_db.prepare("SELECT 1 FROM meta WHERE key = 'seeded'");
+    return st.step();
+}
+
+void StandinStore::markSeeded()
+{
+    m_db.exec("INSERT OR REPLACE INTO meta(key, value) VALUES ('seeded', '1')");
+}
+
+bj::object StandinStore::settings()
+{
+    auto st = m_db.prepare("SELECT json FROM settings WHERE id = 1");
+    return st.step() ? objectOf(st.text(0)) : bj::object();
+}
+
+void StandinStore::putSettings(const bj::object &settings)
+{
+    m_db.prepare("INSERT INTO settings(id, json) VALUES (1, ?1) ON CONFLICT(id) DO UPDATE SET json = "
+                 "excluded.json")
+        .bind(1, textOf(settings))
+        .run();
+}
+
+bj::array StandinStore::records(std::string_view kind)
+{
+    auto st = m_db.prepare("SELECT json FROM records WHERE kind = ?1 ORDER BY rowid");
+    st.bind(1, kind);
+    bj::array out;
+    while (st.step())
+        out.push_back(objectOf(st.text(0)));
+    return out;
+}
+
+std::optional<bj::object> StandinStore::record(std::string_view kind, std::string_view id)
+{
+    auto st = m_db.prepare("SELECT json FROM records WHERE kind = ?1 AND id = ?2");
+    st.bind(1, kind).bind(2, id);
+    if (!st.step())
+        return std::nullopt;
+    return objectOf(st.text(0));
+}
+
+void StandinStore::putRecord(std::string_view kind, const bj::object &record)
+{
+    m_db.prepare("INSERT INTO records(kind, id, json) VALUES (?1, ?2, ?3) "
+                 "ON CONFLICT(kind, id) DO UPDATE SET json = excluded.json")
+        .bind(1, kind)
+        .bind(2, idOf(record))
+        .bind(3, textOf(record))
+        .run();
+}
+
+bool StandinStore::removeRecord(std::string_view kind, std::string_view id)
+{
+    m_db.prepare("DELETE FROM records WHERE kind = ?1 AND id = ?2").bind(1, kind).bind(2, id).run();
+    return m_db.changes() > 0;
+}
+
+void StandinStore::putStockItem(const bj::object &item)
+{
+    const std::optional<std::string> branch = textMember(item, "branchId");
+    const std::optional<std::string> product = textMember(item, "productId");
+    const bj::value *quantity = item.if_contains("quantity");
+    if (!branch || !product || !quantity || !quantity->is_number())
+        throw tandivo::json::FormatError("a stock item needs \"branchId\", \"productId\" and \"quantity\"");
+    m_db.prepare(
+            "INSERT INTO stock_items(id, branch_id, product_id, variant_id, quantity, json) "
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT(id) DO UPDATE SET branch_id = excluded.branch_id, "
+            "product_id = excluded.product_id, variant_id = excluded.variant_id, "
+            "quantity = excluded.quantity, json = excluded.json")
+        .bind(1, idOf(item))
+        .bind(2, *branch)
+        .bind(3, *product)
+        .bindOrNull(4, textMember(item, "variantId"))
+        .bind(5, quantity->to_number<double>())
+        .bind(6, textOf(item))
+        .run();
+}
+
+bj::array StandinStore::stockItems(const std::optional<std::string> &branchId)
+{
+    auto st = m_db.prepare("SELECT json, quantity FROM stock_items WHERE ?1 IS NULL OR branch_id = ?1 "
+                           "ORDER BY rowid");
+    st.bindOrNull(1, branchId);
+    bj::array out;
+    while (st.step()) {
+        bj::object item = objectOf(st.text(0));
+        item["quantity"] = st.real(1);
+        out.push_back(std::move(item));
+    }
+    return out;
+}
+
+bool StandinStore::adjustStock(std::string_view branchId, std::string_view productId,
+                               const std::optional<std::string> &variantId, double delta)
+{
+    m_db.prepare("UPDATE stock_items SET quantity = quantity + ?4 "
+                 "WHERE branch_id = ?1 AND product_id = ?2 AND variant_id IS ?3")
+        .bind(1, branchId)
+        .bind(2, productId)
+        .bindOrNull(3, variantId)
+        .bind(4, delta)
+        .run();
+    return m_db.changes() > 0;
+}
+
+void StandinStore::putUser(const bj::object &user, const std::string &passwordHash)
+{
+    const std::optional<std::string> email = textMember(user, "email");
+    if (!email)
+        throw tandivo::json::FormatError("a user needs an \"email\"");
+    m_db.prepare("INSERT INTO users(id, email, password_hash, json) VALUES (?1, ?2, ?3, ?4) "
+                 "ON CONFLICT(id) DO UPDATE SET email = excluded.email, "
+                 "password_hash = excluded.password_hash, json = excluded.json")
+        .bind(1, idOf(user))
+        .bind(2, *email)
+        .bind(3, passwordHash)
+        .bind(4, textOf(user))
+        .run();
+}
+
+std::optional<UserRecord> StandinStore::userWhere(std::string_view condition, std::string_view value)
+{
+    auto st =
+        m_db.prepare("SELECT id, json, password_hash FROM users WHERE " + std::string(condition) + " = ?1");
+    st.bind(1, value);
+    if (!st.step())
+        return std::nullopt;
+    return UserRecord{st.text(0), objectOf(st.text(1)), st.text(2)};
+}
+
+std::optional<UserRecord> StandinStore::userByEmail(std::string_view email)
+{
+    return userWhere("email", email);
+}
+
+std::optional<UserRecord> StandinStore::userById(std::string_view id)
+{
+    return userWhere("id", id);
+}
+
+void StandinStore::setPasswordHash(std::string_view userId, const std::string &passwordHash)
+{
+    m_db.prepare("UPDATE users SET password_hash = ?2 WHERE id = ?1")
+        .bind(1, userId)
+        .bind(2, passwordHash)
+        .run();
+}
+
+void StandinStore::addToken(const std::string &digest, std::string_view userId, int64_t now)
+{
+    m_db.prepare("INSERT INTO tokens(digest, user_id, created_at) VALUES (?1, ?2, ?3)")
+        .bind(1, digest)
+        .bind(2, userId)
+        .bind(3, now)
+        .run();
+}
+
+std::optional<std::string> StandinStore::userIdForToken(const std::string &digest)
+{
+    auto st = m_db.prepare("SELECT user_id FROM tokens WHERE digest = ?1");
+    st.bind(1, digest);
+    if (!st.step())
+        return std::nullopt;
+    return st.text(0);
+}
+
+bool StandinStore::addDocument(std::string_view clientUuid, std::string_view entity,
+                               std::string_view deviceId, const bj::object &payload, int64_t now)
+{
+    m_db.prepare("INSERT INTO documents(client_uuid, entity, device_id, payload, received_at) "
+                 "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT(client_uuid) DO NOTHING")
+        .bind(1, clientUuid)
+        .bind(2, entity)
+        .bind(3, deviceId)
+        .bind(4, textOf(payload))
+        .bind(5, now)
+        .run();
+    return m_db.changes() > 0;
+}
+
+bj::array StandinStore::documents(const std::optional<std::string> &entity)
+{
+    auto st = m_db.prepare("SELECT client_uuid, entity, device_id, payload, received_at FROM documents "
+                           "WHERE ?1 IS NULL OR entity = ?1 ORDER BY rowid");
+    st.bindOrNull(1, entity);
+    bj::array out;
+    while (st.step()) {
+        out.push_back(bj::object{{"clientUuid", st.text(0)},
+                                 {"entity", st.text(1)},
+                                 {"deviceId", st.text(2)},
+                                 {"payload", objectOf(st.text(3))},
+                                 {"receivedAt", st.integer(4)}});
+    }
+    return out;
+}
+
+void StandinStore::addErrorReport(const std::optional<std::string> &userId, std::string_view where,
+                                  std::string_view message, int64_t now)
+{
+    m_db.prepare(
+            "INSERT INTO error_reports(user_id, where_text, message, received_at) VALUES (?1, ?2, ?3, ?4)")
+        .bindOrNull(1, userId)
+        .bind(2, where)
+        .bind(3, message)
+        .bind(4, now)
+        .run();
+}
+
+} // namespace tandivo::standin

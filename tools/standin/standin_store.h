@@ -1,0 +1,84 @@
+#pragma once
+
+// The stand-in service's state in one SQLite file: the business settings,
+// records by kind (products, customers, branches, ...), stock, users, tokens,
+// uploaded documents and error reports. Not thread-safe on its own: reach it
+// through SharedStore, whose lock and transaction surround every use.
+
+#include "sqlite_db.h"
+
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tandivo::standin {
+
+namespace bj = boost::json;
+
+struct UserRecord
+{
+    std::string id;
+    bj::object json; // the user as the service shows it (no password)
+    std::string passwordHash;
+};
+
+class StandinStore
+{
+public:
+    explicit StandinStore(const std::string &file);
+
+    void begin();
+    void commit();
+    void rollback() noexcept;
+
+    bool isSeeded();
+    void markSeeded();
+
+    bj::object settings();
+    void putSettings(const bj::object &settings);
+
+    // Records of one kind ("product", "customer", "branch", ...) in the order
+    // they were first stored; each has a text "id".
+    bj::array records(std::string_view kind);
+    std::optional<bj::object> record(std::string_view kind, std::string_view id);
+    // Inserts, or replaces in place (the record keeps its position).
+    void putRecord(std::string_view kind, const bj::object &record);
+    bool removeRecord(std::string_view kind, std::string_view id);
+
+    // Stock items carry "id", "branchId", "productId", "variantId" (text or
+    // null) and "quantity"; the quantity is kept in its own column.
+    void putStockItem(const bj::object &item);
+    bj::array stockItems(const std::optional<std::string> &branchId);
+    // Adds `delta` to the matching item; false when there is none.
+    bool adjustStock(std::string_view branchId, std::string_view productId,
+                     const std::optional<std::string> &variantId, double delta);
+
+    void putUser(const bj::object &user, const std::string &passwordHash);
+    std::optional<UserRecord> userByEmail(std::string_view email);
+    std::optional<UserRecord> userById(std::string_view id);
+    void setPasswordHash(std::string_view userId, const std::string &passwordHash);
+
+    void addToken(const std::string &digest, std::string_view userId, int64_t now);
+    std::optional<std::string> userIdForToken(const std::string &digest);
+
+    // Stores a document unless one with that client UUID is already there;
+    // false when it was.
+    bool addDocument(std::string_view clientUuid, std::string_view entity, std::string_view deviceId,
+                     const bj::object &payload, int64_t now);
+    // {"clientUuid","entity","deviceId","payload","receivedAt"} in arrival order.
+    bj::array documents(const std::optional<std::string> &entity);
+
+    void addErrorReport(const std::optional<std::string> &userId, std::string_view where,
+                        std::string_view message, int64_t now);
+
+private:
+    std::optional<UserRecord> userWhere(std::string_view condition, std::string_view value);
+
+    Db m_db;
+};
+
+} // namespace tandivo::standin
