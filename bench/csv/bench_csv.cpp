@@ -1,7 +1,6 @@
 // parseCsv over a 10 MB product sheet (100,000 rows), against a bare scan of the
-// same bytes that only counts commas and line ends. Two more runs show where the
-// time goes: the parse with the result dropped outside the clock, and building
-// a result of the same shape (one text per field) with no reading at all.
+// same bytes that only counts commas and line ends. One more run shows what
+// dropping the result costs: the parse with the table freed outside the clock.
 
 #include "bench_ratio.h"
 #include "shared/csv/csv.h"
@@ -12,7 +11,6 @@
 #include <QString>
 
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -76,9 +74,9 @@ void BM_ParseCsv(benchmark::State &state)
 {
     const QString &text = sheetText();
     for (auto _ : state) {
-        QList<QStringList> rows = tandivo::parseCsv(text);
+        tandivo::CsvTable rows = tandivo::parseCsv(text);
         benchmark::DoNotOptimize(rows);
-        if (rows.size() != kRows + 1)
+        if (rows.rowCount() != kRows + 1)
             state.SkipWithError("wrong row count");
     }
     state.SetBytesProcessed(state.iterations() * sheet().size());
@@ -89,7 +87,7 @@ void BM_ParseCsvResultKept(benchmark::State &state)
 {
     const QString &text = sheetText();
     for (auto _ : state) {
-        auto rows = std::make_unique<QList<QStringList>>(tandivo::parseCsv(text));
+        auto rows = std::make_unique<tandivo::CsvTable>(tandivo::parseCsv(text));
         benchmark::DoNotOptimize(rows);
         state.PauseTiming();
         rows.reset();
@@ -98,37 +96,6 @@ void BM_ParseCsvResultKept(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * sheet().size());
 }
 BENCHMARK(BM_ParseCsvResultKept)->Unit(benchmark::kMillisecond);
-
-// The floor for any reader that gives one text per field: a result of the same
-// shape and field lengths, built and freed without reading anything.
-void BM_SameShapeNoReading(benchmark::State &state)
-{
-    const QString &text = sheetText();
-    std::vector<qsizetype> widths;
-    std::vector<qsizetype> lengths;
-    for (const QStringList &row : tandivo::parseCsv(text)) {
-        widths.push_back(row.size());
-        for (const QString &f : row)
-            lengths.push_back(f.size());
-    }
-    for (auto _ : state) {
-        QList<QStringList> rows;
-        qsizetype at = 0;
-        auto length = lengths.cbegin();
-        for (const qsizetype width : widths) {
-            QStringList row;
-            row.reserve(width);
-            for (qsizetype i = 0; i < width; ++i, ++length) {
-                row.append(QString(text.constData() + at, *length));
-                at += *length + 1;
-            }
-            rows.append(std::move(row));
-        }
-        benchmark::DoNotOptimize(rows);
-    }
-    state.SetBytesProcessed(state.iterations() * sheet().size());
-}
-BENCHMARK(BM_SameShapeNoReading)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,7 +1,9 @@
 // libFuzzer target for the CSV reader; built by scripts/fuzz-csv, not by CMake.
-// Besides surviving any input, the reader must give rows that the writer can
-// write and the reader read back unchanged.
+// Besides surviving any input, the reader must read exactly what the
+// character-at-a-time rules read, and give rows that the writer can write and
+// the reader read back unchanged.
 
+#include "../shared/csv/csv_reference.h"
 #include "shared/csv/csv.h"
 
 #include <cstddef>
@@ -20,10 +22,33 @@ void require(bool ok, const char *what)
     }
 }
 
+// The table read through its views, cell by cell, against owned rows.
+bool sameRows(const CsvTable &table, const QList<QStringList> &rows)
+{
+    if (table.rowCount() != rows.size())
+        return false;
+    qsizetype r = 0;
+    for (const CsvRow row : table) {
+        if (row.size() != rows[r].size() || table.columnCount(r) != row.size())
+            return false;
+        qsizetype c = 0;
+        for (const QStringView cell : row) {
+            if (cell != rows[r][c] || table.cell(r, c) != cell)
+                return false;
+            ++c;
+        }
+        ++r;
+    }
+    return true;
+}
+
 void check(const QString &text)
 {
-    const QList<QStringList> table = parseCsv(text);
-    for (const QStringList &row : table) {
+    const CsvTable table = parseCsv(text);
+    const QList<QStringList> rows = table.toLists();
+    require(sameRows(table, rows), "views and owned rows differ");
+    require(rows == test::referenceParseCsv(text), "read otherwise than the rules read");
+    for (const QStringList &row : rows) {
         require(!row.isEmpty(), "empty row");
         require(row.size() > 1 || !row.first().isEmpty(), "blank line kept as a row");
         for (const QString &field : row)
@@ -31,7 +56,7 @@ void check(const QString &text)
     }
 
     const QList<CsvRecord> records = parseCsvToMaps(text);
-    require(records.size() <= qMax<qsizetype>(0, table.size() - 1), "more records than data rows");
+    require(records.size() <= qMax<qsizetype>(0, rows.size() - 1), "more records than data rows");
     for (const CsvRecord &r : records) {
         bool any = false;
         for (const CsvRecord::Entry &e : r.entries())
@@ -39,9 +64,8 @@ void check(const QString &text)
         require(any, "record with no value");
     }
 
-    if (!table.isEmpty())
-        require(parseCsv(buildCsv(table.first(), table.mid(1))) == table,
-                "written rows read back differently");
+    if (!rows.isEmpty())
+        require(parseCsv(buildCsv(rows.first(), rows.mid(1))) == table, "written rows read back differently");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/csv/csv_record.h"
+#include "shared/csv/csv_table.h"
 
 #include <QList>
 #include <QString>
@@ -15,8 +16,9 @@ namespace tandivo {
 // The rows of `text`, in file order. CR LF, LF and a lone CR all end a line.
 // A double quote switches quoting on or off anywhere in a field and is dropped;
 // two double quotes inside quoting give one. An unclosed quote takes the rest of
-// the text. Blank lines give no row; fields are kept untrimmed.
-QList<QStringList> parseCsv(const QString &text);
+// the text. Blank lines give no row; fields are kept untrimmed. The rows come
+// in one compact table; toLists() gives owned strings where they are kept.
+CsvTable parseCsv(const QString &text);
 
 // The first row of `text` is the header (names trimmed and lower-cased); every
 // further row becomes a record of its fields, trimmed, under those names (empty

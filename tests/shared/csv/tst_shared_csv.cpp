@@ -1,8 +1,12 @@
+#include "csv_reference.h"
 #include "shared/csv/csv.h"
 
 #include <QTest>
 
+#include <random>
+
 using namespace tandivo;
+using tandivo::test::referenceParseCsv;
 
 using Table = QList<QStringList>;
 
@@ -19,6 +23,46 @@ Table flatten(const QList<CsvRecord> &records)
         out.append(entries);
     }
     return out;
+}
+
+// The table read cell by cell through the views, both by position and by
+// iteration; the two must agree.
+Table throughViews(const CsvTable &table)
+{
+    Table byPosition;
+    for (qsizetype r = 0; r < table.rowCount(); ++r) {
+        QStringList row;
+        for (qsizetype c = 0; c < table.columnCount(r); ++c)
+            row.append(table.cell(r, c).toString());
+        byPosition.append(row);
+    }
+    Table byIteration;
+    for (const CsvRow row : table) {
+        QStringList cells;
+        for (const QStringView cell : row)
+            cells.append(cell.toString());
+        byIteration.append(cells);
+    }
+    return byPosition == byIteration ? byPosition : Table{{"views disagree"}};
+}
+
+// Texts of every shape: long plain runs and specials at every position, with
+// characters that share a byte with a special (U+2C2C, U+0D0A) and surrogates.
+QString randomText(std::mt19937 &gen)
+{
+    static const char16_t specials[] = {u',', u'"', u'\r', u'\n'};
+    static const char16_t others[] = {
+        u'a', u'b', u' ', u'\u2C2C', u'\u0D0A', u'\u220D', char16_t(0xD83D), char16_t(0xDE00)};
+    const int length = std::uniform_int_distribution<int>(0, 300)(gen);
+    const int specialShare = std::uniform_int_distribution<int>(1, 40)(gen); // in percent
+    QString text;
+    for (int i = 0; i < length; ++i) {
+        if (std::uniform_int_distribution<int>(0, 99)(gen) < specialShare)
+            text.append(QChar(specials[gen() % 4]));
+        else
+            text.append(QChar(others[gen() % 8]));
+    }
+    return text;
 }
 
 } // namespace
@@ -63,12 +107,73 @@ private Q_SLOTS:
         QTest::newRow("non-ASCII") << QStringLiteral("caf\u00e9,\u20ac5\n\U0001F600,x")
                                    << Table{{QStringLiteral("caf\u00e9"), QStringLiteral("\u20ac5")},
                                             {QStringLiteral("\U0001F600"), "x"}};
+        QTest::newRow("long plain fields")
+            << "Mineral water 1.5l pack,Kumasi Traders Ltd\r\nseasonal item for the dry months,x"
+            << Table{{"Mineral water 1.5l pack", "Kumasi Traders Ltd"},
+                     {"seasonal item for the dry months", "x"}};
+        QTest::newRow("long quoted field with doubled quotes, comma and CR LF")
+            << "\"The \"\"Big\"\" bottle, 1.5 litres\r\nreturnable\",next field here\r\n"
+            << Table{{"The \"Big\" bottle, 1.5 litres\nreturnable", "next field here"}};
+        // Long enough to be read in blocks of 64, with a pair split by a block's end.
+        QTest::newRow("CR LF across a block edge") << QString(63, u'x') + "\r\n" + QString(100, u'y')
+                                                   << Table{{QString(63, u'x')}, {QString(100, u'y')}};
+        QTest::newRow("doubled quote across a block edge")
+            << u'"' + QString(62, u'x') + "\"\"" + QString(100, u'y') + "\",z"
+            << Table{{QString(62, u'x') + u'"' + QString(100, u'y'), "z"}};
+        QTest::newRow("code units that share a byte with a comma or a line end")
+            << QStringLiteral("\u2C2C\u2C2C\u0D0A\u0A0D\u2222\u2C00\u0A00\u000D\u2C2C,\u220D")
+            << Table{{QStringLiteral("\u2C2C\u2C2C\u0D0A\u0A0D\u2222\u2C00\u0A00")},
+                     {QStringLiteral("\u2C2C"), QStringLiteral("\u220D")}};
     }
     void parse()
     {
         QFETCH(QString, text);
         QFETCH(Table, expected);
-        QCOMPARE(parseCsv(text), expected);
+        const CsvTable table = parseCsv(text);
+        QCOMPARE(table.toLists(), expected);
+        QCOMPARE(throughViews(table), expected);
+        QCOMPARE(referenceParseCsv(text), expected); // the model agrees with the cases
+    }
+
+    // Thousands of generated texts read exactly as the character-at-a-time rules read them.
+    void matchesTheRules()
+    {
+        std::mt19937 gen(20240611);
+        for (int i = 0; i < 5000; ++i) {
+            const QString text = randomText(gen);
+            const Table expected = referenceParseCsv(text);
+            const CsvTable table = parseCsv(text);
+            if (table.toLists() != expected || throughViews(table) != expected)
+                QFAIL(qPrintable(
+                    u"differs on text #" + QString::number(i) + u" (UTF-16 code units): " +
+                    QString::fromLatin1(
+                        QByteArray::fromRawData(reinterpret_cast<const char *>(text.utf16()), text.size() * 2)
+                            .toHex(' '))));
+        }
+    }
+
+    void equality_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("equal");
+        const auto add = [](const char *name, const char *a, const char *b, bool equal) {
+            QTest::newRow(name) << QString::fromUtf8(a) << QString::fromUtf8(b) << equal;
+        };
+        add("same rows, other line ends and quoting", "a,b\r\n1,2", "\"a\",b\n1,\"2\"\n", true);
+        add("both empty", "", "\n\r\n", true);
+        add("same text, split elsewhere", "ab,c", "a,bc", false);
+        add("same fields, other rows", "a,b\nc", "a\nb,c", false);
+        add("one text longer", "a,b", "a,bc", false);
+        add("an extra empty field", "a,b", "a,b,", false);
+    }
+    void equality()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, equal);
+        QCOMPARE(parseCsv(a) == parseCsv(b), equal);
+        QCOMPARE(parseCsv(a).toLists() == parseCsv(b).toLists(), equal);
     }
 
     void parseToMaps_data()
@@ -149,7 +254,7 @@ private Q_SLOTS:
     void roundTrip()
     {
         QFETCH(Table, table);
-        QCOMPARE(parseCsv(buildCsv(table.first(), table.mid(1))), table);
+        QCOMPARE(parseCsv(buildCsv(table.first(), table.mid(1))).toLists(), table);
     }
 };
 
