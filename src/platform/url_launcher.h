@@ -13,8 +13,8 @@ class UrlLauncher
 {
 public:
     enum class Mode {
-        Default,     // the system's choice (local print pages)
-        External,    // handed to an outside application (checkout pages, chat links)
+        Default,  // the system's choice (local print pages)
+        External, // handed to an outside application (checkout pages, chat links)
     };
 
     virtual ~UrlLauncher() = default;

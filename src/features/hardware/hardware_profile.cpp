@@ -4,8 +4,7 @@ namespace tandivo::hardware {
 
 namespace {
 
-template<typename T>
-void take(T &field, const std::optional<T> &change)
+template <typename T> void take(T &field, const std::optional<T> &change)
 {
     if (change)
         field = *change;

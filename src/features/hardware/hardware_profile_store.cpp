@@ -48,8 +48,7 @@ void writePrinter(platform::Preferences &p, const QString &key, const std::optio
 
 HardwareProfileStore::HardwareProfileStore(platform::Preferences &preferences, QObject *parent)
     : QObject(parent), m_preferences(preferences)
-{
-}
+{}
 
 QCoro::Task<> HardwareProfileStore::load()
 {

@@ -89,8 +89,8 @@ std::optional<QString> pickReceiptPrinter()
 
 bool looksLikeReceiptPrinter(const QString &name)
 {
-    return containsAny(name.toUpper(), {"RECEIPT", "THERMAL", "POS", "XP-", "XPRINTER", "TM-", "EPSON TM", "RP-",
-                                        "58MM", "80MM", " 58", " 80"});
+    return containsAny(name.toUpper(), {"RECEIPT", "THERMAL", "POS", "XP-", "XPRINTER", "TM-", "EPSON TM",
+                                        "RP-", "58MM", "80MM", " 58", " 80"});
 }
 
 std::optional<QString> resolveReceiptPrinter()

@@ -14,8 +14,8 @@ QString testReceiptText(const QDateTime &now)
     const QDateTime t = now.toLocalTime();
     const QDate d = t.date();
     const QTime c = t.time();
-    const QString stamp = QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), c.hour(),
-                                            c.minute(), c.second());
+    const QString stamp = QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(),
+                                            c.hour(), c.minute(), c.second());
     const QStringList lines = {
         QString(),
         QStringLiteral("      *** TEST PRINT ***"),

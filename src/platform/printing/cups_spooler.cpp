@@ -190,14 +190,14 @@ bool CupsSpooler::printRaw(const QString &printer, const QByteArray &bytes)
     const int job = cupsCreateJob(http.get(), queue.constData(), kRawDocumentName, 0, nullptr);
     if (job <= 0)
         return false;
-    if (cupsStartDocument(http.get(), queue.constData(), job, kRawDocumentName, CUPS_FORMAT_RAW, 1)
-        != HTTP_STATUS_CONTINUE) {
+    if (cupsStartDocument(http.get(), queue.constData(), job, kRawDocumentName, CUPS_FORMAT_RAW, 1) !=
+        HTTP_STATUS_CONTINUE) {
         cupsCancelJob2(http.get(), queue.constData(), job, 0);
         return false;
     }
-    const bool written = bytes.isEmpty()
-                         || cupsWriteRequestData(http.get(), bytes.constData(), size_t(bytes.size()))
-                                == HTTP_STATUS_CONTINUE;
+    const bool written =
+        bytes.isEmpty() ||
+        cupsWriteRequestData(http.get(), bytes.constData(), size_t(bytes.size())) == HTTP_STATUS_CONTINUE;
     // Once started, the document is always finished, never cancelled: what the
     // spooler took before a short write still prints.
     const bool finished = cupsFinishDocument(http.get(), queue.constData()) <= IPP_STATUS_OK_EVENTS_COMPLETE;

@@ -165,31 +165,32 @@ PrivateCups::PrivateCups()
     findTool(QStringLiteral("lpadmin"));
     const QString d = m_dir.path();
     // Backends run as the "lp" user and read the spooled files below this folder.
-    QFile::setPermissions(d, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup
-                                 | QFile::ExeOther);
+    QFile::setPermissions(d, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeGroup |
+                                 QFile::ExeOther);
     for (const char *sub : {"spool", "cache", "state", "tmp", "log", "ppd"})
         QDir(d).mkdir(QLatin1String(sub));
 
-    writeFile(d + QStringLiteral("/cupsd.conf"), QStringLiteral("Listen %1/cups.sock\n"
-                              "LogLevel info\n"
-                              "Browsing No\n"
-                              "WebInterface No\n"
-                              "DefaultAuthType None\n"
-                              "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                              "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
-                   .arg(d));
+    writeFile(d + QStringLiteral("/cupsd.conf"),
+              QStringLiteral("Listen %1/cups.sock\n"
+                             "LogLevel info\n"
+                             "Browsing No\n"
+                             "WebInterface No\n"
+                             "DefaultAuthType None\n"
+                             "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                             "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
+                  .arg(d));
     writeFile(d + QStringLiteral("/cups-files.conf"), QStringLiteral("ServerRoot %1\n"
-                               "RequestRoot %1/spool\n"
-                               "CacheDir %1/cache\n"
-                               "StateDir %1/state\n"
-                               "TempDir %1/tmp\n"
-                               "AccessLog %1/log/access_log\n"
-                               "ErrorLog %1/log/error_log\n"
-                               "PageLog %1/log/page_log\n"
-                               "ServerBin /usr/lib/cups\n"
-                               "DataDir /usr/share/cups\n"
-                               "SystemGroup root\n")
-                    .arg(d));
+                                                                     "RequestRoot %1/spool\n"
+                                                                     "CacheDir %1/cache\n"
+                                                                     "StateDir %1/state\n"
+                                                                     "TempDir %1/tmp\n"
+                                                                     "AccessLog %1/log/access_log\n"
+                                                                     "ErrorLog %1/log/error_log\n"
+                                                                     "PageLog %1/log/page_log\n"
+                                                                     "ServerBin /usr/lib/cups\n"
+                                                                     "DataDir /usr/share/cups\n"
+                                                                     "SystemGroup root\n")
+                                                          .arg(d));
 
     m_cupsd = std::make_unique<QProcess>();
     m_cupsd->setProcessChannelMode(QProcess::MergedChannels);
@@ -200,8 +201,8 @@ PrivateCups::PrivateCups()
     const QDeadlineTimer deadline(15000);
     while (!socketAnswers(server())) {
         if (deadline.hasExpired() || m_cupsd->state() != QProcess::Running)
-            fail(QStringLiteral("cupsd is not answering: ") + QString::fromLocal8Bit(m_cupsd->readAll())
-                 + errorLog());
+            fail(QStringLiteral("cupsd is not answering: ") + QString::fromLocal8Bit(m_cupsd->readAll()) +
+                 errorLog());
         QThread::msleep(20);
     }
 }
@@ -230,15 +231,22 @@ QString PrivateCups::run(const QString &tool, const QStringList &args)
     p.setProcessEnvironment(env);
     p.start(findTool(tool), args);
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        fail(tool + QLatin1Char(' ') + args.join(QLatin1Char(' ')) + QStringLiteral(" failed: ")
-             + QString::fromLocal8Bit(p.readAllStandardError()));
+        fail(tool + QLatin1Char(' ') + args.join(QLatin1Char(' ')) + QStringLiteral(" failed: ") +
+             QString::fromLocal8Bit(p.readAllStandardError()));
     return QString::fromLocal8Bit(p.readAllStandardOutput());
 }
 
-void PrivateCups::addQueue(const QString &queue, const QString &deviceUri, const QString &info, bool stopOnError)
+void PrivateCups::addQueue(const QString &queue, const QString &deviceUri, const QString &info,
+                           bool stopOnError)
 {
-    QStringList args = {QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"), deviceUri,
-                        QStringLiteral("-o"), QStringLiteral("printer-is-shared=false"), QStringLiteral("-o"),
+    QStringList args = {QStringLiteral("-p"),
+                        queue,
+                        QStringLiteral("-E"),
+                        QStringLiteral("-v"),
+                        deviceUri,
+                        QStringLiteral("-o"),
+                        QStringLiteral("printer-is-shared=false"),
+                        QStringLiteral("-o"),
                         stopOnError ? QStringLiteral("printer-error-policy=stop-printer")
                                     : QStringLiteral("printer-error-policy=abort-job")};
     if (!info.isEmpty())
@@ -274,8 +282,8 @@ bool PrivateCups::waitUntilStopped(const QString &queue, int timeoutMs)
 
 int PrivateCups::jobCount(const QString &queue)
 {
-    const QString out = run(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"),
-                                                       QStringLiteral("-o"), queue});
+    const QString out = run(QStringLiteral("lpstat"),
+                            {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), queue});
     return int(out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size());
 }
 

@@ -48,7 +48,10 @@ public:
             throw platform::SpoolerError("spooler down");
         return list;
     }
-    std::optional<platform::PrinterInfo> defaultPrinter() override { return unreachable ? std::nullopt : defaultOne; }
+    std::optional<platform::PrinterInfo> defaultPrinter() override
+    {
+        return unreachable ? std::nullopt : defaultOne;
+    }
     bool printRaw(const QString &printer, const QByteArray &bytes) override
     {
         jobs.push_back({printer, bytes});

@@ -44,8 +44,9 @@ private Q_SLOTS:
             m_idle = std::make_unique<test::LoopbackPrinter>();
             m_cups->addQueue("Front_Receipt", m_front->deviceUri(), "Front Receipt 80mm");
             m_cups->addQueue("Kitchen", m_kitchen->deviceUri());
-            m_cups->addQueue("Dead", QStringLiteral("socket://127.0.0.1:%1/?contimeout=1")
-                                         .arg(test::LoopbackPrinter::closedPort()),
+            m_cups->addQueue("Dead",
+                             QStringLiteral("socket://127.0.0.1:%1/?contimeout=1")
+                                 .arg(test::LoopbackPrinter::closedPort()),
                              "Dead printer", true);
             m_cups->addQueue("Paused", m_idle->deviceUri(), "Paused printer");
             m_cups->disable("Paused");
@@ -69,15 +70,12 @@ private Q_SLOTS:
     void listsPrintersByTheirDescription()
     {
         const QList<PrinterInfo> expected = {
-            {"Dead printer", "Dead"},
-            {"Front Receipt 80mm", "Front_Receipt"},
-            {"Kitchen", "Kitchen"},
-            {"Paused printer", "Paused"},
-            {"Refusing printer", "Refusing"},
+            {"Dead printer", "Dead"},     {"Front Receipt 80mm", "Front_Receipt"}, {"Kitchen", "Kitchen"},
+            {"Paused printer", "Paused"}, {"Refusing printer", "Refusing"},
         };
         QCOMPARE(m_spooler->printers(), expected);
-        QCOMPARE(listPrinters(), (QStringList{"Dead printer", "Front Receipt 80mm", "Kitchen", "Paused printer",
-                                              "Refusing printer"}));
+        QCOMPARE(listPrinters(), (QStringList{"Dead printer", "Front Receipt 80mm", "Kitchen",
+                                              "Paused printer", "Refusing printer"}));
         QCOMPARE(defaultPrinterName(), std::optional<QString>("Kitchen"));
         // "80" in the description makes it the receipt printer.
         QCOMPARE(resolveReceiptPrinter(), std::optional<QString>("Front Receipt 80mm"));
@@ -118,9 +116,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("printer");
         QTest::addColumn<QString>("queue");
-        QTest::newRow("unknown printer") << "No Such Printer" << "";
-        QTest::newRow("stopped queue") << "Paused printer" << "Paused";
-        QTest::newRow("refusing queue") << "Refusing printer" << "Refusing";
+        QTest::newRow("unknown printer") << "No Such Printer"
+                                         << "";
+        QTest::newRow("stopped queue") << "Paused printer"
+                                       << "Paused";
+        QTest::newRow("refusing queue") << "Refusing printer"
+                                        << "Refusing";
     }
     void refusedJobsAreReported()
     {

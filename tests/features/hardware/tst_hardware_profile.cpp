@@ -122,7 +122,8 @@ private Q_SLOTS:
             QCOMPARE(id, stored);
         } else {
             QVERIFY(isDeviceId(id));
-            QCOMPARE(QSettings(home.preferencesFile(), QSettings::IniFormat).value("hw.deviceId").toString(), id);
+            QCOMPARE(QSettings(home.preferencesFile(), QSettings::IniFormat).value("hw.deviceId").toString(),
+                     id);
         }
     }
 
@@ -229,7 +230,8 @@ private Q_SLOTS:
         QCOMPARE(changed.receiptCopies, 3);
         QCOMPARE(changed.copyWith({.drawerEnabled = true, .receiptCopies = 2}), p);
         QCOMPARE(p.copyWith({}), p);
-        QCOMPARE(HardwareProfile::defaults().copyWith({.posTileSize = QStringLiteral("large")}).deviceId, QString());
+        QCOMPARE(HardwareProfile::defaults().copyWith({.posTileSize = QStringLiteral("large")}).deviceId,
+                 QString());
     }
 };
 

@@ -22,7 +22,6 @@ std::optional<QString> opt(const QString &s)
     return s.isEmpty() ? std::nullopt : std::optional<QString>(s);
 }
 
-
 } // namespace
 
 class TestPrinterChoice : public QObject
@@ -95,14 +94,20 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("printers");
         QTest::addColumn<QString>("defaultPrinter");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("highest score") << QStringList{"XP-58", "HP LaserJet", "POS-80"} << "" << "POS-80";
-        QTest::newRow("tie: first listed") << QStringList{"Thermal 80", "Receipt"} << "" << "Thermal 80";
-        QTest::newRow("excluded never picked") << QStringList{"Receipt to PDF", "XP-360B"} << "" << "XP-360B";
-        QTest::newRow("scored beats default") << QStringList{"HP", "XP-360B"} << "EPSON TM T88" << "XP-360B";
+        QTest::newRow("highest score") << QStringList{"XP-58", "HP LaserJet", "POS-80"} << ""
+                                       << "POS-80";
+        QTest::newRow("tie: first listed") << QStringList{"Thermal 80", "Receipt"} << ""
+                                           << "Thermal 80";
+        QTest::newRow("excluded never picked") << QStringList{"Receipt to PDF", "XP-360B"} << ""
+                                               << "XP-360B";
+        QTest::newRow("scored beats default") << QStringList{"HP", "XP-360B"} << "EPSON TM T88"
+                                              << "XP-360B";
         QTest::newRow("default that looks right") << QStringList{"HP", "EPSON TM T88"} << "EPSON TM T88"
                                                   << "EPSON TM T88";
-        QTest::newRow("default that does not") << QStringList{"HP", "Canon"} << "Canon" << "";
-        QTest::newRow("nothing at all") << QStringList{} << "" << "";
+        QTest::newRow("default that does not") << QStringList{"HP", "Canon"} << "Canon"
+                                               << "";
+        QTest::newRow("nothing at all") << QStringList{} << ""
+                                        << "";
     }
     void choosesAutomatically()
     {
@@ -273,7 +278,8 @@ private Q_SLOTS:
                                 "\n"
                                 "2024-03-09 07:05:03\n"
                                 "\n";
-        QCOMPARE(m_spooler.jobs[0].bytes, QByteArray("\x1b\x40") + text + QByteArray("\n\n\n\x1d\x56\x42\x00", 7));
+        QCOMPARE(m_spooler.jobs[0].bytes,
+                 QByteArray("\x1b\x40") + text + QByteArray("\n\n\n\x1d\x56\x42\x00", 7));
 
         m_spooler.setPrinters({"HP"});
         clearAutoPick();
@@ -285,10 +291,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("body"); // between ESC @ and the feed; empty: no job
-        QTest::newRow("latin-1 unchanged") << QStringLiteral("Caf\u00e9 \u00a35\n") << QByteArray("Caf\xe9 \xa3" "5\n");
+        QTest::newRow("latin-1 unchanged") << QStringLiteral("Caf\u00e9 \u00a35\n")
+                                           << QByteArray("Caf\xe9 \xa3"
+                                                         "5\n");
         QTest::newRow("euro sign") << QStringLiteral("\u20ac 5\n") << QByteArray();
         QTest::newRow("emoji") << QStringLiteral("ok \U0001F600\n") << QByteArray();
-        QTest::newRow("printer commands") << QStringLiteral("a\x1b\x70\x00\x19z\r\tb\n") << QByteArray("a p  z  b\n");
+        QTest::newRow("printer commands")
+            << QStringLiteral("a\x1b\x70\x00\x19z\r\tb\n") << QByteArray("a p  z  b\n");
     }
     void receiptJobFraming()
     {

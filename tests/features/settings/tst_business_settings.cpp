@@ -39,7 +39,8 @@ private Q_SLOTS:
 
         QTest::newRow("empty object gives the defaults") << QByteArray("{}") << BusinessSettings();
         QTest::newRow("nulls are missing")
-            << QByteArray(R"({"shopName":null,"city":null,"logoData":null,"businessType":null,"adImages":null})")
+            << QByteArray(
+                   R"({"shopName":null,"city":null,"logoData":null,"businessType":null,"adImages":null})")
             << BusinessSettings();
         QTest::newRow("blank name and footer")
             << QByteArray(R"({"shopName":"   ","receiptFooter":"","currency":" ","docTemplate":"  "})")
@@ -52,23 +53,27 @@ private Q_SLOTS:
                    s.city = QStringLiteral(" ");
                });
         QTest::newRow("flags true only for true")
-            << QByteArray(R"({"taxInclusive":"true","demo":1,"loyaltyEnabled":true,"shipmentsEnabled":false})")
+            << QByteArray(
+                   R"({"taxInclusive":"true","demo":1,"loyaltyEnabled":true,"shipmentsEnabled":false})")
             << with([](BusinessSettings &s) { s.loyaltyEnabled = true; });
         QTest::newRow("negative stock false only for false")
             << QByteArray(R"({"allowNegativeStock":"false"})") << BusinessSettings();
-        QTest::newRow("negative stock refused") << QByteArray(R"({"allowNegativeStock":false})")
-                                                << with([](BusinessSettings &s) { s.allowNegativeStock = false; });
+        QTest::newRow("negative stock refused")
+            << QByteArray(R"({"allowNegativeStock":false})")
+            << with([](BusinessSettings &s) { s.allowNegativeStock = false; });
         QTest::newRow("loyalty from text, unreadable to default")
             << QByteArray(R"({"loyaltyEarnPerCurrency":"2.5","loyaltyRedeemValue":"abc"})")
             << with([](BusinessSettings &s) { s.loyaltyEarnPerCurrency = 2.5; });
-        QTest::newRow("loyalty numbers") << QByteArray(R"({"loyaltyEarnPerCurrency":3,"loyaltyRedeemValue":0.05})")
-                                         << with([](BusinessSettings &s) {
-                                                s.loyaltyEarnPerCurrency = 3;
-                                                s.loyaltyRedeemValue = 0.05;
-                                            });
+        QTest::newRow("loyalty numbers")
+            << QByteArray(R"({"loyaltyEarnPerCurrency":3,"loyaltyRedeemValue":0.05})")
+            << with([](BusinessSettings &s) {
+                   s.loyaltyEarnPerCurrency = 3;
+                   s.loyaltyRedeemValue = 0.05;
+               });
         QTest::newRow("ad images: text forms, empty ones dropped")
-            << QByteArray(R"({"adImages":["a","",7,"b"]})")
-            << with([](BusinessSettings &s) { s.adImages = {"a", "7", "b"}; });
+            << QByteArray(R"({"adImages":["a","",7,"b"]})") << with([](BusinessSettings &s) {
+                   s.adImages = {"a", "7", "b"};
+               });
         QTest::newRow("empty logo is none") << QByteArray(R"({"logoData":""})") << BusinessSettings();
         QTest::newRow("identity and service fields")
             << QByteArray(R"({"logoData":"iVBORw0K","businessType":"Hotel","tenantSlug":"ama","demo":true,)"
@@ -125,7 +130,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QList<bool>, hotelRestaurantRentalManufacturingHasRestaurant);
         const BusinessSettings s = read(json);
-        QCOMPARE((QList<bool>{s.isHotel(), s.isRestaurant(), s.isRental(), s.isManufacturing(), s.hasRestaurant()}),
+        QCOMPARE((QList<bool>{s.isHotel(), s.isRestaurant(), s.isRental(), s.isManufacturing(),
+                              s.hasRestaurant()}),
                  hotelRestaurantRentalManufacturingHasRestaurant);
     }
 
@@ -136,13 +142,14 @@ private Q_SLOTS:
         s.tenantSlug = QStringLiteral("ama");
         s.demo = true;
         QCOMPARE(json::toJsonText(s.toJson()),
-                 QStringLiteral(R"({"shopName":"My Shop","addressLine":"","city":"","phone":"","email":"",)"
-                                R"("website":"","receiptFooter":"Thank you!","docTemplate":"classic",)"
-                                R"("receiptTemplate":"classic","taxInclusive":false,"customerDisplayEnabled":false,)"
-                                R"("shipmentsEnabled":false,"selfServiceEnabled":false,"allowNegativeStock":true,)"
-                                R"("notifyDebtWhatsapp":false,"momoNumber":"","momoName":"","momoCode":"",)"
-                                R"("loyaltyEnabled":false,"loyaltyEarnPerCurrency":1.0,"loyaltyRedeemValue":0.01,)"
-                                R"("adHeadline":"","adImages":["a.png"],"currency":"GHS","logoData":null})"));
+                 QStringLiteral(
+                     R"({"shopName":"My Shop","addressLine":"","city":"","phone":"","email":"",)"
+                     R"("website":"","receiptFooter":"Thank you!","docTemplate":"classic",)"
+                     R"("receiptTemplate":"classic","taxInclusive":false,"customerDisplayEnabled":false,)"
+                     R"("shipmentsEnabled":false,"selfServiceEnabled":false,"allowNegativeStock":true,)"
+                     R"("notifyDebtWhatsapp":false,"momoNumber":"","momoName":"","momoCode":"",)"
+                     R"("loyaltyEnabled":false,"loyaltyEarnPerCurrency":1.0,"loyaltyRedeemValue":0.01,)"
+                     R"("adHeadline":"","adImages":["a.png"],"currency":"GHS","logoData":null})"));
 
         s.businessType = QStringLiteral("Rental");
         s.logoData = QStringLiteral("data:image/png;base64,AAAA");
