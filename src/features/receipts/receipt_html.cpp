@@ -33,39 +33,33 @@ Look lookOf(const QString &receiptTemplate)
 
 QString styleSheet(const Look &k)
 {
-    const QString accentText = k.accent ? QStringLiteral(" color: #714B67;") : QString();
-    const QString band =
-        k.accent ? QStringLiteral(" background: #714B67; color: #fff; padding: 3px; border-radius: 3px;")
-                 : QString();
-    return QStringLiteral("<style>"
-                          "@page { size: 72mm auto; margin: 3mm; }"
-                          " * { box-sizing: border-box; }"
-                          " body { margin: 0; width: 72mm; color: #000; font-family: ") +
-           k.font + QStringLiteral("; font-size: ") + k.bodySize + QStringLiteral("; }") +
-           QStringLiteral(" .shop { text-align: center; font-weight: bold; font-size: ") + k.shopSize +
-           QStringLiteral(";") + accentText + QStringLiteral(" }") +
-           QStringLiteral(
+    const QLatin1String accent(k.accent ? " color: #714B67;" : "");
+    const QLatin1String band(k.accent ? " background: #714B67; color: #fff; padding: 3px; border-radius: 3px;"
+                                      : "");
+    return QStringLiteral(
+               "<style>"
+               "@page { size: 72mm auto; margin: 3mm; }"
+               " * { box-sizing: border-box; }"
+               " body { margin: 0; width: 72mm; color: #000; font-family: %1; font-size: %2; }"
+               " .shop { text-align: center; font-weight: bold; font-size: %3;%5 }"
                " .head { text-align: center; font-size: 10px; line-height: 1.4; margin-top: 2px; }"
-               " .title { text-align: center; font-weight: bold; letter-spacing: 2px; margin: 6px 0;") +
-           band + QStringLiteral(" }") +
-           QStringLiteral(" .rule { border-top: 1px dashed #000; margin: 5px 0; }"
-                          " .meta { font-size: 10px; line-height: 1.5; }"
-                          " .item { margin: 3px 0; }"
-                          " .item .nm { font-weight: bold; }"
-                          " .ln, .tr { display: flex; justify-content: space-between; gap: 8px; }"
-                          " .ln span:last-child, .tr span:last-child { white-space: nowrap; }"
-                          " .totals { margin-top: 4px; }"
-                          " .tr { margin: 1px 0; }"
-                          " .tr.grand { font-weight: bold; font-size: ") +
-           k.totalSize + QStringLiteral("; border-top: 1px solid #000; margin-top: 3px; padding-top: 4px;") +
-           accentText +
-           QStringLiteral(
-               " }"
+               " .title { text-align: center; font-weight: bold; letter-spacing: 2px; margin: 6px 0;%6 }"
+               " .rule { border-top: 1px dashed #000; margin: 5px 0; }"
+               " .meta { font-size: 10px; line-height: 1.5; }"
+               " .item { margin: 3px 0; }"
+               " .item .nm { font-weight: bold; }"
+               " .ln, .tr { display: flex; justify-content: space-between; gap: 8px; }"
+               " .ln span:last-child, .tr span:last-child { white-space: nowrap; }"
+               " .totals { margin-top: 4px; }"
+               " .tr { margin: 1px 0; }"
+               " .tr.grand { font-weight: bold; font-size: %4; border-top: 1px solid #000;"
+               " margin-top: 3px; padding-top: 4px;%5 }"
                " .tr.b { font-weight: bold; }"
                " .note { text-align: center; font-size: 10px; font-style: italic; margin-top: 3px; }"
                " .ft { text-align: center; margin-top: 8px; font-size: 11px; }"
                " .sig { margin-top: 10px; font-size: 10px; }"
-               "</style>");
+               "</style>")
+        .arg(k.font, k.bodySize, k.shopSize, k.totalSize, accent, band);
 }
 
 // Browsers ignore "size: 72mm auto", so the page also sets its height to the

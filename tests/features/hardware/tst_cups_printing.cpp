@@ -144,6 +144,15 @@ private Q_SLOTS:
         QCOMPARE(m_cups->jobCount("Dead"), 1);
     }
 
+    void aSchedulerWithoutQueuesListsNothing()
+    {
+        test::PrivateCups empty;
+        CupsSpooler spooler({empty.server(), 5000});
+        QCOMPARE(spooler.printers(), QList<PrinterInfo>());
+        QCOMPARE(spooler.defaultPrinter(), std::nullopt);
+        QCOMPARE(spooler.printRaw("Kitchen", "x"), false);
+    }
+
     void anUnansweringSchedulerTimesOut()
     {
         // Takes connections, never answers.
