@@ -1,0 +1,58 @@
+#include "features/hardware/test_receipt.h"
+
+#include "core/clock.h"
+#include "features/hardware/escpos.h"
+#include "features/hardware/printer_choice.h"
+#include "features/hardware/raw_job.h"
+
+#include <QStringList>
+
+namespace tandivo::hardware {
+
+QString testReceiptText(const QDateTime &now)
+{
+    const QDateTime t = now.toLocalTime();
+    const QDate d = t.date();
+    const QTime c = t.time();
+    const QString stamp = QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(),
+                                            c.hour(), c.minute(), c.second());
+    const QStringList lines = {
+        QString(),
+        QStringLiteral("      *** TEST PRINT ***"),
+        QString(),
+        QStringLiteral("If you can read this, the till"),
+        QStringLiteral("can print receipts silently."),
+        QString(),
+        QStringLiteral("Width check (should not wrap):"),
+        QStringLiteral("....|....1....|....2....|....3....|....4"),
+        QString(),
+        QStringLiteral("Characters: GHS 1,234.56 @ 15%"),
+        QString(),
+        stamp,
+        QString(),
+    };
+    QString text;
+    for (const QString &line : lines)
+        text += line + QLatin1Char('\n');
+    return text;
+}
+
+QCoro::Task<bool> printTestReceipt()
+{
+    return printTestReceipt(Clock::system().now());
+}
+
+QCoro::Task<bool> printTestReceipt(QDateTime now)
+{
+    try {
+        const std::optional<QByteArray> job = receiptJob(testReceiptText(now));
+        const std::optional<QString> printer = resolveReceiptPrinter();
+        if (!job || !printer)
+            co_return false;
+        co_return printRawBytes(*printer, *job);
+    } catch (...) {
+        co_return false;
+    }
+}
+
+} // namespace tandivo::hardware

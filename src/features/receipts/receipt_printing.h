@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace tandivo::receipts {
+
+// Printing failed: nothing was printed. Its text is shown after "Print failed: ".
+class PrintError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Prints a receipt text raw on the receipt printer, in the profile's number of
+// copies (1 to 5). When no copy could be printed raw (no printer, a character
+// the printer cannot hold, every copy refused) the receipt is written as
+// "pos_receipt.html" in the private print folder and opened in the browser,
+// which prints it. Throws PrintError when that page cannot be written or opened.
+QCoro::Task<> printReceiptText(QString text);
+
+// Whether receipts can go raw to a receipt printer; never throws.
+bool rawReceiptSupported();
+
+// The browser page printed when the raw printer cannot print the receipt: the
+// text, escaped, in one preformatted block, with a script that opens the print
+// dialog once loaded.
+QString fallbackPage(const QString &text);
+
+} // namespace tandivo::receipts

@@ -1,0 +1,50 @@
+#include "platform/url_launcher.h"
+
+#include <QDesktopServices>
+
+namespace tandivo::platform {
+
+namespace {
+
+UrlLauncher *s_override = nullptr;
+
+} // namespace
+
+bool UrlLauncher::allowed(const QUrl &url, Mode mode)
+{
+    if (!url.isValid())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return !url.host().isEmpty();
+    if (scheme == QLatin1String("file"))
+        return mode == Mode::Default && url.isLocalFile() && url.host().isEmpty();
+    return false;
+}
+
+bool UrlLauncher::open(const QUrl &url, Mode mode)
+{
+    if (!allowed(url, mode))
+        return false;
+    return launch(url, mode);
+}
+
+UrlLauncher &UrlLauncher::current()
+{
+    if (s_override)
+        return *s_override;
+    static DesktopUrlLauncher system;
+    return system;
+}
+
+void UrlLauncher::setCurrent(UrlLauncher *launcher)
+{
+    s_override = launcher;
+}
+
+bool DesktopUrlLauncher::launch(const QUrl &url, Mode)
+{
+    return QDesktopServices::openUrl(url);
+}
+
+} // namespace tandivo::platform

@@ -1,0 +1,80 @@
+#pragma once
+
+// A spooler double for rule tests: a set list of printers, scripted answers,
+// and a record of every job.
+
+#include "features/hardware/hardware_profile.h"
+#include "platform/printing/printer_spooler.h"
+
+#include <QStringList>
+
+namespace tandivo::test {
+
+class FakeSpooler final : public platform::PrinterSpooler
+{
+public:
+    struct Job
+    {
+        QString printer;
+        QByteArray bytes;
+    };
+
+    QList<platform::PrinterInfo> list;
+    std::optional<platform::PrinterInfo> defaultOne;
+    bool unreachable = false;
+    // Answers of successive printRaw calls; true once they run out.
+    QList<bool> answers;
+    QList<Job> jobs;
+    int listings = 0;
+
+    void setPrinters(const QStringList &names)
+    {
+        list.clear();
+        for (const QString &n : names)
+            list.push_back({n, n});
+    }
+    void setDefault(const QString &name)
+    {
+        if (name.isEmpty())
+            defaultOne.reset();
+        else
+            defaultOne = platform::PrinterInfo{name, name};
+    }
+
+    QList<platform::PrinterInfo> printers() override
+    {
+        ++listings;
+        if (unreachable)
+            throw platform::SpoolerError("spooler down");
+        return list;
+    }
+    std::optional<platform::PrinterInfo> defaultPrinter() override
+    {
+        return unreachable ? std::nullopt : defaultOne;
+    }
+    bool printRaw(const QString &printer, const QByteArray &bytes) override
+    {
+        jobs.push_back({printer, bytes});
+        return answers.isEmpty() ? true : answers.takeFirst();
+    }
+};
+
+// A loaded-looking profile: the defaults with a device id and the given changes.
+inline hardware::HardwareProfile profileWith(hardware::HardwareProfile::Changes c)
+{
+    hardware::HardwareProfile p = hardware::HardwareProfile::defaults().copyWith(c);
+    p.deviceId = QStringLiteral("0123456789abcdef");
+    return p;
+}
+
+// Makes a spooler the current one for a scope.
+class CurrentSpooler
+{
+public:
+    explicit CurrentSpooler(platform::PrinterSpooler &s) { platform::PrinterSpooler::setCurrent(&s); }
+    ~CurrentSpooler() { platform::PrinterSpooler::setCurrent(nullptr); }
+    CurrentSpooler(const CurrentSpooler &) = delete;
+    CurrentSpooler &operator=(const CurrentSpooler &) = delete;
+};
+
+} // namespace tandivo::test
