@@ -18,7 +18,6 @@
 namespace tandivo {
 
 class ApiClient;
-class HardwareProfileStore;
 class ServerLocator;
 class Session;
 class SettingsProvider;
@@ -27,6 +26,9 @@ class SyncService;
 
 namespace db {
 class AppDatabase;
+}
+namespace hardware {
+class HardwareProfileStore;
 }
 
 class AppScope
@@ -42,7 +44,7 @@ public:
         SyncEngine *syncEngine = nullptr;
         SyncService *syncService = nullptr;
         Session *session = nullptr;
-        HardwareProfileStore *hardware = nullptr;
+        hardware::HardwareProfileStore *hardware = nullptr;
     };
     // Makers of the objects made when first asked for.
     struct Makers
@@ -62,7 +64,7 @@ public:
     // The sync service, or nullptr when none was made (the offline strip then shows nothing).
     SyncService *syncServiceIfAny() const { return m_objects.syncService; }
     Session &session() const { return need(m_objects.session); }
-    HardwareProfileStore &hardware() const { return need(m_objects.hardware); }
+    hardware::HardwareProfileStore &hardware() const { return need(m_objects.hardware); }
 
     // Made the first time it is asked for.
     SettingsProvider &settings()

@@ -16,11 +16,14 @@ PlaceholderPage::PlaceholderPage(const QString &title, Glyph glyph, QWidget *par
     auto *bar = new AppBar(title, this);
     bar->addBackButton();
     layout->addWidget(bar);
-    layout->addWidget(
-        new EmptyState(glyph, notBuiltTitle(title),
-                       tr("This part of Tandivo is not built yet. It comes in a later version."),
-                       std::nullopt, {}, this),
-        1);
+    layout->addWidget(notBuiltState(title, glyph, this), 1);
+}
+
+QWidget *PlaceholderPage::notBuiltState(const QString &title, Glyph glyph, QWidget *parent)
+{
+    return new EmptyState(glyph, notBuiltTitle(title),
+                          tr("This part of Tandivo is not built yet. It comes in a later version."),
+                          std::nullopt, {}, parent);
 }
 
 QString PlaceholderPage::notBuiltTitle(const QString &title)

@@ -14,7 +14,8 @@ class PlaceholderPage : public QWidget
 public:
     PlaceholderPage(const QString &title, Glyph glyph, QWidget *parent = nullptr);
 
-    // The empty state's title for a module that is not built yet.
+    // The empty state that says a module is not built yet.
+    static QWidget *notBuiltState(const QString &title, Glyph glyph, QWidget *parent);
     static QString notBuiltTitle(const QString &title);
 };
 
