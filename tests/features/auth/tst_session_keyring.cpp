@@ -1,5 +1,5 @@
 // The session against the operating system's credential store: a real
-// gnome-keyring on a private D-Bus session (run through with_keyring.sh), and
+// gnome-keyring on a private D-Bus session (run through scripts/lib/with-keyring), and
 // a machine where no credential store answers.
 #include "features/auth/session.h"
 
@@ -36,7 +36,7 @@ private Q_SLOTS:
     void signInSurvivesARestartThroughTheKeyring()
     {
         if (!keyringRun())
-            QSKIP("needs the private keyring of with_keyring.sh");
+            QSKIP("needs the private keyring of scripts/lib/with-keyring");
         TestHome home;
         StandinServer server;
         server.reply("POST", "/auth/login", Reply::json(kReply));
