@@ -148,6 +148,7 @@ LoginScreen::LoginScreen(AppScope &scope, std::function<void()> onSignedIn, QUrl
     column->setMinimumWidth(320);
 
     showPasswordState();
+    setFocusProxy(m_email);
 
     if (!signupOpenedFromStart && wantsSignup(startAddress)) {
         signupOpenedFromStart = true;
