@@ -183,6 +183,32 @@ std::optional<qint64> wholeOrNull(const bj::object &o, std::string_view key)
     }
 }
 
+const bj::object *objectOrNull(const bj::object &o, std::string_view key)
+{
+    const bj::value *v = member(o, key);
+    if (!v)
+        return nullptr;
+    const bj::object *obj = v->if_object();
+    if (!obj)
+        failField(key, "an object or null");
+    return obj;
+}
+
+std::optional<QDateTime> dateTimeOrNull(const bj::object &o, std::string_view key)
+{
+    const bj::value *v = member(o, key);
+    if (!v)
+        return std::nullopt;
+    if (!v->is_string())
+        failField(key, "a date-time text");
+    // Qt's ISO reading gives UTC or an offset for a zone designator and local
+    // time without one.
+    QDateTime t = QDateTime::fromString(toQString(v->get_string()), Qt::ISODateWithMs);
+    if (!t.isValid())
+        return std::nullopt;
+    return t;
+}
+
 qint64 wholeOr(const bj::object &o, std::string_view key, qint64 def)
 {
     return wholeOrNull(o, key).value_or(def);

@@ -6,6 +6,7 @@
 
 #include "core/json.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -43,6 +44,14 @@ std::optional<double> numberOrNull(const bj::object &o, std::string_view key);
 std::optional<qint64> wholeOrNull(const bj::object &o, std::string_view key);
 // whole number, default D.
 qint64 wholeOr(const bj::object &o, std::string_view key, qint64 def);
+
+// object or null: a nested JSON object, or nullptr when missing; another JSON
+// type fails.
+const bj::object *objectOrNull(const bj::object &o, std::string_view key);
+// date-time or null: ISO 8601 text; with a zone designator that instant, without
+// one local time. Null when missing or not a date-time; a value that is not a
+// JSON string fails.
+std::optional<QDateTime> dateTimeOrNull(const bj::object &o, std::string_view key);
 
 // Number conversions of a bare value (for arrays and nested values).
 std::optional<double> numberOf(const bj::value &v);
