@@ -16,7 +16,7 @@ Supplier Supplier::fromJson(const bj::object &o)
     s.phone = textOrNull(o, "phone");
     s.email = textOrNull(o, "email");
     s.address = textOrNull(o, "address");
-    textOrNull(o, "notes"); // checked for its type, not kept
+    requireTextOrNull(o, "notes");
     return s;
 }
 
@@ -60,7 +60,7 @@ ProductCategory ProductCategory::fromJson(const bj::object &o)
     ProductCategory c;
     c.id = text(o, "id");
     c.name = text(o, "name");
-    textOrNull(o, "parentId"); // checked for its type, not kept
+    requireTextOrNull(o, "parentId");
     return c;
 }
 

@@ -6,8 +6,9 @@ namespace tandivo {
 
 using namespace json;
 
-Customer Customer::fromJson(const bj::object &o)
+Customer Customer::fromJson(const bj::object &object)
 {
+    const Members o(object);
     Customer c;
     c.id = text(o, "id");
     c.name = text(o, "name");

@@ -7,11 +7,12 @@ namespace tandivo {
 
 using namespace json;
 
-ProductVariant ProductVariant::fromJson(const bj::object &o)
+ProductVariant ProductVariant::fromJson(const bj::object &object)
 {
+    const Members o(object);
     ProductVariant v;
     v.id = text(o, "id");
-    text(o, "productId"); // required by the service's shape, not kept
+    requireText(o, "productId");
     v.size = textOrNull(o, "size");
     v.colour = textOrNull(o, "colour");
     v.sku = text(o, "sku");
@@ -24,8 +25,9 @@ QString ProductVariant::label() const
     return variantLabel(size, colour);
 }
 
-PriceLevel PriceLevel::fromJson(const bj::object &o)
+PriceLevel PriceLevel::fromJson(const bj::object &object)
 {
+    const Members o(object);
     PriceLevel l;
     l.pricingCategoryId = text(o, "pricingCategoryId");
     l.price = numberOr(o, "price", 0);
@@ -54,15 +56,15 @@ PackageComponent PackageComponent::fromJson(const bj::object &o)
     PackageComponent c;
     c.componentProductId = text(o, "componentProductId");
     c.quantity = numberOr(o, "quantity", 1);
-    // The embedded component's name is read for its shape only.
+    // The embedded component's name is checked for its shape only.
     if (const bj::object *component = objectOrNull(o, "component"))
-        textOr(*component, "name", QString());
+        requireTextOrNull(*component, "name");
     return c;
 }
 
 namespace {
 
-QStringList barcodesOf(const bj::object &o)
+QStringList barcodesOf(const Members &o)
 {
     QStringList out;
     const bj::value *v = member(o, "barcodes");
@@ -84,8 +86,9 @@ QStringList barcodesOf(const bj::object &o)
 
 } // namespace
 
-Product Product::fromJson(const bj::object &o)
+Product Product::fromJson(const bj::object &object)
 {
+    const Members o(object);
     Product p;
     p.id = text(o, "id");
     p.sku = text(o, "sku");

@@ -21,14 +21,15 @@ SalesOrderLine SalesOrderLine::fromJson(const bj::object &o)
     return l;
 }
 
-SalesOrder SalesOrder::fromJson(const bj::object &o, const Clock &clock)
+SalesOrder SalesOrder::fromJson(const bj::object &object, const Clock &clock)
 {
+    const Members o(object);
     SalesOrder s;
     s.id = text(o, "id");
     s.orderNo = text(o, "orderNo");
     s.type = text(o, "type");
     s.status = text(o, "status");
-    text(o, "branchId"); // required by the service's shape, not kept
+    requireText(o, "branchId");
     s.customerId = textOrNull(o, "customerId");
     if (const bj::object *customer = objectOrNull(o, "customer"))
         s.customer = Customer::fromJson(*customer);

@@ -21,10 +21,10 @@ std::optional<QString> labelPart(const bj::object &variant, std::string_view key
 StockItem StockItem::fromJson(const bj::object &o)
 {
     StockItem s;
-    text(o, "id"); // required by the service's shape, not kept
+    requireText(o, "id");
     s.branchId = text(o, "branchId");
     s.productId = text(o, "productId");
-    textOrNull(o, "variantId"); // checked for its type, not kept
+    requireTextOrNull(o, "variantId");
     s.quantity = numberOr(o, "quantity", 0);
     if (const bj::object *product = objectOrNull(o, "product"))
         s.productName = textOr(*product, "name", QString());
