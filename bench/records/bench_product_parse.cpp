@@ -158,7 +158,7 @@ void BM_ProductFromJson(benchmark::State &state)
     state.SetItemsProcessed(int64_t(state.iterations()) * productCount);
 }
 
-constexpr int rounds = 5;
+constexpr int rounds = 7;
 
 std::string roundName(const char *stem, int round)
 {
@@ -178,7 +178,12 @@ double timeOf(const tandivo::bench::Times &times, const std::string &name)
 
 int main(int argc, char **argv)
 {
-    texts(); // built before timing
+    // Texts built and the heap grown once before timing, so that the first
+    // round does not pay for it.
+    for (const std::string &t : texts()) {
+        const bj::value v = json::parse(std::string_view(t));
+        benchmark::DoNotOptimize(tandivo::Product::fromJson(v.get_object()));
+    }
 
     // Rounds of the pair, the order swapped every round, so that a burst of
     // load on the machine or the heap left by the other run weighs on both.
