@@ -130,6 +130,12 @@ PushStore::Document PushStore::document(const std::string &uuid) const
     return it == m_documents.end() ? Document{} : it->second;
 }
 
+std::map<std::string, PushStore::Document> PushStore::documents() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_documents;
+}
+
 int PushStore::timesStored(const std::string &uuid) const
 {
     std::lock_guard lock(m_mutex);

@@ -58,6 +58,8 @@ public:
     size_t size() const;
     bool holds(const std::string &uuid) const;
     Document document(const std::string &uuid) const;
+    // Every document held, by client UUID.
+    std::map<std::string, Document> documents() const;
     // How often each document was stored (1 for every held one unless the
     // store is broken) and how often a repeat was skipped.
     int timesStored(const std::string &uuid) const;

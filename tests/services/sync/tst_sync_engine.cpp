@@ -8,6 +8,7 @@
 #include "data/local/response_cache.h"
 
 #include "core/json_writer.h"
+#include "outbox_sale.h"
 #include "sync_rig.h"
 
 #include <QTest>
@@ -49,22 +50,12 @@ bool isUuidV4(const QString &text)
     return !u.isNull() && u.version() == QUuid::Random && text.size() == 36;
 }
 
-bj::object sale(int number)
-{
-    return bj::object{{"type", "INVOICE"}, {"number", number}, {"total", 12.5}};
-}
-
-QString fixedUuid(int n)
-{
-    return QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0'));
-}
-
 // Rows u0..u(n-1), enqueued in that order.
 QStringList enqueueSales(SyncEngine &engine, int n, int first = 0)
 {
     QStringList uuids;
     for (int i = first; i < first + n; ++i)
-        uuids << wait(engine.enqueue(QStringLiteral("sales_order"), sale(i), fixedUuid(i)));
+        uuids << wait(engine.enqueue(QStringLiteral("sales_order"), sale(i), saleUuid(i)));
     return uuids;
 }
 
@@ -206,7 +197,7 @@ private Q_SLOTS:
         rig.preferences.setValue(QStringLiteral("sync.deviceId"), QStringLiteral("till-7"));
         enqueueSales(rig.engine, 1);
         QCOMPARE(wait(rig.engine.pushPending()), 1);
-        QCOMPARE(rig.store.document(fixedUuid(0).toStdString()).deviceId, std::string("till-7"));
+        QCOMPARE(rig.store.document(saleUuid(0).toStdString()).deviceId, std::string("till-7"));
     }
 
     void refusalText_data()
