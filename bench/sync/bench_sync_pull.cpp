@@ -82,7 +82,8 @@ void BM_BareParseAndInsert(benchmark::State &state)
             db.transaction();
             QSqlQuery(db).exec(QStringLiteral("DELETE FROM \"cached_products\";"));
             QSqlQuery insert(db);
-            insert.prepare(QStringLiteral("INSERT INTO \"cached_products\" (\"id\", \"json\") VALUES (?, ?)"));
+            insert.prepare(
+                QStringLiteral("INSERT INTO \"cached_products\" (\"id\", \"json\") VALUES (?, ?)"));
             for (const boost::json::value &p : v.at("products").as_array()) {
                 const boost::json::string &id = p.at("id").as_string();
                 const std::string text = boost::json::serialize(p);

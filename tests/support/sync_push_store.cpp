@@ -60,8 +60,8 @@ Reply PushStore::handle(const RecordedRequest &request)
                 ++m_duplicates;
                 result["status"] = "duplicate-skipped";
             } else {
-                m_documents[uuid] = Document{textOf(*o, "entity"), textOf(*o, "deviceId"),
-                                             json::writeJson(*payload)};
+                m_documents[uuid] =
+                    Document{textOf(*o, "entity"), textOf(*o, "deviceId"), json::writeJson(*payload)};
                 ++m_timesStored[uuid];
                 result["status"] = "applied";
             }

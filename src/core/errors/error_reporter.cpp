@@ -51,7 +51,8 @@ void ErrorReporter::listen()
             m_keptFrameworkHandler(message, where);
         report(message, where);
     });
-    m_keptAsyncHandler = setAsyncErrorHandler([this](const QString &message) { report(message, QStringLiteral("app")); });
+    m_keptAsyncHandler =
+        setAsyncErrorHandler([this](const QString &message) { report(message, QStringLiteral("app")); });
 }
 
 void ErrorReporter::report(QString message, QString where)

@@ -14,7 +14,8 @@ FrameworkErrorHandler &handlerSlot()
 
 void logFrameworkError(const QString &message, const QString &where)
 {
-    qCritical().noquote() << QStringLiteral("Unhandled error in an event handler (%1): %2").arg(where, message);
+    qCritical().noquote()
+        << QStringLiteral("Unhandled error in an event handler (%1): %2").arg(where, message);
 }
 
 FrameworkErrorHandler setFrameworkErrorHandler(FrameworkErrorHandler handler)

@@ -40,8 +40,7 @@ std::optional<ServerLocator::Health> readHealth(const QByteArray &body)
 
 ServerLocator::ServerLocator(QString cloudUrl, platform::Preferences &preferences)
     : m_cloudUrl(std::move(cloudUrl)), m_preferences(preferences)
-{
-}
+{}
 
 void ServerLocator::load()
 {
@@ -69,8 +68,8 @@ void ServerLocator::setShopServer(std::optional<QString> address)
     m_preferences.sync();
 }
 
-QCoro::Task<std::optional<ServerLocator::Health>> ServerLocator::probe(QString url, QNetworkAccessManager *client,
-                                                                       std::chrono::milliseconds timeout)
+QCoro::Task<std::optional<ServerLocator::Health>>
+ServerLocator::probe(QString url, QNetworkAccessManager *client, std::chrono::milliseconds timeout)
 {
     std::unique_ptr<QNetworkAccessManager> own;
     if (!client) {
@@ -131,8 +130,8 @@ QStringList ServerLocator::candidates(const platform::NetworkInterfaces &interfa
             const QStringList parts = a.address.split(QLatin1Char('.'));
             if (parts.size() != 4)
                 continue;
-            const QString prefix = parts[0] + QLatin1Char('.') + parts[1] + QLatin1Char('.') + parts[2] +
-                                   QLatin1Char('.');
+            const QString prefix =
+                parts[0] + QLatin1Char('.') + parts[1] + QLatin1Char('.') + parts[2] + QLatin1Char('.');
             for (int n = 1; n <= 254; ++n) {
                 const QString host = prefix + QString::number(n);
                 if (host != a.address)
@@ -151,7 +150,8 @@ QCoro::Task<QStringList> ServerLocator::discover(const platform::NetworkInterfac
     return findShopServers(candidates(interfaces, port), timeout);
 }
 
-QCoro::Task<QStringList> ServerLocator::findShopServers(QStringList candidates, std::chrono::milliseconds timeout)
+QCoro::Task<QStringList> ServerLocator::findShopServers(QStringList candidates,
+                                                        std::chrono::milliseconds timeout)
 {
     QNetworkAccessManager client;
     QStringList found;

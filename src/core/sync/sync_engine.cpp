@@ -13,8 +13,7 @@ namespace tandivo {
 SyncEngine::SyncEngine(ApiClient &client, db::AppDatabase &database, platform::Preferences &preferences,
                        const Clock &clock)
     : m_client(client), m_database(database), m_preferences(preferences), m_clock(clock)
-{
-}
+{}
 
 QCoro::Task<QString> SyncEngine::enqueue(QString entity, boost::json::object payload,
                                          std::optional<QString> clientUuid)
@@ -46,7 +45,8 @@ QCoro::Task<int> SyncEngine::pushPending()
         for (const db::OutboxItem &row : batch)
             attemptsBefore.insert(row.clientUuid, row.attempts);
 
-        const std::optional<boost::json::value> reply = co_await m_client.postRaw(sync::pushBody(batch, device));
+        const std::optional<boost::json::value> reply =
+            co_await m_client.postRaw(sync::pushBody(batch, device));
         const QList<sync::PushResult> results = sync::readPushResults(reply);
 
         QList<db::OutboxVerdict> verdicts;
@@ -101,7 +101,8 @@ QCoro::Task<> SyncEngine::pullDown(std::optional<QString> branchId)
     ApiQuery query;
     if (branchId)
         query.append({QStringLiteral("branchId"), *branchId});
-    const std::optional<boost::json::value> reply = co_await m_client.get(QStringLiteral("/sync/pull"), query);
+    const std::optional<boost::json::value> reply =
+        co_await m_client.get(QStringLiteral("/sync/pull"), query);
     co_await m_database.replaceReferenceData(sync::readPullReply(reply));
 }
 

@@ -35,8 +35,8 @@ template <typename Companion> QList<Companion> idJsonRows(const bj::object &repl
         const bj::object &o = json::asObject(element, key);
         text.clear();
         json::writeJson(text, element);
-        rows.append(Companion::insert(json::text(o, "id"),
-                                      QString::fromUtf8(text.data(), qsizetype(text.size()))));
+        rows.append(
+            Companion::insert(json::text(o, "id"), QString::fromUtf8(text.data(), qsizetype(text.size()))));
     }
     return rows;
 }
@@ -70,8 +70,9 @@ QList<PushResult> readPushResults(const std::optional<bj::value> &reply)
         p.clientUuid = uuid ? json::textForm(*uuid) : QString();
         const bj::value *status = json::member(o, "status");
         const QString statusText = status ? json::textForm(*status) : QString();
-        p.accepted = status && status->is_string() &&
-                     (statusText == QLatin1String("applied") || statusText == QLatin1String("duplicate-skipped"));
+        p.accepted =
+            status && status->is_string() &&
+            (statusText == QLatin1String("applied") || statusText == QLatin1String("duplicate-skipped"));
         if (!p.accepted) {
             const bj::value *error = json::member(o, "error");
             p.refusal = error ? json::textForm(*error) : status ? statusText : QStringLiteral("rejected");

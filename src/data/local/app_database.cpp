@@ -91,7 +91,8 @@ QString setAttemptsSql()
         "UPDATE \"outbox_items\" SET \"attempts\" = ?, \"last_error\" = ? WHERE \"client_uuid\" = ?");
 }
 
-QVariantList attemptsValues(const QString &clientUuid, qint64 attempts, const std::optional<QString> &lastError)
+QVariantList attemptsValues(const QString &clientUuid, qint64 attempts,
+                            const std::optional<QString> &lastError)
 {
     return {attempts, lastError ? QVariant(*lastError) : QVariant(), clientUuid};
 }

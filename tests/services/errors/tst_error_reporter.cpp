@@ -106,7 +106,8 @@ private Q_SLOTS:
         Thrower<QObject> last("last");
         raiseIn(&last);
         QTRY_COMPARE(reports(r.server).size(), 2);
-        QCOMPARE(reports(r.server), QStringList({QStringLiteral("QtCore|boom"), QStringLiteral("QtCore|last")}));
+        QCOMPARE(reports(r.server),
+                 QStringList({QStringLiteral("QtCore|boom"), QStringLiteral("QtCore|last")}));
     }
 
     void sameMessageFromTwoPlacesIsReportedTwice()
@@ -142,14 +143,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sentMessage");
         QTest::addColumn<QString>("sentWhere");
         const QString a5000(5000, QLatin1Char('a'));
-        QTest::newRow("5000 characters") << a5000 << QStringLiteral("app") << a5000.left(2000) << QStringLiteral("app");
+        QTest::newRow("5000 characters")
+            << a5000 << QStringLiteral("app") << a5000.left(2000) << QStringLiteral("app");
         const QString w300(300, QLatin1Char('w'));
         QTest::newRow("long place") << QStringLiteral("m") << w300 << QStringLiteral("m") << w300.left(200);
-        const QString emoji = QString(1999, QLatin1Char('b')) + QString::fromUtf8("\xF0\x9F\x98\x80") + QStringLiteral("tail");
-        QTest::newRow("character across the limit") << emoji << QStringLiteral("app") << emoji.left(1999)
-                                                    << QStringLiteral("app");
-        QTest::newRow("exactly 2000") << a5000.left(2000) << QStringLiteral("app") << a5000.left(2000)
-                                      << QStringLiteral("app");
+        const QString emoji =
+            QString(1999, QLatin1Char('b')) + QString::fromUtf8("\xF0\x9F\x98\x80") + QStringLiteral("tail");
+        QTest::newRow("character across the limit")
+            << emoji << QStringLiteral("app") << emoji.left(1999) << QStringLiteral("app");
+        QTest::newRow("exactly 2000")
+            << a5000.left(2000) << QStringLiteral("app") << a5000.left(2000) << QStringLiteral("app");
     }
 
     void reportIsCut()
@@ -162,7 +165,8 @@ private Q_SLOTS:
         r.reporter.report(message, where);
         QTRY_COMPARE(reports(r.server).size(), 1);
         QCOMPARE(reports(r.server).front(), sentWhere + QLatin1Char('|') + sentMessage);
-        const boost::json::object body = r.server.requestsTo("POST", "/errors/report").front().json().as_object();
+        const boost::json::object body =
+            r.server.requestsTo("POST", "/errors/report").front().json().as_object();
         QCOMPARE(std::string(body.begin()->key()), std::string("where"));
     }
 
@@ -201,7 +205,8 @@ private Q_SLOTS:
         obj->moveToThread(&worker);
         QCoreApplication::postEvent(obj, new QEvent(raiseEvent));
         QTRY_COMPARE(reports(r.server), QStringList{QStringLiteral("QtCore|worker failure")});
-        QMetaObject::invokeMethod(obj, [obj] { delete obj; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            obj, [obj] { delete obj; }, Qt::BlockingQueuedConnection);
         worker.quit();
         worker.wait();
     }

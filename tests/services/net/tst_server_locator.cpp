@@ -5,12 +5,12 @@
 #include "core/net/server_locator.h"
 #include "platform/preferences.h"
 
+#include "closed_address.h"
 #include "health_farm.h"
 #include "standin_server.h"
 #include "task_wait.h"
 #include "test_home.h"
 
-#include <QTcpServer>
 #include <QTest>
 
 using namespace tandivo;
@@ -20,15 +20,6 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString cloud = QStringLiteral("https://cloud.invalid");
-
-QString closedAddress()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QStringLiteral("http://127.0.0.1:%1").arg(port);
-}
 
 QString healthText(const std::optional<ServerLocator::Health> &h)
 {
@@ -51,16 +42,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("tidy"); // "" for none
-        QTest::newRow("bare IPv4") << "192.168.1.7" << "http://192.168.1.7:4000";
-        QTest::newRow("https, trailing /") << "https://shop.example/" << "https://shop.example:4000";
-        QTest::newRow("port 8080, two /") << "http://10.0.0.2:8080//" << "http://10.0.0.2:8080";
-        QTest::newRow("http port 80") << "http://10.0.0.2:80" << "http://10.0.0.2:4000";
-        QTest::newRow("https port 443") << "https://10.0.0.2:443" << "https://10.0.0.2:4000";
-        QTest::newRow("spaces around, own port") << "  shop.local:5000/ " << "http://shop.local:5000";
-        QTest::newRow("path kept") << "https://shop.local:8443/api/" << "https://shop.local:8443/api";
-        QTest::newRow("spaces only") << "   " << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("scheme alone") << "http://" << "";
+        QTest::newRow("bare IPv4") << "192.168.1.7"
+                                   << "http://192.168.1.7:4000";
+        QTest::newRow("https, trailing /") << "https://shop.example/"
+                                           << "https://shop.example:4000";
+        QTest::newRow("port 8080, two /") << "http://10.0.0.2:8080//"
+                                          << "http://10.0.0.2:8080";
+        QTest::newRow("http port 80") << "http://10.0.0.2:80"
+                                      << "http://10.0.0.2:4000";
+        QTest::newRow("https port 443") << "https://10.0.0.2:443"
+                                        << "https://10.0.0.2:4000";
+        QTest::newRow("spaces around, own port") << "  shop.local:5000/ "
+                                                 << "http://shop.local:5000";
+        QTest::newRow("path kept") << "https://shop.local:8443/api/"
+                                   << "https://shop.local:8443/api";
+        QTest::newRow("spaces only") << "   "
+                                     << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("scheme alone") << "http://"
+                                      << "";
     }
 
     void normalise()
@@ -77,19 +78,28 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("health");
-        QTest::newRow("shop") << 0 << 200 << R"({"service":"tandivo","ok":true,"role":"shop"})" << "ok=1 role=shop";
+        QTest::newRow("shop") << 0 << 200 << R"({"service":"tandivo","ok":true,"role":"shop"})"
+                              << "ok=1 role=shop";
         QTest::newRow("not ok") << 0 << 200 << R"({"service":"tandivo","ok":false,"role":"shop"})"
                                 << "ok=0 role=shop";
-        QTest::newRow("no role") << 0 << 200 << R"({"service":"tandivo","ok":true})" << "ok=1 role=cloud";
+        QTest::newRow("no role") << 0 << 200 << R"({"service":"tandivo","ok":true})"
+                                 << "ok=1 role=cloud";
         QTest::newRow("ok as text") << 0 << 200 << R"({"service":"tandivo","ok":"true","role":"cloud"})"
                                     << "ok=0 role=cloud";
-        QTest::newRow("other service") << 0 << 200 << R"({"service":"other","ok":true,"role":"shop"})" << "none";
-        QTest::newRow("status 503") << 0 << 503 << R"({"service":"tandivo","ok":false})" << "none";
-        QTest::newRow("not JSON") << 0 << 200 << "<html>router</html>" << "none";
-        QTest::newRow("JSON list") << 0 << 200 << "[]" << "none";
-        QTest::newRow("no answer in time") << 1 << 0 << "" << "none";
-        QTest::newRow("redirect") << 2 << 302 << "" << "none";
-        QTest::newRow("nothing listens") << 3 << 0 << "" << "none";
+        QTest::newRow("other service") << 0 << 200 << R"({"service":"other","ok":true,"role":"shop"})"
+                                       << "none";
+        QTest::newRow("status 503") << 0 << 503 << R"({"service":"tandivo","ok":false})"
+                                    << "none";
+        QTest::newRow("not JSON") << 0 << 200 << "<html>router</html>"
+                                  << "none";
+        QTest::newRow("JSON list") << 0 << 200 << "[]"
+                                   << "none";
+        QTest::newRow("no answer in time") << 1 << 0 << ""
+                                           << "none";
+        QTest::newRow("redirect") << 2 << 302 << ""
+                                  << "none";
+        QTest::newRow("nothing listens") << 3 << 0 << ""
+                                         << "none";
     }
 
     void probe()
@@ -163,7 +173,8 @@ private Q_SLOTS:
         ServerLocator locator(cloud, preferences);
         locator.setShopServer(QStringLiteral(" 127.0.0.9 "));
         QCOMPARE(locator.shopServerUrl(), std::optional(QStringLiteral("http://127.0.0.9:4000")));
-        QCOMPARE(preferences.text(QStringLiteral("shopServerUrl")), std::optional(QStringLiteral("http://127.0.0.9:4000")));
+        QCOMPARE(preferences.text(QStringLiteral("shopServerUrl")),
+                 std::optional(QStringLiteral("http://127.0.0.9:4000")));
 
         ServerLocator later(cloud, preferences);
         later.load();
@@ -219,7 +230,8 @@ private Q_SLOTS:
         farm.setHealth(50, R"({"service":"printer","role":"shop"})");
         farm.setHealth(200, R"({"service":"tandivo","ok":true,"role":"shop"})");
 
-        const platform::FixedNetworkInterfaces machine({{QStringLiteral("eth0"), QStringLiteral("127.0.0.7")}});
+        const platform::FixedNetworkInterfaces machine(
+            {{QStringLiteral("eth0"), QStringLiteral("127.0.0.7")}});
         const QStringList found = wait(ServerLocator::discover(machine, farm.port()));
         const QString port = QString::number(farm.port());
         QCOMPARE(found, QStringList({QStringLiteral("http://127.0.0.3:") + port,
@@ -227,7 +239,8 @@ private Q_SLOTS:
                                      QStringLiteral("http://127.0.0.200:") + port}));
         QCOMPARE(farm.requests(), 253);
         qInfo("largest number of probes in flight: %d", farm.maxInFlight());
-        QVERIFY2(farm.maxInFlight() <= 32 && farm.maxInFlight() > 1, QByteArray::number(farm.maxInFlight()).constData());
+        QVERIFY2(farm.maxInFlight() <= 32 && farm.maxInFlight() > 1,
+                 QByteArray::number(farm.maxInFlight()).constData());
     }
 };
 

@@ -57,7 +57,8 @@ void recover(SyncRig &rig, const Recorded &done)
     if (!done.b)
         wait(rig.engine.enqueue(QStringLiteral("sales_order"), sale(2), saleUuid(2)));
     if (!done.c)
-        wait(SubmitOrQueue::submitOrQueue(rig.engine, QStringLiteral("/payments"), sale(3), QStringLiteral("payment")));
+        wait(SubmitOrQueue::submitOrQueue(rig.engine, QStringLiteral("/payments"), sale(3),
+                                          QStringLiteral("payment")));
     for (int i = 0; i < 3 && wait(rig.engine.pendingCount()) > 0; ++i)
         wait(rig.engine.pushPending());
 }
@@ -100,7 +101,8 @@ private Q_SLOTS:
 
             recover(rig, done);
             const QByteArray where = QByteArray::number(failing) + ' ' + failed.toUtf8();
-            QVERIFY2((heldNumbers(rig.store) == std::map<int64_t, int>{{1, 1}, {2, 1}, {3, 1}}), where.constData());
+            QVERIFY2((heldNumbers(rig.store) == std::map<int64_t, int>{{1, 1}, {2, 1}, {3, 1}}),
+                     where.constData());
             for (const auto &[uuid, doc] : rig.store.documents())
                 QVERIFY2(rig.store.timesStored(uuid) == 1, where.constData());
             QVERIFY2((wait(rig.engine.counts()) == db::OutboxCounts{0, 0}), where.constData());
@@ -142,8 +144,10 @@ private Q_SLOTS:
             pid = till.processId();
             if (!killAtRequest && !till.waitForFinished(10 + run / 2 * 18))
                 till.kill();
-            QVERIFY2(till.state() == QProcess::NotRunning || till.waitForFinished(60000),
-                     QByteArray("run " + QByteArray::number(run) + " state " + QByteArray::number(till.state())).constData());
+            QVERIFY2(
+                till.state() == QProcess::NotRunning || till.waitForFinished(60000),
+                QByteArray("run " + QByteArray::number(run) + " state " + QByteArray::number(till.state()))
+                    .constData());
             store.setOnApplied({});
             killed += till.exitStatus() == QProcess::CrashExit;
 

@@ -102,7 +102,8 @@ QStringList cachedIds(db::AppDatabase &database, const QString &table)
     }));
 }
 
-bj::value pullReply(std::initializer_list<const char *> productIds, std::initializer_list<const char *> customerIds,
+bj::value pullReply(std::initializer_list<const char *> productIds,
+                    std::initializer_list<const char *> customerIds,
                     std::initializer_list<const char *> stockIds)
 {
     auto list = [](std::initializer_list<const char *> ids) {
@@ -111,7 +112,8 @@ bj::value pullReply(std::initializer_list<const char *> productIds, std::initial
             a.push_back(bj::object{{"id", id}, {"name", std::string("n-") + id}, {"price", 2.0}});
         return a;
     };
-    return bj::object{{"products", list(productIds)}, {"customers", list(customerIds)}, {"stockItems", list(stockIds)}};
+    return bj::object{
+        {"products", list(productIds)}, {"customers", list(customerIds)}, {"stockItems", list(stockIds)}};
 }
 
 } // namespace
@@ -133,13 +135,15 @@ private Q_SLOTS:
         QCOMPARE(row.attempts, 0);
         QVERIFY(!row.lastError);
 
-        const QString made = wait(rig.engine.enqueue(QStringLiteral("cash_entry"), bj::object{{"amount", 3}}));
+        const QString made =
+            wait(rig.engine.enqueue(QStringLiteral("cash_entry"), bj::object{{"amount", 3}}));
         QVERIFY(isUuidV4(made));
         QCOMPARE(outboxRow(rig.database, made).payloadJson,
                  QStringLiteral(R"({"amount":3,"clientUuid":"%1"})").arg(made));
 
-        QCOMPARE(kindOf(failureOf(rig.engine.enqueue(QStringLiteral("payment"), payload, QStringLiteral("u-1")))),
-                 QStringLiteral("database"));
+        QCOMPARE(
+            kindOf(failureOf(rig.engine.enqueue(QStringLiteral("payment"), payload, QStringLiteral("u-1")))),
+            QStringLiteral("database"));
         QCOMPARE(outboxRows(rig.database).size(), 2);
         QCOMPARE(wait(rig.engine.pendingCount()), 2);
     }
@@ -153,7 +157,8 @@ private Q_SLOTS:
         for (int i = 0; i < 250; ++i)
             times.append({uuids[i], nowSeconds() - 1000 + (i * 97) % 250});
         QVERIFY(setCreatedAt(rig.database, times));
-        std::sort(times.begin(), times.end(), [](const auto &a, const auto &b) { return a.second < b.second; });
+        std::sort(times.begin(), times.end(),
+                  [](const auto &a, const auto &b) { return a.second < b.second; });
         QStringList expected;
         for (const auto &t : times)
             expected << t.first;
@@ -206,12 +211,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::newRow("error wins") << bj::object{{"status", "rejected"}, {"error", "Bad total"}}
                                     << QStringLiteral("Bad total");
-        QTest::newRow("status without error") << bj::object{{"status", "rejected"}} << QStringLiteral("rejected");
+        QTest::newRow("status without error")
+            << bj::object{{"status", "rejected"}} << QStringLiteral("rejected");
         QTest::newRow("another status") << bj::object{{"status", "invalid"}} << QStringLiteral("invalid");
         QTest::newRow("neither") << bj::object{} << QStringLiteral("rejected");
         QTest::newRow("null error") << bj::object{{"status", "rejected"}, {"error", nullptr}}
                                     << QStringLiteral("rejected");
-        QTest::newRow("error not text") << bj::object{{"status", "rejected"}, {"error", 42}} << QStringLiteral("42");
+        QTest::newRow("error not text")
+            << bj::object{{"status", "rejected"}, {"error", 42}} << QStringLiteral("42");
         QTest::newRow("status not text") << bj::object{{"status", 7}} << QStringLiteral("7");
         QTest::newRow("error beside an accepting status")
             << bj::object{{"status", "Applied"}, {"error", "case matters"}} << QStringLiteral("case matters");
@@ -239,7 +246,8 @@ private Q_SLOTS:
     {
         SyncRig rig;
         const QStringList uuids = enqueueSales(rig.engine, 3);
-        rig.store.refuse(uuids[1].toStdString(), bj::object{{"status", "rejected"}, {"error", "Unknown product"}});
+        rig.store.refuse(uuids[1].toStdString(),
+                         bj::object{{"status", "rejected"}, {"error", "Unknown product"}});
         for (int run = 1; run <= 5; ++run) {
             wait(rig.engine.pushPending());
             QCOMPARE(outboxRow(rig.database, uuids[1]).attempts, run);
@@ -263,7 +271,8 @@ private Q_SLOTS:
     {
         SyncRig rig;
         const QStringList uuids = enqueueSales(rig.engine, 3);
-        QVERIFY(editOutboxRow(rig.database, uuids[1], QStringLiteral("\"attempts\" = 2, \"last_error\" = 'earlier'")));
+        QVERIFY(editOutboxRow(rig.database, uuids[1],
+                              QStringLiteral("\"attempts\" = 2, \"last_error\" = 'earlier'")));
         rig.store.omit(uuids[1].toStdString());
 
         QCOMPARE(wait(rig.engine.pushPending()), 2);
@@ -285,12 +294,13 @@ private Q_SLOTS:
         const QStringList uuids = enqueueSales(rig.engine, 1);
         QVERIFY(editOutboxRow(rig.database, uuids[0], QStringLiteral("\"attempts\" = 3")));
         // The same document refused twice in one reply counts one attempt.
-        rig.server.reply("POST", "/sync/push",
-                         Reply::of(bj::object{{"results", bj::array{bj::object{{"clientUuid", uuids[0].toStdString()},
-                                                                               {"status", "rejected"}},
-                                                                   bj::object{{"clientUuid", uuids[0].toStdString()},
-                                                                              {"status", "rejected"},
-                                                                              {"error", "second"}}}}}));
+        rig.server.reply(
+            "POST", "/sync/push",
+            Reply::of(bj::object{{"results", bj::array{bj::object{{"clientUuid", uuids[0].toStdString()},
+                                                                  {"status", "rejected"}},
+                                                       bj::object{{"clientUuid", uuids[0].toStdString()},
+                                                                  {"status", "rejected"},
+                                                                  {"error", "second"}}}}}));
         QCOMPARE(wait(rig.engine.pushPending()), 0);
         const db::OutboxItem row = outboxRow(rig.database, uuids[0]);
         QCOMPARE(row.attempts, 4);
@@ -336,15 +346,24 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("failure");
-        QTest::newRow("401") << 0 << 401 << R"({"error":"Session expired"})" << "api 401";
-        QTest::newRow("500") << 0 << 500 << "<html>down</html>" << "api 500";
-        QTest::newRow("reply without results") << 0 << 200 << R"({"ok":true})" << "format";
-        QTest::newRow("results not a list") << 0 << 200 << R"({"results":{}})" << "format";
-        QTest::newRow("result not an object") << 0 << 200 << R"({"results":[1]})" << "format";
-        QTest::newRow("malformed") << 0 << 200 << R"({"results":[)" << "format";
-        QTest::newRow("reply not an object") << 0 << 200 << R"([])" << "format";
-        QTest::newRow("empty reply") << 0 << 200 << "" << "format";
-        QTest::newRow("no answer") << 1 << 0 << "" << "offline";
+        QTest::newRow("401") << 0 << 401 << R"({"error":"Session expired"})"
+                             << "api 401";
+        QTest::newRow("500") << 0 << 500 << "<html>down</html>"
+                             << "api 500";
+        QTest::newRow("reply without results") << 0 << 200 << R"({"ok":true})"
+                                               << "format";
+        QTest::newRow("results not a list") << 0 << 200 << R"({"results":{}})"
+                                            << "format";
+        QTest::newRow("result not an object") << 0 << 200 << R"({"results":[1]})"
+                                              << "format";
+        QTest::newRow("malformed") << 0 << 200 << R"({"results":[)"
+                                   << "format";
+        QTest::newRow("reply not an object") << 0 << 200 << R"([])"
+                                             << "format";
+        QTest::newRow("empty reply") << 0 << 200 << ""
+                                     << "format";
+        QTest::newRow("no answer") << 1 << 0 << ""
+                                   << "offline";
     }
 
     void failedRunCountsNoAttempt()
@@ -358,15 +377,17 @@ private Q_SLOTS:
         rig.client.setToken(QStringLiteral("t0k"));
         rig.client.setOnUnauthorized([&] { ++signedOut; });
         const QStringList uuids = enqueueSales(rig.engine, 3);
-        QVERIFY(editOutboxRow(rig.database, uuids[0], QStringLiteral("\"attempts\" = 1, \"last_error\" = 'x'")));
+        QVERIFY(
+            editOutboxRow(rig.database, uuids[0], QStringLiteral("\"attempts\" = 1, \"last_error\" = 'x'")));
         // An uploaded row old enough to prune: a failed run must not prune.
         const QString old = enqueueSales(rig.engine, 1, 9).front();
         QVERIFY(setCreatedAt(rig.database, {{old, nowSeconds() - 8 * 86400}}));
         QVERIFY(editOutboxRow(rig.database, old, QStringLiteral("\"synced\" = 1")));
         rig.engine.setLastError(QStringLiteral("earlier"));
         rig.server.reply("POST", "/sync/push",
-                         fate == 1 ? Reply::drop() : body.isEmpty() ? Reply::empty(status)
-                                                                    : Reply::json(body.toStdString(), status));
+                         fate == 1        ? Reply::drop()
+                         : body.isEmpty() ? Reply::empty(status)
+                                          : Reply::json(body.toStdString(), status));
 
         QCOMPARE(kindOf(failureOf(rig.engine.pushPending())), failure);
         QCOMPARE(outboxRow(rig.database, uuids[0]).attempts, 1);
@@ -412,7 +433,7 @@ private Q_SLOTS:
 
         QCOMPARE(kindOf(failureOf(rig.engine.pushPending())), QStringLiteral("offline"));
         rig.store.setDropAfterApplying(false);
-        QCOMPARE(rig.store.size(), size_t(3)); // the service has them ...
+        QCOMPARE(rig.store.size(), size_t(3));        // the service has them ...
         QCOMPARE(wait(rig.engine.pendingCount()), 3); // ... the till does not know
         for (const QString &u : uuids)
             QCOMPARE(outboxRow(rig.database, u).attempts, 0);
@@ -469,8 +490,8 @@ private Q_SLOTS:
         QString got;
         std::optional<bj::value> body;
         try {
-            const SubmitOutcome out = wait(SubmitOrQueue::submitOrQueue(rig.engine, QStringLiteral("/payments"),
-                                                                        payment, QStringLiteral("payment")));
+            const SubmitOutcome out = wait(SubmitOrQueue::submitOrQueue(
+                rig.engine, QStringLiteral("/payments"), payment, QStringLiteral("payment")));
             got = out.how == Submitted::sent ? QStringLiteral("sent") : QStringLiteral("queued");
             body = out.body;
         } catch (...) {
@@ -494,8 +515,9 @@ private Q_SLOTS:
             QCOMPARE(rows.size(), 1);
             QCOMPARE(rows[0].clientUuid, postedUuid);
             QCOMPARE(rows[0].entity, QStringLiteral("payment"));
-            QCOMPARE(json::toQString(json::parse(rows[0].payloadJson).as_object().at("clientUuid").as_string()),
-                     postedUuid);
+            QCOMPARE(
+                json::toQString(json::parse(rows[0].payloadJson).as_object().at("clientUuid").as_string()),
+                postedUuid);
         } else {
             QVERIFY(rows.isEmpty());
         }
@@ -520,21 +542,29 @@ private Q_SLOTS:
         QCOMPARE(rig.server.requestsTo("GET", "/sync/pull").back().rawQuery, std::string());
         QCOMPARE(tableCount(rig.database, QStringLiteral("cached_products")), 0);
         QCOMPARE(cachedIds(rig.database, QStringLiteral("cached_customers")).size(), 2);
-        QCOMPARE(cachedIds(rig.database, QStringLiteral("cached_stock")).front().left(3), QStringLiteral("s2="));
+        QCOMPARE(cachedIds(rig.database, QStringLiteral("cached_stock")).front().left(3),
+                 QStringLiteral("s2="));
     }
 
     void failedPullKeepsTheTables_data()
     {
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QString>("failure");
-        QTest::newRow("repeated id") << R"({"products":[{"id":"a"}],"customers":[{"id":"c"},{"id":"c"}],"stockItems":[]})"
-                                     << "database";
-        QTest::newRow("no stockItems") << R"({"products":[],"customers":[]})" << "format";
-        QTest::newRow("id missing") << R"({"products":[{"name":"x"}],"customers":[],"stockItems":[]})" << "format";
-        QTest::newRow("id not text") << R"({"products":[{"id":5}],"customers":[],"stockItems":[]})" << "format";
-        QTest::newRow("element not an object") << R"({"products":["a"],"customers":[],"stockItems":[]})" << "format";
-        QTest::newRow("list not a list") << R"({"products":{},"customers":[],"stockItems":[]})" << "format";
-        QTest::newRow("reply not an object") << R"([])" << "format";
+        QTest::newRow("repeated id")
+            << R"({"products":[{"id":"a"}],"customers":[{"id":"c"},{"id":"c"}],"stockItems":[]})"
+            << "database";
+        QTest::newRow("no stockItems") << R"({"products":[],"customers":[]})"
+                                       << "format";
+        QTest::newRow("id missing") << R"({"products":[{"name":"x"}],"customers":[],"stockItems":[]})"
+                                    << "format";
+        QTest::newRow("id not text") << R"({"products":[{"id":5}],"customers":[],"stockItems":[]})"
+                                     << "format";
+        QTest::newRow("element not an object") << R"({"products":["a"],"customers":[],"stockItems":[]})"
+                                               << "format";
+        QTest::newRow("list not a list") << R"({"products":{},"customers":[],"stockItems":[]})"
+                                         << "format";
+        QTest::newRow("reply not an object") << R"([])"
+                                             << "format";
     }
 
     void failedPullKeepsTheTables()
@@ -563,7 +593,8 @@ private Q_SLOTS:
         rig.client.setCache(&cache);
         rig.server.reply("GET", "/sync/pull", Reply::of(pullReply({"p1", "p2"}, {"c1"}, {"s1"})));
         wait(rig.engine.pullDown(QStringLiteral("b1")));
-        const QString key = rig.client.cacheKey(QStringLiteral("/sync/pull"), {{QStringLiteral("branchId"), QStringLiteral("b1")}});
+        const QString key = rig.client.cacheKey(QStringLiteral("/sync/pull"),
+                                                {{QStringLiteral("branchId"), QStringLiteral("b1")}});
         for (int i = 0; i < 500 && !wait(cache.read(key)); ++i)
             spin(10); // the save runs in the background
 

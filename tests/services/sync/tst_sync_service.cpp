@@ -46,7 +46,11 @@ struct LoopRig : SyncRig
 
 QString note(bool online, int pending, int parked = 0, bool stale = false)
 {
-    return QStringLiteral("online=%1 pending=%2 parked=%3 stale=%4").arg(online).arg(pending).arg(parked).arg(stale);
+    return QStringLiteral("online=%1 pending=%2 parked=%3 stale=%4")
+        .arg(online)
+        .arg(pending)
+        .arg(parked)
+        .arg(stale);
 }
 
 } // namespace
@@ -149,7 +153,8 @@ private Q_SLOTS:
         ManualClock clock(QDateTime::fromSecsSinceEpoch(1700000000));
         db::ResponseCache cache(rig.database, 400, clock);
         rig.client.setCache(&cache);
-        wait(cache.save(rig.client.cacheKey(QStringLiteral("/settings"), {}), QStringLiteral(R"({"name":"Shop"})")));
+        wait(cache.save(rig.client.cacheKey(QStringLiteral("/settings"), {}),
+                        QStringLiteral(R"({"name":"Shop"})")));
         rig.service.start();
         QTRY_VERIFY(!rig.service.isBusy());
 
@@ -175,7 +180,8 @@ private Q_SLOTS:
         LoopRig rig;
         const QStringList uuids = rig.enqueue(2);
         QVERIFY(editOutboxRow(rig.database, uuids[1], QStringLiteral("\"attempts\" = 4")));
-        rig.store.refuse(uuids[1].toStdString(), bj::object{{"status", "rejected"}, {"error", "Closed period"}});
+        rig.store.refuse(uuids[1].toStdString(),
+                         bj::object{{"status", "rejected"}, {"error", "Closed period"}});
 
         rig.service.start();
         QTRY_VERIFY(!rig.service.isBusy());
