@@ -33,10 +33,19 @@ Reply PushStore::handle(const RecordedRequest &request)
     if (!body.is_array())
         return Reply::json(R"({"error":"Body must be a list."})", 400);
 
+    std::function<bool(int)> beforeApplying;
+    int requestNumber = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        requestNumber = ++m_received;
+        beforeApplying = m_beforeApplying;
+    }
+    if (beforeApplying && !beforeApplying(requestNumber))
+        return Reply::drop();
+
     bj::array results;
     std::function<void(int)> onApplied;
     bool drop = false;
-    int requestNumber = 0;
     {
         std::lock_guard lock(m_mutex);
         std::vector<std::string> uuids;
@@ -68,7 +77,6 @@ Reply PushStore::handle(const RecordedRequest &request)
             results.push_back(std::move(result));
         }
         m_batches.push_back(std::move(uuids));
-        requestNumber = int(m_batches.size());
         onApplied = m_onApplied;
         drop = m_dropAfterApplying;
     }
@@ -103,6 +111,12 @@ void PushStore::setDropAfterApplying(bool on)
 {
     std::lock_guard lock(m_mutex);
     m_dropAfterApplying = on;
+}
+
+void PushStore::setBeforeApplying(std::function<bool(int)> hook)
+{
+    std::lock_guard lock(m_mutex);
+    m_beforeApplying = std::move(hook);
 }
 
 void PushStore::setOnApplied(std::function<void(int)> hook)
@@ -171,6 +185,7 @@ void PushStore::clear()
     m_batches.clear();
     m_duplicates = 0;
     m_dropAfterApplying = false;
+    m_received = 0;
 }
 
 } // namespace tandivo::test

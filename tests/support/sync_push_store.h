@@ -50,8 +50,12 @@ public:
     // without an answer. (The HTTP client may send a dropped request again
     // by itself; the repeat is then a duplicate.)
     void setDropAfterApplying(bool on);
+    // Called on the server's thread with the number of the request (1, 2,
+    // ...) before anything of it is applied; when it returns false the
+    // request is dropped unapplied, as if it never reached the service.
+    void setBeforeApplying(std::function<bool(int request)> hook);
     // Called on the server's thread after a batch was applied and before it
-    // is answered, with the number of the request (1, 2, ...).
+    // is answered, with the number of the request.
     void setOnApplied(std::function<void(int request)> hook);
 
     // Distinct documents held.
@@ -64,7 +68,8 @@ public:
     // store is broken) and how often a repeat was skipped.
     int timesStored(const std::string &uuid) const;
     int duplicatesSkipped() const;
-    // The client UUIDs of every request, in order.
+    // The client UUIDs of every request handled (not of those dropped
+    // unapplied), in order.
     std::vector<std::vector<std::string>> batches() const;
     int requestCount() const;
     void clear();
@@ -78,7 +83,9 @@ private:
     std::vector<std::vector<std::string>> m_batches;
     int m_duplicates = 0;
     bool m_dropAfterApplying = false;
+    std::function<bool(int)> m_beforeApplying;
     std::function<void(int)> m_onApplied;
+    int m_received = 0;
 };
 
 } // namespace tandivo::test

@@ -129,25 +129,37 @@ private Q_SLOTS:
             QProcess till;
             till.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             std::atomic<qint64> pid{0};
-            // Odd runs: killed inside an upload, after the service applied the
-            // batch and before it answers. Even runs: killed after a delay
-            // anywhere from start-up to the last upload (the worker runs for
-            // about 300 ms here).
-            const int killAtRequest = run % 2 ? 1 + (run / 2) % 6 : 0;
-            if (killAtRequest)
-                store.setOnApplied([&, killAtRequest](int request) {
-                    if (request == killAtRequest && pid > 0)
-                        ::kill(pid_t(pid.load()), SIGKILL);
+            // Killed at varied moments: run % 3 == 0 after a delay anywhere
+            // from start-up to the last upload (the worker runs for about
+            // 300 ms here); == 1 when an upload reached the service, before
+            // it is applied; == 2 after the service applied it, before it
+            // answers.
+            const int mode = run % 3;
+            const int atRequest = 1 + (run / 3) % 6;
+            auto killTill = [&pid] {
+                if (pid > 0)
+                    ::kill(pid_t(pid.load()), SIGKILL);
+            };
+            if (mode == 1)
+                store.setBeforeApplying([=](int request) {
+                    if (request != atRequest)
+                        return true;
+                    killTill();
+                    return false;
+                });
+            if (mode == 2)
+                store.setOnApplied([=](int request) {
+                    if (request == atRequest)
+                        killTill();
                 });
             till.start(worker, {server.baseUrl(), QString::number(count)});
             QVERIFY(till.waitForStarted());
             pid = till.processId();
-            if (!killAtRequest && !till.waitForFinished(10 + run / 2 * 18))
+            if (mode == 0 && !till.waitForFinished(10 + run / 3 * 30))
                 till.kill();
-            QVERIFY2(
-                till.state() == QProcess::NotRunning || till.waitForFinished(60000),
-                QByteArray("run " + QByteArray::number(run) + " state " + QByteArray::number(till.state()))
-                    .constData());
+            QVERIFY2(till.state() == QProcess::NotRunning || till.waitForFinished(60000),
+                     QByteArray("run " + QByteArray::number(run)).constData());
+            store.setBeforeApplying({});
             store.setOnApplied({});
             killed += till.exitStatus() == QProcess::CrashExit;
 
