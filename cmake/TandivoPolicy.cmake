@@ -16,6 +16,16 @@ target_compile_definitions(tandivo_policy INTERFACE
   BOOST_JSON_NO_LIB
 )
 
+# With Ninja, moc is not re-run for a header that a glob adds to an existing
+# target; making the headers inputs of the moc step fixes incremental builds.
+function(tandivo_autogen_follows target)
+  set(headers ${ARGN})
+  list(FILTER headers INCLUDE REGEX "\\.h$")
+  if(headers)
+    set_property(TARGET ${target} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${headers})
+  endif()
+endfunction()
+
 # tandivo_library(<target> DIR <dir> [RECURSE] [DEPENDS <targets>...])
 # A static library of every source in one folder. Sources are globbed so that
 # adding a file needs no edit of a shared list.
@@ -36,6 +46,7 @@ function(tandivo_library target)
   list(FILTER cpps INCLUDE REGEX "\\.cpp$")
   if(cpps)
     add_library(${target} STATIC ${srcs})
+    tandivo_autogen_follows(${target} ${srcs})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${target} PUBLIC tandivo_policy ${ARG_DEPENDS})
   else()
