@@ -2,6 +2,8 @@
 
 #include "shared/icons.h"
 
+#include "core/sync/sync_service.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -25,6 +27,17 @@ OfflineBar::OfflineBar(const Clock &clock, QWidget *parent)
     m_text->setWordWrap(true);
     layout->addWidget(m_text, 1);
     setVisible(false);
+}
+
+void OfflineBar::follow(SyncService *service)
+{
+    if (!service) {
+        setStatus(std::nullopt);
+        return;
+    }
+    auto update = [this, service] { setStatus(OfflineStatus{service->online(), service->staleSince()}); };
+    connect(service, &SyncService::changed, this, update);
+    update();
 }
 
 void OfflineBar::setStatus(std::optional<OfflineStatus> status)

@@ -16,6 +16,8 @@ class QLabel;
 
 namespace tandivo {
 
+class SyncService;
+
 struct OfflineStatus
 {
     bool online = true;
@@ -29,6 +31,8 @@ class OfflineBar : public QWidget
 public:
     explicit OfflineBar(const Clock &clock = Clock::system(), QWidget *parent = nullptr);
 
+    // Redraws at every change of the sync service; none shows nothing.
+    void follow(SyncService *service);
     // Redraws for the status (none: no source of status, nothing to show).
     void setStatus(std::optional<OfflineStatus> status);
     QString text() const;
