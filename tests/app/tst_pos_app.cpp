@@ -81,9 +81,9 @@ struct Rig
         prefs.sync();
     }
 
-    void start()
+    void start(const QString &cloudUrl = QString())
     {
-        services = wait(AppServices::start(prefs, store, server.baseUrl()));
+        services = wait(AppServices::start(prefs, store, cloudUrl.isEmpty() ? server.baseUrl() : cloudUrl));
         services->api().setTimeout(3s);
         services->syncService().setIntervals(1h, 1h); // only the passes a test causes
         window = std::make_unique<MainWindow>();
@@ -150,6 +150,29 @@ private Q_SLOTS:
         QVERIFY(rig.sync().isRunning());
         QTRY_COMPARE(rig.services->scope().settings().settings().shopName, QStringLiteral("Ama Stores"));
         QCOMPARE(rig.window->windowTitle(), QStringLiteral("Tandivo"));
+    }
+
+    void aStoredShopServerIsUsedWhenItAnswers_data()
+    {
+        QTest::addColumn<bool>("answers");
+        QTest::newRow("answers its probe") << true;
+        QTest::newRow("silent") << false;
+    }
+
+    void aStoredShopServerIsUsedWhenItAnswers()
+    {
+        QFETCH(bool, answers);
+        Rig rig;
+        StandinServer cloud;
+        rig.server.reply("GET", "/health",
+                         answers ? Reply::json(R"({"service":"tandivo","ok":true,"role":"shop"})")
+                                 : Reply::drop());
+        rig.prefs.setValue(QStringLiteral("shopServerUrl"), rig.server.baseUrl());
+        rig.start(cloud.baseUrl());
+        QCOMPARE(rig.services->api().baseUrl(), answers ? rig.server.baseUrl() : cloud.baseUrl());
+        QCOMPARE(rig.prefs.text(QStringLiteral("shopServerUrl")),
+                 std::optional<QString>(rig.server.baseUrl()));
+        QVERIFY(QTest::qWaitFor([&] { return rig.root->ready(); }, 10000));
     }
 
     void withoutATokenOnlyTheSignInScreenShows()

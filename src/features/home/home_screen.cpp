@@ -1,6 +1,7 @@
 #include "features/home/home_screen.h"
 
 #include "features/auth/session.h"
+#include "features/home/home_tile_button.h"
 #include "features/home/home_tiles.h"
 #include "features/home/module_pages.h"
 #include "features/home/tile_grid.h"
@@ -21,23 +22,11 @@ namespace tandivo {
 
 namespace {
 
-const QString kTileStyle =
-    QStringLiteral("QToolButton#homeTile { background: white; border: 1px solid #E7DDE4; border-radius: 12px;"
-                   " padding: 8px; color: #1D1B20; font-size: 14px; }"
-                   "QToolButton#homeTile:hover { background: #F8F1F6; }"
-                   "QToolButton#homeTile:pressed { background: #EFE3EC; }");
-
-QToolButton *makeTile(const HomeTile &tile)
-{
-    auto *button = new QToolButton;
-    button->setObjectName(QStringLiteral("homeTile"));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setIcon(icons::icon(tile.glyph, 40, QColor(0x71, 0x4B, 0x67)));
-    button->setIconSize(QSize(40, 40));
-    button->setText(tile.title);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
+const QString kTileStyle = QStringLiteral(
+    "QPushButton#homeTile { background: white; border: 1px solid #E7DDE4; border-radius: 12px; padding: 0; }"
+    "QPushButton#homeTile:hover { background: #F8F1F6; }"
+    "QPushButton#homeTile:pressed { background: #EFE3EC; }"
+    "QLabel#homeTileTitle { color: #1D1B20; font-size: 14px; background: transparent; }");
 
 } // namespace
 
@@ -99,8 +88,8 @@ QWidget *HomeScreen::buildTileScreen()
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *grid = new TileGrid;
     for (const HomeTile &tile : homeTiles(session.user(), m_scope.settings().settings())) {
-        QToolButton *button = makeTile(tile);
-        connect(button, &QToolButton::clicked, this, [this, tile] {
+        auto *button = new HomeTileButton(tile);
+        connect(button, &QPushButton::clicked, this, [this, tile] {
             if (Navigator *nav = Navigator::of(this))
                 nav->push(makeModulePage(m_scope, tile));
         });

@@ -2,6 +2,7 @@
 // of user and business; and the real screen driven offscreen.
 #include "features/auth/session.h"
 #include "features/home/home_screen.h"
+#include "features/home/home_tile_button.h"
 #include "features/home/home_tiles.h"
 #include "features/home/tile_grid.h"
 #include "features/settings/settings_provider.h"
@@ -76,20 +77,21 @@ struct Fixture
         wait(scope.settings().load());
     }
 
-    QList<QToolButton *> tiles() const
+    QList<HomeTileButton *> tiles() const
     {
-        QList<QToolButton *> out;
+        QList<HomeTileButton *> out;
         if (auto *grid = navigator.top()->findChild<TileGrid *>()) {
             for (QWidget *w : grid->tiles())
-                out << qobject_cast<QToolButton *>(w);
+                out << qobject_cast<HomeTileButton *>(w);
         }
         return out;
     }
+    // What the tiles show, read from their labels.
     QString shownTitles() const
     {
         QStringList titles;
-        for (QToolButton *b : tiles())
-            titles << b->text();
+        for (HomeTileButton *b : tiles())
+            titles << b->findChild<QLabel *>(QStringLiteral("homeTileTitle"))->text();
         return titles.join(QLatin1Char('|'));
     }
 };
@@ -190,8 +192,14 @@ private Q_SLOTS:
         QCOMPARE(f.shownTitles(), titlesOf(homeTiles(f.session.user(), BusinessSettings())));
         QVERIFY(f.navigator.top()->findChild<QToolButton *>(QStringLiteral("logout")));
 
-        QToolButton *sales = f.tiles().at(1);
-        QCOMPARE(sales->text(), QStringLiteral("Sales"));
+        for (HomeTileButton *t : f.tiles()) {
+            // Titles are plain text: "&" is no shortcut marker.
+            QVERIFY(t->text().isEmpty());
+            QCOMPARE(t->findChild<QLabel *>(QStringLiteral("homeTileTitle"))->textFormat(), Qt::PlainText);
+        }
+        QCOMPARE(f.tiles().at(3)->title(), QStringLiteral("Products & Stock"));
+        HomeTileButton *sales = f.tiles().at(1);
+        QCOMPARE(sales->title(), QStringLiteral("Sales"));
         QTest::mouseClick(sales, Qt::LeftButton);
         QCOMPARE(f.navigator.depth(), 2);
         auto *title = f.navigator.top()->findChild<QLabel *>(QStringLiteral("emptyStateTitle"));
@@ -208,11 +216,11 @@ private Q_SLOTS:
         Fixture f(QStringLiteral("ADMIN"), true);
         auto *grid = f.navigator.top()->findChild<TileGrid *>();
         QVERIFY(grid);
-        const QList<QToolButton *> tiles = f.tiles();
+        const QList<HomeTileButton *> tiles = f.tiles();
         QCOMPARE(tiles.size(), 11);
         const int columns = TileGrid::columnsFor(grid->width());
         QVERIFY(columns >= 2);
-        for (QToolButton *t : tiles) {
+        for (HomeTileButton *t : tiles) {
             QCOMPARE(t->height(), 150);
             QVERIFY(t->width() <= 200);
             QCOMPARE(t->width(), tiles.first()->width());
