@@ -15,6 +15,7 @@
 #include "core/sync/sync_engine.h"
 #include "core/sync/sync_service.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace tandivo {
@@ -65,10 +66,15 @@ QCoro::Task<> PosApp::init()
     SyncEngine &engine = m_scope.syncEngine();
     SettingsProvider &settings = m_scope.settings();
     SyncService &sync = m_scope.syncService();
+    QPointer<PosApp> self(this);
 
     co_await session.restore();
+    if (!self)
+        co_return;
     if (session.signedIn()) {
         co_await pullQuietly(engine, session.branchId());
+        if (!self)
+            co_return;
         startDetached(settings.load());
         sync.start();
     }
@@ -81,7 +87,10 @@ QCoro::Task<> PosApp::init()
 QCoro::Task<> PosApp::afterSignIn()
 {
     Session &session = m_scope.session();
+    QPointer<PosApp> self(this);
     co_await pullQuietly(m_scope.syncEngine(), session.branchId());
+    if (!self)
+        co_return; // the application is closing
     startDetached(m_scope.settings().load());
     if (session.signedIn())
         m_scope.syncService().start(); // does nothing while the loop runs

@@ -310,6 +310,7 @@ private Q_SLOTS:
         QVERIFY(bar);
         QCOMPARE(bar->text(), LoginScreen::rememberNoticeText());
         QVERIFY(rig.session().signedIn());
+        QTRY_VERIFY(rig.sync().isRunning());
     }
 };
 
