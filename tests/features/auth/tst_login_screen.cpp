@@ -13,6 +13,7 @@
 
 #include "core/build_stamp.h"
 
+#include "session_rig.h"
 #include "standin_server.h"
 #include "test_home.h"
 
@@ -30,14 +31,8 @@ namespace {
 
 const std::string kGoodReply = R"({"token":"tok-1","user":{"id":"u1","name":"Ama","role":"ADMIN"}})";
 
-struct Fixture
+struct Fixture : SessionRig
 {
-    TestHome home;
-    StandinServer server;
-    ApiClient client{server.baseUrl()};
-    platform::SettingsPreferences prefs{home.preferencesFile()};
-    platform::MemoryCredentialStore store;
-    Session session{client, prefs, store};
     AppScope scope{AppScope::Objects{.api = &client, .session = &session}, {}};
     Navigator navigator;
     int signedInRuns = 0;

@@ -10,6 +10,7 @@
 
 #include "core/json.h"
 
+#include "session_rig.h"
 #include "standin_server.h"
 #include "task_wait.h"
 #include "test_home.h"
@@ -31,14 +32,8 @@ std::string reply(const std::string &token, const std::string &user)
     return R"({"token":")" + token + R"(","user":)" + user + "}";
 }
 
-struct Fixture
+struct Fixture : SessionRig
 {
-    TestHome home;
-    StandinServer server;
-    ApiClient client{server.baseUrl()};
-    platform::SettingsPreferences prefs{home.preferencesFile()};
-    platform::MemoryCredentialStore store;
-    Session session{client, prefs, store};
     QSignalSpy changed{&session, &Session::changed};
 
     QByteArray preferenceFileText()

@@ -14,6 +14,7 @@
 #include "shared/navigator.h"
 #include "shared/placeholder_page.h"
 
+#include "session_rig.h"
 #include "standin_server.h"
 #include "task_wait.h"
 #include "test_home.h"
@@ -44,14 +45,8 @@ QString titlesOf(const QList<HomeTile> &tiles)
 }
 
 // A signed-in session restored from stored values, and the settings holder.
-struct Fixture
+struct Fixture : SessionRig
 {
-    TestHome home;
-    StandinServer server;
-    ApiClient client{server.baseUrl()};
-    platform::SettingsPreferences prefs{home.preferencesFile()};
-    platform::MemoryCredentialStore store;
-    Session session{client, prefs, store};
     AppScope scope{AppScope::Objects{.api = &client, .session = &session},
                    {.settings = [this] { return std::make_shared<SettingsProvider>(client); }}};
     Navigator navigator;
