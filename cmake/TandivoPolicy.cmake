@@ -17,12 +17,15 @@ target_compile_definitions(tandivo_policy INTERFACE
 )
 
 # With Ninja, moc is not re-run for a header that a glob adds to an existing
-# target; making the headers inputs of the moc step fixes incremental builds.
+# target (its rule does not depend on the list of headers). When the list
+# changes, drop the moc step's stamp so that the next build runs it again.
 function(tandivo_autogen_follows target)
   set(headers ${ARGN})
   list(FILTER headers INCLUDE REGEX "\\.h$")
-  if(headers)
-    set_property(TARGET ${target} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${headers})
+  string(SHA1 digest "${headers}")
+  if(NOT "${digest}" STREQUAL "${TANDIVO_HEADERS_${target}}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+    set(TANDIVO_HEADERS_${target} "${digest}" CACHE INTERNAL "")
   endif()
 endfunction()
 
