@@ -6,6 +6,7 @@
 
 #include <QList>
 
+#include <functional>
 #include <stdexcept>
 
 namespace tandivo::test {
@@ -24,6 +25,8 @@ public:
     bool answer = true;
     bool throws = false;
     QList<Write> writes;
+    // Called inside each write, while the bytes are being sent.
+    std::function<void()> whileWriting;
 
     QStringList ports() override
     {
@@ -34,6 +37,8 @@ public:
     bool write(const QString &port, const QByteArray &bytes, int baud) override
     {
         writes.push_back({port, bytes, baud});
+        if (whileWriting)
+            whileWriting();
         if (throws)
             throw std::runtime_error("serial failure");
         return answer;
