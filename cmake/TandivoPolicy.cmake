@@ -16,6 +16,19 @@ target_compile_definitions(tandivo_policy INTERFACE
   BOOST_JSON_NO_LIB
 )
 
+# With Ninja, moc is not re-run for a header that a glob adds to an existing
+# target (its rule does not depend on the list of headers). When the list
+# changes, drop the moc step's stamp so that the next build runs it again.
+function(tandivo_autogen_follows target)
+  set(headers ${ARGN})
+  list(FILTER headers INCLUDE REGEX "\\.h$")
+  string(SHA1 digest "${headers}")
+  if(NOT "${digest}" STREQUAL "${TANDIVO_HEADERS_${target}}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+    set(TANDIVO_HEADERS_${target} "${digest}" CACHE INTERNAL "")
+  endif()
+endfunction()
+
 # tandivo_library(<target> DIR <dir> [RECURSE] [DEPENDS <targets>...])
 # A static library of every source in one folder. Sources are globbed so that
 # adding a file needs no edit of a shared list.
@@ -36,6 +49,7 @@ function(tandivo_library target)
   list(FILTER cpps INCLUDE REGEX "\\.cpp$")
   if(cpps)
     add_library(${target} STATIC ${srcs})
+    tandivo_autogen_follows(${target} ${srcs})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${target} PUBLIC tandivo_policy ${ARG_DEPENDS})
   else()

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace tandivo::json {
 
@@ -86,17 +87,30 @@ std::optional<qint64> parseWhole(std::string_view text)
     return n;
 }
 
-QString text(const bj::object &o, std::string_view key)
+Members::Members(const bj::object &o) : m_object(&o)
 {
-    const bj::value *v = member(o, key);
+    if (o.size() > maxIndexed)
+        return;
+    m_indexed = true;
+    unsigned position = 0;
+    for (const bj::key_value_pair &kv : o) {
+        ++position;
+        unsigned s = slotOf(kv.key());
+        while (m_slots[s])
+            s = (s + 1) & (slotCount - 1);
+        m_slots[s] = uint8_t(position);
+    }
+}
+
+QString textAt(const bj::value *v, std::string_view key)
+{
     if (!v || !v->is_string())
         failField(key, "text");
     return toQString(v->get_string());
 }
 
-std::optional<QString> textOrNull(const bj::object &o, std::string_view key)
+std::optional<QString> textOrNullAt(const bj::value *v, std::string_view key)
 {
-    const bj::value *v = member(o, key);
     if (!v)
         return std::nullopt;
     if (!v->is_string())
@@ -104,9 +118,8 @@ std::optional<QString> textOrNull(const bj::object &o, std::string_view key)
     return toQString(v->get_string());
 }
 
-QString textOr(const bj::object &o, std::string_view key, const QString &def)
+QString textOrAt(const bj::value *v, std::string_view key, const QString &def)
 {
-    const bj::value *v = member(o, key);
     if (!v)
         return def;
     if (!v->is_string())
@@ -114,9 +127,20 @@ QString textOr(const bj::object &o, std::string_view key, const QString &def)
     return toQString(v->get_string());
 }
 
-bool flagOr(const bj::object &o, std::string_view key, bool def)
+void requireTextAt(const bj::value *v, std::string_view key)
 {
-    const bj::value *v = member(o, key);
+    if (!v || !v->is_string())
+        failField(key, "text");
+}
+
+void requireTextOrNullAt(const bj::value *v, std::string_view key)
+{
+    if (v && !v->is_string())
+        failField(key, "text or null");
+}
+
+bool flagOrAt(const bj::value *v, std::string_view key, bool def)
+{
     if (!v)
         return def;
     if (!v->is_bool())
@@ -124,9 +148,8 @@ bool flagOr(const bj::object &o, std::string_view key, bool def)
     return v->get_bool();
 }
 
-bool flagUnlessFalse(const bj::object &o, std::string_view key)
+bool flagUnlessFalseAt(const bj::value *v)
 {
-    const bj::value *v = o.if_contains(key);
     return !(v && v->is_bool() && !v->get_bool());
 }
 
@@ -146,25 +169,22 @@ std::optional<double> numberOf(const bj::value &v)
     }
 }
 
-double numberOr(const bj::object &o, std::string_view key, double def)
+double numberOrAt(const bj::value *v, double def)
 {
-    const bj::value *v = member(o, key);
     if (!v)
         return def;
     return numberOf(*v).value_or(def);
 }
 
-std::optional<double> numberOrNull(const bj::object &o, std::string_view key)
+std::optional<double> numberOrNullAt(const bj::value *v)
 {
-    const bj::value *v = member(o, key);
     if (!v)
         return std::nullopt;
     return numberOf(*v);
 }
 
-std::optional<qint64> wholeOrNull(const bj::object &o, std::string_view key)
+std::optional<qint64> wholeOrNullAt(const bj::value *v)
 {
-    const bj::value *v = member(o, key);
     if (!v)
         return std::nullopt;
     switch (v->kind()) {
@@ -183,9 +203,28 @@ std::optional<qint64> wholeOrNull(const bj::object &o, std::string_view key)
     }
 }
 
-qint64 wholeOr(const bj::object &o, std::string_view key, qint64 def)
+const bj::object *objectOrNullAt(const bj::value *v, std::string_view key)
 {
-    return wholeOrNull(o, key).value_or(def);
+    if (!v)
+        return nullptr;
+    const bj::object *obj = v->if_object();
+    if (!obj)
+        failField(key, "an object or null");
+    return obj;
+}
+
+std::optional<QDateTime> dateTimeOrNullAt(const bj::value *v, std::string_view key)
+{
+    if (!v)
+        return std::nullopt;
+    if (!v->is_string())
+        failField(key, "a date-time text");
+    // Qt's ISO reading gives UTC or an offset for a zone designator and local
+    // time without one.
+    QDateTime t = QDateTime::fromString(toQString(v->get_string()), Qt::ISODateWithMs);
+    if (!t.isValid())
+        return std::nullopt;
+    return t;
 }
 
 } // namespace tandivo::json

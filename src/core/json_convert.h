@@ -3,12 +3,20 @@
 // The one set of value conversions every JSON record uses. "Missing" means the
 // key is absent or its value is null. A failed conversion throws FormatError,
 // so no partial record is ever made.
+//
+// Each conversion reads a member of a JSON object, or of a Members view of one
+// (records with many members); the ...At forms take the member's value itself
+// (nullptr when missing) and the key only to name it in errors.
 
 #include "core/json.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -16,6 +24,56 @@ namespace tandivo::json {
 
 // The member's value, or nullptr when the key is absent or null.
 const bj::value *member(const bj::object &o, std::string_view key);
+
+// A read view of one object for records with many members. One pass over the
+// members indexes their keys, so each lookup is a short hash and one compare;
+// Boost.JSON hashes the whole key and divides on every lookup, which was the
+// largest cost of reading a product. The object must outlive the view.
+class Members
+{
+public:
+    explicit Members(const bj::object &o);
+    // The member's value, or nullptr when the key is absent or null. Inline, so
+    // that a literal key's slot is worked out when compiling.
+    const bj::value *find(std::string_view key) const
+    {
+        if (!m_indexed)
+            return member(*m_object, key);
+        for (unsigned s = slotOf(key); const uint8_t position = m_slots[s]; s = (s + 1) & (slotCount - 1)) {
+            const bj::key_value_pair &kv = m_object->begin()[position - 1];
+            const bj::string_view k = kv.key();
+            if (k.size() == key.size() && std::memcmp(k.data(), key.data(), key.size()) == 0)
+                return kv.value().is_null() ? nullptr : &kv.value();
+        }
+        return nullptr;
+    }
+    const bj::object &object() const { return *m_object; }
+
+private:
+    static constexpr unsigned slotCount = 128;
+    static constexpr size_t maxIndexed = 96; // larger objects use Boost.JSON's lookup
+
+    // Length and three characters tell the keys of one record apart well
+    // enough; every hit is confirmed by a full compare.
+    static constexpr unsigned slotOf(std::string_view key)
+    {
+        const size_t n = key.size();
+        if (n == 0)
+            return 0;
+        const auto at = [&](size_t i) { return unsigned(static_cast<unsigned char>(key[i])); };
+        return unsigned(n * 31 + at(0) * 7 + at(n - 1) * 3 + at(n / 2)) & (slotCount - 1);
+    }
+
+    const bj::object *m_object;
+    bool m_indexed = false;
+    // Position + 1 of the member in each slot; 0 is empty.
+    std::array<uint8_t, slotCount> m_slots{};
+};
+
+inline const bj::value *member(const Members &m, std::string_view key)
+{
+    return m.find(key);
+}
 
 // Text form of a value: a string as it is, a number in decimal, true/false, null.
 QString textForm(const bj::value &v);
@@ -25,34 +83,111 @@ std::optional<double> parseDecimal(std::string_view text);
 // Whole-number parsing of a text form (optional sign, digits, white space around).
 std::optional<qint64> parseWhole(std::string_view text);
 
+[[noreturn]] void failField(std::string_view key, std::string_view expected);
+
+// Value-level forms of the conversions below.
+QString textAt(const bj::value *v, std::string_view key);
+std::optional<QString> textOrNullAt(const bj::value *v, std::string_view key);
+QString textOrAt(const bj::value *v, std::string_view key, const QString &def);
+bool flagOrAt(const bj::value *v, std::string_view key, bool def);
+bool flagUnlessFalseAt(const bj::value *v);
+double numberOrAt(const bj::value *v, double def);
+std::optional<double> numberOrNullAt(const bj::value *v);
+std::optional<qint64> wholeOrNullAt(const bj::value *v);
+const bj::object *objectOrNullAt(const bj::value *v, std::string_view key);
+std::optional<QDateTime> dateTimeOrNullAt(const bj::value *v, std::string_view key);
+void requireTextAt(const bj::value *v, std::string_view key);
+void requireTextOrNullAt(const bj::value *v, std::string_view key);
+
 // text: must be a JSON string.
-QString text(const bj::object &o, std::string_view key);
+template<typename Obj>
+QString text(const Obj &o, std::string_view key)
+{
+    return textAt(member(o, key), key);
+}
 // text or null: a JSON string, or null when missing.
-std::optional<QString> textOrNull(const bj::object &o, std::string_view key);
+template<typename Obj>
+std::optional<QString> textOrNull(const Obj &o, std::string_view key)
+{
+    return textOrNullAt(member(o, key), key);
+}
 // text, default D.
-QString textOr(const bj::object &o, std::string_view key, const QString &def);
+template<typename Obj>
+QString textOr(const Obj &o, std::string_view key, const QString &def)
+{
+    return textOrAt(member(o, key), key, def);
+}
 // flag, default D: must be a JSON boolean when present.
-bool flagOr(const bj::object &o, std::string_view key, bool def);
+template<typename Obj>
+bool flagOr(const Obj &o, std::string_view key, bool def)
+{
+    return flagOrAt(member(o, key), key, def);
+}
 // flag, true unless false: false only for the JSON boolean false.
-bool flagUnlessFalse(const bj::object &o, std::string_view key);
+template<typename Obj>
+bool flagUnlessFalse(const Obj &o, std::string_view key)
+{
+    return flagUnlessFalseAt(member(o, key));
+}
 // number, default D: numbers and numeric text; D when missing or not a number.
-double numberOr(const bj::object &o, std::string_view key, double def);
+template<typename Obj>
+double numberOr(const Obj &o, std::string_view key, double def)
+{
+    return numberOrAt(member(o, key), def);
+}
 // number or null.
-std::optional<double> numberOrNull(const bj::object &o, std::string_view key);
+template<typename Obj>
+std::optional<double> numberOrNull(const Obj &o, std::string_view key)
+{
+    return numberOrNullAt(member(o, key));
+}
 // whole number or null: a JSON integer, or text of a whole number.
-std::optional<qint64> wholeOrNull(const bj::object &o, std::string_view key);
+template<typename Obj>
+std::optional<qint64> wholeOrNull(const Obj &o, std::string_view key)
+{
+    return wholeOrNullAt(member(o, key));
+}
 // whole number, default D.
-qint64 wholeOr(const bj::object &o, std::string_view key, qint64 def);
+template<typename Obj>
+qint64 wholeOr(const Obj &o, std::string_view key, qint64 def)
+{
+    return wholeOrNullAt(member(o, key)).value_or(def);
+}
+// object or null: a nested JSON object, or nullptr when missing; another JSON
+// type fails.
+template<typename Obj>
+const bj::object *objectOrNull(const Obj &o, std::string_view key)
+{
+    return objectOrNullAt(member(o, key), key);
+}
+// date-time or null: ISO 8601 text; with a zone designator that instant, without
+// one local time. Null when missing or not a date-time; a value that is not a
+// JSON string fails.
+template<typename Obj>
+std::optional<QDateTime> dateTimeOrNull(const Obj &o, std::string_view key)
+{
+    return dateTimeOrNullAt(member(o, key), key);
+}
+// Shape checks for members a record requires but does not keep: as text and
+// as text or null, without making the text.
+template<typename Obj>
+void requireText(const Obj &o, std::string_view key)
+{
+    requireTextAt(member(o, key), key);
+}
+template<typename Obj>
+void requireTextOrNull(const Obj &o, std::string_view key)
+{
+    requireTextOrNullAt(member(o, key), key);
+}
 
 // Number conversions of a bare value (for arrays and nested values).
 std::optional<double> numberOf(const bj::value &v);
 
-[[noreturn]] void failField(std::string_view key, std::string_view expected);
-
 // list of R: a JSON array of objects, each read by R::fromJson in order; empty
 // when missing; any other JSON type, or a non-object element, fails.
-template<typename R>
-QList<R> listOf(const bj::object &o, std::string_view key)
+template<typename R, typename Obj>
+QList<R> listOf(const Obj &o, std::string_view key)
 {
     QList<R> out;
     const bj::value *v = member(o, key);

@@ -17,7 +17,12 @@ QString rootStyleSheet()
         "QWidget#appBar { background: #714B67; min-height: 48px; max-height: 48px; }"
         "QWidget#appBar QLabel, QWidget#appBar QToolButton { color: white; }"
         "QLabel#appBarTitle { font-size: 18px; }"
-        "QPushButton { padding: 6px 14px; }");
+        "QPushButton { padding: 6px 14px; }"
+        "QPushButton[filled=\"true\"] { background: #714B67; color: white; border: none; border-radius: 20px;"
+        " padding: 10px 24px; }"
+        "QPushButton[filled=\"true\"]:disabled { background: #B9A5B3; }"
+        "QPushButton:flat { color: #714B67; border: none; }"
+        "QPushButton:flat:disabled { color: #9E9E9E; }");
 }
 
 void applyRootTheme(QApplication &app)

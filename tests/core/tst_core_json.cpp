@@ -137,6 +137,35 @@ private Q_SLOTS:
         }
     }
 
+    // The indexed view finds what the object finds, in small, colliding and oversized objects.
+    void membersView_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("empty") << 0;
+        QTest::newRow("one") << 1;
+        QTest::newRow("product sized") << 45;
+        QTest::newRow("beyond the index") << 150;
+    }
+    void membersView()
+    {
+        QFETCH(int, size);
+        bj::object o;
+        for (int i = 0; i < size; ++i)
+            o[(i % 7 == 0 ? "k" : "key") + std::to_string(i) + std::string(size_t(i % 3), 'x')] = i;
+        if (size > 0)
+            o[""] = "empty key";
+        o["nothing"] = nullptr;
+        const Members m(o);
+        for (const bj::key_value_pair &kv : o) {
+            const std::string_view key(kv.key().data(), kv.key().size());
+            QCOMPARE(m.find(key), member(o, key));
+        }
+        QCOMPARE(m.find("nothing"), nullptr);
+        QCOMPARE(m.find("absent"), nullptr);
+        QCOMPARE(m.find("key1x"), size > 1 ? &o.at("key1x") : nullptr);
+        QCOMPARE(tandivo::json::numberOr(m, "key2xx", -1.0), size > 2 ? 2.0 : -1.0);
+    }
+
     void listOfFailsOnWrongShapes()
     {
         struct R

@@ -80,6 +80,23 @@ void replaceRows(QSqlDatabase &db, const TableInfo &table, const QList<QList<Cel
     }
 }
 
+QString markSyncedSql()
+{
+    return QStringLiteral("UPDATE \"outbox_items\" SET \"synced\" = 1 WHERE \"client_uuid\" = ?");
+}
+
+QString setAttemptsSql()
+{
+    return QStringLiteral(
+        "UPDATE \"outbox_items\" SET \"attempts\" = ?, \"last_error\" = ? WHERE \"client_uuid\" = ?");
+}
+
+QVariantList attemptsValues(const QString &clientUuid, qint64 attempts,
+                            const std::optional<QString> &lastError)
+{
+    return {attempts, lastError ? QVariant(*lastError) : QVariant(), clientUuid};
+}
+
 QString pendingWhere()
 {
     return QStringLiteral(" WHERE \"synced\" = 0 AND \"attempts\" < %1").arg(AppDatabase::maxOutboxAttempts);
@@ -177,9 +194,7 @@ QCoro::Task<qint64> AppDatabase::countPendingOutboxItems()
 QCoro::Task<int> AppDatabase::markOutboxItemSynced(QString clientUuid)
 {
     return operation<int>(QStringLiteral("outbox_items.markSynced"), [clientUuid](QSqlDatabase &db) {
-        return changedRows(
-            db, QStringLiteral("UPDATE \"outbox_items\" SET \"synced\" = 1 WHERE \"client_uuid\" = ?"),
-            {clientUuid});
+        return changedRows(db, markSyncedSql(), {clientUuid});
     });
 }
 
@@ -187,11 +202,7 @@ QCoro::Task<int> AppDatabase::setOutboxItemAttempts(QString clientUuid, qint64 a
                                                     std::optional<QString> lastError)
 {
     return operation<int>(QStringLiteral("outbox_items.setAttempts"), [=](QSqlDatabase &db) {
-        return changedRows(
-            db,
-            QStringLiteral(
-                "UPDATE \"outbox_items\" SET \"attempts\" = ?, \"last_error\" = ? WHERE \"client_uuid\" = ?"),
-            {attempts, lastError ? QVariant(*lastError) : QVariant(), clientUuid});
+        return changedRows(db, setAttemptsSql(), attemptsValues(clientUuid, attempts, lastError));
     });
 }
 
@@ -201,6 +212,46 @@ QCoro::Task<int> AppDatabase::deleteSyncedOutboxItemsBefore(QDateTime cutoff)
         return changedRows(
             db, QStringLiteral("DELETE FROM \"outbox_items\" WHERE \"synced\" = 1 AND \"created_at\" < ?"),
             {toEpochSeconds(cutoff)});
+    });
+}
+
+QCoro::Task<OutboxCounts> AppDatabase::countOutboxItems()
+{
+    return operation<OutboxCounts>(QStringLiteral("outbox_items.counts"), [](QSqlDatabase &db) {
+        QSqlQuery q = prepareSql(db, QStringLiteral("SELECT COALESCE(SUM(\"attempts\" < %1), 0), "
+                                                    "COALESCE(SUM(\"attempts\" >= %1), 0) "
+                                                    "FROM \"outbox_items\" WHERE \"synced\" = 0")
+                                         .arg(maxOutboxAttempts));
+        execBound(q, {});
+        if (!q.next())
+            throw DatabaseError(QStringLiteral("Local database error: no outbox counts"));
+        return OutboxCounts{q.value(0).toLongLong(), q.value(1).toLongLong()};
+    });
+}
+
+QCoro::Task<QList<OutboxItem>> AppDatabase::parkedOutboxItems()
+{
+    return operation<QList<OutboxItem>>(QStringLiteral("outbox_items.selectParked"), [](QSqlDatabase &db) {
+        return selectRows<OutboxItems>(
+            db, selectAll<OutboxItems>(QStringLiteral(" WHERE \"synced\" = 0 AND \"attempts\" >= %1 "
+                                                      "ORDER BY \"created_at\" ASC")
+                                           .arg(maxOutboxAttempts)));
+    });
+}
+
+QCoro::Task<> AppDatabase::applyOutboxVerdicts(QList<OutboxVerdict> verdicts)
+{
+    return operation<void>(QStringLiteral("outbox_items.applyVerdicts"), [verdicts](QSqlDatabase &db) {
+        inTransaction(db, [&] {
+            QSqlQuery accept = prepareSql(db, markSyncedSql());
+            QSqlQuery refuse = prepareSql(db, setAttemptsSql());
+            for (const OutboxVerdict &v : verdicts) {
+                if (v.accepted)
+                    execBound(accept, {v.clientUuid});
+                else
+                    execBound(refuse, attemptsValues(v.clientUuid, v.attempts, v.lastError));
+            }
+        });
     });
 }
 

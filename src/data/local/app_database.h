@@ -44,6 +44,25 @@
 
 namespace tandivo::db {
 
+// Outbox rows by state: pending (not synced, attempts below 5) and parked
+// (not synced, refused 5 times: never sent again, kept in view).
+struct OutboxCounts
+{
+    qint64 pending = 0;
+    qint64 parked = 0;
+    bool operator==(const OutboxCounts &) const = default;
+};
+
+// The service's verdict on one outbox row: accepted (synced), or refused
+// with the row's new attempts and refusal text.
+struct OutboxVerdict
+{
+    QString clientUuid;
+    bool accepted = false;
+    qint64 attempts = 0;
+    std::optional<QString> lastError;
+};
+
 // The new contents of the three reference tables, written by the pull.
 struct ReferenceData
 {
@@ -94,6 +113,14 @@ public:
                                            std::optional<QString> lastError);
     // Deletes synced rows created before `cutoff`; returns how many.
     QCoro::Task<int> deleteSyncedOutboxItemsBefore(QDateTime cutoff);
+    // Pending and parked rows counted by one query.
+    QCoro::Task<OutboxCounts> countOutboxItems();
+    // Parked rows (not synced, attempts 5 or more), oldest created_at first.
+    QCoro::Task<QList<OutboxItem>> parkedOutboxItems();
+    // Applies the verdicts of one upload reply in their order, in one
+    // transaction: an accepted row gets synced = 1, a refused one its
+    // attempts and last_error. Verdicts naming no row change nothing.
+    QCoro::Task<> applyOutboxVerdicts(QList<OutboxVerdict> verdicts);
 
     // --- held_orders ---
 

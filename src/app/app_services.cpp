@@ -1,0 +1,72 @@
+#include "app/app_services.h"
+
+#include "app/app_scope.h"
+#include "features/auth/session.h"
+#include "features/hardware/hardware_profile_store.h"
+#include "features/settings/settings_provider.h"
+
+#include "core/async.h"
+#include "core/errors/error_reporter.h"
+#include "core/net/server_locator.h"
+#include "core/sync/sync_engine.h"
+#include "core/sync/sync_service.h"
+#include "data/local/app_database.h"
+#include "data/local/response_cache.h"
+#include "data/remote/api_client.h"
+
+namespace tandivo {
+
+AppServices::AppServices() = default;
+
+AppServices::~AppServices()
+{
+    // The loop holds the client's callbacks; give them back before the rest goes.
+    if (m_sync)
+        m_sync->stop();
+    if (m_api)
+        m_api->setOnUnauthorized({});
+}
+
+QCoro::Task<std::unique_ptr<AppServices>> AppServices::start(platform::Preferences &preferences,
+                                                             platform::CredentialStore &credentials,
+                                                             QString cloudUrl)
+{
+    std::unique_ptr<AppServices> s(new AppServices);
+    s->m_api = std::make_unique<ApiClient>(cloudUrl);
+
+    s->m_locator = std::make_unique<ServerLocator>(cloudUrl, preferences);
+    s->m_locator->load();
+    if (s->m_locator->shopServerUrl())
+        s->m_api->setBaseUrl(co_await s->m_locator->resolve());
+
+    s->m_database = std::make_unique<db::AppDatabase>(db::openConnection());
+    s->m_cache = std::make_unique<db::ResponseCache>(*s->m_database, cacheEntries);
+    s->m_api->setCache(s->m_cache.get());
+
+    s->m_reporter = std::make_unique<ErrorReporter>(*s->m_api);
+    s->m_reporter->listen();
+
+    s->m_hardware = std::make_unique<hardware::HardwareProfileStore>(preferences);
+    co_await s->m_hardware->load();
+
+    s->m_session = std::make_unique<Session>(*s->m_api, preferences, credentials);
+    s->m_engine = std::make_unique<SyncEngine>(*s->m_api, *s->m_database, preferences);
+    s->m_sync = std::make_unique<SyncService>(*s->m_api, *s->m_engine);
+
+    Session *session = s->m_session.get();
+    s->m_api->setOnUnauthorized([session] { startDetached(session->logout()); });
+
+    ApiClient *api = s->m_api.get();
+    s->m_scope = std::make_unique<AppScope>(
+        AppScope::Objects{.api = api,
+                          .database = s->m_database.get(),
+                          .serverLocator = s->m_locator.get(),
+                          .syncEngine = s->m_engine.get(),
+                          .syncService = s->m_sync.get(),
+                          .session = session,
+                          .hardware = s->m_hardware.get()},
+        AppScope::Makers{.settings = [api] { return std::make_shared<SettingsProvider>(*api); }});
+    co_return s;
+}
+
+} // namespace tandivo

@@ -1,0 +1,78 @@
+#pragma once
+
+// The long-lived objects of the process, made once in start-up order:
+//  2. the REST client on the cloud endpoint;
+//  3-4. the server locator, and the shop server as base address when one is
+//     stored and answers its probe;
+//  5-6. the local database and its response cache (400 entries) on the client;
+//  7. the error reporter, listening;
+//  8. the device profile, loaded;
+//  9. the session (nothing restored yet);
+//  10-11. the sync engine and the sync loop (not started);
+//  12. every 401 answer signs the session out.
+// The settings holder is made when first asked for. Everything lives until
+// the process ends; the scope hands it to the screens.
+//
+//     auto services = co_await AppServices::start(prefs, credentials, cloudEndpoint());
+//     PosApp app(services->scope(), window);
+
+#include <QCoro/QCoroTask>
+
+#include <QString>
+
+#include <memory>
+
+namespace tandivo {
+
+class ApiClient;
+class AppScope;
+class ErrorReporter;
+class ServerLocator;
+class Session;
+class SyncEngine;
+class SyncService;
+
+namespace db {
+class AppDatabase;
+class ResponseCache;
+} // namespace db
+namespace hardware {
+class HardwareProfileStore;
+}
+namespace platform {
+class CredentialStore;
+class Preferences;
+} // namespace platform
+
+class AppServices
+{
+public:
+    static constexpr int cacheEntries = 400;
+
+    // `preferences` and `credentials` must outlive the services.
+    static QCoro::Task<std::unique_ptr<AppServices>>
+    start(platform::Preferences &preferences, platform::CredentialStore &credentials, QString cloudUrl);
+    ~AppServices();
+
+    AppScope &scope() const { return *m_scope; }
+    ApiClient &api() const { return *m_api; }
+    db::AppDatabase &database() const { return *m_database; }
+    Session &session() const { return *m_session; }
+    SyncService &syncService() const { return *m_sync; }
+
+private:
+    AppServices();
+
+    std::unique_ptr<ApiClient> m_api;
+    std::unique_ptr<ServerLocator> m_locator;
+    std::unique_ptr<db::AppDatabase> m_database;
+    std::unique_ptr<db::ResponseCache> m_cache;
+    std::unique_ptr<ErrorReporter> m_reporter;
+    std::unique_ptr<hardware::HardwareProfileStore> m_hardware;
+    std::unique_ptr<Session> m_session;
+    std::unique_ptr<SyncEngine> m_engine;
+    std::unique_ptr<SyncService> m_sync;
+    std::unique_ptr<AppScope> m_scope;
+};
+
+} // namespace tandivo

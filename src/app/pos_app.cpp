@@ -1,0 +1,112 @@
+#include "app/pos_app.h"
+
+#include "app/app_scope.h"
+#include "app/main_window.h"
+#include "features/auth/login_screen.h"
+#include "features/auth/session.h"
+#include "features/home/home_screen.h"
+#include "features/settings/settings_provider.h"
+#include "shared/navigator.h"
+#include "shared/offline_bar.h"
+#include "shared/snack_bar.h"
+#include "shared/spinner.h"
+
+#include "core/async.h"
+#include "core/sync/sync_engine.h"
+#include "core/sync/sync_service.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace tandivo {
+
+namespace {
+
+QWidget *spinnerPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("startPage"));
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(new Spinner(40, page), 0, Qt::AlignCenter);
+    return page;
+}
+
+// The pull of reference data; its failures change nothing and are ignored.
+QCoro::Task<> pullQuietly(SyncEngine &engine, std::optional<QString> branchId)
+{
+    try {
+        co_await engine.pullDown(std::move(branchId));
+    } catch (const std::exception &) {
+    }
+}
+
+} // namespace
+
+PosApp::PosApp(AppScope &scope, MainWindow &window, QUrl startAddress, QObject *parent)
+    : QObject(parent), m_scope(scope), m_window(window), m_startAddress(std::move(startAddress))
+{
+    auto *strip = new OfflineBar;
+    strip->follow(scope.syncServiceIfAny());
+    window.setTopStrip(strip);
+
+    Session &session = scope.session();
+    connect(&session, &Session::rememberFailed, this,
+            [this] { SnackBar::show(m_window.navigator(), LoginScreen::rememberNoticeText()); });
+}
+
+void PosApp::start()
+{
+    m_window.navigator()->resetTo(spinnerPage());
+    startDetached(init());
+}
+
+QCoro::Task<> PosApp::init()
+{
+    Session &session = m_scope.session();
+    SyncEngine &engine = m_scope.syncEngine();
+    SettingsProvider &settings = m_scope.settings();
+    SyncService &sync = m_scope.syncService();
+    QPointer<PosApp> self(this);
+
+    co_await session.restore();
+    if (!self)
+        co_return;
+    if (session.signedIn()) {
+        co_await pullQuietly(engine, session.branchId());
+        if (!self)
+            co_return;
+        startDetached(settings.load());
+        sync.start();
+    }
+    m_ready = true;
+    connect(&session, &Session::changed, this, &PosApp::showHomeView);
+    showHomeView();
+    Q_EMIT readyChanged();
+}
+
+QCoro::Task<> PosApp::afterSignIn()
+{
+    Session &session = m_scope.session();
+    QPointer<PosApp> self(this);
+    co_await pullQuietly(m_scope.syncEngine(), session.branchId());
+    if (!self)
+        co_return; // the application is closing
+    startDetached(m_scope.settings().load());
+    if (session.signedIn())
+        m_scope.syncService().start(); // does nothing while the loop runs
+}
+
+void PosApp::showHomeView()
+{
+    Navigator *navigator = m_window.navigator();
+    QWidget *root = navigator->depth() > 0 ? navigator->widget(0) : nullptr;
+    if (m_scope.session().signedIn()) {
+        if (!qobject_cast<HomeScreen *>(root))
+            navigator->resetTo(new HomeScreen(m_scope));
+    } else if (!qobject_cast<LoginScreen *>(root)) {
+        navigator->resetTo(new LoginScreen(
+            m_scope, [this] { startDetached(afterSignIn()); }, m_startAddress));
+    }
+}
+
+} // namespace tandivo

@@ -1,0 +1,52 @@
+#pragma once
+
+// The root view. Shows a spinner while it starts: restores the session and,
+// when a token was restored, pulls the cached reference data (failures
+// ignored), starts the settings load and the sync loop. Then it shows the
+// sign-in screen or the home screen, whichever the session calls for, and
+// switches between them whenever the session changes (every 401 answer signs
+// out and so returns to the sign-in screen). The offline strip sits above
+// every page.
+//
+//     PosApp root(services->scope(), window, startAddress);
+//     root.start();
+
+#include <QCoro/QCoroTask>
+
+#include <QObject>
+#include <QUrl>
+
+namespace tandivo {
+
+class AppScope;
+class MainWindow;
+
+class PosApp : public QObject
+{
+    Q_OBJECT
+public:
+    PosApp(AppScope &scope, MainWindow &window, QUrl startAddress = QUrl(), QObject *parent = nullptr);
+
+    // Shows the spinner page and runs the start steps without waiting.
+    void start();
+    // The start steps; the sign-in or home screen shows when they end.
+    QCoro::Task<> init();
+    // What follows a sign-in or sign-up: the pull of reference data (failures
+    // ignored), the settings load, and the sync loop when still signed in.
+    QCoro::Task<> afterSignIn();
+
+    bool ready() const { return m_ready; }
+
+Q_SIGNALS:
+    void readyChanged();
+
+private:
+    void showHomeView();
+
+    AppScope &m_scope;
+    MainWindow &m_window;
+    QUrl m_startAddress;
+    bool m_ready = false;
+};
+
+} // namespace tandivo

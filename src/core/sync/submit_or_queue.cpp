@@ -1,0 +1,29 @@
+#include "core/sync/submit_or_queue.h"
+
+#include "core/json.h"
+#include "core/sync/sync_engine.h"
+#include "core/uuid.h"
+#include "data/remote/api_client.h"
+
+namespace tandivo::SubmitOrQueue {
+
+QCoro::Task<SubmitOutcome> submitOrQueue(SyncEngine &engine, QString path, boost::json::object body,
+                                         QString entity)
+{
+    const QString uuid = uuidV4();
+    boost::json::object sent = body;
+    sent["clientUuid"] = json::toJsonString(uuid);
+    bool answered = true;
+    SubmitOutcome outcome;
+    try {
+        outcome.body = co_await engine.client().post(std::move(path), std::move(sent));
+    } catch (const OfflineException &) {
+        answered = false;
+    }
+    if (answered)
+        co_return outcome;
+    co_await engine.enqueue(std::move(entity), std::move(body), uuid);
+    co_return SubmitOutcome{std::nullopt, Submitted::queued};
+}
+
+} // namespace tandivo::SubmitOrQueue

@@ -1,0 +1,37 @@
+#pragma once
+
+// The wire formats of "/sync/push" and "/sync/pull".
+
+#include "data/local/app_database.h"
+
+#include <boost/json/array.hpp>
+#include <boost/json/value.hpp>
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace tandivo::sync {
+
+// One result of an upload reply.
+struct PushResult
+{
+    QString clientUuid;
+    bool accepted = false; // "applied" or "duplicate-skipped"
+    QString refusal;       // for a refusal: "error", else "status", else "rejected"
+};
+
+// The request body for `rows`: one {"entity", "deviceId", "payload"} per
+// row, in order, the payload decoded back into JSON.
+boost::json::array pushBody(const QList<db::OutboxItem> &rows, const QString &deviceId);
+
+// The reply's "results", in order. Throws json::FormatError for a reply
+// that is not an object with a "results" list of objects.
+QList<PushResult> readPushResults(const std::optional<boost::json::value> &reply);
+
+// The three lists of a pull reply as new table contents. Throws
+// json::FormatError when a list is missing or an element has no text "id".
+db::ReferenceData readPullReply(const std::optional<boost::json::value> &reply);
+
+} // namespace tandivo::sync

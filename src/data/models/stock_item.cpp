@@ -1,0 +1,36 @@
+#include "data/models/stock_item.h"
+
+#include "core/json_convert.h"
+#include "data/models/variant_label.h"
+
+namespace tandivo {
+
+using namespace json;
+
+namespace {
+
+// An embedded variant's size or colour; a value that is not text gives its text form.
+std::optional<QString> labelPart(const bj::object &variant, std::string_view key)
+{
+    const bj::value *v = member(variant, key);
+    return v ? std::optional<QString>(textForm(*v)) : std::nullopt;
+}
+
+} // namespace
+
+StockItem StockItem::fromJson(const bj::object &o)
+{
+    StockItem s;
+    requireText(o, "id");
+    s.branchId = text(o, "branchId");
+    s.productId = text(o, "productId");
+    requireTextOrNull(o, "variantId");
+    s.quantity = numberOr(o, "quantity", 0);
+    if (const bj::object *product = objectOrNull(o, "product"))
+        s.productName = textOr(*product, "name", QString());
+    if (const bj::object *variant = objectOrNull(o, "variant"))
+        s.variantLabel = tandivo::variantLabel(labelPart(*variant, "size"), labelPart(*variant, "colour"));
+    return s;
+}
+
+} // namespace tandivo

@@ -1,0 +1,256 @@
+#include "features/auth/login_screen.h"
+
+#include "features/auth/auth_pages.h"
+#include "features/auth/session.h"
+#include "features/auth/signup_link.h"
+
+#include "app/app_scope.h"
+#include "shared/empty_state.h"
+#include "shared/icons.h"
+#include "shared/navigator.h"
+#include "shared/snack_bar.h"
+#include "shared/spinner.h"
+
+#include "core/async.h"
+#include "core/build_stamp.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tandivo {
+
+namespace {
+
+// Set once the start address opened the sign-up screen; never reset.
+bool signupOpenedFromStart = false;
+
+const QColor kGrey(0x75, 0x75, 0x75);
+
+QLabel *plainLabel(const QString &objectName, const QString &text, const QString &style, QWidget *parent)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(objectName);
+    l->setTextFormat(Qt::PlainText);
+    l->setText(text);
+    l->setStyleSheet(style);
+    return l;
+}
+
+QLineEdit *labelledField(QVBoxLayout *column, const QString &objectName, const QString &label,
+                         QWidget *parent)
+{
+    auto *caption =
+        plainLabel(objectName + QStringLiteral("Label"), label, QStringLiteral("color: #49454F;"), parent);
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(objectName);
+    field->setMinimumHeight(40);
+    caption->setBuddy(field);
+    column->addWidget(caption);
+    column->addWidget(field);
+    return field;
+}
+
+} // namespace
+
+LoginScreen::LoginScreen(AppScope &scope, std::function<void()> onSignedIn, QUrl startAddress,
+                         QWidget *parent)
+    : QWidget(parent), m_scope(scope), m_onSignedIn(std::move(onSignedIn))
+{
+    setObjectName(QStringLiteral("loginScreen"));
+
+    auto *column = new QWidget(this);
+    column->setObjectName(QStringLiteral("loginColumn"));
+    column->setMaximumWidth(360);
+    auto *c = new QVBoxLayout(column);
+    c->setContentsMargins(0, 0, 0, 0);
+    c->setSpacing(6);
+
+    c->addWidget(plainLabel(QStringLiteral("title"), tr("Tandivo"),
+                            QStringLiteral("font-size: 24px; font-weight: bold;"), column));
+    c->addWidget(plainLabel(QStringLiteral("subtitle"), tr("Sign in to your business"),
+                            QStringLiteral("font-size: 13px; color: %1;").arg(kGrey.name()), column));
+    c->addSpacing(18);
+
+    m_email = labelledField(c, QStringLiteral("email"), tr("Email"), column);
+    c->addSpacing(6);
+    m_password = labelledField(c, QStringLiteral("password"), tr("Password"), column);
+    m_password->setEchoMode(QLineEdit::Password);
+    m_togglePassword = m_password->addAction(QIcon(), QLineEdit::TrailingPosition);
+    m_togglePassword->setObjectName(QStringLiteral("togglePassword"));
+    connect(m_togglePassword, &QAction::triggered, this, &LoginScreen::togglePasswordHidden);
+    connect(m_password, &QLineEdit::returnPressed, this, [this] {
+        if (!m_busy)
+            startDetached(submit());
+    });
+
+    m_error = plainLabel(QStringLiteral("error"), QString(), QStringLiteral("color: #D32F2F;"), column);
+    m_error->setWordWrap(true);
+    m_error->hide();
+    c->addSpacing(6);
+    c->addWidget(m_error);
+
+    m_login = new QPushButton(tr("Login"), column);
+    m_login->setObjectName(QStringLiteral("login"));
+    m_login->setProperty("filled", true);
+    m_login->setMinimumHeight(44);
+    m_spinner = new Spinner(20, m_login, Qt::white);
+    auto *spinnerLayout = new QHBoxLayout(m_login);
+    spinnerLayout->setContentsMargins(0, 0, 0, 0);
+    spinnerLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
+    m_spinner->hide();
+    connect(m_login, &QPushButton::clicked, this, [this] {
+        if (!m_busy)
+            startDetached(submit());
+    });
+    c->addSpacing(6);
+    c->addWidget(m_login);
+
+    m_forgot = new QPushButton(tr("Forgot password?"), column);
+    m_forgot->setObjectName(QStringLiteral("forgotPassword"));
+    m_forgot->setFlat(true);
+    connect(m_forgot, &QPushButton::clicked, this, &LoginScreen::openForgotPassword);
+    c->addWidget(m_forgot, 0, Qt::AlignRight);
+
+    auto *divider = new QFrame(column);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Sunken);
+    c->addWidget(divider);
+
+    m_signup = new QPushButton(tr("New here? Create your business"), column);
+    m_signup->setObjectName(QStringLiteral("signup"));
+    m_signup->setFlat(true);
+    connect(m_signup, &QPushButton::clicked, this, &LoginScreen::openSignup);
+    c->addWidget(m_signup, 0, Qt::AlignHCenter);
+
+    m_rememberNotice = plainLabel(QStringLiteral("rememberNotice"), rememberNoticeText(),
+                                  QStringLiteral("font-size: 12px; color: #8D6E00;"), column);
+    m_rememberNotice->setWordWrap(true);
+    m_rememberNotice->setVisible(!scope.session().canRemember());
+    c->addWidget(m_rememberNotice);
+
+    c->addSpacing(8);
+    c->addWidget(plainLabel(QStringLiteral("buildLabel"), buildLabel(),
+                            QStringLiteral("font-size: 10px; color: #BDBDBD;"), column),
+                 0, Qt::AlignHCenter);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(24, 24, 24, 24);
+    outer->addStretch(1);
+    outer->addWidget(column, 0, Qt::AlignHCenter);
+    outer->addStretch(1);
+    column->setMinimumWidth(320);
+
+    showPasswordState();
+    setFocusProxy(m_email);
+
+    if (!signupOpenedFromStart && wantsSignup(startAddress)) {
+        signupOpenedFromStart = true;
+        QTimer::singleShot(0, this, &LoginScreen::openSignup);
+    }
+}
+
+QString LoginScreen::rememberNoticeText()
+{
+    return tr("This computer cannot remember your sign-in; you will need to sign in again next time.");
+}
+
+QCoro::Task<> LoginScreen::submit()
+{
+    if (m_busy)
+        co_return;
+    setBusy(true);
+    setError(std::nullopt);
+    QPointer<LoginScreen> self(this);
+    Session &session = m_scope.session();
+    // Kept here: the screen is replaced as soon as the session signs in.
+    const std::function<void()> onSignedIn = m_onSignedIn;
+    std::optional<QString> failure;
+    try {
+        co_await session.login(m_email->text().trimmed(), m_password->text());
+    } catch (...) {
+        failure = errorText(std::current_exception());
+    }
+    if (!failure && onSignedIn)
+        onSignedIn();
+    if (!self)
+        co_return;
+    if (failure)
+        setError(tr("Login failed: ") + *failure);
+    m_rememberNotice->setVisible(!session.canRemember());
+    setBusy(false);
+}
+
+void LoginScreen::openForgotPassword()
+{
+    if (m_busy)
+        return;
+    Navigator *nav = Navigator::of(this);
+    if (!nav)
+        return;
+    QPointer<LoginScreen> self(this);
+    nav->push(makeForgotPasswordPage(m_scope, m_email->text().trimmed(), [self](bool changed) {
+        if (self)
+            self->resetFinished(changed);
+    }));
+}
+
+void LoginScreen::resetFinished(bool changed)
+{
+    if (changed)
+        SnackBar::show(this, tr("Password changed — sign in with your new one."));
+}
+
+void LoginScreen::openSignup()
+{
+    if (m_busy)
+        return;
+    Navigator *nav = Navigator::of(this);
+    if (!nav)
+        return;
+    QPointer<Navigator> navigator(nav);
+    nav->push(makeSignupPage(m_scope, [navigator, onSignedIn = m_onSignedIn] {
+        if (navigator)
+            navigator->pop();
+        if (onSignedIn)
+            onSignedIn();
+    }));
+}
+
+void LoginScreen::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_login->setEnabled(!busy);
+    m_login->setText(busy ? QString() : tr("Login"));
+    m_spinner->setVisible(busy);
+    m_forgot->setEnabled(!busy);
+    m_signup->setEnabled(!busy);
+}
+
+void LoginScreen::setError(std::optional<QString> error)
+{
+    m_error->setText(error.value_or(QString()));
+    m_error->setVisible(error.has_value());
+}
+
+void LoginScreen::togglePasswordHidden()
+{
+    m_passwordHidden = !m_passwordHidden;
+    showPasswordState();
+}
+
+void LoginScreen::showPasswordState()
+{
+    m_password->setEchoMode(m_passwordHidden ? QLineEdit::Password : QLineEdit::Normal);
+    m_togglePassword->setIcon(icons::icon(m_passwordHidden ? Glyph::visibilityOff : Glyph::visibility, 20,
+                                          QColor(0x49, 0x45, 0x4F)));
+    m_togglePassword->setToolTip(m_passwordHidden ? tr("Show password") : tr("Hide password"));
+}
+
+} // namespace tandivo

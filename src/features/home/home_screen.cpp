@@ -1,0 +1,103 @@
+#include "features/home/home_screen.h"
+
+#include "features/auth/session.h"
+#include "features/home/home_tile_button.h"
+#include "features/home/home_tiles.h"
+#include "features/home/module_pages.h"
+#include "features/home/tile_grid.h"
+#include "features/settings/settings_provider.h"
+
+#include "app/app_scope.h"
+#include "shared/app_bar.h"
+#include "shared/icons.h"
+#include "shared/navigator.h"
+
+#include "core/async.h"
+
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tandivo {
+
+namespace {
+
+const QString kTileStyle = QStringLiteral(
+    "QPushButton#homeTile { background: white; border: 1px solid #E7DDE4; border-radius: 12px; padding: 0; }"
+    "QPushButton#homeTile:hover { background: #F8F1F6; }"
+    "QPushButton#homeTile:pressed { background: #EFE3EC; }"
+    "QLabel#homeTileTitle { color: #1D1B20; font-size: 14px; background: transparent; }");
+
+} // namespace
+
+HomeScreen::HomeScreen(AppScope &scope, QWidget *parent) : QWidget(parent), m_scope(scope)
+{
+    setObjectName(QStringLiteral("homeScreen"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    connect(&scope.session(), &Session::changed, this, &HomeScreen::rebuild);
+    connect(&scope.settings(), &SettingsProvider::changed, this, &HomeScreen::rebuild);
+    rebuild();
+}
+
+void HomeScreen::rebuild()
+{
+    QWidget *content = nullptr;
+    switch (homeView(m_scope.session().user(), m_scope.settings().settings())) {
+    case HomeView::housekeeping:
+        content = makeHousekeepingScreen(m_scope);
+        break;
+    case HomeView::hotelHome:
+        content = makeHotelHomeScreen(m_scope);
+        break;
+    case HomeView::tiles:
+        content = buildTileScreen();
+        break;
+    }
+    if (m_content) {
+        // Out of the tree at once; deleted later, as the click that led here may be inside it.
+        layout()->removeWidget(m_content);
+        m_content->hide();
+        m_content->setParent(nullptr);
+        m_content->deleteLater();
+    }
+    m_content = content;
+    layout()->addWidget(content);
+}
+
+QWidget *HomeScreen::buildTileScreen()
+{
+    auto *screen = new QWidget;
+    screen->setObjectName(QStringLiteral("homeTiles"));
+    screen->setStyleSheet(kTileStyle);
+    auto *layout = new QVBoxLayout(screen);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *bar = new AppBar(tr("Tandivo"), screen);
+    QToolButton *logout = bar->addAction(Glyph::logout, QStringLiteral("logout"));
+    Session &session = m_scope.session();
+    connect(logout, &QToolButton::clicked, screen, [&session] { startDetached(session.logout()); });
+    layout->addWidget(bar);
+    // The stock module's expiry banner goes here, above the grid, once that module is built.
+
+    auto *scroll = new QScrollArea(screen);
+    scroll->setObjectName(QStringLiteral("tileScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *grid = new TileGrid;
+    for (const HomeTile &tile : homeTiles(session.user(), m_scope.settings().settings())) {
+        auto *button = new HomeTileButton(tile);
+        connect(button, &QPushButton::clicked, this, [this, tile] {
+            if (Navigator *nav = Navigator::of(this))
+                nav->push(makeModulePage(m_scope, tile));
+        });
+        grid->addTile(button);
+    }
+    scroll->setWidget(grid);
+    layout->addWidget(scroll, 1);
+    return screen;
+}
+
+} // namespace tandivo

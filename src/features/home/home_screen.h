@@ -1,0 +1,27 @@
+#pragma once
+
+// What a signed-in user sees first: the hotel screens in its place for
+// housekeeping staff and hotel businesses, else a grid of module tiles. Built
+// again from scratch whenever the session or the business settings change.
+
+#include <QWidget>
+
+namespace tandivo {
+
+class AppScope;
+
+class HomeScreen : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit HomeScreen(AppScope &scope, QWidget *parent = nullptr);
+
+private:
+    void rebuild();
+    QWidget *buildTileScreen();
+
+    AppScope &m_scope;
+    QWidget *m_content = nullptr;
+};
+
+} // namespace tandivo

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "features/home/home_tiles.h"
+
+#include <QPushButton>
+
+class QLabel;
+
+namespace tandivo {
+
+// A home tile: a card with the module's glyph (40) and, 8 below, its title as
+// plain text ("&" stays "&"). A click anywhere on it counts.
+class HomeTileButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit HomeTileButton(const HomeTile &tile, QWidget *parent = nullptr);
+
+    QString title() const;
+
+private:
+    QLabel *m_title;
+};
+
+} // namespace tandivo

@@ -1,0 +1,72 @@
+#pragma once
+
+// The base of every bottom sheet: a panel that rises from the bottom of the
+// window over a dimmed backdrop, inside the window (not a popup), so that it
+// lives and dies with its page. Open it with open() and await finished():
+//
+//     auto *sheet = new MySheet(this);
+//     auto done = qCoro(sheet, &BottomSheet::finished);
+//     sheet->open();
+//     const int result = co_await std::move(done);
+//
+// The sheet deletes itself after finished() has been emitted. Escape, the
+// close button of subclasses, and a click on the backdrop (when dismissible)
+// reject it.
+
+#include <QFrame>
+
+class QVBoxLayout;
+
+namespace tandivo {
+
+class BottomSheet : public QFrame
+{
+    Q_OBJECT
+public:
+    enum Result { Rejected = 0, Accepted = 1 };
+
+    // `context`: any widget of the window the sheet opens in.
+    explicit BottomSheet(QWidget *context);
+    ~BottomSheet() override;
+
+    // The share of the window's height the sheet takes (0 < f <= 1); 0 sizes
+    // the sheet to its content, at most 90% of the window.
+    void setHeightFactor(double f);
+    void setDismissible(bool on) { m_dismissible = on; }
+
+    // The layout that subclasses fill.
+    QVBoxLayout *contentLayout() const { return m_content; }
+
+    void open();
+    bool isOpen() const { return m_open; }
+    int result() const { return m_result; }
+
+    // The sheet open in the window of `context`, topmost, or nullptr.
+    static BottomSheet *current(const QWidget *context);
+
+public Q_SLOTS:
+    void done(int result);
+    void accept() { done(Accepted); }
+    void reject() { done(Rejected); }
+
+Q_SIGNALS:
+    void finished(int result);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void place();
+
+    QWidget *m_window;
+    QWidget *m_backdrop;
+    QVBoxLayout *m_content;
+    double m_heightFactor = 0;
+    bool m_dismissible = true;
+    bool m_open = false;
+    bool m_done = false;
+    int m_result = Rejected;
+};
+
+} // namespace tandivo

@@ -1,0 +1,80 @@
+#include "shared/empty_state.h"
+
+#include "shared/snack_bar.h"
+
+#include "core/async.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tandivo {
+
+namespace {
+const QColor kGrey400(0xBD, 0xBD, 0xBD);
+const QColor kRed700(0xD3, 0x2F, 0x2F);
+} // namespace
+
+EmptyState::EmptyState(Glyph icon, const QString &title, std::optional<QString> message,
+                       std::optional<QString> actionLabel, std::function<void()> onAction, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("emptyState"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(32, 32, 32, 32);
+    outer->addStretch(1);
+
+    auto *glyph = icons::label(icon, 56, kGrey400, this);
+    glyph->setObjectName(QStringLiteral("emptyStateIcon"));
+    outer->addWidget(glyph, 0, Qt::AlignHCenter);
+    outer->addSpacing(16);
+
+    auto *titleLabel = new QLabel(this);
+    titleLabel->setObjectName(QStringLiteral("emptyStateTitle"));
+    titleLabel->setTextFormat(Qt::PlainText);
+    titleLabel->setText(title);
+    titleLabel->setAlignment(Qt::AlignCenter);
+    titleLabel->setWordWrap(true);
+    titleLabel->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 600;"));
+    outer->addWidget(titleLabel);
+
+    if (message) {
+        outer->addSpacing(6);
+        auto *messageLabel = new QLabel(this);
+        messageLabel->setObjectName(QStringLiteral("emptyStateMessage"));
+        messageLabel->setTextFormat(Qt::PlainText);
+        messageLabel->setText(*message);
+        messageLabel->setAlignment(Qt::AlignCenter);
+        messageLabel->setWordWrap(true);
+        messageLabel->setStyleSheet(QStringLiteral("color: #757575;"));
+        outer->addWidget(messageLabel);
+    }
+
+    if (actionLabel && onAction) {
+        outer->addSpacing(16);
+        auto *button = new QPushButton(*actionLabel, this);
+        button->setObjectName(QStringLiteral("emptyStateAction"));
+        button->setProperty("filled", true);
+        connect(button, &QPushButton::clicked, this, [onAction = std::move(onAction)] { onAction(); });
+        outer->addWidget(button, 0, Qt::AlignHCenter);
+    }
+    outer->addStretch(1);
+}
+
+QString errorText(std::exception_ptr error)
+{
+    // Every error of the client and the readers carries its user-facing text in what().
+    return describeException(error);
+}
+
+void showErrorSnackBar(QWidget *context, const QString &text)
+{
+    SnackBar::show(context, text, kRed700);
+}
+
+void showErrorSnackBar(QWidget *context, std::exception_ptr error)
+{
+    showErrorSnackBar(context, errorText(error));
+}
+
+} // namespace tandivo

@@ -1,0 +1,57 @@
+#pragma once
+
+// Glyphs of the Material icon set (the "Material Icons" font, Debian's
+// fonts-material-design-icons-iconfont), drawn as icons or labels.
+
+#include <QColor>
+#include <QIcon>
+#include <QString>
+
+class QFont;
+class QLabel;
+class QWidget;
+
+namespace tandivo {
+
+// The code point of each glyph in the font.
+enum class Glyph : char16_t {
+    accountBalance = 0xe84f,
+    barChart = 0xe26b,
+    cloudOff = 0xe2c1,
+    construction = 0xea3c,
+    errorOutline = 0xe001,
+    eventAvailable = 0xe614,
+    eventNote = 0xe616,
+    factory = 0xebbc,
+    inventory = 0xe179,
+    localShipping = 0xe558,
+    logout = 0xe9ba,
+    arrowBack = 0xe5c4,
+    payments = 0xef63,
+    people = 0xe7fb,
+    pointOfSale = 0xf17e,
+    receiptLong = 0xef6e,
+    restaurantMenu = 0xe561,
+    settings = 0xe8b8,
+    visibility = 0xe8f4,
+    visibilityOff = 0xe8f5,
+    wallet = 0xe850,
+    hotel = 0xe53a,
+    cleaningServices = 0xf0ff,
+};
+
+namespace icons {
+
+// The icon font's family; the font is loaded on first use.
+QString fontFamily();
+// True when the icon font could be loaded (else glyphs show as blanks).
+bool available();
+QFont font(int pixelSize);
+QString text(Glyph glyph);
+QIcon icon(Glyph glyph, int size, const QColor &color = QColor(0x49, 0x45, 0x4F));
+// A label that shows the glyph alone.
+QLabel *label(Glyph glyph, int size, const QColor &color, QWidget *parent = nullptr);
+
+} // namespace icons
+
+} // namespace tandivo

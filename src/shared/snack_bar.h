@@ -1,0 +1,44 @@
+#pragma once
+
+// A short message at the bottom of the window, drawn inside it (not a popup),
+// that goes away by itself. A new one replaces the one shown.
+//
+//     SnackBar::show(this, tr("Saved."));
+
+#include <QColor>
+#include <QFrame>
+
+#include <chrono>
+
+class QLabel;
+
+namespace tandivo {
+
+class SnackBar : public QFrame
+{
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds standardDuration{4000};
+    static inline const QColor defaultBackground{0x32, 0x2F, 0x35};
+
+    // Shows `text` (as plain text) in the window of `context`.
+    static SnackBar *show(QWidget *context, const QString &text, const QColor &background = defaultBackground,
+                          std::chrono::milliseconds duration = standardDuration);
+    // The snack bar shown in the window of `context`, or nullptr.
+    static SnackBar *current(const QWidget *context);
+
+    QString text() const;
+    QColor background() const { return m_background; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    SnackBar(QWidget *window, const QString &text, const QColor &background);
+    void place();
+
+    QLabel *m_label;
+    QColor m_background;
+};
+
+} // namespace tandivo

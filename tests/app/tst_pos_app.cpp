@@ -1,0 +1,318 @@
+// The root view over the real long-lived objects, made in start-up order
+// against the in-process stand-in service, with the credential store in
+// memory: restart, sign-in and sign-out, 401 answers, the offline strip.
+#include "app/app_scope.h"
+#include "app/app_services.h"
+#include "app/main_window.h"
+#include "app/pos_app.h"
+#include "features/auth/login_screen.h"
+#include "features/auth/session.h"
+#include "features/home/home_screen.h"
+#include "features/settings/settings_provider.h"
+#include "platform/memory_credential_store.h"
+#include "platform/preferences.h"
+#include "shared/navigator.h"
+#include "shared/offline_bar.h"
+#include "shared/snack_bar.h"
+
+#include "core/sync/sync_engine.h"
+#include "core/sync/sync_service.h"
+#include "data/local/app_database.h"
+#include "data/remote/api_client.h"
+
+#include "standin_server.h"
+#include "task_wait.h"
+#include "test_home.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace tandivo;
+using namespace tandivo::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string signInReply(const std::string &token)
+{
+    return R"({"token":")" + token +
+           R"(","user":{"id":"u1","name":"Ama","role":"ADMIN","branchId":"b1",)"
+           R"("isOwner":true}})";
+}
+
+struct Rig
+{
+    TestHome home;
+    StandinServer server;
+    platform::SettingsPreferences prefs{home.preferencesFile()};
+    platform::MemoryCredentialStore store;
+    std::unique_ptr<AppServices> services;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<PosApp> root;
+
+    Rig()
+    {
+        server.reply("GET", "/sync/pull", Reply::json(R"({"products":[],"customers":[],"stockItems":[]})"));
+        server.reply("GET", "/settings", Reply::json(R"({"shopName":"Ama Stores","businessType":"retail"})"));
+        server.reply("POST", "/auth/login", Reply::json(signInReply("tok-1")));
+    }
+    ~Rig()
+    {
+        root.reset();
+        window.reset();
+        if (services) {
+            services->syncService().stop();
+            // Saves into the response cache run in the background: let them end.
+            wait(services->database().countCachedResponses());
+            wait(services->database().countCachedResponses());
+        }
+    }
+
+    // A session as an earlier run left it.
+    void storeSession(const QString &token)
+    {
+        store.set(Session::tokenKey, token);
+        prefs.setValue(QStringLiteral("userId"), QStringLiteral("u1"));
+        prefs.setValue(QStringLiteral("userName"), QStringLiteral("Ama"));
+        prefs.setValue(QStringLiteral("role"), QStringLiteral("ADMIN"));
+        prefs.setValue(QStringLiteral("branchId"), QStringLiteral("b1"));
+        prefs.sync();
+    }
+
+    void start(const QString &cloudUrl = QString())
+    {
+        services = wait(AppServices::start(prefs, store, cloudUrl.isEmpty() ? server.baseUrl() : cloudUrl));
+        services->api().setTimeout(3s);
+        services->syncService().setIntervals(1h, 1h); // only the passes a test causes
+        window = std::make_unique<MainWindow>();
+        window->resize(1000, 700);
+        root = std::make_unique<PosApp>(services->scope(), *window);
+        window->show();
+        root->start();
+    }
+    bool startAndWait()
+    {
+        start();
+        return QTest::qWaitFor([this] { return root->ready(); }, 10000);
+    }
+
+    Navigator *navigator() const { return window->navigator(); }
+    QWidget *rootPage() const { return navigator()->depth() ? navigator()->widget(0) : nullptr; }
+    bool showsHome() const { return qobject_cast<HomeScreen *>(rootPage()) && navigator()->depth() == 1; }
+    bool showsSignIn() const { return qobject_cast<LoginScreen *>(rootPage()) != nullptr; }
+    Session &session() const { return services->session(); }
+    SyncService &sync() const { return services->syncService(); }
+    OfflineBar *strip() const { return window->findChild<OfflineBar *>(); }
+
+    void signInOnScreen()
+    {
+        auto *screen = qobject_cast<LoginScreen *>(rootPage());
+        QVERIFY(screen);
+        QTest::keyClicks(screen->findChild<QLineEdit *>(QStringLiteral("email")),
+                         QStringLiteral("ama@shop.gh"));
+        QTest::keyClicks(screen->findChild<QLineEdit *>(QStringLiteral("password")), QStringLiteral("pw"));
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("login")), Qt::LeftButton);
+        QTRY_VERIFY(showsHome());
+    }
+    void signOutOnScreen()
+    {
+        auto *logout = rootPage()->findChild<QToolButton *>(QStringLiteral("logout"));
+        QVERIFY(logout);
+        QTest::mouseClick(logout, Qt::LeftButton);
+        QTRY_VERIFY(showsSignIn());
+    }
+};
+
+} // namespace
+
+class TestPosApp : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void restartRestoresTheSessionAndShowsHomeAfterThePull()
+    {
+        Rig rig;
+        rig.server.reply("GET", "/sync/pull",
+                         Reply::json(R"({"products":[],"customers":[],"stockItems":[]})").delayed(300));
+        rig.storeSession(QStringLiteral("tok-stored"));
+        rig.start();
+        QCOMPARE(rig.navigator()->top()->objectName(), QStringLiteral("startPage"));
+        QVERIFY(!rig.root->ready());
+        QTRY_VERIFY(rig.root->ready());
+        QVERIFY(rig.showsHome());
+
+        const auto pulls = rig.server.requestsTo("GET", "/sync/pull");
+        QCOMPARE(pulls.size(), size_t(1));
+        QCOMPARE(pulls[0].param("branchId"), std::string("b1"));
+        QCOMPARE(pulls[0].header("Authorization"), std::string("Bearer tok-stored"));
+        QVERIFY(rig.sync().isRunning());
+        QTRY_COMPARE(rig.services->scope().settings().settings().shopName, QStringLiteral("Ama Stores"));
+        QCOMPARE(rig.window->windowTitle(), QStringLiteral("Tandivo"));
+    }
+
+    void aStoredShopServerIsUsedWhenItAnswers_data()
+    {
+        QTest::addColumn<bool>("answers");
+        QTest::newRow("answers its probe") << true;
+        QTest::newRow("silent") << false;
+    }
+
+    void aStoredShopServerIsUsedWhenItAnswers()
+    {
+        QFETCH(bool, answers);
+        Rig rig;
+        StandinServer cloud;
+        rig.server.reply("GET", "/health",
+                         answers ? Reply::json(R"({"service":"tandivo","ok":true,"role":"shop"})")
+                                 : Reply::drop());
+        rig.prefs.setValue(QStringLiteral("shopServerUrl"), rig.server.baseUrl());
+        rig.start(cloud.baseUrl());
+        QCOMPARE(rig.services->api().baseUrl(), answers ? rig.server.baseUrl() : cloud.baseUrl());
+        QCOMPARE(rig.prefs.text(QStringLiteral("shopServerUrl")),
+                 std::optional<QString>(rig.server.baseUrl()));
+        QVERIFY(QTest::qWaitFor([&] { return rig.root->ready(); }, 10000));
+    }
+
+    void withoutATokenOnlyTheSignInScreenShows()
+    {
+        Rig rig;
+        rig.prefs.setValue(QStringLiteral("userId"), QStringLiteral("u1")); // no token: not a session
+        QVERIFY(rig.startAndWait());
+        QVERIFY(rig.showsSignIn());
+        QVERIFY(!rig.session().signedIn());
+        QTest::qWait(50);
+        QVERIFY(rig.server.requests().empty()); // no pull, no settings load
+        QVERIFY(!rig.sync().isRunning());
+    }
+
+    void aFailedPullIsIgnored_data()
+    {
+        QTest::addColumn<bool>("drop");
+        QTest::newRow("refused") << false;
+        QTest::newRow("no answer") << true;
+    }
+
+    void aFailedPullIsIgnored()
+    {
+        QFETCH(bool, drop);
+        Rig rig;
+        rig.server.reply("GET", "/sync/pull", drop ? Reply::drop() : Reply::json(R"({"error":"down"})", 500));
+        rig.storeSession(QStringLiteral("tok-stored"));
+        QVERIFY(rig.startAndWait());
+        QVERIFY(rig.showsHome());
+        QVERIFY(rig.sync().isRunning());
+        QTRY_COMPARE(rig.server.countOf("GET", "/settings"), 1);
+    }
+
+    void signingOutAndInAgainRunsTheStepsAgainWithOneLoop()
+    {
+        Rig rig;
+        // Uploads are refused, so every pass of the loop shows as one push.
+        rig.server.reply("POST", "/sync/push", Reply::json(R"({"error":"busy"})", 503));
+        QVERIFY(rig.startAndWait());
+        wait(rig.services->scope().syncEngine().enqueue(QStringLiteral("sales_order"), {{"total", 5}}));
+
+        rig.signInOnScreen();
+        QTRY_VERIFY(rig.sync().isRunning());
+        QTRY_COMPARE(rig.server.countOf("POST", "/sync/push"), 1);
+        QCOMPARE(rig.server.countOf("GET", "/sync/pull"), 1);
+        QTRY_COMPARE(rig.server.countOf("GET", "/settings"), 1);
+
+        rig.signOutOnScreen();
+        QVERIFY(rig.sync().isRunning()); // sign-out leaves the loop alone
+        rig.signInOnScreen();
+        QTRY_COMPARE(rig.server.countOf("GET", "/settings"), 2);
+        QCOMPARE(rig.server.countOf("GET", "/sync/pull"), 2);
+        QTest::qWait(100);
+        QCOMPARE(rig.server.countOf("POST", "/sync/push"), 1); // no second loop, no extra pass
+    }
+
+    void a401ToAnyRequestReturnsToSignIn()
+    {
+        Rig rig;
+        rig.storeSession(QStringLiteral("tok-stored"));
+        QVERIFY(rig.startAndWait());
+        QVERIFY(rig.showsHome());
+        // A module page is open when the refusal comes.
+        rig.navigator()->push(new QWidget);
+
+        rig.server.reply("GET", "/customers", Reply::json(R"({"error":"Session expired"})", 401));
+        QVERIFY(failureOf(rig.services->api().get(QStringLiteral("/customers"))));
+        QTRY_VERIFY(rig.showsSignIn());
+        QCOMPARE(rig.navigator()->depth(), 1);
+        QVERIFY(!rig.session().signedIn());
+        QVERIFY(!rig.store.contains(Session::tokenKey));
+        QVERIFY(!rig.prefs.contains(QStringLiteral("userId")));
+    }
+
+    void aLate401ToAnEarlierSignInChangesNothing()
+    {
+        Rig rig;
+        rig.storeSession(QStringLiteral("tok-old"));
+        QVERIFY(rig.startAndWait());
+        rig.server.reply("GET", "/slow", Reply::json(R"({"error":"expired"})", 401).delayed(500));
+        auto late = rig.services->api().get(QStringLiteral("/slow")); // carries tok-old
+        QVERIFY(QTest::qWaitFor([&] { return rig.server.countOf("GET", "/slow") == 1; }, 5000));
+
+        rig.signOutOnScreen();
+        rig.signInOnScreen(); // tok-1
+        QVERIFY(failureOf(std::move(late)));
+        QTest::qWait(50);
+        QVERIFY(rig.session().signedIn());
+        QCOMPARE(rig.services->api().token(), std::optional<QString>(QStringLiteral("tok-1")));
+        QVERIFY(rig.showsHome());
+    }
+
+    void offlineStripFollowsTheSyncLoop()
+    {
+        Rig rig;
+        rig.storeSession(QStringLiteral("tok-stored"));
+        QVERIFY(rig.startAndWait());
+        OfflineBar *strip = rig.strip();
+        QVERIFY(strip);
+        QVERIFY(!strip->isVisible());
+        const QString key = rig.services->api().cacheKey(QStringLiteral("/settings"), {});
+        QVERIFY(QTest::qWaitFor(
+            [&] { return wait(rig.services->database().cachedResponse(key)).has_value(); }, 5000));
+
+        // The line goes: the settings come from the saved answer.
+        rig.server.reply("GET", "/settings", Reply::drop());
+        wait(rig.services->scope().settings().load());
+        QTRY_VERIFY(strip->isVisible());
+        QVERIFY(!rig.sync().online());
+        QCOMPARE(strip->text(),
+                 QStringLiteral("No connection — showing what was saved a moment ago. Sales you ring "
+                                "now are kept and sent when the line returns."));
+
+        // A request without a saved answer keeps the strip as it was.
+        rig.server.reply("GET", "/nothing-saved", Reply::drop());
+        QVERIFY(failureOf(rig.services->api().get(QStringLiteral("/nothing-saved"))));
+        QVERIFY(strip->isVisible());
+
+        // The line returns.
+        rig.server.reply("GET", "/settings", Reply::json(R"({"shopName":"Ama Stores"})"));
+        wait(rig.services->scope().settings().load());
+        QTRY_VERIFY(!strip->isVisible());
+        QVERIFY(rig.sync().online());
+    }
+
+    void signInThatCannotBeRememberedSaysSo()
+    {
+        Rig rig;
+        rig.store.setAvailable(false);
+        QVERIFY(rig.startAndWait());
+        auto *notice = rig.rootPage()->findChild<QWidget *>(QStringLiteral("rememberNotice"));
+        QVERIFY(notice && notice->isVisible());
+        rig.signInOnScreen();
+        SnackBar *bar = SnackBar::current(rig.navigator());
+        QVERIFY(bar);
+        QCOMPARE(bar->text(), LoginScreen::rememberNoticeText());
+        QVERIFY(rig.session().signedIn());
+        QTRY_VERIFY(rig.sync().isRunning());
+    }
+};
+
+QTEST_MAIN(TestPosApp)
+#include "tst_pos_app.moc"

@@ -1,0 +1,263 @@
+// The home screen: which view and which tiles, in which order, for each kind
+// of user and business; and the real screen driven offscreen.
+#include "features/auth/session.h"
+#include "features/home/home_screen.h"
+#include "features/home/home_tile_button.h"
+#include "features/home/home_tiles.h"
+#include "features/home/tile_grid.h"
+#include "features/settings/settings_provider.h"
+
+#include "app/app_scope.h"
+#include "data/remote/api_client.h"
+#include "platform/memory_credential_store.h"
+#include "platform/preferences.h"
+#include "shared/navigator.h"
+#include "shared/placeholder_page.h"
+
+#include "session_rig.h"
+#include "standin_server.h"
+#include "task_wait.h"
+#include "test_home.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+using namespace tandivo;
+using namespace tandivo::test;
+
+namespace {
+
+const QString kSmallest =
+    QStringLiteral("Point of Sale|Sales|Customers|Products & Stock|Purchase|Diary & Directory|Settings");
+
+std::optional<QString> optionalText(const QString &s)
+{
+    return s == QLatin1String("-") ? std::nullopt : std::optional<QString>(s);
+}
+
+QString titlesOf(const QList<HomeTile> &tiles)
+{
+    QStringList titles;
+    for (const HomeTile &t : tiles)
+        titles << t.title;
+    return titles.join(QLatin1Char('|'));
+}
+
+// A signed-in session restored from stored values, and the settings holder.
+struct Fixture : SessionRig
+{
+    AppScope scope{AppScope::Objects{.api = &client, .session = &session},
+                   {.settings = [this] { return std::make_shared<SettingsProvider>(client); }}};
+    Navigator navigator;
+
+    Fixture(const QString &role, bool owner, const QString &position = QStringLiteral("-"))
+    {
+        store.set(Session::tokenKey, QStringLiteral("tok"));
+        prefs.setValue(QStringLiteral("userId"), QStringLiteral("u1"));
+        prefs.setValue(QStringLiteral("userName"), QStringLiteral("Ama"));
+        prefs.setValue(QStringLiteral("role"), role);
+        prefs.setValue(QStringLiteral("isOwner"), owner);
+        if (position != QLatin1String("-"))
+            prefs.setValue(QStringLiteral("position"), position);
+        wait(session.restore());
+        navigator.push(new HomeScreen(scope));
+        navigator.resize(800, 700);
+        navigator.show();
+    }
+
+    void loadBusinessType(const std::string &type)
+    {
+        server.reply("GET", "/settings", Reply::json(R"({"businessType":")" + type + R"("})"));
+        wait(scope.settings().load());
+    }
+
+    QList<HomeTileButton *> tiles() const
+    {
+        QList<HomeTileButton *> out;
+        if (auto *grid = navigator.top()->findChild<TileGrid *>()) {
+            for (QWidget *w : grid->tiles())
+                out << qobject_cast<HomeTileButton *>(w);
+        }
+        return out;
+    }
+    // What the tiles show, read from their labels.
+    QString shownTitles() const
+    {
+        QStringList titles;
+        for (HomeTileButton *b : tiles())
+            titles << b->findChild<QLabel *>(QStringLiteral("homeTileTitle"))->text();
+        return titles.join(QLatin1Char('|'));
+    }
+};
+
+} // namespace
+
+class TestHomeScreen : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void tilesByRoleOwnerAndBusinessType_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("owner");
+        QTest::addColumn<QString>("businessType");
+        QTest::addColumn<QString>("position");
+        QTest::addColumn<QString>("shown"); // the tiles in order, or the screen shown in their place
+
+        const QString mgmt = QStringLiteral("Payroll|Accounting|Diary & Directory");
+        QTest::newRow("cashier, retail") << "CASHIER" << false << "retail"
+                                         << "-" << kSmallest;
+        QTest::newRow("no business type") << "CASHIER" << false << "-"
+                                          << "Till" << kSmallest;
+        QTest::newRow("admin in lower case") << "admin" << false << "retail"
+                                             << "-" << kSmallest;
+        QTest::newRow("manager, not owner") << "MANAGER" << false << "retail"
+                                            << "-"
+                                            << "Point of Sale|Sales|Customers|Products & Stock|Purchase|" +
+                                                   mgmt + "|Report & Analytics|Settings";
+        QTest::newRow("owner, cashier") << "CASHIER" << true << "retail"
+                                        << "-"
+                                        << "Point of Sale|Sales|Customers|Products & Stock|Purchase|Diary & "
+                                           "Directory|Cash Tracker|Settings";
+        QTest::newRow("admin owner, manufacturing")
+            << "ADMIN" << true << "manufacturing"
+            << "-"
+            << "Production|Point of Sale|Sales|Customers|Products & Stock|Purchase|" + mgmt +
+                   "|Cash Tracker|Report & Analytics|Settings";
+        QTest::newRow("Manufacturing in capitals") << "CASHIER" << false << "Manufacturing"
+                                                   << "-"
+                                                   << "Production|" + kSmallest;
+        QTest::newRow("rental")
+            << "CASHIER" << false << "rental"
+            << "-"
+            << "Point of Sale|Rentals|Sales|Customers|Products & Stock|Purchase|Diary & Directory|Settings";
+        QTest::newRow("restaurant")
+            << "CASHIER" << false << "Restaurant"
+            << "-"
+            << "Point of Sale|Sales|Customers|Menu & Kitchen Stock|Purchase|Diary & Directory|Settings";
+        QTest::newRow("hotel") << "ADMIN" << true << "hotel"
+                               << "-"
+                               << "<hotel home>";
+        QTest::newRow("Hotel in capitals") << "CASHIER" << false << "HOTEL"
+                                           << "-"
+                                           << "<hotel home>";
+        QTest::newRow("cleaner, retail") << "CASHIER" << false << "retail"
+                                         << "Cleaner"
+                                         << "<housekeeping>";
+        QTest::newRow("cleaner, hotel") << "ADMIN" << true << "hotel"
+                                        << "Cleaner"
+                                        << "<housekeeping>";
+        QTest::newRow("cleaner in lower case") << "CASHIER" << false << "retail"
+                                               << "cleaner" << kSmallest;
+    }
+
+    void tilesByRoleOwnerAndBusinessType()
+    {
+        QFETCH(QString, role);
+        QFETCH(bool, owner);
+        QFETCH(QString, businessType);
+        QFETCH(QString, position);
+        QFETCH(QString, shown);
+        SessionUser user;
+        user.role = role;
+        user.isOwner = owner;
+        user.position = optionalText(position);
+        BusinessSettings settings;
+        settings.businessType = optionalText(businessType);
+
+        switch (homeView(user, settings)) {
+        case HomeView::housekeeping:
+            QCOMPARE(QStringLiteral("<housekeeping>"), shown);
+            return;
+        case HomeView::hotelHome:
+            QCOMPARE(QStringLiteral("<hotel home>"), shown);
+            return;
+        case HomeView::tiles:
+            break;
+        }
+        const QList<HomeTile> tiles = homeTiles(user, settings);
+        QCOMPARE(titlesOf(tiles), shown);
+        QVERIFY(tiles.size() >= 7);
+    }
+
+    void screenShowsTheTilesAndOpensTheirPages()
+    {
+        Fixture f(QStringLiteral("MANAGER"), false);
+        QCOMPARE(f.shownTitles(), titlesOf(homeTiles(f.session.user(), BusinessSettings())));
+        QVERIFY(f.navigator.top()->findChild<QToolButton *>(QStringLiteral("logout")));
+
+        for (HomeTileButton *t : f.tiles()) {
+            // Titles are plain text: "&" is no shortcut marker.
+            QVERIFY(t->text().isEmpty());
+            QCOMPARE(t->findChild<QLabel *>(QStringLiteral("homeTileTitle"))->textFormat(), Qt::PlainText);
+        }
+        QCOMPARE(f.tiles().at(3)->title(), QStringLiteral("Products & Stock"));
+        HomeTileButton *sales = f.tiles().at(1);
+        QCOMPARE(sales->title(), QStringLiteral("Sales"));
+        QTest::mouseClick(sales, Qt::LeftButton);
+        QCOMPARE(f.navigator.depth(), 2);
+        auto *title = f.navigator.top()->findChild<QLabel *>(QStringLiteral("emptyStateTitle"));
+        QVERIFY(title);
+        QCOMPARE(title->text(), PlaceholderPage::notBuiltTitle(QStringLiteral("Sales")));
+        QTest::mouseClick(f.navigator.top()->findChild<QToolButton *>(QStringLiteral("backButton")),
+                          Qt::LeftButton);
+        QCOMPARE(f.navigator.depth(), 1);
+        QVERIFY(qobject_cast<HomeScreen *>(f.navigator.top()));
+    }
+
+    void gridGeometry()
+    {
+        Fixture f(QStringLiteral("ADMIN"), true);
+        auto *grid = f.navigator.top()->findChild<TileGrid *>();
+        QVERIFY(grid);
+        const QList<HomeTileButton *> tiles = f.tiles();
+        QCOMPARE(tiles.size(), 11);
+        const int columns = TileGrid::columnsFor(grid->width());
+        QVERIFY(columns >= 2);
+        for (HomeTileButton *t : tiles) {
+            QCOMPARE(t->height(), 150);
+            QVERIFY(t->width() <= 200);
+            QCOMPARE(t->width(), tiles.first()->width());
+        }
+        QCOMPARE(tiles[0]->pos(), QPoint(16, 16));
+        QCOMPARE(tiles[1]->x() - tiles[0]->geometry().right() - 1, 12);
+        QCOMPARE(tiles[columns]->y(), 16 + 150 + 12);
+        QCOMPARE(TileGrid::columnsFor(16 + 200 + 16), 1);
+        QCOMPARE(TileGrid::columnsFor(16 + 201 + 16), 2);
+    }
+
+    void changesOfSessionAndSettingsRedraw()
+    {
+        Fixture f(QStringLiteral("CASHIER"), false);
+        QCOMPARE(f.shownTitles(), kSmallest);
+
+        f.loadBusinessType("restaurant");
+        QVERIFY(f.shownTitles().contains(QLatin1String("Menu & Kitchen Stock")));
+
+        f.loadBusinessType("hotel");
+        QVERIFY(f.navigator.top()->findChild<QWidget *>(QStringLiteral("hotelHomeScreen")));
+        QVERIFY(f.tiles().isEmpty());
+    }
+
+    void cleanerSeesHousekeepingAndCanSignOut()
+    {
+        Fixture f(QStringLiteral("STAFF"), false, QStringLiteral("Cleaner"));
+        QVERIFY(f.navigator.top()->findChild<QWidget *>(QStringLiteral("housekeepingScreen")));
+        QTest::mouseClick(f.navigator.top()->findChild<QToolButton *>(QStringLiteral("logout")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(!f.session.signedIn());
+    }
+
+    void logoutSignsOut()
+    {
+        Fixture f(QStringLiteral("ADMIN"), true);
+        QTest::mouseClick(f.navigator.top()->findChild<QToolButton *>(QStringLiteral("logout")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(!f.session.signedIn());
+        QVERIFY(!f.store.contains(Session::tokenKey));
+    }
+};
+
+QTEST_MAIN(TestHomeScreen)
+#include "tst_home.moc"

@@ -1,0 +1,244 @@
+// The sync loop with short intervals against the in-process stand-in service:
+// re-arming after each pass, passes that never overlap, notifications when
+// the line drops and comes back, cached answers and staleSince, parked rows,
+// and start called twice.
+#include "core/sync/sync_service.h"
+#include "data/local/response_cache.h"
+
+#include "outbox_sale.h"
+#include "sync_rig.h"
+
+#include <QTest>
+
+using namespace tandivo;
+using namespace tandivo::test;
+using namespace std::chrono_literals;
+namespace bj = boost::json;
+
+namespace {
+
+// The sync rig with its loop; every notification is recorded as the
+// read-outs it carried.
+struct LoopRig : SyncRig
+{
+    LoopRig()
+    {
+        service.setIntervals(60s, 30s); // far beyond the test, unless a test shortens them
+        QObject::connect(&service, &SyncService::changed, [this] {
+            notes << QStringLiteral("online=%1 pending=%2 parked=%3 stale=%4")
+                         .arg(service.online())
+                         .arg(service.pending())
+                         .arg(service.parked())
+                         .arg(service.staleSince().has_value());
+        });
+    }
+    QStringList enqueue(int n, int first = 0)
+    {
+        QStringList uuids;
+        for (int i = first; i < first + n; ++i)
+            uuids << wait(engine.enqueue(QStringLiteral("sales_order"), sale(i), saleUuid(i)));
+        return uuids;
+    }
+
+    SyncService service{client, engine};
+    QStringList notes;
+};
+
+QString note(bool online, int pending, int parked = 0, bool stale = false)
+{
+    return QStringLiteral("online=%1 pending=%2 parked=%3 stale=%4")
+        .arg(online)
+        .arg(pending)
+        .arg(parked)
+        .arg(stale);
+}
+
+} // namespace
+
+class TestSyncService : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void idlePassTouchesNothing()
+    {
+        LoopRig rig;
+        rig.server.reply("GET", "/products", Reply::drop());
+        // Before start the loop does not listen: a request without answer leaves online as it is.
+        QVERIFY(failureOf(rig.client.get(QStringLiteral("/products"))));
+        QVERIFY(rig.service.online());
+        QVERIFY(!rig.service.armedInterval());
+
+        rig.service.start();
+        QTRY_VERIFY(!rig.service.isBusy());
+        QCOMPARE(rig.server.countOf("POST", "/sync/push"), 0);
+        QVERIFY(rig.notes.isEmpty());
+        QVERIFY(rig.service.online());
+        QVERIFY(!rig.service.staleSince());
+        QCOMPARE(rig.service.armedInterval(), std::optional(60000ms));
+        QVERIFY(rig.service.allUploaded());
+    }
+
+    void passUploadsAndReArmsByWhatWaits()
+    {
+        LoopRig rig;
+        const QStringList uuids = rig.enqueue(3);
+        rig.store.refuse(uuids[2].toStdString(), bj::object{{"status", "rejected"}});
+
+        rig.service.start();
+        QTRY_VERIFY(!rig.service.isBusy());
+        QCOMPARE(rig.notes, QStringList({note(true, 3), note(true, 1)}));
+        QCOMPARE(rig.service.armedInterval(), std::optional(30000ms)); // a row still waits
+
+        rig.store.forgive(uuids[2].toStdString());
+        wait(rig.service.tick());
+        QCOMPARE(rig.notes.mid(2), QStringList({note(true, 0)}));
+        QCOMPARE(rig.service.armedInterval(), std::optional(60000ms)); // nothing waits
+        QCOMPARE(rig.store.size(), size_t(3));
+    }
+
+    void timerRunsPassesByItself()
+    {
+        LoopRig rig;
+        rig.service.setIntervals(30ms, 10ms);
+        rig.service.start();
+        QTRY_VERIFY(!rig.service.isBusy());
+        rig.enqueue(2); // a sale while the loop idles: the next timed pass sends it
+        QTRY_COMPARE(rig.store.size(), size_t(2));
+        QTRY_COMPARE(rig.service.pending(), 0);
+        QTRY_COMPARE(rig.service.armedInterval(), std::optional(30ms));
+    }
+
+    void passesNeverOverlap()
+    {
+        LoopRig rig;
+        rig.service.setIntervals(10ms, 10ms);
+        rig.enqueue(2);
+        rig.server.reply("POST", "/sync/push", Reply::hang());
+        rig.service.start();
+        QTRY_COMPARE(rig.server.countOf("POST", "/sync/push"), 1);
+        QVERIFY(rig.service.isBusy());
+        // The till asks for a pass and the timer fires again and again meanwhile.
+        wait(rig.service.tick(), 1s);
+        spin(150);
+        QCOMPARE(rig.server.countOf("POST", "/sync/push"), 1);
+
+        rig.store.install(rig.server);
+        rig.server.releaseHung(); // that upload gets no answer; a later pass sends the rows
+        QTRY_COMPARE(rig.store.size(), size_t(2));
+        QTRY_COMPARE(rig.service.pending(), 0);
+        QTRY_VERIFY(rig.service.online());
+    }
+
+    void lineDropNotifiesOnce()
+    {
+        LoopRig rig;
+        rig.enqueue(2);
+        rig.server.reply("POST", "/sync/push", Reply::drop());
+        rig.server.reply("GET", "/products", Reply::drop());
+        rig.service.start();
+        QTRY_VERIFY(!rig.service.isBusy());
+        // The upload's own missing answer turns online false; the failing pass adds nothing.
+        QCOMPARE(rig.notes, QStringList({note(true, 2), note(false, 2)}));
+        QCOMPARE(rig.service.armedInterval(), std::optional(30000ms));
+
+        QVERIFY(failureOf(rig.client.get(QStringLiteral("/products"))));
+        wait(rig.service.tick());
+        QCOMPARE(rig.notes.size(), 2);
+        QCOMPARE(wait(rig.engine.pendingCount()), 2);
+    }
+
+    void cachedAnswerMarksStaleUntilTheNextAnswer()
+    {
+        LoopRig rig;
+        ManualClock clock(QDateTime::fromSecsSinceEpoch(1700000000));
+        db::ResponseCache cache(rig.database, 400, clock);
+        rig.client.setCache(&cache);
+        wait(cache.save(rig.client.cacheKey(QStringLiteral("/settings"), {}),
+                        QStringLiteral(R"({"name":"Shop"})")));
+        rig.service.start();
+        QTRY_VERIFY(!rig.service.isBusy());
+
+        rig.server.reply("GET", "/settings", Reply::drop());
+        QVERIFY(wait(rig.client.get(QStringLiteral("/settings"))));
+        QCOMPARE(rig.service.staleSince(), std::optional(QDateTime::fromSecsSinceEpoch(1700000000)));
+        QCOMPARE(rig.notes, QStringList({note(false, 0), note(false, 0, 0, true)}));
+
+        // A sale while offline; the next answered request brings the line back
+        // and starts a pass at once.
+        rig.enqueue(1);
+        rig.server.reply("GET", "/settings", Reply::json(R"({"name":"Shop"})"));
+        wait(rig.client.get(QStringLiteral("/settings")));
+        QVERIFY(!rig.service.staleSince());
+        QVERIFY(rig.service.online());
+        QCOMPARE(rig.notes.value(2), note(true, 0));
+        QTRY_COMPARE(rig.store.size(), size_t(1));
+        QTRY_COMPARE(rig.service.pending(), 0);
+    }
+
+    void parkedRowsKeepTheOutboxFromCountingAsUploaded()
+    {
+        LoopRig rig;
+        const QStringList uuids = rig.enqueue(2);
+        QVERIFY(editOutboxRow(rig.database, uuids[1], QStringLiteral("\"attempts\" = 4")));
+        rig.store.refuse(uuids[1].toStdString(),
+                         bj::object{{"status", "rejected"}, {"error", "Closed period"}});
+
+        rig.service.start();
+        QTRY_VERIFY(!rig.service.isBusy());
+        QCOMPARE(rig.notes, QStringList({note(true, 2), note(true, 0, 1)}));
+        QVERIFY(!rig.service.allUploaded());
+        QCOMPARE(rig.service.armedInterval(), std::optional(60000ms)); // parked rows are not waited for
+
+        wait(rig.service.tick());
+        QCOMPARE(rig.notes.size(), 2);
+        QCOMPARE(rig.service.parked(), 1);
+        QCOMPARE(rig.server.countOf("POST", "/sync/push"), 1);
+    }
+
+    void refusedUploadCountsNoAttempt()
+    {
+        LoopRig rig;
+        int signedOut = 0;
+        rig.client.setToken(QStringLiteral("t0k"));
+        rig.client.setOnUnauthorized([&] {
+            ++signedOut;
+            rig.client.setToken(std::nullopt);
+        });
+        const QStringList uuids = rig.enqueue(1);
+        rig.server.reply("POST", "/sync/push", Reply::json(R"({"error":"expired"})", 401));
+        rig.service.start();
+        QTRY_VERIFY(!rig.service.isBusy());
+        QCOMPARE(signedOut, 1);
+        QCOMPARE(rig.notes, QStringList({note(true, 1), note(true, 1)}));
+        QCOMPARE(outboxRow(rig.database, uuids[0]).attempts, 0);
+        QCOMPARE(rig.service.armedInterval(), std::optional(30000ms));
+
+        // After the next sign-in the following pass uploads with the new token.
+        rig.client.setToken(QStringLiteral("t1k"));
+        rig.store.install(rig.server);
+        wait(rig.service.tick());
+        QCOMPARE(rig.service.pending(), 0);
+        QCOMPARE(rig.server.requestsTo("POST", "/sync/push").back().header("Authorization"),
+                 std::string("Bearer t1k"));
+    }
+
+    void startTwiceRunsOneLoop()
+    {
+        LoopRig rig;
+        rig.enqueue(2);
+        rig.service.start();
+        rig.service.start();
+        QTRY_VERIFY(!rig.service.isBusy());
+        QCOMPARE(rig.store.requestCount(), 1);
+        QCOMPARE(rig.service.armedInterval(), std::optional(60000ms));
+
+        rig.service.stop();
+        QVERIFY(!rig.service.armedInterval());
+        rig.server.reply("GET", "/products", Reply::drop());
+        QVERIFY(failureOf(rig.client.get(QStringLiteral("/products"))));
+        QVERIFY(rig.service.online()); // stopped: the callbacks are given back
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSyncService)
+#include "tst_sync_service.moc"

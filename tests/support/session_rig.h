@@ -1,0 +1,28 @@
+#pragma once
+
+// A session on the in-process stand-in service: its preferences in a
+// temporary home, its token in a credential store held in memory. Header
+// only; tests that include it link tandivo_auth.
+
+#include "standin_server.h"
+#include "test_home.h"
+
+#include "features/auth/session.h"
+
+#include "data/remote/api_client.h"
+#include "platform/memory_credential_store.h"
+#include "platform/preferences.h"
+
+namespace tandivo::test {
+
+struct SessionRig
+{
+    TestHome home;
+    StandinServer server;
+    ApiClient client{server.baseUrl()};
+    platform::SettingsPreferences prefs{home.preferencesFile()};
+    platform::MemoryCredentialStore store;
+    Session session{client, prefs, store};
+};
+
+} // namespace tandivo::test
