@@ -48,9 +48,9 @@ QCoro::Task<> PoleDisplay::clear()
 
 QCoro::Task<bool> PoleDisplay::test(int baud, QString port, QString protocol)
 {
-    const QByteArray bytes =
-        poleBytes(poleProtocolFromName(protocol), nameAndAmount(QStringLiteral("Tandivo"), QStringLiteral("OK")),
-                  QStringLiteral("Display connected"));
+    const QByteArray bytes = poleBytes(poleProtocolFromName(protocol),
+                                       nameAndAmount(QStringLiteral("Tandivo"), QStringLiteral("OK")),
+                                       QStringLiteral("Display connected"));
     co_return co_await sendToPoleDisplay(bytes, baud, port);
 }
 

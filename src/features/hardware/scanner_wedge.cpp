@@ -118,8 +118,8 @@ bool ScannerWedge::onKey(QKeyEvent *event)
     const qint64 at = timeOf(event);
     if (isEnter(key)) {
         const std::optional<HardwareProfile> &profile = HardwareProfileStore::current();
-        const std::optional<QString> code = m_buffer.complete(at, profile ? profile->scannerPrefix : QString(),
-                                                              profile ? profile->scannerSuffix : QString());
+        const std::optional<QString> code = m_buffer.complete(
+            at, profile ? profile->scannerPrefix : QString(), profile ? profile->scannerSuffix : QString());
         if (!code)
             return false;
         if (m_onScan)

@@ -82,22 +82,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QByteArray>("line");
-        QTest::newRow("9 and 9") << "Sugar 1kg" << "GHS 12.50" << QByteArray("Sugar 1kg  GHS 12.50");
-        QTest::newRow("short") << "Tea" << "GHS 1.00" << QByteArray("Tea         GHS 1.00");
-        QTest::newRow("long name cut, amount whole")
-            << "Extra Large Family Pack of Biscuits" << "GHS 1,234.50" << QByteArray("Extra L GHS 1,234.50");
-        QTest::newRow("amount of 19") << "Anything" << "GHS 123,456,789.000" << QByteArray(" GHS 123,456,789.000");
-        QTest::newRow("amount of 20") << "Anything" << "GHS 1,234,567,890.00" << QByteArray("GHS 1,234,567,890.00");
-        QTest::newRow("amount of 25, first 20") << "Anything" << "GHS 123,456,789,012.00 xx"
-                                                << QByteArray("GHS 123,456,789,012.");
-        QTest::newRow("amount trimmed") << "Tea" << "  GHS 1.00 \t" << QByteArray("Tea         GHS 1.00");
-        QTest::newRow("tabs and repeated spaces") << "Big\tTea   Bag" << "GHS 9.99"
-                                                  << QByteArray("Big Tea Bag GHS 9.99");
-        QTest::newRow("accents become spaces") << "Caf\u00e9 cr\u00e8me" << "GHS 5.00"
-                                               << QByteArray("Caf  cr me  GHS 5.00");
-        QTest::newRow("a pair of units, two spaces") << "Ice \U0001F9CA" << "GHS 2.00"
-                                                     << QByteArray("Ice         GHS 2.00");
-        QTest::newRow("empty name") << "" << "GHS 2.00" << QByteArray("            GHS 2.00");
+        QTest::newRow("9 and 9") << "Sugar 1kg"
+                                 << "GHS 12.50" << QByteArray("Sugar 1kg  GHS 12.50");
+        QTest::newRow("short") << "Tea"
+                               << "GHS 1.00" << QByteArray("Tea         GHS 1.00");
+        QTest::newRow("long name cut, amount whole") << "Extra Large Family Pack of Biscuits"
+                                                     << "GHS 1,234.50" << QByteArray("Extra L GHS 1,234.50");
+        QTest::newRow("amount of 19") << "Anything"
+                                      << "GHS 123,456,789.000" << QByteArray(" GHS 123,456,789.000");
+        QTest::newRow("amount of 20") << "Anything"
+                                      << "GHS 1,234,567,890.00" << QByteArray("GHS 1,234,567,890.00");
+        QTest::newRow("amount of 25, first 20")
+            << "Anything"
+            << "GHS 123,456,789,012.00 xx" << QByteArray("GHS 123,456,789,012.");
+        QTest::newRow("amount trimmed") << "Tea"
+                                        << "  GHS 1.00 \t" << QByteArray("Tea         GHS 1.00");
+        QTest::newRow("tabs and repeated spaces") << "Big\tTea   Bag"
+                                                  << "GHS 9.99" << QByteArray("Big Tea Bag GHS 9.99");
+        QTest::newRow("accents become spaces") << "Caf\u00e9 cr\u00e8me"
+                                               << "GHS 5.00" << QByteArray("Caf  cr me  GHS 5.00");
+        QTest::newRow("a pair of units, two spaces") << "Ice \U0001F9CA"
+                                                     << "GHS 2.00" << QByteArray("Ice         GHS 2.00");
+        QTest::newRow("empty name") << ""
+                                    << "GHS 2.00" << QByteArray("            GHS 2.00");
     }
     void fitsNameAndAmount()
     {
@@ -131,8 +138,9 @@ private Q_SLOTS:
             << esc("1b5141", kLine1) + hex("0d") + esc("1b5142", QByteArray(20, ' ')) + hex("0d");
         QTest::newRow("line 2 padded") << PoleProtocol::escposDisplay << "Display connected"
                                        << esc("1b40", kLine1) + hex("0a") + "Display connected   ";
-        QTest::newRow("line 2 cut, spacing kept") << PoleProtocol::escposDisplay << "Display   connected and more"
-                                                  << esc("1b40", kLine1) + hex("0a") + "Display   connected ";
+        QTest::newRow("line 2 cut, spacing kept")
+            << PoleProtocol::escposDisplay << "Display   connected and more"
+            << esc("1b40", kLine1) + hex("0a") + "Display   connected ";
     }
     void buildsEachCommandSet()
     {
@@ -194,12 +202,14 @@ private Q_SLOTS:
 
     void usesTheProfileAtEachCall()
     {
-        HardwareProfileStore::setCurrent(profileWith(
-            {.poleEnabled = true, .polePort = QStringLiteral(" COM4 "), .poleBaud = 19200, .poleProtocol = "plain"}));
+        HardwareProfileStore::setCurrent(profileWith({.poleEnabled = true,
+                                                      .polePort = QStringLiteral(" COM4 "),
+                                                      .poleBaud = 19200,
+                                                      .poleProtocol = "plain"}));
         wait(PoleDisplay::showLine(QStringLiteral("GHS 12.50"), QStringLiteral("Sugar 1kg"),
                                    QStringLiteral(" GHS 40.00")));
-        HardwareProfileStore::setCurrent(
-            profileWith({.poleEnabled = true, .polePort = QStringLiteral("COM5"), .poleProtocol = "nonsense"}));
+        HardwareProfileStore::setCurrent(profileWith(
+            {.poleEnabled = true, .polePort = QStringLiteral("COM5"), .poleProtocol = "nonsense"}));
         wait(PoleDisplay::clear());
         QCOMPARE(m_writer.writes.size(), 2);
         QCOMPARE(m_writer.writes[0].port, QStringLiteral("COM4"));
@@ -212,7 +222,8 @@ private Q_SLOTS:
 
     void failuresAreSilent()
     {
-        HardwareProfileStore::setCurrent(profileWith({.poleEnabled = true, .polePort = QStringLiteral("COM3")}));
+        HardwareProfileStore::setCurrent(
+            profileWith({.poleEnabled = true, .polePort = QStringLiteral("COM3")}));
         m_writer.throws = true;
         wait(PoleDisplay::showLine(QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("1")));
         wait(PoleDisplay::clear());
@@ -222,7 +233,8 @@ private Q_SLOTS:
         QVERIFY(!wait(PoleDisplay::test(9600, QStringLiteral("COM3"), QStringLiteral("cd5220"))));
         QCOMPARE(m_writer.writes.size(), 4);
         // A port of spaces counts as a port for `active`, but nothing goes out.
-        HardwareProfileStore::setCurrent(profileWith({.poleEnabled = true, .polePort = QStringLiteral("  ")}));
+        HardwareProfileStore::setCurrent(
+            profileWith({.poleEnabled = true, .polePort = QStringLiteral("  ")}));
         QVERIFY(PoleDisplay::active());
         wait(PoleDisplay::clear());
         QCOMPARE(m_writer.writes.size(), 4);
@@ -231,12 +243,14 @@ private Q_SLOTS:
     void testIgnoresTheSwitchButNeedsAPort()
     {
         // Switched off in the profile: the test still goes out, with its own values.
-        HardwareProfileStore::setCurrent(profileWith({.poleEnabled = false, .polePort = QStringLiteral("COM1")}));
+        HardwareProfileStore::setCurrent(
+            profileWith({.poleEnabled = false, .polePort = QStringLiteral("COM1")}));
         QVERIFY(wait(PoleDisplay::test(2400, QStringLiteral("COM7"), QStringLiteral("escposDisplay"))));
         QCOMPARE(m_writer.writes.size(), 1);
         QCOMPARE(m_writer.writes[0].port, QStringLiteral("COM7"));
         QCOMPARE(m_writer.writes[0].baud, 2400);
-        QCOMPARE(m_writer.writes[0].bytes, esc("1b40", "Tandivo           OK") + hex("0a") + "Display connected   ");
+        QCOMPARE(m_writer.writes[0].bytes,
+                 esc("1b40", "Tandivo           OK") + hex("0a") + "Display connected   ");
         QVERIFY(!wait(PoleDisplay::test(2400, QStringLiteral(" "), QStringLiteral("cd5220"))));
         QVERIFY(!wait(sendToPoleDisplay("x", 9600, QString())));
         QCOMPARE(m_writer.writes.size(), 1);
@@ -248,10 +262,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("protocol");
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QByteArray>("cleared");
-        QTest::newRow("cd5220") << "cd5220" << esc("1b5141", kLine1) + hex("0d") + esc("1b5142", kLine2) + hex("0d")
+        QTest::newRow("cd5220") << "cd5220"
+                                << esc("1b5141", kLine1) + hex("0d") + esc("1b5142", kLine2) + hex("0d")
                                 << hex("1b400c");
-        QTest::newRow("escposDisplay") << "escposDisplay" << esc("1b40", kLine1) + hex("0a") + kLine2
-                                       << hex("1b40");
+        QTest::newRow("escposDisplay")
+            << "escposDisplay" << esc("1b40", kLine1) + hex("0a") + kLine2 << hex("1b40");
         QTest::newRow("plain") << "plain" << esc("0c", kLine1) + hex("0d0a") + kLine2 << hex("0c");
     }
     void reachesARealTerminal()
@@ -269,8 +284,9 @@ private Q_SLOTS:
         wait(PoleDisplay::clear());
         QCOMPARE(pty.read(cleared.size()).toHex(' '), cleared.toHex(' '));
         QVERIFY(wait(PoleDisplay::test(19200, pty.devicePath(), protocol)));
-        const QByteArray test = poleBytes(poleProtocolFromName(protocol), QStringLiteral("Tandivo           OK"),
-                                          QStringLiteral("Display connected"));
+        const QByteArray test =
+            poleBytes(poleProtocolFromName(protocol), QStringLiteral("Tandivo           OK"),
+                      QStringLiteral("Display connected"));
         QCOMPARE(pty.read(test.size()), test);
         QCOMPARE(pty.readFor(50), QByteArray());
     }

@@ -105,7 +105,8 @@ struct Till
         auto *inner = new QVBoxLayout(body);
         inner->addWidget(pad);
         inner->addWidget(field);
-        wedge = new ScannerWedge(body, [this](const QString &code) { scans.push_back(code); }, enabled);
+        wedge = new ScannerWedge(
+            body, [this](const QString &code) { scans.push_back(code); }, enabled);
         auto *layout = new QVBoxLayout(&window);
         layout->addWidget(outside);
         layout->addWidget(wedge);
@@ -150,50 +151,57 @@ private Q_SLOTS:
         const QList<int> none;
         const QList<int> enterOnly{Qt::Key_Return};
 
-        QTest::newRow("8 digits 10 ms apart, Enter 10 ms later")
-            << typed("12345678", 0, 10) + enter(80) << "" << "" << QStringList{"12345678"} << none;
-        QTest::newRow("typed by hand, 200 ms apart")
-            << typed("12345678", 0, 200) + enter(1600) << "" << "" << QStringList{} << enterOnly;
-        QTest::newRow("Enter 60 ms late") << typed("12345678", 0, 10) + enter(130) << "" << ""
-                                          << QStringList{} << enterOnly;
-        QTest::newRow("Enter exactly 50 ms after") << typed("12345678", 0, 10) + enter(120) << "" << ""
-                                                   << QStringList{"12345678"} << none;
-        QTest::newRow("keypad Enter") << typed("12345678", 0, 10) + key(Qt::Key_Enter, 80, "\r") << "" << ""
-                                      << QStringList{"12345678"} << none;
-        QTest::newRow("Enter with nothing buffered") << Timeline{enter(0)} << "" << "" << QStringList{}
-                                                     << enterOnly;
-        QTest::newRow("three characters") << typed("123", 0, 10) + enter(30) << "" << "" << QStringList{}
-                                          << enterOnly;
-        QTest::newRow("four characters") << typed("A1b2", 0, 10) + enter(40) << "" << ""
-                                         << QStringList{"A1b2"} << none;
+        QTest::newRow("8 digits 10 ms apart, Enter 10 ms later") << typed("12345678", 0, 10) + enter(80) << ""
+                                                                 << "" << QStringList{"12345678"} << none;
+        QTest::newRow("typed by hand, 200 ms apart") << typed("12345678", 0, 200) + enter(1600) << ""
+                                                     << "" << QStringList{} << enterOnly;
+        QTest::newRow("Enter 60 ms late") << typed("12345678", 0, 10) + enter(130) << ""
+                                          << "" << QStringList{} << enterOnly;
+        QTest::newRow("Enter exactly 50 ms after") << typed("12345678", 0, 10) + enter(120) << ""
+                                                   << "" << QStringList{"12345678"} << none;
+        QTest::newRow("keypad Enter") << typed("12345678", 0, 10) + key(Qt::Key_Enter, 80, "\r") << ""
+                                      << "" << QStringList{"12345678"} << none;
+        QTest::newRow("Enter with nothing buffered") << Timeline{enter(0)} << ""
+                                                     << "" << QStringList{} << enterOnly;
+        QTest::newRow("three characters") << typed("123", 0, 10) + enter(30) << ""
+                                          << "" << QStringList{} << enterOnly;
+        QTest::newRow("four characters") << typed("A1b2", 0, 10) + enter(40) << ""
+                                         << "" << QStringList{"A1b2"} << none;
         QTest::newRow("arrow mid-burst empties it")
-            << typed("12345", 0, 10) + key(Qt::Key_Left, 50) + typed("678", 60, 10) + enter(90) << "" << ""
-            << QStringList{} << QList<int>{Qt::Key_Left, Qt::Key_Return};
+            << typed("12345", 0, 10) + key(Qt::Key_Left, 50) + typed("678", 60, 10) + enter(90) << ""
+            << "" << QStringList{} << QList<int>{Qt::Key_Left, Qt::Key_Return};
         QTest::newRow("Delete mid-burst empties it")
-            << typed("12345", 0, 10) + key(Qt::Key_Delete, 50, "\x7f") + typed("678", 60, 10) + enter(90) << ""
+            << typed("12345", 0, 10) + key(Qt::Key_Delete, 50, "\x7f") + typed("678", 60, 10) + enter(90)
+            << ""
             << "" << QStringList{} << QList<int>{Qt::Key_Delete, Qt::Key_Return};
         QTest::newRow("auto-repeats ignored, burst kept")
-            << typed("1234", 0, 10) + repeated('4', 38) + repeated('4', 44) + typed("5678", 50, 10) + enter(90)
-            << "" << "" << QStringList{"12345678"} << QList<int>{Qt::Key_4, Qt::Key_4};
-        QTest::newRow("a slow key then a burst") << typed("99", 0, 300) + typed("12345678", 700, 10) + enter(780)
-                                                 << "" << "" << QStringList{"12345678"} << none;
-        QTest::newRow("two scans") << typed("1111", 0, 5) + enter(20) + typed("2222", 500, 5) + enter(520) << ""
+            << typed("1234", 0, 10) + repeated('4', 38) + repeated('4', 44) + typed("5678", 50, 10) +
+                   enter(90)
+            << ""
+            << "" << QStringList{"12345678"} << QList<int>{Qt::Key_4, Qt::Key_4};
+        QTest::newRow("a slow key then a burst")
+            << typed("99", 0, 300) + typed("12345678", 700, 10) + enter(780) << ""
+            << "" << QStringList{"12345678"} << none;
+        QTest::newRow("two scans") << typed("1111", 0, 5) + enter(20) + typed("2222", 500, 5) + enter(520)
+                                   << ""
                                    << "" << QStringList{"1111", "2222"} << none;
         QTest::newRow("capitals typed with Shift")
             << Timeline{key(Qt::Key_Shift, 0), key(Qt::Key_A, 2, "A"), key(Qt::Key_Shift, 10),
                         key(Qt::Key_B, 12, "B")} +
                    typed("12", 20, 10) + enter(40)
-            << "" << "" << QStringList{"AB12"} << QList<int>{Qt::Key_Shift, Qt::Key_Shift};
-        QTest::newRow("prefix and suffix stripped once") << typed("##123456##", 0, 5) + enter(50) << "#" << "#"
-                                                         << QStringList{"#123456#"} << none;
-        QTest::newRow("no prefix: code stays whole") << typed("X123456$", 0, 5) + enter(40) << "#" << "$"
-                                                     << QStringList{"X123456"} << none;
-        QTest::newRow("prefix only at the start") << typed("12]C34]C", 0, 5) + enter(40) << "]C" << ""
-                                                  << QStringList{"12]C34]C"} << none;
+            << ""
+            << "" << QStringList{"AB12"} << QList<int>{Qt::Key_Shift, Qt::Key_Shift};
+        QTest::newRow("prefix and suffix stripped once") << typed("##123456##", 0, 5) + enter(50) << "#"
+                                                         << "#" << QStringList{"#123456#"} << none;
+        QTest::newRow("no prefix: code stays whole") << typed("X123456$", 0, 5) + enter(40) << "#"
+                                                     << "$" << QStringList{"X123456"} << none;
+        QTest::newRow("prefix only at the start") << typed("12]C34]C", 0, 5) + enter(40) << "]C"
+                                                  << "" << QStringList{"12]C34]C"} << none;
         QTest::newRow("spaces trimmed before and after stripping")
-            << typed(" ]C 123456 # ", 0, 5) + enter(65) << "]C" << "#" << QStringList{"123456"} << none;
-        QTest::newRow("too short once stripped") << typed("]C123", 0, 5) + enter(25) << "]C" << ""
-                                                 << QStringList{} << enterOnly;
+            << typed(" ]C 123456 # ", 0, 5) + enter(65) << "]C"
+            << "#" << QStringList{"123456"} << none;
+        QTest::newRow("too short once stripped") << typed("]C123", 0, 5) + enter(25) << "]C"
+                                                 << "" << QStringList{} << enterOnly;
     }
     void turnsBurstsIntoCodes()
     {

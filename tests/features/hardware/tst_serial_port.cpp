@@ -123,9 +123,8 @@ private Q_SLOTS:
     {
         test::PtyPair pty;
         // Output held back, as by a display that never lets the bytes through.
-        QtSerialWriter writer({.writeTimeoutMs = 300, .lineSet = [](QSerialPort &p) {
-                                   ::tcflow(int(p.handle()), TCOOFF);
-                               }});
+        QtSerialWriter writer(
+            {.writeTimeoutMs = 300, .lineSet = [](QSerialPort &p) { ::tcflow(int(p.handle()), TCOOFF); }});
         QVERIFY(!writer.write(pty.devicePath(), "held", 9600));
         // The held bytes were thrown away, not left to leave later.
         QCOMPARE(::tcflow(Terminal(pty.devicePath()).fd(), TCOON), 0);
@@ -187,7 +186,8 @@ private Q_SLOTS:
 
         // The real writer reaches a device path given with spaces around it;
         // upper-casing it would have missed the device.
-        QVERIFY(QtSerialWriter().write(QStringLiteral("  ") + pty.devicePath() + QStringLiteral(" "), "ok", 9600));
+        QVERIFY(QtSerialWriter().write(QStringLiteral("  ") + pty.devicePath() + QStringLiteral(" "), "ok",
+                                       9600));
         QCOMPARE(pty.read(2), QByteArray("ok"));
     }
 
