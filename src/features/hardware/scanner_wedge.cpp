@@ -84,8 +84,13 @@ void ScannerWedge::setClock(const Clock *clock)
 bool ScannerWedge::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && isForMe(watched))
-        return onKey(static_cast<QKeyEvent *>(event));
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && isForMe(watched)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (!onKey(key))
+            return false;
+        key->accept();
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
