@@ -1,6 +1,6 @@
 #pragma once
 
-// The pieces the device settings are laid out with: cards, titled sections,
+// What the device settings are laid out with: cards, titled sections,
 // texts in the sizes the screen uses, drop-downs, switches, buttons and rows.
 // Every text is shown as plain text.
 
