@@ -38,6 +38,10 @@ enum class Glyph : char16_t {
     wallet = 0xe850,
     hotel = 0xe53a,
     cleaningServices = 0xf0ff,
+    refresh = 0xe5d5,
+    print = 0xe8ad,
+    playArrow = 0xe037,
+    clear = 0xe14c,
 };
 
 namespace icons {

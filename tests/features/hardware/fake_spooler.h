@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace tandivo::test {
 
 class FakeSpooler final : public platform::PrinterSpooler
@@ -26,6 +28,8 @@ public:
     QList<bool> answers;
     QList<Job> jobs;
     int listings = 0;
+    // Called inside each printRaw, while the job is being sent.
+    std::function<void()> whilePrinting;
 
     void setPrinters(const QStringList &names)
     {
@@ -55,6 +59,8 @@ public:
     bool printRaw(const QString &printer, const QByteArray &bytes) override
     {
         jobs.push_back({printer, bytes});
+        if (whilePrinting)
+            whilePrinting();
         return answers.isEmpty() ? true : answers.takeFirst();
     }
 };

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "features/hardware/hardware_profile.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace tandivo {
+class AppScope;
+class Spinner;
+} // namespace tandivo
+
+namespace tandivo::hardware {
+
+class HardwareProfileStore;
+class SegmentedChoice;
+
+// This till's own devices: printers, copies, cash drawer, scanner wrapping and
+// pole display. Every change is saved at once to the device profile (no Save
+// button), and the screen redraws from the saved profile. It is the content of
+// the settings' "Hardware" tab: no scrolling, margin or title of its own.
+class HardwareSettingsScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit HardwareSettingsScreen(AppScope &scope, QWidget *parent = nullptr);
+
+    // A test print, drawer test or display test is running.
+    bool isBusy() const { return m_busy; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildForm(const HardwareProfile &profile);
+    QWidget *buildTillCard();
+    QWidget *buildPrinterSection();
+    QWidget *buildDrawerSection();
+    QWidget *buildScannerSection(const HardwareProfile &profile);
+    QWidget *buildPoleSection();
+
+    void redraw();
+    void fillPrinters(QComboBox *box, const std::optional<QString> &saved);
+    void refreshPrinters();
+    void refreshPorts();
+    void setBusy(bool busy);
+    void updateEnabled();
+
+    HardwareProfile profile() const;
+    void save(const HardwareProfile::Changes &changes);
+    void saveScannerField(QLineEdit *field, bool always);
+    void savePort(const QString &typed);
+
+    QCoro::Task<> testPrint();
+    QCoro::Task<> testDrawer(int pin);
+    QCoro::Task<> testDisplay();
+
+    HardwareProfileStore &m_store;
+    QStringList m_printers;
+    QStringList m_ports;
+    bool m_busy = false;
+    bool m_shown = false;
+
+    Spinner *m_spinner = nullptr;
+    QWidget *m_form = nullptr;
+    QLabel *m_deviceId = nullptr;
+    QToolButton *m_refresh = nullptr;
+    QComboBox *m_receiptPrinter = nullptr;
+    QComboBox *m_labelPrinter = nullptr;
+    QPushButton *m_testPrint = nullptr;
+    QComboBox *m_copies = nullptr;
+    QCheckBox *m_drawerEnabled = nullptr;
+    QWidget *m_drawerDetails = nullptr;
+    SegmentedChoice *m_drawerFires = nullptr;
+    QComboBox *m_drawerPin = nullptr;
+    QPushButton *m_testPin2 = nullptr;
+    QPushButton *m_testPin5 = nullptr;
+    QLineEdit *m_prefix = nullptr;
+    QLineEdit *m_suffix = nullptr;
+    QCheckBox *m_poleEnabled = nullptr;
+    QWidget *m_poleDetails = nullptr;
+    QComboBox *m_polePort = nullptr;
+    QComboBox *m_poleBaud = nullptr;
+    QComboBox *m_poleProtocol = nullptr;
+    QPushButton *m_testDisplay = nullptr;
+    QPushButton *m_clearDisplay = nullptr;
+};
+
+} // namespace tandivo::hardware

@@ -1,0 +1,143 @@
+#include "features/hardware/scanner_wedge.h"
+
+#include "core/clock.h"
+#include "features/hardware/hardware_profile_store.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+namespace tandivo::hardware {
+
+namespace {
+
+bool isEnter(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// Shift and the like type nothing themselves: a scanner sends them around
+// capitals in the middle of a code.
+bool isModifierOnly(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A printable character: the first unit is not a control character (DEL,
+// which Qt gives the Delete key, included).
+bool isPrintable(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    const char16_t u = text.front().unicode();
+    return u >= 32 && u != 127;
+}
+
+} // namespace
+
+ScannerWedge::ScannerWedge(QWidget *child, ScanHandler onScan, bool enabled, QWidget *parent)
+    : QWidget(parent), m_child(child), m_onScan(std::move(onScan)), m_enabled(enabled),
+      m_clock(&Clock::system())
+{
+    setObjectName(QStringLiteral("scannerWedge"));
+    setAccessibleName(QStringLiteral("scanner wedge"));
+    setFocusPolicy(Qt::ClickFocus);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (child)
+        layout->addWidget(child);
+    // Keys go to the focused widget first and only then up to its parents; to
+    // see them before a text field inside does, the wedge watches them on the
+    // application and picks out those meant for itself or its insides.
+    qApp->installEventFilter(this);
+}
+
+ScannerWedge::~ScannerWedge()
+{
+    qApp->removeEventFilter(this);
+}
+
+void ScannerWedge::setScanEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    if (!enabled)
+        m_buffer.reset();
+}
+
+void ScannerWedge::setClock(const Clock *clock)
+{
+    m_clock = clock ? clock : &Clock::system();
+}
+
+bool ScannerWedge::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && isForMe(watched)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (!onKey(key))
+            return false;
+        key->accept();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// A key event is offered to the focused widget first and then to each parent
+// in turn; only the first offer counts, and only when the focus is here.
+bool ScannerWedge::isForMe(QObject *receiver) const
+{
+    if (!receiver->isWidgetType())
+        return false;
+    auto *w = static_cast<QWidget *>(receiver);
+    if (w != this && !isAncestorOf(w))
+        return false;
+    return w->window()->focusWidget() == w;
+}
+
+qint64 ScannerWedge::timeOf(const QKeyEvent *event) const
+{
+    if (event->timestamp() != 0)
+        return qint64(event->timestamp());
+    return m_clock->nowMs();
+}
+
+bool ScannerWedge::onKey(QKeyEvent *event)
+{
+    if (!m_enabled || event->type() != QEvent::KeyPress || event->isAutoRepeat())
+        return false;
+    const int key = event->key();
+    if (isModifierOnly(key))
+        return false;
+    const qint64 at = timeOf(event);
+    if (isEnter(key)) {
+        const std::optional<HardwareProfile> &profile = HardwareProfileStore::current();
+        const std::optional<QString> code = m_buffer.complete(
+            at, profile ? profile->scannerPrefix : QString(), profile ? profile->scannerSuffix : QString());
+        if (!code)
+            return false;
+        if (m_onScan)
+            m_onScan(*code);
+        return true;
+    }
+    const QString text = event->text();
+    if (isPrintable(text)) {
+        m_buffer.addCharacter(text, at);
+        return true;
+    }
+    m_buffer.reset();
+    return false;
+}
+
+} // namespace tandivo::hardware

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "features/hardware/scan_buffer.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QKeyEvent;
+
+namespace tandivo {
+class Clock;
+}
+
+namespace tandivo::hardware {
+
+// Wraps a view (the till's main area) and turns a keyboard-wedge scanner's
+// burst of keys ending in Enter into one onScan(code) call. It sees each key
+// meant for itself or for a widget inside it before that widget does, so a
+// focused text field inside never receives a scanned code. Every printable key
+// is taken, fast or slow; a slow Enter and every other key pass on.
+//
+// A key's time is the key event's own time stamp (when the key happened, not
+// when this thread got round to it), so a busy interface thread does not make
+// hand typing look like a scan; events made by code carry no stamp and take
+// the clock's time instead. The prefix and suffix come from the current device
+// profile at each Enter.
+class ScannerWedge : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using ScanHandler = std::function<void(const QString &code)>;
+
+    // Takes `child` into its layout (edge to edge). The wedge itself can take
+    // the focus by a click or setFocus(), but Tab passes it by.
+    ScannerWedge(QWidget *child, ScanHandler onScan, bool enabled = true, QWidget *parent = nullptr);
+    ~ScannerWedge() override;
+
+    QWidget *child() const { return m_child; }
+
+    // While off, every key passes on untouched.
+    bool scanEnabled() const { return m_enabled; }
+    void setScanEnabled(bool enabled);
+
+    // The clock of keys without a time stamp; the system's unless set. Not owned.
+    void setClock(const Clock *clock);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // True when the key was taken (it goes no further).
+    bool onKey(QKeyEvent *event);
+    bool isForMe(QObject *receiver) const;
+    qint64 timeOf(const QKeyEvent *event) const;
+
+    QPointer<QWidget> m_child;
+    ScanHandler m_onScan;
+    bool m_enabled;
+    const Clock *m_clock;
+    ScanBuffer m_buffer;
+};
+
+} // namespace tandivo::hardware
