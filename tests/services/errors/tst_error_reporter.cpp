@@ -106,8 +106,10 @@ private Q_SLOTS:
         Thrower<QObject> last("last");
         raiseIn(&last);
         QTRY_COMPARE(reports(r.server).size(), 2);
-        QCOMPARE(reports(r.server),
-                 QStringList({QStringLiteral("QtCore|boom"), QStringLiteral("QtCore|last")}));
+        // The two reports travel on their own connections: either may land first.
+        QStringList got = reports(r.server);
+        got.sort();
+        QCOMPARE(got, QStringList({QStringLiteral("QtCore|boom"), QStringLiteral("QtCore|last")}));
     }
 
     void sameMessageFromTwoPlacesIsReportedTwice()
