@@ -1,0 +1,43 @@
+#pragma once
+
+// The catalogue's code index: which product a scanned or typed code names.
+//
+// A product's codes are its barcodes, in their order, then its SKU; walking
+// the products in list order, the first product that carries a code owns it,
+// and a later product with the same code is never found by it. Case and
+// white space around a code do not count, and an empty code names nothing.
+//
+// The SKUs of variants are kept apart: they are not codes of the products
+// (a scan never chooses a variant), but can be asked for on their own.
+
+#include "data/models/product.h"
+#include "features/pos/code_table.h"
+
+#include <QList>
+#include <QStringView>
+
+#include <optional>
+
+namespace tandivo::pos {
+
+class CodeIndex
+{
+public:
+    CodeIndex() = default;
+    explicit CodeIndex(const QList<Product> &products);
+
+    // The position in the indexed list of the product owning the code as a
+    // barcode or SKU; -1 when none.
+    qsizetype productOf(QStringView code) const;
+    // The product and variant whose variant SKU is the code (the first in
+    // list order); none when no variant carries it.
+    std::optional<CodePosition> variantOf(QStringView code) const;
+
+    qsizetype codeCount() const { return m_codes.size(); }
+
+private:
+    CodeTable m_codes;
+    CodeTable m_variantSkus;
+};
+
+} // namespace tandivo::pos
