@@ -57,17 +57,12 @@ QCoro::Task<> CatalogProvider::load()
 
 const Product *CatalogProvider::byScannedCode(QStringView code) const
 {
-    const qsizetype at = m_index.productOf(code);
-    return at >= 0 ? &m_products.at(at) : nullptr;
+    return m_index.productOf(code);
 }
 
-std::optional<CatalogProvider::VariantMatch> CatalogProvider::byVariantCode(QStringView code) const
+std::optional<VariantMatch> CatalogProvider::byVariantCode(QStringView code) const
 {
-    const std::optional<CodePosition> at = m_index.variantOf(code);
-    if (!at)
-        return std::nullopt;
-    const Product &p = m_products.at(at->product);
-    return VariantMatch{&p, &p.variants.at(at->variant)};
+    return m_index.variantOf(code);
 }
 
 QCoro::Task<> CatalogProvider::upsertProduct(boost::json::object object)

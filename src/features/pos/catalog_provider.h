@@ -55,11 +55,6 @@ public:
     // order), case and white space around it ignored; nullptr when none.
     const Product *byScannedCode(QStringView code) const;
 
-    struct VariantMatch
-    {
-        const Product *product;
-        const ProductVariant *variant;
-    };
     // The product and variant whose variant SKU is the code; not a scan code.
     std::optional<VariantMatch> byVariantCode(QStringView code) const;
 

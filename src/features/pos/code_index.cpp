@@ -2,36 +2,44 @@
 
 namespace tandivo::pos {
 
-CodeIndex::CodeIndex(const QList<Product> &products)
+CodeIndex::CodeIndex(QList<Product> products) : m_products(std::move(products))
 {
     qsizetype codes = 0;
     qsizetype variants = 0;
-    for (const Product &p : products) {
+    for (const Product &p : std::as_const(m_products)) {
         codes += p.barcodes.size() + 1;
         variants += p.variants.size();
     }
     m_codes.reserve(codes);
     m_variantSkus.reserve(variants);
-    for (qsizetype i = 0; i < products.size(); ++i) {
-        const Product &p = products[i];
-        for (const QString &barcode : p.barcodes)
-            m_codes.add(barcode, {i, -1});
-        m_codes.add(p.sku, {i, -1});
-        for (qsizetype v = 0; v < p.variants.size(); ++v)
-            m_variantSkus.add(p.variants[v].sku, {i, v});
+    for (qsizetype i = 0; i < m_products.size(); ++i) {
+        const Product &p = m_products.at(i);
+        // The first owner keeps a code: a later one finds it entered already.
+        bool added = false;
+        for (const QString &barcode : p.barcodes) {
+            if (ProductCode *at = m_codes.entryFor(barcode, &added); added)
+                *at = ProductCode(i);
+        }
+        if (ProductCode *at = m_codes.entryFor(p.sku, &added); added)
+            *at = ProductCode(i);
+        for (const ProductVariant &v : p.variants) {
+            if (VariantCode *at = m_variantSkus.entryFor(v.sku, &added); added)
+                *at = {int32_t(i), &v};
+        }
     }
 }
 
-qsizetype CodeIndex::productOf(QStringView code) const
+const Product *CodeIndex::productOf(QStringView code) const
 {
-    const CodePosition *at = m_codes.find(code);
-    return at ? at->product : -1;
+    const ProductCode *at = m_codes.find(code);
+    return at ? &m_products.at(*at) : nullptr;
 }
 
-std::optional<CodePosition> CodeIndex::variantOf(QStringView code) const
+std::optional<VariantMatch> CodeIndex::variantOf(QStringView code) const
 {
-    const CodePosition *at = m_variantSkus.find(code);
-    return at ? std::optional<CodePosition>(*at) : std::nullopt;
+    const VariantCode *at = m_variantSkus.find(code);
+    return at ? std::optional<VariantMatch>(VariantMatch{&m_products.at(at->product), at->variant})
+              : std::nullopt;
 }
 
 } // namespace tandivo::pos

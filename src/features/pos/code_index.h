@@ -20,24 +20,30 @@
 
 namespace tandivo::pos {
 
+struct VariantMatch
+{
+    const Product *product;
+    const ProductVariant *variant;
+};
+
 class CodeIndex
 {
 public:
     CodeIndex() = default;
-    explicit CodeIndex(const QList<Product> &products);
+    // Keeps a (shared) copy of the list, into which the index and the
+    // look-ups point; they hold as long as the index does.
+    explicit CodeIndex(QList<Product> products);
 
-    // The position in the indexed list of the product owning the code as a
-    // barcode or SKU; -1 when none.
-    qsizetype productOf(QStringView code) const;
+    // The product owning the code as a barcode or SKU; nullptr when none.
+    const Product *productOf(QStringView code) const;
     // The product and variant whose variant SKU is the code (the first in
     // list order); none when no variant carries it.
-    std::optional<CodePosition> variantOf(QStringView code) const;
-
-    qsizetype codeCount() const { return m_codes.size(); }
+    std::optional<VariantMatch> variantOf(QStringView code) const;
 
 private:
-    CodeTable m_codes;
-    CodeTable m_variantSkus;
+    QList<Product> m_products;
+    CodeTable<ProductCode> m_codes;
+    CodeTable<VariantCode> m_variantSkus;
 };
 
 } // namespace tandivo::pos

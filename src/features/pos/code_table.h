@@ -1,58 +1,75 @@
 #pragma once
 
-// A hash table from codes (barcodes, SKUs) to where they were found, blind to
-// case and to white space around the code. A look-up of a plain ASCII code
-// allocates nothing: it is lower-cased while it is hashed and compared.
+// A flat hash table of codes (barcodes, SKUs), blind to case and to white
+// space around a code, each with a small payload. It keeps views of the
+// codes, not copies: the strings it was given must outlive it, unchanged.
+// A look-up of an ASCII code allocates nothing (it is lower-cased while it
+// is hashed and compared), and a hit reads one slot, which holds the code's
+// view and its payload; slots are kept small because at catalogue sizes
+// every slot read is a cache miss.
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <cstdint>
 #include <vector>
 
+namespace tandivo {
+struct ProductVariant;
+}
+
 namespace tandivo::pos {
 
-// Where a code was found: a product, and one of its variants or -1.
-struct CodePosition
+// The payloads the catalogue's index keeps (CodeTable is made for these two):
+// a product's position, and a variant with its product's position.
+using ProductCode = int32_t;
+struct VariantCode
 {
-    qsizetype product = -1;
-    qsizetype variant = -1;
+    int32_t product = -1;
+    const ProductVariant *variant = nullptr;
 };
 
-class CodeTable
+template <typename Payload> class CodeTable
 {
 public:
-
     // Room for `count` codes without growing.
     void reserve(qsizetype count);
-    // Enters the code unless it is empty once trimmed or already entered (the
-    // first owner keeps it). Returns whether it was entered.
-    bool add(const QString &code, CodePosition position);
-    // The position of the code, trimmed and lower-cased; nullptr when none.
-    const CodePosition *find(QStringView code) const;
-    qsizetype size() const { return qsizetype(m_items.size()); }
-
-    // The form codes are compared in: trimmed and lower-cased.
-    static QString normalized(QStringView code);
+    // The payload of the code, default-made when the code is new (`added`
+    // tells which); nullptr when the code is empty once trimmed. It holds
+    // until the next call.
+    Payload *entryFor(QStringView code, bool *added = nullptr);
+    // The payload of the code, trimmed and lower-cased; nullptr when none.
+    const Payload *find(QStringView code) const;
+    qsizetype size() const { return m_count; }
 
 private:
-    struct Item
-    {
-        QString key; // normalized
-        CodePosition position;
-    };
+    // 16 bytes with a product's position: the size and 16 bits of the hash
+    // are enough to tell codes apart before their text is compared.
     struct Slot
     {
-        uint32_t hash = 0;
-        int32_t item = -1; // -1: empty
+        const QChar *key = nullptr; // nullptr: empty
+        uint16_t size = 0;
+        uint16_t tag = 0;
+        Payload payload{};
+    };
+    // Codes too long for a slot's size: absurd, but still found.
+    struct LongCode
+    {
+        QString key; // trimmed, lower case
+        Payload payload;
     };
 
-    // Position of the key's item, or of the empty slot where it would go.
+    // The slot holding the key, or the empty one where it would go.
     size_t probe(QStringView key, uint32_t hash) const;
     void grow(size_t slotCount);
+    Payload *longEntryFor(QStringView key, bool *added);
+    const Payload *findLong(QStringView key) const;
 
-    std::vector<Item> m_items;
     std::vector<Slot> m_slots;
+    qsizetype m_count = 0;
+    QStringList m_lowered; // the codes beyond ASCII, in lower case; viewed by their slots
+    std::vector<LongCode> m_long;
 };
 
 } // namespace tandivo::pos

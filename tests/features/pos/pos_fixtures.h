@@ -2,10 +2,10 @@
 
 // Records for the till's tests, written as the service's JSON.
 
+#include "../pricing/offer_fixtures.h"
 #include "core/json.h"
 #include "data/models/customer.h"
 #include "data/models/product.h"
-#include "../pricing/offer_fixtures.h"
 
 #include <QList>
 #include <QString>

@@ -291,7 +291,7 @@ private Q_SLOTS:
         t.cart.setOffers(offersFrom(QStringLiteral(R"([
             {"name":"Elsewhere","kind":"PERCENT_OFF","scope":"ALL","value":50,"branchIds":["b2"]},
             {"name":"Soon over","kind":"PERCENT_OFF","scope":"ALL","value":10,"endsAt":"%1"}])")
-                                    .arg(ends)));
+                                        .arg(ends)));
         t.cart.addProduct(product("a", R"("basePrice":10)"));
         QCOMPARE(t.line(0)->offerLabel, std::optional<QString>(QStringLiteral("Soon over")));
         // Past the end the discount stays until the cart next changes.

@@ -135,30 +135,30 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("product");
-        QTest::newRow("capitals and spaces find small letters") << "  ABC-1\t"
-                                                                << "a";
-        QTest::newRow("small letters find capitals") << "xyz-9"
-                                                     << "a";
-        QTest::newRow("sku") << "sku-a"
-                             << "a";
-        QTest::newRow("beyond ascii, either case") << "ÉCLAIR"
-                                                   << "a";
-        QTest::newRow("empty") << ""
-                               << "none";
-        QTest::newRow("only spaces") << "   "
-                                     << "none";
-        QTest::newRow("shared barcode: first in the list") << "600100"
-                                                           << "a";
-        QTest::newRow("sku equal to an earlier barcode") << "b-code"
-                                                         << "a";
-        QTest::newRow("barcode equal to an earlier sku") << "sku-b"
-                                                         << "b";
-        QTest::newRow("second barcode of b") << "b-own"
-                                             << "b";
-        QTest::newRow("variant sku is no scan code") << "shirt-l"
-                                                     << "none";
-        QTest::newRow("unknown") << "0000"
-                                 << "none";
+        const auto row = [](const char *name, const QString &code, const char *product) {
+            QTest::newRow(name) << code << QString::fromLatin1(product);
+        };
+        row("capitals and spaces find small letters", "  ABC-1\t", "a");
+        row("small letters find capitals", "xyz-9", "a");
+        row("sku", "sku-a", "a");
+        row("eight characters", "AB12CD34", "a");
+        row("three characters", "Q7Z", "a");
+        row("only the tail differs", "abc-2", "none");
+        row("brackets are not letters", "a{1", "none");
+        row("bracket as stored", "A[1", "a");
+        row("at sign is not a letter", "`x", "none");
+        row("beyond ascii, either case", "ÉCLAIR", "a");
+        row("non-breaking spaces around", "NBSP-CODE", "a");
+        row("a very long code", QString(70000, QLatin1Char('X')), "a");
+        row("a prefix of the long code", QString(69999, QLatin1Char('x')), "none");
+        row("empty", "", "none");
+        row("only spaces", "   ", "none");
+        row("shared barcode: first in the list", "600100", "a");
+        row("sku equal to an earlier barcode", "b-code", "a");
+        row("barcode equal to an earlier sku", "sku-b", "b");
+        row("second barcode of b", "b-own", "b");
+        row("variant sku is no scan code", "shirt-l", "none");
+        row("unknown", "0000", "none");
     }
     void codeLookUp()
     {
@@ -166,7 +166,11 @@ private Q_SLOTS:
         QFETCH(QString, product);
         Shop s;
         s.cache(
-            {R"({"id":"a","sku":"SKU-A","name":"A","barcodes":["abc-1","XYZ-9","","600100","b-code","éclair"]})",
+            {QStringLiteral(R"({"id":"a","sku":"SKU-A","name":"A","barcodes":["abc-1","XYZ-9","","600100",)"
+                            R"("b-code","éclair","ab12cd34","q7z","%3","@x","%1nbsp-code%1","%2"]})")
+                 .arg(QChar(0xA0))
+                 .arg(QString(70000, QLatin1Char('x')))
+                 .arg(QStringLiteral("A[1")), // a bracket in a raw string hides the class from moc
              R"({"id":"b","sku":"SKU-B","name":"B","barcodes":["600100","b-own"],
                      "variants":[{"id":"v1","productId":"b","sku":"SHIRT-L"}]})",
              R"({"id":"c","sku":"B-CODE","name":"C","barcodes":["sku-b"]})"});

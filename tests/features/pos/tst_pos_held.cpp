@@ -186,7 +186,8 @@ private Q_SLOTS:
         QVERIFY(!order.customer);
         QCOMPARE(order.at, noon.addMSecs(-250)); // stored to the second
 
-        t.cart->setOffers(test::offersFrom(R"([{"name":"Half","kind":"PERCENT_OFF","scope":"ALL","value":50}])"));
+        t.cart->setOffers(
+            test::offersFrom(R"([{"name":"Half","kind":"PERCENT_OFF","scope":"ALL","value":50}])"));
         t.cart->recall(order);
         QCOMPARE(t.cart->lines()[0]->offerDiscount, 4.5); // offers worked out again
         t.cart->setQuantity(t.cart->lines()[0], 3);
