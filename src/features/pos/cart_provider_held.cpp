@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace tandivo::pos {
@@ -137,7 +138,10 @@ QCoro::Task<> CartProvider::restoreHeld(QList<Product> products, QList<Customer>
     for (const db::HeldOrder &row : std::as_const(rows)) {
         // Every stored reference counts, restored or not, so that a new hold
         // never replaces a stored row.
-        if (const std::optional<qint64> n = holdNumberOf(row.ref); n && *n > m_holdSeq)
+        // (A number at the very top would leave no next one: such a row is
+        // simply never reached by counting.)
+        if (const std::optional<qint64> n = holdNumberOf(row.ref);
+            n && *n > m_holdSeq && *n < std::numeric_limits<qint64>::max())
             m_holdSeq = *n;
         try {
             const json::bj::value payload = json::parse(row.payloadJson);
