@@ -108,6 +108,7 @@ int main(int argc, char **argv)
     std::printf("%lld products, %lld codes, %lld variant codes\n", qlonglong(provider.products().size()),
                 qlonglong(keys().codes.size()), qlonglong(keys().variants.size()));
     bareHash();
+    provider.byVariantCode(QStringLiteral("warm-up")); // the variant SKUs are indexed on first use
 
     bench::registerPairedRounds(pair, rounds, 5);
     return bench::runAndPrintRatio(argc, argv,

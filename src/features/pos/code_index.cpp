@@ -5,13 +5,9 @@ namespace tandivo::pos {
 CodeIndex::CodeIndex(QList<Product> products) : m_products(std::move(products))
 {
     qsizetype codes = 0;
-    qsizetype variants = 0;
-    for (const Product &p : std::as_const(m_products)) {
+    for (const Product &p : std::as_const(m_products))
         codes += p.barcodes.size() + 1;
-        variants += p.variants.size();
-    }
     m_codes.reserve(codes);
-    m_variantSkus.reserve(variants);
     for (qsizetype i = 0; i < m_products.size(); ++i) {
         const Product &p = m_products.at(i);
         // The first owner keeps a code: a later one finds it entered already.
@@ -22,8 +18,20 @@ CodeIndex::CodeIndex(QList<Product> products) : m_products(std::move(products))
         }
         if (ProductCode *at = m_codes.entryFor(p.sku, &added); added)
             *at = ProductCode(i);
-        for (const ProductVariant &v : p.variants) {
-            if (VariantCode *at = m_variantSkus.entryFor(v.sku, &added); added)
+    }
+}
+
+void CodeIndex::indexVariantSkus() const
+{
+    CodeTable<VariantCode> &table = m_variantSkus.emplace();
+    qsizetype count = 0;
+    for (const Product &p : std::as_const(m_products))
+        count += p.variants.size();
+    table.reserve(count);
+    for (qsizetype i = 0; i < m_products.size(); ++i) {
+        bool added = false;
+        for (const ProductVariant &v : m_products.at(i).variants) {
+            if (VariantCode *at = table.entryFor(v.sku, &added); added)
                 *at = {int32_t(i), &v};
         }
     }
@@ -37,7 +45,9 @@ const Product *CodeIndex::productOf(QStringView code) const
 
 std::optional<VariantMatch> CodeIndex::variantOf(QStringView code) const
 {
-    const VariantCode *at = m_variantSkus.find(code);
+    if (!m_variantSkus)
+        indexVariantSkus();
+    const VariantCode *at = m_variantSkus->find(code);
     return at ? std::optional<VariantMatch>(VariantMatch{&m_products.at(at->product), at->variant})
               : std::nullopt;
 }

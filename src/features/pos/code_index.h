@@ -37,13 +37,17 @@ public:
     // The product owning the code as a barcode or SKU; nullptr when none.
     const Product *productOf(QStringView code) const;
     // The product and variant whose variant SKU is the code (the first in
-    // list order); none when no variant carries it.
+    // list order); none when no variant carries it. The variant SKUs are
+    // indexed on the first such question: a scan never needs them, so a load
+    // does not pay for them.
     std::optional<VariantMatch> variantOf(QStringView code) const;
 
 private:
+    void indexVariantSkus() const;
+
     QList<Product> m_products;
     CodeTable<ProductCode> m_codes;
-    CodeTable<VariantCode> m_variantSkus;
+    mutable std::optional<CodeTable<VariantCode>> m_variantSkus;
 };
 
 } // namespace tandivo::pos
