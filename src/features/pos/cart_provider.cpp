@@ -1,4 +1,5 @@
 #include "features/pos/cart_provider.h"
+#include "data/local/app_database.h"
 
 #include "core/quantities.h"
 #include "features/pos/cart_offers.h"

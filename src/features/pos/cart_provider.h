@@ -17,7 +17,6 @@
 // once per run.
 
 #include "core/clock.h"
-#include "data/local/app_database.h"
 #include "data/models/customer.h"
 #include "data/models/product.h"
 #include "features/pos/cart_line.h"
@@ -31,6 +30,10 @@
 #include <QString>
 
 #include <optional>
+
+namespace tandivo::db {
+class AppDatabase;
+}
 
 namespace tandivo::pos {
 

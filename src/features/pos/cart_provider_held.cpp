@@ -3,6 +3,7 @@
 
 #include "core/async.h"
 #include "core/json_writer.h"
+#include "data/local/app_database.h"
 #include "features/pos/cart_provider.h"
 
 #include <QDebug>

@@ -1,4 +1,5 @@
 #include "features/pos/catalog_provider.h"
+#include "data/local/app_database.h"
 
 #include "core/json_writer.h"
 #include "features/pos/catalog_rows.h"

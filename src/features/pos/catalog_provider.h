@@ -10,7 +10,6 @@
 // list and hold until the catalogue next changes (load, upsertProduct); copy
 // the product to keep it longer.
 
-#include "data/local/app_database.h"
 #include "data/models/customer.h"
 #include "data/models/product.h"
 #include "features/pos/code_index.h"
@@ -25,6 +24,10 @@
 #include <boost/json/object.hpp>
 
 #include <optional>
+
+namespace tandivo::db {
+class AppDatabase;
+}
 
 namespace tandivo::pos {
 

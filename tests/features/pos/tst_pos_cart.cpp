@@ -2,6 +2,7 @@
 #include "test_home.h"
 
 #include "core/clock.h"
+#include "data/local/app_database.h"
 #include "features/pos/cart_provider.h"
 
 #include <QSignalSpy>

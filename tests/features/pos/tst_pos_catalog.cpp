@@ -4,6 +4,7 @@
 
 #include "core/json_convert.h"
 #include "core/json_writer.h"
+#include "data/local/app_database.h"
 #include "data/local/db_error.h"
 #include "features/pos/catalog_provider.h"
 
