@@ -1,6 +1,7 @@
 #include "core/json.h"
 #include "features/pricing/basket_shares.h"
 #include "features/pricing/offer_engine.h"
+#include "offer_fixtures.h"
 
 #include <QTest>
 
@@ -9,27 +10,11 @@
 
 using namespace tandivo;
 using namespace tandivo::pricing;
+using tandivo::test::offersFrom;
 
 namespace {
 
 const QString noLabel; // an empty expected label stands for none
-
-// A window around every test date, given to offers whose row does not set
-// startsAt or endsAt itself (a null there is kept: it means missing).
-QList<Offer> offersFrom(const QString &jsonArray)
-{
-    QList<Offer> out;
-    const json::bj::value list = json::parse(jsonArray);
-    for (const json::bj::value &v : list.as_array()) {
-        json::bj::object o = v.as_object();
-        if (!o.contains("startsAt"))
-            o["startsAt"] = "2020-01-01T00:00:00Z";
-        if (!o.contains("endsAt"))
-            o["endsAt"] = "2099-12-31T23:59:59Z";
-        out.push_back(Offer::fromJson(o));
-    }
-    return out;
-}
 
 // Lines as [productId, categoryId or null, quantity, unit price].
 QList<BasketLine> linesFrom(const QString &jsonArray)

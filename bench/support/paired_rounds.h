@@ -1,0 +1,33 @@
+#pragma once
+
+// A subject and its baseline timed in alternating rounds: the order is
+// swapped every round, so that a burst of load on the machine, or the heap
+// left by the other run, weighs on both. The ratio is the median of the
+// rounds' ratios.
+
+#include "bench_ratio.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace tandivo::bench {
+
+using BenchFn = void (*)(benchmark::State &);
+
+struct Pair
+{
+    std::string subject;
+    BenchFn subjectFn;
+    std::string baseline;
+    BenchFn baselineFn;
+};
+
+// Registers `rounds` rounds of the pair, each run `iterations` times, in
+// milliseconds.
+void registerPairedRounds(const Pair &pair, int rounds, int iterations);
+
+// The median over the rounds of subject time ÷ baseline time.
+double medianRatio(const Times &times, const Pair &pair, int rounds);
+
+} // namespace tandivo::bench

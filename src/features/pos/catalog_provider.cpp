@@ -1,0 +1,111 @@
+#include "features/pos/catalog_provider.h"
+#include "data/local/app_database.h"
+
+#include "core/json_writer.h"
+#include "features/pos/catalog_rows.h"
+
+#include <QDebug>
+#include <QPointer>
+
+#include <algorithm>
+#include <exception>
+
+namespace tandivo::pos {
+
+CatalogProvider::CatalogProvider(db::AppDatabase &database, QObject *parent) : QObject(parent), m_db(database)
+{}
+
+void CatalogProvider::setProducts(QList<Product> products)
+{
+    m_products = std::move(products);
+    m_index = CodeIndex(m_products);
+}
+
+QCoro::Task<> CatalogProvider::load()
+{
+    QPointer<CatalogProvider> self(this);
+    m_loading = true;
+    Q_EMIT changed();
+    std::exception_ptr failure;
+    try {
+        const QList<db::CachedProduct> productRows = co_await m_db.allCachedProducts();
+        if (!self)
+            co_return;
+        RowRecords<Product> products = productsFromRows(productRows);
+        setProducts(std::move(products.records));
+        m_unreadable = std::move(products.skippedIds);
+
+        const QList<db::CachedCustomer> customerRows = co_await m_db.allCachedCustomers();
+        if (!self)
+            co_return;
+        RowRecords<Customer> customers = customersFromRows(customerRows);
+        m_customers = std::move(customers.records);
+        m_unreadable += customers.skippedIds;
+        if (!m_unreadable.isEmpty())
+            qWarning().noquote() << QStringLiteral("catalogue: left out %1 unreadable cached rows: ")
+                                            .arg(m_unreadable.size()) +
+                                        m_unreadable.mid(0, 20).join(QStringLiteral(", "));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    m_loading = false;
+    Q_EMIT changed();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+const Product *CatalogProvider::byScannedCode(QStringView code) const
+{
+    return m_index.productOf(code);
+}
+
+std::optional<VariantMatch> CatalogProvider::byVariantCode(QStringView code) const
+{
+    return m_index.variantOf(code);
+}
+
+QCoro::Task<> CatalogProvider::upsertProduct(boost::json::object object)
+{
+    Product saved = Product::fromJson(object);
+    QList<Product> next;
+    next.reserve(m_products.size() + 1);
+    for (const Product &p : std::as_const(m_products)) {
+        if (p.id != saved.id)
+            next.push_back(p);
+    }
+    const QString id = saved.id;
+    next.push_back(std::move(saved));
+    setProducts(std::move(next));
+
+    QPointer<CatalogProvider> self(this);
+    std::exception_ptr failure;
+    try {
+        co_await m_db.upsertCachedProduct(db::CachedProductsCompanion::insert(id, json::toJsonText(object)));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self)
+        Q_EMIT changed();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void CatalogProvider::addCustomer(Customer customer)
+{
+    QList<Customer> next;
+    next.reserve(m_customers.size() + 1);
+    for (const Customer &c : std::as_const(m_customers)) {
+        if (c.id != customer.id)
+            next.push_back(c);
+    }
+    next.push_back(std::move(customer));
+    std::stable_sort(next.begin(), next.end(), [](const Customer &a, const Customer &b) {
+        return a.name.toLower() < b.name.toLower();
+    });
+    m_customers = std::move(next);
+    Q_EMIT changed();
+}
+
+} // namespace tandivo::pos

@@ -1,0 +1,75 @@
+#pragma once
+
+// A flat hash table of codes (barcodes, SKUs), blind to case and to white
+// space around a code, each with a small payload. It keeps views of the
+// codes, not copies: the strings it was given must outlive it, unchanged.
+// A look-up of an ASCII code allocates nothing (it is lower-cased while it
+// is hashed and compared), and a hit reads one slot, which holds the code's
+// view and its payload; slots are kept small because at catalogue sizes
+// every slot read is a cache miss.
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <cstdint>
+#include <vector>
+
+namespace tandivo {
+struct ProductVariant;
+}
+
+namespace tandivo::pos {
+
+// The payloads the catalogue's index keeps (CodeTable is made for these two):
+// a product's position, and a variant with its product's position.
+using ProductCode = int32_t;
+struct VariantCode
+{
+    int32_t product = -1;
+    const ProductVariant *variant = nullptr;
+};
+
+template <typename Payload> class CodeTable
+{
+public:
+    // Room for `count` codes without growing.
+    void reserve(qsizetype count);
+    // The payload of the code, default-made when the code is new (`added`
+    // tells which); nullptr when the code is empty once trimmed. It holds
+    // until the next call.
+    Payload *entryFor(QStringView code, bool *added = nullptr);
+    // The payload of the code, trimmed and lower-cased; nullptr when none.
+    const Payload *find(QStringView code) const;
+    qsizetype size() const { return m_count; }
+
+private:
+    // 16 bytes with a product's position: the size and 16 bits of the hash
+    // are enough to tell codes apart before their text is compared.
+    struct Slot
+    {
+        const QChar *key = nullptr; // nullptr: empty
+        uint16_t size = 0;
+        uint16_t tag = 0;
+        Payload payload{};
+    };
+    // Codes too long for a slot's size: absurd, but still found.
+    struct LongCode
+    {
+        QString key; // trimmed, lower case
+        Payload payload;
+    };
+
+    // The slot holding the key, or the empty one where it would go.
+    size_t probe(QStringView key, uint32_t hash) const;
+    void grow(size_t slotCount);
+    Payload *longEntryFor(QStringView key, bool *added);
+    const Payload *findLong(QStringView key) const;
+
+    std::vector<Slot> m_slots;
+    qsizetype m_count = 0;
+    QStringList m_lowered; // the codes beyond ASCII, in lower case; viewed by their slots
+    std::vector<LongCode> m_long;
+};
+
+} // namespace tandivo::pos

@@ -1,0 +1,247 @@
+#include "pos_fixtures.h"
+#include "task_wait.h"
+#include "test_home.h"
+
+#include "core/json_convert.h"
+#include "core/json_writer.h"
+#include "data/local/app_database.h"
+#include "data/local/db_error.h"
+#include "features/pos/catalog_provider.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tandivo;
+using namespace tandivo::pos;
+using test::customer;
+using test::productText;
+using test::wait;
+using DatabaseError = db::DatabaseError;
+using FormatError = json::FormatError;
+
+namespace {
+
+// The catalogue over a database whose cached tables hold the given rows.
+struct Shop
+{
+    test::TestHome home;
+    db::AppDatabase db{db::openConnection()};
+    CatalogProvider catalog{db};
+
+    void cache(const QStringList &products, const QStringList &customers = {})
+    {
+        db::ReferenceData data;
+        for (const QString &p : products) {
+            const json::bj::value v = json::parse(p);
+            const QString id = v.is_object() && v.as_object().contains("id")
+                                   ? json::textForm(v.as_object().at("id"))
+                                   : QStringLiteral("bad-%1").arg(data.products.size());
+            data.products.push_back(db::CachedProductsCompanion::insert(id, p));
+        }
+        for (const QString &c : customers) {
+            const QString id = json::textForm(json::parse(c).as_object().at("id"));
+            data.customers.push_back(db::CachedCustomersCompanion::insert(id, c));
+        }
+        wait(db.replaceReferenceData(data));
+    }
+
+    QString found(const QString &code) const
+    {
+        const Product *p = catalog.byScannedCode(code);
+        return p ? p->id : QStringLiteral("none");
+    }
+
+    QStringList productIds() const
+    {
+        QStringList ids;
+        for (const Product &p : catalog.products())
+            ids << p.id;
+        return ids;
+    }
+
+    QMap<QString, QString> storedProducts()
+    {
+        QMap<QString, QString> rows;
+        for (const db::CachedProduct &r : wait(db.allCachedProducts()))
+            rows.insert(r.id, r.json);
+        return rows;
+    }
+};
+
+QStringList names(const QList<Customer> &customers)
+{
+    QStringList out;
+    for (const Customer &c : customers)
+        out << c.name;
+    return out;
+}
+
+} // namespace
+
+class TestCatalog : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void loadReadsBothTablesAndNotifiesTwice()
+    {
+        Shop s;
+        s.cache({productText("p2"), productText("p1", R"("isIngredient":true)")},
+                {R"({"id":"c2","name":"Kofi"})", R"({"id":"c1","name":"ama"})"});
+        QList<bool> loadingSeen;
+        connect(&s.catalog, &CatalogProvider::changed, &s.catalog,
+                [&] { loadingSeen << s.catalog.loading(); });
+        wait(s.catalog.load());
+        QCOMPARE(loadingSeen, (QList<bool>{true, false}));
+        QCOMPARE(s.productIds(), (QStringList{"p2", "p1"})); // row order, ingredients kept
+        QCOMPARE(names(s.catalog.customers()), (QStringList{"Kofi", "ama"}));
+        QVERIFY(s.catalog.unreadableRows().isEmpty());
+    }
+
+    void unreadableRowsAreLeftOut()
+    {
+        Shop s;
+        s.cache({productText("p1"), R"({"id":"p2","name":"No SKU"})", R"([1,2])", productText("p3")},
+                {R"({"id":"c1"})", R"({"id":"c2","name":"Esi"})"});
+        wait(s.catalog.load());
+        QVERIFY(!s.catalog.loading());
+        QCOMPARE(s.productIds(), (QStringList{"p1", "p3"}));
+        QCOMPARE(names(s.catalog.customers()), QStringList{"Esi"});
+        QCOMPARE(s.catalog.unreadableRows(), (QStringList{"p2", "bad-2", "c1"}));
+        QCOMPARE(s.found("sku-p3"), QStringLiteral("p3"));
+    }
+
+    void emptyTablesGiveAnEmptyCatalogue()
+    {
+        Shop s;
+        wait(s.catalog.load());
+        QVERIFY(s.catalog.products().isEmpty());
+        QVERIFY(s.catalog.customers().isEmpty());
+        QCOMPARE(s.found("anything"), QStringLiteral("none"));
+    }
+
+    void failedReadStillEndsTheLoad()
+    {
+        Shop s;
+        s.cache({productText("p1")});
+        wait(s.catalog.load());
+        s.db.failOperation(2); // the customers' read
+        QSignalSpy spy(&s.catalog, &CatalogProvider::changed);
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, wait(s.catalog.load()));
+        QVERIFY(!s.catalog.loading());
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(s.productIds(), QStringList{"p1"});
+    }
+
+    void codeLookUp_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("product");
+        const auto row = [](const char *name, const QString &code, const char *product) {
+            QTest::newRow(name) << code << QString::fromLatin1(product);
+        };
+        row("capitals and spaces find small letters", "  ABC-1\t", "a");
+        row("small letters find capitals", "xyz-9", "a");
+        row("sku", "sku-a", "a");
+        row("eight characters", "AB12CD34", "a");
+        row("three characters", "Q7Z", "a");
+        row("only the tail differs", "abc-2", "none");
+        row("brackets are not letters", "a{1", "none");
+        row("bracket as stored", "A[1", "a");
+        row("at sign is not a letter", "`x", "none");
+        row("beyond ascii, either case", "ÉCLAIR", "a");
+        row("non-breaking spaces around", "NBSP-CODE", "a");
+        row("a very long code", QString(70000, QLatin1Char('X')), "a");
+        row("a prefix of the long code", QString(69999, QLatin1Char('x')), "none");
+        row("empty", "", "none");
+        row("only spaces", "   ", "none");
+        row("shared barcode: first in the list", "600100", "a");
+        row("sku equal to an earlier barcode", "b-code", "a");
+        row("barcode equal to an earlier sku", "sku-b", "b");
+        row("second barcode of b", "b-own", "b");
+        row("variant sku is no scan code", "shirt-l", "none");
+        row("unknown", "0000", "none");
+    }
+    void codeLookUp()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, product);
+        Shop s;
+        s.cache(
+            {QStringLiteral(R"({"id":"a","sku":"SKU-A","name":"A","barcodes":["abc-1","XYZ-9","","600100",)"
+                            R"("b-code","éclair","ab12cd34","q7z","%3","@x","%1nbsp-code%1","%2"]})")
+                 .arg(QChar(0xA0))
+                 .arg(QString(70000, QLatin1Char('x')))
+                 .arg(QStringLiteral("A[1")), // a bracket in a raw string hides the class from moc
+             R"({"id":"b","sku":"SKU-B","name":"B","barcodes":["600100","b-own"],
+                     "variants":[{"id":"v1","productId":"b","sku":"SHIRT-L"}]})",
+             R"({"id":"c","sku":"B-CODE","name":"C","barcodes":["sku-b"]})"});
+        wait(s.catalog.load());
+        QCOMPARE(s.found(code), product);
+    }
+
+    void variantSkuFoundOnItsOwn()
+    {
+        Shop s;
+        s.cache({R"({"id":"a","sku":"A","name":"A","variants":[{"id":"v1","productId":"a","sku":"T-M"}]})",
+                 R"({"id":"b","sku":"B","name":"B","variants":[
+                     {"id":"v2","productId":"b","sku":"t-m"},{"id":"v3","productId":"b","sku":"T-L"}]})"});
+        wait(s.catalog.load());
+        const auto hit = s.catalog.byVariantCode(QStringLiteral(" t-l "));
+        QVERIFY(hit);
+        QCOMPARE(hit->product->id, QStringLiteral("b"));
+        QCOMPARE(hit->variant->id, QStringLiteral("v3"));
+        QCOMPARE(s.catalog.byVariantCode(QStringLiteral("T-M"))->variant->id, QStringLiteral("v1"));
+        QVERIFY(!s.catalog.byVariantCode(QStringLiteral("A")));
+    }
+
+    void upsertMovesTheProductToTheEnd()
+    {
+        Shop s;
+        const QString first = R"({"id":"p1","sku":"S1","name":"First","barcodes":["600"]})";
+        const QString second = R"({"id":"p2","sku":"S2","name":"Second","barcodes":["600"]})";
+        s.cache({first, second});
+        wait(s.catalog.load());
+        QCOMPARE(s.found("600"), QStringLiteral("p1"));
+
+        QSignalSpy spy(&s.catalog, &CatalogProvider::changed);
+        wait(s.catalog.upsertProduct(test::objectFrom(second)));
+        QCOMPARE(s.found("600"), QStringLiteral("p1"));
+        const QString renamed = R"({"id":"p1","sku":"S1","name":"Renamed","barcodes":["600"]})";
+        wait(s.catalog.upsertProduct(test::objectFrom(renamed)));
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(s.productIds(), (QStringList{"p2", "p1"}));
+        QCOMPARE(s.found("600"), QStringLiteral("p2"));
+        QCOMPARE(s.catalog.products().last().name, QStringLiteral("Renamed"));
+
+        const QString added = R"({"id":"p3","sku":"S3","name":"New"})";
+        wait(s.catalog.upsertProduct(test::objectFrom(added)));
+        QCOMPARE(s.found("s3"), QStringLiteral("p3"));
+        const QMap<QString, QString> rows = s.storedProducts();
+        QCOMPARE(rows.keys(), (QStringList{"p1", "p2", "p3"}));
+        QCOMPARE(rows.value("p1"), json::toJsonText(test::objectFrom(renamed)));
+        QCOMPARE(rows.value("p3"), json::toJsonText(test::objectFrom(added)));
+
+        // Not a product: nothing changes.
+        QVERIFY_THROWS_EXCEPTION(FormatError,
+                                 wait(s.catalog.upsertProduct(test::objectFrom(R"({"id":"p4"})"))));
+        QCOMPARE(s.catalog.products().size(), 3);
+    }
+
+    void addCustomerSortsAndReplaces()
+    {
+        Shop s;
+        s.cache({productText("p1")}, {R"({"id":"c1","name":"kofi"})", R"({"id":"c2","name":"Ama"})"});
+        wait(s.catalog.load());
+        const QList<Customer> before = s.catalog.customers();
+        s.catalog.addCustomer(customer("c3", "Bisi"));
+        s.catalog.addCustomer(customer("c1", "Kofi Mensah"));
+        QCOMPARE(names(s.catalog.customers()), (QStringList{"Ama", "Bisi", "Kofi Mensah"}));
+        QCOMPARE(names(before), (QStringList{"kofi", "Ama"})); // a held list stays as it was
+        // Memory only: the next load reads the table again.
+        wait(s.catalog.load());
+        QCOMPARE(names(s.catalog.customers()), (QStringList{"kofi", "Ama"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCatalog)
+#include "tst_pos_catalog.moc"
