@@ -1,6 +1,6 @@
 // Code look-ups at a catalogue of 100,000 products against a bare hash
-// look-up of the same keys. The keys are every barcode and SKU, looked up with
-// byScannedCode, and every variant SKU, looked up with byVariantCode, as
+// look-up of the same keys. The keys are every barcode and SKU (the codes a
+// scan can name; variant SKUs are not codes), looked up with byScannedCode as
 // stored (capitals and all) and in a shuffled order; the baseline looks the
 // same keys up, in the same order, in one QHash that holds them all.
 // Prints "ratio time(catalogue)/time(bare hash)".
@@ -27,9 +27,8 @@ pos::CatalogProvider *catalog = nullptr;
 
 struct Keys
 {
-    QStringList codes;    // barcodes and SKUs
-    QStringList variants; // variant SKUs
-    qsizetype size() const { return codes.size() + variants.size(); }
+    QStringList codes; // barcodes and SKUs
+    qsizetype size() const { return codes.size(); }
 };
 
 const Keys &keys()
@@ -39,12 +38,9 @@ const Keys &keys()
         for (const Product &p : catalog->products()) {
             k.codes += p.barcodes;
             k.codes << p.sku;
-            for (const ProductVariant &v : p.variants)
-                k.variants << v.sku;
         }
         std::mt19937 rng(7);
         std::shuffle(k.codes.begin(), k.codes.end(), rng);
-        std::shuffle(k.variants.begin(), k.variants.end(), rng);
         return k;
     }();
     return all;
@@ -56,10 +52,8 @@ const QHash<QString, qsizetype> &bareHash()
         QHash<QString, qsizetype> h;
         h.reserve(keys().size());
         qsizetype i = 0;
-        for (const QStringList *list : {&keys().codes, &keys().variants}) {
-            for (const QString &k : *list)
-                h.insert(k, i++);
-        }
+        for (const QString &k : keys().codes)
+            h.insert(k, i++);
         return h;
     }();
     return hash;
@@ -71,8 +65,6 @@ void BM_BareHash(benchmark::State &state)
     for (auto _ : state) {
         qsizetype found = 0;
         for (const QString &k : keys().codes)
-            found += hash.value(k, -1) >= 0;
-        for (const QString &k : keys().variants)
             found += hash.value(k, -1) >= 0;
         if (found != keys().size())
             state.SkipWithError("a key was not found");
@@ -86,8 +78,6 @@ void BM_CatalogueLookUp(benchmark::State &state)
         qsizetype found = 0;
         for (const QString &k : keys().codes)
             found += catalog->byScannedCode(k) != nullptr;
-        for (const QString &k : keys().variants)
-            found += catalog->byVariantCode(k).has_value();
         if (found != keys().size())
             state.SkipWithError("a key was not found");
     }
@@ -105,10 +95,9 @@ int main(int argc, char **argv)
     pos::CatalogProvider provider(bench::catalogueDatabase());
     test::wait(provider.load());
     catalog = &provider;
-    std::printf("%lld products, %lld codes, %lld variant codes\n", qlonglong(provider.products().size()),
-                qlonglong(keys().codes.size()), qlonglong(keys().variants.size()));
+    std::printf("%lld products, %lld codes\n", qlonglong(provider.products().size()),
+                qlonglong(keys().codes.size()));
     bareHash();
-    provider.byVariantCode(QStringLiteral("warm-up")); // the variant SKUs are indexed on first use
 
     bench::registerPairedRounds(pair, rounds, 5);
     return bench::runAndPrintRatio(argc, argv,

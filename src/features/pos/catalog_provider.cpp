@@ -61,11 +61,6 @@ const Product *CatalogProvider::byScannedCode(QStringView code) const
     return m_index.productOf(code);
 }
 
-std::optional<VariantMatch> CatalogProvider::byVariantCode(QStringView code) const
-{
-    return m_index.variantOf(code);
-}
-
 QCoro::Task<> CatalogProvider::upsertProduct(boost::json::object object)
 {
     Product saved = Product::fromJson(object);

@@ -58,9 +58,6 @@ public:
     // order), case and white space around it ignored; nullptr when none.
     const Product *byScannedCode(QStringView code) const;
 
-    // The product and variant whose variant SKU is the code; not a scan code.
-    std::optional<VariantMatch> byVariantCode(QStringView code) const;
-
     // A product the editor saved: replaces the product of that id (or adds
     // it) at the end of the list, rebuilds the index, writes the row and
     // notifies. Throws json::FormatError before changing anything when the

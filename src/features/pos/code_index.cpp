@@ -21,35 +21,10 @@ CodeIndex::CodeIndex(QList<Product> products) : m_products(std::move(products))
     }
 }
 
-void CodeIndex::indexVariantSkus() const
-{
-    CodeTable<VariantCode> &table = m_variantSkus.emplace();
-    qsizetype count = 0;
-    for (const Product &p : std::as_const(m_products))
-        count += p.variants.size();
-    table.reserve(count);
-    for (qsizetype i = 0; i < m_products.size(); ++i) {
-        bool added = false;
-        for (const ProductVariant &v : m_products.at(i).variants) {
-            if (VariantCode *at = table.entryFor(v.sku, &added); added)
-                *at = {int32_t(i), &v};
-        }
-    }
-}
-
 const Product *CodeIndex::productOf(QStringView code) const
 {
     const ProductCode *at = m_codes.find(code);
     return at ? &m_products.at(*at) : nullptr;
-}
-
-std::optional<VariantMatch> CodeIndex::variantOf(QStringView code) const
-{
-    if (!m_variantSkus)
-        indexVariantSkus();
-    const VariantCode *at = m_variantSkus->find(code);
-    return at ? std::optional<VariantMatch>(VariantMatch{&m_products.at(at->product), at->variant})
-              : std::nullopt;
 }
 
 } // namespace tandivo::pos

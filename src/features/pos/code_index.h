@@ -6,9 +6,7 @@
 // the products in list order, the first product that carries a code owns it,
 // and a later product with the same code is never found by it. Case and
 // white space around a code do not count, and an empty code names nothing.
-//
-// The SKUs of variants are kept apart: they are not codes of the products
-// (a scan never chooses a variant), but can be asked for on their own.
+// The SKUs of variants are not codes: a scan never chooses a variant.
 
 #include "data/models/product.h"
 #include "features/pos/code_table.h"
@@ -16,15 +14,7 @@
 #include <QList>
 #include <QStringView>
 
-#include <optional>
-
 namespace tandivo::pos {
-
-struct VariantMatch
-{
-    const Product *product;
-    const ProductVariant *variant;
-};
 
 class CodeIndex
 {
@@ -36,18 +26,10 @@ public:
 
     // The product owning the code as a barcode or SKU; nullptr when none.
     const Product *productOf(QStringView code) const;
-    // The product and variant whose variant SKU is the code (the first in
-    // list order); none when no variant carries it. The variant SKUs are
-    // indexed on the first such question: a scan never needs them, so a load
-    // does not pay for them.
-    std::optional<VariantMatch> variantOf(QStringView code) const;
 
 private:
-    void indexVariantSkus() const;
-
     QList<Product> m_products;
     CodeTable<ProductCode> m_codes;
-    mutable std::optional<CodeTable<VariantCode>> m_variantSkus;
 };
 
 } // namespace tandivo::pos

@@ -230,6 +230,5 @@ template <typename Payload> const Payload *CodeTable<Payload>::findLong(QStringV
 }
 
 template class CodeTable<ProductCode>;
-template class CodeTable<VariantCode>;
 
 } // namespace tandivo::pos

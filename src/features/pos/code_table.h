@@ -15,20 +15,10 @@
 #include <cstdint>
 #include <vector>
 
-namespace tandivo {
-struct ProductVariant;
-}
-
 namespace tandivo::pos {
 
-// The payloads the catalogue's index keeps (CodeTable is made for these two):
-// a product's position, and a variant with its product's position.
+// The payload the catalogue's index keeps: a product's position in the list.
 using ProductCode = int32_t;
-struct VariantCode
-{
-    int32_t product = -1;
-    const ProductVariant *variant = nullptr;
-};
 
 template <typename Payload> class CodeTable
 {

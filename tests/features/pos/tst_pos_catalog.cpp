@@ -179,21 +179,6 @@ private Q_SLOTS:
         QCOMPARE(s.found(code), product);
     }
 
-    void variantSkuFoundOnItsOwn()
-    {
-        Shop s;
-        s.cache({R"({"id":"a","sku":"A","name":"A","variants":[{"id":"v1","productId":"a","sku":"T-M"}]})",
-                 R"({"id":"b","sku":"B","name":"B","variants":[
-                     {"id":"v2","productId":"b","sku":"t-m"},{"id":"v3","productId":"b","sku":"T-L"}]})"});
-        wait(s.catalog.load());
-        const auto hit = s.catalog.byVariantCode(QStringLiteral(" t-l "));
-        QVERIFY(hit);
-        QCOMPARE(hit->product->id, QStringLiteral("b"));
-        QCOMPARE(hit->variant->id, QStringLiteral("v3"));
-        QCOMPARE(s.catalog.byVariantCode(QStringLiteral("T-M"))->variant->id, QStringLiteral("v1"));
-        QVERIFY(!s.catalog.byVariantCode(QStringLiteral("A")));
-    }
-
     void upsertMovesTheProductToTheEnd()
     {
         Shop s;
