@@ -12,6 +12,8 @@ namespace {
 class RecordingReporter : public benchmark::ConsoleReporter
 {
 public:
+    // No colours: the last line must read exactly "ratio <value>".
+    RecordingReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &r : runs) {
