@@ -41,10 +41,7 @@ SearchPickerField::SearchPickerField(QWidget *parent)
     layout->addWidget(m_edit);
     setDense(false);
 
-    m_clear = m_edit->addAction(icons::icon(Glyph::close, 18, kIconColor), QLineEdit::TrailingPosition);
-    m_clear->setObjectName(QStringLiteral("pickerClear"));
-    m_clear->setToolTip(tr("Clear"));
-    connect(m_clear, &QAction::triggered, this, &SearchPickerField::clearChoice);
+    // Trailing actions sit from the edge inwards: the arrow at the end, the cross before it.
     m_arrow =
         m_edit->addAction(icons::icon(Glyph::arrowDropDown, 22, kIconColor), QLineEdit::TrailingPosition);
     m_arrow->setObjectName(QStringLiteral("pickerArrow"));
@@ -52,6 +49,10 @@ SearchPickerField::SearchPickerField(QWidget *parent)
         m_edit->setFocus(Qt::OtherFocusReason);
         refreshRows();
     });
+    m_clear = m_edit->addAction(icons::icon(Glyph::close, 18, kIconColor), QLineEdit::TrailingPosition);
+    m_clear->setObjectName(QStringLiteral("pickerClear"));
+    m_clear->setToolTip(tr("Clear"));
+    connect(m_clear, &QAction::triggered, this, &SearchPickerField::clearChoice);
 
     connect(m_edit, &QLineEdit::textEdited, this, &SearchPickerField::refreshRows);
     connect(m_edit, &QLineEdit::textChanged, this, &SearchPickerField::updateClearButton);

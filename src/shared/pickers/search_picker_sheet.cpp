@@ -27,7 +27,6 @@ SearchPickerSheet::SearchPickerSheet(QWidget *context, QList<PickOption> options
     : BottomSheet(context), m_options(std::move(options)), m_result(std::move(result)),
       m_search(new QLineEdit(this)), m_list(new PickRowList(this))
 {
-    setObjectName(QStringLiteral("searchPickerSheet"));
     setHeightFactor(kHeightFactor);
     m_items.reserve(m_options.size());
     for (qsizetype i = 0; i < m_options.size(); ++i) {
