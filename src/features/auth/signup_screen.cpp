@@ -197,18 +197,22 @@ QWidget *SignupScreen::buildCodeBlock(QWidget *parent)
 QCoro::Task<> SignupScreen::askServer()
 {
     QPointer<SignupScreen> self(this);
-    AuthProviders providers;
+    m_askingServer = true;
+    std::optional<AuthProviders> providers;
     try {
         const std::optional<boost::json::value> reply =
             co_await m_scope.api().get(QStringLiteral("/auth/providers"));
         providers = AuthProviders::fromJson(reply ? *reply : boost::json::value());
     } catch (...) {
-        co_return; // without the service's word, no verification is asked for
+        // Without the service's word no verification is asked for.
     }
     if (!self)
         co_return;
-    m_verificationRequired = providers.emailVerification;
-    refresh();
+    m_askingServer = false;
+    if (providers) {
+        m_verificationRequired = providers->emailVerification;
+        refresh();
+    }
 }
 
 QCoro::Task<> SignupScreen::pickCountry()

@@ -37,6 +37,8 @@ public:
     static const QStringList &businessTypes();
 
     bool verificationRequired() const { return m_verificationRequired; }
+    // True while the service's sign-in options are being asked for.
+    bool askingServer() const { return m_askingServer; }
     std::optional<QString> country() const { return m_country; }
 
 private:
@@ -77,6 +79,7 @@ private:
 
     std::optional<QString> m_country;
     bool m_verificationRequired = false;
+    bool m_askingServer = false;
     bool m_codeSent = false;
     bool m_busy = false;    // a sign-up request runs
     bool m_sending = false; // a code request runs

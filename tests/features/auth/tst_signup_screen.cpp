@@ -48,11 +48,12 @@ struct Fixture : SessionRig
         navigator.show();
     }
 
-    // The window is active and the providers were asked for.
+    // The window is active and the service's sign-in options are known.
     bool ready()
     {
         return QTest::qWaitForWindowActive(&navigator) &&
-               QTest::qWaitFor([this] { return server.countOf("GET", "/auth/providers") == 1; }, 3000);
+               QTest::qWaitFor([this] { return !screen->askingServer(); }, 3000) &&
+               server.countOf("GET", "/auth/providers") == 1;
     }
 
     template <typename T> T *child(const char *name) const
@@ -315,7 +316,7 @@ private Q_SLOTS:
         QFETCH(QString, code);
         Fixture f(Reply::json(R"({"emailVerification":true})"));
         QVERIFY(f.ready());
-        QTRY_COMPARE(f.main()->label(), QStringLiteral("Send verification code"));
+        QCOMPARE(f.main()->label(), QStringLiteral("Send verification code"));
         QVERIFY(!f.child<QWidget>("codeBlock")->isVisible());
         f.server.reply("POST", "/auth/send-verification", Reply::json(reply.toStdString()));
         QVERIFY(f.fillAll());
@@ -339,7 +340,7 @@ private Q_SLOTS:
     {
         Fixture f(Reply::json(R"({"emailVerification":true})"));
         QVERIFY(f.ready());
-        QTRY_VERIFY(f.screen->verificationRequired());
+        QVERIFY(f.screen->verificationRequired());
         f.server.reply("POST", "/auth/send-verification", Reply::json(R"({"sent":true})").delayed(300));
         f.server.reply("POST", "/auth/signup", Reply::json(kSignedIn));
         QVERIFY(f.fillAll());
@@ -402,7 +403,7 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         Fixture f(Reply::json(verification ? R"({"emailVerification":true})" : "{}"));
         QVERIFY(f.ready());
-        QTRY_COMPARE(f.screen->verificationRequired(), verification);
+        QCOMPARE(f.screen->verificationRequired(), verification);
         const Reply reply = body == u"drop" ? Reply::drop() : Reply::json(body.toStdString(), status);
         f.server.reply("POST", verification ? "/auth/send-verification" : "/auth/signup", reply);
         QVERIFY(f.fillAll());
