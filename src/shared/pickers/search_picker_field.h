@@ -38,7 +38,7 @@ namespace tandivo {
 class PickRowList;
 
 // How a SearchPickerField reads and reports items of type T.
-template <typename T> struct SearchPickerSpec
+template <typename T> struct PickerHooks
 {
     // The item's name: the field's text when chosen, the row title, the main search text. Required.
     std::function<QString(const T &)> labelOf;
@@ -61,7 +61,7 @@ public:
 
     // Every item that can be picked, in the order the rows show, and the item
     // chosen now. Call again whenever the options or the value change.
-    template <typename T> void setOptions(QList<T> options, std::optional<T> value, SearchPickerSpec<T> spec);
+    template <typename T> void setOptions(QList<T> options, std::optional<T> value, PickerHooks<T> hooks);
 
     // The hint shown in the empty field.
     void setHint(const QString &hint);
@@ -125,31 +125,31 @@ namespace detail {
 template <typename T> struct PickerBinding
 {
     QList<T> options;
-    SearchPickerSpec<T> spec;
+    PickerHooks<T> hooks;
 };
 
 template <typename T>
 QCoro::Task<std::optional<SearchPickerField::Created>> createThrough(std::shared_ptr<PickerBinding<T>> b,
                                                                      QString query)
 {
-    std::optional<T> item = co_await b->spec.onCreate(std::move(query));
+    std::optional<T> item = co_await b->hooks.onCreate(std::move(query));
     if (!item)
         co_return std::nullopt;
-    QString label = b->spec.labelOf(*item);
+    QString label = b->hooks.labelOf(*item);
     co_return SearchPickerField::Created{std::move(label),
-                                         [b, it = std::move(*item)] { b->spec.onChanged(it); }};
+                                         [b, it = std::move(*item)] { b->hooks.onChanged(it); }};
 }
 
 } // namespace detail
 
 template <typename T>
-void SearchPickerField::setOptions(QList<T> options, std::optional<T> value, SearchPickerSpec<T> spec)
+void SearchPickerField::setOptions(QList<T> options, std::optional<T> value, PickerHooks<T> hooks)
 {
     // Shared with the callbacks, so that a running create keeps what it needs
     // even when the owner sets new options meanwhile.
     auto bound = std::make_shared<detail::PickerBinding<T>>(
-        detail::PickerBinding<T>{std::move(options), std::move(spec)});
-    const SearchPickerSpec<T> &s = bound->spec;
+        detail::PickerBinding<T>{std::move(options), std::move(hooks)});
+    const PickerHooks<T> &s = bound->hooks;
 
     QList<PickItem> items;
     items.reserve(bound->options.size());
@@ -158,8 +158,8 @@ void SearchPickerField::setOptions(QList<T> options, std::optional<T> value, Sea
                               s.subtitleOf ? s.subtitleOf(o) : QString()});
 
     Callbacks callbacks;
-    callbacks.chooseItem = [bound](qsizetype i) { bound->spec.onChanged(bound->options.at(i)); };
-    callbacks.chooseNone = [bound] { bound->spec.onChanged(std::nullopt); };
+    callbacks.chooseItem = [bound](qsizetype i) { bound->hooks.onChanged(bound->options.at(i)); };
+    callbacks.chooseNone = [bound] { bound->hooks.onChanged(std::nullopt); };
     if (s.onCreate)
         callbacks.create = [bound](QString query) {
             return detail::createThrough<T>(bound, std::move(query));
