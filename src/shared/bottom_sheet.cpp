@@ -70,17 +70,21 @@ void BottomSheet::open()
     if (m_open || m_done)
         return;
     m_open = true;
-    static_cast<Backdrop *>(m_backdrop)->dismissible = m_dismissible;
+    static_cast<Backdrop *>(m_backdrop.data())->dismissible = m_dismissible;
     place();
     m_backdrop->show();
     m_backdrop->raise();
     show();
     raise();
-    // Focus the first control that takes it, else the sheet itself.
-    if (QWidget *w = nextInFocusChain(); w && isAncestorOf(w) && w->focusPolicy() != Qt::NoFocus)
-        w->setFocus();
-    else
-        setFocus();
+    // Focus the first control that takes it, else the sheet itself. The
+    // window's focus chain also runs through widgets outside the sheet.
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus();
+            return;
+        }
+    }
+    setFocus();
 }
 
 void BottomSheet::done(int result)

@@ -14,6 +14,7 @@
 // reject it.
 
 #include <QFrame>
+#include <QPointer>
 
 class QVBoxLayout;
 
@@ -60,7 +61,8 @@ private:
     void place();
 
     QWidget *m_window;
-    QWidget *m_backdrop;
+    // Also a child of the window, which may delete it first when it goes.
+    QPointer<QWidget> m_backdrop;
     QVBoxLayout *m_content;
     double m_heightFactor = 0;
     bool m_dismissible = true;

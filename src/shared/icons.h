@@ -16,7 +16,11 @@ namespace tandivo {
 // The code point of each glyph in the font.
 enum class Glyph : char16_t {
     accountBalance = 0xe84f,
+    addCircle = 0xe147,
+    arrowDropDown = 0xe5c5,
     barChart = 0xe26b,
+    check = 0xe5ca,
+    close = 0xe5cd,
     cloudOff = 0xe2c1,
     construction = 0xea3c,
     errorOutline = 0xe001,
@@ -32,6 +36,7 @@ enum class Glyph : char16_t {
     pointOfSale = 0xf17e,
     receiptLong = 0xef6e,
     restaurantMenu = 0xe561,
+    search = 0xe8b6,
     settings = 0xe8b8,
     visibility = 0xe8f4,
     visibilityOff = 0xe8f5,

@@ -98,6 +98,7 @@ void addAllRoutes(Routes &routes)
 {
     addHealthRoutes(routes);
     addAuthRoutes(routes);
+    addAccountRoutes(routes);
     addSettingsRoutes(routes);
     addSyncRoutes(routes);
     addErrorReportRoutes(routes);

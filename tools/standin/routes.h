@@ -63,6 +63,7 @@ void addAllRoutes(Routes &routes);
 
 void addHealthRoutes(Routes &routes);
 void addAuthRoutes(Routes &routes);
+void addAccountRoutes(Routes &routes);
 void addSettingsRoutes(Routes &routes);
 void addSyncRoutes(Routes &routes);
 void addErrorReportRoutes(Routes &routes);

@@ -1,3 +1,4 @@
+#include "auth_reply.h"
 #include "credentials.h"
 #include "http_json.h"
 #include "json_members.h"
@@ -10,27 +11,6 @@ namespace tandivo::standin {
 namespace {
 
 constexpr std::string_view kInvalid = "Invalid email or password.";
-
-std::string trimmed(std::string_view s)
-{
-    const size_t first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-        return {};
-    const size_t last = s.find_last_not_of(" \t\r\n");
-    return std::string(s.substr(first, last - first + 1));
-}
-
-// The user as the sign-in reply shows it.
-boost::json::object signedInUser(const boost::json::object &user)
-{
-    boost::json::object out;
-    for (std::string_view key :
-         {"id", "name", "email", "role", "position", "branchId", "canPrintOrders", "isOwner"}) {
-        const boost::json::value *v = user.if_contains(key);
-        out[key] = v ? *v : boost::json::value(nullptr);
-    }
-    return out;
-}
 
 // Compared against when the e-mail is unknown, so that a wrong address takes
 // as long to refuse as a wrong password.
@@ -53,7 +33,7 @@ void login(SharedStore &store, const httplib::Request &req, httplib::Response &r
         return;
     }
     const std::optional<UserRecord> user =
-        store.transaction([&](StandinStore &s) { return s.userByEmail(trimmed(*email)); });
+        store.transaction([&](StandinStore &s) { return s.userByEmail(trimmedText(*email)); });
 
     // The slow hash runs outside the store's lock.
     const bool matches = verifyPassword(*password, user ? user->passwordHash : decoyHash());
@@ -62,9 +42,7 @@ void login(SharedStore &store, const httplib::Request &req, httplib::Response &r
         sendError(res, 401, kInvalid);
         return;
     }
-    const std::string token = newToken();
-    store.transaction([&](StandinStore &s) { s.addToken(tokenDigest(token), user->id, nowSeconds()); });
-    sendJson(res, boost::json::object{{"token", token}, {"user", signedInUser(user->json)}});
+    sendJson(res, signInReply(store, *user));
 }
 
 } // namespace

@@ -1,19 +1,18 @@
 #include "features/auth/auth_pages.h"
 
-#include "shared/placeholder_page.h"
+#include "features/auth/password_reset_screen.h"
+#include "features/auth/signup_screen.h"
 
 namespace tandivo {
 
-// Placeholders until the sign-up and reset screens are built.
-
-QWidget *makeSignupPage(AppScope &, std::function<void()>)
+QWidget *makeSignupPage(AppScope &scope, std::function<void()> onSignedUp)
 {
-    return new PlaceholderPage(QObject::tr("Create your business"), Glyph::construction);
+    return new SignupScreen(scope, std::move(onSignedUp));
 }
 
-QWidget *makeForgotPasswordPage(AppScope &, QString, std::function<void(bool)>)
+QWidget *makeForgotPasswordPage(AppScope &scope, QString initialEmail, std::function<void(bool)> onDone)
 {
-    return new PlaceholderPage(QObject::tr("Reset your password"), Glyph::construction);
+    return new ForgotPasswordScreen(scope, std::move(initialEmail), std::move(onDone));
 }
 
 } // namespace tandivo

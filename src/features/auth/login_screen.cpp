@@ -1,22 +1,22 @@
 #include "features/auth/login_screen.h"
 
 #include "features/auth/auth_pages.h"
+#include "features/auth/busy_button.h"
+#include "features/auth/form_field.h"
+#include "features/auth/form_page.h"
+#include "features/auth/password_toggle.h"
 #include "features/auth/session.h"
 #include "features/auth/signup_link.h"
 
 #include "app/app_scope.h"
 #include "shared/empty_state.h"
-#include "shared/icons.h"
 #include "shared/navigator.h"
 #include "shared/snack_bar.h"
-#include "shared/spinner.h"
 
 #include "core/async.h"
 #include "core/build_stamp.h"
 
-#include <QAction>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -33,28 +33,12 @@ bool signupOpenedFromStart = false;
 
 const QColor kGrey(0x75, 0x75, 0x75);
 
-QLabel *plainLabel(const QString &objectName, const QString &text, const QString &style, QWidget *parent)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(objectName);
-    l->setTextFormat(Qt::PlainText);
-    l->setText(text);
-    l->setStyleSheet(style);
-    return l;
-}
-
 QLineEdit *labelledField(QVBoxLayout *column, const QString &objectName, const QString &label,
                          QWidget *parent)
 {
-    auto *caption =
-        plainLabel(objectName + QStringLiteral("Label"), label, QStringLiteral("color: #49454F;"), parent);
-    auto *field = new QLineEdit(parent);
-    field->setObjectName(objectName);
-    field->setMinimumHeight(40);
-    caption->setBuddy(field);
-    column->addWidget(caption);
+    auto *field = new FormField(objectName, label, parent);
     column->addWidget(field);
-    return field;
+    return field->edit();
 }
 
 } // namespace
@@ -81,10 +65,7 @@ LoginScreen::LoginScreen(AppScope &scope, std::function<void()> onSignedIn, QUrl
     m_email = labelledField(c, QStringLiteral("email"), tr("Email"), column);
     c->addSpacing(6);
     m_password = labelledField(c, QStringLiteral("password"), tr("Password"), column);
-    m_password->setEchoMode(QLineEdit::Password);
-    m_togglePassword = m_password->addAction(QIcon(), QLineEdit::TrailingPosition);
-    m_togglePassword->setObjectName(QStringLiteral("togglePassword"));
-    connect(m_togglePassword, &QAction::triggered, this, &LoginScreen::togglePasswordHidden);
+    m_passwordToggle = new PasswordToggle(m_password);
     connect(m_password, &QLineEdit::returnPressed, this, [this] {
         if (!m_busy)
             startDetached(submit());
@@ -96,15 +77,7 @@ LoginScreen::LoginScreen(AppScope &scope, std::function<void()> onSignedIn, QUrl
     c->addSpacing(6);
     c->addWidget(m_error);
 
-    m_login = new QPushButton(tr("Login"), column);
-    m_login->setObjectName(QStringLiteral("login"));
-    m_login->setProperty("filled", true);
-    m_login->setMinimumHeight(44);
-    m_spinner = new Spinner(20, m_login, Qt::white);
-    auto *spinnerLayout = new QHBoxLayout(m_login);
-    spinnerLayout->setContentsMargins(0, 0, 0, 0);
-    spinnerLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
-    m_spinner->hide();
+    m_login = new BusyButton(QStringLiteral("login"), tr("Login"), column);
     connect(m_login, &QPushButton::clicked, this, [this] {
         if (!m_busy)
             startDetached(submit());
@@ -147,7 +120,6 @@ LoginScreen::LoginScreen(AppScope &scope, std::function<void()> onSignedIn, QUrl
     outer->addStretch(1);
     column->setMinimumWidth(320);
 
-    showPasswordState();
     setFocusProxy(m_email);
 
     if (!signupOpenedFromStart && wantsSignup(startAddress)) {
@@ -226,9 +198,7 @@ void LoginScreen::openSignup()
 void LoginScreen::setBusy(bool busy)
 {
     m_busy = busy;
-    m_login->setEnabled(!busy);
-    m_login->setText(busy ? QString() : tr("Login"));
-    m_spinner->setVisible(busy);
+    m_login->setBusy(busy);
     m_forgot->setEnabled(!busy);
     m_signup->setEnabled(!busy);
 }
@@ -237,20 +207,6 @@ void LoginScreen::setError(std::optional<QString> error)
 {
     m_error->setText(error.value_or(QString()));
     m_error->setVisible(error.has_value());
-}
-
-void LoginScreen::togglePasswordHidden()
-{
-    m_passwordHidden = !m_passwordHidden;
-    showPasswordState();
-}
-
-void LoginScreen::showPasswordState()
-{
-    m_password->setEchoMode(m_passwordHidden ? QLineEdit::Password : QLineEdit::Normal);
-    m_togglePassword->setIcon(icons::icon(m_passwordHidden ? Glyph::visibilityOff : Glyph::visibility, 20,
-                                          QColor(0x49, 0x45, 0x4F)));
-    m_togglePassword->setToolTip(m_passwordHidden ? tr("Show password") : tr("Hide password"));
 }
 
 } // namespace tandivo

@@ -13,7 +13,6 @@
 #include <functional>
 #include <optional>
 
-class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -21,7 +20,8 @@ class QPushButton;
 namespace tandivo {
 
 class AppScope;
-class Spinner;
+class BusyButton;
+class PasswordToggle;
 
 class LoginScreen : public QWidget
 {
@@ -44,21 +44,17 @@ private:
     void openSignup();
     void setBusy(bool busy);
     void setError(std::optional<QString> error);
-    void togglePasswordHidden();
-    void showPasswordState();
 
     AppScope &m_scope;
     std::function<void()> m_onSignedIn;
     bool m_busy = false;
-    bool m_passwordHidden = true;
 
     QLineEdit *m_email;
     QLineEdit *m_password;
-    QAction *m_togglePassword;
+    PasswordToggle *m_passwordToggle;
     QLabel *m_error;
     QLabel *m_rememberNotice;
-    QPushButton *m_login;
-    Spinner *m_spinner;
+    BusyButton *m_login;
     QPushButton *m_forgot;
     QPushButton *m_signup;
 };

@@ -2,6 +2,7 @@
 // read what is shown. The service is the in-process stand-in.
 #include "features/auth/login_screen.h"
 #include "features/auth/session.h"
+#include "features/auth/signup_screen.h"
 
 #include "app/app_scope.h"
 #include "data/remote/api_client.h"
@@ -66,6 +67,13 @@ struct Fixture : SessionRig
     bool settled()
     {
         return QTest::qWaitFor([this] { return login()->isEnabled(); }, 5000);
+    }
+    // The sign-up page is on top and has heard the service's sign-in options
+    // (its request must end before the client goes).
+    bool signupShown()
+    {
+        auto *signup = qobject_cast<SignupScreen *>(navigator.top());
+        return signup && QTest::qWaitFor([signup] { return !signup->askingServer(); }, 5000);
     }
 };
 
@@ -213,6 +221,7 @@ private Q_SLOTS:
         f.navigator.pop();
         QTest::mouseClick(f.child<QPushButton>("signup"), Qt::LeftButton);
         QCOMPARE(f.navigator.depth(), 2);
+        QVERIFY(f.signupShown());
         f.navigator.pop();
 
         // Back from the reset page shows nothing; a changed password is confirmed.
@@ -230,6 +239,7 @@ private Q_SLOTS:
             Fixture f(QUrl(QStringLiteral("tandivo:?signup=1")));
             QCOMPARE(f.navigator.depth(), 1); // after the first frame
             QTRY_COMPARE(f.navigator.depth(), 2);
+            QVERIFY(f.signupShown());
         }
         Fixture again(QUrl(QStringLiteral("tandivo:?signup=1")));
         QTest::qWait(50);

@@ -1,0 +1,88 @@
+#pragma once
+
+// The sign-up screen: creates a business together with its owner and signs
+// the owner in. When the service asks for e-mail verification, a 6-digit
+// code is sent to the owner first and goes with the sign-up.
+//
+//     nav->push(new SignupScreen(scope, [=] { nav->pop(); onSignedIn(); }));
+
+#include <QCoro/QCoroTask>
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace tandivo {
+
+class AppScope;
+class BusyButton;
+class FormField;
+
+class SignupScreen : public QWidget
+{
+    Q_OBJECT
+public:
+    // `onSignedUp` runs after a successful sign-up, even when the screen was
+    // already taken away by then.
+    SignupScreen(AppScope &scope, std::function<void()> onSignedUp, QWidget *parent = nullptr);
+
+    // The kinds of business offered, "Retail" first.
+    static const QStringList &businessTypes();
+
+    bool verificationRequired() const { return m_verificationRequired; }
+    // True while the service's sign-in options are being asked for.
+    bool askingServer() const { return m_askingServer; }
+    std::optional<QString> country() const { return m_country; }
+
+private:
+    void buildForm(QVBoxLayout *column);
+    QWidget *buildCountryBox(QWidget *parent);
+    QWidget *buildTermsRow(QWidget *parent);
+    QWidget *buildCodeBlock(QWidget *parent);
+
+    QCoro::Task<> askServer();
+    QCoro::Task<> pickCountry();
+    QCoro::Task<> sendCode();
+    QCoro::Task<> submit();
+    void pressMain();
+    bool passScreenChecks();
+    void refresh();
+    void setError(std::optional<QString> error);
+    void setInfo(std::optional<QString> info);
+
+    AppScope &m_scope;
+    std::function<void()> m_onSignedUp;
+
+    FormField *m_businessName = nullptr;
+    FormField *m_name = nullptr;
+    FormField *m_email = nullptr;
+    FormField *m_mobile = nullptr;
+    FormField *m_password = nullptr;
+    FormField *m_confirm = nullptr;
+    FormField *m_code = nullptr;
+    QLabel *m_countryText = nullptr;
+    QComboBox *m_businessType = nullptr;
+    QCheckBox *m_terms = nullptr;
+    QWidget *m_codeBlock = nullptr;
+    QPushButton *m_resend = nullptr;
+    QLabel *m_info = nullptr;
+    QLabel *m_error = nullptr;
+    BusyButton *m_main = nullptr;
+    QPushButton *m_back = nullptr;
+
+    std::optional<QString> m_country;
+    bool m_verificationRequired = false;
+    bool m_askingServer = false;
+    bool m_codeSent = false;
+    bool m_busy = false;    // a sign-up request runs
+    bool m_sending = false; // a code request runs
+};
+
+} // namespace tandivo

@@ -1,0 +1,52 @@
+#include "features/auth/terms_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace tandivo {
+
+TermsDialog::TermsDialog(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("termsDialog"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(tr("Terms & Conditions"));
+    setMinimumWidth(380);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *title = new QLabel(this);
+    title->setObjectName(QStringLiteral("termsTitle"));
+    title->setTextFormat(Qt::PlainText);
+    title->setText(tr("Terms & Conditions"));
+    title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
+    layout->addWidget(title);
+
+    auto *body = new QLabel(this);
+    body->setObjectName(QStringLiteral("termsBody"));
+    body->setTextFormat(Qt::PlainText);
+    body->setWordWrap(true);
+    body->setText(bodyText());
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(body);
+    layout->addWidget(scroll, 1);
+
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *close = buttons->addButton(tr("Close"), QDialogButtonBox::RejectRole);
+    close->setObjectName(QStringLiteral("termsClose"));
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+QString TermsDialog::bodyText()
+{
+    return tr("By creating an account you agree to use this software lawfully and to keep your login details "
+              "secure. Your business data is stored to operate the service.") +
+           QStringLiteral("\n\n") +
+           tr("This is a summary — your full agreement with the provider governs use of the service.");
+}
+
+} // namespace tandivo

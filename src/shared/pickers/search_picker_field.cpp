@@ -1,0 +1,291 @@
+#include "shared/pickers/search_picker_field.h"
+
+#include "shared/icons.h"
+#include "shared/pickers/pick_row_list.h"
+
+#include "core/async.h"
+
+#include <QAction>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tandivo {
+
+namespace {
+constexpr int kListMaxWidth = 420;
+constexpr int kListMaxHeight = 320;
+constexpr int kListMinWidth = 240;
+const QColor kIconColor(0x49, 0x45, 0x4F);
+} // namespace
+
+SearchPickerField::SearchPickerField(QWidget *parent)
+    : QWidget(parent), m_label(new QLabel(this)), m_edit(new QLineEdit(this))
+{
+    setObjectName(QStringLiteral("searchPickerField"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+
+    m_label->setObjectName(QStringLiteral("pickerLabel"));
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setStyleSheet(QStringLiteral("color: #49454F;"));
+    m_label->setBuddy(m_edit);
+    m_label->hide();
+    layout->addWidget(m_label);
+
+    m_edit->setObjectName(QStringLiteral("pickerText"));
+    layout->addWidget(m_edit);
+    setDense(false);
+
+    // Trailing actions sit from the edge inwards: the arrow at the end, the cross before it.
+    m_arrow =
+        m_edit->addAction(icons::icon(Glyph::arrowDropDown, 22, kIconColor), QLineEdit::TrailingPosition);
+    m_arrow->setObjectName(QStringLiteral("pickerArrow"));
+    connect(m_arrow, &QAction::triggered, this, [this] {
+        m_edit->setFocus(Qt::OtherFocusReason);
+        refreshRows();
+    });
+    m_clear = m_edit->addAction(icons::icon(Glyph::close, 18, kIconColor), QLineEdit::TrailingPosition);
+    m_clear->setObjectName(QStringLiteral("pickerClear"));
+    m_clear->setToolTip(tr("Clear"));
+    connect(m_clear, &QAction::triggered, this, &SearchPickerField::clearChoice);
+
+    connect(m_edit, &QLineEdit::textEdited, this, &SearchPickerField::refreshRows);
+    connect(m_edit, &QLineEdit::textChanged, this, &SearchPickerField::updateClearButton);
+    m_edit->installEventFilter(this);
+    setFocusProxy(m_edit);
+    updateClearButton();
+}
+
+SearchPickerField::~SearchPickerField()
+{
+    // The list lives in the window, not in the field.
+    delete m_list;
+}
+
+void SearchPickerField::setItems(QList<PickItem> items, std::optional<QString> valueLabel,
+                                 Callbacks callbacks)
+{
+    m_items = std::move(items);
+    m_valueLabel = std::move(valueLabel);
+    m_callbacks = std::move(callbacks);
+    // While the user types, the text is theirs; otherwise it shows the value.
+    if (m_edit->hasFocus())
+        refreshRows();
+    else
+        restoreLabel();
+    updateClearButton();
+}
+
+void SearchPickerField::setHint(const QString &hint)
+{
+    m_edit->setPlaceholderText(hint);
+}
+
+void SearchPickerField::setLabelText(const QString &label)
+{
+    m_label->setText(label);
+    m_label->setVisible(!label.isEmpty());
+}
+
+void SearchPickerField::setNoneLabel(std::optional<QString> label)
+{
+    m_rules.noneLabel = std::move(label);
+}
+
+void SearchPickerField::setCreateLabel(const QString &label)
+{
+    m_rules.createLabel = label;
+}
+
+void SearchPickerField::setDense(bool dense)
+{
+    m_edit->setMinimumHeight(dense ? 30 : 40);
+}
+
+bool SearchPickerField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_edit) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            if (static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason &&
+                !m_edit->text().isEmpty())
+                QTimer::singleShot(0, m_edit, &QLineEdit::selectAll); // after the click placed the cursor
+            refreshRows();
+            break;
+        case QEvent::FocusOut:
+            // A context menu does not leave the field.
+            if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+                hideList();
+                restoreLabel();
+            }
+            break;
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            const bool shown = m_list && m_list->isVisible();
+            if (key == Qt::Key_Down || key == Qt::Key_Up) {
+                if (!shown)
+                    refreshRows();
+                else
+                    m_list->moveHighlight(key == Qt::Key_Down ? 1 : -1);
+                return true;
+            }
+            if (shown && (key == Qt::Key_Return || key == Qt::Key_Enter) && m_list->highlightedRow() >= 0) {
+                pickRow(m_list->highlightedRow());
+                return true;
+            }
+            if (shown && key == Qt::Key_Escape) {
+                hideList();
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    } else if (m_list && watched == m_list->parentWidget() && event->type() == QEvent::Resize &&
+               m_list->isVisible()) {
+        placeList();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SearchPickerField::refreshRows()
+{
+    if (!m_edit->hasFocus()) {
+        hideList();
+        return;
+    }
+    PickRowRules rules = m_rules;
+    rules.canCreate = bool(m_callbacks.create);
+    QList<PickRow> rows = pickRows(m_items, m_edit->text(), rules);
+    if (rows.isEmpty()) {
+        hideList();
+        return;
+    }
+    if (!m_list || m_list->parentWidget() != window()) {
+        delete m_list;
+        m_list = new PickRowList(window());
+        m_list->setObjectName(QStringLiteral("pickerRows"));
+        connect(m_list, &PickRowList::rowPicked, this, &SearchPickerField::pickRow);
+        window()->installEventFilter(this);
+    }
+    m_list->setRows(std::move(rows));
+    placeList();
+    m_list->show();
+    m_list->raise();
+}
+
+void SearchPickerField::placeList()
+{
+    QWidget *win = m_list->parentWidget();
+    const QPoint top = m_edit->mapTo(win, QPoint(0, 0));
+    const QPoint below = top + QPoint(0, m_edit->height());
+    int width = std::min(kListMaxWidth, std::max(m_edit->width(), kListMinWidth));
+    width = std::max(1, std::min(width, win->width() - below.x()));
+    const int height = std::min(kListMaxHeight, m_list->contentHeight());
+    const int roomBelow = win->height() - below.y();
+    const int y = height > roomBelow && top.y() > roomBelow ? std::max(0, top.y() - height) : below.y();
+    m_list->setGeometry(below.x(), y, width, height);
+}
+
+void SearchPickerField::hideList()
+{
+    if (m_list)
+        m_list->hide();
+}
+
+void SearchPickerField::pickRow(int row)
+{
+    if (!m_list || row < 0 || row >= m_list->rows().size())
+        return;
+    const PickRow picked = m_list->rows().at(row);
+    QPointer<SearchPickerField> self(this);
+    switch (picked.kind) {
+    case PickRow::Kind::item: {
+        m_edit->setText(picked.title);
+        // A copy: the owner may set new options (and callbacks) while told.
+        const auto choose = m_callbacks.chooseItem;
+        if (choose)
+            choose(picked.item);
+        break;
+    }
+    case PickRow::Kind::none: {
+        const auto choose = m_callbacks.chooseNone;
+        if (choose)
+            choose();
+        if (self)
+            m_edit->clear();
+        break;
+    }
+    case PickRow::Kind::create: {
+        const QString query = pickQuery(m_edit->text());
+        leave();
+        startDetached(create(query));
+        return;
+    }
+    }
+    if (self)
+        leave();
+}
+
+void SearchPickerField::leave()
+{
+    m_edit->clearFocus();
+    hideList();
+    restoreLabel();
+}
+
+void SearchPickerField::clearChoice()
+{
+    m_edit->clear();
+    QPointer<SearchPickerField> self(this);
+    const auto choose = m_callbacks.chooseNone;
+    if (choose)
+        choose();
+    if (self)
+        refreshRows();
+}
+
+QCoro::Task<> SearchPickerField::create(QString query)
+{
+    const auto make = m_callbacks.create;
+    if (!make)
+        co_return;
+    QPointer<SearchPickerField> self(this);
+    std::optional<Created> created;
+    try {
+        created = co_await make(std::move(query));
+    } catch (...) {
+        if (self)
+            restoreLabel();
+        throw;
+    }
+    if (!self)
+        co_return;
+    if (!created) {
+        restoreLabel();
+        co_return;
+    }
+    if (created->choose)
+        created->choose();
+    if (self)
+        m_edit->setText(created->label);
+}
+
+void SearchPickerField::restoreLabel()
+{
+    m_edit->setText(m_valueLabel.value_or(QString()));
+    updateClearButton();
+}
+
+void SearchPickerField::updateClearButton()
+{
+    m_clear->setVisible(m_valueLabel.has_value() || !m_edit->text().isEmpty());
+}
+
+} // namespace tandivo

@@ -1,0 +1,173 @@
+#pragma once
+
+// A text field with a list of matching items under it, for picking one record
+// (product, customer, supplier, account ...) out of a list the form already
+// holds. It can offer a row that clears the choice and a row that creates an
+// item from the typed text. It never changes its value itself: the owner is
+// told each choice and sets the options again with the new value.
+//
+//     auto *field = new SearchPickerField(this);
+//     field->setNoneLabel(tr("Walk-in (no customer)"));
+//     field->setOptions<Customer>(customers, current, {
+//         .labelOf = [](const Customer &c) { return c.name; },
+//         .searchTextOf = [](const Customer &c) { return c.phone + u' ' + c.email; },
+//         .onChanged = [this](std::optional<Customer> c) { choose(std::move(c)); },
+//     });
+//
+// The list floats inside the window under the field (at most 420 by 320) and
+// shows while the field has focus and something matches. Leaving the field
+// puts back the label of the current value.
+
+#include "shared/pickers/pick_rows.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+
+namespace tandivo {
+
+class PickRowList;
+
+// How a SearchPickerField reads and reports items of type T.
+template <typename T> struct PickerHooks
+{
+    // The item's name: the field's text when chosen, the row title, the main search text. Required.
+    std::function<QString(const T &)> labelOf;
+    // Further text the search matches (codes, barcodes, phone, e-mail); never shown.
+    std::function<QString(const T &)> searchTextOf;
+    // The second line of a row.
+    std::function<QString(const T &)> subtitleOf;
+    // Told each new choice; none means no item. Required.
+    std::function<void(std::optional<T>)> onChanged;
+    // When given, a create row is offered; called with the query, yields the new item or none.
+    std::function<QCoro::Task<std::optional<T>>(QString)> onCreate;
+};
+
+class SearchPickerField : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SearchPickerField(QWidget *parent = nullptr);
+    ~SearchPickerField() override;
+
+    // Every item that can be picked, in the order the rows show, and the item
+    // chosen now. Call again whenever the options or the value change.
+    template <typename T> void setOptions(QList<T> options, std::optional<T> value, PickerHooks<T> hooks);
+
+    // The hint shown in the empty field.
+    void setHint(const QString &hint);
+    // The caption above the field (none when empty).
+    void setLabelText(const QString &label);
+    // When set, the list starts with a row of that text (in italics) that clears the choice.
+    void setNoneLabel(std::optional<QString> label);
+    // The create row's text; its first "%s" is replaced by the typed text.
+    void setCreateLabel(const QString &label);
+    // A compact field.
+    void setDense(bool dense);
+
+    QLineEdit *lineEdit() const { return m_edit; }
+    // The list under the field; exists once it was first shown.
+    PickRowList *rowList() const { return m_list; }
+
+    // A created item as the field sees it: its label, and the step that
+    // tells the owner about it.
+    struct Created
+    {
+        QString label;
+        std::function<void()> choose;
+    };
+    struct Callbacks
+    {
+        std::function<void(qsizetype)> chooseItem; // index into the items
+        std::function<void()> chooseNone;
+        std::function<QCoro::Task<std::optional<Created>>(QString)> create;
+    };
+    // The untyped form of setOptions.
+    void setItems(QList<PickItem> items, std::optional<QString> valueLabel, Callbacks callbacks);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void refreshRows();
+    void placeList();
+    void hideList();
+    void pickRow(int row);
+    // Gives up the focus; the text goes back to the value's label.
+    void leave();
+    void clearChoice();
+    QCoro::Task<> create(QString query);
+    void restoreLabel();
+    void updateClearButton();
+
+    QLabel *m_label;
+    QLineEdit *m_edit;
+    QAction *m_clear;
+    QAction *m_arrow;
+    QPointer<PickRowList> m_list;
+    QList<PickItem> m_items;
+    std::optional<QString> m_valueLabel;
+    Callbacks m_callbacks;
+    PickRowRules m_rules;
+};
+
+namespace detail {
+
+template <typename T> struct PickerBinding
+{
+    QList<T> options;
+    PickerHooks<T> hooks;
+};
+
+template <typename T>
+QCoro::Task<std::optional<SearchPickerField::Created>> createThrough(std::shared_ptr<PickerBinding<T>> b,
+                                                                     QString query)
+{
+    std::optional<T> item = co_await b->hooks.onCreate(std::move(query));
+    if (!item)
+        co_return std::nullopt;
+    QString label = b->hooks.labelOf(*item);
+    co_return SearchPickerField::Created{std::move(label),
+                                         [b, it = std::move(*item)] { b->hooks.onChanged(it); }};
+}
+
+} // namespace detail
+
+template <typename T>
+void SearchPickerField::setOptions(QList<T> options, std::optional<T> value, PickerHooks<T> hooks)
+{
+    // Shared with the callbacks, so that a running create keeps what it needs
+    // even when the owner sets new options meanwhile.
+    auto bound = std::make_shared<detail::PickerBinding<T>>(
+        detail::PickerBinding<T>{std::move(options), std::move(hooks)});
+    const PickerHooks<T> &s = bound->hooks;
+
+    QList<PickItem> items;
+    items.reserve(bound->options.size());
+    for (const T &o : bound->options)
+        items.append(PickItem{s.labelOf(o), s.searchTextOf ? s.searchTextOf(o) : QString(),
+                              s.subtitleOf ? s.subtitleOf(o) : QString()});
+
+    Callbacks callbacks;
+    callbacks.chooseItem = [bound](qsizetype i) { bound->hooks.onChanged(bound->options.at(i)); };
+    callbacks.chooseNone = [bound] { bound->hooks.onChanged(std::nullopt); };
+    if (s.onCreate)
+        callbacks.create = [bound](QString query) {
+            return detail::createThrough<T>(bound, std::move(query));
+        };
+    std::optional<QString> valueLabel;
+    if (value)
+        valueLabel = s.labelOf(*value);
+    setItems(std::move(items), std::move(valueLabel), std::move(callbacks));
+}
+
+} // namespace tandivo

@@ -1,0 +1,437 @@
+// The search pickers: the rows for a query, the reference lists, the field
+// and the search sheet driven offscreen.
+#include "shared/pickers/pick_row_list.h"
+#include "shared/pickers/pick_rows.h"
+#include "shared/pickers/reference_data.h"
+#include "shared/pickers/search_picker_field.h"
+#include "shared/pickers/search_picker_sheet.h"
+
+#include "task_wait.h"
+
+#include <QCoro/QCoroTimer>
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSet>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace tandivo;
+
+namespace {
+
+struct Drink
+{
+    QString name;
+    QString barcode;
+    QString size;
+};
+
+const QList<Drink> kDrinks{
+    {QStringLiteral("Coke"), QStringLiteral("5449000000996"), QStringLiteral("330 ml")},
+    {QStringLiteral("Coke Zero"), QStringLiteral("5449000131805"), QString()},
+    {QStringLiteral("Fanta Orange"), QStringLiteral("5449000011527"), QString()},
+    {QStringLiteral("Sprite"), QStringLiteral("5449000014535"), QString()}};
+
+QList<PickItem> drinkItems()
+{
+    QList<PickItem> items;
+    for (const Drink &d : kDrinks)
+        items.append({d.name, d.barcode, d.size});
+    return items;
+}
+
+// A row as text: "~none", "item", "+create".
+QStringList rowTexts(const QList<PickRow> &rows)
+{
+    QStringList out;
+    for (const PickRow &r : rows) {
+        const QString prefix = r.kind == PickRow::Kind::none     ? QStringLiteral("~")
+                               : r.kind == PickRow::Kind::create ? QStringLiteral("+")
+                                                                 : QString();
+        out << prefix + r.title;
+    }
+    return out;
+}
+
+QStringList shownRows(const PickRowList *list)
+{
+    return list ? rowTexts(list->rows()) : QStringList();
+}
+
+void clickRow(PickRowList *list, int row)
+{
+    const QRect r = list->visualRect(list->model()->index(row, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+// A form with a drink picker and another field to move the focus to. The
+// owner keeps the chosen drink and sets the options again on each change,
+// unless it only collects picks (value stays none).
+struct PickerForm
+{
+    QWidget window;
+    SearchPickerField *field = new SearchPickerField(&window);
+    QLineEdit *other = new QLineEdit(&window);
+    std::optional<Drink> value;
+    bool collectOnly = false;
+    QStringList told; // each onChanged: the name, or "(none)"
+    std::function<QCoro::Task<std::optional<Drink>>(QString)> onCreate;
+
+    explicit PickerForm(std::optional<Drink> initial = std::nullopt) : value(std::move(initial))
+    {
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(field);
+        layout->addWidget(other);
+        layout->addStretch(1);
+        window.resize(500, 500);
+        rebuild();
+    }
+
+    bool show()
+    {
+        window.show();
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
+        other->setFocus(); // the window gave the focus to the picker
+        return !field->lineEdit()->hasFocus();
+    }
+
+    void rebuild()
+    {
+        field->setOptions<Drink>(kDrinks, value,
+                                 {.labelOf = [](const Drink &d) { return d.name; },
+                                  .searchTextOf = [](const Drink &d) { return d.barcode; },
+                                  .subtitleOf = [](const Drink &d) { return d.size; },
+                                  .onChanged =
+                                      [this](std::optional<Drink> d) {
+                                          told << (d ? d->name : QStringLiteral("(none)"));
+                                          if (!collectOnly) {
+                                              value = std::move(d);
+                                              rebuild();
+                                          }
+                                      },
+                                  .onCreate = onCreate});
+    }
+
+    QString text() const { return field->lineEdit()->text(); }
+    bool listShown() const { return field->rowList() && field->rowList()->isVisible(); }
+    void type(const QString &s)
+    {
+        field->lineEdit()->setFocus(Qt::MouseFocusReason);
+        field->lineEdit()->selectAll();
+        QTest::keyClicks(field->lineEdit(), s);
+    }
+};
+
+QCoro::Task<std::optional<Drink>> createNothing(QString)
+{
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<Drink>> createDrink(QString name)
+{
+    co_await QCoro::sleepFor(std::chrono::milliseconds(10));
+    co_return Drink{name + QStringLiteral(" Light"), QString(), QString()};
+}
+
+} // namespace
+
+class TestPickers : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void rows_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("noneLabel"); // "" for none
+        QTest::addColumn<bool>("canCreate");
+        QTest::addColumn<QString>("createLabel"); // "" for the default
+        QTest::addColumn<QStringList>("rows");
+        const QStringList all{"Coke", "Coke Zero", "Fanta Orange", "Sprite"};
+
+        QTest::newRow("spaces only: everything, in order, no create row") << "   "
+                                                                          << "" << true << "" << all;
+        QTest::newRow("empty query") << ""
+                                     << "" << false << "" << all;
+        QTest::newRow("case-insensitive substring") << "ZER"
+                                                    << "" << false << "" << QStringList{"Coke Zero"};
+        QTest::newRow("query trimmed") << "  oran "
+                                       << "" << false << "" << QStringList{"Fanta Orange"};
+        QTest::newRow("inner blanks kept") << "coke  zero"
+                                           << "" << false << "" << QStringList{};
+        QTest::newRow("a name equal to the query: no create row")
+            << "COKE"
+            << "" << true << "" << QStringList{"Coke", "Coke Zero"};
+        QTest::newRow("names only containing the query: create row")
+            << "cok"
+            << "" << true << "" << QStringList{"Coke", "Coke Zero", "+Add \"cok\""};
+        QTest::newRow("create row carries the trimmed query")
+            << " fanta "
+            << "" << true << "" << QStringList{"Fanta Orange", "+Add \"fanta\""};
+        QTest::newRow("match through the search text, create still offered")
+            << "5449000011"
+            << "" << true << "" << QStringList{"Fanta Orange", "+Add \"5449000011\""};
+        QTest::newRow("match through the search text") << "000014535"
+                                                       << "" << false << "" << QStringList{"Sprite"};
+        QTest::newRow("none row first") << "spr"
+                                        << "None" << false << "" << QStringList{"~None", "Sprite"};
+        QTest::newRow("none row with everything")
+            << " "
+            << "All drinks" << true << "" << QStringList{"~All drinks"} + all;
+        QTest::newRow("nothing matches: not even the none row") << "tea"
+                                                                << "None" << false << "" << QStringList{};
+        QTest::newRow("nothing matches but a create row")
+            << "tea"
+            << "None" << true << "" << QStringList{"~None", "+Add \"tea\""};
+        QTest::newRow("caller's create label, first %s only")
+            << "tea"
+            << "" << true << "Add \"%s\" as a new %s" << QStringList{"+Add \"tea\" as a new %s"};
+        QTest::newRow("query taken literally") << ".*"
+                                               << "" << false << "" << QStringList{};
+    }
+
+    void rows()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, noneLabel);
+        QFETCH(bool, canCreate);
+        QFETCH(QString, createLabel);
+        QFETCH(QStringList, rows);
+        PickRowRules rules;
+        if (!noneLabel.isEmpty())
+            rules.noneLabel = noneLabel;
+        rules.canCreate = canCreate;
+        if (!createLabel.isEmpty())
+            rules.createLabel = createLabel;
+        QCOMPARE(rowTexts(pickRows(drinkItems(), query, rules)), rows);
+    }
+
+    void rowsPointAtTheirItems()
+    {
+        const QList<PickRow> rows = pickRows(drinkItems(), QStringLiteral("coke"), {});
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0],
+                 (PickRow{PickRow::Kind::item, 0, QStringLiteral("Coke"), QStringLiteral("330 ml")}));
+        QCOMPARE(rows[1].item, 1);
+        QCOMPARE(rows[1].subtitle, QString());
+    }
+
+    void referenceLists()
+    {
+        const QList<PickOption> currencies = currencyOptions();
+        QCOMPARE(currencies.size(), 70);
+        QCOMPARE(currencies.first(), (PickOption{"GHS", QStringLiteral("GHS \u2014 Ghanaian Cedi")}));
+        QCOMPARE(currencies.at(2), (PickOption{"USD", QStringLiteral("USD \u2014 US Dollar")}));
+        QCOMPARE(currencies.last(), (PickOption{"SDG", QStringLiteral("SDG \u2014 Sudanese Pound")}));
+        QSet<QString> codes;
+        for (const PickOption &c : currencies) {
+            QCOMPARE(c.value.size(), 3);
+            QVERIFY(c.label.startsWith(c.value + QStringLiteral(" \u2014 ")));
+            codes.insert(c.value);
+        }
+        QCOMPARE(codes.size(), 70);
+
+        const QList<PickOption> countries = countryOptions();
+        QCOMPARE(countries.size(), 197);
+        QCOMPARE(countries.first().value, QStringLiteral("Afghanistan"));
+        QCOMPARE(countries.last().value, QStringLiteral("Zimbabwe"));
+        QSet<QString> names;
+        for (const PickOption &c : countries) {
+            QCOMPARE(c.label, c.value);
+            names.insert(c.value);
+        }
+        QCOMPARE(names.size(), 197);
+        QVERIFY(names.contains(QStringLiteral("C\u00f4te d'Ivoire")));
+        QVERIFY(names.contains(QStringLiteral("Congo (Kinshasa)")));
+        QVERIFY(names.contains(QStringLiteral("Ghana")));
+    }
+
+    void leavingTheFieldRestoresTheLabel()
+    {
+        PickerForm f(kDrinks[0]);
+        QVERIFY(f.show());
+        QCOMPARE(f.text(), QStringLiteral("Coke"));
+        QVERIFY(!f.listShown());
+
+        f.type(QStringLiteral("fan"));
+        QVERIFY(f.listShown());
+        QCOMPARE(shownRows(f.field->rowList()), QStringList{"Fanta Orange"});
+        QVERIFY(f.field->rowList()->width() <= 420 && f.field->rowList()->height() <= 320);
+
+        f.other->setFocus(Qt::TabFocusReason);
+        QCOMPARE(f.text(), QStringLiteral("Coke"));
+        QVERIFY(!f.listShown());
+        QVERIFY(f.told.isEmpty());
+
+        // Typed over an empty field: empty again.
+        PickerForm empty;
+        QVERIFY(empty.show());
+        empty.type(QStringLiteral("spr"));
+        empty.other->setFocus(Qt::TabFocusReason);
+        QCOMPARE(empty.text(), QString());
+    }
+
+    void pickingTellsTheOwner()
+    {
+        PickerForm f;
+        f.field->setNoneLabel(QStringLiteral("No drink"));
+        QVERIFY(f.show());
+
+        // Keys move a highlight through the rows; Enter picks.
+        f.type(QStringLiteral("o"));
+        QCOMPARE(shownRows(f.field->rowList()),
+                 (QStringList{"~No drink", "Coke", "Coke Zero", "Fanta Orange"}));
+        QTest::keyClick(f.field->lineEdit(), Qt::Key_Down);
+        QTest::keyClick(f.field->lineEdit(), Qt::Key_Down);
+        QTest::keyClick(f.field->lineEdit(), Qt::Key_Down);
+        QTest::keyClick(f.field->lineEdit(), Qt::Key_Return);
+        QCOMPARE(f.told, QStringList{"Coke Zero"});
+        QCOMPARE(f.text(), QStringLiteral("Coke Zero"));
+        QVERIFY(!f.field->lineEdit()->hasFocus());
+        QVERIFY(!f.listShown());
+
+        // The none row clears the choice.
+        f.type(QStringLiteral("sp"));
+        clickRow(f.field->rowList(), 0);
+        QCOMPARE(f.told, (QStringList{"Coke Zero", "(none)"}));
+        QCOMPARE(f.text(), QString());
+        QVERIFY(!f.value);
+
+        // An owner that only collects picks gets an empty field back.
+        f.collectOnly = true;
+        f.type(QStringLiteral("sprite"));
+        clickRow(f.field->rowList(), 1);
+        QCOMPARE(f.told.last(), QStringLiteral("Sprite"));
+        QCOMPARE(f.text(), QString());
+
+        // The clear button: there while a value is chosen or text is typed.
+        f.collectOnly = false;
+        f.value = kDrinks[3];
+        f.rebuild();
+        QCOMPARE(f.text(), QStringLiteral("Sprite"));
+        auto *clear = f.field->findChild<QAction *>(QStringLiteral("pickerClear"));
+        QVERIFY(clear->isVisible());
+        QCOMPARE(clear->toolTip(), QStringLiteral("Clear"));
+        clear->trigger();
+        QCOMPARE(f.told.last(), QStringLiteral("(none)"));
+        QCOMPARE(f.text(), QString());
+        QVERIFY(!clear->isVisible());
+    }
+
+    void ownerChangesTheValue()
+    {
+        PickerForm f(kDrinks[0]);
+        QVERIFY(f.show());
+        f.value = kDrinks[1];
+        f.rebuild();
+        QCOMPARE(f.text(), QStringLiteral("Coke Zero"));
+
+        // While the user types, the typed text stays until the field is left.
+        f.type(QStringLiteral("fa"));
+        f.value = kDrinks[3];
+        f.rebuild();
+        QCOMPARE(f.text(), QStringLiteral("fa"));
+        f.other->setFocus(Qt::TabFocusReason);
+        QCOMPARE(f.text(), QStringLiteral("Sprite"));
+    }
+
+    void createRow()
+    {
+        PickerForm f(kDrinks[0]);
+        f.onCreate = createNothing;
+        f.rebuild();
+        QVERIFY(f.show());
+
+        // Nothing created: the earlier value's label, nobody told.
+        f.type(QStringLiteral("tea"));
+        QCOMPARE(shownRows(f.field->rowList()), QStringList{"+Add \"tea\""});
+        clickRow(f.field->rowList(), 0);
+        QTRY_COMPARE(f.text(), QStringLiteral("Coke"));
+        QVERIFY(f.told.isEmpty());
+
+        // A created item is told and shown.
+        f.onCreate = createDrink;
+        f.field->setCreateLabel(QStringLiteral("Add \"%s\" as a new drink"));
+        f.rebuild();
+        f.type(QStringLiteral(" tea "));
+        QCOMPARE(shownRows(f.field->rowList()), QStringList{"+Add \"tea\" as a new drink"});
+        QTest::keyClick(f.field->lineEdit(), Qt::Key_Down);
+        QTest::keyClick(f.field->lineEdit(), Qt::Key_Return);
+        QVERIFY(!f.field->lineEdit()->hasFocus());
+        QTRY_COMPARE(f.told, QStringList{"tea Light"});
+        QCOMPARE(f.text(), QStringLiteral("tea Light"));
+        QCOMPARE(f.value->name, QStringLiteral("tea Light"));
+    }
+
+    void sheetPicksAValue()
+    {
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        auto task = showSearchPicker(&window, currencyOptions(), QStringLiteral("GHS"),
+                                     QStringLiteral("Select currency"));
+        auto *sheet = qobject_cast<SearchPickerSheet *>(BottomSheet::current(&window));
+        QVERIFY(sheet);
+        QCOMPARE(sheet->height(), 420);
+        QCOMPARE(sheet->findChild<QLabel *>(QStringLiteral("sheetTitle"))->text(),
+                 QStringLiteral("Select currency"));
+        auto *search = sheet->findChild<QLineEdit *>(QStringLiteral("search"));
+        auto *list = sheet->findChild<PickRowList *>(QStringLiteral("pickList"));
+        QVERIFY(search->hasFocus());
+        QCOMPARE(search->placeholderText(), QStringLiteral("Search"));
+        QCOMPARE(list->model()->rowCount(), 70);
+        QVERIFY(list->model()->index(0, 0).data(PickRowList::CheckedRole).toBool());
+        QVERIFY(!list->model()->index(1, 0).data(PickRowList::CheckedRole).toBool());
+
+        QTest::keyClicks(search, QStringLiteral("dollar"));
+        QCOMPARE(shownRows(list), (QStringList{QStringLiteral("USD \u2014 US Dollar"),
+                                               QStringLiteral("CAD \u2014 Canadian Dollar"),
+                                               QStringLiteral("AUD \u2014 Australian Dollar"),
+                                               QStringLiteral("NZD \u2014 New Zealand Dollar"),
+                                               QStringLiteral("SGD \u2014 Singapore Dollar"),
+                                               QStringLiteral("HKD \u2014 Hong Kong Dollar"),
+                                               QStringLiteral("LRD \u2014 Liberian Dollar")}));
+        search->clear();
+        QTest::keyClicks(search, QStringLiteral(" usd"));
+        QCOMPARE(shownRows(list), QStringList{QStringLiteral("USD \u2014 US Dollar")});
+        clickRow(list, 0);
+        QCOMPARE(test::wait(std::move(task)), std::optional(QStringLiteral("USD")));
+        QCOMPARE(BottomSheet::current(&window), nullptr);
+    }
+
+    void sheetClosedWithoutAPick()
+    {
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        auto closed =
+            showSearchPicker(&window, countryOptions(), std::nullopt, QStringLiteral("Select country"));
+        QTest::mouseClick(
+            BottomSheet::current(&window)->findChild<QToolButton *>(QStringLiteral("sheetClose")),
+            Qt::LeftButton);
+        QCOMPARE(test::wait(std::move(closed)), std::nullopt);
+
+        auto escaped = showSearchPicker(&window, countryOptions(), QStringLiteral("Ghana"), QString());
+        QTest::keyClick(BottomSheet::current(&window)->findChild<QLineEdit *>(QStringLiteral("search")),
+                        Qt::Key_Escape);
+        QCOMPARE(test::wait(std::move(escaped)), std::nullopt);
+
+        // The window goes away with the sheet open.
+        auto *doomed = new QWidget;
+        doomed->resize(400, 400);
+        doomed->show();
+        auto orphaned = showSearchPicker(doomed, countryOptions(), std::nullopt, QString());
+        delete doomed;
+        QCOMPARE(test::wait(std::move(orphaned), std::chrono::seconds(2)), std::nullopt);
+    }
+};
+
+QTEST_MAIN(TestPickers)
+#include "tst_pickers.moc"

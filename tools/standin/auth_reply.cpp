@@ -1,0 +1,61 @@
+#include "auth_reply.h"
+
+#include "credentials.h"
+#include "routes.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace tandivo::standin {
+
+namespace {
+
+// The user as the sign-in reply shows it.
+boost::json::object signedInUser(const boost::json::object &user)
+{
+    boost::json::object out;
+    for (std::string_view key :
+         {"id", "name", "email", "role", "position", "branchId", "canPrintOrders", "isOwner"}) {
+        const boost::json::value *v = user.if_contains(key);
+        out[key] = v ? *v : boost::json::value(nullptr);
+    }
+    return out;
+}
+
+} // namespace
+
+boost::json::object signInReply(SharedStore &store, const UserRecord &user)
+{
+    const std::string token = newToken();
+    store.transaction([&](StandinStore &s) { s.addToken(tokenDigest(token), user.id, nowSeconds()); });
+    return boost::json::object{{"token", token}, {"user", signedInUser(user.json)}};
+}
+
+std::string trimmedText(std::string_view s)
+{
+    const size_t first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return {};
+    const size_t last = s.find_last_not_of(" \t\r\n");
+    return std::string(s.substr(first, last - first + 1));
+}
+
+std::string addressKey(std::string_view email)
+{
+    std::string key = trimmedText(email);
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return key;
+}
+
+bool looksLikeEmail(std::string_view email)
+{
+    const size_t at = email.find('@');
+    if (at == 0 || at == std::string_view::npos || email.find('@', at + 1) != std::string_view::npos)
+        return false;
+    const size_t dot = email.find('.', at + 2);
+    return dot != std::string_view::npos && dot + 1 < email.size() &&
+           email.find_first_of(" \t\r\n") == std::string_view::npos;
+}
+
+} // namespace tandivo::standin
