@@ -49,6 +49,10 @@ BottomSheet::BottomSheet(QWidget *context)
     m_backdrop->hide();
     hide();
     m_window->installEventFilter(this);
+    // The sheet belongs to the page that opened it: when that page goes (a
+    // sign-out replaces every page), the sheet closes unanswered.
+    if (context != m_window)
+        connect(context, &QObject::destroyed, this, &BottomSheet::reject, Qt::QueuedConnection);
 }
 
 BottomSheet::~BottomSheet()

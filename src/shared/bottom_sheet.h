@@ -10,8 +10,8 @@
 //     const int result = co_await std::move(done);
 //
 // The sheet deletes itself after finished() has been emitted. Escape, the
-// close button of subclasses, and a click on the backdrop (when dismissible)
-// reject it.
+// close button of subclasses, a click on the backdrop (when dismissible) and
+// the end of the page that opened it reject it.
 
 #include <QFrame>
 #include <QPointer>

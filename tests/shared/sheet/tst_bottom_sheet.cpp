@@ -66,6 +66,19 @@ private Q_SLOTS:
         QCOMPARE(test::wait(openAndWait(second)), int(BottomSheet::Rejected));
     }
 
+    void closesWithThePageThatOpenedIt()
+    {
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        auto *page = new QWidget(&window);
+        auto *sheet = new BottomSheet(page);
+        QPointer<BottomSheet> alive(sheet);
+        QTimer::singleShot(0, page, [page] { page->deleteLater(); });
+        QCOMPARE(test::wait(openAndWait(sheet)), int(BottomSheet::Rejected));
+        QTRY_VERIFY(!alive);
+    }
+
     void notDismissibleIgnoresEscape()
     {
         QWidget window;
