@@ -66,5 +66,8 @@ void addAuthRoutes(Routes &routes);
 void addSettingsRoutes(Routes &routes);
 void addSyncRoutes(Routes &routes);
 void addErrorReportRoutes(Routes &routes);
+void addProductCreateRoutes(Routes &routes);
+void addRatesRoutes(Routes &routes);
+void addImportRoutes(Routes &routes);
 
 } // namespace tandivo::standin
