@@ -1,6 +1,6 @@
 #include "platform/file_chooser.h"
 
-#include <QCoro/QCoroSignal>
+#include "platform/finished_or_gone.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -13,31 +13,17 @@ namespace {
 
 FileChooser *s_override = nullptr;
 
-// The end of a dialog as one signal of an object the waiting coroutine owns:
-// the wait also ends when the dialog is destroyed without finishing (its
-// window closed under it), where waiting on the dialog itself never would.
-class DialogEnd : public QObject
-{
-    Q_OBJECT
-Q_SIGNALS:
-    void ended(bool accepted);
-};
-
 // Opens the dialog and yields its one selected file, or none.
 QCoro::Task<std::optional<QString>> runDialog(QFileDialog *dialog)
 {
-    DialogEnd end;
-    QObject::connect(dialog, &QDialog::finished, &end,
-                     [&end](int result) { Q_EMIT end.ended(result == QDialog::Accepted); });
-    QObject::connect(dialog, &QObject::destroyed, &end, [&end] { Q_EMIT end.ended(false); });
     QPointer<QFileDialog> guard(dialog);
-    auto ended = qCoro(&end, &DialogEnd::ended);
+    auto ended = finishedOrGone(dialog);
     dialog->open();
-    const bool accepted = co_await std::move(ended);
+    const std::optional<int> result = co_await std::move(ended);
     std::optional<QString> path;
     if (guard) {
         const QStringList files = dialog->selectedFiles();
-        if (accepted && !files.isEmpty() && !files.first().isEmpty())
+        if (result == QDialog::Accepted && !files.isEmpty() && !files.first().isEmpty())
             path = files.first();
         guard->deleteLater();
     }
@@ -108,5 +94,3 @@ QCoro::Task<std::optional<QString>> ScriptedFileChooser::chooseSavePath(QWidget 
 }
 
 } // namespace tandivo::platform
-
-#include "file_chooser.moc"

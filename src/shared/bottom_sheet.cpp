@@ -49,6 +49,9 @@ BottomSheet::BottomSheet(QWidget *context)
     m_backdrop->hide();
     hide();
     m_window->installEventFilter(this);
+    // Raising reorders the window's children: a window destroyed while the
+    // sheet is open may delete the backdrop first.
+    connect(m_backdrop, &QObject::destroyed, this, [this] { m_backdrop = nullptr; });
 }
 
 BottomSheet::~BottomSheet()

@@ -4,10 +4,10 @@
 #include "shared/form_parts.h"
 #include "shared/icons.h"
 
+#include "platform/finished_or_gone.h"
+
 #include "core/async.h"
 #include "core/clock.h"
-
-#include <QCoro/QCoroSignal>
 
 #include <QFrame>
 #include <QGridLayout>
@@ -174,9 +174,9 @@ QCoro::Task<std::optional<DateRange>> pickDateRange(QWidget *context, DateRangeR
     // Taken when the sheet finishes: it deletes itself soon after.
     auto chosen = std::make_shared<std::optional<DateRange>>();
     QObject::connect(sheet, &BottomSheet::finished, sheet, [sheet, chosen] { *chosen = sheet->chosen(); });
-    auto finished = qCoro(sheet, &BottomSheet::finished);
+    auto ended = platform::finishedOrGone(sheet);
     sheet->open();
-    co_await std::move(finished);
+    co_await std::move(ended);
     co_return *chosen;
 }
 

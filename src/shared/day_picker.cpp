@@ -1,6 +1,6 @@
 #include "shared/day_picker.h"
 
-#include <QCoro/QCoroSignal>
+#include "platform/finished_or_gone.h"
 
 #include <QCalendarWidget>
 #include <QDialog>
@@ -45,9 +45,9 @@ QCoro::Task<std::optional<QDate>> pickDay(QWidget *context, QString heading, QDa
     QObject::connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
     layout->addWidget(buttons);
 
-    auto finished = qCoro(dialog.data(), &QDialog::finished);
+    auto ended = platform::finishedOrGone(dialog.data());
     dialog->open();
-    const int result = co_await std::move(finished);
+    const std::optional<int> result = co_await std::move(ended);
     if (!dialog)
         co_return std::nullopt;
     const QDate picked = calendar->selectedDate();

@@ -7,10 +7,10 @@
 
 #include "data/remote/api_client.h"
 
+#include "platform/finished_or_gone.h"
+
 #include "core/async.h"
 #include "core/clock.h"
-
-#include <QCoro/QCoroSignal>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -219,10 +219,10 @@ QCoro::Task<std::optional<Product>> quickAddProduct(QWidget *context, ApiClient 
     // Taken when the sheet finishes: it deletes itself soon after.
     auto created = std::make_shared<std::optional<Product>>();
     QObject::connect(sheet, &BottomSheet::finished, sheet, [sheet, created] { *created = sheet->created(); });
-    auto finished = qCoro(sheet, &BottomSheet::finished);
+    auto ended = platform::finishedOrGone(sheet);
     sheet->open();
     sheet->setFocus();
-    co_await std::move(finished);
+    co_await std::move(ended);
     co_return *created;
 }
 

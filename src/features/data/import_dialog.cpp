@@ -11,10 +11,9 @@
 #include "shared/spinner.h"
 
 #include "data/remote/api_client.h"
+#include "platform/finished_or_gone.h"
 
 #include "core/async.h"
-
-#include <QCoro/QCoroSignal>
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -270,9 +269,9 @@ QCoro::Task<> ImportDialog::runImport()
 QCoro::Task<bool> runImportDialog(QWidget *parent, ApiClient &api, ImportSetup setup)
 {
     QPointer<ImportDialog> dialog = new ImportDialog(api, std::move(setup), parent);
-    auto finished = qCoro(dialog.data(), &QDialog::finished);
+    auto ended = platform::finishedOrGone(dialog.data());
     dialog->open();
-    const int result = co_await std::move(finished);
+    const std::optional<int> result = co_await std::move(ended);
     if (dialog)
         dialog->deleteLater();
     co_return result == QDialog::Accepted;

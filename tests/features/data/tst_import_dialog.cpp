@@ -374,6 +374,15 @@ private Q_SLOTS:
         rig.button("done")->click();
         QVERIFY(rig.finish());
     }
+
+    // A page closed under the dialog (a sign-out) ends the wait: nothing.
+    void closingTheWindowEndsTheWait()
+    {
+        auto rig = std::make_unique<Rig>();
+        QCoro::Task<bool> result = std::move(*rig->result);
+        rig.reset();
+        QVERIFY(!test::wait(std::move(result)));
+    }
 };
 
 QTEST_MAIN(TestImportDialog)

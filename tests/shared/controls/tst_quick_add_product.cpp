@@ -210,6 +210,15 @@ private Q_SLOTS:
             QVERIFY(!test::wait(std::move(task)));
         }
     }
+
+    // A page closed under the sheet ends the wait: nothing.
+    void closingTheWindowEndsTheWait()
+    {
+        auto rig = std::make_unique<Rig>();
+        auto task = rig->open(QStringLiteral("Milo"));
+        rig.reset();
+        QVERIFY(!test::wait(std::move(task)));
+    }
 };
 
 QTEST_MAIN(TestQuickAddProduct)
