@@ -108,6 +108,17 @@ struct Rig
         button("chooseFile")->click();
         QTest::qWait(10);
     }
+    // "Download CSV template" into a fresh file; what was written there.
+    QByteArray saveTemplate()
+    {
+        const QString path = home.file(QStringLiteral("template-%1.csv").arg(chooser.questions().size()));
+        chooser.answerSave(path);
+        button("downloadTemplate")->click();
+        QFile saved(path);
+        if (!QTest::qWaitFor([&] { return QFile::exists(path); }, 5000) || !saved.open(QIODevice::ReadOnly))
+            return "(not saved)";
+        return saved.readAll();
+    }
     bool imported()
     {
         return QTest::qWaitFor([this] { return onResultView(); }, 5000);
@@ -141,13 +152,7 @@ private Q_SLOTS:
         QCOMPARE(rig.button("import")->text(), QStringLiteral("Import"));
         QVERIFY(!rig.button("import")->isEnabled());
 
-        const QString path = rig.home.file(QStringLiteral("saved.csv"));
-        rig.chooser.answerSave(path);
-        rig.button("downloadTemplate")->click();
-        QTRY_VERIFY(QFile::exists(path));
-        QFile saved(path);
-        QVERIFY(saved.open(QIODevice::ReadOnly));
-        QCOMPARE(saved.readAll(),
+        QCOMPARE(rig.saveTemplate(),
                  QByteArray("sku,name,category,costPrice,retailPrice,quantity,barcode,unit,brand,"
                             "sellOnline\nSKU-001,Sample Product,General,10,15,0,,pcs,,yes"));
         QCOMPARE(rig.chooser.questions().last().suggestedName, QStringLiteral("products-template.csv"));
@@ -165,14 +170,8 @@ private Q_SLOTS:
     {
         Rig rig(cashSetup());
         QCOMPARE(rig.shown("requiredColumns"), QStringLiteral("Required: date, type, amount"));
-        const QString path = rig.home.file(QStringLiteral("cash.csv"));
-        rig.chooser.answerSave(path);
-        rig.button("downloadTemplate")->click();
-        QTRY_VERIFY(QFile::exists(path));
-        QFile saved(path);
-        QVERIFY(saved.open(QIODevice::ReadOnly));
-        QCOMPARE(saved.readAll(), QByteArray("date,type,amount,book,party\n2026-08-01,OUT,250.00,Shop "
-                                             "float,\"Total filling station, Osu\""));
+        QCOMPARE(rig.saveTemplate(), QByteArray("date,type,amount,book,party\n2026-08-01,OUT,250.00,Shop "
+                                                "float,\"Total filling station, Osu\""));
     }
 
     void chosenFiles_data()
