@@ -1,6 +1,6 @@
 #pragma once
 
-// Small pieces the shared sheets and dialogs are built from.
+// Small building blocks of the shared sheets and dialogs.
 
 #include <QString>
 
