@@ -102,6 +102,9 @@ void addAllRoutes(Routes &routes)
     addSettingsRoutes(routes);
     addSyncRoutes(routes);
     addErrorReportRoutes(routes);
+    addProductCreateRoutes(routes);
+    addRatesRoutes(routes);
+    addImportRoutes(routes);
 }
 
 } // namespace tandivo::standin

@@ -67,5 +67,8 @@ void addAccountRoutes(Routes &routes);
 void addSettingsRoutes(Routes &routes);
 void addSyncRoutes(Routes &routes);
 void addErrorReportRoutes(Routes &routes);
+void addProductCreateRoutes(Routes &routes);
+void addRatesRoutes(Routes &routes);
+void addImportRoutes(Routes &routes);
 
 } // namespace tandivo::standin

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QList>
+#include <QString>
+
+namespace tandivo {
+
+// One column an importing module knows.
+struct ImportColumn
+{
+    QString name; // heading in the template; matched case-insensitively
+    bool required = false;
+    QString example; // the template's example value (may be empty)
+};
+
+// What an importing module hands the import dialog.
+struct ImportSetup
+{
+    QString title;
+    QString endpoint;            // the service path the rows are posted to
+    QList<ImportColumn> columns; // in template order
+    QString templateFileName;    // "products-template.csv"
+    QString helpText;
+    json::bj::object extraBody; // the module's options, sent with the rows
+};
+
+} // namespace tandivo

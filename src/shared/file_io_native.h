@@ -1,0 +1,49 @@
+#pragma once
+
+// Text files the user picks or saves through the platform's file chooser
+// (platform/file_chooser.h).
+//
+//     try {
+//         std::optional<QString> text = co_await pickTextFile(this);
+//         if (!text) co_return;                  // nothing chosen
+//     } catch (const FileIoError &e) { ... e.message() ... }
+
+#include <QCoro/QCoroTask>
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <stdexcept>
+
+class QWidget;
+
+namespace tandivo {
+
+// A file that could not be read or written; the text says why, for users.
+class FileIoError : public std::runtime_error
+{
+public:
+    explicit FileIoError(const QString &why) : std::runtime_error(why.toStdString()) {}
+    QString message() const { return QString::fromStdString(what()); }
+};
+
+// The file chooser's filters for spreadsheets saved as CSV.
+QStringList csvFileFilters();
+
+// The whole text of a UTF-8 file: a leading byte-order mark is dropped. Throws
+// FileIoError when the file cannot be opened or is not valid UTF-8.
+QString readTextFile(const QString &path);
+
+// Asks for a file (CSV first) and yields its text, or none when nothing was
+// chosen. Throws FileIoError as readTextFile.
+QCoro::Task<std::optional<QString>> pickTextFile(QWidget *context,
+                                                 QStringList nameFilters = csvFileFilters());
+
+// Asks where to save, offering `suggestedName`, and writes `text` there as
+// UTF-8 (whole or not at all). False when nothing was chosen; throws
+// FileIoError when the file cannot be written.
+QCoro::Task<bool> saveTextFile(QWidget *context, QString suggestedName, QString text,
+                               QStringList nameFilters = csvFileFilters());
+
+} // namespace tandivo

@@ -1,0 +1,30 @@
+#pragma once
+
+// POST "/cash/import": cash history from another program. Books and
+// categories the rows name are made when missing; every upload is one batch.
+
+#include "import_rows.h"
+#include "standin_store.h"
+
+#include <boost/json/object.hpp>
+
+#include <optional>
+#include <string>
+
+namespace tandivo::standin {
+
+struct CashImportOptions
+{
+    bool dayFirst = true;                   // 03/04/2026 is 3 April
+    std::optional<std::string> defaultBook; // for rows with no book; else "Cash book"
+};
+
+// The reply: created, booksCreated, categoriesCreated, ignoredColumns, errors and batch.
+boost::json::object importCashEntries(StandinStore &store, const std::vector<ImportRow> &rows,
+                                      const CashImportOptions &options, int64_t now);
+
+// The day a sheet's date names, as "yyyy-mm-dd": ISO dates as written, and
+// d/m/yyyy or m/d/yyyy (also with "-" or ".") by `dayFirst`.
+std::optional<std::string> sheetDate(std::string_view text, bool dayFirst);
+
+} // namespace tandivo::standin

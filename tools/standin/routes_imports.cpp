@@ -1,0 +1,80 @@
+// The spreadsheet imports of the import dialog: "/products/import" and "/cash/import".
+#include "caller_rules.h"
+#include "cash_import.h"
+#include "http_json.h"
+#include "import_rows.h"
+#include "product_import.h"
+#include "product_records.h"
+#include "routes.h"
+
+#include <httplib.h>
+
+namespace tandivo::standin {
+
+namespace {
+
+namespace bj = boost::json;
+
+void productImport(SharedStore &store, const Caller &caller, const httplib::Request &req,
+                   httplib::Response &res)
+{
+    const std::optional<bj::object> body = readJsonObject(req, res, "The import must be an object.");
+    if (!body)
+        return;
+    const std::optional<std::vector<ImportRow>> rows = readImportRows(*body, res);
+    if (!rows)
+        return;
+    sendJson(res, store.transaction([&](StandinStore &s) {
+        return importProducts(s, *rows, branchFor(s, caller.branchId()), nowSeconds());
+    }));
+}
+
+void cashImport(SharedStore &store, const httplib::Request &req, httplib::Response &res)
+{
+    const std::optional<bj::object> body = readJsonObject(req, res, "The import must be an object.");
+    if (!body)
+        return;
+    CashImportOptions options;
+    if (const bj::value *dayFirst = body->if_contains("dayFirst"); dayFirst && !dayFirst->is_null()) {
+        if (!dayFirst->is_bool()) {
+            sendError(res, 400, "\"dayFirst\" must be true or false.");
+            return;
+        }
+        options.dayFirst = dayFirst->get_bool();
+    }
+    if (const bj::value *book = body->if_contains("defaultBookName"); book && !book->is_null()) {
+        if (!book->is_string() || book->get_string().empty()) {
+            sendError(res, 400, "\"defaultBookName\" must be a name.");
+            return;
+        }
+        options.defaultBook = std::string(book->get_string());
+    }
+    const std::optional<std::vector<ImportRow>> rows = readImportRows(*body, res);
+    if (!rows)
+        return;
+    sendJson(res, store.transaction(
+                      [&](StandinStore &s) { return importCashEntries(s, *rows, options, nowSeconds()); }));
+}
+
+} // namespace
+
+void addImportRoutes(Routes &routes)
+{
+    SharedStore &store = routes.store();
+    routes.post("/products/import",
+                [&store](const Caller &caller, const httplib::Request &req, httplib::Response &res) {
+                    if (!managesBusiness(caller))
+                        sendError(res, 403, "You do not have permission to do that.");
+                    else
+                        productImport(store, caller, req, res);
+                });
+    routes.post("/cash/import",
+                [&store](const Caller &caller, const httplib::Request &req, httplib::Response &res) {
+                    if (!managesBusiness(caller))
+                        sendError(res, 403, "You do not have permission to do that.");
+                    else
+                        cashImport(store, req, res);
+                });
+}
+
+} // namespace tandivo::standin
