@@ -1,6 +1,7 @@
 #include "features/auth/form_page.h"
 
 #include "shared/app_bar.h"
+#include "shared/form_parts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,15 +42,11 @@ QVBoxLayout *layoutFormPage(QWidget *page, const QString &title, int maxWidth)
     return c;
 }
 
-QLabel *plainLabel(const QString &objectName, const QString &text, const QString &style, QWidget *parent)
+QLabel *formLabel(const QString &objectName, const QString &text, const QString &style, QWidget *parent)
 {
-    auto *l = new QLabel(parent);
-    l->setObjectName(objectName);
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
-    l->setText(text);
-    l->setStyleSheet(style);
-    return l;
+    QLabel *label = plainLabel(objectName, text, style, parent);
+    label->setWordWrap(true);
+    return label;
 }
 
 } // namespace tandivo

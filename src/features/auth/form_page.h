@@ -14,7 +14,7 @@ namespace tandivo {
 // Lays out `page`; returns the layout of its column.
 QVBoxLayout *layoutFormPage(QWidget *page, const QString &title, int maxWidth);
 
-// A label that shows `text` as plain text.
-QLabel *plainLabel(const QString &objectName, const QString &text, const QString &style, QWidget *parent);
+// A plain-text label of the forms, wrapping long texts.
+QLabel *formLabel(const QString &objectName, const QString &text, const QString &style, QWidget *parent);
 
 } // namespace tandivo

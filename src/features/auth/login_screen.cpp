@@ -56,9 +56,9 @@ LoginScreen::LoginScreen(AppScope &scope, std::function<void()> onSignedIn, QUrl
     c->setContentsMargins(0, 0, 0, 0);
     c->setSpacing(6);
 
-    c->addWidget(plainLabel(QStringLiteral("title"), tr("Tandivo"),
+    c->addWidget(formLabel(QStringLiteral("title"), tr("Tandivo"),
                             QStringLiteral("font-size: 24px; font-weight: bold;"), column));
-    c->addWidget(plainLabel(QStringLiteral("subtitle"), tr("Sign in to your business"),
+    c->addWidget(formLabel(QStringLiteral("subtitle"), tr("Sign in to your business"),
                             QStringLiteral("font-size: 13px; color: %1;").arg(kGrey.name()), column));
     c->addSpacing(18);
 
@@ -71,7 +71,7 @@ LoginScreen::LoginScreen(AppScope &scope, std::function<void()> onSignedIn, QUrl
             startDetached(submit());
     });
 
-    m_error = plainLabel(QStringLiteral("error"), QString(), QStringLiteral("color: #D32F2F;"), column);
+    m_error = formLabel(QStringLiteral("error"), QString(), QStringLiteral("color: #D32F2F;"), column);
     m_error->setWordWrap(true);
     m_error->hide();
     c->addSpacing(6);
@@ -102,14 +102,14 @@ LoginScreen::LoginScreen(AppScope &scope, std::function<void()> onSignedIn, QUrl
     connect(m_signup, &QPushButton::clicked, this, &LoginScreen::openSignup);
     c->addWidget(m_signup, 0, Qt::AlignHCenter);
 
-    m_rememberNotice = plainLabel(QStringLiteral("rememberNotice"), rememberNoticeText(),
+    m_rememberNotice = formLabel(QStringLiteral("rememberNotice"), rememberNoticeText(),
                                   QStringLiteral("font-size: 12px; color: #8D6E00;"), column);
     m_rememberNotice->setWordWrap(true);
     m_rememberNotice->setVisible(!scope.session().canRemember());
     c->addWidget(m_rememberNotice);
 
     c->addSpacing(8);
-    c->addWidget(plainLabel(QStringLiteral("buildLabel"), buildLabel(),
+    c->addWidget(formLabel(QStringLiteral("buildLabel"), buildLabel(),
                             QStringLiteral("font-size: 10px; color: #BDBDBD;"), column),
                  0, Qt::AlignHCenter);
 

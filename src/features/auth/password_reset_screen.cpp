@@ -53,7 +53,7 @@ ForgotPasswordScreen::ForgotPasswordScreen(AppScope &scope, QString initialEmail
 void ForgotPasswordScreen::buildForm(QVBoxLayout *c, const QString &initialEmail)
 {
     QWidget *column = c->parentWidget();
-    m_intro = plainLabel(QStringLiteral("intro"), QString(), QStringLiteral("color: #757575;"), column);
+    m_intro = formLabel(QStringLiteral("intro"), QString(), QStringLiteral("color: #757575;"), column);
     c->addWidget(m_intro);
 
     m_email = new FormField(QStringLiteral("email"), tr("Email"), column);
@@ -69,11 +69,11 @@ void ForgotPasswordScreen::buildForm(QVBoxLayout *c, const QString &initialEmail
     for (FormField *f : {m_email, m_code, m_password, m_confirm})
         c->addWidget(f);
 
-    m_info = plainLabel(QStringLiteral("info"), QString(), QStringLiteral("color: #2E7D32; font-size: 13px;"),
+    m_info = formLabel(QStringLiteral("info"), QString(), QStringLiteral("color: #2E7D32; font-size: 13px;"),
                         column);
     m_info->hide();
     c->addWidget(m_info);
-    m_message = plainLabel(QStringLiteral("message"), QString(), QString(), column);
+    m_message = formLabel(QStringLiteral("message"), QString(), QString(), column);
     m_message->setMargin(12);
     m_message->hide();
     c->addWidget(m_message);

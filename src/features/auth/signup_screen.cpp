@@ -79,9 +79,9 @@ SignupScreen::SignupScreen(AppScope &scope, std::function<void()> onSignedUp, QW
 void SignupScreen::buildForm(QVBoxLayout *c)
 {
     QWidget *columnWidget = c->parentWidget();
-    c->addWidget(plainLabel(QStringLiteral("heading"), tr("Start your shop"),
+    c->addWidget(formLabel(QStringLiteral("heading"), tr("Start your shop"),
                             QStringLiteral("font-size: 24px; font-weight: bold;"), columnWidget));
-    c->addWidget(plainLabel(QStringLiteral("subheading"), tr("Create an account for your business."),
+    c->addWidget(formLabel(QStringLiteral("subheading"), tr("Create an account for your business."),
                             QStringLiteral("color: %1;").arg(kMuted), columnWidget));
     c->addSpacing(8);
 
@@ -95,7 +95,7 @@ void SignupScreen::buildForm(QVBoxLayout *c)
     m_mobile->edit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     c->addWidget(buildCountryBox(columnWidget));
 
-    c->addWidget(plainLabel(QStringLiteral("businessTypeLabel"), tr("Business type *"),
+    c->addWidget(formLabel(QStringLiteral("businessTypeLabel"), tr("Business type *"),
                             QStringLiteral("color: #49454F;"), columnWidget));
     m_businessType = new QComboBox(columnWidget);
     m_businessType->setObjectName(QStringLiteral("businessType"));
@@ -111,8 +111,8 @@ void SignupScreen::buildForm(QVBoxLayout *c)
     c->addWidget(buildTermsRow(columnWidget));
     c->addWidget(buildCodeBlock(columnWidget));
 
-    m_info = plainLabel(QStringLiteral("info"), QString(), kInfoStyle, columnWidget);
-    m_error = plainLabel(QStringLiteral("error"), QString(), kErrorStyle, columnWidget);
+    m_info = formLabel(QStringLiteral("info"), QString(), kInfoStyle, columnWidget);
+    m_error = formLabel(QStringLiteral("error"), QString(), kErrorStyle, columnWidget);
     m_info->hide();
     m_error->hide();
     c->addWidget(m_info);
@@ -138,7 +138,7 @@ QWidget *SignupScreen::buildCountryBox(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     layout->addWidget(
-        plainLabel(QStringLiteral("countryLabel"), tr("Country *"), QStringLiteral("color: #49454F;"), box));
+        formLabel(QStringLiteral("countryLabel"), tr("Country *"), QStringLiteral("color: #49454F;"), box));
 
     auto *button = new QPushButton(box);
     button->setObjectName(QStringLiteral("country"));
@@ -148,7 +148,7 @@ QWidget *SignupScreen::buildCountryBox(QWidget *parent)
                        " border: 1px solid #79747E; border-radius: 4px; padding: 0 8px; }"));
     auto *inside = new QHBoxLayout(button);
     inside->setContentsMargins(10, 0, 6, 0);
-    m_countryText = plainLabel(QStringLiteral("countryText"), QString(), QString(), button);
+    m_countryText = formLabel(QStringLiteral("countryText"), QString(), QString(), button);
     m_countryText->setWordWrap(false);
     QLabel *arrow = icons::label(Glyph::arrowDropDown, 22, QColor(0x49, 0x45, 0x4F), button);
     for (QLabel *l : {m_countryText, arrow})
