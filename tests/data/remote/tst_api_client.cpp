@@ -97,7 +97,8 @@ struct CachedClient
     // A save still running would resume after the cache is gone.
     ~CachedClient()
     {
-        QTest::qWaitFor([this] { return client.unfinished() == 0; }, 10000);
+        if (!QTest::qWaitFor([this] { return client.unfinished() == 0; }, 10000))
+            qFatal("a request or a save still under way at the end of the test");
     }
     TestHome home;
     db::AppDatabase database{db::openConnection()};
