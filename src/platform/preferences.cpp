@@ -2,7 +2,13 @@
 
 #include "platform/app_paths.h"
 
+#include <QFile>
 #include <QSettings>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tandivo::platform {
 
@@ -50,8 +56,24 @@ std::optional<double> Preferences::number(const QString &key) const
 }
 
 SettingsPreferences::SettingsPreferences(const QString &path)
-    : m_settings(std::make_unique<QSettings>(path.isEmpty() ? preferencesFile() : path, QSettings::IniFormat))
 {
+    const QString file = path.isEmpty() ? preferencesFile() : path;
+    removeAbandonedLock(file);
+    m_settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
+}
+
+bool SettingsPreferences::removeAbandonedLock(const QString &file)
+{
+    const QByteArray lock = QFile::encodeName(file + QStringLiteral(".lock"));
+    const int fd = ::open(lock.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info = {};
+    const bool abandoned =
+        ::fstat(fd, &info) == 0 && info.st_size == 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    const bool removed = abandoned && ::unlink(lock.constData()) == 0;
+    ::close(fd);
+    return removed;
 }
 
 SettingsPreferences::~SettingsPreferences() = default;

@@ -34,7 +34,9 @@ public:
 class SettingsPreferences final : public Preferences
 {
 public:
-    // The file of platform::preferencesFile() unless a path is given.
+    // The file of platform::preferencesFile() unless a path is given. A
+    // write lock of that file left empty by a process that died (see
+    // removeAbandonedLock) is removed first.
     explicit SettingsPreferences(const QString &path = QString());
     ~SettingsPreferences() override;
 
@@ -43,6 +45,14 @@ public:
     void setValue(const QString &key, const QVariant &value) override;
     void remove(const QString &key) override;
     bool sync() override;
+
+    // QSettings guards each write with "<file>.lock". A process killed after
+    // creating that lock and before writing its owner into it leaves it
+    // empty, and Qt takes an empty lock as held until it is 30 s old: every
+    // write of the preferences would block the calling thread till then. An
+    // empty lock that no process holds (Qt's writers hold theirs with flock)
+    // is removed; true when one was.
+    static bool removeAbandonedLock(const QString &file);
 
 private:
     std::unique_ptr<QSettings> m_settings;

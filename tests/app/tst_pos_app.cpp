@@ -64,8 +64,13 @@ struct Rig
         window.reset();
         if (services) {
             services->syncService().stop();
-            // Saves into the response cache run in the background: let them end.
-            wait(services->database().countCachedResponses());
+            // Requests still under way, the cache saves their answers start
+            // and an upload pass touch the services when they end: let them.
+            const bool settled = QTest::qWaitFor(
+                [this] { return services->api().unfinished() == 0 && !services->syncService().isBusy(); },
+                30000);
+            if (!settled)
+                qFatal("requests still under way at the end of the test");
             wait(services->database().countCachedResponses());
         }
     }

@@ -29,9 +29,22 @@ bool isTransportError(QNetworkReply::NetworkError e)
     return e != QNetworkReply::NoError && int(e) < int(QNetworkReply::ContentAccessDenied);
 }
 
+// Counts one unfinished operation of the client for as long as it lives.
+class Unfinished
+{
+public:
+    explicit Unfinished(std::shared_ptr<int> count) : m_count(std::move(count)) { ++*m_count; }
+    Unfinished(const Unfinished &other) : Unfinished(other.m_count) {}
+    Unfinished &operator=(const Unfinished &) = delete;
+    ~Unfinished() { --*m_count; }
+
+private:
+    std::shared_ptr<int> m_count;
+};
+
 // A failing save never reaches anyone; it is only noted in the debug log
 // (without the key or body).
-QCoro::Task<> saveQuietly(db::ResponseCache *cache, QString key, QString body)
+QCoro::Task<> saveQuietly(db::ResponseCache *cache, QString key, QString body, Unfinished)
 {
     try {
         co_await cache->save(std::move(key), std::move(body));
@@ -118,6 +131,7 @@ void ApiClient::checkStatus(const Answer &answer) const
 
 QCoro::Task<std::optional<ApiClient::Json>> ApiClient::get(QString path, ApiQuery query)
 {
+    const Unfinished unfinished(m_unfinished);
     const QString key = cacheKey(path, query);
     db::ResponseCache *const cache = m_cache;
     std::optional<Answer> answer;
@@ -142,12 +156,13 @@ QCoro::Task<std::optional<ApiClient::Json>> ApiClient::get(QString path, ApiQuer
     checkStatus(*answer);
     std::optional<Json> value = bodyJson(answer->body, answer->contentType);
     if (cache && answer->body.size() < maxCachedBodyBytes)
-        startDetached(saveQuietly(cache, key, bodyText(answer->body, answer->contentType)));
+        startDetached(saveQuietly(cache, key, bodyText(answer->body, answer->contentType), unfinished));
     co_return value;
 }
 
 QCoro::Task<QString> ApiClient::getText(QString path, ApiQuery query)
 {
+    const Unfinished unfinished(m_unfinished);
     const Answer answer = co_await send("GET", path, query, std::nullopt);
     checkStatus(answer);
     co_return bodyText(answer.body, answer.contentType);
@@ -156,6 +171,7 @@ QCoro::Task<QString> ApiClient::getText(QString path, ApiQuery query)
 QCoro::Task<std::optional<ApiClient::Json>> ApiClient::sendJson(QByteArray verb, QString path,
                                                                 std::optional<Json> body)
 {
+    const Unfinished unfinished(m_unfinished);
     std::optional<QByteArray> bytes;
     if (body)
         bytes = json::toJsonBytes(*body);

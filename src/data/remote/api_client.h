@@ -122,6 +122,12 @@ public:
     // POST of a JSON array to "/sync/push" (the outbox upload).
     QCoro::Task<std::optional<Json>> postRaw(boost::json::array items);
 
+    // Operations of this client not yet ended: requests still under way
+    // (including a read served from the cache) and the cache saves that
+    // answered reads started in the background. The client and its cache
+    // must outlive them: whoever ends their life first waits for 0.
+    int unfinished() const { return *m_unfinished; }
+
     // The cache key of a read: the user id percent-encoded (so it holds no
     // "/"), then the path and the encoded query; without a user the path and
     // query alone.
@@ -152,6 +158,8 @@ private:
     std::function<void(QDateTime)> m_onCacheServed;
     db::ResponseCache *m_cache = nullptr;
     std::chrono::milliseconds m_timeout = defaultTimeout;
+    // Shared with the background saves, which may end after the client.
+    std::shared_ptr<int> m_unfinished = std::make_shared<int>(0);
 };
 
 } // namespace tandivo

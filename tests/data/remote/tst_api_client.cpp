@@ -11,6 +11,8 @@
 #include "test_home.h"
 
 #include <QProcess>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTcpServer>
 #include <QTest>
 
@@ -91,6 +93,12 @@ struct CachedClient
         client.setTimeout(5s);
         client.setOnReachability([this](bool r) { reachability.push_back(r); });
         client.setOnCacheServed([this](QDateTime t) { servedAt.push_back(t); });
+    }
+    // A save still running would resume after the cache is gone.
+    ~CachedClient()
+    {
+        if (!QTest::qWaitFor([this] { return client.unfinished() == 0; }, 10000))
+            qFatal("a request or a save still under way at the end of the test");
     }
     TestHome home;
     db::AppDatabase database{db::openConnection()};
@@ -424,6 +432,40 @@ private Q_SLOTS:
         QCOMPARE(statusOf(failureOf(c.client.get(QStringLiteral("/p")))), 404);
         QVERIFY_THROWS_EXCEPTION(json::FormatError, wait(c.client.get(QStringLiteral("/bad"))));
         QVERIFY(c.servedAt.empty());
+    }
+
+    void unfinishedCountsRequestsUntilTheirSavesEnd()
+    {
+        StandinServer server;
+        server.reply("GET", "/slow", Reply::json(R"(["saved"])").delayed(200));
+        server.reply("POST", "/slow", Reply::json("{}").delayed(200));
+        CachedClient c(server.baseUrl());
+        // The database is held, so the read's save cannot end before it is let go.
+        QSemaphore gate;
+        auto held = c.database.withConnection<bool>([&gate](QSqlDatabase &) {
+            gate.acquire();
+            return true;
+        });
+        auto letGo = qScopeGuard([&gate] { gate.release(); });
+        auto read = c.client.get(QStringLiteral("/slow"));
+        auto write = c.client.post(QStringLiteral("/slow"), {});
+        QCOMPARE(c.client.unfinished(), 2);
+        wait(std::move(write));
+        QVERIFY(wait(std::move(read)).has_value());
+        QCOMPARE(c.client.unfinished(), 1);
+        letGo.dismiss();
+        gate.release();
+        wait(std::move(held));
+        QTRY_COMPARE(c.client.unfinished(), 0);
+        QVERIFY(wait(c.cache.read(QStringLiteral("/slow"))));
+
+        // Failures end too: a refusal, and no answer at all.
+        server.reply("GET", "/slow", Reply::json(R"({"error":"gone"})", 404));
+        QCOMPARE(statusOf(failureOf(c.client.getText(QStringLiteral("/slow")))), 404);
+        QCOMPARE(c.client.unfinished(), 0);
+        c.client.setBaseUrl(closedAddress());
+        QVERIFY(failureOf(c.client.post(QStringLiteral("/slow"), {})));
+        QCOMPARE(c.client.unfinished(), 0);
     }
 
     void savedAnswersBelongToOneUser()

@@ -1,0 +1,75 @@
+// The preference file's write lock: one left empty by a writer that died is
+// removed, so that saving does not wait for Qt to take it as stale; one that
+// a live process holds is left alone.
+#include "platform/preferences.h"
+
+#include "test_home.h"
+
+#include <QFile>
+#include <QLockFile>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <optional>
+
+using namespace tandivo;
+using namespace tandivo::test;
+
+class TestPreferences : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void writeLockLeftByAKilledWriter_data()
+    {
+        QTest::addColumn<QString>("lock");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("none") << "none" << false;
+        QTest::newRow("empty, nobody holds it") << "empty" << true;
+        QTest::newRow("empty, held while its owner writes it") << "empty held" << false;
+        QTest::newRow("held by a live writer") << "owned" << false;
+    }
+
+    void writeLockLeftByAKilledWriter()
+    {
+        QFETCH(QString, lock);
+        QFETCH(bool, removed);
+        TestHome home;
+        const QString file = home.preferencesFile();
+        const QString lockFile = file + QStringLiteral(".lock");
+
+        std::optional<QLockFile> owner;
+        int held = -1;
+        if (lock.startsWith(QLatin1String("empty"))) {
+            QFile empty(lockFile);
+            QVERIFY(empty.open(QIODevice::WriteOnly));
+        }
+        if (lock == QLatin1String("empty held")) {
+            held = ::open(QFile::encodeName(lockFile).constData(), O_RDONLY | O_CLOEXEC);
+            QVERIFY(held >= 0 && ::flock(held, LOCK_EX | LOCK_NB) == 0);
+        }
+        if (lock == QLatin1String("owned")) {
+            owner.emplace(lockFile);
+            QVERIFY(owner->tryLock(0));
+        }
+
+        {
+            platform::SettingsPreferences preferences(file);
+            QCOMPARE(QFile::exists(lockFile), lock != QLatin1String("none") && !removed);
+            if (removed || lock == QLatin1String("none")) {
+                preferences.setValue(QStringLiteral("sync.deviceId"), QStringLiteral("d1"));
+                QVERIFY(preferences.sync());
+            }
+        }
+        if (held >= 0)
+            ::close(held);
+        if (removed)
+            QCOMPARE(platform::SettingsPreferences(file).text(QStringLiteral("sync.deviceId")),
+                     std::optional<QString>(QStringLiteral("d1")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPreferences)
+#include "tst_preferences.moc"
