@@ -12,7 +12,9 @@ SyncService::SyncService(ApiClient &client, SyncEngine &engine, QObject *parent)
     : QObject(parent), m_client(client), m_engine(engine)
 {
     m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, [this] { startDetached(timedPass()); });
+    // Every pass re-arms the timer as it ends, so a firing that meets a
+    // running pass needs no arming of its own.
+    connect(&m_timer, &QTimer::timeout, this, [this] { startDetached(tick()); });
 }
 
 SyncService::~SyncService()
@@ -57,16 +59,6 @@ void SyncService::stop()
 void SyncService::arm()
 {
     m_timer.start(m_counts.pending == 0 ? m_idleInterval : m_waitingInterval);
-}
-
-QCoro::Task<> SyncService::timedPass()
-{
-    QPointer<SyncService> self(this);
-    co_await tick();
-    // The pass arms the timer itself; a pass that returned at once because
-    // another was running did not.
-    if (self && m_running)
-        arm();
 }
 
 QCoro::Task<> SyncService::tick()

@@ -83,7 +83,6 @@ Q_SIGNALS:
 
 private:
     void arm();
-    QCoro::Task<> timedPass();
     void noteReachable(bool reachable);
     void noteCacheServed(QDateTime savedAt);
 
