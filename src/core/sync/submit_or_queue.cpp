@@ -13,15 +13,13 @@ QCoro::Task<SubmitOutcome> submitOrQueue(SyncEngine &engine, QString path, boost
     const QString uuid = uuidV4();
     boost::json::object sent = body;
     sent["clientUuid"] = json::toJsonString(uuid);
-    bool answered = true;
-    SubmitOutcome outcome;
     try {
-        outcome.body = co_await engine.client().post(std::move(path), std::move(sent));
+        std::optional<boost::json::value> reply =
+            co_await engine.client().post(std::move(path), std::move(sent));
+        co_return SubmitOutcome{std::move(reply), Submitted::sent};
     } catch (const OfflineException &) {
-        answered = false;
+        // No answer: queued below, outside the handler, where waiting is allowed.
     }
-    if (answered)
-        co_return outcome;
     co_await engine.enqueue(std::move(entity), std::move(body), uuid);
     co_return SubmitOutcome{std::nullopt, Submitted::queued};
 }
