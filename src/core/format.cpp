@@ -62,9 +62,4 @@ QString money(const QString &currency, double x)
     return currency + QLatin1Char(' ') + grouped(x, 2);
 }
 
-QString moneyPlain(const QString &currency, double x)
-{
-    return currency + QLatin1Char(' ') + fixed(x, 2);
-}
-
 } // namespace tandivo::format

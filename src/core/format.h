@@ -15,7 +15,4 @@ QString grouped(double x, int decimals = 2);
 // The currency code, a space and the grouped amount ("GHS 1,234.50").
 QString money(const QString &currency, double x);
 
-// The currency code, a space and the amount with two decimals, no grouping ("GHS 1234.50").
-QString moneyPlain(const QString &currency, double x);
-
 } // namespace tandivo::format
