@@ -1,5 +1,6 @@
 #include "core/format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -7,54 +8,43 @@ namespace tandivo::format {
 
 namespace {
 
-// Digits of |x| rounded half away from zero to `decimals`, split at the point.
-void splitRounded(double x, int decimals, bool &negative, QString &intPart, QString &fracPart)
+// |x| rounded half away from zero to `decimals`, with its sign ("-" only
+// when the rounded value is not zero), and "," between groups of three
+// whole digits when `grouping`.
+QString formatted(double x, int decimals, bool grouping)
 {
     if (!std::isfinite(x))
         x = 0;
     const double scale = std::pow(10.0, decimals);
     const double units = std::round(std::fabs(x) * scale);
-    negative = x < 0 && units != 0;
     char buf[400];
     std::snprintf(buf, sizeof buf, "%.0f", units);
     QString digits = QString::fromLatin1(buf);
     if (digits.size() <= decimals)
         digits = QString(decimals + 1 - digits.size(), QLatin1Char('0')) + digits;
-    intPart = digits.left(digits.size() - decimals);
-    fracPart = digits.right(decimals);
+    const qsizetype whole = digits.size() - std::max(decimals, 0);
+
+    QString out = x < 0 && units != 0 ? QStringLiteral("-") : QString();
+    for (qsizetype k = 0; k < whole; ++k) {
+        if (grouping && k > 0 && (whole - k) % 3 == 0)
+            out += QLatin1Char(',');
+        out += digits[k];
+    }
+    if (decimals > 0)
+        out += QLatin1Char('.') + digits.right(decimals);
+    return out;
 }
 
 } // namespace
 
 QString fixed(double x, int decimals)
 {
-    bool negative;
-    QString i, f;
-    splitRounded(x, decimals, negative, i, f);
-    QString out = negative ? QStringLiteral("-") : QString();
-    out += i;
-    if (decimals > 0)
-        out += QLatin1Char('.') + f;
-    return out;
+    return formatted(x, decimals, false);
 }
 
 QString grouped(double x, int decimals)
 {
-    bool negative;
-    QString i, f;
-    splitRounded(x, decimals, negative, i, f);
-    QString g;
-    const int n = int(i.size());
-    for (int k = 0; k < n; ++k) {
-        if (k > 0 && (n - k) % 3 == 0)
-            g += QLatin1Char(',');
-        g += i[k];
-    }
-    QString out = negative ? QStringLiteral("-") : QString();
-    out += g;
-    if (decimals > 0)
-        out += QLatin1Char('.') + f;
-    return out;
+    return formatted(x, decimals, true);
 }
 
 QString money(const QString &currency, double x)
