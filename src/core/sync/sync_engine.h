@@ -55,7 +55,6 @@ public:
     SyncEngine &operator=(const SyncEngine &) = delete;
 
     ApiClient &client() const { return m_client; }
-    db::AppDatabase &database() const { return m_database; }
 
     // Writes one document to the outbox and returns its client UUID: the one
     // given, else a new UUID v4. The stored payload is a copy of `payload`
