@@ -3,8 +3,6 @@
 #include "core/json.h"
 #include "data/remote/api_client.h"
 
-#include <QDebug>
-
 namespace tandivo {
 
 namespace {
