@@ -8,6 +8,7 @@
 #include "data/remote/api_client.h"
 #include "platform/preferences.h"
 
+#include "outbox_sale.h"
 #include "standin_server.h"
 #include "sync_push_store.h"
 #include "task_wait.h"
@@ -36,6 +37,15 @@ struct SyncRig
     ApiClient client{server.baseUrl()};
     SyncEngine engine{client, database, preferences};
 };
+
+// The test sales first..first+n-1, enqueued in that order; their UUIDs.
+inline QStringList enqueueSales(SyncEngine &engine, int n, int first = 0)
+{
+    QStringList uuids;
+    for (int i = first; i < first + n; ++i)
+        uuids << wait(engine.enqueue(QStringLiteral("sales_order"), sale(i), saleUuid(i)));
+    return uuids;
+}
 
 // Every outbox row, oldest first (then by UUID).
 inline QList<db::OutboxItem> outboxRows(db::AppDatabase &database)

@@ -50,15 +50,6 @@ bool isUuidV4(const QString &text)
     return !u.isNull() && u.version() == QUuid::Random && text.size() == 36;
 }
 
-// Rows u0..u(n-1), enqueued in that order.
-QStringList enqueueSales(SyncEngine &engine, int n, int first = 0)
-{
-    QStringList uuids;
-    for (int i = first; i < first + n; ++i)
-        uuids << wait(engine.enqueue(QStringLiteral("sales_order"), sale(i), saleUuid(i)));
-    return uuids;
-}
-
 // created_at of each row, in one transaction.
 bool setCreatedAt(db::AppDatabase &database, const QList<std::pair<QString, qint64>> &times)
 {

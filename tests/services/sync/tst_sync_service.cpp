@@ -5,7 +5,6 @@
 #include "core/sync/sync_service.h"
 #include "data/local/response_cache.h"
 
-#include "outbox_sale.h"
 #include "sync_rig.h"
 
 #include <QTest>
@@ -32,13 +31,7 @@ struct LoopRig : SyncRig
                          .arg(service.staleSince().has_value());
         });
     }
-    QStringList enqueue(int n, int first = 0)
-    {
-        QStringList uuids;
-        for (int i = first; i < first + n; ++i)
-            uuids << wait(engine.enqueue(QStringLiteral("sales_order"), sale(i), saleUuid(i)));
-        return uuids;
-    }
+    QStringList enqueue(int n) { return enqueueSales(engine, n); }
 
     SyncService service{client, engine};
     QStringList notes;
