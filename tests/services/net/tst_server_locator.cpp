@@ -120,7 +120,10 @@ private Q_SLOTS:
             server.reply("GET", "/elsewhere", Reply::json(R"({"service":"tandivo","ok":true})"));
         }
         const QString url = fate == 3 ? closedAddress() : server.baseUrl();
-        QCOMPARE(healthText(wait(ServerLocator::probe(url, nullptr, 300ms))), health);
+        // Only the unanswered row waits out its deadline; the others are judged
+        // by what came back, never by a deadline met on a busy machine.
+        const std::chrono::milliseconds deadline = fate == 1 ? 300ms : 10s;
+        QCOMPARE(healthText(wait(ServerLocator::probe(url, nullptr, deadline))), health);
         server.releaseHung();
         if (fate == 0) {
             const RecordedRequest r = server.requestsTo("GET", "/health").at(0);
