@@ -12,7 +12,7 @@ namespace {
 
 template <typename Decl> QString selectAll(const QString &tail = QString())
 {
-    return QStringLiteral("SELECT * FROM \"") + Decl::info().name + QStringLiteral("\"") + tail;
+    return QStringLiteral("SELECT * FROM ") + quotedName(Decl::info().name) + tail;
 }
 
 // Runs a select and maps every row to a record of Decl.
@@ -58,25 +58,16 @@ QList<QList<Cell>> checkedRows(const TableInfo &table, const QList<Companion> &r
 // every run of rows that write the same columns.
 void replaceRows(QSqlDatabase &db, const TableInfo &table, const QList<QList<Cell>> &rows)
 {
-    execSql(db, QStringLiteral("DELETE FROM \"") + table.name + QStringLiteral("\";"));
+    execSql(db, QStringLiteral("DELETE FROM ") + quotedName(table.name) + QLatin1Char(';'));
     QStringList preparedFor;
     QSqlQuery insert(db);
-    QStringList columns;
-    QVariantList values;
     for (const QList<Cell> &cells : rows) {
-        columns.clear();
-        values.clear();
-        for (qsizetype i = 0; i < table.columns.size(); ++i) {
-            if (cells[i].state == Cell::State::Absent)
-                continue;
-            columns << table.columns[i].name;
-            values << toStorage(table.columns[i].type, cells[i].value);
+        const PresentCells present = presentCells(table, cells);
+        if (present.columns != preparedFor) {
+            insert = prepareSql(db, insertSql(table, present.columns, false));
+            preparedFor = present.columns;
         }
-        if (columns != preparedFor) {
-            insert = prepareSql(db, insertSql(table, columns, false));
-            preparedFor = columns;
-        }
-        execBound(insert, values);
+        execBound(insert, present.values);
     }
 }
 

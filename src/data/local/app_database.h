@@ -30,6 +30,7 @@
 #include "data/local/connection/database_connection.h"
 #include "data/local/held_orders.h"
 #include "data/local/outbox_items.h"
+#include "data/local/schema.h"
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
@@ -74,7 +75,7 @@ struct ReferenceData
 class AppDatabase
 {
 public:
-    static constexpr int schemaVersion = 4;
+    static constexpr int schemaVersion = db::schemaVersion;
     // Outbox rows with this many refusals are no longer pending.
     static constexpr int maxOutboxAttempts = 5;
 

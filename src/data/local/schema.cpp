@@ -20,7 +20,7 @@ const ColumnInfo &columnOf(const TableInfo &table, const QString &name)
 
 void addColumn(QSqlDatabase &db, const TableInfo &table, const QString &column)
 {
-    execSql(db, QStringLiteral("ALTER TABLE \"") + table.name + QStringLiteral("\" ADD COLUMN ") +
+    execSql(db, QStringLiteral("ALTER TABLE ") + quotedName(table.name) + QStringLiteral(" ADD COLUMN ") +
                     columnOf(table, column).definition() + QLatin1Char(';'));
 }
 

@@ -13,11 +13,6 @@ namespace {
     throw DatabaseError(QStringLiteral("Local database error: ") + e.text());
 }
 
-QString quoted(const QString &name)
-{
-    return QLatin1Char('"') + name + QLatin1Char('"');
-}
-
 } // namespace
 
 void execSql(QSqlDatabase &db, const QString &sql)
@@ -57,16 +52,16 @@ QString insertSql(const TableInfo &table, const QStringList &columns, bool upser
 {
     QStringList names, marks, sets;
     for (const QString &c : columns) {
-        names << quoted(c);
+        names << quotedName(c);
         marks << QStringLiteral("?");
         if (c != table.primaryKey)
-            sets << quoted(c) + QStringLiteral(" = excluded.") + quoted(c);
+            sets << quotedName(c) + QStringLiteral(" = excluded.") + quotedName(c);
     }
-    QString sql = QStringLiteral("INSERT INTO ") + quoted(table.name) + QStringLiteral(" (") +
+    QString sql = QStringLiteral("INSERT INTO ") + quotedName(table.name) + QStringLiteral(" (") +
                   names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
                   marks.join(QStringLiteral(", ")) + QLatin1Char(')');
     if (upsert) {
-        sql += QStringLiteral(" ON CONFLICT (") + quoted(table.primaryKey) + QLatin1Char(')');
+        sql += QStringLiteral(" ON CONFLICT (") + quotedName(table.primaryKey) + QLatin1Char(')');
         sql += sets.isEmpty() ? QStringLiteral(" DO NOTHING")
                               : QStringLiteral(" DO UPDATE SET ") + sets.join(QStringLiteral(", "));
     }
@@ -93,14 +88,9 @@ void inTransaction(QSqlDatabase &db, const std::function<void()> &body)
 void writeRow(QSqlDatabase &db, const TableInfo &table, const QList<Cell> &cells, bool upsert)
 {
     table.validateIntegrity(cells, true);
-    QStringList columns;
-    QVariantList values;
-    for (const auto &[name, value] : presentColumns(table, cells)) {
-        columns << name;
-        values << value;
-    }
-    QSqlQuery q = prepareSql(db, insertSql(table, columns, upsert));
-    execBound(q, values);
+    const PresentCells present = presentCells(table, cells);
+    QSqlQuery q = prepareSql(db, insertSql(table, present.columns, upsert));
+    execBound(q, present.values);
 }
 
 } // namespace tandivo::db

@@ -10,11 +10,6 @@ namespace tandivo::db {
 
 namespace {
 
-QString quoted(const QString &name)
-{
-    return QLatin1Char('"') + name + QLatin1Char('"');
-}
-
 QString sqlTypeName(SqlType type)
 {
     return type == SqlType::Text ? QStringLiteral("TEXT") : QStringLiteral("INTEGER");
@@ -35,7 +30,7 @@ QString valueText(const QVariant &v)
 
 QString ColumnInfo::definition() const
 {
-    QString out = quoted(name) + QLatin1Char(' ') + sqlTypeName(type) +
+    QString out = quotedName(name) + QLatin1Char(' ') + sqlTypeName(type) +
                   (nullable ? QStringLiteral(" NULL") : QStringLiteral(" NOT NULL"));
     if (hasDefault())
         out += QStringLiteral(" DEFAULT ") + defaultSql;
@@ -49,8 +44,8 @@ QString TableInfo::createStatement() const
     QStringList defs;
     for (const ColumnInfo &c : columns)
         defs << c.definition();
-    return QStringLiteral("CREATE TABLE IF NOT EXISTS ") + quoted(name) + QStringLiteral(" (") +
-           defs.join(QStringLiteral(", ")) + QStringLiteral(", PRIMARY KEY (") + quoted(primaryKey) +
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS ") + quotedName(name) + QStringLiteral(" (") +
+           defs.join(QStringLiteral(", ")) + QStringLiteral(", PRIMARY KEY (") + quotedName(primaryKey) +
            QStringLiteral("));");
 }
 
@@ -147,6 +142,11 @@ QString TableInfo::companionText(const QList<Cell> &cells) const
     return companionName() + QLatin1Char('(') + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
+QString quotedName(const QString &name)
+{
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
 QVariant toStorage(SqlType type, const QVariant &natural)
 {
     if (natural.isNull())
@@ -192,13 +192,24 @@ QDateTime fromEpochSeconds(qint64 seconds)
     return QDateTime::fromSecsSinceEpoch(seconds, Qt::LocalTime);
 }
 
+PresentCells presentCells(const TableInfo &table, const QList<Cell> &cells)
+{
+    PresentCells out;
+    for (qsizetype i = 0; i < table.columns.size() && i < cells.size(); ++i) {
+        if (cells[i].state == Cell::State::Absent)
+            continue;
+        out.columns << table.columns[i].name;
+        out.values << toStorage(table.columns[i].type, cells[i].value);
+    }
+    return out;
+}
+
 QList<std::pair<QString, QVariant>> presentColumns(const TableInfo &table, const QList<Cell> &cells)
 {
+    const PresentCells present = presentCells(table, cells);
     QList<std::pair<QString, QVariant>> out;
-    for (qsizetype i = 0; i < table.columns.size() && i < cells.size(); ++i) {
-        if (cells[i].state != Cell::State::Absent)
-            out.append({table.columns[i].name, toStorage(table.columns[i].type, cells[i].value)});
-    }
+    for (qsizetype i = 0; i < present.columns.size(); ++i)
+        out.append({present.columns[i], present.values[i]});
     return out;
 }
 

@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class QSqlRecord;
@@ -68,6 +69,9 @@ struct TableInfo
     QString companionText(const QList<Cell> &cells) const;
 };
 
+// A table or column name as an SQL identifier: in double quotes.
+QString quotedName(const QString &name);
+
 // The form a natural value is bound in, and the natural form of a stored one.
 QVariant toStorage(SqlType type, const QVariant &natural);
 QVariant fromStorage(SqlType type, const QVariant &stored);
@@ -76,7 +80,14 @@ QVariant fromStorage(SqlType type, const QVariant &stored);
 qint64 toEpochSeconds(const QDateTime &t);
 QDateTime fromEpochSeconds(qint64 seconds);
 
-// Present values only, SQL name to storage value, in column order.
+// The present cells of a builder: their SQL names and storage values, in column order.
+struct PresentCells
+{
+    QStringList columns;
+    QVariantList values;
+};
+PresentCells presentCells(const TableInfo &table, const QList<Cell> &cells);
+// The same as pairs: SQL name to storage value.
 QList<std::pair<QString, QVariant>> presentColumns(const TableInfo &table, const QList<Cell> &cells);
 
 } // namespace tandivo::db

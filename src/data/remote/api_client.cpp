@@ -71,8 +71,12 @@ void ApiClient::setBaseUrl(QString baseUrl)
 
 QString ApiClient::cacheKey(const QString &path, const ApiQuery &query) const
 {
-    const QString pathAndQuery = withQuery(path, query);
-    return m_userId ? pathSegment(*m_userId) + pathAndQuery : pathAndQuery;
+    return cacheKeyOf(withQuery(path, query));
+}
+
+QString ApiClient::cacheKeyOf(const QString &target) const
+{
+    return m_userId ? pathSegment(*m_userId) + target : target;
 }
 
 void ApiClient::tellReachability(bool reached) const
@@ -81,14 +85,14 @@ void ApiClient::tellReachability(bool reached) const
         m_onReachability(reached);
 }
 
-QCoro::Task<ApiClient::Answer> ApiClient::send(QByteArray verb, QString path, ApiQuery query,
+QCoro::Task<ApiClient::Answer> ApiClient::send(QByteArray verb, QString target,
                                                std::optional<QByteArray> body)
 {
     // A path must start with "/": anything else could move the request, and
     // its token, to another host ("@host/...").
-    const QUrl url(m_baseUrl + withQuery(path, query));
+    const QUrl url(m_baseUrl + target);
     const QString scheme = url.scheme();
-    if (!path.startsWith(QLatin1Char('/')) || !url.isValid() || url.host().isEmpty() ||
+    if (!target.startsWith(QLatin1Char('/')) || !url.isValid() || url.host().isEmpty() ||
         (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
         tellReachability(false);
         throw OfflineException();
@@ -132,12 +136,13 @@ void ApiClient::checkStatus(const Answer &answer) const
 QCoro::Task<std::optional<ApiClient::Json>> ApiClient::get(QString path, ApiQuery query)
 {
     const Unfinished unfinished(m_unfinished);
-    const QString key = cacheKey(path, query);
+    const QString target = withQuery(path, query);
+    const QString key = cacheKeyOf(target);
     db::ResponseCache *const cache = m_cache;
     std::optional<Answer> answer;
     std::exception_ptr offline;
     try {
-        answer = co_await send("GET", path, query, std::nullopt);
+        answer = co_await send("GET", target, std::nullopt);
     } catch (const OfflineException &) {
         offline = std::current_exception();
     }
@@ -163,7 +168,7 @@ QCoro::Task<std::optional<ApiClient::Json>> ApiClient::get(QString path, ApiQuer
 QCoro::Task<QString> ApiClient::getText(QString path, ApiQuery query)
 {
     const Unfinished unfinished(m_unfinished);
-    const Answer answer = co_await send("GET", path, query, std::nullopt);
+    const Answer answer = co_await send("GET", withQuery(path, query), std::nullopt);
     checkStatus(answer);
     co_return bodyText(answer.body, answer.contentType);
 }
@@ -175,7 +180,7 @@ QCoro::Task<std::optional<ApiClient::Json>> ApiClient::sendJson(QByteArray verb,
     std::optional<QByteArray> bytes;
     if (body)
         bytes = json::toJsonBytes(*body);
-    const Answer answer = co_await send(verb, path, {}, bytes);
+    const Answer answer = co_await send(verb, std::move(path), bytes);
     checkStatus(answer);
     co_return bodyJson(answer.body, answer.contentType);
 }

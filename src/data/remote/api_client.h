@@ -143,7 +143,10 @@ private:
         std::optional<QString> sentToken; // the token the request carried
     };
 
-    QCoro::Task<Answer> send(QByteArray verb, QString path, ApiQuery query, std::optional<QByteArray> body);
+    // `target`: the path with its encoded query (withQuery).
+    QCoro::Task<Answer> send(QByteArray verb, QString target, std::optional<QByteArray> body);
+    // The cache key of a path already joined with its query.
+    QString cacheKeyOf(const QString &target) const;
     QCoro::Task<std::optional<Json>> sendJson(QByteArray verb, QString path, std::optional<Json> body);
     // Throws ApiException for a status outside 200..299 (running onUnauthorized first when due).
     void checkStatus(const Answer &answer) const;

@@ -4,6 +4,7 @@
 #include "data/local/response_cache.h"
 #include "data/remote/api_client.h"
 
+#include "closed_address.h"
 #include "core/async.h"
 #include "core/json_writer.h"
 #include "standin_server.h"
@@ -13,7 +14,6 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSemaphore>
-#include <QTcpServer>
 #include <QTest>
 
 using namespace tandivo;
@@ -25,16 +25,6 @@ namespace {
 std::string text(const std::optional<boost::json::value> &v)
 {
     return v ? json::writeJson(*v) : std::string("none");
-}
-
-// An address on loopback where nothing listens.
-QString closedAddress()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QStringLiteral("http://127.0.0.1:%1").arg(port);
 }
 
 int statusOf(std::exception_ptr e)
