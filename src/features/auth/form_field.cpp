@@ -1,38 +1,26 @@
 #include "features/auth/form_field.h"
 
+#include "features/auth/form_page.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace tandivo {
 
-namespace {
-
-QLabel *line(const QString &objectName, const QString &style, QWidget *parent)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(objectName);
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
-    l->setStyleSheet(style);
-    return l;
-}
-
-} // namespace
-
 FormField::FormField(const QString &objectName, const QString &label, QWidget *parent)
     : QWidget(parent), m_edit(new QLineEdit(this)),
-      m_helper(line(objectName + QStringLiteral("Helper"), QStringLiteral("color: #757575; font-size: 12px;"),
-                    this)),
-      m_errorLine(line(objectName + QStringLiteral("Error"),
-                       QStringLiteral("color: #D32F2F; font-size: 12px;"), this))
+      m_helper(formLabel(objectName + QStringLiteral("Helper"), QString(),
+                         QStringLiteral("color: #757575; font-size: 12px;"), this)),
+      m_errorLine(formLabel(objectName + QStringLiteral("Error"), QString(),
+                            QStringLiteral("color: #D32F2F; font-size: 12px;"), this))
 {
     setObjectName(objectName + QStringLiteral("Field"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    QLabel *caption = line(objectName + QStringLiteral("Label"), QStringLiteral("color: #49454F;"), this);
-    caption->setText(label);
+    QLabel *caption =
+        formLabel(objectName + QStringLiteral("Label"), label, QStringLiteral("color: #49454F;"), this);
     caption->setBuddy(m_edit);
     m_edit->setObjectName(objectName);
     m_edit->setMinimumHeight(40);
@@ -64,9 +52,15 @@ void FormField::setHelper(const QString &helper)
 void FormField::setError(std::optional<QString> error)
 {
     m_error = std::move(error);
-    m_errorLine->setText(m_error.value_or(QString()));
-    m_errorLine->setVisible(m_error.has_value());
+    showText(m_errorLine, m_error);
     m_helper->setVisible(!m_helper->text().isEmpty() && !m_error);
+}
+
+FormField *addFormField(QVBoxLayout *column, const QString &objectName, const QString &label)
+{
+    auto *field = new FormField(objectName, label, column->parentWidget());
+    column->addWidget(field);
+    return field;
 }
 
 } // namespace tandivo

@@ -10,6 +10,7 @@
 
 class QLabel;
 class QLineEdit;
+class QVBoxLayout;
 
 namespace tandivo {
 
@@ -32,5 +33,8 @@ private:
     QLabel *m_errorLine;
     std::optional<QString> m_error;
 };
+
+// A new field at the end of `column`, a layout of a widget's own.
+FormField *addFormField(QVBoxLayout *column, const QString &objectName, const QString &label);
 
 } // namespace tandivo

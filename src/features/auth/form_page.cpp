@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -47,6 +48,20 @@ QLabel *formLabel(const QString &objectName, const QString &text, const QString 
     QLabel *label = plainLabel(objectName, text, style, parent);
     label->setWordWrap(true);
     return label;
+}
+
+void showText(QLabel *label, const std::optional<QString> &text)
+{
+    label->setText(text.value_or(QString()));
+    label->setVisible(text.has_value());
+}
+
+QPushButton *linkButton(const QString &objectName, const QString &text, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(objectName);
+    button->setFlat(true);
+    return button;
 }
 
 } // namespace tandivo

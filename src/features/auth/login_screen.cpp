@@ -33,14 +33,6 @@ bool signupOpenedFromStart = false;
 
 const QColor kGrey(0x75, 0x75, 0x75);
 
-QLineEdit *labelledField(QVBoxLayout *column, const QString &objectName, const QString &label,
-                         QWidget *parent)
-{
-    auto *field = new FormField(objectName, label, parent);
-    column->addWidget(field);
-    return field->edit();
-}
-
 } // namespace
 
 LoginScreen::LoginScreen(AppScope &scope, std::function<void()> onSignedIn, QUrl startAddress,
@@ -62,9 +54,9 @@ LoginScreen::LoginScreen(AppScope &scope, std::function<void()> onSignedIn, QUrl
                             QStringLiteral("font-size: 13px; color: %1;").arg(kGrey.name()), column));
     c->addSpacing(18);
 
-    m_email = labelledField(c, QStringLiteral("email"), tr("Email"), column);
+    m_email = addFormField(c, QStringLiteral("email"), tr("Email"))->edit();
     c->addSpacing(6);
-    m_password = labelledField(c, QStringLiteral("password"), tr("Password"), column);
+    m_password = addFormField(c, QStringLiteral("password"), tr("Password"))->edit();
     m_passwordToggle = new PasswordToggle(m_password);
     connect(m_password, &QLineEdit::returnPressed, this, [this] {
         if (!m_busy)
@@ -85,9 +77,7 @@ LoginScreen::LoginScreen(AppScope &scope, std::function<void()> onSignedIn, QUrl
     c->addSpacing(6);
     c->addWidget(m_login);
 
-    m_forgot = new QPushButton(tr("Forgot password?"), column);
-    m_forgot->setObjectName(QStringLiteral("forgotPassword"));
-    m_forgot->setFlat(true);
+    m_forgot = linkButton(QStringLiteral("forgotPassword"), tr("Forgot password?"), column);
     connect(m_forgot, &QPushButton::clicked, this, &LoginScreen::openForgotPassword);
     c->addWidget(m_forgot, 0, Qt::AlignRight);
 
@@ -96,9 +86,7 @@ LoginScreen::LoginScreen(AppScope &scope, std::function<void()> onSignedIn, QUrl
     divider->setFrameShadow(QFrame::Sunken);
     c->addWidget(divider);
 
-    m_signup = new QPushButton(tr("New here? Create your business"), column);
-    m_signup->setObjectName(QStringLiteral("signup"));
-    m_signup->setFlat(true);
+    m_signup = linkButton(QStringLiteral("signup"), tr("New here? Create your business"), column);
     connect(m_signup, &QPushButton::clicked, this, &LoginScreen::openSignup);
     c->addWidget(m_signup, 0, Qt::AlignHCenter);
 
@@ -138,7 +126,7 @@ QCoro::Task<> LoginScreen::submit()
     if (m_busy)
         co_return;
     setBusy(true);
-    setError(std::nullopt);
+    showText(m_error, std::nullopt);
     QPointer<LoginScreen> self(this);
     Session &session = m_scope.session();
     // Kept here: the screen is replaced as soon as the session signs in.
@@ -154,7 +142,7 @@ QCoro::Task<> LoginScreen::submit()
     if (!self)
         co_return;
     if (failure)
-        setError(tr("Login failed: ") + *failure);
+        showText(m_error, tr("Login failed: ") + *failure);
     m_rememberNotice->setVisible(!session.canRemember());
     setBusy(false);
 }
@@ -201,12 +189,6 @@ void LoginScreen::setBusy(bool busy)
     m_login->setBusy(busy);
     m_forgot->setEnabled(!busy);
     m_signup->setEnabled(!busy);
-}
-
-void LoginScreen::setError(std::optional<QString> error)
-{
-    m_error->setText(error.value_or(QString()));
-    m_error->setVisible(error.has_value());
 }
 
 } // namespace tandivo

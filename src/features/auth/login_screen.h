@@ -11,7 +11,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -43,7 +42,6 @@ private:
     void openForgotPassword();
     void openSignup();
     void setBusy(bool busy);
-    void setError(std::optional<QString> error);
 
     AppScope &m_scope;
     std::function<void()> m_onSignedIn;

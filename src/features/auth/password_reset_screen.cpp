@@ -30,14 +30,6 @@ constexpr int kServiceUnavailable = 503;
 const QString kErrorBox = QStringLiteral("background: #FDECEA; color: #B71C1C;");
 const QString kWarningBox = QStringLiteral("background: #FFF3E0; color: #E65100;");
 
-QPushButton *linkButton(const QString &objectName, const QString &text, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(objectName);
-    b->setFlat(true);
-    return b;
-}
-
 } // namespace
 
 ForgotPasswordScreen::ForgotPasswordScreen(AppScope &scope, QString initialEmail,
@@ -110,7 +102,7 @@ QCoro::Task<> ForgotPasswordScreen::sendCode()
     }
     m_busy = true;
     setMessage(std::nullopt);
-    setInfo(std::nullopt);
+    showText(m_info, std::nullopt);
     refresh();
 
     QPointer<ForgotPasswordScreen> self(this);
@@ -123,8 +115,9 @@ QCoro::Task<> ForgotPasswordScreen::sendCode()
         const boost::json::value *message = reply->if_contains("message");
         const QString said =
             message && message->is_string() ? json::toQString(message->get_string()) : QString();
-        setInfo((said.isEmpty() ? tr("If that email has an account, we've sent it a reset code.") : said) +
-                tr(" It expires in 15 minutes."));
+        showText(m_info,
+                 (said.isEmpty() ? tr("If that email has an account, we've sent it a reset code.") : said) +
+                     tr(" It expires in 15 minutes."));
     } else {
         setMessage(failureText(asked.failure, tr("Could not request a reset: ")),
                    refusalStatus(asked.failure) == kServiceUnavailable);
@@ -179,16 +172,9 @@ void ForgotPasswordScreen::refresh()
     m_back->setEnabled(!m_busy);
 }
 
-void ForgotPasswordScreen::setInfo(std::optional<QString> info)
-{
-    m_info->setText(info.value_or(QString()));
-    m_info->setVisible(info.has_value());
-}
-
 void ForgotPasswordScreen::setMessage(std::optional<QString> message, bool warning)
 {
-    m_message->setText(message.value_or(QString()));
-    m_message->setVisible(message.has_value());
+    showText(m_message, message);
     m_message->setProperty("warning", warning);
     m_message->setStyleSheet(QStringLiteral("QLabel#message { %1 border-radius: 8px; font-size: 13px; }")
                                  .arg(warning ? kWarningBox : kErrorBox));

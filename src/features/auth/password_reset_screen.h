@@ -39,7 +39,6 @@ private:
     QCoro::Task<> sendCode();
     QCoro::Task<> submit();
     void refresh();
-    void setInfo(std::optional<QString> info);
     void setMessage(std::optional<QString> message, bool warning = false);
 
     AppScope &m_scope;

@@ -39,20 +39,11 @@ const QString kMuted = QStringLiteral("#757575");
 const QString kInfoStyle = QStringLiteral("color: #2E7D32; font-size: 13px;");
 const QString kErrorStyle = QStringLiteral("color: #D32F2F;");
 
-FormField *addField(QVBoxLayout *column, const QString &objectName, const QString &label, QWidget *parent)
+QPushButton *pointingLink(const QString &objectName, const QString &text, QWidget *parent)
 {
-    auto *f = new FormField(objectName, label, parent);
-    column->addWidget(f);
-    return f;
-}
-
-QPushButton *linkButton(const QString &objectName, const QString &text, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(objectName);
-    b->setFlat(true);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
+    QPushButton *button = linkButton(objectName, text, parent);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
 }
 
 } // namespace
@@ -85,12 +76,12 @@ void SignupScreen::buildForm(QVBoxLayout *c)
                             QStringLiteral("color: %1;").arg(kMuted), columnWidget));
     c->addSpacing(8);
 
-    m_businessName = addField(c, QStringLiteral("businessName"), tr("Business name *"), columnWidget);
+    m_businessName = addFormField(c, QStringLiteral("businessName"), tr("Business name *"));
     m_businessName->setHint(tr("e.g. Bantiwa Stores"));
-    m_name = addField(c, QStringLiteral("fullName"), tr("Full name *"), columnWidget);
-    m_email = addField(c, QStringLiteral("email"), tr("Email *"), columnWidget);
+    m_name = addFormField(c, QStringLiteral("fullName"), tr("Full name *"));
+    m_email = addFormField(c, QStringLiteral("email"), tr("Email *"));
     m_email->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    m_mobile = addField(c, QStringLiteral("mobile"), tr("Mobile number *"), columnWidget);
+    m_mobile = addFormField(c, QStringLiteral("mobile"), tr("Mobile number *"));
     m_mobile->setHint(tr("e.g. 024 123 4567"));
     m_mobile->edit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     c->addWidget(buildCountryBox(columnWidget));
@@ -103,9 +94,9 @@ void SignupScreen::buildForm(QVBoxLayout *c)
     m_businessType->addItems(businessTypes());
     c->addWidget(m_businessType);
 
-    m_password = addField(c, QStringLiteral("password"), tr("Password *"), columnWidget);
+    m_password = addFormField(c, QStringLiteral("password"), tr("Password *"));
     m_password->setHelper(tr("At least 6 characters"));
-    m_confirm = addField(c, QStringLiteral("confirmPassword"), tr("Confirm password *"), columnWidget);
+    m_confirm = addFormField(c, QStringLiteral("confirmPassword"), tr("Confirm password *"));
     new PasswordToggle(m_password->edit(), {m_confirm->edit()});
 
     c->addWidget(buildTermsRow(columnWidget));
@@ -122,7 +113,8 @@ void SignupScreen::buildForm(QVBoxLayout *c)
     connect(m_main, &QPushButton::clicked, this, &SignupScreen::pressMain);
     c->addWidget(m_main);
 
-    m_back = linkButton(QStringLiteral("backToSignIn"), tr("Already have an account? Sign in"), columnWidget);
+    m_back =
+        pointingLink(QStringLiteral("backToSignIn"), tr("Already have an account? Sign in"), columnWidget);
     connect(m_back, &QPushButton::clicked, this, [this] {
         if (Navigator *nav = Navigator::of(this))
             nav->pop();
@@ -168,7 +160,7 @@ QWidget *SignupScreen::buildTermsRow(QWidget *parent)
     layout->setSpacing(0);
     m_terms = new QCheckBox(tr("I agree to the "), row);
     m_terms->setObjectName(QStringLiteral("terms"));
-    QPushButton *link = linkButton(QStringLiteral("termsLink"), tr("terms and conditions"), row);
+    QPushButton *link = pointingLink(QStringLiteral("termsLink"), tr("terms and conditions"), row);
     link->setStyleSheet(QStringLiteral("QPushButton#termsLink { color: #714B67; text-decoration: underline;"
                                        " border: none; padding: 0; }"));
     connect(link, &QPushButton::clicked, this, [this] { (new TermsDialog(this))->open(); });
@@ -185,10 +177,10 @@ QWidget *SignupScreen::buildCodeBlock(QWidget *parent)
     auto *layout = new QVBoxLayout(m_codeBlock);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    m_code = addField(layout, QStringLiteral("code"), tr("Verification code *"), m_codeBlock);
+    m_code = addFormField(layout, QStringLiteral("code"), tr("Verification code *"));
     m_code->edit()->setMaxLength(kCodeLength);
     m_code->edit()->setInputMethodHints(Qt::ImhDigitsOnly);
-    m_resend = linkButton(QStringLiteral("resendCode"), QString(), m_codeBlock);
+    m_resend = pointingLink(QStringLiteral("resendCode"), QString(), m_codeBlock);
     connect(m_resend, &QPushButton::clicked, this, [this] { startDetached(sendCode()); });
     layout->addWidget(m_resend, 0, Qt::AlignLeft);
     return m_codeBlock;
@@ -249,11 +241,11 @@ bool SignupScreen::passScreenChecks()
     if (e.any())
         return false;
     if (!m_country) {
-        setError(tr("Please select your country."));
+        showText(m_error, tr("Please select your country."));
         return false;
     }
     if (!m_terms->isChecked()) {
-        setError(tr("Please accept the terms and conditions."));
+        showText(m_error, tr("Please accept the terms and conditions."));
         return false;
     }
     return true;
@@ -265,8 +257,8 @@ QCoro::Task<> SignupScreen::sendCode()
         co_return;
     const QString email = m_email->text().trimmed();
     m_sending = true;
-    setError(std::nullopt);
-    setInfo(std::nullopt);
+    showText(m_error, std::nullopt);
+    showText(m_info, std::nullopt);
     refresh();
 
     QPointer<SignupScreen> self(this);
@@ -280,14 +272,14 @@ QCoro::Task<> SignupScreen::sendCode()
         if (devCode && !devCode->is_null()) {
             const QString code = json::textForm(*devCode);
             m_code->edit()->setText(code);
-            setInfo(tr("Email isn't set up yet, so here is your code: ") + code);
+            showText(m_info, tr("Email isn't set up yet, so here is your code: ") + code);
         } else if (mailed && mailed->is_bool() && mailed->get_bool()) {
-            setInfo(tr("We sent a 6-digit code to ") + email + tr(". Enter it below."));
+            showText(m_info, tr("We sent a 6-digit code to ") + email + tr(". Enter it below."));
         } else {
-            setInfo(tr("Couldn't send the email. Check the platform email settings."));
+            showText(m_info, tr("Couldn't send the email. Check the platform email settings."));
         }
     } else {
-        setError(failureText(sent.failure, tr("Could not send code: ")));
+        showText(m_error, failureText(sent.failure, tr("Could not send code: ")));
     }
     m_sending = false;
     refresh();
@@ -299,11 +291,11 @@ QCoro::Task<> SignupScreen::submit()
         co_return;
     const QString code = m_code->text().trimmed();
     if (m_verificationRequired && code.size() != kCodeLength) {
-        setError(tr("Enter the 6-digit verification code."));
+        showText(m_error, tr("Enter the 6-digit verification code."));
         co_return;
     }
     m_busy = true;
-    setError(std::nullopt);
+    showText(m_error, std::nullopt);
     refresh();
 
     SignupRequest request;
@@ -327,7 +319,7 @@ QCoro::Task<> SignupScreen::submit()
     if (!self)
         co_return;
     if (failure)
-        setError(failureText(failure.error, tr("Sign up failed: ")));
+        showText(m_error, failureText(failure.error, tr("Sign up failed: ")));
     m_busy = false;
     refresh();
 }
@@ -344,18 +336,6 @@ void SignupScreen::refresh()
     m_back->setEnabled(!m_busy);
     m_countryText->setText(m_country.value_or(tr("Select country")));
     m_countryText->setStyleSheet(m_country ? QString() : QStringLiteral("color: %1;").arg(kMuted));
-}
-
-void SignupScreen::setError(std::optional<QString> error)
-{
-    m_error->setText(error.value_or(QString()));
-    m_error->setVisible(error.has_value());
-}
-
-void SignupScreen::setInfo(std::optional<QString> info)
-{
-    m_info->setText(info.value_or(QString()));
-    m_info->setVisible(info.has_value());
 }
 
 } // namespace tandivo

@@ -54,8 +54,6 @@ private:
     void pressMain();
     bool passScreenChecks();
     void refresh();
-    void setError(std::optional<QString> error);
-    void setInfo(std::optional<QString> info);
 
     AppScope &m_scope;
     std::function<void()> m_onSignedUp;

@@ -1,5 +1,9 @@
 #include "features/auth/terms_dialog.h"
 
+#include "features/auth/form_page.h"
+
+#include "shared/form_parts.h"
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
@@ -16,18 +20,10 @@ TermsDialog::TermsDialog(QWidget *parent) : QDialog(parent)
     setMinimumWidth(380);
 
     auto *layout = new QVBoxLayout(this);
-    auto *title = new QLabel(this);
-    title->setObjectName(QStringLiteral("termsTitle"));
-    title->setTextFormat(Qt::PlainText);
-    title->setText(tr("Terms & Conditions"));
-    title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
-    layout->addWidget(title);
+    layout->addWidget(plainLabel(QStringLiteral("termsTitle"), tr("Terms & Conditions"),
+                                 QStringLiteral("font-size: 18px; font-weight: bold;"), this));
 
-    auto *body = new QLabel(this);
-    body->setObjectName(QStringLiteral("termsBody"));
-    body->setTextFormat(Qt::PlainText);
-    body->setWordWrap(true);
-    body->setText(bodyText());
+    QLabel *body = formLabel(QStringLiteral("termsBody"), bodyText(), QString(), this);
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

@@ -1,6 +1,7 @@
 #include "features/home/home_screen.h"
 
 #include "features/auth/session.h"
+#include "features/home/home_bar.h"
 #include "features/home/home_tile_button.h"
 #include "features/home/home_tiles.h"
 #include "features/home/module_pages.h"
@@ -8,14 +9,10 @@
 #include "features/settings/settings_provider.h"
 
 #include "app/app_scope.h"
-#include "shared/app_bar.h"
-#include "shared/icons.h"
 #include "shared/navigator.h"
 
-#include "core/async.h"
-
+#include <QPushButton>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tandivo {
@@ -74,11 +71,8 @@ QWidget *HomeScreen::buildTileScreen()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto *bar = new AppBar(tr("Tandivo"), screen);
-    QToolButton *logout = bar->addAction(Glyph::logout, QStringLiteral("logout"));
     Session &session = m_scope.session();
-    connect(logout, &QToolButton::clicked, screen, [&session] { startDetached(session.logout()); });
-    layout->addWidget(bar);
+    layout->addWidget(homeBar(session, screen));
     // The stock module's expiry banner goes here, above the grid, once that module is built.
 
     auto *scroll = new QScrollArea(screen);

@@ -1,14 +1,10 @@
 #include "features/home/module_pages.h"
 
-#include "features/auth/session.h"
+#include "features/home/home_bar.h"
 
 #include "app/app_scope.h"
-#include "shared/app_bar.h"
 #include "shared/placeholder_page.h"
 
-#include "core/async.h"
-
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tandivo {
@@ -24,11 +20,7 @@ QWidget *hotelPlaceholder(AppScope &scope, const QString &objectName, const QStr
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto *bar = new AppBar(QObject::tr("Tandivo"), page);
-    QToolButton *logout = bar->addAction(Glyph::logout, QStringLiteral("logout"));
-    Session &session = scope.session();
-    QObject::connect(logout, &QToolButton::clicked, page, [&session] { startDetached(session.logout()); });
-    layout->addWidget(bar);
+    layout->addWidget(homeBar(scope.session(), page));
     layout->addWidget(PlaceholderPage::notBuiltState(what, Glyph::hotel, page), 1);
     return page;
 }
