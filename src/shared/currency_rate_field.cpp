@@ -40,8 +40,7 @@ std::optional<QList<std::pair<QString, double>>> ratesFrom(const std::optional<b
         if (!code)
             continue;
         const QString text = json::textForm(*code);
-        const boost::json::value *rateValue = json::member(*o, "rate");
-        const double rate = rateValue ? json::numberOf(*rateValue).value_or(0) : 0;
+        const double rate = json::numberOr(*o, "rate", 0);
         auto known = std::find_if(rates.begin(), rates.end(), [&](const auto &r) { return r.first == text; });
         if (known != rates.end())
             known->second = rate;
@@ -57,7 +56,7 @@ CurrencyRateField::CurrencyRateField(ApiClient &api, std::function<QString()> bu
                                      QString currency, double rate, OnChanged onChanged, QString label,
                                      QWidget *parent)
     : QWidget(parent), m_api(api), m_businessCurrency(std::move(businessCurrency)),
-      m_currency(std::move(currency)), m_rate(rate), m_onChanged(std::move(onChanged))
+      m_currency(std::move(currency)), m_onChanged(std::move(onChanged))
 {
     setObjectName(QStringLiteral("currencyRateField"));
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -88,7 +87,7 @@ CurrencyRateField::CurrencyRateField(ApiClient &api, std::function<QString()> bu
     m_rateEdit = new QLineEdit(m_rateBox);
     m_rateEdit->setObjectName(QStringLiteral("rate"));
     m_rateEdit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_rateEdit->setText(m_rate == 1 ? QString() : rateText(m_rate));
+    m_rateEdit->setText(rate == 1 ? QString() : rateText(rate));
     m_rateLabel->setBuddy(m_rateEdit);
     connect(m_rateEdit, &QLineEdit::textEdited, this, &CurrencyRateField::typed);
     editRow->addWidget(m_rateEdit, 1);
@@ -101,10 +100,9 @@ CurrencyRateField::CurrencyRateField(ApiClient &api, std::function<QString()> bu
     redraw();
 }
 
-void CurrencyRateField::setValue(QString currency, double rate)
+void CurrencyRateField::setValue(QString currency, double /*rate*/)
 {
     m_currency = std::move(currency);
-    m_rate = rate;
     redraw();
 }
 
@@ -117,11 +115,6 @@ QStringList CurrencyRateField::currencyCodes(const QString &business,
     codes << QStringLiteral("USD") << QStringLiteral("EUR") << QStringLiteral("GBP") << QStringLiteral("CNY");
     codes.removeDuplicates(); // keeps each first place
     return codes;
-}
-
-QStringList CurrencyRateField::currencyCodes() const
-{
-    return currencyCodes(m_businessCurrency(), m_known);
 }
 
 void CurrencyRateField::redraw()

@@ -50,7 +50,6 @@ public:
 
     // The codes offered: the business currency, the known rates' codes in the
     // service's order, then USD, EUR, GBP, CNY; each once.
-    QStringList currencyCodes() const;
     static QStringList currencyCodes(const QString &business, const QList<std::pair<QString, double>> &known);
 
     // A rate as the rate box shows it: the shortest decimal form that reads
@@ -68,7 +67,6 @@ private:
     ApiClient &m_api;
     std::function<QString()> m_businessCurrency;
     QString m_currency;
-    double m_rate;
     OnChanged m_onChanged;
     // Code to rate, in the order the service listed them.
     QList<std::pair<QString, double>> m_known;

@@ -107,9 +107,7 @@ DateRangeSheet::DateRangeSheet(QWidget *context, DateRangeRequest request)
     cancel->setObjectName(QStringLiteral("cancel"));
     connect(cancel, &QPushButton::clicked, this, &BottomSheet::reject);
     actions->addWidget(cancel);
-    auto *show = new QPushButton(tr("Show"), this);
-    show->setObjectName(QStringLiteral("show"));
-    show->setProperty("filled", true);
+    QPushButton *show = filledButton(QStringLiteral("show"), tr("Show"), this);
     connect(show, &QPushButton::clicked, this, [this] {
         choose({m_from, endOfDay(m_to.toLocalTime().date())});
     });

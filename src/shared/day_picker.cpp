@@ -1,5 +1,7 @@
 #include "shared/day_picker.h"
 
+#include "shared/form_parts.h"
+
 #include "platform/finished_or_gone.h"
 
 #include <QCalendarWidget>
@@ -22,12 +24,8 @@ QCoro::Task<std::optional<QDate>> pickDay(QWidget *context, QString heading, QDa
     dialog->setWindowTitle(heading);
     auto *layout = new QVBoxLayout(dialog);
 
-    auto *title = new QLabel(dialog);
-    title->setObjectName(QStringLiteral("dayPickerHeading"));
-    title->setTextFormat(Qt::PlainText);
-    title->setText(heading);
-    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 15px;"));
-    layout->addWidget(title);
+    layout->addWidget(plainLabel(QStringLiteral("dayPickerHeading"), heading,
+                                 QStringLiteral("font-weight: bold; font-size: 15px;"), dialog));
 
     auto *calendar = new QCalendarWidget(dialog);
     calendar->setObjectName(QStringLiteral("dayPickerCalendar"));

@@ -1,5 +1,6 @@
 #include "shared/empty_state.h"
 
+#include "shared/form_parts.h"
 #include "shared/snack_bar.h"
 
 #include "core/async.h"
@@ -29,32 +30,22 @@ EmptyState::EmptyState(Glyph icon, const QString &title, std::optional<QString> 
     outer->addWidget(glyph, 0, Qt::AlignHCenter);
     outer->addSpacing(16);
 
-    auto *titleLabel = new QLabel(this);
-    titleLabel->setObjectName(QStringLiteral("emptyStateTitle"));
-    titleLabel->setTextFormat(Qt::PlainText);
-    titleLabel->setText(title);
+    QLabel *titleLabel = wrappedLabel(QStringLiteral("emptyStateTitle"), title,
+                                      QStringLiteral("font-size: 16px; font-weight: 600;"), this);
     titleLabel->setAlignment(Qt::AlignCenter);
-    titleLabel->setWordWrap(true);
-    titleLabel->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 600;"));
     outer->addWidget(titleLabel);
 
     if (message) {
         outer->addSpacing(6);
-        auto *messageLabel = new QLabel(this);
-        messageLabel->setObjectName(QStringLiteral("emptyStateMessage"));
-        messageLabel->setTextFormat(Qt::PlainText);
-        messageLabel->setText(*message);
+        QLabel *messageLabel = wrappedLabel(QStringLiteral("emptyStateMessage"), *message,
+                                            QStringLiteral("color: #757575;"), this);
         messageLabel->setAlignment(Qt::AlignCenter);
-        messageLabel->setWordWrap(true);
-        messageLabel->setStyleSheet(QStringLiteral("color: #757575;"));
         outer->addWidget(messageLabel);
     }
 
     if (actionLabel && onAction) {
         outer->addSpacing(16);
-        auto *button = new QPushButton(*actionLabel, this);
-        button->setObjectName(QStringLiteral("emptyStateAction"));
-        button->setProperty("filled", true);
+        QPushButton *button = filledButton(QStringLiteral("emptyStateAction"), *actionLabel, this);
         connect(button, &QPushButton::clicked, this, [onAction = std::move(onAction)] { onAction(); });
         outer->addWidget(button, 0, Qt::AlignHCenter);
     }

@@ -20,6 +20,14 @@ QLabel *plainLabel(const QString &objectName, const QString &text, const QString
     return label;
 }
 
+QLabel *wrappedLabel(const QString &objectName, const QString &text, const QString &styleSheet,
+                     QWidget *parent)
+{
+    QLabel *label = plainLabel(objectName, text, styleSheet, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
 double decimalOrZero(const QString &typed)
 {
     const QByteArray utf8 = typed.trimmed().toUtf8();

@@ -15,6 +15,9 @@ class Spinner;
 // A label that shows `text` as plain text, never as rich text.
 QLabel *plainLabel(const QString &objectName, const QString &text, const QString &styleSheet,
                    QWidget *parent);
+// A plainLabel that wraps its lines.
+QLabel *wrappedLabel(const QString &objectName, const QString &text, const QString &styleSheet,
+                     QWidget *parent);
 
 // Typed text read as a decimal number after trimming; 0 when it does not read.
 double decimalOrZero(const QString &typed);

@@ -132,8 +132,7 @@ QuickAddProductSheet::QuickAddProductSheet(QWidget *context, ApiClient &api, con
     }
     c->addLayout(prices);
 
-    m_error = plainLabel(QStringLiteral("error"), QString(), QStringLiteral("color: #D32F2F;"), this);
-    m_error->setWordWrap(true);
+    m_error = wrappedLabel(QStringLiteral("error"), QString(), QStringLiteral("color: #D32F2F;"), this);
     m_error->hide();
     c->addSpacing(6);
     c->addWidget(m_error);

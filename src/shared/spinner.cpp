@@ -18,12 +18,6 @@ Spinner::Spinner(int size, QWidget *parent, QColor color)
     });
 }
 
-void Spinner::setColor(const QColor &color)
-{
-    m_color = color;
-    update();
-}
-
 void Spinner::paintEvent(QPaintEvent *)
 {
     QPainter p(this);

@@ -14,7 +14,6 @@ class Spinner : public QWidget
 public:
     explicit Spinner(int size = 36, QWidget *parent = nullptr, QColor color = QColor(0x71, 0x4B, 0x67));
 
-    void setColor(const QColor &color);
     QSize sizeHint() const override { return {m_size, m_size}; }
 
 protected:

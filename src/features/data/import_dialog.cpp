@@ -31,12 +31,6 @@ namespace {
 constexpr int kPickWidth = 520;
 const QString kGreyStyle = QStringLiteral("font-size: 12px; color: #757575;");
 
-QLabel *wrapped(QLabel *label)
-{
-    label->setWordWrap(true);
-    return label;
-}
-
 QPushButton *button(const QString &objectName, const QString &text, Glyph glyph, QWidget *parent)
 {
     auto *b = new QPushButton(text, parent);
@@ -66,8 +60,8 @@ ImportDialog::ImportDialog(ApiClient &api, ImportSetup setup, QWidget *parent)
     auto *c = new QVBoxLayout(this);
     c->setContentsMargins(24, 20, 24, 16);
     c->setSpacing(12);
-    c->addWidget(wrapped(plainLabel(QStringLiteral("title"), m_setup.title,
-                                    QStringLiteral("font-weight: bold; font-size: 18px;"), this)));
+    c->addWidget(wrappedLabel(QStringLiteral("title"), m_setup.title,
+                              QStringLiteral("font-weight: bold; font-size: 18px;"), this));
     m_views = new QStackedWidget(this);
     m_views->setObjectName(QStringLiteral("views"));
     m_views->addWidget(makePickView());
@@ -84,43 +78,42 @@ QWidget *ImportDialog::makePickView()
     c->setContentsMargins(0, 0, 0, 0);
     c->setSpacing(8);
 
-    c->addWidget(
-        wrapped(plainLabel(QStringLiteral("stepOne"),
-                           tr("1. Download the template and fill it in with your data."), QString(), view)));
+    c->addWidget(wrappedLabel(QStringLiteral("stepOne"),
+                              tr("1. Download the template and fill it in with your data."), QString(),
+                              view));
     QPushButton *download =
         button(QStringLiteral("downloadTemplate"), tr("Download CSV template"), Glyph::fileDownload, view);
     connect(download, &QPushButton::clicked, this, [this] { startDetached(saveTemplate()); });
     c->addWidget(download, 0, Qt::AlignLeft);
 
-    c->addWidget(wrapped(plainLabel(
+    c->addWidget(wrappedLabel(
         QStringLiteral("requiredColumns"),
-        tr("Required: ") + columnNames(m_setup.columns, true).join(QStringLiteral(", ")), kGreyStyle, view)));
+        tr("Required: ") + columnNames(m_setup.columns, true).join(QStringLiteral(", ")), kGreyStyle, view));
     if (const QStringList optional = columnNames(m_setup.columns, false); !optional.isEmpty())
-        c->addWidget(
-            wrapped(plainLabel(QStringLiteral("optionalColumns"),
-                               tr("Optional: ") + optional.join(QStringLiteral(", ")), kGreyStyle, view)));
+        c->addWidget(wrappedLabel(QStringLiteral("optionalColumns"),
+                                  tr("Optional: ") + optional.join(QStringLiteral(", ")), kGreyStyle, view));
 
     auto *help = new QFrame(view);
     help->setObjectName(QStringLiteral("helpBox"));
     help->setAttribute(Qt::WA_StyledBackground);
     help->setStyleSheet(QStringLiteral("QFrame#helpBox { background: #E3F2FD; border-radius: 8px; }"));
     auto *helpLayout = new QVBoxLayout(help);
-    helpLayout->addWidget(wrapped(
-        plainLabel(QStringLiteral("helpText"), m_setup.helpText, QStringLiteral("font-size: 12px;"), help)));
+    helpLayout->addWidget(
+        wrappedLabel(QStringLiteral("helpText"), m_setup.helpText, QStringLiteral("font-size: 12px;"), help));
     c->addWidget(help);
 
     auto *divider = new QFrame(view);
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Sunken);
     c->addWidget(divider);
-    c->addWidget(wrapped(
-        plainLabel(QStringLiteral("stepTwo"), tr("2. Choose your filled-in CSV file."), QString(), view)));
+    c->addWidget(
+        wrappedLabel(QStringLiteral("stepTwo"), tr("2. Choose your filled-in CSV file."), QString(), view));
     m_choose = button(QStringLiteral("chooseFile"), tr("Choose CSV file"), Glyph::fileOpen, view);
     connect(m_choose, &QPushButton::clicked, this, [this] { startDetached(chooseFile()); });
     c->addWidget(m_choose, 0, Qt::AlignLeft);
 
     m_errorLabel =
-        wrapped(plainLabel(QStringLiteral("fileError"), QString(), QStringLiteral("color: #D32F2F;"), view));
+        wrappedLabel(QStringLiteral("fileError"), QString(), QStringLiteral("color: #D32F2F;"), view);
     c->addWidget(m_errorLabel);
 
     m_readyBox = new QFrame(view);
@@ -129,7 +122,7 @@ QWidget *ImportDialog::makePickView()
     m_readyBox->setStyleSheet(QStringLiteral("QFrame#readyBox { background: #E8F5E9; border-radius: 8px; }"));
     auto *ready = new QHBoxLayout(m_readyBox);
     ready->addWidget(icons::label(Glyph::check, 20, QColor(0x2E, 0x7D, 0x32), m_readyBox), 0, Qt::AlignTop);
-    m_readyLabel = wrapped(plainLabel(QStringLiteral("readyText"), QString(), QString(), m_readyBox));
+    m_readyLabel = wrappedLabel(QStringLiteral("readyText"), QString(), QString(), m_readyBox);
     ready->addWidget(m_readyLabel, 1);
     c->addWidget(m_readyBox);
 

@@ -17,12 +17,6 @@ const QColor kGreen(0x2E, 0x7D, 0x32);
 const QColor kOrange(0xEF, 0x6C, 0x00);
 constexpr int kErrorsMaxHeight = 220;
 
-QLabel *wrapped(QLabel *label)
-{
-    label->setWordWrap(true);
-    return label;
-}
-
 QFrame *box(const QString &objectName, const QString &style, QWidget *parent)
 {
     auto *frame = new QFrame(parent);
@@ -43,9 +37,9 @@ QWidget *errorList(const QList<ImportRowError> &errors, QWidget *parent)
     column->setSpacing(2);
     for (const ImportRowError &e : errors)
         column->addWidget(
-            wrapped(plainLabel(QStringLiteral("errorLine"),
-                               ImportResultView::tr("Row ") + e.row + QStringLiteral(": ") + e.message,
-                               QStringLiteral("font-size: 12px;"), lines)));
+            wrappedLabel(QStringLiteral("errorLine"),
+                         ImportResultView::tr("Row ") + e.row + QStringLiteral(": ") + e.message,
+                         QStringLiteral("font-size: 12px;"), lines));
     column->addStretch(1);
     scroll->setWidget(lines);
     return scroll;
@@ -66,39 +60,38 @@ ImportResultView::ImportResultView(const ImportSummary &s, QWidget *parent) : QW
         icons::label(clean ? Glyph::checkCircle : Glyph::warningAmber, 28, clean ? kGreen : kOrange, this);
     icon->setObjectName(clean ? QStringLiteral("successIcon") : QStringLiteral("warningIcon"));
     head->addWidget(icon);
-    head->addWidget(wrapped(plainLabel(QStringLiteral("headline"), s.headline(),
-                                       QStringLiteral("font-weight: bold; font-size: 16px;"), this)),
+    head->addWidget(wrappedLabel(QStringLiteral("headline"), s.headline(),
+                                 QStringLiteral("font-weight: bold; font-size: 16px;"), this),
                     1);
     c->addLayout(head);
 
     if (const std::optional<QString> also = s.alsoCreated())
-        c->addWidget(wrapped(plainLabel(QStringLiteral("alsoCreated"), *also, QString(), this)));
+        c->addWidget(wrappedLabel(QStringLiteral("alsoCreated"), *also, QString(), this));
 
     if (!s.ignoredColumns.isEmpty()) {
         QFrame *ignored = box(QStringLiteral("ignoredColumns"), QStringLiteral("background: #FFF3E0;"), this);
         auto *lines = new QVBoxLayout(ignored);
         lines->addWidget(plainLabel(QStringLiteral("ignoredTitle"), tr("These columns were not used:"),
                                     QStringLiteral("font-weight: bold;"), ignored));
-        lines->addWidget(
-            wrapped(plainLabel(QStringLiteral("ignoredNames"), s.ignoredColumns.join(QStringLiteral(", ")),
-                               QString(), ignored)));
-        lines->addWidget(wrapped(plainLabel(
+        lines->addWidget(wrappedLabel(QStringLiteral("ignoredNames"),
+                                      s.ignoredColumns.join(QStringLiteral(", ")), QString(), ignored));
+        lines->addWidget(wrappedLabel(
             QStringLiteral("ignoredHint"),
             tr("If any of them held a price, cost or quantity, rename the column and import again."),
-            QStringLiteral("font-size: 12px;"), ignored)));
+            QStringLiteral("font-size: 12px;"), ignored));
         c->addWidget(ignored);
     }
 
     if (const std::optional<QString> missing = s.missingPrices())
-        c->addWidget(wrapped(plainLabel(QStringLiteral("missingPrices"), *missing, QString(), this)));
+        c->addWidget(wrappedLabel(QStringLiteral("missingPrices"), *missing, QString(), this));
     if (s.hasBatch)
-        c->addWidget(wrapped(plainLabel(QStringLiteral("undoNote"),
-                                        tr("This upload can be undone as a whole from the import screen."),
-                                        QStringLiteral("color: #757575;"), this)));
+        c->addWidget(wrappedLabel(QStringLiteral("undoNote"),
+                                  tr("This upload can be undone as a whole from the import screen."),
+                                  QStringLiteral("color: #757575;"), this));
     if (s.noBranch)
-        c->addWidget(wrapped(plainLabel(QStringLiteral("branchNote"),
-                                        tr("No branch exists yet, so opening quantities were skipped."),
-                                        QStringLiteral("color: %1;").arg(kOrange.name()), this)));
+        c->addWidget(wrappedLabel(QStringLiteral("branchNote"),
+                                  tr("No branch exists yet, so opening quantities were skipped."),
+                                  QStringLiteral("color: %1;").arg(kOrange.name()), this));
     if (!s.errors.isEmpty()) {
         c->addWidget(plainLabel(QStringLiteral("errorsTitle"),
                                 QString::number(s.errors.size()) + tr(" row(s) had issues:"),

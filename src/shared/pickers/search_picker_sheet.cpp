@@ -1,16 +1,16 @@
 #include "shared/pickers/search_picker_sheet.h"
 
+#include "shared/form_parts.h"
 #include "shared/icons.h"
 #include "shared/pickers/pick_row_list.h"
 
-#include <QCoro/QCoroFuture>
+#include "platform/finished_or_gone.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPromise>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -37,12 +37,9 @@ SearchPickerSheet::SearchPickerSheet(QWidget *context, QList<PickOption> options
     }
 
     auto *header = new QHBoxLayout;
-    auto *heading = new QLabel(this);
-    heading->setObjectName(QStringLiteral("sheetTitle"));
-    heading->setTextFormat(Qt::PlainText);
-    heading->setText(title);
-    heading->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
-    header->addWidget(heading, 1);
+    header->addWidget(plainLabel(QStringLiteral("sheetTitle"), title,
+                                 QStringLiteral("font-size: 16px; font-weight: bold;"), this),
+                      1);
     auto *close = new QToolButton(this);
     close->setObjectName(QStringLiteral("sheetClose"));
     close->setAutoRaise(true);
@@ -100,19 +97,9 @@ QCoro::Task<std::optional<QString>> showSearchPicker(QWidget *context, QList<Pic
 {
     auto result = std::make_shared<std::optional<QString>>();
     auto *sheet = new SearchPickerSheet(context, std::move(options), std::move(selected), title, result);
-    // Waited for through a promise: a signal awaited on the sheet itself would
-    // never come when the window takes the sheet with it.
-    auto closed = std::make_shared<QPromise<void>>();
-    closed->start();
-    const QFuture<void> done = closed->future();
-    const auto finish = [closed] {
-        if (!closed->future().isFinished())
-            closed->finish();
-    };
-    QObject::connect(sheet, &BottomSheet::finished, finish);
-    QObject::connect(sheet, &QObject::destroyed, finish);
+    auto ended = platform::finishedOrGone(sheet);
     sheet->open();
-    co_await done;
+    co_await std::move(ended);
     co_return *result;
 }
 
