@@ -20,7 +20,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -60,8 +59,8 @@ void HardwareSettingsScreen::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
+    m_ports = serialPortNames();
     refreshPrinters();
-    refreshPorts();
 }
 
 HardwareProfile HardwareSettingsScreen::profile() const
@@ -303,12 +302,6 @@ void HardwareSettingsScreen::refreshPrinters()
 {
     clearAutoPick();
     m_printers = installedPrinters();
-    redraw();
-}
-
-void HardwareSettingsScreen::refreshPorts()
-{
-    m_ports = serialPortNames();
     redraw();
 }
 

@@ -52,7 +52,6 @@ private:
     void redraw();
     void fillPrinters(QComboBox *box, const std::optional<QString> &saved);
     void refreshPrinters();
-    void refreshPorts();
     void setBusy(bool busy);
     void updateEnabled();
 

@@ -19,14 +19,8 @@ PoleProtocol currentProtocol()
 
 QCoro::Task<bool> sendToPoleDisplay(QByteArray bytes, int baud, QString port)
 {
-    try {
-        const QString name = port.trimmed();
-        if (name.isEmpty())
-            co_return false;
-        co_return writeToSerialPort(name, bytes, baud);
-    } catch (...) {
-        co_return false;
-    }
+    // The write trims the port, refuses an empty one and never throws.
+    co_return writeToSerialPort(port, bytes, baud);
 }
 
 bool PoleDisplay::active()

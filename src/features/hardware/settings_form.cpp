@@ -1,6 +1,7 @@
 #include "features/hardware/settings_form.h"
 
 #include "features/hardware/elided_combo_box.h"
+#include "shared/form_parts.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -16,13 +17,10 @@ namespace tandivo::hardware::settings_form {
 
 namespace {
 
-QLabel *text(const QString &s, const QString &style)
+QLabel *text(const QString &s, const QString &style, const QString &objectName = QString())
 {
-    auto *label = new QLabel;
-    label->setTextFormat(Qt::PlainText);
+    QLabel *label = plainLabel(objectName, s, style, nullptr);
     label->setWordWrap(true);
-    label->setText(s);
-    label->setStyleSheet(style);
     return label;
 }
 
@@ -98,9 +96,7 @@ QLabel *bodyText(const QString &s)
 
 QLabel *smallText(const QString &s, const QString &objectName)
 {
-    QLabel *label = text(s, QStringLiteral("font-size: 12px; color: #1D1B20;"));
-    label->setObjectName(objectName);
-    return label;
+    return text(s, QStringLiteral("font-size: 12px; color: #1D1B20;"), objectName);
 }
 
 QLabel *greyText(const QString &s)
@@ -132,9 +128,8 @@ QCheckBox *switchBox(const QString &s, const QString &objectName)
 
 QPushButton *filledButton(const QIcon &icon, const QString &s, const QString &objectName)
 {
-    auto *button = new QPushButton(icon, s);
-    button->setObjectName(objectName);
-    button->setProperty("filled", true);
+    QPushButton *button = tandivo::filledButton(objectName, s, nullptr);
+    button->setIcon(icon);
     button->setStyleSheet(QStringLiteral("QPushButton { background: #714B67; color: white; border: none;"
                                          " border-radius: 18px; padding: 8px 18px; }"
                                          "QPushButton:disabled { background: #DDD3DA; color: #8B8590; }"));

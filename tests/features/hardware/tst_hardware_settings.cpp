@@ -245,8 +245,6 @@ private Q_SLOTS:
         QFETCH(QStringList, installed);
         QFETCH(QStringList, receiptItems);
         QFETCH(QStringList, labelItems);
-        test::FakeSpooler spooler;
-        spooler.setPrinters(installed);
         Fixture f(true, [](platform::Preferences &p) {
             p.setValue(QStringLiteral("hw.receiptPrinter"), QStringLiteral("Gone Printer"));
         });
