@@ -1,8 +1,8 @@
 // The test harness itself: the stand-in service and the blocking task wait.
+#include "data/remote/reply_deadline.h"
 #include "standin_server.h"
 #include "task_wait.h"
 
-#include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroTimer>
 
 #include <QNetworkAccessManager>
@@ -27,10 +27,9 @@ QCoro::Task<Outcome> fetch(QNetworkAccessManager *nam, QUrl url, QByteArray body
     req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     req.setRawHeader("Authorization", "Bearer t0k");
     std::unique_ptr<QNetworkReply> reply(body.isNull() ? nam->get(req) : nam->post(req, body));
-    const bool finished = co_await qCoro(reply.get()).waitForFinished(limit);
+    const bool finished = co_await tandivo::finishedWithin(reply.get(), limit);
     Outcome o;
     if (!finished) {
-        reply->abort();
         o.error = QNetworkReply::TimeoutError;
         co_return o;
     }

@@ -1,9 +1,8 @@
 #include "core/net/server_locator.h"
 
 #include "core/json_convert.h"
+#include "data/remote/reply_deadline.h"
 #include "platform/preferences.h"
-
-#include <QCoro/QCoroNetworkReply>
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -85,11 +84,8 @@ ServerLocator::probe(QString url, QNetworkAccessManager *client, std::chrono::mi
         QNetworkRequest request(address);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
         const std::unique_ptr<QNetworkReply, ReplyDeleter> reply(client->get(request));
-        const bool finished = co_await qCoro(reply.get()).waitForFinished(timeout);
-        if (!finished) {
-            reply->abort();
+        if (!co_await finishedWithin(reply.get(), timeout))
             co_return std::nullopt;
-        }
         if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200 ||
             reply->error() != QNetworkReply::NoError)
             co_return std::nullopt;

@@ -3,9 +3,9 @@
 #include "core/async.h"
 #include "core/json_writer.h"
 #include "data/local/response_cache.h"
+#include "data/remote/reply_deadline.h"
 #include "data/remote/response_body.h"
 
-#include <QCoro/QCoroNetworkReply>
 
 #include <QDebug>
 #include <QNetworkAccessManager>
@@ -109,9 +109,7 @@ QCoro::Task<ApiClient::Answer> ApiClient::send(QByteArray verb, QString target,
 
     ReplyPtr reply(body ? m_network->sendCustomRequest(request, verb, *body)
                         : m_network->sendCustomRequest(request, verb));
-    const bool finished = co_await qCoro(reply.get()).waitForFinished(m_timeout);
-    if (!finished)
-        reply->abort();
+    const bool finished = co_await finishedWithin(reply.get(), m_timeout);
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!finished || !status.isValid() || isTransportError(reply->error())) {
         tellReachability(false);

@@ -1,0 +1,91 @@
+// Waiting for a reply with a deadline: an answer in time, none, one already
+// there, and one that arrives in the very turn the deadline passes (where a
+// queued "finished" once outlived the wait that had given up on it).
+#include "data/remote/reply_deadline.h"
+
+#include "task_wait.h"
+
+#include <QNetworkReply>
+#include <QTest>
+#include <QTimer>
+
+using namespace tandivo;
+using namespace std::chrono_literals;
+
+namespace {
+
+class FakeReply final : public QNetworkReply
+{
+public:
+    FakeReply() { open(QIODevice::ReadOnly); }
+    void answer()
+    {
+        setFinished(true);
+        Q_EMIT finished();
+    }
+    void abort() override
+    {
+        if (isFinished())
+            return;
+        ++aborts;
+        setError(OperationCanceledError, QStringLiteral("cut"));
+        setFinished(true);
+        Q_EMIT errorOccurred(OperationCanceledError);
+        Q_EMIT finished();
+    }
+    int aborts = 0;
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+};
+
+} // namespace
+
+class TestReplyDeadline : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void waits_data()
+    {
+        QTest::addColumn<int>("answerAfterMs"); // -1 never, -2 before the wait
+        QTest::addColumn<int>("deadlineMs");
+        QTest::addColumn<bool>("inTime");
+        QTest::newRow("answer in time") << 5 << 5000 << true;
+        QTest::newRow("no answer") << -1 << 20 << false;
+        QTest::newRow("answered before the wait") << -2 << 20 << true;
+    }
+
+    void waits()
+    {
+        QFETCH(int, answerAfterMs);
+        QFETCH(int, deadlineMs);
+        QFETCH(bool, inTime);
+        FakeReply reply;
+        if (answerAfterMs == -2)
+            reply.answer();
+        else if (answerAfterMs >= 0)
+            QTimer::singleShot(answerAfterMs, &reply, [&reply] { reply.answer(); });
+        QCOMPARE(test::wait(finishedWithin(&reply, std::chrono::milliseconds(deadlineMs))), inTime);
+        QVERIFY(reply.isFinished());
+        QCOMPARE(reply.aborts, inTime ? 0 : 1);
+        QCOMPARE(reply.error(), inTime ? QNetworkReply::NoError : QNetworkReply::OperationCanceledError);
+    }
+
+    // The answer and the deadline come due in one turn (the answer's timer
+    // first): the answer stands, and nothing runs after the wait is over.
+    void answerInTheTurnOfTheDeadline()
+    {
+        for (int round = 0; round < 50; ++round) {
+            auto reply = std::make_unique<FakeReply>();
+            QTimer::singleShot(1ms, Qt::PreciseTimer, reply.get(), [r = reply.get()] { r->answer(); });
+            QCoro::Task<bool> waiting = finishedWithin(reply.get(), 1ms);
+            QVERIFY(test::wait(std::move(waiting)));
+            QCOMPARE(reply->aborts, 0);
+            reply.release()->deleteLater();
+            test::spin(2);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReplyDeadline)
+#include "tst_reply_deadline.moc"
