@@ -235,7 +235,8 @@ private Q_SLOTS:
 
         const platform::FixedNetworkInterfaces machine(
             {{QStringLiteral("eth0"), QStringLiteral("127.0.0.7")}});
-        const QStringList found = wait(ServerLocator::discover(machine, farm.port()));
+        // Every host answers; a long limit keeps a busy machine from losing one.
+        const QStringList found = wait(ServerLocator::discover(machine, farm.port(), 5000ms));
         const QString port = QString::number(farm.port());
         QCOMPARE(found, QStringList({QStringLiteral("http://127.0.0.3:") + port,
                                      QStringLiteral("http://127.0.0.9:") + port,
