@@ -3,6 +3,7 @@
 #include "http_json.h"
 #include "json_members.h"
 #include "routes.h"
+#include "text_rules.h"
 
 #include <httplib.h>
 
