@@ -1,3 +1,4 @@
+#include "caller_rules.h"
 #include "http_json.h"
 #include "routes.h"
 
@@ -113,12 +114,6 @@ std::optional<std::string> merge(bj::object &stored, const bj::object &update)
     return std::nullopt;
 }
 
-bool maySaveSettings(const Caller &caller)
-{
-    const std::string role = caller.role();
-    return role == "ADMIN" || role == "MANAGER";
-}
-
 } // namespace
 
 void addSettingsRoutes(Routes &routes)
@@ -129,10 +124,8 @@ void addSettingsRoutes(Routes &routes)
     });
     routes.put("/settings", [&store](const Caller &caller, const httplib::Request &req,
                                      httplib::Response &res) {
-        if (!maySaveSettings(caller)) {
-            sendError(res, 403, "You do not have permission to do that.");
+        if (!mayManageBusiness(caller, res))
             return;
-        }
         const std::optional<bj::object> body = readJsonObject(req, res, "The settings must be an object.");
         if (!body)
             return;

@@ -53,10 +53,8 @@ std::string currencyCode(std::string_view text)
 
 void putRate(SharedStore &store, const Caller &caller, const httplib::Request &req, httplib::Response &res)
 {
-    if (!managesBusiness(caller)) {
-        sendError(res, 403, "You do not have permission to do that.");
+    if (!mayManageBusiness(caller, res))
         return;
-    }
     const std::optional<bj::object> body = readJsonObject(req, res, "The rate must be an object.");
     if (!body)
         return;
@@ -99,10 +97,8 @@ void addRatesRoutes(Routes &routes)
                                            httplib::Response &res) { putRate(store, caller, req, res); });
     routes.del(R"(/settings/rates/([^/]+))",
                [&store](const Caller &caller, const httplib::Request &req, httplib::Response &res) {
-                   if (!managesBusiness(caller)) {
-                       sendError(res, 403, "You do not have permission to do that.");
+                   if (!mayManageBusiness(caller, res))
                        return;
-                   }
                    const std::string code = currencyCode(req.matches[1].str());
                    if (!store.transaction([&](StandinStore &s) { return s.removeRecord(kKind, code); }))
                        sendError(res, 404, "Not found.");
