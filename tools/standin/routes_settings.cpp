@@ -64,7 +64,7 @@ std::optional<bj::value> accepted(Kind kind, const bj::value &v)
         return v.is_bool() ? std::optional(v) : std::nullopt;
     case Kind::Number:
         // Numeric text is accepted, as clients read it, and stored as a number.
-        if (const std::optional<double> n = tandivo::json::numberOf(v); n && !v.is_bool())
+        if (const std::optional<double> n = tandivo::json::numberOf(v))
             return bj::value(*n);
         return std::nullopt;
     case Kind::TextList:

@@ -59,9 +59,7 @@ void putRate(SharedStore &store, const Caller &caller, const httplib::Request &r
     if (!body)
         return;
     const std::string code = currencyCode(textMember(*body, "code").value_or(""));
-    const bj::value *rateValue = body->if_contains("rate");
-    const std::optional<double> rate =
-        rateValue && !rateValue->is_bool() ? tandivo::json::numberOf(*rateValue) : std::nullopt;
+    const std::optional<double> rate = tandivo::json::numberOrNull(*body, "rate");
     if (code.empty()) {
         sendError(res, 400, "\"code\" must be a currency code of three letters.");
         return;
