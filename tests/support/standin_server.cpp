@@ -299,12 +299,6 @@ int StandinServer::countOf(const std::string &method, const std::string &path) c
     return int(requestsTo(method, path).size());
 }
 
-void StandinServer::clearRequests()
-{
-    std::lock_guard lock(d->mutex);
-    d->recorded.clear();
-}
-
 void StandinServer::releaseHung()
 {
     {

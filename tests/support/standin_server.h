@@ -10,7 +10,6 @@
 
 #include <boost/json/value.hpp>
 
-#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -35,7 +34,6 @@ struct RecordedRequest
     std::string header(const std::string &name) const;
     bool hasHeader(const std::string &name) const;
     std::string param(const std::string &name) const;
-    QByteArray bodyBytes() const { return QByteArray(body.data(), qsizetype(body.size())); }
     // The body parsed as JSON (throws on invalid JSON).
     boost::json::value json() const;
 };
@@ -101,7 +99,6 @@ public:
     std::vector<RecordedRequest> requests() const;
     std::vector<RecordedRequest> requestsTo(const std::string &method, const std::string &path) const;
     int countOf(const std::string &method, const std::string &path) const;
-    void clearRequests();
 
     // Ends every request that hangs (its connection is closed without answer).
     void releaseHung();

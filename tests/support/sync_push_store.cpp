@@ -131,12 +131,6 @@ size_t PushStore::size() const
     return m_documents.size();
 }
 
-bool PushStore::holds(const std::string &uuid) const
-{
-    std::lock_guard lock(m_mutex);
-    return m_documents.count(uuid) > 0;
-}
-
 PushStore::Document PushStore::document(const std::string &uuid) const
 {
     std::lock_guard lock(m_mutex);

@@ -60,7 +60,6 @@ public:
 
     // Distinct documents held.
     size_t size() const;
-    bool holds(const std::string &uuid) const;
     Document document(const std::string &uuid) const;
     // Every document held, by client UUID.
     std::map<std::string, Document> documents() const;

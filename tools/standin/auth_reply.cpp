@@ -2,9 +2,7 @@
 
 #include "credentials.h"
 #include "routes.h"
-
-#include <algorithm>
-#include <cctype>
+#include "text_rules.h"
 
 namespace tandivo::standin {
 
@@ -31,21 +29,9 @@ boost::json::object signInReply(SharedStore &store, const UserRecord &user)
     return boost::json::object{{"token", token}, {"user", signedInUser(user.json)}};
 }
 
-std::string trimmedText(std::string_view s)
-{
-    const size_t first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos)
-        return {};
-    const size_t last = s.find_last_not_of(" \t\r\n");
-    return std::string(s.substr(first, last - first + 1));
-}
-
 std::string addressKey(std::string_view email)
 {
-    std::string key = trimmedText(email);
-    std::transform(key.begin(), key.end(), key.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return key;
+    return lowerText(trimmedText(email));
 }
 
 bool looksLikeEmail(std::string_view email)

@@ -16,9 +16,6 @@ namespace tandivo::standin {
 // {"token", "user"} with the user as the sign-in reply shows it.
 boost::json::object signInReply(SharedStore &store, const UserRecord &user);
 
-// The text without surrounding blanks.
-std::string trimmedText(std::string_view s);
-
 // The address in lower case (ASCII), as codes are filed.
 std::string addressKey(std::string_view email);
 

@@ -334,7 +334,7 @@ bj::object productJson(const Item &item, const std::string &id, const std::strin
         {"imageUrl", nullptr},
         {"itemType", item.itemType},
         {"supplierName", nullptr},
-        {"unit", item.unit.empty() ? bj::value(nullptr) : bj::value(item.unit)},
+        {"unit", textOrNull(item.unit)},
         {"binLocation", nullptr},
         {"minLevel", item.itemType == "STOCK" ? 5 : 0},
         {"reorderQty", item.itemType == "STOCK" ? 20 : 0},

@@ -4,6 +4,8 @@
 #include "http_json.h"
 #include "json_members.h"
 
+#include "core/json_convert.h"
+
 #include <httplib.h>
 
 #include <chrono>
@@ -26,8 +28,7 @@ std::optional<Caller> callerOf(SharedStore &store, const httplib::Request &req)
         std::optional<UserRecord> user = s.userById(*userId);
         if (!user)
             return std::nullopt;
-        const boost::json::value *active = user->json.if_contains("active");
-        if (active && active->is_bool() && !active->get_bool())
+        if (!tandivo::json::flagUnlessFalse(user->json, "active"))
             return std::nullopt;
         return Caller{user->id, std::move(user->json)};
     });

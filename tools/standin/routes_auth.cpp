@@ -3,6 +3,9 @@
 #include "http_json.h"
 #include "json_members.h"
 #include "routes.h"
+#include "text_rules.h"
+
+#include "core/json_convert.h"
 
 #include <httplib.h>
 
@@ -37,8 +40,7 @@ void login(SharedStore &store, const httplib::Request &req, httplib::Response &r
 
     // The slow hash runs outside the store's lock.
     const bool matches = verifyPassword(*password, user ? user->passwordHash : decoyHash());
-    const boost::json::value *active = user ? user->json.if_contains("active") : nullptr;
-    if (!user || !matches || (active && active->is_bool() && !active->get_bool())) {
+    if (!user || !matches || !tandivo::json::flagUnlessFalse(user->json, "active")) {
         sendError(res, 401, kInvalid);
         return;
     }

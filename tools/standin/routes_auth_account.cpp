@@ -11,6 +11,7 @@
 #include "json_members.h"
 #include "one_time_codes.h"
 #include "routes.h"
+#include "text_rules.h"
 
 #include <httplib.h>
 

@@ -63,16 +63,12 @@ void addImportRoutes(Routes &routes)
     SharedStore &store = routes.store();
     routes.post("/products/import",
                 [&store](const Caller &caller, const httplib::Request &req, httplib::Response &res) {
-                    if (!managesBusiness(caller))
-                        sendError(res, 403, "You do not have permission to do that.");
-                    else
+                    if (mayManageBusiness(caller, res))
                         productImport(store, caller, req, res);
                 });
     routes.post("/cash/import",
                 [&store](const Caller &caller, const httplib::Request &req, httplib::Response &res) {
-                    if (!managesBusiness(caller))
-                        sendError(res, 403, "You do not have permission to do that.");
-                    else
+                    if (mayManageBusiness(caller, res))
                         cashImport(store, req, res);
                 });
 }

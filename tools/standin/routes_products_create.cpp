@@ -24,12 +24,8 @@ constexpr std::array<std::string_view, 3> kItemTypes{"STOCK", "SERVICE", "PACKAG
 // of another kind.
 std::optional<double> priceMember(const bj::object &body, std::string_view key)
 {
-    const bj::value *v = body.if_contains(key);
-    if (!v || v->is_null())
-        return 0.0;
-    if (v->is_bool())
-        return std::nullopt;
-    return tandivo::json::numberOf(*v);
+    const bj::value *v = tandivo::json::member(body, key);
+    return v ? tandivo::json::numberOf(*v) : 0.0;
 }
 
 void create(SharedStore &store, const httplib::Request &req, httplib::Response &res)

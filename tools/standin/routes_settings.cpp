@@ -1,3 +1,4 @@
+#include "caller_rules.h"
 #include "http_json.h"
 #include "routes.h"
 
@@ -63,7 +64,7 @@ std::optional<bj::value> accepted(Kind kind, const bj::value &v)
         return v.is_bool() ? std::optional(v) : std::nullopt;
     case Kind::Number:
         // Numeric text is accepted, as clients read it, and stored as a number.
-        if (const std::optional<double> n = tandivo::json::numberOf(v); n && !v.is_bool())
+        if (const std::optional<double> n = tandivo::json::numberOf(v))
             return bj::value(*n);
         return std::nullopt;
     case Kind::TextList:
@@ -113,12 +114,6 @@ std::optional<std::string> merge(bj::object &stored, const bj::object &update)
     return std::nullopt;
 }
 
-bool maySaveSettings(const Caller &caller)
-{
-    const std::string role = caller.role();
-    return role == "ADMIN" || role == "MANAGER";
-}
-
 } // namespace
 
 void addSettingsRoutes(Routes &routes)
@@ -129,10 +124,8 @@ void addSettingsRoutes(Routes &routes)
     });
     routes.put("/settings", [&store](const Caller &caller, const httplib::Request &req,
                                      httplib::Response &res) {
-        if (!maySaveSettings(caller)) {
-            sendError(res, 403, "You do not have permission to do that.");
+        if (!mayManageBusiness(caller, res))
             return;
-        }
         const std::optional<bj::object> body = readJsonObject(req, res, "The settings must be an object.");
         if (!body)
             return;

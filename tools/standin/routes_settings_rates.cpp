@@ -53,17 +53,13 @@ std::string currencyCode(std::string_view text)
 
 void putRate(SharedStore &store, const Caller &caller, const httplib::Request &req, httplib::Response &res)
 {
-    if (!managesBusiness(caller)) {
-        sendError(res, 403, "You do not have permission to do that.");
+    if (!mayManageBusiness(caller, res))
         return;
-    }
     const std::optional<bj::object> body = readJsonObject(req, res, "The rate must be an object.");
     if (!body)
         return;
     const std::string code = currencyCode(textMember(*body, "code").value_or(""));
-    const bj::value *rateValue = body->if_contains("rate");
-    const std::optional<double> rate =
-        rateValue && !rateValue->is_bool() ? tandivo::json::numberOf(*rateValue) : std::nullopt;
+    const std::optional<double> rate = tandivo::json::numberOrNull(*body, "rate");
     if (code.empty()) {
         sendError(res, 400, "\"code\" must be a currency code of three letters.");
         return;
@@ -99,10 +95,8 @@ void addRatesRoutes(Routes &routes)
                                            httplib::Response &res) { putRate(store, caller, req, res); });
     routes.del(R"(/settings/rates/([^/]+))",
                [&store](const Caller &caller, const httplib::Request &req, httplib::Response &res) {
-                   if (!managesBusiness(caller)) {
-                       sendError(res, 403, "You do not have permission to do that.");
+                   if (!mayManageBusiness(caller, res))
                        return;
-                   }
                    const std::string code = currencyCode(req.matches[1].str());
                    if (!store.transaction([&](StandinStore &s) { return s.removeRecord(kKind, code); }))
                        sendError(res, 404, "Not found.");

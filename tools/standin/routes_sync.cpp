@@ -1,5 +1,5 @@
 #include "http_json.h"
-#include "json_members.h"
+#include "product_records.h"
 #include "routes.h"
 #include "sale_stock.h"
 
@@ -35,14 +35,6 @@ bj::object result(std::string_view clientUuid, std::string_view status, std::str
     return r;
 }
 
-std::string fallbackBranch(StandinStore &s, const Caller &caller)
-{
-    if (!caller.branchId().empty())
-        return caller.branchId();
-    const bj::array branches = s.records("branch");
-    return branches.empty() ? std::string() : textMember(branches.front().as_object(), "id").value_or("");
-}
-
 // One uploaded document: stored once by its client UUID; a sale also moves stock.
 bj::object applyOne(StandinStore &s, const Caller &caller, const bj::value &item)
 {
@@ -68,7 +60,7 @@ bj::object applyOne(StandinStore &s, const Caller &caller, const bj::value &item
     if (!s.addDocument(uuid, entity, deviceId, *payload, nowSeconds()))
         return result(uuid, "duplicate-skipped");
     if (entity == "sales_order")
-        takeSaleFromStock(s, *payload, fallbackBranch(s, caller));
+        takeSaleFromStock(s, *payload, branchFor(s, caller.branchId()));
     return result(uuid, "applied");
 }
 

@@ -17,13 +17,6 @@ std::optional<std::string> nonEmptyText(const bj::object &o, std::string_view ke
     return id && !id->empty() ? id : std::nullopt;
 }
 
-double numberMember(const bj::object &o, std::string_view key, double def)
-{
-    const bj::value *v = o.if_contains(key);
-    const std::optional<double> n = v ? tandivo::json::numberOf(*v) : std::nullopt;
-    return n.value_or(def);
-}
-
 void takeProduct(StandinStore &store, const std::string &branchId, const std::string &productId,
                  const std::optional<std::string> &variantId, double quantity)
 {
@@ -37,7 +30,7 @@ void takeProduct(StandinStore &store, const std::string &branchId, const std::st
                 component ? nonEmptyText(*component, "componentProductId") : std::nullopt;
             if (componentId)
                 store.adjustStock(branchId, *componentId, std::nullopt,
-                                  -quantity * numberMember(*component, "quantity", 1));
+                                  -quantity * tandivo::json::numberOr(*component, "quantity", 1));
         }
         return;
     }
@@ -60,7 +53,7 @@ void takeSaleFromStock(StandinStore &store, const bj::object &sale, const std::s
         const std::optional<std::string> productId = l ? nonEmptyText(*l, "productId") : std::nullopt;
         if (productId)
             takeProduct(store, branchId, *productId, nonEmptyText(*l, "variantId"),
-                        numberMember(*l, "quantity", 0));
+                        tandivo::json::numberOr(*l, "quantity", 0));
     }
 }
 

@@ -76,13 +76,6 @@ std::string Statement::text(int column) const
     return p ? std::string(p, size_t(sqlite3_column_bytes(m_stmt, column))) : std::string();
 }
 
-std::optional<std::string> Statement::textOrNull(int column) const
-{
-    if (sqlite3_column_type(m_stmt, column) == SQLITE_NULL)
-        return std::nullopt;
-    return text(column);
-}
-
 int64_t Statement::integer(int column) const
 {
     return sqlite3_column_int64(m_stmt, column);

@@ -40,7 +40,6 @@ public:
     void run();
 
     std::string text(int column) const;
-    std::optional<std::string> textOrNull(int column) const;
     int64_t integer(int column) const;
     double real(int column) const;
 

@@ -97,6 +97,12 @@ Answer StandinProcess::send(const std::string &method, const std::string &path,
     throw std::invalid_argument("unsupported method " + method);
 }
 
+Answer StandinProcess::del(const std::string &path, const std::string &token) const
+{
+    httplib::Client client("127.0.0.1", m_port);
+    return answerOf(client.Delete(path, headersFor(token)));
+}
+
 std::string StandinProcess::signIn(const std::string &email, const std::string &password) const
 {
     const Answer a =

@@ -13,6 +13,10 @@
 
 namespace tandivo::test {
 
+// The demo's two accounts; both sign in with "demo1234".
+inline const std::string kDemoAdmin = "admin@demo.tandivo";
+inline const std::string kDemoCashier = "cashier@demo.tandivo";
+
 struct Answer
 {
     int status = 0; // 0: no answer
@@ -31,13 +35,13 @@ public:
     StandinProcess(const StandinProcess &) = delete;
     StandinProcess &operator=(const StandinProcess &) = delete;
 
-    int port() const { return m_port; }
     // Stops it with SIGTERM; the exit code (-1 when it had to be killed).
     int stop();
 
     Answer get(const std::string &path, const std::string &token = {}) const;
     Answer send(const std::string &method, const std::string &path, const boost::json::value &body,
                 const std::string &token = {}) const;
+    Answer del(const std::string &path, const std::string &token = {}) const;
     // Signs in and gives the token; throws when the sign-in fails.
     std::string signIn(const std::string &email, const std::string &password = "demo1234") const;
 

@@ -17,9 +17,6 @@ namespace tj = tandivo::json;
 
 namespace {
 
-const std::string kAdmin = "admin@demo.tandivo";
-const std::string kCashier = "cashier@demo.tandivo";
-
 // Readers of the product's nested records with the clients' conversions.
 struct VariantShape
 {
@@ -307,7 +304,7 @@ private Q_SLOTS:
     void pullGivesWhatTheClientsRead()
     {
         const StandinProcess &s = *m_shared;
-        const std::string token = s.signIn(kCashier);
+        const std::string token = s.signIn(kDemoCashier);
         const Answer a = s.get("/sync/pull", token);
         QCOMPARE(a.status, 200);
         const bj::value json = a.json();
@@ -370,7 +367,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         StandinProcess s(dir.path());
-        const std::string admin = s.signIn(kAdmin);
+        const std::string admin = s.signIn(kDemoAdmin);
         const bj::object start = s.get("/settings", admin).json().as_object();
         QCOMPARE(tj::text(start, "shopName"), QStringLiteral("Demo Shop"));
         QCOMPARE(tj::text(start, "currency"), QStringLiteral("GHS"));
@@ -397,7 +394,7 @@ private Q_SLOTS:
         QCOMPARE(s.get("/settings", admin).json(), bj::value(expected));
 
         const Answer cashier =
-            s.send("PUT", "/settings", bj::object{{"shopName", "Mine"}}, s.signIn(kCashier));
+            s.send("PUT", "/settings", bj::object{{"shopName", "Mine"}}, s.signIn(kDemoCashier));
         QCOMPARE(cashier.status, 403);
         QCOMPARE(s.get("/settings", admin).json(), bj::value(expected));
     }
@@ -409,7 +406,7 @@ private Q_SLOTS:
         double before = 0;
         {
             StandinProcess s(dir.path());
-            token = s.signIn(kCashier);
+            token = s.signIn(kDemoCashier);
             before = stockOf(s, token, "br-accra", "prod-001");
             const Answer first =
                 s.send("POST", "/sync/push",
@@ -451,7 +448,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         StandinProcess s(dir.path());
-        const std::string token = s.signIn(kCashier);
+        const std::string token = s.signIn(kDemoCashier);
         const auto stock = [&](const char *branch, const char *product) {
             return stockOf(s, token, branch, product);
         };
@@ -473,7 +470,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         StandinProcess s(dir.path());
-        const std::string token = s.signIn(kCashier);
+        const std::string token = s.signIn(kDemoCashier);
         bj::array batch;
         for (int i = 0; i < 101; ++i)
             batch.push_back(document("payment", bj::value("uuid-" + std::to_string(i))));
@@ -496,7 +493,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         {
             StandinProcess s(dir.path(), {"--business", "hotel"});
-            const std::string admin = s.signIn(kAdmin);
+            const std::string admin = s.signIn(kDemoAdmin);
             QCOMPARE(s.get("/settings", admin).json().at("businessType"), bj::value("hotel"));
             QCOMPARE(s.send("PUT", "/settings", bj::object{{"shopName", "Labadi Lodge"}}, admin).status, 200);
             QCOMPARE(
@@ -507,15 +504,15 @@ private Q_SLOTS:
         }
         {
             StandinProcess s(dir.path());
-            const bj::value settings = s.get("/settings", s.signIn(kAdmin)).json();
+            const bj::value settings = s.get("/settings", s.signIn(kDemoAdmin)).json();
             QCOMPARE(settings.at("businessType"), bj::value("hotel"));
             QCOMPARE(settings.at("shopName"), bj::value("Labadi Lodge"));
         }
         StandinProcess s(dir.path(), {"--business", "restaurant", "--demo-password", "another-secret"});
-        QCOMPARE(
-            s.send("POST", "/auth/login", bj::object{{"email", kCashier}, {"password", "demo1234"}}).status,
-            401);
-        const bj::value settings = s.get("/settings", s.signIn(kAdmin, "another-secret")).json();
+        QCOMPARE(s.send("POST", "/auth/login", bj::object{{"email", kDemoCashier}, {"password", "demo1234"}})
+                     .status,
+                 401);
+        const bj::value settings = s.get("/settings", s.signIn(kDemoAdmin, "another-secret")).json();
         QCOMPARE(settings.at("businessType"), bj::value("restaurant"));
         QCOMPARE(settings.at("shopName"), bj::value("Labadi Lodge"));
     }

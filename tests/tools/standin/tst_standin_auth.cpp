@@ -13,8 +13,6 @@ namespace bj = boost::json;
 
 namespace {
 
-const std::string kAdmin = "admin@demo.tandivo";
-
 bj::object signupBody(const std::string &email, const std::string &code)
 {
     return bj::object{{"businessName", "Bantiwa Stores"},
@@ -175,7 +173,7 @@ private Q_SLOTS:
         const std::string generic =
             "{\"message\":\"If that email has an account, we've sent it a reset code.\"}";
         for (const std::string &email :
-             {kAdmin, std::string("nobody@shop.gh"), std::string("nobody+devcode@shop.gh")}) {
+             {kDemoAdmin, std::string("nobody@shop.gh"), std::string("nobody+devcode@shop.gh")}) {
             const Answer a = m_s->send("POST", "/auth/forgot-password", bj::object{{"email", email}});
             QCOMPARE(a.status, 200);
             QCOMPARE(a.body, generic);

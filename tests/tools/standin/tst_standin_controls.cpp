@@ -9,7 +9,6 @@
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
-#include <httplib.h>
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,9 +19,6 @@ namespace bj = boost::json;
 namespace tj = tandivo::json;
 
 namespace {
-
-const std::string kAdmin = "admin@demo.tandivo";
-const std::string kCashier = "cashier@demo.tandivo";
 
 std::optional<bj::object> productOf(const bj::array &products, std::string_view sku)
 {
@@ -44,13 +40,6 @@ QStringList codes(const Answer &a)
     for (const bj::value &v : list.as_array())
         out << tj::text(v.as_object(), "code");
     return out;
-}
-
-int deleteStatus(const StandinProcess &s, const std::string &path, const std::string &token)
-{
-    httplib::Client client("127.0.0.1", s.port());
-    const httplib::Result r = client.Delete(path, httplib::Headers{{"Authorization", "Bearer " + token}});
-    return r ? r->status : 0;
 }
 
 bj::object row(std::initializer_list<std::pair<std::string_view, std::string_view>> cells)
@@ -75,8 +64,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         m_service = std::make_unique<StandinProcess>(m_dir.path());
-        m_admin = m_service->signIn(kAdmin);
-        m_cashier = m_service->signIn(kCashier);
+        m_admin = m_service->signIn(kDemoAdmin);
+        m_cashier = m_service->signIn(kDemoCashier);
     }
     void cleanupTestCase() { QCOMPARE(m_service->stop(), 0); }
 
@@ -112,8 +101,8 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         auto service = std::make_unique<StandinProcess>(dir.path());
-        std::string admin = service->signIn(kAdmin);
-        const std::string cashier = service->signIn(kCashier);
+        std::string admin = service->signIn(kDemoAdmin);
+        const std::string cashier = service->signIn(kDemoCashier);
         QCOMPARE(codes(service->get("/settings/rates", cashier)), (QStringList{"USD", "EUR", "GBP"}));
 
         const Answer added =
@@ -129,14 +118,14 @@ private Q_SLOTS:
         QCOMPARE(service->send("PUT", "/settings/rates", bj::object{{"code", "EUR"}, {"rate", 17}}, cashier)
                      .status,
                  403);
-        QCOMPARE(deleteStatus(*service, "/settings/rates/usd", admin), 200);
-        QCOMPARE(deleteStatus(*service, "/settings/rates/USD", admin), 404);
+        QCOMPARE(service->del("/settings/rates/usd", admin).status, 200);
+        QCOMPARE(service->del("/settings/rates/USD", admin).status, 404);
         QCOMPARE(codes(service->get("/settings/rates", cashier)), (QStringList{"EUR", "GBP", "ZAR"}));
 
         // Removed demo rates do not come back with the next start.
         QCOMPARE(service->stop(), 0);
         service = std::make_unique<StandinProcess>(dir.path());
-        admin = service->signIn(kAdmin);
+        admin = service->signIn(kDemoAdmin);
         QCOMPARE(codes(service->get("/settings/rates", admin)), (QStringList{"EUR", "GBP", "ZAR"}));
         QCOMPARE(service->stop(), 0);
     }
