@@ -95,7 +95,6 @@ void CartProvider::addProduct(const Product &product, const std::optional<Produc
         line = std::make_shared<CartLine>();
         line->product = product;
         line->variant = variant;
-        line->unitPrice = product.basePrice;
         line->taxRate = product.taxRate;
         m_lines.push_back(line);
     }
