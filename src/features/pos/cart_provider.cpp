@@ -95,7 +95,6 @@ void CartProvider::addProduct(const Product &product, const std::optional<Produc
         line = std::make_shared<CartLine>();
         line->product = product;
         line->variant = variant;
-        line->unitPrice = product.basePrice;
         line->taxRate = product.taxRate;
         m_lines.push_back(line);
     }
@@ -104,39 +103,41 @@ void CartProvider::addProduct(const Product &product, const std::optional<Produc
     notifyListeners();
 }
 
+template <typename Change> void CartProvider::changeLine(const CartLineRef &ref, Change change)
+{
+    if (const CartLinePtr line = find(ref)) {
+        change(*line);
+        notifyListeners();
+    }
+}
+
 void CartProvider::setQuantity(const CartLineRef &ref, double quantity)
 {
-    const CartLinePtr line = find(ref);
-    if (!line)
-        return;
-    double q = 0;
-    if (line->product.trackSerial)
-        q = std::isfinite(quantity) ? std::ceil(quantity) : 0;
-    else
-        q = roundQty(quantity);
-    line->quantity = q > 0 ? q : 0;
-    if (line->quantity > 0)
-        reprice(*line);
-    notifyListeners();
+    changeLine(ref, [&](CartLine &line) {
+        double q = 0;
+        if (line.product.trackSerial)
+            q = std::isfinite(quantity) ? std::ceil(quantity) : 0;
+        else
+            q = roundQty(quantity);
+        line.quantity = q > 0 ? q : 0;
+        if (line.quantity > 0)
+            reprice(line);
+    });
 }
 
 void CartProvider::setDiscount(const CartLineRef &ref, double percent)
 {
-    const CartLinePtr line = find(ref);
-    if (!line)
-        return;
-    line->discountPct = std::isnan(percent) ? 0 : std::clamp(percent, 0.0, 100.0);
-    notifyListeners();
+    changeLine(ref, [&](CartLine &line) {
+        line.discountPct = std::isnan(percent) ? 0 : std::clamp(percent, 0.0, 100.0);
+    });
 }
 
 void CartProvider::setUnitPrice(const CartLineRef &ref, double price)
 {
-    const CartLinePtr line = find(ref);
-    if (!line)
-        return;
-    line->unitPrice = price > 0 ? price : 0; // NaN too
-    line->priceOverridden = true;
-    notifyListeners();
+    changeLine(ref, [&](CartLine &line) {
+        line.unitPrice = price > 0 ? price : 0; // NaN too
+        line.priceOverridden = true;
+    });
 }
 
 void CartProvider::removeLine(const CartLineRef &ref)

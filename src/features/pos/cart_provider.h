@@ -126,6 +126,9 @@ Q_SIGNALS:
 
 private:
     CartLinePtr find(const CartLineRef &line) const;
+    // Applies the change to the line and notifies; a line no longer in the
+    // cart is left alone.
+    template <typename Change> void changeLine(const CartLineRef &ref, Change change);
     void reprice(CartLine &line) const;
     void saveHeld(const HeldOrder &order);
     void forgetHeld(const QString &ref);

@@ -15,12 +15,6 @@ namespace tandivo::pos {
 CatalogProvider::CatalogProvider(db::AppDatabase &database, QObject *parent) : QObject(parent), m_db(database)
 {}
 
-void CatalogProvider::setProducts(QList<Product> products)
-{
-    m_products = std::move(products);
-    m_index = CodeIndex(m_products);
-}
-
 QCoro::Task<> CatalogProvider::load()
 {
     QPointer<CatalogProvider> self(this);
@@ -32,7 +26,7 @@ QCoro::Task<> CatalogProvider::load()
         if (!self)
             co_return;
         RowRecords<Product> products = productsFromRows(productRows);
-        setProducts(std::move(products.records));
+        m_index = CodeIndex(std::move(products.records));
         m_unreadable = std::move(products.skippedIds);
 
         const QList<db::CachedCustomer> customerRows = co_await m_db.allCachedCustomers();
@@ -64,15 +58,16 @@ const Product *CatalogProvider::byScannedCode(QStringView code) const
 QCoro::Task<> CatalogProvider::upsertProduct(boost::json::object object)
 {
     Product saved = Product::fromJson(object);
+    const QList<Product> &current = m_index.products();
     QList<Product> next;
-    next.reserve(m_products.size() + 1);
-    for (const Product &p : std::as_const(m_products)) {
+    next.reserve(current.size() + 1);
+    for (const Product &p : current) {
         if (p.id != saved.id)
             next.push_back(p);
     }
     const QString id = saved.id;
     next.push_back(std::move(saved));
-    setProducts(std::move(next));
+    m_index = CodeIndex(std::move(next));
 
     QPointer<CatalogProvider> self(this);
     std::exception_ptr failure;

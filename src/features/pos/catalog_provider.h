@@ -39,7 +39,7 @@ public:
     explicit CatalogProvider(db::AppDatabase &database, QObject *parent = nullptr);
 
     // Every cached product, ingredients included, in the table's row order.
-    QList<Product> products() const { return m_products; }
+    QList<Product> products() const { return m_index.products(); }
     // Every cached customer in row order, until addCustomer sorts them by name.
     QList<Customer> customers() const { return m_customers; }
     // True while load runs.
@@ -74,12 +74,9 @@ Q_SIGNALS:
     void changed();
 
 private:
-    void setProducts(QList<Product> products);
-
     db::AppDatabase &m_db;
-    QList<Product> m_products;
+    CodeIndex m_index; // holds the products, in list order
     QList<Customer> m_customers;
-    CodeIndex m_index;
     QStringList m_unreadable;
     bool m_loading = false;
 };

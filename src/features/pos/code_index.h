@@ -24,6 +24,8 @@ public:
     // look-ups point; they hold as long as the index does.
     explicit CodeIndex(QList<Product> products);
 
+    // The list the index was built over.
+    const QList<Product> &products() const { return m_products; }
     // The product owning the code as a barcode or SKU; nullptr when none.
     const Product *productOf(QStringView code) const;
 

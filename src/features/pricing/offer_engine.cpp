@@ -89,6 +89,8 @@ double rawDiscount(const Prepared &p, double q, double u)
     return 0;
 }
 
+// What a line offer takes off the line, in cents: never more than the line
+// is worth, never below 0.
 double lineDiscount(const Prepared &p, const BasketLine &line)
 {
     double d = rawDiscount(p, line.quantity, line.unitPrice);
@@ -103,11 +105,6 @@ double lineDiscount(const Prepared &p, const BasketLine &line)
     return roundCents(d);
 }
 
-Prepared prepare(const Offer &offer)
-{
-    return {&offer, kindOf(offer), scopeOf(offer)};
-}
-
 } // namespace
 
 bool isLive(const Offer &offer, const QDateTime &now, const std::optional<QString> &branchId)
@@ -118,16 +115,6 @@ bool isLive(const Offer &offer, const QDateTime &now, const std::optional<QStrin
     if (at < offer.startsAt || at > offer.endsAt)
         return false;
     return offer.branchIds.isEmpty() || !branchId || offer.branchIds.contains(*branchId);
-}
-
-bool covers(const Offer &offer, const BasketLine &line)
-{
-    return coversLine(prepare(offer), line);
-}
-
-double discountFor(const Offer &offer, const BasketLine &line)
-{
-    return lineDiscount(prepare(offer), line);
 }
 
 BasketOutcome priceBasket(const QList<BasketLine> &lines, const QList<Offer> &offers, const QDateTime &now,
@@ -141,7 +128,7 @@ BasketOutcome priceBasket(const QList<BasketLine> &lines, const QList<Offer> &of
     for (const Offer &offer : offers) {
         if (!isLive(offer, now, branchId))
             continue;
-        const Prepared p = prepare(offer);
+        const Prepared p{&offer, kindOf(offer), scopeOf(offer)};
         if (p.kind == Kind::Basket)
             basketOffers.push_back(&offer);
         else if (p.kind != Kind::None) // an unknown kind never gives anything

@@ -16,13 +16,6 @@ namespace tandivo::pricing {
 // branch, or the till has no branch, or its branch is listed.
 bool isLive(const Offer &offer, const QDateTime &now, const std::optional<QString> &branchId);
 
-// Whether the offer's scope takes in the line.
-bool covers(const Offer &offer, const BasketLine &line);
-
-// What a line offer takes off the line, in cents; never more than the line
-// is worth, never below 0. Basket offers give 0 here.
-double discountFor(const Offer &offer, const BasketLine &line);
-
 BasketOutcome priceBasket(const QList<BasketLine> &lines, const QList<Offer> &offers, const QDateTime &now,
                           const std::optional<QString> &branchId);
 
