@@ -153,6 +153,16 @@ bool flagUnlessFalseAt(const bj::value *v)
     return !(v && v->is_bool() && !v->get_bool());
 }
 
+bool flagIfTrueAt(const bj::value *v)
+{
+    return v && v->is_bool() && v->get_bool();
+}
+
+std::optional<QString> textFormOrNullAt(const bj::value *v)
+{
+    return v ? std::optional<QString>(textForm(*v)) : std::nullopt;
+}
+
 std::optional<double> numberOf(const bj::value &v)
 {
     switch (v.kind()) {

@@ -91,6 +91,8 @@ std::optional<QString> textOrNullAt(const bj::value *v, std::string_view key);
 QString textOrAt(const bj::value *v, std::string_view key, const QString &def);
 bool flagOrAt(const bj::value *v, std::string_view key, bool def);
 bool flagUnlessFalseAt(const bj::value *v);
+bool flagIfTrueAt(const bj::value *v);
+std::optional<QString> textFormOrNullAt(const bj::value *v);
 double numberOrAt(const bj::value *v, double def);
 std::optional<double> numberOrNullAt(const bj::value *v);
 std::optional<qint64> wholeOrNullAt(const bj::value *v);
@@ -128,6 +130,18 @@ template<typename Obj>
 bool flagUnlessFalse(const Obj &o, std::string_view key)
 {
     return flagUnlessFalseAt(member(o, key));
+}
+// flag, true only for the JSON boolean true (anything else is false).
+template<typename Obj>
+bool flagIfTrue(const Obj &o, std::string_view key)
+{
+    return flagIfTrueAt(member(o, key));
+}
+// text form or null: the text form of any value, null when missing.
+template<typename Obj>
+std::optional<QString> textFormOrNull(const Obj &o, std::string_view key)
+{
+    return textFormOrNullAt(member(o, key));
 }
 // number, default D: numbers and numeric text; D when missing or not a number.
 template<typename Obj>

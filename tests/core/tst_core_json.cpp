@@ -86,6 +86,11 @@ private Q_SLOTS:
         QCOMPARE(flagUnlessFalse(o, "z"), true);
         QCOMPARE(flagUnlessFalse(o, "s"), true);
         QCOMPARE(flagUnlessFalse(o, "missing"), true);
+        QCOMPARE(flagIfTrue(o, "t"), true);
+        QCOMPARE(flagIfTrue(o, "f"), false);
+        QCOMPARE(flagIfTrue(o, "z"), false);
+        QCOMPARE(flagIfTrue(o, "s"), false);
+        QCOMPARE(flagIfTrue(o, "missing"), false);
     }
 
     void textFormOfValues()
@@ -93,6 +98,11 @@ private Q_SLOTS:
         QCOMPARE(textForm(bj::value(6003)), QStringLiteral("6003"));
         QCOMPARE(textForm(bj::value("6001")), QStringLiteral("6001"));
         QCOMPARE(textForm(bj::value(1.5)), QStringLiteral("1.5"));
+        const auto o = obj(R"({"n":42,"s":"M","z":null})");
+        QCOMPARE(textFormOrNull(o, "n"), std::optional(QStringLiteral("42")));
+        QCOMPARE(textFormOrNull(o, "s"), std::optional(QStringLiteral("M")));
+        QCOMPARE(textFormOrNull(o, "z"), std::nullopt);
+        QCOMPARE(textFormOrNull(o, "missing"), std::nullopt);
     }
 
     void writerPlainDecimal_data()

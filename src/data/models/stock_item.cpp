@@ -7,17 +7,6 @@ namespace tandivo {
 
 using namespace json;
 
-namespace {
-
-// An embedded variant's size or colour; a value that is not text gives its text form.
-std::optional<QString> labelPart(const bj::object &variant, std::string_view key)
-{
-    const bj::value *v = member(variant, key);
-    return v ? std::optional<QString>(textForm(*v)) : std::nullopt;
-}
-
-} // namespace
-
 StockItem StockItem::fromJson(const bj::object &o)
 {
     StockItem s;
@@ -29,7 +18,7 @@ StockItem StockItem::fromJson(const bj::object &o)
     if (const bj::object *product = objectOrNull(o, "product"))
         s.productName = textOr(*product, "name", QString());
     if (const bj::object *variant = objectOrNull(o, "variant"))
-        s.variantLabel = tandivo::variantLabel(labelPart(*variant, "size"), labelPart(*variant, "colour"));
+        s.variantLabel = tandivo::variantLabel(textFormOrNull(*variant, "size"), textFormOrNull(*variant, "colour"));
     return s;
 }
 

@@ -1,14 +1,14 @@
 #include "features/auth/auth_providers.h"
 
+#include "core/json_convert.h"
+
 namespace tandivo {
 
 AuthProviders AuthProviders::fromJson(const boost::json::value &value)
 {
     AuthProviders p;
-    if (const auto *o = value.if_object()) {
-        const auto *v = o->if_contains("emailVerification");
-        p.emailVerification = v && v->is_bool() && v->get_bool();
-    }
+    if (const auto *o = value.if_object())
+        p.emailVerification = json::flagIfTrue(*o, "emailVerification");
     return p;
 }
 

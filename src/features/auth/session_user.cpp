@@ -14,8 +14,7 @@ SessionUser SessionUser::fromJson(const boost::json::object &user)
     if (const auto *p = user.if_contains("position"); p && p->is_string() && !p->get_string().empty())
         u.position = json::toQString(p->get_string());
     u.canPrintOrders = json::flagUnlessFalse(user, "canPrintOrders");
-    const auto *owner = user.if_contains("isOwner");
-    u.isOwner = owner && owner->is_bool() && owner->get_bool();
+    u.isOwner = json::flagIfTrue(user, "isOwner");
     return u;
 }
 

@@ -12,12 +12,6 @@ namespace {
 
 using namespace tandivo::json;
 
-std::optional<QString> textFormOrNone(const bj::object &o, std::string_view key)
-{
-    const bj::value *v = member(o, key);
-    return v ? std::optional<QString>(textForm(*v)) : std::nullopt;
-}
-
 // A JSON number truncated toward zero; far out-of-range values are held at
 // the limits rather than overflowing.
 std::optional<qint64> truncatedCount(const bj::object &o, std::string_view key)
@@ -60,16 +54,16 @@ Instant instantOr(const bj::object &o, std::string_view key, Instant fallback)
 Offer Offer::fromJson(const bj::object &o)
 {
     Offer offer;
-    offer.id = textFormOrNone(o, "id").value_or(QString());
-    offer.name = textFormOrNone(o, "name").value_or(QString());
-    offer.kind = textFormOrNone(o, "kind");
-    offer.scope = textFormOrNone(o, "scope").value_or(QStringLiteral("PRODUCTS"));
+    offer.id = textFormOrNull(o, "id").value_or(QString());
+    offer.name = textFormOrNull(o, "name").value_or(QString());
+    offer.kind = textFormOrNull(o, "kind");
+    offer.scope = textFormOrNull(o, "scope").value_or(QStringLiteral("PRODUCTS"));
     offer.value = numberOr(o, "value", 0);
     offer.buyQty = truncatedCount(o, "buyQty");
     offer.freeQty = truncatedCount(o, "freeQty");
     offer.bundlePrice = numberOrNull(o, "bundlePrice");
     offer.minSpend = numberOrNull(o, "minSpend");
-    offer.categoryId = textFormOrNone(o, "categoryId");
+    offer.categoryId = textFormOrNull(o, "categoryId");
     offer.branchIds = textList(o, "branchIds");
     offer.productIds = textList(o, "productIds");
     const Instant fallback = offerDateFallback();

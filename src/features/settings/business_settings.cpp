@@ -20,12 +20,6 @@ QString textOrEmpty(const bj::object &o, std::string_view key)
     return textOr(o, key, QString());
 }
 
-bool trueOnly(const bj::object &o, std::string_view key)
-{
-    const bj::value *v = o.if_contains(key);
-    return v && v->is_bool() && v->get_bool();
-}
-
 QStringList textList(const bj::object &o, std::string_view key)
 {
     QStringList out;
@@ -75,13 +69,13 @@ BusinessSettings BusinessSettings::fromJson(const bj::object &o)
     s.receiptFooter = nonBlankOr(o, "receiptFooter", d.receiptFooter);
     s.docTemplate = nonBlankOr(o, "docTemplate", d.docTemplate);
     s.receiptTemplate = nonBlankOr(o, "receiptTemplate", d.receiptTemplate);
-    s.taxInclusive = trueOnly(o, "taxInclusive");
-    s.customerDisplayEnabled = trueOnly(o, "customerDisplayEnabled");
-    s.shipmentsEnabled = trueOnly(o, "shipmentsEnabled");
-    s.selfServiceEnabled = trueOnly(o, "selfServiceEnabled");
+    s.taxInclusive = flagIfTrue(o, "taxInclusive");
+    s.customerDisplayEnabled = flagIfTrue(o, "customerDisplayEnabled");
+    s.shipmentsEnabled = flagIfTrue(o, "shipmentsEnabled");
+    s.selfServiceEnabled = flagIfTrue(o, "selfServiceEnabled");
     s.allowNegativeStock = flagUnlessFalse(o, "allowNegativeStock");
     s.businessType = textOrNull(o, "businessType");
-    s.notifyDebtWhatsapp = trueOnly(o, "notifyDebtWhatsapp");
+    s.notifyDebtWhatsapp = flagIfTrue(o, "notifyDebtWhatsapp");
     s.adHeadline = textOrEmpty(o, "adHeadline");
     s.adImages = textList(o, "adImages");
     s.currency = nonBlankOr(o, "currency", d.currency);
@@ -89,11 +83,11 @@ BusinessSettings BusinessSettings::fromJson(const bj::object &o)
     s.momoNumber = textOrEmpty(o, "momoNumber");
     s.momoName = textOrEmpty(o, "momoName");
     s.momoCode = textOrEmpty(o, "momoCode");
-    s.loyaltyEnabled = trueOnly(o, "loyaltyEnabled");
+    s.loyaltyEnabled = flagIfTrue(o, "loyaltyEnabled");
     s.loyaltyEarnPerCurrency = numberOr(o, "loyaltyEarnPerCurrency", d.loyaltyEarnPerCurrency);
     s.loyaltyRedeemValue = numberOr(o, "loyaltyRedeemValue", d.loyaltyRedeemValue);
     s.tenantSlug = textOrNull(o, "tenantSlug");
-    s.demo = trueOnly(o, "demo");
+    s.demo = flagIfTrue(o, "demo");
     return s;
 }
 
