@@ -11,8 +11,6 @@ namespace tandivo::platform {
 
 namespace {
 
-FileChooser *s_override = nullptr;
-
 // Opens the dialog and yields its one selected file, or none.
 QCoro::Task<std::optional<QString>> runDialog(QFileDialog *dialog)
 {
@@ -32,17 +30,10 @@ QCoro::Task<std::optional<QString>> runDialog(QFileDialog *dialog)
 
 } // namespace
 
-FileChooser &FileChooser::current()
+template <> FileChooser &Swappable<FileChooser>::system()
 {
-    if (s_override)
-        return *s_override;
-    static DialogFileChooser system;
-    return system;
-}
-
-void FileChooser::setCurrent(FileChooser *chooser)
-{
-    s_override = chooser;
+    static DialogFileChooser chooser;
+    return chooser;
 }
 
 QCoro::Task<std::optional<QString>> DialogFileChooser::chooseOpenFile(QWidget *parent, QString caption,

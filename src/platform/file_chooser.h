@@ -9,6 +9,8 @@
 // Code that has no scope reaches the chooser through current(); tests set a
 // ScriptedFileChooser there so that a screen's "Choose file" runs unattended.
 
+#include "platform/swappable.h"
+
 #include <QCoro/QCoroTask>
 
 #include <QList>
@@ -22,7 +24,7 @@ class QWidget;
 
 namespace tandivo::platform {
 
-class FileChooser
+class FileChooser : public Swappable<FileChooser>
 {
 public:
     virtual ~FileChooser() = default;
@@ -34,22 +36,13 @@ public:
     // The path the user chose to save under, offered `suggestedName` first, or none.
     virtual QCoro::Task<std::optional<QString>>
     chooseSavePath(QWidget *parent, QString caption, QString suggestedName, QStringList nameFilters) = 0;
-
-    // The system's chooser unless one was set.
-    static FileChooser &current();
-    // Sets that chooser (tests); nullptr restores the system's. The caller keeps ownership.
-    static void setCurrent(FileChooser *chooser);
 };
+
+// The system's chooser (QFileDialog) unless one was set.
+template <> FileChooser &Swappable<FileChooser>::system();
 
 // Makes a chooser the current one while it lives (tests).
-class CurrentFileChooser
-{
-public:
-    explicit CurrentFileChooser(FileChooser &chooser) { FileChooser::setCurrent(&chooser); }
-    ~CurrentFileChooser() { FileChooser::setCurrent(nullptr); }
-    CurrentFileChooser(const CurrentFileChooser &) = delete;
-    CurrentFileChooser &operator=(const CurrentFileChooser &) = delete;
-};
+using CurrentFileChooser = ScopedCurrent<FileChooser>;
 
 // QFileDialog, window-modal over `parent`, opened with open() (never exec()).
 class DialogFileChooser final : public FileChooser

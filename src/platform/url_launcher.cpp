@@ -4,12 +4,6 @@
 
 namespace tandivo::platform {
 
-namespace {
-
-UrlLauncher *s_override = nullptr;
-
-} // namespace
-
 bool UrlLauncher::allowed(const QUrl &url, Mode mode)
 {
     if (!url.isValid())
@@ -29,17 +23,10 @@ bool UrlLauncher::open(const QUrl &url, Mode mode)
     return launch(url, mode);
 }
 
-UrlLauncher &UrlLauncher::current()
+template <> UrlLauncher &Swappable<UrlLauncher>::system()
 {
-    if (s_override)
-        return *s_override;
-    static DesktopUrlLauncher system;
-    return system;
-}
-
-void UrlLauncher::setCurrent(UrlLauncher *launcher)
-{
-    s_override = launcher;
+    static DesktopUrlLauncher launcher;
+    return launcher;
 }
 
 bool DesktopUrlLauncher::launch(const QUrl &url, Mode)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/swappable.h"
+
 #include <QList>
 #include <QUrl>
 
@@ -9,7 +11,7 @@ namespace tandivo::platform {
 // and checkout pages and chat links in the application that handles them.
 // Only web addresses are opened, and local files only in the default mode;
 // any other address is refused, whoever built it.
-class UrlLauncher
+class UrlLauncher : public Swappable<UrlLauncher>
 {
 public:
     enum class Mode {
@@ -26,15 +28,13 @@ public:
     // Whether open() would hand this address on at all.
     static bool allowed(const QUrl &url, Mode mode);
 
-    // The launcher of code that has no scope (the device routines): the
-    // system's unless one was set.
-    static UrlLauncher &current();
-    // Sets that launcher (tests); nullptr restores the system's. The caller keeps ownership.
-    static void setCurrent(UrlLauncher *launcher);
-
 protected:
     virtual bool launch(const QUrl &url, Mode mode) = 0;
 };
+
+// The launcher of code that has no scope (the device routines): the
+// desktop's unless one was set.
+template <> UrlLauncher &Swappable<UrlLauncher>::system();
 
 // The desktop's own handlers (QDesktopServices).
 class DesktopUrlLauncher final : public UrlLauncher

@@ -4,23 +4,10 @@
 
 namespace tandivo::platform {
 
-namespace {
-
-PrinterSpooler *s_override = nullptr;
-
-} // namespace
-
-PrinterSpooler &PrinterSpooler::current()
+template <> PrinterSpooler &Swappable<PrinterSpooler>::system()
 {
-    if (s_override)
-        return *s_override;
-    static CupsSpooler system;
-    return system;
-}
-
-void PrinterSpooler::setCurrent(PrinterSpooler *spooler)
-{
-    s_override = spooler;
+    static CupsSpooler spooler;
+    return spooler;
 }
 
 } // namespace tandivo::platform

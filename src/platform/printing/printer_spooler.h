@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/swappable.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -32,7 +34,7 @@ inline constexpr char kRawDocumentName[] = "POS Receipt";
 // The machine's print spooler, as far as raw receipt printing needs it. Calls
 // block the caller for as long as the spooler takes to answer, within a short
 // time-out.
-class PrinterSpooler
+class PrinterSpooler : public Swappable<PrinterSpooler>
 {
 public:
     virtual ~PrinterSpooler() = default;
@@ -49,12 +51,9 @@ public:
     // the job with every byte; a printer it does not know, one that is stopped or
     // refusing jobs, or any failure on the way gives false.
     virtual bool printRaw(const QString &printer, const QByteArray &bytes) = 0;
-
-    // The spooler the device routines use: the system's unless one was set.
-    static PrinterSpooler &current();
-    // Sets the spooler of the device routines (tests); nullptr restores the system's.
-    // The caller keeps ownership.
-    static void setCurrent(PrinterSpooler *spooler);
 };
+
+// The device routines' spooler: CUPS unless one was set.
+template <> PrinterSpooler &Swappable<PrinterSpooler>::system();
 
 } // namespace tandivo::platform

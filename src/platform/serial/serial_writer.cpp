@@ -4,23 +4,10 @@
 
 namespace tandivo::platform {
 
-namespace {
-
-SerialWriter *s_override = nullptr;
-
-} // namespace
-
-SerialWriter &SerialWriter::current()
+template <> SerialWriter &Swappable<SerialWriter>::system()
 {
-    if (s_override)
-        return *s_override;
-    static QtSerialWriter system;
-    return system;
-}
-
-void SerialWriter::setCurrent(SerialWriter *writer)
-{
-    s_override = writer;
+    static QtSerialWriter writer;
+    return writer;
 }
 
 } // namespace tandivo::platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/swappable.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -9,7 +11,7 @@ namespace tandivo::platform {
 // The machine's serial ports, as far as a write-only device (the pole display)
 // needs them. Each write opens the port, sets the line, writes and closes it
 // again: nothing stays open between calls.
-class SerialWriter
+class SerialWriter : public Swappable<SerialWriter>
 {
 public:
     virtual ~SerialWriter() = default;
@@ -24,11 +26,9 @@ public:
     // that does not exist or is held elsewhere, a line that cannot be set, a
     // short or late write) gives false. Never throws.
     virtual bool write(const QString &port, const QByteArray &bytes, int baud) = 0;
-
-    // The writer the device routines use: the system's unless one was set.
-    static SerialWriter &current();
-    // Sets that writer (tests); nullptr restores the system's. The caller keeps ownership.
-    static void setCurrent(SerialWriter *writer);
 };
+
+// The device routines' writer: QtSerialPort unless one was set.
+template <> SerialWriter &Swappable<SerialWriter>::system();
 
 } // namespace tandivo::platform

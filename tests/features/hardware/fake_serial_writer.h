@@ -46,13 +46,6 @@ public:
 };
 
 // Makes a serial writer the current one for a scope.
-class CurrentSerialWriter
-{
-public:
-    explicit CurrentSerialWriter(platform::SerialWriter &w) { platform::SerialWriter::setCurrent(&w); }
-    ~CurrentSerialWriter() { platform::SerialWriter::setCurrent(nullptr); }
-    CurrentSerialWriter(const CurrentSerialWriter &) = delete;
-    CurrentSerialWriter &operator=(const CurrentSerialWriter &) = delete;
-};
+using CurrentSerialWriter = platform::ScopedCurrent<platform::SerialWriter>;
 
 } // namespace tandivo::test

@@ -74,13 +74,6 @@ inline hardware::HardwareProfile profileWith(hardware::HardwareProfile::Changes 
 }
 
 // Makes a spooler the current one for a scope.
-class CurrentSpooler
-{
-public:
-    explicit CurrentSpooler(platform::PrinterSpooler &s) { platform::PrinterSpooler::setCurrent(&s); }
-    ~CurrentSpooler() { platform::PrinterSpooler::setCurrent(nullptr); }
-    CurrentSpooler(const CurrentSpooler &) = delete;
-    CurrentSpooler &operator=(const CurrentSpooler &) = delete;
-};
+using CurrentSpooler = platform::ScopedCurrent<platform::PrinterSpooler>;
 
 } // namespace tandivo::test
