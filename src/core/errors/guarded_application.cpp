@@ -14,7 +14,9 @@ QString GuardedApplication::moduleOf(const QObject *receiver)
 {
     if (receiver && receiver->isWidgetType())
         return QStringLiteral("QtWidgets");
-    if (receiver && (receiver->isWindowType() || receiver->inherits("QGuiApplication")))
+    // Runs for every event, so only flag reads: the one QGuiApplication is the
+    // application itself.
+    if (receiver && (receiver->isWindowType() || receiver == QCoreApplication::instance()))
         return QStringLiteral("QtGui");
     return QStringLiteral("QtCore");
 }

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
 
 using namespace tandivo;
 using namespace tandivo::test;
@@ -112,17 +113,20 @@ private Q_SLOTS:
         QCOMPARE(got, QStringList({QStringLiteral("QtCore|boom"), QStringLiteral("QtCore|last")}));
     }
 
-    void sameMessageFromTwoPlacesIsReportedTwice()
+    void sameMessageFromThreePlacesIsReportedThrice()
     {
         Reporting r;
         Thrower<QObject> core("same");
         Thrower<QWidget> widget("same");
+        Thrower<QWindow> window("same");
         raiseIn(&core);
         raiseIn(&widget);
-        QTRY_COMPARE(reports(r.server).size(), 2);
+        raiseIn(&window);
+        QTRY_COMPARE(reports(r.server).size(), 3);
         QStringList got = reports(r.server);
         got.sort();
-        QCOMPARE(got, QStringList({QStringLiteral("QtCore|same"), QStringLiteral("QtWidgets|same")}));
+        QCOMPARE(got, QStringList({QStringLiteral("QtCore|same"), QStringLiteral("QtGui|same"),
+                                   QStringLiteral("QtWidgets|same")}));
     }
 
     void errorBeforeSignInIsNeverReported()
