@@ -6,7 +6,7 @@
 
 #include "core/async.h"
 #include "core/build_stamp.h"
-#include "core/errors/guarded_application.h"
+#include "services/errors/guarded_application.h"
 #include "core/theme.h"
 
 #include <QCommandLineParser>

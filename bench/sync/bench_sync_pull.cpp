@@ -7,7 +7,7 @@
 #include "task_wait.h"
 #include "test_home.h"
 
-#include "core/sync/sync_engine.h"
+#include "services/sync/sync_engine.h"
 #include "data/local/app_database.h"
 #include "data/local/cached_tables.h"
 #include "data/local/sql_exec.h"

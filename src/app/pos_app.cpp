@@ -1,19 +1,19 @@
 #include "app/pos_app.h"
 
-#include "app/app_scope.h"
+#include "services/scope/app_scope.h"
 #include "app/main_window.h"
 #include "features/auth/login_screen.h"
-#include "features/auth/session.h"
+#include "services/session/session.h"
 #include "features/home/home_screen.h"
-#include "features/settings/settings_provider.h"
+#include "services/settings/settings_provider.h"
 #include "shared/navigator.h"
 #include "shared/offline_bar.h"
 #include "shared/snack_bar.h"
 #include "shared/spinner.h"
 
 #include "core/async.h"
-#include "core/sync/sync_engine.h"
-#include "core/sync/sync_service.h"
+#include "services/sync/sync_engine.h"
+#include "services/sync/sync_service.h"
 
 #include <QPointer>
 #include <QVBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "shared/icons.h"
 
-#include "core/sync/sync_service.h"
+#include "services/sync/sync_service.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include "standin_server.h"
 #include "test_home.h"
 
-#include "features/auth/session.h"
+#include "services/session/session.h"
 
 #include "data/remote/api_client.h"
 #include "platform/memory_credential_store.h"

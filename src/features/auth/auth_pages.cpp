@@ -1,6 +1,6 @@
 #include "features/auth/auth_pages.h"
 
-#include "features/auth/password_reset_screen.h"
+#include "features/auth/forgot_password_screen.h"
 #include "features/auth/signup_screen.h"
 
 namespace tandivo {

@@ -5,10 +5,10 @@
 #include "features/auth/form_field.h"
 #include "features/auth/form_page.h"
 #include "features/auth/password_toggle.h"
-#include "features/auth/session.h"
+#include "services/session/session.h"
 #include "features/auth/signup_link.h"
 
-#include "app/app_scope.h"
+#include "services/scope/app_scope.h"
 #include "shared/empty_state.h"
 #include "shared/navigator.h"
 #include "shared/snack_bar.h"

@@ -7,10 +7,10 @@
 #include "features/auth/form_field.h"
 #include "features/auth/form_page.h"
 #include "features/auth/password_toggle.h"
-#include "features/auth/session.h"
+#include "services/session/session.h"
 #include "features/auth/terms_dialog.h"
 
-#include "app/app_scope.h"
+#include "services/scope/app_scope.h"
 #include "data/remote/api_client.h"
 #include "shared/icons.h"
 #include "shared/navigator.h"

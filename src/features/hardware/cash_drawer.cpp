@@ -2,7 +2,7 @@
 
 #include "core/async.h"
 #include "features/hardware/escpos.h"
-#include "features/hardware/hardware_profile_store.h"
+#include "services/devices/hardware_profile_store.h"
 #include "features/hardware/printer_choice.h"
 #include "features/hardware/raw_job.h"
 

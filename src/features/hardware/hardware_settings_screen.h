@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/hardware/hardware_profile.h"
+#include "services/devices/hardware_profile.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,6 +1,6 @@
 #include "features/hardware/pole_display.h"
 
-#include "features/hardware/hardware_profile_store.h"
+#include "services/devices/hardware_profile_store.h"
 #include "features/hardware/pole_protocol.h"
 #include "features/hardware/pole_text.h"
 #include "features/hardware/serial_port.h"

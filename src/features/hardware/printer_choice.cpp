@@ -1,6 +1,6 @@
 #include "features/hardware/printer_choice.h"
 
-#include "features/hardware/hardware_profile_store.h"
+#include "services/devices/hardware_profile_store.h"
 #include "platform/printing/printer_spooler.h"
 
 #include <initializer_list>

@@ -1,7 +1,7 @@
 #include "features/hardware/scanner_wedge.h"
 
 #include "core/clock.h"
-#include "features/hardware/hardware_profile_store.h"
+#include "services/devices/hardware_profile_store.h"
 
 #include <QApplication>
 #include <QKeyEvent>

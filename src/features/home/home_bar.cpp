@@ -1,6 +1,6 @@
 #include "features/home/home_bar.h"
 
-#include "features/auth/session.h"
+#include "services/session/session.h"
 
 #include "shared/app_bar.h"
 

@@ -1,14 +1,14 @@
 #include "features/home/home_screen.h"
 
-#include "features/auth/session.h"
+#include "services/session/session.h"
 #include "features/home/home_bar.h"
 #include "features/home/home_tile_button.h"
 #include "features/home/home_tiles.h"
 #include "features/home/module_pages.h"
 #include "features/home/tile_grid.h"
-#include "features/settings/settings_provider.h"
+#include "services/settings/settings_provider.h"
 
-#include "app/app_scope.h"
+#include "services/scope/app_scope.h"
 #include "shared/navigator.h"
 
 #include <QPushButton>

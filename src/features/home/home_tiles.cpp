@@ -1,7 +1,7 @@
 #include "features/home/home_tiles.h"
 
-#include "features/auth/session_user.h"
-#include "features/settings/business_settings.h"
+#include "services/session/session_user.h"
+#include "services/settings/business_settings.h"
 
 #include <QObject>
 

@@ -2,7 +2,7 @@
 
 #include "features/home/home_bar.h"
 
-#include "app/app_scope.h"
+#include "services/scope/app_scope.h"
 #include "shared/placeholder_page.h"
 
 #include <QVBoxLayout>

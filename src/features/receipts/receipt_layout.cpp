@@ -1,7 +1,7 @@
 #include "features/receipts/receipt_layout.h"
 
 #include "core/format.h"
-#include "features/settings/business_settings.h"
+#include "services/settings/business_settings.h"
 
 #include <charconv>
 #include <cmath>

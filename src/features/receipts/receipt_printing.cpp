@@ -1,7 +1,7 @@
 #include "features/receipts/receipt_printing.h"
 
 #include "features/hardware/escpos.h"
-#include "features/hardware/hardware_profile_store.h"
+#include "services/devices/hardware_profile_store.h"
 #include "features/hardware/printer_choice.h"
 #include "features/hardware/raw_job.h"
 #include "features/receipts/html_escape.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/models/doc_records.h"
-#include "features/settings/business_settings.h"
+#include "services/settings/business_settings.h"
 
 #include <QDateTime>
 #include <QList>

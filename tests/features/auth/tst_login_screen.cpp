@@ -1,10 +1,10 @@
 // The sign-in screen driven offscreen: fill the fields, press the buttons,
 // read what is shown. The service is the in-process stand-in.
 #include "features/auth/login_screen.h"
-#include "features/auth/session.h"
+#include "services/session/session.h"
 #include "features/auth/signup_screen.h"
 
-#include "app/app_scope.h"
+#include "services/scope/app_scope.h"
 #include "data/remote/api_client.h"
 #include "platform/memory_credential_store.h"
 #include "platform/preferences.h"

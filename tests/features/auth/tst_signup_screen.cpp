@@ -3,10 +3,10 @@
 // replies, and failures shown as plain text.
 #include "features/auth/busy_button.h"
 #include "features/auth/form_checks.h"
-#include "features/auth/session.h"
+#include "services/session/session.h"
 #include "features/auth/signup_screen.h"
 
-#include "app/app_scope.h"
+#include "services/scope/app_scope.h"
 #include "shared/bottom_sheet.h"
 #include "shared/navigator.h"
 

@@ -3,7 +3,7 @@
 // A spooler double for rule tests: a set list of printers, scripted answers,
 // and a record of every job.
 
-#include "features/hardware/hardware_profile.h"
+#include "services/devices/hardware_profile.h"
 #include "platform/printing/printer_spooler.h"
 
 #include <QStringList>

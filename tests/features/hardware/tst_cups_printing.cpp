@@ -3,7 +3,7 @@
 #include "cups_fixture.h"
 #include "fake_spooler.h"
 #include "features/hardware/cash_drawer.h"
-#include "features/hardware/hardware_profile_store.h"
+#include "services/devices/hardware_profile_store.h"
 #include "features/hardware/printer_choice.h"
 #include "features/hardware/raw_job.h"
 #include "platform/printing/cups_spooler.h"

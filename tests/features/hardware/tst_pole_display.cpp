@@ -2,7 +2,7 @@
 // sends, and the bytes that reach a real terminal.
 #include "fake_serial_writer.h"
 #include "fake_spooler.h"
-#include "features/hardware/hardware_profile_store.h"
+#include "services/devices/hardware_profile_store.h"
 #include "features/hardware/pole_display.h"
 #include "features/hardware/pole_protocol.h"
 #include "features/hardware/pole_text.h"

@@ -1,13 +1,13 @@
 // The home screen: which view and which tiles, in which order, for each kind
 // of user and business; and the real screen driven offscreen.
-#include "features/auth/session.h"
+#include "services/session/session.h"
 #include "features/home/home_screen.h"
 #include "features/home/home_tile_button.h"
 #include "features/home/home_tiles.h"
 #include "features/home/tile_grid.h"
-#include "features/settings/settings_provider.h"
+#include "services/settings/settings_provider.h"
 
-#include "app/app_scope.h"
+#include "services/scope/app_scope.h"
 #include "data/remote/api_client.h"
 #include "platform/memory_credential_store.h"
 #include "platform/preferences.h"

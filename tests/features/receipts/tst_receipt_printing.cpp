@@ -2,7 +2,7 @@
 // printer, and the browser page when it cannot go raw.
 #include "cups_fixture.h"
 #include "fake_spooler.h"
-#include "features/hardware/hardware_profile_store.h"
+#include "services/devices/hardware_profile_store.h"
 #include "features/hardware/printer_choice.h"
 #include "features/receipts/receipt_printing.h"
 #include "platform/printing/cups_spooler.h"

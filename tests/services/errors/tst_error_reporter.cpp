@@ -2,8 +2,8 @@
 // handlers and out of detached tasks reach "/errors/report" once per distinct
 // error, only while signed in, cut to their limits, after the toolkit's own
 // log; a failing report stays silent.
-#include "core/errors/error_reporter.h"
-#include "core/errors/guarded_application.h"
+#include "services/errors/error_reporter.h"
+#include "services/errors/guarded_application.h"
 #include "data/remote/api_client.h"
 
 #include "standin_server.h"

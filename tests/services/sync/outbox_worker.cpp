@@ -5,7 +5,7 @@
 // pending. Exit code 0 when nothing is pending at the end.
 //
 //     outbox_worker <base-url> <count>
-#include "core/sync/sync_engine.h"
+#include "services/sync/sync_engine.h"
 #include "data/local/app_database.h"
 #include "data/remote/api_client.h"
 #include "platform/preferences.h"

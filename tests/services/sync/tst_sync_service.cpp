@@ -2,7 +2,7 @@
 // re-arming after each pass, passes that never overlap, notifications when
 // the line drops and comes back, cached answers and staleSince, parked rows,
 // and start called twice.
-#include "core/sync/sync_service.h"
+#include "services/sync/sync_service.h"
 #include "data/local/response_cache.h"
 
 #include "sync_rig.h"

@@ -1,0 +1,72 @@
+#pragma once
+
+// The one dialog through which a spreadsheet saved as CSV is uploaded: it
+// offers the template, reads the chosen file, checks the required columns,
+// posts all rows in one request and shows the service's summary. Everything
+// specific to products or cash entries comes from the ImportSetup and the reply.
+//
+//     if (co_await runImportDialog(this, scope.api(), setup) && self)
+//         reload();
+
+#include "features/data_import/import_column.h"
+
+#include "shared/csv/csv_record.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QDialog>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+
+namespace tandivo {
+
+class ApiClient;
+class Spinner;
+
+class ImportDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    // Window-modal over `parent`'s window; open it with open().
+    ImportDialog(ApiClient &api, ImportSetup setup, QWidget *parent);
+
+    // Closed only by "Done" (accepted) and "Cancel", Escape or the window's
+    // close button (rejected); never while an import runs.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QWidget *makePickView();
+    QCoro::Task<> saveTemplate();
+    QCoro::Task<> chooseFile();
+    QCoro::Task<> runImport();
+    void setBusy(bool busy);
+    void refresh();
+
+    ApiClient &m_api;
+    ImportSetup m_setup;
+    QList<CsvRecord> m_rows;
+    std::optional<QString> m_error;
+    bool m_busy = false;
+
+    QStackedWidget *m_views;
+    QLabel *m_errorLabel;
+    QWidget *m_readyBox;
+    QLabel *m_readyLabel;
+    QPushButton *m_choose;
+    QPushButton *m_cancel;
+    QPushButton *m_import;
+    Spinner *m_spinner;
+};
+
+// Opens the dialog and waits: true when the user closed it with "Done" after
+// an import, false otherwise (also after an import that was then cancelled).
+QCoro::Task<bool> runImportDialog(QWidget *parent, ApiClient &api, ImportSetup setup);
+
+} // namespace tandivo

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "features/data_import/import_summary.h"
+
+#include <QWidget>
+
+namespace tandivo {
+
+// What an import did: the headline with its icon, the notes that apply and
+// the rows the service refused.
+class ImportResultView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ImportResultView(const ImportSummary &summary, QWidget *parent = nullptr);
+};
+
+} // namespace tandivo

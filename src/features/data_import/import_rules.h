@@ -1,0 +1,37 @@
+#pragma once
+
+// The import dialog's rules that need no window: the template, the check of
+// a chosen file and the request body.
+
+#include "features/data_import/import_column.h"
+
+#include "shared/csv/csv_record.h"
+
+#include <optional>
+
+namespace tandivo {
+
+// The header of every column's name and one row of their examples, two lines
+// with no line end after the second.
+QString importTemplate(const QList<ImportColumn> &columns);
+
+// A chosen file's records, or why it is refused.
+struct ImportFileCheck
+{
+    QList<CsvRecord> rows;
+    std::optional<QString> error;
+};
+
+// Refuses a file without data rows, and one that lacks required columns
+// (named as the columns spell them, in column order).
+ImportFileCheck checkImportFile(const QString &text, const QList<ImportColumn> &columns);
+
+// Every entry of `extraBody`, then "rows": each record as an object from
+// lower-cased heading to trimmed text, every column of the file included.
+json::bj::object importBody(const json::bj::object &extraBody, const QList<CsvRecord> &rows);
+
+// The line under the accepted file: "<n> row(s) ready to import. ..." with
+// the matching key the endpoint implies (SKU for products, else name).
+QString importReadyText(qsizetype rowCount, const QString &endpoint);
+
+} // namespace tandivo

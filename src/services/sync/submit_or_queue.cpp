@@ -1,0 +1,27 @@
+#include "services/sync/submit_or_queue.h"
+
+#include "core/json.h"
+#include "services/sync/sync_engine.h"
+#include "core/uuid.h"
+#include "data/remote/api_client.h"
+
+namespace tandivo::SubmitOrQueue {
+
+QCoro::Task<SubmitOutcome> submitOrQueue(SyncEngine &engine, QString path, boost::json::object body,
+                                         QString entity)
+{
+    const QString uuid = uuidV4();
+    boost::json::object sent = body;
+    sent["clientUuid"] = json::toJsonString(uuid);
+    try {
+        std::optional<boost::json::value> reply =
+            co_await engine.client().post(std::move(path), std::move(sent));
+        co_return SubmitOutcome{std::move(reply), Submitted::sent};
+    } catch (const OfflineException &) {
+        // No answer: queued below, outside the handler, where waiting is allowed.
+    }
+    co_await engine.enqueue(std::move(entity), std::move(body), uuid);
+    co_return SubmitOutcome{std::nullopt, Submitted::queued};
+}
+
+} // namespace tandivo::SubmitOrQueue

@@ -1,0 +1,124 @@
+#include "services/sync/sync_engine.h"
+
+#include "core/json_writer.h"
+#include "services/sync/sync_wire.h"
+#include "core/uuid.h"
+#include "data/remote/api_client.h"
+#include "platform/preferences.h"
+
+#include <QHash>
+
+namespace tandivo {
+
+SyncEngine::SyncEngine(ApiClient &client, db::AppDatabase &database, platform::Preferences &preferences,
+                       const Clock &clock)
+    : m_client(client), m_database(database), m_preferences(preferences), m_clock(clock)
+{}
+
+QCoro::Task<QString> SyncEngine::enqueue(QString entity, boost::json::object payload,
+                                         std::optional<QString> clientUuid)
+{
+    const QString uuid = clientUuid ? *clientUuid : uuidV4();
+    payload["clientUuid"] = json::toJsonString(uuid);
+    co_await m_database.insertOutboxItem(
+        db::OutboxItemsCompanion::insert(uuid, std::move(entity), json::toJsonText(payload)));
+    co_return uuid;
+}
+
+QCoro::Task<int> SyncEngine::pushPending()
+{
+    const QList<db::OutboxItem> rows = co_await m_database.pendingOutboxItems();
+    if (rows.isEmpty()) {
+        m_lastError.reset();
+        co_await prune();
+        co_return 0;
+    }
+    const QString device = deviceId();
+
+    int accepted = 0;
+    std::optional<QString> firstRefusal;
+    for (qsizetype from = 0; from < rows.size(); from += batchSize) {
+        const QList<db::OutboxItem> batch = rows.mid(from, batchSize);
+        // A refusal counts from the attempts the row had when this run
+        // selected it, so overlapping runs never count one refusal twice.
+        QHash<QString, qint64> attemptsBefore;
+        for (const db::OutboxItem &row : batch)
+            attemptsBefore.insert(row.clientUuid, row.attempts);
+
+        const std::optional<boost::json::value> reply =
+            co_await m_client.postRaw(sync::pushBody(batch, device));
+        const QList<sync::PushResult> results = sync::readPushResults(reply);
+
+        QList<db::OutboxVerdict> verdicts;
+        verdicts.reserve(results.size());
+        for (const sync::PushResult &r : results) {
+            if (r.accepted) {
+                ++accepted;
+                verdicts.append({r.clientUuid, true, 0, std::nullopt});
+                continue;
+            }
+            verdicts.append({r.clientUuid, false, attemptsBefore.value(r.clientUuid, 0) + 1, r.refusal});
+            if (!firstRefusal)
+                firstRefusal = r.refusal;
+        }
+        if (!verdicts.isEmpty())
+            co_await m_database.applyOutboxVerdicts(std::move(verdicts));
+    }
+
+    m_lastError = std::move(firstRefusal);
+    co_await prune();
+    co_return accepted;
+}
+
+QCoro::Task<qint64> SyncEngine::pendingCount()
+{
+    return m_database.countPendingOutboxItems();
+}
+
+QCoro::Task<qint64> SyncEngine::parkedCount()
+{
+    const db::OutboxCounts c = co_await m_database.countOutboxItems();
+    co_return c.parked;
+}
+
+QCoro::Task<db::OutboxCounts> SyncEngine::counts()
+{
+    return m_database.countOutboxItems();
+}
+
+QCoro::Task<QList<db::OutboxItem>> SyncEngine::parkedItems()
+{
+    return m_database.parkedOutboxItems();
+}
+
+QCoro::Task<int> SyncEngine::prune()
+{
+    return m_database.deleteSyncedOutboxItemsBefore(m_clock.now().addSecs(-keepUploadedSeconds));
+}
+
+QCoro::Task<> SyncEngine::pullDown(std::optional<QString> branchId)
+{
+    ApiQuery query;
+    if (branchId)
+        query.append({QStringLiteral("branchId"), *branchId});
+    const std::optional<boost::json::value> reply =
+        co_await m_client.get(QStringLiteral("/sync/pull"), query);
+    co_await m_database.replaceReferenceData(sync::readPullReply(reply));
+}
+
+QString SyncEngine::deviceId()
+{
+    if (m_deviceId)
+        return *m_deviceId;
+    const QString key = QString::fromLatin1(deviceIdKey);
+    std::optional<QString> id = m_preferences.text(key);
+    if (!id || id->isEmpty()) {
+        id = uuidV4();
+        m_preferences.setValue(key, *id);
+        m_preferences.sync();
+    }
+    m_deviceId = id;
+    return *id;
+}
+
+} // namespace tandivo

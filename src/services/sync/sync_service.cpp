@@ -1,0 +1,126 @@
+#include "services/sync/sync_service.h"
+
+#include "core/async.h"
+#include "services/sync/sync_engine.h"
+#include "data/remote/api_client.h"
+
+#include <QPointer>
+
+namespace tandivo {
+
+SyncService::SyncService(ApiClient &client, SyncEngine &engine, QObject *parent)
+    : QObject(parent), m_client(client), m_engine(engine)
+{
+    m_timer.setSingleShot(true);
+    // Every pass re-arms the timer as it ends, so a firing that meets a
+    // running pass needs no arming of its own.
+    connect(&m_timer, &QTimer::timeout, this, [this] { startDetached(tick()); });
+}
+
+SyncService::~SyncService()
+{
+    stop();
+}
+
+void SyncService::setIntervals(std::chrono::milliseconds idle, std::chrono::milliseconds waiting)
+{
+    m_idleInterval = idle;
+    m_waitingInterval = waiting;
+}
+
+std::optional<std::chrono::milliseconds> SyncService::armedInterval() const
+{
+    if (!m_running)
+        return std::nullopt;
+    return m_timer.intervalAsDuration();
+}
+
+void SyncService::start()
+{
+    if (m_running)
+        return;
+    m_running = true;
+    m_client.setOnReachability([this](bool reachable) { noteReachable(reachable); });
+    m_client.setOnCacheServed([this](QDateTime savedAt) { noteCacheServed(std::move(savedAt)); });
+    startDetached(tick());
+    arm();
+}
+
+void SyncService::stop()
+{
+    m_timer.stop();
+    if (!m_running)
+        return;
+    m_running = false;
+    m_client.setOnReachability({});
+    m_client.setOnCacheServed({});
+}
+
+void SyncService::arm()
+{
+    m_timer.start(m_counts.pending == 0 ? m_idleInterval : m_waitingInterval);
+}
+
+QCoro::Task<> SyncService::tick()
+{
+    if (m_busy)
+        co_return;
+    m_busy = true;
+    QPointer<SyncService> self(this);
+    const db::OutboxCounts before = m_counts;
+    try {
+        const db::OutboxCounts counted = co_await m_engine.counts();
+        if (!self)
+            co_return;
+        m_counts = counted;
+        if (m_counts != before)
+            Q_EMIT changed();
+        if (m_counts.pending > 0) {
+            co_await m_engine.pushPending();
+            if (!self)
+                co_return;
+            const db::OutboxCounts after = co_await m_engine.counts();
+            if (!self)
+                co_return;
+            m_counts = after;
+            m_online = true;
+            Q_EMIT changed();
+        }
+    } catch (const OfflineException &) {
+        if (!self)
+            co_return;
+        if (m_online) {
+            m_online = false;
+            Q_EMIT changed();
+        }
+    } catch (...) {
+        // A refusal of the upload (such as 401), a database error or a
+        // malformed reply: the rows stay, the next pass tries again.
+        if (!self)
+            co_return;
+        Q_EMIT changed();
+    }
+    m_busy = false;
+    if (m_running)
+        arm();
+}
+
+void SyncService::noteReachable(bool reachable)
+{
+    if (reachable)
+        m_staleSince.reset();
+    if (reachable == m_online)
+        return;
+    m_online = reachable;
+    Q_EMIT changed();
+    if (reachable)
+        startDetached(tick());
+}
+
+void SyncService::noteCacheServed(QDateTime savedAt)
+{
+    m_staleSince = std::move(savedAt);
+    Q_EMIT changed();
+}
+
+} // namespace tandivo

@@ -1,0 +1,95 @@
+#include "services/sync/sync_wire.h"
+
+#include "core/json_convert.h"
+#include "core/json_writer.h"
+
+namespace tandivo::sync {
+
+namespace {
+
+namespace bj = boost::json;
+
+const bj::object &replyObject(const std::optional<bj::value> &reply, std::string_view what)
+{
+    if (!reply)
+        throw json::FormatError("Unexpected data: the " + std::string(what) + " reply is empty.");
+    return json::asObject(*reply, what);
+}
+
+const bj::array &requiredList(const bj::object &o, std::string_view key)
+{
+    const bj::value *v = json::member(o, key);
+    if (!v)
+        throw json::FormatError("Unexpected data: \"" + std::string(key) + "\" is missing.");
+    return json::asArray(*v, key);
+}
+
+// Rows of one cached table: each element's "id" and the element as JSON text.
+template <typename Companion> QList<Companion> idJsonRows(const bj::object &reply, std::string_view key)
+{
+    const bj::array &list = requiredList(reply, key);
+    QList<Companion> rows;
+    rows.reserve(qsizetype(list.size()));
+    std::string text;
+    for (const bj::value &element : list) {
+        const bj::object &o = json::asObject(element, key);
+        text.clear();
+        json::writeJson(text, element);
+        rows.append(
+            Companion::insert(json::text(o, "id"), QString::fromUtf8(text.data(), qsizetype(text.size()))));
+    }
+    return rows;
+}
+
+} // namespace
+
+boost::json::array pushBody(const QList<db::OutboxItem> &rows, const QString &deviceId)
+{
+    bj::array body;
+    body.reserve(size_t(rows.size()));
+    const bj::string device = json::toJsonString(deviceId);
+    for (const db::OutboxItem &row : rows) {
+        bj::object item;
+        item["entity"] = json::toJsonString(row.entity);
+        item["deviceId"] = device;
+        item["payload"] = json::parse(row.payloadJson);
+        body.push_back(std::move(item));
+    }
+    return body;
+}
+
+QList<PushResult> readPushResults(const std::optional<bj::value> &reply)
+{
+    const bj::array &results = requiredList(replyObject(reply, "upload"), "results");
+    QList<PushResult> out;
+    out.reserve(qsizetype(results.size()));
+    for (const bj::value &r : results) {
+        const bj::object &o = json::asObject(r, "an upload result");
+        PushResult p;
+        const bj::value *uuid = json::member(o, "clientUuid");
+        p.clientUuid = uuid ? json::textForm(*uuid) : QString();
+        const bj::value *status = json::member(o, "status");
+        const QString statusText = status ? json::textForm(*status) : QString();
+        p.accepted =
+            status && status->is_string() &&
+            (statusText == QLatin1String("applied") || statusText == QLatin1String("duplicate-skipped"));
+        if (!p.accepted) {
+            const bj::value *error = json::member(o, "error");
+            p.refusal = error ? json::textForm(*error) : status ? statusText : QStringLiteral("rejected");
+        }
+        out.append(std::move(p));
+    }
+    return out;
+}
+
+db::ReferenceData readPullReply(const std::optional<bj::value> &reply)
+{
+    const bj::object &o = replyObject(reply, "pull");
+    db::ReferenceData data;
+    data.products = idJsonRows<db::CachedProductsCompanion>(o, "products");
+    data.customers = idJsonRows<db::CachedCustomersCompanion>(o, "customers");
+    data.stock = idJsonRows<db::CachedStockCompanion>(o, "stockItems");
+    return data;
+}
+
+} // namespace tandivo::sync
