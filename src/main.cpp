@@ -6,8 +6,8 @@
 
 #include "core/async.h"
 #include "core/build_stamp.h"
-#include "services/errors/guarded_application.h"
 #include "core/theme.h"
+#include "services/errors/guarded_application.h"
 
 #include <QCommandLineParser>
 #include <QDebug>

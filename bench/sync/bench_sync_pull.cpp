@@ -7,12 +7,12 @@
 #include "task_wait.h"
 #include "test_home.h"
 
-#include "services/sync/sync_engine.h"
 #include "data/local/app_database.h"
 #include "data/local/cached_tables.h"
 #include "data/local/sql_exec.h"
 #include "data/remote/api_client.h"
 #include "platform/preferences.h"
+#include "services/sync/sync_engine.h"
 
 #include <benchmark/benchmark.h>
 

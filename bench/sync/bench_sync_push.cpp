@@ -9,11 +9,11 @@
 #include "test_home.h"
 
 #include "core/json_writer.h"
-#include "services/sync/sync_engine.h"
-#include "services/sync/sync_wire.h"
 #include "data/local/app_database.h"
 #include "data/remote/api_client.h"
 #include "platform/preferences.h"
+#include "services/sync/sync_engine.h"
+#include "services/sync/sync_wire.h"
 
 #include <benchmark/benchmark.h>
 

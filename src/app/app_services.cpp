@@ -1,18 +1,18 @@
 #include "app/app_services.h"
 
+#include "services/devices/hardware_profile_store.h"
 #include "services/scope/app_scope.h"
 #include "services/session/session.h"
-#include "services/devices/hardware_profile_store.h"
 #include "services/settings/settings_provider.h"
 
 #include "core/async.h"
+#include "data/local/app_database.h"
+#include "data/local/response_cache.h"
+#include "data/remote/api_client.h"
 #include "services/errors/error_reporter.h"
 #include "services/net/server_locator.h"
 #include "services/sync/sync_engine.h"
 #include "services/sync/sync_service.h"
-#include "data/local/app_database.h"
-#include "data/local/response_cache.h"
-#include "data/remote/api_client.h"
 
 namespace tandivo {
 

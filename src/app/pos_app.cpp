@@ -1,10 +1,10 @@
 #include "app/pos_app.h"
 
-#include "services/scope/app_scope.h"
 #include "app/main_window.h"
 #include "features/auth/login_screen.h"
-#include "services/session/session.h"
 #include "features/home/home_screen.h"
+#include "services/scope/app_scope.h"
+#include "services/session/session.h"
 #include "services/settings/settings_provider.h"
 #include "shared/navigator.h"
 #include "shared/offline_bar.h"

@@ -25,8 +25,7 @@ QString describeException(std::exception_ptr e);
 void reportUncaughtError(std::exception_ptr e);
 
 namespace detail {
-template<typename T>
-QCoro::Task<> runDetached(QCoro::Task<T> task)
+template <typename T> QCoro::Task<> runDetached(QCoro::Task<T> task)
 {
     try {
         co_await std::move(task);
@@ -37,8 +36,7 @@ QCoro::Task<> runDetached(QCoro::Task<T> task)
 } // namespace detail
 
 // Runs the task to its end without anyone waiting for it.
-template<typename T>
-void startDetached(QCoro::Task<T> &&task)
+template <typename T> void startDetached(QCoro::Task<T> &&task)
 {
     detail::runDetached(std::move(task));
 }

@@ -102,95 +102,80 @@ void requireTextAt(const bj::value *v, std::string_view key);
 void requireTextOrNullAt(const bj::value *v, std::string_view key);
 
 // text: must be a JSON string.
-template<typename Obj>
-QString text(const Obj &o, std::string_view key)
+template <typename Obj> QString text(const Obj &o, std::string_view key)
 {
     return textAt(member(o, key), key);
 }
 // text or null: a JSON string, or null when missing.
-template<typename Obj>
-std::optional<QString> textOrNull(const Obj &o, std::string_view key)
+template <typename Obj> std::optional<QString> textOrNull(const Obj &o, std::string_view key)
 {
     return textOrNullAt(member(o, key), key);
 }
 // text, default D.
-template<typename Obj>
-QString textOr(const Obj &o, std::string_view key, const QString &def)
+template <typename Obj> QString textOr(const Obj &o, std::string_view key, const QString &def)
 {
     return textOrAt(member(o, key), key, def);
 }
 // flag, default D: must be a JSON boolean when present.
-template<typename Obj>
-bool flagOr(const Obj &o, std::string_view key, bool def)
+template <typename Obj> bool flagOr(const Obj &o, std::string_view key, bool def)
 {
     return flagOrAt(member(o, key), key, def);
 }
 // flag, true unless false: false only for the JSON boolean false.
-template<typename Obj>
-bool flagUnlessFalse(const Obj &o, std::string_view key)
+template <typename Obj> bool flagUnlessFalse(const Obj &o, std::string_view key)
 {
     return flagUnlessFalseAt(member(o, key));
 }
 // flag, true only for the JSON boolean true (anything else is false).
-template<typename Obj>
-bool flagIfTrue(const Obj &o, std::string_view key)
+template <typename Obj> bool flagIfTrue(const Obj &o, std::string_view key)
 {
     return flagIfTrueAt(member(o, key));
 }
 // text form or null: the text form of any value, null when missing.
-template<typename Obj>
-std::optional<QString> textFormOrNull(const Obj &o, std::string_view key)
+template <typename Obj> std::optional<QString> textFormOrNull(const Obj &o, std::string_view key)
 {
     return textFormOrNullAt(member(o, key));
 }
 // number, default D: numbers and numeric text; D when missing or not a number.
-template<typename Obj>
-double numberOr(const Obj &o, std::string_view key, double def)
+template <typename Obj> double numberOr(const Obj &o, std::string_view key, double def)
 {
     return numberOrAt(member(o, key), def);
 }
 // number or null.
-template<typename Obj>
-std::optional<double> numberOrNull(const Obj &o, std::string_view key)
+template <typename Obj> std::optional<double> numberOrNull(const Obj &o, std::string_view key)
 {
     return numberOrNullAt(member(o, key));
 }
 // whole number or null: a JSON integer, or text of a whole number.
-template<typename Obj>
-std::optional<qint64> wholeOrNull(const Obj &o, std::string_view key)
+template <typename Obj> std::optional<qint64> wholeOrNull(const Obj &o, std::string_view key)
 {
     return wholeOrNullAt(member(o, key));
 }
 // whole number, default D.
-template<typename Obj>
-qint64 wholeOr(const Obj &o, std::string_view key, qint64 def)
+template <typename Obj> qint64 wholeOr(const Obj &o, std::string_view key, qint64 def)
 {
     return wholeOrNullAt(member(o, key)).value_or(def);
 }
 // object or null: a nested JSON object, or nullptr when missing; another JSON
 // type fails.
-template<typename Obj>
-const bj::object *objectOrNull(const Obj &o, std::string_view key)
+template <typename Obj> const bj::object *objectOrNull(const Obj &o, std::string_view key)
 {
     return objectOrNullAt(member(o, key), key);
 }
 // date-time or null: ISO 8601 text; with a zone designator that instant, without
 // one local time. Null when missing or not a date-time; a value that is not a
 // JSON string fails.
-template<typename Obj>
-std::optional<QDateTime> dateTimeOrNull(const Obj &o, std::string_view key)
+template <typename Obj> std::optional<QDateTime> dateTimeOrNull(const Obj &o, std::string_view key)
 {
     return dateTimeOrNullAt(member(o, key), key);
 }
 // Shape checks for members a record requires but does not keep: as text and
 // as text or null, without making the text.
-template<typename Obj>
-void requireText(const Obj &o, std::string_view key)
+template <typename Obj> void requireText(const Obj &o, std::string_view key)
 {
     requireTextAt(member(o, key), key);
 }
-template<typename Obj>
-void requireTextOrNull(const Obj &o, std::string_view key)
+template <typename Obj> void requireTextOrNull(const Obj &o, std::string_view key)
 {
     requireTextOrNullAt(member(o, key), key);
 }
@@ -200,8 +185,7 @@ std::optional<double> numberOf(const bj::value &v);
 
 // list of R: a JSON array of objects, each read by R::fromJson in order; empty
 // when missing; any other JSON type, or a non-object element, fails.
-template<typename R, typename Obj>
-QList<R> listOf(const Obj &o, std::string_view key)
+template <typename R, typename Obj> QList<R> listOf(const Obj &o, std::string_view key)
 {
     QList<R> out;
     const bj::value *v = member(o, key);

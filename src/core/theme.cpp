@@ -48,9 +48,9 @@ void light(QWidget *page)
     QFont f = page->font();
     f.setFamily(QStringLiteral("Roboto"));
     page->setFont(f);
-    page->setStyleSheet(page->styleSheet()
-                        + QStringLiteral("QFrame[card=\"true\"] { background: white; border: 1px solid #E0D6DD;"
-                                         " border-radius: 8px; margin: 4px; }"));
+    page->setStyleSheet(page->styleSheet() +
+                        QStringLiteral("QFrame[card=\"true\"] { background: white; border: 1px solid #E0D6DD;"
+                                       " border-radius: 8px; margin: 4px; }"));
 }
 
 } // namespace AppTheme

@@ -34,8 +34,8 @@ QString preferencesFile()
 {
     if (!home().isEmpty())
         return home() + QStringLiteral("/preferences.ini");
-    return ensureDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation), false)
-           + QStringLiteral("/preferences.ini");
+    return ensureDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation), false) +
+           QStringLiteral("/preferences.ini");
 }
 
 QString privateTempDir()

@@ -1,24 +1,24 @@
 // The root view over the real long-lived objects, made in start-up order
 // against the in-process stand-in service, with the credential store in
 // memory: restart, sign-in and sign-out, 401 answers, the offline strip.
-#include "services/scope/app_scope.h"
 #include "app/app_services.h"
 #include "app/main_window.h"
 #include "app/pos_app.h"
 #include "features/auth/login_screen.h"
-#include "services/session/session.h"
 #include "features/home/home_screen.h"
-#include "services/settings/settings_provider.h"
 #include "platform/memory_credential_store.h"
 #include "platform/preferences.h"
+#include "services/scope/app_scope.h"
+#include "services/session/session.h"
+#include "services/settings/settings_provider.h"
 #include "shared/navigator.h"
 #include "shared/offline_bar.h"
 #include "shared/snack_bar.h"
 
-#include "services/sync/sync_engine.h"
-#include "services/sync/sync_service.h"
 #include "data/local/app_database.h"
 #include "data/remote/api_client.h"
+#include "services/sync/sync_engine.h"
+#include "services/sync/sync_service.h"
 
 #include "standin_server.h"
 #include "task_wait.h"

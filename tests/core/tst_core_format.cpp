@@ -51,10 +51,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("stamp");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("empty") << "  " << "dev";
-        QTest::newRow("bare hash") << "0123456789abcdef0123456789" << "0123456";
-        QTest::newRow("19 hex digits kept") << "0123456789abcdef012" << "0123456789abcdef012";
-        QTest::newRow("with build number") << "0123456789abcdef0123+42" << "0123456789abcdef0123+42";
+        QTest::newRow("empty") << "  "
+                               << "dev";
+        QTest::newRow("bare hash") << "0123456789abcdef0123456789"
+                                   << "0123456";
+        QTest::newRow("19 hex digits kept") << "0123456789abcdef012"
+                                            << "0123456789abcdef012";
+        QTest::newRow("with build number") << "0123456789abcdef0123+42"
+                                           << "0123456789abcdef0123+42";
     }
     void shortStamp()
     {

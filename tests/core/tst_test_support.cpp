@@ -21,7 +21,8 @@ struct Outcome
     QByteArray body;
 };
 
-QCoro::Task<Outcome> fetch(QNetworkAccessManager *nam, QUrl url, QByteArray body, std::chrono::milliseconds limit)
+QCoro::Task<Outcome> fetch(QNetworkAccessManager *nam, QUrl url, QByteArray body,
+                           std::chrono::milliseconds limit)
 {
     QNetworkRequest req(url);
     req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));

@@ -24,9 +24,9 @@ namespace {
 
 bool iequals(const std::string &a, const std::string &b)
 {
-    return a.size() == b.size()
-           && std::equal(a.begin(), a.end(), b.begin(),
-                         [](char x, char y) { return std::tolower(uint8_t(x)) == std::tolower(uint8_t(y)); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(uint8_t(x)) == std::tolower(uint8_t(y));
+           });
 }
 
 // The server-side socket of the connection whose peer is 127.0.0.1:peerPort.
@@ -208,14 +208,17 @@ StandinServer::StandinServer() : StandinServer(Options{}) {}
 StandinServer::StandinServer(const Options &options) : d(std::make_unique<Impl>())
 {
     if (!options.tlsCertFile.empty() && !options.tlsKeyFile.empty()) {
-        d->server = std::make_unique<httplib::SSLServer>(options.tlsCertFile.c_str(), options.tlsKeyFile.c_str());
+        d->server =
+            std::make_unique<httplib::SSLServer>(options.tlsCertFile.c_str(), options.tlsKeyFile.c_str());
         d->tls = true;
     } else {
         d->server = std::make_unique<httplib::Server>();
     }
     d->server->new_task_queue = [] { return new httplib::ThreadPool(64); };
     d->server->set_keep_alive_timeout(30);
-    auto h = [impl = d.get()](const httplib::Request &req, httplib::Response &res) { impl->handle(req, res); };
+    auto h = [impl = d.get()](const httplib::Request &req, httplib::Response &res) {
+        impl->handle(req, res);
+    };
     d->server->Get(".*", h);
     d->server->Post(".*", h);
     d->server->Put(".*", h);
@@ -248,7 +251,9 @@ int StandinServer::port() const
 
 QString StandinServer::baseUrl() const
 {
-    return QStringLiteral("%1://127.0.0.1:%2").arg(d->tls ? QStringLiteral("https") : QStringLiteral("http")).arg(d->port);
+    return QStringLiteral("%1://127.0.0.1:%2")
+        .arg(d->tls ? QStringLiteral("https") : QStringLiteral("http"))
+        .arg(d->port);
 }
 
 void StandinServer::route(const std::string &method, const std::string &path, Handler handler)
@@ -261,9 +266,10 @@ void StandinServer::route(const std::string &method, const std::string &path, Ha
         r.pattern = std::make_unique<std::regex>(path);
     r.handler = std::move(handler);
     // A newer route for the same method and path replaces the older one.
-    d->routes.erase(std::remove_if(d->routes.begin(), d->routes.end(),
-                                   [&](const Impl::Route &o) { return o.method == method && o.path == path; }),
-                    d->routes.end());
+    d->routes.erase(
+        std::remove_if(d->routes.begin(), d->routes.end(),
+                       [&](const Impl::Route &o) { return o.method == method && o.path == path; }),
+        d->routes.end());
     d->routes.push_back(std::move(r));
 }
 
@@ -284,7 +290,8 @@ std::vector<RecordedRequest> StandinServer::requests() const
     return d->recorded;
 }
 
-std::vector<RecordedRequest> StandinServer::requestsTo(const std::string &method, const std::string &path) const
+std::vector<RecordedRequest> StandinServer::requestsTo(const std::string &method,
+                                                       const std::string &path) const
 {
     std::lock_guard lock(d->mutex);
     std::vector<RecordedRequest> out;

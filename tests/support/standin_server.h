@@ -23,9 +23,9 @@ namespace tandivo::test {
 struct RecordedRequest
 {
     std::string method;
-    std::string path;     // decoded path, without the query
-    std::string rawPath;  // the path as sent, percent-encoding kept
-    std::string rawQuery; // the query as sent (after "?"), "" when none
+    std::string path;                               // decoded path, without the query
+    std::string rawPath;                            // the path as sent, percent-encoding kept
+    std::string rawQuery;                           // the query as sent (after "?"), "" when none
     std::multimap<std::string, std::string> params; // decoded query parameters
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;

@@ -24,8 +24,7 @@ struct TaskTimeout : std::runtime_error
 
 namespace detail {
 
-template<typename T>
-struct WaitState
+template <typename T> struct WaitState
 {
     std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
     std::exception_ptr error;
@@ -33,8 +32,7 @@ struct WaitState
     QEventLoop *loop = nullptr;
 };
 
-template<typename T>
-QCoro::Task<> drive(QCoro::Task<T> task, std::shared_ptr<WaitState<T>> state)
+template <typename T> QCoro::Task<> drive(QCoro::Task<T> task, std::shared_ptr<WaitState<T>> state)
 {
     try {
         if constexpr (std::is_void_v<T>) {
@@ -53,7 +51,7 @@ QCoro::Task<> drive(QCoro::Task<T> task, std::shared_ptr<WaitState<T>> state)
 
 } // namespace detail
 
-template<typename T>
+template <typename T>
 T wait(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::chrono::seconds(30))
 {
     auto state = std::make_shared<detail::WaitState<T>>();
@@ -77,8 +75,9 @@ T wait(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::chrono::sec
 }
 
 // Runs the task and returns the exception it failed with (nullptr when it succeeded).
-template<typename T>
-std::exception_ptr failureOf(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::chrono::seconds(30))
+template <typename T>
+std::exception_ptr failureOf(QCoro::Task<T> task,
+                             std::chrono::milliseconds timeout = std::chrono::seconds(30))
 {
     try {
         wait<T>(std::move(task), timeout);

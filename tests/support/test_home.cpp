@@ -4,7 +4,8 @@
 
 namespace tandivo::test {
 
-TestHome::TestHome() : m_previous(qgetenv("TANDIVO_HOME")), m_hadPrevious(qEnvironmentVariableIsSet("TANDIVO_HOME"))
+TestHome::TestHome()
+    : m_previous(qgetenv("TANDIVO_HOME")), m_hadPrevious(qEnvironmentVariableIsSet("TANDIVO_HOME"))
 {
     qputenv("TANDIVO_HOME", m_dir.path().toUtf8());
 }

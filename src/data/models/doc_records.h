@@ -21,7 +21,9 @@ struct DocTotal
     QString value;
     bool bold = false;
 
-    DocTotal(QString label, QString value, bool bold) : label(std::move(label)), value(std::move(value)), bold(bold) {}
+    DocTotal(QString label, QString value, bool bold)
+        : label(std::move(label)), value(std::move(value)), bold(bold)
+    {}
     bool operator==(const DocTotal &) const = default;
 };
 
@@ -43,10 +45,10 @@ struct DocData
             QList<QPair<QString, QString>> details, QStringList columns, QList<QStringList> rows,
             QList<DocTotal> totals, std::optional<QString> footer = std::nullopt)
         : title(std::move(title)), number(std::move(number)), date(std::move(date)),
-          partyHeading(std::move(partyHeading)), partyLines(std::move(partyLines)), details(std::move(details)),
-          columns(std::move(columns)), rows(std::move(rows)), totals(std::move(totals)), footer(std::move(footer))
-    {
-    }
+          partyHeading(std::move(partyHeading)), partyLines(std::move(partyLines)),
+          details(std::move(details)), columns(std::move(columns)), rows(std::move(rows)),
+          totals(std::move(totals)), footer(std::move(footer))
+    {}
 };
 
 // One line of a till receipt.
@@ -61,8 +63,7 @@ struct ReceiptLine
     ReceiptLine(QString description, double quantity, double unitPrice, double lineTotal, double taxRate)
         : description(std::move(description)), quantity(quantity), unitPrice(unitPrice), lineTotal(lineTotal),
           taxRate(taxRate)
-    {
-    }
+    {}
     bool operator==(const ReceiptLine &) const = default;
 };
 

@@ -18,7 +18,8 @@ StockItem StockItem::fromJson(const bj::object &o)
     if (const bj::object *product = objectOrNull(o, "product"))
         s.productName = textOr(*product, "name", QString());
     if (const bj::object *variant = objectOrNull(o, "variant"))
-        s.variantLabel = tandivo::variantLabel(textFormOrNull(*variant, "size"), textFormOrNull(*variant, "colour"));
+        s.variantLabel =
+            tandivo::variantLabel(textFormOrNull(*variant, "size"), textFormOrNull(*variant, "colour"));
     return s;
 }
 

@@ -6,7 +6,6 @@
 #include "data/remote/reply_deadline.h"
 #include "data/remote/response_body.h"
 
-
 #include <QDebug>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

@@ -62,7 +62,7 @@ void ForgotPasswordScreen::buildForm(QVBoxLayout *c, const QString &initialEmail
         c->addWidget(f);
 
     m_info = formLabel(QStringLiteral("info"), QString(), QStringLiteral("color: #2E7D32; font-size: 13px;"),
-                        column);
+                       column);
     m_info->hide();
     c->addWidget(m_info);
     m_message = formLabel(QStringLiteral("message"), QString(), QString(), column);

@@ -5,8 +5,8 @@
 #include "features/auth/form_field.h"
 #include "features/auth/form_page.h"
 #include "features/auth/password_toggle.h"
-#include "services/session/session.h"
 #include "features/auth/signup_link.h"
+#include "services/session/session.h"
 
 #include "services/scope/app_scope.h"
 #include "shared/empty_state.h"
@@ -49,9 +49,9 @@ LoginScreen::LoginScreen(AppScope &scope, std::function<void()> onSignedIn, QUrl
     c->setSpacing(6);
 
     c->addWidget(formLabel(QStringLiteral("title"), tr("Tandivo"),
-                            QStringLiteral("font-size: 24px; font-weight: bold;"), column));
+                           QStringLiteral("font-size: 24px; font-weight: bold;"), column));
     c->addWidget(formLabel(QStringLiteral("subtitle"), tr("Sign in to your business"),
-                            QStringLiteral("font-size: 13px; color: %1;").arg(kGrey.name()), column));
+                           QStringLiteral("font-size: 13px; color: %1;").arg(kGrey.name()), column));
     c->addSpacing(18);
 
     m_email = addFormField(c, QStringLiteral("email"), tr("Email"))->edit();
@@ -91,14 +91,14 @@ LoginScreen::LoginScreen(AppScope &scope, std::function<void()> onSignedIn, QUrl
     c->addWidget(m_signup, 0, Qt::AlignHCenter);
 
     m_rememberNotice = formLabel(QStringLiteral("rememberNotice"), rememberNoticeText(),
-                                  QStringLiteral("font-size: 12px; color: #8D6E00;"), column);
+                                 QStringLiteral("font-size: 12px; color: #8D6E00;"), column);
     m_rememberNotice->setWordWrap(true);
     m_rememberNotice->setVisible(!scope.session().canRemember());
     c->addWidget(m_rememberNotice);
 
     c->addSpacing(8);
     c->addWidget(formLabel(QStringLiteral("buildLabel"), buildLabel(),
-                            QStringLiteral("font-size: 10px; color: #BDBDBD;"), column),
+                           QStringLiteral("font-size: 10px; color: #BDBDBD;"), column),
                  0, Qt::AlignHCenter);
 
     auto *outer = new QVBoxLayout(this);

@@ -7,11 +7,11 @@
 #include "features/auth/form_field.h"
 #include "features/auth/form_page.h"
 #include "features/auth/password_toggle.h"
-#include "services/session/session.h"
 #include "features/auth/terms_dialog.h"
+#include "services/session/session.h"
 
-#include "services/scope/app_scope.h"
 #include "data/remote/api_client.h"
+#include "services/scope/app_scope.h"
 #include "shared/icons.h"
 #include "shared/navigator.h"
 #include "shared/pickers/reference_data.h"
@@ -71,9 +71,9 @@ void SignupScreen::buildForm(QVBoxLayout *c)
 {
     QWidget *columnWidget = c->parentWidget();
     c->addWidget(formLabel(QStringLiteral("heading"), tr("Start your shop"),
-                            QStringLiteral("font-size: 24px; font-weight: bold;"), columnWidget));
+                           QStringLiteral("font-size: 24px; font-weight: bold;"), columnWidget));
     c->addWidget(formLabel(QStringLiteral("subheading"), tr("Create an account for your business."),
-                            QStringLiteral("color: %1;").arg(kMuted), columnWidget));
+                           QStringLiteral("color: %1;").arg(kMuted), columnWidget));
     c->addSpacing(8);
 
     m_businessName = addFormField(c, QStringLiteral("businessName"), tr("Business name *"));
@@ -87,7 +87,7 @@ void SignupScreen::buildForm(QVBoxLayout *c)
     c->addWidget(buildCountryBox(columnWidget));
 
     c->addWidget(formLabel(QStringLiteral("businessTypeLabel"), tr("Business type *"),
-                            QStringLiteral("color: #49454F;"), columnWidget));
+                           QStringLiteral("color: #49454F;"), columnWidget));
     m_businessType = new QComboBox(columnWidget);
     m_businessType->setObjectName(QStringLiteral("businessType"));
     m_businessType->setMinimumHeight(40);

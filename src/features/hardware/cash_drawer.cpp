@@ -2,9 +2,9 @@
 
 #include "core/async.h"
 #include "features/hardware/escpos.h"
-#include "services/devices/hardware_profile_store.h"
 #include "features/hardware/printer_choice.h"
 #include "features/hardware/raw_job.h"
+#include "services/devices/hardware_profile_store.h"
 
 namespace tandivo::hardware {
 

@@ -1,7 +1,6 @@
 #include "features/hardware/hardware_settings_screen.h"
 
 #include "features/hardware/cash_drawer.h"
-#include "services/devices/hardware_profile_store.h"
 #include "features/hardware/pole_display.h"
 #include "features/hardware/printer_choice.h"
 #include "features/hardware/printer_choices.h"
@@ -9,9 +8,10 @@
 #include "features/hardware/serial_port.h"
 #include "features/hardware/settings_form.h"
 #include "features/hardware/test_receipt.h"
+#include "services/devices/hardware_profile_store.h"
 
-#include "services/scope/app_scope.h"
 #include "core/async.h"
+#include "services/scope/app_scope.h"
 #include "shared/empty_state.h"
 #include "shared/icons.h"
 #include "shared/snack_bar.h"

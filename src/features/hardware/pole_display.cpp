@@ -1,9 +1,9 @@
 #include "features/hardware/pole_display.h"
 
-#include "services/devices/hardware_profile_store.h"
 #include "features/hardware/pole_protocol.h"
 #include "features/hardware/pole_text.h"
 #include "features/hardware/serial_port.h"
+#include "services/devices/hardware_profile_store.h"
 
 namespace tandivo::hardware {
 

@@ -1,7 +1,7 @@
 #include "features/hardware/printer_choice.h"
 
-#include "services/devices/hardware_profile_store.h"
 #include "platform/printing/printer_spooler.h"
+#include "services/devices/hardware_profile_store.h"
 
 #include <initializer_list>
 

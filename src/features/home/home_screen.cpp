@@ -1,11 +1,11 @@
 #include "features/home/home_screen.h"
 
-#include "services/session/session.h"
 #include "features/home/home_bar.h"
 #include "features/home/home_tile_button.h"
 #include "features/home/home_tiles.h"
 #include "features/home/module_pages.h"
 #include "features/home/tile_grid.h"
+#include "services/session/session.h"
 #include "services/settings/settings_provider.h"
 
 #include "services/scope/app_scope.h"

@@ -1,12 +1,12 @@
 #include "features/receipts/receipt_printing.h"
 
 #include "features/hardware/escpos.h"
-#include "services/devices/hardware_profile_store.h"
 #include "features/hardware/printer_choice.h"
 #include "features/hardware/raw_job.h"
 #include "features/receipts/html_escape.h"
 #include "platform/app_paths.h"
 #include "platform/url_launcher.h"
+#include "services/devices/hardware_profile_store.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,9 +1,9 @@
 #include "services/sync/submit_or_queue.h"
 
 #include "core/json.h"
-#include "services/sync/sync_engine.h"
 #include "core/uuid.h"
 #include "data/remote/api_client.h"
+#include "services/sync/sync_engine.h"
 
 namespace tandivo::SubmitOrQueue {
 

@@ -1,10 +1,10 @@
 #include "services/sync/sync_engine.h"
 
 #include "core/json_writer.h"
-#include "services/sync/sync_wire.h"
 #include "core/uuid.h"
 #include "data/remote/api_client.h"
 #include "platform/preferences.h"
+#include "services/sync/sync_wire.h"
 
 #include <QHash>
 

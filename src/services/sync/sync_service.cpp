@@ -1,8 +1,8 @@
 #include "services/sync/sync_service.h"
 
 #include "core/async.h"
-#include "services/sync/sync_engine.h"
 #include "data/remote/api_client.h"
+#include "services/sync/sync_engine.h"
 
 #include <QPointer>
 

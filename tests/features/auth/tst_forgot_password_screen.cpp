@@ -1,8 +1,8 @@
 // The password reset screen, opened from the sign-in screen and driven
 // offscreen against the in-process stand-in.
+#include "features/auth/forgot_password_screen.h"
 #include "features/auth/form_checks.h"
 #include "features/auth/login_screen.h"
-#include "features/auth/forgot_password_screen.h"
 #include "services/session/session.h"
 
 #include "services/scope/app_scope.h"

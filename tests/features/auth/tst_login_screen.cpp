@@ -1,13 +1,13 @@
 // The sign-in screen driven offscreen: fill the fields, press the buttons,
 // read what is shown. The service is the in-process stand-in.
 #include "features/auth/login_screen.h"
-#include "services/session/session.h"
 #include "features/auth/signup_screen.h"
+#include "services/session/session.h"
 
-#include "services/scope/app_scope.h"
 #include "data/remote/api_client.h"
 #include "platform/memory_credential_store.h"
 #include "platform/preferences.h"
+#include "services/scope/app_scope.h"
 #include "shared/navigator.h"
 #include "shared/snack_bar.h"
 #include "shared/spinner.h"

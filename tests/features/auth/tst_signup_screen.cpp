@@ -3,8 +3,8 @@
 // replies, and failures shown as plain text.
 #include "features/auth/busy_button.h"
 #include "features/auth/form_checks.h"
-#include "services/session/session.h"
 #include "features/auth/signup_screen.h"
+#include "services/session/session.h"
 
 #include "services/scope/app_scope.h"
 #include "shared/bottom_sheet.h"

@@ -3,8 +3,8 @@
 // A spooler double for rule tests: a set list of printers, scripted answers,
 // and a record of every job.
 
-#include "services/devices/hardware_profile.h"
 #include "platform/printing/printer_spooler.h"
+#include "services/devices/hardware_profile.h"
 
 #include <QStringList>
 

@@ -3,10 +3,10 @@
 #include "cups_fixture.h"
 #include "fake_spooler.h"
 #include "features/hardware/cash_drawer.h"
-#include "services/devices/hardware_profile_store.h"
 #include "features/hardware/printer_choice.h"
 #include "features/hardware/raw_job.h"
 #include "platform/printing/cups_spooler.h"
+#include "services/devices/hardware_profile_store.h"
 #include "task_wait.h"
 
 #include <QTemporaryDir>

@@ -1,14 +1,14 @@
 // The device settings screen on real widgets: each control saves its "hw."
 // key at once, what it shows for odd saved values, and the test buttons with
 // their messages and busy state.
-#include "services/scope/app_scope.h"
 #include "fake_serial_writer.h"
 #include "fake_spooler.h"
-#include "services/devices/hardware_profile_store.h"
 #include "features/hardware/hardware_settings_screen.h"
 #include "features/hardware/printer_choice.h"
 #include "features/hardware/printer_choices.h"
 #include "platform/preferences.h"
+#include "services/devices/hardware_profile_store.h"
+#include "services/scope/app_scope.h"
 #include "shared/snack_bar.h"
 #include "shared/spinner.h"
 #include "task_wait.h"

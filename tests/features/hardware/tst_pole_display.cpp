@@ -2,11 +2,11 @@
 // sends, and the bytes that reach a real terminal.
 #include "fake_serial_writer.h"
 #include "fake_spooler.h"
-#include "services/devices/hardware_profile_store.h"
 #include "features/hardware/pole_display.h"
 #include "features/hardware/pole_protocol.h"
 #include "features/hardware/pole_text.h"
 #include "pty_pair.h"
+#include "services/devices/hardware_profile_store.h"
 #include "task_wait.h"
 
 #include <QTest>

@@ -3,9 +3,9 @@
 #include "fake_spooler.h"
 #include "features/hardware/cash_drawer.h"
 #include "features/hardware/escpos.h"
-#include "services/devices/hardware_profile_store.h"
 #include "features/hardware/printer_choice.h"
 #include "features/hardware/test_receipt.h"
+#include "services/devices/hardware_profile_store.h"
 #include "task_wait.h"
 
 #include <QTest>

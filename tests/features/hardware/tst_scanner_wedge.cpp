@@ -2,9 +2,9 @@
 // Qt's delivery to real widgets, and the burst rules underneath.
 #include "core/clock.h"
 #include "fake_spooler.h"
-#include "services/devices/hardware_profile_store.h"
 #include "features/hardware/scan_buffer.h"
 #include "features/hardware/scanner_wedge.h"
+#include "services/devices/hardware_profile_store.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,16 +1,16 @@
 // The home screen: which view and which tiles, in which order, for each kind
 // of user and business; and the real screen driven offscreen.
-#include "services/session/session.h"
 #include "features/home/home_screen.h"
 #include "features/home/home_tile_button.h"
 #include "features/home/home_tiles.h"
 #include "features/home/tile_grid.h"
+#include "services/session/session.h"
 #include "services/settings/settings_provider.h"
 
-#include "services/scope/app_scope.h"
 #include "data/remote/api_client.h"
 #include "platform/memory_credential_store.h"
 #include "platform/preferences.h"
+#include "services/scope/app_scope.h"
 #include "shared/navigator.h"
 #include "shared/placeholder_page.h"
 

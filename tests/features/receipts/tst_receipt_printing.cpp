@@ -2,12 +2,12 @@
 // printer, and the browser page when it cannot go raw.
 #include "cups_fixture.h"
 #include "fake_spooler.h"
-#include "services/devices/hardware_profile_store.h"
 #include "features/hardware/printer_choice.h"
 #include "features/receipts/receipt_printing.h"
 #include "platform/printing/cups_spooler.h"
 #include "platform/url_launcher.h"
 #include "receipt_fixtures.h"
+#include "services/devices/hardware_profile_store.h"
 #include "task_wait.h"
 #include "test_home.h"
 

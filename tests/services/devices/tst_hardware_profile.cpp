@@ -1,7 +1,7 @@
 // The device profile: its keys in the preference store, first start, save and
 // reload, and what a failing store leaves behind.
-#include "services/devices/hardware_profile_store.h"
 #include "platform/preferences.h"
+#include "services/devices/hardware_profile_store.h"
 #include "task_wait.h"
 #include "test_home.h"
 

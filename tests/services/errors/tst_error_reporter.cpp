@@ -2,9 +2,9 @@
 // handlers and out of detached tasks reach "/errors/report" once per distinct
 // error, only while signed in, cut to their limits, after the toolkit's own
 // log; a failing report stays silent.
+#include "data/remote/api_client.h"
 #include "services/errors/error_reporter.h"
 #include "services/errors/guarded_application.h"
-#include "data/remote/api_client.h"
 
 #include "standin_server.h"
 #include "task_wait.h"

@@ -2,8 +2,8 @@
 // service, the start-up choice, the stored choice, and the scan of the local
 // networks over injected interface lists (only addresses in 127.0.0.0/8 are
 // ever probed).
-#include "services/net/server_locator.h"
 #include "platform/preferences.h"
+#include "services/net/server_locator.h"
 
 #include "closed_address.h"
 #include "health_farm.h"

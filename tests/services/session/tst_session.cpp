@@ -1,8 +1,8 @@
 // The session against the in-process stand-in service, with the credential
 // store held in memory.
 #include "features/auth/auth_providers.h"
-#include "services/session/session.h"
 #include "features/auth/signup_link.h"
+#include "services/session/session.h"
 
 #include "data/remote/api_client.h"
 #include "platform/memory_credential_store.h"

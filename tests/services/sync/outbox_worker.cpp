@@ -5,10 +5,10 @@
 // pending. Exit code 0 when nothing is pending at the end.
 //
 //     outbox_worker <base-url> <count>
-#include "services/sync/sync_engine.h"
 #include "data/local/app_database.h"
 #include "data/remote/api_client.h"
 #include "platform/preferences.h"
+#include "services/sync/sync_engine.h"
 
 #include "outbox_sale.h"
 #include "task_wait.h"

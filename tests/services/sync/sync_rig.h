@@ -3,10 +3,10 @@
 // One till's sync parts over a temporary home, against an in-process
 // stand-in service with an idempotent "/sync/push" store.
 
-#include "services/sync/sync_engine.h"
 #include "data/local/app_database.h"
 #include "data/remote/api_client.h"
 #include "platform/preferences.h"
+#include "services/sync/sync_engine.h"
 
 #include "outbox_sale.h"
 #include "standin_server.h"

@@ -2,8 +2,8 @@
 // cycle failing in turn, and a till process killed at varied moments while
 // it enqueues and uploads. Each run must end with every document at the
 // service exactly once and nothing left pending.
-#include "services/sync/submit_or_queue.h"
 #include "data/local/db_error.h"
+#include "services/sync/submit_or_queue.h"
 
 #include "outbox_sale.h"
 #include "sync_rig.h"

@@ -2,10 +2,10 @@
 // verdicts and attempts, parked rows, pruning, whole-run failures, lost
 // replies, overlapping runs, direct posts that fall back to the outbox, the
 // pull of reference data, and injected database faults.
-#include "services/sync/submit_or_queue.h"
-#include "services/sync/sync_engine.h"
 #include "data/local/db_error.h"
 #include "data/local/response_cache.h"
+#include "services/sync/submit_or_queue.h"
+#include "services/sync/sync_engine.h"
 
 #include "core/json_writer.h"
 #include "outbox_sale.h"

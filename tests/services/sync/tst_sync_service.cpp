@@ -2,8 +2,8 @@
 // re-arming after each pass, passes that never overlap, notifications when
 // the line drops and comes back, cached answers and staleSince, parked rows,
 // and start called twice.
-#include "services/sync/sync_service.h"
 #include "data/local/response_cache.h"
+#include "services/sync/sync_service.h"
 
 #include "sync_rig.h"
 
