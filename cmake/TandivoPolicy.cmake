@@ -59,10 +59,18 @@ function(tandivo_library target)
   endif()
 endfunction()
 
-# tandivo_feature(<name> [DEPENDS <targets>...]): the library tandivo_<name> of
-# the calling feature folder; the application links every feature.
+# tandivo_feature(<name> [DEPENDS <targets>...] [PUBLIC_HEADERS <files>...]):
+# the library tandivo_<name> of the calling feature folder; the application
+# links every feature. Other features may include only the PUBLIC_HEADERS and
+# <name>_routes.h (checked by TandivoLayers.cmake).
 function(tandivo_feature name)
-  tandivo_library(tandivo_${name} DIR ${CMAKE_CURRENT_SOURCE_DIR} RECURSE ${ARGN})
+  cmake_parse_arguments(ARG "" "" "PUBLIC_HEADERS" ${ARGN})
+  foreach(h ${ARG_PUBLIC_HEADERS})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${h})
+      message(FATAL_ERROR "tandivo_feature(${name}): no public header ${h}")
+    endif()
+  endforeach()
+  tandivo_library(tandivo_${name} DIR ${CMAKE_CURRENT_SOURCE_DIR} RECURSE ${ARG_UNPARSED_ARGUMENTS})
   set_property(GLOBAL APPEND PROPERTY TANDIVO_FEATURES tandivo_${name})
 endfunction()
 
