@@ -1,5 +1,7 @@
 #include "app/app_services.h"
 
+#include "app/shared_objects.h"
+
 #include "services/devices/hardware_profile_store.h"
 #include "services/scope/app_scope.h"
 #include "services/session/session.h"
@@ -66,6 +68,7 @@ QCoro::Task<std::unique_ptr<AppServices>> AppServices::start(platform::Preferenc
                           .session = session,
                           .hardware = s->m_hardware.get()},
         AppScope::Makers{.settings = [api] { return std::make_shared<SettingsProvider>(*api); }});
+    provideSharedObjects(*s->m_scope);
     co_return s;
 }
 

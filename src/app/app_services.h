@@ -10,8 +10,11 @@
 //  9. the session (nothing restored yet);
 //  10-11. the sync engine and the sync loop (not started);
 //  12. every 401 answer signs the session out.
-// The settings holder is made when first asked for. Everything lives until
-// the process ends; the scope hands it to the screens.
+// Then the scope that hands them to the screens. It makes the rest when first
+// asked for: the business settings holder, and the shared objects whose
+// makers shared_objects.h registers (the till's catalogue and cart, the route
+// registry with every feature's pages). Everything lives until the services
+// go; the scope goes first, so what it made may use the objects above.
 //
 //     auto services = co_await AppServices::start(prefs, credentials, cloudEndpoint());
 //     PosApp app(services->scope(), window);

@@ -1,6 +1,6 @@
 #include "app/main_window.h"
 
-#include "shared/navigator.h"
+#include "shared/navigation/navigator.h"
 
 #include <QVBoxLayout>
 

@@ -6,7 +6,7 @@
 #include "services/scope/app_scope.h"
 #include "services/session/session.h"
 #include "services/settings/settings_provider.h"
-#include "shared/navigator.h"
+#include "shared/navigation/navigator.h"
 #include "shared/offline_bar.h"
 #include "shared/snack_bar.h"
 #include "shared/spinner.h"
@@ -17,6 +17,8 @@
 
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace tandivo {
 
@@ -51,7 +53,7 @@ PosApp::PosApp(AppScope &scope, MainWindow &window, QUrl startAddress, QObject *
 
     Session &session = scope.session();
     connect(&session, &Session::rememberFailed, this,
-            [this] { SnackBar::show(m_window.navigator(), LoginScreen::rememberNoticeText()); });
+            [this] { SnackBar::show(m_window.navigator(), auth::LoginScreen::rememberNoticeText()); });
 }
 
 void PosApp::start()
@@ -101,11 +103,12 @@ void PosApp::showHomeView()
     Navigator *navigator = m_window.navigator();
     QWidget *root = navigator->depth() > 0 ? navigator->widget(0) : nullptr;
     if (m_scope.session().signedIn()) {
-        if (!qobject_cast<HomeScreen *>(root))
-            navigator->resetTo(new HomeScreen(m_scope));
-    } else if (!qobject_cast<LoginScreen *>(root)) {
-        navigator->resetTo(new LoginScreen(
-            m_scope, [this] { startDetached(afterSignIn()); }, m_startAddress));
+        if (!qobject_cast<home::HomeScreen *>(root))
+            navigator->resetTo(new home::HomeScreen(m_scope));
+    } else if (!qobject_cast<auth::LoginScreen *>(root)) {
+        // The start address is the process's: only the first sign-in screen follows it.
+        navigator->resetTo(new auth::LoginScreen(
+            m_scope, [this] { startDetached(afterSignIn()); }, std::exchange(m_startAddress, QUrl())));
     }
 }
 

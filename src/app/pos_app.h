@@ -5,8 +5,9 @@
 // ignored), starts the settings load and the sync loop. Then it shows the
 // sign-in screen or the home screen, whichever the session calls for, and
 // switches between them whenever the session changes (every 401 answer signs
-// out and so returns to the sign-in screen). The offline strip sits above
-// every page.
+// out and so returns to the sign-in screen). Only the first sign-in screen
+// follows the start address (which may ask for sign-up). The offline strip
+// sits above every page.
 //
 //     PosApp root(services->scope(), window, startAddress);
 //     root.start();

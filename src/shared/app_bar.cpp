@@ -1,6 +1,6 @@
 #include "shared/app_bar.h"
 
-#include "shared/navigator.h"
+#include "shared/navigation/navigator.h"
 
 #include "core/theme.h"
 

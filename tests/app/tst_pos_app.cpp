@@ -5,13 +5,17 @@
 #include "app/main_window.h"
 #include "app/pos_app.h"
 #include "features/auth/login_screen.h"
+#include "features/auth/signup_screen.h"
 #include "features/home/home_screen.h"
+#include "features/pos/cart_provider.h"
+#include "features/pos/catalog_provider.h"
 #include "platform/memory_credential_store.h"
 #include "platform/preferences.h"
 #include "services/scope/app_scope.h"
 #include "services/session/session.h"
 #include "services/settings/settings_provider.h"
-#include "shared/navigator.h"
+#include "shared/navigation/navigator.h"
+#include "shared/navigation/route_registry.h"
 #include "shared/offline_bar.h"
 #include "shared/snack_bar.h"
 
@@ -31,6 +35,8 @@
 
 using namespace tandivo;
 using namespace tandivo::test;
+using tandivo::auth::LoginScreen;
+using tandivo::home::HomeScreen;
 using namespace std::chrono_literals;
 
 namespace {
@@ -86,14 +92,14 @@ struct Rig
         prefs.sync();
     }
 
-    void start(const QString &cloudUrl = QString())
+    void start(const QString &cloudUrl = QString(), const QUrl &startAddress = QUrl())
     {
         services = wait(AppServices::start(prefs, store, cloudUrl.isEmpty() ? server.baseUrl() : cloudUrl));
         services->api().setTimeout(3s);
         services->syncService().setIntervals(1h, 1h); // only the passes a test causes
         window = std::make_unique<MainWindow>();
         window->resize(1000, 700);
-        root = std::make_unique<PosApp>(services->scope(), *window);
+        root = std::make_unique<PosApp>(services->scope(), *window, startAddress);
         window->show();
         root->start();
     }
@@ -301,6 +307,37 @@ private Q_SLOTS:
         wait(rig.services->scope().settings().load());
         QTRY_VERIFY(!strip->isVisible());
         QVERIFY(rig.sync().online());
+    }
+
+    void theStartAddressOpensSignupOncePerProcess()
+    {
+        Rig rig;
+        rig.start(QString(), QUrl(QStringLiteral("tandivo:?signup=1")));
+        QTRY_VERIFY(rig.root->ready());
+        QTRY_COMPARE(rig.navigator()->depth(), 2);
+        auto *signup = qobject_cast<auth::SignupScreen *>(rig.navigator()->top());
+        QVERIFY(signup);
+        QVERIFY(QTest::qWaitFor([signup] { return !signup->askingServer(); }, 5000));
+        rig.navigator()->pop();
+
+        rig.signInOnScreen();
+        rig.signOutOnScreen();
+        QTest::qWait(50);
+        QCOMPARE(rig.navigator()->depth(), 1);
+    }
+
+    void sharedObjectsAreMadeOnFirstUseAndKept()
+    {
+        Rig rig;
+        QVERIFY(rig.startAndWait());
+        AppScope &scope = rig.services->scope();
+        QVERIFY(!scope.has<pos::CatalogProvider>());
+        QVERIFY(!scope.has<pos::CartProvider>());
+
+        pos::CartProvider &cart = scope.shared<pos::CartProvider>();
+        QVERIFY(scope.has<pos::CatalogProvider>()); // made first, for the cart
+        QCOMPARE(&scope.shared<pos::CartProvider>(), &cart);
+        QVERIFY(scope.shared<RouteRegistry>().hasModule(Module::hotelHome));
     }
 
     void signInThatCannotBeRememberedSaysSo()

@@ -2,7 +2,7 @@
 
 // A session on the in-process stand-in service: its preferences in a
 // temporary home, its token in a credential store held in memory. Header
-// only; tests that include it link tandivo_auth.
+// only; tests that include it link tandivo_services.
 
 #include "standin_server.h"
 #include "test_home.h"

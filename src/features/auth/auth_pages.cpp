@@ -3,7 +3,7 @@
 #include "features/auth/forgot_password_screen.h"
 #include "features/auth/signup_screen.h"
 
-namespace tandivo {
+namespace tandivo::auth {
 
 QWidget *makeSignupPage(AppScope &scope, std::function<void()> onSignedUp)
 {
@@ -15,4 +15,4 @@ QWidget *makeForgotPasswordPage(AppScope &scope, QString initialEmail, std::func
     return new ForgotPasswordScreen(scope, std::move(initialEmail), std::move(onDone));
 }
 
-} // namespace tandivo
+} // namespace tandivo::auth

@@ -9,8 +9,10 @@
 class QWidget;
 
 namespace tandivo {
-
 class AppScope;
+} // namespace tandivo
+
+namespace tandivo::auth {
 
 // The sign-up page; runs `onSignedUp` after a successful sign-up.
 QWidget *makeSignupPage(AppScope &scope, std::function<void()> onSignedUp);
@@ -19,4 +21,4 @@ QWidget *makeSignupPage(AppScope &scope, std::function<void()> onSignedUp);
 // runs `onDone(true)` when the password was changed (and closes itself).
 QWidget *makeForgotPasswordPage(AppScope &scope, QString initialEmail, std::function<void(bool)> onDone);
 
-} // namespace tandivo
+} // namespace tandivo::auth

@@ -2,7 +2,7 @@
 
 #include "core/json_convert.h"
 
-namespace tandivo {
+namespace tandivo::auth {
 
 AuthProviders AuthProviders::fromJson(const boost::json::value &value)
 {
@@ -12,4 +12,4 @@ AuthProviders AuthProviders::fromJson(const boost::json::value &value)
     return p;
 }
 
-} // namespace tandivo
+} // namespace tandivo::auth

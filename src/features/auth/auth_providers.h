@@ -2,7 +2,7 @@
 
 #include "core/json.h"
 
-namespace tandivo {
+namespace tandivo::auth {
 
 // The sign-in options the service offers ("/auth/providers").
 struct AuthProviders
@@ -14,4 +14,4 @@ struct AuthProviders
     static AuthProviders fromJson(const boost::json::value &value);
 };
 
-} // namespace tandivo
+} // namespace tandivo::auth

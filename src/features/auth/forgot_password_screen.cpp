@@ -9,7 +9,7 @@
 #include "services/session/session.h"
 
 #include "services/scope/app_scope.h"
-#include "shared/navigator.h"
+#include "shared/navigation/navigator.h"
 
 #include "core/async.h"
 #include "core/json_convert.h"
@@ -20,7 +20,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace tandivo {
+namespace tandivo::auth {
 
 namespace {
 
@@ -180,4 +180,4 @@ void ForgotPasswordScreen::setMessage(std::optional<QString> message, bool warni
                                  .arg(warning ? kWarningBox : kErrorBox));
 }
 
-} // namespace tandivo
+} // namespace tandivo::auth

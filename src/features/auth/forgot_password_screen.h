@@ -18,10 +18,12 @@ class QPushButton;
 class QVBoxLayout;
 
 namespace tandivo {
-
 class AppScope;
 class BusyButton;
 class FormField;
+} // namespace tandivo
+
+namespace tandivo::auth {
 
 class ForgotPasswordScreen : public QWidget
 {
@@ -59,4 +61,4 @@ private:
     bool m_busy = false;
 };
 
-} // namespace tandivo
+} // namespace tandivo::auth

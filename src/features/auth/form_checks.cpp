@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 
-namespace tandivo {
+namespace tandivo::auth {
 
 namespace {
 
@@ -73,4 +73,4 @@ std::optional<QString> newPasswordProblem(const QString &code, const QString &pa
     return std::nullopt;
 }
 
-} // namespace tandivo
+} // namespace tandivo::auth

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace tandivo {
+namespace tandivo::auth {
 
 // An address is accepted when, trimmed, it matches ^[^@\s]+@[^@\s]+\.[^@\s]+$.
 bool isValidEmail(const QString &text);
@@ -41,4 +41,4 @@ SignupFieldErrors checkSignupFields(const SignupForm &form);
 std::optional<QString> newPasswordProblem(const QString &code, const QString &password,
                                           const QString &confirm);
 
-} // namespace tandivo
+} // namespace tandivo::auth

@@ -10,7 +10,7 @@
 
 #include "services/scope/app_scope.h"
 #include "shared/empty_state.h"
-#include "shared/navigator.h"
+#include "shared/navigation/navigator.h"
 #include "shared/snack_bar.h"
 
 #include "core/async.h"
@@ -24,12 +24,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace tandivo {
+namespace tandivo::auth {
 
 namespace {
-
-// Set once the start address opened the sign-up screen; never reset.
-bool signupOpenedFromStart = false;
 
 const QColor kGrey(0x75, 0x75, 0x75);
 
@@ -110,10 +107,8 @@ LoginScreen::LoginScreen(AppScope &scope, std::function<void()> onSignedIn, QUrl
 
     setFocusProxy(m_email);
 
-    if (!signupOpenedFromStart && wantsSignup(startAddress)) {
-        signupOpenedFromStart = true;
+    if (wantsSignup(startAddress))
         QTimer::singleShot(0, this, &LoginScreen::openSignup);
-    }
 }
 
 QString LoginScreen::rememberNoticeText()
@@ -191,4 +186,4 @@ void LoginScreen::setBusy(bool busy)
     m_signup->setEnabled(!busy);
 }
 
-} // namespace tandivo
+} // namespace tandivo::auth

@@ -17,9 +17,12 @@ class QLineEdit;
 class QPushButton;
 
 namespace tandivo {
-
 class AppScope;
 class BusyButton;
+} // namespace tandivo
+
+namespace tandivo::auth {
+
 class PasswordToggle;
 
 class LoginScreen : public QWidget
@@ -28,7 +31,7 @@ class LoginScreen : public QWidget
 public:
     // `onSignedIn` runs after every successful sign-in and sign-up started here,
     // even when this screen was already replaced. `startAddress` may ask for the
-    // sign-up screen (wantsSignup); that happens once per process.
+    // sign-up screen (wantsSignup), opened after the first frame.
     LoginScreen(AppScope &scope, std::function<void()> onSignedIn, QUrl startAddress = QUrl(),
                 QWidget *parent = nullptr);
 
@@ -57,4 +60,4 @@ private:
     QPushButton *m_signup;
 };
 
-} // namespace tandivo
+} // namespace tandivo::auth

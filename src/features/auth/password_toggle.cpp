@@ -5,7 +5,7 @@
 #include <QAction>
 #include <QLineEdit>
 
-namespace tandivo {
+namespace tandivo::auth {
 
 PasswordToggle::PasswordToggle(QLineEdit *withButton, QList<QLineEdit *> alsoHidden)
     : QObject(withButton), m_fields(std::move(alsoHidden)),
@@ -32,4 +32,4 @@ void PasswordToggle::show()
     m_action->setToolTip(m_hidden ? tr("Show password") : tr("Hide password"));
 }
 
-} // namespace tandivo
+} // namespace tandivo::auth

@@ -10,7 +10,7 @@
 class QAction;
 class QLineEdit;
 
-namespace tandivo {
+namespace tandivo::auth {
 
 class PasswordToggle : public QObject
 {
@@ -30,4 +30,4 @@ private:
     bool m_hidden = true;
 };
 
-} // namespace tandivo
+} // namespace tandivo::auth

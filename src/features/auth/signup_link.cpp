@@ -2,7 +2,7 @@
 
 #include <QUrlQuery>
 
-namespace tandivo {
+namespace tandivo::auth {
 
 bool wantsSignup(const QUrl &uri)
 {
@@ -15,4 +15,4 @@ bool wantsSignup(const QUrl &uri)
            value == QLatin1String("yes");
 }
 
-} // namespace tandivo
+} // namespace tandivo::auth

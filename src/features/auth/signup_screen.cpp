@@ -13,7 +13,7 @@
 #include "data/remote/api_client.h"
 #include "services/scope/app_scope.h"
 #include "shared/icons.h"
-#include "shared/navigator.h"
+#include "shared/navigation/navigator.h"
 #include "shared/pickers/reference_data.h"
 #include "shared/pickers/search_picker_sheet.h"
 
@@ -29,7 +29,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace tandivo {
+namespace tandivo::auth {
 
 namespace {
 
@@ -338,4 +338,4 @@ void SignupScreen::refresh()
     m_countryText->setStyleSheet(m_country ? QString() : QStringLiteral("color: %1;").arg(kMuted));
 }
 
-} // namespace tandivo
+} // namespace tandivo::auth

@@ -20,10 +20,12 @@ class QPushButton;
 class QVBoxLayout;
 
 namespace tandivo {
-
 class AppScope;
 class BusyButton;
 class FormField;
+} // namespace tandivo
+
+namespace tandivo::auth {
 
 class SignupScreen : public QWidget
 {
@@ -83,4 +85,4 @@ private:
     bool m_sending = false; // a code request runs
 };
 
-} // namespace tandivo
+} // namespace tandivo::auth

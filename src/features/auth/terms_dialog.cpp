@@ -10,7 +10,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace tandivo {
+namespace tandivo::auth {
 
 TermsDialog::TermsDialog(QWidget *parent) : QDialog(parent)
 {
@@ -45,4 +45,4 @@ QString TermsDialog::bodyText()
            tr("This is a summary — your full agreement with the provider governs use of the service.");
 }
 
-} // namespace tandivo
+} // namespace tandivo::auth

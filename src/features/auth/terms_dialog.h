@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-namespace tandivo {
+namespace tandivo::auth {
 
 class TermsDialog : public QDialog
 {
@@ -16,4 +16,4 @@ public:
     static QString bodyText();
 };
 
-} // namespace tandivo
+} // namespace tandivo::auth

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-namespace tandivo {
+namespace tandivo::data_import {
 
 // One column an importing module knows.
 struct ImportColumn
@@ -26,4 +26,4 @@ struct ImportSetup
     json::bj::object extraBody; // the module's options, sent with the rows
 };
 
-} // namespace tandivo
+} // namespace tandivo::data_import

@@ -24,7 +24,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-namespace tandivo {
+namespace tandivo::data_import {
 
 namespace {
 
@@ -270,4 +270,4 @@ QCoro::Task<bool> runImportDialog(QWidget *parent, ApiClient &api, ImportSetup s
     co_return result == QDialog::Accepted;
 }
 
-} // namespace tandivo
+} // namespace tandivo::data_import

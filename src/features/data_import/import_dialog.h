@@ -23,9 +23,11 @@ class QPushButton;
 class QStackedWidget;
 
 namespace tandivo {
-
 class ApiClient;
 class Spinner;
+} // namespace tandivo
+
+namespace tandivo::data_import {
 
 class ImportDialog : public QDialog
 {
@@ -69,4 +71,4 @@ private:
 // an import, false otherwise (also after an import that was then cancelled).
 QCoro::Task<bool> runImportDialog(QWidget *parent, ApiClient &api, ImportSetup setup);
 
-} // namespace tandivo
+} // namespace tandivo::data_import

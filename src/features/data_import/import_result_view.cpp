@@ -9,7 +9,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace tandivo {
+namespace tandivo::data_import {
 
 namespace {
 
@@ -100,4 +100,4 @@ ImportResultView::ImportResultView(const ImportSummary &s, QWidget *parent) : QW
     }
 }
 
-} // namespace tandivo
+} // namespace tandivo::data_import

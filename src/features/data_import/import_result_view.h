@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-namespace tandivo {
+namespace tandivo::data_import {
 
 // What an import did: the headline with its icon, the notes that apply and
 // the rows the service refused.
@@ -15,4 +15,4 @@ public:
     explicit ImportResultView(const ImportSummary &summary, QWidget *parent = nullptr);
 };
 
-} // namespace tandivo
+} // namespace tandivo::data_import

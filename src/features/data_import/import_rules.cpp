@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 
-namespace tandivo {
+namespace tandivo::data_import {
 
 namespace {
 
@@ -70,4 +70,4 @@ QString importReadyText(qsizetype rowCount, const QString &endpoint)
            tr(") are updated; new ones are created.");
 }
 
-} // namespace tandivo
+} // namespace tandivo::data_import

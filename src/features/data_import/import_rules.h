@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace tandivo {
+namespace tandivo::data_import {
 
 // The header of every column's name and one row of their examples, two lines
 // with no line end after the second.
@@ -34,4 +34,4 @@ json::bj::object importBody(const json::bj::object &extraBody, const QList<CsvRe
 // the matching key the endpoint implies (SKU for products, else name).
 QString importReadyText(qsizetype rowCount, const QString &endpoint);
 
-} // namespace tandivo
+} // namespace tandivo::data_import

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace tandivo {
+namespace tandivo::data_import {
 
 namespace {
 
@@ -86,4 +86,4 @@ std::optional<QString> ImportSummary::missingPrices() const
     return parts.join(QStringLiteral("  ·  "));
 }
 
-} // namespace tandivo
+} // namespace tandivo::data_import

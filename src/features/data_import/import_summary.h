@@ -11,7 +11,7 @@
 
 #include <optional>
 
-namespace tandivo {
+namespace tandivo::data_import {
 
 struct ImportRowError
 {
@@ -42,4 +42,4 @@ struct ImportSummary
     std::optional<QString> missingPrices() const;
 };
 
-} // namespace tandivo
+} // namespace tandivo::data_import

@@ -8,7 +8,7 @@
 
 #include <QToolButton>
 
-namespace tandivo {
+namespace tandivo::home {
 
 QWidget *homeBar(Session &session, QWidget *parent)
 {
@@ -18,4 +18,4 @@ QWidget *homeBar(Session &session, QWidget *parent)
     return bar;
 }
 
-} // namespace tandivo
+} // namespace tandivo::home

@@ -6,9 +6,11 @@
 class QWidget;
 
 namespace tandivo {
-
 class Session;
+}
+
+namespace tandivo::home {
 
 QWidget *homeBar(Session &session, QWidget *parent);
 
-} // namespace tandivo
+} // namespace tandivo::home

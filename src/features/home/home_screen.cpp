@@ -3,19 +3,19 @@
 #include "features/home/home_bar.h"
 #include "features/home/home_tile_button.h"
 #include "features/home/home_tiles.h"
-#include "features/home/module_pages.h"
 #include "features/home/tile_grid.h"
 #include "services/session/session.h"
 #include "services/settings/settings_provider.h"
 
 #include "services/scope/app_scope.h"
-#include "shared/navigator.h"
+#include "shared/navigation/navigator.h"
+#include "shared/navigation/route_registry.h"
 
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace tandivo {
+namespace tandivo::home {
 
 namespace {
 
@@ -40,12 +40,13 @@ HomeScreen::HomeScreen(AppScope &scope, QWidget *parent) : QWidget(parent), m_sc
 void HomeScreen::rebuild()
 {
     QWidget *content = nullptr;
+    RouteRegistry &routes = m_scope.shared<RouteRegistry>();
     switch (homeView(m_scope.session().user(), m_scope.settings().settings())) {
     case HomeView::housekeeping:
-        content = makeHousekeepingScreen(m_scope);
+        content = routes.modulePage(Module::housekeeping, m_scope, tr("Housekeeping"), Glyph::hotel);
         break;
     case HomeView::hotelHome:
-        content = makeHotelHomeScreen(m_scope);
+        content = routes.modulePage(Module::hotelHome, m_scope, tr("The hotel front desk"), Glyph::hotel);
         break;
     case HomeView::tiles:
         content = buildTileScreen();
@@ -85,7 +86,8 @@ QWidget *HomeScreen::buildTileScreen()
         auto *button = new HomeTileButton(tile);
         connect(button, &QPushButton::clicked, this, [this, tile] {
             if (Navigator *nav = Navigator::of(this))
-                nav->push(makeModulePage(m_scope, tile));
+                nav->push(
+                    m_scope.shared<RouteRegistry>().modulePage(tile.module, m_scope, tile.title, tile.glyph));
         });
         grid->addTile(button);
     }
@@ -94,4 +96,4 @@ QWidget *HomeScreen::buildTileScreen()
     return screen;
 }
 
-} // namespace tandivo
+} // namespace tandivo::home

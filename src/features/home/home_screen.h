@@ -1,14 +1,18 @@
 #pragma once
 
 // What a signed-in user sees first: the hotel screens in its place for
-// housekeeping staff and hotel businesses, else a grid of module tiles. Built
-// again from scratch whenever the session or the business settings change.
+// housekeeping staff and hotel businesses, else a grid of module tiles. The
+// pages come from the route registry (a module nobody registered shows its
+// placeholder). Built again from scratch whenever the session or the business
+// settings change.
 
 #include <QWidget>
 
 namespace tandivo {
-
 class AppScope;
+}
+
+namespace tandivo::home {
 
 class HomeScreen : public QWidget
 {
@@ -24,4 +28,4 @@ private:
     QWidget *m_content = nullptr;
 };
 
-} // namespace tandivo
+} // namespace tandivo::home

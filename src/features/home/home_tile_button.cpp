@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace tandivo {
+namespace tandivo::home {
 
 HomeTileButton::HomeTileButton(const HomeTile &tile, QWidget *parent)
     : QPushButton(parent), m_title(new QLabel(this))
@@ -32,4 +32,4 @@ QString HomeTileButton::title() const
     return m_title->text();
 }
 
-} // namespace tandivo
+} // namespace tandivo::home

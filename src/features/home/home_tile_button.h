@@ -6,7 +6,7 @@
 
 class QLabel;
 
-namespace tandivo {
+namespace tandivo::home {
 
 // A home tile: a card with the module's glyph (40) and, 8 below, its title as
 // plain text ("&" stays "&"). A click anywhere on it counts.
@@ -22,4 +22,4 @@ private:
     QLabel *m_title;
 };
 
-} // namespace tandivo
+} // namespace tandivo::home

@@ -5,7 +5,7 @@
 
 #include <QObject>
 
-namespace tandivo {
+namespace tandivo::home {
 
 HomeView homeView(const SessionUser &user, const BusinessSettings &settings)
 {
@@ -20,28 +20,27 @@ QList<HomeTile> homeTiles(const SessionUser &user, const BusinessSettings &setti
 {
     const bool adminOrManager = user.isAdmin() || user.isManager();
     QList<HomeTile> tiles;
-    auto add = [&tiles](bool shown, HomeModule module, const QString &title, Glyph glyph) {
+    auto add = [&tiles](bool shown, Module module, const QString &title, Glyph glyph) {
         if (shown)
             tiles.push_back({module, title, glyph});
     };
-    add(settings.isManufacturing(), HomeModule::production, QObject::tr("Production"), Glyph::factory);
-    add(true, HomeModule::pointOfSale, QObject::tr("Point of Sale"), Glyph::pointOfSale);
-    add(settings.isRental(), HomeModule::rentals, QObject::tr("Rentals"), Glyph::eventAvailable);
-    add(true, HomeModule::sales, QObject::tr("Sales"), Glyph::receiptLong);
-    add(true, HomeModule::customers, QObject::tr("Customers"), Glyph::people);
+    add(settings.isManufacturing(), Module::production, QObject::tr("Production"), Glyph::factory);
+    add(true, Module::pointOfSale, QObject::tr("Point of Sale"), Glyph::pointOfSale);
+    add(settings.isRental(), Module::rentals, QObject::tr("Rentals"), Glyph::eventAvailable);
+    add(true, Module::sales, QObject::tr("Sales"), Glyph::receiptLong);
+    add(true, Module::customers, QObject::tr("Customers"), Glyph::people);
     if (settings.isRestaurant())
-        add(true, HomeModule::stock, QObject::tr("Menu & Kitchen Stock"), Glyph::restaurantMenu);
+        add(true, Module::stock, QObject::tr("Menu & Kitchen Stock"), Glyph::restaurantMenu);
     else
-        add(true, HomeModule::stock, QObject::tr("Products & Stock"), Glyph::inventory);
-    add(true, HomeModule::purchase, QObject::tr("Purchase"), Glyph::localShipping);
-    add(adminOrManager, HomeModule::payroll, QObject::tr("Payroll"), Glyph::payments);
-    add(adminOrManager, HomeModule::accounting, QObject::tr("Accounting"), Glyph::accountBalance);
-    add(true, HomeModule::diary, QObject::tr("Diary & Directory"), Glyph::eventNote);
-    add(user.isOwner, HomeModule::cash, QObject::tr("Cash Tracker"), Glyph::wallet);
-    add(user.canSetCustomerPrivileges(), HomeModule::reports, QObject::tr("Report & Analytics"),
-        Glyph::barChart);
-    add(true, HomeModule::settings, QObject::tr("Settings"), Glyph::settings);
+        add(true, Module::stock, QObject::tr("Products & Stock"), Glyph::inventory);
+    add(true, Module::purchase, QObject::tr("Purchase"), Glyph::localShipping);
+    add(adminOrManager, Module::payroll, QObject::tr("Payroll"), Glyph::payments);
+    add(adminOrManager, Module::accounting, QObject::tr("Accounting"), Glyph::accountBalance);
+    add(true, Module::diary, QObject::tr("Diary & Directory"), Glyph::eventNote);
+    add(user.isOwner, Module::cash, QObject::tr("Cash Tracker"), Glyph::wallet);
+    add(user.canSetCustomerPrivileges(), Module::reports, QObject::tr("Report & Analytics"), Glyph::barChart);
+    add(true, Module::settings, QObject::tr("Settings"), Glyph::settings);
     return tiles;
 }
 
-} // namespace tandivo
+} // namespace tandivo::home

@@ -4,34 +4,21 @@
 // module tiles their role, owner flag and business type allow, in order.
 
 #include "shared/icons.h"
+#include "shared/navigation/module.h"
 
 #include <QList>
 #include <QString>
 
 namespace tandivo {
-
 struct BusinessSettings;
 struct SessionUser;
+} // namespace tandivo
 
-enum class HomeModule {
-    production,
-    pointOfSale,
-    rentals,
-    sales,
-    customers,
-    stock,
-    purchase,
-    payroll,
-    accounting,
-    diary,
-    cash,
-    reports,
-    settings,
-};
+namespace tandivo::home {
 
 struct HomeTile
 {
-    HomeModule module;
+    Module module;
     QString title;
     Glyph glyph;
 };
@@ -45,4 +32,4 @@ enum class HomeView {
 HomeView homeView(const SessionUser &user, const BusinessSettings &settings);
 QList<HomeTile> homeTiles(const SessionUser &user, const BusinessSettings &settings);
 
-} // namespace tandivo
+} // namespace tandivo::home

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace tandivo {
+namespace tandivo::home {
 
 TileGrid::TileGrid(QWidget *parent) : QWidget(parent)
 {
@@ -62,4 +62,4 @@ void TileGrid::place()
     setMinimumHeight(heightForWidth(width()));
 }
 
-} // namespace tandivo
+} // namespace tandivo::home

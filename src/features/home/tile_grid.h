@@ -3,7 +3,7 @@
 #include <QList>
 #include <QWidget>
 
-namespace tandivo {
+namespace tandivo::home {
 
 // Tiles at most 200 wide, as many columns as the width allows, all of equal
 // width, each 150 high, 12 apart, 16 around. Grows in height to hold them all
@@ -36,4 +36,4 @@ private:
     QList<QWidget *> m_tiles;
 };
 
-} // namespace tandivo
+} // namespace tandivo::home

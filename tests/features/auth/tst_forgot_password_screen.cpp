@@ -6,7 +6,7 @@
 #include "services/session/session.h"
 
 #include "services/scope/app_scope.h"
-#include "shared/navigator.h"
+#include "shared/navigation/navigator.h"
 #include "shared/snack_bar.h"
 
 #include "session_rig.h"
@@ -17,6 +17,7 @@
 #include <QTest>
 
 using namespace tandivo;
+using namespace tandivo::auth;
 using namespace tandivo::test;
 using namespace std::chrono_literals;
 

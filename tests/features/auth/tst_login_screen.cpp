@@ -8,7 +8,7 @@
 #include "platform/memory_credential_store.h"
 #include "platform/preferences.h"
 #include "services/scope/app_scope.h"
-#include "shared/navigator.h"
+#include "shared/navigation/navigator.h"
 #include "shared/snack_bar.h"
 #include "shared/spinner.h"
 
@@ -25,6 +25,7 @@
 #include <QTest>
 
 using namespace tandivo;
+using namespace tandivo::auth;
 using namespace tandivo::test;
 using namespace std::chrono_literals;
 
@@ -233,7 +234,8 @@ private Q_SLOTS:
                  QStringLiteral("Password changed — sign in with your new one."));
     }
 
-    void startAddressOpensSignupOncePerProcess()
+    // Once per process: the root view hands the address to its first sign-in screen only (tst_pos_app).
+    void startAddressOpensSignup()
     {
         {
             Fixture f(QUrl(QStringLiteral("tandivo:?signup=1")));
@@ -241,9 +243,9 @@ private Q_SLOTS:
             QTRY_COMPARE(f.navigator.depth(), 2);
             QVERIFY(f.signupShown());
         }
-        Fixture again(QUrl(QStringLiteral("tandivo:?signup=1")));
+        Fixture other(QUrl(QStringLiteral("tandivo:?signup=0")));
         QTest::qWait(50);
-        QCOMPARE(again.navigator.depth(), 1);
+        QCOMPARE(other.navigator.depth(), 1);
     }
 };
 

@@ -8,7 +8,7 @@
 
 #include "services/scope/app_scope.h"
 #include "shared/bottom_sheet.h"
-#include "shared/navigator.h"
+#include "shared/navigation/navigator.h"
 
 #include "session_rig.h"
 
@@ -22,6 +22,7 @@
 #include <QToolButton>
 
 using namespace tandivo;
+using namespace tandivo::auth;
 using namespace tandivo::test;
 using namespace std::chrono_literals;
 

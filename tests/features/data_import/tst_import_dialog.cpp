@@ -17,6 +17,7 @@
 #include <QTest>
 
 using namespace tandivo;
+using namespace tandivo::data_import;
 using namespace tandivo::test;
 using namespace std::chrono_literals;
 

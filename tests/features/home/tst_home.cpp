@@ -1,5 +1,6 @@
 // The home screen: which view and which tiles, in which order, for each kind
 // of user and business; and the real screen driven offscreen.
+#include "features/home/home_routes.h"
 #include "features/home/home_screen.h"
 #include "features/home/home_tile_button.h"
 #include "features/home/home_tiles.h"
@@ -11,7 +12,8 @@
 #include "platform/memory_credential_store.h"
 #include "platform/preferences.h"
 #include "services/scope/app_scope.h"
-#include "shared/navigator.h"
+#include "shared/navigation/navigator.h"
+#include "shared/navigation/route_registry.h"
 #include "shared/placeholder_page.h"
 
 #include "session_rig.h"
@@ -24,6 +26,7 @@
 #include <QToolButton>
 
 using namespace tandivo;
+using namespace tandivo::home;
 using namespace tandivo::test;
 
 namespace {
@@ -53,6 +56,11 @@ struct Fixture : SessionRig
 
     Fixture(const QString &role, bool owner, const QString &position = QStringLiteral("-"))
     {
+        scope.provide<RouteRegistry>([](AppScope &) {
+            auto routes = std::make_unique<RouteRegistry>();
+            registerHomeRoutes(*routes);
+            return routes;
+        });
         store.set(Session::tokenKey, QStringLiteral("tok"));
         prefs.setValue(QStringLiteral("userId"), QStringLiteral("u1"));
         prefs.setValue(QStringLiteral("userName"), QStringLiteral("Ama"));
@@ -204,6 +212,30 @@ private Q_SLOTS:
                           Qt::LeftButton);
         QCOMPARE(f.navigator.depth(), 1);
         QVERIFY(qobject_cast<HomeScreen *>(f.navigator.top()));
+    }
+
+    void tilesAndHotelViewsOpenTheRegisteredPages()
+    {
+        Fixture f(QStringLiteral("CASHIER"), false);
+        RouteRegistry &routes = f.scope.shared<RouteRegistry>();
+        routes.addModule(Module::sales, [](AppScope &) {
+            auto *page = new QWidget;
+            page->setObjectName(QStringLiteral("salesRoot"));
+            return page;
+        });
+        routes.addModule(Module::hotelHome, [](AppScope &) {
+            auto *page = new QWidget;
+            page->setObjectName(QStringLiteral("frontDesk"));
+            return page;
+        });
+        QTest::mouseClick(f.tiles().at(1), Qt::LeftButton);
+        QCOMPARE(f.navigator.depth(), 2);
+        QCOMPARE(f.navigator.top()->objectName(), QStringLiteral("salesRoot"));
+        f.navigator.pop();
+
+        f.loadBusinessType("hotel");
+        QVERIFY(f.navigator.top()->findChild<QWidget *>(QStringLiteral("frontDesk")));
+        QVERIFY(!f.navigator.top()->findChild<QWidget *>(QStringLiteral("hotelHomeScreen")));
     }
 
     void gridGeometry()

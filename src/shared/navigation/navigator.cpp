@@ -1,4 +1,4 @@
-#include "shared/navigator.h"
+#include "shared/navigation/navigator.h"
 
 namespace tandivo {
 

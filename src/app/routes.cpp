@@ -1,0 +1,12 @@
+#include "app/routes.h"
+
+#include "features/home/home_routes.h"
+
+namespace tandivo {
+
+void registerRoutes(RouteRegistry &routes)
+{
+    home::registerHomeRoutes(routes);
+}
+
+} // namespace tandivo

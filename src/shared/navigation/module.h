@@ -1,0 +1,26 @@
+#pragma once
+
+namespace tandivo {
+
+// The modules a user reaches from the home screen: its tiles, and the hotel
+// screens shown in its place. A feature registers the root page of its
+// module with the route registry.
+enum class Module {
+    production,
+    pointOfSale,
+    rentals,
+    sales,
+    customers,
+    stock,
+    purchase,
+    payroll,
+    accounting,
+    diary,
+    cash,
+    reports,
+    settings,
+    hotelHome,    // a hotel business's own home screen
+    housekeeping, // the housekeeping-only hotel screen
+};
+
+} // namespace tandivo

@@ -1,0 +1,37 @@
+#pragma once
+
+// Typed routes: the moves from one feature's screen to another feature's.
+// A route is a small struct of what the page needs, with a name for the log;
+// the feature that owns the page registers a maker for it, the caller opens
+// it without knowing that feature.
+//
+//     // the customers feature, in registerCustomerRoutes(RouteRegistry &routes):
+//     routes.addRoute<NewCustomerRoute>(
+//         [](AppScope &scope, const NewCustomerRoute &) { return new CustomerEditorScreen(scope); });
+//     // the till:
+//     openRoute(this, m_scope, NewCustomerRoute{});
+//
+// A page that answers its caller takes the answer's callback in its route
+// (say `std::function<void(Customer)> onSaved`), guarded by the caller's
+// QPointer as the sign-in screen does with the password-reset page.
+
+#include <QString>
+
+#include <optional>
+
+namespace tandivo {
+
+// A new customer, e.g. from the sale.
+struct NewCustomerRoute
+{
+    static constexpr const char *name = "new customer";
+};
+
+// The product editor: a new product, or the product of that id.
+struct ProductEditorRoute
+{
+    static constexpr const char *name = "product editor";
+    std::optional<QString> productId;
+};
+
+} // namespace tandivo
