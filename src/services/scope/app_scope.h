@@ -28,8 +28,9 @@ namespace db {
 class AppDatabase;
 }
 namespace hardware {
+class Devices;
 class HardwareProfileStore;
-}
+} // namespace hardware
 
 class AppScope
 {
@@ -45,6 +46,7 @@ public:
         SyncService *syncService = nullptr;
         Session *session = nullptr;
         hardware::HardwareProfileStore *hardware = nullptr;
+        hardware::Devices *devices = nullptr;
     };
     // Makers of the objects made when first asked for.
     struct Makers
@@ -65,6 +67,7 @@ public:
     SyncService *syncServiceIfAny() const { return m_objects.syncService; }
     Session &session() const { return need(m_objects.session); }
     hardware::HardwareProfileStore &hardware() const { return need(m_objects.hardware); }
+    hardware::Devices &devices() const { return need(m_objects.devices); }
 
     // Made the first time it is asked for.
     SettingsProvider &settings()

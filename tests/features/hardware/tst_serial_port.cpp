@@ -1,6 +1,6 @@
 // The serial writer over a real pseudo-terminal pair: the bytes that arrive,
 // the line it sets, a device that takes nothing, a port held elsewhere.
-#include "fake_serial_writer.h"
+#include "device_rig.h"
 #include "features/hardware/serial_port.h"
 #include "platform/serial/qt_serial_writer.h"
 #include "pty_pair.h"
@@ -210,19 +210,19 @@ private Q_SLOTS:
     void theNameIsTrimmedAndKeptAsTyped()
     {
         test::PtyPair pty;
-        test::FakeSerialWriter fake;
-        test::CurrentSerialWriter current(fake);
-        QVERIFY(hardware::writeToSerialPort(QStringLiteral("  ttyUSB0 \t"), "x", 9600));
+        test::DeviceRig rig;
+        test::FakeSerialWriter &fake = rig.serial;
+        QVERIFY(hardware::writeToSerialPort(fake, QStringLiteral("  ttyUSB0 \t"), "x", 9600));
         QCOMPARE(fake.writes.size(), 1);
         QCOMPARE(fake.writes[0].port, QStringLiteral("ttyUSB0"));
         // Nothing goes out for an empty name or no bytes.
-        QVERIFY(!hardware::writeToSerialPort(QStringLiteral("  "), "x", 9600));
-        QVERIFY(!hardware::writeToSerialPort(QStringLiteral("COM3"), QByteArray(), 9600));
+        QVERIFY(!hardware::writeToSerialPort(fake, QStringLiteral("  "), "x", 9600));
+        QVERIFY(!hardware::writeToSerialPort(fake, QStringLiteral("COM3"), QByteArray(), 9600));
         QCOMPARE(fake.writes.size(), 1);
         // A thrown error is a plain failure.
         fake.throws = true;
-        QVERIFY(!hardware::writeToSerialPort(QStringLiteral("COM3"), "x", 9600));
-        QCOMPARE(hardware::serialPortNames(), QStringList());
+        QVERIFY(!hardware::writeToSerialPort(fake, QStringLiteral("COM3"), "x", 9600));
+        QCOMPARE(rig.devices.serialPorts(), QStringList());
 
         // The real writer reaches a device path given with spaces around it;
         // upper-casing it would have missed the device.
