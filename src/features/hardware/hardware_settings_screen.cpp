@@ -293,13 +293,17 @@ void HardwareSettingsScreen::fillPrinters(QComboBox *box, const std::optional<QS
     QStringList names;
     for (const platform::PrinterInfo &p : m_printers)
         names.push_back(p.name);
-    const QList<PrinterChoice> choices = printerChoices(names, saved);
+    // A name stored before two printers could share a description still
+    // addresses one of them: show that one.
+    const platform::PrinterInfo *addressed = saved ? platform::findPrinter(m_printers, *saved) : nullptr;
+    const std::optional<QString> shown = addressed ? std::optional<QString>(addressed->name) : saved;
+    const QList<PrinterChoice> choices = printerChoices(names, shown);
     box->clear();
     for (const PrinterChoice &c : choices) {
         box->addItem(c.label, c.printer ? QVariant(*c.printer) : QVariant());
         box->setItemData(box->count() - 1, c.label, Qt::ToolTipRole);
     }
-    box->setCurrentIndex(int(indexOfPrinter(choices, saved)));
+    box->setCurrentIndex(int(indexOfPrinter(choices, shown)));
 }
 
 void HardwareSettingsScreen::refreshPrinters()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/printing/printer_spooler.h"
+#include "platform/printing/printer_info.h"
 #include "services/devices/hardware_profile.h"
 
 #include <QCoro/QCoroTask>

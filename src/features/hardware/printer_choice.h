@@ -7,7 +7,7 @@
 // The functions that take a Spooling ask the print service and so run on its
 // thread (inside Devices::print); the interface awaits those that take Devices.
 
-#include "platform/printing/printer_spooler.h"
+#include "platform/printing/printer_info.h"
 
 #include <QCoro/QCoroTask>
 

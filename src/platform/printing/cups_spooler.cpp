@@ -123,8 +123,8 @@ QList<Queue> listQueues(http_t *http)
     bool inPrinter = false;
     auto finish = [&] {
         if (inPrinter && !current.info.queue.isEmpty()) {
-            if (current.info.name.isEmpty())
-                current.info.name = current.info.queue;
+            if (current.info.description.isEmpty())
+                current.info.description = current.info.queue;
             queues.push_back(current);
         }
         current = Queue();
@@ -144,28 +144,20 @@ QList<Queue> listQueues(http_t *http)
         if (std::strcmp(name, "printer-name") == 0)
             current.info.queue = text(ippGetString(a, 0, nullptr));
         else if (std::strcmp(name, "printer-info") == 0)
-            current.info.name = text(ippGetString(a, 0, nullptr)).trimmed();
+            current.info.description = text(ippGetString(a, 0, nullptr)).trimmed();
         else if (std::strcmp(name, "printer-state") == 0)
             current.stopped = ippGetInteger(a, 0) == IPP_PSTATE_STOPPED;
         else if (std::strcmp(name, "printer-is-accepting-jobs") == 0)
             current.accepting = ippGetBoolean(a, 0) != 0;
     }
-    return queues;
-}
 
-// The queue a stored printer name means: the first whose shown name matches,
-// else the one with that queue id. Only listed queues are ever addressed.
-const Queue *findQueue(const QList<Queue> &queues, const QString &printer)
-{
-    for (const Queue &q : queues) {
-        if (q.info.name == printer)
-            return &q;
-    }
-    for (const Queue &q : queues) {
-        if (q.info.queue == printer)
-            return &q;
-    }
-    return nullptr;
+    QList<PrinterInfo> infos;
+    for (const Queue &q : queues)
+        infos.push_back(q.info);
+    namePrinters(infos);
+    for (qsizetype i = 0; i < queues.size(); ++i)
+        queues[i].info = infos[i];
+    return queues;
 }
 
 QList<PrinterInfo> infosOf(const QList<Queue> &queues)
@@ -219,10 +211,11 @@ SpoolResult CupsSpooler::printRaw(const QString &printer, const QByteArray &byte
     } catch (const SpoolerError &) {
         return SpoolResult::Failed;
     }
-    const Queue *found = findQueue(queues, printer);
+    const QList<PrinterInfo> infos = infosOf(queues);
+    const PrinterInfo *found = findPrinter(infos, printer);
     if (!found)
         return SpoolResult::Failed;
-    const Queue &target = *found;
+    const Queue &target = queues[found - infos.constData()];
     // A stopped queue would hold the job until someone restarts it: that is
     // not printed, and the caller must learn it now.
     if (!target.accepting || target.stopped)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/printing/printer_info.h"
+
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QList>
@@ -9,16 +11,6 @@
 #include <stdexcept>
 
 namespace tandivo::platform {
-
-// A printer as the spooler lists it. `name` is what the user sees and chooses
-// (and what the receipt-printer rules look at); `queue` is the spooler's own id.
-struct PrinterInfo
-{
-    QString name;
-    QString queue;
-
-    bool operator==(const PrinterInfo &) const = default;
-};
 
 // The spooler could not be asked (not running, not answering in time, refused).
 class SpoolerError : public std::runtime_error
@@ -45,7 +37,7 @@ class PrinterSpooler
 public:
     virtual ~PrinterSpooler() = default;
 
-    // The printers in the spooler's order. Throws
+    // The printers in the spooler's order, named (namePrinters). Throws
     // SpoolerError when the spooler cannot be asked by the deadline; an empty
     // list means it knows none.
     virtual QList<PrinterInfo> printers(QDeadlineTimer deadline) = 0;
@@ -54,7 +46,7 @@ public:
     virtual std::optional<PrinterInfo> defaultPrinter(QDeadlineTimer deadline) = 0;
 
     // One raw job named kRawDocumentName holding exactly `bytes`, for the
-    // printer whose name (else whose queue) is `printer`.
+    // printer that the stored name `printer` addresses (findPrinter).
     virtual SpoolResult printRaw(const QString &printer, const QByteArray &bytes,
                                  QDeadlineTimer deadline) = 0;
 };

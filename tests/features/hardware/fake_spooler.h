@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <functional>
+#include <utility>
 
 namespace tandivo::test {
 
@@ -41,14 +42,22 @@ public:
     {
         list.clear();
         for (const QString &n : names)
-            list.push_back({n, n});
+            list.push_back({n, n, n});
+    }
+    // Queues given as (description, queue id), named as the spooler names them.
+    void setQueues(const QList<std::pair<QString, QString>> &queues)
+    {
+        list.clear();
+        for (const auto &[description, queue] : queues)
+            list.push_back({QString(), queue, description});
+        platform::namePrinters(list);
     }
     void setDefault(const QString &name)
     {
         if (name.isEmpty())
             defaultOne.reset();
         else
-            defaultOne = platform::PrinterInfo{name, name};
+            defaultOne = platform::PrinterInfo{name, name, name};
     }
 
     QList<platform::PrinterInfo> printers(QDeadlineTimer) override

@@ -91,8 +91,11 @@ private Q_SLOTS:
     void listsPrintersByTheirDescription()
     {
         const QList<PrinterInfo> expected = {
-            {"Dead printer", "Dead"},     {"Front Receipt 80mm", "Front_Receipt"}, {"Kitchen", "Kitchen"},
-            {"Paused printer", "Paused"}, {"Refusing printer", "Refusing"},
+            {"Dead printer", "Dead", "Dead printer"},
+            {"Front Receipt 80mm", "Front_Receipt", "Front Receipt 80mm"},
+            {"Kitchen", "Kitchen", "Kitchen"},
+            {"Paused printer", "Paused", "Paused printer"},
+            {"Refusing printer", "Refusing", "Refusing printer"},
         };
         QCOMPARE(m_spooler->printers(inFiveSeconds()), expected);
         QCOMPARE(m_rig->onPrintThread<QStringList>(listPrinters),
@@ -159,6 +162,50 @@ private Q_SLOTS:
         if (!queue.isEmpty())
             QCOMPARE(m_cups->jobCount(queue), 0);
         QVERIFY(m_idle->jobs().isEmpty());
+    }
+
+    // Two printers of one model (counter and kitchen) are two choices, and
+    // each name reaches its own printer.
+    void twoQueuesWithOneDescriptionAreTwoChoices_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("kitchen");
+        QTest::newRow("the second listed") << "EPSON TM-T20II (Kitchen)" << true;
+        QTest::newRow("the first listed") << "EPSON TM-T20II (Counter)" << false;
+        QTest::newRow("a bare description stored earlier") << "EPSON TM-T20II" << false;
+        QTest::newRow("a queue id") << "Kitchen" << true;
+    }
+    void twoQueuesWithOneDescriptionAreTwoChoices()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, kitchen);
+        std::unique_ptr<test::PrivateCups> cups;
+        test::LoopbackPrinter counterPrinter, kitchenPrinter, officePrinter;
+        try {
+            cups = std::make_unique<test::PrivateCups>();
+            cups->addQueue("Counter", counterPrinter.deviceUri(), "EPSON TM-T20II");
+            cups->addQueue("Kitchen", kitchenPrinter.deviceUri(), "EPSON TM-T20II");
+            cups->addQueue("Office", officePrinter.deviceUri(), "Office laser");
+        } catch (const std::exception &e) {
+            QFAIL(e.what());
+        }
+        CupsSpooler spooler({cups->server()});
+        test::DeviceRig rig({.spooler = &spooler, .options = {.printLimit = 5000ms}});
+        const QList<PrinterInfo> expected = {
+            {"EPSON TM-T20II (Counter)", "Counter", "EPSON TM-T20II"},
+            {"EPSON TM-T20II (Kitchen)", "Kitchen", "EPSON TM-T20II"},
+            {"Office laser", "Office", "Office laser"},
+        };
+        QCOMPARE(wait(lookForPrinters(rig.devices)), expected);
+
+        rig.setProfile(profileWith({.receiptPrinter = stored, .drawerPin = 5}));
+        QVERIFY(wait(openCashDrawer(rig.devices)));
+        const test::LoopbackPrinter &reached = kitchen ? kitchenPrinter : counterPrinter;
+        const test::LoopbackPrinter &missed = kitchen ? counterPrinter : kitchenPrinter;
+        QVERIFY2(reached.waitForJobs(1), qPrintable(cups->errorLog()));
+        QCOMPARE(reached.jobs(), QList<QByteArray>{QByteArray::fromHex("1b700119fa")});
+        QVERIFY(missed.jobs().isEmpty());
+        QVERIFY(officePrinter.jobs().isEmpty());
     }
 
     // A scheduler that takes connections and answers nothing: each question

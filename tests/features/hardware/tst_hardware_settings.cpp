@@ -418,6 +418,30 @@ private Q_SLOTS:
         }
     }
 
+    // Two printers of one model are two entries; a bare description stored by
+    // an earlier version shows the printer it still prints to.
+    void printersOfOneDescriptionAreToldApart()
+    {
+        Fixture f(true, [](platform::Preferences &p) {
+            p.setValue(QStringLiteral("hw.receiptPrinter"), QStringLiteral("EPSON TM-T20II"));
+        });
+        f.spooler.setQueues(
+            {{"EPSON TM-T20II", "Counter"}, {"EPSON TM-T20II", "Kitchen"}, {"HP LaserJet", "HP"}});
+        click(f.find<QToolButton>("refreshPrinters"));
+        f.settle();
+        QCOMPARE(f.items("receiptPrinter"), (QStringList{"Automatic", "EPSON TM-T20II (Counter)",
+                                                         "EPSON TM-T20II (Kitchen)", "HP LaserJet"}));
+        QCOMPARE(f.box("receiptPrinter")->currentText(), QStringLiteral("EPSON TM-T20II (Counter)"));
+        QCOMPARE(f.stored("hw.receiptPrinter").toString(), QStringLiteral("EPSON TM-T20II"));
+        choose(f.box("receiptPrinter"), "EPSON TM-T20II (Kitchen)");
+        QCOMPARE(f.stored("hw.receiptPrinter").toString(), QStringLiteral("EPSON TM-T20II (Kitchen)"));
+        QCOMPARE(f.box("receiptPrinter")->currentText(), QStringLiteral("EPSON TM-T20II (Kitchen)"));
+        click(f.button("testPrint"));
+        QTRY_VERIFY(f.snack());
+        QCOMPARE(f.spooler.jobs.size(), 1);
+        QCOMPARE(f.spooler.jobs[0].printer, QStringLiteral("EPSON TM-T20II (Kitchen)"));
+    }
+
     void clearItSendsTheClearingBytesAndSaysNothing()
     {
         Fixture f(true, [](platform::Preferences &p) {
