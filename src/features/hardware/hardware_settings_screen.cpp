@@ -392,17 +392,27 @@ QCoro::Task<> HardwareSettingsScreen::testDrawer(int pin)
 {
     QPointer<HardwareSettingsScreen> self(this);
     setBusy(true);
-    const bool ok = co_await openCashDrawer(m_devices, pin);
+    const PulseResult result = co_await pulseDrawer(m_devices, pin);
     if (!self)
         co_return;
     setBusy(false);
-    if (ok)
+    switch (result) {
+    case PulseResult::Sent:
         SnackBar::show(this, tr("Pulse sent on pin ") + QString::number(pin) +
                                  tr(". If the drawer stayed shut, try the other pin."));
-    else
+        break;
+    case PulseResult::NotAccepting:
+        // A printer is picked; blaming the choice would send the user the wrong way.
+        showErrorSnackBar(this, tr("Could not send the pulse. The receipt printer is not accepting jobs: "
+                                   "resume it in the system's printer settings, then try again."));
+        break;
+    case PulseResult::NoPrinter:
+    case PulseResult::Failed:
         showErrorSnackBar(this,
                           tr("Could not send the pulse. The drawer fires through the receipt printer, so "
                              "pick one first."));
+        break;
+    }
 }
 
 QCoro::Task<> HardwareSettingsScreen::testDisplay()

@@ -418,6 +418,24 @@ private Q_SLOTS:
         }
     }
 
+    // A picked printer whose queue is stopped is not "pick one first".
+    void theDrawerTestNamesAStoppedPrinter()
+    {
+        Fixture f(true, [](platform::Preferences &p) {
+            p.setValue(QStringLiteral("hw.drawerEnabled"), true);
+            p.setValue(QStringLiteral("hw.receiptPrinter"), QStringLiteral("POS-80"));
+        });
+        f.spooler.notAccepting = {"POS-80"};
+        click(f.button("testPin2"));
+        QTRY_VERIFY(f.snack());
+        QCOMPARE(f.snack()->text(),
+                 QStringLiteral("Could not send the pulse. The receipt printer is not accepting "
+                                "jobs: resume it in the system's printer settings, then try "
+                                "again."));
+        QVERIFY(f.snack()->background() != SnackBar::defaultBackground);
+        QVERIFY(!f.screen->isBusy());
+    }
+
     // Two printers of one model are two entries; a bare description stored by
     // an earlier version shows the printer it still prints to.
     void printersOfOneDescriptionAreToldApart()
