@@ -230,7 +230,8 @@ SpoolResult CupsSpooler::printRaw(const QString &printer, const QByteArray &byte
         return SpoolResult::Failed;
     if (cupsStartDocument(http.get(), queue.constData(), job, kRawDocumentName, CUPS_FORMAT_RAW, 1) !=
         HTTP_STATUS_CONTINUE) {
-        // Past the deadline the scheduler is not answering: it drops the empty job itself.
+        // Past the deadline the scheduler is not answering; a job that gets no
+        // document is aborted by the scheduler itself (MultipleOperationTimeout).
         if (!http.expired())
             cupsCancelJob2(http.get(), queue.constData(), job, 0);
         return SpoolResult::Failed;
