@@ -2,6 +2,7 @@
 
 #include "app/shared_objects.h"
 
+#include "services/devices/devices.h"
 #include "services/devices/hardware_profile_store.h"
 #include "services/scope/app_scope.h"
 #include "services/session/session.h"
@@ -50,6 +51,7 @@ QCoro::Task<std::unique_ptr<AppServices>> AppServices::start(platform::Preferenc
 
     s->m_hardware = std::make_unique<hardware::HardwareProfileStore>(preferences);
     co_await s->m_hardware->load();
+    s->m_devices = hardware::Devices::forThisMachine(*s->m_hardware);
 
     s->m_session = std::make_unique<Session>(*s->m_api, preferences, credentials);
     s->m_engine = std::make_unique<SyncEngine>(*s->m_api, *s->m_database, preferences);
@@ -66,7 +68,8 @@ QCoro::Task<std::unique_ptr<AppServices>> AppServices::start(platform::Preferenc
                           .syncEngine = s->m_engine.get(),
                           .syncService = s->m_sync.get(),
                           .session = session,
-                          .hardware = s->m_hardware.get()},
+                          .hardware = s->m_hardware.get(),
+                          .devices = s->m_devices.get()},
         AppScope::Makers{.settings = [api] { return std::make_shared<SettingsProvider>(*api); }});
     provideSharedObjects(*s->m_scope);
     co_return s;

@@ -6,7 +6,7 @@
 //     stored and answers its probe;
 //  5-6. the local database and its response cache (400 entries) on the client;
 //  7. the error reporter, listening;
-//  8. the device profile, loaded;
+//  8. the device profile, loaded, and this machine's devices;
 //  9. the session (nothing restored yet);
 //  10-11. the sync engine and the sync loop (not started);
 //  12. every 401 answer signs the session out.
@@ -40,8 +40,9 @@ class AppDatabase;
 class ResponseCache;
 } // namespace db
 namespace hardware {
+class Devices;
 class HardwareProfileStore;
-}
+} // namespace hardware
 namespace platform {
 class CredentialStore;
 class Preferences;
@@ -72,6 +73,7 @@ private:
     std::unique_ptr<db::ResponseCache> m_cache;
     std::unique_ptr<ErrorReporter> m_reporter;
     std::unique_ptr<hardware::HardwareProfileStore> m_hardware;
+    std::unique_ptr<hardware::Devices> m_devices;
     std::unique_ptr<Session> m_session;
     std::unique_ptr<SyncEngine> m_engine;
     std::unique_ptr<SyncService> m_sync;

@@ -1,11 +1,11 @@
 #pragma once
 
-// A platform service that code without a scope (the device routines, the
-// file pickers) reaches through current(): the system's own unless another
-// was set, which is how tests put their fakes in.
+// An operating-system dialog that code without a scope (the file pickers)
+// reaches through current(): the system's own unless another was set, which
+// is how tests script it. Everything else comes from the scope.
 //
-//     class PrinterSpooler : public Swappable<PrinterSpooler> { ... };
-//     template <> PrinterSpooler &Swappable<PrinterSpooler>::system(); // defined beside it
+//     class FileChooser : public Swappable<FileChooser> { ... };
+//     template <> FileChooser &Swappable<FileChooser>::system(); // defined beside it
 
 namespace tandivo::platform {
 

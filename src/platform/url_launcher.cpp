@@ -23,12 +23,6 @@ bool UrlLauncher::open(const QUrl &url, Mode mode)
     return launch(url, mode);
 }
 
-template <> UrlLauncher &Swappable<UrlLauncher>::system()
-{
-    static DesktopUrlLauncher launcher;
-    return launcher;
-}
-
 bool DesktopUrlLauncher::launch(const QUrl &url, Mode)
 {
     return QDesktopServices::openUrl(url);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/swappable.h"
-
 #include <QList>
 #include <QUrl>
 
@@ -11,7 +9,7 @@ namespace tandivo::platform {
 // and checkout pages and chat links in the application that handles them.
 // Only web addresses are opened, and local files only in the default mode;
 // any other address is refused, whoever built it.
-class UrlLauncher : public Swappable<UrlLauncher>
+class UrlLauncher
 {
 public:
     enum class Mode {
@@ -31,10 +29,6 @@ public:
 protected:
     virtual bool launch(const QUrl &url, Mode mode) = 0;
 };
-
-// The launcher of code that has no scope (the device routines): the
-// desktop's unless one was set.
-template <> UrlLauncher &Swappable<UrlLauncher>::system();
 
 // The desktop's own handlers (QDesktopServices).
 class DesktopUrlLauncher final : public UrlLauncher

@@ -1,32 +1,58 @@
 #include "features/hardware/cash_drawer.h"
 
-#include "core/async.h"
 #include "features/hardware/escpos.h"
 #include "features/hardware/printer_choice.h"
-#include "features/hardware/raw_job.h"
-#include "services/devices/hardware_profile_store.h"
+#include "platform/printing/printer_spooler.h"
+#include "services/devices/devices.h"
 
 namespace tandivo::hardware {
 
-QCoro::Task<bool> openCashDrawer(std::optional<int> pin)
+namespace {
+
+// On the print service's thread: the pulse to the receipt printer.
+PulseResult sendPulse(Spooling &s, const HardwareProfile &profile, const QByteArray &pulse)
+{
+    const std::optional<QString> printer = resolveReceiptPrinter(s, profile);
+    if (!printer)
+        return PulseResult::NoPrinter;
+    switch (s.spooler.printRaw(*printer, pulse, s.deadline)) {
+    case platform::SpoolResult::Taken:
+        return PulseResult::Sent;
+    case platform::SpoolResult::NotAccepting:
+        return PulseResult::NotAccepting;
+    case platform::SpoolResult::Failed:
+        break;
+    }
+    return PulseResult::Failed;
+}
+
+} // namespace
+
+QCoro::Task<PulseResult> pulseDrawer(Devices &devices, std::optional<int> pin)
 {
     try {
-        const std::optional<HardwareProfile> &profile = HardwareProfileStore::current();
-        const int p = pin ? *pin : profile ? profile->drawerPin : 2;
-        const QByteArray pulse = drawerPulse(p);
-        const std::optional<QString> printer = resolveReceiptPrinter();
-        if (!printer)
-            co_return false;
-        co_return printRawBytes(*printer, pulse);
+        const HardwareProfile profile = devices.profile();
+        const QByteArray pulse = drawerPulse(pin.value_or(profile.drawerPin));
+        QCoro::Task<PulseResult> sent = devices.print<PulseResult>(
+            [profile, pulse](Spooling &s) { return sendPulse(s, profile, pulse); });
+        co_return co_await std::move(sent);
     } catch (...) {
-        co_return false;
+        co_return PulseResult::Failed;
     }
 }
 
-bool drawerSupported()
+QCoro::Task<bool> openCashDrawer(Devices &devices, std::optional<int> pin)
 {
-    const std::optional<HardwareProfile> &profile = HardwareProfileStore::current();
-    return profile && profile->drawerEnabled && resolveReceiptPrinter().has_value();
+    const PulseResult result = co_await pulseDrawer(devices, pin);
+    co_return result == PulseResult::Sent;
+}
+
+QCoro::Task<bool> drawerSupported(Devices &devices)
+{
+    if (!devices.profile().drawerEnabled)
+        co_return false;
+    const std::optional<QString> printer = co_await resolveReceiptPrinter(devices);
+    co_return printer.has_value();
 }
 
 bool saleOpensDrawer(const QString &drawerFires, bool cashTendered)
@@ -38,13 +64,13 @@ bool saleOpensDrawer(const QString &drawerFires, bool cashTendered)
     return cashTendered;
 }
 
-bool openDrawerAfterSale(bool cashTendered)
+QCoro::Task<bool> openDrawerAfterSale(Devices &devices, bool cashTendered)
 {
-    const std::optional<HardwareProfile> &profile = HardwareProfileStore::current();
-    if (!profile || !saleOpensDrawer(profile->drawerFires, cashTendered) || !drawerSupported())
-        return false;
-    startDetached(openCashDrawer());
-    return true;
+    const HardwareProfile profile = devices.profile();
+    if (!profile.drawerEnabled || !saleOpensDrawer(profile.drawerFires, cashTendered))
+        co_return false;
+    // Without a receipt printer nothing is sent, as when the drawer is not supported.
+    co_return co_await openCashDrawer(devices);
 }
 
 } // namespace tandivo::hardware

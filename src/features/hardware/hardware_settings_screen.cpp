@@ -5,9 +5,9 @@
 #include "features/hardware/printer_choice.h"
 #include "features/hardware/printer_choices.h"
 #include "features/hardware/segmented_choice.h"
-#include "features/hardware/serial_port.h"
 #include "features/hardware/settings_form.h"
 #include "features/hardware/test_receipt.h"
+#include "services/devices/devices.h"
 #include "services/devices/hardware_profile_store.h"
 
 #include "core/async.h"
@@ -39,7 +39,7 @@ const QList<int> kBauds = {2400, 9600, 19200, 38400};
 } // namespace
 
 HardwareSettingsScreen::HardwareSettingsScreen(AppScope &scope, QWidget *parent)
-    : QWidget(parent), m_store(scope.hardware())
+    : QWidget(parent), m_devices(scope.devices()), m_store(m_devices.profiles())
 {
     setObjectName(QStringLiteral("hardwareSettingsScreen"));
     // A click on the screen's own background takes the focus from a text
@@ -59,7 +59,7 @@ void HardwareSettingsScreen::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
-    m_ports = serialPortNames();
+    m_ports = m_devices.serialPorts();
     refreshPrinters();
 }
 
@@ -206,7 +206,7 @@ QWidget *HardwareSettingsScreen::buildPoleSection()
     connect(m_poleEnabled, &QCheckBox::clicked, this, [this](bool on) {
         // An adapter plugged in since the screen opened shows up when the display is switched on.
         if (on)
-            m_ports = serialPortNames();
+            m_ports = m_devices.serialPorts();
         save({.poleEnabled = on});
     });
     section->add(m_poleEnabled);
@@ -248,7 +248,8 @@ QWidget *HardwareSettingsScreen::buildPoleSection()
     m_clearDisplay =
         outlinedButton(icons::icon(Glyph::clear, 18), tr("Clear it"), QStringLiteral("clearDisplay"));
     connect(m_testDisplay, &QPushButton::clicked, this, [this] { startDetached(testDisplay()); });
-    connect(m_clearDisplay, &QPushButton::clicked, this, [] { startDetached(PoleDisplay::clear()); });
+    connect(m_clearDisplay, &QPushButton::clicked, this,
+            [this] { startDetached(PoleDisplay::clear(m_devices)); });
     details->addWidget(buttons({m_testDisplay, m_clearDisplay}));
     section->add(m_poleDetails);
     return section;
@@ -289,19 +290,35 @@ void HardwareSettingsScreen::redraw()
 void HardwareSettingsScreen::fillPrinters(QComboBox *box, const std::optional<QString> &saved)
 {
     const QSignalBlocker block(box);
-    const QList<PrinterChoice> choices = printerChoices(m_printers, saved);
+    QStringList names;
+    for (const platform::PrinterInfo &p : m_printers)
+        names.push_back(p.name);
+    // A name stored before two printers could share a description still
+    // addresses one of them: show that one.
+    const platform::PrinterInfo *addressed = saved ? platform::findPrinter(m_printers, *saved) : nullptr;
+    const std::optional<QString> shown = addressed ? std::optional<QString>(addressed->name) : saved;
+    const QList<PrinterChoice> choices = printerChoices(names, shown);
     box->clear();
     for (const PrinterChoice &c : choices) {
         box->addItem(c.label, c.printer ? QVariant(*c.printer) : QVariant());
         box->setItemData(box->count() - 1, c.label, Qt::ToolTipRole);
     }
-    box->setCurrentIndex(int(indexOfPrinter(choices, saved)));
+    box->setCurrentIndex(int(indexOfPrinter(choices, shown)));
 }
 
 void HardwareSettingsScreen::refreshPrinters()
 {
-    clearAutoPick();
-    m_printers = installedPrinters();
+    startDetached(listPrinters());
+}
+
+QCoro::Task<> HardwareSettingsScreen::listPrinters()
+{
+    QPointer<HardwareSettingsScreen> self(this);
+    const int listing = ++m_listing;
+    const QList<platform::PrinterInfo> printers = co_await lookForPrinters(m_devices);
+    if (!self || listing != m_listing)
+        co_return;
+    m_printers = printers;
     redraw();
 }
 
@@ -360,7 +377,7 @@ QCoro::Task<> HardwareSettingsScreen::testPrint()
 {
     QPointer<HardwareSettingsScreen> self(this);
     setBusy(true);
-    const bool ok = co_await printTestReceipt();
+    const bool ok = co_await printTestReceipt(m_devices);
     if (!self)
         co_return;
     setBusy(false);
@@ -375,17 +392,27 @@ QCoro::Task<> HardwareSettingsScreen::testDrawer(int pin)
 {
     QPointer<HardwareSettingsScreen> self(this);
     setBusy(true);
-    const bool ok = co_await openCashDrawer(pin);
+    const PulseResult result = co_await pulseDrawer(m_devices, pin);
     if (!self)
         co_return;
     setBusy(false);
-    if (ok)
+    switch (result) {
+    case PulseResult::Sent:
         SnackBar::show(this, tr("Pulse sent on pin ") + QString::number(pin) +
                                  tr(". If the drawer stayed shut, try the other pin."));
-    else
+        break;
+    case PulseResult::NotAccepting:
+        // A printer is picked; blaming the choice would send the user the wrong way.
+        showErrorSnackBar(this, tr("Could not send the pulse. The receipt printer is not accepting jobs: "
+                                   "resume it in the system's printer settings, then try again."));
+        break;
+    case PulseResult::NoPrinter:
+    case PulseResult::Failed:
         showErrorSnackBar(this,
                           tr("Could not send the pulse. The drawer fires through the receipt printer, so "
                              "pick one first."));
+        break;
+    }
 }
 
 QCoro::Task<> HardwareSettingsScreen::testDisplay()
@@ -393,7 +420,7 @@ QCoro::Task<> HardwareSettingsScreen::testDisplay()
     QPointer<HardwareSettingsScreen> self(this);
     const HardwareProfile p = profile();
     setBusy(true);
-    const bool ok = co_await PoleDisplay::test(p.poleBaud, p.polePort, p.poleProtocol);
+    const bool ok = co_await PoleDisplay::test(m_devices, p.poleBaud, p.polePort, p.poleProtocol);
     if (!self)
         co_return;
     setBusy(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/printing/printer_info.h"
 #include "services/devices/hardware_profile.h"
 
 #include <QCoro/QCoroTask>
@@ -20,6 +21,7 @@ class Spinner;
 
 namespace tandivo::hardware {
 
+class Devices;
 class HardwareProfileStore;
 class SegmentedChoice;
 
@@ -52,6 +54,7 @@ private:
     void redraw();
     void fillPrinters(QComboBox *box, const std::optional<QString> &saved);
     void refreshPrinters();
+    QCoro::Task<> listPrinters();
     void setBusy(bool busy);
     void updateEnabled();
 
@@ -64,8 +67,10 @@ private:
     QCoro::Task<> testDrawer(int pin);
     QCoro::Task<> testDisplay();
 
+    Devices &m_devices;
     HardwareProfileStore &m_store;
-    QStringList m_printers;
+    QList<platform::PrinterInfo> m_printers;
+    int m_listing = 0; // numbers the listings: an answer to an older one is dropped
     QStringList m_ports;
     bool m_busy = false;
     bool m_shown = false;

@@ -3,57 +3,55 @@
 #include "features/hardware/pole_protocol.h"
 #include "features/hardware/pole_text.h"
 #include "features/hardware/serial_port.h"
-#include "services/devices/hardware_profile_store.h"
+#include "services/devices/devices.h"
 
 namespace tandivo::hardware {
 
-namespace {
-
-PoleProtocol currentProtocol()
-{
-    const std::optional<HardwareProfile> &profile = HardwareProfileStore::current();
-    return poleProtocolFromName(profile ? profile->poleProtocol : QString());
-}
-
-} // namespace
-
-QCoro::Task<bool> sendToPoleDisplay(QByteArray bytes, int baud, QString port)
+QCoro::Task<bool> sendToPoleDisplay(Devices &devices, QByteArray bytes, int baud, QString port)
 {
     // The write trims the port, refuses an empty one and never throws.
-    co_return writeToSerialPort(port, bytes, baud);
+    try {
+        QCoro::Task<bool> written = devices.serial<bool>([bytes, baud, port](platform::SerialWriter &writer) {
+            return writeToSerialPort(writer, port, bytes, baud);
+        });
+        co_return co_await std::move(written);
+    } catch (...) {
+        co_return false;
+    }
 }
 
-bool PoleDisplay::active()
+bool PoleDisplay::active(const Devices &devices)
 {
-    const std::optional<HardwareProfile> &profile = HardwareProfileStore::current();
-    return profile && profile->poleEnabled && !profile->polePort.isEmpty();
+    const HardwareProfile profile = devices.profile();
+    return profile.poleEnabled && !profile.polePort.isEmpty();
 }
 
-QCoro::Task<> PoleDisplay::showLine(QString amount, QString name, QString total)
+QCoro::Task<> PoleDisplay::showLine(Devices &devices, QString amount, QString name, QString total)
 {
-    co_await send(poleBytes(currentProtocol(), nameAndAmount(name, amount),
-                            nameAndAmount(QStringLiteral("TOTAL"), total)));
+    const PoleProtocol protocol = poleProtocolFromName(devices.profile().poleProtocol);
+    co_await send(devices, poleBytes(protocol, nameAndAmount(name, amount),
+                                     nameAndAmount(QStringLiteral("TOTAL"), total)));
 }
 
-QCoro::Task<> PoleDisplay::clear()
+QCoro::Task<> PoleDisplay::clear(Devices &devices)
 {
-    co_await send(poleClear(currentProtocol()));
+    co_await send(devices, poleClear(poleProtocolFromName(devices.profile().poleProtocol)));
 }
 
-QCoro::Task<bool> PoleDisplay::test(int baud, QString port, QString protocol)
+QCoro::Task<bool> PoleDisplay::test(Devices &devices, int baud, QString port, QString protocol)
 {
     const QByteArray bytes = poleBytes(poleProtocolFromName(protocol),
                                        nameAndAmount(QStringLiteral("Tandivo"), QStringLiteral("OK")),
                                        QStringLiteral("Display connected"));
-    co_return co_await sendToPoleDisplay(bytes, baud, port);
+    co_return co_await sendToPoleDisplay(devices, bytes, baud, port);
 }
 
-QCoro::Task<> PoleDisplay::send(QByteArray bytes)
+QCoro::Task<> PoleDisplay::send(Devices &devices, QByteArray bytes)
 {
-    if (!active())
+    if (!active(devices))
         co_return;
-    const HardwareProfile profile = *HardwareProfileStore::current();
-    co_await sendToPoleDisplay(bytes, profile.poleBaud, profile.polePort);
+    const HardwareProfile profile = devices.profile();
+    co_await sendToPoleDisplay(devices, bytes, profile.poleBaud, profile.polePort);
 }
 
 } // namespace tandivo::hardware

@@ -1,15 +1,13 @@
 #include "features/hardware/printer_choice.h"
 
 #include "platform/printing/printer_spooler.h"
-#include "services/devices/hardware_profile_store.h"
+#include "services/devices/devices.h"
 
 #include <initializer_list>
 
 namespace tandivo::hardware {
 
 namespace {
-
-std::optional<QString> s_autoPick;
 
 bool containsAny(const QString &upper, std::initializer_list<const char *> words)
 {
@@ -22,11 +20,11 @@ bool containsAny(const QString &upper, std::initializer_list<const char *> words
 
 // The scored pick, else a default printer that looks like a receipt printer.
 // Throws when the spooler cannot be asked.
-std::optional<QString> autoPick()
+std::optional<QString> autoPick(Spooling &s)
 {
-    if (std::optional<QString> best = pickReceiptPrinter())
+    if (std::optional<QString> best = pickReceiptPrinter(s))
         return best;
-    const std::optional<QString> def = defaultPrinterName();
+    const std::optional<QString> def = defaultPrinterName(s);
     if (def && looksLikeReceiptPrinter(*def))
         return def;
     return std::nullopt;
@@ -34,26 +32,26 @@ std::optional<QString> autoPick()
 
 } // namespace
 
-QStringList listPrinters()
+QStringList listPrinters(Spooling &s)
 {
     QStringList names;
-    for (const platform::PrinterInfo &p : platform::PrinterSpooler::current().printers())
+    for (const platform::PrinterInfo &p : s.spooler.printers(s.deadline))
         names.push_back(p.name);
     return names;
 }
 
-QStringList installedPrinters()
+QList<platform::PrinterInfo> installedPrinters(Spooling &s)
 {
     try {
-        return listPrinters();
+        return s.spooler.printers(s.deadline);
     } catch (...) {
         return {};
     }
 }
 
-std::optional<QString> defaultPrinterName()
+std::optional<QString> defaultPrinterName(Spooling &s)
 {
-    const std::optional<platform::PrinterInfo> p = platform::PrinterSpooler::current().defaultPrinter();
+    const std::optional<platform::PrinterInfo> p = s.spooler.defaultPrinter(s.deadline);
     if (!p)
         return std::nullopt;
     return p->name;
@@ -73,14 +71,14 @@ int score(const QString &name)
     return 0;
 }
 
-std::optional<QString> pickReceiptPrinter()
+std::optional<QString> pickReceiptPrinter(Spooling &s)
 {
     int best = 0;
     std::optional<QString> chosen;
-    for (const QString &name : listPrinters()) {
-        const int s = score(name);
-        if (s > best) {
-            best = s;
+    for (const QString &name : listPrinters(s)) {
+        const int sc = score(name);
+        if (sc > best) {
+            best = sc;
             chosen = name;
         }
     }
@@ -93,24 +91,39 @@ bool looksLikeReceiptPrinter(const QString &name)
                                         "RP-", "58MM", "80MM", " 58", " 80"});
 }
 
-std::optional<QString> resolveReceiptPrinter()
+std::optional<QString> resolveReceiptPrinter(Spooling &s, const HardwareProfile &profile)
 {
-    const std::optional<HardwareProfile> &profile = HardwareProfileStore::current();
-    if (profile && profile->receiptPrinter && !profile->receiptPrinter->isEmpty())
-        return profile->receiptPrinter;
-    if (s_autoPick)
-        return s_autoPick;
+    if (profile.receiptPrinter && !profile.receiptPrinter->isEmpty())
+        return profile.receiptPrinter;
+    if (s.autoPick)
+        return s.autoPick;
     try {
-        s_autoPick = autoPick();
+        s.autoPick = autoPick(s);
     } catch (...) {
         return std::nullopt;
     }
-    return s_autoPick;
+    return s.autoPick;
 }
 
-void clearAutoPick()
+QCoro::Task<std::optional<QString>> resolveReceiptPrinter(Devices &devices)
 {
-    s_autoPick.reset();
+    const HardwareProfile profile = devices.profile();
+    // The profile's choice needs no spooler, and no wait behind its jobs.
+    if (profile.receiptPrinter && !profile.receiptPrinter->isEmpty())
+        co_return profile.receiptPrinter;
+    QCoro::Task<std::optional<QString>> resolved = devices.print<std::optional<QString>>(
+        [profile](Spooling &s) { return resolveReceiptPrinter(s, profile); });
+    co_return co_await std::move(resolved);
+}
+
+QCoro::Task<QList<platform::PrinterInfo>> lookForPrinters(Devices &devices)
+{
+    QCoro::Task<QList<platform::PrinterInfo>> listed =
+        devices.print<QList<platform::PrinterInfo>>([](Spooling &s) {
+            s.autoPick.reset();
+            return installedPrinters(s);
+        });
+    co_return co_await std::move(listed);
 }
 
 } // namespace tandivo::hardware

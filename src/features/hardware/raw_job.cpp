@@ -1,12 +1,13 @@
 #include "features/hardware/raw_job.h"
 
 #include "platform/printing/printer_spooler.h"
+#include "services/devices/devices.h"
 
 namespace tandivo::hardware {
 
-bool printRawBytes(const QString &printer, const QByteArray &bytes)
+bool printRawBytes(Spooling &s, const QString &printer, const QByteArray &bytes)
 {
-    return platform::PrinterSpooler::current().printRaw(printer, bytes);
+    return s.spooler.printRaw(printer, bytes, s.deadline) == platform::SpoolResult::Taken;
 }
 
 } // namespace tandivo::hardware

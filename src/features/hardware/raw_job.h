@@ -5,9 +5,11 @@
 
 namespace tandivo::hardware {
 
-// One raw spooler job ("POS Receipt", data type RAW) holding exactly `bytes`
-// for the named printer; true only when the spooler took every byte. Blocks
-// for as long as the spooler takes to accept the job, not to print it.
-bool printRawBytes(const QString &printer, const QByteArray &bytes);
+struct Spooling;
+
+// On the print service's thread: one raw spooler job ("POS Receipt", data
+// type RAW) holding exactly `bytes` for the named printer, given up at the
+// job's deadline; true only when the spooler took every byte.
+bool printRawBytes(Spooling &s, const QString &printer, const QByteArray &bytes);
 
 } // namespace tandivo::hardware

@@ -46,8 +46,9 @@ bool isPrintable(const QString &text)
 
 } // namespace
 
-ScannerWedge::ScannerWedge(QWidget *child, ScanHandler onScan, bool enabled, QWidget *parent)
-    : QWidget(parent), m_child(child), m_onScan(std::move(onScan)), m_enabled(enabled),
+ScannerWedge::ScannerWedge(const HardwareProfileStore &profiles, QWidget *child, ScanHandler onScan,
+                           bool enabled, QWidget *parent)
+    : QWidget(parent), m_profiles(profiles), m_child(child), m_onScan(std::move(onScan)), m_enabled(enabled),
       m_clock(&Clock::system())
 {
     setObjectName(QStringLiteral("scannerWedge"));
@@ -122,9 +123,9 @@ bool ScannerWedge::onKey(QKeyEvent *event)
         return false;
     const qint64 at = timeOf(event);
     if (isEnter(key)) {
-        const std::optional<HardwareProfile> &profile = HardwareProfileStore::current();
-        const std::optional<QString> code = m_buffer.complete(
-            at, profile ? profile->scannerPrefix : QString(), profile ? profile->scannerSuffix : QString());
+        const HardwareProfile profile = m_profiles.profile().value_or(HardwareProfile::defaults());
+        const std::optional<QString> code =
+            m_buffer.complete(at, profile.scannerPrefix, profile.scannerSuffix);
         if (!code)
             return false;
         if (m_onScan)

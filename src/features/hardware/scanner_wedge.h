@@ -15,6 +15,8 @@ class Clock;
 
 namespace tandivo::hardware {
 
+class HardwareProfileStore;
+
 // Wraps a view (the till's main area) and turns a keyboard-wedge scanner's
 // burst of keys ending in Enter into one onScan(code) call. It sees each key
 // meant for itself or for a widget inside it before that widget does, so a
@@ -24,8 +26,8 @@ namespace tandivo::hardware {
 // A key's time is the key event's own time stamp (when the key happened, not
 // when this thread got round to it), so a busy interface thread does not make
 // hand typing look like a scan; events made by code carry no stamp and take
-// the clock's time instead. The prefix and suffix come from the current device
-// profile at each Enter.
+// the clock's time instead. The prefix and suffix come from the device profile
+// at each Enter, so a change in the settings takes effect at the next scan.
 class ScannerWedge : public QWidget
 {
     Q_OBJECT
@@ -34,8 +36,10 @@ public:
     using ScanHandler = std::function<void(const QString &code)>;
 
     // Takes `child` into its layout (edge to edge). The wedge itself can take
-    // the focus by a click or setFocus(), but Tab passes it by.
-    ScannerWedge(QWidget *child, ScanHandler onScan, bool enabled = true, QWidget *parent = nullptr);
+    // the focus by a click or setFocus(), but Tab passes it by. `profiles`
+    // must outlive the wedge.
+    ScannerWedge(const HardwareProfileStore &profiles, QWidget *child, ScanHandler onScan,
+                 bool enabled = true, QWidget *parent = nullptr);
     ~ScannerWedge() override;
 
     QWidget *child() const { return m_child; }
@@ -56,6 +60,7 @@ private:
     bool isForMe(QObject *receiver) const;
     qint64 timeOf(const QKeyEvent *event) const;
 
+    const HardwareProfileStore &m_profiles;
     QPointer<QWidget> m_child;
     ScanHandler m_onScan;
     bool m_enabled;

@@ -4,6 +4,7 @@
 #include "features/hardware/escpos.h"
 #include "features/hardware/printer_choice.h"
 #include "features/hardware/raw_job.h"
+#include "services/devices/devices.h"
 
 #include <QStringList>
 
@@ -37,19 +38,23 @@ QString testReceiptText(const QDateTime &now)
     return text;
 }
 
-QCoro::Task<bool> printTestReceipt()
+QCoro::Task<bool> printTestReceipt(Devices &devices)
 {
-    return printTestReceipt(Clock::system().now());
+    return printTestReceipt(devices, Clock::system().now());
 }
 
-QCoro::Task<bool> printTestReceipt(QDateTime now)
+QCoro::Task<bool> printTestReceipt(Devices &devices, QDateTime now)
 {
     try {
         const std::optional<QByteArray> job = receiptJob(testReceiptText(now));
-        const std::optional<QString> printer = resolveReceiptPrinter();
-        if (!job || !printer)
+        if (!job)
             co_return false;
-        co_return printRawBytes(*printer, *job);
+        const HardwareProfile profile = devices.profile();
+        QCoro::Task<bool> printed = devices.print<bool>([profile, bytes = *job](Spooling &s) {
+            const std::optional<QString> printer = resolveReceiptPrinter(s, profile);
+            return printer && printRawBytes(s, *printer, bytes);
+        });
+        co_return co_await std::move(printed);
     } catch (...) {
         co_return false;
     }

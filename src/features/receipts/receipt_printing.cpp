@@ -6,7 +6,7 @@
 #include "features/receipts/html_escape.h"
 #include "platform/app_paths.h"
 #include "platform/url_launcher.h"
-#include "services/devices/hardware_profile_store.h"
+#include "services/devices/devices.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -19,24 +19,29 @@ namespace tandivo::receipts {
 namespace {
 
 // True when at least one copy went to the receipt printer.
-bool printRaw(const QString &text)
+QCoro::Task<bool> printRaw(hardware::Devices &devices, QString text)
 {
     try {
-        const std::optional<QString> printer = hardware::resolveReceiptPrinter();
-        if (!printer)
-            return false;
         const std::optional<QByteArray> job = hardware::receiptJob(text);
         if (!job)
-            return false;
-        const std::optional<hardware::HardwareProfile> &profile = hardware::HardwareProfileStore::current();
-        const int copies = std::clamp(profile ? profile->receiptCopies : 1, 1, 5);
-        bool printed = false;
-        // A refused copy does not stop the ones after it.
-        for (int i = 0; i < copies; ++i)
-            printed = hardware::printRawBytes(*printer, *job) || printed;
-        return printed;
+            co_return false;
+        const hardware::HardwareProfile profile = devices.profile();
+        // One job for every copy: they share one deadline, so a print service
+        // that does not answer costs one limit, not one per copy.
+        QCoro::Task<bool> raw = devices.print<bool>([profile, bytes = *job](hardware::Spooling &s) {
+            const std::optional<QString> printer = hardware::resolveReceiptPrinter(s, profile);
+            if (!printer)
+                return false;
+            const int copies = std::clamp(profile.receiptCopies, 1, 5);
+            bool printed = false;
+            // A refused copy does not stop the ones after it.
+            for (int i = 0; i < copies; ++i)
+                printed = hardware::printRawBytes(s, *printer, bytes) || printed;
+            return printed;
+        });
+        co_return co_await std::move(raw);
     } catch (...) {
-        return false;
+        co_return false;
     }
 }
 
@@ -55,22 +60,22 @@ QString writeFallbackPage(const QString &text)
 
 } // namespace
 
-QCoro::Task<> printReceiptText(QString text)
+QCoro::Task<> printReceiptText(hardware::Devices &devices, QString text)
 {
-    if (printRaw(text))
+    if (co_await printRaw(devices, text))
         co_return;
     const QString path = writeFallbackPage(text);
-    if (!platform::UrlLauncher::current().open(QUrl::fromLocalFile(path),
-                                               platform::UrlLauncher::Mode::Default))
+    if (!devices.urlLauncher().open(QUrl::fromLocalFile(path), platform::UrlLauncher::Mode::Default))
         throw PrintError("Could not open the receipt for printing.");
 }
 
-bool rawReceiptSupported()
+QCoro::Task<bool> rawReceiptSupported(hardware::Devices &devices)
 {
     try {
-        return hardware::resolveReceiptPrinter().has_value();
+        const std::optional<QString> printer = co_await hardware::resolveReceiptPrinter(devices);
+        co_return printer.has_value();
     } catch (...) {
-        return false;
+        co_return false;
     }
 }
 

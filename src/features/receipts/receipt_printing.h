@@ -6,6 +6,10 @@
 
 #include <stdexcept>
 
+namespace tandivo::hardware {
+class Devices;
+}
+
 namespace tandivo::receipts {
 
 // Printing failed: nothing was printed. Its text is shown after "Print failed: ".
@@ -20,10 +24,12 @@ public:
 // the printer cannot hold, every copy refused) the receipt is written as
 // "pos_receipt.html" in the private print folder and opened in the browser,
 // which prints it. Throws PrintError when that page cannot be written or opened.
-QCoro::Task<> printReceiptText(QString text);
+// The raw copies together wait at most one print limit for the print service,
+// and the interface goes on meanwhile.
+QCoro::Task<> printReceiptText(hardware::Devices &devices, QString text);
 
 // Whether receipts can go raw to a receipt printer; never throws.
-bool rawReceiptSupported();
+QCoro::Task<bool> rawReceiptSupported(hardware::Devices &devices);
 
 // The browser page printed when the raw printer cannot print the receipt: the
 // text, escaped, in one preformatted block, with a script that opens the print

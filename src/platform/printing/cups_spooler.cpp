@@ -2,6 +2,7 @@
 
 #include <cups/cups.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -13,7 +14,6 @@ struct HttpCloser
 {
     void operator()(http_t *http) const { httpClose(http); }
 };
-using Http = std::unique_ptr<http_t, HttpCloser>;
 
 struct IppDeleter
 {
@@ -29,39 +29,73 @@ struct Queue
     bool stopped = false;
 };
 
-// The device routines run on the interface thread: never ask for a password.
+// How long a wait for the scheduler lasts before the deadline is looked at again.
+constexpr double kWaitSlice = 0.1;
+// What a deadline without an end stands for (libcups's own default).
+constexpr int kNoDeadlineMs = 30000;
+
+// Nobody is there to type a password.
 const char *noPassword(const char *, http_t *, const char *, const char *, void *)
 {
     return nullptr;
 }
 
-Http connectTo(const CupsSpooler::Options &options)
+// libcups asks this whenever a wait for the scheduler ran out: wait on until the deadline.
+int beforeDeadline(http_t *, void *deadline)
 {
-    cupsSetPasswordCB2(noPassword, nullptr);
-    QByteArray host;
-    int port = ippPort();
-    if (options.server.isEmpty()) {
-        host = cupsServer();
-    } else {
-        host = options.server.toUtf8();
-        const qsizetype colon = host.lastIndexOf(':');
-        if (!host.startsWith('/') && colon > 0 && host.indexOf(':') == colon) {
-            bool ok = false;
-            const int p = host.mid(colon + 1).toInt(&ok);
-            if (ok && p > 0 && p < 65536) {
-                port = p;
-                host.truncate(colon);
+    return static_cast<const QDeadlineTimer *>(deadline)->hasExpired() ? 0 : 1;
+}
+
+int msLeft(const QDeadlineTimer &deadline)
+{
+    if (deadline.isForever())
+        return kNoDeadlineMs;
+    return int(std::clamp<qint64>(deadline.remainingTime(), 0, kNoDeadlineMs));
+}
+
+// One connection to the scheduler that gives up at a deadline; empty when the
+// scheduler could not be reached by then.
+class Connection
+{
+public:
+    Connection(const CupsSpooler::Options &options, QDeadlineTimer deadline) : m_deadline(deadline)
+    {
+        cupsSetPasswordCB2(noPassword, nullptr);
+        QByteArray host;
+        int port = ippPort();
+        if (options.server.isEmpty()) {
+            host = cupsServer();
+        } else {
+            host = options.server.toUtf8();
+            const qsizetype colon = host.lastIndexOf(':');
+            if (!host.startsWith('/') && colon > 0 && host.indexOf(':') == colon) {
+                bool ok = false;
+                const int p = host.mid(colon + 1).toInt(&ok);
+                if (ok && p > 0 && p < 65536) {
+                    port = p;
+                    host.truncate(colon);
+                }
             }
         }
+        const int ms = msLeft(m_deadline);
+        if (ms <= 0)
+            return; // no time left even to connect (0 would make libcups skip connecting)
+        m_http.reset(
+            httpConnect2(host.constData(), port, nullptr, AF_UNSPEC, cupsEncryption(), 1, ms, nullptr));
+        if (m_http)
+            httpSetTimeout(m_http.get(), kWaitSlice, beforeDeadline, &m_deadline);
     }
-    http_t *http = httpConnect2(host.constData(), port, nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                options.timeoutMs, nullptr);
-    if (!http)
-        return {};
-    // Without a callback, an answer that takes longer fails the request.
-    httpSetTimeout(http, options.timeoutMs / 1000.0, nullptr, nullptr);
-    return Http(http);
-}
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    explicit operator bool() const { return m_http != nullptr; }
+    http_t *get() const { return m_http.get(); }
+    bool expired() const { return m_deadline.hasExpired(); }
+
+private:
+    QDeadlineTimer m_deadline; // read by libcups through beforeDeadline
+    std::unique_ptr<http_t, HttpCloser> m_http;
+};
 
 QString text(const char *s)
 {
@@ -89,8 +123,8 @@ QList<Queue> listQueues(http_t *http)
     bool inPrinter = false;
     auto finish = [&] {
         if (inPrinter && !current.info.queue.isEmpty()) {
-            if (current.info.name.isEmpty())
-                current.info.name = current.info.queue;
+            if (current.info.description.isEmpty())
+                current.info.description = current.info.queue;
             queues.push_back(current);
         }
         current = Queue();
@@ -110,28 +144,28 @@ QList<Queue> listQueues(http_t *http)
         if (std::strcmp(name, "printer-name") == 0)
             current.info.queue = text(ippGetString(a, 0, nullptr));
         else if (std::strcmp(name, "printer-info") == 0)
-            current.info.name = text(ippGetString(a, 0, nullptr)).trimmed();
+            current.info.description = text(ippGetString(a, 0, nullptr)).trimmed();
         else if (std::strcmp(name, "printer-state") == 0)
             current.stopped = ippGetInteger(a, 0) == IPP_PSTATE_STOPPED;
         else if (std::strcmp(name, "printer-is-accepting-jobs") == 0)
             current.accepting = ippGetBoolean(a, 0) != 0;
     }
+
+    QList<PrinterInfo> infos;
+    for (const Queue &q : queues)
+        infos.push_back(q.info);
+    namePrinters(infos);
+    for (qsizetype i = 0; i < queues.size(); ++i)
+        queues[i].info = infos[i];
     return queues;
 }
 
-// The queue a stored printer name means: the first whose shown name matches,
-// else the one with that queue id. Only listed queues are ever addressed.
-const Queue *findQueue(const QList<Queue> &queues, const QString &printer)
+QList<PrinterInfo> infosOf(const QList<Queue> &queues)
 {
-    for (const Queue &q : queues) {
-        if (q.info.name == printer)
-            return &q;
-    }
-    for (const Queue &q : queues) {
-        if (q.info.queue == printer)
-            return &q;
-    }
-    return nullptr;
+    QList<PrinterInfo> out;
+    for (const Queue &q : queues)
+        out.push_back(q.info);
+    return out;
 }
 
 } // namespace
@@ -140,24 +174,21 @@ CupsSpooler::CupsSpooler() = default;
 
 CupsSpooler::CupsSpooler(Options options) : m_options(std::move(options)) {}
 
-QList<PrinterInfo> CupsSpooler::printers()
+QList<PrinterInfo> CupsSpooler::printers(QDeadlineTimer deadline)
 {
-    Http http = connectTo(m_options);
+    Connection http(m_options, deadline);
     if (!http)
         throw SpoolerError("The print spooler could not be reached.");
-    QList<PrinterInfo> out;
-    for (const Queue &q : listQueues(http.get()))
-        out.push_back(q.info);
-    return out;
+    return infosOf(listQueues(http.get()));
 }
 
-std::optional<PrinterInfo> CupsSpooler::defaultPrinter()
+std::optional<PrinterInfo> CupsSpooler::defaultPrinter(QDeadlineTimer deadline)
 {
-    Http http = connectTo(m_options);
+    Connection http(m_options, deadline);
     if (!http)
         return std::nullopt;
     const QString queue = text(cupsGetDefault2(http.get()));
-    if (queue.isEmpty())
+    if (queue.isEmpty() || http.expired())
         return std::nullopt;
     try {
         for (const Queue &q : listQueues(http.get())) {
@@ -169,31 +200,41 @@ std::optional<PrinterInfo> CupsSpooler::defaultPrinter()
     return std::nullopt;
 }
 
-bool CupsSpooler::printRaw(const QString &printer, const QByteArray &bytes)
+SpoolResult CupsSpooler::printRaw(const QString &printer, const QByteArray &bytes, QDeadlineTimer deadline)
 {
-    Http http = connectTo(m_options);
+    Connection http(m_options, deadline);
     if (!http)
-        return false;
+        return SpoolResult::Failed;
     QList<Queue> queues;
     try {
         queues = listQueues(http.get());
     } catch (const SpoolerError &) {
-        return false;
+        return SpoolResult::Failed;
     }
-    const Queue *target = findQueue(queues, printer);
+    const QList<PrinterInfo> infos = infosOf(queues);
+    const PrinterInfo *found = findPrinter(infos, printer);
+    if (!found)
+        return SpoolResult::Failed;
+    const Queue &target = queues[found - infos.constData()];
     // A stopped queue would hold the job until someone restarts it: that is
     // not printed, and the caller must learn it now.
-    if (!target || !target->accepting || target->stopped)
-        return false;
+    if (!target.accepting || target.stopped)
+        return SpoolResult::NotAccepting;
+    // Too late to start: a job created now could print after the caller gave up.
+    if (http.expired())
+        return SpoolResult::Failed;
 
-    const QByteArray queue = target->info.queue.toUtf8();
+    const QByteArray queue = target.info.queue.toUtf8();
     const int job = cupsCreateJob(http.get(), queue.constData(), kRawDocumentName, 0, nullptr);
     if (job <= 0)
-        return false;
+        return SpoolResult::Failed;
     if (cupsStartDocument(http.get(), queue.constData(), job, kRawDocumentName, CUPS_FORMAT_RAW, 1) !=
         HTTP_STATUS_CONTINUE) {
-        cupsCancelJob2(http.get(), queue.constData(), job, 0);
-        return false;
+        // Past the deadline the scheduler is not answering; a job that gets no
+        // document is aborted by the scheduler itself (MultipleOperationTimeout).
+        if (!http.expired())
+            cupsCancelJob2(http.get(), queue.constData(), job, 0);
+        return SpoolResult::Failed;
     }
     const bool written =
         bytes.isEmpty() ||
@@ -201,7 +242,7 @@ bool CupsSpooler::printRaw(const QString &printer, const QByteArray &bytes)
     // Once started, the document is always finished, never cancelled: what the
     // spooler took before a short write still prints.
     const bool finished = cupsFinishDocument(http.get(), queue.constData()) <= IPP_STATUS_OK_EVENTS_COMPLETE;
-    return written && finished;
+    return written && finished ? SpoolResult::Taken : SpoolResult::Failed;
 }
 
 } // namespace tandivo::platform

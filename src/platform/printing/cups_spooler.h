@@ -5,9 +5,14 @@
 namespace tandivo::platform {
 
 // The CUPS scheduler, over IPP with libcups. Each call opens its own connection
-// with a time-out on connecting and on every answer, so a scheduler that hangs
-// cannot hold the caller for long. Only the scheduler's own queues are listed:
-// printers that only network discovery would find are not looked for.
+// and gives up at the caller's deadline, on connecting and while waiting for
+// any answer, so a scheduler that hangs cannot hold the caller past it. (CUPS
+// itself waits up to one second for the scheduler to take a request before it
+// waits for the answer: a deadline shorter than that can be overrun.) Only the
+// scheduler's own queues are listed: printers that only network discovery
+// would find are not looked for.
+//
+// libcups keeps its settings per thread: call it from one thread.
 class CupsSpooler final : public PrinterSpooler
 {
 public:
@@ -16,16 +21,14 @@ public:
         // The scheduler: a socket path, or a host with an optional ":port".
         // Empty takes CUPS's own choice (CUPS_SERVER, client.conf, the local one).
         QString server;
-        // Limit on connecting and on each answer, in milliseconds.
-        int timeoutMs = 3000;
     };
 
     CupsSpooler();
     explicit CupsSpooler(Options options);
 
-    QList<PrinterInfo> printers() override;
-    std::optional<PrinterInfo> defaultPrinter() override;
-    bool printRaw(const QString &printer, const QByteArray &bytes) override;
+    QList<PrinterInfo> printers(QDeadlineTimer deadline) override;
+    std::optional<PrinterInfo> defaultPrinter(QDeadlineTimer deadline) override;
+    SpoolResult printRaw(const QString &printer, const QByteArray &bytes, QDeadlineTimer deadline) override;
 
 private:
     Options m_options;

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "platform/swappable.h"
+#include "platform/printing/printer_info.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QString>
 
@@ -10,16 +11,6 @@
 #include <stdexcept>
 
 namespace tandivo::platform {
-
-// A printer as the spooler lists it. `name` is what the user sees and chooses
-// (and what the receipt-printer rules look at); `queue` is the spooler's own id.
-struct PrinterInfo
-{
-    QString name;
-    QString queue;
-
-    bool operator==(const PrinterInfo &) const = default;
-};
 
 // The spooler could not be asked (not running, not answering in time, refused).
 class SpoolerError : public std::runtime_error
@@ -31,29 +22,33 @@ public:
 // The document name of every raw job.
 inline constexpr char kRawDocumentName[] = "POS Receipt";
 
+// What became of a raw job.
+enum class SpoolResult {
+    Taken,        // the spooler took the job with every byte
+    NotAccepting, // the printer is known but stopped or refusing jobs
+    Failed,       // an unknown printer, or any failure on the way
+};
+
 // The machine's print spooler, as far as raw receipt printing needs it. Calls
-// block the caller for as long as the spooler takes to answer, within a short
-// time-out.
-class PrinterSpooler : public Swappable<PrinterSpooler>
+// block the caller until the spooler has answered or the deadline has passed,
+// so they belong on a thread of their own, never the interface's.
+class PrinterSpooler
 {
 public:
     virtual ~PrinterSpooler() = default;
 
-    // The printers in the spooler's order. Throws SpoolerError when the spooler
-    // cannot be asked; an empty list means it knows none.
-    virtual QList<PrinterInfo> printers() = 0;
+    // The printers in the spooler's order, named (namePrinters). Throws
+    // SpoolerError when the spooler cannot be asked by the deadline; an empty
+    // list means it knows none.
+    virtual QList<PrinterInfo> printers(QDeadlineTimer deadline) = 0;
 
     // The user's default printer, or none (also when the spooler cannot be asked).
-    virtual std::optional<PrinterInfo> defaultPrinter() = 0;
+    virtual std::optional<PrinterInfo> defaultPrinter(QDeadlineTimer deadline) = 0;
 
-    // One raw job named kRawDocumentName holding exactly `bytes`, for the printer
-    // whose name (else whose queue) is `printer`. True only when the spooler took
-    // the job with every byte; a printer it does not know, one that is stopped or
-    // refusing jobs, or any failure on the way gives false.
-    virtual bool printRaw(const QString &printer, const QByteArray &bytes) = 0;
+    // One raw job named kRawDocumentName holding exactly `bytes`, for the
+    // printer that the stored name `printer` addresses (findPrinter).
+    virtual SpoolResult printRaw(const QString &printer, const QByteArray &bytes,
+                                 QDeadlineTimer deadline) = 0;
 };
-
-// The device routines' spooler: CUPS unless one was set.
-template <> PrinterSpooler &Swappable<PrinterSpooler>::system();
 
 } // namespace tandivo::platform

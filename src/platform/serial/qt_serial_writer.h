@@ -10,9 +10,10 @@ namespace tandivo::platform {
 
 // Serial ports through QtSerialPort, which reaches COM ports on Windows and
 // tty devices here. A port name is used as given (after trimming): "COM3",
-// "ttyUSB0", or a full device path. While the port is open QtSerialPort holds
-// the line raw with no flow control; it puts back the port's own settings when
-// it closes.
+// "ttyUSB0", or a full device path. While the port is open its output is raw
+// and only the speed and the frame (8N1) differ from what the port had: its
+// flow control and modem-line settings stay. Closing puts back the port's own
+// settings.
 //
 // The caller waits at most the write time-out for the bytes to leave; bytes
 // still pending then are discarded before closing, so that closing does not

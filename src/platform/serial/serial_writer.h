@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/swappable.h"
-
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -10,8 +8,9 @@ namespace tandivo::platform {
 
 // The machine's serial ports, as far as a write-only device (the pole display)
 // needs them. Each write opens the port, sets the line, writes and closes it
-// again: nothing stays open between calls.
-class SerialWriter : public Swappable<SerialWriter>
+// again: nothing stays open between calls. A write blocks its caller for up to
+// the write time-out, so writes belong on a thread of their own.
+class SerialWriter
 {
 public:
     virtual ~SerialWriter() = default;
@@ -21,14 +20,12 @@ public:
     virtual QStringList ports() = 0;
 
     // Opens `port` for writing only and unshared, sets `baud` with 8 data bits,
-    // no parity and one stop bit, writes `bytes` within the write time-out and
-    // closes it. True only when every byte was written; every failure (a port
-    // that does not exist or is held elsewhere, a line that cannot be set, a
-    // short or late write) gives false. Never throws.
+    // no parity and one stop bit (every other line setting stays as the port
+    // had it), writes `bytes` within the write time-out and closes it. True
+    // only when every byte was written; every failure (a port that does not
+    // exist or is held elsewhere, a line that cannot be set, a short or late
+    // write) gives false. Never throws.
     virtual bool write(const QString &port, const QByteArray &bytes, int baud) = 0;
 };
-
-// The device routines' writer: QtSerialPort unless one was set.
-template <> SerialWriter &Swappable<SerialWriter>::system();
 
 } // namespace tandivo::platform

@@ -26,8 +26,6 @@ const QString kPoleProtocol = QStringLiteral("hw.poleProtocol");
 const QString kReceiptCopies = QStringLiteral("hw.receiptCopies");
 const QString kPosTileSize = QStringLiteral("hw.posTileSize");
 
-std::optional<HardwareProfile> s_current;
-
 int wholeOr(const platform::Preferences &p, const QString &key, int def)
 {
     const std::optional<qint64> n = p.whole(key);
@@ -100,16 +98,6 @@ QCoro::Task<> HardwareProfileStore::save(HardwareProfile profile)
     co_return;
 }
 
-const std::optional<HardwareProfile> &HardwareProfileStore::current()
-{
-    return s_current;
-}
-
-void HardwareProfileStore::setCurrent(std::optional<HardwareProfile> profile)
-{
-    s_current = std::move(profile);
-}
-
 QString HardwareProfileStore::newDeviceId()
 {
     static const QLatin1String alphabet("abcdefghijklmnopqrstuvwxyz0123456789");
@@ -130,7 +118,6 @@ void HardwareProfileStore::commit()
 void HardwareProfileStore::publish(const HardwareProfile &profile)
 {
     m_profile = profile;
-    s_current = profile;
     Q_EMIT profileChanged();
 }
 

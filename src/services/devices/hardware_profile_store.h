@@ -15,9 +15,8 @@ class Preferences;
 namespace tandivo::hardware {
 
 // Holds this computer's device profile, stored in the preference store under
-// keys beginning "hw.". Every load() and save() also publishes the profile as
-// the process-wide current() profile, which the device routines read at each
-// use (they run without a scope).
+// keys beginning "hw.". The device routines read it through Devices at each
+// use, so a saved change takes effect at the next one.
 class HardwareProfileStore : public QObject
 {
     Q_OBJECT
@@ -36,11 +35,6 @@ public:
     // Writes every key, then publishes the profile. When writing fails the error
     // reaches the caller and the previous profile stays.
     QCoro::Task<> save(HardwareProfile profile);
-
-    // The profile of the last load() or save(); none before the first load().
-    static const std::optional<HardwareProfile> &current();
-    // Replaces the current profile (tests, and code that loads it another way).
-    static void setCurrent(std::optional<HardwareProfile> profile);
 
     // 16 characters drawn uniformly from a-z and 0-9 with the system's secure source.
     static QString newDeviceId();

@@ -42,8 +42,9 @@ namespace db {
 class AppDatabase;
 }
 namespace hardware {
+class Devices;
 class HardwareProfileStore;
-}
+} // namespace hardware
 
 class AppScope
 {
@@ -59,6 +60,7 @@ public:
         SyncService *syncService = nullptr;
         Session *session = nullptr;
         hardware::HardwareProfileStore *hardware = nullptr;
+        hardware::Devices *devices = nullptr;
     };
     // Makers of the base's objects made when first asked for.
     struct Makers
@@ -80,6 +82,7 @@ public:
     SyncService *syncServiceIfAny() const { return m_objects.syncService; }
     Session &session() const { return need(m_objects.session); }
     hardware::HardwareProfileStore &hardware() const { return need(m_objects.hardware); }
+    hardware::Devices &devices() const { return need(m_objects.devices); }
 
     // Made the first time it is asked for.
     SettingsProvider &settings();

@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <arpa/inet.h>
+#include <csignal>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -210,12 +211,28 @@ PrivateCups::PrivateCups()
 PrivateCups::~PrivateCups()
 {
     if (m_cupsd && m_cupsd->state() != QProcess::NotRunning) {
+        resume();
         m_cupsd->terminate();
         if (!m_cupsd->waitForFinished(10000)) {
             m_cupsd->kill();
             m_cupsd->waitForFinished(5000);
         }
     }
+}
+
+void PrivateCups::pause()
+{
+    // A pid of 0 or less would signal a whole process group.
+    const qint64 pid = m_cupsd->processId();
+    if (pid <= 0 || ::kill(pid_t(pid), SIGSTOP) != 0)
+        fail(QStringLiteral("cupsd could not be stopped"));
+}
+
+void PrivateCups::resume()
+{
+    const qint64 pid = m_cupsd->processId();
+    if (pid > 0)
+        ::kill(pid_t(pid), SIGCONT);
 }
 
 QString PrivateCups::server() const

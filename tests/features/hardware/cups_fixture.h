@@ -81,6 +81,11 @@ public:
     // Jobs the scheduler knows for the queue, finished ones included.
     int jobCount(const QString &queue);
 
+    // Stops the scheduler's process where it is (it takes connections and
+    // answers nothing, as a hung one), and lets it go on.
+    void pause();
+    void resume();
+
     // Runs a CUPS client tool against this scheduler; throws unless it exits 0.
     QString run(const QString &tool, const QStringList &args);
     // The scheduler's error log (for failure messages).

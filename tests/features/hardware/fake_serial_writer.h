@@ -1,10 +1,13 @@
 #pragma once
 
-// A serial writer double: a record of every write and scripted answers.
+// A serial writer double: a record of every write, of the thread it came on,
+// and scripted answers.
 
+#include "on_main_thread.h"
 #include "platform/serial/serial_writer.h"
 
 #include <QList>
+#include <QThread>
 
 #include <functional>
 #include <stdexcept>
@@ -19,13 +22,14 @@ public:
         QString port;
         QByteArray bytes;
         int baud;
+        QThread *thread;
     };
 
     QStringList portList;
     bool answer = true;
     bool throws = false;
     QList<Write> writes;
-    // Called inside each write, while the bytes are being sent.
+    // Called on the main thread inside each write, while the bytes are being sent.
     std::function<void()> whileWriting;
 
     QStringList ports() override
@@ -36,16 +40,12 @@ public:
     }
     bool write(const QString &port, const QByteArray &bytes, int baud) override
     {
-        writes.push_back({port, bytes, baud});
-        if (whileWriting)
-            whileWriting();
+        writes.push_back({port, bytes, baud, QThread::currentThread()});
+        onMainThread(whileWriting);
         if (throws)
             throw std::runtime_error("serial failure");
         return answer;
     }
 };
-
-// Makes a serial writer the current one for a scope.
-using CurrentSerialWriter = platform::ScopedCurrent<platform::SerialWriter>;
 
 } // namespace tandivo::test

@@ -1,14 +1,17 @@
 #pragma once
 
 // A spooler double for rule tests: a set list of printers, scripted answers,
-// and a record of every job.
+// and a record of every job and of the thread each call came on.
 
+#include "on_main_thread.h"
 #include "platform/printing/printer_spooler.h"
 #include "services/devices/hardware_profile.h"
 
 #include <QStringList>
+#include <QThread>
 
 #include <functional>
+#include <utility>
 
 namespace tandivo::test {
 
@@ -26,42 +29,59 @@ public:
     bool unreachable = false;
     // Answers of successive printRaw calls; true once they run out.
     QList<bool> answers;
+    // Printers that are stopped or refuse jobs: their jobs are not taken.
+    QStringList notAccepting;
     QList<Job> jobs;
     int listings = 0;
-    // Called inside each printRaw, while the job is being sent.
+    // The thread of every call, in order.
+    QList<QThread *> threads;
+    // Called on the main thread inside each printRaw, while the job is being sent.
     std::function<void()> whilePrinting;
 
     void setPrinters(const QStringList &names)
     {
         list.clear();
         for (const QString &n : names)
-            list.push_back({n, n});
+            list.push_back({n, n, n});
+    }
+    // Queues given as (description, queue id), named as the spooler names them.
+    void setQueues(const QList<std::pair<QString, QString>> &queues)
+    {
+        list.clear();
+        for (const auto &[description, queue] : queues)
+            list.push_back({QString(), queue, description});
+        platform::namePrinters(list);
     }
     void setDefault(const QString &name)
     {
         if (name.isEmpty())
             defaultOne.reset();
         else
-            defaultOne = platform::PrinterInfo{name, name};
+            defaultOne = platform::PrinterInfo{name, name, name};
     }
 
-    QList<platform::PrinterInfo> printers() override
+    QList<platform::PrinterInfo> printers(QDeadlineTimer) override
     {
+        threads.push_back(QThread::currentThread());
         ++listings;
         if (unreachable)
             throw platform::SpoolerError("spooler down");
         return list;
     }
-    std::optional<platform::PrinterInfo> defaultPrinter() override
+    std::optional<platform::PrinterInfo> defaultPrinter(QDeadlineTimer) override
     {
+        threads.push_back(QThread::currentThread());
         return unreachable ? std::nullopt : defaultOne;
     }
-    bool printRaw(const QString &printer, const QByteArray &bytes) override
+    platform::SpoolResult printRaw(const QString &printer, const QByteArray &bytes, QDeadlineTimer) override
     {
+        threads.push_back(QThread::currentThread());
         jobs.push_back({printer, bytes});
-        if (whilePrinting)
-            whilePrinting();
-        return answers.isEmpty() ? true : answers.takeFirst();
+        onMainThread(whilePrinting);
+        if (notAccepting.contains(printer))
+            return platform::SpoolResult::NotAccepting;
+        const bool taken = answers.isEmpty() ? true : answers.takeFirst();
+        return taken ? platform::SpoolResult::Taken : platform::SpoolResult::Failed;
     }
 };
 
@@ -72,8 +92,5 @@ inline hardware::HardwareProfile profileWith(hardware::HardwareProfile::Changes 
     p.deviceId = QStringLiteral("0123456789abcdef");
     return p;
 }
-
-// Makes a spooler the current one for a scope.
-using CurrentSpooler = platform::ScopedCurrent<platform::PrinterSpooler>;
 
 } // namespace tandivo::test

@@ -7,6 +7,8 @@
 #include "features/hardware/printer_choice.h"
 #include "features/hardware/printer_choices.h"
 #include "platform/preferences.h"
+#include "platform/url_launcher.h"
+#include "services/devices/devices.h"
 #include "services/devices/hardware_profile_store.h"
 #include "services/scope/app_scope.h"
 #include "shared/snack_bar.h"
@@ -38,18 +40,16 @@ struct Fixture
     test::TestHome home;
     platform::SettingsPreferences prefs{home.preferencesFile()};
     HardwareProfileStore store{prefs};
-    AppScope scope{{.hardware = &store}, {}};
     test::FakeSpooler spooler;
-    test::CurrentSpooler currentSpooler{spooler};
     test::FakeSerialWriter serial;
-    test::CurrentSerialWriter currentSerial{serial};
+    platform::RecordingUrlLauncher launcher;
+    Devices devices{store, spooler, serial, launcher};
+    AppScope scope{{.hardware = &store, .devices = &devices}, {}};
     QWidget window;
     HardwareSettingsScreen *screen = nullptr;
 
     explicit Fixture(bool load = true, std::function<void(platform::Preferences &)> before = {})
     {
-        HardwareProfileStore::setCurrent(std::nullopt);
-        clearAutoPick();
         spooler.setPrinters({"POS-80", "HP LaserJet"});
         serial.portList = {"ttyS0", "ttyUSB0"};
         if (before) {
@@ -63,8 +63,17 @@ struct Fixture
         layout->addWidget(screen);
         window.resize(700, 1400);
         window.show();
+        // Showing the screen lists the printers.
+        settle();
     }
-    ~Fixture() { HardwareProfileStore::setCurrent(std::nullopt); }
+    ~Fixture() { settle(); }
+
+    // Waits until what the screen asked of the device threads has come back.
+    void settle()
+    {
+        wait(devices.print<bool>([](Spooling &) { return true; }));
+        wait(devices.serial<bool>([](platform::SerialWriter &) { return true; }));
+    }
 
     template <typename T> T *find(const QString &name) const
     {
@@ -250,6 +259,7 @@ private Q_SLOTS:
         });
         f.spooler.setPrinters(installed);
         click(f.find<QToolButton>("refreshPrinters"));
+        f.settle();
         QCOMPARE(f.items("receiptPrinter"), receiptItems);
         QCOMPARE(f.box("receiptPrinter")->currentText(), QStringLiteral("Gone Printer  (not found)"));
         QCOMPARE(f.items("labelPrinter"), labelItems);
@@ -383,9 +393,9 @@ private Q_SLOTS:
         f.spooler.answers = {succeeds};
         f.serial.answer = succeeds;
         click(f.find<QAbstractButton>(button));
+        QTRY_VERIFY(f.snack());
         QVERIFY(busyWhileRunning);
         QCOMPARE(enabledWhileRunning, QStringList());
-        QTRY_VERIFY(f.snack());
         QCOMPARE(f.snack()->text(), message);
         QCOMPARE(f.snack()->background() != SnackBar::defaultBackground, red);
         QVERIFY(!f.screen->isBusy());
@@ -408,6 +418,48 @@ private Q_SLOTS:
         }
     }
 
+    // A picked printer whose queue is stopped is not "pick one first".
+    void theDrawerTestNamesAStoppedPrinter()
+    {
+        Fixture f(true, [](platform::Preferences &p) {
+            p.setValue(QStringLiteral("hw.drawerEnabled"), true);
+            p.setValue(QStringLiteral("hw.receiptPrinter"), QStringLiteral("POS-80"));
+        });
+        f.spooler.notAccepting = {"POS-80"};
+        click(f.button("testPin2"));
+        QTRY_VERIFY(f.snack());
+        QCOMPARE(f.snack()->text(),
+                 QStringLiteral("Could not send the pulse. The receipt printer is not accepting "
+                                "jobs: resume it in the system's printer settings, then try "
+                                "again."));
+        QVERIFY(f.snack()->background() != SnackBar::defaultBackground);
+        QVERIFY(!f.screen->isBusy());
+    }
+
+    // Two printers of one model are two entries; a bare description stored by
+    // an earlier version shows the printer it still prints to.
+    void printersOfOneDescriptionAreToldApart()
+    {
+        Fixture f(true, [](platform::Preferences &p) {
+            p.setValue(QStringLiteral("hw.receiptPrinter"), QStringLiteral("EPSON TM-T20II"));
+        });
+        f.spooler.setQueues(
+            {{"EPSON TM-T20II", "Counter"}, {"EPSON TM-T20II", "Kitchen"}, {"HP LaserJet", "HP"}});
+        click(f.find<QToolButton>("refreshPrinters"));
+        f.settle();
+        QCOMPARE(f.items("receiptPrinter"), (QStringList{"Automatic", "EPSON TM-T20II (Counter)",
+                                                         "EPSON TM-T20II (Kitchen)", "HP LaserJet"}));
+        QCOMPARE(f.box("receiptPrinter")->currentText(), QStringLiteral("EPSON TM-T20II (Counter)"));
+        QCOMPARE(f.stored("hw.receiptPrinter").toString(), QStringLiteral("EPSON TM-T20II"));
+        choose(f.box("receiptPrinter"), "EPSON TM-T20II (Kitchen)");
+        QCOMPARE(f.stored("hw.receiptPrinter").toString(), QStringLiteral("EPSON TM-T20II (Kitchen)"));
+        QCOMPARE(f.box("receiptPrinter")->currentText(), QStringLiteral("EPSON TM-T20II (Kitchen)"));
+        click(f.button("testPrint"));
+        QTRY_VERIFY(f.snack());
+        QCOMPARE(f.spooler.jobs.size(), 1);
+        QCOMPARE(f.spooler.jobs[0].printer, QStringLiteral("EPSON TM-T20II (Kitchen)"));
+    }
+
     void clearItSendsTheClearingBytesAndSaysNothing()
     {
         Fixture f(true, [](platform::Preferences &p) {
@@ -415,6 +467,7 @@ private Q_SLOTS:
             p.setValue(QStringLiteral("hw.polePort"), QStringLiteral("COM3"));
         });
         click(f.button("clearDisplay"));
+        f.settle();
         QCOMPARE(f.serial.writes.size(), 1);
         QCOMPARE(f.serial.writes[0].bytes, QByteArray::fromHex("1b400c"));
         QVERIFY(!f.snack());
@@ -423,12 +476,13 @@ private Q_SLOTS:
     void lookingAgainForgetsTheAutomaticChoice()
     {
         Fixture f;
-        QCOMPARE(resolveReceiptPrinter(), std::optional<QString>("POS-80"));
+        QCOMPARE(wait(resolveReceiptPrinter(f.devices)), std::optional<QString>("POS-80"));
         f.spooler.setPrinters({"Receipt One", "HP LaserJet"});
-        QCOMPARE(resolveReceiptPrinter(), std::optional<QString>("POS-80"));
+        QCOMPARE(wait(resolveReceiptPrinter(f.devices)), std::optional<QString>("POS-80"));
         click(f.find<QToolButton>("refreshPrinters"));
+        f.settle();
         QCOMPARE(f.items("receiptPrinter"), (QStringList{"Automatic", "HP LaserJet", "Receipt One"}));
-        QCOMPARE(resolveReceiptPrinter(), std::optional<QString>("Receipt One"));
+        QCOMPARE(wait(resolveReceiptPrinter(f.devices)), std::optional<QString>("Receipt One"));
     }
 };
 

@@ -1,13 +1,13 @@
 // The pole display: text fitting, the bytes of each command set, when it
 // sends, and the bytes that reach a real terminal.
-#include "fake_serial_writer.h"
-#include "fake_spooler.h"
+#include "device_rig.h"
 #include "features/hardware/pole_display.h"
 #include "features/hardware/pole_protocol.h"
 #include "features/hardware/pole_text.h"
+#include "platform/serial/qt_serial_writer.h"
 #include "pty_pair.h"
-#include "services/devices/hardware_profile_store.h"
-#include "task_wait.h"
+
+#include "core/async.h"
 
 #include <QTest>
 
@@ -39,21 +39,14 @@ class TestPoleDisplay : public QObject
 {
     Q_OBJECT
 
-    test::FakeSerialWriter m_writer;
-    std::unique_ptr<test::CurrentSerialWriter> m_current;
+    std::unique_ptr<test::DeviceRig> m_rig;
+
+    Devices &devices() { return m_rig->devices; }
+    test::FakeSerialWriter &writer() { return m_rig->serial; }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_writer = test::FakeSerialWriter();
-        m_current = std::make_unique<test::CurrentSerialWriter>(m_writer);
-        HardwareProfileStore::setCurrent(std::nullopt);
-    }
-    void cleanup()
-    {
-        m_current.reset();
-        HardwareProfileStore::setCurrent(std::nullopt);
-    }
+    void init() { m_rig = std::make_unique<test::DeviceRig>(); }
+    void cleanup() { m_rig.reset(); }
 
     void fitsToWidth_data()
     {
@@ -192,68 +185,84 @@ private Q_SLOTS:
         QFETCH(QString, port);
         QFETCH(bool, sends);
         if (hasProfile)
-            HardwareProfileStore::setCurrent(profileWith({.poleEnabled = enabled, .polePort = port}));
-        QCOMPARE(PoleDisplay::active(), sends);
-        wait(PoleDisplay::showLine(QStringLiteral("GHS 12.50"), QStringLiteral("Sugar 1kg"),
+            m_rig->setProfile(profileWith({.poleEnabled = enabled, .polePort = port}));
+        QCOMPARE(PoleDisplay::active(devices()), sends);
+        wait(PoleDisplay::showLine(devices(), QStringLiteral("GHS 12.50"), QStringLiteral("Sugar 1kg"),
                                    QStringLiteral("GHS 40.00")));
-        wait(PoleDisplay::clear());
-        QCOMPARE(m_writer.writes.size(), sends ? 2 : 0);
+        wait(PoleDisplay::clear(devices()));
+        QCOMPARE(writer().writes.size(), sends ? 2 : 0);
     }
 
     void usesTheProfileAtEachCall()
     {
-        HardwareProfileStore::setCurrent(profileWith({.poleEnabled = true,
-                                                      .polePort = QStringLiteral(" COM4 "),
-                                                      .poleBaud = 19200,
-                                                      .poleProtocol = "plain"}));
-        wait(PoleDisplay::showLine(QStringLiteral("GHS 12.50"), QStringLiteral("Sugar 1kg"),
+        m_rig->setProfile(profileWith({.poleEnabled = true,
+                                       .polePort = QStringLiteral(" COM4 "),
+                                       .poleBaud = 19200,
+                                       .poleProtocol = "plain"}));
+        wait(PoleDisplay::showLine(devices(), QStringLiteral("GHS 12.50"), QStringLiteral("Sugar 1kg"),
                                    QStringLiteral(" GHS 40.00")));
-        HardwareProfileStore::setCurrent(profileWith(
+        m_rig->setProfile(profileWith(
             {.poleEnabled = true, .polePort = QStringLiteral("COM5"), .poleProtocol = "nonsense"}));
-        wait(PoleDisplay::clear());
-        QCOMPARE(m_writer.writes.size(), 2);
-        QCOMPARE(m_writer.writes[0].port, QStringLiteral("COM4"));
-        QCOMPARE(m_writer.writes[0].baud, 19200);
-        QCOMPARE(m_writer.writes[0].bytes, esc("0c", kLine1) + hex("0d0a") + kLine2);
-        QCOMPARE(m_writer.writes[1].port, QStringLiteral("COM5"));
-        QCOMPARE(m_writer.writes[1].baud, 9600);
-        QCOMPARE(m_writer.writes[1].bytes, hex("1b400c"));
+        wait(PoleDisplay::clear(devices()));
+        QCOMPARE(writer().writes.size(), 2);
+        QCOMPARE(writer().writes[0].port, QStringLiteral("COM4"));
+        QCOMPARE(writer().writes[0].baud, 19200);
+        QCOMPARE(writer().writes[0].bytes, esc("0c", kLine1) + hex("0d0a") + kLine2);
+        QCOMPARE(writer().writes[1].port, QStringLiteral("COM5"));
+        QCOMPARE(writer().writes[1].baud, 9600);
+        QCOMPARE(writer().writes[1].bytes, hex("1b400c"));
     }
 
     void failuresAreSilent()
     {
-        HardwareProfileStore::setCurrent(
-            profileWith({.poleEnabled = true, .polePort = QStringLiteral("COM3")}));
-        m_writer.throws = true;
-        wait(PoleDisplay::showLine(QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("1")));
-        wait(PoleDisplay::clear());
-        QVERIFY(!wait(PoleDisplay::test(9600, QStringLiteral("COM3"), QStringLiteral("cd5220"))));
-        m_writer.throws = false;
-        m_writer.answer = false;
-        QVERIFY(!wait(PoleDisplay::test(9600, QStringLiteral("COM3"), QStringLiteral("cd5220"))));
-        QCOMPARE(m_writer.writes.size(), 4);
+        m_rig->setProfile(profileWith({.poleEnabled = true, .polePort = QStringLiteral("COM3")}));
+        writer().throws = true;
+        wait(PoleDisplay::showLine(devices(), QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("1")));
+        wait(PoleDisplay::clear(devices()));
+        QVERIFY(!wait(PoleDisplay::test(devices(), 9600, QStringLiteral("COM3"), QStringLiteral("cd5220"))));
+        writer().throws = false;
+        writer().answer = false;
+        QVERIFY(!wait(PoleDisplay::test(devices(), 9600, QStringLiteral("COM3"), QStringLiteral("cd5220"))));
+        QCOMPARE(writer().writes.size(), 4);
         // A port of spaces counts as a port for `active`, but nothing goes out.
-        HardwareProfileStore::setCurrent(
-            profileWith({.poleEnabled = true, .polePort = QStringLiteral("  ")}));
-        QVERIFY(PoleDisplay::active());
-        wait(PoleDisplay::clear());
-        QCOMPARE(m_writer.writes.size(), 4);
+        m_rig->setProfile(profileWith({.poleEnabled = true, .polePort = QStringLiteral("  ")}));
+        QVERIFY(PoleDisplay::active(devices()));
+        wait(PoleDisplay::clear(devices()));
+        QCOMPARE(writer().writes.size(), 4);
     }
 
     void testIgnoresTheSwitchButNeedsAPort()
     {
         // Switched off in the profile: the test still goes out, with its own values.
-        HardwareProfileStore::setCurrent(
-            profileWith({.poleEnabled = false, .polePort = QStringLiteral("COM1")}));
-        QVERIFY(wait(PoleDisplay::test(2400, QStringLiteral("COM7"), QStringLiteral("escposDisplay"))));
-        QCOMPARE(m_writer.writes.size(), 1);
-        QCOMPARE(m_writer.writes[0].port, QStringLiteral("COM7"));
-        QCOMPARE(m_writer.writes[0].baud, 2400);
-        QCOMPARE(m_writer.writes[0].bytes,
+        m_rig->setProfile(profileWith({.poleEnabled = false, .polePort = QStringLiteral("COM1")}));
+        QVERIFY(wait(
+            PoleDisplay::test(devices(), 2400, QStringLiteral("COM7"), QStringLiteral("escposDisplay"))));
+        QCOMPARE(writer().writes.size(), 1);
+        QCOMPARE(writer().writes[0].port, QStringLiteral("COM7"));
+        QCOMPARE(writer().writes[0].baud, 2400);
+        QCOMPARE(writer().writes[0].bytes,
                  esc("1b40", "Tandivo           OK") + hex("0a") + "Display connected   ");
-        QVERIFY(!wait(PoleDisplay::test(2400, QStringLiteral(" "), QStringLiteral("cd5220"))));
-        QVERIFY(!wait(sendToPoleDisplay("x", 9600, QString())));
-        QCOMPARE(m_writer.writes.size(), 1);
+        QVERIFY(!wait(PoleDisplay::test(devices(), 2400, QStringLiteral(" "), QStringLiteral("cd5220"))));
+        QVERIFY(!wait(sendToPoleDisplay(devices(), "x", 9600, QString())));
+        QCOMPARE(writer().writes.size(), 1);
+    }
+
+    // A display that takes nothing holds a write for up to a second: writes
+    // run on the serial thread, one after another in the order asked for.
+    void writesLeaveTheInterfaceThreadInOrder()
+    {
+        m_rig->setProfile(profileWith({.poleEnabled = true, .polePort = QStringLiteral("COM3")}));
+        startDetached(PoleDisplay::showLine(devices(), QStringLiteral("GHS 1.00"), QStringLiteral("Tea"),
+                                            QStringLiteral("GHS 1.00")));
+        startDetached(PoleDisplay::clear(devices()));
+        startDetached(PoleDisplay::test(devices(), 2400, QStringLiteral("COM4"), QStringLiteral("plain")));
+        m_rig->settle();
+        QCOMPARE(writer().writes.size(), 3);
+        QVERIFY(writer().writes[0].bytes.contains("Tea"));
+        QCOMPARE(writer().writes[1].bytes, hex("1b400c"));
+        QCOMPARE(writer().writes[2].port, QStringLiteral("COM4"));
+        for (const test::FakeSerialWriter::Write &w : writer().writes)
+            QVERIFY(w.thread != QThread::currentThread());
     }
 
     // The whole road: the current profile, the real serial writer, a terminal.
@@ -274,16 +283,17 @@ private Q_SLOTS:
         QFETCH(QString, protocol);
         QFETCH(QByteArray, line);
         QFETCH(QByteArray, cleared);
-        m_current.reset();
         test::PtyPair pty;
-        HardwareProfileStore::setCurrent(profileWith(
+        platform::QtSerialWriter serial;
+        test::DeviceRig rig({.serial = &serial});
+        rig.setProfile(profileWith(
             {.poleEnabled = true, .polePort = pty.devicePath(), .poleBaud = 9600, .poleProtocol = protocol}));
-        wait(PoleDisplay::showLine(QStringLiteral("GHS 12.50"), QStringLiteral("Sugar 1kg"),
+        wait(PoleDisplay::showLine(rig.devices, QStringLiteral("GHS 12.50"), QStringLiteral("Sugar 1kg"),
                                    QStringLiteral("GHS 40.00")));
         QCOMPARE(pty.read(line.size()).toHex(' '), line.toHex(' '));
-        wait(PoleDisplay::clear());
+        wait(PoleDisplay::clear(rig.devices));
         QCOMPARE(pty.read(cleared.size()).toHex(' '), cleared.toHex(' '));
-        QVERIFY(wait(PoleDisplay::test(19200, pty.devicePath(), protocol)));
+        QVERIFY(wait(PoleDisplay::test(rig.devices, 19200, pty.devicePath(), protocol)));
         const QByteArray test =
             poleBytes(poleProtocolFromName(protocol), QStringLiteral("Tandivo           OK"),
                       QStringLiteral("Display connected"));

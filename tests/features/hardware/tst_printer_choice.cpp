@@ -1,14 +1,14 @@
 // Which printer receipts go to, and the drawer and test-page rules, over a
 // spooler double (the real spooler is in tst_cups_printing).
-#include "fake_spooler.h"
+#include "device_rig.h"
 #include "features/hardware/cash_drawer.h"
 #include "features/hardware/escpos.h"
 #include "features/hardware/printer_choice.h"
 #include "features/hardware/test_receipt.h"
-#include "services/devices/hardware_profile_store.h"
-#include "task_wait.h"
 
 #include <QTest>
+
+Q_DECLARE_METATYPE(tandivo::hardware::PulseResult)
 
 using namespace tandivo;
 using namespace tandivo::hardware;
@@ -28,18 +28,16 @@ class TestPrinterChoice : public QObject
 {
     Q_OBJECT
 
-    test::FakeSpooler m_spooler;
-    std::unique_ptr<test::CurrentSpooler> m_current;
+    std::unique_ptr<test::DeviceRig> m_rig;
+
+    Devices &devices() { return m_rig->devices; }
+    std::optional<QString> resolved() { return wait(resolveReceiptPrinter(devices())); }
+    // The settings' "look again": forgets the automatic choice.
+    void lookAgain() { wait(lookForPrinters(devices())); }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_spooler = test::FakeSpooler();
-        m_current = std::make_unique<test::CurrentSpooler>(m_spooler);
-        HardwareProfileStore::setCurrent(std::nullopt);
-        clearAutoPick();
-    }
-    void cleanup() { m_current.reset(); }
+    void init() { m_rig = std::make_unique<test::DeviceRig>(); }
+    void cleanup() { m_rig.reset(); }
 
     void scoresPrinterNames_data()
     {
@@ -114,47 +112,47 @@ private Q_SLOTS:
         QFETCH(QStringList, printers);
         QFETCH(QString, defaultPrinter);
         QFETCH(QString, expected);
-        m_spooler.setPrinters(printers);
-        m_spooler.setDefault(defaultPrinter);
-        QCOMPARE(resolveReceiptPrinter(), opt(expected));
+        m_rig->spooler.setPrinters(printers);
+        m_rig->spooler.setDefault(defaultPrinter);
+        QCOMPARE(resolved(), opt(expected));
     }
 
     void theAutomaticChoiceIsKeptOnceFound()
     {
-        m_spooler.setPrinters({"HP"});
-        QCOMPARE(resolveReceiptPrinter(), opt(QString()));
+        m_rig->spooler.setPrinters({"HP"});
+        QCOMPARE(resolved(), opt(QString()));
         // None is not kept: the next use looks again.
-        m_spooler.setPrinters({"HP", "POS-58"});
-        QCOMPARE(resolveReceiptPrinter(), opt("POS-58"));
-        const int listings = m_spooler.listings;
-        m_spooler.setPrinters({"Receipt"});
-        QCOMPARE(resolveReceiptPrinter(), opt("POS-58"));
-        QCOMPARE(m_spooler.listings, listings);
-        clearAutoPick();
-        QCOMPARE(resolveReceiptPrinter(), opt("Receipt"));
+        m_rig->spooler.setPrinters({"HP", "POS-58"});
+        QCOMPARE(resolved(), opt("POS-58"));
+        const int listings = m_rig->spooler.listings;
+        m_rig->spooler.setPrinters({"Receipt"});
+        QCOMPARE(resolved(), opt("POS-58"));
+        QCOMPARE(m_rig->spooler.listings, listings);
+        lookAgain();
+        QCOMPARE(resolved(), opt("Receipt"));
     }
 
     void theProfileChoiceWinsUnchecked()
     {
-        m_spooler.setPrinters({"POS-80"});
-        HardwareProfileStore::setCurrent(profileWith({.receiptPrinter = QStringLiteral("Gone Printer")}));
-        QCOMPARE(resolveReceiptPrinter(), opt("Gone Printer"));
-        QCOMPARE(m_spooler.listings, 0);
+        m_rig->spooler.setPrinters({"POS-80"});
+        m_rig->setProfile(profileWith({.receiptPrinter = QStringLiteral("Gone Printer")}));
+        QCOMPARE(resolved(), opt("Gone Printer"));
+        QCOMPARE(m_rig->spooler.listings, 0);
         // An empty name is the automatic choice.
-        HardwareProfileStore::setCurrent(profileWith({.receiptPrinter = QString()}));
-        QCOMPARE(resolveReceiptPrinter(), opt("POS-80"));
+        m_rig->setProfile(profileWith({.receiptPrinter = QString()}));
+        QCOMPARE(resolved(), opt("POS-80"));
     }
 
     void anUnreachableSpoolerMeansNoPrinter()
     {
-        m_spooler.unreachable = true;
-        QCOMPARE(resolveReceiptPrinter(), opt(QString()));
-        QCOMPARE(installedPrinters(), QStringList());
-        QVERIFY_THROWS_EXCEPTION(platform::SpoolerError, listPrinters());
-        QCOMPARE(defaultPrinterName(), opt(QString()));
-        m_spooler.unreachable = false;
-        m_spooler.setPrinters({"POS-80"});
-        QCOMPARE(resolveReceiptPrinter(), opt("POS-80"));
+        m_rig->spooler.unreachable = true;
+        QCOMPARE(resolved(), opt(QString()));
+        QCOMPARE(wait(lookForPrinters(devices())), QList<platform::PrinterInfo>());
+        QVERIFY_THROWS_EXCEPTION(platform::SpoolerError, m_rig->onPrintThread<QStringList>(listPrinters));
+        QCOMPARE(m_rig->onPrintThread<std::optional<QString>>(defaultPrinterName), opt(QString()));
+        m_rig->spooler.unreachable = false;
+        m_rig->spooler.setPrinters({"POS-80"});
+        QCOMPARE(resolved(), opt("POS-80"));
     }
 
     void drawerPulseBytes_data()
@@ -190,28 +188,80 @@ private Q_SLOTS:
         QFETCH(int, profilePin);
         QFETCH(int, argument);
         QFETCH(QByteArray, sent);
-        m_spooler.setPrinters({"POS-80"});
+        m_rig->spooler.setPrinters({"POS-80"});
         if (hasProfile)
-            HardwareProfileStore::setCurrent(profileWith({.drawerPin = profilePin}));
-        QVERIFY(wait(openCashDrawer(argument ? std::optional<int>(argument) : std::nullopt)));
-        QCOMPARE(m_spooler.jobs.size(), 1);
-        QCOMPARE(m_spooler.jobs[0].printer, QStringLiteral("POS-80"));
-        QCOMPARE(m_spooler.jobs[0].bytes, sent);
+            m_rig->setProfile(profileWith({.drawerPin = profilePin}));
+        const std::optional<int> pin = argument ? std::optional<int>(argument) : std::nullopt;
+        QVERIFY(wait(openCashDrawer(devices(), pin)));
+        QCOMPARE(m_rig->spooler.jobs.size(), 1);
+        QCOMPARE(m_rig->spooler.jobs[0].printer, QStringLiteral("POS-80"));
+        QCOMPARE(m_rig->spooler.jobs[0].bytes, sent);
     }
 
     void openCashDrawerFailsQuietly()
     {
         // No receipt printer: nothing is sent.
-        m_spooler.setPrinters({"HP"});
-        HardwareProfileStore::setCurrent(profileWith({.drawerEnabled = true}));
-        QCOMPARE(wait(openCashDrawer(5)), false);
-        QVERIFY(m_spooler.jobs.isEmpty());
-        QCOMPARE(drawerSupported(), false);
+        m_rig->spooler.setPrinters({"HP"});
+        m_rig->setProfile(profileWith({.drawerEnabled = true}));
+        QCOMPARE(wait(openCashDrawer(devices(), 5)), false);
+        QVERIFY(m_rig->spooler.jobs.isEmpty());
+        QCOMPARE(wait(drawerSupported(devices())), false);
         // A refused pulse is false, not an error.
-        m_spooler.setPrinters({"POS-80"});
-        m_spooler.answers = {false};
-        QCOMPARE(wait(openCashDrawer()), false);
-        QCOMPARE(m_spooler.jobs.size(), 1);
+        m_rig->spooler.setPrinters({"POS-80"});
+        m_rig->spooler.answers = {false};
+        QCOMPARE(wait(openCashDrawer(devices())), false);
+        QCOMPARE(m_rig->spooler.jobs.size(), 1);
+    }
+
+    // The settings' drawer test names the cause: no printer, or one that takes no jobs.
+    void aPulseSaysWhyItWasNotSent_data()
+    {
+        QTest::addColumn<QStringList>("printers");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QStringList>("notAccepting");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<PulseResult>("result");
+        QTest::newRow("sent") << QStringList{"POS-80"} << "" << QStringList{} << true << PulseResult::Sent;
+        QTest::newRow("no receipt printer")
+            << QStringList{"HP"} << "" << QStringList{} << true << PulseResult::NoPrinter;
+        QTest::newRow("chosen printer stopped")
+            << QStringList{"POS-80", "Counter"} << "Counter" << QStringList{"Counter"} << true
+            << PulseResult::NotAccepting;
+        QTest::newRow("chosen printer failed")
+            << QStringList{"POS-80", "Counter"} << "Counter" << QStringList{} << false << PulseResult::Failed;
+    }
+    void aPulseSaysWhyItWasNotSent()
+    {
+        QFETCH(QStringList, printers);
+        QFETCH(QString, chosen);
+        QFETCH(QStringList, notAccepting);
+        QFETCH(bool, taken);
+        QFETCH(PulseResult, result);
+        m_rig->spooler.setPrinters(printers);
+        m_rig->spooler.notAccepting = notAccepting;
+        m_rig->spooler.answers = {taken, taken};
+        m_rig->setProfile(profileWith({.receiptPrinter = opt(chosen), .drawerEnabled = true}));
+        QCOMPARE(wait(pulseDrawer(devices(), 2)), result);
+        QCOMPARE(wait(openCashDrawer(devices(), 2)), result == PulseResult::Sent);
+    }
+
+    // libcups keeps its settings per thread and blocks: every call to the
+    // spooler runs on the one print thread, never on the interface's.
+    void theSpoolerIsAskedOnItsOwnThreadOnly()
+    {
+        m_rig->spooler.setPrinters({"HP"});
+        m_rig->spooler.setDefault("HP");
+        QCOMPARE(resolved(), opt(QString()));
+        m_rig->spooler.setPrinters({"POS-80"});
+        QVERIFY(wait(openCashDrawer(devices())));
+        QVERIFY(wait(printTestReceipt(devices())));
+        wait(lookForPrinters(devices()));
+        const QList<QThread *> threads = m_rig->spooler.threads;
+        QCOMPARE(threads.size(), 6);
+        for (QThread *t : threads) {
+            QVERIFY(t != QThread::currentThread());
+            QCOMPARE(t, threads.first());
+        }
     }
 
     void drawerSupportNeedsDrawerAndPrinter_data()
@@ -228,9 +278,9 @@ private Q_SLOTS:
         QFETCH(bool, drawerEnabled);
         QFETCH(QStringList, printers);
         QFETCH(bool, expected);
-        m_spooler.setPrinters(printers);
-        HardwareProfileStore::setCurrent(profileWith({.drawerEnabled = drawerEnabled}));
-        QCOMPARE(drawerSupported(), expected);
+        m_rig->spooler.setPrinters(printers);
+        m_rig->setProfile(profileWith({.drawerEnabled = drawerEnabled}));
+        QCOMPARE(wait(drawerSupported(devices())), expected);
     }
 
     void saleOpensDrawerByRule_data()
@@ -251,20 +301,19 @@ private Q_SLOTS:
         QFETCH(bool, cash);
         QFETCH(bool, expected);
         QCOMPARE(saleOpensDrawer(fires, cash), expected);
-        m_spooler.setPrinters({"POS-80"});
-        HardwareProfileStore::setCurrent(profileWith({.drawerEnabled = true, .drawerFires = fires}));
-        QCOMPARE(openDrawerAfterSale(cash), expected);
-        test::spin(10);
-        QCOMPARE(m_spooler.jobs.size(), expected ? 1 : 0);
+        m_rig->spooler.setPrinters({"POS-80"});
+        m_rig->setProfile(profileWith({.drawerEnabled = true, .drawerFires = fires}));
+        QCOMPARE(wait(openDrawerAfterSale(devices(), cash)), expected);
+        QCOMPARE(m_rig->spooler.jobs.size(), expected ? 1 : 0);
     }
 
     void testReceiptIsOneFramedCopy()
     {
-        m_spooler.setPrinters({"POS-80"});
-        HardwareProfileStore::setCurrent(profileWith({.receiptCopies = 4}));
+        m_rig->spooler.setPrinters({"POS-80"});
+        m_rig->setProfile(profileWith({.receiptCopies = 4}));
         const QDateTime at(QDate(2024, 3, 9), QTime(7, 5, 3, 999));
-        QVERIFY(wait(printTestReceipt(at)));
-        QCOMPARE(m_spooler.jobs.size(), 1);
+        QVERIFY(wait(printTestReceipt(devices(), at)));
+        QCOMPARE(m_rig->spooler.jobs.size(), 1);
         const QByteArray text = "\n"
                                 "      *** TEST PRINT ***\n"
                                 "\n"
@@ -278,13 +327,13 @@ private Q_SLOTS:
                                 "\n"
                                 "2024-03-09 07:05:03\n"
                                 "\n";
-        QCOMPARE(m_spooler.jobs[0].bytes,
+        QCOMPARE(m_rig->spooler.jobs[0].bytes,
                  QByteArray("\x1b\x40") + text + QByteArray("\n\n\n\x1d\x56\x42\x00", 7));
 
-        m_spooler.setPrinters({"HP"});
-        clearAutoPick();
-        QCOMPARE(wait(printTestReceipt(at)), false);
-        QCOMPARE(m_spooler.jobs.size(), 1);
+        m_rig->spooler.setPrinters({"HP"});
+        lookAgain();
+        QCOMPARE(wait(printTestReceipt(devices(), at)), false);
+        QCOMPARE(m_rig->spooler.jobs.size(), 1);
     }
 
     void receiptJobFraming_data()

@@ -4,7 +4,9 @@
 #include "fake_spooler.h"
 #include "features/hardware/scan_buffer.h"
 #include "features/hardware/scanner_wedge.h"
+#include "memory_preferences.h"
 #include "services/devices/hardware_profile_store.h"
+#include "task_wait.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -92,6 +94,8 @@ protected:
 // pad that records what passes and a text field.
 struct Till
 {
+    test::MemoryPreferences prefs;
+    HardwareProfileStore profiles{prefs};
     KeyRecorder window;
     QLineEdit *outside = new QLineEdit(&window);
     KeyRecorder *pad = new KeyRecorder;
@@ -99,14 +103,17 @@ struct Till
     ScannerWedge *wedge;
     QStringList scans;
 
-    explicit Till(bool enabled = true)
+    // The device profile is set before the till opens; none when not given.
+    explicit Till(bool enabled = true, std::optional<HardwareProfile> profile = std::nullopt)
     {
+        if (profile)
+            test::wait(profiles.save(*profile));
         auto *body = new QWidget;
         auto *inner = new QVBoxLayout(body);
         inner->addWidget(pad);
         inner->addWidget(field);
         wedge = new ScannerWedge(
-            body, [this](const QString &code) { scans.push_back(code); }, enabled);
+            profiles, body, [this](const QString &code) { scans.push_back(code); }, enabled);
         auto *layout = new QVBoxLayout(&window);
         layout->addWidget(outside);
         layout->addWidget(wedge);
@@ -138,8 +145,6 @@ class TestScannerWedge : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { HardwareProfileStore::setCurrent(std::nullopt); }
-    void cleanup() { HardwareProfileStore::setCurrent(std::nullopt); }
 
     void turnsBurstsIntoCodes_data()
     {
@@ -210,13 +215,21 @@ private Q_SLOTS:
         QFETCH(QString, suffix);
         QFETCH(QStringList, scans);
         QFETCH(QList<int>, passedOn);
-        HardwareProfileStore::setCurrent(profileWith({.scannerPrefix = prefix, .scannerSuffix = suffix}));
-        Till till;
+        Till till(true, profileWith({.scannerPrefix = prefix, .scannerSuffix = suffix}));
         till.play(timeline);
         QCOMPARE(till.scans, scans);
         QCOMPARE(till.pad->keys, passedOn);
         // What passed the pad went on up, past the wedge.
         QCOMPARE(till.window.keys, passedOn);
+    }
+
+    void aSavedPrefixCountsFromTheNextScan()
+    {
+        Till till;
+        till.play(typed("#123456", 0, 5) + enter(40));
+        test::wait(till.profiles.save(profileWith({.scannerPrefix = QStringLiteral("#")})));
+        till.play(typed("#123456", 500, 5) + enter(540));
+        QCOMPARE(till.scans, (QStringList{"#123456", "123456"}));
     }
 
     void aDisabledWedgeTakesNothing()

@@ -1,6 +1,6 @@
 // The serial writer over a real pseudo-terminal pair: the bytes that arrive,
 // the line it sets, a device that takes nothing, a port held elsewhere.
-#include "fake_serial_writer.h"
+#include "device_rig.h"
 #include "features/hardware/serial_port.h"
 #include "platform/serial/qt_serial_writer.h"
 #include "pty_pair.h"
@@ -23,6 +23,7 @@ struct Line
 {
     speed_t speed = 0;
     tcflag_t cflag = 0;
+    tcflag_t iflag = 0;
 };
 
 Line lineOf(int fd)
@@ -30,7 +31,7 @@ Line lineOf(int fd)
     termios t{};
     if (::tcgetattr(fd, &t) != 0)
         return {};
-    return {cfgetospeed(&t), t.c_cflag};
+    return {cfgetospeed(&t), t.c_cflag, t.c_iflag};
 }
 
 // The terminal opened plainly, without QSerialPort setting a line of its own.
@@ -119,6 +120,45 @@ private Q_SLOTS:
         QVERIFY(restored.cflag & CRTSCTS);
     }
 
+    // Only the speed and the frame are the writer's: flow control stays as the
+    // port had it, whatever it was.
+    void keepsTheFlowControlThePortHad_data()
+    {
+        QTest::addColumn<uint>("cflag");
+        QTest::addColumn<uint>("iflag");
+        QTest::newRow("none") << 0u << 0u;
+        QTest::newRow("hardware (RTS/CTS)") << uint(CRTSCTS) << 0u;
+        QTest::newRow("software (XON/XOFF)") << 0u << uint(IXON | IXOFF);
+        QTest::newRow("both") << uint(CRTSCTS) << uint(IXON | IXOFF | IXANY);
+    }
+    void keepsTheFlowControlThePortHad()
+    {
+        QFETCH(uint, cflag);
+        QFETCH(uint, iflag);
+        test::PtyPair pty;
+        {
+            // The line as another program left it: 4800 baud, 7E2, and the row's flow control.
+            Terminal t(pty.devicePath());
+            termios line{};
+            QCOMPARE(::tcgetattr(t.fd(), &line), 0);
+            cfsetospeed(&line, B4800);
+            cfsetispeed(&line, B4800);
+            line.c_cflag =
+                (line.c_cflag & ~tcflag_t(CRTSCTS | CSIZE)) | CS7 | PARENB | CSTOPB | tcflag_t(cflag);
+            line.c_iflag = (line.c_iflag & ~tcflag_t(IXON | IXOFF | IXANY)) | tcflag_t(iflag);
+            QCOMPARE(::tcsetattr(t.fd(), TCSANOW, &line), 0);
+        }
+        Line seen;
+        QtSerialWriter writer({.lineSet = [&](QSerialPort &p) { seen = lineOf(int(p.handle())); }});
+        QVERIFY(writer.write(pty.devicePath(), "\n\x11\x13", 19200));
+        QCOMPARE(uint(seen.speed), uint(B19200));
+        QCOMPARE(seen.cflag & (CSIZE | PARENB | CSTOPB), tcflag_t(CS8));
+        QCOMPARE(uint(seen.cflag & CRTSCTS), cflag);
+        QCOMPARE(uint(seen.iflag & (IXON | IXOFF | IXANY)), iflag);
+        // The output stays raw: a line feed is not turned into CR LF.
+        QCOMPARE(pty.read(3), QByteArray("\n\x11\x13"));
+    }
+
     void aDeviceThatTakesNothingTimesOut()
     {
         test::PtyPair pty;
@@ -170,19 +210,19 @@ private Q_SLOTS:
     void theNameIsTrimmedAndKeptAsTyped()
     {
         test::PtyPair pty;
-        test::FakeSerialWriter fake;
-        test::CurrentSerialWriter current(fake);
-        QVERIFY(hardware::writeToSerialPort(QStringLiteral("  ttyUSB0 \t"), "x", 9600));
+        test::DeviceRig rig;
+        test::FakeSerialWriter &fake = rig.serial;
+        QVERIFY(hardware::writeToSerialPort(fake, QStringLiteral("  ttyUSB0 \t"), "x", 9600));
         QCOMPARE(fake.writes.size(), 1);
         QCOMPARE(fake.writes[0].port, QStringLiteral("ttyUSB0"));
         // Nothing goes out for an empty name or no bytes.
-        QVERIFY(!hardware::writeToSerialPort(QStringLiteral("  "), "x", 9600));
-        QVERIFY(!hardware::writeToSerialPort(QStringLiteral("COM3"), QByteArray(), 9600));
+        QVERIFY(!hardware::writeToSerialPort(fake, QStringLiteral("  "), "x", 9600));
+        QVERIFY(!hardware::writeToSerialPort(fake, QStringLiteral("COM3"), QByteArray(), 9600));
         QCOMPARE(fake.writes.size(), 1);
         // A thrown error is a plain failure.
         fake.throws = true;
-        QVERIFY(!hardware::writeToSerialPort(QStringLiteral("COM3"), "x", 9600));
-        QCOMPARE(hardware::serialPortNames(), QStringList());
+        QVERIFY(!hardware::writeToSerialPort(fake, QStringLiteral("COM3"), "x", 9600));
+        QCOMPARE(rig.devices.serialPorts(), QStringList());
 
         // The real writer reaches a device path given with spaces around it;
         // upper-casing it would have missed the device.

@@ -1,17 +1,16 @@
 // Printing a receipt: raw copies through a real CUPS scheduler to a loopback
 // printer, and the browser page when it cannot go raw.
 #include "cups_fixture.h"
-#include "fake_spooler.h"
-#include "features/hardware/printer_choice.h"
+#include "device_rig.h"
 #include "features/receipts/receipt_printing.h"
+#include "loop_watch.h"
 #include "platform/printing/cups_spooler.h"
 #include "platform/url_launcher.h"
 #include "receipt_fixtures.h"
-#include "services/devices/hardware_profile_store.h"
-#include "task_wait.h"
 #include "test_home.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -20,7 +19,7 @@ Q_DECLARE_METATYPE(tandivo::platform::UrlLauncher::Mode)
 
 using namespace tandivo;
 using namespace tandivo::receipts;
-using hardware::HardwareProfileStore;
+using namespace std::chrono_literals;
 using tandivo::test::profileWith;
 using tandivo::test::wait;
 
@@ -53,7 +52,10 @@ class TestReceiptPrinting : public QObject
     std::unique_ptr<test::LoopbackPrinter> m_printer;
     std::unique_ptr<platform::CupsSpooler> m_spooler;
     std::unique_ptr<test::TestHome> m_home;
-    platform::RecordingUrlLauncher m_launcher;
+    std::unique_ptr<test::DeviceRig> m_rig;
+
+    hardware::Devices &devices() { return m_rig->devices; }
+    platform::RecordingUrlLauncher &launcher() { return m_rig->launcher; }
 
     QString fallbackFile() const { return m_home->file("print/pos_receipt.html"); }
     QUrl fallbackUrl() const { return QUrl::fromLocalFile(fallbackFile()); }
@@ -70,26 +72,20 @@ private Q_SLOTS:
         } catch (const std::exception &e) {
             QFAIL(e.what());
         }
-        m_spooler =
-            std::make_unique<platform::CupsSpooler>(platform::CupsSpooler::Options{m_cups->server(), 5000});
-        platform::UrlLauncher::setCurrent(&m_launcher);
-    }
-    void cleanupTestCase()
-    {
-        platform::UrlLauncher::setCurrent(nullptr);
-        platform::PrinterSpooler::setCurrent(nullptr);
+        m_spooler = std::make_unique<platform::CupsSpooler>(platform::CupsSpooler::Options{m_cups->server()});
     }
 
     void init()
     {
         m_home = std::make_unique<test::TestHome>();
-        platform::PrinterSpooler::setCurrent(m_spooler.get());
-        HardwareProfileStore::setCurrent(std::nullopt);
-        hardware::clearAutoPick();
-        m_launcher.opened.clear();
-        m_launcher.succeed = true;
+        m_rig = std::make_unique<test::DeviceRig>(
+            test::RigParts{.spooler = m_spooler.get(), .options = {.printLimit = 5000ms}});
     }
-    void cleanup() { m_home.reset(); }
+    void cleanup()
+    {
+        m_rig.reset();
+        m_home.reset();
+    }
 
     void copiesReachThePrinterByteForByte_data()
     {
@@ -109,12 +105,12 @@ private Q_SLOTS:
         QFETCH(int, copies);
         QFETCH(int, printed);
         if (hasProfile)
-            HardwareProfileStore::setCurrent(profileWith({.receiptCopies = copies}));
+            m_rig->setProfile(profileWith({.receiptCopies = copies}));
         const QString text = latinReceipt();
         const qsizetype before = m_printer->jobs().size();
         const int queued = m_cups->jobCount("Receipt_1");
 
-        wait(printReceiptText(text));
+        wait(printReceiptText(devices(), text));
 
         QCOMPARE(m_cups->jobCount("Receipt_1") - queued, printed);
         QVERIFY2(m_printer->waitForJobs(int(before) + printed), qPrintable(m_cups->errorLog()));
@@ -124,7 +120,7 @@ private Q_SLOTS:
         QCOMPARE(jobs.size(), printed);
         for (const QByteArray &job : jobs)
             QCOMPARE(job, expected);
-        QVERIFY(m_launcher.opened.isEmpty());
+        QVERIFY(launcher().opened.isEmpty());
         QVERIFY(!QFile::exists(fallbackFile()));
     }
 
@@ -143,15 +139,15 @@ private Q_SLOTS:
     {
         QFETCH(QString, printer);
         QFETCH(QString, text);
-        HardwareProfileStore::setCurrent(profileWith({.receiptPrinter = printer, .receiptCopies = 2}));
+        m_rig->setProfile(profileWith({.receiptPrinter = printer, .receiptCopies = 2}));
         const int queued = m_cups->jobCount("Receipt_1") + m_cups->jobCount("Refusing");
 
-        wait(printReceiptText(text));
+        wait(printReceiptText(devices(), text));
 
         QCOMPARE(m_cups->jobCount("Receipt_1") + m_cups->jobCount("Refusing"), queued);
-        QCOMPARE(m_launcher.opened.size(), 1);
-        QCOMPARE(m_launcher.opened[0].url, fallbackUrl());
-        QCOMPARE(m_launcher.opened[0].mode, platform::UrlLauncher::Mode::Default);
+        QCOMPARE(launcher().opened.size(), 1);
+        QCOMPARE(launcher().opened[0].url, fallbackUrl());
+        QCOMPARE(launcher().opened[0].mode, platform::UrlLauncher::Mode::Default);
         QCOMPARE(readFile(fallbackFile()), fallbackPage(text));
         // The print folder is the user's alone.
         QCOMPARE(QFileInfo(m_home->file("print")).permissions() & 0x0077, QFile::Permissions());
@@ -160,42 +156,95 @@ private Q_SLOTS:
 
     void noPrinterSendsNothing()
     {
-        test::FakeSpooler none;
+        test::DeviceRig rig;
+        test::FakeSpooler &none = rig.spooler;
         none.setPrinters({"HP LaserJet"});
-        test::CurrentSpooler current(none);
-        QCOMPARE(rawReceiptSupported(), false);
-        wait(printReceiptText("Total 5\n"));
+        QCOMPARE(wait(rawReceiptSupported(rig.devices)), false);
+        wait(printReceiptText(rig.devices, "Total 5\n"));
         QVERIFY(none.jobs.isEmpty());
-        QCOMPARE(m_launcher.opened.size(), 1);
+        QCOMPARE(rig.launcher.opened.size(), 1);
         none.unreachable = true;
-        QCOMPARE(rawReceiptSupported(), false);
-        platform::PrinterSpooler::setCurrent(m_spooler.get());
-        QCOMPARE(rawReceiptSupported(), true);
+        QCOMPARE(wait(rawReceiptSupported(rig.devices)), false);
+        QCOMPARE(wait(rawReceiptSupported(devices())), true);
     }
 
     void oneGoodCopyIsEnough()
     {
-        test::FakeSpooler flaky;
+        test::DeviceRig rig;
+        test::FakeSpooler &flaky = rig.spooler;
         flaky.setPrinters({"POS-80"});
         flaky.answers = {false, true, false};
-        test::CurrentSpooler current(flaky);
-        HardwareProfileStore::setCurrent(profileWith({.receiptCopies = 3}));
-        wait(printReceiptText("Total 5\n"));
+        rig.setProfile(profileWith({.receiptCopies = 3}));
+        wait(printReceiptText(rig.devices, "Total 5\n"));
         QCOMPARE(flaky.jobs.size(), 3);
-        QVERIFY(m_launcher.opened.isEmpty());
+        QVERIFY(rig.launcher.opened.isEmpty());
 
         flaky.answers = {false, false, false};
-        wait(printReceiptText("Total 6\n"));
+        wait(printReceiptText(rig.devices, "Total 6\n"));
         QCOMPARE(flaky.jobs.size(), 6);
-        QCOMPARE(m_launcher.opened.size(), 1);
+        QCOMPARE(rig.launcher.opened.size(), 1);
         QVERIFY(readFile(fallbackFile()).contains("Total 6"));
+    }
+
+    // A print service that does not answer costs the whole receipt, every
+    // copy and the automatic choice included, one print limit; the interface
+    // keeps serving meanwhile, and the receipt goes to the browser.
+    void aHungPrintServiceCostsOneLimitPerReceipt_data()
+    {
+        QTest::addColumn<bool>("stopped"); // else: takes connections and says nothing
+        QTest::addColumn<QString>("printer");
+        QTest::newRow("scheduler stopped, printer chosen") << true << "Receipt Printer";
+        QTest::newRow("scheduler stopped, automatic choice") << true << "";
+        QTest::newRow("scheduler silent, printer chosen") << false << "Receipt Printer";
+    }
+    void aHungPrintServiceCostsOneLimitPerReceipt()
+    {
+        QFETCH(bool, stopped);
+        QFETCH(QString, printer);
+        std::unique_ptr<test::PrivateCups> cups;
+        std::unique_ptr<test::LoopbackPrinter> silent;
+        test::LoopbackPrinter paper;
+        try {
+            if (stopped) {
+                cups = std::make_unique<test::PrivateCups>();
+                cups->addQueue("Receipt_1", paper.deviceUri(), "Receipt Printer");
+            } else {
+                silent = std::make_unique<test::LoopbackPrinter>();
+            }
+        } catch (const std::exception &e) {
+            QFAIL(e.what());
+        }
+        platform::CupsSpooler spooler(
+            {stopped ? cups->server() : QStringLiteral("127.0.0.1:%1").arg(silent->port())});
+        constexpr auto limit = 1500ms;
+        test::DeviceRig rig({.spooler = &spooler, .options = {.printLimit = limit}});
+        rig.setProfile(
+            profileWith({.receiptPrinter = printer.isEmpty() ? std::nullopt : std::optional(printer),
+                         .receiptCopies = 5}));
+        if (cups)
+            cups->pause();
+
+        test::LoopWatch watch;
+        QElapsedTimer took;
+        took.start();
+        wait(printReceiptText(rig.devices, "Total 5\n"));
+        const qint64 ms = took.elapsed();
+        const qint64 gap = watch.longestGapMs();
+        if (cups)
+            cups->resume();
+
+        QVERIFY2(ms < qint64(limit.count()) + 600, qPrintable(QString::number(ms)));
+        QVERIFY2(gap < 500, qPrintable(QString::number(gap)));
+        QCOMPARE(rig.launcher.opened.size(), 1);
+        QCOMPARE(rig.launcher.opened[0].url, fallbackUrl());
+        QVERIFY(paper.jobs().isEmpty());
     }
 
     void failuresOfTheFallbackReachTheCaller()
     {
-        HardwareProfileStore::setCurrent(profileWith({.receiptPrinter = QStringLiteral("Gone Printer")}));
-        m_launcher.succeed = false;
-        std::exception_ptr e = test::failureOf(printReceiptText("Total 5\n"));
+        m_rig->setProfile(profileWith({.receiptPrinter = QStringLiteral("Gone Printer")}));
+        launcher().succeed = false;
+        std::exception_ptr e = test::failureOf(printReceiptText(devices(), "Total 5\n"));
         QVERIFY(e);
         try {
             std::rethrow_exception(e);
@@ -205,13 +254,13 @@ private Q_SLOTS:
         }
 
         // The print folder cannot be made: the page cannot be written.
-        m_launcher.succeed = true;
+        launcher().succeed = true;
         QVERIFY(QDir(m_home->file("print")).removeRecursively());
         QFile blocker(m_home->file("print"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        QVERIFY(test::failureOf(printReceiptText("Total 5\n")));
-        QCOMPARE(m_launcher.opened.size(), 1); // only the first, refused one
+        QVERIFY(test::failureOf(printReceiptText(devices(), "Total 5\n")));
+        QCOMPARE(launcher().opened.size(), 1); // only the first, refused one
     }
 
     void theLauncherOpensOnlyWebAddressesAndLocalPages_data()

@@ -71,8 +71,6 @@ class TestHardwareProfile : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { HardwareProfileStore::setCurrent(std::nullopt); }
-
     void firstStartCreatesOnlyTheDeviceId()
     {
         test::TestHome home;
@@ -80,7 +78,6 @@ private Q_SLOTS:
         HardwareProfileStore store(prefs);
         QSignalSpy changed(&store, &HardwareProfileStore::profileChanged);
         QVERIFY(!store.profile());
-        QVERIFY(!HardwareProfileStore::current());
 
         wait(store.load());
 
@@ -90,7 +87,6 @@ private Q_SLOTS:
         HardwareProfile expected = HardwareProfile::defaults();
         expected.deviceId = p.deviceId;
         QCOMPARE(p, expected);
-        QCOMPARE(HardwareProfileStore::current(), store.profile());
         QCOMPARE(changed.count(), 1);
         // Only the id was written, and it is on disk already.
         QCOMPARE(hwKeys(home.preferencesFile()), QStringList{QStringLiteral("hw.deviceId")});
@@ -153,15 +149,12 @@ private Q_SLOTS:
             wait(store.save(profile));
             QCOMPARE(changed.count(), 1);
             QCOMPARE(*store.profile(), profile);
-            QCOMPARE(*HardwareProfileStore::current(), profile);
         }
         QCOMPARE(hwKeys(home.preferencesFile()).size(), keys);
-        HardwareProfileStore::setCurrent(std::nullopt);
         platform::SettingsPreferences prefs(home.preferencesFile());
         HardwareProfileStore reloaded(prefs);
         wait(reloaded.load());
         QCOMPARE(*reloaded.profile(), profile);
-        QCOMPARE(*HardwareProfileStore::current(), profile);
     }
 
     void oddStoredValuesLoadAsTheyAre()
@@ -198,7 +191,6 @@ private Q_SLOTS:
         prefs.failSync = true;
         QVERIFY(test::failureOf(store.save(unusualProfile())) != nullptr);
         QCOMPARE(*store.profile(), before);
-        QCOMPARE(*HardwareProfileStore::current(), before);
         QCOMPARE(changed.count(), 0);
     }
 
@@ -209,7 +201,6 @@ private Q_SLOTS:
         HardwareProfileStore store(prefs);
         QVERIFY(test::failureOf(store.load()) != nullptr);
         QVERIFY(!store.profile());
-        QVERIFY(!HardwareProfileStore::current());
     }
 
     void copyWithReplacesOnlyWhatIsGiven()

@@ -1,0 +1,61 @@
+#pragma once
+
+// This till's devices for a test: a profile store in memory, the spooler and
+// serial writer doubles (or real ones given instead) and a URL recorder.
+//
+//     test::DeviceRig rig;
+//     rig.setProfile(test::profileWith({.receiptCopies = 2}));
+//     wait(receipts::printReceiptText(rig.devices, text));
+
+#include "fake_serial_writer.h"
+#include "fake_spooler.h"
+#include "memory_preferences.h"
+#include "platform/url_launcher.h"
+#include "services/devices/devices.h"
+#include "services/devices/hardware_profile_store.h"
+#include "task_wait.h"
+
+namespace tandivo::test {
+
+// Real parts to use in place of the doubles.
+struct RigParts
+{
+    platform::PrinterSpooler *spooler = nullptr;
+    platform::SerialWriter *serial = nullptr;
+    hardware::DeviceOptions options;
+};
+
+struct DeviceRig
+{
+    MemoryPreferences prefs;
+    hardware::HardwareProfileStore store{prefs};
+    FakeSpooler spooler;
+    FakeSerialWriter serial;
+    platform::RecordingUrlLauncher launcher;
+    hardware::Devices devices;
+
+    // Starts with no profile, as before the store has loaded.
+    explicit DeviceRig(RigParts parts = {})
+        : devices(store, parts.spooler ? *parts.spooler : spooler, parts.serial ? *parts.serial : serial,
+                  launcher, parts.options)
+    {}
+    ~DeviceRig() { settle(); }
+
+    void setProfile(const hardware::HardwareProfile &profile) { wait(store.save(profile)); }
+
+    // Runs `job` on the print service's thread and waits for it.
+    template <typename T> T onPrintThread(std::function<T(hardware::Spooling &)> job)
+    {
+        return wait(devices.print<T>(std::move(job)));
+    }
+
+    // Waits until the jobs posted so far on both device threads have run and
+    // their awaiting code on the main thread has gone on.
+    void settle()
+    {
+        wait(devices.print<bool>([](hardware::Spooling &) { return true; }));
+        wait(devices.serial<bool>([](platform::SerialWriter &) { return true; }));
+    }
+};
+
+} // namespace tandivo::test
