@@ -1,0 +1,30 @@
+#pragma once
+
+// The frame of a form page: the app bar with a back button, and under it a
+// scrollable column of limited width, centred, that the form fills.
+//
+//     FormPageParts parts = ui::layoutFormPage(this, tr("New customer"), 520);
+//     parts.column->addWidget(m_name);
+//     parts.bar->addAction(Glyph::check, QStringLiteral("save"), tr("Save"));
+
+#include <QString>
+
+class QVBoxLayout;
+class QWidget;
+
+namespace tandivo {
+class AppBar;
+}
+
+namespace tandivo::ui {
+
+struct FormPageParts
+{
+    AppBar *bar;
+    QVBoxLayout *column;
+};
+
+// Lays out `page` (which must have no layout yet).
+FormPageParts layoutFormPage(QWidget *page, const QString &title, int maxWidth);
+
+} // namespace tandivo::ui
