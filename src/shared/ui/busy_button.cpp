@@ -1,14 +1,14 @@
 #include "shared/ui/busy_button.h"
 
 #include "shared/spinner.h"
-#include "shared/ui/buttons.h"
+#include "shared/ui/theme.h"
 
 #include <QHBoxLayout>
 
 namespace tandivo::ui {
 
 BusyButton::BusyButton(const QString &objectName, const QString &label, QWidget *parent, ButtonRole role)
-    : QPushButton(parent), m_spinner(new Spinner(20, this, contentColor(role)))
+    : QPushButton(parent), m_spinner(new Spinner(20, this, color(ColorRole::primary)))
 {
     setObjectName(objectName);
     setRole(this, role);

@@ -23,6 +23,8 @@ class BusyButton : public QPushButton
 {
     Q_OBJECT
 public:
+    // The spinner is in the primary colour: a busy button is disabled, and
+    // the disabled look of every role is pale.
     BusyButton(const QString &objectName, const QString &label, QWidget *parent = nullptr,
                ButtonRole role = ButtonRole::filled);
 

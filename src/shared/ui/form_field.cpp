@@ -15,10 +15,10 @@
 namespace tandivo::ui {
 
 FormField::FormField(const QString &name, const QString &label, QWidget *parent)
-    : FormField(name, label, new QLineEdit, parent)
+    : FormField(new QLineEdit, name, label, parent)
 {}
 
-FormField::FormField(const QString &name, const QString &label, QWidget *input, QWidget *parent)
+FormField::FormField(QWidget *input, const QString &name, const QString &label, QWidget *parent)
     : QWidget(parent), m_name(name), m_caption(label), m_input(input),
       m_label(ui::label(label, TextRole::label, this, name + QStringLiteral("Label"))),
       m_helper(wrappedLabel(QString(), TextRole::helper, this, name + QStringLiteral("Helper"))),

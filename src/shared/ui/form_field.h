@@ -8,9 +8,8 @@
 //     auto *email = new ui::FormField(QStringLiteral("email"), tr("Email"), this);
 //     email->setRequired(tr("Email is required"));          // caption "Email *"
 //     email->addRule(ui::rules::email(tr("Enter a valid email")));
-//     auto *type = new ui::FormField(QStringLiteral("businessType"), tr("Business type"),
-//                                    new QComboBox, this);
-//     auto *price = new ui::FormField(QStringLiteral("price"), tr("Price"), new ui::MoneyField, this);
+//     auto *type = new ui::FormField(new QComboBox, QStringLiteral("businessType"), tr("Business type"),
+//     this); auto *price = new ui::FormField(new ui::MoneyField, QStringLiteral("price"), tr("Price"), this);
 //     if (!email->validate()) return;                       // shows the first failing rule
 //
 // Objects are named after `name`: the input `name` (unless it has a name of
@@ -34,8 +33,9 @@ class FormField : public QWidget
 public:
     // A field with a line edit.
     FormField(const QString &name, const QString &label, QWidget *parent = nullptr);
-    // A field around `input`, which it takes over.
-    FormField(const QString &name, const QString &label, QWidget *input, QWidget *parent);
+    // A field around `input`, which it takes over (the input comes first, so
+    // that it is never taken for the parent).
+    FormField(QWidget *input, const QString &name, const QString &label, QWidget *parent = nullptr);
 
     const QString &name() const { return m_name; }
     QWidget *input() const { return m_input; }

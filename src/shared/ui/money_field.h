@@ -4,7 +4,7 @@
 // machine, rounds to cents (halves away from zero) and shows "1,234.50".
 //
 //     auto *price = new ui::MoneyField(QStringLiteral("price"));
-//     auto *field = new ui::FormField(QStringLiteral("price"), tr("Price"), price, this);
+//     auto *field = new ui::FormField(price, QStringLiteral("price"), tr("Price"), this);
 //     price->setValue(product.price);
 //     std::optional<double> typed = price->value();   // none: empty or unreadable
 

@@ -4,7 +4,7 @@
 // three decimals (halves away from zero, as roundQty) and shows "1250.5".
 //
 //     auto *qty = new ui::QuantityField(QStringLiteral("quantity"));
-//     new ui::FormField(QStringLiteral("quantity"), tr("Quantity"), qty, this);
+//     new ui::FormField(qty, QStringLiteral("quantity"), tr("Quantity"), this);
 //     qty->setValue(line.quantity);
 
 #include "shared/ui/number_field.h"

@@ -56,13 +56,13 @@ QLabel#appBarTitle { font-size: 18px; }
 
 QPushButton { padding: 6px 14px; }
 QPushButton[buttonRole="filled"], QPushButton[filled="true"] {
-    background: %primary%; color: %onPrimary%; border: none; border-radius: 20px; padding: 10px 24px; }
+    background: %primary%; color: %onPrimary%; border: none; border-radius: 18px; padding: 10px 24px; }
 QPushButton[buttonRole="filled"]:hover, QPushButton[filled="true"]:hover { background: %onPrimaryContainer%; }
 QPushButton[buttonRole="filled"]:disabled, QPushButton[filled="true"]:disabled {
     background: %primaryDisabled%; color: %disabledText%; }
 QPushButton[buttonRole="filled"][tone="error"] { background: %error%; color: %onError%; }
 QPushButton[buttonRole="outlined"] {
-    background: transparent; color: %primary%; border: 1px solid %outline%; border-radius: 20px;
+    background: transparent; color: %primary%; border: 1px solid %outline%; border-radius: 18px;
     padding: 9px 23px; }
 QPushButton[buttonRole="outlined"]:hover { background: %surfaceVariant%; }
 QPushButton[buttonRole="outlined"]:disabled { color: %disabledText%; border-color: %primaryDisabled%; }
@@ -114,6 +114,8 @@ QComboBox:hover { border-color: %onSurface%; }
 QComboBox:focus, QComboBox:on { border: 2px solid %primary%; padding: 6px 8px; }
 QComboBox:disabled { color: %disabledText%; border-color: %outlineVariant%; }
 QComboBox::drop-down { border: none; width: 28px; subcontrol-origin: padding; subcontrol-position: center right; }
+QComboBox::down-arrow { image: url(:/ui/arrow_drop_down.svg); width: 24px; height: 24px; }
+QComboBox::down-arrow:disabled { image: url(:/ui/arrow_drop_down_disabled.svg); }
 QComboBox QAbstractItemView {
     background: %surface%; color: %onSurface%; border: 1px solid %outlineVariant%; padding: 4px 0;
     outline: 0; selection-background-color: %primaryContainer%; selection-color: %onPrimaryContainer%; }

@@ -121,15 +121,15 @@ private Q_SLOTS:
             return f;
         };
         const FieldMaker money = [](QWidget *p) {
-            return new FormField(QStringLiteral("f"), QStringLiteral("F"), new MoneyField, p);
+            return new FormField(new MoneyField, QStringLiteral("f"), QStringLiteral("F"), p);
         };
         const FieldMaker requiredMoney = [](QWidget *p) {
-            auto *f = new FormField(QStringLiteral("f"), QStringLiteral("F"), new MoneyField, p);
+            auto *f = new FormField(new MoneyField, QStringLiteral("f"), QStringLiteral("F"), p);
             f->setRequired(QStringLiteral("Enter a price"));
             return f;
         };
         const FieldMaker quantity = [](QWidget *p) {
-            return new FormField(QStringLiteral("f"), QStringLiteral("F"), new QuantityField, p);
+            return new FormField(new QuantityField, QStringLiteral("f"), QStringLiteral("F"), p);
         };
         QTest::newRow("required, empty") << required << ""
                                          << "Required";
@@ -199,7 +199,7 @@ private Q_SLOTS:
     void aNumberThatDoesNotReadIsNamedOnLeaving()
     {
         QWidget window;
-        auto *f = new FormField(QStringLiteral("price"), QStringLiteral("Price"), new MoneyField, &window);
+        auto *f = new FormField(new MoneyField, QStringLiteral("price"), QStringLiteral("Price"), &window);
         QTest::keyClicks(f->edit(), QStringLiteral("1.2.3"));
         QCOMPARE(f->error(), std::nullopt);
         Q_EMIT f->edit()->editingFinished();
@@ -212,13 +212,13 @@ private Q_SLOTS:
         auto *combo = new QComboBox;
         combo->addItem(QStringLiteral("Retail"), QStringLiteral("RETAIL"));
         combo->addItem(QStringLiteral("Hotel"), QStringLiteral("HOTEL"));
-        FormField type(QStringLiteral("type"), QStringLiteral("Type"), combo, &window);
+        FormField type(combo, QStringLiteral("type"), QStringLiteral("Type"), &window);
         auto *check = new QCheckBox(QStringLiteral("Active"));
-        FormField active(QStringLiteral("active"), QStringLiteral("Active"), check, &window);
+        FormField active(check, QStringLiteral("active"), QStringLiteral("Active"), &window);
         auto *date = new QDateEdit(QDate(2026, 3, 14));
-        FormField day(QStringLiteral("day"), QStringLiteral("Day"), date, &window);
+        FormField day(date, QStringLiteral("day"), QStringLiteral("Day"), &window);
         auto *price = new MoneyField;
-        FormField money(QStringLiteral("price"), QStringLiteral("Price"), price, &window);
+        FormField money(price, QStringLiteral("price"), QStringLiteral("Price"), &window);
 
         QSignalSpy typeChanged(&type, &FormField::valueChanged);
         QCOMPARE(type.value(), QStringLiteral("RETAIL"));

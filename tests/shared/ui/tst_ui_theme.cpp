@@ -8,8 +8,10 @@
 #include "shared/ui/theme.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -35,6 +37,18 @@ private Q_SLOTS:
         const QRegularExpression token(QStringLiteral("%[A-Za-z]+%"));
         QVERIFY2(!token.match(sheet).hasMatch(), qPrintable(token.match(sheet).captured()));
         QVERIFY(sheet.contains(color(ColorRole::primary).name()));
+        // The pictures it names come with the library, in the roles' colours.
+        const auto svg = [](const char *name) {
+            QFile f(QStringLiteral(":/ui/") + QLatin1String(name));
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        };
+        QVERIFY(svg("arrow_drop_down.svg").contains(color(ColorRole::onSurfaceVariant).name()));
+        QVERIFY(svg("arrow_drop_down_disabled.svg").contains(color(ColorRole::disabledText).name()));
+        const QRegularExpression url(QStringLiteral(R"(url\((:[^)]+)\))"));
+        for (auto it = url.globalMatch(sheet); it.hasNext();) {
+            const QString file = it.next().captured(1);
+            QVERIFY2(!QImage(file).isNull(), qPrintable(file));
+        }
         // The whole sheet parses: a widget styled by it draws with its colours.
         QLabel probe;
         setTextRole(&probe, TextRole::error);
