@@ -42,4 +42,25 @@ FormPageParts layoutFormPage(QWidget *page, const QString &title, int maxWidth)
     return {bar, c};
 }
 
+QVBoxLayout *centredColumn(QWidget *page, int maxWidth)
+{
+    auto *outer = new QVBoxLayout(page);
+    outer->setContentsMargins(24, 24, 24, 24);
+    auto *row = new QHBoxLayout;
+    auto *column = new QWidget(page);
+    column->setObjectName(QStringLiteral("formColumn"));
+    column->setMaximumWidth(maxWidth);
+    column->setMinimumWidth(std::min(maxWidth, 300));
+    row->addStretch(1);
+    row->addWidget(column, 100);
+    row->addStretch(1);
+    outer->addStretch(1);
+    outer->addLayout(row);
+    outer->addStretch(1);
+    auto *c = new QVBoxLayout(column);
+    c->setContentsMargins(0, 0, 0, 0);
+    c->setSpacing(10);
+    return c;
+}
+
 } // namespace tandivo::ui

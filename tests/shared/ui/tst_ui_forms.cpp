@@ -10,6 +10,7 @@
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/form.h"
 #include "shared/ui/form_field.h"
+#include "shared/ui/form_page.h"
 #include "shared/ui/money_field.h"
 #include "shared/ui/quantity_field.h"
 #include "shared/ui/roles.h"
@@ -97,6 +98,24 @@ private Q_SLOTS:
         QVERIFY(field.findChild<QLabel *>(QStringLiteral("emailHelper")));
         QVERIFY(field.findChild<QLabel *>(QStringLiteral("emailError")));
         QCOMPARE(field.findChild<QLabel *>(QStringLiteral("emailLabel"))->textFormat(), Qt::PlainText);
+    }
+
+    void fieldsInACentredColumnAreNotSqueezed()
+    {
+        QWidget page;
+        page.resize(800, 600);
+        QVBoxLayout *column = centredColumn(&page, 360);
+        auto *email = new FormField(QStringLiteral("email"), QStringLiteral("Email"));
+        column->addWidget(email);
+        column->addWidget(new FormField(QStringLiteral("password"), QStringLiteral("Password")));
+        column->addWidget(
+            new QLabel(QStringLiteral("A long notice that wraps over two lines or more in a column "
+                                      "of at most three hundred and sixty pixels.")));
+        column->itemAt(2)->widget()->setProperty("wordWrap", true);
+        page.show();
+        QTRY_VERIFY(email->height() >= email->sizeHint().height());
+        QVERIFY(email->input()->geometry().bottom() < email->height());
+        QCOMPARE(email->parentWidget()->width(), 360);
     }
 
     void rules_data()
