@@ -73,10 +73,11 @@ void Form::setSaveAction(std::function<QCoro::Task<>()> action)
     m_action = std::move(action);
 }
 
-void Form::setFailureLine(QLabel *line, const QString &prefix)
+void Form::setFailureLine(QLabel *line, const QString &prefix, Prefix when)
 {
     m_failureLine = line;
     m_failurePrefix = prefix;
+    m_prefixWhen = when;
 }
 
 bool Form::validate()
@@ -157,9 +158,10 @@ void Form::showFailure(const Failure &failure)
     const QStringList unplaced = showFieldErrors(failure.fieldErrors);
     if (!failure.fieldErrors.isEmpty() && unplaced.isEmpty())
         return;
-    const QString text =
-        m_failurePrefix +
-        (failure.fieldErrors.isEmpty() ? failure.message : unplaced.join(QStringLiteral(", ")));
+    Failure shown = failure;
+    if (!failure.fieldErrors.isEmpty())
+        shown.message = unplaced.join(QStringLiteral(", "));
+    const QString text = prefixed(shown, m_failurePrefix, m_prefixWhen);
     if (m_failureLine)
         showText(m_failureLine, text);
     else

@@ -18,6 +18,8 @@
 // the fields of those names; any other failure (or field errors no field
 // takes) shows on the failure line when one is set, else in the red snack bar.
 
+#include "shared/ui/user_message.h"
+
 #include <QCoro/QCoroTask>
 
 #include <QHash>
@@ -35,7 +37,6 @@ namespace tandivo::ui {
 
 class BusyButton;
 class FormField;
-struct Failure;
 struct Question;
 
 class Form : public QObject
@@ -54,7 +55,7 @@ public:
     void setButtons(BusyButton *save, QAbstractButton *cancel = nullptr);
     void setSaveAction(std::function<QCoro::Task<>()> action);
     // Failures of the save on this line (after `prefix`) instead of the snack bar.
-    void setFailureLine(QLabel *line, const QString &prefix = QString());
+    void setFailureLine(QLabel *line, const QString &prefix = QString(), Prefix when = Prefix::always);
 
     // Checks every field, shows each one's first failure and focuses the first failing field.
     bool validate();
@@ -96,6 +97,7 @@ private:
     QPointer<QAbstractButton> m_cancelButton;
     QPointer<QLabel> m_failureLine;
     QString m_failurePrefix;
+    Prefix m_prefixWhen = Prefix::always;
     std::function<QCoro::Task<>()> m_action;
     bool m_saving = false;
     bool m_dirty = false;

@@ -7,21 +7,21 @@
 
 namespace tandivo::ui {
 
-OnFailure OnFailure::snackBar(QString prefix)
+OnFailure OnFailure::snackBar(QString prefix, Prefix when)
 {
     OnFailure o;
-    o.m_report = [prefix](QWidget *context, const Failure &f) {
-        showErrorSnackBar(context, prefix + f.message);
+    o.m_report = [prefix, when](QWidget *context, const Failure &f) {
+        showErrorSnackBar(context, prefixed(f, prefix, when));
     };
     return o;
 }
 
-OnFailure OnFailure::line(QLabel *label, QString prefix)
+OnFailure OnFailure::line(QLabel *label, QString prefix, Prefix when)
 {
     OnFailure o;
-    o.m_report = [label = QPointer<QLabel>(label), prefix](QWidget *, const Failure &f) {
+    o.m_report = [label = QPointer<QLabel>(label), prefix, when](QWidget *, const Failure &f) {
         if (label)
-            showText(label, prefix + f.message);
+            showText(label, prefixed(f, prefix, when));
     };
     return o;
 }

@@ -17,6 +17,8 @@
 //
 //     co_await ui::guarded(this, session.login(email, password),
 //                          ui::OnFailure::line(m_error, tr("Login failed: ")));
+//     co_await ui::guarded(this, sendCode(), ui::OnFailure::line(m_error, tr("Could not send code: "),
+//                                                                ui::Prefix::exceptRefusals));
 //     auto onFailure = ui::OnFailure::handle([this](const ui::Failure &f) { ... });
 //     co_await ui::guarded(this, save(), std::move(onFailure));
 //
@@ -44,9 +46,9 @@ class OnFailure
 {
 public:
     // The red snack bar in the widget's window, after `prefix`.
-    static OnFailure snackBar(QString prefix = QString());
+    static OnFailure snackBar(QString prefix = QString(), Prefix when = Prefix::always);
     // A red line on the form: `label` shows the text (plain) and is shown.
-    static OnFailure line(QLabel *label, QString prefix = QString());
+    static OnFailure line(QLabel *label, QString prefix = QString(), Prefix when = Prefix::always);
     // The handler gets the whole failure (field errors, offline, status).
     static OnFailure handle(std::function<void(const Failure &)> handler);
     // Nothing is shown; the caller deals with the empty result.

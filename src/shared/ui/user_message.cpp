@@ -48,6 +48,13 @@ Failure failureFrom(std::exception_ptr error)
     return f;
 }
 
+QString prefixed(const Failure &failure, const QString &prefix, Prefix when)
+{
+    if (when == Prefix::exceptRefusals && failure.status)
+        return failure.message;
+    return prefix + failure.message;
+}
+
 QString userMessage(std::exception_ptr error)
 {
     return failureFrom(error).message;

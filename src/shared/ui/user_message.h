@@ -34,6 +34,12 @@ struct Failure
 QString userMessage(std::exception_ptr error);
 Failure failureFrom(std::exception_ptr error);
 
+// Whether a screen's own phrase ("Sign up failed: ") goes before every
+// failure, or before all but the service's refusals, which read as their
+// friendly message alone.
+enum class Prefix { always, exceptRefusals };
+QString prefixed(const Failure &failure, const QString &prefix, Prefix when = Prefix::always);
+
 // The text for failures that carry none a user can read.
 QString genericFailureText();
 

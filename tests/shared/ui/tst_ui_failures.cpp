@@ -122,25 +122,30 @@ private Q_SLOTS:
     void guardedReportsAFailureWhereAsked_data()
     {
         QTest::addColumn<QString>("route");
+        QTest::addColumn<ErrorMaker>("error");
         QTest::addColumn<QString>("snack");
         QTest::addColumn<QString>("line");
-        QTest::newRow("snack bar") << "snack"
-                                   << "Not found."
+        const ErrorMaker refusal = thrown(ApiException(404, QString()));
+        const ErrorMaker offline = thrown(OfflineException());
+        QTest::newRow("snack bar") << "snack" << refusal << "Not found."
                                    << "";
-        QTest::newRow("snack bar with a phrase") << "snackPrefix"
-                                                 << "Could not save: Not found."
+        QTest::newRow("snack bar with a phrase") << "snackPrefix" << refusal << "Could not save: Not found."
                                                  << "";
-        QTest::newRow("red line with a phrase") << "line"
-                                                << ""
+        QTest::newRow("red line with a phrase") << "line" << refusal << ""
                                                 << "Login failed: Not found.";
-        QTest::newRow("silent") << "silent"
-                                << ""
+        QTest::newRow("phrase but not for a refusal: refusal") << "lineExceptRefusals" << refusal << ""
+                                                               << "Not found.";
+        QTest::newRow("phrase but not for a refusal: no answer")
+            << "lineExceptRefusals" << offline << ""
+            << "Sign up failed: No connection to the server.";
+        QTest::newRow("silent") << "silent" << refusal << ""
                                 << "";
     }
 
     void guardedReportsAFailureWhereAsked()
     {
         QFETCH(QString, route);
+        QFETCH(ErrorMaker, error);
         QFETCH(QString, snack);
         QFETCH(QString, line);
         QWidget window;
@@ -148,15 +153,20 @@ private Q_SLOTS:
         auto *errorLine = new QLabel(&window);
         errorLine->hide();
         window.show();
-        OnFailure onFailure =
-            route == QLatin1String("snack")         ? OnFailure::snackBar()
-            : route == QLatin1String("snackPrefix") ? OnFailure::snackBar(QStringLiteral("Could not save: "))
-            : route == QLatin1String("line") ? OnFailure::line(errorLine, QStringLiteral("Login failed: "))
-                                             : OnFailure::silent();
+        const auto routeOf = [errorLine](const QString &r) {
+            if (r == QLatin1String("snack"))
+                return OnFailure::snackBar();
+            if (r == QLatin1String("snackPrefix"))
+                return OnFailure::snackBar(QStringLiteral("Could not save: "));
+            if (r == QLatin1String("line"))
+                return OnFailure::line(errorLine, QStringLiteral("Login failed: "));
+            if (r == QLatin1String("lineExceptRefusals"))
+                return OnFailure::line(errorLine, QStringLiteral("Sign up failed: "), Prefix::exceptRefusals);
+            return OnFailure::silent();
+        };
         test::Gate gate;
-        QTimer::singleShot(0, &gate,
-                           [&gate] { gate.fail(std::make_exception_ptr(ApiException(404, QString()))); });
-        QCOMPARE(test::wait(guarded(&window, test::after(&gate, 1), onFailure)), std::nullopt);
+        QTimer::singleShot(0, &gate, [&gate, error] { gate.fail(error()); });
+        QCOMPARE(test::wait(guarded(&window, test::after(&gate, 1), routeOf(route))), std::nullopt);
         QCOMPARE(snackText(window), snack);
         QCOMPARE(errorLine->isVisible(), !line.isEmpty());
         QCOMPARE(errorLine->text(), line);
