@@ -6,7 +6,8 @@
 // sign-in screen or the home screen, whichever the session calls for, and
 // switches between them whenever the session changes (every 401 answer signs
 // out and so returns to the sign-in screen). The offline strip sits above
-// every page.
+// every page. When the database file was found damaged at start-up, a snack
+// bar says so and what to do.
 //
 //     PosApp root(services->scope(), window, startAddress);
 //     root.start();
@@ -15,6 +16,8 @@
 
 #include <QObject>
 #include <QUrl>
+
+#include <chrono>
 
 namespace tandivo {
 
@@ -36,6 +39,10 @@ public:
     QCoro::Task<> afterSignIn();
 
     bool ready() const { return m_ready; }
+
+    // Shown at start when the database file was found damaged and set aside.
+    static QString damagedDatabaseText(const QString &setAsidePath);
+    static constexpr std::chrono::milliseconds damagedDatabaseNoticeDuration{60000};
 
 Q_SIGNALS:
     void readyChanged();

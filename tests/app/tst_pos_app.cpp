@@ -15,7 +15,7 @@
 #include "shared/offline_bar.h"
 #include "shared/snack_bar.h"
 
-#include "data/local/app_database.h"
+#include "data/local/cached_response_store.h"
 #include "data/remote/api_client.h"
 #include "services/sync/sync_engine.h"
 #include "services/sync/sync_service.h"
@@ -71,7 +71,7 @@ struct Rig
                 30000);
             if (!settled)
                 qFatal("requests still under way at the end of the test");
-            wait(services->database().countCachedResponses());
+            wait(db::CachedResponseStore(services->database()).count());
         }
     }
 
@@ -217,7 +217,7 @@ private Q_SLOTS:
         // Uploads are refused, so every pass of the loop shows as one push.
         rig.server.reply("POST", "/sync/push", Reply::json(R"({"error":"busy"})", 503));
         QVERIFY(rig.startAndWait());
-        wait(rig.services->scope().syncEngine().enqueue(QStringLiteral("sales_order"), {{"total", 5}}));
+        wait(rig.services->scope().syncEngine().enqueue(documents::salesOrder, {{"total", 5}}));
 
         rig.signInOnScreen();
         QTRY_VERIFY(rig.sync().isRunning());
@@ -280,7 +280,8 @@ private Q_SLOTS:
         QVERIFY(!strip->isVisible());
         const QString key = rig.services->api().cacheKey(QStringLiteral("/settings"), {});
         QVERIFY(QTest::qWaitFor(
-            [&] { return wait(rig.services->database().cachedResponse(key)).has_value(); }, 5000));
+            [&] { return wait(db::CachedResponseStore(rig.services->database()).byKey(key)).has_value(); },
+            5000));
 
         // The line goes: the settings come from the saved answer.
         rig.server.reply("GET", "/settings", Reply::drop());

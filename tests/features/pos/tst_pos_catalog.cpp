@@ -6,6 +6,7 @@
 #include "core/json_writer.h"
 #include "data/local/app_database.h"
 #include "data/local/db_error.h"
+#include "data/local/reference_store.h"
 #include "features/pos/catalog_provider.h"
 
 #include <QSignalSpy>
@@ -42,7 +43,7 @@ struct Shop
             const QString id = json::textForm(json::parse(c).as_object().at("id"));
             data.customers.push_back(db::CachedCustomersCompanion::insert(id, c));
         }
-        wait(db.replaceReferenceData(data));
+        wait(db::ReferenceStore(db).replaceAll(data));
     }
 
     QString found(const QString &code) const
@@ -62,7 +63,7 @@ struct Shop
     QMap<QString, QString> storedProducts()
     {
         QMap<QString, QString> rows;
-        for (const db::CachedProduct &r : wait(db.allCachedProducts()))
+        for (const db::CachedProduct &r : wait(db::ReferenceStore(db).products()))
             rows.insert(r.id, r.json);
         return rows;
     }

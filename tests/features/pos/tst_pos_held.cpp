@@ -4,6 +4,7 @@
 
 #include "core/clock.h"
 #include "data/local/app_database.h"
+#include "data/local/held_order_store.h"
 #include "features/pos/cart_provider.h"
 
 #include <QSignalSpy>
@@ -53,7 +54,8 @@ struct Till
     void restart() { cart = std::make_unique<CartProvider>(db, clock); }
     void store(const QString &ref, const QString &json, int secondsAfterNoon)
     {
-        wait(db.upsertHeldOrder(db::HeldOrdersCompanion::insert(ref, json, noon.addSecs(secondsAfterNoon))));
+        wait(db::HeldOrderStore(db).upsert(
+            db::HeldOrdersCompanion::insert(ref, json, noon.addSecs(secondsAfterNoon))));
     }
     void restore() { wait(cart->restoreHeld(products, customers)); }
     QStringList heldRefs() const
@@ -66,7 +68,7 @@ struct Till
     QMap<QString, QString> rows()
     {
         QMap<QString, QString> out;
-        for (const db::HeldOrder &r : wait(db.heldOrdersByTime()))
+        for (const db::HeldOrder &r : wait(db::HeldOrderStore(db).byTime()))
             out.insert(r.ref, r.payloadJson);
         return out;
     }
@@ -111,7 +113,7 @@ private Q_SLOTS:
         QCOMPARE(order.total(false), 2 * 5 * 0.9 + 4 * 1.15);
         QCOMPARE(order.total(true), 2 * 5 * 0.9 + 4);
 
-        const QList<db::HeldOrder> rows = wait(t.db.heldOrdersByTime());
+        const QList<db::HeldOrder> rows = wait(db::HeldOrderStore(t.db).byTime());
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0].ref, QStringLiteral("HOLD-1"));
         QCOMPARE(rows[0].at, noon.addMSecs(-250)); // whole seconds

@@ -128,6 +128,7 @@ private Q_SLOTS:
         rig.enqueue(2);
         rig.server.reply("POST", "/sync/push", Reply::drop());
         rig.server.reply("GET", "/products", Reply::drop());
+        rig.server.reply("GET", "/health", Reply::drop());
         rig.service.start();
         QTRY_VERIFY(!rig.service.isBusy());
         // The upload's own missing answer turns online false; the failing pass adds nothing.
@@ -156,14 +157,15 @@ private Q_SLOTS:
         QCOMPARE(rig.service.staleSince(), std::optional(QDateTime::fromSecsSinceEpoch(1700000000)));
         QCOMPARE(rig.notes, QStringList({note(false, 0), note(false, 0, 0, true)}));
 
-        // A sale while offline; the next answered request brings the line back
-        // and starts a pass at once.
+        // A sale while offline is counted at once; the next answered request
+        // brings the line back and starts a pass at once.
         rig.enqueue(1);
+        QTRY_COMPARE(rig.notes.value(2), note(false, 1, 0, true));
         rig.server.reply("GET", "/settings", Reply::json(R"({"name":"Shop"})"));
         wait(rig.client.get(QStringLiteral("/settings")));
         QVERIFY(!rig.service.staleSince());
         QVERIFY(rig.service.online());
-        QCOMPARE(rig.notes.value(2), note(true, 0));
+        QCOMPARE(rig.notes.value(3), note(true, 1));
         QTRY_COMPARE(rig.store.size(), size_t(1));
         QTRY_COMPARE(rig.service.pending(), 0);
     }
