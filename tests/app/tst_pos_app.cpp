@@ -20,10 +20,13 @@
 #include "services/sync/sync_engine.h"
 #include "services/sync/sync_service.h"
 
+#include "damaged_database.h"
 #include "standin_server.h"
 #include "task_wait.h"
 #include "test_home.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -302,6 +305,24 @@ private Q_SLOTS:
         wait(rig.services->scope().settings().load());
         QTRY_VERIFY(!strip->isVisible());
         QVERIFY(rig.sync().online());
+    }
+
+    void aDamagedDatabaseIsSetAsideAndTheTillSaysSo()
+    {
+        Rig rig;
+        const QString path = rig.home.databaseFile();
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        writeCatalogueFile(path, 3000);
+        QVERIFY(overwriteMiddlePages(path, 20));
+        QVERIFY(rig.startAndWait());
+
+        const std::optional<QString> aside = rig.services->database().setAsideFile();
+        QVERIFY(aside && QFile::exists(*aside));
+        SnackBar *bar = SnackBar::current(rig.navigator());
+        QVERIFY(bar);
+        QCOMPARE(bar->text(), PosApp::damagedDatabaseText(*aside));
+        // The till goes on with a new file.
+        QCOMPARE(wait(db::CachedResponseStore(rig.services->database()).count()), 0);
     }
 
     void signInThatCannotBeRememberedSaysSo()

@@ -15,9 +15,14 @@ AppDatabase::~AppDatabase() = default;
 QCoro::Task<std::optional<QString>> AppDatabase::openChecked()
 {
     DatabaseConnection *connection = m_connection.get();
-    m_setAside = co_await m_connection->run<std::optional<QString>>(
-        [connection](QSqlDatabase &) { return connection->setAsideFile(); });
-    co_return m_setAside;
+    // Made before the co_await: g++ 12 destroys a lambda made inside one twice.
+    std::function<std::optional<QString>(QSqlDatabase &)> read = [connection](QSqlDatabase &) {
+        return connection->setAsideFile();
+    };
+    QFuture<std::optional<QString>> opened = m_connection->run<std::optional<QString>>(std::move(read));
+    const std::optional<QString> aside = co_await opened;
+    m_setAside = aside;
+    co_return aside;
 }
 
 void AppDatabase::setFaultHook(FaultHook hook)

@@ -7,16 +7,22 @@
 #include "data/local/outbox_store.h"
 #include "data/local/reference_store.h"
 #include "data/local/schema.h"
+#include "data/local/sql_exec.h"
 
+#include "damaged_database.h"
 #include "task_wait.h"
 #include "test_home.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace tandivo;
 using namespace tandivo::db;
@@ -150,6 +156,19 @@ QStringList uuids(const QList<OutboxItem> &rows)
     for (const OutboxItem &r : rows)
         out << r.clientUuid;
     return out;
+}
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The permission bits of a file or folder, as `ls -l` shows them (0600 ...).
+int modeOf(const QString &path)
+{
+    struct stat info = {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
 }
 
 QDateTime at(const char *iso)
@@ -488,6 +507,134 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(DatabaseError, wait(s.outbox.countPending()));
         // Still failing, and still answering, on the next statement.
         QVERIFY_THROWS_EXCEPTION(DatabaseError, wait(s.held.byTime()));
+    }
+
+    void schemaStepsStayInVersionOrder()
+    {
+        MigrationRegistry steps = baseMigrations();
+        QCOMPARE(steps.latestVersion(), 4);
+        const auto nothing = [](QSqlDatabase &) {};
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, steps.add(4, QStringLiteral("again"), nothing));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, steps.add(6, QStringLiteral("a gap"), nothing));
+        QCOMPARE(steps.latestVersion(), 4);
+        QVERIFY_THROWS_EXCEPTION(std::logic_error,
+                                 MigrationRegistry().add(2, QStringLiteral("first"), nothing));
+    }
+
+    void aFifthStepIsOneMoreAdd_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("pending");
+        QTest::newRow("new file") << "new" << QStringList{};
+        QTest::newRow("version 4") << "version 4" << QStringList{"u4"};
+        QTest::newRow("version 1") << "version 1" << QStringList{"u1", "u2"};
+    }
+    void aFifthStepIsOneMoreAdd()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, pending);
+        test::TestHome home;
+        const QString path = home.file(QStringLiteral("till.sqlite"));
+        if (file == QLatin1String("version 1"))
+            writeFixture(path, version1());
+        if (file == QLatin1String("version 4")) {
+            AppDatabase four(openConnectionAt(path));
+            wait(OutboxStore(four).insert(OutboxItemsCompanion::insert("u4", "payment", "{}")));
+        }
+
+        MigrationRegistry steps = baseMigrations();
+        steps.add(5, QStringLiteral("stock counts"), [](QSqlDatabase &db) {
+            execSql(db, QStringLiteral("CREATE TABLE IF NOT EXISTS \"stock_counts\" (\"id\" TEXT NOT NULL, "
+                                       "PRIMARY KEY (\"id\"));"));
+        });
+        AppDatabase db(openConnectionAt(path), std::move(steps));
+        QCOMPARE(db.schemaVersion(), 5);
+        QCOMPARE(uuids(wait(OutboxStore(db).pending())), pending);
+        QCOMPARE(wait(userVersion(db)), 5);
+        QCOMPARE(tableNames(wait(schemaOf(db))),
+                 (QStringList{"cached_customers", "cached_products", "cached_responses", "cached_stock",
+                              "held_orders", "outbox_items", "stock_counts"}));
+    }
+
+    void damagedFileIsSetAsideAtOpening_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("sound") << "sound" << false;
+        QTest::newRow("20 pages overwritten") << "pages" << true;
+        QTest::newRow("not a database") << "text" << true;
+    }
+    void damagedFileIsSetAsideAtOpening()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, damaged);
+        test::TestHome home;
+        const QString path = home.databaseFile();
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        if (file == QLatin1String("text")) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("name,price\n").repeated(400));
+        } else {
+            test::writeCatalogueFile(path, 3000);
+        }
+        if (file == QLatin1String("pages"))
+            QVERIFY(test::overwriteMiddlePages(path, 20));
+        const QByteArray before = contentsOf(path);
+
+        AppDatabase db(openConnection());
+        const std::optional<QString> aside = wait(db.openChecked());
+        QCOMPARE(aside.has_value(), damaged);
+        QCOMPARE(db.setAsideFile(), aside);
+        const qsizetype products = wait(ReferenceStore(db).products()).size();
+        if (!damaged) {
+            QCOMPARE(products, 3000);
+            return;
+        }
+        // Kept, byte for byte, beside a new file that works.
+        QVERIFY(aside->startsWith(path + QStringLiteral(".damaged-")));
+        QCOMPARE(contentsOf(*aside), before);
+        QCOMPARE(products, 0);
+        QCOMPARE(wait(userVersion(db)), 4);
+        wait(OutboxStore(db).insert(OutboxItemsCompanion::insert("u1", "payment", "{}")));
+        QCOMPARE(wait(OutboxStore(db).countPending()), 1);
+    }
+
+    void readThatMeetsADamagedPageFails()
+    {
+        test::TestHome home;
+        const QString path = home.file(QStringLiteral("catalogue.sqlite"));
+        test::writeCatalogueFile(path, 3000);
+        AppDatabase db(openConnectionAt(path));
+        ReferenceStore reference(db);
+        QCOMPARE(wait(reference.products()).size(), 3000);
+        // Damaged while open: the read stops partway on an error, which must
+        // not pass for the end of the rows.
+        QVERIFY(test::overwriteMiddlePages(path, 20, true));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, wait(reference.products()));
+    }
+
+    void filesArePrivateToTheirOwner_data()
+    {
+        QTest::addColumn<bool>("foundWider");
+        QTest::newRow("made") << false;
+        QTest::newRow("found readable by all") << true;
+    }
+    void filesArePrivateToTheirOwner()
+    {
+        QFETCH(bool, foundWider);
+        test::TestHome home;
+        const QString folder = QFileInfo(home.databaseFile()).path();
+        if (foundWider) {
+            QVERIFY(QDir().mkpath(folder));
+            test::writeCatalogueFile(home.databaseFile(), 1);
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+            QVERIFY(::chmod(QFile::encodeName(home.databaseFile()).constData(), 0644) == 0);
+        }
+        AppDatabase db(openConnection());
+        wait(OutboxStore(db).insert(OutboxItemsCompanion::insert("u1", "sales_order", "{}")));
+        QCOMPARE(modeOf(folder), 0700);
+        QCOMPARE(modeOf(home.databaseFile()), 0600);
     }
 
     void typedLayerForms()

@@ -213,6 +213,24 @@ private Q_SLOTS:
         QCOMPARE(s.catalog.products().size(), 3);
     }
 
+    void loadOvertakenByASavedProductKeepsIt()
+    {
+        Shop s;
+        s.cache({R"({"id":"p1","sku":"S1","name":"Old","barcodes":["600"]})", productText("p2")});
+        QList<bool> loadingSeen;
+        connect(&s.catalog, &CatalogProvider::changed, &s.catalog,
+                [&] { loadingSeen << s.catalog.loading(); });
+        // The load's read is queued before the save's write, so its rows are older.
+        QCoro::Task<> loading = s.catalog.load();
+        wait(s.catalog.upsertProduct(
+            test::objectFrom(R"({"id":"p1","sku":"S1","name":"New","barcodes":["600"]})")));
+        wait(std::move(loading));
+        QCOMPARE(s.catalog.products().size(), 2);
+        QCOMPARE(s.catalog.byScannedCode(u"600")->name, QStringLiteral("New"));
+        QVERIFY(!s.catalog.loading());
+        QCOMPARE(loadingSeen.last(), false);
+    }
+
     void addCustomerSortsAndReplaces()
     {
         Shop s;

@@ -326,6 +326,42 @@ private Q_SLOTS:
         QCOMPARE(rig.engine.lastError(), std::optional<QString>(QStringLiteral("rejected")));
     }
 
+    void resultsForRowsNotSentMarkNothing_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::newRow("applied") << "applied";
+        QTest::newRow("duplicate-skipped") << "duplicate-skipped";
+        QTest::newRow("rejected") << "rejected";
+    }
+
+    void resultsForRowsNotSentMarkNothing()
+    {
+        QFETCH(QString, status);
+        SyncRig rig;
+        const QStringList sent = enqueueSales(rig.engine, 1);
+        const QString later = saleUuid(1);
+        // A misbehaving service answers also for a sale recorded while the upload waited.
+        rig.server.reply(
+            "POST", "/sync/push",
+            Reply::of(bj::object{{"results", bj::array{bj::object{{"clientUuid", sent[0].toStdString()},
+                                                                  {"status", "applied"}},
+                                                       bj::object{{"clientUuid", later.toStdString()},
+                                                                  {"status", status.toStdString()}}}}})
+                .delayed(300));
+        QCoro::Task<int> upload = rig.engine.pushPending();
+        QTRY_COMPARE(rig.server.countOf("POST", "/sync/push"), 1);
+        QCOMPARE(enqueueSales(rig.engine, 1, 1), QStringList{later});
+
+        QCOMPARE(wait(std::move(upload)), 1);
+        QVERIFY(outboxRow(rig.database, sent[0]).synced);
+        const db::OutboxItem unsent = outboxRow(rig.database, later);
+        QVERIFY(!unsent.synced);
+        QCOMPARE(unsent.attempts, 0);
+        QVERIFY(!unsent.lastError);
+        QVERIFY(!rig.engine.lastError());
+        QCOMPARE(wait(rig.engine.pendingCount()), 1);
+    }
+
     void uploadedRowsArePrunedAfterSevenDays()
     {
         SyncRig rig;
