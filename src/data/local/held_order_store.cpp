@@ -12,7 +12,8 @@ QCoro::Task<bool> HeldOrderStore::insert(HeldOrdersCompanion row)
         const PresentCells present = presentCells(HeldOrders::info(), cells);
         return changedRows(db,
                            insertSql(HeldOrders::info(), present.columns, false) +
-                               QStringLiteral(" ON CONFLICT (\"ref\") DO NOTHING"),
+                               QStringLiteral(" ON CONFLICT (") + quotedName(HeldOrders::info().primaryKey) +
+                               QStringLiteral(") DO NOTHING"),
                            present.values) == 1;
     });
 }
