@@ -58,10 +58,9 @@ PosApp::PosApp(AppScope &scope, MainWindow &window, QUrl startAddress, QObject *
 
 QString PosApp::damagedDatabaseText(const QString &setAsidePath)
 {
-    return tr("This till's database was damaged. It was set aside as %1 and a new one was started: sign in "
-              "to "
-              "load the catalogue again, and keep that file for your support contact, as it may hold sales "
-              "not yet uploaded.")
+    return tr("This till's database was damaged. It was set aside as %1 and a new one was started; the "
+              "catalogue comes back with the next sync. Keep that file for your support contact: it may hold "
+              "sales not yet uploaded.")
         .arg(QDir::toNativeSeparators(setAsidePath));
 }
 

@@ -105,11 +105,10 @@ QCoro::Task<OutboxCounts> OutboxStore::counts()
 QCoro::Task<QList<OutboxItem>> OutboxStore::parked()
 {
     return m_db.run<QList<OutboxItem>>(QStringLiteral("outbox_items.selectParked"), [](QSqlDatabase &db) {
-        return selectRows<OutboxItems>(db,
-                                       selectAllSql<OutboxItems>(QStringLiteral(" WHERE \"synced\" = 0 AND "
-                                                                                "\"attempts\" >= %1 "
-                                                                                "ORDER BY \"created_at\" ASC")
-                                                                     .arg(maxAttempts)));
+        const QString where =
+            QStringLiteral(" WHERE \"synced\" = 0 AND \"attempts\" >= %1 ORDER BY \"created_at\" ASC")
+                .arg(maxAttempts);
+        return selectRows<OutboxItems>(db, selectAllSql<OutboxItems>(where));
     });
 }
 
