@@ -10,7 +10,9 @@
 // The health probe (GET <server>/health) uses its own HTTP client: it sends
 // no token and no headers of its own, does not tell the sync loop about
 // reachability, and a 401 from it signs nobody out. Redirects are not
-// followed. A probe never fails: every problem gives none.
+// followed, cookies neither kept nor sent, and an answer over 64 KiB is no
+// health record. The time-out is never cut short. A probe never fails: every
+// problem gives none.
 //
 // Discovery scans the local IPv4 networks of the machine, 253 hosts per
 // address, at most 32 probes at a time. The interface list is injected, so

@@ -102,7 +102,7 @@ QCoro::Task<> SyncEngine::pullDown(std::optional<QString> branchId)
     if (branchId)
         query.append({QStringLiteral("branchId"), *branchId});
     const std::optional<boost::json::value> reply =
-        co_await m_client.get(QStringLiteral("/sync/pull"), query);
+        co_await m_client.get(QStringLiteral("/sync/pull"), query, ApiClient::AnswerSize::Bulk);
     co_await m_database.replaceReferenceData(sync::readPullReply(reply));
 }
 

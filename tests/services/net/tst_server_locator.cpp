@@ -11,6 +11,7 @@
 #include "task_wait.h"
 #include "test_home.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 using namespace tandivo;
@@ -130,6 +131,22 @@ private Q_SLOTS:
             QVERIFY(!r.hasHeader("Authorization"));
             QVERIFY(!r.hasHeader("Content-Type"));
         }
+    }
+
+    // The time-out is a floor as well as a ceiling: a coarse timer gave up
+    // after 581 ms.
+    void probeWaitsItsWholeTimeOut()
+    {
+        StandinServer server;
+        server.reply("GET", "/health", Reply::hang());
+        for (int round = 0; round < 4; ++round) {
+            QElapsedTimer clock;
+            clock.start();
+            QCOMPARE(healthText(wait(ServerLocator::probe(server.baseUrl()))), QStringLiteral("none"));
+            QVERIFY2(clock.elapsed() >= ServerLocator::probeTimeout.count(),
+                     qPrintable(QString::number(clock.elapsed())));
+        }
+        server.releaseHung();
     }
 
     void resolveAtStartUp_data()

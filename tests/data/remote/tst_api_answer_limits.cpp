@@ -1,0 +1,158 @@
+// What the REST client takes from an answer: at most its size cap, checked as
+// the answer arrives, and nothing after its deadline, which never passes
+// early. Deeply nested answers that are valid JSON are read.
+#include "data/remote/api_client.h"
+
+#include "core/async.h"
+#include "core/json_writer.h"
+#include "standin_server.h"
+#include "task_wait.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+using namespace tandivo;
+using namespace tandivo::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+enum class Outcome { Value, TooLarge, Offline };
+enum class Call { Get, BulkGet, Post };
+
+Outcome outcomeOf(std::exception_ptr e)
+{
+    try {
+        if (e)
+            std::rethrow_exception(e);
+        return Outcome::Value;
+    } catch (const AnswerTooLargeException &) {
+        return Outcome::TooLarge;
+    } catch (const OfflineException &) {
+        return Outcome::Offline;
+    }
+}
+
+// A JSON text answer of exactly `size` bytes.
+std::string jsonTextOf(qint64 size)
+{
+    return "\"" + std::string(size_t(size - 2), 'a') + "\"";
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Outcome)
+Q_DECLARE_METATYPE(tandivo::test::Reply)
+Q_DECLARE_METATYPE(Call)
+
+class TestApiAnswerLimits : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void sizeCap_data()
+    {
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<qint64>("cap"); // 0: the client's own
+        QTest::addColumn<Call>("call");
+        QTest::addColumn<Outcome>("outcome");
+        const Call ordinary = Call::Get;
+        const qint64 small = 64 * 1024;
+        // A captive portal streaming a page without end, and a declared body
+        // of 500 MB sent slowly: both end long before the deadline.
+        QTest::newRow("endless 200 stream")
+            << Reply::endless(std::string(64 * 1024, 'x')) << qint64(0) << ordinary << Outcome::TooLarge;
+        QTest::newRow("declared 500 MB")
+            << Reply::endless(std::string(1024, 'x'), 50, size_t(500) * 1000 * 1000) << qint64(0) << ordinary
+            << Outcome::TooLarge;
+        QTest::newRow("endless answer to a post")
+            << Reply::endless(std::string(64 * 1024, 'x')) << qint64(0) << Call::Post << Outcome::TooLarge;
+        QTest::newRow("exactly the cap")
+            << Reply::json(jsonTextOf(small)) << small << ordinary << Outcome::Value;
+        QTest::newRow("one byte over the cap")
+            << Reply::json(jsonTextOf(small + 1)) << small << ordinary << Outcome::TooLarge;
+        QTest::newRow("refusal over the cap")
+            << Reply::json(jsonTextOf(small + 1), 500) << small << ordinary << Outcome::TooLarge;
+        QTest::newRow("bulk read beyond the ordinary cap")
+            << Reply::json(jsonTextOf(4 * small)) << small << Call::BulkGet << Outcome::Value;
+    }
+    void sizeCap()
+    {
+        QFETCH(Reply, reply);
+        QFETCH(qint64, cap);
+        QFETCH(Call, call);
+        QFETCH(Outcome, outcome);
+        StandinServer server;
+        server.reply("GET", "/big", reply);
+        server.reply("POST", "/big", reply);
+        ApiClient client(server.baseUrl());
+        client.setTimeout(10s);
+        if (cap > 0)
+            client.setMaxAnswerBytes(cap);
+        std::vector<bool> reach;
+        client.setOnReachability([&](bool r) { reach.push_back(r); });
+        const QString path = QStringLiteral("/big");
+        const std::exception_ptr e =
+            call == Call::Post
+                ? failureOf(client.post(path, {{"n", 1}}), 30s)
+                : failureOf(client.get(path, {},
+                                       call == Call::BulkGet ? ApiClient::AnswerSize::Bulk
+                                                             : ApiClient::AnswerSize::Ordinary),
+                            30s);
+        QCOMPARE(outcomeOf(e), outcome);
+        QCOMPARE(reach, std::vector<bool>{true}); // the service answered
+        if (outcome == Outcome::TooLarge) {
+            const qint64 expectedCap = cap > 0 ? cap : ApiClient::defaultMaxAnswerBytes;
+            QCOMPARE(describeException(e), cap > 0
+                                               ? QStringLiteral("The server's answer is larger than 64 KB.")
+                                               : QStringLiteral("The server's answer is larger than 32 MB."));
+            QVERIFY(server.streamedBytes() < size_t(2 * expectedCap));
+        }
+    }
+
+    // The total deadline ends a request whatever it is doing, and never
+    // before it is due (a coarse timer ended them up to 5 % early).
+    void deadlineEndsEveryUnfinishedRequest_data()
+    {
+        QTest::addColumn<Reply>("reply");
+        QTest::newRow("never answers") << Reply::hang();
+        QTest::newRow("trickles without end") << Reply::endless("x", 20);
+        QTest::newRow("declared body never completed") << Reply::endless("x", 50, 1000);
+    }
+    void deadlineEndsEveryUnfinishedRequest()
+    {
+        QFETCH(Reply, reply);
+        StandinServer server;
+        server.reply("GET", "/slow", reply);
+        ApiClient client(server.baseUrl());
+        constexpr auto timeout = 300ms;
+        client.setTimeout(timeout);
+        for (int round = 0; round < 3; ++round) {
+            QElapsedTimer clock;
+            clock.start();
+            QCOMPARE(outcomeOf(failureOf(client.get(QStringLiteral("/slow")), 10s)), Outcome::Offline);
+            QVERIFY2(clock.elapsed() >= timeout.count(), qPrintable(QString::number(clock.elapsed())));
+        }
+        server.releaseHung();
+    }
+
+    void deeplyNestedAnswersAreRead()
+    {
+        StandinServer server;
+        const std::string deep = std::string(100, '[') + "1" + std::string(100, ']');
+        server.reply("GET", "/deep", Reply::json("{\"a\":" + deep + "}"));
+        server.reply("POST", "/deep", Reply::json(R"({"error":"Refused","detail":)" + deep + "}", 409));
+        ApiClient client(server.baseUrl());
+        const std::optional<boost::json::value> v = wait(client.get(QStringLiteral("/deep")));
+        QVERIFY(v);
+        QCOMPARE(json::writeJson(v->as_object().at("a")), deep);
+        try {
+            wait(client.post(QStringLiteral("/deep"), {}));
+            QFAIL("no refusal");
+        } catch (const ApiException &e) {
+            QCOMPARE(e.friendlyMessage(), QStringLiteral("Refused"));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestApiAnswerLimits)
+#include "tst_api_answer_limits.moc"
