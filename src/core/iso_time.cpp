@@ -97,26 +97,22 @@ std::optional<qint64> readDate(Cursor &c)
 {
     const int sign = c.take('-') ? -1 : (c.take('+') ? 1 : 0);
     const qsizetype run = c.digitRun();
-    qsizetype yearDigits = 0;
-    bool extended = false;
-    if (c.nextIs('-', run)) {
-        extended = true;
-        yearDigits = run;
-    } else {
-        yearDigits = run - 4;
-    }
+    const bool extended = c.nextIs('-', run);
+    const qsizetype yearDigits = extended ? run : run - 4;
     // Four digits, or more only when the year carries its sign.
     if (sign == 0 ? yearDigits != 4 : (yearDigits < 4 || yearDigits > 9))
         return std::nullopt;
-    const std::optional<qint64> year = c.number(yearDigits);
-    const std::optional<qint64> month = extended && !c.take('-') ? std::nullopt : c.number(2);
-    const std::optional<qint64> day = extended && !c.take('-') ? std::nullopt : c.number(2);
-    if (!year || !month || !day || *year > largestYear || *month < 1 || *month > 12)
+    const qint64 year = c.number(yearDigits).value_or(0);
+    if (extended && !c.take('-'))
         return std::nullopt;
-    const qint64 y = sign < 0 ? -*year : *year;
-    if (*day < 1 || *day > daysInMonth(y, *month))
+    const qint64 month = c.number(2).value_or(0);
+    if (extended && !c.take('-'))
         return std::nullopt;
-    return daysFromCivil(y, *month, *day);
+    const qint64 day = c.number(2).value_or(0);
+    const qint64 y = sign < 0 ? -year : year;
+    if (year > largestYear || month < 1 || month > 12 || day < 1 || day > daysInMonth(y, month))
+        return std::nullopt;
+    return daysFromCivil(y, month, day);
 }
 
 // Microseconds into the day of the time at the cursor; 24:00 is a whole day.

@@ -36,7 +36,10 @@ Outcome outcomeOf(std::exception_ptr e)
 // A JSON text answer of exactly `size` bytes.
 std::string jsonTextOf(qint64 size)
 {
-    return "\"" + std::string(size_t(size - 2), 'a') + "\"";
+    // Not "\"" + std::string: g++ 12 warns of an overlapping copy at -O3.
+    std::string text(size_t(size), 'a');
+    text.front() = text.back() = '"';
+    return text;
 }
 
 } // namespace

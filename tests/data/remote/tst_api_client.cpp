@@ -410,7 +410,12 @@ private Q_SLOTS:
     {
         StandinServer server;
         const int limit = int(ApiClient::maxCachedBodyBytes);
-        auto bodyOf = [](int size) { return "\"" + std::string(size_t(size - 2), 'a') + "\""; };
+        // A JSON text of `size` bytes ("text" + std::string makes g++ 12 warn at -O3).
+        auto bodyOf = [](int size) {
+            std::string body(size_t(size), 'a');
+            body.front() = body.back() = '"';
+            return body;
+        };
         server.reply("GET", "/big", Reply::json(bodyOf(limit)));
         server.reply("GET", "/almost", Reply::json(bodyOf(limit - 1)));
         CachedClient c(server.baseUrl());
