@@ -60,8 +60,8 @@ private:
         const size_t n = key.size();
         if (n == 0)
             return 0;
-        const auto at = [&](size_t i) { return unsigned(static_cast<unsigned char>(key[i])); };
-        return unsigned(n * 31 + at(0) * 7 + at(n - 1) * 3 + at(n / 2)) & (slotCount - 1);
+        const auto at = [&](size_t i) { return size_t(static_cast<unsigned char>(key[i])); };
+        return unsigned((n * 31 + at(0) * 7 + at(n - 1) * 3 + at(n / 2)) & (slotCount - 1));
     }
 
     const bj::object *m_object;

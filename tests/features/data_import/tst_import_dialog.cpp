@@ -307,8 +307,8 @@ private Q_SLOTS:
                            "alsoCreated=Also created 0 book(s) and 1 categor(ies) named in the sheet.",
                            "ignoredTitle=These columns were not used:",
                            "ignoredNames=colour, size",
-                           "ignoredHint=If any of them held a price, cost or quantity, rename the column and "
-                           "import again.",
+                           QString::fromLatin1("ignoredHint=If any of them held a price, cost or quantity, "
+                                               "rename the column and import again."),
                            QString::fromUtf8(
                                "missingPrices=2 product(s) came in with no selling price  ·  1 with no "
                                "cost price (profit will read high)"),

@@ -116,7 +116,7 @@ private Q_SLOTS:
             server.reply("GET", "/health", Reply::hang());
         } else if (fate == 2) {
             Reply r = Reply::empty(302);
-            r.headers.push_back({"Location", "/elsewhere"});
+            r.headers.emplace_back("Location", "/elsewhere");
             server.reply("GET", "/health", r);
             server.reply("GET", "/elsewhere", Reply::json(R"({"service":"tandivo","ok":true})"));
         }
