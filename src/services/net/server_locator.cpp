@@ -56,7 +56,7 @@ QCoro::Task<QString> ServerLocator::resolve()
     if (!m_shopServerUrl)
         co_return m_cloudUrl;
     const QString shop = *m_shopServerUrl;
-    const std::optional<Health> health = co_await probe(shop);
+    const std::optional<Health> health = co_await probe(shop, nullptr, m_probeTimeout);
     co_return health ? shop : m_cloudUrl;
 }
 

@@ -58,6 +58,10 @@ public:
     QString cloudUrl() const { return m_cloudUrl; }
     std::optional<QString> shopServerUrl() const { return m_shopServerUrl; }
 
+    // The time-out of resolve()'s probe (600 ms; longer in tests where an
+    // answer must count however busy the machine is).
+    void setProbeTimeout(std::chrono::milliseconds timeout) { m_probeTimeout = timeout; }
+
     // Reads the stored choice ("shopServerUrl"; missing or empty is none).
     void load();
     // The base address to use: the cloud endpoint when no shop server is
@@ -101,6 +105,7 @@ private:
     QString m_cloudUrl;
     platform::Preferences &m_preferences;
     std::optional<QString> m_shopServerUrl;
+    std::chrono::milliseconds m_probeTimeout = probeTimeout;
 };
 
 } // namespace tandivo

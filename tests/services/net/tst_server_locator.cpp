@@ -177,6 +177,10 @@ private Q_SLOTS:
             preferences.setValue(QStringLiteral("shopServerUrl"), server.baseUrl());
 
         ServerLocator locator(cloud, preferences);
+        // Only the unanswered row waits out the real time-out; an answer must
+        // count however long a busy machine takes to give it.
+        if (fate != 3)
+            locator.setProbeTimeout(30s);
         locator.load();
         QCOMPARE(wait(locator.resolve()), shopUsed ? server.baseUrl() : cloud);
         server.releaseHung();
