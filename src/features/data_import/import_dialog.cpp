@@ -219,12 +219,15 @@ QCoro::Task<> ImportDialog::chooseFile()
     if (!self)
         co_return;
     m_reading = false;
-    if (failure)
+    if (m_busy) {
+        // An import started while the chooser was open keeps its rows.
+    } else if (failure) {
         m_error = failure;
-    else if (check && check->error)
+    } else if (check && check->error) {
         m_error = check->error; // rows accepted earlier stay
-    else if (check)
+    } else if (check) {
         m_rows = std::move(check->rows);
+    }
     refresh();
 }
 

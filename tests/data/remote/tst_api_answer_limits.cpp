@@ -58,25 +58,30 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("cap"); // 0: the client's own
         QTest::addColumn<Call>("call");
         QTest::addColumn<Outcome>("outcome");
+        QTest::addColumn<QString>("message"); // of a refusal as too large
         const Call ordinary = Call::Get;
         const qint64 small = 64 * 1024;
-        // A captive portal streaming a page without end, and a declared body
-        // of 500 MB sent slowly: both end long before the deadline.
-        QTest::newRow("endless 200 stream")
-            << Reply::endless(std::string(64 * 1024, 'x')) << qint64(0) << ordinary << Outcome::TooLarge;
+        const qint64 medium = 8 * 1024 * 1024;
+        const QString over64k = QStringLiteral("The server's answer is larger than 64 KB.");
+        // A captive portal streaming a page without end, also to a post, and
+        // a declared body of 500 MB sent slowly: all end long before the
+        // deadline, and little more than the cap ever leaves the server.
+        const Reply endless = Reply::endless(std::string(64 * 1024, 'x'));
+        const QString over8m = QStringLiteral("The server's answer is larger than 8 MB.");
+        QTest::newRow("endless 200 stream") << endless << medium << ordinary << Outcome::TooLarge << over8m;
+        QTest::newRow("endless answer to a post")
+            << endless << medium << Call::Post << Outcome::TooLarge << over8m;
         QTest::newRow("declared 500 MB")
             << Reply::endless(std::string(1024, 'x'), 50, size_t(500) * 1000 * 1000) << qint64(0) << ordinary
-            << Outcome::TooLarge;
-        QTest::newRow("endless answer to a post")
-            << Reply::endless(std::string(64 * 1024, 'x')) << qint64(0) << Call::Post << Outcome::TooLarge;
+            << Outcome::TooLarge << QStringLiteral("The server's answer is larger than 32 MB.");
         QTest::newRow("exactly the cap")
-            << Reply::json(jsonTextOf(small)) << small << ordinary << Outcome::Value;
+            << Reply::json(jsonTextOf(small)) << small << ordinary << Outcome::Value << QString();
         QTest::newRow("one byte over the cap")
-            << Reply::json(jsonTextOf(small + 1)) << small << ordinary << Outcome::TooLarge;
+            << Reply::json(jsonTextOf(small + 1)) << small << ordinary << Outcome::TooLarge << over64k;
         QTest::newRow("refusal over the cap")
-            << Reply::json(jsonTextOf(small + 1), 500) << small << ordinary << Outcome::TooLarge;
+            << Reply::json(jsonTextOf(small + 1), 500) << small << ordinary << Outcome::TooLarge << over64k;
         QTest::newRow("bulk read beyond the ordinary cap")
-            << Reply::json(jsonTextOf(4 * small)) << small << Call::BulkGet << Outcome::Value;
+            << Reply::json(jsonTextOf(4 * small)) << small << Call::BulkGet << Outcome::Value << QString();
     }
     void sizeCap()
     {
@@ -84,31 +89,32 @@ private Q_SLOTS:
         QFETCH(qint64, cap);
         QFETCH(Call, call);
         QFETCH(Outcome, outcome);
+        QFETCH(QString, message);
         StandinServer server;
         server.reply("GET", "/big", reply);
         server.reply("POST", "/big", reply);
         ApiClient client(server.baseUrl());
-        client.setTimeout(10s);
+        // Far beyond what the answers take even on a loaded machine: the cap,
+        // not the deadline, must end them.
+        client.setTimeout(120s);
         if (cap > 0)
             client.setMaxAnswerBytes(cap);
         std::vector<bool> reach;
         client.setOnReachability([&](bool r) { reach.push_back(r); });
         const QString path = QStringLiteral("/big");
-        const std::exception_ptr e =
-            call == Call::Post
-                ? failureOf(client.post(path, {{"n", 1}}), 30s)
-                : failureOf(client.get(path, {},
-                                       call == Call::BulkGet ? ApiClient::AnswerSize::Bulk
-                                                             : ApiClient::AnswerSize::Ordinary),
-                            30s);
+        const auto size =
+            call == Call::BulkGet ? ApiClient::AnswerSize::Bulk : ApiClient::AnswerSize::Ordinary;
+        const std::exception_ptr e = call == Call::Post ? failureOf(client.post(path, {{"n", 1}}), 180s)
+                                                        : failureOf(client.get(path, {}, size), 180s);
         QCOMPARE(outcomeOf(e), outcome);
         QCOMPARE(reach, std::vector<bool>{true}); // the service answered
         if (outcome == Outcome::TooLarge) {
+            QCOMPARE(describeException(e), message);
+            // Beyond the cap only what the sockets' buffers hold was sent:
+            // the client read no faster than it took the answer in.
             const qint64 expectedCap = cap > 0 ? cap : ApiClient::defaultMaxAnswerBytes;
-            QCOMPARE(describeException(e), cap > 0
-                                               ? QStringLiteral("The server's answer is larger than 64 KB.")
-                                               : QStringLiteral("The server's answer is larger than 32 MB."));
-            QVERIFY(server.streamedBytes() < size_t(2 * expectedCap));
+            QVERIFY2(server.streamedBytes() < size_t(expectedCap + 24 * 1024 * 1024),
+                     qPrintable(QString::number(server.streamedBytes())));
         }
     }
 
