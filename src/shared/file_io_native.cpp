@@ -20,7 +20,7 @@ QString tr(const char *text)
 
 QString sizeText(qint64 bytes)
 {
-    constexpr qint64 mib = 1024 * 1024;
+    constexpr qint64 mib = qint64(1024) * 1024;
     if (bytes >= mib)
         return tr("%1 MB").arg(bytes / mib);
     return tr("%1 bytes").arg(bytes);

@@ -9,7 +9,7 @@ namespace tandivo {
 
 namespace {
 
-constexpr qint64 readChunkBytes = 1024 * 1024;
+constexpr qint64 readChunkBytes = qint64(1024) * 1024;
 
 void startDeadline(QTimer &timer, std::chrono::milliseconds deadline)
 {

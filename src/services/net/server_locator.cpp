@@ -22,7 +22,7 @@ struct ReplyDeleter
 
 // A health record is a few dozen bytes; a scan must not buffer whatever a
 // host on the network streams at it.
-constexpr qint64 maxHealthBytes = 64 * 1024;
+constexpr qint64 maxHealthBytes = qint64(64) * 1024;
 
 std::optional<ServerLocator::Health> readHealth(const QByteArray &body)
 {

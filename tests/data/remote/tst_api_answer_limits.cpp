@@ -60,8 +60,8 @@ private Q_SLOTS:
         QTest::addColumn<Outcome>("outcome");
         QTest::addColumn<QString>("message"); // of a refusal as too large
         const Call ordinary = Call::Get;
-        const qint64 small = 64 * 1024;
-        const qint64 medium = 8 * 1024 * 1024;
+        const qint64 small = qint64(64) * 1024;
+        const qint64 medium = qint64(8) * 1024 * 1024;
         const QString over64k = QStringLiteral("The server's answer is larger than 64 KB.");
         // A captive portal streaming a page without end, also to a post, and
         // a declared body of 500 MB sent slowly: all end long before the
