@@ -114,11 +114,13 @@ private Q_SLOTS:
     void waitRethrowsAndTimesOut()
     {
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, wait(failingTask()));
-        auto never = []() -> QCoro::Task<int> {
-            co_await QCoro::sleepFor(10s);
+        auto slow = []() -> QCoro::Task<int> {
+            co_await QCoro::sleepFor(500ms);
             co_return 1;
         };
-        QVERIFY_THROWS_EXCEPTION(TaskTimeout, wait(never(), 50ms));
+        QVERIFY_THROWS_EXCEPTION(TaskTimeout, wait(slow(), 50ms));
+        // Let the abandoned task end, so that its frames are freed.
+        spin(700);
     }
 };
 
