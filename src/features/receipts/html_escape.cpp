@@ -4,40 +4,68 @@ namespace tandivo::receipts {
 
 namespace {
 
-QString escaped(const QString &text, bool strict)
+// The reference of a character that must not appear as itself, or none.
+QLatin1String reference(char16_t u, bool strict)
 {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == u'&')
-            out += QLatin1String("&amp;");
-        else if (u == u'<')
-            out += QLatin1String("&lt;");
-        else if (u == u'>')
-            out += QLatin1String("&gt;");
-        else if (strict && u == u'"')
-            out += QLatin1String("&quot;");
-        else if (strict && u == u'\'')
-            out += QLatin1String("&#39;");
-        else if (strict && u == u'/')
-            out += QLatin1String("&#47;");
-        else
-            out += c;
+    switch (u) {
+    case u'&':
+        return QLatin1String("&amp;");
+    case u'<':
+        return QLatin1String("&lt;");
+    case u'>':
+        return QLatin1String("&gt;");
+    case u'"':
+        return strict ? QLatin1String("&quot;") : QLatin1String();
+    case u'\'':
+        return strict ? QLatin1String("&#39;") : QLatin1String();
+    case u'/':
+        return strict ? QLatin1String("&#47;") : QLatin1String();
+    default:
+        return QLatin1String();
     }
-    return out;
+}
+
+void appendEscaped(QString &out, QStringView text, bool strict)
+{
+    const char16_t *data = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = data[i];
+        // Every character with a reference is below '?'.
+        if (u >= u'?')
+            continue;
+        const QLatin1String ref = reference(u, strict);
+        if (ref.isEmpty())
+            continue;
+        out.append(text.mid(runStart, i - runStart));
+        out.append(ref);
+        runStart = i + 1;
+    }
+    out.append(text.mid(runStart));
 }
 
 } // namespace
 
 QString escapeHtml(const QString &text)
 {
-    return escaped(text, false);
+    QString out;
+    out.reserve(text.size());
+    appendEscaped(out, text, false);
+    return out;
+}
+
+void appendEscapedHtml(QString &out, QStringView text)
+{
+    appendEscaped(out, text, false);
 }
 
 QString escapeHtmlStrict(const QString &text)
 {
-    return escaped(text, true);
+    QString out;
+    out.reserve(text.size());
+    appendEscaped(out, text, true);
+    return out;
 }
 
 } // namespace tandivo::receipts
