@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <cstring>
 #include <optional>
 
 namespace tandivo::receipts {
@@ -49,6 +50,43 @@ public:
     Page &divRaw(const char *cls, const QString &markup)
     {
         return (*this << "<div class=\"" << cls << "\">").raw(markup) << "</div>";
+    }
+
+    // The body rows of the lines table, written straight into the page: the
+    // loop that makes a long document, one piece of markup between two cells.
+    void rows(const QList<QStringList> &rows)
+    {
+        static constexpr QStringView rowStart = u"<tr><td class=\"\">";
+        static constexpr QStringView between = u"</td><td class=\"r\">";
+        static constexpr QStringView rowEnd = u"</td></tr>";
+        qsizetype room = 0;
+        for (const QStringList &row : rows) {
+            room += rowStart.size() + rowEnd.size();
+            for (const QString &cell : row)
+                room += between.size() + kEscapedGrowth * cell.size();
+        }
+        const qsizetype start = m_out.size();
+        m_out.resize(start + room);
+        char16_t *const begin = reinterpret_cast<char16_t *>(m_out.data());
+        char16_t *w = begin + start;
+        const auto put = [&w](QStringView markup) {
+            std::memcpy(w, markup.utf16(), size_t(markup.size()) * sizeof(char16_t));
+            w += markup.size();
+        };
+        for (const QStringList &row : rows) {
+            if (row.isEmpty()) {
+                put(u"<tr></tr>");
+                continue;
+            }
+            put(rowStart);
+            w = writeEscapedHtml(w, row.front());
+            for (qsizetype i = 1; i < row.size(); ++i) {
+                put(between);
+                w = writeEscapedHtml(w, row[i]);
+            }
+            put(rowEnd);
+        }
+        m_out.truncate(w - begin);
     }
 
     QString take() { return std::move(m_out); }
@@ -216,12 +254,7 @@ void linesTable(Page &p, const DocData &d)
         p.raw(QString::number(qMax<qsizetype>(1, d.columns.size())));
         p << "\" style=\"color:#888\">No items.</td></tr>";
     }
-    for (const QStringList &row : d.rows) {
-        p << "<tr>";
-        for (qsizetype i = 0; i < row.size(); ++i)
-            (p << "<td class=" << cellClass(i) << ">").text(row[i]) << "</td>";
-        p << "</tr>";
-    }
+    p.rows(d.rows);
     p << "</tbody></table>";
 }
 
@@ -235,15 +268,17 @@ void totalsBlock(Page &p, const DocData &d)
     p << "</div>";
 }
 
+// Room for the style sheets and header, and for the rows however much they
+// grow when escaped, so the page is never copied while it is built.
 qsizetype expectedSize(const DocData &d)
 {
     qsizetype cells = 0;
     for (const QStringList &row : d.rows) {
         for (const QString &c : row)
-            cells += c.size() + 24;
-        cells += 9;
+            cells += 20 + kEscapedGrowth * c.size();
+        cells += 30;
     }
-    return 8192 + cells;
+    return 12288 + cells;
 }
 
 } // namespace

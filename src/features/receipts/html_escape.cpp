@@ -25,19 +25,26 @@ QLatin1String reference(char16_t u, bool strict)
     }
 }
 
+constexpr quint64 bit(char16_t c)
+{
+    return quint64(1) << c;
+}
+constexpr quint64 kTextMask = bit(u'&') | bit(u'<') | bit(u'>');
+constexpr quint64 kStrictMask = kTextMask | bit(u'"') | bit(u'\'') | bit(u'/');
+
 void appendEscaped(QString &out, QStringView text, bool strict)
 {
+    const quint64 mask = strict ? kStrictMask : kTextMask;
     const char16_t *data = text.utf16();
     const qsizetype n = text.size();
     qsizetype runStart = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = data[i];
-        // Every character with a reference is below '?'.
-        if (u >= u'?')
+        // Every character with a reference is below 64: one test of a bit
+        // for each character, as most are letters and digits.
+        if (u >= 64 || !((mask >> u) & 1))
             continue;
         const QLatin1String ref = reference(u, strict);
-        if (ref.isEmpty())
-            continue;
         out.append(text.mid(runStart, i - runStart));
         out.append(ref);
         runStart = i + 1;
@@ -46,6 +53,20 @@ void appendEscaped(QString &out, QStringView text, bool strict)
 }
 
 } // namespace
+
+char16_t *writeEscapedHtml(char16_t *to, QStringView text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 64 && ((kTextMask >> u) & 1)) {
+            for (const char r : reference(u, false))
+                *to++ = char16_t(r);
+        } else {
+            *to++ = u;
+        }
+    }
+    return to;
+}
 
 QString escapeHtml(const QString &text)
 {
