@@ -1,30 +1,16 @@
 #include "features/messaging/message_sending.h"
 
-#include "data/remote/api_exception.h"
-#include "data/remote/offline_exception.h"
 #include "features/messaging/whatsapp_link.h"
 #include "platform/url_launcher.h"
+#include "shared/ui/user_message.h"
+
+#include <QObject>
 
 namespace tandivo::messaging {
 
 namespace {
 
 using Kind = SendOutcome::Kind;
-
-QString failureText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const ApiException &e) {
-        return e.friendlyMessage();
-    } catch (const OfflineException &e) {
-        return e.message();
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
-}
 
 QCoro::Task<SendOutcome> outcomeOf(QCoro::Task<> sending, QString recipient)
 {
@@ -35,7 +21,7 @@ QCoro::Task<SendOutcome> outcomeOf(QCoro::Task<> sending, QString recipient)
         error = std::current_exception();
     }
     if (error)
-        co_return SendOutcome{Kind::failed, recipient, failureText(error)};
+        co_return SendOutcome{Kind::failed, recipient, ui::userMessage(error)};
     co_return SendOutcome{Kind::sent, recipient, QString()};
 }
 
@@ -66,9 +52,9 @@ std::optional<QString> openWhatsApp(platform::UrlLauncher &launcher, const QStri
     try {
         if (launcher.open(whatsappLink(chatHost, phone, message), platform::UrlLauncher::Mode::External))
             return std::nullopt;
-        return QStringLiteral("Could not open WhatsApp.");
-    } catch (const std::exception &e) {
-        return QStringLiteral("Could not open WhatsApp: ") + QString::fromUtf8(e.what());
+        return QObject::tr("Could not open WhatsApp.");
+    } catch (...) {
+        return QObject::tr("Could not open WhatsApp: ") + ui::userMessage(std::current_exception());
     }
 }
 

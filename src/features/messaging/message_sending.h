@@ -27,7 +27,7 @@ struct SendOutcome
     Kind kind;
     // The trimmed recipient.
     QString recipient;
-    // When failed: the service's friendly message for a refusal, else the error's text.
+    // When failed: the failure as users read it (ui::userMessage).
     QString error;
 };
 

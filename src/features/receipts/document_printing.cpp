@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QObject>
 #include <QUrl>
 
 namespace tandivo::receipts {
@@ -41,12 +42,12 @@ QString writePage(const QDir &dir, qint64 ms, const QByteArray &bytes)
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)) {
             if (file.exists() && attempt < 1000)
                 continue;
-            throw PrintError(file.errorString().toStdString());
+            throw PrintError(file.errorString());
         }
         if (file.write(bytes) != bytes.size() || !file.flush()) {
             const QString error = file.errorString();
             file.remove();
-            throw PrintError(error.toStdString());
+            throw PrintError(error);
         }
         return file.fileName();
     }
@@ -72,7 +73,7 @@ QCoro::Task<> printHtmlDocument(hardware::Devices &devices, QString html)
     removeOldPages(dir, now);
     const QString path = writePage(dir, now.toMSecsSinceEpoch(), withPrintScript(html).toUtf8());
     if (!devices.urlLauncher().open(QUrl::fromLocalFile(path), platform::UrlLauncher::Mode::Default))
-        throw PrintError("Could not open the document for printing.");
+        throw PrintError(QObject::tr("Could not open the document for printing."));
     co_return;
 }
 

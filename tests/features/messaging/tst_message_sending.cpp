@@ -1,5 +1,6 @@
 // Sending to customers without the dialogs: the WhatsApp link, the e-mail
 // bodies, and the requests with their outcomes against the stand-in service.
+#include "core/user_error.h"
 #include "features/messaging/email_body.h"
 #include "features/messaging/message_sending.h"
 #include "features/messaging/whatsapp_link.h"
@@ -29,7 +30,10 @@ namespace {
 class ThrowingLauncher final : public platform::UrlLauncher
 {
 protected:
-    bool launch(const QUrl &, Mode) override { throw std::runtime_error("no handler for https"); }
+    bool launch(const QUrl &, Mode) override
+    {
+        throw UserError(QStringLiteral("No application opens web links."));
+    }
 };
 
 std::string text(const boost::json::value &v, const char *key)
@@ -145,7 +149,7 @@ private Q_SLOTS:
         QCOMPARE(openWhatsApp(refusing, "wa.me", "1", "x"), QString("Could not open WhatsApp."));
         ThrowingLauncher throwing;
         QCOMPARE(openWhatsApp(throwing, "wa.me", "1", "x"),
-                 QString("Could not open WhatsApp: no handler for https"));
+                 QString("Could not open WhatsApp: No application opens web links."));
     }
 
     void whatsappSend_data()
