@@ -1,7 +1,6 @@
 #include "features/receipts/document_shell.h"
 
 #include "features/receipts/document_styles.h"
-
 #include "features/receipts/html_escape.h"
 #include "features/receipts/receipt_layout.h"
 #include "features/receipts/receipt_logo.h"
@@ -198,7 +197,7 @@ void statementHeader(Page &p, const Parts &x)
     p << "</div><div>";
     const QStringList &party = x.d.partyLines;
     p.div("st-k", x.d.partyLabel)
-        .div("st-v", party.isEmpty() ? QStringView(u"—") : QStringView(party.front()));
+        .div("st-v", party.isEmpty() ? QStringView(u"\u2014") : QStringView(party.front()));
     p.divRaw("st-sub", joinedEscaped(party.mid(1), kStacked));
     p << "</div><div class=\"st-right\">";
     p.div("st-k", QString(t + QStringLiteral(" #"))).div("st-v", x.d.number);
