@@ -6,8 +6,8 @@
 
 #include "core/async.h"
 #include "core/build_stamp.h"
-#include "core/theme.h"
 #include "services/errors/guarded_application.h"
+#include "shared/ui/theme.h"
 
 #include <QCommandLineParser>
 #include <QDebug>
@@ -33,7 +33,7 @@ int main(int argc, char **argv)
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tandivo"));
     QApplication::setOrganizationName(QStringLiteral("Tandivo"));
-    theme::applyRootTheme(app);
+    ui::applyTheme(app);
 
     platform::SettingsPreferences preferences;
     platform::KeychainCredentialStore credentials;

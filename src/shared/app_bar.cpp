@@ -1,8 +1,7 @@
 #include "shared/app_bar.h"
 
 #include "shared/navigation/navigator.h"
-
-#include "core/theme.h"
+#include "shared/ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,7 +14,7 @@ AppBar::AppBar(const QString &title, QWidget *parent)
 {
     setObjectName(QStringLiteral("appBar"));
     setAttribute(Qt::WA_StyledBackground);
-    setFixedHeight(theme::appBarHeight);
+    setFixedHeight(ui::appBarHeight);
     m_layout->setContentsMargins(8, 0, 8, 0);
     m_title->setObjectName(QStringLiteral("appBarTitle"));
     m_title->setTextFormat(Qt::PlainText);

@@ -2,8 +2,7 @@
 
 #include "shared/form_parts.h"
 #include "shared/snack_bar.h"
-
-#include "core/async.h"
+#include "shared/ui/user_message.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -54,8 +53,7 @@ EmptyState::EmptyState(Glyph icon, const QString &title, std::optional<QString> 
 
 QString errorText(std::exception_ptr error)
 {
-    // Every error of the client and the readers carries its user-facing text in what().
-    return describeException(error);
+    return ui::userMessage(error);
 }
 
 void showErrorSnackBar(QWidget *context, const QString &text)

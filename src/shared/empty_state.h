@@ -27,8 +27,9 @@ public:
                QWidget *parent = nullptr);
 };
 
-// The text form of an error as users see it: a refusal's friendly message,
-// "No connection to the server." for no answer, else the error's own text.
+// The text form of an error as users see it (ui::userMessage): a refusal's
+// friendly message, "No connection to the server." for no answer, the text of
+// an error written for users, else a generic text.
 QString errorText(std::exception_ptr error);
 
 // A red snack bar with the text, in the window of `context`, for 4 seconds.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 
 #include <exception>
@@ -18,6 +19,10 @@ public:
     // The answer's body as received (for diagnostics; never shown raw as rich text).
     const QString &body() const { return m_body; }
     QString friendlyMessage() const { return m_friendly; }
+    // The body's field errors ("error": {"fieldErrors": {"name": ["message", ...]}}):
+    // each field with a non-empty list, to its first message as text. Empty
+    // when the body has none.
+    QMap<QString, QString> fieldErrors() const;
     const char *what() const noexcept override { return m_what.c_str(); }
 
     // The text for a refusal, first rule that gives one:

@@ -9,6 +9,7 @@
 #include "services/devices/devices.h"
 
 #include <QFile>
+#include <QObject>
 #include <QSaveFile>
 #include <QUrl>
 
@@ -50,10 +51,10 @@ QString writeFallbackPage(const QString &text)
     const QString path = platform::privateTempDir() + QStringLiteral("/pos_receipt.html");
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw PrintError("Could not write the receipt page: " + file.errorString().toStdString());
+        throw PrintError(QObject::tr("Could not write the receipt page: %1").arg(file.errorString()));
     file.write(fallbackPage(text).toUtf8());
     if (!file.commit())
-        throw PrintError("Could not write the receipt page: " + file.errorString().toStdString());
+        throw PrintError(QObject::tr("Could not write the receipt page: %1").arg(file.errorString()));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     return path;
 }
@@ -66,7 +67,7 @@ QCoro::Task<> printReceiptText(hardware::Devices &devices, QString text)
         co_return;
     const QString path = writeFallbackPage(text);
     if (!devices.urlLauncher().open(QUrl::fromLocalFile(path), platform::UrlLauncher::Mode::Default))
-        throw PrintError("Could not open the receipt for printing.");
+        throw PrintError(QObject::tr("Could not open the receipt for printing."));
 }
 
 QCoro::Task<bool> rawReceiptSupported(hardware::Devices &devices)

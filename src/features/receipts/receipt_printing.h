@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include <stdexcept>
+#include "core/user_error.h"
 
 namespace tandivo::hardware {
 class Devices;
@@ -13,10 +13,10 @@ class Devices;
 namespace tandivo::receipts {
 
 // Printing failed: nothing was printed. Its text is shown after "Print failed: ".
-class PrintError : public std::runtime_error
+class PrintError : public UserError
 {
 public:
-    using std::runtime_error::runtime_error;
+    using UserError::UserError;
 };
 
 // Prints a receipt text raw on the receipt printer, in the profile's number of

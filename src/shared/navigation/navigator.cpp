@@ -1,5 +1,9 @@
 #include "shared/navigation/navigator.h"
 
+#include "shared/ui/leave_guard.h"
+
+#include <QPointer>
+
 namespace tandivo {
 
 Navigator::Navigator(QWidget *parent) : QStackedWidget(parent)
@@ -16,6 +20,19 @@ void Navigator::push(QWidget *page)
 }
 
 void Navigator::pop()
+{
+    if (count() <= 1)
+        return;
+    QPointer<QWidget> page = currentWidget();
+    const bool asked = ui::LeaveGuard::holdsBack(page, [self = QPointer<Navigator>(this), page] {
+        if (self && page && self->currentWidget() == page)
+            self->removeTop();
+    });
+    if (!asked)
+        removeTop();
+}
+
+void Navigator::removeTop()
 {
     if (count() <= 1)
         return;

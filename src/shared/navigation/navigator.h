@@ -13,7 +13,9 @@ public:
     explicit Navigator(QWidget *parent = nullptr);
 
     void push(QWidget *page);
-    // Removes the top page; the last page is never removed.
+    // Removes the top page; the last page is never removed. A page holding a
+    // ui::LeaveGuard that wants to be asked (unsaved changes) is removed only
+    // when its question is answered yes.
     void pop();
     // Replaces the top page (or pushes when empty).
     void replace(QWidget *page);
@@ -30,6 +32,9 @@ public:
 
 Q_SIGNALS:
     void pageChanged(QWidget *page);
+
+private:
+    void removeTop();
 };
 
 } // namespace tandivo

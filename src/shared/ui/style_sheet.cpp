@@ -1,0 +1,194 @@
+#include "shared/ui/style_sheet.h"
+
+#include "shared/ui/roles.h"
+#include "shared/ui/theme.h"
+
+namespace tandivo::ui {
+
+namespace {
+
+constexpr ColorRole kAllColors[] = {
+    ColorRole::primary,
+    ColorRole::onPrimary,
+    ColorRole::primaryContainer,
+    ColorRole::onPrimaryContainer,
+    ColorRole::primaryDisabled,
+    ColorRole::background,
+    ColorRole::surface,
+    ColorRole::onSurface,
+    ColorRole::surfaceVariant,
+    ColorRole::onSurfaceVariant,
+    ColorRole::surfacePressed,
+    ColorRole::outline,
+    ColorRole::outlineVariant,
+    ColorRole::mutedText,
+    ColorRole::disabledText,
+    ColorRole::faintText,
+    ColorRole::error,
+    ColorRole::onError,
+    ColorRole::errorContainer,
+    ColorRole::onErrorContainer,
+    ColorRole::success,
+    ColorRole::successContainer,
+    ColorRole::warning,
+    ColorRole::warningContainer,
+    ColorRole::info,
+    ColorRole::infoContainer,
+    ColorRole::appBar,
+    ColorRole::onAppBar,
+    ColorRole::offlineBar,
+    ColorRole::snackBar,
+    ColorRole::scrim,
+    ColorRole::dragHandle,
+};
+
+constexpr TextRole kAllTextRoles[] = {
+    TextRole::headline, TextRole::title,   TextRole::subtitle,  TextRole::body,
+    TextRole::label,    TextRole::caption, TextRole::helper,    TextRole::error,
+    TextRole::success,  TextRole::warning, TextRole::finePrint,
+};
+
+// Pages, the app bar, buttons by role.
+const char *const kFrame = R"(
+QWidget#appBar { background: %appBar%; min-height: 48px; max-height: 48px; }
+QWidget#appBar QLabel, QWidget#appBar QToolButton { color: %onAppBar%; }
+QLabel#appBarTitle { font-size: 18px; }
+
+QPushButton { padding: 6px 14px; }
+QPushButton[buttonRole="filled"], QPushButton[filled="true"] {
+    background: %primary%; color: %onPrimary%; border: none; border-radius: 18px; padding: 10px 24px; }
+QPushButton[buttonRole="filled"]:hover, QPushButton[filled="true"]:hover { background: %onPrimaryContainer%; }
+QPushButton[buttonRole="filled"]:disabled, QPushButton[filled="true"]:disabled {
+    background: %primaryDisabled%; color: %disabledText%; }
+QPushButton[buttonRole="filled"][tone="error"] { background: %error%; color: %onError%; }
+QPushButton[buttonRole="outlined"] {
+    background: transparent; color: %primary%; border: 1px solid %outline%; border-radius: 18px;
+    padding: 9px 23px; }
+QPushButton[buttonRole="outlined"]:hover { background: %surfaceVariant%; }
+QPushButton[buttonRole="outlined"]:disabled { color: %disabledText%; border-color: %primaryDisabled%; }
+QPushButton[buttonRole="text"], QPushButton:flat {
+    background: transparent; color: %primary%; border: none; padding: 6px 12px; }
+QPushButton[buttonRole="text"]:hover, QPushButton:flat:hover { text-decoration: underline; }
+QPushButton[buttonRole="text"]:disabled, QPushButton:flat:disabled { color: %disabledText%; }
+QPushButton[buttonRole="chip"] {
+    background: %surface%; color: %onSurfaceVariant%; border: 1px solid %outline%; border-radius: 8px;
+    padding: 5px 12px; }
+QPushButton[buttonRole="chip"]:checked {
+    background: %primaryContainer%; color: %onPrimaryContainer%; border-color: %primaryContainer%; }
+QPushButton[buttonRole="chip"]:disabled { color: %disabledText%; border-color: %outlineVariant%; }
+
+QFrame[surfaceRole="card"] {
+    background: %surfaceVariant%; border: 1px solid %outlineVariant%; border-radius: 12px; }
+QFrame[surfaceRole="elevatedCard"], QFrame[card="true"] {
+    background: %surface%; border: 1px solid %outlineVariant%; border-radius: 8px; margin: 4px; }
+QFrame[tone] { border-radius: 8px; }
+QFrame[tone="info"] { background: %infoContainer%; }
+QFrame[tone="success"] { background: %successContainer%; }
+QFrame[tone="warning"] { background: %warningContainer%; }
+QFrame[tone="error"] { background: %errorContainer%; }
+QFrame[tone="info"] QLabel { color: %info%; }
+QFrame[tone="success"] QLabel { color: %success%; }
+QFrame[tone="warning"] QLabel { color: %warning%; }
+QFrame[tone="error"] QLabel { color: %onErrorContainer%; }
+)";
+
+// Inputs, drop-downs and their popups, check boxes.
+const char *const kInputs = R"(
+QLineEdit, QPlainTextEdit, QTextEdit {
+    background: %surface%; color: %onSurface%; border: 1px solid %outline%; border-radius: 4px;
+    padding: 7px 9px; selection-background-color: %primary%; selection-color: %onPrimary%; }
+QLineEdit:hover, QPlainTextEdit:hover, QTextEdit:hover { border-color: %onSurface%; }
+QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus { border: 2px solid %primary%; padding: 6px 8px; }
+QLineEdit[invalid="true"], QPlainTextEdit[invalid="true"], QComboBox[invalid="true"] {
+    border: 1px solid %error%; }
+QLineEdit[invalid="true"]:focus { border: 2px solid %error%; padding: 6px 8px; }
+QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled {
+    color: %disabledText%; border-color: %outlineVariant%; background: %background%; }
+QLineEdit:read-only { background: %background%; }
+QAbstractSpinBox QLineEdit, QComboBox QLineEdit { border: none; padding: 0; background: transparent; }
+
+QComboBox {
+    background: %surface%; color: %onSurface%; border: 1px solid %outline%; border-radius: 4px;
+    padding: 7px 9px; min-height: 20px; }
+QComboBox:hover { border-color: %onSurface%; }
+QComboBox:focus, QComboBox:on { border: 2px solid %primary%; padding: 6px 8px; }
+QComboBox:disabled { color: %disabledText%; border-color: %outlineVariant%; }
+QComboBox::drop-down { border: none; width: 28px; subcontrol-origin: padding; subcontrol-position: center right; }
+QComboBox::down-arrow { image: url(:/ui/arrow_drop_down.svg); width: 24px; height: 24px; }
+QComboBox::down-arrow:disabled { image: url(:/ui/arrow_drop_down_disabled.svg); }
+QComboBox QAbstractItemView {
+    background: %surface%; color: %onSurface%; border: 1px solid %outlineVariant%; padding: 4px 0;
+    outline: 0; selection-background-color: %primaryContainer%; selection-color: %onPrimaryContainer%; }
+QComboBox QAbstractItemView::item { min-height: 32px; padding: 0 12px; }
+
+QCheckBox, QRadioButton { spacing: 8px; color: %onSurface%; }
+QCheckBox:disabled, QRadioButton:disabled { color: %disabledText%; }
+)";
+
+// Menus, tooltips, scroll bars, lists and tables, dialogs.
+const char *const kChrome = R"(
+QToolTip {
+    background: %snackBar%; color: %onPrimary%; border: none; border-radius: 4px; padding: 4px 8px; }
+
+QMenu { background: %surface%; border: 1px solid %outlineVariant%; border-radius: 4px; padding: 4px 0; }
+QMenu::item { padding: 8px 24px 8px 16px; color: %onSurface%; background: transparent; }
+QMenu::item:selected { background: %primaryContainer%; color: %onPrimaryContainer%; }
+QMenu::item:disabled { color: %disabledText%; }
+QMenu::separator { height: 1px; background: %outlineVariant%; margin: 4px 0; }
+
+QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }
+QScrollBar:horizontal { background: transparent; height: 10px; margin: 0; }
+QScrollBar::handle { background: %faintText%; border-radius: 3px; margin: 2px; }
+QScrollBar::handle:hover { background: %outline%; }
+QScrollBar::handle:vertical { min-height: 32px; }
+QScrollBar::handle:horizontal { min-width: 32px; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }
+QScrollBar::add-page, QScrollBar::sub-page { background: none; }
+
+QTableView, QListView, QTreeView {
+    background: %surface%; color: %onSurface%; border: 1px solid %outlineVariant%;
+    gridline-color: %outlineVariant%; alternate-background-color: %surfaceVariant%;
+    selection-background-color: %primaryContainer%; selection-color: %onPrimaryContainer%; outline: 0; }
+QHeaderView { background: %surfaceVariant%; }
+QHeaderView::section {
+    background: %surfaceVariant%; color: %onSurfaceVariant%; border: none;
+    border-bottom: 1px solid %outlineVariant%; padding: 8px; font-weight: 600; }
+QTableCornerButton::section { background: %surfaceVariant%; border: none; }
+
+QDialog, QMessageBox { background: %surface%; }
+QDialog QLabel#dialogTitle { font-size: 18px; font-weight: 600; }
+)";
+
+QString textRoleRules()
+{
+    QString rules;
+    for (TextRole role : kAllTextRoles) {
+        const TextStyle style = textStyle(role);
+        QString body = QStringLiteral("color: %1;").arg(colorName(style.color));
+        if (style.pixelSize > 0)
+            body += QStringLiteral(" font-size: %1px;").arg(style.pixelSize);
+        if (style.weight != 400)
+            body += QStringLiteral(" font-weight: %1;").arg(style.weight);
+        rules += QStringLiteral("[%1=\"%2\"] { %3 }\n")
+                     .arg(QLatin1String(kTextRoleProperty), roleName(role), body);
+    }
+    return rules;
+}
+
+} // namespace
+
+QString withRoleColors(QString sheet)
+{
+    for (ColorRole role : kAllColors)
+        sheet.replace(QLatin1Char('%') + roleName(role) + QLatin1Char('%'), colorName(role));
+    return sheet;
+}
+
+QString applicationStyleSheet()
+{
+    return withRoleColors(QString::fromLatin1(kFrame) + QString::fromLatin1(kInputs) +
+                          QString::fromLatin1(kChrome)) +
+           textRoleRules();
+}
+
+} // namespace tandivo::ui

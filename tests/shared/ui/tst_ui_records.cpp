@@ -1,0 +1,306 @@
+// The record list: the model under the model tester, sorting and searching
+// through the proxy, the view's states, and loads that drop stale answers.
+#include "gate.h"
+#include "task_wait.h"
+
+#include "shared/ui/number_delegates.h"
+#include "shared/ui/record_list_view.h"
+#include "shared/ui/record_load.h"
+#include "shared/ui/record_model.h"
+#include "shared/ui/record_proxy.h"
+
+#include "data/remote/api_exception.h"
+#include "data/remote/offline_exception.h"
+
+#include <QAbstractItemModelTester>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+using namespace tandivo;
+using namespace tandivo::ui;
+
+namespace {
+
+struct Doc
+{
+    QString number;
+    QString customer;
+    double total = 0;
+    double qty = 0;
+    QString note;
+};
+
+// Number, customer, total (money), quantity; the note is searchable only when asked.
+RecordModel<Doc> *docModel(QObject *parent, bool noteSearchable = false)
+{
+    return new RecordModel<Doc>(
+        {{.title = QStringLiteral("Number"), .text = [](const Doc &d) { return d.number; }},
+         {.title = QStringLiteral("Customer"), .text = [](const Doc &d) { return d.customer; }},
+         {.title = QStringLiteral("Total"),
+          .kind = ColumnKind::money,
+          .number = [](const Doc &d) { return d.total; }},
+         {.title = QStringLiteral("Qty"),
+          .kind = ColumnKind::quantity,
+          .number = [](const Doc &d) { return d.qty; }},
+         {.title = QStringLiteral("Note"),
+          .text = [](const Doc &d) { return d.note; },
+          .searchable = noteSearchable}},
+        parent);
+}
+
+QList<Doc> someDocs()
+{
+    return {{QStringLiteral("INV-3"), QStringLiteral("banana Ltd"), 10.0, 1, QStringLiteral("rush")},
+            {QStringLiteral("INV-1"), QStringLiteral("Apple Stores"), 9.5, 2.5, QString()},
+            {QStringLiteral("INV-2"), QStringLiteral("cherry & Co"), 100.0, 1, QString()},
+            {QStringLiteral("INV-4"), QStringLiteral("Apple Stores"), 10.0, 3, QString()}};
+}
+
+QStringList list(std::initializer_list<const char *> items)
+{
+    QStringList out;
+    for (const char *i : items)
+        out << QString::fromLatin1(i);
+    return out;
+}
+
+QStringList column(const QAbstractItemModel &m, int c)
+{
+    QStringList out;
+    for (int r = 0; r < m.rowCount(); ++r)
+        out << m.index(r, c).data().toString();
+    return out;
+}
+
+QString failureMessage(const RecordListView &view)
+{
+    const auto *failure = view.findChild<QWidget *>(QStringLiteral("loadFailure"));
+    const auto *l = failure ? failure->findChild<QLabel *>(QStringLiteral("emptyStateMessage")) : nullptr;
+    return l ? l->text() : QString();
+}
+
+} // namespace
+
+class TestUiRecords : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void modelAndProxyPassTheModelTester()
+    {
+        RecordModel<Doc> *model = docModel(this);
+        RecordProxyModel proxy;
+        proxy.setSourceModel(model);
+        QAbstractItemModelTester modelTester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester proxyTester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model->setRecords(someDocs());
+        proxy.sort(2, Qt::DescendingOrder);
+        model->append({QStringLiteral("INV-5"), QStringLiteral("Dora"), 1.0, 1, QString()});
+        model->replace(0, {QStringLiteral("INV-3"), QStringLiteral("banana Ltd"), 55.0, 1, QString()});
+        proxy.setSearchText(QStringLiteral("apple"));
+        model->remove(1);
+        proxy.setSearchText(QString());
+        model->setRecords({});
+        QCOMPARE(proxy.rowCount(), 0);
+        delete model;
+    }
+
+    void cellsKeepNumbersAndAlignThem()
+    {
+        RecordModel<Doc> *model = docModel(this);
+        model->setRecords(someDocs());
+        QCOMPARE(model->index(1, 2).data(), QVariant(9.5));
+        QCOMPARE(model->index(1, 0).data(), QVariant(QStringLiteral("INV-1")));
+        QCOMPARE(model->index(1, 2).data(Qt::TextAlignmentRole).toInt(),
+                 int(Qt::AlignRight | Qt::AlignVCenter));
+        QCOMPARE(model->index(1, 0).data(Qt::TextAlignmentRole).toInt(),
+                 int(Qt::AlignLeft | Qt::AlignVCenter));
+        QCOMPARE(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Total"));
+        QCOMPARE(model->headerData(2, Qt::Horizontal, RecordTableModel::kindRole).toInt(),
+                 int(ColumnKind::money));
+        QCOMPARE(model->at(2).customer, QStringLiteral("cherry & Co"));
+        delete model;
+    }
+
+    void sorting_data()
+    {
+        QTest::addColumn<int>("sortColumn");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QStringList>("numbers");
+        // Numbers as numbers (9.5 before 10 before 100), text without regard
+        // to case, equal keys in the records' own order.
+        QTest::newRow("total up") << 2 << int(Qt::AscendingOrder)
+                                  << list({"INV-1", "INV-3", "INV-4", "INV-2"});
+        QTest::newRow("total down") << 2 << int(Qt::DescendingOrder)
+                                    << list({"INV-2", "INV-3", "INV-4", "INV-1"});
+        QTest::newRow("customer up") << 1 << int(Qt::AscendingOrder)
+                                     << list({"INV-1", "INV-4", "INV-3", "INV-2"});
+        QTest::newRow("unsorted") << -1 << int(Qt::AscendingOrder)
+                                  << list({"INV-3", "INV-1", "INV-2", "INV-4"});
+    }
+
+    void sorting()
+    {
+        QFETCH(int, sortColumn);
+        QFETCH(int, order);
+        QFETCH(QStringList, numbers);
+        RecordModel<Doc> *model = docModel(this);
+        RecordProxyModel proxy;
+        proxy.setSourceModel(model);
+        model->setRecords(someDocs());
+        proxy.sort(sortColumn, Qt::SortOrder(order));
+        QCOMPARE(column(proxy, 0), numbers);
+        delete model;
+    }
+
+    void aSortKeyWinsOverTheText()
+    {
+        auto *model =
+            new RecordModel<Doc>({{.title = QStringLiteral("Number"),
+                                   .text = [](const Doc &d) { return d.number; },
+                                   .sortKey = [](const Doc &d) { return d.number.mid(4).toInt(); }}},
+                                 this);
+        RecordProxyModel proxy;
+        proxy.setSourceModel(model);
+        model->setRecords(
+            {{QStringLiteral("INV-10")}, {QStringLiteral("INV-9")}, {QStringLiteral("INV-100")}});
+        proxy.sort(0);
+        QCOMPARE(column(proxy, 0), list({"INV-9", "INV-10", "INV-100"}));
+        delete model;
+    }
+
+    void searching_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<bool>("noteSearchable");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::newRow("any case") << "APPLE" << false << list({"INV-1", "INV-4"});
+        QTest::newRow("trimmed") << "  cherry " << false << list({"INV-2"});
+        QTest::newRow("another column") << "inv-3" << false << list({"INV-3"});
+        QTest::newRow("not in a column left out") << "rush" << false << list({});
+        QTest::newRow("in a column taken in") << "rush" << true << list({"INV-3"});
+        QTest::newRow("numbers are not searched") << "100" << false << list({});
+        QTest::newRow("nothing") << "" << false << list({"INV-3", "INV-1", "INV-2", "INV-4"});
+    }
+
+    void searching()
+    {
+        QFETCH(QString, search);
+        QFETCH(bool, noteSearchable);
+        QFETCH(QStringList, numbers);
+        RecordModel<Doc> *model = docModel(this, noteSearchable);
+        RecordProxyModel proxy;
+        proxy.setSourceModel(model);
+        model->setRecords(someDocs());
+        proxy.setSearchText(search);
+        QCOMPARE(column(proxy, 0), numbers);
+        delete model;
+    }
+
+    void aRowFilterAndASearchTogether()
+    {
+        RecordModel<Doc> *model = docModel(this);
+        RecordProxyModel proxy;
+        proxy.setSourceModel(model);
+        model->setRecords(someDocs());
+        proxy.setRowFilter([model](int row) { return model->at(row).total >= 10; });
+        QCOMPARE(column(proxy, 0), list({"INV-3", "INV-2", "INV-4"}));
+        proxy.setSearchText(QStringLiteral("apple"));
+        QCOMPARE(column(proxy, 0), list({"INV-4"}));
+        proxy.setRowFilter({});
+        QCOMPARE(column(proxy, 0), list({"INV-1", "INV-4"}));
+        delete model;
+    }
+
+    void theViewFollowsItsModel()
+    {
+        RecordModel<Doc> *model = docModel(this);
+        RecordListView view(QStringLiteral("docs"));
+        QSignalSpy retries(&view, &RecordListView::retryRequested);
+        view.setModel(model);
+        QCOMPARE(view.state(), RecordListView::State::empty);
+        QCOMPARE(view.table()->objectName(), QStringLiteral("docsTable"));
+        QVERIFY(qobject_cast<MoneyDelegate *>(view.table()->itemDelegateForColumn(2)));
+        QVERIFY(qobject_cast<QuantityDelegate *>(view.table()->itemDelegateForColumn(3)));
+        QCOMPARE(view.table()->itemDelegateForColumn(0), nullptr);
+
+        view.beginLoad();
+        QCOMPARE(view.state(), RecordListView::State::loading);
+        model->setRecords(someDocs());
+        QCOMPARE(view.state(), RecordListView::State::records);
+        view.proxy()->setSearchText(QStringLiteral("nobody"));
+        QCOMPARE(view.state(), RecordListView::State::noMatches);
+        view.proxy()->setSearchText(QString());
+        QCOMPARE(view.state(), RecordListView::State::records);
+
+        view.showFailure(std::make_exception_ptr(OfflineException()));
+        QCOMPARE(view.state(), RecordListView::State::offline);
+        QCOMPARE(failureMessage(view), QStringLiteral("No connection to the server."));
+        view.showFailure(std::make_exception_ptr(ApiException(403, QString())));
+        QCOMPARE(view.state(), RecordListView::State::failed);
+        QCOMPARE(failureMessage(view), QStringLiteral("You do not have permission to do that."));
+        QPushButton *retry = view.findChild<QWidget *>(QStringLiteral("loadFailure"))
+                                 ->findChild<QPushButton *>(QStringLiteral("emptyStateAction"));
+        QVERIFY(retry);
+        QCOMPARE(retry->text(), QStringLiteral("Retry"));
+        retry->click();
+        QCOMPARE(retries.count(), 1);
+        // New rows end the failure.
+        model->setRecords({});
+        QCOMPARE(view.state(), RecordListView::State::empty);
+        delete model;
+    }
+
+    void aStaleAnswerIsDropped_data()
+    {
+        QTest::addColumn<bool>("staleFails");
+        QTest::newRow("stale answer") << false;
+        QTest::newRow("stale failure") << true;
+    }
+
+    void aStaleAnswerIsDropped()
+    {
+        QFETCH(bool, staleFails);
+        RecordModel<Doc> *model = docModel(this);
+        RecordListView view(QStringLiteral("docs"));
+        view.setModel(model);
+        test::Gate older;
+        test::Gate newer;
+        const QList<Doc> olderRows{{QStringLiteral("OLD")}};
+        const QList<Doc> newerRows{{QStringLiteral("NEW")}};
+        auto first = loadRecords(&view, model, test::after(&older, olderRows));
+        auto second = loadRecords(&view, model, test::after(&newer, newerRows));
+        QTimer::singleShot(0, &newer, &test::Gate::open);
+        QCOMPARE(test::wait(std::move(second)), true);
+        QTimer::singleShot(0, &older, [&older, staleFails] {
+            if (staleFails)
+                older.fail(std::make_exception_ptr(OfflineException()));
+            else
+                older.open();
+        });
+        QCOMPARE(test::wait(std::move(first)), false);
+        QCOMPARE(column(*view.proxy(), 0), list({"NEW"}));
+        QCOMPARE(view.state(), RecordListView::State::records);
+        delete model;
+    }
+
+    void aViewClosedWhileItsLoadHangsGetsNothing()
+    {
+        RecordModel<Doc> *model = docModel(this);
+        auto *view = new RecordListView(QStringLiteral("docs"));
+        view->setModel(model);
+        test::Gate gate;
+        auto load = loadRecords(view, model, test::after(&gate, someDocs()));
+        delete view;
+        QTimer::singleShot(0, &gate, &test::Gate::open);
+        QCOMPARE(test::wait(std::move(load)), false);
+        QCOMPARE(model->rowCount(), 0);
+        delete model;
+    }
+};
+
+QTEST_MAIN(TestUiRecords)
+#include "tst_ui_records.moc"

@@ -1,0 +1,156 @@
+// The theme: one style sheet from the roles, roles reaching the widgets,
+// labels that stay plain text, the till's card look.
+#include "shared/ui/app_theme.h"
+#include "shared/ui/buttons.h"
+#include "shared/ui/labels.h"
+#include "shared/ui/roles.h"
+#include "shared/ui/style_sheet.h"
+#include "shared/ui/theme.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QTest>
+
+using namespace tandivo;
+using namespace tandivo::ui;
+
+Q_DECLARE_METATYPE(tandivo::ui::TextRole)
+Q_DECLARE_METATYPE(tandivo::ui::ColorRole)
+Q_DECLARE_METATYPE(tandivo::ui::ButtonRole)
+
+class TestUiTheme : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { qApp->setStyleSheet(applicationStyleSheet()); }
+
+    void styleSheetNamesOnlyKnownRoles()
+    {
+        const QString sheet = applicationStyleSheet();
+        const QRegularExpression token(QStringLiteral("%[A-Za-z]+%"));
+        QVERIFY2(!token.match(sheet).hasMatch(), qPrintable(token.match(sheet).captured()));
+        QVERIFY(sheet.contains(color(ColorRole::primary).name()));
+        // The pictures it names come with the library, in the roles' colours.
+        const auto svg = [](const char *name) {
+            QFile f(QStringLiteral(":/ui/") + QLatin1String(name));
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        };
+        QVERIFY(svg("arrow_drop_down.svg").contains(color(ColorRole::onSurfaceVariant).name()));
+        QVERIFY(svg("arrow_drop_down_disabled.svg").contains(color(ColorRole::disabledText).name()));
+        const QRegularExpression url(QStringLiteral(R"(url\((:[^)]+)\))"));
+        for (auto it = url.globalMatch(sheet); it.hasNext();) {
+            const QString file = it.next().captured(1);
+            QVERIFY2(!QImage(file).isNull(), qPrintable(file));
+        }
+        // The whole sheet parses: a widget styled by it draws with its colours.
+        QLabel probe;
+        setTextRole(&probe, TextRole::error);
+        probe.ensurePolished();
+        QCOMPARE(probe.palette().color(QPalette::WindowText), color(ColorRole::error));
+    }
+
+    void textRolesReachLabels_data()
+    {
+        QTest::addColumn<TextRole>("role");
+        QTest::addColumn<ColorRole>("colour");
+        QTest::addColumn<int>("pixelSize");
+        QTest::newRow("headline") << TextRole::headline << ColorRole::onSurface << 24;
+        QTest::newRow("title") << TextRole::title << ColorRole::onSurface << 16;
+        QTest::newRow("caption") << TextRole::caption << ColorRole::onSurfaceVariant << 12;
+        QTest::newRow("helper") << TextRole::helper << ColorRole::mutedText << 12;
+        QTest::newRow("error") << TextRole::error << ColorRole::error << 13;
+        QTest::newRow("fine print") << TextRole::finePrint << ColorRole::faintText << 10;
+    }
+
+    void textRolesReachLabels()
+    {
+        QFETCH(TextRole, role);
+        QFETCH(ColorRole, colour);
+        QFETCH(int, pixelSize);
+        QWidget window;
+        QLabel *l = label(QStringLiteral("text"), role, &window);
+        window.show();
+        QCOMPARE(l->palette().color(QPalette::WindowText), color(colour));
+        QCOMPARE(l->font().pixelSize(), pixelSize);
+    }
+
+    void aRoleChangedAfterShowingRestyles()
+    {
+        QWidget window;
+        QLabel *l = label(QStringLiteral("text"), TextRole::body, &window);
+        window.show();
+        QCOMPARE(l->palette().color(QPalette::WindowText), color(ColorRole::onSurface));
+        setTextRole(l, TextRole::error);
+        QCOMPARE(l->palette().color(QPalette::WindowText), color(ColorRole::error));
+    }
+
+    void buttonRolesReachButtons_data()
+    {
+        QTest::addColumn<ButtonRole>("role");
+        QTest::addColumn<ColorRole>("text");
+        QTest::newRow("filled") << ButtonRole::filled << ColorRole::onPrimary;
+        QTest::newRow("outlined") << ButtonRole::outlined << ColorRole::primary;
+        QTest::newRow("text") << ButtonRole::text << ColorRole::primary;
+    }
+
+    void buttonRolesReachButtons()
+    {
+        QFETCH(ButtonRole, role);
+        QFETCH(ColorRole, text);
+        QWidget window;
+        QPushButton *b = button(role, QStringLiteral("b"), QStringLiteral("Save"), &window);
+        window.show();
+        QCOMPARE(b->palette().color(QPalette::ButtonText), color(text));
+        QCOMPARE(b->objectName(), QStringLiteral("b"));
+    }
+
+    void labelsShowPlainText()
+    {
+        QLabel *l = wrappedLabel(QStringLiteral("<b>Ama & Sons</b>"), TextRole::body);
+        QCOMPARE(l->textFormat(), Qt::PlainText);
+        QCOMPARE(l->text(), QStringLiteral("<b>Ama & Sons</b>"));
+        QVERIFY(l->wordWrap());
+        showText(l, std::nullopt);
+        QVERIFY(l->isHidden());
+        QCOMPARE(l->text(), QString());
+        delete l;
+    }
+
+    void tillCardsAreRaisedCards()
+    {
+        QWidget page;
+        auto *card = new QFrame(&page);
+        card->setProperty("card", true);
+        auto *plain = new QFrame(&page);
+        AppTheme::light(&page);
+        QCOMPARE(card->property(kSurfaceRoleProperty).toString(), QStringLiteral("elevatedCard"));
+        QVERIFY(!plain->property(kSurfaceRoleProperty).isValid());
+        QCOMPARE(page.font().family(), fontFamily());
+        QCOMPARE(AppTheme::style, PosThemeStyle::purple);
+    }
+
+    // Last: it changes the whole application.
+    void applyThemeGivesFusionThePaletteAndRoboto()
+    {
+        applyTheme(*qApp);
+        QCOMPARE(qApp->styleSheet(), applicationStyleSheet());
+        QCOMPARE(QApplication::palette().color(QPalette::Highlight), color(ColorRole::primary));
+        QCOMPARE(QApplication::palette().color(QPalette::ToolTipBase), color(ColorRole::snackBar));
+        if (QFontDatabase::families().contains(QStringLiteral("Roboto")))
+            QCOMPARE(QApplication::font().family(), QStringLiteral("Roboto"));
+        QCOMPARE(QApplication::font().pixelSize(), bodyPixelSize);
+        // Under the style sheet's own style, Fusion draws.
+        qApp->setStyleSheet(QString());
+        QCOMPARE(qApp->style()->name(), QStringLiteral("fusion"));
+    }
+};
+
+QTEST_MAIN(TestUiTheme)
+#include "tst_ui_theme.moc"
