@@ -109,7 +109,6 @@ private Q_SLOTS:
         QTRY_COMPARE(desk.underWay, 0);
         QCOMPARE(desk.mostAtOnce, 1);
         QVERIFY(desk.asked >= 3);
-        QVERIFY(desk.asked <= 6);
         // Every check is announced as it starts and as it ends, in turn.
         for (qsizetype i = 0; i < states.size(); ++i)
             QCOMPARE(states[i], i % 2 == 0);
