@@ -107,7 +107,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, typed);
         QFETCH(QString, sent);
-        PayRig rig;
+        PayRig rig(1h);
         QCoro::Task<> flow = rig.pay();
         QTRY_VERIFY(rig.dialog<HubtelMethodDialog>());
         QVERIFY(sendPrompt(rig, typed));
@@ -128,6 +128,7 @@ private Q_SLOTS:
             QVERIFY(!rig.part<PaymentWaitDialog>("reopenCheckout"));
             QCOMPARE(rig.desk.intents().at(0).body.at("customerMsisdn").as_string(), sent.toStdString());
             QCOMPARE(rig.desk.intents().at(0).body.at("customerName").as_string(), "Customer");
+            QVERIFY(rig.click<PaymentWaitDialog>("checkNow"));
             wait(std::move(flow));
             QCOMPARE(rig.paid, 1);
         }
@@ -208,7 +209,7 @@ private Q_SLOTS:
         QFETCH(QString, provider);
         QFETCH(Outcome, outcome);
         QFETCH(QString, shown);
-        PayRig rig;
+        PayRig rig(100ms); // the waiting dialog stays long enough to be looked at
         const bool hubtel = provider == QLatin1String("hubtel");
         rig.desk.setProvider(provider.toStdString());
         rig.desk.setScript({.pending = 2, .outcome = outcome});
@@ -379,18 +380,25 @@ private Q_SLOTS:
         QFETCH(QString, hung);
         PayRig rig;
         const std::string path = hung.toStdString();
-        rig.server.reply(path == "/hubtel/checkout" ? "POST" : "GET", path, Reply::hang());
+        const std::string method = path == "/hubtel/checkout" ? "POST" : "GET";
+        rig.server.reply(method, path, Reply::hang());
         QCoro::Task<> flow = rig.pay();
         if (path != "/payment-config/provider") {
             QTRY_VERIFY(rig.dialog<HubtelMethodDialog>());
             QVERIFY(rig.click<HubtelMethodDialog>("payByCheckout"));
         }
-        QTRY_VERIFY(rig.server.countOf(path == "/hubtel/checkout" ? "POST" : "GET", path) >= 1);
+        QTRY_VERIFY(rig.server.countOf(method, path) >= 1);
         const size_t before = rig.server.requests().size();
         delete rig.screen;
+        // Even a good answer now changes nothing. (The network layer may send
+        // the released request again by itself.)
+        rig.desk.install(rig.server);
+        rig.server.releaseHung();
         wait(std::move(flow));
         spin(100);
-        QCOMPARE(rig.server.requests().size(), before);
+        const std::vector<RecordedRequest> all = rig.server.requests();
+        for (size_t i = before; i < all.size(); ++i)
+            QCOMPARE(all[i].path, path);
         QCOMPARE(rig.paid, 0);
         QCOMPARE(rig.devices.launcher.opened.size(), path == "/hubtel/status" ? 1 : 0);
         // The gate is open again for the next payment.
