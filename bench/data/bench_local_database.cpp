@@ -6,6 +6,7 @@
 #include "task_wait.h"
 
 #include "data/local/app_database.h"
+#include "data/local/reference_store.h"
 #include "data/local/response_cache.h"
 #include "data/local/sql_exec.h"
 
@@ -83,8 +84,8 @@ void BM_ReplaceProducts(benchmark::State &state)
     for (const auto &[id, json] : productRows())
         data.products.append(CachedProductsCompanion::insert(id, json));
     for (auto _ : state)
-        test::wait(db.replaceReferenceData(data), std::chrono::minutes(5));
-    if (test::wait(db.allCachedProducts()).size() != productCount)
+        test::wait(ReferenceStore(db).replaceAll(data), std::chrono::minutes(5));
+    if (test::wait(ReferenceStore(db).products()).size() != productCount)
         state.SkipWithError("wrong row count");
 }
 BENCHMARK(BM_ReplaceProducts)->Unit(benchmark::kMillisecond)->UseRealTime();

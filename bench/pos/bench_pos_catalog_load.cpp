@@ -57,7 +57,7 @@ void BM_BareParseFromTable(benchmark::State &state)
 {
     db::AppDatabase &database = bench::catalogueDatabase();
     for (auto _ : state) {
-        const QList<db::CachedProduct> rows = test::wait(database.allCachedProducts());
+        const QList<db::CachedProduct> rows = test::wait(db::ReferenceStore(database).products());
         for (const db::CachedProduct &row : rows) {
             json::bj::value v = json::parse(row.json);
             benchmark::DoNotOptimize(v);

@@ -4,6 +4,7 @@
 // in a database file of their own.
 
 #include "data/local/app_database.h"
+#include "data/local/reference_store.h"
 #include "product_texts.h"
 #include "task_wait.h"
 
@@ -44,7 +45,7 @@ inline db::AppDatabase &catalogueDatabase()
         data.products.reserve(productRows().size());
         for (const db::CachedProduct &row : productRows())
             data.products.push_back(db::CachedProductsCompanion::insert(row.id, row.json));
-        test::wait(s->database.replaceReferenceData(std::move(data)), std::chrono::minutes(5));
+        test::wait(db::ReferenceStore(s->database).replaceAll(std::move(data)), std::chrono::minutes(5));
         return s;
     }();
     return store->database;

@@ -9,6 +9,7 @@
 
 #include "data/local/app_database.h"
 #include "data/local/cached_tables.h"
+#include "data/local/reference_store.h"
 #include "data/local/sql_exec.h"
 #include "data/remote/api_client.h"
 #include "platform/preferences.h"
@@ -62,7 +63,7 @@ void BM_PullDown(benchmark::State &state)
     test::wait(engine.pullDown(std::nullopt), std::chrono::minutes(5)); // warm-up: first-touch page faults
     for (auto _ : state)
         test::wait(engine.pullDown(std::nullopt), std::chrono::minutes(5));
-    if (test::wait(database.allCachedProducts()).size() != productCount)
+    if (test::wait(db::ReferenceStore(database).products()).size() != productCount)
         state.SkipWithError("wrong row count");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(pullAnswer().size()));
 }

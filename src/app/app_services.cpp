@@ -17,7 +17,25 @@
 #include "services/sync/sync_engine.h"
 #include "services/sync/sync_service.h"
 
+#include <QDebug>
+
 namespace tandivo {
+
+namespace {
+
+// A damaged file is set aside here, before anything reads it; the root view
+// tells the user. A file that cannot be opened at all is reported by the
+// first store that needs it.
+QCoro::Task<> checkDatabase(db::AppDatabase &database)
+{
+    try {
+        co_await database.openChecked();
+    } catch (const std::exception &e) {
+        qWarning().noquote() << QStringLiteral("local database: ") + QString::fromUtf8(e.what());
+    }
+}
+
+} // namespace
 
 AppServices::AppServices() = default;
 
@@ -43,6 +61,7 @@ QCoro::Task<std::unique_ptr<AppServices>> AppServices::start(platform::Preferenc
         s->m_api->setBaseUrl(co_await s->m_locator->resolve());
 
     s->m_database = std::make_unique<db::AppDatabase>(db::openConnection());
+    co_await checkDatabase(*s->m_database);
     s->m_cache = std::make_unique<db::ResponseCache>(*s->m_database, cacheEntries);
     s->m_api->setCache(s->m_cache.get());
 

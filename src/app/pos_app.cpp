@@ -12,9 +12,11 @@
 #include "shared/spinner.h"
 
 #include "core/async.h"
+#include "data/local/app_database.h"
 #include "services/sync/sync_engine.h"
 #include "services/sync/sync_service.h"
 
+#include <QDir>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -56,6 +58,14 @@ PosApp::PosApp(AppScope &scope, MainWindow &window, QUrl startAddress, QObject *
             [this] { SnackBar::show(m_window.navigator(), auth::LoginScreen::rememberNoticeText()); });
 }
 
+QString PosApp::damagedDatabaseText(const QString &setAsidePath)
+{
+    return tr("This till's database was damaged. It was set aside as %1 and a new one was started; the "
+              "catalogue comes back with the next sync. Keep that file for your support contact: it may hold "
+              "sales not yet uploaded.")
+        .arg(QDir::toNativeSeparators(setAsidePath));
+}
+
 void PosApp::start()
 {
     m_window.navigator()->resetTo(spinnerPage());
@@ -83,6 +93,9 @@ QCoro::Task<> PosApp::init()
     m_ready = true;
     connect(&session, &Session::changed, this, &PosApp::showHomeView);
     showHomeView();
+    if (const std::optional<QString> aside = m_scope.database().setAsideFile())
+        SnackBar::show(m_window.navigator(), damagedDatabaseText(*aside), SnackBar::defaultBackground,
+                       damagedDatabaseNoticeDuration);
     Q_EMIT readyChanged();
 }
 

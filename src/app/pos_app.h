@@ -7,7 +7,8 @@
 // switches between them whenever the session changes (every 401 answer signs
 // out and so returns to the sign-in screen). Only the first sign-in screen
 // follows the start address (which may ask for sign-up). The offline strip
-// sits above every page.
+// sits above every page. When the database file was found damaged at
+// start-up, a snack bar says so and what to do.
 //
 //     PosApp root(services->scope(), window, startAddress);
 //     root.start();
@@ -16,6 +17,8 @@
 
 #include <QObject>
 #include <QUrl>
+
+#include <chrono>
 
 namespace tandivo {
 
@@ -37,6 +40,10 @@ public:
     QCoro::Task<> afterSignIn();
 
     bool ready() const { return m_ready; }
+
+    // Shown at start when the database file was found damaged and set aside.
+    static QString damagedDatabaseText(const QString &setAsidePath);
+    static constexpr std::chrono::milliseconds damagedDatabaseNoticeDuration{60000};
 
 Q_SIGNALS:
     void readyChanged();

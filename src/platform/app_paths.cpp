@@ -1,5 +1,7 @@
 #include "platform/app_paths.h"
 
+#include "platform/private_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -15,9 +17,10 @@ QString home()
 
 QString ensureDir(const QString &path, bool privateDir)
 {
-    QDir().mkpath(path);
     if (privateDir)
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        makePrivateDir(path);
+    else
+        QDir().mkpath(path);
     return path;
 }
 
@@ -26,15 +29,15 @@ QString ensureDir(const QString &path, bool privateDir)
 QString appDocumentsDir()
 {
     if (!home().isEmpty())
-        return ensureDir(home() + QStringLiteral("/documents"), false);
-    return ensureDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), false);
+        return ensureDir(home() + QStringLiteral("/documents"), true);
+    return ensureDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), true);
 }
 
 QString preferencesFile()
 {
     if (!home().isEmpty())
         return home() + QStringLiteral("/preferences.ini");
-    return ensureDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation), false) +
+    return ensureDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation), true) +
            QStringLiteral("/preferences.ini");
 }
 

@@ -8,10 +8,11 @@ namespace tandivo::platform {
 // them in one folder (used by tests and the demo so they never touch the
 // user's real files).
 
-// The user's application-documents folder (holds "kovani.sqlite"); made when missing.
+// The user's application-documents folder (holds "kovani.sqlite"); made when
+// missing, private to its owner (0700).
 QString appDocumentsDir();
 
-// The per-user preference file.
+// The per-user preference file (its folder private to its owner).
 QString preferencesFile();
 
 // A private per-user folder (mode 0700) for files written for printing; made when missing.

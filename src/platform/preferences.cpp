@@ -1,6 +1,7 @@
 #include "platform/preferences.h"
 
 #include "platform/app_paths.h"
+#include "platform/private_files.h"
 
 #include <QFile>
 #include <QSettings>
@@ -59,6 +60,7 @@ SettingsPreferences::SettingsPreferences(const QString &path)
 {
     const QString file = path.isEmpty() ? preferencesFile() : path;
     removeAbandonedLock(file);
+    makePrivateFile(file);
     m_settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
 }
 

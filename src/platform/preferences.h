@@ -34,7 +34,8 @@ public:
 class SettingsPreferences final : public Preferences
 {
 public:
-    // The file of platform::preferencesFile() unless a path is given. A
+    // The file of platform::preferencesFile() unless a path is given, kept
+    // private to its owner (0600: made so, narrowed when found wider). A
     // write lock of that file left empty by a process that died (see
     // removeAbandonedLock) is removed first.
     explicit SettingsPreferences(const QString &path = QString());

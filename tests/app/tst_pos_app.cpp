@@ -19,15 +19,18 @@
 #include "shared/offline_bar.h"
 #include "shared/snack_bar.h"
 
-#include "data/local/app_database.h"
+#include "data/local/cached_response_store.h"
 #include "data/remote/api_client.h"
 #include "services/sync/sync_engine.h"
 #include "services/sync/sync_service.h"
 
+#include "damaged_database.h"
 #include "standin_server.h"
 #include "task_wait.h"
 #include "test_home.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -77,7 +80,7 @@ struct Rig
                 30000);
             if (!settled)
                 qFatal("requests still under way at the end of the test");
-            wait(services->database().countCachedResponses());
+            wait(db::CachedResponseStore(services->database()).count());
         }
     }
 
@@ -223,7 +226,7 @@ private Q_SLOTS:
         // Uploads are refused, so every pass of the loop shows as one push.
         rig.server.reply("POST", "/sync/push", Reply::json(R"({"error":"busy"})", 503));
         QVERIFY(rig.startAndWait());
-        wait(rig.services->scope().syncEngine().enqueue(QStringLiteral("sales_order"), {{"total", 5}}));
+        wait(rig.services->scope().syncEngine().enqueue(documents::salesOrder, {{"total", 5}}));
 
         rig.signInOnScreen();
         QTRY_VERIFY(rig.sync().isRunning());
@@ -286,7 +289,8 @@ private Q_SLOTS:
         QVERIFY(!strip->isVisible());
         const QString key = rig.services->api().cacheKey(QStringLiteral("/settings"), {});
         QVERIFY(QTest::qWaitFor(
-            [&] { return wait(rig.services->database().cachedResponse(key)).has_value(); }, 5000));
+            [&] { return wait(db::CachedResponseStore(rig.services->database()).byKey(key)).has_value(); },
+            5000));
 
         // The line goes: the settings come from the saved answer.
         rig.server.reply("GET", "/settings", Reply::drop());
@@ -338,6 +342,24 @@ private Q_SLOTS:
         QVERIFY(scope.has<pos::CatalogProvider>()); // made first, for the cart
         QCOMPARE(&scope.shared<pos::CartProvider>(), &cart);
         QVERIFY(scope.shared<RouteRegistry>().hasModule(Module::hotelHome));
+    }
+
+    void aDamagedDatabaseIsSetAsideAndTheTillSaysSo()
+    {
+        Rig rig;
+        const QString path = rig.home.databaseFile();
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        writeCatalogueFile(path, 3000);
+        QVERIFY(overwriteMiddlePages(path, 20));
+        QVERIFY(rig.startAndWait());
+
+        const std::optional<QString> aside = rig.services->database().setAsideFile();
+        QVERIFY(aside && QFile::exists(*aside));
+        SnackBar *bar = SnackBar::current(rig.navigator());
+        QVERIFY(bar);
+        QCOMPARE(bar->text(), PosApp::damagedDatabaseText(*aside));
+        // The till goes on with a new file.
+        QCOMPARE(wait(db::CachedResponseStore(rig.services->database()).count()), 0);
     }
 
     void signInThatCannotBeRememberedSaysSo()

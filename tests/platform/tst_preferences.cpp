@@ -1,6 +1,6 @@
 // The preference file's write lock: one left empty by a writer that died is
 // removed, so that saving does not wait for Qt to take it as stale; one that
-// a live process holds is left alone.
+// a live process holds is left alone. The file is its owner's alone.
 #include "platform/preferences.h"
 
 #include "test_home.h"
@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <optional>
@@ -68,6 +69,33 @@ private Q_SLOTS:
         if (removed)
             QCOMPARE(platform::SettingsPreferences(file).text(QStringLiteral("sync.deviceId")),
                      std::optional<QString>(QStringLiteral("d1")));
+    }
+
+    void fileIsPrivateToItsOwner_data()
+    {
+        QTest::addColumn<bool>("foundWider");
+        QTest::newRow("made") << false;
+        QTest::newRow("found readable by all") << true;
+    }
+
+    void fileIsPrivateToItsOwner()
+    {
+        QFETCH(bool, foundWider);
+        TestHome home;
+        const QString file = home.preferencesFile();
+        const QByteArray name = QFile::encodeName(file);
+        if (foundWider) {
+            platform::SettingsPreferences(file).setValue(QStringLiteral("userName"), QStringLiteral("Ama"));
+            QVERIFY(::chmod(name.constData(), 0644) == 0);
+        }
+        {
+            platform::SettingsPreferences preferences(file);
+            preferences.setValue(QStringLiteral("sync.deviceId"), QStringLiteral("d1"));
+            QVERIFY(preferences.sync());
+        }
+        struct stat info = {};
+        QVERIFY(::stat(name.constData(), &info) == 0);
+        QCOMPARE(int(info.st_mode & 0777), 0600);
     }
 };
 

@@ -4,7 +4,7 @@
 // cache key (see ResponseCache).
 
 #include "data/local/column_value.h"
-#include "data/local/table_ops.h"
+#include "data/local/table.h"
 
 #include <boost/json/object.hpp>
 
@@ -17,8 +17,6 @@ struct CachedResponse
     QDateTime fetchedAt; // whole seconds
 
     bool operator==(const CachedResponse &) const = default;
-    QVariantList values() const { return {key, body, fetchedAt}; }
-    static CachedResponse fromValues(const QVariantList &v);
     QString toString() const;
     boost::json::object toJson() const;
 };
@@ -32,14 +30,43 @@ struct CachedResponsesCompanion : CompanionOps<CachedResponses, CachedResponsesC
     ColumnValue<QDateTime> fetchedAt;
 
     static CachedResponsesCompanion insert(QString key, QString body, QDateTime fetchedAt);
-    QList<Cell> cells() const { return {key.cell(), body.cell(), fetchedAt.cell()}; }
 };
 
-struct CachedResponses : TableOps<CachedResponses>
+struct CachedResponses : Table<CachedResponses>
 {
     using Row = CachedResponse;
-    using Companion = CachedResponsesCompanion;
-    static const TableInfo &info();
+    using Builder = CachedResponsesCompanion;
+    static constexpr TableNames names{"cached_responses", "CachedResponses", "CachedResponse", "key"};
+    static auto columns()
+    {
+        using R = CachedResponse;
+        using B = CachedResponsesCompanion;
+        return std::tuple{
+            column({QStringLiteral("key"), QStringLiteral("key"), SqlType::Text}, &R::key, &B::key),
+            column({QStringLiteral("body"), QStringLiteral("body"), SqlType::Text}, &R::body, &B::body),
+            column({QStringLiteral("fetched_at"), QStringLiteral("fetchedAt"), SqlType::DateTime},
+                   &R::fetchedAt, &B::fetchedAt)};
+    }
 };
+
+inline QString CachedResponse::toString() const
+{
+    return CachedResponses::text(*this);
+}
+
+inline boost::json::object CachedResponse::toJson() const
+{
+    return CachedResponses::json(*this);
+}
+
+inline CachedResponsesCompanion CachedResponsesCompanion::insert(QString key, QString body,
+                                                                 QDateTime fetchedAt)
+{
+    CachedResponsesCompanion c;
+    c.key = std::move(key);
+    c.body = std::move(body);
+    c.fetchedAt = std::move(fetchedAt);
+    return c;
+}
 
 } // namespace tandivo::db

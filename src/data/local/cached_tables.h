@@ -4,7 +4,7 @@
 // product, customer or stock item, its "id" and its JSON object as text.
 
 #include "data/local/column_value.h"
-#include "data/local/table_ops.h"
+#include "data/local/table.h"
 
 #include <boost/json/object.hpp>
 
@@ -17,13 +17,8 @@ template <typename Decl> struct IdJsonRecord
     QString json;
 
     bool operator==(const IdJsonRecord &) const = default;
-    QVariantList values() const { return {id, json}; }
-    static IdJsonRecord fromValues(const QVariantList &v)
-    {
-        return {v.value(0).toString(), v.value(1).toString()};
-    }
-    QString toString() const { return Decl::info().recordText(values()); }
-    boost::json::object toJson() const { return Decl::info().recordJson(values()); }
+    QString toString() const { return Decl::text(*this); }
+    boost::json::object toJson() const { return Decl::json(*this); }
 };
 
 // Row builder of an id-and-JSON table.
@@ -40,9 +35,18 @@ template <typename Decl> struct IdJsonCompanion : CompanionOps<Decl, IdJsonCompa
         c.json = std::move(json);
         return c;
     }
-    QList<Cell> cells() const { return {id.cell(), json.cell()}; }
     bool operator==(const IdJsonCompanion &o) const { return id == o.id && json == o.json; }
 };
+
+// The column list the three tables share.
+template <typename Decl> auto idJsonColumns()
+{
+    using Row = IdJsonRecord<Decl>;
+    using Builder = IdJsonCompanion<Decl>;
+    return std::tuple{
+        column({QStringLiteral("id"), QStringLiteral("id"), SqlType::Text}, &Row::id, &Builder::id),
+        column({QStringLiteral("json"), QStringLiteral("json"), SqlType::Text}, &Row::json, &Builder::json)};
+}
 
 struct CachedProducts;
 struct CachedCustomers;
@@ -56,27 +60,30 @@ using CachedStockData = IdJsonRecord<CachedStock>;
 using CachedStockCompanion = IdJsonCompanion<CachedStock>;
 
 // `cached_products`: products as the service sent them.
-struct CachedProducts : TableOps<CachedProducts>
+struct CachedProducts : Table<CachedProducts>
 {
     using Row = CachedProduct;
-    using Companion = CachedProductsCompanion;
-    static const TableInfo &info();
+    using Builder = CachedProductsCompanion;
+    static constexpr TableNames names{"cached_products", "CachedProducts", "CachedProduct", "id"};
+    static auto columns() { return idJsonColumns<CachedProducts>(); }
 };
 
 // `cached_customers`: customers as the service sent them.
-struct CachedCustomers : TableOps<CachedCustomers>
+struct CachedCustomers : Table<CachedCustomers>
 {
     using Row = CachedCustomer;
-    using Companion = CachedCustomersCompanion;
-    static const TableInfo &info();
+    using Builder = CachedCustomersCompanion;
+    static constexpr TableNames names{"cached_customers", "CachedCustomers", "CachedCustomer", "id"};
+    static auto columns() { return idJsonColumns<CachedCustomers>(); }
 };
 
 // `cached_stock`: stock items as the service sent them (written by the pull only).
-struct CachedStock : TableOps<CachedStock>
+struct CachedStock : Table<CachedStock>
 {
     using Row = CachedStockData;
-    using Companion = CachedStockCompanion;
-    static const TableInfo &info();
+    using Builder = CachedStockCompanion;
+    static constexpr TableNames names{"cached_stock", "CachedStock", "CachedStockData", "id"};
+    static auto columns() { return idJsonColumns<CachedStock>(); }
 };
 
 } // namespace tandivo::db

@@ -4,7 +4,7 @@
 // record is the database's; the till has its own parked-order model.
 
 #include "data/local/column_value.h"
-#include "data/local/table_ops.h"
+#include "data/local/table.h"
 
 #include <boost/json/object.hpp>
 
@@ -17,8 +17,6 @@ struct HeldOrder
     QDateTime at; // stored in whole seconds: the sub-second part is lost
 
     bool operator==(const HeldOrder &) const = default;
-    QVariantList values() const { return {ref, payloadJson, at}; }
-    static HeldOrder fromValues(const QVariantList &v);
     QString toString() const;
     boost::json::object toJson() const;
 };
@@ -32,14 +30,42 @@ struct HeldOrdersCompanion : CompanionOps<HeldOrders, HeldOrdersCompanion>
     ColumnValue<QDateTime> at;
 
     static HeldOrdersCompanion insert(QString ref, QString payloadJson, QDateTime at);
-    QList<Cell> cells() const { return {ref.cell(), payloadJson.cell(), at.cell()}; }
 };
 
-struct HeldOrders : TableOps<HeldOrders>
+struct HeldOrders : Table<HeldOrders>
 {
     using Row = HeldOrder;
-    using Companion = HeldOrdersCompanion;
-    static const TableInfo &info();
+    using Builder = HeldOrdersCompanion;
+    static constexpr TableNames names{"held_orders", "HeldOrders", "HeldOrder", "ref"};
+    static auto columns()
+    {
+        using R = HeldOrder;
+        using B = HeldOrdersCompanion;
+        return std::tuple{
+            column({QStringLiteral("ref"), QStringLiteral("ref"), SqlType::Text}, &R::ref, &B::ref),
+            column({QStringLiteral("payload_json"), QStringLiteral("payloadJson"), SqlType::Text},
+                   &R::payloadJson, &B::payloadJson),
+            column({QStringLiteral("at"), QStringLiteral("at"), SqlType::DateTime}, &R::at, &B::at)};
+    }
 };
+
+inline QString HeldOrder::toString() const
+{
+    return HeldOrders::text(*this);
+}
+
+inline boost::json::object HeldOrder::toJson() const
+{
+    return HeldOrders::json(*this);
+}
+
+inline HeldOrdersCompanion HeldOrdersCompanion::insert(QString ref, QString payloadJson, QDateTime at)
+{
+    HeldOrdersCompanion c;
+    c.ref = std::move(ref);
+    c.payloadJson = std::move(payloadJson);
+    c.at = std::move(at);
+    return c;
+}
 
 } // namespace tandivo::db

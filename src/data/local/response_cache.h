@@ -11,6 +11,7 @@
 
 #include "core/clock.h"
 #include "data/local/app_database.h"
+#include "data/local/cached_response_store.h"
 
 #include <QCoro/QCoroTask>
 
@@ -50,7 +51,7 @@ public:
     QCoro::Task<> prune();
 
 private:
-    AppDatabase &m_database;
+    CachedResponseStore m_store;
     int m_maxEntries;
     const Clock &m_clock;
     int m_writeCounter = 0; // saves since the last trim; changed on the interface thread

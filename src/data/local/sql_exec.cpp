@@ -39,11 +39,27 @@ void execBound(QSqlQuery &q, const QVariantList &values)
         fail(q.lastError());
 }
 
+bool nextRow(QSqlQuery &q)
+{
+    if (q.next())
+        return true;
+    if (q.lastError().isValid())
+        fail(q.lastError());
+    return false;
+}
+
+int changedRows(QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q = prepareSql(db, sql);
+    execBound(q, values);
+    return q.numRowsAffected();
+}
+
 QVariant scalarOf(QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
     QSqlQuery q = prepareSql(db, sql);
     execBound(q, values);
-    if (!q.next())
+    if (!nextRow(q))
         throw DatabaseError(QStringLiteral("Local database error: no row from ") + sql);
     return q.value(0);
 }

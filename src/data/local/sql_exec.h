@@ -16,6 +16,10 @@ void execSql(QSqlDatabase &db, const QString &sql);
 QSqlQuery prepareSql(QSqlDatabase &db, const QString &sql);
 // Runs a prepared statement with its values bound by position.
 void execBound(QSqlQuery &q, const QVariantList &values);
+// Moves to the next result row: false after the last one. A read that stops
+// on an error (a damaged page, an I/O error) throws instead of looking like
+// the end of the rows.
+bool nextRow(QSqlQuery &q);
 
 // The first column of the first row of a query without parameters.
 QVariant scalarOf(QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
@@ -23,6 +27,9 @@ QVariant scalarOf(QSqlDatabase &db, const QString &sql, const QVariantList &valu
 // "INSERT INTO t (cols) VALUES (?...)", and with `upsert` the clause that
 // sets the given columns on a key that exists already.
 QString insertSql(const TableInfo &table, const QStringList &columns, bool upsert);
+
+// Runs one statement with its values bound; the number of rows it changed.
+int changedRows(QSqlDatabase &db, const QString &sql, const QVariantList &values);
 
 // Runs `body` inside a transaction: committed when it returns, rolled back
 // when it throws.

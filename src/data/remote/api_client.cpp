@@ -201,9 +201,9 @@ QCoro::Task<std::optional<ApiClient::Json>> ApiClient::del(QString path,
     return sendJson("DELETE", std::move(path), std::move(json));
 }
 
-QCoro::Task<std::optional<ApiClient::Json>> ApiClient::postRaw(boost::json::array items)
+QCoro::Task<std::optional<ApiClient::Json>> ApiClient::postArray(QString path, boost::json::array body)
 {
-    return sendJson("POST", QStringLiteral("/sync/push"), Json(std::move(items)));
+    return sendJson("POST", std::move(path), Json(std::move(body)));
 }
 
 } // namespace tandivo

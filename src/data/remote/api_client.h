@@ -54,6 +54,7 @@
 #include <QString>
 
 #include <chrono>
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -114,13 +115,18 @@ public:
     QCoro::Task<QString> getText(QString path, ApiQuery query = {});
     // POST of a JSON object.
     QCoro::Task<std::optional<Json>> post(QString path, boost::json::object body);
+    // POST of a JSON array (the outbox upload). A template only so that
+    // post(path, {}) still means an empty object.
+    template <std::same_as<boost::json::array> Array>
+    QCoro::Task<std::optional<Json>> post(QString path, Array body)
+    {
+        return postArray(std::move(path), std::move(body));
+    }
     // PUT of a JSON object.
     QCoro::Task<std::optional<Json>> put(QString path, boost::json::object body);
     // DELETE ("delete" is a C++ keyword), with a JSON body only when given.
     QCoro::Task<std::optional<Json>> del(QString path,
                                          std::optional<boost::json::object> body = std::nullopt);
-    // POST of a JSON array to "/sync/push" (the outbox upload).
-    QCoro::Task<std::optional<Json>> postRaw(boost::json::array items);
 
     // Operations of this client not yet ended: requests still under way
     // (including a read served from the cache) and the cache saves that
@@ -148,6 +154,7 @@ private:
     // The cache key of a path already joined with its query.
     QString cacheKeyOf(const QString &target) const;
     QCoro::Task<std::optional<Json>> sendJson(QByteArray verb, QString path, std::optional<Json> body);
+    QCoro::Task<std::optional<Json>> postArray(QString path, boost::json::array body);
     // Throws ApiException for a status outside 200..299 (running onUnauthorized first when due).
     void checkStatus(const Answer &answer) const;
     void tellReachability(bool reached) const;

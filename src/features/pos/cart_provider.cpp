@@ -1,5 +1,4 @@
 #include "features/pos/cart_provider.h"
-#include "data/local/app_database.h"
 
 #include "core/quantities.h"
 #include "features/pos/cart_offers.h"
@@ -22,7 +21,7 @@ bool sameVariant(const std::optional<ProductVariant> &a, const std::optional<Pro
 } // namespace
 
 CartProvider::CartProvider(db::AppDatabase &database, const Clock &clock, QObject *parent)
-    : QObject(parent), m_db(database), m_clock(clock)
+    : QObject(parent), m_store(database), m_clock(clock)
 {}
 
 QList<CartLineRef> CartProvider::lines() const

@@ -10,13 +10,18 @@
 // (at the clock's time of that notification). Money stays unrounded here.
 //
 // Held orders: `holdCurrent` parks the cart and returns the new reference at
-// once; the row is written in the background. When that write fails the
-// order stays held for this run only, and `heldOrderSaveFailed(ref, message)`
-// is emitted (also for the order parked by a recall), so that the till can
-// warn that it could not be saved. `restoreHeld` reads the stored orders back
-// once per run.
+// once; the row is written in the background. A new hold never replaces a
+// stored order: when its number is taken by a row this run has not read (the
+// restore could not read the table), the order takes the next free number
+// and the cart notifies. When the write fails the order stays held for this
+// run only, and `heldOrderSaveFailed(ref, message)` is emitted (also for the
+// order parked by a recall), so that the till can warn that it could not be
+// saved. `restoreHeld` reads the stored orders back once per run. Recall and
+// discard delete exactly the row of the order given, found by its reference
+// and the second it was held.
 
 #include "core/clock.h"
+#include "data/local/held_order_store.h"
 #include "data/models/customer.h"
 #include "data/models/product.h"
 #include "features/pos/cart_line.h"
@@ -30,10 +35,6 @@
 #include <QString>
 
 #include <optional>
-
-namespace tandivo::db {
-class AppDatabase;
-}
 
 namespace tandivo::pos {
 
@@ -108,9 +109,12 @@ public:
     // Puts the held order (found by its reference) back into the cart as it
     // was held, first parking a cart that has lines. Nothing happens when the
     // order is no longer held.
-    void recall(const HeldOrder &order);
-    // Drops the held order, without asking.
-    void discardHeld(const HeldOrder &order);
+    // The order is taken by value: a reference into held() would change
+    // under the removal.
+    void recall(HeldOrder order);
+    // Drops the held order, without asking. Nothing happens when it is no
+    // longer held.
+    void discardHeld(HeldOrder order);
     // Reads the stored orders back into `held`, rebuilt against the loaded
     // products and customers; once per run. Rows that cannot be read, and
     // orders none of whose products is loaded, stay in the table untouched and
@@ -131,11 +135,15 @@ private:
     template <typename Change> void changeLine(const CartLineRef &ref, Change change);
     void reprice(CartLine &line) const;
     void saveHeld(const HeldOrder &order);
-    void forgetHeld(const QString &ref);
+    void forgetHeld(const QString &ref, const QDateTime &at);
     QCoro::Task<> writeHeldRow(QString ref, QString payload, QDateTime at);
-    QCoro::Task<> deleteHeldRow(QString ref);
+    QCoro::Task<> deleteHeldRow(QString ref, QDateTime at);
+    // After a write found its number taken: raises the numbering above every
+    // stored reference and gives the order held under `ref` the next number;
+    // none when that order is no longer held.
+    QCoro::Task<std::optional<QString>> renumberHeld(QString ref);
 
-    db::AppDatabase &m_db;
+    db::HeldOrderStore m_store;
     const Clock &m_clock;
     QList<CartLinePtr> m_lines;
     std::optional<Customer> m_customer;

@@ -3,7 +3,6 @@
 
 #include "core/async.h"
 #include "core/json_writer.h"
-#include "data/local/app_database.h"
 #include "features/pos/cart_provider.h"
 
 #include <QDebug>
@@ -21,6 +20,16 @@ bool hasStoredLines(const json::bj::object &payload)
 {
     const json::bj::value *lines = payload.if_contains("lines");
     return lines && lines->is_array() && !lines->get_array().empty();
+}
+
+// Raises the numbering to a stored reference's number, so that the next hold
+// never takes it. (A number at the very top would leave no next one: such a
+// reference is simply never reached by counting.)
+void countStoredRef(qint64 &holdSeq, const QString &ref)
+{
+    if (const std::optional<qint64> n = holdNumberOf(ref);
+        n && *n > holdSeq && *n < std::numeric_limits<qint64>::max())
+        holdSeq = *n;
 }
 
 } // namespace
@@ -42,27 +51,31 @@ QString CartProvider::holdCurrent(std::optional<QString> note)
     return order.ref;
 }
 
-void CartProvider::recall(const HeldOrder &wanted)
+void CartProvider::recall(HeldOrder order)
 {
     const auto it =
-        std::find_if(m_held.cbegin(), m_held.cend(), [&](const HeldOrder &o) { return o.ref == wanted.ref; });
+        std::find_if(m_held.cbegin(), m_held.cend(), [&](const HeldOrder &o) { return o.ref == order.ref; });
     if (it == m_held.cend())
         return;
-    const HeldOrder order = *it;
+    order = *it; // as held, whatever copy was given
     if (!m_lines.isEmpty())
         holdCurrent(autoHeldNote);
     m_held.removeIf([&](const HeldOrder &o) { return o.ref == order.ref; });
-    forgetHeld(order.ref);
+    forgetHeld(order.ref, order.at);
     m_lines = order.lines;
     m_customer = order.customer;
     notifyListeners();
 }
 
-void CartProvider::discardHeld(const HeldOrder &order)
+void CartProvider::discardHeld(HeldOrder order)
 {
-    if (m_held.removeIf([&](const HeldOrder &o) { return o.ref == order.ref; }) == 0)
+    const auto it =
+        std::find_if(m_held.cbegin(), m_held.cend(), [&](const HeldOrder &o) { return o.ref == order.ref; });
+    if (it == m_held.cend())
         return;
-    forgetHeld(order.ref);
+    const QDateTime at = it->at;
+    m_held.erase(it);
+    forgetHeld(order.ref, at);
     notifyListeners();
 }
 
@@ -71,9 +84,9 @@ void CartProvider::saveHeld(const HeldOrder &order)
     startDetached(writeHeldRow(order.ref, json::toJsonText(order.toJson()), order.at));
 }
 
-void CartProvider::forgetHeld(const QString &ref)
+void CartProvider::forgetHeld(const QString &ref, const QDateTime &at)
 {
-    startDetached(deleteHeldRow(ref));
+    startDetached(deleteHeldRow(ref, at));
 }
 
 QCoro::Task<> CartProvider::writeHeldRow(QString ref, QString payload, QDateTime at)
@@ -81,9 +94,19 @@ QCoro::Task<> CartProvider::writeHeldRow(QString ref, QString payload, QDateTime
     QPointer<CartProvider> self(this);
     QString failure;
     try {
-        co_await m_db.upsertHeldOrder(
-            db::HeldOrdersCompanion::insert(ref, std::move(payload), std::move(at)));
-        co_return;
+        // A taken number is renumbered once: the second try is above every stored reference.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            db::HeldOrdersCompanion row = db::HeldOrdersCompanion::insert(ref, payload, at);
+            if (co_await m_store.insert(std::move(row)))
+                co_return;
+            if (!self)
+                co_return;
+            const std::optional<QString> next = co_await renumberHeld(ref);
+            if (!next)
+                co_return; // recalled or discarded meanwhile: nothing to keep
+            ref = *next;
+        }
+        failure = QStringLiteral("the reference is taken");
     } catch (const std::exception &e) {
         failure = QString::fromUtf8(e.what());
     }
@@ -96,10 +119,29 @@ QCoro::Task<> CartProvider::writeHeldRow(QString ref, QString payload, QDateTime
             Qt::QueuedConnection);
 }
 
-QCoro::Task<> CartProvider::deleteHeldRow(QString ref)
+QCoro::Task<std::optional<QString>> CartProvider::renumberHeld(QString ref)
+{
+    QPointer<CartProvider> self(this);
+    const QStringList stored = co_await m_store.refs();
+    if (!self)
+        co_return std::nullopt;
+    for (const QString &r : stored)
+        countStoredRef(m_holdSeq, r);
+    const auto it =
+        std::find_if(m_held.begin(), m_held.end(), [&](const HeldOrder &o) { return o.ref == ref; });
+    if (it == m_held.end())
+        co_return std::nullopt;
+    ++m_holdSeq;
+    it->ref = QStringLiteral("HOLD-") + QString::number(m_holdSeq);
+    const QString renamed = it->ref;
+    notifyListeners();
+    co_return renamed;
+}
+
+QCoro::Task<> CartProvider::deleteHeldRow(QString ref, QDateTime at)
 {
     try {
-        co_await m_db.deleteHeldOrder(ref);
+        co_await m_store.remove(ref, at);
     } catch (const std::exception &e) {
         // The order comes back at the next start; the in-memory list stays the truth for this run.
         qWarning().noquote() << "could not remove held order " + ref + QStringLiteral(": ") +
@@ -117,7 +159,7 @@ QCoro::Task<> CartProvider::restoreHeld(QList<Product> products, QList<Customer>
     QPointer<CartProvider> self(this);
     QList<db::HeldOrder> rows;
     try {
-        rows = co_await m_db.heldOrdersByTime();
+        rows = co_await m_store.byTime();
     } catch (const std::exception &e) {
         qWarning().noquote() << QStringLiteral("could not read held orders: ") + QString::fromUtf8(e.what());
         co_return;
@@ -137,13 +179,11 @@ QCoro::Task<> CartProvider::restoreHeld(QList<Product> products, QList<Customer>
     }
 
     for (const db::HeldOrder &row : std::as_const(rows)) {
-        // Every stored reference counts, restored or not, so that a new hold
-        // never replaces a stored row.
-        // (A number at the very top would leave no next one: such a row is
-        // simply never reached by counting.)
-        if (const std::optional<qint64> n = holdNumberOf(row.ref);
-            n && *n > m_holdSeq && *n < std::numeric_limits<qint64>::max())
-            m_holdSeq = *n;
+        // Every stored reference counts, restored or not.
+        countStoredRef(m_holdSeq, row.ref);
+        // An order held in this run before the restore is already in the list.
+        if (std::any_of(m_held.cbegin(), m_held.cend(), [&](const HeldOrder &o) { return o.ref == row.ref; }))
+            continue;
         try {
             const json::bj::value payload = json::parse(row.payloadJson);
             const json::bj::object &o = json::asObject(payload, "held order");
@@ -152,7 +192,7 @@ QCoro::Task<> CartProvider::restoreHeld(QList<Product> products, QList<Customer>
             if (order)
                 m_held.push_back(std::move(*order));
             else if (!hasStoredLines(o))
-                forgetHeld(row.ref); // nothing in it to keep
+                forgetHeld(row.ref, row.at); // nothing in it to keep
             // An order none of whose products is loaded stays stored: the
             // products may come back with the next pull.
         } catch (const std::exception &e) {

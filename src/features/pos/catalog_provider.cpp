@@ -1,7 +1,7 @@
 #include "features/pos/catalog_provider.h"
-#include "data/local/app_database.h"
 
 #include "core/json_writer.h"
+#include "data/local/db_error.h"
 #include "features/pos/catalog_rows.h"
 
 #include <QDebug>
@@ -12,29 +12,43 @@
 
 namespace tandivo::pos {
 
-CatalogProvider::CatalogProvider(db::AppDatabase &database, QObject *parent) : QObject(parent), m_db(database)
+CatalogProvider::CatalogProvider(db::AppDatabase &database, QObject *parent)
+    : QObject(parent), m_store(database)
 {}
 
 QCoro::Task<> CatalogProvider::load()
 {
     QPointer<CatalogProvider> self(this);
+    const quint64 number = ++m_loadNumber;
     m_loading = true;
     Q_EMIT changed();
     std::exception_ptr failure;
     try {
-        const QList<db::CachedProduct> productRows = co_await m_db.allCachedProducts();
-        if (!self)
-            co_return;
+        QList<db::CachedProduct> productRows;
+        QList<db::CachedCustomer> customerRows;
+        // A product saved while the tables were read is newer than the rows:
+        // read again. Each read is queued behind the writes issued before it,
+        // so the next one sees it; only a stream of saves could outrun them.
+        for (int read = 1;; ++read) {
+            const quint64 edits = m_productEdits;
+            productRows = co_await m_store.products();
+            if (!self)
+                co_return;
+            customerRows = co_await m_store.customers();
+            if (!self)
+                co_return;
+            if (m_productEdits == edits)
+                break;
+            if (read == maxReads)
+                throw db::DatabaseError(QStringLiteral("The catalogue kept changing while it was read."));
+        }
+        if (number != m_loadNumber)
+            co_return; // overtaken: the newer load installs its rows and ends the loading
         RowRecords<Product> products = productsFromRows(productRows);
-        m_index = CodeIndex(std::move(products.records));
-        m_unreadable = std::move(products.skippedIds);
-
-        const QList<db::CachedCustomer> customerRows = co_await m_db.allCachedCustomers();
-        if (!self)
-            co_return;
         RowRecords<Customer> customers = customersFromRows(customerRows);
+        m_index = CodeIndex(std::move(products.records));
         m_customers = std::move(customers.records);
-        m_unreadable += customers.skippedIds;
+        m_unreadable = std::move(products.skippedIds) + customers.skippedIds;
         if (!m_unreadable.isEmpty())
             qWarning().noquote() << QStringLiteral("catalogue: left out %1 unreadable cached rows: ")
                                             .arg(m_unreadable.size()) +
@@ -44,8 +58,10 @@ QCoro::Task<> CatalogProvider::load()
     }
     if (!self)
         co_return;
-    m_loading = false;
-    Q_EMIT changed();
+    if (number == m_loadNumber) {
+        m_loading = false;
+        Q_EMIT changed();
+    }
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -68,11 +84,12 @@ QCoro::Task<> CatalogProvider::upsertProduct(boost::json::object object)
     const QString id = saved.id;
     next.push_back(std::move(saved));
     m_index = CodeIndex(std::move(next));
+    ++m_productEdits;
 
     QPointer<CatalogProvider> self(this);
     std::exception_ptr failure;
     try {
-        co_await m_db.upsertCachedProduct(db::CachedProductsCompanion::insert(id, json::toJsonText(object)));
+        co_await m_store.upsertProduct(db::CachedProductsCompanion::insert(id, json::toJsonText(object)));
     } catch (...) {
         failure = std::current_exception();
     }

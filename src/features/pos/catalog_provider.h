@@ -10,6 +10,7 @@
 // list and hold until the catalogue next changes (load, upsertProduct); copy
 // the product to keep it longer.
 
+#include "data/local/reference_store.h"
 #include "data/models/customer.h"
 #include "data/models/product.h"
 #include "features/pos/code_index.h"
@@ -24,10 +25,6 @@
 #include <boost/json/object.hpp>
 
 #include <optional>
-
-namespace tandivo::db {
-class AppDatabase;
-}
 
 namespace tandivo::pos {
 
@@ -50,8 +47,11 @@ public:
 
     // Reads both cached tables and rebuilds the index; notifies when it
     // starts and when it ends (with products and customers together). A row
-    // that cannot be read is left out. A failed table read reaches the caller,
-    // after `loading` is cleared and listeners are told.
+    // that cannot be read is left out. A failed table read (a damaged file
+    // included) reaches the caller, after `loading` is cleared and listeners
+    // are told. Loads are numbered: one overtaken by a newer load installs
+    // nothing, and product rows read before an upsertProduct of this run
+    // wrote its row are read again rather than installed over it.
     QCoro::Task<> load();
 
     // The product carrying the code as a barcode or SKU (the first in list
@@ -74,8 +74,13 @@ Q_SIGNALS:
     void changed();
 
 private:
-    db::AppDatabase &m_db;
-    CodeIndex m_index; // holds the products, in list order
+    // Reads of the tables in one load before it gives up on saves that keep overtaking them.
+    static constexpr int maxReads = 5;
+
+    db::ReferenceStore m_store;
+    quint64 m_loadNumber = 0;   // the newest load
+    quint64 m_productEdits = 0; // upsertProduct calls so far
+    CodeIndex m_index;          // holds the products, in list order
     QList<Customer> m_customers;
     QStringList m_unreadable;
     bool m_loading = false;

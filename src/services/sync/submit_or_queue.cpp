@@ -5,14 +5,14 @@
 #include "data/remote/api_client.h"
 #include "services/sync/sync_engine.h"
 
-namespace tandivo::SubmitOrQueue {
+namespace tandivo {
 
-QCoro::Task<SubmitOutcome> submitOrQueue(SyncEngine &engine, QString path, boost::json::object body,
-                                         QString entity)
+QCoro::Task<SubmitOutcome> submitOrQueue(SyncEngine &engine, DocumentKind kind, boost::json::object body)
 {
     const QString uuid = uuidV4();
     boost::json::object sent = body;
     sent["clientUuid"] = json::toJsonString(uuid);
+    QString path = kind.path.toString();
     try {
         std::optional<boost::json::value> reply =
             co_await engine.client().post(std::move(path), std::move(sent));
@@ -20,8 +20,8 @@ QCoro::Task<SubmitOutcome> submitOrQueue(SyncEngine &engine, QString path, boost
     } catch (const OfflineException &) {
         // No answer: queued below, outside the handler, where waiting is allowed.
     }
-    co_await engine.enqueue(std::move(entity), std::move(body), uuid);
+    co_await engine.enqueue(kind, std::move(body), uuid);
     co_return SubmitOutcome{std::nullopt, Submitted::queued};
 }
 
-} // namespace tandivo::SubmitOrQueue
+} // namespace tandivo

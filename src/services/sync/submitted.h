@@ -10,7 +10,7 @@ namespace tandivo {
 // got no answer and waits in the outbox (`queued`).
 enum class Submitted { sent, queued };
 
-// The result of SubmitOrQueue::submitOrQueue.
+// The result of submitOrQueue.
 struct SubmitOutcome
 {
     std::optional<boost::json::value> body; // the service's decoded reply; none when queued

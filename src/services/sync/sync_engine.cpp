@@ -12,22 +12,23 @@ namespace tandivo {
 
 SyncEngine::SyncEngine(ApiClient &client, db::AppDatabase &database, platform::Preferences &preferences,
                        const Clock &clock)
-    : m_client(client), m_database(database), m_preferences(preferences), m_clock(clock)
+    : m_client(client), m_outbox(database), m_reference(database), m_preferences(preferences), m_clock(clock)
 {}
 
-QCoro::Task<QString> SyncEngine::enqueue(QString entity, boost::json::object payload,
+QCoro::Task<QString> SyncEngine::enqueue(DocumentKind kind, boost::json::object payload,
                                          std::optional<QString> clientUuid)
 {
     const QString uuid = clientUuid ? *clientUuid : uuidV4();
     payload["clientUuid"] = json::toJsonString(uuid);
-    co_await m_database.insertOutboxItem(
-        db::OutboxItemsCompanion::insert(uuid, std::move(entity), json::toJsonText(payload)));
+    db::OutboxItemsCompanion row =
+        db::OutboxItemsCompanion::insert(uuid, kind.entity.toString(), json::toJsonText(payload));
+    co_await m_outbox.insert(std::move(row));
     co_return uuid;
 }
 
 QCoro::Task<int> SyncEngine::pushPending()
 {
-    const QList<db::OutboxItem> rows = co_await m_database.pendingOutboxItems();
+    const QList<db::OutboxItem> rows = co_await m_outbox.pending();
     if (rows.isEmpty()) {
         m_lastError.reset();
         co_await prune();
@@ -45,24 +46,29 @@ QCoro::Task<int> SyncEngine::pushPending()
         for (const db::OutboxItem &row : batch)
             attemptsBefore.insert(row.clientUuid, row.attempts);
 
+        boost::json::array body = sync::pushBody(batch, device);
         const std::optional<boost::json::value> reply =
-            co_await m_client.postRaw(sync::pushBody(batch, device));
+            co_await m_client.post(sync::pushPath.toString(), std::move(body));
         const QList<sync::PushResult> results = sync::readPushResults(reply);
 
         QList<db::OutboxVerdict> verdicts;
         verdicts.reserve(results.size());
         for (const sync::PushResult &r : results) {
+            // Rows written while the request was under way were not sent: a
+            // verdict on them (or on any other row) cannot be trusted.
+            if (!attemptsBefore.contains(r.clientUuid))
+                continue;
             if (r.accepted) {
                 ++accepted;
                 verdicts.append({r.clientUuid, true, 0, std::nullopt});
                 continue;
             }
-            verdicts.append({r.clientUuid, false, attemptsBefore.value(r.clientUuid, 0) + 1, r.refusal});
+            verdicts.append({r.clientUuid, false, attemptsBefore.value(r.clientUuid) + 1, r.refusal});
             if (!firstRefusal)
                 firstRefusal = r.refusal;
         }
         if (!verdicts.isEmpty())
-            co_await m_database.applyOutboxVerdicts(std::move(verdicts));
+            co_await m_outbox.applyVerdicts(std::move(verdicts));
     }
 
     m_lastError = std::move(firstRefusal);
@@ -72,28 +78,28 @@ QCoro::Task<int> SyncEngine::pushPending()
 
 QCoro::Task<qint64> SyncEngine::pendingCount()
 {
-    return m_database.countPendingOutboxItems();
+    return m_outbox.countPending();
 }
 
 QCoro::Task<qint64> SyncEngine::parkedCount()
 {
-    const db::OutboxCounts c = co_await m_database.countOutboxItems();
+    const db::OutboxCounts c = co_await m_outbox.counts();
     co_return c.parked;
 }
 
 QCoro::Task<db::OutboxCounts> SyncEngine::counts()
 {
-    return m_database.countOutboxItems();
+    return m_outbox.counts();
 }
 
 QCoro::Task<QList<db::OutboxItem>> SyncEngine::parkedItems()
 {
-    return m_database.parkedOutboxItems();
+    return m_outbox.parked();
 }
 
 QCoro::Task<int> SyncEngine::prune()
 {
-    return m_database.deleteSyncedOutboxItemsBefore(m_clock.now().addSecs(-keepUploadedSeconds));
+    return m_outbox.deleteSyncedBefore(m_clock.now().addSecs(-keepUploadedSeconds));
 }
 
 QCoro::Task<> SyncEngine::pullDown(std::optional<QString> branchId)
@@ -101,9 +107,8 @@ QCoro::Task<> SyncEngine::pullDown(std::optional<QString> branchId)
     ApiQuery query;
     if (branchId)
         query.append({QStringLiteral("branchId"), *branchId});
-    const std::optional<boost::json::value> reply =
-        co_await m_client.get(QStringLiteral("/sync/pull"), query);
-    co_await m_database.replaceReferenceData(sync::readPullReply(reply));
+    const std::optional<boost::json::value> reply = co_await m_client.get(sync::pullPath.toString(), query);
+    co_await m_reference.replaceAll(sync::readPullReply(reply));
 }
 
 QString SyncEngine::deviceId()

@@ -5,7 +5,7 @@
 // "/sync/pull" into the three cached tables.
 //
 //     SyncEngine engine(client, database, preferences);
-//     const QString uuid = co_await engine.enqueue(u"sales_order"_s, order);   // the till
+//     const QString uuid = co_await engine.enqueue(documents::salesOrder, order);   // the till
 //     const int accepted = co_await engine.pushPending();
 //     co_await engine.pullDown(session.branchId());
 //
@@ -17,12 +17,17 @@
 // not pending, but counted and listed (parkedCount, parkedItems) so that
 // nothing reports "all uploaded" while it exists.
 //
+// Every document written to the outbox is announced by outbox().queued(), so
+// that the sync loop counts it at once.
+//
 // The engine has no lock: upload runs may overlap. Its own steps run on the
 // interface thread; all database work on the database's worker. The client,
 // database, preferences and clock must outlive the engine.
 
 #include "core/clock.h"
-#include "data/local/app_database.h"
+#include "data/local/outbox_store.h"
+#include "data/local/reference_store.h"
+#include "services/sync/document_kinds.h"
 
 #include <QCoro/QCoroTask>
 
@@ -55,12 +60,14 @@ public:
     SyncEngine &operator=(const SyncEngine &) = delete;
 
     ApiClient &client() const { return m_client; }
+    // The outbox; its queued() follows every enqueue.
+    db::OutboxStore &outbox() { return m_outbox; }
 
-    // Writes one document to the outbox and returns its client UUID: the one
-    // given, else a new UUID v4. The stored payload is a copy of `payload`
-    // whose "clientUuid" is that UUID. A UUID already in the outbox fails
-    // with db::DatabaseError.
-    QCoro::Task<QString> enqueue(QString entity, boost::json::object payload,
+    // Writes one document of that kind to the outbox and returns its client
+    // UUID: the one given, else a new UUID v4. The stored payload is a copy of
+    // `payload` whose "clientUuid" is that UUID. A UUID already in the outbox
+    // fails with db::DatabaseError.
+    QCoro::Task<QString> enqueue(DocumentKind kind, boost::json::object payload,
                                  std::optional<QString> clientUuid = std::nullopt);
 
     // Uploads the pending rows, oldest first, in requests of at most 100 to
@@ -69,7 +76,9 @@ public:
     // status is a refusal that counts one attempt on the row (its attempts
     // when this run selected it, plus one) and keeps the refusal text (the
     // result's "error", else its "status", else "rejected"); rows the reply
-    // does not name are left as they are. A failed request or an unreadable
+    // does not name are left as they are, and a result naming a row that was
+    // not in its request marks nothing (only the rows sent can be answered
+    // for). A failed request or an unreadable
     // reply (ApiException, OfflineException, json::FormatError) ends the run
     // at once: earlier batches keep their marks, no attempt is counted for
     // the failed batch, and neither lastError nor pruning is touched. With
@@ -98,10 +107,8 @@ public:
     QCoro::Task<> pullDown(std::optional<QString> branchId);
 
     // The first refusal text of the last completed upload run; none when it
-    // had none or nothing was pending. The till also records the text of a
-    // failed run here.
+    // had none or nothing was pending.
     std::optional<QString> lastError() const { return m_lastError; }
-    void setLastError(std::optional<QString> text) { m_lastError = std::move(text); }
 
     // This till's upload id under "sync.deviceId": made (UUID v4) and stored
     // on first use, then kept.
@@ -109,7 +116,8 @@ public:
 
 private:
     ApiClient &m_client;
-    db::AppDatabase &m_database;
+    db::OutboxStore m_outbox;
+    db::ReferenceStore m_reference;
     platform::Preferences &m_preferences;
     const Clock &m_clock;
     std::optional<QString> m_lastError;

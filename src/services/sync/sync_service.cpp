@@ -15,6 +15,11 @@ SyncService::SyncService(ApiClient &client, SyncEngine &engine, QObject *parent)
     // Every pass re-arms the timer as it ends, so a firing that meets a
     // running pass needs no arming of its own.
     connect(&m_timer, &QTimer::timeout, this, [this] { startDetached(tick()); });
+    // Like the client's callbacks, the outbox is followed only while the loop runs.
+    connect(&m_engine.outbox(), &db::OutboxStore::queued, this, [this] {
+        if (m_running)
+            startDetached(recount());
+    });
 }
 
 SyncService::~SyncService()
@@ -56,9 +61,41 @@ void SyncService::stop()
     m_client.setOnCacheServed({});
 }
 
+std::chrono::milliseconds SyncService::nextInterval() const
+{
+    return m_counts.pending == 0 && m_online ? m_idleInterval : m_waitingInterval;
+}
+
 void SyncService::arm()
 {
-    m_timer.start(m_counts.pending == 0 ? m_idleInterval : m_waitingInterval);
+    m_timer.start(nextInterval());
+}
+
+QCoro::Task<> SyncService::checkHealth()
+{
+    try {
+        co_await m_client.getText(healthPath);
+    } catch (const ApiException &) {
+        // A refusal is an answer: the service is there.
+    }
+}
+
+QCoro::Task<> SyncService::recount()
+{
+    QPointer<SyncService> self(this);
+    db::OutboxCounts counted;
+    try {
+        counted = co_await m_engine.counts();
+    } catch (const std::exception &) {
+        co_return; // the next pass counts again
+    }
+    if (!self || counted == m_counts)
+        co_return;
+    m_counts = counted;
+    Q_EMIT changed();
+    // A pass re-arms as it ends; between passes the timer follows the count.
+    if (m_running && !m_busy && m_timer.intervalAsDuration() != nextInterval())
+        arm();
 }
 
 QCoro::Task<> SyncService::tick()
@@ -75,6 +112,12 @@ QCoro::Task<> SyncService::tick()
         m_counts = counted;
         if (m_counts != before)
             Q_EMIT changed();
+        if (!m_online || m_counts.pending == 0) {
+            co_await checkHealth();
+            if (!self)
+                co_return;
+            noteReachable(true); // without the loop's callbacks, the pass itself says so
+        }
         if (m_counts.pending > 0) {
             co_await m_engine.pushPending();
             if (!self)

@@ -7,11 +7,18 @@
 //     sync.start();                       // after sign-in; a second call does nothing
 //     co_await sync.tick();               // the till's upload chip
 //
-// A pass counts the outbox and, when rows wait, uploads them. Passes run at
-// start, on a one-shot timer re-armed after every pass (20 s while rows
-// wait, 120 s when none do), at once when a request gets an answer after one
-// that got none, and when the till asks. Passes never overlap: tick()
+// A pass counts the outbox and, when rows wait, uploads them. A pass with
+// nothing to upload, and every pass while the service counts as unreachable,
+// first asks the service's "/health" (one small request), so that a drop is
+// noticed and a return is seen within one pass; while unreachable, a pass
+// uploads only after that answer. Passes run at start, on a one-shot timer
+// re-armed after every pass (20 s while rows wait or the service is
+// unreachable, 120 s otherwise), at once when a request gets an answer after
+// one that got none, and when the till asks. Passes never overlap: tick()
 // returns at once while one runs. A pass never lets a failure escape.
+//
+// While the loop runs, a document written to the engine's outbox is counted
+// at once (no pass), and the timer follows the new count.
 //
 // Read-outs, each change followed by changed():
 // - online: the last request (or completed upload) reached the service;
@@ -26,7 +33,7 @@
 // onCacheServed. All on the interface thread. The client and engine must
 // outlive the service.
 
-#include "data/local/app_database.h"
+#include "data/local/outbox_store.h"
 
 #include <QCoro/QCoroTask>
 
@@ -49,13 +56,14 @@ class SyncService : public QObject
 public:
     static constexpr std::chrono::milliseconds defaultIdleInterval{120000};
     static constexpr std::chrono::milliseconds defaultWaitingInterval{20000};
+    static inline const QString healthPath = QStringLiteral("/health");
 
     SyncService(ApiClient &client, SyncEngine &engine, QObject *parent = nullptr);
     // Stops the loop.
     ~SyncService() override;
 
     // The timer's intervals: `idle` when nothing is pending, `waiting` while
-    // rows wait. Takes effect at the next arming.
+    // rows wait or the service is unreachable. Takes effect at the next arming.
     void setIntervals(std::chrono::milliseconds idle, std::chrono::milliseconds waiting);
 
     // Starts the loop: takes the client's callbacks, starts a pass and arms
@@ -83,6 +91,11 @@ Q_SIGNALS:
 
 private:
     void arm();
+    std::chrono::milliseconds nextInterval() const;
+    // Asks "/health"; any answer means reachable. OfflineException without one.
+    QCoro::Task<> checkHealth();
+    // Counts the outbox after a document was queued.
+    QCoro::Task<> recount();
     void noteReachable(bool reachable);
     void noteCacheServed(QDateTime savedAt);
 

@@ -2,17 +2,22 @@
 
 // The wire formats of "/sync/push" and "/sync/pull".
 
-#include "data/local/app_database.h"
+#include "data/local/outbox_items.h"
+#include "data/local/reference_store.h"
 
 #include <boost/json/array.hpp>
 #include <boost/json/value.hpp>
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
 namespace tandivo::sync {
+
+inline constexpr QStringView pushPath = u"/sync/push";
+inline constexpr QStringView pullPath = u"/sync/pull";
 
 // One result of an upload reply.
 struct PushResult

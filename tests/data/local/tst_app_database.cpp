@@ -1,18 +1,28 @@
 // The local database on real SQLite files: creation, upgrades of old files,
 // restart, every statement, the row checks, and injected faults.
 #include "data/local/app_database.h"
+#include "data/local/cached_response_store.h"
 #include "data/local/db_error.h"
+#include "data/local/held_order_store.h"
+#include "data/local/outbox_store.h"
+#include "data/local/reference_store.h"
 #include "data/local/schema.h"
+#include "data/local/sql_exec.h"
 
+#include "damaged_database.h"
 #include "task_wait.h"
 #include "test_home.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace tandivo;
 using namespace tandivo::db;
@@ -20,6 +30,16 @@ using tandivo::test::failureOf;
 using tandivo::test::wait;
 
 namespace {
+
+// The stores of one database, as the application makes them.
+struct Stores
+{
+    explicit Stores(AppDatabase &db) : outbox(db), held(db), reference(db), responses(db) {}
+    OutboxStore outbox;
+    HeldOrderStore held;
+    ReferenceStore reference;
+    CachedResponseStore responses;
+};
 
 // A file written by an older (or newer) build, with its own SQL.
 void writeFixture(const QString &path, const QStringList &statements)
@@ -138,6 +158,19 @@ QStringList uuids(const QList<OutboxItem> &rows)
     return out;
 }
 
+QByteArray contentsOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The permission bits of a file or folder, as `ls -l` shows them (0600 ...).
+int modeOf(const QString &path)
+{
+    struct stat info = {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+}
+
 QDateTime at(const char *iso)
 {
     return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODateWithMs);
@@ -153,8 +186,9 @@ private Q_SLOTS:
     {
         test::TestHome home;
         AppDatabase db(openConnection());
+        Stores s(db);
         QVERIFY(!QFile::exists(home.databaseFile())); // nothing opens before the first statement
-        QCOMPARE(wait(db.countPendingOutboxItems()), 0);
+        QCOMPARE(wait(s.outbox.countPending()), 0);
         QVERIFY(QFile::exists(home.databaseFile()));
         QCOMPARE(wait(userVersion(db)), 4);
         const QStringList schema = wait(schemaOf(db));
@@ -193,7 +227,8 @@ private Q_SLOTS:
         writeFixture(path, fixture);
 
         AppDatabase db(openConnectionAt(path));
-        const QList<OutboxItem> rows = wait(db.pendingOutboxItems());
+        Stores s(db);
+        const QList<OutboxItem> rows = wait(s.outbox.pending());
         QCOMPARE(uuids(rows), pending);
         QCOMPARE(rows[0].payloadJson, QStringLiteral("{\"n\":1}"));
         QCOMPARE(rows[0].createdAt, QDateTime::fromSecsSinceEpoch(1700000000));
@@ -203,14 +238,13 @@ private Q_SLOTS:
         QCOMPARE(rows[1].lastError.value_or(QString()), lastErrorOfU2);
         QCOMPARE(wait(userVersion(db)), 4);
         QCOMPARE(tableNames(wait(schemaOf(db))).size(), 6);
-        QCOMPARE(wait(db.heldOrdersByTime()).size(), heldOrders);
-        QCOMPARE(wait(db.allCachedProducts()).size(), 1);
+        QCOMPARE(wait(s.held.byTime()).size(), heldOrders);
+        QCOMPARE(wait(s.reference.products()).size(), 1);
         // The upgraded tables work: a new row gets the new columns' defaults.
-        wait(db.insertOutboxItem(OutboxItemsCompanion::insert("u9", "payment", "{}")));
-        QCOMPARE(wait(db.countPendingOutboxItems()), 3);
-        wait(db.upsertCachedResponse(
-            CachedResponsesCompanion::insert("/x", "{}", QDateTime::currentDateTime())));
-        QVERIFY(wait(db.cachedResponse("/x")).has_value());
+        wait(s.outbox.insert(OutboxItemsCompanion::insert("u9", "payment", "{}")));
+        QCOMPARE(wait(s.outbox.countPending()), 3);
+        wait(s.responses.upsert(CachedResponsesCompanion::insert("/x", "{}", QDateTime::currentDateTime())));
+        QVERIFY(wait(s.responses.byKey("/x")).has_value());
     }
 
     void newerFileIsLeftAloneButReadsVersion4()
@@ -222,7 +256,8 @@ private Q_SLOTS:
         QVERIFY(before.contains(
             QStringLiteral("from_the_future: CREATE TABLE \"from_the_future\" (\"x\" TEXT)")));
         AppDatabase db(openConnectionAt(path));
-        QCOMPARE(uuids(wait(db.pendingOutboxItems())), QStringList{"u1"});
+        Stores s(db);
+        QCOMPARE(uuids(wait(s.outbox.pending())), QStringList{"u1"});
         QCOMPARE(wait(schemaOf(db)), before);
         QCOMPARE(wait(userVersion(db)), 4);
     }
@@ -233,12 +268,14 @@ private Q_SLOTS:
         const qint64 before = QDateTime::currentSecsSinceEpoch();
         {
             AppDatabase db(openConnection());
-            wait(db.insertOutboxItem(OutboxItemsCompanion::insert("u1", "sales_order", "{\"a\":1}")));
-            wait(db.upsertHeldOrder(HeldOrdersCompanion::insert("H-1", "{}", at("2024-05-01T12:00:00.900"))));
+            Stores s(db);
+            wait(s.outbox.insert(OutboxItemsCompanion::insert("u1", "sales_order", "{\"a\":1}")));
+            wait(s.held.upsert(HeldOrdersCompanion::insert("H-1", "{}", at("2024-05-01T12:00:00.900"))));
         }
         const qint64 after = QDateTime::currentSecsSinceEpoch();
         AppDatabase db(openConnection());
-        const QList<OutboxItem> rows = wait(db.pendingOutboxItems());
+        Stores s(db);
+        const QList<OutboxItem> rows = wait(s.outbox.pending());
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0].entity, QStringLiteral("sales_order"));
         QVERIFY(!rows[0].synced);
@@ -246,7 +283,7 @@ private Q_SLOTS:
         QCOMPARE(rows[0].createdAt.time().msec(), 0);
         QVERIFY(rows[0].createdAt.toSecsSinceEpoch() >= before &&
                 rows[0].createdAt.toSecsSinceEpoch() <= after);
-        const QList<HeldOrder> held = wait(db.heldOrdersByTime());
+        const QList<HeldOrder> held = wait(s.held.byTime());
         QCOMPARE(held.size(), 1);
         QCOMPARE(held[0].at, at("2024-05-01T12:00:00"));
     }
@@ -255,52 +292,53 @@ private Q_SLOTS:
     {
         test::TestHome home;
         AppDatabase db(openConnection());
-        wait(db.upsertHeldOrder(HeldOrdersCompanion::insert("H-2", "{\"n\":2}", at("2024-05-01T12:05:00"))));
-        wait(db.upsertHeldOrder(
-            HeldOrdersCompanion::insert("H-1", "{\"n\":1}", at("2024-05-01T12:00:00.900"))));
-        wait(db.upsertHeldOrder(HeldOrdersCompanion::insert("H-3", "{\"n\":3}", at("2024-05-01T12:01:00"))));
+        Stores s(db);
+        wait(s.held.upsert(HeldOrdersCompanion::insert("H-2", "{\"n\":2}", at("2024-05-01T12:05:00"))));
+        wait(s.held.upsert(HeldOrdersCompanion::insert("H-1", "{\"n\":1}", at("2024-05-01T12:00:00.900"))));
+        wait(s.held.upsert(HeldOrdersCompanion::insert("H-3", "{\"n\":3}", at("2024-05-01T12:01:00"))));
         // Saving a ref again replaces its row.
-        wait(db.upsertHeldOrder(HeldOrdersCompanion::insert("H-3", "{\"n\":33}", at("2024-05-01T12:10:00"))));
-        QList<HeldOrder> rows = wait(db.heldOrdersByTime());
+        wait(s.held.upsert(HeldOrdersCompanion::insert("H-3", "{\"n\":33}", at("2024-05-01T12:10:00"))));
+        QList<HeldOrder> rows = wait(s.held.byTime());
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows[0], (HeldOrder{"H-1", "{\"n\":1}", at("2024-05-01T12:00:00")}));
         QCOMPARE(rows[1].ref, QStringLiteral("H-2"));
         QCOMPARE(rows[2], (HeldOrder{"H-3", "{\"n\":33}", at("2024-05-01T12:10:00")}));
         // Empty text is a value, not NULL, even when the QString is null.
-        wait(db.upsertHeldOrder(HeldOrdersCompanion::insert("H-0", QString(), at("2024-05-01T11:00:00"))));
-        QCOMPARE(wait(db.heldOrdersByTime())[0], (HeldOrder{"H-0", "", at("2024-05-01T11:00:00")}));
-        QCOMPARE(wait(db.deleteHeldOrder("H-0")), 1);
-        QCOMPARE(wait(db.deleteHeldOrder("H-2")), 1);
-        QCOMPARE(wait(db.deleteHeldOrder("H-2")), 0);
-        QCOMPARE(wait(db.heldOrdersByTime()).size(), 2);
+        wait(s.held.upsert(HeldOrdersCompanion::insert("H-0", QString(), at("2024-05-01T11:00:00"))));
+        QCOMPARE(wait(s.held.byTime())[0], (HeldOrder{"H-0", "", at("2024-05-01T11:00:00")}));
+        QCOMPARE(wait(s.held.remove("H-0")), 1);
+        QCOMPARE(wait(s.held.remove("H-2")), 1);
+        QCOMPARE(wait(s.held.remove("H-2")), 0);
+        QCOMPARE(wait(s.held.byTime()).size(), 2);
     }
 
     void outboxStatements()
     {
         test::TestHome home;
         AppDatabase db(openConnection());
+        Stores s(db);
         for (const char *u : {"a", "b", "c", "d"})
-            wait(db.insertOutboxItem(OutboxItemsCompanion::insert(u, "payment", "{}")));
+            wait(s.outbox.insert(OutboxItemsCompanion::insert(u, "payment", "{}")));
         // Creation times set apart (rows of one second share created_at).
         QVERIFY(wait(execRaw(db, QStringLiteral("UPDATE outbox_items SET created_at = CASE client_uuid "
                                                 "WHEN 'a' THEN 300 WHEN 'b' THEN 100 WHEN 'c' THEN 200 "
                                                 "ELSE 400 END"))));
-        QCOMPARE(uuids(wait(db.pendingOutboxItems())), (QStringList{"b", "c", "a", "d"}));
+        QCOMPARE(uuids(wait(s.outbox.pending())), (QStringList{"b", "c", "a", "d"}));
 
-        QCOMPARE(wait(db.markOutboxItemSynced("b")), 1);
-        QCOMPARE(wait(db.markOutboxItemSynced("nope")), 0);
-        QCOMPARE(wait(db.setOutboxItemAttempts("c", 4, QStringLiteral("refused"))), 1);
-        QCOMPARE(wait(db.setOutboxItemAttempts("d", 5, QStringLiteral("refused five times"))), 1);
-        const QList<OutboxItem> pending = wait(db.pendingOutboxItems());
+        QCOMPARE(wait(s.outbox.markSynced("b")), 1);
+        QCOMPARE(wait(s.outbox.markSynced("nope")), 0);
+        QCOMPARE(wait(s.outbox.setAttempts("c", 4, QStringLiteral("refused"))), 1);
+        QCOMPARE(wait(s.outbox.setAttempts("d", 5, QStringLiteral("refused five times"))), 1);
+        const QList<OutboxItem> pending = wait(s.outbox.pending());
         QCOMPARE(uuids(pending), (QStringList{"c", "a"}));
         QCOMPARE(pending[0].lastError, std::optional<QString>(QStringLiteral("refused")));
-        QCOMPARE(wait(db.countPendingOutboxItems()), 2);
-        QCOMPARE(wait(db.setOutboxItemAttempts("c", 4, std::nullopt)), 1);
-        QVERIFY(!wait(db.pendingOutboxItems())[0].lastError);
+        QCOMPARE(wait(s.outbox.countPending()), 2);
+        QCOMPARE(wait(s.outbox.setAttempts("c", 4, std::nullopt)), 1);
+        QVERIFY(!wait(s.outbox.pending())[0].lastError);
 
         // Only synced rows older than the cut-off go; "d" is parked, never deleted.
-        QCOMPARE(wait(db.deleteSyncedOutboxItemsBefore(QDateTime::fromSecsSinceEpoch(100))), 0);
-        QCOMPARE(wait(db.deleteSyncedOutboxItemsBefore(QDateTime::fromSecsSinceEpoch(1000))), 1);
+        QCOMPARE(wait(s.outbox.deleteSyncedBefore(QDateTime::fromSecsSinceEpoch(100))), 0);
+        QCOMPARE(wait(s.outbox.deleteSyncedBefore(QDateTime::fromSecsSinceEpoch(1000))), 1);
         QCOMPARE(wait(db.withConnection<int>([](QSqlDatabase &c) {
                      QSqlQuery q(c);
                      q.exec(QStringLiteral("SELECT COUNT(*) FROM outbox_items"));
@@ -311,21 +349,22 @@ private Q_SLOTS:
 
         // A plain insert of an existing key fails and changes nothing.
         QVERIFY_THROWS_EXCEPTION(DatabaseError,
-                                 wait(db.insertOutboxItem(OutboxItemsCompanion::insert("a", "x", "{}"))));
-        QCOMPARE(wait(db.pendingOutboxItems())[1].entity, QStringLiteral("payment"));
+                                 wait(s.outbox.insert(OutboxItemsCompanion::insert("a", "x", "{}"))));
+        QCOMPARE(wait(s.outbox.pending())[1].entity, QStringLiteral("payment"));
     }
 
     void syncedCheckRefusesOtherValues()
     {
         test::TestHome home;
         AppDatabase db(openConnection());
+        Stores s(db);
         QVERIFY(
             !wait(execRaw(db, QStringLiteral("INSERT INTO outbox_items (client_uuid, entity, payload_json, "
                                              "synced) VALUES ('x', 'payment', '{}', 2)"))));
         QVERIFY(
             wait(execRaw(db, QStringLiteral("INSERT INTO outbox_items (client_uuid, entity, payload_json, "
                                             "synced) VALUES ('y', 'payment', '{}', 1)"))));
-        QCOMPARE(wait(db.countPendingOutboxItems()), 0);
+        QCOMPARE(wait(s.outbox.countPending()), 0);
     }
 
     void builderCheckNamesTheField_data()
@@ -349,32 +388,33 @@ private Q_SLOTS:
         QFETCH(QStringList, problems);
         test::TestHome home;
         AppDatabase db(openConnection());
+        Stores s(db);
         QCoro::Task<> task = [&]() -> QCoro::Task<> {
             switch (which) {
             case 0: {
                 OutboxItemsCompanion c;
                 c.clientUuid = QStringLiteral("u");
                 c.entity = QStringLiteral("payment");
-                return db.insertOutboxItem(c);
+                return s.outbox.insert(c);
             }
             case 1: {
                 OutboxItemsCompanion c;
                 c.clientUuid = QStringLiteral("u");
                 c.entity = ColumnValue<QString>::null();
-                return db.insertOutboxItem(c);
+                return s.outbox.insert(c);
             }
             case 2: {
                 HeldOrdersCompanion c;
                 c.ref = QStringLiteral("H-1");
                 c.payloadJson = QStringLiteral("{}");
-                return db.upsertHeldOrder(c);
+                return s.held.upsert(c);
             }
             case 3:
-                return db.upsertCachedResponse(CachedResponsesCompanion());
+                return s.responses.upsert(CachedResponsesCompanion());
             default: {
                 CachedProductsCompanion c = CachedProductsCompanion::insert("p", "{}");
                 c.json = ColumnValue<QString>::null();
-                return db.upsertCachedProduct(c);
+                return s.reference.upsertProduct(c);
             }
             }
         }();
@@ -400,58 +440,60 @@ private Q_SLOTS:
     {
         test::TestHome home;
         AppDatabase db(openConnection());
+        Stores s(db);
         ReferenceData first;
         first.products = {CachedProductsCompanion::insert("p1", "{\"id\":\"p1\"}"),
                           CachedProductsCompanion::insert("p2", "{\"id\":\"p2\"}")};
         first.customers = {CachedCustomersCompanion::insert("c1", "{\"id\":\"c1\"}")};
         first.stock = {CachedStockCompanion::insert("s1", "{\"id\":\"s1\"}")};
-        wait(db.replaceReferenceData(first));
-        QCOMPARE(wait(db.allCachedProducts()),
+        wait(s.reference.replaceAll(first));
+        QCOMPARE(wait(s.reference.products()),
                  (QList<CachedProduct>{{"p1", "{\"id\":\"p1\"}"}, {"p2", "{\"id\":\"p2\"}"}}));
-        QCOMPARE(wait(db.allCachedCustomers()), (QList<CachedCustomer>{{"c1", "{\"id\":\"c1\"}"}}));
+        QCOMPARE(wait(s.reference.customers()), (QList<CachedCustomer>{{"c1", "{\"id\":\"c1\"}"}}));
 
         // A duplicate id in the last table undoes the whole batch.
         ReferenceData broken;
         broken.products = {CachedProductsCompanion::insert("p9", "{}")};
         broken.customers = {};
         broken.stock = {CachedStockCompanion::insert("s9", "{}"), CachedStockCompanion::insert("s9", "{}")};
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, wait(db.replaceReferenceData(broken)));
-        QCOMPARE(wait(db.allCachedProducts()).size(), 2);
-        QCOMPARE(wait(db.allCachedCustomers()).size(), 1);
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, wait(s.reference.replaceAll(broken)));
+        QCOMPARE(wait(s.reference.products()).size(), 2);
+        QCOMPARE(wait(s.reference.customers()).size(), 1);
 
         // An empty list empties its table; the others are replaced.
         ReferenceData next;
         next.customers = {CachedCustomersCompanion::insert("c2", "{}")};
-        wait(db.replaceReferenceData(next));
-        QVERIFY(wait(db.allCachedProducts()).isEmpty());
-        QCOMPARE(wait(db.allCachedCustomers()), (QList<CachedCustomer>{{"c2", "{}"}}));
+        wait(s.reference.replaceAll(next));
+        QVERIFY(wait(s.reference.products()).isEmpty());
+        QCOMPARE(wait(s.reference.customers()), (QList<CachedCustomer>{{"c2", "{}"}}));
 
         // Upsert of one product: insert, then update of the same id.
-        wait(db.upsertCachedProduct(CachedProductsCompanion::insert("p1", "{\"v\":1}")));
-        wait(db.upsertCachedProduct(CachedProductsCompanion::insert("p1", "{\"v\":2}")));
-        QCOMPARE(wait(db.allCachedProducts()), (QList<CachedProduct>{{"p1", "{\"v\":2}"}}));
+        wait(s.reference.upsertProduct(CachedProductsCompanion::insert("p1", "{\"v\":1}")));
+        wait(s.reference.upsertProduct(CachedProductsCompanion::insert("p1", "{\"v\":2}")));
+        QCOMPARE(wait(s.reference.products()), (QList<CachedProduct>{{"p1", "{\"v\":2}"}}));
     }
 
     void injectedFaultFailsOnlyThatOperation()
     {
         test::TestHome home;
         AppDatabase db(openConnection());
+        Stores s(db);
         QStringList seen;
         db.setFaultHook([&](int n, const QString &op) {
             seen << QString::number(n) + QLatin1Char(' ') + op;
             if (n == 2)
                 throw DatabaseError(QStringLiteral("Injected fault"));
         });
-        wait(db.insertOutboxItem(OutboxItemsCompanion::insert("a", "payment", "{}")));
-        QVERIFY_THROWS_EXCEPTION(
-            DatabaseError, wait(db.insertOutboxItem(OutboxItemsCompanion::insert("b", "payment", "{}"))));
-        QCOMPARE(uuids(wait(db.pendingOutboxItems())), QStringList{"a"});
+        wait(s.outbox.insert(OutboxItemsCompanion::insert("a", "payment", "{}")));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError,
+                                 wait(s.outbox.insert(OutboxItemsCompanion::insert("b", "payment", "{}"))));
+        QCOMPARE(uuids(wait(s.outbox.pending())), QStringList{"a"});
         QCOMPARE(seen, (QStringList{"1 outbox_items.insert", "2 outbox_items.insert",
                                     "3 outbox_items.selectPending"}));
 
         db.failOperation(1);
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, wait(db.countPendingOutboxItems()));
-        QCOMPARE(wait(db.countPendingOutboxItems()), 1);
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, wait(s.outbox.countPending()));
+        QCOMPARE(wait(s.outbox.countPending()), 1);
     }
 
     void openingFailureReachesTheCaller()
@@ -461,9 +503,138 @@ private Q_SLOTS:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         AppDatabase db(openConnectionAt(home.file(QStringLiteral("not-a-folder/kovani.sqlite"))));
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, wait(db.countPendingOutboxItems()));
+        Stores s(db);
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, wait(s.outbox.countPending()));
         // Still failing, and still answering, on the next statement.
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, wait(db.heldOrdersByTime()));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, wait(s.held.byTime()));
+    }
+
+    void schemaStepsStayInVersionOrder()
+    {
+        MigrationRegistry steps = baseMigrations();
+        QCOMPARE(steps.latestVersion(), 4);
+        const auto nothing = [](QSqlDatabase &) {};
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, steps.add(4, QStringLiteral("again"), nothing));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, steps.add(6, QStringLiteral("a gap"), nothing));
+        QCOMPARE(steps.latestVersion(), 4);
+        QVERIFY_THROWS_EXCEPTION(std::logic_error,
+                                 MigrationRegistry().add(2, QStringLiteral("first"), nothing));
+    }
+
+    void aFifthStepIsOneMoreAdd_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("pending");
+        QTest::newRow("new file") << "new" << QStringList{};
+        QTest::newRow("version 4") << "version 4" << QStringList{"u4"};
+        QTest::newRow("version 1") << "version 1" << QStringList{"u1", "u2"};
+    }
+    void aFifthStepIsOneMoreAdd()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, pending);
+        test::TestHome home;
+        const QString path = home.file(QStringLiteral("till.sqlite"));
+        if (file == QLatin1String("version 1"))
+            writeFixture(path, version1());
+        if (file == QLatin1String("version 4")) {
+            AppDatabase four(openConnectionAt(path));
+            wait(OutboxStore(four).insert(OutboxItemsCompanion::insert("u4", "payment", "{}")));
+        }
+
+        MigrationRegistry steps = baseMigrations();
+        steps.add(5, QStringLiteral("stock counts"), [](QSqlDatabase &db) {
+            execSql(db, QStringLiteral("CREATE TABLE IF NOT EXISTS \"stock_counts\" (\"id\" TEXT NOT NULL, "
+                                       "PRIMARY KEY (\"id\"));"));
+        });
+        AppDatabase db(openConnectionAt(path), std::move(steps));
+        QCOMPARE(db.schemaVersion(), 5);
+        QCOMPARE(uuids(wait(OutboxStore(db).pending())), pending);
+        QCOMPARE(wait(userVersion(db)), 5);
+        QCOMPARE(tableNames(wait(schemaOf(db))),
+                 (QStringList{"cached_customers", "cached_products", "cached_responses", "cached_stock",
+                              "held_orders", "outbox_items", "stock_counts"}));
+    }
+
+    void damagedFileIsSetAsideAtOpening_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("sound") << "sound" << false;
+        QTest::newRow("20 pages overwritten") << "pages" << true;
+        QTest::newRow("not a database") << "text" << true;
+    }
+    void damagedFileIsSetAsideAtOpening()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, damaged);
+        test::TestHome home;
+        const QString path = home.databaseFile();
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        if (file == QLatin1String("text")) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("name,price\n").repeated(400));
+        } else {
+            test::writeCatalogueFile(path, 3000);
+        }
+        if (file == QLatin1String("pages"))
+            QVERIFY(test::overwriteMiddlePages(path, 20));
+        const QByteArray before = contentsOf(path);
+
+        AppDatabase db(openConnection());
+        const std::optional<QString> aside = wait(db.openChecked());
+        QCOMPARE(aside.has_value(), damaged);
+        QCOMPARE(db.setAsideFile(), aside);
+        const qsizetype products = wait(ReferenceStore(db).products()).size();
+        if (!damaged) {
+            QCOMPARE(products, 3000);
+            return;
+        }
+        // Kept, byte for byte, beside a new file that works.
+        QVERIFY(aside->startsWith(path + QStringLiteral(".damaged-")));
+        QCOMPARE(contentsOf(*aside), before);
+        QCOMPARE(products, 0);
+        QCOMPARE(wait(userVersion(db)), 4);
+        wait(OutboxStore(db).insert(OutboxItemsCompanion::insert("u1", "payment", "{}")));
+        QCOMPARE(wait(OutboxStore(db).countPending()), 1);
+    }
+
+    void readThatMeetsADamagedPageFails()
+    {
+        test::TestHome home;
+        const QString path = home.file(QStringLiteral("catalogue.sqlite"));
+        test::writeCatalogueFile(path, 3000);
+        AppDatabase db(openConnectionAt(path));
+        ReferenceStore reference(db);
+        QCOMPARE(wait(reference.products()).size(), 3000);
+        // Damaged while open: the read stops partway on an error, which must
+        // not pass for the end of the rows.
+        QVERIFY(test::overwriteMiddlePages(path, 20, true));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, wait(reference.products()));
+    }
+
+    void filesArePrivateToTheirOwner_data()
+    {
+        QTest::addColumn<bool>("foundWider");
+        QTest::newRow("made") << false;
+        QTest::newRow("found readable by all") << true;
+    }
+    void filesArePrivateToTheirOwner()
+    {
+        QFETCH(bool, foundWider);
+        test::TestHome home;
+        const QString folder = QFileInfo(home.databaseFile()).path();
+        if (foundWider) {
+            QVERIFY(QDir().mkpath(folder));
+            test::writeCatalogueFile(home.databaseFile(), 1);
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+            QVERIFY(::chmod(QFile::encodeName(home.databaseFile()).constData(), 0644) == 0);
+        }
+        AppDatabase db(openConnection());
+        wait(OutboxStore(db).insert(OutboxItemsCompanion::insert("u1", "sales_order", "{}")));
+        QCOMPARE(modeOf(folder), 0700);
+        QCOMPARE(modeOf(home.databaseFile()), 0600);
     }
 
     void typedLayerForms()

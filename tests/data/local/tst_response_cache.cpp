@@ -24,7 +24,7 @@ QString keyOf(int i)
 void fill(AppDatabase &db, int n)
 {
     for (int i = 0; i < n; ++i)
-        wait(db.upsertCachedResponse(
+        wait(CachedResponseStore(db).upsert(
             CachedResponsesCompanion::insert(keyOf(i), QStringLiteral("{}"), start.addSecs(i))));
 }
 
@@ -49,7 +49,7 @@ private Q_SLOTS:
         QVERIFY(entry);
         QCOMPARE(entry->body, QStringLiteral("[2]"));
         QCOMPARE(entry->at, start.addSecs(60)); // whole seconds
-        QCOMPARE(wait(db.countCachedResponses()), 1);
+        QCOMPARE(wait(CachedResponseStore(db).count()), 1);
     }
 
     void pruneKeepsTheNewest_data()
@@ -70,7 +70,7 @@ private Q_SLOTS:
         fill(db, rows);
         ResponseCache cache(db);
         wait(cache.prune());
-        QCOMPARE(wait(db.countCachedResponses()), qint64(left));
+        QCOMPARE(wait(CachedResponseStore(db).count()), qint64(left));
         const int removed = rows - left;
         if (removed > 0)
             QVERIFY(!wait(cache.read(keyOf(removed - 1))));
@@ -89,11 +89,11 @@ private Q_SLOTS:
                 clock.advanceMs(1000);
                 wait(cache.save(keyOf(i), QStringLiteral("{}")));
             }
-            QCOMPARE(wait(db.countCachedResponses()), 49);
+            QCOMPARE(wait(CachedResponseStore(db).count()), 49);
             // Saving a key again still counts as a save.
             clock.advanceMs(1000);
             wait(cache.save(keyOf(48), QStringLiteral("{\"again\":true}")));
-            QCOMPARE(wait(db.countCachedResponses()), 10);
+            QCOMPARE(wait(CachedResponseStore(db).count()), 10);
             QVERIFY(wait(cache.read(keyOf(48))));
             QVERIFY(!wait(cache.read(keyOf(38))));
         }
@@ -103,10 +103,10 @@ private Q_SLOTS:
             clock.advanceMs(1000);
             wait(cache.save(keyOf(i), QStringLiteral("{}")));
         }
-        QCOMPARE(wait(db.countCachedResponses()), 59);
+        QCOMPARE(wait(CachedResponseStore(db).count()), 59);
         clock.advanceMs(1000);
         wait(cache.save(keyOf(149), QStringLiteral("{}")));
-        QCOMPARE(wait(db.countCachedResponses()), 10);
+        QCOMPARE(wait(CachedResponseStore(db).count()), 10);
     }
 };
 

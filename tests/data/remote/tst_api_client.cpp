@@ -151,10 +151,10 @@ private Q_SLOTS:
                                              << "DELETE"
                                              << "/orders/1"
                                              << "";
-        QTest::newRow("postRaw") << "postRaw"
-                                 << "POST"
-                                 << "/sync/push"
-                                 << R"([{"n":1.5,"s":"x"}])";
+        QTest::newRow("post of an array") << "postArray"
+                                          << "POST"
+                                          << "/sync/push"
+                                          << R"([{"n":1.5,"s":"x"}])";
     }
     void methodsAndBodies()
     {
@@ -177,7 +177,7 @@ private Q_SLOTS:
         else if (op == "deleteBare")
             v = wait(client.del(path));
         else
-            v = wait(client.postRaw(boost::json::array{payload}));
+            v = wait(client.post(path, boost::json::array{payload}));
         QCOMPARE(text(v), "{\"echo\":\"" + method.toStdString() + "\"}");
         const auto reqs = server.requests();
         QCOMPARE(reqs.size(), size_t(1));

@@ -1,7 +1,7 @@
 #pragma once
 
-// A calling screen with the payment gateway behind it: the in-process
-// stand-in with its payment desk, a URL recorder, polls of milliseconds and
+// A calling screen with the payment gateway behind it: the screen rig's
+// scope and stand-in with a payment desk on it, polls of milliseconds and
 // recorders for the WhatsApp and e-mail senders.
 //
 //     PayRig rig;
@@ -15,17 +15,12 @@
 #include "features/payments/pay_gateway.h"
 #include "features/payments/pay_timings.h"
 
-#include "services/scope/app_scope.h"
-
-#include "data/remote/api_client.h"
 #include "shared/snack_bar.h"
-
-#include "device_rig.h"
-#include "payment_desk.h"
-#include "standin_server.h"
-#include "task_wait.h"
-
 #include "shared/ui/form_field.h"
+
+#include "payment_desk.h"
+#include "screen_rig.h"
+#include "task_wait.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -39,7 +34,13 @@
 
 namespace tandivo::test {
 
-struct PayRig
+// The desk goes after the server's last request: a base made before the rig.
+struct PaymentDeskHolder
+{
+    PaymentDesk desk;
+};
+
+struct PayRig : PaymentDeskHolder, ScreenRig
 {
     struct Sent
     {
@@ -50,30 +51,26 @@ struct PayRig
         QString html;
     };
 
-    StandinServer server;
-    PaymentDesk desk;
-    ApiClient client{server.baseUrl()};
-    DeviceRig devices;
-    AppScope scope{{.api = &client, .devices = &devices.devices}, {}};
+    // The calling screen, on top of the navigator.
     QPointer<QWidget> screen = new QWidget;
     int paid = 0;
     QList<Sent> sent;
 
     explicit PayRig(std::chrono::milliseconds poll = std::chrono::milliseconds(20), bool senders = true)
     {
-        client.setTimeout(std::chrono::seconds(3));
         desk.install(server);
         scope.provide<payments::PayTimings>([poll](AppScope &) {
             return std::make_unique<payments::PayTimings>(payments::PayTimings{poll, poll});
         });
         if (senders)
             scope.provide<payments::LinkSenders>([this](AppScope &) { return recorders(); });
-        screen->resize(900, 700);
-        screen->show();
+        screen->setObjectName(QStringLiteral("callingScreen"));
+        navigator.push(screen);
     }
     ~PayRig()
     {
-        delete screen;
+        if (screen)
+            closeTop();
         server.releaseHung();
         if (!QTest::qWaitFor([this] { return client.unfinished() == 0; }, 5000))
             qWarning("requests of the payment rig still under way");

@@ -389,7 +389,7 @@ private Q_SLOTS:
         }
         QTRY_VERIFY(rig.server.countOf(method, path) >= 1);
         const size_t before = rig.server.requests().size();
-        delete rig.screen;
+        rig.closeTop();
         // Even a good answer now changes nothing. (The network layer may send
         // the released request again by itself.)
         rig.desk.install(rig.server);

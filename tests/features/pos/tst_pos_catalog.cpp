@@ -6,6 +6,7 @@
 #include "core/json_writer.h"
 #include "data/local/app_database.h"
 #include "data/local/db_error.h"
+#include "data/local/reference_store.h"
 #include "features/pos/catalog_provider.h"
 
 #include <QSignalSpy>
@@ -42,7 +43,7 @@ struct Shop
             const QString id = json::textForm(json::parse(c).as_object().at("id"));
             data.customers.push_back(db::CachedCustomersCompanion::insert(id, c));
         }
-        wait(db.replaceReferenceData(data));
+        wait(db::ReferenceStore(db).replaceAll(data));
     }
 
     QString found(const QString &code) const
@@ -62,7 +63,7 @@ struct Shop
     QMap<QString, QString> storedProducts()
     {
         QMap<QString, QString> rows;
-        for (const db::CachedProduct &r : wait(db.allCachedProducts()))
+        for (const db::CachedProduct &r : wait(db::ReferenceStore(db).products()))
             rows.insert(r.id, r.json);
         return rows;
     }
@@ -210,6 +211,24 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(FormatError,
                                  wait(s.catalog.upsertProduct(test::objectFrom(R"({"id":"p4"})"))));
         QCOMPARE(s.catalog.products().size(), 3);
+    }
+
+    void loadOvertakenByASavedProductKeepsIt()
+    {
+        Shop s;
+        s.cache({R"({"id":"p1","sku":"S1","name":"Old","barcodes":["600"]})", productText("p2")});
+        QList<bool> loadingSeen;
+        connect(&s.catalog, &CatalogProvider::changed, &s.catalog,
+                [&] { loadingSeen << s.catalog.loading(); });
+        // The load's read is queued before the save's write, so its rows are older.
+        QCoro::Task<> loading = s.catalog.load();
+        wait(s.catalog.upsertProduct(
+            test::objectFrom(R"({"id":"p1","sku":"S1","name":"New","barcodes":["600"]})")));
+        wait(std::move(loading));
+        QCOMPARE(s.catalog.products().size(), 2);
+        QCOMPARE(s.catalog.byScannedCode(u"600")->name, QStringLiteral("New"));
+        QVERIFY(!s.catalog.loading());
+        QCOMPARE(loadingSeen.last(), false);
     }
 
     void addCustomerSortsAndReplaces()

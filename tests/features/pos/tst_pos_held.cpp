@@ -4,6 +4,7 @@
 
 #include "core/clock.h"
 #include "data/local/app_database.h"
+#include "data/local/held_order_store.h"
 #include "features/pos/cart_provider.h"
 
 #include <QSignalSpy>
@@ -53,7 +54,8 @@ struct Till
     void restart() { cart = std::make_unique<CartProvider>(db, clock); }
     void store(const QString &ref, const QString &json, int secondsAfterNoon)
     {
-        wait(db.upsertHeldOrder(db::HeldOrdersCompanion::insert(ref, json, noon.addSecs(secondsAfterNoon))));
+        wait(db::HeldOrderStore(db).upsert(
+            db::HeldOrdersCompanion::insert(ref, json, noon.addSecs(secondsAfterNoon))));
     }
     void restore() { wait(cart->restoreHeld(products, customers)); }
     QStringList heldRefs() const
@@ -66,7 +68,7 @@ struct Till
     QMap<QString, QString> rows()
     {
         QMap<QString, QString> out;
-        for (const db::HeldOrder &r : wait(db.heldOrdersByTime()))
+        for (const db::HeldOrder &r : wait(db::HeldOrderStore(db).byTime()))
             out.insert(r.ref, r.payloadJson);
         return out;
     }
@@ -111,7 +113,7 @@ private Q_SLOTS:
         QCOMPARE(order.total(false), 2 * 5 * 0.9 + 4 * 1.15);
         QCOMPARE(order.total(true), 2 * 5 * 0.9 + 4);
 
-        const QList<db::HeldOrder> rows = wait(t.db.heldOrdersByTime());
+        const QList<db::HeldOrder> rows = wait(db::HeldOrderStore(t.db).byTime());
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0].ref, QStringLiteral("HOLD-1"));
         QCOMPARE(rows[0].at, noon.addMSecs(-250)); // whole seconds
@@ -167,6 +169,56 @@ private Q_SLOTS:
         t.cart->recall(stale);
         QCOMPARE(t.cart->lines(), QList<CartLineRef>{held});
         QVERIFY(t.rows().isEmpty());
+    }
+
+    void discardTakesExactlyThatOrder_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("first") << 0 << QStringList{"HOLD-2", "HOLD-3"};
+        QTest::newRow("middle") << 1 << QStringList{"HOLD-1", "HOLD-3"};
+        QTest::newRow("last") << 2 << QStringList{"HOLD-1", "HOLD-2"};
+    }
+    void discardTakesExactlyThatOrder()
+    {
+        QFETCH(int, which);
+        QFETCH(QStringList, left);
+        Till t;
+        for (int i = 0; i < 3; ++i) {
+            t.cart->addProduct(t.products[i % 2]);
+            t.cart->holdCurrent();
+        }
+        t.cart->discardHeld(t.cart->held()[which]); // a reference into the list it changes
+        QCOMPARE(t.heldRefs(), left);
+        QCOMPARE(t.rows().keys(), left);
+
+        t.restart();
+        t.restore();
+        QCOMPARE(t.heldRefs(), left);
+    }
+
+    void newHoldNeverReplacesAStoredOrder()
+    {
+        Till t;
+        const QString stored = payload({line("p2", 4, 3)});
+        t.store("HOLD-1", stored, -600);
+        t.db.failOperation(1); // the restore cannot read the table
+        t.restore();
+        QVERIFY(t.cart->held().isEmpty());
+
+        t.cart->addProduct(t.products[0]);
+        QSignalSpy spy(t.cart.get(), &CartProvider::changed);
+        QCOMPARE(t.cart->holdCurrent(), QStringLiteral("HOLD-1")); // the numbering is not known yet
+        QTRY_COMPARE(t.heldRefs(), QStringList{"HOLD-2"});         // the next free number
+        QCOMPARE(spy.count(), 2);
+        const QMap<QString, QString> rows = t.rows();
+        QCOMPARE(rows.keys(), (QStringList{"HOLD-1", "HOLD-2"}));
+        QCOMPARE(rows.value("HOLD-1"), stored);
+
+        t.restart();
+        t.restore();
+        QCOMPARE(t.heldRefs(), (QStringList{"HOLD-1", "HOLD-2"}));
+        QCOMPARE(t.cart->held()[0].lines[0]->quantity, 4.0);
     }
 
     void restoreRebuildsAgainstTheCatalogue()

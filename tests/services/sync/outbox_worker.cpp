@@ -57,7 +57,7 @@ int main(int argc, char **argv)
         for (int i = 0; i < count; ++i) {
             const QString uuid = test::saleUuid(i);
             if (!stored.contains(uuid))
-                test::wait(engine.enqueue(QStringLiteral("sales_order"), test::sale(i), uuid));
+                test::wait(engine.enqueue(documents::salesOrder, test::sale(i), uuid));
             if (i % 25 == 24)
                 test::wait(engine.pushPending());
         }

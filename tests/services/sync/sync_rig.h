@@ -43,7 +43,7 @@ inline QStringList enqueueSales(SyncEngine &engine, int n, int first = 0)
 {
     QStringList uuids;
     for (int i = first; i < first + n; ++i)
-        uuids << wait(engine.enqueue(QStringLiteral("sales_order"), sale(i), saleUuid(i)));
+        uuids << wait(engine.enqueue(documents::salesOrder, sale(i), saleUuid(i)));
     return uuids;
 }
 

@@ -39,10 +39,9 @@ template <typename T> bool succeeded(QCoro::Task<T> task)
 // each step on its own, as the screens and the loop would run them.
 void runCycle(SyncRig &rig, Recorded &done)
 {
-    done.a = succeeded(rig.engine.enqueue(QStringLiteral("sales_order"), sale(1), saleUuid(1)));
-    done.b = succeeded(rig.engine.enqueue(QStringLiteral("sales_order"), sale(2), saleUuid(2)));
-    done.c = succeeded(SubmitOrQueue::submitOrQueue(rig.engine, QStringLiteral("/payments"), sale(3),
-                                                    QStringLiteral("payment")));
+    done.a = succeeded(rig.engine.enqueue(documents::salesOrder, sale(1), saleUuid(1)));
+    done.b = succeeded(rig.engine.enqueue(documents::salesOrder, sale(2), saleUuid(2)));
+    done.c = succeeded(submitOrQueue(rig.engine, documents::payment, sale(3)));
     for (int i = 0; i < 2; ++i) {
         succeeded(rig.engine.pushPending());
         succeeded(rig.engine.counts());
@@ -53,12 +52,11 @@ void runCycle(SyncRig &rig, Recorded &done)
 void recover(SyncRig &rig, const Recorded &done)
 {
     if (!done.a)
-        wait(rig.engine.enqueue(QStringLiteral("sales_order"), sale(1), saleUuid(1)));
+        wait(rig.engine.enqueue(documents::salesOrder, sale(1), saleUuid(1)));
     if (!done.b)
-        wait(rig.engine.enqueue(QStringLiteral("sales_order"), sale(2), saleUuid(2)));
+        wait(rig.engine.enqueue(documents::salesOrder, sale(2), saleUuid(2)));
     if (!done.c)
-        wait(SubmitOrQueue::submitOrQueue(rig.engine, QStringLiteral("/payments"), sale(3),
-                                          QStringLiteral("payment")));
+        wait(submitOrQueue(rig.engine, documents::payment, sale(3)));
     for (int i = 0; i < 3 && wait(rig.engine.pendingCount()) > 0; ++i)
         wait(rig.engine.pushPending());
 }
@@ -178,7 +176,7 @@ private Q_SLOTS:
             for (const auto &[uuid, doc] : store.documents())
                 QVERIFY2(store.timesStored(uuid) == 1, where.constData());
             db::AppDatabase database(db::openConnection());
-            QVERIFY2((wait(database.countOutboxItems()) == db::OutboxCounts{0, 0}), where.constData());
+            QVERIFY2((wait(db::OutboxStore(database).counts()) == db::OutboxCounts{0, 0}), where.constData());
             QVERIFY2(outboxRows(database).size() == count, where.constData());
         }
         QVERIFY2(killed >= 20, QByteArray::number(killed).constData());

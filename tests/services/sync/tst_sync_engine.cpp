@@ -3,6 +3,7 @@
 // replies, overlapping runs, direct posts that fall back to the outbox, the
 // pull of reference data, and injected database faults.
 #include "data/local/db_error.h"
+#include "data/local/reference_store.h"
 #include "data/local/response_cache.h"
 #include "services/sync/submit_or_queue.h"
 #include "services/sync/sync_engine.h"
@@ -107,6 +108,34 @@ bj::value pullReply(std::initializer_list<const char *> productIds,
         {"products", list(productIds)}, {"customers", list(customerIds)}, {"stockItems", list(stockIds)}};
 }
 
+// A completed run that met a refusal leaves `text` as the engine's last
+// error. It runs against a second service, before the test's own rows exist,
+// and its row is taken away again.
+void leaveLastError(SyncRig &rig, const std::string &text)
+{
+    StandinServer other;
+    PushStore refusing;
+    // Closed after the answer, so that the server can stop at once.
+    other.route("POST", "/sync/push", [&refusing](const RecordedRequest &r) {
+        Reply reply = refusing.handle(r);
+        reply.headers.emplace_back("Connection", "close");
+        return reply;
+    });
+    const QString uuid = saleUuid(999);
+    refusing.refuse(uuid.toStdString(), bj::object{{"status", "rejected"}, {"error", text}});
+    const QString home = rig.client.baseUrl();
+    rig.client.setBaseUrl(other.baseUrl());
+    wait(rig.engine.enqueue(documents::salesOrder, sale(999), uuid));
+    wait(rig.engine.pushPending());
+    rig.client.setBaseUrl(home);
+    wait(rig.database.withConnection<bool>([uuid](QSqlDatabase &c) {
+        QSqlQuery q(c);
+        q.prepare(QStringLiteral("DELETE FROM \"outbox_items\" WHERE \"client_uuid\" = ?"));
+        q.bindValue(0, uuid);
+        return q.exec();
+    }));
+}
+
 } // namespace
 
 class TestSyncEngine : public QObject
@@ -117,7 +146,7 @@ private Q_SLOTS:
     {
         SyncRig rig;
         bj::object payload{{"total", 12.5}, {"clientUuid", "old"}, {"note", "x"}};
-        QCOMPARE(wait(rig.engine.enqueue(QStringLiteral("payment"), payload, QStringLiteral("u-1"))),
+        QCOMPARE(wait(rig.engine.enqueue(documents::payment, payload, QStringLiteral("u-1"))),
                  QStringLiteral("u-1"));
         const db::OutboxItem row = outboxRow(rig.database, QStringLiteral("u-1"));
         QCOMPARE(row.entity, QStringLiteral("payment"));
@@ -126,15 +155,13 @@ private Q_SLOTS:
         QCOMPARE(row.attempts, 0);
         QVERIFY(!row.lastError);
 
-        const QString made =
-            wait(rig.engine.enqueue(QStringLiteral("cash_entry"), bj::object{{"amount", 3}}));
+        const QString made = wait(rig.engine.enqueue(documents::cashEntry, bj::object{{"amount", 3}}));
         QVERIFY(isUuidV4(made));
         QCOMPARE(outboxRow(rig.database, made).payloadJson,
                  QStringLiteral(R"({"amount":3,"clientUuid":"%1"})").arg(made));
 
-        QCOMPARE(
-            kindOf(failureOf(rig.engine.enqueue(QStringLiteral("payment"), payload, QStringLiteral("u-1")))),
-            QStringLiteral("database"));
+        QCOMPARE(kindOf(failureOf(rig.engine.enqueue(documents::payment, payload, QStringLiteral("u-1")))),
+                 QStringLiteral("database"));
         QCOMPARE(outboxRows(rig.database).size(), 2);
         QCOMPARE(wait(rig.engine.pendingCount()), 2);
     }
@@ -299,6 +326,42 @@ private Q_SLOTS:
         QCOMPARE(rig.engine.lastError(), std::optional<QString>(QStringLiteral("rejected")));
     }
 
+    void resultsForRowsNotSentMarkNothing_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::newRow("applied") << "applied";
+        QTest::newRow("duplicate-skipped") << "duplicate-skipped";
+        QTest::newRow("rejected") << "rejected";
+    }
+
+    void resultsForRowsNotSentMarkNothing()
+    {
+        QFETCH(QString, status);
+        SyncRig rig;
+        const QStringList sent = enqueueSales(rig.engine, 1);
+        const QString later = saleUuid(1);
+        // A misbehaving service answers also for a sale recorded while the upload waited.
+        rig.server.reply(
+            "POST", "/sync/push",
+            Reply::of(bj::object{{"results", bj::array{bj::object{{"clientUuid", sent[0].toStdString()},
+                                                                  {"status", "applied"}},
+                                                       bj::object{{"clientUuid", later.toStdString()},
+                                                                  {"status", status.toStdString()}}}}})
+                .delayed(300));
+        QCoro::Task<int> upload = rig.engine.pushPending();
+        QTRY_COMPARE(rig.server.countOf("POST", "/sync/push"), 1);
+        QCOMPARE(enqueueSales(rig.engine, 1, 1), QStringList{later});
+
+        QCOMPARE(wait(std::move(upload)), 1);
+        QVERIFY(outboxRow(rig.database, sent[0]).synced);
+        const db::OutboxItem unsent = outboxRow(rig.database, later);
+        QVERIFY(!unsent.synced);
+        QCOMPARE(unsent.attempts, 0);
+        QVERIFY(!unsent.lastError);
+        QVERIFY(!rig.engine.lastError());
+        QCOMPARE(wait(rig.engine.pendingCount()), 1);
+    }
+
     void uploadedRowsArePrunedAfterSevenDays()
     {
         SyncRig rig;
@@ -320,10 +383,10 @@ private Q_SLOTS:
     void emptyOutboxSendsNothingAndPrunes()
     {
         SyncRig rig;
+        leaveLastError(rig, "earlier");
         const QStringList uuids = enqueueSales(rig.engine, 1);
         QVERIFY(setCreatedAt(rig.database, {{uuids[0], nowSeconds() - 8 * 86400}}));
         QVERIFY(editOutboxRow(rig.database, uuids[0], QStringLiteral("\"synced\" = 1")));
-        rig.engine.setLastError(QStringLiteral("earlier"));
 
         QCOMPARE(wait(rig.engine.pushPending()), 0);
         QCOMPARE(rig.server.countOf("POST", "/sync/push"), 0);
@@ -364,6 +427,7 @@ private Q_SLOTS:
         QFETCH(QString, body);
         QFETCH(QString, failure);
         SyncRig rig;
+        leaveLastError(rig, "earlier");
         int signedOut = 0;
         rig.client.setToken(QStringLiteral("t0k"));
         rig.client.setOnUnauthorized([&] { ++signedOut; });
@@ -374,7 +438,6 @@ private Q_SLOTS:
         const QString old = enqueueSales(rig.engine, 1, 9).front();
         QVERIFY(setCreatedAt(rig.database, {{old, nowSeconds() - 8 * 86400}}));
         QVERIFY(editOutboxRow(rig.database, old, QStringLiteral("\"synced\" = 1")));
-        rig.engine.setLastError(QStringLiteral("earlier"));
         rig.server.reply("POST", "/sync/push",
                          fate == 1        ? Reply::drop()
                          : body.isEmpty() ? Reply::empty(status)
@@ -481,8 +544,7 @@ private Q_SLOTS:
         QString got;
         std::optional<bj::value> body;
         try {
-            const SubmitOutcome out = wait(SubmitOrQueue::submitOrQueue(
-                rig.engine, QStringLiteral("/payments"), payment, QStringLiteral("payment")));
+            const SubmitOutcome out = wait(tandivo::submitOrQueue(rig.engine, documents::payment, payment));
             got = out.how == Submitted::sent ? QStringLiteral("sent") : QStringLiteral("queued");
             body = out.body;
         } catch (...) {
@@ -589,7 +651,7 @@ private Q_SLOTS:
         for (int i = 0; i < 500 && !wait(cache.read(key)); ++i)
             spin(10); // the save runs in the background
 
-        wait(rig.database.replaceReferenceData({}));
+        wait(db::ReferenceStore(rig.database).replaceAll({}));
         QCOMPARE(tableCount(rig.database, QStringLiteral("cached_products")), 0);
 
         rig.server.reply("GET", "/sync/pull", Reply::drop());

@@ -128,6 +128,7 @@ private Q_SLOTS:
         rig.enqueue(2);
         rig.server.reply("POST", "/sync/push", Reply::drop());
         rig.server.reply("GET", "/products", Reply::drop());
+        rig.server.reply("GET", "/health", Reply::drop());
         rig.service.start();
         QTRY_VERIFY(!rig.service.isBusy());
         // The upload's own missing answer turns online false; the failing pass adds nothing.
@@ -156,14 +157,15 @@ private Q_SLOTS:
         QCOMPARE(rig.service.staleSince(), std::optional(QDateTime::fromSecsSinceEpoch(1700000000)));
         QCOMPARE(rig.notes, QStringList({note(false, 0), note(false, 0, 0, true)}));
 
-        // A sale while offline; the next answered request brings the line back
-        // and starts a pass at once.
+        // A sale while offline is counted at once; the next answered request
+        // brings the line back and starts a pass at once.
         rig.enqueue(1);
+        QTRY_COMPARE(rig.notes.value(2), note(false, 1, 0, true));
         rig.server.reply("GET", "/settings", Reply::json(R"({"name":"Shop"})"));
         wait(rig.client.get(QStringLiteral("/settings")));
         QVERIFY(!rig.service.staleSince());
         QVERIFY(rig.service.online());
-        QCOMPARE(rig.notes.value(2), note(true, 0));
+        QCOMPARE(rig.notes.value(3), note(true, 1));
         QTRY_COMPARE(rig.store.size(), size_t(1));
         QTRY_COMPARE(rig.service.pending(), 0);
     }
@@ -213,6 +215,63 @@ private Q_SLOTS:
         QCOMPARE(rig.service.pending(), 0);
         QCOMPARE(rig.server.requestsTo("POST", "/sync/push").back().header("Authorization"),
                  std::string("Bearer t1k"));
+    }
+
+    void queuedDocumentIsCountedAtOnce()
+    {
+        LoopRig rig;
+        rig.service.start();
+        QTRY_VERIFY(!rig.service.isBusy());
+        QCOMPARE(rig.service.armedInterval(), std::optional(60000ms));
+
+        rig.enqueue(1); // no pass runs: the outbox says so
+        QTRY_COMPARE(rig.service.pending(), 1);
+        QCOMPARE(rig.notes, QStringList{note(true, 1)});
+        QCOMPARE(rig.server.countOf("POST", "/sync/push"), 0);
+        QCOMPARE(rig.service.armedInterval(), std::optional(30000ms));
+    }
+
+    void idlePassNoticesADropAndTheReturn()
+    {
+        LoopRig rig;
+        rig.service.start();
+        QTRY_VERIFY(!rig.service.isBusy());
+        QCOMPARE(rig.server.countOf("GET", "/health"), 1);
+
+        rig.server.reply("GET", "/health", Reply::drop());
+        wait(rig.service.tick());
+        QVERIFY(!rig.service.online());
+        QCOMPARE(rig.notes, QStringList{note(false, 0)});
+        QCOMPARE(rig.service.armedInterval(), std::optional(30000ms)); // asked again sooner
+
+        rig.server.reply("GET", "/health", Reply::json(R"({"ok":true})"));
+        wait(rig.service.tick());
+        QVERIFY(rig.service.online());
+        QCOMPARE(rig.notes, QStringList({note(false, 0), note(true, 0)}));
+        QCOMPARE(rig.service.armedInterval(), std::optional(60000ms));
+    }
+
+    void offlinePassAsksBeforeUploading()
+    {
+        LoopRig rig;
+        rig.server.reply("GET", "/health", Reply::drop());
+        rig.service.start();
+        QTRY_VERIFY(!rig.service.isBusy());
+        QVERIFY(!rig.service.online());
+        rig.enqueue(2);
+        QTRY_COMPARE(rig.service.pending(), 2);
+
+        // Still no answer: no upload is tried.
+        wait(rig.service.tick());
+        QCOMPARE(rig.server.countOf("POST", "/sync/push"), 0);
+        QVERIFY(!rig.service.online());
+
+        // The service answers again (a refusal is an answer too): the same pass uploads.
+        rig.server.reply("GET", "/health", Reply::json(R"({"error":"Not found."})", 404));
+        wait(rig.service.tick());
+        QVERIFY(rig.service.online());
+        QCOMPARE(rig.store.size(), size_t(2));
+        QCOMPARE(rig.service.pending(), 0);
     }
 
     void startTwiceRunsOneLoop()

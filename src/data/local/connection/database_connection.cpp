@@ -1,8 +1,11 @@
 #include "data/local/connection/database_connection.h"
 
+#include "data/local/connection/database_file.h"
 #include "data/local/db_error.h"
 #include "platform/app_paths.h"
+#include "platform/private_files.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QSqlError>
 
@@ -57,13 +60,7 @@ QSqlDatabase &DatabaseConnection::database()
     const QString path = m_locateFile();
     if (path.isEmpty())
         throw DatabaseError(QStringLiteral("The folder for the local database could not be found."));
-    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-    m_db.setDatabaseName(path);
-    if (!m_db.open()) {
-        const QString reason = m_db.lastError().text();
-        close();
-        throw DatabaseError(QStringLiteral("Could not open the local database: ") + reason);
-    }
+    openChecked(path);
     if (m_setUp) {
         try {
             m_setUp(m_db);
@@ -73,6 +70,36 @@ QSqlDatabase &DatabaseConnection::database()
         }
     }
     return m_db;
+}
+
+void DatabaseConnection::openChecked(const QString &path)
+{
+    openFile(path);
+    std::optional<QString> damage;
+    try {
+        damage = damageOf(m_db);
+    } catch (...) {
+        close();
+        throw;
+    }
+    if (!damage)
+        return;
+    qWarning().noquote() << QStringLiteral("local database damaged (%1): setting it aside").arg(*damage);
+    close();
+    m_setAside = setAside(path);
+    openFile(path);
+}
+
+void DatabaseConnection::openFile(const QString &path)
+{
+    platform::makePrivateFile(path);
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    m_db.setDatabaseName(path);
+    if (!m_db.open()) {
+        const QString reason = m_db.lastError().text();
+        close();
+        throw DatabaseError(QStringLiteral("Could not open the local database: ") + reason);
+    }
 }
 
 void DatabaseConnection::close()

@@ -10,6 +10,11 @@
 // The connection is opened, used and closed only on the worker: QtSql refuses
 // it anywhere else. A failed opening fails that job and is tried again by the
 // next one.
+//
+// Opening makes the file private to its owner (0600) and runs SQLite's quick
+// integrity check. A damaged file is never written to again nor replaced in
+// place: it is renamed aside and a new file is started; setAsideFile() says
+// where it went.
 
 #include <QFuture>
 #include <QPromise>
@@ -19,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tandivo::db {
 
@@ -36,6 +42,10 @@ public:
     // Set-up run on the worker right after the file opened (creation and
     // upgrade of the schema). Set it before the first job.
     void setOnOpen(std::function<void(QSqlDatabase &)> setUp);
+
+    // Where a file found damaged at opening was moved; none while the file
+    // opened sound. Read it on the worker (from a job).
+    const std::optional<QString> &setAsideFile() const { return m_setAside; }
 
     // Posts `job` to the worker; the future holds its result or exception.
     template <typename T> QFuture<T> run(std::function<T(QSqlDatabase &)> job)
@@ -62,14 +72,18 @@ private:
     void post(std::function<void()> task);
     // On the worker: the open connection, opening it first when needed.
     QSqlDatabase &database();
+    // On the worker: opens `path`, setting a damaged file aside first.
+    void openChecked(const QString &path);
+    void openFile(const QString &path);
     void close();
 
     std::function<QString()> m_locateFile;
     std::function<void(QSqlDatabase &)> m_setUp;
     QThread m_thread;
-    QObject *m_context = nullptr; // lives on the worker; jobs are queued calls to it
-    QString m_name;               // unique connection name
-    QSqlDatabase m_db;            // touched only on the worker
+    QObject *m_context = nullptr;      // lives on the worker; jobs are queued calls to it
+    QString m_name;                    // unique connection name
+    QSqlDatabase m_db;                 // touched only on the worker
+    std::optional<QString> m_setAside; // touched only on the worker
 };
 
 // The application's database: "kovani.sqlite" in the user's

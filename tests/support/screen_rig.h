@@ -1,0 +1,106 @@
+#pragma once
+
+// A screen under test as the application shows it: a scope filled with a
+// client of the in-process stand-in, a session, a database in a temporary
+// home, the sync engine and loop (not started), the business settings and
+// this till's devices made of doubles, and a navigator at 1366x768 holding
+// the page. Header only; tests that include it link the feature under test.
+//
+//     test::ScreenRig rig;
+//     rig.server.reply("GET", "/customers", Reply::hang());
+//     auto *screen = rig.open<customers::CustomersScreen>();
+//     QLineEdit *search = rig.child<QLineEdit>("search"); // aborts the test when missing
+//     rig.closeTop();                                     // closed while its request hangs
+
+#include "device_rig.h"
+#include "session_rig.h"
+
+#include "data/local/app_database.h"
+#include "services/scope/app_scope.h"
+#include "services/settings/settings_provider.h"
+#include "services/sync/sync_engine.h"
+#include "services/sync/sync_service.h"
+#include "shared/navigation/navigator.h"
+#include "shared/navigation/route_registry.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <chrono>
+#include <utility>
+
+namespace tandivo::test {
+
+struct ScreenRig : SessionRig
+{
+    db::AppDatabase database{db::openConnection()};
+    SyncEngine engine{client, database, prefs};
+    SyncService sync{client, engine};
+    DeviceRig devices;
+    AppScope scope{
+        AppScope::Objects{.api = &client,
+                          .database = &database,
+                          .syncEngine = &engine,
+                          .syncService = &sync,
+                          .session = &session,
+                          .hardware = &devices.store,
+                          .devices = &devices.devices},
+        AppScope::Makers{.settings = [this] { return std::make_shared<SettingsProvider>(client); }}};
+    Navigator navigator;
+
+    ScreenRig()
+    {
+        using namespace std::chrono_literals;
+        client.setTimeout(3s);
+        navigator.resize(1366, 768);
+        navigator.show();
+    }
+    ~ScreenRig()
+    {
+        // Pages go before the scope's objects they hold on to.
+        while (navigator.depth() > 0) {
+            QWidget *page = navigator.top();
+            navigator.removeWidget(page);
+            delete page;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    RouteRegistry &routes() { return scope.shared<RouteRegistry>(); }
+
+    // Makes the screen with the scope and `args`, and shows it on top.
+    template <typename Screen, typename... Args> Screen *open(Args &&...args)
+    {
+        auto *screen = new Screen(scope, std::forward<Args>(args)...);
+        navigator.push(screen);
+        return screen;
+    }
+
+    // The page on top taken away and deleted, as when its window closes or
+    // the user leaves while its request still runs.
+    void closeTop()
+    {
+        QWidget *page = navigator.top();
+        navigator.removeWidget(page);
+        delete page;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The named child of the page on top. A missing child ends the test run
+    // with its name: a renamed control must not turn a test into a no-op.
+    template <typename T = QWidget> T *child(const char *name) const
+    {
+        T *found = maybeChild<T>(name);
+        if (!found)
+            qFatal("ScreenRig: no %s named \"%s\" on the page on top", T::staticMetaObject.className(), name);
+        return found;
+    }
+    template <typename T = QWidget> T *maybeChild(const char *name) const
+    {
+        QWidget *top = navigator.top();
+        return top ? top->findChild<T *>(QLatin1String(name)) : nullptr;
+    }
+};
+
+} // namespace tandivo::test
