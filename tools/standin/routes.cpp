@@ -107,6 +107,7 @@ void addAllRoutes(Routes &routes)
     addRatesRoutes(routes);
     addImportRoutes(routes);
     addMessagingRoutes(routes);
+    addPaymentRoutes(routes);
 }
 
 } // namespace tandivo::standin
