@@ -10,6 +10,7 @@
 
 #include "shared/bottom_sheet.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -310,6 +311,34 @@ private Q_SLOTS:
         QTRY_COMPARE(rig.client.unfinished(), 0);
         QCOMPARE(rig.snack(), "");
         QCOMPARE(rig.navigator.depth(), 1);
+    }
+
+    void leavingWithChangesAsks_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("the type") << "typeCompany";
+        QTest::newRow("the WhatsApp box") << "waSamePhone";
+        QTest::newRow("a text") << "notes";
+    }
+    void leavingWithChangesAsks()
+    {
+        QFETCH(QString, change);
+        CustomersRig rig;
+        auto *form = openForm(rig, efua());
+        if (change == QLatin1String("notes"))
+            QTest::keyClicks(rig.child<QPlainTextEdit>("notes"), "!");
+        else
+            rig.child<QAbstractButton>(qPrintable(change))->click();
+        rig.child<QToolButton>("backButton")->click();
+        QTRY_VERIFY(openConfirm(form));
+        QVERIFY(answerConfirm(form, false));
+        QTest::qWait(50);
+        QCOMPARE(rig.navigator.top(), form);
+        rig.child<QToolButton>("backButton")->click();
+        QTRY_VERIFY(openConfirm(form));
+        QVERIFY(answerConfirm(form, true));
+        QTRY_COMPARE(rig.navigator.depth(), 1);
+        QCOMPARE(rig.saves(), 0);
     }
 
     void countryOnlyFromThePicker()
