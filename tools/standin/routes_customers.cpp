@@ -2,6 +2,7 @@
 // checked as the service checks it: a name, an e-mail that reads as one, a
 // credit limit of at least 0 and a known price tier (or null); the e-mail and
 // name are refused as field errors, 422 {"error":{"fieldErrors":{...}}}.
+#include "auth_reply.h"
 #include "http_json.h"
 #include "json_members.h"
 #include "product_records.h"
@@ -20,21 +21,12 @@ namespace {
 
 namespace bj = boost::json;
 
-constexpr std::string_view kKind = "customer";
-constexpr std::array<std::string_view, 13> kTexts{
+constexpr std::string_view kCustomerKind = "customer";
+constexpr std::array<std::string_view, 13> kCustomerTexts{
     "companyName", "phone",  "mobile",  "whatsappNumber", "email", "website", "address",
     "city",        "region", "country", "taxId",          "notes", "type"};
 
-bool looksLikeEmail(const std::string &s)
-{
-    const size_t at = s.find('@');
-    if (at == std::string::npos || at == 0 || s.find('@', at + 1) != std::string::npos)
-        return false;
-    const size_t dot = s.find('.', at + 2);
-    return dot != std::string::npos && dot + 1 < s.size() && s.find_first_of(" \t") == std::string::npos;
-}
-
-void sendFieldError(httplib::Response &res, std::string_view field, std::string_view message)
+void sendCustomerFieldError(httplib::Response &res, std::string_view field, std::string_view message)
 {
     sendJson(res, bj::object{{"error", bj::object{{"fieldErrors", bj::object{{field, bj::array{message}}}}}}},
              422);
@@ -46,11 +38,11 @@ std::optional<bj::object> customerFrom(StandinStore &s, const bj::object &body, 
 {
     const std::string name = trimmedText(textMember(body, "name").value_or(""));
     if (name.empty()) {
-        sendFieldError(res, "name", "Give the customer a name.");
+        sendCustomerFieldError(res, "name", "Give the customer a name.");
         return std::nullopt;
     }
     bj::object c{{"id", id}, {"name", name}};
-    for (const std::string_view key : kTexts) {
+    for (const std::string_view key : kCustomerTexts) {
         const bj::value *v = body.if_contains(key);
         if (v && !v->is_string() && !v->is_null()) {
             sendError(res, 400, "\"" + std::string(key) + "\" must be text.");
@@ -62,7 +54,7 @@ std::optional<bj::object> customerFrom(StandinStore &s, const bj::object &body, 
         c["type"] = "Individual";
     const std::string email = c["email"].is_string() ? std::string(c["email"].get_string()) : "";
     if (!email.empty() && !looksLikeEmail(email)) {
-        sendFieldError(res, "email", "Enter a valid email address.");
+        sendCustomerFieldError(res, "email", "Enter a valid email address.");
         return std::nullopt;
     }
     const bj::value *credit = body.if_contains("creditLimit");
@@ -92,7 +84,7 @@ void addCustomerRoutes(Routes &routes)
     SharedStore &store = routes.store();
 
     routes.get("/customers", [&store](const Caller &, const httplib::Request &, httplib::Response &res) {
-        sendJson(res, store.transaction([](StandinStore &s) { return s.records(kKind); }));
+        sendJson(res, store.transaction([](StandinStore &s) { return s.records(kCustomerKind); }));
     });
     routes.get(
         "/pricing-categories", [&store](const Caller &, const httplib::Request &, httplib::Response &res) {
@@ -108,7 +100,7 @@ void addCustomerRoutes(Routes &routes)
             if (!c)
                 return;
             (*c)["loyaltyPoints"] = 0;
-            s.putRecord(kKind, *c);
+            s.putRecord(kCustomerKind, *c);
             sendJson(res, *c, 201);
         });
     });
@@ -120,7 +112,7 @@ void addCustomerRoutes(Routes &routes)
         if (!body)
             return;
         store.transaction([&](StandinStore &s) {
-            const std::optional<bj::object> old = s.record(kKind, id);
+            const std::optional<bj::object> old = s.record(kCustomerKind, id);
             if (!old) {
                 sendError(res, 404, "Not found.");
                 return;
@@ -130,7 +122,7 @@ void addCustomerRoutes(Routes &routes)
                 return;
             const bj::value *points = old->if_contains("loyaltyPoints");
             (*c)["loyaltyPoints"] = points ? *points : bj::value(0);
-            s.putRecord(kKind, *c);
+            s.putRecord(kCustomerKind, *c);
             sendJson(res, *c);
         });
     });
