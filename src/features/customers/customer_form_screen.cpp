@@ -163,6 +163,7 @@ ui::FormField *CustomerFormScreen::textField(const QString &key, const QString &
 {
     auto *field = new ui::FormField(key, label, this);
     m_form->addField(field);
+    connect(field->edit(), &QLineEdit::returnPressed, this, [this] { startDetached(m_form->save()); });
     return field;
 }
 
@@ -219,6 +220,7 @@ QWidget *CustomerFormScreen::buildWhatsApp()
         return std::nullopt;
     });
     m_form->addField(m_whatsapp);
+    connect(m_whatsapp->edit(), &QLineEdit::returnPressed, this, [this] { startDetached(m_form->save()); });
     layout->addWidget(m_whatsapp);
     return block;
 }

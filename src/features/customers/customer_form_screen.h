@@ -6,7 +6,7 @@
 // Save; a save in progress disables both Save buttons; a failed save keeps
 // everything typed, puts the service's field errors under their fields and
 // says anything else in the red snack bar. A save closes the page and hands
-// the saved customer to `onSaved`.
+// the saved customer to `onSaved`. Enter in a text field saves; Escape leaves.
 //
 // Object names: the fields by their keys ("name", "companyName", "phone",
 // "mobile", "whatsappNumber", "email", "website", "address", "city",
@@ -84,7 +84,6 @@ private:
     std::optional<QString> m_loadedTier;
     QStringList m_retailIds;
     ui::Form *m_form;
-    QList<ui::FormField *> m_fields;
     ui::FormField *m_name = nullptr;
     ui::FormField *m_companyName = nullptr;
     ui::FormField *m_whatsapp = nullptr;

@@ -99,7 +99,7 @@ private Q_SLOTS:
                  (QStringList{"Retail (default)", "Wholesale", "Trade"}));
 
         QTest::keyClicks(rig.child<QLineEdit>("name"), "  Ama Owusu ");
-        rig.child<QToolButton>("save")->click();
+        QTest::keyClick(rig.child<QLineEdit>("name"), Qt::Key_Return);
         QTRY_COMPARE(rig.navigator.depth(), 1);
         QCOMPARE(rig.lastBody("POST"),
                  R"({"name":"Ama Owusu","type":"Individual","companyName":"","phone":"","mobile":"",)"
