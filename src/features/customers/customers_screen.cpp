@@ -73,8 +73,11 @@ CustomersScreen::CustomersScreen(AppScope &scope, QWidget *parent)
     connect(m_list, &ui::RecordListView::stateChanged, this, showSearch);
     connect(m_search, &QLineEdit::textChanged, this, &CustomersScreen::applySearch);
     connect(m_list, &ui::RecordListView::retryRequested, this, [this] { startDetached(load()); });
+    // A click opens the customer, as Enter and a double click do.
     connect(m_list, &ui::RecordListView::recordActivated, this,
             [this](int row) { openForm(m_model->at(row)); });
+    connect(m_list->table(), &QTableView::clicked, this,
+            [this](const QModelIndex &index) { openForm(m_model->at(m_list->sourceRow(index.row()))); });
     connect(m_add, &QPushButton::clicked, this, [this] { openForm(std::nullopt); });
     connect(refresh, &QToolButton::clicked, this, [this] { startDetached(load()); });
     connect(new QShortcut(QKeySequence::New, this), &QShortcut::activated, this,
@@ -136,7 +139,8 @@ void CustomersScreen::applySearch()
 void CustomersScreen::openForm(std::optional<Customer> existing)
 {
     Navigator *nav = Navigator::of(this);
-    if (!nav)
+    // One form at a time: a click and an activation of the same row are one action.
+    if (!nav || nav->top() != this)
         return;
     QPointer<CustomersScreen> self(this);
     auto *form = new CustomerFormScreen(m_scope, CustomerFormArgs{.existing = std::move(existing),

@@ -221,9 +221,8 @@ private Q_SLOTS:
         CustomersRig rig;
         openBook(rig);
         QTableView *table = rig.child<QTableView>("customerListTable");
-        table->setFocus();
-        table->setCurrentIndex(table->model()->index(1, 0));
-        QTest::keyClick(table, Qt::Key_Return);
+        const QRect row = table->visualRect(table->model()->index(1, 1));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, row.center());
         QTRY_COMPARE(rig.navigator.depth(), 2);
         QCOMPARE(rig.child<QLabel>("appBarTitle")->text(), "Edit Customer");
         QCOMPARE(rig.child<QLineEdit>("name")->text(), "Makola Traders Ltd");
@@ -232,6 +231,8 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(rig.server.countOf("GET", "/customers"), 1);
 
+        table->setFocus();
+        table->setCurrentIndex(table->model()->index(1, 0));
         QTest::keyClick(table, Qt::Key_Return);
         QTRY_COMPARE(rig.navigator.depth(), 2);
         QLineEdit *name = rig.child<QLineEdit>("name");
