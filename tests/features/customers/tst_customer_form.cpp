@@ -182,6 +182,46 @@ private Q_SLOTS:
         QCOMPARE(body.at("pricingCategoryId").as_string(), "t-gone");
     }
 
+    void tiersAskedForOnlyWhenNeeded_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<int>("status"); // of "/pricing-categories"; 0: no answer
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<QStringList>("offered");
+        QTest::addColumn<QString>("snack");
+        QTest::newRow("manager") << "ADMIN" << 200 << 1 << QStringList{"Retail (default)", "Wholesale"} << "";
+        QTest::newRow("manager, tiers refused")
+            << "MANAGER" << 500 << 1 << QStringList{"Retail (default)"} << "Tiers are down";
+        QTest::newRow("manager, no answer") << "MANAGER" << 0 << 1 << QStringList{"Retail (default)"}
+                                            << "Could not load price tiers: No connection to the server.";
+        QTest::newRow("cashier: not needed") << "CASHIER" << 200 << 0 << QStringList{} << "";
+    }
+    void tiersAskedForOnlyWhenNeeded()
+    {
+        QFETCH(QString, role);
+        QFETCH(int, status);
+        QFETCH(int, asked);
+        QFETCH(QStringList, offered);
+        QFETCH(QString, snack);
+        CustomersRig rig(role);
+        if (status != 200)
+            rig.server.reply("GET", "/pricing-categories",
+                             status ? Reply::json(R"({"error":"Tiers are down"})", status) : Reply::drop());
+        // Opened as the till opens it: no tiers handed over.
+        openForm(rig, std::nullopt, std::nullopt);
+        QTest::qWait(100);
+        QTRY_VERIFY(rig.client.unfinished() == 0);
+        QCOMPARE(rig.server.countOf("GET", "/pricing-categories") > 0 ? 1 : 0, asked);
+        if (!offered.isEmpty())
+            QCOMPARE(itemsOf(rig.child<QComboBox>("pricingCategoryId")), offered);
+        QCOMPARE(rig.snack(), snack);
+        QTest::keyClicks(rig.child<QLineEdit>("name"), "Ama");
+        rig.child<QPushButton>("saveCustomer")->click();
+        QTRY_COMPARE(rig.navigator.depth(), 1);
+        const auto body = boost::json::parse(rig.lastBody("POST")).as_object();
+        QVERIFY(body.at("pricingCategoryId").is_null());
+    }
+
     void checksStopTheSave_data()
     {
         QTest::addColumn<QString>("field");
