@@ -322,11 +322,19 @@ PullRowReader::~PullRowReader() = default;
 
 void PullRowReader::write(std::string_view chunk, const RowFn &row)
 {
-    if (!m_started) {
-        m_started = true;
-        if (chunk.starts_with("\xEF\xBB\xBF"))
-            chunk.remove_prefix(3);
+    // A byte-order mark may be split over chunks too.
+    static constexpr std::string_view bom = "\xEF\xBB\xBF";
+    while (m_bomBytes < bom.size() && !chunk.empty()) {
+        if (chunk.front() != bom[m_bomBytes]) {
+            if (m_bomBytes > 0)
+                pullFormatError("the pull reply is not valid JSON.");
+            m_bomBytes = bom.size();
+            break;
+        }
+        ++m_bomBytes;
+        chunk.remove_prefix(1);
     }
+    m_started = true;
     m_parser->parser.handler().row = &row;
     while (!chunk.empty() && !m_parser->parser.done()) {
         bj::error_code ec;

@@ -36,6 +36,7 @@ private:
     struct Parser;
     std::unique_ptr<Parser> m_parser;
     bool m_started = false;
+    size_t m_bomBytes = 0; // of a byte-order mark read so far; 3 once past it
 };
 
 } // namespace tandivo::sync
