@@ -53,6 +53,12 @@ const char *const kFrame = R"(
 QWidget#appBar { background: %appBar%; min-height: 48px; max-height: 48px; }
 QWidget#appBar QLabel, QWidget#appBar QToolButton { color: %onAppBar%; }
 QLabel#appBarTitle { font-size: 18px; }
+QWidget#offlineBar { background: %offlineBar%; }
+QLabel#offlineBarText { color: %onPrimary%; font-size: 12px; }
+QFrame#snackBar QLabel { color: %onPrimary%; font-size: 14px; }
+QWidget#sheetBackdrop { background: %scrim%; }
+QFrame#bottomSheet { background: %background%; border-top-left-radius: 16px; border-top-right-radius: 16px; }
+QWidget#dragHandleBar { background: %dragHandle%; border-radius: 2px; }
 
 QPushButton { padding: 6px 14px; }
 QPushButton[buttonRole="filled"], QPushButton[filled="true"] {
