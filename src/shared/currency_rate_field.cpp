@@ -138,8 +138,8 @@ void CurrencyRateField::picked(int index)
         m_onChanged(code, 1);
         return;
     }
-    const auto known = std::find_if(m_known.cbegin(), m_known.cend(),
-                                    [&](const CurrencyRate &r) { return r.code == code; });
+    const auto known =
+        std::find_if(m_known.cbegin(), m_known.cend(), [&](const CurrencyRate &r) { return r.code == code; });
     const double rate = known != m_known.cend() ? known->rate : 0;
     m_rateEdit->setText(rate > 0 ? rateText(rate) : QString());
     m_onChanged(code, rate);

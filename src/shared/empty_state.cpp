@@ -12,8 +12,7 @@
 
 namespace tandivo {
 
-namespace {
-} // namespace
+namespace {} // namespace
 
 EmptyState::EmptyState(Glyph icon, const QString &title, std::optional<QString> message,
                        std::optional<QString> actionLabel, std::function<void()> onAction, QWidget *parent)
@@ -29,7 +28,8 @@ EmptyState::EmptyState(Glyph icon, const QString &title, std::optional<QString> 
     outer->addWidget(glyph, 0, Qt::AlignHCenter);
     outer->addSpacing(16);
 
-    QLabel *titleLabel = ui::wrappedLabel(title, ui::TextRole::title, this, QStringLiteral("emptyStateTitle"));
+    QLabel *titleLabel =
+        ui::wrappedLabel(title, ui::TextRole::title, this, QStringLiteral("emptyStateTitle"));
     titleLabel->setAlignment(Qt::AlignCenter);
     outer->addWidget(titleLabel);
 
@@ -43,7 +43,8 @@ EmptyState::EmptyState(Glyph icon, const QString &title, std::optional<QString> 
 
     if (actionLabel && onAction) {
         outer->addSpacing(16);
-        QPushButton *button = ui::button(ui::ButtonRole::filled, QStringLiteral("emptyStateAction"), *actionLabel, this);
+        QPushButton *button =
+            ui::button(ui::ButtonRole::filled, QStringLiteral("emptyStateAction"), *actionLabel, this);
         connect(button, &QPushButton::clicked, this, [onAction = std::move(onAction)] { onAction(); });
         outer->addWidget(button, 0, Qt::AlignHCenter);
     }

@@ -174,9 +174,8 @@ QCoro::Task<> QuickAddProductSheet::save()
             self->setSaving(false);
         }
     });
-    QCoro::Task<Product> request = m_products.create(
-        quickProduct(m_name->edit()->text(), m_code->edit()->text(), m_selling->edit()->text(),
-                     m_cost->edit()->text()));
+    QCoro::Task<Product> request = m_products.create(quickProduct(
+        m_name->edit()->text(), m_code->edit()->text(), m_selling->edit()->text(), m_cost->edit()->text()));
     std::optional<Product> product = co_await ui::guarded(this, std::move(request), std::move(onFailure));
     if (!product || !self || !isOpen())
         co_return;

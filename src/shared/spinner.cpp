@@ -8,7 +8,8 @@
 namespace tandivo {
 
 Spinner::Spinner(int size, QWidget *parent, QColor color)
-    : QWidget(parent), m_size(size), m_color(color.isValid() ? color : ui::color(ui::ColorRole::primary)), m_timer(new QTimer(this))
+    : QWidget(parent), m_size(size), m_color(color.isValid() ? color : ui::color(ui::ColorRole::primary)),
+      m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("spinner"));
     setFixedSize(size, size);

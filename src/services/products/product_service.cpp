@@ -22,7 +22,8 @@ QCoro::Task<Product> ProductService::create(NewProduct product)
 {
     const std::optional<boost::json::value> answer =
         co_await m_api.post(QStringLiteral("/products"), product.toJson());
-    co_return Product::fromJson(json::asObject(answer.value_or(nullptr), "the new product"));
+    const boost::json::value whole = answer.value_or(nullptr);
+    co_return Product::fromJson(json::asObject(whole, "the new product"));
 }
 
 } // namespace tandivo

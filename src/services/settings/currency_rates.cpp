@@ -12,7 +12,8 @@ namespace {
 
 QList<CurrencyRate> ratesFrom(const std::optional<boost::json::value> &answer)
 {
-    const boost::json::array &list = json::asArray(answer.value_or(nullptr), "the rates");
+    const boost::json::value whole = answer.value_or(nullptr);
+    const boost::json::array &list = json::asArray(whole, "the rates");
     QList<CurrencyRate> rates;
     for (const boost::json::value &e : list) {
         const boost::json::object &o = json::asObject(e, "a rate");

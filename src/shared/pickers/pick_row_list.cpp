@@ -47,8 +47,9 @@ public:
             r.setLeft(r.left() + kIcon + 8);
         }
         if (index.data(PickRowList::CheckedRole).toBool()) {
-            p->drawPixmap(r.right() - kIcon, r.center().y() - kIcon / 2,
-                          icons::icon(Glyph::check, kIcon, ui::color(ui::ColorRole::success)).pixmap(kIcon, kIcon));
+            p->drawPixmap(
+                r.right() - kIcon, r.center().y() - kIcon / 2,
+                icons::icon(Glyph::check, kIcon, ui::color(ui::ColorRole::success)).pixmap(kIcon, kIcon));
             r.setRight(r.right() - kIcon - 8);
         }
 

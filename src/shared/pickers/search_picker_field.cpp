@@ -56,13 +56,15 @@ SearchPickerField::SearchPickerField(QWidget *parent)
 
     // Trailing actions sit from the edge inwards: the arrow at the end, the cross before it.
     m_arrow =
-        m_edit->addAction(icons::icon(Glyph::arrowDropDown, 22, ui::color(ui::ColorRole::onSurfaceVariant)), QLineEdit::TrailingPosition);
+        m_edit->addAction(icons::icon(Glyph::arrowDropDown, 22, ui::color(ui::ColorRole::onSurfaceVariant)),
+                          QLineEdit::TrailingPosition);
     m_arrow->setObjectName(QStringLiteral("pickerArrow"));
     connect(m_arrow, &QAction::triggered, this, [this] {
         m_edit->setFocus(Qt::OtherFocusReason);
         refreshRows();
     });
-    m_clear = m_edit->addAction(icons::icon(Glyph::close, 18, ui::color(ui::ColorRole::onSurfaceVariant)), QLineEdit::TrailingPosition);
+    m_clear = m_edit->addAction(icons::icon(Glyph::close, 18, ui::color(ui::ColorRole::onSurfaceVariant)),
+                                QLineEdit::TrailingPosition);
     m_clear->setObjectName(QStringLiteral("pickerClear"));
     m_clear->setToolTip(tr("Clear"));
     connect(m_clear, &QAction::triggered, this, &SearchPickerField::clearChoice);

@@ -51,7 +51,8 @@ SearchPickerSheet::SearchPickerSheet(QWidget *context, QList<PickOption> options
     m_search->setObjectName(QStringLiteral("search"));
     m_search->setPlaceholderText(tr("Search"));
     m_search->setMinimumHeight(40);
-    m_search->addAction(icons::icon(Glyph::search, 20, ui::color(ui::ColorRole::onSurfaceVariant)), QLineEdit::LeadingPosition);
+    m_search->addAction(icons::icon(Glyph::search, 20, ui::color(ui::ColorRole::onSurfaceVariant)),
+                        QLineEdit::LeadingPosition);
     m_search->installEventFilter(this);
     connect(m_search, &QLineEdit::textChanged, this, &SearchPickerSheet::filter);
     contentLayout()->addWidget(m_search);
@@ -71,9 +72,9 @@ bool SearchPickerSheet::eventFilter(QObject *watched, QEvent *event)
         }
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             // The highlighted row, else the first match of what was typed.
-            const int row = m_list->highlightedRow() >= 0                                 ? m_list->highlightedRow()
+            const int row = m_list->highlightedRow() >= 0 ? m_list->highlightedRow()
                             : !m_search->text().trimmed().isEmpty() && !m_list->rows().isEmpty() ? 0
-                                                                                                  : -1;
+                                                                                                 : -1;
             if (row >= 0) {
                 pick(row);
                 return true;

@@ -235,10 +235,14 @@ private Q_SLOTS:
         QCOMPARE(owner->items(), (QStringList{"GHS", "USD", "EUR", "GBP", "CNY"}));
         delete owner->field;
         owner->field = nullptr;
+        test::spin(50);
+        QCOMPARE(owner->server.requests().size(), size_t(1));
+        // The answer that comes at last reaches nobody.
+        owner->server.reply("GET", "/settings/rates", Reply::json(kRates));
         owner->server.releaseHung();
+        QTRY_COMPARE(owner->client.unfinished(), 0);
         test::spin(50);
         QVERIFY(owner->changes.isEmpty());
-        QCOMPARE(owner->server.requests().size(), size_t(1));
     }
 };
 

@@ -218,8 +218,8 @@ private Q_SLOTS:
         Rig rig;
         rig.server.reply(
             "POST", "/products",
-            Reply::json(R"({"error":"Invalid","fieldErrors":{"sku":["Already used"],"basePrice":["Too low"],)"
-                        R"("unit":["Unknown unit"]}})",
+            Reply::json(R"({"error":{"fieldErrors":{"sku":["Already used"],"basePrice":["Too low"],)"
+                        R"("unit":["Unknown unit"]}}})",
                         422));
         auto task = rig.open(QStringLiteral("Milo"));
         rig.save()->click();
@@ -247,9 +247,13 @@ private Q_SLOTS:
         delete page;
         QVERIFY(!test::wait(std::move(task)));
         QTRY_VERIFY(!rig.sheet());
-        rig.server.releaseHung();
         test::spin(50);
         QCOMPARE(rig.posts().size(), size_t(1));
+        // The answer that comes at last changes nothing on the screen.
+        rig.server.reply("POST", "/products", Reply::json(kCreated, 201));
+        rig.server.releaseHung();
+        QTRY_COMPARE(rig.client.unfinished(), 0);
+        test::spin(50);
         QVERIFY(rig.window.findChildren<QLabel *>().isEmpty());
     }
 

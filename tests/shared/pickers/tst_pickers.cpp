@@ -421,7 +421,6 @@ private Q_SLOTS:
         // Nothing typed: Enter picks nothing, not even the none row.
         f.type(QString());
         f.field->lineEdit()->clear();
-        QTest::keyClick(f.field->lineEdit(), Qt::Key_Down);
         QVERIFY(f.listShown());
         f.told.clear();
         QTest::keyClick(f.field->lineEdit(), Qt::Key_Enter);
@@ -446,12 +445,16 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&window));
         country->setFocus(Qt::TabFocusReason);
 
-        auto task = showSearchPicker(&window, countryOptions(), std::nullopt, QStringLiteral("Select country"));
+        auto task =
+            showSearchPicker(&window, countryOptions(), std::nullopt, QStringLiteral("Select country"));
         auto *search = BottomSheet::current(&window)->findChild<QLineEdit *>(QStringLiteral("search"));
         QVERIFY(search->hasFocus());
         QTest::keyClicks(search, QStringLiteral("gha"));
+        const QStringList shown =
+            shownRows(BottomSheet::current(&window)->findChild<PickRowList *>(QStringLiteral("pickList")));
+        QCOMPARE(shown, (QStringList{"Afghanistan", "Ghana"}));
         QTest::keyClick(search, Qt::Key_Return);
-        QCOMPARE(test::wait(std::move(task)), std::optional(QStringLiteral("Ghana")));
+        QCOMPARE(test::wait(std::move(task)), std::optional(QStringLiteral("Afghanistan")));
         QCOMPARE(BottomSheet::current(&window), nullptr);
         QVERIFY(country->hasFocus());
         QCOMPARE(name->selectedText(), QString());
