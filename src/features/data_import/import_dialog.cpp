@@ -53,6 +53,8 @@ ImportDialog::ImportDialog(ApiClient &api, ImportSetup setup, QWidget *parent)
     auto *c = new QVBoxLayout(this);
     c->setContentsMargins(24, 20, 24, 16);
     c->setSpacing(12);
+    // Grows with what is shown (the ready line, a file's error, the result).
+    c->setSizeConstraint(QLayout::SetFixedSize);
     QLabel *title = ui::wrappedLabel(m_setup.title, ui::TextRole::title, this, QStringLiteral("title"));
     c->addWidget(title);
     m_views = new QStackedWidget(this);

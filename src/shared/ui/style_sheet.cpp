@@ -57,7 +57,7 @@ QWidget#offlineBar { background: %offlineBar%; }
 QLabel#offlineBarText { color: %onPrimary%; font-size: 12px; }
 QFrame#snackBar QLabel { color: %onPrimary%; font-size: 14px; }
 QWidget#sheetBackdrop { background: %scrim%; }
-QFrame#bottomSheet { background: %background%; border-top-left-radius: 16px; border-top-right-radius: 16px; }
+tandivo--BottomSheet { background: %background%; border-top-left-radius: 16px; border-top-right-radius: 16px; }
 QWidget#dragHandleBar { background: %dragHandle%; border-radius: 2px; }
 
 QPushButton { padding: 6px 14px; }
