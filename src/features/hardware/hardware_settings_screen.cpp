@@ -58,12 +58,12 @@ QLineEdit *hintedField(const QString &label, const QString &text, const QString 
     return field;
 }
 
-QLabel *body(const QString &text)
+QLabel *bodyLine(const QString &text)
 {
     return ui::wrappedLabel(text, ui::TextRole::body);
 }
 
-QLabel *helper(const QString &text)
+QLabel *helperLine(const QString &text)
 {
     return ui::wrappedLabel(text, ui::TextRole::helper);
 }
@@ -122,9 +122,9 @@ QWidget *HardwareSettingsScreen::buildTillCard()
     m_deviceId = ui::label(QString(), ui::TextRole::caption, nullptr, QStringLiteral("deviceId"));
     m_deviceId->setTextInteractionFlags(Qt::TextSelectableByMouse);
     card->add(m_deviceId);
-    card->add(body(tr("These settings stay on this computer. Moving to another till means setting that "
-                      "one up too — which is the point: the back office and the counter do not share a "
-                      "printer.")));
+    card->add(bodyLine(tr("These settings stay on this computer. Moving to another till means setting that "
+                          "one up too — which is the point: the back office and the counter do not share a "
+                          "printer.")));
     return card;
 }
 
@@ -172,8 +172,9 @@ QWidget *HardwareSettingsScreen::buildPrinterSection()
 QWidget *HardwareSettingsScreen::buildDrawerSection()
 {
     auto *section = new ui::Section(tr("Cash drawer"));
-    section->add(body(tr("The drawer is wired to the receipt printer, not to the computer. It opens when the "
-                         "printer is told to fire the pulse, so it needs a working printer above.")));
+    section->add(
+        bodyLine(tr("The drawer is wired to the receipt printer, not to the computer. It opens when the "
+                    "printer is told to fire the pulse, so it needs a working printer above.")));
     m_drawerEnabled = switchBox(tr("This till has a cash drawer"), QStringLiteral("drawerEnabled"));
     connect(m_drawerEnabled, &QCheckBox::clicked, this, [this](bool on) { save({.drawerEnabled = on}); });
     section->add(m_drawerEnabled);
@@ -181,7 +182,7 @@ QWidget *HardwareSettingsScreen::buildDrawerSection()
     m_drawerDetails = new QWidget;
     auto *details = new QVBoxLayout(m_drawerDetails);
     details->setContentsMargins(0, 0, 0, 0);
-    details->addWidget(body(tr("Open the drawer")));
+    details->addWidget(bodyLine(tr("Open the drawer")));
     m_drawerFires = new SegmentedChoice({{QStringLiteral("cash"), tr("On cash")},
                                          {QStringLiteral("every_sale"), tr("Every sale")},
                                          {QStringLiteral("manual"), tr("Only manually")}});
@@ -213,8 +214,9 @@ QWidget *HardwareSettingsScreen::buildDrawerSection()
 QWidget *HardwareSettingsScreen::buildScannerSection(const HardwareProfile &profile)
 {
     auto *section = new ui::Section(tr("Barcode scanner"));
-    section->add(body(tr("Most scanners type what they read, like a very fast keyboard, and need no setup "
-                         "at all. These two only matter if yours is set to wrap what it sends.")));
+    section->add(
+        bodyLine(tr("Most scanners type what they read, like a very fast keyboard, and need no setup "
+                    "at all. These two only matter if yours is set to wrap what it sends.")));
     // Filled once: a change made elsewhere while they are shown does not replace what they hold.
     m_prefix = hintedField(tr("Prefix to ignore"), profile.scannerPrefix, QStringLiteral("scannerPrefix"));
     m_suffix = hintedField(tr("Suffix to ignore"), profile.scannerSuffix, QStringLiteral("scannerSuffix"));
@@ -229,9 +231,10 @@ QWidget *HardwareSettingsScreen::buildScannerSection(const HardwareProfile &prof
 QWidget *HardwareSettingsScreen::buildPoleSection()
 {
     auto *section = new ui::Section(tr("Customer pole display (VFD / LED)"));
-    section->add(helper(tr("The small screen on a stalk facing the customer, showing each item and the total "
-                           "as it is rung. Connects on a COM port. Different from the dual-screen customer "
-                           "display, which is a second monitor.")));
+    section->add(
+        helperLine(tr("The small screen on a stalk facing the customer, showing each item and the total "
+                      "as it is rung. Connects on a COM port. Different from the dual-screen customer "
+                      "display, which is a second monitor.")));
     m_poleEnabled = switchBox(tr("Use a pole display on this till"), QStringLiteral("poleEnabled"));
     connect(m_poleEnabled, &QCheckBox::clicked, this, [this](bool on) {
         // An adapter plugged in since the screen opened shows up when the display is switched on.
@@ -271,8 +274,8 @@ QWidget *HardwareSettingsScreen::buildPoleSection()
     });
     details->addWidget(ui::labelled(tr("Display type"), m_poleProtocol));
     details->addWidget(
-        helper(tr("If nothing appears, try each type in turn. They differ only in the few bytes "
-                  "sent before the text, so trying the wrong one cannot harm the display.")));
+        helperLine(tr("If nothing appears, try each type in turn. They differ only in the few bytes "
+                      "sent before the text, so trying the wrong one cannot harm the display.")));
 
     m_testDisplay = ui::button(ui::ButtonRole::outlined, QStringLiteral("testDisplay"), tr("Test display"),
                                nullptr, Glyph::playArrow);

@@ -1,7 +1,9 @@
 #include "shared/pickers/search_picker_field.h"
 
+#include "shared/empty_state.h"
 #include "shared/icons.h"
 #include "shared/pickers/pick_row_list.h"
+#include "shared/ui/guarded.h"
 #include "shared/ui/roles.h"
 
 #include "core/async.h"
@@ -277,24 +279,26 @@ QCoro::Task<> SearchPickerField::create(QString query)
     if (!make)
         co_return;
     QPointer<SearchPickerField> self(this);
-    std::optional<Created> created;
-    try {
-        created = co_await make(std::move(query));
-    } catch (...) {
-        if (self)
-            restoreLabel();
-        throw;
-    }
-    if (!self)
+    // A failed create shows why and puts the value's label back.
+    auto onFailure = ui::OnFailure::handle([self](const ui::Failure &f) {
+        if (!self)
+            return;
+        self->restoreLabel();
+        showErrorSnackBar(self, f.message);
+    });
+    QCoro::Task<std::optional<Created>> making = make(std::move(query));
+    std::optional<std::optional<Created>> created =
+        co_await ui::guarded(this, std::move(making), std::move(onFailure));
+    if (!created)
         co_return;
-    if (!created) {
+    if (!*created) {
         restoreLabel();
         co_return;
     }
-    if (created->choose)
-        created->choose();
+    if ((*created)->choose)
+        (*created)->choose();
     if (self)
-        m_edit->setText(created->label);
+        m_edit->setText((*created)->label);
 }
 
 void SearchPickerField::restoreLabel()

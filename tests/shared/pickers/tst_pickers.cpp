@@ -5,6 +5,9 @@
 #include "shared/pickers/reference_data.h"
 #include "shared/pickers/search_picker_field.h"
 #include "shared/pickers/search_picker_sheet.h"
+#include "shared/snack_bar.h"
+
+#include "core/user_error.h"
 
 #include "task_wait.h"
 
@@ -130,6 +133,12 @@ struct PickerForm
 QCoro::Task<std::optional<Drink>> createNothing(QString)
 {
     co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<Drink>> createRefused(QString)
+{
+    co_await QCoro::sleepFor(std::chrono::milliseconds(10));
+    throw UserError(QStringLiteral("Drinks are added under Products."));
 }
 
 QCoro::Task<std::optional<Drink>> createDrink(QString name)
@@ -351,6 +360,16 @@ private Q_SLOTS:
         QCOMPARE(shownRows(f.field->rowList()), QStringList{"+Add \"tea\""});
         clickRow(f.field->rowList(), 0);
         QTRY_COMPARE(f.text(), QStringLiteral("Coke"));
+        QVERIFY(f.told.isEmpty());
+
+        // A refused create: its text in the red snack bar, the earlier label back.
+        f.onCreate = createRefused;
+        f.rebuild();
+        f.type(QStringLiteral("tea"));
+        clickRow(f.field->rowList(), 0);
+        QTRY_VERIFY(SnackBar::current(&f.window));
+        QCOMPARE(SnackBar::current(&f.window)->text(), QStringLiteral("Drinks are added under Products."));
+        QCOMPARE(f.text(), QStringLiteral("Coke"));
         QVERIFY(f.told.isEmpty());
 
         // A created item is told and shown.
