@@ -70,6 +70,15 @@ QPushButton[buttonRole="text"], QPushButton:flat {
     background: transparent; color: %primary%; border: none; padding: 6px 12px; }
 QPushButton[buttonRole="text"]:hover, QPushButton:flat:hover { text-decoration: underline; }
 QPushButton[buttonRole="text"]:disabled, QPushButton:flat:disabled { color: %disabledText%; }
+QPushButton[buttonRole="text"][underlined="true"] { text-decoration: underline; padding: 6px 2px; }
+QPushButton[buttonRole="filled"]:focus { border: 2px solid %onPrimaryContainer%; padding: 8px 22px; }
+QPushButton[buttonRole="outlined"]:focus { border: 2px solid %primary%; padding: 8px 22px; }
+QPushButton[buttonRole="text"]:focus, QPushButton:flat:focus {
+    border: 2px solid %primary%; border-radius: 6px; padding: 4px 10px; }
+QPushButton[buttonRole="text"][underlined="true"]:focus { padding: 4px 0; }
+QToolButton:focus { border: 2px solid %primary%; border-radius: 6px; }
+QWidget#appBar QToolButton:focus { border: 2px solid %onAppBar%; }
+QCheckBox:focus { border: 1px solid %primary%; border-radius: 4px; }
 QPushButton[buttonRole="chip"] {
     background: %surface%; color: %onSurfaceVariant%; border: 1px solid %outline%; border-radius: 8px;
     padding: 5px 12px; }
@@ -120,6 +129,12 @@ QComboBox QAbstractItemView {
     background: %surface%; color: %onSurface%; border: 1px solid %outlineVariant%; padding: 4px 0;
     outline: 0; selection-background-color: %primaryContainer%; selection-color: %onPrimaryContainer%; }
 QComboBox QAbstractItemView::item { min-height: 32px; padding: 0 12px; }
+
+QPushButton[inputLike="true"] {
+    text-align: left; background: %surface%; color: %onSurface%; border: 1px solid %outline%;
+    border-radius: 4px; padding: 0 8px; }
+QPushButton[inputLike="true"]:hover { border-color: %onSurface%; }
+QPushButton[inputLike="true"]:focus { border: 2px solid %primary%; padding: 0 7px; }
 
 QCheckBox, QRadioButton { spacing: 8px; color: %onSurface%; }
 QCheckBox:disabled, QRadioButton:disabled { color: %disabledText%; }

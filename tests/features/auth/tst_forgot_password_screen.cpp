@@ -215,7 +215,7 @@ private Q_SLOTS:
         QFETCH(QString, password);
         QFETCH(QString, confirm);
         QFETCH(QString, problem);
-        QCOMPARE(newPasswordProblem(code, password, confirm).value_or(QString()), problem);
+        QCOMPARE(FormChecks::newPasswordProblem(code, password, confirm).value_or(QString()), problem);
     }
 
     void changedPasswordReturnsToSignIn()

@@ -1,10 +1,10 @@
 // The sign-up screen driven offscreen against the in-process stand-in: the
 // checks in order with their messages, the body sent, the verification
 // replies, and failures shown as plain text.
-#include "features/auth/busy_button.h"
 #include "features/auth/form_checks.h"
 #include "features/auth/signup_screen.h"
 #include "services/session/session.h"
+#include "shared/ui/busy_button.h"
 
 #include "services/scope/app_scope.h"
 #include "shared/bottom_sheet.h"
@@ -62,7 +62,7 @@ struct Fixture : SessionRig
         return screen->findChild<T *>(QLatin1String(name));
     }
     QLineEdit *edit(const char *name) const { return child<QLineEdit>(name); }
-    BusyButton *main() const { return child<BusyButton>("main"); }
+    ui::BusyButton *main() const { return child<ui::BusyButton>("main"); }
     QLabel *error() const { return child<QLabel>("error"); }
     QLabel *info() const { return child<QLabel>("info"); }
     QString shownError() const { return error()->isVisible() ? error()->text() : QString(); }
@@ -201,7 +201,7 @@ private Q_SLOTS:
             *target = value;
         if (field == u"password")
             form.confirm = value;
-        const SignupFieldErrors e = checkSignupFields(form);
+        const SignupFieldErrors e = FormChecks::checkSignup(form);
         QCOMPARE(e.any(), !message.isEmpty());
         const std::optional<QString> got = field == u"businessName" ? e.businessName
                                            : field == u"name"       ? e.name
