@@ -86,6 +86,13 @@ QPushButton[buttonRole="chip"]:checked {
     background: %primaryContainer%; color: %onPrimaryContainer%; border-color: %primaryContainer%; }
 QPushButton[buttonRole="chip"]:disabled { color: %disabledText%; border-color: %outlineVariant%; }
 
+QPushButton#homeTile {
+    background: %surface%; border: 1px solid %outlineVariant%; border-radius: 12px; padding: 0; }
+QPushButton#homeTile:hover { background: %surfaceVariant%; }
+QPushButton#homeTile:pressed { background: %surfacePressed%; }
+QPushButton#homeTile:focus { border: 2px solid %primary%; }
+QLabel#homeTileTitle { color: %onSurface%; font-size: 14px; background: transparent; }
+
 QFrame[surfaceRole="card"] {
     background: %surfaceVariant%; border: 1px solid %outlineVariant%; border-radius: 12px; }
 QFrame[surfaceRole="elevatedCard"], QFrame[card="true"] {

@@ -21,6 +21,7 @@
 #include "task_wait.h"
 #include "test_home.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
@@ -212,6 +213,40 @@ private Q_SLOTS:
                           Qt::LeftButton);
         QCOMPARE(f.navigator.depth(), 1);
         QVERIFY(qobject_cast<HomeScreen *>(f.navigator.top()));
+    }
+
+    void keyboardOpensAndLeavesModulePages_data()
+    {
+        QTest::addColumn<int>("openKey");
+        QTest::addColumn<int>("leaveKey");
+        QTest::addColumn<int>("leaveModifiers");
+        QTest::newRow("Enter, Escape") << int(Qt::Key_Return) << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter, Alt+Left")
+            << int(Qt::Key_Enter) << int(Qt::Key_Left) << int(Qt::AltModifier);
+        QTest::newRow("Space, Escape") << int(Qt::Key_Space) << int(Qt::Key_Escape) << int(Qt::NoModifier);
+    }
+    void keyboardOpensAndLeavesModulePages()
+    {
+        QFETCH(int, openKey);
+        QFETCH(int, leaveKey);
+        QFETCH(int, leaveModifiers);
+        Fixture f(QStringLiteral("CASHIER"), false);
+        HomeTileButton *sales = f.tiles().at(1);
+        QApplication::setActiveWindow(&f.navigator);
+        QVERIFY(QTest::qWaitForWindowActive(&f.navigator));
+        sales->setFocus();
+        QTest::keyClick(sales, Qt::Key(openKey));
+        QTRY_COMPARE(f.navigator.depth(), 2);
+        QVERIFY(qobject_cast<PlaceholderPage *>(f.navigator.top()));
+        // Sent where the focus is: a control of the page, which lets the key through.
+        QWidget *inPage = f.navigator.top()->findChild<QToolButton *>(QStringLiteral("backButton"));
+        inPage->setFocus();
+        QTest::keyClick(inPage, Qt::Key(leaveKey), Qt::KeyboardModifiers(leaveModifiers));
+        QCOMPARE(f.navigator.depth(), 1);
+        QVERIFY(qobject_cast<HomeScreen *>(f.navigator.top()));
+        // The first page stays whatever is pressed.
+        QTest::keyClick(f.navigator.top(), Qt::Key_Escape);
+        QCOMPARE(f.navigator.depth(), 1);
     }
 
     void tilesAndHotelViewsOpenTheRegisteredPages()
