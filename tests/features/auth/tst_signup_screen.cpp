@@ -9,8 +9,9 @@
 #include "services/scope/app_scope.h"
 #include "shared/bottom_sheet.h"
 #include "shared/navigation/navigator.h"
+#include "shared/snack_bar.h"
 
-#include "session_rig.h"
+#include "screen_rig.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,22 +32,16 @@ namespace {
 const std::string kSignedIn = R"({"token":"tok-9","user":{"id":"u9","name":"Ama Mensah","role":"ADMIN",)"
                               R"("isOwner":true}})";
 
-struct Fixture : SessionRig
+struct Fixture : ScreenRig
 {
-    AppScope scope{AppScope::Objects{.api = &client, .session = &session}, {}};
-    Navigator navigator;
     SignupScreen *screen = nullptr;
     int signedUpRuns = 0;
 
     explicit Fixture(Reply providers = Reply::json(R"({"emailVerification":false})"))
     {
-        client.setTimeout(3s);
         server.reply("GET", "/auth/providers", providers);
         navigator.push(new QWidget); // the sign-in screen's place
-        screen = new SignupScreen(scope, [this] { ++signedUpRuns; });
-        navigator.push(screen);
-        navigator.resize(700, 900);
-        navigator.show();
+        screen = open<SignupScreen>([this] { ++signedUpRuns; });
     }
 
     // The window is active and the service's sign-in options are known.
@@ -57,10 +52,6 @@ struct Fixture : SessionRig
                server.countOf("GET", "/auth/providers") == 1;
     }
 
-    template <typename T> T *child(const char *name) const
-    {
-        return screen->findChild<T *>(QLatin1String(name));
-    }
     QLineEdit *edit(const char *name) const { return child<QLineEdit>(name); }
     ui::BusyButton *main() const { return child<ui::BusyButton>("main"); }
     QLabel *error() const { return child<QLabel>("error"); }
@@ -69,7 +60,7 @@ struct Fixture : SessionRig
     QString fieldError(const char *name) const
     {
         const QString n = QLatin1String(name) + QStringLiteral("Error");
-        auto *l = screen->findChild<QLabel *>(n);
+        auto *l = child<QLabel>(n.toLatin1().constData());
         return l->isVisible() ? l->text() : QString();
     }
 
@@ -437,6 +428,63 @@ private Q_SLOTS:
         QCOMPARE(f.server.countOf("POST", "/auth/signup"), 1);
         QVERIFY(back->isEnabled());
         QTest::mouseClick(back, Qt::LeftButton);
+        QCOMPARE(f.navigator.depth(), 1);
+    }
+
+    void refusedFieldsShowUnderTheirFields()
+    {
+        Fixture f;
+        QVERIFY(f.ready());
+        f.server.reply(
+            "POST", "/auth/signup",
+            Reply::json(R"({"error":{"fieldErrors":{"email":["is taken"],"mobile":["is not valid"]}}})",
+                        422));
+        QVERIFY(f.fillAll());
+        f.press();
+        QVERIFY(f.settled());
+        QCOMPARE(f.fieldError("email"), QStringLiteral("is taken"));
+        QCOMPARE(f.fieldError("mobile"), QStringLiteral("is not valid"));
+        QCOMPARE(f.fieldError("businessName"), QString());
+        QCOMPARE(f.shownError(), QStringLiteral("email: is taken, mobile: is not valid"));
+        QCOMPARE(f.signedUpRuns, 0);
+    }
+
+    void screenClosedWhileItsRequestHangs_data()
+    {
+        QTest::addColumn<bool>("verification");
+        QTest::newRow("sign-up") << false;
+        QTest::newRow("code request") << true;
+    }
+    void screenClosedWhileItsRequestHangs()
+    {
+        QFETCH(bool, verification);
+        Fixture f(Reply::json(verification ? R"({"emailVerification":true})" : "{}"));
+        QVERIFY(f.ready());
+        const char *path = verification ? "/auth/send-verification" : "/auth/signup";
+        f.server.reply("POST", path, Reply::hang());
+        f.client.setTimeout(200ms);
+        QVERIFY(f.fillAll());
+        f.press();
+        QTRY_COMPARE(f.server.countOf("POST", path), 1);
+        f.closeTop();
+        QTest::qWait(500);
+        QCOMPARE(f.server.requests().size(), size_t(2)); // the sign-in options and the hung one
+        QVERIFY(!SnackBar::current(&f.navigator));
+        QCOMPARE(f.signedUpRuns, 0);
+    }
+
+    void escapeClosesTheTermsThenThePage()
+    {
+        Fixture f;
+        QVERIFY(f.ready());
+        QTest::mouseClick(f.child<QPushButton>("termsLink"), Qt::LeftButton);
+        auto *dialog = f.child<QDialog>("termsDialog");
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->window(), f.screen->window()); // inside the page, not a window of its own
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(!f.screen->findChild<QDialog *>(QStringLiteral("termsDialog")));
+        QCOMPARE(f.navigator.depth(), 2);
+        QTest::keyClick(f.edit("businessName"), Qt::Key_Escape);
         QCOMPARE(f.navigator.depth(), 1);
     }
 
