@@ -21,6 +21,8 @@ using namespace tandivo::auth;
 using namespace tandivo::test;
 using namespace std::chrono_literals;
 
+Q_DECLARE_METATYPE(tandivo::test::Reply)
+
 namespace {
 
 struct Fixture : ScreenRig
@@ -134,26 +136,24 @@ private Q_SLOTS:
 
     void codeRequestFailures_data()
     {
-        QTest::addColumn<int>("status"); // 0: no answer
-        QTest::addColumn<QString>("body");
+        QTest::addColumn<Reply>("reply");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("warning");
-        QTest::newRow("503 in orange") << 503 << R"({"error":"Email is not set up on this server."})"
-                                       << "Email is not set up on this server." << true;
-        QTest::newRow("other refusal in red") << 429 << R"({"error":"<b>Slow down.</b>"})"
-                                              << "<b>Slow down.</b>" << false;
-        QTest::newRow("no answer") << 0 << ""
+        QTest::newRow("503 in orange")
+            << Reply::json(R"({"error":"Email is not set up on this server."})", 503)
+            << "Email is not set up on this server." << true;
+        QTest::newRow("other refusal in red")
+            << Reply::json(R"({"error":"<b>Slow down.</b>"})", 429) << "<b>Slow down.</b>" << false;
+        QTest::newRow("no answer") << Reply::drop()
                                    << "Could not request a reset: No connection to the server." << false;
     }
     void codeRequestFailures()
     {
-        QFETCH(int, status);
-        QFETCH(QString, body);
+        QFETCH(Reply, reply);
         QFETCH(QString, shown);
         QFETCH(bool, warning);
         Fixture f;
-        f.server.reply("POST", "/auth/forgot-password",
-                       status ? Reply::json(body.toStdString(), status) : Reply::drop());
+        f.server.reply("POST", "/auth/forgot-password", reply);
         f.press();
         QVERIFY(f.settled());
         QCOMPARE(f.shownMessage(), shown);

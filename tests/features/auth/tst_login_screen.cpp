@@ -29,6 +29,8 @@ using namespace tandivo::auth;
 using namespace tandivo::test;
 using namespace std::chrono_literals;
 
+Q_DECLARE_METATYPE(tandivo::test::Reply)
+
 namespace {
 
 const std::string kGoodReply = R"({"token":"tok-1","user":{"id":"u1","name":"Ama","role":"ADMIN"}})";
@@ -105,31 +107,26 @@ private Q_SLOTS:
 
     void failuresShowOnTheForm_data()
     {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("body"); // "drop": the connection is dropped
+        QTest::addColumn<Reply>("reply");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("refusal") << 401 << R"({"error":"Invalid email or password."})"
+        QTest::newRow("refusal") << Reply::json(R"({"error":"Invalid email or password."})", 401)
                                  << "Login failed: Invalid email or password.";
-        QTest::newRow("server error without body") << 500 << ""
-                                                   << "Login failed: Request failed (500)";
-        QTest::newRow("no answer") << 0 << "drop"
-                                   << "Login failed: No connection to the server.";
-        QTest::newRow("reply without a role") << 200 << R"({"token":"t","user":{"id":"u1","name":"Ama"}})"
-                                              << R"(Login failed: Unexpected data: "role" must be text.)";
-        QTest::newRow("rich text stays text") << 403 << R"({"error":"<b>Locked</b>"})"
-                                              << "Login failed: <b>Locked</b>";
+        QTest::newRow("server error without body")
+            << Reply::text("", "text/plain", 500) << "Login failed: Request failed (500)";
+        QTest::newRow("no answer") << Reply::drop() << "Login failed: No connection to the server.";
+        QTest::newRow("reply without a role")
+            << Reply::json(R"({"token":"t","user":{"id":"u1","name":"Ama"}})")
+            << R"(Login failed: Unexpected data: "role" must be text.)";
+        QTest::newRow("rich text stays text")
+            << Reply::json(R"({"error":"<b>Locked</b>"})", 403) << "Login failed: <b>Locked</b>";
     }
 
     void failuresShowOnTheForm()
     {
-        QFETCH(int, status);
-        QFETCH(QString, body);
+        QFETCH(Reply, reply);
         QFETCH(QString, shown);
         Fixture f;
-        f.server.reply("POST", "/auth/login",
-                       body == QLatin1String("drop") ? Reply::drop()
-                       : body.isEmpty()              ? Reply::text("", "text/plain", status)
-                                                     : Reply::json(body.toStdString(), status));
+        f.server.reply("POST", "/auth/login", reply);
         f.fill(QStringLiteral("ama@shop.gh"), QStringLiteral("pw"));
         QTest::keyClick(f.password(), Qt::Key_Return);
         QVERIFY(f.settled());

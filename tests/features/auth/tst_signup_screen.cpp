@@ -27,6 +27,8 @@ using namespace tandivo::auth;
 using namespace tandivo::test;
 using namespace std::chrono_literals;
 
+Q_DECLARE_METATYPE(tandivo::test::Reply)
+
 namespace {
 
 const std::string kSignedIn = R"({"token":"tok-9","user":{"id":"u9","name":"Ama Mensah","role":"ADMIN",)"
@@ -246,15 +248,15 @@ private Q_SLOTS:
 
     void signUpWithoutVerification_data()
     {
-        QTest::addColumn<QString>("providers"); // "fail": a 500 answer
-        QTest::newRow("verification off") << R"({"emailVerification":false})";
-        QTest::newRow("option not a boolean") << R"({"emailVerification":"true"})";
-        QTest::newRow("no answer to the providers") << "fail";
+        QTest::addColumn<Reply>("providers");
+        QTest::newRow("verification off") << Reply::json(R"({"emailVerification":false})");
+        QTest::newRow("option not a boolean") << Reply::json(R"({"emailVerification":"true"})");
+        QTest::newRow("no answer to the providers") << Reply::json("{}", 500);
     }
     void signUpWithoutVerification()
     {
-        QFETCH(QString, providers);
-        Fixture f(providers == u"fail" ? Reply::json("{}", 500) : Reply::json(providers.toStdString()));
+        QFETCH(Reply, providers);
+        Fixture f(providers);
         QVERIFY(f.ready());
         QVERIFY(!f.screen->verificationRequired());
         f.server.reply("POST", "/auth/signup", Reply::json(kSignedIn));
@@ -368,35 +370,32 @@ private Q_SLOTS:
     void failuresShowInTheErrorLine_data()
     {
         QTest::addColumn<bool>("verification");
-        QTest::addColumn<QString>("body"); // "drop": no answer
-        QTest::addColumn<int>("status");
+        QTest::addColumn<Reply>("reply");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("code refused")
-            << true << R"({"error":"Too many codes asked for."})" << 429 << "Too many codes asked for.";
+        QTest::newRow("code refused") << true << Reply::json(R"({"error":"Too many codes asked for."})", 429)
+                                      << "Too many codes asked for.";
         QTest::newRow("code without answer")
-            << true << "drop" << 0 << "Could not send code: No connection to the server.";
+            << true << Reply::drop() << "Could not send code: No connection to the server.";
         QTest::newRow("sign-up refused, markup kept as text")
-            << false << R"({"error":"<b>An account with this email already exists.</b>"})" << 409
+            << false << Reply::json(R"({"error":"<b>An account with this email already exists.</b>"})", 409)
             << "<b>An account with this email already exists.</b>";
         QTest::newRow("sign-up field errors")
-            << false << R"({"error":{"fieldErrors":{"mobile":["is not valid"]}}})" << 400
+            << false << Reply::json(R"({"error":{"fieldErrors":{"mobile":["is not valid"]}}})", 400)
             << "mobile: is not valid";
         QTest::newRow("sign-up without answer")
-            << false << "drop" << 0 << "Sign up failed: No connection to the server.";
+            << false << Reply::drop() << "Sign up failed: No connection to the server.";
         QTest::newRow("sign-up reply without a token")
-            << false << R"({"user":{}})" << 200
+            << false << Reply::json(R"({"user":{}})")
             << R"(Sign up failed: Unexpected data: "token" must be text.)";
     }
     void failuresShowInTheErrorLine()
     {
         QFETCH(bool, verification);
-        QFETCH(QString, body);
-        QFETCH(int, status);
+        QFETCH(Reply, reply);
         QFETCH(QString, shown);
         Fixture f(Reply::json(verification ? R"({"emailVerification":true})" : "{}"));
         QVERIFY(f.ready());
         QCOMPARE(f.screen->verificationRequired(), verification);
-        const Reply reply = body == u"drop" ? Reply::drop() : Reply::json(body.toStdString(), status);
         f.server.reply("POST", verification ? "/auth/send-verification" : "/auth/signup", reply);
         QVERIFY(f.fillAll());
         f.press();
