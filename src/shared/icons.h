@@ -53,6 +53,8 @@ enum class Glyph : char16_t {
     print = 0xe8ad,
     playArrow = 0xe037,
     clear = 0xe14c,
+    phoneAndroid = 0xe324,
+    creditCard = 0xe870,
 };
 
 namespace icons {

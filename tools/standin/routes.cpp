@@ -106,6 +106,8 @@ void addAllRoutes(Routes &routes)
     addProductCreateRoutes(routes);
     addRatesRoutes(routes);
     addImportRoutes(routes);
+    addMessagingRoutes(routes);
+    addPaymentRoutes(routes);
 }
 
 } // namespace tandivo::standin

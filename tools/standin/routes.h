@@ -70,5 +70,7 @@ void addErrorReportRoutes(Routes &routes);
 void addProductCreateRoutes(Routes &routes);
 void addRatesRoutes(Routes &routes);
 void addImportRoutes(Routes &routes);
+void addMessagingRoutes(Routes &routes);
+void addPaymentRoutes(Routes &routes);
 
 } // namespace tandivo::standin

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kMinPasswordLength = 6;
 constexpr int kMinMobileDigits = 7;
-constexpr int kResetCodeLength = 6;
+constexpr int kNewPasswordCodeLength = 6;
 
 qsizetype digitCount(const QString &text)
 {
@@ -106,7 +106,7 @@ SignupFieldErrors FormChecks::checkSignup(const SignupForm &form)
 std::optional<QString> FormChecks::newPasswordProblem(const QString &code, const QString &password,
                                                       const QString &confirm)
 {
-    if (code.trimmed().size() != kResetCodeLength)
+    if (code.trimmed().size() != kNewPasswordCodeLength)
         return tr("Enter the 6-digit code from the email.");
     if (password.size() < kMinPasswordLength)
         return tr("Your new password needs at least 6 characters.");

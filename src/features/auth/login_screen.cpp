@@ -30,7 +30,7 @@ namespace tandivo::auth {
 
 namespace {
 
-constexpr int kColumnWidth = 360;
+constexpr int kSignInColumnWidth = 360;
 
 // Runs `after` once signed in, whether or not the screen is still there:
 // the session's change replaces it at once.
@@ -49,7 +49,7 @@ LoginScreen::LoginScreen(AppScope &scope, std::function<void()> onSignedIn, QUrl
 {
     setObjectName(QStringLiteral("loginScreen"));
 
-    QVBoxLayout *c = ui::centredColumn(this, kColumnWidth);
+    QVBoxLayout *c = ui::centredColumn(this, kSignInColumnWidth);
     QWidget *column = c->parentWidget();
     column->setObjectName(QStringLiteral("loginColumn"));
     c->setSpacing(6);

@@ -34,18 +34,18 @@ namespace tandivo::auth {
 
 namespace {
 
-constexpr int kMaxWidth = 420;
-constexpr int kCodeLength = 6;
+constexpr int kSignupPageWidth = 420;
+constexpr int kSignupCodeLength = 6;
 
-QPushButton *link(const QString &objectName, const QString &text, QWidget *parent)
+QPushButton *signupLink(const QString &objectName, const QString &text, QWidget *parent)
 {
     QPushButton *button = ui::button(ui::ButtonRole::text, objectName, text, parent);
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
 
-ui::FormField *field(QVBoxLayout *column, const QString &name, const QString &label,
-                     const QList<ui::Rule> &rules)
+ui::FormField *signupField(QVBoxLayout *column, const QString &name, const QString &label,
+                           const QList<ui::Rule> &rules)
 {
     auto *f = new ui::FormField(name, label, column->parentWidget());
     for (const ui::Rule &rule : rules)
@@ -76,7 +76,7 @@ SignupScreen::SignupScreen(AppScope &scope, std::function<void()> onSignedUp, QW
     : QWidget(parent), m_scope(scope), m_onSignedUp(std::move(onSignedUp))
 {
     setObjectName(QStringLiteral("signupScreen"));
-    buildForm(ui::layoutFormPage(this, tr("Create your business"), kMaxWidth).column);
+    buildForm(ui::layoutFormPage(this, tr("Create your business"), kSignupPageWidth).column);
     refresh();
     setFocusProxy(m_businessName);
     startDetached(askServer());
@@ -91,13 +91,13 @@ void SignupScreen::buildForm(QVBoxLayout *c)
                                   columnWidget, QStringLiteral("subheading")));
     c->addSpacing(8);
 
-    m_businessName =
-        field(c, QStringLiteral("businessName"), tr("Business name *"), FormChecks::businessNameRules());
+    m_businessName = signupField(c, QStringLiteral("businessName"), tr("Business name *"),
+                                 FormChecks::businessNameRules());
     m_businessName->setHint(tr("e.g. Bantiwa Stores"));
-    m_name = field(c, QStringLiteral("fullName"), tr("Full name *"), FormChecks::nameRules());
-    m_email = field(c, QStringLiteral("email"), tr("Email *"), FormChecks::emailRules());
+    m_name = signupField(c, QStringLiteral("fullName"), tr("Full name *"), FormChecks::nameRules());
+    m_email = signupField(c, QStringLiteral("email"), tr("Email *"), FormChecks::emailRules());
     m_email->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    m_mobile = field(c, QStringLiteral("mobile"), tr("Mobile number *"), FormChecks::mobileRules());
+    m_mobile = signupField(c, QStringLiteral("mobile"), tr("Mobile number *"), FormChecks::mobileRules());
     m_mobile->setHint(tr("e.g. 024 123 4567"));
     m_mobile->edit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     c->addWidget(buildCountryBox(columnWidget));
@@ -107,10 +107,10 @@ void SignupScreen::buildForm(QVBoxLayout *c)
     c->addWidget(new ui::FormField(m_businessType, QStringLiteral("businessType"), tr("Business type *"),
                                    columnWidget));
 
-    m_password = field(c, QStringLiteral("password"), tr("Password *"), FormChecks::passwordRules());
+    m_password = signupField(c, QStringLiteral("password"), tr("Password *"), FormChecks::passwordRules());
     m_password->setHelper(tr("At least 6 characters"));
-    m_confirm = field(c, QStringLiteral("confirmPassword"), tr("Confirm password *"),
-                      FormChecks::confirmRules([this] { return m_password->edit()->text(); }));
+    m_confirm = signupField(c, QStringLiteral("confirmPassword"), tr("Confirm password *"),
+                            FormChecks::confirmRules([this] { return m_password->edit()->text(); }));
     new PasswordToggle(m_password->edit(), {m_confirm->edit()});
 
     c->addWidget(buildTermsRow(columnWidget));
@@ -128,7 +128,7 @@ void SignupScreen::buildForm(QVBoxLayout *c)
     connect(m_main, &QPushButton::clicked, this, &SignupScreen::pressMain);
     c->addWidget(m_main);
 
-    m_back = link(QStringLiteral("backToSignIn"), tr("Already have an account? Sign in"), columnWidget);
+    m_back = signupLink(QStringLiteral("backToSignIn"), tr("Already have an account? Sign in"), columnWidget);
     connect(m_back, &QPushButton::clicked, this, [this] {
         if (Navigator *nav = Navigator::of(this))
             nav->pop();
@@ -163,7 +163,7 @@ QWidget *SignupScreen::buildTermsRow(QWidget *parent)
     layout->setSpacing(0);
     m_terms = new QCheckBox(tr("I agree to the "), row);
     m_terms->setObjectName(QStringLiteral("terms"));
-    QPushButton *termsLink = link(QStringLiteral("termsLink"), tr("terms and conditions"), row);
+    QPushButton *termsLink = signupLink(QStringLiteral("termsLink"), tr("terms and conditions"), row);
     termsLink->setProperty("underlined", true);
     connect(termsLink, &QPushButton::clicked, this, [this] { (new TermsDialog(this))->open(); });
     layout->addWidget(m_terms);
@@ -179,10 +179,10 @@ QWidget *SignupScreen::buildCodeBlock(QWidget *parent)
     auto *layout = new QVBoxLayout(m_codeBlock);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    m_code = field(layout, QStringLiteral("code"), tr("Verification code *"), {});
-    m_code->edit()->setMaxLength(kCodeLength);
+    m_code = signupField(layout, QStringLiteral("code"), tr("Verification code *"), {});
+    m_code->edit()->setMaxLength(kSignupCodeLength);
     m_code->edit()->setInputMethodHints(Qt::ImhDigitsOnly);
-    m_resend = link(QStringLiteral("resendCode"), QString(), m_codeBlock);
+    m_resend = signupLink(QStringLiteral("resendCode"), QString(), m_codeBlock);
     connect(m_resend, &QPushButton::clicked, this, [this] { startDetached(sendCode()); });
     layout->addWidget(m_resend, 0, Qt::AlignLeft);
     return m_codeBlock;
@@ -304,7 +304,7 @@ QCoro::Task<> SignupScreen::submit()
     if (m_busy || m_sending || !passScreenChecks())
         co_return;
     const QString code = m_code->edit()->text().trimmed();
-    if (m_verificationRequired && code.size() != kCodeLength) {
+    if (m_verificationRequired && code.size() != kSignupCodeLength) {
         ui::showText(m_error, tr("Enter the 6-digit verification code."));
         co_return;
     }

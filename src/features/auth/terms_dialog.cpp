@@ -18,7 +18,7 @@ namespace tandivo::auth {
 
 namespace {
 
-constexpr int kCardWidth = 440;
+constexpr int kTermsCardWidth = 440;
 
 } // namespace
 
@@ -33,8 +33,8 @@ TermsDialog::TermsDialog(QWidget *page) : QDialog(page)
     auto *card = new QFrame(this);
     card->setObjectName(QStringLiteral("termsCard"));
     ui::setSurfaceRole(card, ui::SurfaceRole::elevatedCard);
-    card->setMaximumWidth(kCardWidth);
-    card->setMinimumWidth(std::min(kCardWidth, 320));
+    card->setMaximumWidth(kTermsCardWidth);
+    card->setMinimumWidth(std::min(kTermsCardWidth, 320));
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(24, 20, 24, 12);
     column->setSpacing(12);
