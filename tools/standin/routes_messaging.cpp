@@ -17,7 +17,7 @@ namespace {
 
 namespace bj = boost::json;
 
-constexpr std::string_view kKind = "sent_message";
+constexpr std::string_view kMessageKind = "sent_message";
 
 size_t digitCount(std::string_view s)
 {
@@ -49,7 +49,7 @@ void keep(SharedStore &store, const Caller &caller, std::string_view channel, bj
     message["channel"] = channel;
     message["sentBy"] = caller.userId;
     message["sentAt"] = isoUtc(nowSeconds());
-    store.transaction([&](StandinStore &s) { s.putRecord(kKind, message); });
+    store.transaction([&](StandinStore &s) { s.putRecord(kMessageKind, message); });
     sendJson(res, bj::object{{"id", id}, {"status", "sent"}});
 }
 
@@ -104,7 +104,7 @@ void addMessagingRoutes(Routes &routes)
     });
 
     routes.get("/messaging/sent", [&store](const Caller &, const httplib::Request &, httplib::Response &res) {
-        sendJson(res, store.transaction([](StandinStore &s) { return s.records(kKind); }));
+        sendJson(res, store.transaction([](StandinStore &s) { return s.records(kMessageKind); }));
     });
 }
 

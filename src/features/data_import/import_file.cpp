@@ -7,7 +7,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-namespace tandivo {
+namespace tandivo::data_import {
 
 QCoro::Task<ImportFileCheck> readImportFile(QString path, QList<ImportColumn> columns)
 {
@@ -25,4 +25,4 @@ QCoro::Task<ImportFileCheck> readImportFile(QString path, QList<ImportColumn> co
     co_return check;
 }
 
-} // namespace tandivo
+} // namespace tandivo::data_import

@@ -7,11 +7,11 @@
 
 #include <QCoro/QCoroTask>
 
-namespace tandivo {
+namespace tandivo::data_import {
 
 // The file's check as checkImportFile gives it. A file above
 // maxImportFileBytes is refused without being read; one that cannot be read
 // gives "Could not read that file: " and why.
 QCoro::Task<ImportFileCheck> readImportFile(QString path, QList<ImportColumn> columns);
 
-} // namespace tandivo
+} // namespace tandivo::data_import

@@ -49,7 +49,13 @@ struct Rig
         window->resize(width, 768);
         window->show();
     }
-    ~Rig() { server.releaseHung(); }
+    // Lets a hung send end before the client goes, so its coroutine is not left behind.
+    ~Rig()
+    {
+        server.releaseHung();
+        if (!QTest::qWaitFor([this] { return api.unfinished() == 0; }))
+            qWarning("a request was still under way when the test ended");
+    }
 
     QDialog *dialog(const char *name) const
     {

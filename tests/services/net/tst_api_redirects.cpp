@@ -39,11 +39,8 @@ QString outcomeOf(std::exception_ptr e)
 
 QCoro::Task<> submit(SyncEngine &engine, bool *queued)
 {
-    QString path = QStringLiteral("/payments");
-    QString entity = QStringLiteral("payment");
     boost::json::object body{{"amount", 20.0}};
-    const SubmitOutcome out =
-        co_await SubmitOrQueue::submitOrQueue(engine, std::move(path), std::move(body), std::move(entity));
+    const SubmitOutcome out = co_await submitOrQueue(engine, documents::payment, std::move(body));
     *queued = out.how == Submitted::queued;
 }
 
