@@ -14,6 +14,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tandivo::auth {
 
 namespace {
@@ -46,7 +48,12 @@ TermsDialog::TermsDialog(QWidget *page) : QDialog(page)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(body);
-    scroll->setMaximumHeight(320);
+    // Tall enough for the whole text at the card's width; scrolls beyond that.
+    constexpr int kTermsBodyMaxHeight = 320;
+    scroll->setMinimumHeight(std::min(body->heightForWidth(kTermsCardWidth - 48) + 4, kTermsBodyMaxHeight));
+    scroll->setMaximumHeight(kTermsBodyMaxHeight);
+    scroll->viewport()->setAutoFillBackground(false);
+    body->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
 
     QPushButton *close = ui::button(ui::ButtonRole::text, QStringLiteral("termsClose"), tr("Close"), card);

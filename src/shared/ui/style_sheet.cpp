@@ -178,6 +178,7 @@ QHeaderView::section {
 QTableCornerButton::section { background: %surfaceVariant%; border: none; }
 
 QDialog, QMessageBox { background: %surface%; }
+QDialog#termsDialog { background: transparent; }
 QDialog QLabel#dialogTitle { font-size: 18px; font-weight: 600; }
 )";
 
