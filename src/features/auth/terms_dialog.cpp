@@ -77,9 +77,8 @@ TermsDialog::TermsDialog(QWidget *page) : QDialog(page)
 QString TermsDialog::bodyText()
 {
     return tr("By creating an account you agree to use this software lawfully and to keep your login details "
-              "secure. Your business data is stored to operate the service.") +
-           QStringLiteral("\n\n") +
-           tr("This is a summary — your full agreement with the provider governs use of the service.");
+              "secure. Your business data is stored to operate the service.\n\n"
+              "This is a summary — your full agreement with the provider governs use of the service.");
 }
 
 void TermsDialog::open()
