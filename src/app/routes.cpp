@@ -1,5 +1,6 @@
 #include "app/routes.h"
 
+#include "features/customers/customers_routes.h"
 #include "features/home/home_routes.h"
 
 namespace tandivo {
@@ -7,6 +8,7 @@ namespace tandivo {
 void registerRoutes(RouteRegistry &routes)
 {
     home::registerHomeRoutes(routes);
+    customers::registerCustomersRoutes(routes);
 }
 
 } // namespace tandivo
