@@ -55,7 +55,7 @@ int main(int argc, char **argv)
         root =
             std::make_unique<PosApp>(services->scope(), *window, startAddress(QCoreApplication::arguments()));
         root->start();
-        window->show();
+        window->showWithinScreen();
     };
     startDetached(run());
     const int status = app.exec();

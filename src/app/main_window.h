@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QRect>
 #include <QWidget>
+
+#include <optional>
 
 namespace tandivo {
 
@@ -11,7 +14,16 @@ class MainWindow : public QWidget
 {
     Q_OBJECT
 public:
+    // The size the window opens at when the screen has room for it.
+    static constexpr QSize preferredSize{1280, 800};
+
     explicit MainWindow(QWidget *parent = nullptr);
+
+    // Shows the window within the screen's available area: at the preferred
+    // size, centred, when it fits; maximised otherwise.
+    void showWithinScreen();
+    // Where the window goes in `available`; none: maximised.
+    static std::optional<QRect> startGeometry(const QRect &available);
 
     Navigator *navigator() const { return m_navigator; }
     // Places a widget at the top of the window at its natural height.

@@ -362,6 +362,24 @@ private Q_SLOTS:
         QCOMPARE(wait(db::CachedResponseStore(rig.services->database()).count()), 0);
     }
 
+    void windowOpensWithinTheScreen_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("placed"); // null: maximised
+        QTest::newRow("1366x768 with a panel") << QRect(0, 27, 1366, 741) << QRect();
+        QTest::newRow("1366x768") << QRect(0, 0, 1366, 768) << QRect();
+        QTest::newRow("wide but short") << QRect(0, 0, 1920, 790) << QRect();
+        QTest::newRow("just fits") << QRect(0, 0, 1280, 800) << QRect(0, 0, 1280, 800);
+        QTest::newRow("full HD") << QRect(0, 0, 1920, 1080) << QRect(320, 140, 1280, 800);
+        QTest::newRow("second screen") << QRect(1920, 0, 1920, 1080) << QRect(2240, 140, 1280, 800);
+    }
+    void windowOpensWithinTheScreen()
+    {
+        QFETCH(QRect, available);
+        QFETCH(QRect, placed);
+        QCOMPARE(MainWindow::startGeometry(available).value_or(QRect()), placed);
+    }
+
     void signInThatCannotBeRememberedSaysSo()
     {
         Rig rig;

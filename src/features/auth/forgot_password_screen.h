@@ -19,9 +19,14 @@ class QVBoxLayout;
 
 namespace tandivo {
 class AppScope;
+} // namespace tandivo
+
+namespace tandivo::ui {
 class BusyButton;
 class FormField;
-} // namespace tandivo
+class Notice;
+struct Failure;
+} // namespace tandivo::ui
 
 namespace tandivo::auth {
 
@@ -42,18 +47,19 @@ private:
     QCoro::Task<> submit();
     void refresh();
     void setMessage(std::optional<QString> message, bool warning = false);
+    void showFailure(const ui::Failure &failure, const QString &prefix, bool warnWhenUnavailable);
 
     AppScope &m_scope;
     std::function<void(bool)> m_onDone;
 
     QLabel *m_intro = nullptr;
-    FormField *m_email = nullptr;
-    FormField *m_code = nullptr;
-    FormField *m_password = nullptr;
-    FormField *m_confirm = nullptr;
+    ui::FormField *m_email = nullptr;
+    ui::FormField *m_code = nullptr;
+    ui::FormField *m_password = nullptr;
+    ui::FormField *m_confirm = nullptr;
     QLabel *m_info = nullptr;
-    QLabel *m_message = nullptr;
-    BusyButton *m_main = nullptr;
+    ui::Notice *m_message = nullptr;
+    ui::BusyButton *m_main = nullptr;
     QPushButton *m_sendAnother = nullptr;
     QPushButton *m_back = nullptr;
 

@@ -1,17 +1,19 @@
 #include "features/auth/login_screen.h"
 
 #include "features/auth/auth_pages.h"
-#include "features/auth/busy_button.h"
-#include "features/auth/form_field.h"
-#include "features/auth/form_page.h"
 #include "features/auth/password_toggle.h"
 #include "features/auth/signup_link.h"
 #include "services/session/session.h"
 
 #include "services/scope/app_scope.h"
-#include "shared/empty_state.h"
 #include "shared/navigation/navigator.h"
 #include "shared/snack_bar.h"
+#include "shared/ui/busy_button.h"
+#include "shared/ui/buttons.h"
+#include "shared/ui/form_field.h"
+#include "shared/ui/form_page.h"
+#include "shared/ui/guarded.h"
+#include "shared/ui/labels.h"
 
 #include "core/async.h"
 #include "core/build_stamp.h"
@@ -28,7 +30,16 @@ namespace tandivo::auth {
 
 namespace {
 
-const QColor kGrey(0x75, 0x75, 0x75);
+constexpr int kSignInColumnWidth = 360;
+
+// Runs `after` once signed in, whether or not the screen is still there:
+// the session's change replaces it at once.
+QCoro::Task<> signInThen(Session &session, QString email, QString password, std::function<void()> after)
+{
+    co_await session.login(std::move(email), std::move(password));
+    if (after)
+        after();
+}
 
 } // namespace
 
@@ -38,35 +49,34 @@ LoginScreen::LoginScreen(AppScope &scope, std::function<void()> onSignedIn, QUrl
 {
     setObjectName(QStringLiteral("loginScreen"));
 
-    auto *column = new QWidget(this);
+    QVBoxLayout *c = ui::centredColumn(this, kSignInColumnWidth);
+    QWidget *column = c->parentWidget();
     column->setObjectName(QStringLiteral("loginColumn"));
-    column->setMaximumWidth(360);
-    auto *c = new QVBoxLayout(column);
-    c->setContentsMargins(0, 0, 0, 0);
     c->setSpacing(6);
 
-    c->addWidget(formLabel(QStringLiteral("title"), tr("Tandivo"),
-                           QStringLiteral("font-size: 24px; font-weight: bold;"), column));
-    c->addWidget(formLabel(QStringLiteral("subtitle"), tr("Sign in to your business"),
-                           QStringLiteral("font-size: 13px; color: %1;").arg(kGrey.name()), column));
+    c->addWidget(ui::label(tr("Tandivo"), ui::TextRole::headline, column, QStringLiteral("title")));
+    c->addWidget(ui::label(tr("Sign in to your business"), ui::TextRole::subtitle, column,
+                           QStringLiteral("subtitle")));
     c->addSpacing(18);
 
-    m_email = addFormField(c, QStringLiteral("email"), tr("Email"))->edit();
-    c->addSpacing(6);
-    m_password = addFormField(c, QStringLiteral("password"), tr("Password"))->edit();
+    auto *email = new ui::FormField(QStringLiteral("email"), tr("Email"), column);
+    auto *password = new ui::FormField(QStringLiteral("password"), tr("Password"), column);
+    c->addWidget(email);
+    c->addWidget(password);
+    m_email = email->edit();
+    m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    m_password = password->edit();
     m_passwordToggle = new PasswordToggle(m_password);
     connect(m_password, &QLineEdit::returnPressed, this, [this] {
         if (!m_busy)
             startDetached(submit());
     });
 
-    m_error = formLabel(QStringLiteral("error"), QString(), QStringLiteral("color: #D32F2F;"), column);
-    m_error->setWordWrap(true);
+    m_error = ui::wrappedLabel(QString(), ui::TextRole::error, column, QStringLiteral("error"));
     m_error->hide();
-    c->addSpacing(6);
     c->addWidget(m_error);
 
-    m_login = new BusyButton(QStringLiteral("login"), tr("Login"), column);
+    m_login = new ui::BusyButton(QStringLiteral("login"), tr("Login"), column);
     connect(m_login, &QPushButton::clicked, this, [this] {
         if (!m_busy)
             startDetached(submit());
@@ -74,36 +84,30 @@ LoginScreen::LoginScreen(AppScope &scope, std::function<void()> onSignedIn, QUrl
     c->addSpacing(6);
     c->addWidget(m_login);
 
-    m_forgot = linkButton(QStringLiteral("forgotPassword"), tr("Forgot password?"), column);
+    m_forgot =
+        ui::button(ui::ButtonRole::text, QStringLiteral("forgotPassword"), tr("Forgot password?"), column);
     connect(m_forgot, &QPushButton::clicked, this, &LoginScreen::openForgotPassword);
     c->addWidget(m_forgot, 0, Qt::AlignRight);
 
     auto *divider = new QFrame(column);
+    divider->setObjectName(QStringLiteral("divider"));
     divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Sunken);
+    divider->setFrameShadow(QFrame::Plain);
     c->addWidget(divider);
 
-    m_signup = linkButton(QStringLiteral("signup"), tr("New here? Create your business"), column);
+    m_signup = ui::button(ui::ButtonRole::text, QStringLiteral("signup"),
+                          tr("New here? Create your business"), column);
     connect(m_signup, &QPushButton::clicked, this, &LoginScreen::openSignup);
     c->addWidget(m_signup, 0, Qt::AlignHCenter);
 
-    m_rememberNotice = formLabel(QStringLiteral("rememberNotice"), rememberNoticeText(),
-                                 QStringLiteral("font-size: 12px; color: #8D6E00;"), column);
-    m_rememberNotice->setWordWrap(true);
+    m_rememberNotice = ui::wrappedLabel(rememberNoticeText(), ui::TextRole::warning, column,
+                                        QStringLiteral("rememberNotice"));
     m_rememberNotice->setVisible(!scope.session().canRemember());
     c->addWidget(m_rememberNotice);
 
     c->addSpacing(8);
-    c->addWidget(formLabel(QStringLiteral("buildLabel"), buildLabel(),
-                           QStringLiteral("font-size: 10px; color: #BDBDBD;"), column),
-                 0, Qt::AlignHCenter);
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(24, 24, 24, 24);
-    outer->addStretch(1);
-    outer->addWidget(column, 0, Qt::AlignHCenter);
-    outer->addStretch(1);
-    column->setMinimumWidth(320);
+    c->addWidget(ui::label(buildLabel(), ui::TextRole::finePrint, column, QStringLiteral("buildLabel")), 0,
+                 Qt::AlignHCenter);
 
     setFocusProxy(m_email);
 
@@ -121,24 +125,15 @@ QCoro::Task<> LoginScreen::submit()
     if (m_busy)
         co_return;
     setBusy(true);
-    showText(m_error, std::nullopt);
+    ui::showText(m_error, std::nullopt);
+    QCoro::Task<> signIn =
+        signInThen(m_scope.session(), m_email->text().trimmed(), m_password->text(), m_onSignedIn);
+    ui::OnFailure onFailure = ui::OnFailure::line(m_error, tr("Login failed: "));
     QPointer<LoginScreen> self(this);
-    Session &session = m_scope.session();
-    // Kept here: the screen is replaced as soon as the session signs in.
-    const std::function<void()> onSignedIn = m_onSignedIn;
-    std::optional<QString> failure;
-    try {
-        co_await session.login(m_email->text().trimmed(), m_password->text());
-    } catch (...) {
-        failure = errorText(std::current_exception());
-    }
-    if (!failure && onSignedIn)
-        onSignedIn();
+    co_await ui::guarded(this, std::move(signIn), std::move(onFailure));
     if (!self)
         co_return;
-    if (failure)
-        showText(m_error, tr("Login failed: ") + *failure);
-    m_rememberNotice->setVisible(!session.canRemember());
+    m_rememberNotice->setVisible(!m_scope.session().canRemember());
     setBusy(false);
 }
 

@@ -18,8 +18,11 @@ class QPushButton;
 
 namespace tandivo {
 class AppScope;
-class BusyButton;
 } // namespace tandivo
+
+namespace tandivo::ui {
+class BusyButton;
+} // namespace tandivo::ui
 
 namespace tandivo::auth {
 
@@ -55,7 +58,7 @@ private:
     PasswordToggle *m_passwordToggle;
     QLabel *m_error;
     QLabel *m_rememberNotice;
-    BusyButton *m_login;
+    ui::BusyButton *m_login;
     QPushButton *m_forgot;
     QPushButton *m_signup;
 };

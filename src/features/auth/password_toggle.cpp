@@ -1,6 +1,7 @@
 #include "features/auth/password_toggle.h"
 
 #include "shared/icons.h"
+#include "shared/ui/theme.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -27,8 +28,8 @@ void PasswordToggle::show()
 {
     for (QLineEdit *f : std::as_const(m_fields))
         f->setEchoMode(m_hidden ? QLineEdit::Password : QLineEdit::Normal);
-    m_action->setIcon(
-        icons::icon(m_hidden ? Glyph::visibilityOff : Glyph::visibility, 20, QColor(0x49, 0x45, 0x4F)));
+    m_action->setIcon(icons::icon(m_hidden ? Glyph::visibilityOff : Glyph::visibility, 20,
+                                  ui::color(ui::ColorRole::onSurfaceVariant)));
     m_action->setToolTip(m_hidden ? tr("Show password") : tr("Hide password"));
 }
 

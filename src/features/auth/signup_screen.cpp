@@ -1,24 +1,25 @@
 #include "features/auth/signup_screen.h"
 
-#include "features/auth/auth_providers.h"
-#include "features/auth/busy_button.h"
 #include "features/auth/form_checks.h"
-#include "features/auth/form_failure.h"
-#include "features/auth/form_field.h"
-#include "features/auth/form_page.h"
 #include "features/auth/password_toggle.h"
 #include "features/auth/terms_dialog.h"
+#include "services/session/auth_service.h"
 #include "services/session/session.h"
 
-#include "data/remote/api_client.h"
 #include "services/scope/app_scope.h"
 #include "shared/icons.h"
 #include "shared/navigation/navigator.h"
 #include "shared/pickers/reference_data.h"
 #include "shared/pickers/search_picker_sheet.h"
+#include "shared/ui/busy_button.h"
+#include "shared/ui/buttons.h"
+#include "shared/ui/form_field.h"
+#include "shared/ui/form_page.h"
+#include "shared/ui/guarded.h"
+#include "shared/ui/labels.h"
+#include "shared/ui/roles.h"
 
 #include "core/async.h"
-#include "core/json_convert.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,15 +36,29 @@ namespace {
 
 constexpr int kSignupPageWidth = 420;
 constexpr int kSignupCodeLength = 6;
-const QString kMuted = QStringLiteral("#757575");
-const QString kInfoStyle = QStringLiteral("color: #2E7D32; font-size: 13px;");
-const QString kErrorStyle = QStringLiteral("color: #D32F2F;");
 
-QPushButton *pointingLink(const QString &objectName, const QString &text, QWidget *parent)
+QPushButton *signupLink(const QString &objectName, const QString &text, QWidget *parent)
 {
-    QPushButton *button = linkButton(objectName, text, parent);
+    QPushButton *button = ui::button(ui::ButtonRole::text, objectName, text, parent);
     button->setCursor(Qt::PointingHandCursor);
     return button;
+}
+
+ui::FormField *signupField(QVBoxLayout *column, const QString &name, const QString &label,
+                           const QList<ui::Rule> &rules)
+{
+    auto *f = new ui::FormField(name, label, column->parentWidget());
+    for (const ui::Rule &rule : rules)
+        f->addRule(rule);
+    column->addWidget(f);
+    return f;
+}
+
+// Sets `*done` when `task` succeeds; `done` must outlive the task.
+QCoro::Task<> noteSuccess(QCoro::Task<> task, bool *done)
+{
+    co_await std::move(task);
+    *done = true;
 }
 
 } // namespace
@@ -61,7 +76,7 @@ SignupScreen::SignupScreen(AppScope &scope, std::function<void()> onSignedUp, QW
     : QWidget(parent), m_scope(scope), m_onSignedUp(std::move(onSignedUp))
 {
     setObjectName(QStringLiteral("signupScreen"));
-    buildForm(layoutFormPage(this, tr("Create your business"), kSignupPageWidth));
+    buildForm(ui::layoutFormPage(this, tr("Create your business"), kSignupPageWidth).column);
     refresh();
     setFocusProxy(m_businessName);
     startDetached(askServer());
@@ -70,51 +85,50 @@ SignupScreen::SignupScreen(AppScope &scope, std::function<void()> onSignedUp, QW
 void SignupScreen::buildForm(QVBoxLayout *c)
 {
     QWidget *columnWidget = c->parentWidget();
-    c->addWidget(formLabel(QStringLiteral("heading"), tr("Start your shop"),
-                           QStringLiteral("font-size: 24px; font-weight: bold;"), columnWidget));
-    c->addWidget(formLabel(QStringLiteral("subheading"), tr("Create an account for your business."),
-                           QStringLiteral("color: %1;").arg(kMuted), columnWidget));
+    c->addWidget(
+        ui::label(tr("Start your shop"), ui::TextRole::headline, columnWidget, QStringLiteral("heading")));
+    c->addWidget(ui::wrappedLabel(tr("Create an account for your business."), ui::TextRole::subtitle,
+                                  columnWidget, QStringLiteral("subheading")));
     c->addSpacing(8);
 
-    m_businessName = addFormField(c, QStringLiteral("businessName"), tr("Business name *"));
+    m_businessName = signupField(c, QStringLiteral("businessName"), tr("Business name *"),
+                                 FormChecks::businessNameRules());
     m_businessName->setHint(tr("e.g. Bantiwa Stores"));
-    m_name = addFormField(c, QStringLiteral("fullName"), tr("Full name *"));
-    m_email = addFormField(c, QStringLiteral("email"), tr("Email *"));
+    m_name = signupField(c, QStringLiteral("fullName"), tr("Full name *"), FormChecks::nameRules());
+    m_email = signupField(c, QStringLiteral("email"), tr("Email *"), FormChecks::emailRules());
     m_email->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    m_mobile = addFormField(c, QStringLiteral("mobile"), tr("Mobile number *"));
+    m_mobile = signupField(c, QStringLiteral("mobile"), tr("Mobile number *"), FormChecks::mobileRules());
     m_mobile->setHint(tr("e.g. 024 123 4567"));
     m_mobile->edit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     c->addWidget(buildCountryBox(columnWidget));
 
-    c->addWidget(formLabel(QStringLiteral("businessTypeLabel"), tr("Business type *"),
-                           QStringLiteral("color: #49454F;"), columnWidget));
-    m_businessType = new QComboBox(columnWidget);
-    m_businessType->setObjectName(QStringLiteral("businessType"));
-    m_businessType->setMinimumHeight(40);
+    m_businessType = new QComboBox;
     m_businessType->addItems(businessTypes());
-    c->addWidget(m_businessType);
+    c->addWidget(new ui::FormField(m_businessType, QStringLiteral("businessType"), tr("Business type *"),
+                                   columnWidget));
 
-    m_password = addFormField(c, QStringLiteral("password"), tr("Password *"));
+    m_password = signupField(c, QStringLiteral("password"), tr("Password *"), FormChecks::passwordRules());
     m_password->setHelper(tr("At least 6 characters"));
-    m_confirm = addFormField(c, QStringLiteral("confirmPassword"), tr("Confirm password *"));
+    m_confirm = signupField(c, QStringLiteral("confirmPassword"), tr("Confirm password *"),
+                            FormChecks::confirmRules([this] { return m_password->edit()->text(); }));
     new PasswordToggle(m_password->edit(), {m_confirm->edit()});
 
     c->addWidget(buildTermsRow(columnWidget));
     c->addWidget(buildCodeBlock(columnWidget));
 
-    m_info = formLabel(QStringLiteral("info"), QString(), kInfoStyle, columnWidget);
-    m_error = formLabel(QStringLiteral("error"), QString(), kErrorStyle, columnWidget);
+    m_info = ui::wrappedLabel(QString(), ui::TextRole::success, columnWidget, QStringLiteral("info"));
+    m_error = ui::wrappedLabel(QString(), ui::TextRole::error, columnWidget, QStringLiteral("error"));
     m_info->hide();
     m_error->hide();
     c->addWidget(m_info);
     c->addWidget(m_error);
 
-    m_main = new BusyButton(QStringLiteral("main"), QString(), columnWidget);
+    m_main = new ui::BusyButton(QStringLiteral("main"), QString(), columnWidget);
+    m_main->setMinimumHeight(48);
     connect(m_main, &QPushButton::clicked, this, &SignupScreen::pressMain);
     c->addWidget(m_main);
 
-    m_back =
-        pointingLink(QStringLiteral("backToSignIn"), tr("Already have an account? Sign in"), columnWidget);
+    m_back = signupLink(QStringLiteral("backToSignIn"), tr("Already have an account? Sign in"), columnWidget);
     connect(m_back, &QPushButton::clicked, this, [this] {
         if (Navigator *nav = Navigator::of(this))
             nav->pop();
@@ -125,31 +139,20 @@ void SignupScreen::buildForm(QVBoxLayout *c)
 
 QWidget *SignupScreen::buildCountryBox(QWidget *parent)
 {
-    auto *box = new QWidget(parent);
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    layout->addWidget(
-        formLabel(QStringLiteral("countryLabel"), tr("Country *"), QStringLiteral("color: #49454F;"), box));
-
-    auto *button = new QPushButton(box);
-    button->setObjectName(QStringLiteral("country"));
-    button->setMinimumHeight(40);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton#country { text-align: left; background: palette(base);"
-                       " border: 1px solid #79747E; border-radius: 4px; padding: 0 8px; }"));
-    auto *inside = new QHBoxLayout(button);
+    m_countryBox = new QPushButton;
+    m_countryBox->setProperty("inputLike", true);
+    m_countryBox->setMinimumHeight(40);
+    auto *inside = new QHBoxLayout(m_countryBox);
     inside->setContentsMargins(10, 0, 6, 0);
-    m_countryText = formLabel(QStringLiteral("countryText"), QString(), QString(), button);
-    m_countryText->setWordWrap(false);
-    QLabel *arrow = icons::label(Glyph::arrowDropDown, 22, QColor(0x49, 0x45, 0x4F), button);
+    m_countryText = ui::label(QString(), ui::TextRole::body, m_countryBox, QStringLiteral("countryText"));
+    QLabel *arrow =
+        icons::label(Glyph::arrowDropDown, 22, ui::color(ui::ColorRole::onSurfaceVariant), m_countryBox);
     for (QLabel *l : {m_countryText, arrow})
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
     inside->addWidget(m_countryText, 1);
     inside->addWidget(arrow);
-    connect(button, &QPushButton::clicked, this, [this] { startDetached(pickCountry()); });
-    layout->addWidget(button);
-    return box;
+    connect(m_countryBox, &QPushButton::clicked, this, [this] { startDetached(pickCountry()); });
+    return new ui::FormField(m_countryBox, QStringLiteral("country"), tr("Country *"), parent);
 }
 
 QWidget *SignupScreen::buildTermsRow(QWidget *parent)
@@ -160,12 +163,11 @@ QWidget *SignupScreen::buildTermsRow(QWidget *parent)
     layout->setSpacing(0);
     m_terms = new QCheckBox(tr("I agree to the "), row);
     m_terms->setObjectName(QStringLiteral("terms"));
-    QPushButton *link = pointingLink(QStringLiteral("termsLink"), tr("terms and conditions"), row);
-    link->setStyleSheet(QStringLiteral("QPushButton#termsLink { color: #714B67; text-decoration: underline;"
-                                       " border: none; padding: 0; }"));
-    connect(link, &QPushButton::clicked, this, [this] { (new TermsDialog(this))->open(); });
+    QPushButton *termsLink = signupLink(QStringLiteral("termsLink"), tr("terms and conditions"), row);
+    termsLink->setProperty("underlined", true);
+    connect(termsLink, &QPushButton::clicked, this, [this] { (new TermsDialog(this))->open(); });
     layout->addWidget(m_terms);
-    layout->addWidget(link);
+    layout->addWidget(termsLink);
     layout->addStretch(1);
     return row;
 }
@@ -177,10 +179,10 @@ QWidget *SignupScreen::buildCodeBlock(QWidget *parent)
     auto *layout = new QVBoxLayout(m_codeBlock);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    m_code = addFormField(layout, QStringLiteral("code"), tr("Verification code *"));
+    m_code = signupField(layout, QStringLiteral("code"), tr("Verification code *"), {});
     m_code->edit()->setMaxLength(kSignupCodeLength);
     m_code->edit()->setInputMethodHints(Qt::ImhDigitsOnly);
-    m_resend = pointingLink(QStringLiteral("resendCode"), QString(), m_codeBlock);
+    m_resend = signupLink(QStringLiteral("resendCode"), QString(), m_codeBlock);
     connect(m_resend, &QPushButton::clicked, this, [this] { startDetached(sendCode()); });
     layout->addWidget(m_resend, 0, Qt::AlignLeft);
     return m_codeBlock;
@@ -188,16 +190,13 @@ QWidget *SignupScreen::buildCodeBlock(QWidget *parent)
 
 QCoro::Task<> SignupScreen::askServer()
 {
-    QPointer<SignupScreen> self(this);
     m_askingServer = true;
-    std::optional<AuthProviders> providers;
-    try {
-        const std::optional<boost::json::value> reply =
-            co_await m_scope.api().get(QStringLiteral("/auth/providers"));
-        providers = AuthProviders::fromJson(reply ? *reply : boost::json::value());
-    } catch (...) {
-        // Without the service's word no verification is asked for.
-    }
+    AuthService auth(m_scope.api(), m_scope.session());
+    QCoro::Task<AuthProviders> asked = auth.providers();
+    // Without the service's word no verification is asked for.
+    QPointer<SignupScreen> self(this);
+    const std::optional<AuthProviders> providers =
+        co_await ui::guarded(this, std::move(asked), ui::OnFailure::silent());
     if (!self)
         co_return;
     m_askingServer = false;
@@ -230,56 +229,71 @@ void SignupScreen::pressMain()
 
 bool SignupScreen::passScreenChecks()
 {
-    const SignupFieldErrors e = checkSignupFields({m_businessName->text(), m_name->text(), m_email->text(),
-                                                   m_mobile->text(), m_password->text(), m_confirm->text()});
-    m_businessName->setError(e.businessName);
-    m_name->setError(e.name);
-    m_email->setError(e.email);
-    m_mobile->setError(e.mobile);
-    m_password->setError(e.password);
-    m_confirm->setError(e.confirm);
-    if (e.any())
+    bool valid = true;
+    for (ui::FormField *f : {m_businessName, m_name, m_email, m_mobile, m_password, m_confirm}) {
+        if (!f->validate() && valid) {
+            f->setFocus();
+            valid = false;
+        }
+    }
+    if (!valid)
         return false;
     if (!m_country) {
-        showText(m_error, tr("Please select your country."));
+        ui::showText(m_error, tr("Please select your country."));
         return false;
     }
     if (!m_terms->isChecked()) {
-        showText(m_error, tr("Please accept the terms and conditions."));
+        ui::showText(m_error, tr("Please accept the terms and conditions."));
         return false;
     }
     return true;
+}
+
+void SignupScreen::showFailure(const ui::Failure &failure, const QString &prefix)
+{
+    ui::showText(m_error, ui::prefixed(failure, prefix, ui::Prefix::exceptRefusals));
+    // The service's names of the fields it refused.
+    const QList<std::pair<QString, ui::FormField *>> fields{{QStringLiteral("businessName"), m_businessName},
+                                                            {QStringLiteral("name"), m_name},
+                                                            {QStringLiteral("email"), m_email},
+                                                            {QStringLiteral("mobile"), m_mobile},
+                                                            {QStringLiteral("password"), m_password},
+                                                            {QStringLiteral("code"), m_code}};
+    for (const auto &[name, f] : fields) {
+        if (failure.fieldErrors.contains(name))
+            f->setError(failure.fieldErrors.value(name));
+    }
 }
 
 QCoro::Task<> SignupScreen::sendCode()
 {
     if (m_sending || m_busy || !passScreenChecks())
         co_return;
-    const QString email = m_email->text().trimmed();
+    const QString email = m_email->edit()->text().trimmed();
     m_sending = true;
-    showText(m_error, std::nullopt);
-    showText(m_info, std::nullopt);
+    ui::showText(m_error, std::nullopt);
+    ui::showText(m_info, std::nullopt);
     refresh();
 
     QPointer<SignupScreen> self(this);
-    const Attempt<boost::json::object> sent = co_await attempt(m_scope.session().sendVerificationCode(email));
+    AuthService auth(m_scope.api(), m_scope.session());
+    QCoro::Task<VerificationCodeReply> asked = auth.sendVerificationCode(email);
+    ui::OnFailure onFailure =
+        ui::OnFailure::handle([this](const ui::Failure &f) { showFailure(f, tr("Could not send code: ")); });
+    const std::optional<VerificationCodeReply> reply =
+        co_await ui::guarded(this, std::move(asked), std::move(onFailure));
     if (!self)
         co_return;
-    if (const std::optional<boost::json::object> &reply = sent.result) {
+    if (reply) {
         m_codeSent = true;
-        const boost::json::value *devCode = reply->if_contains("devCode");
-        const boost::json::value *mailed = reply->if_contains("sent");
-        if (devCode && !devCode->is_null()) {
-            const QString code = json::textForm(*devCode);
-            m_code->edit()->setText(code);
-            showText(m_info, tr("Email isn't set up yet, so here is your code: ") + code);
-        } else if (mailed && mailed->is_bool() && mailed->get_bool()) {
-            showText(m_info, tr("We sent a 6-digit code to ") + email + tr(". Enter it below."));
+        if (reply->devCode) {
+            m_code->edit()->setText(*reply->devCode);
+            ui::showText(m_info, tr("Email isn't set up yet, so here is your code: %1").arg(*reply->devCode));
+        } else if (reply->sent) {
+            ui::showText(m_info, tr("We sent a 6-digit code to %1. Enter it below.").arg(email));
         } else {
-            showText(m_info, tr("Couldn't send the email. Check the platform email settings."));
+            ui::showText(m_info, tr("Couldn't send the email. Check the platform email settings."));
         }
-    } else {
-        showText(m_error, failureText(sent.failure, tr("Could not send code: ")));
     }
     m_sending = false;
     refresh();
@@ -289,23 +303,23 @@ QCoro::Task<> SignupScreen::submit()
 {
     if (m_busy || m_sending || !passScreenChecks())
         co_return;
-    const QString code = m_code->text().trimmed();
+    const QString code = m_code->edit()->text().trimmed();
     if (m_verificationRequired && code.size() != kSignupCodeLength) {
-        showText(m_error, tr("Enter the 6-digit verification code."));
+        ui::showText(m_error, tr("Enter the 6-digit verification code."));
         co_return;
     }
     m_busy = true;
-    showText(m_error, std::nullopt);
+    ui::showText(m_error, std::nullopt);
     refresh();
 
     SignupRequest request;
-    request.businessName = m_businessName->text().trimmed();
-    request.name = m_name->text().trimmed();
-    request.email = m_email->text().trimmed();
-    request.mobile = m_mobile->text().trimmed();
+    request.businessName = m_businessName->edit()->text().trimmed();
+    request.name = m_name->edit()->text().trimmed();
+    request.email = m_email->edit()->text().trimmed();
+    request.mobile = m_mobile->edit()->text().trimmed();
     request.country = *m_country;
     request.businessType = m_businessType->currentText();
-    request.password = m_password->text();
+    request.password = m_password->edit()->text();
     if (!code.isEmpty())
         request.code = code;
     request.agreeToTerms = true;
@@ -313,13 +327,17 @@ QCoro::Task<> SignupScreen::submit()
     QPointer<SignupScreen> self(this);
     // Kept here: signing in may take this screen away.
     const std::function<void()> onSignedUp = m_onSignedUp;
-    const Failure failure = co_await attempt(m_scope.session().signup(std::move(request)));
-    if (!failure && onSignedUp)
+    QCoro::Task<> signup = m_scope.session().signup(std::move(request));
+    ui::OnFailure onFailure =
+        ui::OnFailure::handle([this](const ui::Failure &f) { showFailure(f, tr("Sign up failed: ")); });
+    // guarded() gives false also when the screen went away after success.
+    bool succeeded = false;
+    QCoro::Task<> signupNoted = noteSuccess(std::move(signup), &succeeded);
+    co_await ui::guarded(this, std::move(signupNoted), std::move(onFailure));
+    if (succeeded && onSignedUp)
         onSignedUp();
     if (!self)
         co_return;
-    if (failure)
-        showText(m_error, failureText(failure.error, tr("Sign up failed: ")));
     m_busy = false;
     refresh();
 }
@@ -335,7 +353,7 @@ void SignupScreen::refresh()
     m_codeBlock->setVisible(m_verificationRequired && m_codeSent);
     m_back->setEnabled(!m_busy);
     m_countryText->setText(m_country.value_or(tr("Select country")));
-    m_countryText->setStyleSheet(m_country ? QString() : QStringLiteral("color: %1;").arg(kMuted));
+    ui::setTextRole(m_countryText, m_country ? ui::TextRole::body : ui::TextRole::helper);
 }
 
 } // namespace tandivo::auth

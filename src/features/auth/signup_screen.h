@@ -21,9 +21,13 @@ class QVBoxLayout;
 
 namespace tandivo {
 class AppScope;
+} // namespace tandivo
+
+namespace tandivo::ui {
 class BusyButton;
 class FormField;
-} // namespace tandivo
+struct Failure;
+} // namespace tandivo::ui
 
 namespace tandivo::auth {
 
@@ -49,6 +53,8 @@ private:
     QWidget *buildTermsRow(QWidget *parent);
     QWidget *buildCodeBlock(QWidget *parent);
 
+    void showFailure(const ui::Failure &failure, const QString &prefix);
+
     QCoro::Task<> askServer();
     QCoro::Task<> pickCountry();
     QCoro::Task<> sendCode();
@@ -60,13 +66,13 @@ private:
     AppScope &m_scope;
     std::function<void()> m_onSignedUp;
 
-    FormField *m_businessName = nullptr;
-    FormField *m_name = nullptr;
-    FormField *m_email = nullptr;
-    FormField *m_mobile = nullptr;
-    FormField *m_password = nullptr;
-    FormField *m_confirm = nullptr;
-    FormField *m_code = nullptr;
+    ui::FormField *m_businessName = nullptr;
+    ui::FormField *m_name = nullptr;
+    ui::FormField *m_email = nullptr;
+    ui::FormField *m_mobile = nullptr;
+    ui::FormField *m_password = nullptr;
+    ui::FormField *m_confirm = nullptr;
+    ui::FormField *m_code = nullptr;
     QLabel *m_countryText = nullptr;
     QComboBox *m_businessType = nullptr;
     QCheckBox *m_terms = nullptr;
@@ -74,8 +80,9 @@ private:
     QPushButton *m_resend = nullptr;
     QLabel *m_info = nullptr;
     QLabel *m_error = nullptr;
-    BusyButton *m_main = nullptr;
+    ui::BusyButton *m_main = nullptr;
     QPushButton *m_back = nullptr;
+    QPushButton *m_countryBox = nullptr;
 
     std::optional<QString> m_country;
     bool m_verificationRequired = false;

@@ -17,16 +17,6 @@
 
 namespace tandivo::home {
 
-namespace {
-
-const QString kTileStyle = QStringLiteral(
-    "QPushButton#homeTile { background: white; border: 1px solid #E7DDE4; border-radius: 12px; padding: 0; }"
-    "QPushButton#homeTile:hover { background: #F8F1F6; }"
-    "QPushButton#homeTile:pressed { background: #EFE3EC; }"
-    "QLabel#homeTileTitle { color: #1D1B20; font-size: 14px; background: transparent; }");
-
-} // namespace
-
 HomeScreen::HomeScreen(AppScope &scope, QWidget *parent) : QWidget(parent), m_scope(scope)
 {
     setObjectName(QStringLiteral("homeScreen"));
@@ -67,7 +57,6 @@ QWidget *HomeScreen::buildTileScreen()
 {
     auto *screen = new QWidget;
     screen->setObjectName(QStringLiteral("homeTiles"));
-    screen->setStyleSheet(kTileStyle);
     auto *layout = new QVBoxLayout(screen);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -2,13 +2,22 @@
 
 #include "shared/ui/leave_guard.h"
 
+#include <QKeyEvent>
 #include <QPointer>
+#include <QShortcut>
 
 namespace tandivo {
 
 Navigator::Navigator(QWidget *parent) : QStackedWidget(parent)
 {
     setObjectName(QStringLiteral("navigator"));
+    // A shortcut, as buttons take arrow keys for moving the focus.
+    auto *back = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
+    back->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(back, &QShortcut::activated, this, [this] {
+        if (count() > 1)
+            pop();
+    });
 }
 
 void Navigator::push(QWidget *page)
@@ -40,7 +49,19 @@ void Navigator::removeTop()
     removeWidget(page);
     page->deleteLater();
     setCurrentIndex(count() - 1);
+    // The keys go on working on the page now shown.
+    currentWidget()->setFocus();
     Q_EMIT pageChanged(currentWidget());
+}
+
+void Navigator::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && count() > 1) {
+        pop();
+        event->accept();
+        return;
+    }
+    QStackedWidget::keyPressEvent(event);
 }
 
 void Navigator::replace(QWidget *page)

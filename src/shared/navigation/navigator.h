@@ -5,7 +5,9 @@
 namespace tandivo {
 
 // The one page stack of the main window. Pages are owned by the stack; a popped
-// page is deleted once control returns to the event loop.
+// page is deleted once control returns to the event loop. Escape or Alt+Left
+// that no widget of the page took leaves the page on top (as its back button
+// does); dialogs and sheets that handle Escape keep it.
 class Navigator : public QStackedWidget
 {
     Q_OBJECT
@@ -32,6 +34,9 @@ public:
 
 Q_SIGNALS:
     void pageChanged(QWidget *page);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void removeTop();

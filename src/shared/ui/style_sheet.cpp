@@ -76,6 +76,15 @@ QPushButton[buttonRole="text"], QPushButton:flat {
     background: transparent; color: %primary%; border: none; padding: 6px 12px; }
 QPushButton[buttonRole="text"]:hover, QPushButton:flat:hover { text-decoration: underline; }
 QPushButton[buttonRole="text"]:disabled, QPushButton:flat:disabled { color: %disabledText%; }
+QPushButton[buttonRole="text"][underlined="true"] { text-decoration: underline; padding: 6px 2px; }
+QPushButton[buttonRole="filled"]:focus { border: 2px solid %onPrimaryContainer%; padding: 8px 22px; }
+QPushButton[buttonRole="outlined"]:focus { border: 2px solid %primary%; padding: 8px 22px; }
+QPushButton[buttonRole="text"]:focus, QPushButton:flat:focus {
+    border: 2px solid %primary%; border-radius: 6px; padding: 4px 10px; }
+QPushButton[buttonRole="text"][underlined="true"]:focus { padding: 4px 0; }
+QToolButton:focus { border: 2px solid %primary%; border-radius: 6px; }
+QWidget#appBar QToolButton:focus { border: 2px solid %onAppBar%; }
+QCheckBox:focus { border: 1px solid %primary%; border-radius: 4px; }
 QPushButton[segment] {
     background: %surface%; color: %onSurface%; border: 1px solid %outline%; border-radius: 0; padding: 6px 14px; }
 QPushButton[segment]:checked { background: %primaryContainer%; color: %onPrimaryContainer%; }
@@ -87,6 +96,13 @@ QPushButton[buttonRole="chip"] {
 QPushButton[buttonRole="chip"]:checked {
     background: %primaryContainer%; color: %onPrimaryContainer%; border-color: %primaryContainer%; }
 QPushButton[buttonRole="chip"]:disabled { color: %disabledText%; border-color: %outlineVariant%; }
+
+QPushButton#homeTile {
+    background: %surface%; border: 1px solid %outlineVariant%; border-radius: 12px; padding: 0; }
+QPushButton#homeTile:hover { background: %surfaceVariant%; }
+QPushButton#homeTile:pressed { background: %surfacePressed%; }
+QPushButton#homeTile:focus { border: 2px solid %primary%; }
+QLabel#homeTileTitle { color: %onSurface%; font-size: 14px; background: transparent; }
 
 QFrame[surfaceRole="card"] {
     background: %surfaceVariant%; border: 1px solid %outlineVariant%; border-radius: 12px; }
@@ -132,6 +148,12 @@ QComboBox QAbstractItemView {
     outline: 0; selection-background-color: %primaryContainer%; selection-color: %onPrimaryContainer%; }
 QComboBox QAbstractItemView::item { min-height: 32px; padding: 0 12px; }
 
+QPushButton[inputLike="true"] {
+    text-align: left; background: %surface%; color: %onSurface%; border: 1px solid %outline%;
+    border-radius: 4px; padding: 0 8px; }
+QPushButton[inputLike="true"]:hover { border-color: %onSurface%; }
+QPushButton[inputLike="true"]:focus { border: 2px solid %primary%; padding: 0 7px; }
+
 QCheckBox, QRadioButton { spacing: 8px; color: %onSurface%; }
 QCheckBox:disabled, QRadioButton:disabled { color: %disabledText%; }
 )";
@@ -167,6 +189,7 @@ QHeaderView::section {
 QTableCornerButton::section { background: %surfaceVariant%; border: none; }
 
 QDialog, QMessageBox { background: %surface%; }
+QDialog#termsDialog { background: transparent; }
 QDialog QLabel#dialogTitle { font-size: 18px; font-weight: 600; }
 )";
 

@@ -1,7 +1,8 @@
 // The rules of the sign-in feature read from the service and the start
-// address: the sign-in options and the request for the sign-up screen.
-#include "features/auth/auth_providers.h"
+// address: the sign-in options, the code and reset replies, and the request
+// for the sign-up screen.
 #include "features/auth/signup_link.h"
+#include "services/session/auth_replies.h"
 
 #include "core/json.h"
 
@@ -31,6 +32,53 @@ private Q_SLOTS:
     {
         QFETCH(QString, json);
         QTEST(AuthProviders::fromJson(json::parse(json)).emailVerification, "emailVerification");
+    }
+
+    void codeReplies_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("devCode"); // "-": none
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("code given") << R"({"devCode":"482913","sent":false})"
+                                    << "482913" << false;
+        QTest::newRow("code as a number") << R"({"devCode":482913})"
+                                          << "482913" << false;
+        QTest::newRow("null code, mailed") << R"({"devCode":null,"sent":true})"
+                                           << "-" << true;
+        QTest::newRow("sent as text") << R"({"sent":"true"})"
+                                      << "-" << false;
+        QTest::newRow("empty") << R"({})"
+                               << "-" << false;
+    }
+
+    void codeReplies()
+    {
+        QFETCH(QString, json);
+        QFETCH(QString, devCode);
+        const VerificationCodeReply r = VerificationCodeReply::fromJson(json::parse(json).as_object());
+        QCOMPARE(r.devCode.value_or(QStringLiteral("-")), devCode);
+        QTEST(r.sent, "sent");
+    }
+
+    void resetReplies_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("message"); // "-": none
+        QTest::newRow("message") << R"({"message":"Check your inbox."})"
+                                 << "Check your inbox.";
+        QTest::newRow("empty message") << R"({"message":""})"
+                                       << "-";
+        QTest::newRow("not text") << R"({"message":42})"
+                                  << "-";
+        QTest::newRow("none") << R"({})"
+                              << "-";
+    }
+
+    void resetReplies()
+    {
+        QFETCH(QString, json);
+        const PasswordResetReply r = PasswordResetReply::fromJson(json::parse(json).as_object());
+        QTEST(r.message.value_or(QStringLiteral("-")), "message");
     }
 
     void startAddressAsksForSignup_data()

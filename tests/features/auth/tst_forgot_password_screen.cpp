@@ -9,7 +9,7 @@
 #include "shared/navigation/navigator.h"
 #include "shared/snack_bar.h"
 
-#include "session_rig.h"
+#include "screen_rig.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -21,30 +21,21 @@ using namespace tandivo::auth;
 using namespace tandivo::test;
 using namespace std::chrono_literals;
 
+Q_DECLARE_METATYPE(tandivo::test::Reply)
+
 namespace {
 
-struct Fixture : SessionRig
+struct Fixture : ScreenRig
 {
-    AppScope scope{AppScope::Objects{.api = &client, .session = &session}, {}};
-    Navigator navigator;
     LoginScreen *login = nullptr;
     ForgotPasswordScreen *screen = nullptr;
 
     explicit Fixture(const QString &signInEmail = QStringLiteral(" ama@shop.gh "))
     {
-        client.setTimeout(3s);
-        login = new LoginScreen(scope, [] {});
-        navigator.push(login);
-        navigator.resize(700, 800);
-        navigator.show();
-        login->findChild<QLineEdit *>(QStringLiteral("email"))->setText(signInEmail);
-        QTest::mouseClick(login->findChild<QPushButton *>(QStringLiteral("forgotPassword")), Qt::LeftButton);
+        login = open<LoginScreen>([] {});
+        child<QLineEdit>("email")->setText(signInEmail);
+        QTest::mouseClick(child<QPushButton>("forgotPassword"), Qt::LeftButton);
         screen = qobject_cast<ForgotPasswordScreen *>(navigator.top());
-    }
-
-    template <typename T> T *child(const char *name) const
-    {
-        return screen->findChild<T *>(QLatin1String(name));
     }
     QLineEdit *edit(const char *name) const { return child<QLineEdit>(name); }
     QPushButton *main() const { return child<QPushButton>("main"); }
@@ -145,26 +136,24 @@ private Q_SLOTS:
 
     void codeRequestFailures_data()
     {
-        QTest::addColumn<int>("status"); // 0: no answer
-        QTest::addColumn<QString>("body");
+        QTest::addColumn<Reply>("reply");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("warning");
-        QTest::newRow("503 in orange") << 503 << R"({"error":"Email is not set up on this server."})"
-                                       << "Email is not set up on this server." << true;
-        QTest::newRow("other refusal in red") << 429 << R"({"error":"<b>Slow down.</b>"})"
-                                              << "<b>Slow down.</b>" << false;
-        QTest::newRow("no answer") << 0 << ""
+        QTest::newRow("503 in orange")
+            << Reply::json(R"({"error":"Email is not set up on this server."})", 503)
+            << "Email is not set up on this server." << true;
+        QTest::newRow("other refusal in red")
+            << Reply::json(R"({"error":"<b>Slow down.</b>"})", 429) << "<b>Slow down.</b>" << false;
+        QTest::newRow("no answer") << Reply::drop()
                                    << "Could not request a reset: No connection to the server." << false;
     }
     void codeRequestFailures()
     {
-        QFETCH(int, status);
-        QFETCH(QString, body);
+        QFETCH(Reply, reply);
         QFETCH(QString, shown);
         QFETCH(bool, warning);
         Fixture f;
-        f.server.reply("POST", "/auth/forgot-password",
-                       status ? Reply::json(body.toStdString(), status) : Reply::drop());
+        f.server.reply("POST", "/auth/forgot-password", reply);
         f.press();
         QVERIFY(f.settled());
         QCOMPARE(f.shownMessage(), shown);
@@ -215,7 +204,7 @@ private Q_SLOTS:
         QFETCH(QString, password);
         QFETCH(QString, confirm);
         QFETCH(QString, problem);
-        QCOMPARE(newPasswordProblem(code, password, confirm).value_or(QString()), problem);
+        QCOMPARE(FormChecks::newPasswordProblem(code, password, confirm).value_or(QString()), problem);
     }
 
     void changedPasswordReturnsToSignIn()
@@ -272,6 +261,48 @@ private Q_SLOTS:
         f.press();
         QVERIFY(f.settled());
         QCOMPARE(f.shownMessage(), QStringLiteral("Could not reset: No connection to the server."));
+    }
+
+    void enterInTheEmailFieldSends()
+    {
+        Fixture f;
+        f.server.reply("POST", "/auth/forgot-password", Reply::json(R"({"message":"Check your inbox."})"));
+        QTest::keyClick(f.edit("email"), Qt::Key_Return);
+        QVERIFY(f.settled());
+        QCOMPARE(f.server.countOf("POST", "/auth/forgot-password"), 1);
+        QVERIFY(f.screen->codeSent());
+    }
+
+    void refusedFieldsShowUnderTheirFields()
+    {
+        Fixture f;
+        QVERIFY(f.toStageTwo());
+        f.server.reply(
+            "POST", "/auth/reset-password",
+            Reply::json(R"({"error":{"fieldErrors":{"code":["has expired"],"password":["is too common"]}}})",
+                        422));
+        f.fillNewPassword(QStringLiteral("482913"), QStringLiteral("secret"), QStringLiteral("secret"));
+        f.press();
+        QVERIFY(f.settled());
+        QCOMPARE(f.child<QLabel>("codeError")->text(), QStringLiteral("has expired"));
+        QVERIFY(f.child<QLabel>("codeError")->isVisible());
+        QCOMPARE(f.child<QLabel>("newPasswordError")->text(), QStringLiteral("is too common"));
+        QCOMPARE(f.shownMessage(), QStringLiteral("code: has expired, password: is too common"));
+        QCOMPARE(f.edit("newPassword")->text(), QStringLiteral("secret"));
+    }
+
+    void screenClosedWhileItsRequestHangs()
+    {
+        Fixture f;
+        f.server.reply("POST", "/auth/forgot-password", Reply::hang());
+        f.client.setTimeout(200ms);
+        f.press();
+        QTRY_COMPARE(f.server.countOf("POST", "/auth/forgot-password"), 1);
+        f.closeTop();
+        QCOMPARE(f.navigator.top(), f.login);
+        QTest::qWait(500);
+        QCOMPARE(f.server.requests().size(), size_t(1));
+        QVERIFY(!SnackBar::current(f.login));
     }
 
     void backToSignInShowsNothing()

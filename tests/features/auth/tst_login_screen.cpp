@@ -14,7 +14,7 @@
 
 #include "core/build_stamp.h"
 
-#include "session_rig.h"
+#include "screen_rig.h"
 #include "standin_server.h"
 #include "test_home.h"
 
@@ -29,31 +29,22 @@ using namespace tandivo::auth;
 using namespace tandivo::test;
 using namespace std::chrono_literals;
 
+Q_DECLARE_METATYPE(tandivo::test::Reply)
+
 namespace {
 
 const std::string kGoodReply = R"({"token":"tok-1","user":{"id":"u1","name":"Ama","role":"ADMIN"}})";
 
-struct Fixture : SessionRig
+struct Fixture : ScreenRig
 {
-    AppScope scope{AppScope::Objects{.api = &client, .session = &session}, {}};
-    Navigator navigator;
     int signedInRuns = 0;
     LoginScreen *screen = nullptr;
 
     explicit Fixture(QUrl startAddress = QUrl())
     {
-        client.setTimeout(3s);
-        screen = new LoginScreen(
-            scope, [this] { ++signedInRuns; }, startAddress);
-        navigator.push(screen);
-        navigator.resize(800, 700);
-        navigator.show();
+        screen = open<LoginScreen>([this] { ++signedInRuns; }, startAddress);
     }
 
-    template <typename T> T *child(const char *name) const
-    {
-        return screen->findChild<T *>(QLatin1String(name));
-    }
     QLineEdit *email() const { return child<QLineEdit>("email"); }
     QLineEdit *password() const { return child<QLineEdit>("password"); }
     QPushButton *login() const { return child<QPushButton>("login"); }
@@ -116,31 +107,26 @@ private Q_SLOTS:
 
     void failuresShowOnTheForm_data()
     {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("body"); // "drop": the connection is dropped
+        QTest::addColumn<Reply>("reply");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("refusal") << 401 << R"({"error":"Invalid email or password."})"
+        QTest::newRow("refusal") << Reply::json(R"({"error":"Invalid email or password."})", 401)
                                  << "Login failed: Invalid email or password.";
-        QTest::newRow("server error without body") << 500 << ""
-                                                   << "Login failed: Request failed (500)";
-        QTest::newRow("no answer") << 0 << "drop"
-                                   << "Login failed: No connection to the server.";
-        QTest::newRow("reply without a role") << 200 << R"({"token":"t","user":{"id":"u1","name":"Ama"}})"
-                                              << R"(Login failed: Unexpected data: "role" must be text.)";
-        QTest::newRow("rich text stays text") << 403 << R"({"error":"<b>Locked</b>"})"
-                                              << "Login failed: <b>Locked</b>";
+        QTest::newRow("server error without body")
+            << Reply::text("", "text/plain", 500) << "Login failed: Request failed (500)";
+        QTest::newRow("no answer") << Reply::drop() << "Login failed: No connection to the server.";
+        QTest::newRow("reply without a role")
+            << Reply::json(R"({"token":"t","user":{"id":"u1","name":"Ama"}})")
+            << R"(Login failed: Unexpected data: "role" must be text.)";
+        QTest::newRow("rich text stays text")
+            << Reply::json(R"({"error":"<b>Locked</b>"})", 403) << "Login failed: <b>Locked</b>";
     }
 
     void failuresShowOnTheForm()
     {
-        QFETCH(int, status);
-        QFETCH(QString, body);
+        QFETCH(Reply, reply);
         QFETCH(QString, shown);
         Fixture f;
-        f.server.reply("POST", "/auth/login",
-                       body == QLatin1String("drop") ? Reply::drop()
-                       : body.isEmpty()              ? Reply::text("", "text/plain", status)
-                                                     : Reply::json(body.toStdString(), status));
+        f.server.reply("POST", "/auth/login", reply);
         f.fill(QStringLiteral("ama@shop.gh"), QStringLiteral("pw"));
         QTest::keyClick(f.password(), Qt::Key_Return);
         QVERIFY(f.settled());
@@ -212,6 +198,42 @@ private Q_SLOTS:
         auto *notice = f.child<QLabel>("rememberNotice");
         QVERIFY(notice->isVisible());
         QCOMPARE(notice->text(), LoginScreen::rememberNoticeText());
+    }
+
+    void screenClosedWhileItsRequestHangs()
+    {
+        Fixture f;
+        f.server.reply("POST", "/auth/login", Reply::hang());
+        f.client.setTimeout(200ms);
+        f.fill(QStringLiteral("ama@shop.gh"), QStringLiteral("secret"));
+        QTest::mouseClick(f.login(), Qt::LeftButton);
+        QTRY_COMPARE(f.server.countOf("POST", "/auth/login"), 1);
+        f.closeTop();
+        QTest::qWait(500);
+        QCOMPARE(f.server.requests().size(), size_t(1));
+        QVERIFY(!SnackBar::current(&f.navigator));
+        QCOMPARE(f.signedInRuns, 0);
+        QVERIFY(!f.session.signedIn());
+    }
+
+    // The notice under the column must not squeeze the fields above it.
+    void fieldsKeepTheirHeightBesideTheNotice()
+    {
+        Fixture f;
+        f.store.setAvailable(false);
+        f.server.reply("POST", "/auth/login", Reply::json(kGoodReply));
+        f.fill(QStringLiteral("ama@shop.gh"), QStringLiteral("pw"));
+        QTest::mouseClick(f.login(), Qt::LeftButton);
+        QVERIFY(f.settled());
+        QVERIFY(f.child<QLabel>("rememberNotice")->isVisible());
+        for (const char *name : {"emailField", "passwordField"}) {
+            auto *field = f.child<QWidget>(name);
+            QTRY_VERIFY2(field->height() >= field->sizeHint().height(), name);
+        }
+        for (QLineEdit *edit : {f.email(), f.password()})
+            QVERIFY(edit->height() >= 40);
+        QVERIFY(f.child<QWidget>("loginColumn")->width() <= 360);
+        QVERIFY(f.child<QWidget>("loginColumn")->width() > 320);
     }
 
     void linksOpenTheirPages()

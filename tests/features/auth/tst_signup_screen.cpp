@@ -1,16 +1,17 @@
 // The sign-up screen driven offscreen against the in-process stand-in: the
 // checks in order with their messages, the body sent, the verification
 // replies, and failures shown as plain text.
-#include "features/auth/busy_button.h"
 #include "features/auth/form_checks.h"
 #include "features/auth/signup_screen.h"
 #include "services/session/session.h"
+#include "shared/ui/busy_button.h"
 
 #include "services/scope/app_scope.h"
 #include "shared/bottom_sheet.h"
 #include "shared/navigation/navigator.h"
+#include "shared/snack_bar.h"
 
-#include "session_rig.h"
+#include "screen_rig.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,27 +27,23 @@ using namespace tandivo::auth;
 using namespace tandivo::test;
 using namespace std::chrono_literals;
 
+Q_DECLARE_METATYPE(tandivo::test::Reply)
+
 namespace {
 
 const std::string kSignedIn = R"({"token":"tok-9","user":{"id":"u9","name":"Ama Mensah","role":"ADMIN",)"
                               R"("isOwner":true}})";
 
-struct Fixture : SessionRig
+struct Fixture : ScreenRig
 {
-    AppScope scope{AppScope::Objects{.api = &client, .session = &session}, {}};
-    Navigator navigator;
     SignupScreen *screen = nullptr;
     int signedUpRuns = 0;
 
     explicit Fixture(Reply providers = Reply::json(R"({"emailVerification":false})"))
     {
-        client.setTimeout(3s);
         server.reply("GET", "/auth/providers", providers);
         navigator.push(new QWidget); // the sign-in screen's place
-        screen = new SignupScreen(scope, [this] { ++signedUpRuns; });
-        navigator.push(screen);
-        navigator.resize(700, 900);
-        navigator.show();
+        screen = open<SignupScreen>([this] { ++signedUpRuns; });
     }
 
     // The window is active and the service's sign-in options are known.
@@ -57,19 +54,15 @@ struct Fixture : SessionRig
                server.countOf("GET", "/auth/providers") == 1;
     }
 
-    template <typename T> T *child(const char *name) const
-    {
-        return screen->findChild<T *>(QLatin1String(name));
-    }
     QLineEdit *edit(const char *name) const { return child<QLineEdit>(name); }
-    BusyButton *main() const { return child<BusyButton>("main"); }
+    ui::BusyButton *main() const { return child<ui::BusyButton>("main"); }
     QLabel *error() const { return child<QLabel>("error"); }
     QLabel *info() const { return child<QLabel>("info"); }
     QString shownError() const { return error()->isVisible() ? error()->text() : QString(); }
     QString fieldError(const char *name) const
     {
         const QString n = QLatin1String(name) + QStringLiteral("Error");
-        auto *l = screen->findChild<QLabel *>(n);
+        auto *l = child<QLabel>(n.toLatin1().constData());
         return l->isVisible() ? l->text() : QString();
     }
 
@@ -201,7 +194,7 @@ private Q_SLOTS:
             *target = value;
         if (field == u"password")
             form.confirm = value;
-        const SignupFieldErrors e = checkSignupFields(form);
+        const SignupFieldErrors e = FormChecks::checkSignup(form);
         QCOMPARE(e.any(), !message.isEmpty());
         const std::optional<QString> got = field == u"businessName" ? e.businessName
                                            : field == u"name"       ? e.name
@@ -255,15 +248,15 @@ private Q_SLOTS:
 
     void signUpWithoutVerification_data()
     {
-        QTest::addColumn<QString>("providers"); // "fail": a 500 answer
-        QTest::newRow("verification off") << R"({"emailVerification":false})";
-        QTest::newRow("option not a boolean") << R"({"emailVerification":"true"})";
-        QTest::newRow("no answer to the providers") << "fail";
+        QTest::addColumn<Reply>("providers");
+        QTest::newRow("verification off") << Reply::json(R"({"emailVerification":false})");
+        QTest::newRow("option not a boolean") << Reply::json(R"({"emailVerification":"true"})");
+        QTest::newRow("no answer to the providers") << Reply::json("{}", 500);
     }
     void signUpWithoutVerification()
     {
-        QFETCH(QString, providers);
-        Fixture f(providers == u"fail" ? Reply::json("{}", 500) : Reply::json(providers.toStdString()));
+        QFETCH(Reply, providers);
+        Fixture f(providers);
         QVERIFY(f.ready());
         QVERIFY(!f.screen->verificationRequired());
         f.server.reply("POST", "/auth/signup", Reply::json(kSignedIn));
@@ -377,35 +370,32 @@ private Q_SLOTS:
     void failuresShowInTheErrorLine_data()
     {
         QTest::addColumn<bool>("verification");
-        QTest::addColumn<QString>("body"); // "drop": no answer
-        QTest::addColumn<int>("status");
+        QTest::addColumn<Reply>("reply");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("code refused")
-            << true << R"({"error":"Too many codes asked for."})" << 429 << "Too many codes asked for.";
+        QTest::newRow("code refused") << true << Reply::json(R"({"error":"Too many codes asked for."})", 429)
+                                      << "Too many codes asked for.";
         QTest::newRow("code without answer")
-            << true << "drop" << 0 << "Could not send code: No connection to the server.";
+            << true << Reply::drop() << "Could not send code: No connection to the server.";
         QTest::newRow("sign-up refused, markup kept as text")
-            << false << R"({"error":"<b>An account with this email already exists.</b>"})" << 409
+            << false << Reply::json(R"({"error":"<b>An account with this email already exists.</b>"})", 409)
             << "<b>An account with this email already exists.</b>";
         QTest::newRow("sign-up field errors")
-            << false << R"({"error":{"fieldErrors":{"mobile":["is not valid"]}}})" << 400
+            << false << Reply::json(R"({"error":{"fieldErrors":{"mobile":["is not valid"]}}})", 400)
             << "mobile: is not valid";
         QTest::newRow("sign-up without answer")
-            << false << "drop" << 0 << "Sign up failed: No connection to the server.";
+            << false << Reply::drop() << "Sign up failed: No connection to the server.";
         QTest::newRow("sign-up reply without a token")
-            << false << R"({"user":{}})" << 200
+            << false << Reply::json(R"({"user":{}})")
             << R"(Sign up failed: Unexpected data: "token" must be text.)";
     }
     void failuresShowInTheErrorLine()
     {
         QFETCH(bool, verification);
-        QFETCH(QString, body);
-        QFETCH(int, status);
+        QFETCH(Reply, reply);
         QFETCH(QString, shown);
         Fixture f(Reply::json(verification ? R"({"emailVerification":true})" : "{}"));
         QVERIFY(f.ready());
         QCOMPARE(f.screen->verificationRequired(), verification);
-        const Reply reply = body == u"drop" ? Reply::drop() : Reply::json(body.toStdString(), status);
         f.server.reply("POST", verification ? "/auth/send-verification" : "/auth/signup", reply);
         QVERIFY(f.fillAll());
         f.press();
@@ -437,6 +427,63 @@ private Q_SLOTS:
         QCOMPARE(f.server.countOf("POST", "/auth/signup"), 1);
         QVERIFY(back->isEnabled());
         QTest::mouseClick(back, Qt::LeftButton);
+        QCOMPARE(f.navigator.depth(), 1);
+    }
+
+    void refusedFieldsShowUnderTheirFields()
+    {
+        Fixture f;
+        QVERIFY(f.ready());
+        f.server.reply(
+            "POST", "/auth/signup",
+            Reply::json(R"({"error":{"fieldErrors":{"email":["is taken"],"mobile":["is not valid"]}}})",
+                        422));
+        QVERIFY(f.fillAll());
+        f.press();
+        QVERIFY(f.settled());
+        QCOMPARE(f.fieldError("email"), QStringLiteral("is taken"));
+        QCOMPARE(f.fieldError("mobile"), QStringLiteral("is not valid"));
+        QCOMPARE(f.fieldError("businessName"), QString());
+        QCOMPARE(f.shownError(), QStringLiteral("email: is taken, mobile: is not valid"));
+        QCOMPARE(f.signedUpRuns, 0);
+    }
+
+    void screenClosedWhileItsRequestHangs_data()
+    {
+        QTest::addColumn<bool>("verification");
+        QTest::newRow("sign-up") << false;
+        QTest::newRow("code request") << true;
+    }
+    void screenClosedWhileItsRequestHangs()
+    {
+        QFETCH(bool, verification);
+        Fixture f(Reply::json(verification ? R"({"emailVerification":true})" : "{}"));
+        QVERIFY(f.ready());
+        const char *path = verification ? "/auth/send-verification" : "/auth/signup";
+        f.server.reply("POST", path, Reply::hang());
+        f.client.setTimeout(200ms);
+        QVERIFY(f.fillAll());
+        f.press();
+        QTRY_COMPARE(f.server.countOf("POST", path), 1);
+        f.closeTop();
+        QTest::qWait(500);
+        QCOMPARE(f.server.requests().size(), size_t(2)); // the sign-in options and the hung one
+        QVERIFY(!SnackBar::current(&f.navigator));
+        QCOMPARE(f.signedUpRuns, 0);
+    }
+
+    void escapeClosesTheTermsThenThePage()
+    {
+        Fixture f;
+        QVERIFY(f.ready());
+        QTest::mouseClick(f.child<QPushButton>("termsLink"), Qt::LeftButton);
+        auto *dialog = f.child<QDialog>("termsDialog");
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->window(), f.screen->window()); // inside the page, not a window of its own
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(!f.screen->findChild<QDialog *>(QStringLiteral("termsDialog")));
+        QCOMPARE(f.navigator.depth(), 2);
+        QTest::keyClick(f.edit("businessName"), Qt::Key_Escape);
         QCOMPARE(f.navigator.depth(), 1);
     }
 

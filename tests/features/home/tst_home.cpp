@@ -16,11 +16,13 @@
 #include "shared/navigation/route_registry.h"
 #include "shared/placeholder_page.h"
 
-#include "session_rig.h"
+#include "screen_rig.h"
 #include "standin_server.h"
 #include "task_wait.h"
 #include "test_home.h"
 
+#include <QApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
@@ -47,13 +49,9 @@ QString titlesOf(const QList<HomeTile> &tiles)
     return titles.join(QLatin1Char('|'));
 }
 
-// A signed-in session restored from stored values, and the settings holder.
-struct Fixture : SessionRig
+// A signed-in session restored from stored values, and the home screen on it.
+struct Fixture : ScreenRig
 {
-    AppScope scope{AppScope::Objects{.api = &client, .session = &session},
-                   {.settings = [this] { return std::make_shared<SettingsProvider>(client); }}};
-    Navigator navigator;
-
     Fixture(const QString &role, bool owner, const QString &position = QStringLiteral("-"))
     {
         scope.provide<RouteRegistry>([](AppScope &) {
@@ -69,9 +67,7 @@ struct Fixture : SessionRig
         if (position != QLatin1String("-"))
             prefs.setValue(QStringLiteral("position"), position);
         wait(session.restore());
-        navigator.push(new HomeScreen(scope));
-        navigator.resize(800, 700);
-        navigator.show();
+        open<HomeScreen>();
     }
 
     void loadBusinessType(const std::string &type)
@@ -212,6 +208,38 @@ private Q_SLOTS:
                           Qt::LeftButton);
         QCOMPARE(f.navigator.depth(), 1);
         QVERIFY(qobject_cast<HomeScreen *>(f.navigator.top()));
+    }
+
+    void keyboardOpensAndLeavesModulePages_data()
+    {
+        QTest::addColumn<QKeySequence>("open");
+        QTest::addColumn<QKeySequence>("leave");
+        QTest::newRow("Enter, Escape") << QKeySequence(Qt::Key_Return) << QKeySequence(Qt::Key_Escape);
+        QTest::newRow("keypad Enter, Alt+Left")
+            << QKeySequence(Qt::Key_Enter) << QKeySequence(Qt::ALT | Qt::Key_Left);
+        QTest::newRow("Space, Escape") << QKeySequence(Qt::Key_Space) << QKeySequence(Qt::Key_Escape);
+    }
+    void keyboardOpensAndLeavesModulePages()
+    {
+        QFETCH(QKeySequence, open);
+        QFETCH(QKeySequence, leave);
+        Fixture f(QStringLiteral("CASHIER"), false);
+        HomeTileButton *sales = f.tiles().at(1);
+        QApplication::setActiveWindow(&f.navigator);
+        QVERIFY(QTest::qWaitForWindowActive(&f.navigator));
+        sales->setFocus();
+        QTest::keyClick(sales, open[0].key(), open[0].keyboardModifiers());
+        QTRY_COMPARE(f.navigator.depth(), 2);
+        QVERIFY(qobject_cast<PlaceholderPage *>(f.navigator.top()));
+        // Sent where the focus is: a control of the page, which lets the key through.
+        QWidget *inPage = f.navigator.top()->findChild<QToolButton *>(QStringLiteral("backButton"));
+        inPage->setFocus();
+        QTest::keyClick(inPage, leave[0].key(), leave[0].keyboardModifiers());
+        QCOMPARE(f.navigator.depth(), 1);
+        QVERIFY(qobject_cast<HomeScreen *>(f.navigator.top()));
+        // The first page stays whatever is pressed.
+        QTest::keyClick(f.navigator.top(), Qt::Key_Escape);
+        QCOMPARE(f.navigator.depth(), 1);
     }
 
     void tilesAndHotelViewsOpenTheRegisteredPages()
