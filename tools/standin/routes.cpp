@@ -108,6 +108,7 @@ void addAllRoutes(Routes &routes)
     addImportRoutes(routes);
     addMessagingRoutes(routes);
     addPaymentRoutes(routes);
+    addPromotionRoutes(routes);
 }
 
 } // namespace tandivo::standin

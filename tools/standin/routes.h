@@ -72,5 +72,6 @@ void addRatesRoutes(Routes &routes);
 void addImportRoutes(Routes &routes);
 void addMessagingRoutes(Routes &routes);
 void addPaymentRoutes(Routes &routes);
+void addPromotionRoutes(Routes &routes);
 
 } // namespace tandivo::standin

@@ -131,6 +131,12 @@ void FormField::setRequired(const QString &message)
     updateCaption();
 }
 
+void FormField::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    updateCaption();
+}
+
 void FormField::updateCaption()
 {
     m_label->setText(m_required ? m_caption + QStringLiteral(" *") : m_caption);
