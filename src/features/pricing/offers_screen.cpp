@@ -37,10 +37,9 @@ OffersScreen::OffersScreen(AppScope &scope, QWidget *parent)
     m_model = new ui::RecordModel<OfferObject>(
         {{.title = tr("Offer"), .text = [](const OfferObject &o) { return textOf(o, "name"); }},
          {.title = tr("What it gives"),
-          .text =
-              [this](const OfferObject &o) {
-                  return describeOffer(o, currency()) + QStringLiteral(" on ") + offerCovers(o, m_categories);
-              }},
+          .text = [this](const OfferObject &o) -> QString {
+              return describeOffer(o, currency()) + QStringLiteral(" on ") + offerCovers(o, m_categories);
+          }},
          {.title = tr("When"), .text = [](const OfferObject &o) { return offerDates(o); }},
          {.title = tr("Status"), .text = [](const OfferObject &o) { return offerStatus(o); }}},
         this);

@@ -7,8 +7,10 @@ namespace tandivo {
 
 QList<json::bj::object> objectList(const std::optional<json::bj::value> &answer, std::string_view what)
 {
+    // A local: a temporary in the range expression would end before the loop.
+    const json::bj::value list = answer.value_or(nullptr);
     QList<json::bj::object> out;
-    for (const json::bj::value &v : json::asArray(answer.value_or(nullptr), what))
+    for (const json::bj::value &v : json::asArray(list, what))
         out.append(json::asObject(v, what));
     return out;
 }
