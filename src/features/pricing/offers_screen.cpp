@@ -15,6 +15,7 @@
 #include "core/async.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPointer>
 #include <QPushButton>
@@ -45,6 +46,9 @@ OffersScreen::OffersScreen(AppScope &scope, QWidget *parent)
         this);
     m_list = new ui::RecordListView(QStringLiteral("offersList"), this);
     m_list->setModel(m_model);
+    // Few rows: each column as wide as its text, the last one takes the rest.
+    m_list->table()->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_list->table()->horizontalHeader()->setStretchLastSection(true);
     m_list->setEmptyState(
         Glyph::localOffer, tr("No offers yet"),
         tr("An offer changes what the till charges while it runs \u2014 a percentage off, a "

@@ -20,6 +20,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPointer>
 #include <QPushButton>
@@ -53,6 +54,9 @@ VouchersScreen::VouchersScreen(AppScope &scope, QWidget *parent)
         this);
     m_list = new ui::RecordListView(QStringLiteral("vouchersList"), this);
     m_list->setModel(m_model);
+    // Few rows: each column as wide as its text, the last one takes the rest.
+    m_list->table()->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_list->table()->horizontalHeader()->setStretchLastSection(true);
     m_list->setFailureTitle(tr("Could not load vouchers"));
     connect(m_list, &ui::RecordListView::retryRequested, this, [this] { startDetached(load()); });
     layout->addWidget(m_list, 1);
