@@ -108,6 +108,7 @@ void addAllRoutes(Routes &routes)
     addImportRoutes(routes);
     addMessagingRoutes(routes);
     addPaymentRoutes(routes);
+    addCustomerRoutes(routes);
     addPromotionRoutes(routes);
 }
 

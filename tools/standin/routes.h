@@ -72,6 +72,7 @@ void addRatesRoutes(Routes &routes);
 void addImportRoutes(Routes &routes);
 void addMessagingRoutes(Routes &routes);
 void addPaymentRoutes(Routes &routes);
+void addCustomerRoutes(Routes &routes);
 void addPromotionRoutes(Routes &routes);
 
 } // namespace tandivo::standin

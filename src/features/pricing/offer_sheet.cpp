@@ -264,13 +264,13 @@ void OfferSheet::showKind()
     m_multiBuy->setVisible(multiBuy);
     m_value->setVisible(!multiBuy);
     if (m_kind == u"AMOUNT_OFF")
-        m_value->setCaption(tr("Amount off each one (%1) *").arg(m_input.currency));
+        m_value->setLabel(tr("Amount off each one (%1) *").arg(m_input.currency));
     else if (m_kind == u"SPECIAL_PRICE")
-        m_value->setCaption(tr("It sells at (%1) *").arg(m_input.currency));
+        m_value->setLabel(tr("It sells at (%1) *").arg(m_input.currency));
     else if (basket)
-        m_value->setCaption(tr("Percent off the whole sale *"));
+        m_value->setLabel(tr("Percent off the whole sale *"));
     else
-        m_value->setCaption(tr("Percent off *"));
+        m_value->setLabel(tr("Percent off *"));
     m_minSpend->setVisible(basket);
     m_scopeBox->setVisible(!basket);
     m_category->setVisible(m_scope == u"CATEGORY");

@@ -132,11 +132,11 @@ void VoucherIssueSheet::showKind()
                              : tr("Takes something off one sale, then it is finished."));
     m_percentChips->setVisible(!gift);
     if (gift)
-        m_value->setCaption(tr("How much is on it (%1) *").arg(m_currency));
+        m_value->setLabel(tr("How much is on it (%1) *").arg(m_currency));
     else if (m_percent)
-        m_value->setCaption(tr("Percent off *"));
+        m_value->setLabel(tr("Percent off *"));
     else
-        m_value->setCaption(tr("Amount off (%1) *").arg(m_currency));
+        m_value->setLabel(tr("Amount off (%1) *").arg(m_currency));
 }
 
 void VoucherIssueSheet::refreshExpiry()

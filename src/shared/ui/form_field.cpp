@@ -109,6 +109,12 @@ void FormField::noteChange()
     Q_EMIT valueChanged();
 }
 
+void FormField::setLabel(const QString &label)
+{
+    m_caption = label;
+    updateCaption();
+}
+
 void FormField::setHint(const QString &placeholder)
 {
     if (QLineEdit *e = edit())
@@ -128,12 +134,6 @@ void FormField::setHelper(const QString &helper)
 void FormField::setRequired(const QString &message)
 {
     m_required = message;
-    updateCaption();
-}
-
-void FormField::setCaption(const QString &caption)
-{
-    m_caption = caption;
     updateCaption();
 }
 

@@ -1,0 +1,54 @@
+#pragma once
+
+// The customer book on the service: "/customers" and the price tiers of
+// "/pricing-categories". Failures reach the caller as the client throws them
+// (ApiException, OfflineException, json::FormatError for a malformed answer);
+// nothing is queued: customers are master data and need the line.
+//
+//     CustomerService customers(scope.api());
+//     CustomerBook book = co_await customers.loadBook();
+//     Customer saved = co_await customers.create(draft);
+
+#include "services/customers/customer_draft.h"
+
+#include "data/models/business_records.h"
+#include "data/models/customer.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QList>
+
+namespace tandivo {
+
+class ApiClient;
+
+struct CustomerBook
+{
+    QList<Customer> customers;
+    QList<PricingCategory> pricingCategories;
+};
+
+class CustomerService
+{
+public:
+    explicit CustomerService(ApiClient &api);
+
+    // GET "/customers": every customer in the service's order.
+    QCoro::Task<QList<Customer>> list();
+    // GET "/pricing-categories": the price tiers in the service's order.
+    QCoro::Task<QList<PricingCategory>> pricingCategories();
+    // Both lists, the tiers asked for once the customers have come; either
+    // failure fails the whole.
+    QCoro::Task<CustomerBook> loadBook();
+
+    // POST "/customers". The saved customer as the service answers it; when
+    // the answer holds no customer, the draft under an empty id.
+    QCoro::Task<Customer> create(CustomerDraft draft);
+    // PUT "/customers/<id>" (the id one encoded segment); as create, under `id`.
+    QCoro::Task<Customer> update(QString id, CustomerDraft draft);
+
+private:
+    ApiClient &m_api;
+};
+
+} // namespace tandivo
