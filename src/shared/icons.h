@@ -61,6 +61,13 @@ enum class Glyph : char16_t {
     save = 0xe161,
     chat = 0xe0b7,
     add = 0xe145,
+    edit = 0xe3c9,
+    block = 0xe14b,
+    contentCopy = 0xe14d,
+    schedule = 0xe8b5,
+    dateRange = 0xe916,
+    localOffer = 0xe54e,
+    cardGiftcard = 0xe8f6,
 };
 
 namespace icons {

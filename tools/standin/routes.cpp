@@ -109,6 +109,7 @@ void addAllRoutes(Routes &routes)
     addMessagingRoutes(routes);
     addPaymentRoutes(routes);
     addCustomerRoutes(routes);
+    addPromotionRoutes(routes);
 }
 
 } // namespace tandivo::standin

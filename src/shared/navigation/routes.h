@@ -43,4 +43,10 @@ struct ProductEditorRoute
     std::optional<QString> productId;
 };
 
+// The offers and vouchers manager (the settings section "Offers & Vouchers").
+struct PricingManagerRoute
+{
+    static constexpr const char *name = "offers and vouchers";
+};
+
 } // namespace tandivo

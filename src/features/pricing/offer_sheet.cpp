@@ -1,0 +1,415 @@
+#include "features/pricing/offer_sheet.h"
+
+#include "services/pricing/promotion_service.h"
+#include "shared/date_range_sheet.h"
+#include "shared/form_parts.h"
+#include "shared/pickers/pick_row_list.h"
+#include "shared/pickers/search_picker_field.h"
+#include "shared/ui/busy_button.h"
+#include "shared/ui/buttons.h"
+#include "shared/ui/filter_chips.h"
+#include "shared/ui/form.h"
+#include "shared/ui/form_field.h"
+#include "shared/ui/labels.h"
+
+#include "platform/finished_or_gone.h"
+
+#include "core/async.h"
+#include "core/clock.h"
+#include "core/iso_time.h"
+#include "core/json_convert.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace tandivo::pricing {
+
+namespace {
+
+struct KindText
+{
+    const char *kind;
+    const char *chip;
+    const char *help;
+};
+
+constexpr KindText kKinds[] = {
+    {"PERCENT_OFF", "Percent off", "10% off the chosen products"},
+    {"AMOUNT_OFF", "Amount off", "GHS 5 off each one"},
+    {"SPECIAL_PRICE", "Special price", "Sells at this price while it runs"},
+    {"MULTIBUY", "Multi-buy", "Buy 2 get 1 free, or 3 for 50"},
+    {"BASKET", "Whole basket", "10% off any sale over an amount"},
+};
+
+std::optional<QDateTime> momentOf(const json::bj::object &o, std::string_view key)
+{
+    const json::bj::value *v = json::member(o, key);
+    if (!v || !v->is_string())
+        return std::nullopt;
+    const std::optional<IsoTime> t = readIsoTime(json::toQString(v->get_string()));
+    return t ? std::optional<QDateTime>(toDateTime(*t)) : std::nullopt;
+}
+
+QString categoryId(const json::bj::object &c)
+{
+    return textOf(c, "id");
+}
+
+} // namespace
+
+OfferSheet::OfferSheet(QWidget *context, PromotionService &promotions, OfferSheetInput input)
+    : BottomSheet(context), m_promotions(promotions), m_input(std::move(input))
+{
+    setObjectName(QStringLiteral("offerSheet"));
+    setHeightFactor(0.9);
+    const json::bj::object stored = m_input.offer.value_or(json::bj::object{});
+    const QDateTime now = (m_input.clock ? *m_input.clock : Clock::system()).now();
+    const DateRange fallback = defaultOfferRange(now);
+    m_kind = stored.contains("kind") ? textOf(stored, "kind") : QStringLiteral("PERCENT_OFF");
+    m_scope = stored.contains("scope") ? textOf(stored, "scope") : QStringLiteral("PRODUCTS");
+    if (m_kind == u"BASKET")
+        m_scope = QStringLiteral("ALL");
+    if (const QString id = textOf(stored, "categoryId"); !id.isEmpty())
+        m_categoryId = id;
+    if (const json::bj::value *ids = json::member(stored, "productIds"); ids && ids->is_array()) {
+        for (const json::bj::value &id : ids->get_array())
+            m_productIds << (id.is_string() ? json::toQString(id.get_string()) : json::textForm(id));
+    }
+    m_when = {momentOf(stored, "startsAt").value_or(fallback.start),
+              momentOf(stored, "endsAt").value_or(fallback.end)};
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *body = new QWidget(scroll);
+    auto *c = new QVBoxLayout(body);
+    c->setSpacing(6);
+    scroll->setWidget(body);
+    contentLayout()->addWidget(dragHandle(this));
+    contentLayout()->addWidget(scroll, 1);
+
+    c->addWidget(ui::label(m_input.offer ? tr("Change this offer") : tr("New offer"), ui::TextRole::title,
+                           body, QStringLiteral("title")));
+    m_form = new ui::Form(this);
+
+    m_name = new ui::FormField(QStringLiteral("name"), tr("What is it called?"), body);
+    m_name->setRequired(tr("Give the offer a name."));
+    m_name->addRule([](const QString &v) -> std::optional<QString> {
+        if (v.trimmed().isEmpty())
+            return tr("Give the offer a name.");
+        return std::nullopt;
+    });
+    m_name->setHelper(tr("This is what a customer sees on the receipt"));
+    m_name->edit()->setText(textOf(stored, "name"));
+    c->addWidget(m_name);
+    m_form->addField(m_name);
+
+    buildKind(body);
+    c->addWidget(ui::label(tr("What kind of offer"), ui::TextRole::label, body));
+    c->addWidget(m_kindChips);
+    c->addWidget(m_kindHelp);
+
+    m_multiBuy = new QWidget(body);
+    auto *mb = new QVBoxLayout(m_multiBuy);
+    mb->setContentsMargins(0, 0, 0, 0);
+    auto *pair = new QHBoxLayout;
+    m_buy = new ui::FormField(QStringLiteral("buyQty"), tr("Buy how many *"), m_multiBuy);
+    m_buy->addRule([this](const QString &v) -> std::optional<QString> {
+        if (m_kind != u"MULTIBUY")
+            return std::nullopt;
+        const std::optional<qint64> n = wholeOf(v);
+        return n && *n > 0 ? std::nullopt : std::optional<QString>(tr("How many?"));
+    });
+    m_buy->edit()->setText(textOf(stored, "buyQty"));
+    m_free = new ui::FormField(QStringLiteral("freeQty"), tr("Get how many free"), m_multiBuy);
+    m_free->edit()->setText(textOf(stored, "freeQty"));
+    pair->addWidget(m_buy);
+    pair->addWidget(m_free);
+    mb->addLayout(pair);
+    mb->addWidget(ui::label(tr("or"), ui::TextRole::helper, m_multiBuy));
+    m_bundle = new ui::FormField(QStringLiteral("bundlePrice"),
+                                 tr("The group costs (%1)").arg(m_input.currency), m_multiBuy);
+    m_bundle->setHelper(tr("e.g. 3 for 50. Leave the free box empty if you use this"));
+    m_bundle->edit()->setText(valueFieldText(stored, "bundlePrice"));
+    mb->addWidget(m_bundle);
+    c->addWidget(m_multiBuy);
+    m_form->addField(m_buy);
+
+    m_value = new ui::FormField(QStringLiteral("value"), QString(), body);
+    m_value->addRule([this](const QString &v) -> std::optional<QString> {
+        if (m_kind == u"MULTIBUY" || decimalOrZero(v) > 0)
+            return std::nullopt;
+        return tr("Put a number in.");
+    });
+    m_value->edit()->setText(valueFieldText(stored, "value"));
+    c->addWidget(m_value);
+    m_form->addField(m_value);
+
+    m_minSpend = new ui::FormField(QStringLiteral("minSpend"),
+                                   tr("Only on sales over (%1)").arg(m_input.currency), body);
+    m_minSpend->edit()->setText(valueFieldText(stored, "minSpend"));
+    c->addWidget(m_minSpend);
+
+    buildScope(body);
+    c->addWidget(m_scopeBox);
+
+    c->addWidget(ui::label(tr("When it runs"), ui::TextRole::label, body));
+    m_whenBox =
+        ui::button(ui::ButtonRole::outlined, QStringLiteral("when"), QString(), body, Glyph::dateRange);
+    connect(m_whenBox, &QPushButton::clicked, this, [this] { startDetached(pickWhen()); });
+    c->addWidget(m_whenBox);
+    refreshWhen();
+
+    m_error = ui::wrappedLabel(QString(), ui::TextRole::error, body, QStringLiteral("error"));
+    m_error->hide();
+    c->addWidget(m_error);
+    c->addStretch(1);
+
+    auto *actions = new QHBoxLayout;
+    actions->addStretch(1);
+    m_cancel = ui::button(ui::ButtonRole::text, QStringLiteral("cancel"), tr("Cancel"), this);
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        if (!m_form->isSaving())
+            reject();
+    });
+    m_save = new ui::BusyButton(QStringLiteral("save"), tr("Save offer"), this);
+    m_save->setIcon(icons::icon(Glyph::check, 18, ui::contentColor(ui::ButtonRole::filled)));
+    actions->addWidget(m_cancel);
+    actions->addWidget(m_save);
+    contentLayout()->addLayout(actions);
+
+    m_form->setButtons(m_save);
+    m_form->setFailureLine(m_error);
+    m_form->setSaveAction([this]() { return save(); });
+    connect(m_form, &ui::Form::saved, this, &BottomSheet::accept);
+
+    showKind();
+    setFocusProxy(m_name->edit());
+}
+
+void OfferSheet::buildKind(QWidget *parent)
+{
+    m_kindChips = new ui::FilterChips(ui::FilterChips::Mode::exclusive, QStringLiteral("kindChips"), parent);
+    for (const KindText &k : kKinds)
+        m_kindChips->addChip(QString::fromLatin1(k.kind), tr(k.chip));
+    m_kindChips->setSelected({m_kind});
+    m_kindHelp = ui::wrappedLabel(QString(), ui::TextRole::helper, parent, QStringLiteral("kindHelp"));
+    connect(m_kindChips, &ui::FilterChips::changed, this, [this] { chooseKind(m_kindChips->current()); });
+}
+
+void OfferSheet::buildScope(QWidget *parent)
+{
+    m_scopeBox = new QWidget(parent);
+    auto *s = new QVBoxLayout(m_scopeBox);
+    s->setContentsMargins(0, 0, 0, 0);
+    s->addWidget(ui::label(tr("What it applies to"), ui::TextRole::label, m_scopeBox));
+    m_scopeChips =
+        new ui::FilterChips(ui::FilterChips::Mode::exclusive, QStringLiteral("scopeChips"), m_scopeBox);
+    m_scopeChips->addChip(QStringLiteral("PRODUCTS"), tr("Chosen products"));
+    m_scopeChips->addChip(QStringLiteral("CATEGORY"), tr("A whole category"));
+    m_scopeChips->addChip(QStringLiteral("ALL"), tr("Everything"));
+    m_scopeChips->setSelected({m_scope});
+    connect(m_scopeChips, &ui::FilterChips::changed, this, [this] {
+        m_scope = m_scopeChips->current();
+        showKind();
+    });
+    s->addWidget(m_scopeChips);
+    m_category = new SearchPickerField(m_scopeBox);
+    m_category->setObjectName(QStringLiteral("category"));
+    m_category->setHint(tr("Which category"));
+    m_category->setLabelText(tr("Category *"));
+    m_category->setNoneLabel(tr("No category"));
+    s->addWidget(m_category);
+    m_product = new SearchPickerField(m_scopeBox);
+    m_product->setObjectName(QStringLiteral("product"));
+    m_product->setHint(tr("Add a product to this offer"));
+    m_product->setLabelText(tr("Products *"));
+    s->addWidget(m_product);
+    m_chosen = new QWidget(m_scopeBox);
+    m_chosen->setObjectName(QStringLiteral("chosenProducts"));
+    new QHBoxLayout(m_chosen);
+    m_chosen->layout()->setContentsMargins(0, 0, 0, 0);
+    s->addWidget(m_chosen);
+    refreshPickers();
+}
+
+void OfferSheet::chooseKind(const QString &kind)
+{
+    m_kind = kind;
+    // A whole-basket offer covers everything; that choice stays afterwards.
+    if (kind == u"BASKET") {
+        m_scope = QStringLiteral("ALL");
+        m_scopeChips->setSelected({m_scope});
+    }
+    showKind();
+}
+
+void OfferSheet::showKind()
+{
+    QString help;
+    for (const KindText &k : kKinds) {
+        if (m_kind == QLatin1String(k.kind))
+            help = tr(k.help);
+    }
+    m_kindHelp->setText(help);
+    const bool multiBuy = m_kind == u"MULTIBUY";
+    const bool basket = m_kind == u"BASKET";
+    m_multiBuy->setVisible(multiBuy);
+    m_value->setVisible(!multiBuy);
+    if (m_kind == u"AMOUNT_OFF")
+        m_value->setLabel(tr("Amount off each one (%1) *").arg(m_input.currency));
+    else if (m_kind == u"SPECIAL_PRICE")
+        m_value->setLabel(tr("It sells at (%1) *").arg(m_input.currency));
+    else if (basket)
+        m_value->setLabel(tr("Percent off the whole sale *"));
+    else
+        m_value->setLabel(tr("Percent off *"));
+    m_minSpend->setVisible(basket);
+    m_scopeBox->setVisible(!basket);
+    m_category->setVisible(m_scope == u"CATEGORY");
+    m_product->setVisible(m_scope == u"PRODUCTS");
+    m_chosen->setVisible(m_scope == u"PRODUCTS");
+}
+
+void OfferSheet::refreshPickers()
+{
+    std::optional<json::bj::object> currentCategory;
+    for (const json::bj::object &cat : m_input.categories) {
+        if (m_categoryId && categoryId(cat) == *m_categoryId)
+            currentCategory = cat;
+    }
+    m_category->setOptions<json::bj::object>(
+        m_input.categories, currentCategory,
+        {.labelOf = [](const json::bj::object &cat) { return textOf(cat, "name"); },
+         .onChanged =
+             [this](std::optional<json::bj::object> cat) {
+                 m_categoryId = cat ? std::optional<QString>(categoryId(*cat)) : std::nullopt;
+                 refreshPickers();
+             }});
+
+    QList<Product> open;
+    for (const Product &p : m_input.products) {
+        if (!m_productIds.contains(p.id))
+            open.append(p);
+    }
+    m_product->setOptions<Product>(open, std::nullopt,
+                                   {.labelOf = [](const Product &p) { return p.name; },
+                                    .searchTextOf = [](const Product &p) { return p.sku; },
+                                    .subtitleOf = [](const Product &p) { return p.sku; },
+                                    .onChanged =
+                                        [this](std::optional<Product> p) {
+                                            if (p && !m_productIds.contains(p->id))
+                                                m_productIds.append(p->id);
+                                            refreshPickers();
+                                        }});
+
+    QLayout *row = m_chosen->layout();
+    while (QLayoutItem *item = row->takeAt(0)) {
+        if (QWidget *w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    if (m_productIds.isEmpty())
+        row->addWidget(ui::label(tr("No products chosen yet."), ui::TextRole::helper, m_chosen,
+                                 QStringLiteral("noProducts")));
+    for (const QString &id : m_productIds) {
+        QString name = tr("Product");
+        for (const Product &p : m_input.products) {
+            if (p.id == id)
+                name = p.name;
+        }
+        auto *chip =
+            ui::button(ui::ButtonRole::chip, QStringLiteral("chosen_") + id, name, m_chosen, Glyph::close);
+        chip->setToolTip(tr("Take it off this offer"));
+        connect(chip, &QPushButton::clicked, this, [this, id] {
+            m_productIds.removeAll(id);
+            refreshPickers();
+        });
+        row->addWidget(chip);
+    }
+    static_cast<QHBoxLayout *>(row)->addStretch(1);
+}
+
+void OfferSheet::refreshWhen()
+{
+    m_whenBox->setText(dayText(m_when.start.date()) + QStringLiteral("  to  ") + dayText(m_when.end.date()));
+}
+
+QCoro::Task<> OfferSheet::pickWhen()
+{
+    QPointer<OfferSheet> self(this);
+    const QDate today = (m_input.clock ? *m_input.clock : Clock::system()).now().toLocalTime().date();
+    DateRangeRequest request{.first = startOfDay(QDate(today.year() - 1, 1, 1)),
+                             .initial = m_when,
+                             .last = endOfDay(QDate(today.year() + 3, 1, 1)),
+                             .title = tr("When it runs"),
+                             .clock = m_input.clock};
+    QCoro::Task<std::optional<DateRange>> picking = pickDateRange(this, std::move(request));
+    const std::optional<DateRange> picked = co_await std::move(picking);
+    if (!self || !picked)
+        co_return;
+    m_when = {startOfDay(picked->start.date()), endOfDay(picked->end.date())};
+    refreshWhen();
+}
+
+OfferDraft OfferSheet::draft() const
+{
+    return {.name = m_name->value(),
+            .kind = m_kind,
+            .scope = m_scope,
+            .value = m_value->value(),
+            .buy = m_buy->value(),
+            .free = m_free->value(),
+            .bundle = m_bundle->value(),
+            .minSpend = m_minSpend->value(),
+            .categoryId = m_categoryId,
+            .productIds = m_productIds,
+            .when = m_when};
+}
+
+QCoro::Task<> OfferSheet::save()
+{
+    // A stopped offer stays stopped when it is changed.
+    const bool active = !m_input.offer || json::flagUnlessFalse(*m_input.offer, "active");
+    json::bj::object body = offerBody(draft(), active);
+    QPointer<OfferSheet> self(this);
+    m_cancel->setEnabled(false);
+    std::exception_ptr failed;
+    try {
+        if (m_input.offer) {
+            QCoro::Task<> update = m_promotions.update(textOf(*m_input.offer, "id"), std::move(body));
+            co_await std::move(update);
+        } else {
+            QCoro::Task<> create = m_promotions.create(std::move(body));
+            co_await std::move(create);
+        }
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    if (self)
+        m_cancel->setEnabled(true);
+    if (failed)
+        std::rethrow_exception(failed);
+}
+
+QCoro::Task<bool> editOffer(QWidget *context, PromotionService &promotions, OfferSheetInput input)
+{
+    auto *sheet = new OfferSheet(context, promotions, std::move(input));
+    auto saved = std::make_shared<bool>(false);
+    QObject::connect(sheet, &BottomSheet::finished, sheet,
+                     [saved](int result) { *saved = result == BottomSheet::Accepted; });
+    auto ended = platform::finishedOrGone(sheet);
+    sheet->open();
+    sheet->setFocus();
+    co_await std::move(ended);
+    co_return *saved;
+}
+
+} // namespace tandivo::pricing

@@ -1,0 +1,210 @@
+#include "features/pricing/voucher_issue_sheet.h"
+
+#include "features/pricing/offer_fields.h"
+
+#include "services/pricing/voucher_service.h"
+#include "shared/date_range.h"
+#include "shared/day_picker.h"
+#include "shared/form_parts.h"
+#include "shared/ui/busy_button.h"
+#include "shared/ui/buttons.h"
+#include "shared/ui/filter_chips.h"
+#include "shared/ui/form.h"
+#include "shared/ui/form_field.h"
+#include "shared/ui/labels.h"
+
+#include "platform/finished_or_gone.h"
+
+#include "core/async.h"
+#include "core/clock.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace tandivo::pricing {
+
+VoucherIssueSheet::VoucherIssueSheet(QWidget *context, VoucherService &vouchers, QString currency,
+                                     const Clock *clock)
+    : BottomSheet(context), m_vouchers(vouchers), m_currency(std::move(currency)), m_clock(clock)
+{
+    setObjectName(QStringLiteral("voucherIssueSheet"));
+    setHeightFactor(0.9);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *body = new QWidget(scroll);
+    auto *c = new QVBoxLayout(body);
+    c->setSpacing(6);
+    scroll->setWidget(body);
+    contentLayout()->addWidget(dragHandle(this));
+    contentLayout()->addWidget(scroll, 1);
+
+    c->addWidget(ui::label(tr("Issue vouchers"), ui::TextRole::title, body, QStringLiteral("title")));
+    m_kindChips = new ui::FilterChips(ui::FilterChips::Mode::exclusive, QStringLiteral("kindChips"), body);
+    m_kindChips->addChip(QStringLiteral("BALANCE"), tr("Gift card"));
+    m_kindChips->addChip(QStringLiteral("DISCOUNT"), tr("Discount code"));
+    c->addWidget(m_kindChips);
+    m_kindHelp = ui::wrappedLabel(QString(), ui::TextRole::helper, body, QStringLiteral("kindHelp"));
+    c->addWidget(m_kindHelp);
+    m_percentChips =
+        new ui::FilterChips(ui::FilterChips::Mode::exclusive, QStringLiteral("percentChips"), body);
+    m_percentChips->addChip(QStringLiteral("amount"), tr("Amount"));
+    m_percentChips->addChip(QStringLiteral("percent"), tr("Percent"));
+    c->addWidget(m_percentChips);
+    connect(m_kindChips, &ui::FilterChips::changed, this, [this] {
+        m_kind = m_kindChips->current();
+        showKind();
+    });
+    connect(m_percentChips, &ui::FilterChips::changed, this, [this] {
+        m_percent = m_percentChips->current() == u"percent";
+        showKind();
+    });
+
+    m_form = new ui::Form(this);
+    m_value = new ui::FormField(QStringLiteral("value"), QString(), body);
+    m_value->addRule([this](const QString &v) { return voucherValueError(m_kind, m_percent, v); });
+    c->addWidget(m_value);
+    m_form->addField(m_value);
+
+    m_minSpend =
+        new ui::FormField(QStringLiteral("minSpend"), tr("Only on sales over (%1)").arg(m_currency), body);
+    m_minSpend->setHelper(tr("Stops a \"20 off\" being spent on a 5 purchase"));
+    c->addWidget(m_minSpend);
+
+    auto *pair = new QHBoxLayout;
+    m_count = new ui::FormField(QStringLiteral("count"), tr("How many to make"), body);
+    m_count->setHelper(tr("Each gets its own code"));
+    m_count->edit()->setText(QStringLiteral("1"));
+    m_count->addRule([](const QString &v) { return voucherCountError(v); });
+    m_form->addField(m_count);
+    pair->addWidget(m_count, 1);
+    auto *expiry = new QVBoxLayout;
+    expiry->addWidget(ui::label(tr("Expires"), ui::TextRole::label, body));
+    m_expiryBox = ui::button(ui::ButtonRole::outlined, QStringLiteral("expiry"), tr("Never"), body,
+                             Glyph::calendarToday);
+    connect(m_expiryBox, &QPushButton::clicked, this, [this] { startDetached(pickExpiry()); });
+    expiry->addWidget(m_expiryBox);
+    expiry->addWidget(ui::label(tr("Optional"), ui::TextRole::helper, body));
+    pair->addLayout(expiry, 1);
+    c->addLayout(pair);
+
+    m_note = new ui::FormField(QStringLiteral("note"), tr("What is it for"), body);
+    m_note->setHelper(tr("e.g. Christmas campaign, apology to Kelem"));
+    c->addWidget(m_note);
+
+    m_error = ui::wrappedLabel(QString(), ui::TextRole::error, body, QStringLiteral("error"));
+    m_error->hide();
+    c->addWidget(m_error);
+    c->addStretch(1);
+
+    auto *actions = new QHBoxLayout;
+    actions->addStretch(1);
+    m_cancel = ui::button(ui::ButtonRole::text, QStringLiteral("cancel"), tr("Cancel"), this);
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        if (!m_form->isSaving())
+            reject();
+    });
+    m_save = new ui::BusyButton(QStringLiteral("issue"), tr("Issue"), this);
+    m_save->setIcon(icons::icon(Glyph::check, 18, ui::contentColor(ui::ButtonRole::filled)));
+    actions->addWidget(m_cancel);
+    actions->addWidget(m_save);
+    contentLayout()->addLayout(actions);
+
+    m_form->setButtons(m_save);
+    m_form->setFailureLine(m_error);
+    m_form->setSaveAction([this]() { return save(); });
+    connect(m_form, &ui::Form::saved, this, &BottomSheet::accept);
+    showKind();
+    setFocusProxy(m_value->edit());
+}
+
+void VoucherIssueSheet::showKind()
+{
+    const bool gift = m_kind == u"BALANCE";
+    m_kindHelp->setText(gift ? tr("Carries money. Spent over as many visits as it takes, until it is empty.")
+                             : tr("Takes something off one sale, then it is finished."));
+    m_percentChips->setVisible(!gift);
+    if (gift)
+        m_value->setLabel(tr("How much is on it (%1) *").arg(m_currency));
+    else if (m_percent)
+        m_value->setLabel(tr("Percent off *"));
+    else
+        m_value->setLabel(tr("Amount off (%1) *").arg(m_currency));
+}
+
+void VoucherIssueSheet::refreshExpiry()
+{
+    m_expiryBox->setText(m_expiry ? dayText(m_expiry->date()) : tr("Never"));
+}
+
+QCoro::Task<> VoucherIssueSheet::pickExpiry()
+{
+    QPointer<VoucherIssueSheet> self(this);
+    const QDateTime now = (m_clock ? *m_clock : Clock::system()).now().toLocalTime();
+    const QDate today = now.date();
+    const QDate shown = m_expiry ? m_expiry->date() : now.addDays(90).date();
+    QCoro::Task<std::optional<QDate>> picking =
+        pickDay(this, tr("Expires"), shown, today, QDate(today.year() + 5, 1, 1));
+    const std::optional<QDate> day = co_await std::move(picking);
+    if (!self || !day)
+        co_return;
+    m_expiry = voucherExpiry(*day);
+    refreshExpiry();
+}
+
+VoucherDraft VoucherIssueSheet::draft() const
+{
+    return {.kind = m_kind,
+            .percentOff = m_percent,
+            .value = m_value->value(),
+            .minSpend = m_minSpend->value(),
+            .note = m_note->value(),
+            .count = m_count->value(),
+            .expiry = m_expiry};
+}
+
+QCoro::Task<> VoucherIssueSheet::save()
+{
+    json::bj::object body = voucherIssueBody(draft());
+    QPointer<VoucherIssueSheet> self(this);
+    m_cancel->setEnabled(false);
+    std::exception_ptr failed;
+    QList<json::bj::object> issued;
+    try {
+        QCoro::Task<QList<json::bj::object>> issuing = m_vouchers.issue(std::move(body));
+        issued = co_await std::move(issuing);
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    if (self) {
+        m_cancel->setEnabled(true);
+        m_issued = std::move(issued);
+    }
+    if (failed)
+        std::rethrow_exception(failed);
+}
+
+QCoro::Task<std::optional<QList<json::bj::object>>> issueVouchers(QWidget *context, VoucherService &vouchers,
+                                                                  QString currency, const Clock *clock)
+{
+    auto *sheet = new VoucherIssueSheet(context, vouchers, std::move(currency), clock);
+    auto issued = std::make_shared<std::optional<QList<json::bj::object>>>();
+    QObject::connect(sheet, &BottomSheet::finished, sheet, [sheet, issued](int result) {
+        if (result == BottomSheet::Accepted)
+            *issued = sheet->issued();
+    });
+    auto ended = platform::finishedOrGone(sheet);
+    sheet->open();
+    sheet->setFocus();
+    co_await std::move(ended);
+    co_return *issued;
+}
+
+} // namespace tandivo::pricing

@@ -1,0 +1,26 @@
+#pragma once
+
+// The codes of vouchers just issued, to write down or copy in one go.
+
+#include "core/json.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QDialog>
+
+namespace tandivo::pricing {
+
+class VouchersIssuedDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    VouchersIssuedDialog(QWidget *parent, const QList<json::bj::object> &issued);
+
+    // The codes in the service's order, one per line.
+    static QString codesText(const QList<json::bj::object> &issued);
+};
+
+// Shows the dialog (open(), never exec()) and completes when it closes.
+QCoro::Task<> showIssued(QWidget *parent, QList<json::bj::object> issued);
+
+} // namespace tandivo::pricing

@@ -1,0 +1,29 @@
+#include "services/pricing/voucher_service.h"
+
+#include "services/pricing/promotion_service.h"
+
+#include "data/remote/api_client.h"
+#include "data/remote/api_path.h"
+
+namespace tandivo {
+
+QCoro::Task<QList<json::bj::object>> VoucherService::list()
+{
+    const std::optional<json::bj::value> answer = co_await m_api.get(QStringLiteral("/vouchers"));
+    co_return objectList(answer, "the vouchers");
+}
+
+QCoro::Task<QList<json::bj::object>> VoucherService::issue(json::bj::object body)
+{
+    const std::optional<json::bj::value> answer =
+        co_await m_api.post(QStringLiteral("/vouchers"), std::move(body));
+    co_return objectList(answer, "the issued vouchers");
+}
+
+QCoro::Task<> VoucherService::cancel(QString id)
+{
+    const QString path = apiPath(u"/vouchers/%1/void", QStringList{id});
+    co_await m_api.post(path, json::bj::object{});
+}
+
+} // namespace tandivo

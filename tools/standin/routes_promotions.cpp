@@ -1,0 +1,303 @@
+// Offers and vouchers as the back office sets them up: "/promotions" (list,
+// create, change, stop), "/promotions/active" for the till, the products and
+// categories the offer editor chooses from, and "/vouchers" (list, issue in a
+// batch, void).
+#include "caller_rules.h"
+#include "http_json.h"
+#include "json_members.h"
+#include "routes.h"
+#include "text_rules.h"
+
+#include <httplib.h>
+
+#include <random>
+#include <set>
+
+namespace tandivo::standin {
+
+namespace {
+
+namespace bj = boost::json;
+
+constexpr std::string_view kPromotion = "promotion";
+constexpr std::string_view kVoucher = "voucher";
+
+// Instants as ISO text in UTC compare as text once both carry milliseconds.
+std::string withMillis(std::string iso)
+{
+    if (iso.size() == 20 && iso.back() == 'Z')
+        iso.insert(19, ".000");
+    return iso;
+}
+
+bool runsNow(const bj::object &o)
+{
+    const std::string now = withMillis(isoUtc(nowSeconds()));
+    const std::string from = withMillis(textMember(o, "startsAt").value_or(""));
+    const std::string to = withMillis(textMember(o, "endsAt").value_or(""));
+    const bj::value *active = o.if_contains("active");
+    return active && active->is_bool() && active->get_bool() && from <= now && now <= to;
+}
+
+bj::object shownOffer(bj::object o)
+{
+    o["running"] = runsNow(o);
+    return o;
+}
+
+std::string voucherState(const bj::object &v)
+{
+    if (v.contains("cancelledAt"))
+        return "cancelled";
+    const std::optional<std::string> expires = textMember(v, "expiresAt");
+    if (expires && withMillis(*expires) < withMillis(isoUtc(nowSeconds())))
+        return "expired";
+    const bj::value *balance = v.if_contains("balance");
+    if (balance && balance->is_number() && balance->to_number<double>() <= 0)
+        return "used";
+    if (v.contains("usedAt"))
+        return "used";
+    return "ready";
+}
+
+std::string newCode(std::mt19937 &random)
+{
+    static constexpr char kLetters[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    std::uniform_int_distribution<int> pick(0, int(sizeof kLetters) - 2);
+    std::string code;
+    for (int i = 0; i < 8; ++i)
+        code += kLetters[pick(random)];
+    return code;
+}
+
+// The offer as stored: the body's keys, the id and whether it is on.
+bj::object offerRecord(const bj::object &body, const std::string &id, bool active)
+{
+    bj::object o = body;
+    o.erase("running");
+    o["id"] = id;
+    o["active"] = active;
+    return o;
+}
+
+bool validOffer(const bj::object &body, httplib::Response &res)
+{
+    if (trimmedText(textMember(body, "name").value_or("")).empty()) {
+        sendError(res, 400, "The offer needs a name.");
+        return false;
+    }
+    static const std::set<std::string> kinds{"PERCENT_OFF", "AMOUNT_OFF", "SPECIAL_PRICE", "MULTIBUY",
+                                             "BASKET"};
+    if (!kinds.count(textMember(body, "kind").value_or(""))) {
+        sendError(res, 400, "Unknown kind of offer.");
+        return false;
+    }
+    return true;
+}
+
+void addCatalogueReads(Routes &routes)
+{
+    SharedStore &store = routes.store();
+    routes.get("/products", [&store](const Caller &, const httplib::Request &, httplib::Response &res) {
+        sendJson(res, store.transaction([](StandinStore &s) { return s.records("product"); }));
+    });
+    routes.get("/product-categories", [&store](const Caller &, const httplib::Request &,
+                                               httplib::Response &res) {
+        bj::array categories;
+        std::set<std::string> seen;
+        for (const bj::value &p : store.transaction([](StandinStore &s) { return s.records("product"); })) {
+            const bj::value *c = p.as_object().if_contains("category");
+            if (!c || !c->is_object())
+                continue;
+            const std::string id = textMember(c->as_object(), "id").value_or("");
+            if (!id.empty() && seen.insert(id).second)
+                categories.push_back(bj::object{{"id", id}, {"name", c->as_object().at("name")}});
+        }
+        sendJson(res, categories);
+    });
+}
+
+void addPromotionWrites(Routes &routes)
+{
+    SharedStore &store = routes.store();
+    routes.post(
+        "/promotions", [&store](const Caller &caller, const httplib::Request &req, httplib::Response &res) {
+            if (!mayManageBusiness(caller, res))
+                return;
+            const std::optional<bj::object> body = readJsonObject(req, res, "The offer must be an object.");
+            if (!body || !validOffer(*body, res))
+                return;
+            const bj::object saved = store.transaction([&](StandinStore &s) {
+                const std::string id = "promo-" + std::to_string(s.records(kPromotion).size() + 1) + "-" +
+                                       std::to_string(nowSeconds());
+                bj::object o = offerRecord(*body, id, true);
+                s.putRecord(kPromotion, o);
+                return o;
+            });
+            sendJson(res, shownOffer(saved), 201);
+        });
+    routes.put("/promotions/([^/]+)", [&store](const Caller &caller, const httplib::Request &req,
+                                               httplib::Response &res) {
+        if (!mayManageBusiness(caller, res))
+            return;
+        const std::optional<bj::object> body = readJsonObject(req, res, "The offer must be an object.");
+        if (!body || !validOffer(*body, res))
+            return;
+        const std::string id = req.matches[1];
+        const std::optional<bj::object> saved =
+            store.transaction([&](StandinStore &s) -> std::optional<bj::object> {
+                const std::optional<bj::object> old = s.record(kPromotion, id);
+                if (!old)
+                    return std::nullopt;
+                // A change never turns a stopped offer back on.
+                const bj::value *wasOn = old->if_contains("active");
+                const bj::value *on = body->if_contains("active");
+                const bool active = wasOn && wasOn->is_bool() && wasOn->get_bool() &&
+                                    (!on || !on->is_bool() || on->get_bool());
+                bj::object o = offerRecord(*body, id, active);
+                s.putRecord(kPromotion, o);
+                return o;
+            });
+        if (!saved)
+            sendError(res, 404, "No such offer.");
+        else
+            sendJson(res, shownOffer(*saved));
+    });
+    routes.del("/promotions/([^/]+)",
+               [&store](const Caller &caller, const httplib::Request &req, httplib::Response &res) {
+                   if (!mayManageBusiness(caller, res))
+                       return;
+                   const std::string id = req.matches[1];
+                   const bool found = store.transaction([&](StandinStore &s) {
+                       std::optional<bj::object> o = s.record(kPromotion, id);
+                       if (!o)
+                           return false;
+                       (*o)["active"] = false;
+                       s.putRecord(kPromotion, *o);
+                       return true;
+                   });
+                   if (!found)
+                       sendError(res, 404, "No such offer.");
+                   else
+                       sendJson(res, bj::object{{"id", id}, {"active", false}});
+               });
+}
+
+void addVoucherRoutes(Routes &routes)
+{
+    SharedStore &store = routes.store();
+    routes.get("/vouchers", [&store](const Caller &, const httplib::Request &, httplib::Response &res) {
+        bj::array out;
+        for (const bj::value &v : store.transaction([](StandinStore &s) { return s.records(kVoucher); })) {
+            bj::object o = v.as_object();
+            o["state"] = voucherState(o);
+            out.push_back(std::move(o));
+        }
+        sendJson(res, out);
+    });
+    routes.post("/vouchers", [&store](const Caller &caller, const httplib::Request &req,
+                                      httplib::Response &res) {
+        if (!mayManageBusiness(caller, res))
+            return;
+        const std::optional<bj::object> body = readJsonObject(req, res, "The vouchers must be an object.");
+        if (!body)
+            return;
+        const std::string kind = textMember(*body, "kind").value_or("");
+        const bj::value *valueField = body->if_contains("value");
+        const double value = valueField && valueField->is_number() ? valueField->to_number<double>() : 0;
+        const bj::value *countField = body->if_contains("count");
+        const int64_t count = countField && countField->is_int64() ? countField->as_int64() : 1;
+        if (kind != "BALANCE" && kind != "DISCOUNT") {
+            sendError(res, 400, "\"kind\" must be BALANCE or DISCOUNT.");
+            return;
+        }
+        if (value <= 0) {
+            sendError(res, 400, "\"value\" must be above 0.");
+            return;
+        }
+        if (count < 1 || count > 200) {
+            sendError(res, 400, "\"count\" must be from 1 to 200.");
+            return;
+        }
+        std::mt19937 random{std::random_device{}()};
+        const bj::array issued = store.transaction([&](StandinStore &s) {
+            bj::array made;
+            for (int64_t i = 0; i < count; ++i) {
+                bj::object v = *body;
+                v.erase("count");
+                const std::string code = newCode(random);
+                v["id"] = "voucher-" + code;
+                v["code"] = code;
+                if (kind == "BALANCE")
+                    v["balance"] = value;
+                v["createdAt"] = isoUtc(nowSeconds());
+                s.putRecord(kVoucher, v);
+                v["state"] = voucherState(v);
+                made.push_back(std::move(v));
+            }
+            return made;
+        });
+        sendJson(res, issued, 201);
+    });
+    routes.post("/vouchers/([^/]+)/void",
+                [&store](const Caller &caller, const httplib::Request &req, httplib::Response &res) {
+                    if (!mayManageBusiness(caller, res))
+                        return;
+                    const std::string id = req.matches[1];
+                    const std::string state = store.transaction([&](StandinStore &s) -> std::string {
+                        std::optional<bj::object> v = s.record(kVoucher, id);
+                        if (!v)
+                            return "";
+                        const std::string was = voucherState(*v);
+                        if (was == "ready") {
+                            (*v)["cancelledAt"] = isoUtc(nowSeconds());
+                            s.putRecord(kVoucher, *v);
+                        }
+                        return was;
+                    });
+                    if (state.empty())
+                        sendError(res, 404, "No such voucher.");
+                    else if (state != "ready")
+                        sendError(res, 400, "Only a voucher that can still be used can be cancelled.");
+                    else
+                        sendJson(res, bj::object{{"id", id}, {"state", "cancelled"}});
+                });
+}
+
+} // namespace
+
+void addPromotionRoutes(Routes &routes)
+{
+    SharedStore &store = routes.store();
+    addCatalogueReads(routes);
+    routes.get("/promotions", [&store](const Caller &, const httplib::Request &, httplib::Response &res) {
+        bj::array out;
+        for (const bj::value &o : store.transaction([](StandinStore &s) { return s.records(kPromotion); }))
+            out.push_back(shownOffer(o.as_object()));
+        sendJson(res, out);
+    });
+    // What the till prices with: the offers running now, for the caller's branch.
+    routes.get("/promotions/active", [&store](const Caller &caller, const httplib::Request &,
+                                              httplib::Response &res) {
+        const std::string branch = caller.branchId();
+        bj::array out;
+        for (const bj::value &v : store.transaction([](StandinStore &s) { return s.records(kPromotion); })) {
+            const bj::object &o = v.as_object();
+            if (!runsNow(o))
+                continue;
+            const bj::value *branches = o.if_contains("branchIds");
+            bool here = !branches || !branches->is_array() || branches->as_array().empty() || branch.empty();
+            if (!here) {
+                for (const bj::value &b : branches->as_array())
+                    here = here || (b.is_string() && b.get_string() == branch);
+            }
+            if (here)
+                out.push_back(shownOffer(o));
+        }
+        sendJson(res, out);
+    });
+    addPromotionWrites(routes);
+    addVoucherRoutes(routes);
+}
+
+} // namespace tandivo::standin
