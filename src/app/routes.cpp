@@ -1,12 +1,14 @@
 #include "app/routes.h"
 
 #include "features/home/home_routes.h"
+#include "features/pos/pos_routes.h"
 
 namespace tandivo {
 
 void registerRoutes(RouteRegistry &routes)
 {
     home::registerHomeRoutes(routes);
+    pos::registerPosRoutes(routes);
 }
 
 } // namespace tandivo

@@ -70,5 +70,6 @@ void addErrorReportRoutes(Routes &routes);
 void addProductCreateRoutes(Routes &routes);
 void addRatesRoutes(Routes &routes);
 void addImportRoutes(Routes &routes);
+void addTillRoutes(Routes &routes);
 
 } // namespace tandivo::standin

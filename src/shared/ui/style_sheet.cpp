@@ -70,6 +70,8 @@ QPushButton[buttonRole="text"], QPushButton:flat {
     background: transparent; color: %primary%; border: none; padding: 6px 12px; }
 QPushButton[buttonRole="text"]:hover, QPushButton:flat:hover { text-decoration: underline; }
 QPushButton[buttonRole="text"]:disabled, QPushButton:flat:disabled { color: %disabledText%; }
+QPushButton[buttonRole="text"][tone="error"] { color: %error%; }
+QPushButton[buttonRole="text"][tone="error"]:disabled { color: %disabledText%; }
 QPushButton[buttonRole="chip"] {
     background: %surface%; color: %onSurfaceVariant%; border: 1px solid %outline%; border-radius: 8px;
     padding: 5px 12px; }
