@@ -46,6 +46,12 @@ void SellingLayout::arrange(bool wide)
 {
     m_wide = wide;
     m_arranged = isVisible() || width() > 0;
+    // Visibility first: a layout that saw both pages stacked for a moment
+    // would raise the window's minimum height and grow it for good.
+    m_divider->setVisible(wide);
+    m_bar->setVisible(!wide);
+    m_panel->setVisible(wide || m_page == 1);
+    m_area->setVisible(wide || m_page == 0);
     delete layout(); // the widgets stay; only their places change
     if (wide) {
         auto *row = new QHBoxLayout(this);
@@ -55,10 +61,6 @@ void SellingLayout::arrange(bool wide)
         row->addWidget(m_panel);
         row->addWidget(m_divider);
         row->addWidget(m_area, 1);
-        m_panel->show();
-        m_area->show();
-        m_divider->show();
-        m_bar->hide();
     } else {
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
@@ -68,9 +70,6 @@ void SellingLayout::arrange(bool wide)
         column->addWidget(m_area, 1);
         column->addWidget(m_panel, 1);
         column->addWidget(m_bar);
-        m_divider->hide();
-        m_bar->show();
-        setPage(m_page);
     }
 }
 

@@ -17,6 +17,9 @@
 #include "features/pos/pos_screen.h"
 #include "services/session/session.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStackedWidget>
 
 #include <memory>
@@ -57,10 +60,15 @@ inline QStringList demoCustomers()
 
 struct TillRig : ScreenRig
 {
+    // `databaseFrom`: the database file of an earlier run to start from (a restart).
     explicit TillRig(const QString &role = QStringLiteral("ADMIN"), bool canPrintOrders = true,
                      const QStringList &products = demoProducts(),
-                     const QStringList &customers = demoCustomers())
+                     const QStringList &customers = demoCustomers(), const QString &databaseFrom = QString())
     {
+        if (!databaseFrom.isEmpty()) {
+            QDir().mkpath(QFileInfo(home.databaseFile()).path());
+            QFile::copy(databaseFrom, home.databaseFile());
+        }
         scope.provide<pos::CatalogProvider>(
             [](AppScope &s) { return std::make_unique<pos::CatalogProvider>(s.database()); });
         scope.provide<pos::CartProvider>([](AppScope &s) {
