@@ -16,6 +16,7 @@
 #include "features/pos/row_button_view.h"
 #include "features/pos/till_bar.h"
 #include "shared/bottom_sheet.h"
+#include "shared/snack_bar.h"
 #include "shared/ui/filter_chips.h"
 
 #include <QAbstractButton>
@@ -503,6 +504,47 @@ private Q_SLOTS:
         QCOMPARE(again.cart().held().at(0).lines.at(0)->product.id, QStringLiteral("phone"));
         auto *badge = till->bar()->findChild<QWidget *>(QStringLiteral("countBadge"));
         QVERIFY(badge);
+    }
+
+    // A refusal keeps the dialog and its fields and says why in the snack bar.
+    void quickCustomerRefused()
+    {
+        TillRig rig;
+        rig.server.reply("POST", "/customers",
+                         Reply::json(R"({"error":{"message":"A customer with this phone exists"}})", 409));
+        rig.openTill();
+        QTest::mouseClick(rig.child<QAbstractButton>("newCustomer"), Qt::LeftButton);
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = openDialog()));
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("customerName"));
+        name->setText(QStringLiteral("Efua"));
+        auto *add = dialog->findChild<QPushButton *>(QStringLiteral("addCustomer"));
+        QTest::mouseClick(add, Qt::LeftButton);
+        QTRY_VERIFY(SnackBar::current(dialog) || SnackBar::current(&rig.navigator));
+        SnackBar *snack =
+            SnackBar::current(dialog) ? SnackBar::current(dialog) : SnackBar::current(&rig.navigator);
+        QVERIFY2(snack->findChild<QLabel *>(QStringLiteral("snackBarText"))
+                     ->text()
+                     .contains(QStringLiteral("A customer with this phone exists")),
+                 qPrintable(snack->findChild<QLabel *>(QStringLiteral("snackBarText"))->text()));
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(name->text(), QStringLiteral("Efua"));
+        QTRY_VERIFY(add->isEnabled());
+        QVERIFY(!rig.cart().customer());
+    }
+
+    // A held order whose row could not be written is named in a warning.
+    void heldOrderNotSavedIsWarned()
+    {
+        TillRig rig;
+        rig.openTill();
+        Q_EMIT rig.cart().heldOrderSaveFailed(QStringLiteral("HOLD-4"), QStringLiteral("disk full"));
+        SnackBar *snack = SnackBar::current(&rig.navigator);
+        QVERIFY(snack);
+        const QString text = snack->findChild<QLabel *>(QStringLiteral("snackBarText"))->text();
+        QVERIFY2(text.contains(QStringLiteral("HOLD-4")) &&
+                     text.contains(QStringLiteral("could not be saved")),
+                 qPrintable(text));
     }
 
     // Tier names, offers and a new customer hang; the till closes: nothing
