@@ -78,6 +78,8 @@ endfunction()
 function(tandivo_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  # One source file each: a unity batch would only wrap it.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   target_link_libraries(${name} PRIVATE tandivo_test_support ${ARG_LIBS} Qt6::Test)
   add_test(NAME ${name} COMMAND ${name})
   if(NOT ARG_TIMEOUT)

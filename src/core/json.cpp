@@ -4,10 +4,20 @@
 
 namespace tandivo::json {
 
+const bj::parse_options &parseOptions()
+{
+    static const bj::parse_options options = [] {
+        bj::parse_options o;
+        o.max_depth = maxDepth;
+        return o;
+    }();
+    return options;
+}
+
 bj::value parse(std::string_view text)
 {
     boost::system::error_code ec;
-    bj::value v = bj::parse(text, ec);
+    bj::value v = bj::parse(text, ec, {}, parseOptions());
     if (ec)
         throw FormatError("The server sent data that is not valid JSON.");
     return v;

@@ -5,6 +5,7 @@
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
+#include <boost/json/parse_options.hpp>
 #include <boost/json/string.hpp>
 #include <boost/json/value.hpp>
 
@@ -12,6 +13,7 @@
 #include <QList>
 #include <QString>
 
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -30,7 +32,17 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
-// Parses JSON text; throws FormatError on anything that is not valid JSON.
+// How deep arrays and objects may nest. The parser's own default (32) refuses
+// valid answers; no real answer comes near this bound, which only keeps a
+// hostile one from exhausting the stack of whoever walks the value.
+inline constexpr std::size_t maxDepth = 512;
+
+// The options of every parse: maxDepth. For parsers that bring their own
+// memory resource (bj::parse(text, ec, resource, parseOptions())).
+const bj::parse_options &parseOptions();
+
+// Parses JSON text; throws FormatError on anything that is not valid JSON or
+// nests deeper than maxDepth.
 bj::value parse(std::string_view text);
 inline bj::value parse(const QByteArray &text)
 {

@@ -1,5 +1,6 @@
 #include "core/json_convert.h"
 
+#include "core/iso_time.h"
 #include "core/json_writer.h"
 
 #include <charconv>
@@ -25,6 +26,11 @@ std::string_view trimmed(std::string_view s)
 std::string_view stringView(const bj::string &s)
 {
     return std::string_view(s.data(), s.size());
+}
+
+std::optional<double> withinBound(double d)
+{
+    return std::fabs(d) <= largestNumber ? std::optional<double>(d) : std::nullopt;
 }
 
 } // namespace
@@ -70,9 +76,9 @@ std::optional<double> parseDecimal(std::string_view text)
     }
     double d = 0;
     auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), d, std::chars_format::general);
-    if (ec != std::errc() || ptr != s.data() + s.size() || !std::isfinite(d))
+    if (ec != std::errc() || ptr != s.data() + s.size())
         return std::nullopt;
-    return d;
+    return withinBound(d);
 }
 
 std::optional<qint64> parseWhole(std::string_view text)
@@ -169,11 +175,11 @@ std::optional<double> numberOf(const bj::value &v)
 {
     switch (v.kind()) {
     case bj::kind::double_:
-        return std::isfinite(v.get_double()) ? std::optional<double>(v.get_double()) : std::nullopt;
+        return withinBound(v.get_double());
     case bj::kind::int64:
-        return double(v.get_int64());
+        return withinBound(double(v.get_int64()));
     case bj::kind::uint64:
-        return double(v.get_uint64());
+        return withinBound(double(v.get_uint64()));
     case bj::kind::string:
         return parseDecimal(stringView(v.get_string()));
     default:
@@ -231,12 +237,10 @@ std::optional<QDateTime> dateTimeOrNullAt(const bj::value *v, std::string_view k
         return std::nullopt;
     if (!v->is_string())
         failField(key, "a date-time text");
-    // Qt's ISO reading gives UTC or an offset for a zone designator and local
-    // time without one.
-    QDateTime t = QDateTime::fromString(toQString(v->get_string()), Qt::ISODateWithMs);
-    if (!t.isValid())
+    const std::optional<IsoTime> t = readIsoTime(toQString(v->get_string()));
+    if (!t)
         return std::nullopt;
-    return t;
+    return toDateTime(*t);
 }
 
 } // namespace tandivo::json

@@ -60,8 +60,8 @@ private:
         const size_t n = key.size();
         if (n == 0)
             return 0;
-        const auto at = [&](size_t i) { return unsigned(static_cast<unsigned char>(key[i])); };
-        return unsigned(n * 31 + at(0) * 7 + at(n - 1) * 3 + at(n / 2)) & (slotCount - 1);
+        const auto at = [&](size_t i) { return size_t(static_cast<unsigned char>(key[i])); };
+        return unsigned((n * 31 + at(0) * 7 + at(n - 1) * 3 + at(n / 2)) & (slotCount - 1));
     }
 
     const bj::object *m_object;
@@ -78,7 +78,14 @@ inline const bj::value *member(const Members &m, std::string_view key)
 // Text form of a value: a string as it is, a number in decimal, true/false, null.
 QString textForm(const bj::value &v);
 
-// Decimal parsing of a text form, white space around allowed; no NaN or infinity.
+// The largest magnitude a number may have to be read as one. No amount,
+// quantity or rate comes near it, and it keeps every product of a price and a
+// quantity finite: a price of 1e308 reads as not a number instead of making
+// the totals infinite.
+inline constexpr double largestNumber = 1e15;
+
+// Decimal parsing of a text form, white space around allowed; none for NaN,
+// infinity and magnitudes beyond largestNumber.
 std::optional<double> parseDecimal(std::string_view text);
 // Whole-number parsing of a text form (optional sign, digits, white space around).
 std::optional<qint64> parseWhole(std::string_view text);
@@ -162,9 +169,9 @@ template <typename Obj> const bj::object *objectOrNull(const Obj &o, std::string
 {
     return objectOrNullAt(member(o, key), key);
 }
-// date-time or null: ISO 8601 text; with a zone designator that instant, without
-// one local time. Null when missing or not a date-time; a value that is not a
-// JSON string fails.
+// date-time or null: ISO 8601 text as core/iso_time.h reads it; with a zone
+// designator that instant, without one local time. Null when missing or not a
+// date-time; a value that is not a JSON string fails.
 template <typename Obj> std::optional<QDateTime> dateTimeOrNull(const Obj &o, std::string_view key)
 {
     return dateTimeOrNullAt(member(o, key), key);
@@ -180,7 +187,8 @@ template <typename Obj> void requireTextOrNull(const Obj &o, std::string_view ke
     requireTextOrNullAt(member(o, key), key);
 }
 
-// Number conversions of a bare value (for arrays and nested values).
+// Number conversions of a bare value (for arrays and nested values); beyond
+// largestNumber is not a number.
 std::optional<double> numberOf(const bj::value &v);
 
 // list of R: a JSON array of objects, each read by R::fromJson in order; empty

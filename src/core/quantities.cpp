@@ -1,29 +1,33 @@
 #include "core/quantities.h"
 
-#include "core/format.h"
 #include "core/money.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace tandivo {
 
 double roundQty(double x)
 {
-    const double r = roundHalfAway(x, 3);
-    // Beyond about 1e305 the scaling overflows; such a value has no decimals.
-    return std::isfinite(r) ? r : (std::isfinite(x) ? x : 0.0);
+    return roundHalfAway(x, 3);
 }
 
 QString qtyText(double x)
 {
     const double q = roundQty(x);
-    if (q == std::trunc(q))
-        return format::fixed(q, 0);
-    QString s = format::fixed(q, 3);
-    // A non-whole q has a non-zero digit among its three decimals, so the
-    // point stays.
-    while (s.endsWith(QLatin1Char('0')))
-        s.chop(1);
+    // The exact decimal digits of q: scaling by 1000 first (as money
+    // formatting does) makes up digits for quantities beyond 2^53 / 1000.
+    char buf[400];
+    const int decimals = q == std::trunc(q) ? 0 : 3;
+    const std::to_chars_result end =
+        std::to_chars(buf, buf + sizeof buf, q, std::chars_format::fixed, decimals);
+    QString s = QString::fromLatin1(buf, end.ptr - buf);
+    if (decimals > 0) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+    }
     return s;
 }
 

@@ -62,11 +62,16 @@ QCoro::Task<std::optional<QString>> DialogFileChooser::chooseSavePath(QWidget *p
 
 std::optional<QString> ScriptedFileChooser::next(std::deque<std::optional<QString>> &answers)
 {
-    if (answers.empty())
+    if (answers.empty() || !answers.front()) {
+        if (!answers.empty())
+            answers.pop_front();
         return std::nullopt;
-    std::optional<QString> answer = std::move(answers.front());
+    }
+    // The path taken out as text: moving the optional itself made g++ 12 at
+    // -O3 warn of an uninitialised QString.
+    QString path = std::move(*answers.front());
     answers.pop_front();
-    return answer;
+    return path;
 }
 
 QCoro::Task<std::optional<QString>> ScriptedFileChooser::chooseOpenFile(QWidget *, QString caption,

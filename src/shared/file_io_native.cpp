@@ -2,6 +2,8 @@
 
 #include "platform/file_chooser.h"
 
+#include "core/off_thread.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
@@ -16,6 +18,14 @@ QString tr(const char *text)
     return QCoreApplication::translate("FileIo", text);
 }
 
+QString sizeText(qint64 bytes)
+{
+    constexpr qint64 mib = qint64(1024) * 1024;
+    if (bytes >= mib)
+        return tr("%1 MB").arg(bytes / mib);
+    return tr("%1 bytes").arg(bytes);
+}
+
 } // namespace
 
 QStringList csvFileFilters()
@@ -23,14 +33,18 @@ QStringList csvFileFilters()
     return {tr("CSV files (*.csv)"), tr("Text files (*.txt)"), tr("All files (*)")};
 }
 
-QString readTextFile(const QString &path)
+QString readTextFile(const QString &path, std::optional<qint64> maxBytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw FileIoError(file.errorString());
-    const QByteArray bytes = file.readAll();
+    // One byte more than allowed tells a file that is too long, whatever its
+    // size claims (a device or a file still growing).
+    const QByteArray bytes = maxBytes ? file.read(*maxBytes + 1) : file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw FileIoError(file.errorString());
+    if (maxBytes && bytes.size() > *maxBytes)
+        throw FileIoError(tr("it is larger than %1.").arg(sizeText(*maxBytes)));
     // Stateless: a sequence cut short at the end is an error, not a wait for
     // more bytes. A leading byte-order mark is dropped.
     QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
@@ -40,13 +54,21 @@ QString readTextFile(const QString &path)
     return text;
 }
 
-QCoro::Task<std::optional<QString>> pickTextFile(QWidget *context, QStringList nameFilters)
+QCoro::Task<std::optional<QString>> chooseTextFile(QWidget *context, QStringList nameFilters)
 {
-    const std::optional<QString> path =
-        co_await platform::FileChooser::current().chooseOpenFile(context, tr("Choose a file"), nameFilters);
+    return platform::FileChooser::current().chooseOpenFile(context, tr("Choose a file"),
+                                                           std::move(nameFilters));
+}
+
+QCoro::Task<std::optional<QString>> pickTextFile(QWidget *context, QStringList nameFilters,
+                                                 std::optional<qint64> maxBytes)
+{
+    const std::optional<QString> path = co_await chooseTextFile(context, std::move(nameFilters));
     if (!path)
         co_return std::nullopt;
-    co_return readTextFile(*path);
+    auto read = [path = *path, maxBytes] { return readTextFile(path, maxBytes); };
+    QString text = co_await runOffThread(std::move(read));
+    co_return text;
 }
 
 QCoro::Task<bool> saveTextFile(QWidget *context, QString suggestedName, QString text, QStringList nameFilters)

@@ -32,13 +32,19 @@ public:
 QStringList csvFileFilters();
 
 // The whole text of a UTF-8 file: a leading byte-order mark is dropped. Throws
-// FileIoError when the file cannot be opened or is not valid UTF-8.
-QString readTextFile(const QString &path);
+// FileIoError when the file cannot be opened, is not valid UTF-8 or holds
+// more than `maxBytes` (never more is read). Safe on any thread.
+QString readTextFile(const QString &path, std::optional<qint64> maxBytes = std::nullopt);
 
-// Asks for a file (CSV first) and yields its text, or none when nothing was
-// chosen. Throws FileIoError as readTextFile.
-QCoro::Task<std::optional<QString>> pickTextFile(QWidget *context,
-                                                 QStringList nameFilters = csvFileFilters());
+// Asks for a file (CSV first) and yields its path, or none when nothing was chosen.
+QCoro::Task<std::optional<QString>> chooseTextFile(QWidget *context,
+                                                   QStringList nameFilters = csvFileFilters());
+
+// Asks for a file (CSV first) and yields its text, read away from the
+// interface thread, or none when nothing was chosen. Throws FileIoError as
+// readTextFile.
+QCoro::Task<std::optional<QString>> pickTextFile(QWidget *context, QStringList nameFilters = csvFileFilters(),
+                                                 std::optional<qint64> maxBytes = std::nullopt);
 
 // Asks where to save, offering `suggestedName`, and writes `text` there as
 // UTF-8 (whole or not at all). False when nothing was chosen; throws

@@ -73,6 +73,8 @@ enum class Glyph : char16_t {
     style = 0xe41d,
     syncProblem = 0xe629,
     tableRestaurant = 0xeac6,
+    phoneAndroid = 0xe324,
+    creditCard = 0xe870,
 };
 
 namespace icons {

@@ -26,13 +26,13 @@ namespace tandivo {
 
 namespace {
 
-const QString kCaptionStyle = QStringLiteral("color: #49454F;");
+const QString kFieldCaptionStyle = QStringLiteral("color: #49454F;");
 const QString kHintStyle = QStringLiteral("font-size: 12px; color: #757575;");
 const QString kErrorStyle = QStringLiteral("font-size: 12px; color: #D32F2F;");
 
 QLineEdit *field(QVBoxLayout *column, const QString &objectName, const QString &caption, QWidget *parent)
 {
-    auto *label = plainLabel(objectName + QStringLiteral("Label"), caption, kCaptionStyle, parent);
+    auto *label = plainLabel(objectName + QStringLiteral("Label"), caption, kFieldCaptionStyle, parent);
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(objectName);
     edit->setMinimumHeight(36);

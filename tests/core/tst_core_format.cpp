@@ -45,6 +45,9 @@ private Q_SLOTS:
         QCOMPARE(roundCents(-2.345), -2.35);
         QCOMPARE(roundCents(1.005), 1.0); // 1.00499999... in binary
         QCOMPARE(roundHalfAway(0.0005, 3), 0.001);
+        // Too large to hold cents: kept, never scaled into infinity.
+        QCOMPARE(roundCents(1e307), 1e307);
+        QCOMPARE(roundCents(-1e300), -1e300);
     }
 
     void shortStamp_data()

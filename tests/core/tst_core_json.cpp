@@ -32,6 +32,11 @@ private Q_SLOTS:
         QTest::newRow("object") << R"({"v":{}})" << -1.0;
         QTest::newRow("nan text") << R"({"v":"NaN"})" << -1.0;
         QTest::newRow("empty text") << R"({"v":""})" << -1.0;
+        QTest::newRow("largest number") << R"({"v":-1e15})" << -1e15;
+        QTest::newRow("beyond the largest") << R"({"v":1e308})" << -1.0;
+        QTest::newRow("beyond the largest, text") << R"({"v":"-1e308"})" << -1.0;
+        QTest::newRow("beyond the largest, integer") << R"({"v":18446744073709551615})" << -1.0;
+        QTest::newRow("infinity text") << R"({"v":"inf"})" << -1.0;
     }
     void numberOr()
     {
@@ -145,6 +150,36 @@ private Q_SLOTS:
         } catch (const FormatError &e) {
             QVERIFY(!e.message().contains(QLatin1String(".hpp")));
         }
+    }
+
+    void parseDepth_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<bool>("objects"); // nested objects, else arrays
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("33 arrays") << 33 << false << true;
+        QTest::newRow("100 objects") << 100 << true << true;
+        QTest::newRow("at the bound") << int(maxDepth) << false << true;
+        QTest::newRow("beyond the bound") << int(maxDepth) + 1 << true << false;
+    }
+    void parseDepth()
+    {
+        QFETCH(int, depth);
+        QFETCH(bool, objects);
+        QFETCH(bool, accepted);
+        std::string text;
+        for (int i = 0; i < depth; ++i)
+            text += objects ? "{\"a\":" : "[";
+        text += "1";
+        for (int i = 0; i < depth; ++i)
+            text += objects ? "}" : "]";
+        if (!accepted) {
+            QVERIFY_THROWS_EXCEPTION(FormatError, parse(std::string_view(text)));
+            return;
+        }
+        const bj::value v = parse(std::string_view(text));
+        QCOMPARE(writeJson(v), text);
+        QCOMPARE(parse(QString::fromStdString(text)), v);
     }
 
     // The indexed view finds what the object finds, in small, colliding and oversized objects.

@@ -28,15 +28,15 @@ QCoro::Task<Outcome> fetch(QNetworkAccessManager *nam, QUrl url, QByteArray body
     req.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     req.setRawHeader("Authorization", "Bearer t0k");
     std::unique_ptr<QNetworkReply> reply(body.isNull() ? nam->get(req) : nam->post(req, body));
-    const bool finished = co_await tandivo::finishedWithin(reply.get(), limit);
+    tandivo::ReceivedReply received = co_await tandivo::receiveWithin(reply.get(), limit, 1024 * 1024);
     Outcome o;
-    if (!finished) {
+    if (received.end != tandivo::ReplyEnd::Finished) {
         o.error = QNetworkReply::TimeoutError;
         co_return o;
     }
     o.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     o.error = reply->error();
-    o.body = reply->readAll();
+    o.body = std::move(received.body);
     co_return o;
 }
 
@@ -114,11 +114,13 @@ private Q_SLOTS:
     void waitRethrowsAndTimesOut()
     {
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, wait(failingTask()));
-        auto never = []() -> QCoro::Task<int> {
-            co_await QCoro::sleepFor(10s);
+        auto slow = []() -> QCoro::Task<int> {
+            co_await QCoro::sleepFor(500ms);
             co_return 1;
         };
-        QVERIFY_THROWS_EXCEPTION(TaskTimeout, wait(never(), 50ms));
+        QVERIFY_THROWS_EXCEPTION(TaskTimeout, wait(slow(), 50ms));
+        // Let the abandoned task end, so that its frames are freed.
+        spin(700);
     }
 };
 

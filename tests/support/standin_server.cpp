@@ -118,6 +118,22 @@ Reply Reply::hang()
     return r;
 }
 
+Reply Reply::endless(std::string chunk, int pauseMs, std::optional<size_t> declaredLength)
+{
+    Reply r;
+    // Not a type the server compresses: the client gets every byte.
+    r.contentType = "application/octet-stream";
+    r.stream = Stream{std::move(chunk), pauseMs, declaredLength};
+    return r;
+}
+
+Reply Reply::redirect(int status, std::string location)
+{
+    Reply r = json(R"({"moved":true})", status);
+    r.headers.emplace_back("Location", std::move(location));
+    return r;
+}
+
 struct StandinServer::Impl
 {
     std::unique_ptr<httplib::Server> server;
@@ -140,6 +156,20 @@ struct StandinServer::Impl
     std::vector<Route> routes;
     Handler fallback;
     std::vector<RecordedRequest> recorded;
+    std::atomic<size_t> streamed = 0;
+
+    // One more chunk of an endless answer; false once it should end.
+    bool writeChunk(const Reply::Stream &stream, size_t room, httplib::DataSink &sink)
+    {
+        const size_t n = std::min(room, stream.chunk.size());
+        if (!sink.is_writable() || !sink.write(stream.chunk.data(), n))
+            return false;
+        streamed += n;
+        std::unique_lock lock(mutex);
+        if (stream.pauseMs > 0)
+            wake.wait_for(lock, std::chrono::milliseconds(stream.pauseMs), [this] { return stopping; });
+        return !stopping;
+    }
 
     Handler find(const std::string &method, const std::string &path)
     {
@@ -198,6 +228,21 @@ struct StandinServer::Impl
         res.status = reply.status;
         for (const auto &[k, v] : reply.headers)
             res.set_header(k.c_str(), v.c_str());
+        if (reply.stream) {
+            const Reply::Stream stream = *reply.stream;
+            if (stream.declaredLength) {
+                res.set_content_provider(*stream.declaredLength, reply.contentType.c_str(),
+                                         [this, stream](size_t, size_t length, httplib::DataSink &sink) {
+                                             return writeChunk(stream, length, sink);
+                                         });
+            } else {
+                res.set_chunked_content_provider(reply.contentType.c_str(),
+                                                 [this, stream](size_t, httplib::DataSink &sink) {
+                                                     return writeChunk(stream, stream.chunk.size(), sink);
+                                                 });
+            }
+            return;
+        }
         if (!reply.body.empty() || !reply.contentType.empty())
             res.set_content(reply.body, reply.contentType.empty() ? "text/plain" : reply.contentType.c_str());
     }
@@ -299,6 +344,11 @@ std::vector<RecordedRequest> StandinServer::requestsTo(const std::string &method
         if (r.method == method && r.path == path)
             out.push_back(r);
     return out;
+}
+
+size_t StandinServer::streamedBytes() const
+{
+    return d->streamed;
 }
 
 int StandinServer::countOf(const std::string &method, const std::string &path) const

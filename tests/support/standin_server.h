@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,12 +43,23 @@ struct Reply
 {
     enum class Fate { Answer, Drop, Hang };
 
+    // A body that never ends: `chunk` again and again, `pauseMs` apart, until
+    // the client goes away or the server stops; under a declared
+    // Content-Length when `declaredLength` is given, else chunked.
+    struct Stream
+    {
+        std::string chunk;
+        int pauseMs = 0;
+        std::optional<size_t> declaredLength;
+    };
+
     int status = 200;
     std::string body;
     std::string contentType = "application/json; charset=utf-8";
     std::vector<std::pair<std::string, std::string>> headers;
     int delayMs = 0;
     Fate fate = Fate::Answer;
+    std::optional<Stream> stream;
 
     static Reply json(std::string body, int status = 200);
     static Reply of(const boost::json::value &body, int status = 200);
@@ -57,6 +69,16 @@ struct Reply
     static Reply drop();
     // Reads the request and never answers (until the server stops).
     static Reply hang();
+    // Answers 200 with a body that never ends (see Stream).
+    static Reply endless(std::string chunk, int pauseMs = 0, std::optional<size_t> declaredLength = {});
+    // A redirect to `location`.
+    static Reply redirect(int status, std::string location);
+    Reply withHeader(std::string name, std::string value) const
+    {
+        Reply r = *this;
+        r.headers.emplace_back(std::move(name), std::move(value));
+        return r;
+    }
     Reply delayed(int ms) const
     {
         Reply r = *this;
@@ -97,6 +119,8 @@ public:
     void setFallback(Handler handler);
 
     std::vector<RecordedRequest> requests() const;
+    // Body bytes handed to connections by endless answers so far.
+    size_t streamedBytes() const;
     std::vector<RecordedRequest> requestsTo(const std::string &method, const std::string &path) const;
     int countOf(const std::string &method, const std::string &path) const;
 

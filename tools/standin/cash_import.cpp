@@ -56,7 +56,8 @@ std::optional<std::string> isoDay(int y, int m, int d)
                                           std::chrono::day(unsigned(d))};
     if (m < 1 || d < 1 || !day.ok())
         return std::nullopt;
-    char text[16];
+    // Room for any int in each field: the compiler cannot see that ok() bounds them.
+    char text[40];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
     return std::string(text);
 }

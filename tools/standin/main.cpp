@@ -164,10 +164,10 @@ void answerErrorsAsJson(httplib::Server &server)
 class StopOnSignal
 {
 public:
-    StopOnSignal(httplib::Server &server, sigset_t signals)
-        : m_thread([this, &server, signals] {
+    StopOnSignal(httplib::Server &server, sigset_t stopSignals)
+        : m_thread([this, &server, stopSignals] {
               int signal = 0;
-              sigwait(&signals, &signal);
+              sigwait(&stopSignals, &signal);
               while (!server.is_running() && !m_ended)
                   std::this_thread::sleep_for(std::chrono::milliseconds(1));
               server.stop();

@@ -14,9 +14,9 @@ namespace bj = boost::json;
 
 namespace {
 
-constexpr std::array<std::string_view, 10> kColumns{"sku",         "name",      "category", "costprice",
-                                                    "retailprice", "quantity",  "barcode",  "unit",
-                                                    "brand",       "sellonline"};
+constexpr std::array<std::string_view, 10> kProductColumns{
+    "sku",      "name",    "category", "costprice", "retailprice",
+    "quantity", "barcode", "unit",     "brand",     "sellonline"};
 
 struct Tier
 {
@@ -43,7 +43,7 @@ struct RowRequest
     std::vector<TierCells> tiers;
 };
 
-struct Totals
+struct ProductTotals
 {
     int created = 0;
     int updated = 0;
@@ -119,7 +119,7 @@ std::variant<RowRequest, std::string> readRow(StandinStore &store, const ImportR
     return r;
 }
 
-void setCategory(StandinStore &store, bj::object &product, const std::string &name, Totals &totals)
+void setCategory(StandinStore &store, bj::object &product, const std::string &name, ProductTotals &totals)
 {
     std::optional<bj::object> category = recordByName(store, "category", name);
     if (!category) {
@@ -185,7 +185,7 @@ void openingStock(StandinStore &store, const bj::object &product, const std::str
 }
 
 void apply(StandinStore &store, const ImportRow &row, const RowRequest &r, const std::string &branchId,
-           Totals &totals)
+           ProductTotals &totals)
 {
     std::optional<bj::object> found = productBySku(store, r.sku);
     const bool isNew = !found;
@@ -229,7 +229,7 @@ bj::object importProducts(StandinStore &store, const std::vector<ImportRow> &row
                           const std::string &branchId, int64_t now)
 {
     const std::vector<Tier> tiers = tiersOf(store);
-    Totals totals;
+    ProductTotals totals;
     for (const ImportRow &row : rows) {
         std::variant<RowRequest, std::string> read = readRow(store, row, tiers);
         if (const std::string *complaint = std::get_if<std::string>(&read))
@@ -238,7 +238,7 @@ bj::object importProducts(StandinStore &store, const std::vector<ImportRow> &row
             apply(store, row, std::get<RowRequest>(read), branchId, totals);
     }
     const bj::array ignored = ignoredHeadings(rows, [&tiers](std::string_view heading) {
-        if (std::find(kColumns.begin(), kColumns.end(), heading) != kColumns.end())
+        if (std::find(kProductColumns.begin(), kProductColumns.end(), heading) != kProductColumns.end())
             return true;
         return std::any_of(tiers.begin(), tiers.end(), [heading](const Tier &t) {
             return heading == "price_" + t.heading || heading == "minqty_" + t.heading;

@@ -107,6 +107,8 @@ void addAllRoutes(Routes &routes)
     addRatesRoutes(routes);
     addImportRoutes(routes);
     addTillRoutes(routes);
+    addMessagingRoutes(routes);
+    addPaymentRoutes(routes);
 }
 
 } // namespace tandivo::standin

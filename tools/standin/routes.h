@@ -71,5 +71,7 @@ void addProductCreateRoutes(Routes &routes);
 void addRatesRoutes(Routes &routes);
 void addImportRoutes(Routes &routes);
 void addTillRoutes(Routes &routes);
+void addMessagingRoutes(Routes &routes);
+void addPaymentRoutes(Routes &routes);
 
 } // namespace tandivo::standin

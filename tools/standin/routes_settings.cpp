@@ -106,8 +106,12 @@ std::optional<std::string> merge(bj::object &stored, const bj::object &update)
         if (!v)
             continue;
         std::optional<bj::value> value = accepted(m.kind, *v);
-        if (!value)
-            return "\"" + std::string(m.key) + "\" must be " + std::string(kindName(m.kind)) + ".";
+        if (!value) {
+            // Appended piece by piece: g++ 12 warns (-Wrestrict) on "text" + std::string.
+            std::string complaint = "\"";
+            complaint.append(m.key).append("\" must be ").append(kindName(m.kind)).append(".");
+            return complaint;
+        }
         next[m.key] = std::move(*value);
     }
     stored = std::move(next);

@@ -17,7 +17,7 @@ namespace bj = boost::json;
 constexpr std::string_view kPromotion = "promotion";
 // Marks that the demo offers were stored once, so that removing them does
 // not bring them back at the next start.
-constexpr std::string_view kStateKind = "promotion_state";
+constexpr std::string_view kPromotionState = "promotion_state";
 constexpr int64_t kYear = 365LL * 24 * 3600;
 
 bj::object promotion(std::string_view id, std::string_view name, std::string_view kind,
@@ -44,7 +44,7 @@ bj::object promotion(std::string_view id, std::string_view name, std::string_vie
 void seedDemoPromotions(SharedStore &store)
 {
     store.transaction([](StandinStore &s) {
-        if (s.record(kStateKind, "seeded"))
+        if (s.record(kPromotionState, "seeded"))
             return;
         bj::object drinks = promotion("promo-beverages", "Beverages 10% off", "PERCENT_OFF", "CATEGORY", 10);
         drinks["categoryId"] = "cat-beverages";
@@ -52,7 +52,7 @@ void seedDemoPromotions(SharedStore &store)
         bj::object basket = promotion("promo-basket", "5% off baskets over 500", "BASKET", "ALL", 5);
         basket["minSpend"] = 500;
         s.putRecord(kPromotion, basket);
-        s.putRecord(kStateKind, bj::object{{"id", "seeded"}});
+        s.putRecord(kPromotionState, bj::object{{"id", "seeded"}});
     });
 }
 

@@ -95,6 +95,11 @@ Db::Db(const std::string &path)
         throw DbError("cannot open " + path + ": " + message);
     }
     sqlite3_busy_timeout(m_db, 5000);
+    // One process uses the file. A commit in the write-ahead log without a
+    // wait for the disk each time keeps answers quick on a busy machine (a
+    // sign-in once took seconds there), and loses nothing when the process ends.
+    exec("PRAGMA journal_mode=WAL");
+    exec("PRAGMA synchronous=NORMAL");
 }
 
 Db::~Db()

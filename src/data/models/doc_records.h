@@ -33,21 +33,27 @@ struct DocData
     QString title;
     QString number;
     QDateTime date;
-    QString partyHeading;
+    // The heading of the party block ("Bill To", "Supplier").
+    QString partyLabel;
+    // The party's name first, then one line per further detail.
     QStringList partyLines;
-    QList<QPair<QString, QString>> details;
+    // Further facts shown beside the date, as label and value.
+    QList<QPair<QString, QString>> meta;
+    // The first column is the description; every other one is right-aligned.
     QStringList columns;
+    // One list per line, one text per column.
     QList<QStringList> rows;
     QList<DocTotal> totals;
+    // Absent or empty: no footer.
     std::optional<QString> footer;
 
-    DocData(QString title, QString number, QDateTime date, QString partyHeading, QStringList partyLines,
-            QList<QPair<QString, QString>> details, QStringList columns, QList<QStringList> rows,
+    DocData(QString title, QString number, QDateTime date, QString partyLabel, QStringList partyLines,
+            QList<QPair<QString, QString>> meta, QStringList columns, QList<QStringList> rows,
             QList<DocTotal> totals, std::optional<QString> footer = std::nullopt)
         : title(std::move(title)), number(std::move(number)), date(std::move(date)),
-          partyHeading(std::move(partyHeading)), partyLines(std::move(partyLines)),
-          details(std::move(details)), columns(std::move(columns)), rows(std::move(rows)),
-          totals(std::move(totals)), footer(std::move(footer))
+          partyLabel(std::move(partyLabel)), partyLines(std::move(partyLines)), meta(std::move(meta)),
+          columns(std::move(columns)), rows(std::move(rows)), totals(std::move(totals)),
+          footer(std::move(footer))
     {}
 };
 

@@ -3,6 +3,7 @@
 #include "core/async.h"
 #include "core/json_writer.h"
 #include "data/local/response_cache.h"
+#include "data/remote/answer_too_large.h"
 #include "data/remote/reply_deadline.h"
 #include "data/remote/response_body.h"
 
@@ -85,7 +86,7 @@ void ApiClient::tellReachability(bool reached) const
 }
 
 QCoro::Task<ApiClient::Answer> ApiClient::send(QByteArray verb, QString target,
-                                               std::optional<QByteArray> body)
+                                               std::optional<QByteArray> body, AnswerSize size)
 {
     // A path must start with "/": anything else could move the request, and
     // its token, to another host ("@host/...").
@@ -103,19 +104,29 @@ QCoro::Task<ApiClient::Answer> ApiClient::send(QByteArray verb, QString target,
     answer.sentToken = m_token;
     if (m_token)
         request.setRawHeader("Authorization", "Bearer " + m_token->toUtf8());
-    // Redirects only within the same server, so the token never follows one elsewhere.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    // A redirect is an answer like any other: a POST re-sent as a GET would
+    // take the GET's answer for the POST's, and the token must not follow
+    // one elsewhere.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // Only the token says who is asking: a cookie would outlive sign-out.
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
 
+    const qint64 maxBytes = size == AnswerSize::Bulk ? maxBulkAnswerBytes : m_maxAnswerBytes;
     ReplyPtr reply(body ? m_network->sendCustomRequest(request, verb, *body)
                         : m_network->sendCustomRequest(request, verb));
-    const bool finished = co_await finishedWithin(reply.get(), m_timeout);
+    ReceivedReply received = co_await receiveWithin(reply.get(), m_timeout, maxBytes);
+    if (received.end == ReplyEnd::TooLarge) {
+        tellReachability(true);
+        throw AnswerTooLargeException(maxBytes);
+    }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!finished || !status.isValid() || isTransportError(reply->error())) {
+    if (received.end != ReplyEnd::Finished || !status.isValid() || isTransportError(reply->error())) {
         tellReachability(false);
         throw OfflineException();
     }
     answer.status = status.toInt();
-    answer.body = reply->readAll();
+    answer.body = std::move(received.body);
     answer.contentType = reply->rawHeader("Content-Type");
     tellReachability(true);
     co_return answer;
@@ -130,7 +141,7 @@ void ApiClient::checkStatus(const Answer &answer) const
     throw ApiException(answer.status, lenientBodyText(answer.body, answer.contentType));
 }
 
-QCoro::Task<std::optional<ApiClient::Json>> ApiClient::get(QString path, ApiQuery query)
+QCoro::Task<std::optional<ApiClient::Json>> ApiClient::get(QString path, ApiQuery query, AnswerSize size)
 {
     const Unfinished unfinished(m_unfinished);
     const QString target = withQuery(path, query);
@@ -139,7 +150,7 @@ QCoro::Task<std::optional<ApiClient::Json>> ApiClient::get(QString path, ApiQuer
     std::optional<Answer> answer;
     std::exception_ptr offline;
     try {
-        answer = co_await send("GET", target, std::nullopt);
+        answer = co_await send("GET", target, std::nullopt, size);
     } catch (const OfflineException &) {
         offline = std::current_exception();
     }
@@ -165,7 +176,7 @@ QCoro::Task<std::optional<ApiClient::Json>> ApiClient::get(QString path, ApiQuer
 QCoro::Task<QString> ApiClient::getText(QString path, ApiQuery query)
 {
     const Unfinished unfinished(m_unfinished);
-    const Answer answer = co_await send("GET", withQuery(path, query), std::nullopt);
+    const Answer answer = co_await send("GET", withQuery(path, query), std::nullopt, AnswerSize::Ordinary);
     checkStatus(answer);
     co_return bodyText(answer.body, answer.contentType);
 }
@@ -177,7 +188,7 @@ QCoro::Task<std::optional<ApiClient::Json>> ApiClient::sendJson(QByteArray verb,
     std::optional<QByteArray> bytes;
     if (body)
         bytes = json::toJsonBytes(*body);
-    const Answer answer = co_await send(verb, std::move(path), bytes);
+    const Answer answer = co_await send(verb, std::move(path), bytes, AnswerSize::Ordinary);
     checkStatus(answer);
     co_return bodyJson(answer.body, answer.contentType);
 }

@@ -12,14 +12,19 @@
 // Every request goes to baseUrl followed by the path (which starts with "/";
 // build it with apiPath, api_path.h), carries "Content-Type:
 // application/json" and, while a token is held, "Authorization: Bearer
-// <token>", and must be answered completely within the deadline (20 s).
+// <token>" (no cookie: none is kept), and must be answered completely within
+// the deadline (20 s), whatever it is doing when that passes.
 //
 // Outcomes, for every operation:
 // - no complete answer (time-out, refused or dropped connection, unknown
 //   host, failed TLS handshake, malformed address): onReachability(false),
 //   then OfflineException; get() first tries the response cache;
+// - an answer larger than the cap (32 MiB; the pull of reference data, a
+//   bulk read, 1 GiB): onReachability(true), then AnswerTooLargeException,
+//   as soon as its declared length or the bytes that came pass the cap;
 // - an answer: onReachability(true); status outside 200..299 gives
-//   ApiException (show its friendlyMessage as plain text); a 401 first runs
+//   ApiException (show its friendlyMessage as plain text), redirects
+//   included (none is followed); a 401 first runs
 //   onUnauthorized, but only when the request carried the token the client
 //   holds now (a request sent without a token, or with an older one, never
 //   signs out whoever is signed in now);
@@ -35,12 +40,12 @@
 // Refusals and format errors are never answered from the cache.
 //
 // A path that does not start with "/" counts as a malformed address (it
-// could move the request and its token to another host). Redirects are
-// followed only within the same scheme, host and port. TLS is always
+// could move the request and its token to another host). TLS is always
 // verified. Neither the token nor the Authorization header is
 // ever logged. All callbacks run on the thread the client lives on (the
 // interface thread). The client must outlive its requests.
 
+#include "data/remote/answer_too_large.h"
 #include "data/remote/api_exception.h"
 #include "data/remote/api_path.h"
 #include "data/remote/offline_exception.h"
@@ -75,6 +80,13 @@ public:
     static constexpr std::chrono::milliseconds defaultTimeout{20000};
     // Bodies of this size or more are not saved in the response cache.
     static constexpr qsizetype maxCachedBodyBytes = 2097152;
+    // The most an ordinary answer may hold (32 MiB), far above any real one.
+    static constexpr qint64 defaultMaxAnswerBytes = qint64(32) * 1024 * 1024;
+    // The most a bulk answer may hold (1 GiB): the pull of reference data.
+    static constexpr qint64 maxBulkAnswerBytes = qint64(1024) * 1024 * 1024;
+
+    // Which cap an answer is held to.
+    enum class AnswerSize { Ordinary, Bulk };
 
     // `baseUrl`: the server's root address; a trailing "/" is dropped.
     explicit ApiClient(QString baseUrl);
@@ -108,9 +120,14 @@ public:
     void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
     std::chrono::milliseconds timeout() const { return m_timeout; }
 
+    // The cap of ordinary answers (32 MiB; smaller in tests).
+    void setMaxAnswerBytes(qint64 maxBytes) { m_maxAnswerBytes = maxBytes; }
+    qint64 maxAnswerBytes() const { return m_maxAnswerBytes; }
+
     // GET; a non-empty `query` replaces the path's own query. The decoded
     // JSON, none for an empty body; served from the cache when no answer came.
-    QCoro::Task<std::optional<Json>> get(QString path, ApiQuery query = {});
+    QCoro::Task<std::optional<Json>> get(QString path, ApiQuery query = {},
+                                         AnswerSize size = AnswerSize::Ordinary);
     // GET, as get(), returning the body text itself; never cached.
     QCoro::Task<QString> getText(QString path, ApiQuery query = {});
     // POST of a JSON object.
@@ -150,7 +167,8 @@ private:
     };
 
     // `target`: the path with its encoded query (withQuery).
-    QCoro::Task<Answer> send(QByteArray verb, QString target, std::optional<QByteArray> body);
+    QCoro::Task<Answer> send(QByteArray verb, QString target, std::optional<QByteArray> body,
+                             AnswerSize size);
     // The cache key of a path already joined with its query.
     QString cacheKeyOf(const QString &target) const;
     QCoro::Task<std::optional<Json>> sendJson(QByteArray verb, QString path, std::optional<Json> body);
@@ -168,6 +186,7 @@ private:
     std::function<void(QDateTime)> m_onCacheServed;
     db::ResponseCache *m_cache = nullptr;
     std::chrono::milliseconds m_timeout = defaultTimeout;
+    qint64 m_maxAnswerBytes = defaultMaxAnswerBytes;
     // Shared with the background saves, which may end after the client.
     std::shared_ptr<int> m_unfinished = std::make_shared<int>(0);
 };

@@ -1,14 +1,18 @@
 #pragma once
 
-// Waiting for a network reply with a total deadline.
+// Waiting for a network reply with a total deadline, and reading its body
+// under a size cap.
 //
 // QCoro's waitForFinished(timeout) must not be used: its "finished" slot is a
 // queued call, so when the reply finishes in the same turn as the deadline
 // the call already in the queue still runs after the timed-out coroutine has
 // freed its awaiter (a crash seen under load). Here the deadline aborts the
-// reply instead, and the coroutine only ever resumes on "finished".
+// reply instead, and the coroutine only ever resumes on "finished". The
+// deadline is a precise timer: it never ends a wait early.
 
 #include <QCoro/QCoroTask>
+
+#include <QByteArray>
 
 #include <chrono>
 
@@ -16,8 +20,24 @@ class QNetworkReply;
 
 namespace tandivo {
 
-// True when `reply` finished on its own within `deadline`; false when the
-// deadline aborted it (it has then finished with OperationCanceledError).
-QCoro::Task<bool> finishedWithin(QNetworkReply *reply, std::chrono::milliseconds deadline);
+// How a reply read by receiveWithin ended.
+enum class ReplyEnd {
+    Finished, // on its own; the body is complete
+    TimedOut, // aborted by the deadline (finished with OperationCanceledError)
+    TooLarge, // aborted: its declared length, or what came, was above the cap
+};
+
+struct ReceivedReply
+{
+    ReplyEnd end = ReplyEnd::Finished;
+    QByteArray body; // the whole body when Finished, else empty
+};
+
+// Reads the body of `reply` as it arrives (so nothing beyond the cap is ever
+// held) and waits at most `deadline` for its end. A declared length above
+// `maxBytes` aborts it as soon as the headers are in; so does the first byte
+// beyond `maxBytes`.
+QCoro::Task<ReceivedReply> receiveWithin(QNetworkReply *reply, std::chrono::milliseconds deadline,
+                                         qint64 maxBytes);
 
 } // namespace tandivo

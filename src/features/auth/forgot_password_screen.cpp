@@ -24,8 +24,8 @@ namespace tandivo::auth {
 
 namespace {
 
-constexpr int kMaxWidth = 380;
-constexpr int kCodeLength = 6;
+constexpr int kResetPageWidth = 380;
+constexpr int kResetCodeLength = 6;
 constexpr int kServiceUnavailable = 503;
 const QString kErrorBox = QStringLiteral("background: #FDECEA; color: #B71C1C;");
 const QString kWarningBox = QStringLiteral("background: #FFF3E0; color: #E65100;");
@@ -37,7 +37,7 @@ ForgotPasswordScreen::ForgotPasswordScreen(AppScope &scope, QString initialEmail
     : QWidget(parent), m_scope(scope), m_onDone(std::move(onDone))
 {
     setObjectName(QStringLiteral("forgotPasswordScreen"));
-    buildForm(layoutFormPage(this, tr("Reset your password"), kMaxWidth), initialEmail);
+    buildForm(layoutFormPage(this, tr("Reset your password"), kResetPageWidth), initialEmail);
     refresh();
     setFocusProxy(m_email);
 }
@@ -52,7 +52,7 @@ void ForgotPasswordScreen::buildForm(QVBoxLayout *c, const QString &initialEmail
     m_email->edit()->setText(initialEmail);
     m_email->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     m_code = new FormField(QStringLiteral("code"), tr("Code from the email"), column);
-    m_code->edit()->setMaxLength(kCodeLength);
+    m_code->edit()->setMaxLength(kResetCodeLength);
     m_code->edit()->setInputMethodHints(Qt::ImhDigitsOnly);
     m_password = new FormField(QStringLiteral("newPassword"), tr("New password"), column);
     m_password->setHelper(tr("At least 6 characters"));

@@ -33,8 +33,8 @@ namespace tandivo::auth {
 
 namespace {
 
-constexpr int kMaxWidth = 420;
-constexpr int kCodeLength = 6;
+constexpr int kSignupPageWidth = 420;
+constexpr int kSignupCodeLength = 6;
 const QString kMuted = QStringLiteral("#757575");
 const QString kInfoStyle = QStringLiteral("color: #2E7D32; font-size: 13px;");
 const QString kErrorStyle = QStringLiteral("color: #D32F2F;");
@@ -61,7 +61,7 @@ SignupScreen::SignupScreen(AppScope &scope, std::function<void()> onSignedUp, QW
     : QWidget(parent), m_scope(scope), m_onSignedUp(std::move(onSignedUp))
 {
     setObjectName(QStringLiteral("signupScreen"));
-    buildForm(layoutFormPage(this, tr("Create your business"), kMaxWidth));
+    buildForm(layoutFormPage(this, tr("Create your business"), kSignupPageWidth));
     refresh();
     setFocusProxy(m_businessName);
     startDetached(askServer());
@@ -178,7 +178,7 @@ QWidget *SignupScreen::buildCodeBlock(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     m_code = addFormField(layout, QStringLiteral("code"), tr("Verification code *"));
-    m_code->edit()->setMaxLength(kCodeLength);
+    m_code->edit()->setMaxLength(kSignupCodeLength);
     m_code->edit()->setInputMethodHints(Qt::ImhDigitsOnly);
     m_resend = pointingLink(QStringLiteral("resendCode"), QString(), m_codeBlock);
     connect(m_resend, &QPushButton::clicked, this, [this] { startDetached(sendCode()); });
@@ -290,7 +290,7 @@ QCoro::Task<> SignupScreen::submit()
     if (m_busy || m_sending || !passScreenChecks())
         co_return;
     const QString code = m_code->text().trimmed();
-    if (m_verificationRequired && code.size() != kCodeLength) {
+    if (m_verificationRequired && code.size() != kSignupCodeLength) {
         showText(m_error, tr("Enter the 6-digit verification code."));
         co_return;
     }

@@ -1,5 +1,6 @@
 #include "features/data_import/import_dialog.h"
 
+#include "features/data_import/import_file.h"
 #include "features/data_import/import_result_view.h"
 #include "features/data_import/import_rules.h"
 #include "features/data_import/import_summary.h"
@@ -157,9 +158,9 @@ void ImportDialog::refresh()
         m_import->setText(tr("Import ") + QString::number(m_rows.size()) + tr(" row(s)"));
     m_import->setIcon(m_busy ? QIcon() : icons::icon(Glyph::fileUpload, 18, Qt::white));
     m_spinner->setVisible(m_busy);
-    m_import->setEnabled(!m_rows.isEmpty() && !m_busy);
+    m_import->setEnabled(!m_rows.isEmpty() && !m_busy && !m_reading);
     m_cancel->setEnabled(!m_busy);
-    m_choose->setEnabled(!m_busy);
+    m_choose->setEnabled(!m_busy && !m_reading);
 }
 
 void ImportDialog::setBusy(bool busy)
@@ -197,28 +198,35 @@ QCoro::Task<> ImportDialog::saveTemplate()
 
 QCoro::Task<> ImportDialog::chooseFile()
 {
-    if (m_busy)
+    if (m_busy || m_reading)
         co_return;
     m_error.reset();
     refresh();
     QPointer<ImportDialog> self(this);
-    std::optional<QString> text;
+    std::optional<ImportFileCheck> check;
     std::optional<QString> failure;
     try {
-        text = co_await pickTextFile(this);
+        const std::optional<QString> path = co_await chooseTextFile(this);
+        if (path && self) {
+            // Read and checked on another thread: a large file must not freeze the window.
+            m_reading = true;
+            refresh();
+            check = co_await readImportFile(*path, m_setup.columns);
+        }
     } catch (...) {
         failure = tr("Could not read that file: ") + errorText(std::current_exception());
     }
-    if (!self || m_busy)
+    if (!self)
         co_return;
-    if (failure) {
+    m_reading = false;
+    if (m_busy) {
+        // An import started while the chooser was open keeps its rows.
+    } else if (failure) {
         m_error = failure;
-    } else if (text) {
-        ImportFileCheck check = checkImportFile(*text, m_setup.columns);
-        if (check.error)
-            m_error = check.error; // rows accepted earlier stay
-        else
-            m_rows = std::move(check.rows);
+    } else if (check && check->error) {
+        m_error = check->error; // rows accepted earlier stay
+    } else if (check) {
+        m_rows = std::move(check->rows);
     }
     refresh();
 }

@@ -56,6 +56,7 @@ private:
     QList<CsvRecord> m_rows;
     std::optional<QString> m_error;
     bool m_busy = false;
+    bool m_reading = false; // a chosen file is being read and checked
 
     QStackedWidget *m_views;
     QLabel *m_errorLabel;

@@ -2,6 +2,8 @@
 
 #include "shared/csv/csv.h"
 
+#include "core/format.h"
+
 #include <QCoreApplication>
 
 namespace tandivo::data_import {
@@ -26,9 +28,23 @@ QString importTemplate(const QList<ImportColumn> &columns)
     return buildCsv(names, {examples});
 }
 
+QString importFileTooLargeText()
+{
+    return tr("That file is larger than %1 MB, more than one import takes. Split it into smaller files "
+              "and import them one after another.")
+        .arg(maxImportFileBytes / (1024 * 1024));
+}
+
 ImportFileCheck checkImportFile(const QString &text, const QList<ImportColumn> &columns)
 {
-    QList<CsvRecord> records = parseCsvToMaps(text);
+    const CsvTable table = parseCsv(text);
+    // Counted before any record is made: a record costs far more than its line.
+    if (table.rowCount() - 1 > maxImportRows)
+        return {{},
+                tr("That file has more than %1 rows, more than one import takes. Split it into smaller files "
+                   "and import them one after another.")
+                    .arg(format::grouped(double(maxImportRows), 0))};
+    QList<CsvRecord> records = csvRecords(table);
     if (records.isEmpty())
         return {{}, tr("That file has no data rows. Check it has a header line and at least one row.")};
     const CsvRecord &first = records.first();

@@ -22,8 +22,18 @@ struct ImportFileCheck
     std::optional<QString> error;
 };
 
-// Refuses a file without data rows, and one that lacks required columns
-// (named as the columns spell them, in column order).
+// The largest file one import takes, far above any real one (a catalogue of
+// 100,000 products is about 15 MB); the service takes all rows in one request.
+inline constexpr qint64 maxImportFileBytes = qint64(20) * 1024 * 1024;
+// The most data rows one import takes.
+inline constexpr qsizetype maxImportRows = 100'000;
+
+// Why a file above maxImportFileBytes is refused, naming the limit.
+QString importFileTooLargeText();
+
+// Refuses a file of more than maxImportRows data rows (naming the limit), one
+// without data rows, and one that lacks required columns (named as the
+// columns spell them, in column order).
 ImportFileCheck checkImportFile(const QString &text, const QList<ImportColumn> &columns);
 
 // Every entry of `extraBody`, then "rows": each record as an object from

@@ -36,7 +36,7 @@ public:
         const char *end = m_encoder.appendToBuffer(m_utf8.data(), text);
         boost::system::error_code ec;
         m_value.emplace(bj::parse(std::string_view(m_utf8.constData(), size_t(end - m_utf8.constData())), ec,
-                                  bj::storage_ptr(&m_resource)));
+                                  bj::storage_ptr(&m_resource), json::parseOptions()));
         if (ec)
             throw json::FormatError("The stored row is not valid JSON.");
         return json::asObject(*m_value, "row");

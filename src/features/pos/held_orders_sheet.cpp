@@ -21,7 +21,7 @@ namespace {
 constexpr int rowHeight = 60;
 constexpr int subtitleRole = Qt::UserRole + 1;
 
-QFont fontOf(int pixelSize, bool bold)
+QFont sheetFont(int pixelSize, bool bold)
 {
     QFont f(ui::fontFamily());
     f.setPixelSize(pixelSize);
@@ -58,8 +58,8 @@ public:
 
         const int left = glyph.right() + 12;
         const int width = button.left() - 8 - left;
-        const QFont title = fontOf(14, true);
-        const QFont subtitle = fontOf(12, false);
+        const QFont title = sheetFont(14, true);
+        const QFont subtitle = sheetFont(12, false);
         const int titleHeight = QFontMetrics(title).height();
         const int top = row.top() + (row.height() - titleHeight - QFontMetrics(subtitle).height() - 2) / 2;
         p->setFont(title);

@@ -11,9 +11,9 @@ namespace tandivo::pos {
 
 namespace {
 
-constexpr int padding = 12;
+constexpr int linePadding = 12;
 
-QFont fontOf(int pixelSize, bool bold)
+QFont lineFont(int pixelSize, bool bold)
 {
     QFont f(ui::fontFamily());
     f.setPixelSize(pixelSize);
@@ -48,7 +48,7 @@ void OrderLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     painter->setPen(ui::color(ui::ColorRole::onSurfaceVariant));
     painter->drawText(button, Qt::AlignCenter, icons::text(Glyph::close));
 
-    const QFont amountFont = fontOf(14, true);
+    const QFont amountFont = lineFont(14, true);
     const QString amount = index.data(OrderLinesModel::amountRole).toString();
     const int amountWidth = QFontMetrics(amountFont).horizontalAdvance(amount);
     const QRect amountRect(button.left() - 8 - amountWidth, row.top(), amountWidth, row.height());
@@ -56,13 +56,13 @@ void OrderLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     painter->setPen(ui::color(ui::ColorRole::onSurface));
     painter->drawText(amountRect, Qt::AlignRight | Qt::AlignVCenter, amount);
 
-    const int textWidth = amountRect.left() - 12 - (row.left() + padding);
-    const QFont nameFont = fontOf(14, selected);
-    const QFont detailFont = fontOf(12, false);
+    const int textWidth = amountRect.left() - 12 - (row.left() + linePadding);
+    const QFont nameFont = lineFont(14, selected);
+    const QFont detailFont = lineFont(12, false);
     const int nameHeight = QFontMetrics(nameFont).height();
     const int detailHeight = QFontMetrics(detailFont).height();
     const int top = row.top() + (row.height() - nameHeight - detailHeight - 2) / 2;
-    const QRect nameRect(row.left() + padding, top, textWidth, nameHeight);
+    const QRect nameRect(row.left() + linePadding, top, textWidth, nameHeight);
     const QRect detailRect(nameRect.left(), nameRect.bottom() + 3, textWidth, detailHeight);
     painter->setFont(nameFont);
     painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,

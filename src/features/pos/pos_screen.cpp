@@ -36,7 +36,6 @@ namespace tandivo::pos {
 
 namespace {
 
-const QString kDineIn = QStringLiteral("DINE_IN");
 const QString kTakeaway = QStringLiteral("TAKEAWAY");
 
 QWidget *loadingPage(QWidget *parent)
@@ -249,7 +248,7 @@ void PosScreen::refreshPayButtons()
 bool PosScreen::restaurantDineIn() const
 {
     const BusinessSettings &business = m_scope.settings().settings();
-    return (business.isRestaurant() || business.isHotel()) && m_state.serviceType == kDineIn;
+    return (business.isRestaurant() || business.isHotel()) && m_state.serviceType == dineInService;
 }
 
 bool PosScreen::mayPay() const

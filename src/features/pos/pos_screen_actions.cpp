@@ -31,9 +31,7 @@ namespace tandivo::pos {
 
 namespace {
 
-const QString kDineIn = QStringLiteral("DINE_IN");
-
-bool sameVariant(const std::optional<ProductVariant> &a, const std::optional<ProductVariant> &b)
+bool sameVariantAs(const std::optional<ProductVariant> &a, const std::optional<ProductVariant> &b)
 {
     return a && b ? a->id == b->id : !a && !b;
 }
@@ -110,7 +108,7 @@ void PosScreen::addProduct(const Product &product, const std::optional<ProductVa
     m_cart.addProduct(product, variant);
     CartLineRef added;
     for (const CartLineRef &line : m_cart.lines()) {
-        if (line->product.id == product.id && sameVariant(line->variant, variant))
+        if (line->product.id == product.id && sameVariantAs(line->variant, variant))
             added = line;
     }
     m_state.selected = added;
@@ -252,7 +250,7 @@ QCoro::Task<> PosScreen::saveTileSize(QString size)
 void PosScreen::chooseServiceType(const QString &type)
 {
     m_state.serviceType = type;
-    if (type != kDineIn) {
+    if (type != dineInService) {
         m_state.tableId.reset();
         m_state.tableName.clear();
     }

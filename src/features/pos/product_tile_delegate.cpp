@@ -16,7 +16,7 @@ namespace tandivo::pos {
 namespace {
 
 constexpr int radius = 8;
-constexpr int padding = 8;
+constexpr int tilePadding = 8;
 constexpr int baseTextSize = 12;
 
 // The part of `image` that fills `target` when scaled to cover it.
@@ -62,7 +62,7 @@ void ProductTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const bool emphasised = index.data(ProductTileModel::emphasisRole).toBool();
     const QFont priceFont = textFont(baseTextSize, emphasised);
     const int lineHeight = QFontMetrics(nameFont).height();
-    const int textHeight = padding + lineHeight + 2 + QFontMetrics(priceFont).height() + padding;
+    const int textHeight = tilePadding + lineHeight + 2 + QFontMetrics(priceFont).height() + tilePadding;
 
     const QRect pictureArea(tile.left(), tile.top(), tile.width(), std::max(0, tile.height() - textHeight));
     painter->save();
@@ -70,8 +70,8 @@ void ProductTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     paintPicture(painter, pictureArea, index.data(ProductTileModel::pictureRole).toString());
     painter->restore();
 
-    const QRect nameRect(tile.left() + padding, pictureArea.bottom() + 1 + padding,
-                         tile.width() - 2 * padding, lineHeight);
+    const QRect nameRect(tile.left() + tilePadding, pictureArea.bottom() + 1 + tilePadding,
+                         tile.width() - 2 * tilePadding, lineHeight);
     painter->setFont(nameFont);
     painter->setPen(ui::color(ui::ColorRole::onSurface));
     const QString name = index.data(Qt::DisplayRole).toString();

@@ -1,6 +1,7 @@
 #include "features/pos/till_bar.h"
 
 #include "features/pos/count_badge.h"
+#include "features/pos/till_state.h"
 #include "features/pos/uploads_chip.h"
 #include "shared/app_bar.h"
 #include "shared/ui/theme.h"
@@ -14,8 +15,6 @@
 namespace tandivo::pos {
 
 namespace {
-
-const QString kDineIn = QStringLiteral("DINE_IN");
 
 struct Choice
 {
@@ -33,7 +32,7 @@ QList<Choice> tileSizes()
 
 QList<Choice> serviceTypes()
 {
-    return {{kDineIn, QObject::tr("Dine-in"), "serviceDineIn"},
+    return {{dineInService, QObject::tr("Dine-in"), "serviceDineIn"},
             {QStringLiteral("TAKEAWAY"), QObject::tr("Take-away"), "serviceTakeaway"},
             {QStringLiteral("DELIVERY"), QObject::tr("Delivery"), "serviceDelivery"}};
 }
@@ -192,7 +191,7 @@ void TillBar::setState(const State &state)
 
     m_serviceType->setVisible(state.restaurant);
     m_serviceType->setText(plainButtonText(serviceTypeLabel(state.serviceType)));
-    m_table->setVisible(state.restaurant && state.serviceType == kDineIn);
+    m_table->setVisible(state.restaurant && state.serviceType == dineInService);
     m_table->setText(state.tableName.isEmpty() ? tr("Table")
                                                : plainButtonText(tr("Table %1").arg(state.tableName)));
     m_sendToKitchen->setVisible(state.restaurant);

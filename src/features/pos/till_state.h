@@ -14,6 +14,9 @@
 
 namespace tandivo::pos {
 
+// The restaurant service type that seats the sale at a table.
+inline const QString dineInService = QStringLiteral("DINE_IN");
+
 struct TillState
 {
     CartLineRef selected;              // the line the keypad acts on
@@ -23,7 +26,7 @@ struct TillState
     QHash<QString, QString> tierNames; // price tier id to name
 
     // Restaurant service.
-    QString serviceType = QStringLiteral("DINE_IN");
+    QString serviceType = dineInService;
     std::optional<QString> tableId;
     QString tableName;
     std::optional<QString> openOrderId; // the waiting order loaded into the cart

@@ -20,6 +20,10 @@ struct ReplyDeleter
     void operator()(QNetworkReply *r) const { r->deleteLater(); }
 };
 
+// A health record is a few dozen bytes; a scan must not buffer whatever a
+// host on the network streams at it.
+constexpr qint64 maxHealthBytes = qint64(64) * 1024;
+
 std::optional<ServerLocator::Health> readHealth(const QByteArray &body)
 {
     const boost::json::value v = json::parse(body);
@@ -52,7 +56,7 @@ QCoro::Task<QString> ServerLocator::resolve()
     if (!m_shopServerUrl)
         co_return m_cloudUrl;
     const QString shop = *m_shopServerUrl;
-    const std::optional<Health> health = co_await probe(shop);
+    const std::optional<Health> health = co_await probe(shop, nullptr, m_probeTimeout);
     co_return health ? shop : m_cloudUrl;
 }
 
@@ -83,13 +87,15 @@ ServerLocator::probe(QString url, QNetworkAccessManager *client, std::chrono::mi
             co_return std::nullopt;
         QNetworkRequest request(address);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+        request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
         const std::unique_ptr<QNetworkReply, ReplyDeleter> reply(client->get(request));
-        if (!co_await finishedWithin(reply.get(), timeout))
-            co_return std::nullopt;
-        if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200 ||
+        const ReceivedReply received = co_await receiveWithin(reply.get(), timeout, maxHealthBytes);
+        if (received.end != ReplyEnd::Finished ||
+            reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200 ||
             reply->error() != QNetworkReply::NoError)
             co_return std::nullopt;
-        co_return readHealth(reply->readAll());
+        co_return readHealth(received.body);
     } catch (...) {
         co_return std::nullopt;
     }

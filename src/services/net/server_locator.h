@@ -10,7 +10,9 @@
 // The health probe (GET <server>/health) uses its own HTTP client: it sends
 // no token and no headers of its own, does not tell the sync loop about
 // reachability, and a 401 from it signs nobody out. Redirects are not
-// followed. A probe never fails: every problem gives none.
+// followed, cookies neither kept nor sent, and an answer over 64 KiB is no
+// health record. The time-out is never cut short. A probe never fails: every
+// problem gives none.
 //
 // Discovery scans the local IPv4 networks of the machine, 253 hosts per
 // address, at most 32 probes at a time. The interface list is injected, so
@@ -56,6 +58,10 @@ public:
     QString cloudUrl() const { return m_cloudUrl; }
     std::optional<QString> shopServerUrl() const { return m_shopServerUrl; }
 
+    // The time-out of resolve()'s probe (600 ms; longer in tests where an
+    // answer must count however busy the machine is).
+    void setProbeTimeout(std::chrono::milliseconds timeout) { m_probeTimeout = timeout; }
+
     // Reads the stored choice ("shopServerUrl"; missing or empty is none).
     void load();
     // The base address to use: the cloud endpoint when no shop server is
@@ -99,6 +105,7 @@ private:
     QString m_cloudUrl;
     platform::Preferences &m_preferences;
     std::optional<QString> m_shopServerUrl;
+    std::chrono::milliseconds m_probeTimeout = probeTimeout;
 };
 
 } // namespace tandivo

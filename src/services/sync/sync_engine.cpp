@@ -107,7 +107,8 @@ QCoro::Task<> SyncEngine::pullDown(std::optional<QString> branchId)
     ApiQuery query;
     if (branchId)
         query.append({QStringLiteral("branchId"), *branchId});
-    const std::optional<boost::json::value> reply = co_await m_client.get(sync::pullPath.toString(), query);
+    const std::optional<boost::json::value> reply =
+        co_await m_client.get(sync::pullPath.toString(), query, ApiClient::AnswerSize::Bulk);
     co_await m_reference.replaceAll(sync::readPullReply(reply));
 }
 

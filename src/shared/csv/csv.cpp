@@ -45,7 +45,11 @@ void appendLine(QString &out, const QStringList &cells)
 
 QList<CsvRecord> parseCsvToMaps(const QString &text)
 {
-    const CsvTable rows = parseCsv(text);
+    return csvRecords(parseCsv(text));
+}
+
+QList<CsvRecord> csvRecords(const CsvTable &rows)
+{
     if (rows.isEmpty())
         return {};
 

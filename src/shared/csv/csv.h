@@ -25,6 +25,8 @@ CsvTable parseCsv(const QString &text);
 // where the row is short, extra fields ignored). Rows whose values are all empty
 // are dropped. Of two columns with the same name, the later one's value wins.
 QList<CsvRecord> parseCsvToMaps(const QString &text);
+// The same records from rows parseCsv gave (to count the rows first).
+QList<CsvRecord> csvRecords(const CsvTable &rows);
 
 // The header line, then one line per row, joined by LF with no final line end.
 // A cell holding a double quote, comma, LF or CR is quoted, its quotes doubled.

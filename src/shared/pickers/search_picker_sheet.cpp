@@ -18,7 +18,7 @@ namespace tandivo {
 
 namespace {
 constexpr double kHeightFactor = 0.7;
-const QColor kIconColor(0x49, 0x45, 0x4F);
+const QColor kSheetIconColor(0x49, 0x45, 0x4F);
 } // namespace
 
 SearchPickerSheet::SearchPickerSheet(QWidget *context, QList<PickOption> options,
@@ -44,7 +44,7 @@ SearchPickerSheet::SearchPickerSheet(QWidget *context, QList<PickOption> options
     close->setObjectName(QStringLiteral("sheetClose"));
     close->setAutoRaise(true);
     close->setFocusPolicy(Qt::NoFocus);
-    close->setIcon(icons::icon(Glyph::close, 22, kIconColor));
+    close->setIcon(icons::icon(Glyph::close, 22, kSheetIconColor));
     close->setToolTip(tr("Close"));
     connect(close, &QToolButton::clicked, this, &BottomSheet::reject);
     header->addWidget(close);
@@ -53,7 +53,7 @@ SearchPickerSheet::SearchPickerSheet(QWidget *context, QList<PickOption> options
     m_search->setObjectName(QStringLiteral("search"));
     m_search->setPlaceholderText(tr("Search"));
     m_search->setMinimumHeight(40);
-    m_search->addAction(icons::icon(Glyph::search, 20, kIconColor), QLineEdit::LeadingPosition);
+    m_search->addAction(icons::icon(Glyph::search, 20, kSheetIconColor), QLineEdit::LeadingPosition);
     m_search->installEventFilter(this);
     connect(m_search, &QLineEdit::textChanged, this, &SearchPickerSheet::filter);
     contentLayout()->addWidget(m_search);

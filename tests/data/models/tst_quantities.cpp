@@ -26,6 +26,7 @@ private Q_SLOTS:
         QTest::newRow("infinity") << inf << 0.0;
         QTest::newRow("minus infinity") << -inf << 0.0;
         QTest::newRow("huge stays finite") << 1e307 << 1e307;
+        QTest::newRow("beyond thousandths kept as is") << 1e15 + 0.5 << 1e15 + 0.5;
     }
     void roundQty()
     {
@@ -54,6 +55,9 @@ private Q_SLOTS:
         QTest::newRow("smallest step") << -0.0005 << "-0.001";
         QTest::newRow("large whole") << 123456789.0 << "123456789";
         QTest::newRow("nan") << std::nan("") << "0";
+        QTest::newRow("beyond thousandths, no made-up digits") << 1e15 + 0.5 << "1000000000000000.5";
+        QTest::newRow("huge whole") << 1e20 << "100000000000000000000";
+        QTest::newRow("huge negative fraction") << -(0x1p43 + 0.25) << "-8796093022208.25";
     }
     void qtyText()
     {

@@ -79,6 +79,14 @@ private Q_SLOTS:
         QTest::newRow("local") << QByteArray(R"("2024-05-01T10:00:00")") << QDateTime(d, QTime(10, 0));
         QTest::newRow("local in winter")
             << QByteArray(R"("2024-01-15T08:00:00")") << QDateTime(QDate(2024, 1, 15), QTime(8, 0));
+        QTest::newRow("basic form") << QByteArray(R"("20240501T100000Z")")
+                                    << QDateTime(d, QTime(10, 0), QTimeZone::utc());
+        QTest::newRow("space before the zone")
+            << QByteArray(R"("2024-05-01 12:00:00 +02:00")") << QDateTime(d, QTime(10, 0), QTimeZone::utc());
+        QTest::newRow("end of the day")
+            << QByteArray(R"("2024-04-30T24:00:00Z")") << QDateTime(d, QTime(0, 0), QTimeZone::utc());
+        QTest::newRow("expanded year")
+            << QByteArray(R"("+002024-05-01T10:00:00.000Z")") << QDateTime(d, QTime(10, 0), QTimeZone::utc());
         QTest::newRow("not a date") << QByteArray(R"("yesterday")") << QDateTime();
         QTest::newRow("impossible date") << QByteArray(R"("2024-13-01T10:00:00Z")") << QDateTime();
         QTest::newRow("null") << QByteArray("null") << QDateTime();

@@ -16,6 +16,8 @@
 #include <QSemaphore>
 #include <QTest>
 
+#include <set>
+
 using namespace tandivo;
 using namespace tandivo::test;
 using namespace std::chrono_literals;
@@ -127,6 +129,45 @@ private Q_SLOTS:
         QCOMPARE(reqs[1].rawQuery, std::string("own=1"));
         QCOMPARE(reqs[1].header("Content-Type"), std::string("application/json"));
         QVERIFY(!reqs[1].hasHeader("Authorization"));
+    }
+
+    // Only the token says who is asking: a cookie the service sets is never
+    // sent back, before or after sign-out.
+    void cookiesAreNeitherKeptNorSent()
+    {
+        StandinServer server;
+        server.reply("POST", "/auth/login",
+                     Reply::json(R"({"token":"t1"})")
+                         .withHeader("Set-Cookie", "session=s3cret; Path=/")
+                         .withHeader("Set-Cookie", "tracker=1; Path=/; Max-Age=3600"));
+        server.setFallback([](const RecordedRequest &) { return Reply::json("{}"); });
+        ApiClient client(server.baseUrl());
+        wait(client.post(QStringLiteral("/auth/login"), {}));
+        client.setToken(QStringLiteral("t1"));
+        wait(client.get(QStringLiteral("/me")));
+        wait(client.put(QStringLiteral("/me"), {}));
+        client.setToken(std::nullopt);
+        wait(client.get(QStringLiteral("/health")));
+
+        // Beside the transport's own headers, the content type and the token.
+        const std::set<std::string> transport = {
+            "host",       "content-length", "connection",  "accept-encoding", "accept-language",
+            "user-agent", "remote_addr",    "remote_port", "local_addr",      "local_port"};
+        const auto reqs = server.requests();
+        QCOMPARE(reqs.size(), size_t(4));
+        for (size_t i = 0; i < reqs.size(); ++i) {
+            QStringList own;
+            for (const auto &[name, value] : reqs[i].headers) {
+                const QString lower = QString::fromStdString(name).toLower();
+                if (!transport.count(lower.toStdString()))
+                    own << lower;
+            }
+            own.sort();
+            const bool signedIn = i == 1 || i == 2;
+            const QStringList expected =
+                signedIn ? QStringList{"authorization", "content-type"} : QStringList{"content-type"};
+            QCOMPARE(own, expected);
+        }
     }
 
     void methodsAndBodies_data()
@@ -369,7 +410,12 @@ private Q_SLOTS:
     {
         StandinServer server;
         const int limit = int(ApiClient::maxCachedBodyBytes);
-        auto bodyOf = [](int size) { return "\"" + std::string(size_t(size - 2), 'a') + "\""; };
+        // A JSON text of `size` bytes ("text" + std::string makes g++ 12 warn at -O3).
+        auto bodyOf = [](int size) {
+            std::string body(size_t(size), 'a');
+            body.front() = body.back() = '"';
+            return body;
+        };
         server.reply("GET", "/big", Reply::json(bodyOf(limit)));
         server.reply("GET", "/almost", Reply::json(bodyOf(limit - 1)));
         CachedClient c(server.baseUrl());

@@ -46,6 +46,10 @@ private Q_SLOTS:
                                              << R"(["a"])";
         QTest::newRow("409 empty") << 409 << ""
                                    << "Request failed (409)";
+        const QString deep = QString(40, QLatin1Char('[')) + QString(40, QLatin1Char(']'));
+        QTest::newRow("error beside a member nested 40 deep")
+            << 400 << QStringLiteral(R"({"detail":%1,"error":"Too deep for some"})").arg(deep)
+            << "Too deep for some";
     }
     void friendlyMessage()
     {

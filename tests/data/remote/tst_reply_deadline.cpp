@@ -65,7 +65,9 @@ private Q_SLOTS:
             reply.answer();
         else if (answerAfterMs >= 0)
             QTimer::singleShot(answerAfterMs, &reply, [&reply] { reply.answer(); });
-        QCOMPARE(test::wait(finishedWithin(&reply, std::chrono::milliseconds(deadlineMs))), inTime);
+        const ReceivedReply received =
+            test::wait(receiveWithin(&reply, std::chrono::milliseconds(deadlineMs), 1024));
+        QCOMPARE(received.end == ReplyEnd::Finished, inTime);
         QVERIFY(reply.isFinished());
         QCOMPARE(reply.aborts, inTime ? 0 : 1);
         QCOMPARE(reply.error(), inTime ? QNetworkReply::NoError : QNetworkReply::OperationCanceledError);
@@ -78,8 +80,8 @@ private Q_SLOTS:
         for (int round = 0; round < 50; ++round) {
             auto reply = std::make_unique<FakeReply>();
             QTimer::singleShot(1ms, Qt::PreciseTimer, reply.get(), [r = reply.get()] { r->answer(); });
-            QCoro::Task<bool> waiting = finishedWithin(reply.get(), 1ms);
-            QVERIFY(test::wait(std::move(waiting)));
+            QCoro::Task<ReceivedReply> waiting = receiveWithin(reply.get(), 1ms, 1024);
+            QCOMPARE(test::wait(std::move(waiting)).end, ReplyEnd::Finished);
             QCOMPARE(reply->aborts, 0);
             reply.release()->deleteLater();
             test::spin(2);

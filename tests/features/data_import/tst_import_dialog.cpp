@@ -102,12 +102,14 @@ struct Rig
             qFatal("cannot write the fixture");
         return path;
     }
-    // Picks a file holding `bytes` with "Choose CSV file".
+    // Picks a file holding `bytes` with "Choose CSV file" and waits until it
+    // has been read and checked.
     void choose(const QByteArray &bytes)
     {
         chooser.answerOpen(file(bytes));
         button("chooseFile")->click();
-        QTest::qWait(10);
+        if (!QTest::qWaitFor([this] { return button("chooseFile")->isEnabled(); }, 60000))
+            qFatal("the chosen file was never read");
     }
     // "Download CSV template" into a fresh file; what was written there.
     QByteArray saveTemplate()
@@ -198,6 +200,19 @@ private Q_SLOTS:
             << true << QByteArray("DATE,Type,amount\n2026-01-02,IN,5\n") << ""
             << "1 row(s) ready to import. Existing records (matched on name) are updated; new ones are "
                "created.";
+        const QString split =
+            QStringLiteral(" more than one import takes. Split it into smaller files and import "
+                           "them one after another.");
+        QTest::newRow("larger than one import takes") << false << QByteArray(20 * 1024 * 1024 + 1, 'x')
+                                                      << "That file is larger than 20 MB," + split << "";
+        const QByteArray rows = "sku,name\n" + QByteArray("A1,Cola\n").repeated(100'000);
+        QTest::newRow("more rows than one import takes")
+            << false << rows + "A2,Fanta\n"
+            << "That file has more than 100,000 rows," + split << "";
+        QTest::newRow("as many rows as one import takes")
+            << false << rows << ""
+            << "100000 row(s) ready to import. Existing records (matched on SKU) are updated; new ones are "
+               "created.";
         QTest::newRow("not UTF-8")
             << false << QByteArray("sku,name\nA1,Caf\xE9")
             << "Could not read that file: it is not UTF-8 text. Save it as \"CSV UTF-8\" and choose it again."
@@ -216,6 +231,25 @@ private Q_SLOTS:
         QCOMPARE(rig.shown("readyText"), ready);
         QCOMPARE(rig.button("import")->isEnabled(), !ready.isEmpty());
         QVERIFY(rig.server.requests().empty());
+    }
+
+    // The click returns before the file is read: the window goes on meanwhile,
+    // and closing it then leaves nothing behind.
+    void fileIsReadAwayFromTheWindow()
+    {
+        Rig rig;
+        rig.chooser.answerOpen(rig.file(kTwoProducts));
+        rig.button("chooseFile")->click();
+        QVERIFY(!rig.button("chooseFile")->isEnabled());
+        QVERIFY(!rig.button("import")->isEnabled());
+        QCOMPARE(rig.shown("readyText"), QString());
+        QTRY_COMPARE(rig.button("import")->text(), QStringLiteral("Import 2 row(s)"));
+        QVERIFY(rig.button("chooseFile")->isEnabled());
+
+        rig.chooser.answerOpen(rig.file(kTwoProducts));
+        rig.button("chooseFile")->click();
+        rig.button("cancel")->click();
+        QVERIFY(!rig.finish());
     }
 
     void aRejectedFileKeepsEarlierRows()
@@ -274,8 +308,8 @@ private Q_SLOTS:
                            "alsoCreated=Also created 0 book(s) and 1 categor(ies) named in the sheet.",
                            "ignoredTitle=These columns were not used:",
                            "ignoredNames=colour, size",
-                           "ignoredHint=If any of them held a price, cost or quantity, rename the column and "
-                           "import again.",
+                           QString::fromLatin1("ignoredHint=If any of them held a price, cost or quantity, "
+                                               "rename the column and import again."),
                            QString::fromUtf8(
                                "missingPrices=2 product(s) came in with no selling price  ·  1 with no "
                                "cost price (profit will read high)"),

@@ -81,6 +81,41 @@ private Q_SLOTS:
         QVERIFY(sameMoney(t.cart.total() - (inclusive ? 23.0 : 26.45), 2.0));
     }
 
+    // A number beyond any amount reads as no number, so no line can make the
+    // totals infinite.
+    void totalsStayFinite_data()
+    {
+        QTest::addColumn<QString>("members");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("price 1e308") << R"("basePrice":1e308)"
+                                     << "0.00";
+        QTest::newRow("price 1e308 as text") << R"("basePrice":"1e308")"
+                                             << "0.00";
+        QTest::newRow("price NaN as text") << R"("basePrice":"NaN")"
+                                           << "0.00";
+        QTest::newRow("price infinity as text") << R"("basePrice":"Infinity")"
+                                                << "0.00";
+        QTest::newRow("tier price 1e308")
+            << R"("basePrice":0,"priceListItems":[{"pricingCategoryId":"t","price":1e308,"minQty":1}])"
+            << "0.00";
+        QTest::newRow("tax rate 1e308") << R"("basePrice":5,"tax":{"rate":1e308})"
+                                        << "10.00";
+        QTest::newRow("largest price") << R"("basePrice":1e15)"
+                                       << "2000000000000000.00";
+    }
+    void totalsStayFinite()
+    {
+        QFETCH(QString, members);
+        QFETCH(QString, total);
+        Till t;
+        const Product p = product("p1", members);
+        t.cart.addProduct(p);
+        t.cart.addProduct(p);
+        QVERIFY(std::isfinite(t.cart.subtotal()));
+        QVERIFY(std::isfinite(t.cart.taxTotal()));
+        QCOMPARE(cents(t.cart.total()), total);
+    }
+
     void emptyCartIsZero()
     {
         Till t;

@@ -111,6 +111,17 @@ private Q_SLOTS:
         QCOMPARE(s.found("sku-p3"), QStringLiteral("p3"));
     }
 
+    // The service keeps what it sends; a member nested 40 deep is valid JSON.
+    void deeplyNestedRowsAreRead()
+    {
+        Shop s;
+        const QString nested = QString(40, QLatin1Char('[')) + QString(40, QLatin1Char(']'));
+        s.cache({productText("p1", QStringLiteral(R"("extra":)") + nested)});
+        wait(s.catalog.load());
+        QCOMPARE(s.productIds(), QStringList{"p1"});
+        QVERIFY(s.catalog.unreadableRows().isEmpty());
+    }
+
     void emptyTablesGiveAnEmptyCatalogue()
     {
         Shop s;

@@ -337,6 +337,12 @@ private Q_SLOTS:
                                            << "2024-06-15T10:00:00.000000Z";
         QTest::newRow("basic form") << "20240615T100000Z"
                                     << "2024-06-15T10:00:00.000000Z";
+        QTest::newRow("space before the zone") << "2024-06-15 12:00:00 +02:00"
+                                               << "2024-06-15T10:00:00.000000Z";
+        QTest::newRow("end of the day") << "2024-06-14T24:00:00Z"
+                                        << "2024-06-15T00:00:00.000000Z";
+        QTest::newRow("expanded year") << "+002024-06-15T10:00:00Z"
+                                       << "2024-06-15T10:00:00.000000Z";
         QTest::newRow("offset across midnight") << "2024-06-15T01:00:00+03:00"
                                                 << "2024-06-14T22:00:00.000000Z";
         QTest::newRow("local") << "2024-06-15T12:00:00" << local(2024, 6, 15, 12, 0, 0);

@@ -69,6 +69,12 @@ struct Reporting
         client.setToken(QStringLiteral("t0k"));
         reporter.listen();
     }
+    // The client must outlive its requests: let the reports still under way end.
+    ~Reporting()
+    {
+        if (!QTest::qWaitFor([this] { return client.unfinished() == 0; }))
+            qWarning("reports still under way");
+    }
     StandinServer server;
     ApiClient client{server.baseUrl()};
     ErrorReporter reporter{client};

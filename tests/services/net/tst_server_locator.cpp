@@ -11,6 +11,7 @@
 #include "task_wait.h"
 #include "test_home.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 using namespace tandivo;
@@ -115,7 +116,7 @@ private Q_SLOTS:
             server.reply("GET", "/health", Reply::hang());
         } else if (fate == 2) {
             Reply r = Reply::empty(302);
-            r.headers.push_back({"Location", "/elsewhere"});
+            r.headers.emplace_back("Location", "/elsewhere");
             server.reply("GET", "/health", r);
             server.reply("GET", "/elsewhere", Reply::json(R"({"service":"tandivo","ok":true})"));
         }
@@ -130,6 +131,22 @@ private Q_SLOTS:
             QVERIFY(!r.hasHeader("Authorization"));
             QVERIFY(!r.hasHeader("Content-Type"));
         }
+    }
+
+    // The time-out is a floor as well as a ceiling: a coarse timer gave up
+    // after 581 ms.
+    void probeWaitsItsWholeTimeOut()
+    {
+        StandinServer server;
+        server.reply("GET", "/health", Reply::hang());
+        for (int round = 0; round < 4; ++round) {
+            QElapsedTimer clock;
+            clock.start();
+            QCOMPARE(healthText(wait(ServerLocator::probe(server.baseUrl()))), QStringLiteral("none"));
+            QVERIFY2(clock.elapsed() >= ServerLocator::probeTimeout.count(),
+                     qPrintable(QString::number(clock.elapsed())));
+        }
+        server.releaseHung();
     }
 
     void resolveAtStartUp_data()
@@ -160,6 +177,10 @@ private Q_SLOTS:
             preferences.setValue(QStringLiteral("shopServerUrl"), server.baseUrl());
 
         ServerLocator locator(cloud, preferences);
+        // Only the unanswered row waits out the real time-out; an answer must
+        // count however long a busy machine takes to give it.
+        if (fate != 3)
+            locator.setProbeTimeout(30s);
         locator.load();
         QCOMPARE(wait(locator.resolve()), shopUsed ? server.baseUrl() : cloud);
         server.releaseHung();

@@ -45,6 +45,12 @@ struct Owner
             QStringLiteral("Priced in"), &window);
         window.show();
     }
+    // The client must outlive its requests: let a load still under way end.
+    ~Owner()
+    {
+        if (!QTest::qWaitFor([this] { return client.unfinished() == 0; }))
+            qWarning("a load still under way");
+    }
 
     QComboBox *combo() const { return field->findChild<QComboBox *>(QStringLiteral("currency")); }
     QLineEdit *rate() const { return field->findChild<QLineEdit *>(QStringLiteral("rate")); }

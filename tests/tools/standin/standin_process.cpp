@@ -27,6 +27,18 @@ httplib::Headers headersFor(const std::string &token)
     return h;
 }
 
+// A client that waits for the answer however busy the machine is: the
+// library's own 5 s read limit made sign-ins fail beside other tests.
+// ctest's time-out still ends a service that never answers.
+httplib::Client clientFor(int port)
+{
+    httplib::Client client("127.0.0.1", port);
+    client.set_connection_timeout(std::chrono::seconds(60));
+    client.set_read_timeout(std::chrono::seconds(240));
+    client.set_write_timeout(std::chrono::seconds(240));
+    return client;
+}
+
 Answer answerOf(const httplib::Result &r)
 {
     if (!r)
@@ -80,14 +92,14 @@ int StandinProcess::stop()
 
 Answer StandinProcess::get(const std::string &path, const std::string &token) const
 {
-    httplib::Client client("127.0.0.1", m_port);
+    httplib::Client client = clientFor(m_port);
     return answerOf(client.Get(path, headersFor(token)));
 }
 
 Answer StandinProcess::send(const std::string &method, const std::string &path,
                             const boost::json::value &body, const std::string &token) const
 {
-    httplib::Client client("127.0.0.1", m_port);
+    httplib::Client client = clientFor(m_port);
     const std::string text = tandivo::json::writeJson(body);
     const char *type = "application/json";
     if (method == "POST")
@@ -99,7 +111,7 @@ Answer StandinProcess::send(const std::string &method, const std::string &path,
 
 Answer StandinProcess::del(const std::string &path, const std::string &token) const
 {
-    httplib::Client client("127.0.0.1", m_port);
+    httplib::Client client = clientFor(m_port);
     return answerOf(client.Delete(path, headersFor(token)));
 }
 

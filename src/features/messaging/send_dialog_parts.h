@@ -1,0 +1,24 @@
+#pragma once
+
+// What the two send dialogs share: their width, their multi-line field and
+// where their messages show.
+
+#include <QString>
+
+class QDialog;
+class QPlainTextEdit;
+class QWidget;
+
+namespace tandivo::messaging {
+
+// As wide as the caller's window less 80 px, at most 440 px.
+void fitSendDialog(QDialog *dialog, QWidget *context);
+
+// A message field `lines` text lines high; Tab moves on instead of typing a tab.
+QPlainTextEdit *messageEdit(int lines, QWidget *parent = nullptr);
+
+// The snack bars of a send, in the caller's window (never the dialog's own).
+void showSent(QWidget *context, const QString &text);
+void showSendError(QWidget *context, const QString &text);
+
+} // namespace tandivo::messaging

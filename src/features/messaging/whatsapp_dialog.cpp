@@ -1,0 +1,136 @@
+#include "features/messaging/whatsapp_dialog.h"
+
+#include "core/async.h"
+#include "features/messaging/message_sending.h"
+#include "features/messaging/send_dialog_parts.h"
+#include "services/messaging/messaging_service.h"
+#include "shared/ui/busy_button.h"
+#include "shared/ui/buttons.h"
+#include "shared/ui/confirm_dialog.h"
+#include "shared/ui/form_field.h"
+#include "shared/ui/labels.h"
+#include "shared/ui/roles.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tandivo::messaging {
+
+WhatsAppDialog::WhatsAppDialog(QWidget *context, MessagingService &service, platform::UrlLauncher &launcher,
+                               const QString &message, const QString &phone)
+    : QDialog(context), m_context(context), m_service(service), m_launcher(launcher)
+{
+    setObjectName(QStringLiteral("whatsappDialog"));
+    setWindowTitle(tr("Send by WhatsApp"));
+    fitSendDialog(this, context);
+
+    m_to = new ui::FormField(QStringLiteral("to"), tr("To (phone)"), this);
+    m_to->edit()->setText(phone);
+    m_to->edit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    QPlainTextEdit *text = messageEdit(6);
+    text->setPlainText(message);
+    m_message = new ui::FormField(text, QStringLiteral("message"), tr("Message"), this);
+
+    auto *cancel = ui::button(ui::ButtonRole::text, QStringLiteral("cancel"), tr("Cancel"), this);
+    m_open = ui::button(ui::ButtonRole::outlined, QStringLiteral("openWhatsApp"), tr("Open WhatsApp"), this);
+    m_send = new ui::BusyButton(QStringLiteral("send"), tr("Send"), this);
+    for (QPushButton *b : {cancel, m_open, static_cast<QPushButton *>(m_send)})
+        b->setAutoDefault(false);
+    m_send->setDefault(true);
+
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_open, &QPushButton::clicked, this, [this] {
+        if (const std::optional<QString> to = recipient())
+            openWhatsApp(*to);
+    });
+    connect(m_send, &QPushButton::clicked, this, [this] { startDetached(send()); });
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 16);
+    column->setSpacing(12);
+    column->addWidget(ui::label(tr("Send by WhatsApp"), ui::TextRole::title, this));
+    column->addWidget(m_to);
+    column->addWidget(m_message);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    buttons->addWidget(cancel);
+    buttons->addWidget(m_open);
+    buttons->addWidget(m_send);
+    column->addLayout(buttons);
+}
+
+std::optional<QString> WhatsAppDialog::recipient()
+{
+    const QString to = m_to->value().trimmed();
+    if (!to.isEmpty()) {
+        m_to->setError(std::nullopt);
+        return to;
+    }
+    const QString needed = tr("Enter a recipient phone number.");
+    m_to->setError(needed);
+    m_to->edit()->setFocus();
+    showSendError(m_context, needed);
+    return std::nullopt;
+}
+
+QString WhatsAppDialog::message() const
+{
+    return m_message->value();
+}
+
+QCoro::Task<> WhatsAppDialog::send()
+{
+    if (m_send->isBusy())
+        co_return;
+    const std::optional<QString> to = recipient();
+    if (!to)
+        co_return;
+    QPointer<WhatsAppDialog> self(this);
+    setBusy(true);
+    QCoro::Task<SendOutcome> sending = sendWhatsApp(m_service, *to, message());
+    const SendOutcome out = co_await std::move(sending);
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (out.kind == SendOutcome::Kind::sent) {
+        showSent(m_context, tr("WhatsApp sent to %1").arg(out.recipient));
+        accept();
+        co_return;
+    }
+    const ui::Question question{.title = tr("WhatsApp send failed"),
+                                .message = out.error + QStringLiteral("\n\n") +
+                                           tr("Open WhatsApp to send it manually instead?"),
+                                .confirmLabel = tr("Open WhatsApp"),
+                                .cancelLabel = tr("Close")};
+    QCoro::Task<bool> asking = ui::confirm(this, question);
+    const bool open = co_await std::move(asking);
+    if (!self || !open)
+        co_return;
+    openWhatsApp(out.recipient);
+}
+
+void WhatsAppDialog::openWhatsApp(const QString &to)
+{
+    const std::optional<QString> failed =
+        messaging::openWhatsApp(m_launcher, m_service.chatHost(), to, message());
+    if (failed) {
+        showSendError(m_context, *failed);
+        return;
+    }
+    accept();
+}
+
+void WhatsAppDialog::setBusy(bool busy)
+{
+    m_send->setBusy(busy);
+    m_open->setEnabled(!busy);
+    m_to->setEnabled(!busy);
+    m_message->setEnabled(!busy);
+}
+
+} // namespace tandivo::messaging

@@ -1,0 +1,94 @@
+#include "features/payments/expresspay.h"
+
+#include "features/payments/customer_email_dialog.h"
+#include "features/payments/dialog_run.h"
+#include "features/payments/pay_steps.h"
+
+#include <QCoreApplication>
+
+namespace tandivo::payments {
+
+QCoro::Task<std::optional<QString>> Expresspay::ensureEmail(PayEnv env, std::optional<QString> email)
+{
+    if (email && email->contains(QLatin1Char('@')))
+        co_return email;
+    if (!env.screen)
+        co_return std::nullopt;
+    DialogRun<CustomerEmailDialog> asked(new CustomerEmailDialog(env.screen, email.value_or(QString())));
+    const std::optional<int> result = co_await asked.run();
+    if (result != QDialog::Accepted || !env.screen)
+        co_return std::nullopt;
+    co_return asked->email();
+}
+
+QCoro::Task<std::optional<StartedCheckout>> Expresspay::initiate(PayEnv env, PaymentPurpose purpose,
+                                                                 QString email, QString name, QString phone,
+                                                                 bool needsId)
+{
+    ExpresspayRequest request;
+    request.purpose = std::move(purpose);
+    request.email = std::move(email);
+    request.firstname = name.isEmpty() ? QStringLiteral("Customer") : std::move(name);
+    request.lastname = QStringLiteral(".");
+    request.phonenumber = std::move(phone);
+    std::optional<PaymentIntent> intent;
+    try {
+        QCoro::Task<PaymentIntent> started = env.service.startExpresspay(std::move(request));
+        intent = co_await std::move(started);
+    } catch (...) {
+        reportFailure(env, std::current_exception());
+        co_return std::nullopt;
+    }
+    if (!env.screen)
+        co_return std::nullopt;
+    co_return startedCheckout(env, *intent, needsId);
+}
+
+QCoro::Task<> Expresspay::pay(PayEnv env, PaymentPurpose purpose, std::optional<QString> email, QString name,
+                              std::function<void()> onPaid, QString phone)
+{
+    QCoro::Task<std::optional<QString>> asking = ensureEmail(env, std::move(email));
+    const std::optional<QString> address = co_await std::move(asking);
+    if (!address || !env.screen)
+        co_return;
+    QCoro::Task<std::optional<StartedCheckout>> starting =
+        initiate(env, std::move(purpose), *address, std::move(name), std::move(phone), true);
+    const std::optional<StartedCheckout> started = co_await std::move(starting);
+    if (!started || !env.screen)
+        co_return;
+    openCheckout(env, started->checkout);
+
+    WaitSetup setup;
+    setup.check = [service = env.service, id = started->intentId] { return service.expresspayStatus(id); };
+    setup.interval = env.timings.expresspayPoll;
+    setup.message = QCoreApplication::translate(
+        "Payments", "Complete the payment in the ExpressPay tab. This will update automatically.");
+    setup.declinedText = QCoreApplication::translate("Payments", "Payment was declined.");
+    setup.failedText = QCoreApplication::translate("Payments", "There was a problem with the payment.");
+    setup.checkout = started->checkout;
+    setup.launcher = env.launcher;
+    QCoro::Task<bool> waiting = awaitPayment(env, std::move(setup));
+    if (co_await std::move(waiting))
+        reportPaid(env, onPaid);
+}
+
+QCoro::Task<> Expresspay::shareLink(PayEnv env, PaymentPurpose purpose, std::optional<QString> email,
+                                    QString name, QString phone, QString shopName)
+{
+    QCoro::Task<std::optional<QString>> asking = ensureEmail(env, std::move(email));
+    const std::optional<QString> address = co_await std::move(asking);
+    if (!address || !env.screen)
+        co_return;
+    const double amount = purpose.amount;
+    QCoro::Task<std::optional<StartedCheckout>> starting =
+        initiate(env, std::move(purpose), *address, std::move(name), phone, false);
+    const std::optional<StartedCheckout> started = co_await std::move(starting);
+    if (!started || !env.screen)
+        co_return;
+    QCoro::Task<> offered = offerLink(
+        env, QCoreApplication::translate("Payments", "Share this secure ExpressPay link with the customer:"),
+        *started, amount, std::move(shopName), LinkRecipient{std::move(phone), *address});
+    co_await std::move(offered);
+}
+
+} // namespace tandivo::payments

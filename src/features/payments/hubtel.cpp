@@ -1,0 +1,122 @@
+#include "features/payments/hubtel.h"
+
+#include "features/payments/dialog_run.h"
+#include "features/payments/hubtel_method_dialog.h"
+#include "features/payments/momo_prompt_dialog.h"
+#include "features/payments/pay_steps.h"
+
+#include "services/payments/payment_status.h"
+
+#include <QCoreApplication>
+
+namespace tandivo::payments {
+
+namespace {
+
+WaitSetup hubtelWait(const PayEnv &env, QString intentId, QString message, std::optional<QUrl> checkout)
+{
+    WaitSetup setup;
+    setup.check = [service = env.service, intentId] { return service.hubtelStatus(intentId); };
+    setup.interval = env.timings.hubtelPoll;
+    setup.message = std::move(message);
+    setup.declinedText = QCoreApplication::translate("Payments", "The payment was declined or cancelled.");
+    setup.failedText = QCoreApplication::translate("Payments", "There was a problem with the payment.");
+    setup.checkout = std::move(checkout);
+    setup.launcher = env.launcher;
+    return setup;
+}
+
+} // namespace
+
+QCoro::Task<> Hubtel::pay(PayEnv env, PaymentPurpose purpose, std::optional<QString> name,
+                          std::function<void()> onPaid, QString phone)
+{
+    if (!env.screen)
+        co_return;
+    DialogRun<HubtelMethodDialog> method(new HubtelMethodDialog(env.screen, purpose.amount));
+    const std::optional<int> chosen = co_await method.run();
+    if (!chosen || !env.screen)
+        co_return;
+    if (*chosen == HubtelMethodDialog::prompt) {
+        QCoro::Task<> flow =
+            momo(env, std::move(purpose), std::move(name), std::move(onPaid), std::move(phone));
+        co_await std::move(flow);
+    } else if (*chosen == HubtelMethodDialog::checkoutPage) {
+        QCoro::Task<> flow = checkout(env, std::move(purpose), std::move(onPaid));
+        co_await std::move(flow);
+    }
+}
+
+QCoro::Task<std::optional<StartedCheckout>> Hubtel::initiateCheckout(PayEnv env, PaymentPurpose purpose,
+                                                                     bool needsId)
+{
+    std::optional<PaymentIntent> intent;
+    try {
+        QCoro::Task<PaymentIntent> started = env.service.startHubtelCheckout({std::move(purpose)});
+        intent = co_await std::move(started);
+    } catch (...) {
+        reportFailure(env, std::current_exception());
+        co_return std::nullopt;
+    }
+    if (!env.screen)
+        co_return std::nullopt;
+    co_return startedCheckout(env, *intent, needsId);
+}
+
+QCoro::Task<> Hubtel::checkout(PayEnv env, PaymentPurpose purpose, std::function<void()> onPaid)
+{
+    QCoro::Task<std::optional<StartedCheckout>> starting = initiateCheckout(env, std::move(purpose), true);
+    const std::optional<StartedCheckout> started = co_await std::move(starting);
+    if (!started || !env.screen)
+        co_return;
+    openCheckout(env, started->checkout);
+    QCoro::Task<bool> waiting = awaitPayment(
+        env, hubtelWait(env, started->intentId,
+                        QCoreApplication::translate("Payments", "Complete the payment in the Hubtel tab."),
+                        started->checkout));
+    if (co_await std::move(waiting))
+        reportPaid(env, onPaid);
+}
+
+QCoro::Task<> Hubtel::momo(PayEnv env, PaymentPurpose purpose, std::optional<QString> name,
+                           std::function<void()> onPaid, QString phone)
+{
+    if (!env.screen)
+        co_return;
+    DialogRun<MomoPromptDialog> prompt(
+        new MomoPromptDialog(env.screen, env.service, std::move(purpose), std::move(phone), std::move(name)));
+    const std::optional<int> result = co_await prompt.run();
+    if (result != QDialog::Accepted || !env.screen)
+        co_return;
+    const PaymentIntent intent = prompt->intent();
+    if (paymentStatusOf(intent.status) == PaymentStatus::approved) {
+        reportPaid(env, onPaid);
+        co_return;
+    }
+    QCoro::Task<bool> waiting = awaitPayment(
+        env, hubtelWait(env, intent.intentId,
+                        QCoreApplication::translate("Payments",
+                                                    "Ask the customer to approve the prompt on their phone."),
+                        std::nullopt));
+    if (co_await std::move(waiting))
+        reportPaid(env, onPaid);
+}
+
+QCoro::Task<> Hubtel::shareLink(PayEnv env, PaymentPurpose purpose, std::optional<QString> email,
+                                QString phone, QString shopName)
+{
+    const double amount = purpose.amount;
+    QCoro::Task<std::optional<StartedCheckout>> starting = initiateCheckout(env, std::move(purpose), false);
+    const std::optional<StartedCheckout> started = co_await std::move(starting);
+    if (!started || !env.screen)
+        co_return;
+    LinkRecipient recipient{std::move(phone), std::nullopt};
+    if (email && email->contains(QLatin1Char('@')))
+        recipient.email = *email;
+    QCoro::Task<> offered = offerLink(
+        env, QCoreApplication::translate("Payments", "Share this secure Hubtel link with the customer:"),
+        *started, amount, std::move(shopName), std::move(recipient));
+    co_await std::move(offered);
+}
+
+} // namespace tandivo::payments

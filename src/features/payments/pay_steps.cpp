@@ -1,0 +1,91 @@
+#include "features/payments/pay_steps.h"
+
+#include "features/payments/checkout_address.h"
+#include "features/payments/dialog_run.h"
+#include "features/payments/share_texts.h"
+
+#include "shared/empty_state.h"
+#include "shared/snack_bar.h"
+
+#include "platform/url_launcher.h"
+
+#include <QCoreApplication>
+
+namespace tandivo::payments {
+
+void reportFailure(const PayEnv &env, std::exception_ptr error)
+{
+    if (env.screen)
+        showErrorSnackBar(env.screen, error);
+}
+
+void reportFailure(const PayEnv &env, const QString &text)
+{
+    if (env.screen)
+        showErrorSnackBar(env.screen, text);
+}
+
+std::optional<StartedCheckout> startedCheckout(const PayEnv &env, const PaymentIntent &intent, bool needsId)
+{
+    const std::optional<QUrl> checkout = checkoutAddress(intent.checkoutUrl);
+    if (!checkout) {
+        reportFailure(env, QCoreApplication::translate(
+                               "Payments", "The payment service sent no valid checkout address."));
+        return std::nullopt;
+    }
+    if (needsId && intent.intentId.isEmpty()) {
+        reportFailure(
+            env, QCoreApplication::translate("Payments", "The payment service sent no payment reference."));
+        return std::nullopt;
+    }
+    return StartedCheckout{intent.intentId, *checkout};
+}
+
+void openCheckout(const PayEnv &env, const QUrl &checkout)
+{
+    if (!env.launcher || !env.launcher->open(checkout, platform::UrlLauncher::Mode::External))
+        reportFailure(env, QCoreApplication::translate("Payments", "Could not open the checkout page."));
+}
+
+QCoro::Task<bool> awaitPayment(PayEnv env, WaitSetup setup)
+{
+    if (!env.screen)
+        co_return false;
+    DialogRun<PaymentWaitDialog> wait(new PaymentWaitDialog(env.screen, std::move(setup)));
+    const std::optional<int> result = co_await wait.run();
+    co_return result == QDialog::Accepted;
+}
+
+void reportPaid(const PayEnv &env, const std::function<void()> &onPaid)
+{
+    if (env.screen)
+        SnackBar::show(env.screen, QCoreApplication::translate("Payments", "Payment received"));
+    if (onPaid)
+        onPaid();
+}
+
+QCoro::Task<> offerLink(PayEnv env, QString note, StartedCheckout started, double amount, QString shopName,
+                        LinkRecipient recipient)
+{
+    if (!env.screen)
+        co_return;
+    const QString message = shareMessage(shopName, amount, started.checkout);
+    const bool byWhatsapp = bool(env.senders.whatsapp);
+    const bool byEmail = recipient.email && bool(env.senders.email);
+    DialogRun<PaymentLinkDialog> link(
+        new PaymentLinkDialog(env.screen, {note, message, started.checkout, byWhatsapp, byEmail}));
+    const std::optional<int> choice = co_await link.run();
+    if (!choice || !env.screen)
+        co_return;
+    if (*choice == PaymentLinkDialog::whatsapp && byWhatsapp) {
+        QCoro::Task<> send = env.senders.whatsapp(env.screen, message, recipient.phone);
+        co_await std::move(send);
+    } else if (*choice == PaymentLinkDialog::email && byEmail) {
+        QCoro::Task<> send =
+            env.senders.email(env.screen, *recipient.email, shareHtml(amount, started.checkout),
+                              shareSubject(shopName), message);
+        co_await std::move(send);
+    }
+}
+
+} // namespace tandivo::payments

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+#include <QUrl>
+
+namespace tandivo::payments {
+
+// What the payment-link dialog shows and offers.
+struct LinkSetup
+{
+    QString note;    // which provider's link it is
+    QString message; // the text sent to the customer
+    QUrl checkout;
+    bool offerWhatsapp = false;
+    bool offerEmail = false;
+};
+
+// "Payment link": the message to send, "Copy" (the address alone, to the
+// clipboard; the dialog stays), and "WhatsApp" and "Email", which end it with
+// that choice.
+class PaymentLinkDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    enum Choice { whatsapp = 2, email = 3 };
+
+    PaymentLinkDialog(QWidget *parent, LinkSetup setup);
+
+private:
+    void copy();
+
+    LinkSetup m_setup;
+};
+
+} // namespace tandivo::payments

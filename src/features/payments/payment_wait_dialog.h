@@ -1,0 +1,70 @@
+#pragma once
+
+#include "features/payments/status_poller.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QDialog>
+#include <QUrl>
+
+#include <chrono>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+
+namespace tandivo::platform {
+class UrlLauncher;
+}
+namespace tandivo::ui {
+class BusyButton;
+}
+
+namespace tandivo::payments {
+
+// What the waiting dialog asks and says.
+struct WaitSetup
+{
+    StatusPoller::Check check;
+    std::chrono::milliseconds interval{3000};
+    QString message;      // shown while waiting
+    QString declinedText; // after "DECLINED"
+    QString failedText;   // after "ERROR"
+    // "Reopen checkout" opens it again when set.
+    std::optional<QUrl> checkout;
+    platform::UrlLauncher *launcher = nullptr;
+};
+
+// "Waiting for payment": asks the service every interval, and on "Check now",
+// until the payment is approved (the dialog ends accepted), declined or
+// failed (it says so and offers "Close"). "Cancel" asks first, then looks
+// once more, so that a payment approved at that moment still counts as paid.
+class PaymentWaitDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    PaymentWaitDialog(QWidget *parent, WaitSetup setup);
+
+    StatusPoller &poller() const { return *m_poller; }
+
+    // Escape and the window's close button cancel as "Cancel" does.
+    void reject() override;
+    void done(int result) override;
+
+private:
+    QCoro::Task<> cancel();
+    void decide(StatusPoller::Outcome outcome);
+
+    WaitSetup m_setup;
+    StatusPoller *m_poller;
+    QStackedWidget *m_views;
+    QLabel *m_message;
+    QLabel *m_failure;
+    ui::BusyButton *m_checkNow;
+    QPushButton *m_cancel;
+    QPushButton *m_close;
+    bool m_cancelling = false;
+};
+
+} // namespace tandivo::payments

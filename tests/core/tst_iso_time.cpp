@@ -1,0 +1,153 @@
+// The one ISO 8601 reader, over every form the service may send, under a
+// zone without daylight saving and one with it.
+#include "core/iso_time.h"
+
+#include <QTest>
+
+#include <ctime>
+
+using namespace tandivo;
+
+namespace {
+
+constexpr qint64 noDate = std::numeric_limits<qint64>::min();
+constexpr int localZone = 99'999; // the offset column's "no zone named"
+
+qint64 utcUs(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int us = 0)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC).toMSecsSinceEpoch() * 1000 + us;
+}
+
+qint64 localUs(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::LocalTime).toMSecsSinceEpoch() * 1000;
+}
+
+} // namespace
+
+class TestIsoTime : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TestIsoTime(QString zone) : m_zone(std::move(zone)) {}
+
+private:
+    bool berlin() const { return m_zone == QLatin1String("Europe/Berlin"); }
+    QString m_zone;
+
+private Q_SLOTS:
+    void zoneInEffect()
+    {
+        QCOMPARE(QDateTime(QDate(2024, 1, 15), QTime(12, 0)).offsetFromUtc(), berlin() ? 3600 : 0);
+    }
+
+    void reads_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("us"); // microseconds since 1970 UTC; noDate: not a date
+        QTest::addColumn<int>("offset");
+        const qint64 ten = utcUs(2024, 6, 15, 10);
+        QTest::newRow("extended, Z") << "2024-06-15T10:00:00Z" << ten << 0;
+        QTest::newRow("lower-case t and z") << "2024-06-15t10:00:00z" << ten << 0;
+        QTest::newRow("basic form") << "20240615T100000Z" << ten << 0;
+        QTest::newRow("basic form with basic offset") << "20240615T120000+0200" << ten << 7200;
+        QTest::newRow("offset hours only") << "2024-06-15T12:00+02" << ten << 7200;
+        QTest::newRow("negative offset") << "2024-06-15T04:30:00-05:30" << ten << -19800;
+        QTest::newRow("space before the zone") << "2024-06-15T12:00:00 +02:00" << ten << 7200;
+        QTest::newRow("space before Z, space as separator") << "2024-06-15 10:00:00 Z" << ten << 0;
+        QTest::newRow("milliseconds") << "2024-06-15T10:00:00.250Z" << ten + 250'000 << 0;
+        QTest::newRow("comma fraction") << "2024-06-15T10:00:00,5Z" << ten + 500'000 << 0;
+        QTest::newRow("microseconds") << "2024-06-15T10:00:00.000001Z" << ten + 1 << 0;
+        QTest::newRow("finer digits dropped") << "2024-06-15T10:00:00.1234569Z" << ten + 123'456 << 0;
+        QTest::newRow("fraction of a minute") << "2024-06-15T10:00.5Z" << ten + 30'000'000 << 0;
+        QTest::newRow("fraction of an hour") << "2024-06-15T10.25Z" << ten + 900'000'000 << 0;
+        QTest::newRow("end of the day") << "2024-06-15T24:00:00Z" << utcUs(2024, 6, 16) << 0;
+        QTest::newRow("end of the year, basic") << "20241231T2400Z" << utcUs(2025, 1, 1) << 0;
+        QTest::newRow("expanded year") << "+002024-06-15T10:00:00Z" << ten << 0;
+        QTest::newRow("expanded year, basic") << "+0020240615T100000Z" << ten << 0;
+        // JavaScript's first and last dates.
+        QTest::newRow("year 2 BC") << "-000001-01-01T00:00:00Z" << -62'198'755'200'000'000LL << 0;
+        QTest::newRow("largest year") << "+275760-09-13T00:00:00.000Z" << 8'640'000'000'000'000'000LL << 0;
+        QTest::newRow("leap day") << "2024-02-29T00:00:00Z" << utcUs(2024, 2, 29) << 0;
+
+        QTest::newRow("local") << "2024-06-15T12:00:00" << localUs(2024, 6, 15, 12) << localZone;
+        QTest::newRow("local, space") << "2024-01-15 08:30:00" << localUs(2024, 1, 15, 8, 30) << localZone;
+        QTest::newRow("local date only") << "2024-06-15" << localUs(2024, 6, 15) << localZone;
+        QTest::newRow("local end of the day") << "2024-06-15T24:00" << localUs(2024, 6, 16) << localZone;
+        QTest::newRow("local time skipped by the clocks")
+            << "2024-03-31T02:30:00" << utcUs(2024, 3, 31, berlin() ? 1 : 2, 30) << localZone;
+
+        const QStringList refused = {"",
+                                     "next week",
+                                     "15/06/2024",
+                                     "2024-6-15",
+                                     "24-06-15",
+                                     "2024-0615",
+                                     "2024-02-30",
+                                     "2023-02-29",
+                                     "2024-13-01T10:00:00Z",
+                                     "2024-06-15T25:00:00",
+                                     "2024-06-15T12:60",
+                                     "2024-06-15T12:00:60Z",
+                                     "2024-06-15T24:00:01Z",
+                                     "2024-06-15T24:00:00.5Z",
+                                     "2024-06-15T12:00:00+24:00",
+                                     "2024-06-15T12:00:00+02:60",
+                                     "2024-06-15Z",
+                                     "2024-06-15 Z",
+                                     "2024-06-15T",
+                                     "2024-06-15T12:00:00.",
+                                     "2024-06-15T12:00:00 ",
+                                     " 2024-06-15",
+                                     "2024-06-15T12:00:00Zx",
+                                     "2024-06-15T12:00:00  Z",
+                                     "002024-06-15",
+                                     "+275761-01-01",
+                                     "+1234567890-01-01"};
+        for (const QString &text : refused)
+            QTest::newRow(qPrintable(QStringLiteral("refused: \"%1\"").arg(text))) << text << noDate << 0;
+    }
+    void reads()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, us);
+        QFETCH(int, offset);
+        const std::optional<IsoTime> t = readIsoTime(text);
+        QCOMPARE(t.has_value(), us != noDate);
+        if (!t)
+            return;
+        QCOMPARE(t->at.time_since_epoch().count(), us);
+        QCOMPARE(t->offsetSeconds.value_or(localZone), offset);
+    }
+
+    // Records keep the zone the text named, to the millisecond.
+    void asDateTime()
+    {
+        const QDateTime utc = toDateTime(*readIsoTime(u"2024-06-15T10:00:00.2509Z"));
+        QCOMPARE(utc.timeSpec(), Qt::UTC);
+        QCOMPARE(utc, QDateTime(QDate(2024, 6, 15), QTime(10, 0, 0, 250), Qt::UTC));
+        const QDateTime plus2 = toDateTime(*readIsoTime(u"2024-06-15 12:00:00 +02:00"));
+        QCOMPARE(plus2.offsetFromUtc(), 7200);
+        QCOMPARE(plus2.time(), QTime(12, 0));
+        const QDateTime local = toDateTime(*readIsoTime(u"2024-06-15T12:00"));
+        QCOMPARE(local.timeSpec(), Qt::LocalTime);
+        QCOMPARE(local.time(), QTime(12, 0));
+        const QDateTime before1970 = toDateTime(*readIsoTime(u"1969-12-31T23:59:59.9995Z"));
+        QCOMPARE(before1970, QDateTime(QDate(1969, 12, 31), QTime(23, 59, 59, 999), Qt::UTC));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    int failed = 0;
+    for (const char *zone : {"Africa/Accra", "Europe/Berlin"}) {
+        qputenv("TZ", zone);
+        tzset();
+        TestIsoTime test{QString::fromLatin1(zone)};
+        failed += QTest::qExec(&test, argc, argv);
+    }
+    return failed;
+}
+
+#include "tst_iso_time.moc"
