@@ -82,6 +82,14 @@ struct TillRig : ScreenRig
         cache(products, customers);
     }
 
+    // What the till started ends before the client goes.
+    ~TillRig()
+    {
+        server.releaseHung();
+        for (int i = 0; i < 500 && client.unfinished() > 0; ++i)
+            spin(10);
+    }
+
     void signIn(const QString &role, bool canPrintOrders)
     {
         store.set(Session::tokenKey, QStringLiteral("tok"));
