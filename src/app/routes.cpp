@@ -1,5 +1,6 @@
 #include "app/routes.h"
 
+#include "features/customers/customers_routes.h"
 #include "features/home/home_routes.h"
 #include "features/pos/pos_routes.h"
 
@@ -9,6 +10,7 @@ void registerRoutes(RouteRegistry &routes)
 {
     home::registerHomeRoutes(routes);
     pos::registerPosRoutes(routes);
+    customers::registerCustomersRoutes(routes);
 }
 
 } // namespace tandivo

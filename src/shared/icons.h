@@ -75,6 +75,12 @@ enum class Glyph : char16_t {
     tableRestaurant = 0xeac6,
     phoneAndroid = 0xe324,
     creditCard = 0xe870,
+    person = 0xe7fd,
+    business = 0xe0af,
+    searchOff = 0xea76,
+    save = 0xe161,
+    chat = 0xe0b7,
+    add = 0xe145,
 };
 
 namespace icons {

@@ -109,6 +109,7 @@ void addAllRoutes(Routes &routes)
     addTillRoutes(routes);
     addMessagingRoutes(routes);
     addPaymentRoutes(routes);
+    addCustomerRoutes(routes);
 }
 
 } // namespace tandivo::standin

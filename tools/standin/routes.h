@@ -73,5 +73,6 @@ void addImportRoutes(Routes &routes);
 void addTillRoutes(Routes &routes);
 void addMessagingRoutes(Routes &routes);
 void addPaymentRoutes(Routes &routes);
+void addCustomerRoutes(Routes &routes);
 
 } // namespace tandivo::standin

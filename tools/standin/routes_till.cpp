@@ -1,5 +1,5 @@
-// What the till reads when it opens and the customer it adds on the spot:
-// "/pricing-categories", "/promotions/active" and POST "/customers".
+// What the till reads when it opens besides the customer book: the live
+// offers of "/promotions/active", seeded with two demo offers once.
 #include "http_json.h"
 #include "json_members.h"
 #include "product_records.h"
@@ -67,40 +67,12 @@ bool runsNow(const bj::object &offer, const std::string &now)
     return (starts.empty() || starts <= now) && (ends.empty() || now <= ends);
 }
 
-void createCustomer(SharedStore &store, const httplib::Request &req, httplib::Response &res)
-{
-    const std::optional<bj::object> body = readJsonObject(req, res, "The customer must be an object.");
-    if (!body)
-        return;
-    const std::string name = trimmedText(textMember(*body, "name").value_or(""));
-    if (name.empty()) {
-        sendError(res, 400, "Give the customer a name.");
-        return;
-    }
-    const std::string phone = trimmedText(textMember(*body, "phone").value_or(""));
-    const bj::value phoneValue = phone.empty() ? bj::value(nullptr) : bj::value(phone);
-    const bj::object customer{
-        {"id", newRecordId("cust-")}, {"name", name},        {"type", "Individual"},
-        {"companyName", nullptr},     {"phone", phoneValue}, {"mobile", phoneValue},
-        {"whatsappNumber", nullptr},  {"email", nullptr},    {"website", nullptr},
-        {"loyaltyPoints", 0},         {"address", nullptr},  {"city", nullptr},
-        {"region", nullptr},          {"country", nullptr},  {"taxId", nullptr},
-        {"notes", nullptr},           {"creditLimit", 0},    {"pricingCategoryId", nullptr},
-    };
-    store.transaction([&](StandinStore &s) { s.putRecord("customer", customer); });
-    sendJson(res, customer, 201);
-}
-
 } // namespace
 
 void addTillRoutes(Routes &routes)
 {
     SharedStore &store = routes.store();
     seedDemoPromotions(store);
-    routes.get(
-        "/pricing-categories", [&store](const Caller &, const httplib::Request &, httplib::Response &res) {
-            sendJson(res, store.transaction([](StandinStore &s) { return s.records("pricing_category"); }));
-        });
     routes.get("/promotions/active", [&store](const Caller &, const httplib::Request &,
                                               httplib::Response &res) {
         const std::string now = isoUtc(nowSeconds());
@@ -110,9 +82,6 @@ void addTillRoutes(Routes &routes)
                 running.push_back(v);
         }
         sendJson(res, running);
-    });
-    routes.post("/customers", [&store](const Caller &, const httplib::Request &req, httplib::Response &res) {
-        createCustomer(store, req, res);
     });
 }
 

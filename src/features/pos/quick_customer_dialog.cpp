@@ -67,7 +67,7 @@ QCoro::Task<> QuickCustomerDialog::add()
             showErrorSnackBar(till, f.message);
     });
     m_add->setBusy(true);
-    QCoro::Task<Customer> request = CustomerService(m_client).create(std::move(customer));
+    QCoro::Task<Customer> request = CustomerService(m_client).quickCreate(std::move(customer));
     QPointer<QuickCustomerDialog> self(this);
     std::optional<Customer> made = co_await ui::guarded(this, std::move(request), std::move(onFailure));
     if (!self)

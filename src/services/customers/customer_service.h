@@ -1,15 +1,22 @@
 #pragma once
 
-// The service's customers, as records. Small on purpose: the till creates
-// one on the spot; the customer screens add what they need.
+// The customer book on the service: "/customers" and the price tiers of
+// "/pricing-categories". Failures reach the caller as the client throws them
+// (ApiException, OfflineException, json::FormatError for a malformed answer);
+// nothing is queued: customers are master data and need the line.
 //
 //     CustomerService customers(scope.api());
-//     Customer c = co_await customers.create({.name = name, .phone = phone});
+//     CustomerBook book = co_await customers.loadBook();
+//     Customer saved = co_await customers.create(draft);
 
+#include "services/customers/customer_draft.h"
+
+#include "data/models/business_records.h"
 #include "data/models/customer.h"
 
 #include <QCoro/QCoroTask>
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -25,19 +32,37 @@ struct NewCustomer
     std::optional<QString> phone; // sent only when given
 };
 
+struct CustomerBook
+{
+    QList<Customer> customers;
+    QList<PricingCategory> pricingCategories;
+};
+
 class CustomerService
 {
 public:
-    // The client must outlive the service's requests.
-    explicit CustomerService(ApiClient &client) : m_client(client) {}
+    explicit CustomerService(ApiClient &api);
 
-    // POST "/customers" with {"name"} and, when given, "phone". The customer
-    // the service made; its failures reach the caller, and an answer that is
-    // not a customer fails with json::FormatError.
-    QCoro::Task<Customer> create(NewCustomer customer);
+    // GET "/customers": every customer in the service's order.
+    QCoro::Task<QList<Customer>> list();
+    // GET "/pricing-categories": the price tiers in the service's order.
+    QCoro::Task<QList<PricingCategory>> pricingCategories();
+    // Both lists, the tiers asked for once the customers have come; either
+    // failure fails the whole.
+    QCoro::Task<CustomerBook> loadBook();
+
+    // POST "/customers". The saved customer as the service answers it; when
+    // the answer holds no customer, the draft under an empty id.
+    QCoro::Task<Customer> create(CustomerDraft draft);
+    // POST "/customers" with {"name"} and, when given, "phone": only what the
+    // till's quick add knows. An answer that is not a customer fails with
+    // json::FormatError.
+    QCoro::Task<Customer> quickCreate(NewCustomer customer);
+    // PUT "/customers/<id>" (the id one encoded segment); as create, under `id`.
+    QCoro::Task<Customer> update(QString id, CustomerDraft draft);
 
 private:
-    ApiClient &m_client;
+    ApiClient &m_api;
 };
 
 } // namespace tandivo

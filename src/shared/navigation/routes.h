@@ -15,16 +15,25 @@
 // (say `std::function<void(Customer)> onSaved`), guarded by the caller's
 // QPointer as the sign-in screen does with the password-reset page.
 
+#include "data/models/customer.h"
+
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace tandivo {
 
-// A new customer, e.g. from the sale.
+// The customer form for a new customer, e.g. from a sale's customer picker.
+// The form loads the price tiers itself. On a save it closes and hands the
+// saved customer to `onSaved` (guard the opener with a QPointer); going back
+// calls nothing.
 struct NewCustomerRoute
 {
     static constexpr const char *name = "new customer";
+    // The name typed into the picker, to start the form with.
+    QString initialName;
+    std::function<void(const Customer &)> onSaved;
 };
 
 // The product editor: a new product, or the product of that id.

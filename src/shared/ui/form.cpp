@@ -151,6 +151,7 @@ void Form::setSaving(bool saving)
         m_saveButton->setBusy(saving);
     if (m_cancelButton)
         m_cancelButton->setEnabled(!saving);
+    Q_EMIT savingChanged(saving);
 }
 
 void Form::showFailure(const Failure &failure)

@@ -81,6 +81,8 @@ public:
 
 Q_SIGNALS:
     void dirtyChanged(bool dirty);
+    // A save started (true) or ended (false): for more Save buttons than the one.
+    void savingChanged(bool saving);
     void saved();
     void cancelled();
 

@@ -109,6 +109,12 @@ void FormField::noteChange()
     Q_EMIT valueChanged();
 }
 
+void FormField::setLabel(const QString &label)
+{
+    m_caption = label;
+    updateCaption();
+}
+
 void FormField::setHint(const QString &placeholder)
 {
     if (QLineEdit *e = edit())

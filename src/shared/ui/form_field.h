@@ -51,6 +51,8 @@ public:
     void setValueReader(std::function<QString()> reader);
     void noteChange();
 
+    // A new caption (" *" still added when required).
+    void setLabel(const QString &label);
     void setHint(const QString &placeholder);
     void setHelper(const QString &helper);
     // Adds " *" to the caption and a rule that fails with `message` on an empty value.

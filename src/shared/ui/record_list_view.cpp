@@ -109,9 +109,11 @@ void RecordListView::applyDelegates()
     }
 }
 
-void RecordListView::setEmptyState(Glyph glyph, const QString &title, std::optional<QString> message)
+void RecordListView::setEmptyState(Glyph glyph, const QString &title, std::optional<QString> message,
+                                   std::optional<QString> actionLabel, std::function<void()> onAction)
 {
-    auto *state = new EmptyState(glyph, title, std::move(message), std::nullopt, {}, m_pages);
+    auto *state = new EmptyState(glyph, title, std::move(message), std::move(actionLabel),
+                                 std::move(onAction), m_pages);
     m_pages->insertWidget(m_pages->indexOf(m_empty), state);
     const bool shown = m_pages->currentWidget() == m_empty;
     delete m_empty;
@@ -120,9 +122,27 @@ void RecordListView::setEmptyState(Glyph glyph, const QString &title, std::optio
         m_pages->setCurrentWidget(m_empty);
 }
 
+void RecordListView::setNoMatchesState(Glyph glyph, const QString &title, const QString &message)
+{
+    auto *state = new EmptyState(glyph, title, message, std::nullopt, {}, m_pages);
+    state->setObjectName(QStringLiteral("noMatches"));
+    m_pages->insertWidget(m_pages->indexOf(m_noMatches), state);
+    const bool shown = m_pages->currentWidget() == m_noMatches;
+    delete m_noMatches;
+    m_noMatches = state;
+    if (shown)
+        m_pages->setCurrentWidget(m_noMatches);
+}
+
 void RecordListView::setFailureTitle(const QString &title)
 {
     m_failureTitle = title;
+}
+
+void RecordListView::setFailurePrefix(const QString &prefix, Prefix when)
+{
+    m_failurePrefix = prefix;
+    m_prefixWhen = when;
 }
 
 void RecordListView::setCurrency(const QString &code)
@@ -141,8 +161,9 @@ void RecordListView::showFailure(std::exception_ptr error)
 {
     const Failure failure = failureFrom(error);
     auto *state = new EmptyState(
-        failure.offline ? Glyph::cloudOff : Glyph::errorOutline, m_failureTitle, failure.message, tr("Retry"),
-        [this] { Q_EMIT retryRequested(); }, m_pages);
+        failure.offline ? Glyph::cloudOff : Glyph::errorOutline, m_failureTitle,
+        prefixed(failure, m_failurePrefix, m_prefixWhen), tr("Retry"), [this] { Q_EMIT retryRequested(); },
+        m_pages);
     state->setObjectName(QStringLiteral("loadFailure"));
     if (m_failure) {
         m_failure->setObjectName(QString());

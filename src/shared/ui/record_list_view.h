@@ -19,10 +19,12 @@
 // failed state; beginLoad() and showFailure() enter those states.
 
 #include "shared/icons.h"
+#include "shared/ui/user_message.h"
 
 #include <QWidget>
 
 #include <exception>
+#include <functional>
 #include <optional>
 
 class QStackedWidget;
@@ -50,9 +52,17 @@ public:
     RecordProxyModel *proxy() const { return m_proxy; }
     QTableView *table() const { return m_table; }
 
-    void setEmptyState(Glyph glyph, const QString &title, std::optional<QString> message = std::nullopt);
+    // The state of a list with no records; the button shows only with both
+    // its label and its action.
+    void setEmptyState(Glyph glyph, const QString &title, std::optional<QString> message = std::nullopt,
+                       std::optional<QString> actionLabel = std::nullopt,
+                       std::function<void()> onAction = {});
+    // The state of a search that hides every row.
+    void setNoMatchesState(Glyph glyph, const QString &title, const QString &message);
     // The title over a failure's message; "Could not load" unless set.
     void setFailureTitle(const QString &title);
+    // A phrase before the failure's message (ui::prefixed); none unless set.
+    void setFailurePrefix(const QString &prefix, Prefix when = Prefix::always);
     // The currency code before amounts in money columns; none unless set.
     void setCurrency(const QString &code);
 
@@ -91,6 +101,8 @@ private:
     MoneyDelegate *m_money;
     QuantityDelegate *m_quantity;
     QString m_failureTitle;
+    QString m_failurePrefix;
+    Prefix m_prefixWhen = Prefix::always;
     State m_state = State::empty;
     int m_load = 0;
 };

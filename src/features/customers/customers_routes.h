@@ -1,0 +1,13 @@
+#pragma once
+
+namespace tandivo {
+class RouteRegistry;
+}
+
+namespace tandivo::customers {
+
+// The customer book under Module::customers, and the customer form under
+// NewCustomerRoute.
+void registerCustomersRoutes(RouteRegistry &routes);
+
+} // namespace tandivo::customers
