@@ -28,7 +28,7 @@ QToolButton *AppBar::addBackButton()
     auto *back = new QToolButton(this);
     back->setObjectName(QStringLiteral("backButton"));
     back->setAutoRaise(true);
-    back->setIcon(icons::icon(Glyph::arrowBack, 24, Qt::white));
+    back->setIcon(icons::icon(Glyph::arrowBack, 24, ui::color(ui::ColorRole::onAppBar)));
     back->setIconSize(QSize(24, 24));
     back->setToolTip(tr("Back"));
     connect(back, &QToolButton::clicked, this, [this] {
@@ -44,7 +44,7 @@ QToolButton *AppBar::addAction(Glyph glyph, const QString &objectName, const QSt
     auto *button = new QToolButton(this);
     button->setObjectName(objectName);
     button->setAutoRaise(true);
-    button->setIcon(icons::icon(glyph, 24, Qt::white));
+    button->setIcon(icons::icon(glyph, 24, ui::color(ui::ColorRole::onAppBar)));
     button->setIconSize(QSize(24, 24));
     if (!toolTip.isEmpty())
         button->setToolTip(toolTip);

@@ -1,6 +1,7 @@
 #include "shared/bottom_sheet.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -18,7 +19,6 @@ public:
     {
         setObjectName(QStringLiteral("sheetBackdrop"));
         setAttribute(Qt::WA_StyledBackground);
-        setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 90);"));
     }
     bool dismissible = true;
 
@@ -42,8 +42,6 @@ BottomSheet::BottomSheet(QWidget *context)
 {
     setObjectName(QStringLiteral("bottomSheet"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QFrame#bottomSheet { background: palette(window);"
-                                 " border-top-left-radius: 16px; border-top-right-radius: 16px; }"));
     setFocusPolicy(Qt::StrongFocus);
     m_content->setContentsMargins(16, 12, 16, 16);
     m_backdrop->hide();
@@ -62,6 +60,20 @@ BottomSheet::~BottomSheet()
     delete m_backdrop;
 }
 
+void BottomSheet::addDragHandle()
+{
+    auto *row = new QWidget(this);
+    row->setObjectName(QStringLiteral("dragHandle"));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 4);
+    auto *bar = new QWidget(row);
+    bar->setObjectName(QStringLiteral("dragHandleBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setFixedSize(32, 4);
+    layout->addWidget(bar, 0, Qt::AlignHCenter);
+    m_content->addWidget(row);
+}
+
 void BottomSheet::setHeightFactor(double f)
 {
     m_heightFactor = f;
@@ -74,6 +86,10 @@ void BottomSheet::open()
     if (m_open || m_done)
         return;
     m_open = true;
+    // Focus goes back here when the sheet closes, not to whichever field
+    // comes next in the window (which would select that field's text).
+    if (QWidget *focused = m_window->focusWidget(); focused && !isAncestorOf(focused))
+        m_returnFocus = focused;
     static_cast<Backdrop *>(m_backdrop.data())->dismissible = m_dismissible;
     place();
     m_backdrop->show();
@@ -98,6 +114,8 @@ void BottomSheet::done(int result)
     m_done = true;
     m_open = false;
     m_result = result;
+    if (m_returnFocus && m_returnFocus->isVisible() && m_returnFocus->isEnabled())
+        m_returnFocus->setFocus(Qt::OtherFocusReason);
     hide();
     m_backdrop->hide();
     Q_EMIT finished(result);

@@ -37,6 +37,8 @@ public:
 
     // The layout that subclasses fill.
     QVBoxLayout *contentLayout() const { return m_content; }
+    // The grey bar sheets show at their top, added to the content.
+    void addDragHandle();
 
     void open();
     bool isOpen() const { return m_open; }
@@ -63,6 +65,7 @@ private:
     QWidget *m_window;
     // Also a child of the window, which may delete it first when it goes.
     QPointer<QWidget> m_backdrop;
+    QPointer<QWidget> m_returnFocus;
     QVBoxLayout *m_content;
     double m_heightFactor = 0;
     bool m_dismissible = true;

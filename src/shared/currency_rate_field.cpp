@@ -1,19 +1,20 @@
 #include "shared/currency_rate_field.h"
 
-#include "shared/form_parts.h"
-
-#include "data/remote/api_client.h"
+#include "shared/ui/combo.h"
+#include "shared/ui/guarded.h"
+#include "shared/ui/labels.h"
+#include "shared/ui/number_text.h"
 
 #include "core/async.h"
-#include "core/json_convert.h"
 #include "core/json_writer.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tandivo {
 
@@ -21,41 +22,13 @@ namespace {
 
 constexpr int kComboWidth = 118;
 constexpr int kRateWidth = 132;
-const QString kCaptionStyle = QStringLiteral("font-size: 12px; color: #49454F;");
-
-// The rates the service lists, or none when the answer is not a list of
-// objects. Entries without a code are skipped; a code listed again keeps its
-// first place and takes the later rate.
-std::optional<QList<std::pair<QString, double>>> ratesFrom(const std::optional<boost::json::value> &answer)
-{
-    const boost::json::array *list = answer ? answer->if_array() : nullptr;
-    if (!list)
-        return std::nullopt;
-    QList<std::pair<QString, double>> rates;
-    for (const boost::json::value &e : *list) {
-        const boost::json::object *o = e.if_object();
-        if (!o)
-            return std::nullopt;
-        const boost::json::value *code = json::member(*o, "code");
-        if (!code)
-            continue;
-        const QString text = json::textForm(*code);
-        const double rate = json::numberOr(*o, "rate", 0);
-        auto known = std::find_if(rates.begin(), rates.end(), [&](const auto &r) { return r.first == text; });
-        if (known != rates.end())
-            known->second = rate;
-        else
-            rates.append({text, rate});
-    }
-    return rates;
-}
 
 } // namespace
 
 CurrencyRateField::CurrencyRateField(ApiClient &api, std::function<QString()> businessCurrency,
                                      QString currency, double rate, OnChanged onChanged, QString label,
                                      QWidget *parent)
-    : QWidget(parent), m_api(api), m_businessCurrency(std::move(businessCurrency)),
+    : QWidget(parent), m_rates(api), m_businessCurrency(std::move(businessCurrency)),
       m_currency(std::move(currency)), m_onChanged(std::move(onChanged))
 {
     setObjectName(QStringLiteral("currencyRateField"));
@@ -66,10 +39,11 @@ CurrencyRateField::CurrencyRateField(ApiClient &api, std::function<QString()> bu
 
     auto *comboColumn = new QVBoxLayout;
     comboColumn->setSpacing(2);
-    comboColumn->addWidget(plainLabel(QStringLiteral("currencyLabel"), label, kCaptionStyle, this));
-    m_combo = new QComboBox(this);
-    m_combo->setObjectName(QStringLiteral("currency"));
+    QLabel *caption = ui::label(label, ui::TextRole::caption, this, QStringLiteral("currencyLabel"));
+    comboColumn->addWidget(caption);
+    m_combo = ui::comboBox(QStringLiteral("currency"), ui::ComboWidth::content, this);
     m_combo->setFixedWidth(kComboWidth);
+    caption->setBuddy(m_combo);
     connect(m_combo, &QComboBox::activated, this, &CurrencyRateField::picked);
     comboColumn->addWidget(m_combo);
     row->addLayout(comboColumn);
@@ -80,7 +54,7 @@ CurrencyRateField::CurrencyRateField(ApiClient &api, std::function<QString()> bu
     auto *rateColumn = new QVBoxLayout(m_rateBox);
     rateColumn->setContentsMargins(0, 0, 0, 0);
     rateColumn->setSpacing(2);
-    m_rateLabel = plainLabel(QStringLiteral("rateLabel"), QString(), kCaptionStyle, m_rateBox);
+    m_rateLabel = ui::label(QString(), ui::TextRole::caption, m_rateBox, QStringLiteral("rateLabel"));
     rateColumn->addWidget(m_rateLabel);
     auto *editRow = new QHBoxLayout;
     editRow->setSpacing(4);
@@ -91,8 +65,7 @@ CurrencyRateField::CurrencyRateField(ApiClient &api, std::function<QString()> bu
     m_rateLabel->setBuddy(m_rateEdit);
     connect(m_rateEdit, &QLineEdit::textEdited, this, &CurrencyRateField::typed);
     editRow->addWidget(m_rateEdit, 1);
-    m_rateSuffix =
-        plainLabel(QStringLiteral("rateSuffix"), QString(), QStringLiteral("color: #49454F;"), m_rateBox);
+    m_rateSuffix = ui::label(QString(), ui::TextRole::label, m_rateBox, QStringLiteral("rateSuffix"));
     editRow->addWidget(m_rateSuffix);
     rateColumn->addLayout(editRow);
     row->addWidget(m_rateBox);
@@ -106,12 +79,11 @@ void CurrencyRateField::setValue(QString currency, double /*rate*/)
     redraw();
 }
 
-QStringList CurrencyRateField::currencyCodes(const QString &business,
-                                             const QList<std::pair<QString, double>> &known)
+QStringList CurrencyRateField::currencyCodes(const QString &business, const QList<CurrencyRate> &known)
 {
     QStringList codes{business};
-    for (const auto &[code, rate] : known)
-        codes.append(code);
+    for (const CurrencyRate &r : known)
+        codes.append(r.code);
     codes << QStringLiteral("USD") << QStringLiteral("EUR") << QStringLiteral("GBP") << QStringLiteral("CNY");
     codes.removeDuplicates(); // keeps each first place
     return codes;
@@ -127,7 +99,8 @@ void CurrencyRateField::redraw()
         std::max(0, int(codes.indexOf(codes.contains(m_currency) ? m_currency : business))));
 
     m_rateBox->setVisible(m_currency != business);
-    m_rateLabel->setText(QStringLiteral("1 ") + m_currency + QStringLiteral(" ="));
+    //: One unit of a foreign currency equals (the rate box follows).
+    m_rateLabel->setText(tr("1 %1 =").arg(m_currency));
     m_rateSuffix->setText(business);
 }
 
@@ -147,14 +120,11 @@ void CurrencyRateField::showEvent(QShowEvent *event)
 
 QCoro::Task<> CurrencyRateField::loadRates()
 {
-    QPointer<CurrencyRateField> self(this);
-    std::optional<QList<std::pair<QString, double>>> rates;
-    try {
-        rates = ratesFrom(co_await m_api.get(QStringLiteral("/settings/rates")));
-    } catch (...) {
-        // No rates: the list holds the business currency and the fixed codes.
-    }
-    if (!self || !rates)
+    // A failure leaves the business currency and the fixed codes.
+    QCoro::Task<QList<CurrencyRate>> request = m_rates.list();
+    std::optional<QList<CurrencyRate>> rates =
+        co_await ui::guarded(this, std::move(request), ui::OnFailure::silent());
+    if (!rates)
         co_return;
     m_known = std::move(*rates);
     redraw();
@@ -169,15 +139,15 @@ void CurrencyRateField::picked(int index)
         return;
     }
     const auto known =
-        std::find_if(m_known.cbegin(), m_known.cend(), [&](const auto &r) { return r.first == code; });
-    const double rate = known != m_known.cend() ? known->second : 0;
+        std::find_if(m_known.cbegin(), m_known.cend(), [&](const CurrencyRate &r) { return r.code == code; });
+    const double rate = known != m_known.cend() ? known->rate : 0;
     m_rateEdit->setText(rate > 0 ? rateText(rate) : QString());
     m_onChanged(code, rate);
 }
 
 void CurrencyRateField::typed(const QString &text)
 {
-    m_onChanged(m_currency, decimalOrZero(text));
+    m_onChanged(m_currency, ui::decimalOrZero(text));
 }
 
 } // namespace tandivo

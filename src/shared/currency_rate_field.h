@@ -12,6 +12,8 @@
 //                                                                  m_field->setValue(code, rate); },
 //         tr("Priced in"), this);
 
+#include "services/settings/currency_rates.h"
+
 #include <QCoro/QCoroTask>
 
 #include <QList>
@@ -19,7 +21,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <utility>
 
 class QComboBox;
 class QLabel;
@@ -50,7 +51,7 @@ public:
 
     // The codes offered: the business currency, the known rates' codes in the
     // service's order, then USD, EUR, GBP, CNY; each once.
-    static QStringList currencyCodes(const QString &business, const QList<std::pair<QString, double>> &known);
+    static QStringList currencyCodes(const QString &business, const QList<CurrencyRate> &known);
 
     // A rate as the rate box shows it: the shortest decimal form that reads
     // back the same, with ".0" after a whole number (15 as "15.0").
@@ -64,12 +65,12 @@ private:
     void picked(int index);
     void typed(const QString &text);
 
-    ApiClient &m_api;
+    CurrencyRatesService m_rates;
     std::function<QString()> m_businessCurrency;
     QString m_currency;
     OnChanged m_onChanged;
-    // Code to rate, in the order the service listed them.
-    QList<std::pair<QString, double>> m_known;
+    // In the order the service listed them.
+    QList<CurrencyRate> m_known;
     bool m_loadStarted = false;
 
     QComboBox *m_combo;

@@ -5,15 +5,6 @@
 
 namespace tandivo {
 
-namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("DateRange", text);
-}
-
-} // namespace
-
 QDateTime startOfDay(QDate day)
 {
     return day.startOfDay(Qt::LocalTime);
@@ -31,13 +22,18 @@ QList<DatePreset> datePresets(const QDateTime &now)
     const QDate lastMonthStart = monthStart.addMonths(-1);
     const QDateTime endOfToday = endOfDay(today);
     return {
-        {tr("Today"), {startOfDay(today), endOfToday}},
-        {tr("Yesterday"), {startOfDay(today.addDays(-1)), endOfDay(today.addDays(-1))}},
-        {tr("Last 7 days"), {startOfDay(today.addDays(-6)), endOfToday}},
-        {tr("Last 30 days"), {startOfDay(today.addDays(-29)), endOfToday}},
-        {tr("This month"), {startOfDay(monthStart), endOfToday}},
-        {tr("Last month"), {startOfDay(lastMonthStart), endOfDay(monthStart.addDays(-1))}},
-        {tr("This year"), {startOfDay(QDate(today.year(), 1, 1)), endOfToday}},
+        {QCoreApplication::translate("DateRange", "Today"), {startOfDay(today), endOfToday}},
+        {QCoreApplication::translate("DateRange", "Yesterday"),
+         {startOfDay(today.addDays(-1)), endOfDay(today.addDays(-1))}},
+        {QCoreApplication::translate("DateRange", "Last 7 days"),
+         {startOfDay(today.addDays(-6)), endOfToday}},
+        {QCoreApplication::translate("DateRange", "Last 30 days"),
+         {startOfDay(today.addDays(-29)), endOfToday}},
+        {QCoreApplication::translate("DateRange", "This month"), {startOfDay(monthStart), endOfToday}},
+        {QCoreApplication::translate("DateRange", "Last month"),
+         {startOfDay(lastMonthStart), endOfDay(monthStart.addDays(-1))}},
+        {QCoreApplication::translate("DateRange", "This year"),
+         {startOfDay(QDate(today.year(), 1, 1)), endOfToday}},
     };
 }
 
@@ -64,8 +60,8 @@ QString spanText(const QDateTime &from, const QDateTime &to)
 {
     const qint64 days = from.toLocalTime().date().daysTo(to.toLocalTime().date());
     if (days == 0)
-        return tr("One day");
-    return QString::number(days + 1) + tr(" days");
+        return QCoreApplication::translate("DateRange", "One day");
+    return QCoreApplication::translate("DateRange", "%1 days").arg(days + 1);
 }
 
 } // namespace tandivo

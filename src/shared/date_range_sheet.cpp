@@ -1,8 +1,9 @@
 #include "shared/date_range_sheet.h"
 
 #include "shared/day_picker.h"
-#include "shared/form_parts.h"
 #include "shared/icons.h"
+#include "shared/ui/buttons.h"
+#include "shared/ui/labels.h"
 
 #include "platform/finished_or_gone.h"
 
@@ -38,8 +39,8 @@ QPushButton *dayBox(QBoxLayout *row, const QString &objectName, const QString &c
 {
     auto *column = new QVBoxLayout;
     column->setSpacing(2);
-    column->addWidget(plainLabel(objectName + QStringLiteral("Caption"), caption,
-                                 QStringLiteral("font-size: 12px; color: #49454F;"), parent));
+    column->addWidget(
+        ui::label(caption, ui::TextRole::caption, parent, objectName + QStringLiteral("Caption")));
     auto *box = new QPushButton(parent);
     box->setObjectName(objectName);
     box->setIcon(icons::icon(Glyph::calendarToday, 18));
@@ -62,10 +63,9 @@ DateRangeSheet::DateRangeSheet(QWidget *context, DateRangeRequest request)
 
     QVBoxLayout *c = contentLayout();
     c->setSpacing(10);
-    c->addWidget(dragHandle(this));
+    addDragHandle();
     const QString title = m_request.title.isEmpty() ? tr("Which dates?") : m_request.title;
-    c->addWidget(plainLabel(QStringLiteral("title"), title,
-                            QStringLiteral("font-weight: bold; font-size: 16px;"), this));
+    c->addWidget(ui::label(title, ui::TextRole::title, this, QStringLiteral("title")));
 
     // The labels stand still; each tap works its range out from the moment
     // of the tap, so a sheet left open across midnight offers the new day.
@@ -73,10 +73,9 @@ DateRangeSheet::DateRangeSheet(QWidget *context, DateRangeRequest request)
     chips->setSpacing(6);
     const QList<DatePreset> presets = datePresets(current);
     for (int i = 0; i < presets.size(); ++i) {
-        auto *chip = new QPushButton(presets[i].label, this);
-        chip->setObjectName(QStringLiteral("preset"));
+        QPushButton *chip =
+            ui::button(ui::ButtonRole::chip, QStringLiteral("preset"), presets[i].label, this);
         chip->setProperty("presetIndex", i);
-        chip->setStyleSheet(QStringLiteral("padding: 4px 10px; border-radius: 8px; font-size: 12px;"));
         connect(chip, &QPushButton::clicked, this, [this, i] { choosePreset(i); });
         chips->addWidget(chip, i / kChipsPerLine, i % kChipsPerLine);
     }
@@ -84,30 +83,29 @@ DateRangeSheet::DateRangeSheet(QWidget *context, DateRangeRequest request)
 
     auto *divider = new QHBoxLayout;
     divider->addWidget(line(this), 1);
-    divider->addWidget(plainLabel(QStringLiteral("orPick"), tr("or pick the days"),
-                                  QStringLiteral("color: #757575; font-size: 12px;"), this));
+    divider->addWidget(
+        ui::label(tr("or pick the days"), ui::TextRole::helper, this, QStringLiteral("orPick")));
     divider->addWidget(line(this), 1);
     c->addLayout(divider);
 
     auto *days = new QHBoxLayout;
     m_fromBox = dayBox(days, QStringLiteral("fromBox"), tr("From"), this);
-    days->addWidget(plainLabel(QStringLiteral("toWord"), tr("to"), QString(), this), 0, Qt::AlignBottom);
+    days->addWidget(ui::label(tr("to"), ui::TextRole::body, this, QStringLiteral("toWord")), 0,
+                    Qt::AlignBottom);
     m_toBox = dayBox(days, QStringLiteral("toBox"), tr("To"), this);
     c->addLayout(days);
     connect(m_fromBox, &QPushButton::clicked, this, [this] { startDetached(pickBoxDay(true)); });
     connect(m_toBox, &QPushButton::clicked, this, [this] { startDetached(pickBoxDay(false)); });
 
-    m_span = plainLabel(QStringLiteral("span"), QString(), QStringLiteral("color: #757575; font-size: 12px;"),
-                        this);
+    m_span = ui::label(QString(), ui::TextRole::helper, this, QStringLiteral("span"));
     c->addWidget(m_span);
 
     auto *actions = new QHBoxLayout;
     actions->addStretch(1);
-    auto *cancel = new QPushButton(tr("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
+    QPushButton *cancel = ui::button(ui::ButtonRole::text, QStringLiteral("cancel"), tr("Cancel"), this);
     connect(cancel, &QPushButton::clicked, this, &BottomSheet::reject);
     actions->addWidget(cancel);
-    QPushButton *show = filledButton(QStringLiteral("show"), tr("Show"), this);
+    QPushButton *show = ui::button(ui::ButtonRole::filled, QStringLiteral("show"), tr("Show"), this);
     connect(show, &QPushButton::clicked, this, [this] {
         choose({m_from, endOfDay(m_to.toLocalTime().date())});
     });

@@ -1,6 +1,6 @@
 #include "shared/day_picker.h"
 
-#include "shared/form_parts.h"
+#include "shared/ui/labels.h"
 
 #include "platform/finished_or_gone.h"
 
@@ -24,8 +24,7 @@ QCoro::Task<std::optional<QDate>> pickDay(QWidget *context, QString heading, QDa
     dialog->setWindowTitle(heading);
     auto *layout = new QVBoxLayout(dialog);
 
-    layout->addWidget(plainLabel(QStringLiteral("dayPickerHeading"), heading,
-                                 QStringLiteral("font-weight: bold; font-size: 15px;"), dialog));
+    layout->addWidget(ui::label(heading, ui::TextRole::title, dialog, QStringLiteral("dayPickerHeading")));
 
     auto *calendar = new QCalendarWidget(dialog);
     calendar->setObjectName(QStringLiteral("dayPickerCalendar"));

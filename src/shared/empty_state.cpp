@@ -1,7 +1,9 @@
 #include "shared/empty_state.h"
 
-#include "shared/form_parts.h"
 #include "shared/snack_bar.h"
+#include "shared/ui/buttons.h"
+#include "shared/ui/labels.h"
+#include "shared/ui/theme.h"
 #include "shared/ui/user_message.h"
 
 #include <QLabel>
@@ -10,10 +12,7 @@
 
 namespace tandivo {
 
-namespace {
-const QColor kGrey400(0xBD, 0xBD, 0xBD);
-const QColor kRed700(0xD3, 0x2F, 0x2F);
-} // namespace
+namespace {} // namespace
 
 EmptyState::EmptyState(Glyph icon, const QString &title, std::optional<QString> message,
                        std::optional<QString> actionLabel, std::function<void()> onAction, QWidget *parent)
@@ -24,27 +23,28 @@ EmptyState::EmptyState(Glyph icon, const QString &title, std::optional<QString> 
     outer->setContentsMargins(32, 32, 32, 32);
     outer->addStretch(1);
 
-    auto *glyph = icons::label(icon, 56, kGrey400, this);
+    auto *glyph = icons::label(icon, 56, ui::color(ui::ColorRole::faintText), this);
     glyph->setObjectName(QStringLiteral("emptyStateIcon"));
     outer->addWidget(glyph, 0, Qt::AlignHCenter);
     outer->addSpacing(16);
 
-    QLabel *titleLabel = wrappedLabel(QStringLiteral("emptyStateTitle"), title,
-                                      QStringLiteral("font-size: 16px; font-weight: 600;"), this);
+    QLabel *titleLabel =
+        ui::wrappedLabel(title, ui::TextRole::title, this, QStringLiteral("emptyStateTitle"));
     titleLabel->setAlignment(Qt::AlignCenter);
     outer->addWidget(titleLabel);
 
     if (message) {
         outer->addSpacing(6);
-        QLabel *messageLabel = wrappedLabel(QStringLiteral("emptyStateMessage"), *message,
-                                            QStringLiteral("color: #757575;"), this);
+        QLabel *messageLabel =
+            ui::wrappedLabel(*message, ui::TextRole::subtitle, this, QStringLiteral("emptyStateMessage"));
         messageLabel->setAlignment(Qt::AlignCenter);
         outer->addWidget(messageLabel);
     }
 
     if (actionLabel && onAction) {
         outer->addSpacing(16);
-        QPushButton *button = filledButton(QStringLiteral("emptyStateAction"), *actionLabel, this);
+        QPushButton *button =
+            ui::button(ui::ButtonRole::filled, QStringLiteral("emptyStateAction"), *actionLabel, this);
         connect(button, &QPushButton::clicked, this, [onAction = std::move(onAction)] { onAction(); });
         outer->addWidget(button, 0, Qt::AlignHCenter);
     }
@@ -58,7 +58,7 @@ QString errorText(std::exception_ptr error)
 
 void showErrorSnackBar(QWidget *context, const QString &text)
 {
-    SnackBar::show(context, text, kRed700);
+    SnackBar::show(context, text, ui::color(ui::ColorRole::error));
 }
 
 void showErrorSnackBar(QWidget *context, std::exception_ptr error)

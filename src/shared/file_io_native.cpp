@@ -13,24 +13,21 @@ namespace tandivo {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("FileIo", text);
-}
-
 QString sizeText(qint64 bytes)
 {
     constexpr qint64 mib = qint64(1024) * 1024;
     if (bytes >= mib)
-        return tr("%1 MB").arg(bytes / mib);
-    return tr("%1 bytes").arg(bytes);
+        return QCoreApplication::translate("FileIo", "%1 MB").arg(bytes / mib);
+    return QCoreApplication::translate("FileIo", "%1 bytes").arg(bytes);
 }
 
 } // namespace
 
 QStringList csvFileFilters()
 {
-    return {tr("CSV files (*.csv)"), tr("Text files (*.txt)"), tr("All files (*)")};
+    return {QCoreApplication::translate("FileIo", "CSV files (*.csv)"),
+            QCoreApplication::translate("FileIo", "Text files (*.txt)"),
+            QCoreApplication::translate("FileIo", "All files (*)")};
 }
 
 QString readTextFile(const QString &path, std::optional<qint64> maxBytes)
@@ -44,20 +41,22 @@ QString readTextFile(const QString &path, std::optional<qint64> maxBytes)
     if (file.error() != QFileDevice::NoError)
         throw FileIoError(file.errorString());
     if (maxBytes && bytes.size() > *maxBytes)
-        throw FileIoError(tr("it is larger than %1.").arg(sizeText(*maxBytes)));
+        throw FileIoError(
+            QCoreApplication::translate("FileIo", "it is larger than %1.").arg(sizeText(*maxBytes)));
     // Stateless: a sequence cut short at the end is an error, not a wait for
     // more bytes. A leading byte-order mark is dropped.
     QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString text = decode(bytes);
     if (decode.hasError())
-        throw FileIoError(tr("it is not UTF-8 text. Save it as \"CSV UTF-8\" and choose it again."));
+        throw FileIoError(QCoreApplication::translate(
+            "FileIo", "it is not UTF-8 text. Save it as \"CSV UTF-8\" and choose it again."));
     return text;
 }
 
 QCoro::Task<std::optional<QString>> chooseTextFile(QWidget *context, QStringList nameFilters)
 {
-    return platform::FileChooser::current().chooseOpenFile(context, tr("Choose a file"),
-                                                           std::move(nameFilters));
+    return platform::FileChooser::current().chooseOpenFile(
+        context, QCoreApplication::translate("FileIo", "Choose a file"), std::move(nameFilters));
 }
 
 QCoro::Task<std::optional<QString>> pickTextFile(QWidget *context, QStringList nameFilters,
@@ -74,7 +73,7 @@ QCoro::Task<std::optional<QString>> pickTextFile(QWidget *context, QStringList n
 QCoro::Task<bool> saveTextFile(QWidget *context, QString suggestedName, QString text, QStringList nameFilters)
 {
     const std::optional<QString> path = co_await platform::FileChooser::current().chooseSavePath(
-        context, tr("Save as"), suggestedName, nameFilters);
+        context, QCoreApplication::translate("FileIo", "Save as"), suggestedName, nameFilters);
     if (!path)
         co_return false;
     QSaveFile file(*path);

@@ -1,11 +1,14 @@
 #include "shared/icons.h"
 
+#include "shared/ui/theme.h"
+
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 
 namespace tandivo::icons {
@@ -76,7 +79,7 @@ QIcon icon(Glyph glyph, int size, const QColor &color)
     QPainter p(&pm);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setFont(font(size));
-    p.setPen(color);
+    p.setPen(color.isValid() ? color : ui::color(ui::ColorRole::onSurfaceVariant));
     p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, text(glyph));
     p.end();
     return QIcon(pm);
@@ -89,7 +92,9 @@ QLabel *label(Glyph glyph, int size, const QColor &color, QWidget *parent)
     l->setFont(font(size));
     l->setText(text(glyph));
     l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
+    QPalette palette = l->palette();
+    palette.setColor(QPalette::WindowText, color);
+    l->setPalette(palette);
     return l;
 }
 

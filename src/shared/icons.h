@@ -91,7 +91,8 @@ QString fontFamily();
 bool available();
 QFont font(int pixelSize);
 QString text(Glyph glyph);
-QIcon icon(Glyph glyph, int size, const QColor &color = QColor(0x49, 0x45, 0x4F));
+// An invalid `color` takes the theme's colour for icons on a surface.
+QIcon icon(Glyph glyph, int size, const QColor &color = QColor());
 // A label that shows the glyph alone.
 QLabel *label(Glyph glyph, int size, const QColor &color, QWidget *parent = nullptr);
 

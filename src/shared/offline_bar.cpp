@@ -1,6 +1,7 @@
 #include "shared/offline_bar.h"
 
 #include "shared/icons.h"
+#include "shared/ui/theme.h"
 
 #include "services/sync/sync_service.h"
 
@@ -14,12 +15,10 @@ OfflineBar::OfflineBar(const Clock &clock, QWidget *parent)
 {
     setObjectName(QStringLiteral("offlineBar"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#offlineBar { background: #455A64; }"
-                                 "QLabel#offlineBarText { color: white; font-size: 12px; }"));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 6, 12, 6);
     layout->setSpacing(8);
-    auto *glyph = icons::label(Glyph::cloudOff, 15, Qt::white, this);
+    auto *glyph = icons::label(Glyph::cloudOff, 15, ui::color(ui::ColorRole::onPrimary), this);
     glyph->setObjectName(QStringLiteral("offlineBarIcon"));
     layout->addWidget(glyph, 0, Qt::AlignTop);
     m_text->setObjectName(QStringLiteral("offlineBarText"));
@@ -44,9 +43,9 @@ void OfflineBar::setStatus(std::optional<OfflineStatus> status)
 {
     const bool show = status && !status->online && status->staleSince;
     if (show) {
-        m_text->setText(tr("No connection — showing what was saved ") +
-                        howOld(*status->staleSince, m_clock.now()) +
-                        tr(". Sales you ring now are kept and sent when the line returns."));
+        m_text->setText(tr("No connection — showing what was saved %1. Sales you ring now are kept and sent "
+                           "when the line returns.")
+                            .arg(howOld(*status->staleSince, m_clock.now())));
     } else {
         m_text->clear();
     }

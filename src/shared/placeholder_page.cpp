@@ -28,7 +28,7 @@ QWidget *PlaceholderPage::notBuiltState(const QString &title, Glyph glyph, QWidg
 
 QString PlaceholderPage::notBuiltTitle(const QString &title)
 {
-    return title + tr(" is not built yet");
+    return tr("%1 is not built yet").arg(title);
 }
 
 } // namespace tandivo

@@ -1,11 +1,12 @@
 #include "shared/quick_add_product.h"
 
-#include "shared/empty_state.h"
-#include "shared/form_parts.h"
 #include "shared/icons.h"
-#include "shared/spinner.h"
-
-#include "data/remote/api_client.h"
+#include "shared/ui/busy_button.h"
+#include "shared/ui/buttons.h"
+#include "shared/ui/form_field.h"
+#include "shared/ui/guarded.h"
+#include "shared/ui/labels.h"
+#include "shared/ui/number_text.h"
 
 #include "platform/finished_or_gone.h"
 
@@ -26,38 +27,16 @@ namespace tandivo {
 
 namespace {
 
-const QString kFieldCaptionStyle = QStringLiteral("color: #49454F;");
-const QString kHintStyle = QStringLiteral("font-size: 12px; color: #757575;");
-const QString kErrorStyle = QStringLiteral("font-size: 12px; color: #D32F2F;");
-
-QLineEdit *field(QVBoxLayout *column, const QString &objectName, const QString &caption, QWidget *parent)
+ui::FormField *priceField(const QString &name, const QString &caption, QWidget *parent)
 {
-    auto *label = plainLabel(objectName + QStringLiteral("Label"), caption, kFieldCaptionStyle, parent);
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(objectName);
-    edit->setMinimumHeight(36);
-    label->setBuddy(edit);
-    column->addWidget(label);
-    column->addWidget(edit);
-    return edit;
+    auto *field = new ui::FormField(name, caption, parent);
+    field->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    return field;
 }
 
-QLabel *fieldError(QVBoxLayout *column, const QString &objectName, QWidget *parent)
+QIcon saveIcon()
 {
-    QLabel *error = plainLabel(objectName, QString(), kErrorStyle, parent);
-    error->hide();
-    column->addWidget(error);
-    return error;
-}
-
-QLineEdit *priceField(QHBoxLayout *row, const QString &objectName, const QString &caption, QWidget *parent)
-{
-    auto *column = new QVBoxLayout;
-    column->setSpacing(2);
-    QLineEdit *edit = field(column, objectName, caption, parent);
-    edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    row->addLayout(column, 1);
-    return edit;
+    return icons::icon(Glyph::check, 18, ui::contentColor(ui::ButtonRole::filled));
 }
 
 } // namespace
@@ -80,106 +59,106 @@ QString suggestedProductCode(const QString &name, QTime time)
            QStringLiteral("%1").arg(time.minute(), 2, 10, QLatin1Char('0'));
 }
 
-json::bj::object quickProductBody(const QString &name, const QString &code, const QString &sellingPrice,
-                                  const QString &costPrice)
+NewProduct quickProduct(const QString &name, const QString &code, const QString &sellingPrice,
+                        const QString &costPrice)
 {
-    json::bj::object body;
-    body["name"] = json::toJsonString(name.trimmed());
-    body["sku"] = json::toJsonString(code.trimmed());
-    body["basePrice"] = decimalOrZero(sellingPrice);
+    NewProduct p{.name = name.trimmed(), .sku = code.trimmed(), .basePrice = ui::decimalOrZero(sellingPrice)};
     if (!costPrice.trimmed().isEmpty())
-        body["costPrice"] = decimalOrZero(costPrice);
-    body["itemType"] = "STOCK";
-    return body;
+        p.costPrice = ui::decimalOrZero(costPrice);
+    return p;
 }
 
 QuickAddProductSheet::QuickAddProductSheet(QWidget *context, ApiClient &api, const QString &typedName,
                                            QuickAddOptions options)
-    : BottomSheet(context), m_api(api)
+    : BottomSheet(context), m_products(api)
 {
     setObjectName(QStringLiteral("quickAddProductSheet"));
     QVBoxLayout *c = contentLayout();
     c->setSpacing(4);
-    c->addWidget(dragHandle(this));
-    c->addWidget(plainLabel(QStringLiteral("title"), tr("New product"),
-                            QStringLiteral("font-weight: bold; font-size: 16px;"), this));
-    c->addWidget(plainLabel(QStringLiteral("subtitle"),
-                            tr("Just enough to keep going. The rest can be filled in under Products later."),
-                            kHintStyle, this));
+    addDragHandle();
+    c->addWidget(ui::label(tr("New product"), ui::TextRole::title, this, QStringLiteral("title")));
+    c->addWidget(
+        ui::wrappedLabel(tr("Just enough to keep going. The rest can be filled in under Products later."),
+                         ui::TextRole::helper, this, QStringLiteral("subtitle")));
     c->addSpacing(8);
 
-    m_name = field(c, QStringLiteral("name"), tr("Name *"), this);
-    m_name->setText(typedName);
-    m_nameError = fieldError(c, QStringLiteral("nameError"), this);
+    m_name = new ui::FormField(QStringLiteral("name"), tr("Name"), this);
+    m_name->setRequired(tr("Give it a name."));
+    m_name->edit()->setText(typedName);
+    c->addWidget(m_name);
     c->addSpacing(6);
-    m_code = field(c, QStringLiteral("code"), tr("Code *"), this);
+    m_code = new ui::FormField(QStringLiteral("code"), tr("Code"), this);
+    m_code->setRequired(tr("Give it a code."));
+    m_code->setHelper(tr("Suggested from the name - change it if you have your own"));
     const QTime time = (options.clock ? *options.clock : Clock::system()).now().toLocalTime().time();
-    m_code->setText(suggestedProductCode(typedName, time));
-    m_codeError = fieldError(c, QStringLiteral("codeError"), this);
-    c->addWidget(plainLabel(QStringLiteral("codeHint"),
-                            tr("Suggested from the name - change it if you have your own"), kHintStyle,
-                            this));
+    m_code->edit()->setText(suggestedProductCode(typedName, time));
+    c->addWidget(m_code);
     c->addSpacing(6);
 
     auto *prices = new QHBoxLayout;
     prices->setSpacing(12);
-    if (options.costFirst) {
-        m_cost = priceField(prices, QStringLiteral("costPrice"), tr("Cost price"), this);
-        m_selling = priceField(prices, QStringLiteral("sellingPrice"), tr("Selling price"), this);
-    } else {
-        m_selling = priceField(prices, QStringLiteral("sellingPrice"), tr("Selling price"), this);
-        m_cost = priceField(prices, QStringLiteral("costPrice"), tr("Cost price"), this);
-    }
+    m_selling = priceField(QStringLiteral("sellingPrice"), tr("Selling price"), this);
+    m_cost = priceField(QStringLiteral("costPrice"), tr("Cost price"), this);
+    prices->addWidget(options.costFirst ? m_cost : m_selling, 1);
+    prices->addWidget(options.costFirst ? m_selling : m_cost, 1);
     c->addLayout(prices);
 
-    m_error = wrappedLabel(QStringLiteral("error"), QString(), QStringLiteral("color: #D32F2F;"), this);
+    m_error = ui::wrappedLabel(QString(), ui::TextRole::error, this, QStringLiteral("error"));
     m_error->hide();
     c->addSpacing(6);
     c->addWidget(m_error);
 
+    m_cancel = ui::button(ui::ButtonRole::text, QStringLiteral("cancel"), tr("Cancel"), this);
+    connect(m_cancel, &QPushButton::clicked, this, &BottomSheet::reject);
+    m_save = new ui::BusyButton(QStringLiteral("save"), tr("Add and use it"), this);
+    m_save->setBusyLabel(tr("Saving..."));
+    m_save->setIcon(saveIcon());
+    m_save->setMinimumWidth(150);
+    connect(m_save, &QPushButton::clicked, this, [this] { startDetached(save()); });
     auto *actions = new QHBoxLayout;
     actions->addStretch(1);
-    m_cancel = new QPushButton(tr("Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("cancel"));
-    connect(m_cancel, &QPushButton::clicked, this, &BottomSheet::reject);
     actions->addWidget(m_cancel);
-    m_save = filledButton(QStringLiteral("save"), tr("Add and use it"), this);
-    m_save->setIcon(icons::icon(Glyph::check, 18, Qt::white));
-    m_save->setMinimumWidth(150);
-    m_spinner = addBusySpinner(m_save);
-    connect(m_save, &QPushButton::clicked, this, [this] { startDetached(save()); });
     actions->addWidget(m_save);
     c->addSpacing(8);
     c->addLayout(actions);
 
-    setFocusProxy(m_name);
+    setFocusProxy(m_name->edit());
 }
 
 bool QuickAddProductSheet::validate()
 {
-    const bool hasName = !m_name->text().trimmed().isEmpty();
-    const bool hasCode = !m_code->text().trimmed().isEmpty();
-    m_nameError->setText(tr("Give it a name."));
-    m_nameError->setVisible(!hasName);
-    m_codeError->setText(tr("Give it a code."));
-    m_codeError->setVisible(!hasCode);
-    return hasName && hasCode;
+    const bool nameOk = m_name->validate();
+    const bool codeOk = m_code->validate();
+    return nameOk && codeOk;
 }
 
 void QuickAddProductSheet::setSaving(bool saving)
 {
     m_saving = saving;
     m_cancel->setEnabled(!saving);
-    m_save->setEnabled(!saving);
-    m_save->setText(saving ? tr("Saving...") : tr("Add and use it"));
-    m_save->setIcon(saving ? QIcon() : icons::icon(Glyph::check, 18, Qt::white));
-    m_spinner->setVisible(saving);
+    m_save->setBusy(saving);
+    m_save->setIcon(saving ? QIcon() : saveIcon());
 }
 
-void QuickAddProductSheet::showError(const std::optional<QString> &error)
+void QuickAddProductSheet::showFailure(const ui::Failure &failure)
 {
-    m_error->setText(error.value_or(QString()));
-    m_error->setVisible(error.has_value());
+    // A refusal's field errors go under their fields; those no field takes,
+    // and every other failure, on the red line.
+    const std::pair<const char *, ui::FormField *> fields[] = {
+        {"name", m_name}, {"sku", m_code}, {"basePrice", m_selling}, {"costPrice", m_cost}};
+    QStringList unplaced;
+    for (auto it = failure.fieldErrors.cbegin(); it != failure.fieldErrors.cend(); ++it) {
+        const auto f = std::find_if(std::begin(fields), std::end(fields),
+                                    [&](const auto &e) { return it.key() == QLatin1String(e.first); });
+        if (f != std::end(fields))
+            f->second->setError(it.value());
+        else
+            unplaced << tr("%1: %2").arg(it.key(), it.value());
+    }
+    if (failure.fieldErrors.isEmpty())
+        ui::showText(m_error, failure.message);
+    else if (!unplaced.isEmpty())
+        ui::showText(m_error, unplaced.join(QStringLiteral(", ")));
 }
 
 QCoro::Task<> QuickAddProductSheet::save()
@@ -187,28 +166,21 @@ QCoro::Task<> QuickAddProductSheet::save()
     if (m_saving || !validate())
         co_return;
     setSaving(true);
-    showError(std::nullopt);
+    ui::showText(m_error, std::nullopt);
     QPointer<QuickAddProductSheet> self(this);
-    json::bj::object body =
-        quickProductBody(m_name->text(), m_code->text(), m_selling->text(), m_cost->text());
-    std::optional<Product> product;
-    std::optional<QString> failure;
-    try {
-        const std::optional<json::bj::value> answer =
-            co_await m_api.post(QStringLiteral("/products"), std::move(body));
-        product = Product::fromJson(json::asObject(answer.value_or(nullptr), "the new product"));
-    } catch (...) {
-        failure = errorText(std::current_exception());
-    }
-    if (!self || !isOpen())
+    auto onFailure = ui::OnFailure::handle([self](const ui::Failure &f) {
+        if (self && self->isOpen()) {
+            self->showFailure(f);
+            self->setSaving(false);
+        }
+    });
+    QCoro::Task<Product> request = m_products.create(quickProduct(
+        m_name->edit()->text(), m_code->edit()->text(), m_selling->edit()->text(), m_cost->edit()->text()));
+    std::optional<Product> product = co_await ui::guarded(this, std::move(request), std::move(onFailure));
+    if (!product || !self || !isOpen())
         co_return;
-    if (product) {
-        m_created = std::move(product);
-        accept();
-        co_return;
-    }
-    showError(failure);
-    setSaving(false);
+    m_created = std::move(product);
+    accept();
 }
 
 QCoro::Task<std::optional<Product>> quickAddProduct(QWidget *context, ApiClient &api, QString typedName,

@@ -8,9 +8,7 @@
 
 #include "shared/bottom_sheet.h"
 
-#include "data/models/product.h"
-
-#include "core/json.h"
+#include "services/products/product_service.h"
 
 #include <QCoro/QCoroTask>
 
@@ -19,14 +17,18 @@
 #include <optional>
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace tandivo {
 
 class ApiClient;
 class Clock;
-class Spinner;
+
+namespace ui {
+class BusyButton;
+class FormField;
+struct Failure;
+} // namespace ui
 
 struct QuickAddOptions
 {
@@ -41,10 +43,10 @@ struct QuickAddOptions
 // the name holds no letter A-Z or digit.
 QString suggestedProductCode(const QString &name, QTime time);
 
-// The body of POST "/products": name, sku, basePrice (0 when empty or
-// unreadable), costPrice only when typed, itemType "STOCK".
-json::bj::object quickProductBody(const QString &name, const QString &code, const QString &sellingPrice,
-                                  const QString &costPrice);
+// The product the typed texts describe: name and code trimmed, the selling
+// price 0 when empty or unreadable, the cost price only when typed.
+NewProduct quickProduct(const QString &name, const QString &code, const QString &sellingPrice,
+                        const QString &costPrice);
 
 class QuickAddProductSheet : public BottomSheet
 {
@@ -59,21 +61,18 @@ private:
     QCoro::Task<> save();
     bool validate();
     void setSaving(bool saving);
-    void showError(const std::optional<QString> &error);
+    void showFailure(const ui::Failure &failure);
 
-    ApiClient &m_api;
+    ProductService m_products;
     bool m_saving = false;
     std::optional<Product> m_created;
-    QLineEdit *m_name;
-    QLineEdit *m_code;
-    QLineEdit *m_selling;
-    QLineEdit *m_cost;
-    QLabel *m_nameError;
-    QLabel *m_codeError;
+    ui::FormField *m_name;
+    ui::FormField *m_code;
+    ui::FormField *m_selling;
+    ui::FormField *m_cost;
     QLabel *m_error;
     QPushButton *m_cancel;
-    QPushButton *m_save;
-    Spinner *m_spinner;
+    ui::BusyButton *m_save;
 };
 
 // The created product, or none when the sheet was closed without saving.

@@ -1,8 +1,11 @@
 #include "shared/snack_bar.h"
 
+#include "shared/ui/theme.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QTimer>
 
@@ -18,10 +21,6 @@ SnackBar::SnackBar(QWidget *window, const QString &text, const QColor &backgroun
     : QFrame(window), m_label(new QLabel(this)), m_background(background)
 {
     setObjectName(QLatin1String(kName));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QFrame#snackBar { background: %1; border-radius: 4px; }"
-                                 "QFrame#snackBar QLabel { color: white; font-size: 14px; }")
-                      .arg(background.name()));
     m_label->setObjectName(QStringLiteral("snackBarText"));
     m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
@@ -30,6 +29,17 @@ SnackBar::SnackBar(QWidget *window, const QString &text, const QColor &backgroun
     layout->setContentsMargins(16, 12, 16, 12);
     layout->addWidget(m_label);
     window->installEventFilter(this);
+}
+
+const QColor SnackBar::defaultBackground = ui::color(ui::ColorRole::snackBar);
+
+void SnackBar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(m_background);
+    p.drawRoundedRect(rect(), 4, 4);
 }
 
 SnackBar *SnackBar::show(QWidget *context, const QString &text, const QColor &background,

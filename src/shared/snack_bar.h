@@ -19,7 +19,7 @@ class SnackBar : public QFrame
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds standardDuration{4000};
-    static inline const QColor defaultBackground{0x32, 0x2F, 0x35};
+    static const QColor defaultBackground; // the theme's snack bar colour
 
     // Shows `text` (as plain text) in the window of `context`.
     static SnackBar *show(QWidget *context, const QString &text, const QColor &background = defaultBackground,
@@ -31,6 +31,7 @@ public:
     QColor background() const { return m_background; }
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -1,12 +1,15 @@
 #include "shared/spinner.h"
 
+#include "shared/ui/theme.h"
+
 #include <QPainter>
 #include <QTimer>
 
 namespace tandivo {
 
 Spinner::Spinner(int size, QWidget *parent, QColor color)
-    : QWidget(parent), m_size(size), m_color(std::move(color)), m_timer(new QTimer(this))
+    : QWidget(parent), m_size(size), m_color(color.isValid() ? color : ui::color(ui::ColorRole::primary)),
+      m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("spinner"));
     setFixedSize(size, size);

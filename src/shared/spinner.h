@@ -12,7 +12,8 @@ class Spinner : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Spinner(int size = 36, QWidget *parent = nullptr, QColor color = QColor(0x71, 0x4B, 0x67));
+    // An invalid `color` takes the theme's primary colour.
+    explicit Spinner(int size = 36, QWidget *parent = nullptr, QColor color = QColor());
 
     QSize sizeHint() const override { return {m_size, m_size}; }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/imports/import_service.h"
+
 #include "core/json.h"
 
 #include <QList>
@@ -19,7 +21,7 @@ struct ImportColumn
 struct ImportSetup
 {
     QString title;
-    QString endpoint;            // the service path the rows are posted to
+    ImportKind kind;             // what the rows are, and where they go
     QList<ImportColumn> columns; // in template order
     QString templateFileName;    // "products-template.csv"
     QString helpText;

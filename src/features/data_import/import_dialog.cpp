@@ -5,13 +5,14 @@
 #include "features/data_import/import_rules.h"
 #include "features/data_import/import_summary.h"
 
-#include "shared/empty_state.h"
 #include "shared/file_io_native.h"
-#include "shared/form_parts.h"
 #include "shared/icons.h"
-#include "shared/spinner.h"
+#include "shared/ui/busy_button.h"
+#include "shared/ui/buttons.h"
+#include "shared/ui/guarded.h"
+#include "shared/ui/labels.h"
+#include "shared/ui/notice.h"
 
-#include "data/remote/api_client.h"
 #include "platform/finished_or_gone.h"
 
 #include "core/async.h"
@@ -30,15 +31,6 @@ namespace tandivo::data_import {
 namespace {
 
 constexpr int kPickWidth = 520;
-const QString kGreyStyle = QStringLiteral("font-size: 12px; color: #757575;");
-
-QPushButton *button(const QString &objectName, const QString &text, Glyph glyph, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(objectName);
-    b->setIcon(icons::icon(glyph, 18));
-    return b;
-}
 
 QStringList columnNames(const QList<ImportColumn> &columns, bool required)
 {
@@ -53,7 +45,7 @@ QStringList columnNames(const QList<ImportColumn> &columns, bool required)
 } // namespace
 
 ImportDialog::ImportDialog(ApiClient &api, ImportSetup setup, QWidget *parent)
-    : QDialog(parent), m_api(api), m_setup(std::move(setup))
+    : QDialog(parent), m_imports(api), m_setup(std::move(setup))
 {
     setObjectName(QStringLiteral("importDialog"));
     setWindowTitle(m_setup.title);
@@ -61,8 +53,10 @@ ImportDialog::ImportDialog(ApiClient &api, ImportSetup setup, QWidget *parent)
     auto *c = new QVBoxLayout(this);
     c->setContentsMargins(24, 20, 24, 16);
     c->setSpacing(12);
-    c->addWidget(wrappedLabel(QStringLiteral("title"), m_setup.title,
-                              QStringLiteral("font-weight: bold; font-size: 18px;"), this));
+    // Grows with what is shown (the ready line, a file's error, the result).
+    c->setSizeConstraint(QLayout::SetFixedSize);
+    QLabel *title = ui::wrappedLabel(m_setup.title, ui::TextRole::title, this, QStringLiteral("title"));
+    c->addWidget(title);
     m_views = new QStackedWidget(this);
     m_views->setObjectName(QStringLiteral("views"));
     m_views->addWidget(makePickView());
@@ -79,63 +73,52 @@ QWidget *ImportDialog::makePickView()
     c->setContentsMargins(0, 0, 0, 0);
     c->setSpacing(8);
 
-    c->addWidget(wrappedLabel(QStringLiteral("stepOne"),
-                              tr("1. Download the template and fill it in with your data."), QString(),
-                              view));
-    QPushButton *download =
-        button(QStringLiteral("downloadTemplate"), tr("Download CSV template"), Glyph::fileDownload, view);
+    c->addWidget(ui::wrappedLabel(tr("1. Download the template and fill it in with your data."),
+                                  ui::TextRole::body, view, QStringLiteral("stepOne")));
+    QPushButton *download = ui::button(ui::ButtonRole::outlined, QStringLiteral("downloadTemplate"),
+                                       tr("Download CSV template"), view, Glyph::fileDownload);
     connect(download, &QPushButton::clicked, this, [this] { startDetached(saveTemplate()); });
     c->addWidget(download, 0, Qt::AlignLeft);
 
-    c->addWidget(wrappedLabel(
-        QStringLiteral("requiredColumns"),
-        tr("Required: ") + columnNames(m_setup.columns, true).join(QStringLiteral(", ")), kGreyStyle, view));
+    c->addWidget(ui::wrappedLabel(tr("Required: %1").arg(columnNames(m_setup.columns, true).join(u", ")),
+                                  ui::TextRole::helper, view, QStringLiteral("requiredColumns")));
     if (const QStringList optional = columnNames(m_setup.columns, false); !optional.isEmpty())
-        c->addWidget(wrappedLabel(QStringLiteral("optionalColumns"),
-                                  tr("Optional: ") + optional.join(QStringLiteral(", ")), kGreyStyle, view));
+        c->addWidget(ui::wrappedLabel(tr("Optional: %1").arg(optional.join(u", ")), ui::TextRole::helper,
+                                      view, QStringLiteral("optionalColumns")));
 
-    auto *help = new QFrame(view);
-    help->setObjectName(QStringLiteral("helpBox"));
-    help->setAttribute(Qt::WA_StyledBackground);
-    help->setStyleSheet(QStringLiteral("QFrame#helpBox { background: #E3F2FD; border-radius: 8px; }"));
-    auto *helpLayout = new QVBoxLayout(help);
-    helpLayout->addWidget(
-        wrappedLabel(QStringLiteral("helpText"), m_setup.helpText, QStringLiteral("font-size: 12px;"), help));
+    auto *help = new ui::Notice(ui::Tone::info, QStringLiteral("helpBox"), view);
+    help->textLabel()->setObjectName(QStringLiteral("helpText"));
+    ui::setTextRole(help->textLabel(), ui::TextRole::caption);
+    help->setText(m_setup.helpText);
     c->addWidget(help);
 
     auto *divider = new QFrame(view);
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Sunken);
     c->addWidget(divider);
-    c->addWidget(
-        wrappedLabel(QStringLiteral("stepTwo"), tr("2. Choose your filled-in CSV file."), QString(), view));
-    m_choose = button(QStringLiteral("chooseFile"), tr("Choose CSV file"), Glyph::fileOpen, view);
+    c->addWidget(ui::wrappedLabel(tr("2. Choose your filled-in CSV file."), ui::TextRole::body, view,
+                                  QStringLiteral("stepTwo")));
+    m_choose = ui::button(ui::ButtonRole::outlined, QStringLiteral("chooseFile"), tr("Choose CSV file"), view,
+                          Glyph::fileOpen);
     connect(m_choose, &QPushButton::clicked, this, [this] { startDetached(chooseFile()); });
     c->addWidget(m_choose, 0, Qt::AlignLeft);
 
-    m_errorLabel =
-        wrappedLabel(QStringLiteral("fileError"), QString(), QStringLiteral("color: #D32F2F;"), view);
+    m_errorLabel = ui::wrappedLabel(QString(), ui::TextRole::error, view, QStringLiteral("fileError"));
     c->addWidget(m_errorLabel);
 
-    m_readyBox = new QFrame(view);
-    m_readyBox->setObjectName(QStringLiteral("readyBox"));
-    m_readyBox->setAttribute(Qt::WA_StyledBackground);
-    m_readyBox->setStyleSheet(QStringLiteral("QFrame#readyBox { background: #E8F5E9; border-radius: 8px; }"));
-    auto *ready = new QHBoxLayout(m_readyBox);
-    ready->addWidget(icons::label(Glyph::check, 20, QColor(0x2E, 0x7D, 0x32), m_readyBox), 0, Qt::AlignTop);
-    m_readyLabel = wrappedLabel(QStringLiteral("readyText"), QString(), QString(), m_readyBox);
-    ready->addWidget(m_readyLabel, 1);
+    m_readyBox = new ui::Notice(ui::Tone::success, QStringLiteral("readyBox"), view);
+    m_readyBox->setGlyph(Glyph::check);
+    m_readyBox->textLabel()->setObjectName(QStringLiteral("readyText"));
     c->addWidget(m_readyBox);
 
     auto *actions = new QHBoxLayout;
     actions->addStretch(1);
-    m_cancel = new QPushButton(tr("Cancel"), view);
-    m_cancel->setObjectName(QStringLiteral("cancel"));
+    m_cancel = ui::button(ui::ButtonRole::text, QStringLiteral("cancel"), tr("Cancel"), view);
     connect(m_cancel, &QPushButton::clicked, this, &ImportDialog::reject);
     actions->addWidget(m_cancel);
-    m_import = filledButton(QStringLiteral("import"), QString(), view);
+    m_import = new ui::BusyButton(QStringLiteral("import"), tr("Import"), view);
+    m_import->setBusyLabel(tr("Importing…"));
     m_import->setMinimumWidth(160);
-    m_spinner = addBusySpinner(m_import);
     connect(m_import, &QPushButton::clicked, this, [this] { startDetached(runImport()); });
     actions->addWidget(m_import);
     c->addSpacing(8);
@@ -145,19 +128,14 @@ QWidget *ImportDialog::makePickView()
 
 void ImportDialog::refresh()
 {
-    m_errorLabel->setText(m_error.value_or(QString()));
-    m_errorLabel->setVisible(m_error.has_value());
+    ui::showText(m_errorLabel, m_error);
     m_readyBox->setVisible(!m_rows.isEmpty());
-    m_readyLabel->setText(importReadyText(m_rows.size(), m_setup.endpoint));
+    m_readyBox->setText(importReadyText(m_rows.size(), m_setup.kind));
 
-    if (m_busy)
-        m_import->setText(tr("Importing…"));
-    else if (m_rows.isEmpty())
-        m_import->setText(tr("Import"));
-    else
-        m_import->setText(tr("Import ") + QString::number(m_rows.size()) + tr(" row(s)"));
-    m_import->setIcon(m_busy ? QIcon() : icons::icon(Glyph::fileUpload, 18, Qt::white));
-    m_spinner->setVisible(m_busy);
+    m_import->setLabel(m_rows.isEmpty() ? tr("Import") : tr("Import %1 row(s)").arg(m_rows.size()));
+    m_import->setBusy(m_busy);
+    m_import->setIcon(m_busy ? QIcon()
+                             : icons::icon(Glyph::fileUpload, 18, ui::contentColor(ui::ButtonRole::filled)));
     m_import->setEnabled(!m_rows.isEmpty() && !m_busy && !m_reading);
     m_cancel->setEnabled(!m_busy);
     m_choose->setEnabled(!m_busy && !m_reading);
@@ -186,14 +164,9 @@ void ImportDialog::closeEvent(QCloseEvent *event)
 
 QCoro::Task<> ImportDialog::saveTemplate()
 {
-    QPointer<ImportDialog> self(this);
-    try {
-        co_await saveTextFile(this, m_setup.templateFileName, importTemplate(m_setup.columns));
-    } catch (...) {
-        if (self)
-            showErrorSnackBar(this,
-                              tr("Could not save the template: ") + errorText(std::current_exception()));
-    }
+    QCoro::Task<bool> saving = saveTextFile(this, m_setup.templateFileName, importTemplate(m_setup.columns));
+    co_await ui::guarded(this, std::move(saving),
+                         ui::OnFailure::snackBar(tr("Could not save the template: ")));
 }
 
 QCoro::Task<> ImportDialog::chooseFile()
@@ -203,29 +176,36 @@ QCoro::Task<> ImportDialog::chooseFile()
     m_error.reset();
     refresh();
     QPointer<ImportDialog> self(this);
-    std::optional<ImportFileCheck> check;
-    std::optional<QString> failure;
-    try {
-        const std::optional<QString> path = co_await chooseTextFile(this);
-        if (path && self) {
-            // Read and checked on another thread: a large file must not freeze the window.
-            m_reading = true;
-            refresh();
-            check = co_await readImportFile(*path, m_setup.columns);
-        }
-    } catch (...) {
-        failure = tr("Could not read that file: ") + errorText(std::current_exception());
-    }
-    if (!self)
+    const auto readFailed = [self](const ui::Failure &f) {
+        if (!self)
+            return;
+        self->m_reading = false;
+        // An import started while the chooser was open keeps its rows.
+        if (!self->m_busy)
+            self->m_error = ui::prefixed(f, tr("Could not read that file: "));
+        self->refresh();
+    };
+    QCoro::Task<std::optional<QString>> choosing = chooseTextFile(this);
+    auto onChooseFailure = ui::OnFailure::handle(readFailed);
+    const std::optional<std::optional<QString>> path =
+        co_await ui::guarded(this, std::move(choosing), std::move(onChooseFailure));
+    if (!path || !*path)
+        co_return;
+    // Read and checked on another thread: a large file must not freeze the window.
+    m_reading = true;
+    refresh();
+    QCoro::Task<ImportFileCheck> reading = readImportFile(**path, m_setup.columns);
+    auto onReadFailure = ui::OnFailure::handle(readFailed);
+    std::optional<ImportFileCheck> check =
+        co_await ui::guarded(this, std::move(reading), std::move(onReadFailure));
+    if (!check)
         co_return;
     m_reading = false;
     if (m_busy) {
-        // An import started while the chooser was open keeps its rows.
-    } else if (failure) {
-        m_error = failure;
-    } else if (check && check->error) {
+        // An import started while the file was read keeps its rows.
+    } else if (check->error) {
         m_error = check->error; // rows accepted earlier stay
-    } else if (check) {
+    } else {
         m_rows = std::move(check->rows);
     }
     refresh();
@@ -237,29 +217,20 @@ QCoro::Task<> ImportDialog::runImport()
         co_return;
     setBusy(true);
     QPointer<ImportDialog> self(this);
-    json::bj::object body = importBody(m_setup.extraBody, m_rows);
-    std::optional<ImportSummary> summary;
-    std::optional<QString> failure;
-    try {
-        const std::optional<json::bj::value> answer = co_await m_api.post(m_setup.endpoint, std::move(body));
-        summary = ImportSummary::fromJson(json::asObject(answer.value_or(nullptr), "the import summary"));
-    } catch (...) {
-        failure = errorText(std::current_exception());
-    }
+    QCoro::Task<ImportReport> upload = m_imports.upload(m_setup.kind, m_setup.extraBody, importRows(m_rows));
+    const std::optional<ImportReport> report = co_await ui::guarded(this, std::move(upload));
     if (!self)
         co_return;
     setBusy(false);
-    if (failure) {
-        showErrorSnackBar(this, *failure);
-        co_return;
-    }
+    if (!report)
+        co_return; // reported in the snack bar
     auto *result = new QWidget(this);
     result->setFixedWidth(kPickWidth);
     auto *column = new QVBoxLayout(result);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new ImportResultView(*summary, result));
+    column->addWidget(new ImportResultView(*report, result));
     column->addStretch(1);
-    QPushButton *done = filledButton(QStringLiteral("done"), tr("Done"), result);
+    QPushButton *done = ui::button(ui::ButtonRole::filled, QStringLiteral("done"), tr("Done"), result);
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
     column->addWidget(done, 0, Qt::AlignRight);
     m_views->addWidget(result);

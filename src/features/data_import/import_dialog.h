@@ -24,7 +24,10 @@ class QStackedWidget;
 
 namespace tandivo {
 class ApiClient;
-class Spinner;
+namespace ui {
+class BusyButton;
+class Notice;
+} // namespace ui
 } // namespace tandivo
 
 namespace tandivo::data_import {
@@ -51,7 +54,7 @@ private:
     void setBusy(bool busy);
     void refresh();
 
-    ApiClient &m_api;
+    ImportService m_imports;
     ImportSetup m_setup;
     QList<CsvRecord> m_rows;
     std::optional<QString> m_error;
@@ -60,12 +63,10 @@ private:
 
     QStackedWidget *m_views;
     QLabel *m_errorLabel;
-    QWidget *m_readyBox;
-    QLabel *m_readyLabel;
+    ui::Notice *m_readyBox;
     QPushButton *m_choose;
     QPushButton *m_cancel;
-    QPushButton *m_import;
-    Spinner *m_spinner;
+    ui::BusyButton *m_import;
 };
 
 // Opens the dialog and waits: true when the user closed it with "Done" after

@@ -1,7 +1,8 @@
 #include "features/data_import/import_result_view.h"
 
-#include "shared/form_parts.h"
 #include "shared/icons.h"
+#include "shared/ui/labels.h"
+#include "shared/ui/roles.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -13,18 +14,7 @@ namespace tandivo::data_import {
 
 namespace {
 
-const QColor kGreen(0x2E, 0x7D, 0x32);
-const QColor kOrange(0xEF, 0x6C, 0x00);
 constexpr int kErrorsMaxHeight = 220;
-
-QFrame *box(const QString &objectName, const QString &style, QWidget *parent)
-{
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(objectName);
-    frame->setAttribute(Qt::WA_StyledBackground);
-    frame->setStyleSheet(QStringLiteral("QFrame#%1 { %2 border-radius: 8px; }").arg(objectName, style));
-    return frame;
-}
 
 QWidget *errorList(const QList<ImportRowError> &errors, QWidget *parent)
 {
@@ -36,18 +26,24 @@ QWidget *errorList(const QList<ImportRowError> &errors, QWidget *parent)
     auto *column = new QVBoxLayout(lines);
     column->setSpacing(2);
     for (const ImportRowError &e : errors)
-        column->addWidget(
-            wrappedLabel(QStringLiteral("errorLine"),
-                         ImportResultView::tr("Row ") + e.row + QStringLiteral(": ") + e.message,
-                         QStringLiteral("font-size: 12px;"), lines));
+        column->addWidget(ui::wrappedLabel(ImportResultView::tr("Row %1: %2").arg(e.row, e.message),
+                                           ui::TextRole::caption, lines, QStringLiteral("errorLine")));
     column->addStretch(1);
     scroll->setWidget(lines);
     return scroll;
 }
 
+QLabel *bold(QLabel *label)
+{
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    return label;
+}
+
 } // namespace
 
-ImportResultView::ImportResultView(const ImportSummary &s, QWidget *parent) : QWidget(parent)
+ImportResultView::ImportResultView(const ImportReport &s, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("importResult"));
     auto *c = new QVBoxLayout(this);
@@ -56,46 +52,43 @@ ImportResultView::ImportResultView(const ImportSummary &s, QWidget *parent) : QW
 
     auto *head = new QHBoxLayout;
     const bool clean = s.errors.isEmpty();
-    QLabel *icon =
-        icons::label(clean ? Glyph::checkCircle : Glyph::warningAmber, 28, clean ? kGreen : kOrange, this);
+    QLabel *icon = icons::label(clean ? Glyph::checkCircle : Glyph::warningAmber, 28,
+                                ui::color(clean ? ui::ColorRole::success : ui::ColorRole::warning), this);
     icon->setObjectName(clean ? QStringLiteral("successIcon") : QStringLiteral("warningIcon"));
     head->addWidget(icon);
-    head->addWidget(wrappedLabel(QStringLiteral("headline"), s.headline(),
-                                 QStringLiteral("font-weight: bold; font-size: 16px;"), this),
-                    1);
+    head->addWidget(
+        ui::wrappedLabel(importHeadline(s), ui::TextRole::title, this, QStringLiteral("headline")), 1);
     c->addLayout(head);
 
-    if (const std::optional<QString> also = s.alsoCreated())
-        c->addWidget(wrappedLabel(QStringLiteral("alsoCreated"), *also, QString(), this));
+    if (const std::optional<QString> also = alsoCreatedText(s))
+        c->addWidget(ui::wrappedLabel(*also, ui::TextRole::body, this, QStringLiteral("alsoCreated")));
 
     if (!s.ignoredColumns.isEmpty()) {
-        QFrame *ignored = box(QStringLiteral("ignoredColumns"), QStringLiteral("background: #FFF3E0;"), this);
+        auto *ignored = new QFrame(this);
+        ignored->setObjectName(QStringLiteral("ignoredColumns"));
+        ui::setTone(ignored, ui::Tone::warning);
         auto *lines = new QVBoxLayout(ignored);
-        lines->addWidget(plainLabel(QStringLiteral("ignoredTitle"), tr("These columns were not used:"),
-                                    QStringLiteral("font-weight: bold;"), ignored));
-        lines->addWidget(wrappedLabel(QStringLiteral("ignoredNames"),
-                                      s.ignoredColumns.join(QStringLiteral(", ")), QString(), ignored));
-        lines->addWidget(wrappedLabel(
-            QStringLiteral("ignoredHint"),
+        lines->addWidget(bold(ui::label(tr("These columns were not used:"), ui::TextRole::body, ignored,
+                                        QStringLiteral("ignoredTitle"))));
+        lines->addWidget(ui::wrappedLabel(s.ignoredColumns.join(QStringLiteral(", ")), ui::TextRole::body,
+                                          ignored, QStringLiteral("ignoredNames")));
+        lines->addWidget(ui::wrappedLabel(
             tr("If any of them held a price, cost or quantity, rename the column and import again."),
-            QStringLiteral("font-size: 12px;"), ignored));
+            ui::TextRole::caption, ignored, QStringLiteral("ignoredHint")));
         c->addWidget(ignored);
     }
 
-    if (const std::optional<QString> missing = s.missingPrices())
-        c->addWidget(wrappedLabel(QStringLiteral("missingPrices"), *missing, QString(), this));
+    if (const std::optional<QString> missing = missingPricesText(s))
+        c->addWidget(ui::wrappedLabel(*missing, ui::TextRole::body, this, QStringLiteral("missingPrices")));
     if (s.hasBatch)
-        c->addWidget(wrappedLabel(QStringLiteral("undoNote"),
-                                  tr("This upload can be undone as a whole from the import screen."),
-                                  QStringLiteral("color: #757575;"), this));
+        c->addWidget(ui::wrappedLabel(tr("This upload can be undone as a whole from the import screen."),
+                                      ui::TextRole::subtitle, this, QStringLiteral("undoNote")));
     if (s.noBranch)
-        c->addWidget(wrappedLabel(QStringLiteral("branchNote"),
-                                  tr("No branch exists yet, so opening quantities were skipped."),
-                                  QStringLiteral("color: %1;").arg(kOrange.name()), this));
+        c->addWidget(ui::wrappedLabel(tr("No branch exists yet, so opening quantities were skipped."),
+                                      ui::TextRole::warning, this, QStringLiteral("branchNote")));
     if (!s.errors.isEmpty()) {
-        c->addWidget(plainLabel(QStringLiteral("errorsTitle"),
-                                QString::number(s.errors.size()) + tr(" row(s) had issues:"),
-                                QStringLiteral("font-weight: bold; color: #D32F2F;"), this));
+        c->addWidget(bold(ui::label(tr("%1 row(s) had issues:").arg(s.errors.size()), ui::TextRole::error,
+                                    this, QStringLiteral("errorsTitle"))));
         c->addWidget(errorList(s.errors, this));
     }
 }

@@ -12,7 +12,7 @@ class ImportResultView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ImportResultView(const ImportSummary &summary, QWidget *parent = nullptr);
+    explicit ImportResultView(const ImportReport &report, QWidget *parent = nullptr);
 };
 
 } // namespace tandivo::data_import

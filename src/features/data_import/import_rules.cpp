@@ -8,15 +8,6 @@
 
 namespace tandivo::data_import {
 
-namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("ImportDialog", text);
-}
-
-} // namespace
-
 QString importTemplate(const QList<ImportColumn> &columns)
 {
     QStringList names;
@@ -30,8 +21,10 @@ QString importTemplate(const QList<ImportColumn> &columns)
 
 QString importFileTooLargeText()
 {
-    return tr("That file is larger than %1 MB, more than one import takes. Split it into smaller files "
-              "and import them one after another.")
+    return QCoreApplication::translate(
+               "ImportDialog",
+               "That file is larger than %1 MB, more than one import takes. Split it into smaller files "
+               "and import them one after another.")
         .arg(maxImportFileBytes / (1024 * 1024));
 }
 
@@ -40,13 +33,19 @@ ImportFileCheck checkImportFile(const QString &text, const QList<ImportColumn> &
     const CsvTable table = parseCsv(text);
     // Counted before any record is made: a record costs far more than its line.
     if (table.rowCount() - 1 > maxImportRows)
-        return {{},
-                tr("That file has more than %1 rows, more than one import takes. Split it into smaller files "
-                   "and import them one after another.")
-                    .arg(format::grouped(double(maxImportRows), 0))};
+        return {
+            {},
+            QCoreApplication::translate(
+                "ImportDialog",
+                "That file has more than %1 rows, more than one import takes. Split it into smaller files "
+                "and import them one after another.")
+                .arg(format::grouped(double(maxImportRows), 0))};
     QList<CsvRecord> records = csvRecords(table);
     if (records.isEmpty())
-        return {{}, tr("That file has no data rows. Check it has a header line and at least one row.")};
+        return {{},
+                QCoreApplication::translate(
+                    "ImportDialog",
+                    "That file has no data rows. Check it has a header line and at least one row.")};
     const CsvRecord &first = records.first();
     QStringList missing;
     for (const ImportColumn &c : columns) {
@@ -54,36 +53,30 @@ ImportFileCheck checkImportFile(const QString &text, const QList<ImportColumn> &
             missing.append(c.name);
     }
     if (!missing.isEmpty())
-        return {{},
-                tr("Missing required column(s): ") + missing.join(QStringLiteral(", ")) +
-                    tr(". Use the template.")};
+        return {
+            {},
+            QCoreApplication::translate("ImportDialog", "Missing required column(s): %1. Use the template.")
+                .arg(missing.join(QStringLiteral(", ")))};
     return {std::move(records), std::nullopt};
 }
 
-json::bj::object importBody(const json::bj::object &extraBody, const QList<CsvRecord> &rows)
+QList<ImportRow> importRows(const QList<CsvRecord> &records)
 {
-    json::bj::object body;
-    for (const auto &entry : extraBody) {
-        if (entry.key() != "rows")
-            body[entry.key()] = entry.value();
-    }
-    json::bj::array list;
-    list.reserve(size_t(rows.size()));
-    for (const CsvRecord &record : rows) {
-        json::bj::object row;
-        for (const auto &[name, value] : record.entries())
-            row[json::toJsonString(name)] = json::toJsonString(value);
-        list.push_back(std::move(row));
-    }
-    body["rows"] = std::move(list);
-    return body;
+    QList<ImportRow> rows;
+    rows.reserve(records.size());
+    for (const CsvRecord &record : records)
+        rows.append(record.entries());
+    return rows;
 }
 
-QString importReadyText(qsizetype rowCount, const QString &endpoint)
+QString importReadyText(qsizetype rowCount, ImportKind kind)
 {
-    const QString key = endpoint.contains(QLatin1String("product")) ? tr("SKU") : tr("name");
-    return QString::number(rowCount) + tr(" row(s) ready to import. Existing records (matched on ") + key +
-           tr(") are updated; new ones are created.");
+    const QString key = kind == ImportKind::products ? QCoreApplication::translate("ImportDialog", "SKU")
+                                                     : QCoreApplication::translate("ImportDialog", "name");
+    return QCoreApplication::translate("ImportDialog", "%1 row(s) ready to import. Existing records (matched "
+                                                       "on %2) are updated; new ones are created.")
+        .arg(rowCount)
+        .arg(key);
 }
 
 } // namespace tandivo::data_import

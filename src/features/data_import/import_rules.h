@@ -36,12 +36,11 @@ QString importFileTooLargeText();
 // columns spell them, in column order).
 ImportFileCheck checkImportFile(const QString &text, const QList<ImportColumn> &columns);
 
-// Every entry of `extraBody`, then "rows": each record as an object from
-// lower-cased heading to trimmed text, every column of the file included.
-json::bj::object importBody(const json::bj::object &extraBody, const QList<CsvRecord> &rows);
+// The records as the import sends them.
+QList<ImportRow> importRows(const QList<CsvRecord> &records);
 
 // The line under the accepted file: "<n> row(s) ready to import. ..." with
-// the matching key the endpoint implies (SKU for products, else name).
-QString importReadyText(qsizetype rowCount, const QString &endpoint);
+// the key records are matched on (SKU for products, else name).
+QString importReadyText(qsizetype rowCount, ImportKind kind);
 
 } // namespace tandivo::data_import

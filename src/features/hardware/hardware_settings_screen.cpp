@@ -5,7 +5,6 @@
 #include "features/hardware/printer_choice.h"
 #include "features/hardware/printer_choices.h"
 #include "features/hardware/segmented_choice.h"
-#include "features/hardware/settings_form.h"
 #include "features/hardware/test_receipt.h"
 #include "services/devices/devices.h"
 #include "services/devices/hardware_profile_store.h"
@@ -16,6 +15,13 @@
 #include "shared/icons.h"
 #include "shared/snack_bar.h"
 #include "shared/spinner.h"
+#include "shared/ui/buttons.h"
+#include "shared/ui/card.h"
+#include "shared/ui/combo.h"
+#include "shared/ui/guarded.h"
+#include "shared/ui/labels.h"
+#include "shared/ui/rows.h"
+#include "shared/ui/section.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,11 +36,37 @@
 
 namespace tandivo::hardware {
 
-using namespace settings_form;
-
 namespace {
 
 const QList<int> kBauds = {2400, 9600, 19200, 38400};
+
+QCheckBox *switchBox(const QString &text, const QString &objectName)
+{
+    auto *box = new QCheckBox(text);
+    box->setObjectName(objectName);
+    return box;
+}
+
+// A box whose caption is its hint, for short codes typed in place.
+QLineEdit *hintedField(const QString &label, const QString &text, const QString &objectName)
+{
+    auto *field = new QLineEdit(text);
+    field->setObjectName(objectName);
+    field->setPlaceholderText(label);
+    field->setAccessibleName(label);
+    field->setToolTip(label);
+    return field;
+}
+
+QLabel *bodyLine(const QString &text)
+{
+    return ui::wrappedLabel(text, ui::TextRole::body);
+}
+
+QLabel *helperLine(const QString &text)
+{
+    return ui::wrappedLabel(text, ui::TextRole::helper);
+}
 
 } // namespace
 
@@ -85,12 +117,12 @@ void HardwareSettingsScreen::buildForm(const HardwareProfile &profile)
 
 QWidget *HardwareSettingsScreen::buildTillCard()
 {
-    auto *card = new Card;
-    card->add(sectionTitle(tr("This till")));
-    m_deviceId = smallText(QString(), QStringLiteral("deviceId"));
+    auto *card = new ui::Card(nullptr, QStringLiteral("tillCard"));
+    card->add(ui::label(tr("This till"), ui::TextRole::title));
+    m_deviceId = ui::label(QString(), ui::TextRole::caption, nullptr, QStringLiteral("deviceId"));
     m_deviceId->setTextInteractionFlags(Qt::TextSelectableByMouse);
     card->add(m_deviceId);
-    card->add(bodyText(tr("These settings stay on this computer. Moving to another till means setting that "
+    card->add(bodyLine(tr("These settings stay on this computer. Moving to another till means setting that "
                           "one up too — which is the point: the back office and the counter do not share a "
                           "printer.")));
     return card;
@@ -98,16 +130,16 @@ QWidget *HardwareSettingsScreen::buildTillCard()
 
 QWidget *HardwareSettingsScreen::buildPrinterSection()
 {
-    auto *section = new Section(tr("Receipt printer"));
-    m_refresh = section->addHeaderButton(icons::icon(Glyph::refresh, 20), tr("Look for printers again"),
+    auto *section = new ui::Section(tr("Receipt printer"));
+    m_refresh = section->addHeaderButton(Glyph::refresh, tr("Look for printers again"),
                                          QStringLiteral("refreshPrinters"));
     connect(m_refresh, &QToolButton::clicked, this, &HardwareSettingsScreen::refreshPrinters);
 
-    m_receiptPrinter = combo(QStringLiteral("receiptPrinter"));
-    section->add(labelled(tr("Receipt printer"), m_receiptPrinter));
-    m_labelPrinter = combo(QStringLiteral("labelPrinter"));
-    section->add(labelled(tr("Label printer"), m_labelPrinter,
-                          tr("Leave on automatic to print labels on the receipt printer.")));
+    m_receiptPrinter = ui::comboBox(QStringLiteral("receiptPrinter"));
+    section->add(ui::labelled(tr("Receipt printer"), m_receiptPrinter));
+    m_labelPrinter = ui::comboBox(QStringLiteral("labelPrinter"));
+    section->add(ui::labelled(tr("Label printer"), m_labelPrinter,
+                              tr("Leave on automatic to print labels on the receipt printer.")));
     for (QComboBox *box : {m_receiptPrinter, m_labelPrinter}) {
         const bool receipt = box == m_receiptPrinter;
         connect(box, &QComboBox::activated, this, [this, box, receipt](int index) {
@@ -121,27 +153,27 @@ QWidget *HardwareSettingsScreen::buildPrinterSection()
         });
     }
 
-    m_testPrint =
-        filledButton(icons::icon(Glyph::print, 18, Qt::white), tr("Test print"), QStringLiteral("testPrint"));
+    m_testPrint = ui::button(ui::ButtonRole::filled, QStringLiteral("testPrint"), tr("Test print"), nullptr,
+                             Glyph::print);
     connect(m_testPrint, &QPushButton::clicked, this, [this] { startDetached(testPrint()); });
     section->add(
-        besideNote(m_testPrint, tr("Prints a ruler line. If it wraps, the paper is narrower than the "
-                                   "printer is set to.")));
+        ui::besideNote(m_testPrint, tr("Prints a ruler line. If it wraps, the paper is narrower than the "
+                                       "printer is set to.")));
 
-    m_copies = combo(QStringLiteral("receiptCopies"), false);
+    m_copies = ui::comboBox(QStringLiteral("receiptCopies"), ui::ComboWidth::content);
     for (int n = 1; n <= 5; ++n)
         m_copies->addItem(QString::number(n), n);
     connect(m_copies, &QComboBox::activated, this,
             [this](int index) { save({.receiptCopies = m_copies->itemData(index).toInt()}); });
-    section->add(row(tr("Copies of each receipt"), m_copies));
+    section->add(ui::labelledRow(tr("Copies of each receipt"), m_copies));
     return section;
 }
 
 QWidget *HardwareSettingsScreen::buildDrawerSection()
 {
-    auto *section = new Section(tr("Cash drawer"));
+    auto *section = new ui::Section(tr("Cash drawer"));
     section->add(
-        bodyText(tr("The drawer is wired to the receipt printer, not to the computer. It opens when the "
+        bodyLine(tr("The drawer is wired to the receipt printer, not to the computer. It opens when the "
                     "printer is told to fire the pulse, so it needs a working printer above.")));
     m_drawerEnabled = switchBox(tr("This till has a cash drawer"), QStringLiteral("drawerEnabled"));
     connect(m_drawerEnabled, &QCheckBox::clicked, this, [this](bool on) { save({.drawerEnabled = on}); });
@@ -150,7 +182,7 @@ QWidget *HardwareSettingsScreen::buildDrawerSection()
     m_drawerDetails = new QWidget;
     auto *details = new QVBoxLayout(m_drawerDetails);
     details->setContentsMargins(0, 0, 0, 0);
-    details->addWidget(bodyText(tr("Open the drawer")));
+    details->addWidget(bodyLine(tr("Open the drawer")));
     m_drawerFires = new SegmentedChoice({{QStringLiteral("cash"), tr("On cash")},
                                          {QStringLiteral("every_sale"), tr("Every sale")},
                                          {QStringLiteral("manual"), tr("Only manually")}});
@@ -159,49 +191,50 @@ QWidget *HardwareSettingsScreen::buildDrawerSection()
             [this](const QString &value) { save({.drawerFires = value}); });
     details->addWidget(m_drawerFires);
 
-    m_drawerPin = combo(QStringLiteral("drawerPin"), false);
+    m_drawerPin = ui::comboBox(QStringLiteral("drawerPin"), ui::ComboWidth::content);
     m_drawerPin->addItem(tr("2 (usual)"), 2);
     m_drawerPin->addItem(QStringLiteral("5"), 5);
     connect(m_drawerPin, &QComboBox::activated, this,
             [this](int index) { save({.drawerPin = m_drawerPin->itemData(index).toInt()}); });
-    details->addWidget(row(tr("Wired to pin"), m_drawerPin));
+    details->addWidget(ui::labelledRow(tr("Wired to pin"), m_drawerPin));
 
-    m_testPin2 =
-        outlinedButton(icons::icon(Glyph::pointOfSale, 18), tr("Test pin 2"), QStringLiteral("testPin2"));
-    m_testPin5 =
-        outlinedButton(icons::icon(Glyph::pointOfSale, 18), tr("Test pin 5"), QStringLiteral("testPin5"));
+    m_testPin2 = ui::button(ui::ButtonRole::outlined, QStringLiteral("testPin2"), tr("Test pin 2"), nullptr,
+                            Glyph::pointOfSale);
+    m_testPin5 = ui::button(ui::ButtonRole::outlined, QStringLiteral("testPin5"), tr("Test pin 5"), nullptr,
+                            Glyph::pointOfSale);
     connect(m_testPin2, &QPushButton::clicked, this, [this] { startDetached(testDrawer(2)); });
     connect(m_testPin5, &QPushButton::clicked, this, [this] { startDetached(testDrawer(5)); });
-    details->addWidget(buttons({m_testPin2, m_testPin5}));
-    details->addWidget(smallText(tr("Whichever one opens the drawer is the one to select above.")));
+    details->addWidget(ui::buttonRow({m_testPin2, m_testPin5}));
+    details->addWidget(ui::wrappedLabel(tr("Whichever one opens the drawer is the one to select above."),
+                                        ui::TextRole::caption));
     section->add(m_drawerDetails);
     return section;
 }
 
 QWidget *HardwareSettingsScreen::buildScannerSection(const HardwareProfile &profile)
 {
-    auto *section = new Section(tr("Barcode scanner"));
+    auto *section = new ui::Section(tr("Barcode scanner"));
     section->add(
-        bodyText(tr("Most scanners type what they read, like a very fast keyboard, and need no setup "
+        bodyLine(tr("Most scanners type what they read, like a very fast keyboard, and need no setup "
                     "at all. These two only matter if yours is set to wrap what it sends.")));
     // Filled once: a change made elsewhere while they are shown does not replace what they hold.
-    m_prefix = outlinedField(tr("Prefix to ignore"), profile.scannerPrefix, QStringLiteral("scannerPrefix"));
-    m_suffix = outlinedField(tr("Suffix to ignore"), profile.scannerSuffix, QStringLiteral("scannerSuffix"));
+    m_prefix = hintedField(tr("Prefix to ignore"), profile.scannerPrefix, QStringLiteral("scannerPrefix"));
+    m_suffix = hintedField(tr("Suffix to ignore"), profile.scannerSuffix, QStringLiteral("scannerSuffix"));
     for (QLineEdit *field : {m_prefix, m_suffix}) {
         connect(field, &QLineEdit::returnPressed, this, [this, field] { saveScannerField(field, true); });
         field->installEventFilter(this);
     }
-    section->add(sideBySide({m_prefix, m_suffix}));
+    section->add(ui::sideBySide({m_prefix, m_suffix}));
     return section;
 }
 
 QWidget *HardwareSettingsScreen::buildPoleSection()
 {
-    auto *section = new Section(tr("Customer pole display (VFD / LED)"));
+    auto *section = new ui::Section(tr("Customer pole display (VFD / LED)"));
     section->add(
-        greyText(tr("The small screen on a stalk facing the customer, showing each item and the total "
-                    "as it is rung. Connects on a COM port. Different from the dual-screen customer "
-                    "display, which is a second monitor.")));
+        helperLine(tr("The small screen on a stalk facing the customer, showing each item and the total "
+                      "as it is rung. Connects on a COM port. Different from the dual-screen customer "
+                      "display, which is a second monitor.")));
     m_poleEnabled = switchBox(tr("Use a pole display on this till"), QStringLiteral("poleEnabled"));
     connect(m_poleEnabled, &QCheckBox::clicked, this, [this](bool on) {
         // An adapter plugged in since the screen opened shows up when the display is switched on.
@@ -215,22 +248,23 @@ QWidget *HardwareSettingsScreen::buildPoleSection()
     auto *details = new QVBoxLayout(m_poleDetails);
     details->setContentsMargins(0, 0, 0, 0);
     // The machine's own ports, and room to type one it does not list.
-    m_polePort = combo(QStringLiteral("polePort"));
+    m_polePort = ui::comboBox(QStringLiteral("polePort"));
     m_polePort->setEditable(true);
     m_polePort->setInsertPolicy(QComboBox::NoInsert);
     connect(m_polePort, &QComboBox::textActivated, this, &HardwareSettingsScreen::savePort);
     connect(m_polePort->lineEdit(), &QLineEdit::editingFinished, this,
             [this] { savePort(m_polePort->currentText()); });
-    m_poleBaud = combo(QStringLiteral("poleBaud"));
+    m_poleBaud = ui::comboBox(QStringLiteral("poleBaud"));
     for (int baud : kBauds)
         m_poleBaud->addItem(QString::number(baud), baud);
     connect(m_poleBaud, &QComboBox::activated, this, [this](int index) {
         const QVariant v = m_poleBaud->itemData(index);
         save({.poleBaud = v.isValid() ? v.toInt() : 9600});
     });
-    details->addWidget(sideBySide({labelled(tr("Port"), m_polePort), labelled(tr("Speed"), m_poleBaud)}));
+    details->addWidget(
+        ui::sideBySide({ui::labelled(tr("Port"), m_polePort), ui::labelled(tr("Speed"), m_poleBaud)}));
 
-    m_poleProtocol = combo(QStringLiteral("poleProtocol"));
+    m_poleProtocol = ui::comboBox(QStringLiteral("poleProtocol"));
     m_poleProtocol->addItem(tr("Two-line VFD (CD5220) — most common"), QStringLiteral("cd5220"));
     m_poleProtocol->addItem(tr("Two-line VFD (Epson DM-D and clones)"), QStringLiteral("escposDisplay"));
     m_poleProtocol->addItem(tr("LED price display / unknown — plain text"), QStringLiteral("plain"));
@@ -238,19 +272,19 @@ QWidget *HardwareSettingsScreen::buildPoleSection()
         const QVariant v = m_poleProtocol->itemData(index);
         save({.poleProtocol = v.isValid() ? v.toString() : QStringLiteral("cd5220")});
     });
-    details->addWidget(labelled(tr("Display type"), m_poleProtocol));
+    details->addWidget(ui::labelled(tr("Display type"), m_poleProtocol));
     details->addWidget(
-        greyText(tr("If nothing appears, try each type in turn. They differ only in the few bytes "
-                    "sent before the text, so trying the wrong one cannot harm the display.")));
+        helperLine(tr("If nothing appears, try each type in turn. They differ only in the few bytes "
+                      "sent before the text, so trying the wrong one cannot harm the display.")));
 
-    m_testDisplay =
-        outlinedButton(icons::icon(Glyph::playArrow, 18), tr("Test display"), QStringLiteral("testDisplay"));
-    m_clearDisplay =
-        outlinedButton(icons::icon(Glyph::clear, 18), tr("Clear it"), QStringLiteral("clearDisplay"));
+    m_testDisplay = ui::button(ui::ButtonRole::outlined, QStringLiteral("testDisplay"), tr("Test display"),
+                               nullptr, Glyph::playArrow);
+    m_clearDisplay = ui::button(ui::ButtonRole::outlined, QStringLiteral("clearDisplay"), tr("Clear it"),
+                                nullptr, Glyph::clear);
     connect(m_testDisplay, &QPushButton::clicked, this, [this] { startDetached(testDisplay()); });
     connect(m_clearDisplay, &QPushButton::clicked, this,
             [this] { startDetached(PoleDisplay::clear(m_devices)); });
-    details->addWidget(buttons({m_testDisplay, m_clearDisplay}));
+    details->addWidget(ui::buttonRow({m_testDisplay, m_clearDisplay}));
     section->add(m_poleDetails);
     return section;
 }
@@ -262,7 +296,7 @@ void HardwareSettingsScreen::redraw()
     const HardwareProfile &p = *m_store.profile();
     if (!m_form)
         buildForm(p);
-    m_deviceId->setText(tr("Device ") + p.deviceId);
+    m_deviceId->setText(tr("Device %1").arg(p.deviceId));
     fillPrinters(m_receiptPrinter, p.receiptPrinter);
     fillPrinters(m_labelPrinter, p.labelPrinter);
     {
@@ -272,7 +306,7 @@ void HardwareSettingsScreen::redraw()
     m_drawerEnabled->setChecked(p.drawerEnabled);
     m_drawerDetails->setVisible(p.drawerEnabled);
     m_drawerFires->setValue(p.drawerFires);
-    selectData(m_drawerPin, p.drawerPin);
+    ui::selectData(m_drawerPin, p.drawerPin);
     m_poleEnabled->setChecked(p.poleEnabled);
     m_poleDetails->setVisible(p.poleEnabled);
     {
@@ -282,8 +316,8 @@ void HardwareSettingsScreen::redraw()
         m_polePort->setCurrentIndex(m_polePort->findText(p.polePort, Qt::MatchExactly));
         m_polePort->setEditText(p.polePort);
     }
-    selectData(m_poleBaud, p.poleBaud);
-    selectData(m_poleProtocol, p.poleProtocol);
+    ui::selectData(m_poleBaud, p.poleBaud);
+    ui::selectData(m_poleProtocol, p.poleProtocol);
     updateEnabled();
 }
 
@@ -313,12 +347,12 @@ void HardwareSettingsScreen::refreshPrinters()
 
 QCoro::Task<> HardwareSettingsScreen::listPrinters()
 {
-    QPointer<HardwareSettingsScreen> self(this);
     const int listing = ++m_listing;
-    const QList<platform::PrinterInfo> printers = co_await lookForPrinters(m_devices);
-    if (!self || listing != m_listing)
+    QCoro::Task<QList<platform::PrinterInfo>> looking = lookForPrinters(m_devices);
+    std::optional<QList<platform::PrinterInfo>> printers = co_await ui::guarded(this, std::move(looking));
+    if (!printers || listing != m_listing)
         co_return;
-    m_printers = printers;
+    m_printers = std::move(*printers);
     redraw();
 }
 
@@ -377,11 +411,14 @@ QCoro::Task<> HardwareSettingsScreen::testPrint()
 {
     QPointer<HardwareSettingsScreen> self(this);
     setBusy(true);
-    const bool ok = co_await printTestReceipt(m_devices);
+    QCoro::Task<bool> printing = printTestReceipt(m_devices);
+    const std::optional<bool> ok = co_await ui::guarded(this, std::move(printing));
     if (!self)
         co_return;
     setBusy(false);
-    if (ok)
+    if (!ok)
+        co_return; // reported
+    if (*ok)
         SnackBar::show(this, tr("Test sent. Check the printer."));
     else
         showErrorSnackBar(this,
@@ -392,14 +429,17 @@ QCoro::Task<> HardwareSettingsScreen::testDrawer(int pin)
 {
     QPointer<HardwareSettingsScreen> self(this);
     setBusy(true);
-    const PulseResult result = co_await pulseDrawer(m_devices, pin);
+    QCoro::Task<PulseResult> pulsing = pulseDrawer(m_devices, pin);
+    const std::optional<PulseResult> result = co_await ui::guarded(this, std::move(pulsing));
     if (!self)
         co_return;
     setBusy(false);
-    switch (result) {
+    if (!result)
+        co_return; // reported
+    switch (*result) {
     case PulseResult::Sent:
-        SnackBar::show(this, tr("Pulse sent on pin ") + QString::number(pin) +
-                                 tr(". If the drawer stayed shut, try the other pin."));
+        SnackBar::show(this,
+                       tr("Pulse sent on pin %1. If the drawer stayed shut, try the other pin.").arg(pin));
         break;
     case PulseResult::NotAccepting:
         // A printer is picked; blaming the choice would send the user the wrong way.
@@ -420,16 +460,20 @@ QCoro::Task<> HardwareSettingsScreen::testDisplay()
     QPointer<HardwareSettingsScreen> self(this);
     const HardwareProfile p = profile();
     setBusy(true);
-    const bool ok = co_await PoleDisplay::test(m_devices, p.poleBaud, p.polePort, p.poleProtocol);
+    QCoro::Task<bool> testing = PoleDisplay::test(m_devices, p.poleBaud, p.polePort, p.poleProtocol);
+    const std::optional<bool> ok = co_await ui::guarded(this, std::move(testing));
     if (!self)
         co_return;
     setBusy(false);
-    if (ok)
-        SnackBar::show(this, tr("Sent to ") + p.polePort +
-                                 tr(". If the display stayed blank, try another display type."));
+    if (!ok)
+        co_return; // reported
+    if (*ok)
+        SnackBar::show(
+            this, tr("Sent to %1. If the display stayed blank, try another display type.").arg(p.polePort));
     else
-        SnackBar::show(this, tr("Could not open ") + p.polePort +
-                                 tr(". Check the cable, and that nothing else is using the port."));
+        SnackBar::show(this,
+                       tr("Could not open %1. Check the cable, and that nothing else is using the port.")
+                           .arg(p.polePort));
 }
 
 } // namespace tandivo::hardware

@@ -6,17 +6,6 @@
 
 namespace tandivo::hardware {
 
-namespace {
-
-const QString kStyle = QStringLiteral(
-    "QPushButton { border: 1px solid #7A757F; padding: 6px 14px; background: white; color: #1D1B20;"
-    " border-radius: 0; }"
-    "QPushButton:checked { background: #F0DBEA; }"
-    "QPushButton#first { border-top-left-radius: 16px; border-bottom-left-radius: 16px; }"
-    "QPushButton#last { border-top-right-radius: 16px; border-bottom-right-radius: 16px; }");
-
-} // namespace
-
 SegmentedChoice::SegmentedChoice(QList<Segment> segments, QWidget *parent)
     : QWidget(parent), m_segments(std::move(segments)), m_group(new QButtonGroup(this))
 {
@@ -26,11 +15,11 @@ SegmentedChoice::SegmentedChoice(QList<Segment> segments, QWidget *parent)
     for (qsizetype i = 0; i < m_segments.size(); ++i) {
         auto *button = new QPushButton(m_segments[i].label, this);
         button->setCheckable(true);
-        button->setObjectName(i == 0                       ? QStringLiteral("first")
-                              : i == m_segments.size() - 1 ? QStringLiteral("last")
-                                                           : QString());
+        // The application style sheet rounds the outer ends.
+        button->setProperty("segment", i == 0                       ? QStringLiteral("first")
+                                       : i == m_segments.size() - 1 ? QStringLiteral("last")
+                                                                    : QStringLiteral("middle"));
         button->setProperty("value", m_segments[i].value);
-        button->setStyleSheet(kStyle);
         m_group->addButton(button, int(i));
         layout->addWidget(button);
     }

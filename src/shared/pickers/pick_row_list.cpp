@@ -1,6 +1,7 @@
 #include "shared/pickers/pick_row_list.h"
 
 #include "shared/icons.h"
+#include "shared/ui/theme.h"
 
 #include <QAbstractListModel>
 #include <QApplication>
@@ -14,8 +15,6 @@ namespace {
 constexpr int kOneLine = 30;
 constexpr int kTwoLines = 44;
 constexpr int kIcon = 18;
-const QColor kMuted(0x75, 0x75, 0x75);
-const QColor kCheck(0x2E, 0x7D, 0x32);
 
 class RowDelegate : public QStyledItemDelegate
 {
@@ -48,8 +47,9 @@ public:
             r.setLeft(r.left() + kIcon + 8);
         }
         if (index.data(PickRowList::CheckedRole).toBool()) {
-            p->drawPixmap(r.right() - kIcon, r.center().y() - kIcon / 2,
-                          icons::icon(Glyph::check, kIcon, kCheck).pixmap(kIcon, kIcon));
+            p->drawPixmap(
+                r.right() - kIcon, r.center().y() - kIcon / 2,
+                icons::icon(Glyph::check, kIcon, ui::color(ui::ColorRole::success)).pixmap(kIcon, kIcon));
             r.setRight(r.right() - kIcon - 8);
         }
 
@@ -74,7 +74,7 @@ public:
             p->drawText(top, Qt::AlignVCenter | Qt::AlignLeft,
                         titleMetrics.elidedText(title, Qt::ElideRight, r.width()));
             p->setFont(small);
-            p->setPen(selected ? text : kMuted);
+            p->setPen(selected ? text : ui::color(ui::ColorRole::mutedText));
             p->drawText(bottom, Qt::AlignVCenter | Qt::AlignLeft,
                         smallMetrics.elidedText(subtitle, Qt::ElideRight, r.width()));
         }

@@ -1,7 +1,10 @@
 #include "shared/pickers/search_picker_field.h"
 
+#include "shared/empty_state.h"
 #include "shared/icons.h"
 #include "shared/pickers/pick_row_list.h"
+#include "shared/ui/guarded.h"
+#include "shared/ui/roles.h"
 
 #include "core/async.h"
 
@@ -19,7 +22,19 @@ namespace {
 constexpr int kListMaxWidth = 420;
 constexpr int kListMaxHeight = 320;
 constexpr int kListMinWidth = 240;
-const QColor kIconColor(0x49, 0x45, 0x4F);
+
+// The first row that holds an item, once something is typed; -1 otherwise.
+int firstItemRow(const QList<PickRow> &rows, const QString &typed)
+{
+    if (typed.trimmed().isEmpty())
+        return -1;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows.at(i).kind == PickRow::Kind::item)
+            return i;
+    }
+    return -1;
+}
+
 } // namespace
 
 SearchPickerField::SearchPickerField(QWidget *parent)
@@ -32,7 +47,7 @@ SearchPickerField::SearchPickerField(QWidget *parent)
 
     m_label->setObjectName(QStringLiteral("pickerLabel"));
     m_label->setTextFormat(Qt::PlainText);
-    m_label->setStyleSheet(QStringLiteral("color: #49454F;"));
+    ui::setTextRole(m_label, ui::TextRole::label);
     m_label->setBuddy(m_edit);
     m_label->hide();
     layout->addWidget(m_label);
@@ -43,13 +58,15 @@ SearchPickerField::SearchPickerField(QWidget *parent)
 
     // Trailing actions sit from the edge inwards: the arrow at the end, the cross before it.
     m_arrow =
-        m_edit->addAction(icons::icon(Glyph::arrowDropDown, 22, kIconColor), QLineEdit::TrailingPosition);
+        m_edit->addAction(icons::icon(Glyph::arrowDropDown, 22, ui::color(ui::ColorRole::onSurfaceVariant)),
+                          QLineEdit::TrailingPosition);
     m_arrow->setObjectName(QStringLiteral("pickerArrow"));
     connect(m_arrow, &QAction::triggered, this, [this] {
         m_edit->setFocus(Qt::OtherFocusReason);
         refreshRows();
     });
-    m_clear = m_edit->addAction(icons::icon(Glyph::close, 18, kIconColor), QLineEdit::TrailingPosition);
+    m_clear = m_edit->addAction(icons::icon(Glyph::close, 18, ui::color(ui::ColorRole::onSurfaceVariant)),
+                                QLineEdit::TrailingPosition);
     m_clear->setObjectName(QStringLiteral("pickerClear"));
     m_clear->setToolTip(tr("Clear"));
     connect(m_clear, &QAction::triggered, this, &SearchPickerField::clearChoice);
@@ -134,9 +151,14 @@ bool SearchPickerField::eventFilter(QObject *watched, QEvent *event)
                     m_list->moveHighlight(key == Qt::Key_Down ? 1 : -1);
                 return true;
             }
-            if (shown && (key == Qt::Key_Return || key == Qt::Key_Enter) && m_list->highlightedRow() >= 0) {
-                pickRow(m_list->highlightedRow());
-                return true;
+            if (shown && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+                // Typed and Enter: the highlighted row, else the first match.
+                const int row = m_list->highlightedRow() >= 0 ? m_list->highlightedRow()
+                                                              : firstItemRow(m_list->rows(), m_edit->text());
+                if (row >= 0) {
+                    pickRow(row);
+                    return true;
+                }
             }
             if (shown && key == Qt::Key_Escape) {
                 hideList();
@@ -257,24 +279,26 @@ QCoro::Task<> SearchPickerField::create(QString query)
     if (!make)
         co_return;
     QPointer<SearchPickerField> self(this);
-    std::optional<Created> created;
-    try {
-        created = co_await make(std::move(query));
-    } catch (...) {
-        if (self)
-            restoreLabel();
-        throw;
-    }
-    if (!self)
+    // A failed create shows why and puts the value's label back.
+    auto onFailure = ui::OnFailure::handle([self](const ui::Failure &f) {
+        if (!self)
+            return;
+        self->restoreLabel();
+        showErrorSnackBar(self, f.message);
+    });
+    QCoro::Task<std::optional<Created>> making = make(std::move(query));
+    std::optional<std::optional<Created>> created =
+        co_await ui::guarded(this, std::move(making), std::move(onFailure));
+    if (!created)
         co_return;
-    if (!created) {
+    if (!*created) {
         restoreLabel();
         co_return;
     }
-    if (created->choose)
-        created->choose();
+    if ((*created)->choose)
+        (*created)->choose();
     if (self)
-        m_edit->setText(created->label);
+        m_edit->setText((*created)->label);
 }
 
 void SearchPickerField::restoreLabel()

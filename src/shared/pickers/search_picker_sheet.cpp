@@ -1,8 +1,9 @@
 #include "shared/pickers/search_picker_sheet.h"
 
-#include "shared/form_parts.h"
 #include "shared/icons.h"
 #include "shared/pickers/pick_row_list.h"
+#include "shared/ui/labels.h"
+#include "shared/ui/theme.h"
 
 #include "platform/finished_or_gone.h"
 
@@ -18,7 +19,6 @@ namespace tandivo {
 
 namespace {
 constexpr double kHeightFactor = 0.7;
-const QColor kSheetIconColor(0x49, 0x45, 0x4F);
 } // namespace
 
 SearchPickerSheet::SearchPickerSheet(QWidget *context, QList<PickOption> options,
@@ -37,14 +37,12 @@ SearchPickerSheet::SearchPickerSheet(QWidget *context, QList<PickOption> options
     }
 
     auto *header = new QHBoxLayout;
-    header->addWidget(plainLabel(QStringLiteral("sheetTitle"), title,
-                                 QStringLiteral("font-size: 16px; font-weight: bold;"), this),
-                      1);
+    header->addWidget(ui::label(title, ui::TextRole::title, this, QStringLiteral("sheetTitle")), 1);
     auto *close = new QToolButton(this);
     close->setObjectName(QStringLiteral("sheetClose"));
     close->setAutoRaise(true);
     close->setFocusPolicy(Qt::NoFocus);
-    close->setIcon(icons::icon(Glyph::close, 22, kSheetIconColor));
+    close->setIcon(icons::icon(Glyph::close, 22, ui::color(ui::ColorRole::onSurfaceVariant)));
     close->setToolTip(tr("Close"));
     connect(close, &QToolButton::clicked, this, &BottomSheet::reject);
     header->addWidget(close);
@@ -53,7 +51,8 @@ SearchPickerSheet::SearchPickerSheet(QWidget *context, QList<PickOption> options
     m_search->setObjectName(QStringLiteral("search"));
     m_search->setPlaceholderText(tr("Search"));
     m_search->setMinimumHeight(40);
-    m_search->addAction(icons::icon(Glyph::search, 20, kSheetIconColor), QLineEdit::LeadingPosition);
+    m_search->addAction(icons::icon(Glyph::search, 20, ui::color(ui::ColorRole::onSurfaceVariant)),
+                        QLineEdit::LeadingPosition);
     m_search->installEventFilter(this);
     connect(m_search, &QLineEdit::textChanged, this, &SearchPickerSheet::filter);
     contentLayout()->addWidget(m_search);
@@ -71,9 +70,15 @@ bool SearchPickerSheet::eventFilter(QObject *watched, QEvent *event)
             m_list->moveHighlight(key == Qt::Key_Down ? 1 : -1);
             return true;
         }
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_list->highlightedRow() >= 0) {
-            pick(m_list->highlightedRow());
-            return true;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // The highlighted row, else the first match of what was typed.
+            const int row = m_list->highlightedRow() >= 0 ? m_list->highlightedRow()
+                            : !m_search->text().trimmed().isEmpty() && !m_list->rows().isEmpty() ? 0
+                                                                                                 : -1;
+            if (row >= 0) {
+                pick(row);
+                return true;
+            }
         }
     }
     return BottomSheet::eventFilter(watched, event);

@@ -33,11 +33,21 @@ QString BusyButton::shown() const
     return QString(m_label).replace(u'&', QStringLiteral("&&"));
 }
 
+void BusyButton::setBusyLabel(const QString &label)
+{
+    m_busyLabel = label;
+    auto *row = static_cast<QHBoxLayout *>(layout());
+    row->setContentsMargins(label.isEmpty() ? 0 : 12, 0, 0, 0);
+    row->setAlignment(m_spinner, label.isEmpty() ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    if (m_busy)
+        setText(QString(m_busyLabel).replace(u'&', QStringLiteral("&&")));
+}
+
 void BusyButton::setBusy(bool busy)
 {
     m_busy = busy;
     setEnabled(!busy);
-    setText(busy ? QString() : shown());
+    setText(busy ? QString(m_busyLabel).replace(u'&', QStringLiteral("&&")) : shown());
     m_spinner->setVisible(busy);
 }
 

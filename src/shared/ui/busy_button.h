@@ -6,6 +6,7 @@
 //     m_save = new ui::BusyButton(QStringLiteral("save"), tr("Save"), this);
 //     m_save->setBusy(true);    // ... co_await the work ...
 //     m_save->setBusy(false);
+//     m_save->setBusyLabel(tr("Saving..."));   // the spinner at the left and this text while busy
 //
 // A Form (form.h) drives the busy state of its Save button itself.
 
@@ -31,6 +32,7 @@ public:
     // The text shown when not busy, as it reads ("&" is no shortcut marker).
     void setLabel(const QString &label);
     const QString &label() const { return m_label; }
+    void setBusyLabel(const QString &label);
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }
 
@@ -39,6 +41,7 @@ private:
 
     Spinner *m_spinner;
     QString m_label;
+    QString m_busyLabel;
     bool m_busy = false;
 };
 

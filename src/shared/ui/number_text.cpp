@@ -1,5 +1,7 @@
 #include "shared/ui/number_text.h"
 
+#include "core/json_convert.h"
+
 #include <QRegularExpression>
 #include <QString>
 
@@ -27,6 +29,12 @@ std::optional<double> readNumber(QStringView text)
     if (!ok || !std::isfinite(x))
         return std::nullopt;
     return x;
+}
+
+double decimalOrZero(QStringView text)
+{
+    const QByteArray utf8 = text.trimmed().toUtf8();
+    return json::parseDecimal(std::string_view(utf8.constData(), size_t(utf8.size()))).value_or(0);
 }
 
 } // namespace tandivo::ui

@@ -16,4 +16,8 @@ namespace tandivo::ui {
 // The number the trimmed text reads as; none for empty or unreadable text.
 std::optional<double> readNumber(QStringView text);
 
+// Typed text read as a plain decimal after trimming ("16." reads 16, no
+// grouping); 0 when it does not read. For boxes that report every keystroke.
+double decimalOrZero(QStringView text);
+
 } // namespace tandivo::ui

@@ -53,6 +53,12 @@ const char *const kFrame = R"(
 QWidget#appBar { background: %appBar%; min-height: 48px; max-height: 48px; }
 QWidget#appBar QLabel, QWidget#appBar QToolButton { color: %onAppBar%; }
 QLabel#appBarTitle { font-size: 18px; }
+QWidget#offlineBar { background: %offlineBar%; }
+QLabel#offlineBarText { color: %onPrimary%; font-size: 12px; }
+QFrame#snackBar QLabel { color: %onPrimary%; font-size: 14px; }
+QWidget#sheetBackdrop { background: %scrim%; }
+tandivo--BottomSheet { background: %background%; border-top-left-radius: 16px; border-top-right-radius: 16px; }
+QWidget#dragHandleBar { background: %dragHandle%; border-radius: 2px; }
 
 QPushButton { padding: 6px 14px; }
 QPushButton[buttonRole="filled"], QPushButton[filled="true"] {
@@ -72,6 +78,11 @@ QPushButton[buttonRole="text"]:hover, QPushButton:flat:hover { text-decoration: 
 QPushButton[buttonRole="text"]:disabled, QPushButton:flat:disabled { color: %disabledText%; }
 QPushButton[buttonRole="text"][tone="error"] { color: %error%; }
 QPushButton[buttonRole="text"][tone="error"]:disabled { color: %disabledText%; }
+QPushButton[segment] {
+    background: %surface%; color: %onSurface%; border: 1px solid %outline%; border-radius: 0; padding: 6px 14px; }
+QPushButton[segment]:checked { background: %primaryContainer%; color: %onPrimaryContainer%; }
+QPushButton[segment="first"] { border-top-left-radius: 16px; border-bottom-left-radius: 16px; }
+QPushButton[segment="last"] { border-top-right-radius: 16px; border-bottom-right-radius: 16px; }
 QPushButton[buttonRole="chip"] {
     background: %surface%; color: %onSurfaceVariant%; border: 1px solid %outline%; border-radius: 8px;
     padding: 5px 12px; }

@@ -10,6 +10,7 @@
 #include "task_wait.h"
 #include "test_home.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -30,7 +31,7 @@ ImportSetup productSetup()
     };
     return {
         QStringLiteral("Bulk upload products"),
-        QStringLiteral("/products/import"),
+        ImportKind::products,
         {column("sku", true, "SKU-001"), column("name", true, "Sample Product"),
          column("category", false, "General"), column("costPrice", false, "10"),
          column("retailPrice", false, "15"), column("quantity", false, "0"), column("barcode", false, ""),
@@ -44,7 +45,7 @@ ImportSetup productSetup()
 ImportSetup cashSetup()
 {
     ImportSetup s{QStringLiteral("Import cash entries"),
-                  QStringLiteral("/cash/import"),
+                  ImportKind::cashEntries,
                   {{QStringLiteral("date"), true, QStringLiteral("2026-08-01")},
                    {QStringLiteral("type"), true, QStringLiteral("OUT")},
                    {QStringLiteral("amount"), true, QStringLiteral("250.00")},
@@ -416,6 +417,44 @@ private Q_SLOTS:
         QCoro::Task<bool> result = std::move(*rig->result);
         rig.reset();
         QVERIFY(!test::wait(std::move(result)));
+    }
+
+    // The page under the dialog closed while the import hangs: the wait
+    // ends with nothing, no snack bar, nothing sent again.
+    void closedWhileItsRequestHangs()
+    {
+        StandinServer server;
+        ApiClient client{server.baseUrl()};
+        TestHome home;
+        platform::ScriptedFileChooser chooser;
+        platform::CurrentFileChooser current{chooser};
+        QWidget window;
+        window.resize(900, 700);
+        window.show();
+        auto *page = new QWidget(&window);
+        page->show();
+        server.reply("POST", "/products/import", Reply::hang());
+        QCoro::Task<bool> result = runImportDialog(page, client, productSetup());
+        auto *dialog = window.findChild<ImportDialog *>();
+        const QString path = home.file(QStringLiteral("two.csv"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(kTwoProducts) == kTwoProducts.size());
+        f.close();
+        chooser.answerOpen(path);
+        dialog->findChild<QPushButton *>(QStringLiteral("chooseFile"))->click();
+        auto *import = dialog->findChild<QPushButton *>(QStringLiteral("import"));
+        QTRY_VERIFY(import->isEnabled());
+        import->click();
+        QTRY_COMPARE(server.countOf("POST", "/products/import"), 1);
+
+        delete page;
+        QVERIFY(!test::wait(std::move(result)));
+        server.reply("POST", "/products/import", Reply::json(R"({"created":2})"));
+        server.releaseHung();
+        QTRY_COMPARE(client.unfinished(), 0);
+        test::spin(50);
+        QCOMPARE(SnackBar::current(&window), nullptr);
+        QVERIFY(window.findChildren<QDialog *>().isEmpty());
     }
 };
 

@@ -418,6 +418,37 @@ private Q_SLOTS:
         }
     }
 
+    // The screen closed while a test print or a display test is under way:
+    // nothing shown, nothing more sent, no crash.
+    void closedWhileATestRuns_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("test print") << "testPrint";
+        QTest::newRow("drawer test") << "testPin2";
+        QTest::newRow("display test") << "testDisplay";
+    }
+    void closedWhileATestRuns()
+    {
+        QFETCH(QString, button);
+        Fixture f(true, [](platform::Preferences &p) {
+            p.setValue(QStringLiteral("hw.drawerEnabled"), true);
+            p.setValue(QStringLiteral("hw.poleEnabled"), true);
+            p.setValue(QStringLiteral("hw.polePort"), QStringLiteral("COM3"));
+        });
+        auto close = [&f] {
+            delete f.screen;
+            f.screen = nullptr;
+        };
+        f.spooler.whilePrinting = close;
+        f.serial.whileWriting = close;
+        click(f.find<QAbstractButton>(button));
+        QTRY_VERIFY(!f.screen);
+        f.settle();
+        test::spin(50);
+        QCOMPARE(SnackBar::current(&f.window), nullptr);
+        QCOMPARE(f.spooler.jobs.size() + f.serial.writes.size(), qsizetype(1));
+    }
+
     // A picked printer whose queue is stopped is not "pick one first".
     void theDrawerTestNamesAStoppedPrinter()
     {

@@ -17,7 +17,7 @@ using namespace tandivo::test;
 using namespace std::chrono_literals;
 
 using Change = std::pair<QString, double>;
-using Rates = QList<std::pair<QString, double>>;
+using Rates = QList<CurrencyRate>;
 
 namespace {
 
@@ -33,9 +33,12 @@ struct Owner
 
     explicit Owner(const std::string &ratesReply, QString currency = QStringLiteral("GHS"), double rate = 1,
                    int status = 200)
+        : Owner(Reply::json(ratesReply, status), std::move(currency), rate)
+    {}
+    Owner(const Reply &ratesReply, QString currency, double rate)
     {
         client.setTimeout(3s);
-        server.reply("GET", "/settings/rates", Reply::json(ratesReply, status));
+        server.reply("GET", "/settings/rates", ratesReply);
         field = new CurrencyRateField(
             client, [this] { return business; }, currency, rate,
             [this](QString code, double r) {
@@ -222,6 +225,24 @@ private Q_SLOTS:
         QVERIFY(owner.rateShown());
         QCOMPARE(owner.rateLabel(), QStringLiteral("1 GHS ="));
         QCOMPARE(owner.rateSuffix(), QStringLiteral("USD"));
+    }
+
+    // The form closed while the rates are still on their way.
+    void closedWhileItsRequestHangs()
+    {
+        auto owner = std::make_unique<Owner>(Reply::hang(), QStringLiteral("USD"), 15.0);
+        QTRY_COMPARE(owner->server.countOf("GET", "/settings/rates"), 1);
+        QCOMPARE(owner->items(), (QStringList{"GHS", "USD", "EUR", "GBP", "CNY"}));
+        delete owner->field;
+        owner->field = nullptr;
+        test::spin(50);
+        QCOMPARE(owner->server.requests().size(), size_t(1));
+        // The answer that comes at last reaches nobody.
+        owner->server.reply("GET", "/settings/rates", Reply::json(kRates));
+        owner->server.releaseHung();
+        QTRY_COMPARE(owner->client.unfinished(), 0);
+        test::spin(50);
+        QVERIFY(owner->changes.isEmpty());
     }
 };
 

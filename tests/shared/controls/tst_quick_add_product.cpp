@@ -211,6 +211,52 @@ private Q_SLOTS:
         }
     }
 
+    // A 422's field errors stand under the fields of those names; one no
+    // field takes goes to the red line.
+    void fieldErrorsReachTheirFields()
+    {
+        Rig rig;
+        rig.server.reply(
+            "POST", "/products",
+            Reply::json(R"({"error":{"fieldErrors":{"sku":["Already used"],"basePrice":["Too low"],)"
+                        R"("unit":["Unknown unit"]}}})",
+                        422));
+        auto task = rig.open(QStringLiteral("Milo"));
+        rig.save()->click();
+        QTRY_COMPARE(rig.shown("codeError"), QStringLiteral("Already used"));
+        QCOMPARE(rig.shown("sellingPriceError"), QStringLiteral("Too low"));
+        QCOMPARE(rig.shown("nameError"), QString());
+        QCOMPARE(rig.shown("error"), QStringLiteral("unit: Unknown unit"));
+        QVERIFY(rig.sheet()->isOpen());
+        QVERIFY(rig.save()->isEnabled());
+        rig.child<QPushButton>("cancel")->click();
+        QVERIFY(!test::wait(std::move(task)));
+    }
+
+    // The page closed while the product is being posted: the wait ends with
+    // nothing, nothing is shown and nothing more is sent.
+    void closedWhileItsRequestHangs()
+    {
+        Rig rig;
+        rig.server.reply("POST", "/products", Reply::hang());
+        auto *page = new QWidget(&rig.window);
+        page->show();
+        auto task = quickAddProduct(page, rig.client, QStringLiteral("Milo"), {.clock = &rig.clock});
+        rig.save()->click();
+        QTRY_COMPARE(rig.posts().size(), size_t(1));
+        delete page;
+        QVERIFY(!test::wait(std::move(task)));
+        QTRY_VERIFY(!rig.sheet());
+        test::spin(50);
+        QCOMPARE(rig.posts().size(), size_t(1));
+        // The answer that comes at last changes nothing on the screen.
+        rig.server.reply("POST", "/products", Reply::json(kCreated, 201));
+        rig.server.releaseHung();
+        QTRY_COMPARE(rig.client.unfinished(), 0);
+        test::spin(50);
+        QVERIFY(rig.window.findChildren<QLabel *>().isEmpty());
+    }
+
     // A page closed under the sheet ends the wait: nothing.
     void closingTheWindowEndsTheWait()
     {

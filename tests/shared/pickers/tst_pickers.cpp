@@ -5,6 +5,9 @@
 #include "shared/pickers/reference_data.h"
 #include "shared/pickers/search_picker_field.h"
 #include "shared/pickers/search_picker_sheet.h"
+#include "shared/snack_bar.h"
+
+#include "core/user_error.h"
 
 #include "task_wait.h"
 
@@ -13,6 +16,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSet>
 #include <QTest>
 #include <QToolButton>
@@ -129,6 +133,12 @@ struct PickerForm
 QCoro::Task<std::optional<Drink>> createNothing(QString)
 {
     co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<Drink>> createRefused(QString)
+{
+    co_await QCoro::sleepFor(std::chrono::milliseconds(10));
+    throw UserError(QStringLiteral("Drinks are added under Products."));
 }
 
 QCoro::Task<std::optional<Drink>> createDrink(QString name)
@@ -352,6 +362,16 @@ private Q_SLOTS:
         QTRY_COMPARE(f.text(), QStringLiteral("Coke"));
         QVERIFY(f.told.isEmpty());
 
+        // A refused create: its text in the red snack bar, the earlier label back.
+        f.onCreate = createRefused;
+        f.rebuild();
+        f.type(QStringLiteral("tea"));
+        clickRow(f.field->rowList(), 0);
+        QTRY_VERIFY(SnackBar::current(&f.window));
+        QCOMPARE(SnackBar::current(&f.window)->text(), QStringLiteral("Drinks are added under Products."));
+        QCOMPARE(f.text(), QStringLiteral("Coke"));
+        QVERIFY(f.told.isEmpty());
+
         // A created item is told and shown.
         f.onCreate = createDrink;
         f.field->setCreateLabel(QStringLiteral("Add \"%s\" as a new drink"));
@@ -402,6 +422,72 @@ private Q_SLOTS:
         clickRow(list, 0);
         QCOMPARE(test::wait(std::move(task)), std::optional(QStringLiteral("USD")));
         QCOMPARE(BottomSheet::current(&window), nullptr);
+    }
+
+    // Typing and Enter, no arrow key: the first match is picked.
+    void enterPicksTheFirstMatch()
+    {
+        PickerForm f;
+        f.field->setNoneLabel(QStringLiteral("No drink"));
+        QVERIFY(f.show());
+        f.type(QStringLiteral("co"));
+        QCOMPARE(shownRows(f.field->rowList()), (QStringList{"~No drink", "Coke", "Coke Zero"}));
+        QTest::keyClick(f.field->lineEdit(), Qt::Key_Return);
+        QCOMPARE(f.told, QStringList{"Coke"});
+        QCOMPARE(f.text(), QStringLiteral("Coke"));
+        QVERIFY(!f.listShown());
+
+        // Nothing typed: Enter picks nothing, not even the none row.
+        f.type(QString());
+        f.field->lineEdit()->clear();
+        QVERIFY(f.listShown());
+        f.told.clear();
+        QTest::keyClick(f.field->lineEdit(), Qt::Key_Enter);
+        QVERIFY(f.told.isEmpty());
+    }
+
+    // A country picked from the sheet with the keyboard: the first match is
+    // taken, the focus goes back to the button that opened the sheet and the
+    // name field's text is not selected.
+    void sheetEnterPicksTheFirstMatchAndGivesTheFocusBack()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *name = new QLineEdit(QStringLiteral("Ama Serwaa"), &window);
+        auto *country = new QPushButton(QStringLiteral("Country"), &window);
+        auto *phone = new QLineEdit(QStringLiteral("024 000 0000"), &window);
+        layout->addWidget(name);
+        layout->addWidget(country);
+        layout->addWidget(phone);
+        window.resize(800, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        country->setFocus(Qt::TabFocusReason);
+
+        auto task =
+            showSearchPicker(&window, countryOptions(), std::nullopt, QStringLiteral("Select country"));
+        auto *search = BottomSheet::current(&window)->findChild<QLineEdit *>(QStringLiteral("search"));
+        QVERIFY(search->hasFocus());
+        QTest::keyClicks(search, QStringLiteral("gha"));
+        const QStringList shown =
+            shownRows(BottomSheet::current(&window)->findChild<PickRowList *>(QStringLiteral("pickList")));
+        QCOMPARE(shown, (QStringList{"Afghanistan", "Ghana"}));
+        QTest::keyClick(search, Qt::Key_Return);
+        QCOMPARE(test::wait(std::move(task)), std::optional(QStringLiteral("Afghanistan")));
+        QCOMPARE(BottomSheet::current(&window), nullptr);
+        QVERIFY(country->hasFocus());
+        QCOMPARE(name->selectedText(), QString());
+        QCOMPARE(phone->selectedText(), QString());
+
+        // Enter on an empty search picks nothing.
+        auto none = showSearchPicker(&window, countryOptions(), std::nullopt, QString());
+        search = BottomSheet::current(&window)->findChild<QLineEdit *>(QStringLiteral("search"));
+        QTest::keyClick(search, Qt::Key_Return);
+        QVERIFY(BottomSheet::current(&window));
+        QTest::keyClick(search, Qt::Key_Escape);
+        QCOMPARE(test::wait(std::move(none)), std::nullopt);
+        QVERIFY(country->hasFocus());
+        QCOMPARE(phone->selectedText(), QString());
     }
 
     void sheetClosedWithoutAPick()

@@ -19,6 +19,9 @@ using namespace tandivo;
 
 namespace {
 
+// How the failure shown in the red snack bar came about.
+enum class Failed { refusal, noAnswer, withText };
+
 const QDateTime kNow(QDate(2026, 3, 14), QTime(10, 0), Qt::UTC);
 
 QString labelText(const QWidget *w, const char *name)
@@ -154,28 +157,33 @@ private Q_SLOTS:
 
     void errorSnackBarShowsTheFailuresText_data()
     {
-        QTest::addColumn<int>("kind");
+        QTest::addColumn<Failed>("kind");
         QTest::addColumn<QString>("text");
-        QTest::newRow("refusal with an error text") << 0 << "Out of stock: Rice 5kg";
-        QTest::newRow("no answer") << 1 << "No connection to the server.";
-        QTest::newRow("plain text") << 2 << "Could not save: <i>disk</i>";
+        QTest::newRow("refusal with an error text") << Failed::refusal << "Out of stock: Rice 5kg";
+        QTest::newRow("no answer") << Failed::noAnswer << "No connection to the server.";
+        QTest::newRow("plain text") << Failed::withText << "Could not save: <i>disk</i>";
     }
 
     void errorSnackBarShowsTheFailuresText()
     {
-        QFETCH(int, kind);
+        QFETCH(Failed, kind);
         QFETCH(QString, text);
         QWidget window;
         window.resize(900, 700);
         auto *form = new QWidget(&window);
         window.show();
-        if (kind == 0)
+        switch (kind) {
+        case Failed::refusal:
             showErrorSnackBar(form, std::make_exception_ptr(ApiException(
                                         409, QStringLiteral(R"({"error":"Out of stock: Rice 5kg"})"))));
-        else if (kind == 1)
+            break;
+        case Failed::noAnswer:
             showErrorSnackBar(form, std::make_exception_ptr(OfflineException()));
-        else
+            break;
+        case Failed::withText:
             showErrorSnackBar(form, text);
+            break;
+        }
 
         SnackBar *bar = SnackBar::current(form);
         QVERIFY(bar);
