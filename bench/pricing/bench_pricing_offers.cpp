@@ -1,15 +1,19 @@
 // One priceBasket call (what the cart runs on every change) for a basket of
-// 200 lines against 100 and then 1,000 live offers; prints
-// "ratio time(1000)/time(100)".
+// 200 lines against 1,000 live offers, against a bare loop over the same
+// lines and offers that judges every offer against one precomputed instant,
+// in paired rounds; prints the median "ratio priceBasket/bare loop". The
+// times at 100 and 1,000 offers are printed as well.
 
 #include "bench_ratio.h"
 #include "features/pricing/offer_engine.h"
+#include "paired_rounds.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QDateTime>
 
 #include <cstdio>
+#include <map>
 #include <random>
 
 using namespace tandivo::pricing;
@@ -86,34 +90,99 @@ QList<Offer> makeOffers(int count, const QDateTime &now, std::mt19937 &rng)
     return offers;
 }
 
-void registerFor(int offerCount)
+struct Fixture
 {
-    benchmark::RegisterBenchmark(("priceBasket/" + std::to_string(offerCount)).c_str(),
-                                 [offerCount](benchmark::State &state) {
-                                     std::mt19937 rng(20240615);
-                                     const QDateTime now = QDateTime::currentDateTime();
-                                     const QList<BasketLine> lines = makeBasket(rng);
-                                     const QList<Offer> offers = makeOffers(offerCount, now, rng);
-                                     const std::optional<QString> branch = QStringLiteral("B1");
-                                     for (auto _ : state) {
-                                         BasketOutcome out = priceBasket(lines, offers, now, branch);
-                                         benchmark::DoNotOptimize(out);
-                                     }
-                                 })
-        ->Unit(benchmark::kMicrosecond);
+    QDateTime now = QDateTime::currentDateTime();
+    QList<BasketLine> lines;
+    QList<Offer> offers;
+    std::optional<QString> branch = QStringLiteral("B1");
+};
+
+const Fixture &fixture(int offerCount)
+{
+    static std::map<int, Fixture> made;
+    auto it = made.find(offerCount);
+    if (it == made.end()) {
+        Fixture f;
+        std::mt19937 rng(20240615);
+        f.lines = makeBasket(rng);
+        f.offers = makeOffers(offerCount, f.now, rng);
+        it = made.emplace(offerCount, std::move(f)).first;
+    }
+    return it->second;
 }
+
+// The same work with nothing but the loops: one instant, the kind and scope
+// read as text, the largest saving per line, then the best basket offer.
+BasketOutcome bareLoop(const Fixture &f)
+{
+    const Instant at = toInstant(f.now);
+    std::vector<const Offer *> live;
+    for (const Offer &o : f.offers)
+        if (o.active && at >= o.startsAt && at <= o.endsAt &&
+            (o.branchIds.isEmpty() || o.branchIds.contains(*f.branch)))
+            live.push_back(&o);
+    BasketOutcome out;
+    out.lines.resize(f.lines.size());
+    double rest = 0;
+    for (qsizetype i = 0; i < f.lines.size(); ++i) {
+        const BasketLine &line = f.lines[i];
+        for (const Offer *o : live) {
+            if (*o->kind == QLatin1String("BASKET"))
+                continue;
+            const bool covers =
+                o->scope == QLatin1String("ALL") ||
+                (o->scope == QLatin1String("CATEGORY") ? o->categoryId == line.categoryId
+                                                       : o->productIds.contains(line.productId));
+            if (!covers)
+                continue;
+            const double d =
+                std::min(o->value / 100 * line.quantity * line.unitPrice, line.quantity * line.unitPrice);
+            if (d > out.lines[i].discount) {
+                out.lines[i].discount = d;
+                out.lines[i].label = o->name;
+            }
+        }
+        rest += line.quantity * line.unitPrice - out.lines[i].discount;
+    }
+    for (const Offer *o : live)
+        if (*o->kind == QLatin1String("BASKET") && (!o->minSpend || rest >= *o->minSpend))
+            out.basketDiscount = std::max(out.basketDiscount, o->value / 100 * rest);
+    return out;
+}
+
+template <int Offers> void BM_PriceBasket(benchmark::State &state)
+{
+    const Fixture &f = fixture(Offers);
+    for (auto _ : state) {
+        BasketOutcome out = priceBasket(f.lines, f.offers, f.now, f.branch);
+        benchmark::DoNotOptimize(out);
+    }
+}
+
+void BM_BareLoop(benchmark::State &state)
+{
+    const Fixture &f = fixture(1000);
+    for (auto _ : state) {
+        BasketOutcome out = bareLoop(f);
+        benchmark::DoNotOptimize(out);
+    }
+}
+
+constexpr int rounds = 7;
+const tandivo::bench::Pair pricing{"BM_PriceBasket1000", BM_PriceBasket<1000>, "BM_BareLoop", BM_BareLoop};
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    registerFor(100);
-    registerFor(1000);
+    benchmark::RegisterBenchmark("BM_PriceBasket100", BM_PriceBasket<100>)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(200);
+    tandivo::bench::registerPairedRounds(pricing, rounds, 100);
     return tandivo::bench::runAndPrintRatio(argc, argv, [](const tandivo::bench::Times &t) {
-        const double t100 = t.at("priceBasket/100");
-        const double t1000 = t.at("priceBasket/1000");
-        std::printf("per change, %d lines x 100 offers: %.1f us\n", basketLines, t100 / 1000);
-        std::printf("per change, %d lines x 1000 offers: %.1f us\n", basketLines, t1000 / 1000);
-        return t1000 / t100;
+        std::printf("per change, %d lines x 100 offers: %.1f us\n", basketLines,
+                    tandivo::bench::timeOf(t, "BM_PriceBasket100") / 1000);
+        return tandivo::bench::medianRatio(t, pricing, rounds);
     });
 }

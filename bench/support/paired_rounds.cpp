@@ -1,6 +1,7 @@
 #include "paired_rounds.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 #include <vector>
 
@@ -13,7 +14,14 @@ std::string roundName(const std::string &stem, int round)
     return stem + "/" + std::to_string(round);
 }
 
-// The time of a run by its registered name; the report adds the run options.
+double medianOf(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
 double timeOf(const Times &times, const std::string &name)
 {
     for (const auto &[runName, ns] : times)
@@ -21,8 +29,6 @@ double timeOf(const Times &times, const std::string &name)
             return ns;
     throw std::runtime_error("no time for " + name);
 }
-
-} // namespace
 
 void registerPairedRounds(const Pair &pair, int rounds, int iterations)
 {
@@ -42,12 +48,18 @@ void registerPairedRounds(const Pair &pair, int rounds, int iterations)
 
 double medianRatio(const Times &times, const Pair &pair, int rounds)
 {
-    std::vector<double> ratios;
-    for (int r = 0; r < rounds; ++r)
-        ratios.push_back(timeOf(times, roundName(pair.subject, r)) /
-                         timeOf(times, roundName(pair.baseline, r)));
-    std::sort(ratios.begin(), ratios.end());
-    return ratios[ratios.size() / 2];
+    std::vector<double> ratios, subject, baseline;
+    for (int r = 0; r < rounds; ++r) {
+        subject.push_back(timeOf(times, roundName(pair.subject, r)));
+        baseline.push_back(timeOf(times, roundName(pair.baseline, r)));
+        ratios.push_back(subject.back() / baseline.back());
+    }
+    const auto [lo, hi] = std::minmax_element(ratios.begin(), ratios.end());
+    const double median = medianOf(ratios);
+    std::printf("%s / %s: median %.1f ms / %.1f ms, ratio median %.3f, spread %.3f..%.3f over %d rounds\n",
+                pair.subject.c_str(), pair.baseline.c_str(), medianOf(subject) / 1e6,
+                medianOf(baseline) / 1e6, median, *lo, *hi, rounds);
+    return median;
 }
 
 } // namespace tandivo::bench

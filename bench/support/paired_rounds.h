@@ -27,7 +27,11 @@ struct Pair
 // milliseconds.
 void registerPairedRounds(const Pair &pair, int rounds, int iterations);
 
-// The median over the rounds of subject time ÷ baseline time.
+// The time of a run by its registered name (the report adds the run options).
+double timeOf(const Times &times, const std::string &name);
+
+// The median over the rounds of subject time ÷ baseline time; prints it with
+// the median times and the spread of the rounds' ratios.
 double medianRatio(const Times &times, const Pair &pair, int rounds);
 
 } // namespace tandivo::bench

@@ -1,9 +1,14 @@
-// The pull of reference data: pullDown of a 100,000-product answer (about
-// 25 MB) from the stand-in service on loopback into the three cached tables,
-// against a bare Boost.JSON parse of the same text plus a bare prepared
-// insert of the same rows in one transaction. Prints the ratio last.
+// The pull of reference data: pullDown of an answer of 100,000 realistic
+// products (about 130 MB, the service's product shape) from a server in a
+// child process on loopback, against a bare incremental parse (Boost.JSON's
+// stream_parser over the same 1 MiB chunks) plus a prepared insert of the
+// same rows in one transaction, in paired rounds. Also prints the peak memory
+// the pull added and the longest stall of the main thread during it, each
+// as "check <what> <value> <most>" for scripts/bench. Prints the ratio last.
 #include "bench_ratio.h"
-#include "standin_server.h"
+#include "paired_rounds.h"
+#include "process_watch.h"
+#include "product_texts.h"
 #include "task_wait.h"
 #include "test_home.h"
 
@@ -17,33 +22,36 @@
 
 #include <benchmark/benchmark.h>
 
-#include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
+#include <boost/json/stream_parser.hpp>
 
 #include <QCoreApplication>
 #include <QSqlQuery>
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace tandivo;
 
 namespace {
 
-constexpr int productCount = 100'000;
+constexpr size_t chunkBytes = 1024 * 1024;
 
-// 100,000 products of 20 fields each, about 25 MB.
 const std::string &pullAnswer()
 {
     static const std::string text = [] {
         std::string out = R"({"products":[)";
-        char buf[512];
-        for (int i = 0; i < productCount; ++i) {
-            const int n = std::snprintf(
-                buf, sizeof buf,
-                R"(%s{"id":"prod-%06d","name":"Product number %d","sku":"SKU-%06d","barcode":"6001%09d",)"
-                R"("price":%d.5,"cost":%d.25,"taxRate":15,"trackStock":true,"unit":"piece","categoryId":"cat-%d",)"
-                R"("categoryName":"Category %d","active":true,"reorderLevel":5,"stock":%d,"imageUrl":null,)"
-                R"("description":"A product for the benchmark, number %d","brand":"Brand %d","weight":0.5,"serialTracked":false})",
-                i ? "," : "", i, i, i, i, i % 500, i % 300, i % 40, i % 40, i % 1000, i, i % 25);
-            out.append(buf, size_t(n));
+        bool first = true;
+        for (const std::string &p : bench::productTexts()) {
+            if (!first)
+                out += ',';
+            first = false;
+            out += p;
         }
         out += R"(],"customers":[],"stockItems":[]})";
         return out;
@@ -51,25 +59,66 @@ const std::string &pullAnswer()
     return text;
 }
 
+// Serves the answer from a child process, so that neither its copy nor the
+// server's work counts in this process; returns the port.
+int startServer(pid_t *child)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        std::abort();
+    *child = ::fork();
+    if (*child == 0) {
+        ::close(fds[0]);
+        const std::string &answer = pullAnswer();
+        httplib::Server server;
+        server.Get("/sync/pull", [&answer](const httplib::Request &, httplib::Response &res) {
+            // Not a type the server compresses: compression would time the server.
+            res.set_content_provider(answer.size(), "application/octet-stream",
+                                     [&answer](size_t offset, size_t length, httplib::DataSink &sink) {
+                                         return sink.write(answer.data() + offset,
+                                                           std::min(length, chunkBytes));
+                                     });
+        });
+        const int port = server.bind_to_any_port("127.0.0.1");
+        if (::write(fds[1], &port, sizeof port) != sizeof port)
+            ::_exit(1);
+        server.listen_after_bind();
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    int port = 0;
+    if (::read(fds[0], &port, sizeof port) != sizeof port)
+        std::abort();
+    ::close(fds[0]);
+    return port;
+}
+
+int serverPort = 0;
+double peakAddedMb = 0;
+// The longest stall of each timed pull; the median is checked, like the
+// times, so that one burst of load on a shared machine does not decide.
+std::vector<qint64> stallsMs;
+
 void BM_PullDown(benchmark::State &state)
 {
     test::TestHome home;
-    test::StandinServer server;
-    server.reply("GET", "/sync/pull", test::Reply::json(pullAnswer()));
     db::AppDatabase database(db::openConnection());
     platform::SettingsPreferences preferences(home.preferencesFile());
-    ApiClient client(server.baseUrl());
+    ApiClient client(QStringLiteral("http://127.0.0.1:%1").arg(serverPort));
     SyncEngine engine(client, database, preferences);
-    test::wait(engine.pullDown(std::nullopt), std::chrono::minutes(5)); // warm-up: first-touch page faults
-    for (auto _ : state)
+    test::wait(db::ReferenceStore(database).products()); // the file opened and migrated before timing
+    for (auto _ : state) {
+        const bench::PeakWatch peak;
+        const bench::StallWatch stall;
         test::wait(engine.pullDown(std::nullopt), std::chrono::minutes(5));
-    if (test::wait(db::ReferenceStore(database).products()).size() != productCount)
+        peakAddedMb = std::max(peakAddedMb, peak.peakAddedMb());
+        stallsMs.push_back(stall.longestStallMs());
+    }
+    if (test::wait(db::ReferenceStore(database).products()).size() != bench::productCount)
         state.SkipWithError("wrong row count");
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(pullAnswer().size()));
 }
-BENCHMARK(BM_PullDown)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
-void BM_BareParseAndInsert(benchmark::State &state)
+void BM_BareStreamParseAndInsert(benchmark::State &state)
 {
     test::TestHome home;
     const QString name = QStringLiteral("bare");
@@ -78,36 +127,57 @@ void BM_BareParseAndInsert(benchmark::State &state)
         db.setDatabaseName(home.file(QStringLiteral("bare.sqlite")));
         db.open();
         db::execSql(db, db::CachedProducts::createStatement());
-        auto parseAndInsert = [&] {
-            const boost::json::value v = boost::json::parse(pullAnswer());
+        const std::string &answer = pullAnswer();
+        for (auto _ : state) {
+            boost::json::stream_parser parser;
+            for (size_t at = 0; at < answer.size(); at += chunkBytes)
+                parser.write(answer.data() + at, std::min(chunkBytes, answer.size() - at));
+            parser.finish();
+            const boost::json::value v = parser.release();
             db.transaction();
             QSqlQuery(db).exec(QStringLiteral("DELETE FROM \"cached_products\";"));
             QSqlQuery insert(db);
             insert.prepare(
                 QStringLiteral("INSERT INTO \"cached_products\" (\"id\", \"json\") VALUES (?, ?)"));
+            std::string text;
             for (const boost::json::value &p : v.at("products").as_array()) {
                 const boost::json::string &id = p.at("id").as_string();
-                const std::string text = boost::json::serialize(p);
+                text = boost::json::serialize(p);
                 insert.bindValue(0, QString::fromUtf8(id.data(), qsizetype(id.size())));
                 insert.bindValue(1, QString::fromUtf8(text.data(), qsizetype(text.size())));
                 insert.exec();
             }
             db.commit();
-        };
-        parseAndInsert(); // warm-up, as for the subject
-        for (auto _ : state)
-            parseAndInsert();
+        }
     }
     QSqlDatabase::removeDatabase(name);
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(pullAnswer().size()));
 }
-BENCHMARK(BM_BareParseAndInsert)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+constexpr int rounds = 5;
+const bench::Pair pull{"BM_PullDown", BM_PullDown, "BM_BareStreamParseAndInsert",
+                       BM_BareStreamParseAndInsert};
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    pid_t child = 0;
+    serverPort = startServer(&child);
     QCoreApplication app(argc, argv);
-    return bench::runAndPrintRatio(argc, argv, "BM_PullDown/min_time:3.000/real_time",
-                                   "BM_BareParseAndInsert/min_time:3.000/real_time");
+    std::printf("answer: %d products, %.1f MB\n", bench::productCount, double(pullAnswer().size()) / 1e6);
+    bench::registerPairedRounds(pull, rounds, 1);
+    const int code = bench::runAndPrintRatio(argc, argv, [](const bench::Times &t) {
+        const double ratio = bench::medianRatio(t, pull, rounds);
+        std::printf("check pull-peak-added-mb %.1f 150\n", peakAddedMb);
+        std::sort(stallsMs.begin(), stallsMs.end());
+        std::printf("longest stalls (ms):");
+        for (qint64 s : stallsMs)
+            std::printf(" %lld", static_cast<long long>(s));
+        std::printf("\ncheck pull-longest-stall-ms %lld 50\n",
+                    static_cast<long long>(stallsMs[stallsMs.size() / 2]));
+        return ratio;
+    });
+    ::kill(child, SIGTERM);
+    ::waitpid(child, nullptr, 0);
+    return code;
 }

@@ -127,6 +127,17 @@ Reply Reply::endless(std::string chunk, int pauseMs, std::optional<size_t> decla
     return r;
 }
 
+Reply Reply::slowly(std::string body, size_t chunkBytes, int pauseMs, std::optional<size_t> stallAt,
+                    int stallMs)
+{
+    Reply r;
+    // Not a type the server compresses: the line's pace is what the client sees.
+    r.contentType = "application/octet-stream";
+    r.paced =
+        Paced{std::make_shared<const std::string>(std::move(body)), chunkBytes, pauseMs, stallAt, stallMs};
+    return r;
+}
+
 Reply Reply::redirect(int status, std::string location)
 {
     Reply r = json(R"({"moved":true})", status);
@@ -228,6 +239,27 @@ struct StandinServer::Impl
         res.status = reply.status;
         for (const auto &[k, v] : reply.headers)
             res.set_header(k.c_str(), v.c_str());
+        if (reply.paced) {
+            const Reply::Paced paced = *reply.paced;
+            res.set_chunked_content_provider(
+                reply.contentType.c_str(), [this, paced](size_t offset, httplib::DataSink &sink) {
+                    const std::string &body = *paced.body;
+                    if (offset >= body.size()) {
+                        sink.done();
+                        return true;
+                    }
+                    const size_t n = std::min(paced.chunkBytes, body.size() - offset);
+                    if (!sink.is_writable() || !sink.write(body.data() + offset, n))
+                        return false;
+                    int pause = paced.pauseMs;
+                    if (paced.stallAt && offset < *paced.stallAt && offset + n >= *paced.stallAt)
+                        pause = paced.stallMs;
+                    std::unique_lock lock(mutex);
+                    wake.wait_for(lock, std::chrono::milliseconds(pause), [this] { return stopping; });
+                    return !stopping;
+                });
+            return;
+        }
         if (reply.stream) {
             const Reply::Stream stream = *reply.stream;
             if (stream.declaredLength) {

@@ -53,6 +53,18 @@ struct Reply
         std::optional<size_t> declaredLength;
     };
 
+    // A finite body sent `chunkBytes` at a time, `pauseMs` apart (a slow
+    // line), chunked; with `stallAt`, the line goes silent for `stallMs`
+    // once that many bytes went.
+    struct Paced
+    {
+        std::shared_ptr<const std::string> body;
+        size_t chunkBytes = 0;
+        int pauseMs = 0;
+        std::optional<size_t> stallAt;
+        int stallMs = 0;
+    };
+
     int status = 200;
     std::string body;
     std::string contentType = "application/json; charset=utf-8";
@@ -60,6 +72,7 @@ struct Reply
     int delayMs = 0;
     Fate fate = Fate::Answer;
     std::optional<Stream> stream;
+    std::optional<Paced> paced;
 
     static Reply json(std::string body, int status = 200);
     static Reply of(const boost::json::value &body, int status = 200);
@@ -71,6 +84,9 @@ struct Reply
     static Reply hang();
     // Answers 200 with a body that never ends (see Stream).
     static Reply endless(std::string chunk, int pauseMs = 0, std::optional<size_t> declaredLength = {});
+    // Answers 200 with `body` (JSON) as a slow line sends it (see Paced).
+    static Reply slowly(std::string body, size_t chunkBytes, int pauseMs, std::optional<size_t> stallAt = {},
+                        int stallMs = 0);
     // A redirect to `location`.
     static Reply redirect(int status, std::string location);
     Reply withHeader(std::string name, std::string value) const

@@ -1,6 +1,9 @@
 #include "data/local/reference_store.h"
 
+#include "data/local/sql_exec.h"
 #include "data/local/table_rows.h"
+
+#include <atomic>
 
 namespace tandivo::db {
 
@@ -23,7 +26,88 @@ void replaceRows(QSqlDatabase &db, const TableInfo &table, const QList<QList<Cel
     }
 }
 
+const TableInfo &referenceInfo(ReferenceTable t)
+{
+    switch (t) {
+    case ReferenceTable::Products:
+        return CachedProducts::info();
+    case ReferenceTable::Customers:
+        return CachedCustomers::info();
+    case ReferenceTable::Stock:
+        break;
+    }
+    return CachedStock::info();
+}
+
+constexpr ReferenceTable referenceTables[] = {ReferenceTable::Products, ReferenceTable::Customers,
+                                              ReferenceTable::Stock};
+
+QString stagedName(int staging, ReferenceTable t)
+{
+    return QStringLiteral("temp.\"staged_%1_%2\"").arg(referenceInfo(t).name).arg(staging);
+}
+
+std::atomic<int> lastStaging{0};
+
 } // namespace
+
+void StagedRows::add(ReferenceTable table, std::string_view id, std::string_view json)
+{
+    QSqlQuery &insert = m_inserts[size_t(table)];
+    insert.bindValue(0, QString::fromUtf8(id.data(), qsizetype(id.size())));
+    insert.bindValue(1, QString::fromUtf8(json.data(), qsizetype(json.size())));
+    execBound(insert, {});
+}
+
+QCoro::Task<int> ReferenceStore::startStaging()
+{
+    const int staging = ++lastStaging;
+    co_await m_db.run<void>(QStringLiteral("reference.stage.start"), [staging](QSqlDatabase &db) {
+        // No key: a repeated id fails the move into the tables, as a plain replacement does.
+        for (ReferenceTable t : referenceTables)
+            execSql(db, QStringLiteral("CREATE TEMP TABLE %1 (id TEXT NOT NULL, json TEXT NOT NULL)")
+                            .arg(stagedName(staging, t)));
+    });
+    co_return staging;
+}
+
+QCoro::Task<> ReferenceStore::stage(int staging, std::function<void(StagedRows &)> feed)
+{
+    return m_db.run<void>(QStringLiteral("reference.stage.rows"), [staging,
+                                                                   feed = std::move(feed)](QSqlDatabase &db) {
+        StagedRows rows;
+        for (ReferenceTable t : referenceTables)
+            rows.m_inserts.push_back(prepareSql(
+                db, QStringLiteral("INSERT INTO %1 (id, json) VALUES (?, ?)").arg(stagedName(staging, t))));
+        // One transaction per batch: a commit per row would be slow.
+        inTransaction(db, [&] { feed(rows); });
+    });
+}
+
+QCoro::Task<> ReferenceStore::commitStaging(int staging)
+{
+    return m_db.run<void>(QStringLiteral("reference.stage.commit"), [staging](QSqlDatabase &db) {
+        inTransaction(db, [&] {
+            for (ReferenceTable t : referenceTables) {
+                const QString table = quotedName(referenceInfo(t).name);
+                execSql(db, QStringLiteral("DELETE FROM ") + table + QLatin1Char(';'));
+                execSql(db, QStringLiteral(
+                                "INSERT INTO %1 (\"id\", \"json\") SELECT id, json FROM %2 ORDER BY rowid")
+                                .arg(table, stagedName(staging, t)));
+            }
+        });
+        for (ReferenceTable t : referenceTables)
+            execSql(db, QStringLiteral("DROP TABLE IF EXISTS ") + stagedName(staging, t));
+    });
+}
+
+QCoro::Task<> ReferenceStore::dropStaging(int staging)
+{
+    return m_db.run<void>(QStringLiteral("reference.stage.drop"), [staging](QSqlDatabase &db) {
+        for (ReferenceTable t : referenceTables)
+            execSql(db, QStringLiteral("DROP TABLE IF EXISTS ") + stagedName(staging, t));
+    });
+}
 
 QCoro::Task<QList<CachedProduct>> ReferenceStore::products()
 {

@@ -12,6 +12,11 @@
 #include <QCoro/QCoroTask>
 
 #include <QList>
+#include <QSqlQuery>
+
+#include <functional>
+#include <string_view>
+#include <vector>
 
 namespace tandivo::db {
 
@@ -21,6 +26,20 @@ struct ReferenceData
     QList<CachedProductsCompanion> products;
     QList<CachedCustomersCompanion> customers;
     QList<CachedStockCompanion> stock;
+};
+
+enum class ReferenceTable { Products, Customers, Stock };
+
+// Rows handed to a staged replacement, on the database's worker.
+class StagedRows
+{
+public:
+    // Throws DatabaseError when the row cannot be written.
+    void add(ReferenceTable table, std::string_view id, std::string_view json);
+
+private:
+    friend class ReferenceStore;
+    std::vector<QSqlQuery> m_inserts; // by ReferenceTable
 };
 
 class ReferenceStore
@@ -40,6 +59,18 @@ public:
     // checked before the transaction starts; a duplicate id fails the whole
     // transaction and the tables keep their earlier rows.
     QCoro::Task<> replaceAll(ReferenceData data);
+
+    // A replacement written as it arrives: staged rows wait in private
+    // tables of the connection (so other work on the database goes on
+    // between batches) until commitStaging moves them into the three tables
+    // in one transaction, as replaceAll does; a repeated id fails it there.
+    // Every started staging ends with commitStaging or dropStaging.
+    QCoro::Task<int> startStaging();
+    // Runs `feed` on the worker; the rows it adds are staged.
+    QCoro::Task<> stage(int staging, std::function<void(StagedRows &)> feed);
+    QCoro::Task<> commitStaging(int staging);
+    // Forgets the staged rows; the tables keep theirs.
+    QCoro::Task<> dropStaging(int staging);
 
 private:
     AppDatabase &m_db;

@@ -85,6 +85,22 @@ void ApiClient::tellReachability(bool reached) const
         m_onReachability(reached);
 }
 
+QNetworkRequest ApiClient::requestFor(const QUrl &url) const
+{
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    if (m_token)
+        request.setRawHeader("Authorization", "Bearer " + m_token->toUtf8());
+    // A redirect is an answer like any other: a POST re-sent as a GET would
+    // take the GET's answer for the POST's, and the token must not follow
+    // one elsewhere.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // Only the token says who is asking: a cookie would outlive sign-out.
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    return request;
+}
+
 QCoro::Task<ApiClient::Answer> ApiClient::send(QByteArray verb, QString target,
                                                std::optional<QByteArray> body, AnswerSize size)
 {
@@ -98,20 +114,9 @@ QCoro::Task<ApiClient::Answer> ApiClient::send(QByteArray verb, QString target,
         throw OfflineException();
     }
 
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     Answer answer;
     answer.sentToken = m_token;
-    if (m_token)
-        request.setRawHeader("Authorization", "Bearer " + m_token->toUtf8());
-    // A redirect is an answer like any other: a POST re-sent as a GET would
-    // take the GET's answer for the POST's, and the token must not follow
-    // one elsewhere.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    // Only the token says who is asking: a cookie would outlive sign-out.
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-
+    const QNetworkRequest request = requestFor(url);
     const qint64 maxBytes = size == AnswerSize::Bulk ? maxBulkAnswerBytes : m_maxAnswerBytes;
     ReplyPtr reply(body ? m_network->sendCustomRequest(request, verb, *body)
                         : m_network->sendCustomRequest(request, verb));
@@ -171,6 +176,59 @@ QCoro::Task<std::optional<ApiClient::Json>> ApiClient::get(QString path, ApiQuer
     if (cache && answer->body.size() < maxCachedBodyBytes)
         startDetached(saveQuietly(cache, key, bodyText(answer->body, answer->contentType), unfinished));
     co_return value;
+}
+
+QCoro::Task<> ApiClient::getStreamed(QString path, ApiQuery query, BodySink sink)
+{
+    const Unfinished unfinished(m_unfinished);
+    const QString target = withQuery(path, query);
+    const QString key = cacheKeyOf(target);
+    db::ResponseCache *const cache = m_cache;
+    const QUrl url(m_baseUrl + target);
+    const QString scheme = url.scheme();
+    bool reached = target.startsWith(QLatin1Char('/')) && url.isValid() && !url.host().isEmpty() &&
+                   (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    std::optional<QString> sentToken = m_token;
+    std::optional<StreamedReply> received;
+    int status = 0;
+    QByteArray contentType;
+    if (reached) {
+        ReplyPtr reply(m_network->get(requestFor(url)));
+        try {
+            received = co_await streamWithin(reply.get(), m_timeout, maxBulkAnswerBytes,
+                                             maxCachedBodyBytes - 1, sink);
+        } catch (...) {
+            tellReachability(true); // the sink failed on bytes the service sent
+            throw;
+        }
+        if (received->end == ReplyEnd::TooLarge) {
+            tellReachability(true);
+            throw AnswerTooLargeException(maxBulkAnswerBytes);
+        }
+        const QVariant code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        reached = received->end == ReplyEnd::Finished && code.isValid() && !isTransportError(reply->error());
+        status = code.toInt();
+        contentType = reply->rawHeader("Content-Type");
+    }
+    tellReachability(reached);
+
+    if (!reached) {
+        // Plain statements: GCC 12 frees a co_await inside ?: twice.
+        std::optional<db::ResponseCache::Entry> saved;
+        if (cache)
+            saved = co_await cache->read(key);
+        if (!saved)
+            throw OfflineException();
+        if (m_onCacheServed)
+            m_onCacheServed(saved->at);
+        QByteArray body = saved->body.toUtf8();
+        co_await sink(std::move(body));
+        co_return;
+    }
+    Answer answer{status, std::move(received->body), contentType, sentToken};
+    checkStatus(answer);
+    if (cache && received->bodyWhole)
+        startDetached(saveQuietly(cache, key, bodyText(answer.body, answer.contentType), unfinished));
 }
 
 QCoro::Task<QString> ApiClient::getText(QString path, ApiQuery query)

@@ -49,6 +49,7 @@
 #include "data/remote/api_exception.h"
 #include "data/remote/api_path.h"
 #include "data/remote/offline_exception.h"
+#include "data/remote/reply_deadline.h"
 
 #include "core/json.h"
 
@@ -65,6 +66,8 @@
 #include <optional>
 
 class QNetworkAccessManager;
+class QNetworkRequest;
+class QUrl;
 
 namespace tandivo {
 
@@ -128,6 +131,15 @@ public:
     // JSON, none for an empty body; served from the cache when no answer came.
     QCoro::Task<std::optional<Json>> get(QString path, ApiQuery query = {},
                                          AnswerSize size = AnswerSize::Ordinary);
+    // GET of a bulk answer (the 1 GiB cap) whose body goes to `sink` as it
+    // arrives, chunk by chunk, never held whole. The deadline ends only a
+    // wait in which nothing arrives: an answer that keeps coming may take
+    // longer. Outcomes as get(): when no answer comes, the saved answer is
+    // handed to the sink in one chunk; a refusal throws ApiException before
+    // the sink sees anything; an answer under 2 MiB is saved. An exception
+    // from the sink ends the request and reaches the caller. The body is
+    // taken as UTF-8.
+    QCoro::Task<> getStreamed(QString path, ApiQuery query, BodySink sink);
     // GET, as get(), returning the body text itself; never cached.
     QCoro::Task<QString> getText(QString path, ApiQuery query = {});
     // POST of a JSON object.
@@ -166,6 +178,8 @@ private:
         std::optional<QString> sentToken; // the token the request carried
     };
 
+    // The request to `url`: headers, token, no redirects or cookies.
+    QNetworkRequest requestFor(const QUrl &url) const;
     // `target`: the path with its encoded query (withQuery).
     QCoro::Task<Answer> send(QByteArray verb, QString target, std::optional<QByteArray> body,
                              AnswerSize size);

@@ -1,9 +1,14 @@
 #include "data/remote/reply_deadline.h"
 
+#include "data/remote/reply_wake.h"
+
 #include <QCoro/QCoroNetworkReply>
 
 #include <QNetworkReply>
 #include <QTimer>
+
+#include <memory>
+#include <optional>
 
 namespace tandivo {
 
@@ -18,6 +23,23 @@ void startDeadline(QTimer &timer, std::chrono::milliseconds deadline)
     timer.setSingleShot(true);
     timer.start(deadline);
 }
+
+// Ends what a streamed read set up, whichever way it ends: its callbacks
+// point into the reading coroutine's frame. The wake is deleted later, since
+// a queued wake may still be on its way to it.
+struct WakeGuard
+{
+    QNetworkReply *reply;
+    ReplyWake *wake;
+    QTimer *stall;
+    ~WakeGuard()
+    {
+        stall->stop();
+        QObject::disconnect(reply, nullptr, wake, nullptr);
+        QObject::disconnect(stall, nullptr, wake, nullptr);
+        wake->deleteLater();
+    }
+};
 
 } // namespace
 
@@ -75,6 +97,90 @@ QCoro::Task<ReceivedReply> receiveWithin(QNetworkReply *reply, std::chrono::mill
     take();
     out.end = cut;
     if (cut != ReplyEnd::Finished)
+        out.body.clear();
+    co_return out;
+}
+
+QCoro::Task<StreamedReply> streamWithin(QNetworkReply *reply, std::chrono::milliseconds stallLimit,
+                                        qint64 maxBytes, qint64 keepBytes, BodySink sink)
+{
+    // As in receiveWithin: the network thread reads on only as this thread takes.
+    reply->setReadBufferSize(readChunkBytes);
+    QMetaObject::invokeMethod(
+        reply, [reply] { reply->setReadBufferSize(readChunkBytes); }, Qt::QueuedConnection);
+    StreamedReply out;
+    ReplyEnd cut = ReplyEnd::Finished;
+    const auto stop = [reply, &cut](ReplyEnd why) {
+        if (cut != ReplyEnd::Finished || (why == ReplyEnd::TimedOut && reply->isFinished()))
+            return;
+        cut = why;
+        if (!reply->isFinished())
+            reply->abort();
+    };
+    const auto checkDeclaredLength = [reply, maxBytes, &stop] {
+        reply->setReadBufferSize(readChunkBytes);
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > maxBytes)
+            stop(ReplyEnd::TooLarge);
+    };
+
+    auto *const wake = new ReplyWake;
+    auto *const stall = new QTimer(wake);
+    const WakeGuard guard{reply, wake, stall};
+    stall->setTimerType(Qt::PreciseTimer);
+    stall->setSingleShot(true);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, wake, checkDeclaredLength);
+    QObject::connect(reply, &QNetworkReply::readyRead, wake, &ReplyWake::raise);
+    QObject::connect(reply, &QNetworkReply::finished, wake, &ReplyWake::raise);
+    QObject::connect(stall, &QTimer::timeout, wake, [&stop, wake] {
+        stop(ReplyEnd::TimedOut);
+        wake->raise();
+    });
+    checkDeclaredLength();
+    stall->start(stallLimit);
+
+    qint64 taken = 0;
+    std::optional<bool> accepted; // known once the first bytes are in
+    try {
+        while (cut == ReplyEnd::Finished) {
+            const qint64 available = reply->bytesAvailable();
+            if (available <= 0) {
+                if (reply->isFinished())
+                    break;
+                co_await wake->next();
+                continue;
+            }
+            if (available > maxBytes - taken) {
+                stop(ReplyEnd::TooLarge);
+                break;
+            }
+            if (!accepted) {
+                const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+                accepted = status >= 200 && status <= 299;
+            }
+            QByteArray chunk = reply->read(available);
+            taken += chunk.size();
+            if (!*accepted || taken <= keepBytes)
+                out.body += chunk;
+            else
+                out.body.clear();
+            if (*accepted) {
+                // Only silence on the line counts against the limit.
+                stall->stop();
+                co_await sink(std::move(chunk));
+                stall->start(stallLimit);
+            } else {
+                stall->start(stallLimit);
+            }
+        }
+    } catch (...) {
+        if (!reply->isFinished())
+            reply->abort();
+        throw;
+    }
+    out.end = cut;
+    out.bodyWhole = cut == ReplyEnd::Finished && taken <= keepBytes;
+    if (cut != ReplyEnd::Finished || (accepted.value_or(true) && !out.bodyWhole))
         out.body.clear();
     co_return out;
 }

@@ -15,6 +15,7 @@
 #include <QByteArray>
 
 #include <chrono>
+#include <functional>
 
 class QNetworkReply;
 
@@ -39,5 +40,26 @@ struct ReceivedReply
 // beyond `maxBytes`.
 QCoro::Task<ReceivedReply> receiveWithin(QNetworkReply *reply, std::chrono::milliseconds deadline,
                                          qint64 maxBytes);
+
+// Takes one chunk of a streamed body; the next chunk waits until its task ends.
+using BodySink = std::function<QCoro::Task<>(QByteArray chunk)>;
+
+struct StreamedReply
+{
+    ReplyEnd end = ReplyEnd::Finished;
+    // A refusal's body; for an accepted answer, the whole body when it was
+    // under the size asked to keep, else empty.
+    QByteArray body;
+    bool bodyWhole = false;
+};
+
+// Reads `reply` as it arrives: the body of a status 200..299 answer goes to
+// `sink` chunk by chunk, never held whole; any other answer is read as by
+// receiveWithin. `stallLimit` ends only a wait in which nothing arrives (the
+// time the sink takes does not count), so an answer that keeps coming may
+// take longer. `maxBytes` caps the body as in receiveWithin. An exception from
+// the sink aborts the reply and reaches the caller.
+QCoro::Task<StreamedReply> streamWithin(QNetworkReply *reply, std::chrono::milliseconds stallLimit,
+                                        qint64 maxBytes, qint64 keepBytes, BodySink sink);
 
 } // namespace tandivo

@@ -4,13 +4,29 @@
 #include "data/local/db_error.h"
 #include "features/pos/catalog_rows.h"
 
+#include "core/async.h"
+#include "core/off_thread.h"
+
 #include <QDebug>
 #include <QPointer>
 
 #include <algorithm>
 #include <exception>
+#include <memory>
+#include <utility>
 
 namespace tandivo::pos {
+
+namespace {
+
+struct LoadedCatalogue
+{
+    CodeIndex index;
+    QList<Customer> customers;
+    QStringList unreadable;
+};
+
+} // namespace
 
 CatalogProvider::CatalogProvider(db::AppDatabase &database, QObject *parent)
     : QObject(parent), m_store(database)
@@ -24,31 +40,46 @@ QCoro::Task<> CatalogProvider::load()
     Q_EMIT changed();
     std::exception_ptr failure;
     try {
-        QList<db::CachedProduct> productRows;
-        QList<db::CachedCustomer> customerRows;
-        // A product saved while the tables were read is newer than the rows:
-        // read again. Each read is queued behind the writes issued before it,
-        // so the next one sees it; only a stream of saves could outrun them.
+        // A product saved while the tables were read, or while the records
+        // were built, is newer than the rows: read again. Each read is queued
+        // behind the writes issued before it, so the next one sees it; only a
+        // stream of saves could outrun them.
+        std::shared_ptr<LoadedCatalogue> loaded;
         for (int read = 1;; ++read) {
             const quint64 edits = m_productEdits;
-            productRows = co_await m_store.products();
+            QList<db::CachedProduct> productRows = co_await m_store.products();
             if (!self)
                 co_return;
-            customerRows = co_await m_store.customers();
+            QList<db::CachedCustomer> customerRows = co_await m_store.customers();
             if (!self)
+                co_return;
+            if (number != m_loadNumber)
+                co_return; // overtaken: the newer load installs its rows and ends the loading
+            // Records and index are built off the interface thread, then swapped in whole.
+            auto build = [productRows = std::move(productRows), customerRows = std::move(customerRows)] {
+                auto out = std::make_shared<LoadedCatalogue>();
+                RowRecords<Product> products = productsFromRows(productRows);
+                RowRecords<Customer> customers = customersFromRows(customerRows);
+                out->index = CodeIndex(std::move(products.records));
+                out->customers = std::move(customers.records);
+                out->unreadable = std::move(products.skippedIds) + customers.skippedIds;
+                return out;
+            };
+            loaded = co_await runOffThread(std::move(build));
+            if (!self)
+                co_return;
+            if (number != m_loadNumber)
                 co_return;
             if (m_productEdits == edits)
                 break;
             if (read == maxReads)
                 throw db::DatabaseError(QStringLiteral("The catalogue kept changing while it was read."));
         }
-        if (number != m_loadNumber)
-            co_return; // overtaken: the newer load installs its rows and ends the loading
-        RowRecords<Product> products = productsFromRows(productRows);
-        RowRecords<Customer> customers = customersFromRows(customerRows);
-        m_index = CodeIndex(std::move(products.records));
-        m_customers = std::move(customers.records);
-        m_unreadable = std::move(products.skippedIds) + customers.skippedIds;
+        // The old catalogue is freed off the interface thread too.
+        auto old = std::make_shared<CodeIndex>(std::exchange(m_index, std::move(loaded->index)));
+        startDetached(runOffThread([old = std::move(old)]() mutable { old.reset(); }));
+        m_customers = std::move(loaded->customers);
+        m_unreadable = std::move(loaded->unreadable);
         if (!m_unreadable.isEmpty())
             qWarning().noquote() << QStringLiteral("catalogue: left out %1 unreadable cached rows: ")
                                             .arg(m_unreadable.size()) +

@@ -109,9 +109,13 @@ double lineDiscount(const Prepared &p, const BasketLine &line)
 
 bool isLive(const Offer &offer, const QDateTime &now, const std::optional<QString> &branchId)
 {
+    return isLiveAt(offer, toInstant(now), branchId);
+}
+
+bool isLiveAt(const Offer &offer, Instant at, const std::optional<QString> &branchId)
+{
     if (!offer.active)
         return false;
-    const Instant at = toInstant(now);
     if (at < offer.startsAt || at > offer.endsAt)
         return false;
     return offer.branchIds.isEmpty() || !branchId || offer.branchIds.contains(*branchId);
@@ -125,8 +129,10 @@ BasketOutcome priceBasket(const QList<BasketLine> &lines, const QList<Offer> &of
 
     std::vector<Prepared> lineOffers;
     std::vector<const Offer *> basketOffers;
+    // One instant for the whole call: converting "now" is dearer than judging an offer.
+    const Instant at = toInstant(now);
     for (const Offer &offer : offers) {
-        if (!isLive(offer, now, branchId))
+        if (!isLiveAt(offer, at, branchId))
             continue;
         const Prepared p{&offer, kindOf(offer), scopeOf(offer)};
         if (p.kind == Kind::Basket)

@@ -6,6 +6,7 @@
 
 #include "features/pricing/basket.h"
 #include "features/pricing/offer.h"
+#include "features/pricing/offer_time.h"
 
 #include <QDateTime>
 
@@ -15,7 +16,10 @@ namespace tandivo::pricing {
 // startsAt, not after endsAt (both bounds inclusive), and either open to every
 // branch, or the till has no branch, or its branch is listed.
 bool isLive(const Offer &offer, const QDateTime &now, const std::optional<QString> &branchId);
+// isLive at an instant already converted.
+bool isLiveAt(const Offer &offer, Instant at, const std::optional<QString> &branchId);
 
+// Every offer is judged against the one instant `now` converts to.
 BasketOutcome priceBasket(const QList<BasketLine> &lines, const QList<Offer> &offers, const QDateTime &now,
                           const std::optional<QString> &branchId);
 

@@ -4,9 +4,12 @@
 #include "core/uuid.h"
 #include "data/remote/api_client.h"
 #include "platform/preferences.h"
+#include "services/sync/pull_rows.h"
 #include "services/sync/sync_wire.h"
 
 #include <QHash>
+
+#include <memory>
 
 namespace tandivo {
 
@@ -107,9 +110,39 @@ QCoro::Task<> SyncEngine::pullDown(std::optional<QString> branchId)
     ApiQuery query;
     if (branchId)
         query.append({QStringLiteral("branchId"), *branchId});
-    const std::optional<boost::json::value> reply =
-        co_await m_client.get(sync::pullPath.toString(), query, ApiClient::AnswerSize::Bulk);
-    co_await m_reference.replaceAll(sync::readPullReply(reply));
+    const int staging = co_await m_reference.startStaging();
+    // Read and staged on the database's worker, one chunk after another: the
+    // interface thread only passes the bytes on.
+    auto reader = std::make_shared<sync::PullRowReader>();
+    db::ReferenceStore *const reference = &m_reference;
+    // Named, not temporaries of the co_await expressions (GCC 12 destroys
+    // those twice).
+    BodySink sink = [reference, staging, reader](QByteArray chunk) {
+        return reference->stage(staging, [reader, chunk = std::move(chunk)](db::StagedRows &rows) {
+            reader->write(std::string_view(chunk.constData(), size_t(chunk.size())),
+                          [&rows](db::ReferenceTable table, std::string_view id, std::string_view json) {
+                              rows.add(table, id, json);
+                          });
+        });
+    };
+    std::function<void(db::StagedRows &)> finish = [reader](db::StagedRows &) { reader->finish(); };
+    const QString path = sync::pullPath.toString();
+    std::exception_ptr failure;
+    try {
+        co_await m_client.getStreamed(path, std::move(query), std::move(sink));
+        co_await m_reference.stage(staging, std::move(finish));
+        co_await m_reference.commitStaging(staging);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        try {
+            co_await m_reference.dropStaging(staging);
+        } catch (const std::exception &) {
+            // The connection's own tables die with it; the pull's failure is what counts.
+        }
+        std::rethrow_exception(failure);
+    }
 }
 
 QString SyncEngine::deviceId()

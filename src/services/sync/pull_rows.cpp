@@ -1,0 +1,366 @@
+#include "services/sync/pull_rows.h"
+
+#include "core/json.h"
+
+#include <boost/json/basic_parser_impl.hpp>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tandivo::sync {
+
+namespace bj = boost::json;
+
+namespace {
+
+constexpr std::array<std::string_view, 3> pullListKeys{"products", "customers", "stockItems"};
+
+[[noreturn]] void pullFormatError(const std::string &what)
+{
+    throw json::FormatError("Unexpected data: " + what);
+}
+
+// Appends `s` as the inside of a JSON string.
+void appendPullEscaped(std::string &out, std::string_view s)
+{
+    static const char hex[] = "0123456789abcdef";
+    size_t from = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        out.append(s.data() + from, i - from);
+        from = i + 1;
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            out += "\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    out.append(s.data() + from, s.size() - from);
+}
+
+} // namespace
+
+// Events of the parser: depth 1 is the reply object, 2 a list, 3 an element,
+// whose text is written again as it is read.
+class PullRowReader::Handler
+{
+public:
+    static constexpr std::size_t max_array_size = std::size_t(-1);
+    static constexpr std::size_t max_object_size = std::size_t(-1);
+    static constexpr std::size_t max_string_size = std::size_t(-1);
+    static constexpr std::size_t max_key_size = std::size_t(-1);
+
+    const RowFn *row = nullptr;
+    std::array<bool, 3> seen{};
+
+    bool on_document_begin(bj::error_code &) { return true; }
+    bool on_document_end(bj::error_code &) { return true; }
+
+    bool on_object_begin(bj::error_code &)
+    {
+        m_afterIdKey = false;
+        if (m_depth == 0) {
+            m_depth = 1;
+            return true;
+        }
+        if (m_depth == 2 && m_list) {
+            m_text.clear();
+            m_id.reset();
+            m_open.clear();
+        } else {
+            checkPlainValue();
+        }
+        if (writing() || (m_depth == 2 && m_list)) {
+            prefix();
+            m_text += '{';
+            m_open.push_back({false, false});
+        }
+        ++m_depth;
+        return true;
+    }
+
+    bool on_object_end(std::size_t, bj::error_code &)
+    {
+        const bool wasWriting = writing();
+        --m_depth;
+        if (wasWriting) {
+            m_text += '}';
+            m_open.pop_back();
+            if (m_depth == 2) {
+                if (!m_id)
+                    pullFormatError("an element of \"" + std::string(pullListKeys[size_t(*m_list)]) +
+                                    "\" has no text \"id\".");
+                (*row)(*m_list, *m_id, m_text);
+            }
+        }
+        m_afterIdKey = false;
+        return true;
+    }
+
+    bool on_array_begin(bj::error_code &)
+    {
+        m_afterIdKey = false;
+        if (m_depth == 0)
+            pullFormatError("the pull reply is not an object.");
+        if (m_depth == 1) {
+            m_list = listOf(m_key);
+            if (m_list)
+                seen[size_t(*m_list)] = true;
+        } else {
+            checkPlainValue();
+        }
+        if (writing()) {
+            prefix();
+            m_text += '[';
+            m_open.push_back({true, false});
+        }
+        ++m_depth;
+        return true;
+    }
+
+    bool on_array_end(std::size_t, bj::error_code &)
+    {
+        const bool wasWriting = writing();
+        --m_depth;
+        if (wasWriting) {
+            m_text += ']';
+            m_open.pop_back();
+        }
+        if (m_depth == 1)
+            m_list.reset();
+        return true;
+    }
+
+    bool on_key_part(bj::string_view s, std::size_t n, bj::error_code &)
+    {
+        if (n == s.size())
+            m_key.clear();
+        m_key.append(s.data(), s.size());
+        return true;
+    }
+
+    bool on_key(bj::string_view s, std::size_t n, bj::error_code &ec)
+    {
+        on_key_part(s, n, ec);
+        if (writing()) {
+            Open &o = m_open.back();
+            if (o.any)
+                m_text += ',';
+            o.any = true;
+            m_text += '"';
+            appendPullEscaped(m_text, m_key);
+            m_text += "\":";
+            m_afterKey = true;
+            m_afterIdKey = m_depth == 3 && m_key == "id";
+        }
+        return true;
+    }
+
+    bool on_string_part(bj::string_view s, std::size_t n, bj::error_code &)
+    {
+        if (n == s.size())
+            beginScalar(true);
+        if (writing())
+            appendPullEscaped(m_text, s);
+        if (m_idString)
+            m_idText.append(s.data(), s.size());
+        return true;
+    }
+
+    bool on_string(bj::string_view s, std::size_t n, bj::error_code &ec)
+    {
+        on_string_part(s, n, ec);
+        if (writing())
+            m_text += '"';
+        if (m_idString)
+            m_id = m_idText;
+        m_idString = false;
+        return true;
+    }
+
+    bool on_number_part(bj::string_view s, bj::error_code &)
+    {
+        if (!m_inNumber) {
+            beginScalar(false);
+            m_inNumber = true;
+        }
+        if (writing())
+            m_text.append(s.data(), s.size());
+        return true;
+    }
+    bool on_int64(int64_t, bj::string_view s, bj::error_code &ec) { return endNumber(s, ec); }
+    bool on_uint64(uint64_t, bj::string_view s, bj::error_code &ec) { return endNumber(s, ec); }
+    bool on_double(double, bj::string_view s, bj::error_code &ec) { return endNumber(s, ec); }
+
+    bool on_bool(bool b, bj::error_code &)
+    {
+        beginScalar(false);
+        if (writing())
+            m_text += b ? "true" : "false";
+        return true;
+    }
+
+    bool on_null(bj::error_code &)
+    {
+        beginScalar(false);
+        if (writing())
+            m_text += "null";
+        return true;
+    }
+
+    bool on_comment_part(bj::string_view, bj::error_code &) { return true; }
+    bool on_comment(bj::string_view, bj::error_code &) { return true; }
+
+private:
+    struct Open
+    {
+        bool array = false;
+        bool any = false; // a member or element written already
+    };
+
+    bool writing() const { return m_depth >= 3 && m_list; }
+
+    static std::optional<db::ReferenceTable> listOf(const std::string &key)
+    {
+        for (size_t i = 0; i < pullListKeys.size(); ++i)
+            if (key == pullListKeys[i])
+                return db::ReferenceTable(i);
+        return std::nullopt;
+    }
+
+    // A value that is not the start of an element: only plain values may
+    // stand where a list or an element is expected.
+    void checkPlainValue() const
+    {
+        if (m_depth == 0)
+            pullFormatError("the pull reply is not an object.");
+        if (m_depth == 1 && listOf(m_key))
+            pullFormatError("\"" + m_key + "\" is not a list.");
+        if (m_depth == 2 && m_list)
+            pullFormatError("an element of \"" + std::string(pullListKeys[size_t(*m_list)]) +
+                            "\" is not an object.");
+    }
+
+    // The comma or nothing before a value in the row's text.
+    void prefix()
+    {
+        if (m_afterKey) {
+            m_afterKey = false;
+            return;
+        }
+        if (!m_open.empty()) {
+            Open &o = m_open.back();
+            if (o.any)
+                m_text += ',';
+            o.any = true;
+        }
+    }
+
+    void beginScalar(bool string)
+    {
+        checkPlainValue();
+        const bool idValue = m_afterIdKey;
+        m_afterIdKey = false;
+        if (!writing())
+            return;
+        prefix();
+        if (string) {
+            m_text += '"';
+            m_idString = idValue;
+            m_idText.clear();
+        }
+    }
+
+    bool endNumber(bj::string_view s, bj::error_code &ec)
+    {
+        on_number_part(s, ec);
+        m_inNumber = false;
+        return true;
+    }
+
+    int m_depth = 0;
+    std::string m_key;
+    std::optional<db::ReferenceTable> m_list;
+    std::string m_text;
+    std::vector<Open> m_open;
+    std::optional<std::string> m_id;
+    std::string m_idText;
+    bool m_afterKey = false;
+    bool m_afterIdKey = false;
+    bool m_idString = false;
+    bool m_inNumber = false;
+};
+
+struct PullRowReader::Parser
+{
+    bj::basic_parser<Handler> parser{bj::parse_options{}};
+};
+
+PullRowReader::PullRowReader() : m_parser(std::make_unique<Parser>()) {}
+
+PullRowReader::~PullRowReader() = default;
+
+void PullRowReader::write(std::string_view chunk, const RowFn &row)
+{
+    // A byte-order mark may be split over chunks too.
+    static constexpr std::string_view bom = "\xEF\xBB\xBF";
+    while (m_bomBytes < bom.size() && !chunk.empty()) {
+        if (chunk.front() != bom[m_bomBytes]) {
+            if (m_bomBytes > 0)
+                pullFormatError("the pull reply is not valid JSON.");
+            m_bomBytes = bom.size();
+            break;
+        }
+        ++m_bomBytes;
+        chunk.remove_prefix(1);
+    }
+    m_started = true;
+    m_parser->parser.handler().row = &row;
+    while (!chunk.empty() && !m_parser->parser.done()) {
+        bj::error_code ec;
+        const size_t used = m_parser->parser.write_some(true, chunk.data(), chunk.size(), ec);
+        if (ec)
+            pullFormatError("the pull reply is not valid JSON.");
+        chunk.remove_prefix(used);
+    }
+    if (chunk.find_first_not_of(" \t\r\n") != std::string_view::npos)
+        pullFormatError("the pull reply goes on after its end.");
+    m_parser->parser.handler().row = nullptr;
+}
+
+void PullRowReader::finish()
+{
+    if (!m_started)
+        pullFormatError("the pull reply is empty.");
+    bj::error_code ec;
+    if (!m_parser->parser.done())
+        m_parser->parser.write_some(false, nullptr, 0, ec);
+    if (ec || !m_parser->parser.done())
+        pullFormatError("the pull reply is not valid JSON.");
+    const std::array<bool, 3> &seen = m_parser->parser.handler().seen;
+    for (size_t i = 0; i < seen.size(); ++i)
+        if (!seen[i])
+            pullFormatError("\"" + std::string(pullListKeys[i]) + "\" is missing.");
+}
+
+} // namespace tandivo::sync
