@@ -2,6 +2,7 @@
 
 #include "features/customers/customers_routes.h"
 #include "features/home/home_routes.h"
+#include "features/pos/pos_routes.h"
 #include "features/pricing/pricing_routes.h"
 
 namespace tandivo {
@@ -9,6 +10,7 @@ namespace tandivo {
 void registerRoutes(RouteRegistry &routes)
 {
     home::registerHomeRoutes(routes);
+    pos::registerPosRoutes(routes);
     customers::registerCustomersRoutes(routes);
     pricing::registerPricingRoutes(routes);
 }

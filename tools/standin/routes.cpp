@@ -106,6 +106,7 @@ void addAllRoutes(Routes &routes)
     addProductCreateRoutes(routes);
     addRatesRoutes(routes);
     addImportRoutes(routes);
+    addTillRoutes(routes);
     addMessagingRoutes(routes);
     addPaymentRoutes(routes);
     addCustomerRoutes(routes);

@@ -70,6 +70,7 @@ void addErrorReportRoutes(Routes &routes);
 void addProductCreateRoutes(Routes &routes);
 void addRatesRoutes(Routes &routes);
 void addImportRoutes(Routes &routes);
+void addTillRoutes(Routes &routes);
 void addMessagingRoutes(Routes &routes);
 void addPaymentRoutes(Routes &routes);
 void addCustomerRoutes(Routes &routes);

@@ -3,9 +3,12 @@
 #include "features/home/home_bar.h"
 
 #include "services/scope/app_scope.h"
+#include "shared/navigation/navigator.h"
 #include "shared/navigation/route_registry.h"
 #include "shared/placeholder_page.h"
+#include "shared/ui/buttons.h"
 
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tandivo::home {
@@ -34,7 +37,19 @@ void registerHomeRoutes(RouteRegistry &routes)
         return hotelStandIn(scope, QStringLiteral("housekeepingScreen"), QObject::tr("Housekeeping"));
     });
     routes.addModule(Module::hotelHome, [](AppScope &scope) {
-        return hotelStandIn(scope, QStringLiteral("hotelHomeScreen"), QObject::tr("The hotel front desk"));
+        QWidget *page =
+            hotelStandIn(scope, QStringLiteral("hotelHomeScreen"), QObject::tr("The hotel front desk"));
+        // The front desk's way to the till, which exists already.
+        QPushButton *till = ui::button(ui::ButtonRole::filled, QStringLiteral("hotelPointOfSale"),
+                                       QObject::tr("Point of Sale"), page);
+        QObject::connect(till, &QPushButton::clicked, page, [&scope, page] {
+            if (Navigator *nav = Navigator::of(page))
+                nav->push(scope.shared<RouteRegistry>().modulePage(
+                    Module::pointOfSale, scope, QObject::tr("Point of Sale"), Glyph::pointOfSale));
+        });
+        page->layout()->addWidget(till);
+        page->layout()->setAlignment(till, Qt::AlignHCenter);
+        return page;
     });
 }
 

@@ -70,6 +70,19 @@ QCoro::Task<Customer> CustomerService::create(CustomerDraft draft)
     co_return savedCustomer(answer, draft, QString());
 }
 
+QCoro::Task<Customer> CustomerService::quickCreate(NewCustomer customer)
+{
+    boost::json::object body;
+    body["name"] = json::toJsonString(customer.name);
+    if (customer.phone)
+        body["phone"] = json::toJsonString(*customer.phone);
+    const std::optional<boost::json::value> answer =
+        co_await m_api.post(QStringLiteral("/customers"), std::move(body));
+    if (!answer)
+        throw json::FormatError("Unexpected data: the new customer is empty.");
+    co_return Customer::fromJson(json::asObject(*answer, "the new customer"));
+}
+
 QCoro::Task<Customer> CustomerService::update(QString id, CustomerDraft draft)
 {
     const QString path = apiPath(u"/customers/%1", {id});

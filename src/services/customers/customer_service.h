@@ -17,10 +17,20 @@
 #include <QCoro/QCoroTask>
 
 #include <QList>
+#include <QString>
+
+#include <optional>
 
 namespace tandivo {
 
 class ApiClient;
+
+// A customer made from a name and maybe a phone number (the till's quick add).
+struct NewCustomer
+{
+    QString name;
+    std::optional<QString> phone; // sent only when given
+};
 
 struct CustomerBook
 {
@@ -44,6 +54,10 @@ public:
     // POST "/customers". The saved customer as the service answers it; when
     // the answer holds no customer, the draft under an empty id.
     QCoro::Task<Customer> create(CustomerDraft draft);
+    // POST "/customers" with {"name"} and, when given, "phone": only what the
+    // till's quick add knows. An answer that is not a customer fails with
+    // json::FormatError.
+    QCoro::Task<Customer> quickCreate(NewCustomer customer);
     // PUT "/customers/<id>" (the id one encoded segment); as create, under `id`.
     QCoro::Task<Customer> update(QString id, CustomerDraft draft);
 

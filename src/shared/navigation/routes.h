@@ -43,6 +43,28 @@ struct ProductEditorRoute
     std::optional<QString> productId;
 };
 
+// Pages the till opens full screen; their features register them.
+struct ShiftRoute
+{
+    static constexpr const char *name = "till shift";
+};
+struct ReprintRoute
+{
+    static constexpr const char *name = "reprint receipt";
+};
+struct RefundRoute
+{
+    static constexpr const char *name = "refund a sale";
+};
+struct TrackingRoute
+{
+    static constexpr const char *name = "serials and expiry";
+};
+struct KitchenDisplayRoute
+{
+    static constexpr const char *name = "kitchen display";
+};
+
 // The offers and vouchers manager (the settings section "Offers & Vouchers").
 struct PricingManagerRoute
 {

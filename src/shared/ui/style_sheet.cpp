@@ -85,6 +85,8 @@ QPushButton[buttonRole="text"][underlined="true"]:focus { padding: 4px 0; }
 QToolButton:focus { border: 2px solid %primary%; border-radius: 6px; }
 QWidget#appBar QToolButton:focus { border: 2px solid %onAppBar%; }
 QCheckBox:focus { border: 1px solid %primary%; border-radius: 4px; }
+QPushButton[buttonRole="text"][tone="error"] { color: %error%; }
+QPushButton[buttonRole="text"][tone="error"]:disabled { color: %disabledText%; }
 QPushButton[segment] {
     background: %surface%; color: %onSurface%; border: 1px solid %outline%; border-radius: 0; padding: 6px 14px; }
 QPushButton[segment]:checked { background: %primaryContainer%; color: %onPrimaryContainer%; }

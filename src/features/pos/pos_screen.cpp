@@ -1,0 +1,278 @@
+#include "features/pos/pos_screen.h"
+
+#include "core/async.h"
+#include "core/quantities.h"
+#include "features/pos/cart_provider.h"
+#include "features/pos/catalog_provider.h"
+#include "features/pos/customer_row.h"
+#include "features/pos/keypad.h"
+#include "features/pos/mobile_pos_bar.h"
+#include "features/pos/order_lines_model.h"
+#include "features/pos/order_panel.h"
+#include "features/pos/order_totals.h"
+#include "features/pos/pay_buttons.h"
+#include "features/pos/product_area.h"
+#include "features/pos/product_pictures.h"
+#include "features/pos/product_tile_model.h"
+#include "features/pos/row_button_view.h"
+#include "features/pos/selling_layout.h"
+#include "features/pos/tile_size.h"
+#include "features/pos/till_bar.h"
+#include "services/devices/hardware_profile_store.h"
+#include "services/scope/app_scope.h"
+#include "services/session/session.h"
+#include "services/settings/settings_provider.h"
+#include "services/sync/sync_service.h"
+#include "shared/empty_state.h"
+#include "shared/placeholder_page.h"
+#include "shared/spinner.h"
+
+#include <QLineEdit>
+#include <QResizeEvent>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace tandivo::pos {
+
+namespace {
+
+const QString kTakeaway = QStringLiteral("TAKEAWAY");
+
+QWidget *loadingPage(QWidget *parent)
+{
+    auto *page = new QWidget(parent);
+    page->setObjectName(QStringLiteral("catalogLoading"));
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(new Spinner(40, page), 0, Qt::AlignCenter);
+    return page;
+}
+
+} // namespace
+
+PosScreen::PosScreen(AppScope &scope, QWidget *parent)
+    : QWidget(parent), m_scope(scope), m_catalog(scope.shared<CatalogProvider>()),
+      m_cart(scope.shared<CartProvider>()), m_pictures(scope.shared<ProductPictures>()),
+      m_bar(new TillBar(this)), m_body(new QWidget(this)), m_pages(new QStackedWidget(m_body)),
+      m_area(new ProductArea(m_pictures)), m_panel(new OrderPanel), m_mobileBar(new MobilePosBar),
+      m_selling(new SellingLayout(m_panel, m_area, m_mobileBar))
+{
+    setObjectName(QStringLiteral("posScreen"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_bar);
+    column->addWidget(m_body, 1);
+
+    m_body->setObjectName(QStringLiteral("tillBody"));
+    m_pages->setObjectName(QStringLiteral("tillPages"));
+    auto *bodyLayout = new QVBoxLayout(m_body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->addWidget(m_pages);
+    m_loadingPage = loadingPage(m_pages);
+    m_emptyPage = new EmptyState(
+        Glyph::inventory, tr("No products cached"),
+        tr("Connect to the network at least once to download the product catalog for offline use."),
+        std::nullopt, {}, m_pages);
+    m_emptyPage->setObjectName(QStringLiteral("noProductsCached"));
+    // The table board comes with restaurant service; until then it offers take-away.
+    m_tablesPage = new EmptyState(
+        Glyph::tableRestaurant, PlaceholderPage::notBuiltTitle(tr("The table board")),
+        tr("Sell without a table with Take-away."), tr("Take-away"), [this] { chooseServiceType(kTakeaway); },
+        m_pages);
+    m_tablesPage->setObjectName(QStringLiteral("tableBoard"));
+    for (QWidget *page : {m_loadingPage, m_emptyPage, m_tablesPage, static_cast<QWidget *>(m_selling)})
+        m_pages->addWidget(page);
+
+    // The shared objects this screen follows.
+    connect(&m_catalog, &CatalogProvider::changed, this, &PosScreen::followCatalogue);
+    connect(&m_cart, &CartProvider::changed, this, &PosScreen::followCart);
+    connect(&m_cart, &CartProvider::heldOrderSaveFailed, this,
+            [this](const QString &ref, const QString &) { warnHeldNotSaved(ref); });
+    connect(&scope.hardware(), &hardware::HardwareProfileStore::profileChanged, this,
+            &PosScreen::followTileSize);
+    connect(&scope.session(), &Session::changed, this, [this] {
+        refreshBar();
+        refreshPayButtons();
+    });
+    connect(&scope.settings(), &SettingsProvider::changed, this, [this] {
+        followCart();
+        refreshBody();
+    });
+    if (SyncService *sync = scope.syncServiceIfAny())
+        connect(sync, &SyncService::changed, this, &PosScreen::refreshBar);
+
+    // The bar's actions.
+    connect(m_bar, &TillBar::tileSizeChosen, this, &PosScreen::chooseTileSize);
+    connect(m_bar, &TillBar::serviceTypeChosen, this, &PosScreen::chooseServiceType);
+    connect(m_bar, &TillBar::holdRequested, this, &PosScreen::holdOrder);
+    connect(m_bar, &TillBar::heldOrdersRequested, this, [this] { startDetached(openHeldOrders()); });
+    connect(m_bar, &TillBar::deliveryNoteRequested, this, &PosScreen::showDeliveryNote);
+    connect(m_bar, &TillBar::uploadsChipClicked, this, &PosScreen::retryUploads);
+    connectRoutes();
+
+    // The catalogue area and the order panel.
+    connect(m_area, &ProductArea::productChosen, this, &PosScreen::onProductTap);
+    connect(m_panel, &OrderPanel::lineClicked, this, &PosScreen::selectLine);
+    connect(m_panel, &OrderPanel::removeClicked, this, &PosScreen::removeLine);
+    connect(m_panel->keypad(), &Keypad::modeChosen, this, &PosScreen::setMode);
+    connect(m_panel->keypad(), &Keypad::keyPressed, this, &PosScreen::press);
+    CustomerRow *customers = m_panel->customerRow();
+    connect(customers, &CustomerRow::customerChosen, this,
+            [this](const std::optional<Customer> &c) { m_cart.setCustomer(c); });
+    connect(customers, &CustomerRow::newCustomerRequested, this,
+            [this] { startDetached(addQuickCustomer()); });
+    connect(customers, &CustomerRow::clearRequested, this, &PosScreen::clearOrder);
+    connect(m_panel->payButtons(), &PayButtons::payRequested, this, &PosScreen::checkout);
+    connect(m_mobileBar, &MobilePosBar::pageChosen, this, &PosScreen::setMobileTab);
+
+    followTileSize();
+    followCatalogue();
+    followCart();
+
+    startDetached(loadCatalogThenHeld());
+    startDetached(loadTierNames());
+    startDetached(loadOffers());
+}
+
+PosScreen::~PosScreen() = default;
+
+// --- following the shared objects ---
+
+void PosScreen::followCatalogue()
+{
+    const QList<Product> products = m_catalog.products();
+    if (products.constData() != m_shownCatalogue) {
+        m_shownCatalogue = products.constData(); // the tiles keep this list alive
+        m_area->setCatalogue(products);
+    }
+    m_panel->customerRow()->setCustomers(m_catalog.customers(), m_cart.customer());
+    refreshBody();
+}
+
+void PosScreen::followCart()
+{
+    m_cart.setTaxInclusive(m_scope.settings().settings().taxInclusive);
+    const QList<CartLineRef> lines = m_cart.lines();
+    if (m_state.selected && !lines.contains(m_state.selected)) {
+        m_state.selected = nullptr; // removed, held, swept or cleared
+        m_state.buffer.clear();
+    }
+    OrderLinesModel *model = m_panel->lines();
+    model->setLines(lines);
+    model->setSelected(m_state.selected);
+    m_panel->showEmpty(lines.isEmpty());
+    m_panel->totals()->present(m_cart);
+    m_panel->customerRow()->setCustomers(m_catalog.customers(), m_cart.customer());
+    m_panel->customerRow()->setClearEnabled(!lines.isEmpty());
+    m_panel->keypad()->setMode(m_state.mode);
+    m_panel->keypad()->setLineSelected(m_state.selected != nullptr);
+
+    QHash<QString, double> quantities;
+    for (const CartLineRef &line : lines)
+        quantities[line->product.id] += line->quantity;
+    for (double &q : quantities)
+        q = roundQty(q);
+    m_area->model()->setQuantities(std::move(quantities));
+    refreshTier();
+    m_mobileBar->setState(m_state.mobileTab, int(lines.size()), m_cart.total());
+    refreshPayButtons();
+    refreshBar();
+}
+
+void PosScreen::followTileSize()
+{
+    const std::optional<hardware::HardwareProfile> &profile = m_scope.hardware().profile();
+    m_area->setTileSize(
+        tileSizeOf(profile ? profile->posTileSize : hardware::HardwareProfile::defaults().posTileSize));
+    refreshBar();
+}
+
+void PosScreen::refreshTier()
+{
+    const std::optional<Customer> &customer = m_cart.customer();
+    const std::optional<QString> tier = customer ? customer->pricingCategoryId : std::nullopt;
+    std::optional<QString> name;
+    if (tier && m_state.tierNames.contains(*tier))
+        name = m_state.tierNames.value(*tier);
+    m_area->setTier(tier, name);
+}
+
+void PosScreen::refreshBar()
+{
+    const BusinessSettings &business = m_scope.settings().settings();
+    const std::optional<hardware::HardwareProfile> &profile = m_scope.hardware().profile();
+    TillBar::State s;
+    s.wide = width() >= SellingLayout::breakpoint;
+    s.mayComplete = m_scope.session().canCompleteOrders();
+    s.restaurant = business.isRestaurant() || business.isHotel();
+    s.selfService = business.selfServiceEnabled;
+    s.serviceType = m_state.serviceType;
+    s.tableName = m_state.tableName;
+    if (const SyncService *sync = m_scope.syncServiceIfAny()) {
+        s.online = sync->online();
+        s.waitingUploads = sync->pending() >= 1 ? sync->pending() : m_state.pendingCount;
+    } else {
+        s.waitingUploads = m_state.pendingCount;
+    }
+    s.waitingOrders = m_state.waitingOrders;
+    s.heldOrders = int(m_cart.held().size());
+    s.hasLines = !m_cart.isEmpty();
+    s.tileSize = profile ? profile->posTileSize : hardware::HardwareProfile::defaults().posTileSize;
+    m_bar->setState(s);
+}
+
+void PosScreen::refreshBody()
+{
+    QWidget *page = m_emptyPage;
+    if (m_catalog.loading())
+        page = m_loadingPage;
+    else if (!m_catalog.products().isEmpty())
+        page = restaurantDineIn() && !m_state.tableId && !m_state.openOrderId ? m_tablesPage : m_selling;
+    const bool toSelling = page == m_selling && m_pages->currentWidget() != m_selling;
+    m_pages->setCurrentWidget(page);
+    // Back to selling with the focus nowhere in the till: the search box takes it.
+    if (toSelling && isVisible() && (!focusWidget() || !focusWidget()->isVisible()))
+        m_area->searchBox()->setFocus(Qt::OtherFocusReason);
+}
+
+void PosScreen::refreshPayButtons()
+{
+    const bool dineIn = restaurantDineIn();
+    m_panel->payButtons()->setState({.dineIn = dineIn,
+                                     .mayPay = mayPay(),
+                                     .hasLines = !m_cart.isEmpty(),
+                                     .total = m_cart.total(),
+                                     .tableName = dineIn ? m_state.tableName : QString()});
+}
+
+bool PosScreen::restaurantDineIn() const
+{
+    const BusinessSettings &business = m_scope.settings().settings();
+    return (business.isRestaurant() || business.isHotel()) && m_state.serviceType == dineInService;
+}
+
+bool PosScreen::mayPay() const
+{
+    return m_scope.session().canCompleteOrders() && !(restaurantDineIn() && !m_state.openOrderId);
+}
+
+// --- size and focus ---
+
+void PosScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const bool wide = event->size().width() >= SellingLayout::breakpoint;
+    if (wide != m_bar->state().wide)
+        refreshBar();
+}
+
+void PosScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_focusedOnce) {
+        m_focusedOnce = true;
+        m_area->searchBox()->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+} // namespace tandivo::pos

@@ -1,0 +1,125 @@
+#pragma once
+
+// The till: the screen on which a cashier rings up a sale. The catalogue as
+// product tiles with search and category chips, the sale as an order panel
+// with totals, customer and keypad, and an app bar with the till's other
+// actions. The catalogue, the cart and its held orders are the scope's
+// long-lived objects: a sale left in the cart is there when the till opens
+// again.
+//
+// Opening starts, side by side: the catalogue load followed by the restore
+// of held orders, the price tier names and the live offers. Every step that
+// resumes after a wait checks that the screen is still open first.
+
+#include "features/pos/till_state.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class QStackedWidget;
+
+namespace tandivo {
+class AppScope;
+struct Product;
+struct ProductVariant;
+} // namespace tandivo
+
+namespace tandivo::pos {
+
+class CartProvider;
+class CatalogProvider;
+class MobilePosBar;
+class OrderPanel;
+class ProductArea;
+class ProductPictures;
+class SellingLayout;
+class TillBar;
+
+class PosScreen : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PosScreen(AppScope &scope, QWidget *parent = nullptr);
+    ~PosScreen() override;
+
+    const TillState &state() const { return m_state; }
+    // The till's body under the app bar: what a scanner wedge wraps.
+    QWidget *body() const { return m_body; }
+    TillBar *bar() const { return m_bar; }
+    ProductArea *productArea() const { return m_area; }
+    OrderPanel *orderPanel() const { return m_panel; }
+
+    // A tile was tapped, or a code named a product: asks for the variant
+    // when the product has variants, then adds one unit.
+    void onProductTap(const Product &product);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // Opening.
+    QCoro::Task<> loadCatalogThenHeld();
+    QCoro::Task<> loadTierNames();
+    QCoro::Task<> loadOffers();
+
+    // Actions.
+    QCoro::Task<> tapProduct(Product product);
+    void addProduct(const Product &product, const std::optional<ProductVariant> &variant);
+    void selectLine(int row);
+    void removeLine(int row);
+    void setMode(KeypadMode mode);
+    void press(const QString &key);
+    void clearOrder();
+    void holdOrder();
+    QCoro::Task<> openHeldOrders();
+    QCoro::Task<> addQuickCustomer();
+    void chooseTileSize(const QString &size);
+    void chooseServiceType(const QString &type);
+    void setMobileTab(int page);
+    // The bar's buttons that open other features' pages.
+    void connectRoutes();
+    QCoro::Task<> saveTileSize(QString size);
+    // Seams for the parts built later: checkout, the delivery note, the
+    // upload chip's retry, restaurant service.
+    void checkout();
+    void showDeliveryNote();
+    void retryUploads();
+
+    // Redraws of the parts that follow each shared object.
+    void followCatalogue();
+    void followCart();
+    void followTileSize();
+    void refreshBar();
+    void refreshBody();
+    void refreshTier();
+    void refreshPayButtons();
+    void warnHeldNotSaved(const QString &ref);
+    bool restaurantDineIn() const;
+    bool mayPay() const;
+
+    AppScope &m_scope;
+    CatalogProvider &m_catalog;
+    CartProvider &m_cart;
+    ProductPictures &m_pictures;
+    TillState m_state;
+
+    TillBar *m_bar;
+    QWidget *m_body;
+    QStackedWidget *m_pages;
+    QWidget *m_loadingPage;
+    QWidget *m_emptyPage;
+    QWidget *m_tablesPage;
+    ProductArea *m_area;
+    OrderPanel *m_panel;
+    MobilePosBar *m_mobileBar;
+    SellingLayout *m_selling;
+    const void *m_shownCatalogue = nullptr; // the catalogue list the tiles hold
+    bool m_focusedOnce = false;
+};
+
+} // namespace tandivo::pos

@@ -1,0 +1,291 @@
+// What the till does when it opens and when the cashier acts.
+
+#include "features/pos/pos_screen.h"
+
+#include "core/async.h"
+#include "features/pos/cart_provider.h"
+#include "features/pos/catalog_provider.h"
+#include "features/pos/held_orders_sheet.h"
+#include "features/pos/order_lines_model.h"
+#include "features/pos/order_panel.h"
+#include "features/pos/product_area.h"
+#include "features/pos/quick_customer_dialog.h"
+#include "features/pos/selling_layout.h"
+#include "features/pos/till_bar.h"
+#include "features/pos/variant_sheet.h"
+#include "features/pricing/offer_service.h"
+#include "services/devices/hardware_profile_store.h"
+#include "services/pricing/pricing_category_service.h"
+#include "services/scope/app_scope.h"
+#include "services/session/session.h"
+#include "shared/empty_state.h"
+#include "shared/navigation/open_route.h"
+#include "shared/navigation/routes.h"
+#include "shared/snack_bar.h"
+#include "shared/ui/guarded.h"
+
+#include <QDebug>
+#include <QLineEdit>
+
+namespace tandivo::pos {
+
+namespace {
+
+bool sameVariantAs(const std::optional<ProductVariant> &a, const std::optional<ProductVariant> &b)
+{
+    return a && b ? a->id == b->id : !a && !b;
+}
+
+} // namespace
+
+// --- opening ---
+
+QCoro::Task<> PosScreen::loadCatalogThenHeld()
+{
+    QPointer<PosScreen> self(this);
+    CatalogProvider &catalog = m_catalog;
+    CartProvider &cart = m_cart;
+    // The load goes on to its end when the screen closes; a failure is told
+    // only while the screen is open.
+    QCoro::Task<> load = catalog.load();
+    const bool loaded = co_await ui::guarded(this, std::move(load));
+    if (!loaded)
+        co_return;
+    QCoro::Task<> restore = cart.restoreHeld(catalog.products(), catalog.customers());
+    co_await std::move(restore);
+    if (self)
+        refreshBar();
+}
+
+QCoro::Task<> PosScreen::loadTierNames()
+{
+    // Any failure leaves the names as they were: no banner, no emphasis.
+    QCoro::Task<QHash<QString, QString>> request = PricingCategoryService(m_scope.api()).names();
+    std::optional<QHash<QString, QString>> names =
+        co_await ui::guarded(this, std::move(request), ui::OnFailure::silent());
+    if (!names)
+        co_return;
+    m_state.tierNames = std::move(*names);
+    refreshTier();
+}
+
+QCoro::Task<> PosScreen::loadOffers()
+{
+    // A failure keeps the offers the cart had.
+    QCoro::Task<QList<pricing::Offer>> request = pricing::OfferService(m_scope.api()).active();
+    std::optional<QList<pricing::Offer>> offers =
+        co_await ui::guarded(this, std::move(request), ui::OnFailure::silent());
+    if (!offers)
+        co_return;
+    m_cart.setBranchId(m_scope.session().branchId());
+    m_cart.setOffers(std::move(*offers));
+}
+
+// --- products and lines ---
+
+void PosScreen::onProductTap(const Product &product)
+{
+    startDetached(tapProduct(product));
+}
+
+QCoro::Task<> PosScreen::tapProduct(Product product)
+{
+    if (product.variants.isEmpty()) {
+        addProduct(product, std::nullopt);
+        m_area->searchBox()->setFocus(Qt::OtherFocusReason);
+        co_return;
+    }
+    QPointer<PosScreen> self(this);
+    QCoro::Task<std::optional<ProductVariant>> asked = chooseVariant(this, product);
+    const std::optional<ProductVariant> variant = co_await std::move(asked);
+    if (!self || !variant)
+        co_return; // dismissed: nothing is added
+    addProduct(product, variant);
+}
+
+void PosScreen::addProduct(const Product &product, const std::optional<ProductVariant> &variant)
+{
+    m_cart.addProduct(product, variant);
+    CartLineRef added;
+    for (const CartLineRef &line : m_cart.lines()) {
+        if (line->product.id == product.id && sameVariantAs(line->variant, variant))
+            added = line;
+    }
+    m_state.selected = added;
+    m_state.mode = KeypadMode::qty;
+    m_state.buffer.clear();
+    followCart();
+    m_panel->scrollToRow(m_panel->lines()->rowOf(added));
+}
+
+void PosScreen::selectLine(int row)
+{
+    const CartLineRef line = m_panel->lines()->lineAt(row);
+    if (!line)
+        return;
+    m_cart.dropEmptyLines(line);
+    m_state.selected = line;
+    m_state.buffer.clear();
+    followCart();
+}
+
+void PosScreen::removeLine(int row)
+{
+    const CartLineRef line = m_panel->lines()->lineAt(row);
+    if (!line)
+        return;
+    if (line == m_state.selected) {
+        m_state.selected = nullptr;
+        m_state.buffer.clear();
+    }
+    m_cart.removeLine(line);
+}
+
+void PosScreen::setMode(KeypadMode mode)
+{
+    m_cart.dropEmptyLines();
+    m_state.mode = mode;
+    m_state.buffer.clear();
+    followCart();
+}
+
+void PosScreen::press(const QString &key)
+{
+    if (!m_state.selected)
+        return;
+    m_state.buffer = pressKey(m_state.buffer, key);
+    applyBuffer(m_cart, m_state.selected, m_state.mode, m_state.buffer);
+}
+
+void PosScreen::clearOrder()
+{
+    m_state.selected = nullptr;
+    m_state.buffer.clear();
+    m_cart.clear();
+}
+
+// --- held orders ---
+
+void PosScreen::holdOrder()
+{
+    const QString ref = m_cart.holdCurrent();
+    if (ref.isEmpty())
+        return;
+    m_state.selected = nullptr;
+    followCart();
+    SnackBar::show(this, tr("Order held (%1)").arg(ref));
+}
+
+QCoro::Task<> PosScreen::openHeldOrders()
+{
+    QPointer<PosScreen> self(this);
+    QCoro::Task<HeldChoice> asked = showHeldOrders(this, m_cart.held(), m_cart.taxInclusive());
+    const HeldChoice choice = co_await std::move(asked);
+    if (!self || choice.kind == HeldChoice::Kind::none)
+        co_return;
+    for (const HeldOrder &order : m_cart.held()) {
+        if (order.ref != choice.ref)
+            continue;
+        if (choice.kind == HeldChoice::Kind::recall) {
+            m_state.selected = nullptr;
+            m_cart.recall(order);
+        } else {
+            m_cart.discardHeld(order);
+        }
+        break;
+    }
+}
+
+void PosScreen::warnHeldNotSaved(const QString &ref)
+{
+    showErrorSnackBar(this, tr("Held order %1 could not be saved: it is lost when Tandivo closes.").arg(ref));
+}
+
+// --- customers ---
+
+QCoro::Task<> PosScreen::addQuickCustomer()
+{
+    QPointer<PosScreen> self(this);
+    QCoro::Task<std::optional<Customer>> asked = quickAddCustomer(this, m_scope.api());
+    const std::optional<Customer> customer = co_await std::move(asked);
+    if (!self || !customer)
+        co_return;
+    m_catalog.addCustomer(*customer);
+    m_cart.setCustomer(*customer);
+}
+
+// --- the bar ---
+
+void PosScreen::connectRoutes()
+{
+    connect(m_bar, &TillBar::shiftRequested, this,
+            [this] { openRoute(this, m_scope, ShiftRoute{}, tr("Till shift"), Glyph::schedule); });
+    connect(m_bar, &TillBar::kitchenDisplayRequested, this, [this] {
+        openRoute(this, m_scope, KitchenDisplayRoute{}, tr("Kitchen display"), Glyph::kitchen);
+    });
+    connect(m_bar, &TillBar::reprintRequested, this,
+            [this] { openRoute(this, m_scope, ReprintRoute{}, tr("Reprint receipt"), Glyph::receipt); });
+    connect(m_bar, &TillBar::refundRequested, this, [this] {
+        openRoute(this, m_scope, RefundRoute{}, tr("Refund a sale"), Glyph::assignmentReturn);
+    });
+    connect(m_bar, &TillBar::serialsRequested, this, [this] {
+        openRoute(this, m_scope, TrackingRoute{}, tr("Serials & Expiry"), Glyph::qrCodeScanner);
+    });
+}
+
+void PosScreen::chooseTileSize(const QString &size)
+{
+    startDetached(saveTileSize(size));
+}
+
+QCoro::Task<> PosScreen::saveTileSize(QString size)
+{
+    hardware::HardwareProfileStore &store = m_scope.hardware();
+    const hardware::HardwareProfile current = store.profile().value_or(hardware::HardwareProfile::defaults());
+    // The tiles follow when the store tells of the saved profile.
+    QCoro::Task<> save = store.save(current.copyWith({.posTileSize = size}));
+    co_await ui::guarded(this, std::move(save));
+}
+
+void PosScreen::chooseServiceType(const QString &type)
+{
+    m_state.serviceType = type;
+    if (type != dineInService) {
+        m_state.tableId.reset();
+        m_state.tableName.clear();
+    }
+    refreshBar();
+    refreshBody();
+    refreshPayButtons();
+}
+
+void PosScreen::setMobileTab(int page)
+{
+    m_state.mobileTab = page;
+    m_selling->setPage(page);
+    followCart();
+}
+
+// --- seams ---
+
+void PosScreen::checkout()
+{
+    if (m_cart.isEmpty())
+        return;
+    qDebug() << "till: checkout is not built yet";
+}
+
+void PosScreen::showDeliveryNote()
+{
+    // The menu entry may be chosen after the cart was emptied meanwhile.
+    if (m_cart.isEmpty())
+        return;
+    qDebug() << "till: the delivery note is not built yet";
+}
+
+void PosScreen::retryUploads()
+{
+    qDebug() << "till: the upload retry is not built yet";
+}
+
+} // namespace tandivo::pos

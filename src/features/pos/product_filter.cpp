@@ -1,0 +1,94 @@
+#include "features/pos/product_filter.h"
+
+#include <QHash>
+
+namespace tandivo::pos {
+
+void ProductFilter::setCatalogue(QList<Product> catalogue)
+{
+    m_catalogue = std::move(catalogue);
+    m_offered.clear();
+    m_entries.clear();
+    m_categories = QStringList{allCategories};
+    m_hasLast = false;
+    QHash<QString, int> categoryIds;
+    m_entries.reserve(size_t(m_catalogue.size()));
+    for (int i = 0; i < m_catalogue.size(); ++i) {
+        const Product &p = m_catalogue.at(i);
+        if (p.isIngredient)
+            continue;
+        m_offered.push_back(i);
+        int category = 0;
+        if (p.categoryName && !p.categoryName->isEmpty()) {
+            auto it = categoryIds.constFind(*p.categoryName);
+            if (it == categoryIds.cend()) {
+                // A category named like the "All" chip is that chip.
+                const int id = *p.categoryName == allCategories ? 0 : int(m_categories.size());
+                if (id != 0)
+                    m_categories.push_back(*p.categoryName);
+                it = categoryIds.insert(*p.categoryName, id);
+            }
+            category = it.value();
+        }
+        QString text = p.name.toLower();
+        text += QLatin1Char('\n');
+        text += p.sku.toLower();
+        for (const QString &code : p.barcodes) {
+            text += QLatin1Char('\n');
+            text += code.toLower();
+        }
+        m_entries.push_back({i, category, std::move(text)});
+    }
+}
+
+std::vector<int> ProductFilter::match(const QString &category, const QString &query)
+{
+    const QString needle = query.trimmed().toLower();
+    int categoryId = 0;
+    if (category != allCategories) {
+        categoryId = int(m_categories.indexOf(category));
+        if (categoryId <= 0) {
+            m_hasLast = false;
+            return {}; // a chip no offered product carries
+        }
+    }
+
+    // The fields of a search text are one per line: a needle without a line
+    // break never matches across two of them.
+    if (needle.contains(QLatin1Char('\n'))) {
+        m_hasLast = false;
+        return {};
+    }
+
+    std::vector<int> kept;
+    auto consider = [&](int e) {
+        const Entry &entry = m_entries[size_t(e)];
+        if (categoryId != 0 && entry.category != categoryId)
+            return;
+        if (!needle.isEmpty() && !entry.searchText.contains(needle))
+            return;
+        kept.push_back(e);
+    };
+    const bool narrows = m_hasLast && m_lastCategory == category && needle.startsWith(m_lastNeedle);
+    if (narrows) {
+        kept.reserve(m_lastEntries.size());
+        for (int e : m_lastEntries)
+            consider(e);
+    } else {
+        kept.reserve(m_entries.size());
+        for (int e = 0; e < int(m_entries.size()); ++e)
+            consider(e);
+    }
+    m_lastCategory = category;
+    m_lastNeedle = needle;
+    m_lastEntries = kept;
+    m_hasLast = true;
+
+    std::vector<int> positions;
+    positions.reserve(kept.size());
+    for (int e : kept)
+        positions.push_back(m_entries[size_t(e)].position);
+    return positions;
+}
+
+} // namespace tandivo::pos

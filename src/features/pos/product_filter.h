@@ -1,0 +1,60 @@
+#pragma once
+
+// The products the till offers (the catalogue without ingredients), their
+// categories, and which of them a category chip and a search text leave on
+// the tiles. Built once per catalogue; each search then scans prepared
+// lower-case texts, and a search that extends the last one (the next typed
+// character) scans only what the last one left.
+
+#include "data/models/product.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace tandivo::pos {
+
+class ProductFilter
+{
+public:
+    // The chip that shows every category.
+    static inline const QString allCategories = QStringLiteral("All");
+
+    // Takes the catalogue (a shared copy) and prepares its offered products.
+    void setCatalogue(QList<Product> catalogue);
+
+    const QList<Product> &catalogue() const { return m_catalogue; }
+    // Positions in the catalogue of the offered products, in catalogue order.
+    const std::vector<int> &offered() const { return m_offered; }
+    // "All", then each distinct non-empty category of the offered products in
+    // the order it first occurs.
+    const QStringList &categories() const { return m_categories; }
+
+    // Positions in the catalogue of the tiles: the offered products of the
+    // category (every one for "All") whose name, SKU or a barcode holds the
+    // trimmed query, case ignored.
+    std::vector<int> match(const QString &category, const QString &query);
+
+private:
+    struct Entry
+    {
+        int position;       // in the catalogue
+        int category;       // in m_categories; 0 for none
+        QString searchText; // name, SKU and barcodes, lower case, one per line
+    };
+
+    QList<Product> m_catalogue;
+    std::vector<int> m_offered;
+    std::vector<Entry> m_entries; // one per offered product
+    QStringList m_categories;
+
+    // The last search, which the next one may narrow.
+    QString m_lastCategory;
+    QString m_lastNeedle;
+    std::vector<int> m_lastEntries; // into m_entries
+    bool m_hasLast = false;
+};
+
+} // namespace tandivo::pos

@@ -1,0 +1,75 @@
+#include "features/pos/uploads_chip.h"
+
+#include "shared/icons.h"
+#include "shared/ui/theme.h"
+
+#include <QPainter>
+
+namespace tandivo::pos {
+
+namespace {
+
+constexpr int chipHeight = 30;
+constexpr int glyphSize = 18;
+
+QFont chipFont()
+{
+    QFont f(ui::fontFamily());
+    f.setPixelSize(13);
+    return f;
+}
+
+} // namespace
+
+UploadsChip::UploadsChip(QWidget *parent) : QAbstractButton(parent)
+{
+    setObjectName(QStringLiteral("uploadsChip"));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    hide();
+}
+
+void UploadsChip::setState(bool online, qint64 waiting)
+{
+    m_online = online;
+    if (online && waiting <= 0) {
+        hide();
+        return;
+    }
+    if (!online) {
+        setText(waiting <= 0 ? tr("Offline") : tr("Offline · %1 waiting").arg(waiting));
+        setToolTip(tr("Selling continues offline. Sales upload by themselves when the connection returns."));
+    } else {
+        setText(tr("%1 pending sync").arg(waiting));
+        setToolTip(tr("Tap to sync now"));
+    }
+    updateGeometry();
+    update();
+    show();
+}
+
+QSize UploadsChip::sizeHint() const
+{
+    return {12 + glyphSize + 6 + QFontMetrics(chipFont()).horizontalAdvance(text()) + 12, chipHeight};
+}
+
+void UploadsChip::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, (height() - chipHeight) / 2.0 + 0.5, -0.5,
+                                               -(height() - chipHeight) / 2.0 - 0.5);
+    const QColor fill = ui::color(m_online ? ui::ColorRole::surface : ui::ColorRole::warningContainer);
+    const QColor ink = ui::color(m_online ? ui::ColorRole::primary : ui::ColorRole::warning);
+    p.setPen(hasFocus() ? QPen(ui::color(ui::ColorRole::onAppBar), 2) : Qt::NoPen);
+    p.setBrush(fill);
+    p.drawRoundedRect(box, chipHeight / 2.0, chipHeight / 2.0);
+    p.setPen(ink);
+    p.setFont(icons::font(glyphSize));
+    const QRectF glyph(box.left() + 12, box.top(), glyphSize, box.height());
+    p.drawText(glyph, Qt::AlignCenter, icons::text(m_online ? Glyph::syncProblem : Glyph::cloudOff));
+    p.setFont(chipFont());
+    p.drawText(box.adjusted(12 + glyphSize + 6, 0, -12, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
+}
+
+} // namespace tandivo::pos

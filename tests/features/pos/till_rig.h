@@ -1,0 +1,136 @@
+#pragma once
+
+// The till under test: a screen rig whose local tables hold a small
+// catalogue, a signed-in user of the role given, the till's shared objects
+// and routes registered, and the stand-in answering what the till reads when
+// it opens (no tiers, no offers unless a test says otherwise).
+
+#include "pos_fixtures.h"
+#include "screen_rig.h"
+#include "task_wait.h"
+
+#include "core/json_convert.h"
+#include "data/local/reference_store.h"
+#include "features/pos/cart_provider.h"
+#include "features/pos/catalog_provider.h"
+#include "features/pos/pos_routes.h"
+#include "features/pos/pos_screen.h"
+#include "services/session/session.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStackedWidget>
+
+#include <memory>
+
+namespace tandivo::test {
+
+// Three drinks (one with variants, one serial-tracked phone) and a bakery
+// item, an ingredient the till does not offer, two customers (one on the
+// wholesale tier).
+inline QStringList demoProducts()
+{
+    return {
+        productText(
+            "cola",
+            R"("name":"Cola 500ml","basePrice":6,"categoryId":"c-bev","category":{"id":"c-bev","name":"Beverages"},)"
+            R"("barcodes":[{"barcode":"6001"}],"priceListItems":[{"pricingCategoryId":"pc-w","price":5.4,"minQty":1}])"),
+        productText("bread",
+                    R"("name":"Bread Loaf","basePrice":20,"category":{"id":"c-bak","name":"Bakery"})"),
+        productText("shirt",
+                    R"("name":"Polo Shirt","basePrice":120,"category":{"id":"c-clo","name":"Clothing"},)"
+                    R"("variants":[{"id":"shirt-m","productId":"shirt","size":"M","sku":"SH-M"},)"
+                    R"({"id":"shirt-l","productId":"shirt","size":"L","sku":"SH-L","priceDelta":10}])"),
+        productText(
+            "phone",
+            R"("name":"Phone X","basePrice":1000,"trackSerial":true,"category":{"id":"c-ele","name":"Electronics"})"),
+        productText(
+            "flour",
+            R"("name":"Flour","basePrice":2,"isIngredient":true,"category":{"id":"c-ing","name":"Kitchen Only"})"),
+    };
+}
+
+inline QStringList demoCustomers()
+{
+    return {
+        R"({"id":"cust-1","name":"Kwame Mensah","phone":"0244 111 222"})",
+        R"({"id":"cust-2","name":"Makola Traders","companyName":"Makola Traders Ltd","pricingCategoryId":"pc-w"})"};
+}
+
+struct TillRig : ScreenRig
+{
+    // `databaseFrom`: the database file of an earlier run to start from (a restart).
+    explicit TillRig(const QString &role = QStringLiteral("ADMIN"), bool canPrintOrders = true,
+                     const QStringList &products = demoProducts(),
+                     const QStringList &customers = demoCustomers(), const QString &databaseFrom = QString())
+    {
+        if (!databaseFrom.isEmpty()) {
+            QDir().mkpath(QFileInfo(home.databaseFile()).path());
+            QFile::copy(databaseFrom, home.databaseFile());
+        }
+        scope.provide<pos::CatalogProvider>(
+            [](AppScope &s) { return std::make_unique<pos::CatalogProvider>(s.database()); });
+        scope.provide<pos::CartProvider>([](AppScope &s) {
+            s.shared<pos::CatalogProvider>();
+            return std::make_unique<pos::CartProvider>(s.database());
+        });
+        pos::registerPosRoutes(routes());
+        server.reply("GET", "/pricing-categories", Reply::json("[]"));
+        server.reply("GET", "/promotions/active", Reply::json("[]"));
+        signIn(role, canPrintOrders);
+        cache(products, customers);
+    }
+
+    // What the till started ends before the client goes.
+    ~TillRig()
+    {
+        server.releaseHung();
+        for (int i = 0; i < 500 && client.unfinished() > 0; ++i)
+            spin(10);
+    }
+
+    void signIn(const QString &role, bool canPrintOrders)
+    {
+        store.set(Session::tokenKey, QStringLiteral("tok"));
+        prefs.setValue(QStringLiteral("userId"), QStringLiteral("u1"));
+        prefs.setValue(QStringLiteral("userName"), QStringLiteral("Ama"));
+        prefs.setValue(QStringLiteral("role"), role);
+        prefs.setValue(QStringLiteral("branchId"), QStringLiteral("br-1"));
+        prefs.setValue(QStringLiteral("canPrintOrders"), canPrintOrders);
+        wait(session.restore());
+    }
+
+    void cache(const QStringList &products, const QStringList &customers)
+    {
+        db::ReferenceData data;
+        for (const QString &p : products)
+            data.products.push_back(db::CachedProductsCompanion::insert(json::text(objectFrom(p), "id"), p));
+        for (const QString &c : customers)
+            data.customers.push_back(
+                db::CachedCustomersCompanion::insert(json::text(objectFrom(c), "id"), c));
+        wait(db::ReferenceStore(database).replaceAll(data));
+    }
+
+    pos::CatalogProvider &catalog() { return scope.shared<pos::CatalogProvider>(); }
+    pos::CartProvider &cart() { return scope.shared<pos::CartProvider>(); }
+
+    // Opens the till and waits until it sells (its catalogue loaded).
+    pos::PosScreen *openTill()
+    {
+        auto *till = open<pos::PosScreen>();
+        QCoreApplication::processEvents();
+        waitUntilSelling(till);
+        return till;
+    }
+
+    static void waitUntilSelling(pos::PosScreen *till)
+    {
+        auto *pages = till->findChild<QStackedWidget *>(QStringLiteral("tillPages"));
+        for (int i = 0; i < 300 && pages->currentWidget()->objectName() != QLatin1String("sellingLayout");
+             ++i)
+            spin(10);
+    }
+};
+
+} // namespace tandivo::test
