@@ -31,6 +31,13 @@ struct LoopRig : SyncRig
                          .arg(service.staleSince().has_value());
         });
     }
+    // A health check the loop started may still be on the line: let it end
+    // before the client goes, or its coroutine is left behind.
+    ~LoopRig()
+    {
+        if (!QTest::qWaitFor([this] { return client.unfinished() == 0; }, 10000))
+            qWarning("a request was still under way when the test ended");
+    }
     QStringList enqueue(int n) { return enqueueSales(engine, n); }
 
     SyncService service{client, engine};

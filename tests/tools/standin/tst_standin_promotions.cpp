@@ -44,6 +44,7 @@ class TestStandinPromotions : public QObject
     std::unique_ptr<StandinProcess> m_service;
     std::string m_admin;
     std::string m_cashier;
+    QStringList m_demo; // the demo offers the stand-in starts with
 
 private Q_SLOTS:
     void initTestCase()
@@ -51,6 +52,8 @@ private Q_SLOTS:
         m_service = std::make_unique<StandinProcess>(m_dir.path());
         m_admin = m_service->signIn(kDemoAdmin);
         m_cashier = m_service->signIn(kDemoCashier);
+        m_demo = namesOf(m_service->get("/promotions", m_admin));
+        QCOMPARE(namesOf(m_service->get("/promotions/active", m_cashier)), m_demo);
     }
 
     void offersReachTheTill()
@@ -66,17 +69,17 @@ private Q_SLOTS:
                      .status,
                  201);
         QCOMPARE(s.send("POST", "/promotions", offer("Any", "x", "y"), m_cashier).status, 403);
-        QCOMPARE(namesOf(s.get("/promotions/active", m_cashier)), QStringList{"Now"});
-        QCOMPARE(namesOf(s.get("/promotions", m_admin)), (QStringList{"Now", "Later"}));
+        QCOMPARE(namesOf(s.get("/promotions/active", m_cashier)), m_demo + QStringList{"Now"});
+        QCOMPARE(namesOf(s.get("/promotions", m_admin)), (m_demo + QStringList{"Now", "Later"}));
 
         // Stopped: kept in the list, gone from the till, and a change does not restart it.
         QCOMPARE(s.del("/promotions/" + id, m_admin).status, 200);
-        QCOMPARE(namesOf(s.get("/promotions/active", m_cashier)), QStringList{});
+        QCOMPARE(namesOf(s.get("/promotions/active", m_cashier)), m_demo);
         QCOMPARE(s.send("PUT", "/promotions/" + id,
                         offer("Now again", "2020-01-01T00:00:00.000Z", "2099-01-01T00:00:00.000Z"), m_admin)
                      .status,
                  200);
-        const bj::object changed = s.get("/promotions", m_admin).json().as_array().at(0).as_object();
+        const bj::object changed = s.get("/promotions", m_admin).json().as_array().at(m_demo.size()).as_object();
         QCOMPARE(changed.at("name").as_string(), "Now again");
         QCOMPARE(changed.at("active").as_bool(), false);
         QCOMPARE(changed.at("running").as_bool(), false);
