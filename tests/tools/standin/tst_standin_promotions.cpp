@@ -79,7 +79,8 @@ private Q_SLOTS:
                         offer("Now again", "2020-01-01T00:00:00.000Z", "2099-01-01T00:00:00.000Z"), m_admin)
                      .status,
                  200);
-        const bj::object changed = s.get("/promotions", m_admin).json().as_array().at(m_demo.size()).as_object();
+        const bj::object changed =
+            s.get("/promotions", m_admin).json().as_array().at(m_demo.size()).as_object();
         QCOMPARE(changed.at("name").as_string(), "Now again");
         QCOMPARE(changed.at("active").as_bool(), false);
         QCOMPARE(changed.at("running").as_bool(), false);
