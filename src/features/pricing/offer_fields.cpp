@@ -3,7 +3,7 @@
 #include "core/format.h"
 #include "core/iso_time.h"
 #include "core/json_convert.h"
-#include "shared/form_parts.h"
+#include "shared/ui/number_text.h"
 
 #include <QLocale>
 
@@ -53,7 +53,7 @@ json::bj::object offerBody(const OfferDraft &d, bool active)
     body["name"] = json::toJsonString(d.name.trimmed());
     body["kind"] = json::toJsonString(d.kind);
     body["scope"] = json::toJsonString(d.scope);
-    body["value"] = decimalOrZero(d.value);
+    body["value"] = ui::decimalOrZero(d.value);
     body["buyQty"] = multiBuy ? wholeOrNullValue(d.buy) : bj::value(nullptr);
     body["freeQty"] = multiBuy && !groupPrice ? wholeOrNullValue(d.free) : bj::value(nullptr);
     body["bundlePrice"] = multiBuy ? decimalOrNullValue(d.bundle) : bj::value(nullptr);

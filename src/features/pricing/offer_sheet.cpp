@@ -2,7 +2,6 @@
 
 #include "services/pricing/promotion_service.h"
 #include "shared/date_range_sheet.h"
-#include "shared/form_parts.h"
 #include "shared/pickers/pick_row_list.h"
 #include "shared/pickers/search_picker_field.h"
 #include "shared/ui/busy_button.h"
@@ -11,6 +10,7 @@
 #include "shared/ui/form.h"
 #include "shared/ui/form_field.h"
 #include "shared/ui/labels.h"
+#include "shared/ui/number_text.h"
 
 #include "platform/finished_or_gone.h"
 
@@ -92,7 +92,7 @@ OfferSheet::OfferSheet(QWidget *context, PromotionService &promotions, OfferShee
     auto *c = new QVBoxLayout(body);
     c->setSpacing(6);
     scroll->setWidget(body);
-    contentLayout()->addWidget(dragHandle(this));
+    addDragHandle();
     contentLayout()->addWidget(scroll, 1);
 
     c->addWidget(ui::label(m_input.offer ? tr("Change this offer") : tr("New offer"), ui::TextRole::title,
@@ -144,7 +144,7 @@ OfferSheet::OfferSheet(QWidget *context, PromotionService &promotions, OfferShee
 
     m_value = new ui::FormField(QStringLiteral("value"), QString(), body);
     m_value->addRule([this](const QString &v) -> std::optional<QString> {
-        if (m_kind == u"MULTIBUY" || decimalOrZero(v) > 0)
+        if (m_kind == u"MULTIBUY" || ui::decimalOrZero(v) > 0)
             return std::nullopt;
         return tr("Put a number in.");
     });

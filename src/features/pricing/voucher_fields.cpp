@@ -6,7 +6,7 @@
 #include "core/iso_time.h"
 #include "core/json_convert.h"
 #include "shared/date_range.h"
-#include "shared/form_parts.h"
+#include "shared/ui/number_text.h"
 
 #include <QStringList>
 
@@ -33,7 +33,7 @@ json::bj::object voucherIssueBody(const VoucherDraft &d)
     const bool discount = d.kind == u"DISCOUNT";
     bj::object body;
     body["kind"] = json::toJsonString(d.kind);
-    body["value"] = decimalOrZero(d.value);
+    body["value"] = ui::decimalOrZero(d.value);
     body["percentOff"] = discount && d.percentOff;
     if (!d.minSpend.trimmed().isEmpty()) {
         const std::optional<double> min = decimalOf(d.minSpend);
@@ -49,7 +49,7 @@ json::bj::object voucherIssueBody(const VoucherDraft &d)
 
 std::optional<QString> voucherValueError(const QString &kind, bool percentOff, const QString &value)
 {
-    const double n = decimalOrZero(value);
+    const double n = ui::decimalOrZero(value);
     if (!(n > 0))
         return QStringLiteral("Put a number in.");
     if (kind == u"DISCOUNT" && percentOff && n > 100)

@@ -5,13 +5,13 @@
 #include "services/pricing/voucher_service.h"
 #include "shared/date_range.h"
 #include "shared/day_picker.h"
-#include "shared/form_parts.h"
 #include "shared/ui/busy_button.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/filter_chips.h"
 #include "shared/ui/form.h"
 #include "shared/ui/form_field.h"
 #include "shared/ui/labels.h"
+#include "shared/ui/number_text.h"
 
 #include "platform/finished_or_gone.h"
 
@@ -43,7 +43,7 @@ VoucherIssueSheet::VoucherIssueSheet(QWidget *context, VoucherService &vouchers,
     auto *c = new QVBoxLayout(body);
     c->setSpacing(6);
     scroll->setWidget(body);
-    contentLayout()->addWidget(dragHandle(this));
+    addDragHandle();
     contentLayout()->addWidget(scroll, 1);
 
     c->addWidget(ui::label(tr("Issue vouchers"), ui::TextRole::title, body, QStringLiteral("title")));

@@ -61,10 +61,10 @@ tandivo--BottomSheet { background: %background%; border-top-left-radius: 16px; b
 QWidget#dragHandleBar { background: %dragHandle%; border-radius: 2px; }
 
 QPushButton { padding: 6px 14px; }
-QPushButton[buttonRole="filled"], QPushButton[filled="true"] {
+QPushButton[buttonRole="filled"] {
     background: %primary%; color: %onPrimary%; border: none; border-radius: 18px; padding: 10px 24px; }
-QPushButton[buttonRole="filled"]:hover, QPushButton[filled="true"]:hover { background: %onPrimaryContainer%; }
-QPushButton[buttonRole="filled"]:disabled, QPushButton[filled="true"]:disabled {
+QPushButton[buttonRole="filled"]:hover { background: %onPrimaryContainer%; }
+QPushButton[buttonRole="filled"]:disabled {
     background: %primaryDisabled%; color: %disabledText%; }
 QPushButton[buttonRole="filled"][tone="error"] { background: %error%; color: %onError%; }
 QPushButton[buttonRole="outlined"] {
@@ -72,14 +72,14 @@ QPushButton[buttonRole="outlined"] {
     padding: 9px 23px; }
 QPushButton[buttonRole="outlined"]:hover { background: %surfaceVariant%; }
 QPushButton[buttonRole="outlined"]:disabled { color: %disabledText%; border-color: %primaryDisabled%; }
-QPushButton[buttonRole="text"], QPushButton:flat {
+QPushButton[buttonRole="text"] {
     background: transparent; color: %primary%; border: none; padding: 6px 12px; }
-QPushButton[buttonRole="text"]:hover, QPushButton:flat:hover { text-decoration: underline; }
-QPushButton[buttonRole="text"]:disabled, QPushButton:flat:disabled { color: %disabledText%; }
+QPushButton[buttonRole="text"]:hover { text-decoration: underline; }
+QPushButton[buttonRole="text"]:disabled { color: %disabledText%; }
 QPushButton[buttonRole="text"][underlined="true"] { text-decoration: underline; padding: 6px 2px; }
 QPushButton[buttonRole="filled"]:focus { border: 2px solid %onPrimaryContainer%; padding: 8px 22px; }
 QPushButton[buttonRole="outlined"]:focus { border: 2px solid %primary%; padding: 8px 22px; }
-QPushButton[buttonRole="text"]:focus, QPushButton:flat:focus {
+QPushButton[buttonRole="text"]:focus {
     border: 2px solid %primary%; border-radius: 6px; padding: 4px 10px; }
 QPushButton[buttonRole="text"][underlined="true"]:focus { padding: 4px 0; }
 QToolButton:focus { border: 2px solid %primary%; border-radius: 6px; }
