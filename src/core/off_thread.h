@@ -11,12 +11,10 @@
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
-#include <QCoro/QCoroTimer>
 
 #include <QPromise>
 #include <QThread>
 
-#include <chrono>
 #include <exception>
 #include <type_traits>
 #include <utility>
@@ -43,10 +41,6 @@ template <typename F> QCoro::Task<std::invoke_result_t<F>> runOffThread(F work)
     });
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start();
-    // Always resume from the event loop, also when the work is done at once:
-    // the caller's busy state then shows for at least one turn, whatever the
-    // file or the machine.
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     if constexpr (std::is_void_v<T>) {
         co_await std::move(done);
     } else {

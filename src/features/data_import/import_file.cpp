@@ -4,8 +4,12 @@
 
 #include "core/off_thread.h"
 
+#include <QCoro/QCoroTimer>
+
 #include <QCoreApplication>
 #include <QFileInfo>
+
+#include <chrono>
 
 namespace tandivo::data_import {
 
@@ -17,10 +21,14 @@ QCoro::Task<ImportFileCheck> readImportFile(QString path, QList<ImportColumn> co
         try {
             return checkImportFile(readTextFile(path, maxImportFileBytes), columns);
         } catch (const FileIoError &e) {
-            return {{},
-                    QCoreApplication::translate("ImportDialog", "Could not read that file: ") + e.message()};
+            return {
+                {},
+                QCoreApplication::translate("ImportDialog", "Could not read that file: %1").arg(e.message())};
         }
     };
+    // Resume from the event loop even when a small file is read at once, so
+    // the dialog's busy state always shows for a turn.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     ImportFileCheck check = co_await runOffThread(std::move(readAndCheck));
     co_return check;
 }

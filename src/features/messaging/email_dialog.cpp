@@ -86,7 +86,7 @@ QCoro::Task<> EmailDialog::send()
         accept();
         co_return;
     }
-    showSendError(m_context, tr("Email") + QStringLiteral(": ") + out.error);
+    showSendError(m_context, tr("Email: %1").arg(out.error));
 }
 
 void EmailDialog::setBusy(bool busy)

@@ -54,7 +54,7 @@ std::optional<QString> openWhatsApp(platform::UrlLauncher &launcher, const QStri
             return std::nullopt;
         return QObject::tr("Could not open WhatsApp.");
     } catch (...) {
-        return QObject::tr("Could not open WhatsApp: ") + ui::userMessage(std::current_exception());
+        return QObject::tr("Could not open WhatsApp: %1").arg(ui::userMessage(std::current_exception()));
     }
 }
 

@@ -57,10 +57,10 @@ void PayButtons::setState(const State &state)
     m_sendToKitchen->setEnabled(state.hasLines);
     m_bill->setVisible(state.dineIn && state.mayPay);
     m_bill->setEnabled(state.hasLines);
-    m_bill->setText(tr("Bill / Payment") + QStringLiteral("   ") + tillMoney(state.total));
+    m_bill->setText(tr("Bill / Payment   %1").arg(tillMoney(state.total)));
     m_pay->setVisible(!state.dineIn && state.mayPay);
     m_pay->setEnabled(state.hasLines);
-    m_pay->setText(tr("Payment") + QStringLiteral("   ") + tillMoney(state.total));
+    m_pay->setText(tr("Payment   %1").arg(tillMoney(state.total)));
     m_notPermitted->setVisible(!state.dineIn && !state.mayPay);
 }
 

@@ -173,9 +173,9 @@ QCoro::Task<> OffersScreen::stop(json::bj::object offer)
     ui::Question question{
         .title = tr("Stop this offer?"),
         .message =
-            u'"' + textOf(offer, "name") +
-            tr("\" stops applying at the till straight away.\n\nIt is kept rather than deleted \u2014 it "
-               "is part of why past takings look as they do."),
+            tr("\"%1\" stops applying at the till straight away.\n\nIt is kept rather than deleted \u2014 it "
+               "is part of why past takings look as they do.")
+                .arg(textOf(offer, "name")),
         .confirmLabel = tr("Stop it"),
         .cancelLabel = tr("Keep running"),
         .destructive = true};

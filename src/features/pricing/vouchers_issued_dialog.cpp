@@ -24,7 +24,7 @@ VouchersIssuedDialog::VouchersIssuedDialog(QWidget *parent, const QList<json::bj
     setObjectName(QStringLiteral("vouchersIssuedDialog"));
     setWindowModality(Qt::WindowModal);
     const QString title =
-        issued.size() == 1 ? tr("Voucher issued") : QString::number(issued.size()) + tr(" vouchers issued");
+        issued.size() == 1 ? tr("Voucher issued") : tr("%1 vouchers issued").arg(issued.size());
     setWindowTitle(title);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(ui::label(title, ui::TextRole::title, this, QStringLiteral("title")));

@@ -128,7 +128,7 @@ void VouchersScreen::showFiltered()
                               tr("A gift card carries money and is spent over as many visits as it takes. A "
                                  "discount code takes something off one sale and is then finished."));
     else
-        m_list->setEmptyState(Glyph::cardGiftcard, tr("None ") + filter);
+        m_list->setEmptyState(Glyph::cardGiftcard, tr("None %1").arg(filter));
     m_model->setRecords(vouchersShown(m_all, filter));
     m_list->showRecords();
 }
@@ -156,7 +156,7 @@ void VouchersScreen::copy(const json::bj::object &voucher)
 {
     const QString code = textOf(voucher, "code");
     QGuiApplication::clipboard()->setText(code);
-    SnackBar::show(this, tr("Copied ") + code);
+    SnackBar::show(this, tr("Copied %1").arg(code));
 }
 
 QCoro::Task<> VouchersScreen::issue()
@@ -177,9 +177,9 @@ QCoro::Task<> VouchersScreen::cancel(json::bj::object voucher)
     ui::Question question{
         .title = tr("Cancel this voucher?"),
         .message =
-            textOf(voucher, "code") +
-            tr(" stops working at the till straight away.\n\nIt is kept rather than deleted, so it can "
-               "still be shown if the customer asks."),
+            tr("%1 stops working at the till straight away.\n\nIt is kept rather than deleted, so it can "
+               "still be shown if the customer asks.")
+                .arg(textOf(voucher, "code")),
         .confirmLabel = tr("Cancel it"),
         .cancelLabel = tr("Leave it"),
         .destructive = true};
