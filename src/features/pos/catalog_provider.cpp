@@ -105,16 +105,8 @@ const Product *CatalogProvider::byScannedCode(QStringView code) const
 QCoro::Task<> CatalogProvider::upsertProduct(boost::json::object object)
 {
     Product saved = Product::fromJson(object);
-    const QList<Product> &current = m_index.products();
-    QList<Product> next;
-    next.reserve(current.size() + 1);
-    for (const Product &p : current) {
-        if (p.id != saved.id)
-            next.push_back(p);
-    }
     const QString id = saved.id;
-    next.push_back(std::move(saved));
-    m_index = CodeIndex(std::move(next));
+    m_index.upsert(std::move(saved));
     ++m_productEdits;
 
     QPointer<CatalogProvider> self(this);

@@ -5,8 +5,8 @@
 // index of product codes. It never talks to the service, so the till sells
 // offline once one pull has succeeded.
 //
-// The lists are replaced whole, never edited in place: a list a screen holds
-// stays as it was. Pointers handed out by the look-ups point into the current
+// The lists are handed out as copies: a list a screen holds stays as it
+// was. Pointers handed out by the look-ups point into the current
 // list and hold until the catalogue next changes (load, upsertProduct); copy
 // the product to keep it longer.
 
@@ -35,7 +35,8 @@ public:
     // The database must outlive the catalogue.
     explicit CatalogProvider(db::AppDatabase &database, QObject *parent = nullptr);
 
-    // Every cached product, ingredients included, in the table's row order.
+    // Every cached product, ingredients included, in the table's row order
+    // (saved ones last). Copies the list: not for every key press.
     QList<Product> products() const { return m_index.products(); }
     // Every cached customer in row order, until addCustomer sorts them by name.
     QList<Customer> customers() const { return m_customers; }
@@ -59,7 +60,8 @@ public:
     const Product *byScannedCode(QStringView code) const;
 
     // A product the editor saved: replaces the product of that id (or adds
-    // it) at the end of the list, rebuilds the index, writes the row and
+    // it) at the end of the list, updates its codes in the index (in time
+    // independent of the catalogue's size), writes the row and
     // notifies. Throws json::FormatError before changing anything when the
     // object is not a product; a failed write reaches the caller after the
     // listeners were told of the new list.

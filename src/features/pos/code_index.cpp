@@ -1,30 +1,128 @@
 #include "features/pos/code_index.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace tandivo::pos {
 
-CodeIndex::CodeIndex(QList<Product> products) : m_products(std::move(products))
+namespace {
+
+// A code as the shadowed carriers are keyed: what the table compares.
+QString keyOf(QStringView code)
+{
+    return code.trimmed().toString().toLower();
+}
+
+// Calls f with each code of the product: its barcodes, then its SKU.
+template <typename F> void forEachCode(const Product &p, F f)
+{
+    for (const QString &barcode : p.barcodes)
+        f(barcode);
+    f(p.sku);
+}
+
+} // namespace
+
+CodeIndex::CodeIndex(QList<Product> products) : m_slots(std::move(products)), m_empty(size_t(m_slots.size()))
 {
     qsizetype codes = 0;
-    for (const Product &p : std::as_const(m_products))
+    for (const Product &p : std::as_const(m_slots))
         codes += p.barcodes.size() + 1;
     m_codes.reserve(codes);
-    for (qsizetype i = 0; i < m_products.size(); ++i) {
-        const Product &p = m_products.at(i);
-        // The first owner keeps a code: a later one finds it entered already.
-        bool added = false;
-        for (const QString &barcode : p.barcodes) {
-            if (ProductCode *at = m_codes.entryFor(barcode, &added); added)
-                *at = ProductCode(i);
-        }
-        if (ProductCode *at = m_codes.entryFor(p.sku, &added); added)
-            *at = ProductCode(i);
+    m_slotOfId.reserve(m_slots.size());
+    for (qsizetype i = 0; i < m_slots.size(); ++i) {
+        m_slotOfId.insert(m_slots.at(i).id, ProductCode(i));
+        index(ProductCode(i));
     }
+}
+
+QList<Product> CodeIndex::products() const
+{
+    QList<Product> out;
+    out.reserve(size());
+    for (qsizetype i = 0; i < m_slots.size(); ++i) {
+        if (!m_empty[size_t(i)])
+            out.push_back(m_slots.at(i));
+    }
+    return out;
 }
 
 const Product *CodeIndex::productOf(QStringView code) const
 {
     const ProductCode *at = m_codes.find(code);
-    return at ? &m_products.at(*at) : nullptr;
+    return at ? &m_slots.at(*at) : nullptr;
+}
+
+void CodeIndex::upsert(Product product)
+{
+    for (auto it = m_slotOfId.find(product.id); it != m_slotOfId.end() && it.key() == product.id;) {
+        const ProductCode slot = it.value();
+        unindex(slot);
+        m_slots[slot] = Product{};
+        m_empty[size_t(slot)] = true;
+        it = m_slotOfId.erase(it);
+    }
+    const auto slot = ProductCode(m_slots.size());
+    m_slotOfId.insert(product.id, slot);
+    m_slots.push_back(std::move(product));
+    m_empty.push_back(false);
+    index(slot);
+    const qsizetype empty = m_slots.size() - size();
+    if (empty > 64 && empty > size())
+        *this = CodeIndex(products());
+}
+
+void CodeIndex::index(ProductCode slot)
+{
+    forEachCode(m_slots.at(slot), [&](const QString &code) {
+        bool added = false;
+        ProductCode *owner = m_codes.entryFor(code, &added);
+        if (!owner)
+            return;
+        if (added) {
+            *owner = slot;
+        } else if (*owner != slot) {
+            std::vector<ProductCode> &later = m_shadowed[keyOf(code)];
+            if (later.empty() || later.back() != slot) // the same code twice in one product
+                later.push_back(slot);
+        }
+    });
+}
+
+void CodeIndex::unindex(ProductCode slot)
+{
+    forEachCode(m_slots.at(slot), [&](const QString &code) {
+        ProductCode *owner = m_codes.find(code);
+        if (!owner)
+            return;
+        if (*owner != slot) {
+            if (m_shadowed.isEmpty())
+                return;
+            const auto it = m_shadowed.find(keyOf(code));
+            if (it == m_shadowed.end())
+                return;
+            std::erase(*it, slot);
+            if (it->empty())
+                m_shadowed.erase(it);
+            return;
+        }
+        // The table views this product's text: the next carrier, if any,
+        // enters the code again with its own.
+        m_codes.erase(code);
+        const auto it = m_shadowed.isEmpty() ? m_shadowed.end() : m_shadowed.find(keyOf(code));
+        if (it == m_shadowed.end())
+            return;
+        const ProductCode next = it->front();
+        it->erase(it->begin());
+        if (it->empty())
+            m_shadowed.erase(it);
+        // Every other code of a listed product is in the table: only this one is added.
+        forEachCode(m_slots.at(next), [&](const QString &theirs) {
+            bool added = false;
+            if (ProductCode *at = m_codes.entryFor(theirs, &added); added)
+                *at = next;
+        });
+    });
 }
 
 } // namespace tandivo::pos

@@ -7,12 +7,21 @@
 // and a later product with the same code is never found by it. Case and
 // white space around a code do not count, and an empty code names nothing.
 // The SKUs of variants are not codes: a scan never chooses a variant.
+//
+// A saved product is taken out and put back at the end in time independent
+// of the catalogue's size: the products sit in slots that are only appended
+// to, a replaced one leaves an empty slot, and the slots are packed again
+// once the empty ones outnumber the rest.
 
 #include "data/models/product.h"
 #include "features/pos/code_table.h"
 
+#include <QHash>
 #include <QList>
+#include <QMultiHash>
 #include <QStringView>
+
+#include <vector>
 
 namespace tandivo::pos {
 
@@ -20,18 +29,29 @@ class CodeIndex
 {
 public:
     CodeIndex() = default;
-    // Keeps a (shared) copy of the list, into which the index and the
-    // look-ups point; they hold as long as the index does.
+    // The index and the look-ups point into the index's own products; they
+    // hold until the index next changes.
     explicit CodeIndex(QList<Product> products);
 
-    // The list the index was built over.
-    const QList<Product> &products() const { return m_products; }
+    // The products in list order (a copy: the index keeps changing its own).
+    QList<Product> products() const;
+    qsizetype size() const { return m_slotOfId.size(); }
     // The product owning the code as a barcode or SKU; nullptr when none.
     const Product *productOf(QStringView code) const;
+    // Replaces the products of that id, or adds it, at the end of the list.
+    void upsert(Product product);
 
 private:
-    QList<Product> m_products;
-    CodeTable<ProductCode> m_codes;
+    void index(ProductCode slot);
+    void unindex(ProductCode slot);
+
+    QList<Product> m_slots; // in list order, the empty slots included
+    std::vector<bool> m_empty;
+    QMultiHash<QString, ProductCode> m_slotOfId;
+    CodeTable<ProductCode> m_codes; // the first owner of each code
+    // The later carriers of a code another product owns (in list order), by
+    // the code trimmed and in lower case: one of them owns it once its owner goes.
+    QHash<QString, std::vector<ProductCode>> m_shadowed;
 };
 
 } // namespace tandivo::pos

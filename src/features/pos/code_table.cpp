@@ -164,24 +164,21 @@ template <typename Payload> Payload *CodeTable<Payload>::entryFor(QStringView co
 {
     if (added)
         *added = false;
-    QStringView key = trimmedCode(code);
-    if (key.isEmpty())
+    if (trimmedCode(code).isEmpty())
         return nullptr;
-    Hashed h = hashOf(key);
-    if (!h.ascii) {
-        m_lowered.push_back(key.toString().toLower());
-        key = m_lowered.constLast();
-        h = hashOf(key);
-    }
-    if (key.size() >= longCode)
-        return longEntryFor(key, added);
+    QString lowered;
+    const Key key = keyOf(code, lowered);
+    if (key.text.size() >= longCode)
+        return longEntryFor(key.text, added);
     if (slotsFor(size_t(m_count) + 1) > m_slots.size())
         grow(std::max(slotsFor(size_t(m_count) + 1), m_slots.size() * 2));
-    Slot &s = m_slots[probe(key, h.hash)];
+    Slot &s = m_slots[probe(key.text, key.hash)];
     if (!s.key) {
-        s.key = key.data();
-        s.size = uint16_t(key.size());
-        s.tag = tagOf(h.hash);
+        s.key = key.text.data();
+        s.size = uint16_t(key.text.size());
+        s.tag = tagOf(key.hash);
+        if (!lowered.isNull()) // the slot views the lowered copy (a move keeps its text in place)
+            m_lowered.push_back(std::move(lowered));
         ++m_count;
         if (added)
             *added = true;
@@ -189,24 +186,70 @@ template <typename Payload> Payload *CodeTable<Payload>::entryFor(QStringView co
     return &s.payload;
 }
 
-template <typename Payload> const Payload *CodeTable<Payload>::find(QStringView code) const
+template <typename Payload>
+typename CodeTable<Payload>::Key CodeTable<Payload>::keyOf(QStringView code, QString &lowered)
 {
     QStringView key = trimmedCode(code);
-    if (key.isEmpty())
-        return nullptr;
     Hashed h = hashOf(key);
-    QString lowered; // only beyond ASCII, where lower case may change the length
-    if (!h.ascii) {
+    if (!h.ascii) { // lower case may change the length: lower it in full
         lowered = key.toString().toLower();
         key = lowered;
         h = hashOf(key);
     }
-    if (key.size() >= longCode)
-        return findLong(key);
+    return {key, h.hash};
+}
+
+template <typename Payload> const Payload *CodeTable<Payload>::find(QStringView code) const
+{
+    if (trimmedCode(code).isEmpty())
+        return nullptr;
+    QString lowered;
+    const Key key = keyOf(code, lowered);
+    if (key.text.size() >= longCode)
+        return findLong(key.text);
     if (m_slots.empty())
         return nullptr;
-    const Slot &s = m_slots[probe(key, h.hash)];
+    const Slot &s = m_slots[probe(key.text, key.hash)];
     return s.key ? &s.payload : nullptr;
+}
+
+template <typename Payload> bool CodeTable<Payload>::erase(QStringView code)
+{
+    if (trimmedCode(code).isEmpty())
+        return false;
+    QString lowered;
+    const Key key = keyOf(code, lowered);
+    if (key.text.size() >= longCode) {
+        const auto it = std::find_if(m_long.begin(), m_long.end(), [&](const LongCode &c) {
+            return c.key.size() == key.text.size() && sameCode(key.text, c.key.constData());
+        });
+        if (it == m_long.end())
+            return false;
+        m_long.erase(it);
+        --m_count;
+        return true;
+    }
+    if (m_slots.empty())
+        return false;
+    const size_t n = m_slots.size();
+    const auto next = [n](size_t i) { return i + 1 == n ? 0 : i + 1; };
+    size_t hole = probe(key.text, key.hash);
+    if (!m_slots[hole].key)
+        return false;
+    // Linear probing without tombstones: pull back every later slot of the
+    // run whose home does not lie between the hole and itself.
+    for (size_t j = next(hole); m_slots[j].key; j = next(j)) {
+        const Slot &s = m_slots[j];
+        const size_t home = homeOf(hashOf(QStringView(s.key, s.size)).hash, n);
+        const bool stays = hole <= j ? (hole < home && home <= j) : (hole < home || home <= j);
+        if (!stays) {
+            m_slots[hole] = s;
+            hole = j;
+        }
+    }
+    m_slots[hole] = Slot{};
+    --m_count;
+    return true;
 }
 
 template <typename Payload> Payload *CodeTable<Payload>::longEntryFor(QStringView key, bool *added)

@@ -13,6 +13,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace tandivo::pos {
@@ -31,6 +32,11 @@ public:
     Payload *entryFor(QStringView code, bool *added = nullptr);
     // The payload of the code, trimmed and lower-cased; nullptr when none.
     const Payload *find(QStringView code) const;
+    Payload *find(QStringView code) { return const_cast<Payload *>(std::as_const(*this).find(code)); }
+    // Takes the code out; false when it was not there. Views of other codes
+    // stay valid; the lowered copy of a code beyond ASCII is kept until the
+    // table goes.
+    bool erase(QStringView code);
     qsizetype size() const { return m_count; }
 
 private:
@@ -50,6 +56,14 @@ private:
         Payload payload;
     };
 
+    // The code as the table keeps it: trimmed, lowered in full beyond ASCII
+    // (into `lowered`), with its hash.
+    struct Key
+    {
+        QStringView text;
+        uint32_t hash = 0;
+    };
+    static Key keyOf(QStringView code, QString &lowered);
     // The slot holding the key, or the empty one where it would go.
     size_t probe(QStringView key, uint32_t hash) const;
     void grow(size_t slotCount);

@@ -8,9 +8,12 @@
 #include "data/local/db_error.h"
 #include "data/local/reference_store.h"
 #include "features/pos/catalog_provider.h"
+#include "features/pos/code_index.h"
 
 #include <QSignalSpy>
 #include <QTest>
+
+#include <random>
 
 using namespace tandivo;
 using namespace tandivo::pos;
@@ -222,6 +225,93 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(FormatError,
                                  wait(s.catalog.upsertProduct(test::objectFrom(R"({"id":"p4"})"))));
         QCOMPARE(s.catalog.products().size(), 3);
+    }
+
+    // p1 is saved again with other codes; p2 shares one of its old ones.
+    void upsertReplacesTheCodes_data()
+    {
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("product");
+        const QString barcodes = R"({"id":"p1","sku":"S1","name":"P1","barcodes":["444"," Nouvé-5 "]})";
+        const QString variants = R"({"id":"p1","sku":"TEE","name":"P1","barcodes":["111"],)"
+                                 R"("variants":[{"id":"v2","productId":"p1","sku":"TEE-S"}]})";
+        const auto row = [](const char *name, const QString &saved, const char *code, const char *product) {
+            QTest::newRow(name) << saved << QString::fromUtf8(code) << QString::fromLatin1(product);
+        };
+        row("old barcode", barcodes, "111", "none");
+        row("old barcode shared: the next carrier owns it", barcodes, "222", "p2");
+        row("new barcode", barcodes, "444", "p1");
+        row("new barcode beyond ascii", barcodes, "NOUVÉ-5", "p1");
+        row("kept sku", barcodes, "s1", "p1");
+        row("other product untouched", barcodes, "333", "p2");
+        row("old sku", variants, "shirt", "none");
+        row("new sku", variants, "tee", "p1");
+        row("kept barcode", variants, "111", "p1");
+        row("old variant sku", variants, "shirt-s", "none");
+        row("new variant sku", variants, "tee-s", "none");
+        row("dropped barcode shared", variants, "222", "p2");
+    }
+    void upsertReplacesTheCodes()
+    {
+        QFETCH(QString, saved);
+        QFETCH(QString, code);
+        QFETCH(QString, product);
+        Shop s;
+        s.cache({R"({"id":"p1","sku":"SHIRT","name":"P1","barcodes":["111","222"],)"
+                 R"("variants":[{"id":"v1","productId":"p1","sku":"SHIRT-S"}]})",
+                 R"({"id":"p2","sku":"S2","name":"P2","barcodes":["222","333"]})"});
+        wait(s.catalog.load());
+        QCOMPARE(s.found("222"), QStringLiteral("p1"));
+        wait(s.catalog.upsertProduct(test::objectFrom(saved)));
+        QCOMPARE(s.found(code), product);
+    }
+
+    // Many saves over few, shared codes (long runs in the table, owners
+    // handed on, the slots packed again) against a walk of the list.
+    void indexFollowsManySaves()
+    {
+        std::mt19937 rng(11);
+        const QStringList pool = [] {
+            QStringList codes;
+            for (int i = 0; i < 60; ++i)
+                codes << (i % 7 == 0 ? QStringLiteral("Ünï-%1") : QStringLiteral("Code-%1")).arg(i);
+            return codes;
+        }();
+        const auto randomProduct = [&](int id) {
+            Product p = test::product(QStringLiteral("p%1").arg(id));
+            p.sku = pool.at(int(rng() % pool.size()));
+            for (unsigned n = rng() % 4; n > 0; --n) {
+                const QString code = pool.at(int(rng() % pool.size()));
+                p.barcodes << (rng() % 2 ? code.toUpper() : QLatin1Char(' ') + code);
+            }
+            return p;
+        };
+        QList<Product> products;
+        for (int i = 0; i < 150; ++i)
+            products << randomProduct(i);
+        CodeIndex index(products);
+        const auto owner = [](const QList<Product> &list, const QString &code) {
+            const QString wanted = code.toLower();
+            for (const Product &p : list) {
+                for (const QString &c : p.barcodes + QStringList{p.sku}) {
+                    if (c.trimmed().toLower() == wanted)
+                        return p.id;
+                }
+            }
+            return QStringLiteral("none");
+        };
+        for (int save = 1; save <= 1000; ++save) {
+            index.upsert(randomProduct(int(rng() % 200)));
+            if (save % 5 != 0)
+                continue;
+            const QList<Product> list = index.products();
+            QCOMPARE(list.size(), index.size());
+            for (const QString &code : pool) {
+                const Product *found = index.productOf(code);
+                QCOMPARE(found ? found->id : QStringLiteral("none"), owner(list, code));
+            }
+        }
     }
 
     void loadOvertakenByASavedProductKeepsIt()
