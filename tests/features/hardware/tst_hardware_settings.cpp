@@ -257,6 +257,7 @@ private Q_SLOTS:
         Fixture f(true, [](platform::Preferences &p) {
             p.setValue(QStringLiteral("hw.receiptPrinter"), QStringLiteral("Gone Printer"));
         });
+        f.settle(); // the first listing is in before the refresh asks again
         f.spooler.setPrinters(installed);
         click(f.find<QToolButton>("refreshPrinters"));
         f.settle();

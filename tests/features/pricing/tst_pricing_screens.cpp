@@ -649,7 +649,12 @@ private Q_SLOTS:
         } else {
             QTRY_VERIFY(rig.server.requests().size() >= 1);
         }
-        const size_t before = rig.server.requests().size();
+        // Every request the page starts reaches the service before it closes.
+        size_t before = 0;
+        do {
+            before = rig.server.requests().size();
+            QTest::qWait(200);
+        } while (rig.server.requests().size() != before);
         rig.closeTop();
         // The client's own deadline ends the hung requests (a dropped
         // connection would make the network layer send a read once more).
