@@ -292,7 +292,8 @@ private Q_SLOTS:
             [&] { return wait(db::CachedResponseStore(rig.services->database()).byKey(key)).has_value(); },
             5000));
 
-        // The line goes: the settings come from the saved answer.
+        // The line goes (the sync loop's health check too): the settings come from the saved answer.
+        rig.server.reply("GET", "/health", Reply::drop());
         rig.server.reply("GET", "/settings", Reply::drop());
         wait(rig.services->scope().settings().load());
         QTRY_VERIFY(strip->isVisible());
@@ -307,6 +308,7 @@ private Q_SLOTS:
         QVERIFY(strip->isVisible());
 
         // The line returns.
+        rig.server.reply("GET", "/health", Reply::json(R"({"service":"tandivo","ok":true})"));
         rig.server.reply("GET", "/settings", Reply::json(R"({"shopName":"Ama Stores"})"));
         wait(rig.services->scope().settings().load());
         QTRY_VERIFY(!strip->isVisible());
