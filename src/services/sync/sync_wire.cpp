@@ -24,23 +24,6 @@ const bj::array &requiredList(const bj::object &o, std::string_view key)
     return json::asArray(*v, key);
 }
 
-// Rows of one cached table: each element's "id" and the element as JSON text.
-template <typename Companion> QList<Companion> idJsonRows(const bj::object &reply, std::string_view key)
-{
-    const bj::array &list = requiredList(reply, key);
-    QList<Companion> rows;
-    rows.reserve(qsizetype(list.size()));
-    std::string text;
-    for (const bj::value &element : list) {
-        const bj::object &o = json::asObject(element, key);
-        text.clear();
-        json::writeJson(text, element);
-        rows.append(
-            Companion::insert(json::text(o, "id"), QString::fromUtf8(text.data(), qsizetype(text.size()))));
-    }
-    return rows;
-}
-
 } // namespace
 
 boost::json::array pushBody(const QList<db::OutboxItem> &rows, const QString &deviceId)
@@ -80,16 +63,6 @@ QList<PushResult> readPushResults(const std::optional<bj::value> &reply)
         out.append(std::move(p));
     }
     return out;
-}
-
-db::ReferenceData readPullReply(const std::optional<bj::value> &reply)
-{
-    const bj::object &o = replyObject(reply, "pull");
-    db::ReferenceData data;
-    data.products = idJsonRows<db::CachedProductsCompanion>(o, "products");
-    data.customers = idJsonRows<db::CachedCustomersCompanion>(o, "customers");
-    data.stock = idJsonRows<db::CachedStockCompanion>(o, "stockItems");
-    return data;
 }
 
 } // namespace tandivo::sync

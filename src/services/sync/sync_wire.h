@@ -35,8 +35,4 @@ boost::json::array pushBody(const QList<db::OutboxItem> &rows, const QString &de
 // that is not an object with a "results" list of objects.
 QList<PushResult> readPushResults(const std::optional<boost::json::value> &reply);
 
-// The three lists of a pull reply as new table contents. Throws
-// json::FormatError when a list is missing or an element has no text "id".
-db::ReferenceData readPullReply(const std::optional<boost::json::value> &reply);
-
 } // namespace tandivo::sync
