@@ -45,7 +45,10 @@ std::optional<bj::object> customerFrom(StandinStore &s, const bj::object &body, 
     for (const std::string_view key : kCustomerTexts) {
         const bj::value *v = body.if_contains(key);
         if (v && !v->is_string() && !v->is_null()) {
-            sendError(res, 400, "\"" + std::string(key) + "\" must be text.");
+            // Appended, not "..." + std::string: g++ 12 warns of an overlapping copy in release.
+            std::string message = "\"";
+            message.append(key).append("\" must be text.");
+            sendError(res, 400, message);
             return std::nullopt;
         }
         c[key] = v && v->is_string() ? bj::value(trimmedText(v->get_string())) : bj::value(nullptr);

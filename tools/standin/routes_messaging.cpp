@@ -33,7 +33,9 @@ std::optional<bj::object> textMembers(const bj::object &body, std::initializer_l
     for (const std::string_view key : keys) {
         const bj::value *v = body.if_contains(key);
         if (v && !v->is_string()) {
-            sendError(res, 400, "\"" + std::string(key) + "\" must be text.");
+            std::string message = "\""; // appended: g++ 12 takes "..." + std::string for an overlap
+            message.append(key).append("\" must be text.");
+            sendError(res, 400, message);
             return std::nullopt;
         }
         out[key] = v ? v->get_string() : bj::string();

@@ -140,9 +140,12 @@ std::string complaintAbout(const std::string &path, const bj::object &body)
     if (path == "/expresspay/initiate") {
         if (textMember(body, "email").value_or("").find('@') == std::string::npos)
             return "\"email\" must be an e-mail address.";
-        for (const char *key : {"firstname", "lastname", "phonenumber"})
-            if (!textMember(body, key))
-                return "\"" + std::string(key) + "\" must be text.";
+        for (const char *key : {"firstname", "lastname", "phonenumber"}) {
+            if (!textMember(body, key)) {
+                std::string message = "\""; // appended: g++ 12 takes "..." + std::string for an overlap
+                return message.append(key).append("\" must be text.");
+            }
+        }
     }
     return {};
 }
