@@ -292,6 +292,10 @@ private Q_SLOTS:
             [&] { return wait(db::CachedResponseStore(rig.services->database()).byKey(key)).has_value(); },
             5000));
 
+        // What the start sent has been answered, so no late success hides the strip.
+        QVERIFY(QTest::qWaitFor(
+            [&] { return rig.services->api().unfinished() == 0 && !rig.services->syncService().isBusy(); },
+            30000));
         // The line goes (the sync loop's health check too): the settings come from the saved answer.
         rig.server.reply("GET", "/health", Reply::drop());
         rig.server.reply("GET", "/settings", Reply::drop());
