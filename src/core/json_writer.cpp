@@ -45,12 +45,9 @@ std::string formatDouble(double d)
     return out;
 }
 
-namespace {
-
-void writeString(std::string &out, bj::string_view s)
+void appendJsonEscaped(std::string &out, std::string_view s)
 {
     static const char hex[] = "0123456789abcdef";
-    out.push_back('"');
     const char *p = s.data();
     const char *end = p + s.size();
     const char *run = p;
@@ -89,6 +86,14 @@ void writeString(std::string &out, bj::string_view s)
         }
     }
     out.append(run, size_t(end - run));
+}
+
+namespace {
+
+void writeString(std::string &out, bj::string_view s)
+{
+    out.push_back('"');
+    appendJsonEscaped(out, std::string_view(s.data(), s.size()));
     out.push_back('"');
 }
 

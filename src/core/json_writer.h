@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <string>
+#include <string_view>
 
 namespace tandivo::json {
 
@@ -20,5 +21,9 @@ inline QString toJsonText(const bj::value &v)
 
 // A double in plain decimal with at least one decimal ("2.0"); non-finite gives "null".
 std::string formatDouble(double d);
+
+// Appends `s` as the inside of a JSON string (quotes, backslashes and control
+// characters escaped; the quotes around it are the caller's).
+void appendJsonEscaped(std::string &out, std::string_view s);
 
 } // namespace tandivo::json

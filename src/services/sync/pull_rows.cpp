@@ -1,6 +1,7 @@
 #include "services/sync/pull_rows.h"
 
 #include "core/json.h"
+#include "core/json_writer.h"
 
 #include <boost/json/basic_parser_impl.hpp>
 
@@ -20,42 +21,6 @@ constexpr std::array<std::string_view, 3> pullListKeys{"products", "customers", 
 [[noreturn]] void pullFormatError(const std::string &what)
 {
     throw json::FormatError("Unexpected data: " + what);
-}
-
-// Appends `s` as the inside of a JSON string.
-void appendPullEscaped(std::string &out, std::string_view s)
-{
-    static const char hex[] = "0123456789abcdef";
-    size_t from = 0;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c >= 0x20 && c != '"' && c != '\\')
-            continue;
-        out.append(s.data() + from, i - from);
-        from = i + 1;
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            out += "\\u00";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    out.append(s.data() + from, s.size() - from);
 }
 
 } // namespace
@@ -168,7 +133,7 @@ public:
                 m_text += ',';
             o.any = true;
             m_text += '"';
-            appendPullEscaped(m_text, m_key);
+            json::appendJsonEscaped(m_text, m_key);
             m_text += "\":";
             m_afterKey = true;
             m_afterIdKey = m_depth == 3 && m_key == "id";
@@ -181,7 +146,7 @@ public:
         if (n == s.size())
             beginScalar(true);
         if (writing())
-            appendPullEscaped(m_text, s);
+            json::appendJsonEscaped(m_text, s);
         if (m_idString)
             m_idText.append(s.data(), s.size());
         return true;
