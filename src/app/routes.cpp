@@ -4,6 +4,7 @@
 #include "features/home/home_routes.h"
 #include "features/pos/pos_routes.h"
 #include "features/pricing/pricing_routes.h"
+#include "features/sales/sales_routes.h"
 
 namespace tandivo {
 
@@ -13,6 +14,7 @@ void registerRoutes(RouteRegistry &routes)
     pos::registerPosRoutes(routes);
     customers::registerCustomersRoutes(routes);
     pricing::registerPricingRoutes(routes);
+    sales::registerSalesRoutes(routes);
 }
 
 } // namespace tandivo

@@ -16,6 +16,7 @@
 // QPointer as the sign-in screen does with the password-reset page.
 
 #include "data/models/customer.h"
+#include "data/models/sales_order.h"
 
 #include <QString>
 
@@ -41,6 +42,25 @@ struct ProductEditorRoute
 {
     static constexpr const char *name = "product editor";
     std::optional<QString> productId;
+};
+
+// The sales document editor: a new document of `type` ("QUOTATION",
+// "INVOICE" or "LAYBY"), or, with `source`, that recorded document corrected
+// (a quotation is edited in place). After a save the editor closes and calls
+// `onSaved` (guard the opener with a QPointer); going back calls nothing.
+struct SalesEditorRoute
+{
+    static constexpr const char *name = "sales document editor";
+    QString type;
+    std::optional<SalesOrder> source;
+    std::function<void()> onSaved;
+};
+
+// One recorded sales document with its actions.
+struct SalesDocumentRoute
+{
+    static constexpr const char *name = "sales document";
+    QString orderId;
 };
 
 // Pages the till opens full screen; their features register them.
