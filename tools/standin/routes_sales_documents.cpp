@@ -74,6 +74,7 @@ bj::object demoDocument(std::string id, std::string orderNo, std::string type, b
                    {"orderNo", orderNo},
                    {"type", type},
                    {"status", paidShare >= 1 ? "PAID" : "OPEN"},
+                   {"branchId", "br-accra"},
                    {"customerId", customerId},
                    {"customer", customer},
                    {"createdAt", isoUtc(at)},
@@ -216,13 +217,16 @@ void record(SharedStore &store, const Caller &caller, const httplib::Request &re
             lines.push_back(std::move(line));
         }
         doc["lines"] = std::move(lines);
-        if (const std::optional<std::string> customerId = textMember(doc, "customerId"))
-            doc["customer"] = s.record("customer", *customerId).value_or(bj::object());
-        else
-            doc["customer"] = nullptr;
+        const std::optional<std::string> customerId = textMember(doc, "customerId");
+        const std::optional<bj::object> customer =
+            customerId ? s.record("customer", *customerId) : std::nullopt;
+        doc["customer"] = customer ? bj::value(*customer) : bj::value(nullptr);
         addTotals(doc);
         doc["amountPaid"] = type == "REFUND" ? doc.at("total") : bj::value(0);
-        const std::string branch = textMember(doc, "branchId").value_or(caller.branchId());
+        std::string branch = textMember(doc, "branchId").value_or(caller.branchId());
+        if (branch.empty())
+            branch = "br-accra";
+        doc["branchId"] = branch;
         if (type == "REFUND")
             putBack(s, doc, branch);
         s.putRecord(kSalesKind, doc);
