@@ -54,10 +54,10 @@ ReprintScreen::ReprintScreen(AppScope &scope, QWidget *parent) : QWidget(parent)
 QCoro::Task<> ReprintScreen::openReceipt(SalesOrder sale)
 {
     // One receipt at a time: a click and an activation of the row are one.
-    if (m_receiptOpen)
-        co_return;
-    m_receiptOpen = true;
-    QPointer<ReprintScreen> self(this);
+    for (const ReceiptTextDialog *open : findChildren<ReceiptTextDialog *>()) {
+        if (open->isVisible())
+            co_return;
+    }
     const QString receipt = reprintReceipt(m_scope.settings().settings(), sale);
     QCoro::Task<> shown = showReceiptText(this, m_scope,
                                           ReceiptDialogText{.glyph = Glyph::receipt,
@@ -66,8 +66,6 @@ QCoro::Task<> ReprintScreen::openReceipt(SalesOrder sale)
                                                             .closeLabel = tr("Close"),
                                                             .printFirst = false});
     co_await std::move(shown);
-    if (self)
-        m_receiptOpen = false;
 }
 
 } // namespace tandivo::sales

@@ -33,7 +33,6 @@ private:
 
     AppScope &m_scope;
     SaleSearchList *m_list;
-    bool m_receiptOpen = false;
 };
 
 } // namespace tandivo::sales
