@@ -30,7 +30,8 @@ ReceiptTextDialog::ReceiptTextDialog(QWidget *parent, AppScope &scope, const Rec
     setWindowTitle(text.title);
 
     auto *heading = new QHBoxLayout;
-    heading->addWidget(icons::label(text.glyph, 24, ui::color(ui::ColorRole::primary), this));
+    heading->addWidget(icons::label(
+        text.glyph, 24, ui::color(text.success ? ui::ColorRole::success : ui::ColorRole::primary), this));
     heading->addWidget(ui::label(text.title, ui::TextRole::title, this, QStringLiteral("receiptTitle")), 1);
 
     auto *receipt = new QPlainTextEdit(this);

@@ -10,6 +10,7 @@
 // "printReceipt" and "closeReceipt".
 
 #include "shared/icons.h"
+#include "shared/ui/theme.h"
 
 #include <QCoro/QCoroTask>
 
@@ -26,6 +27,8 @@ namespace tandivo::sales {
 struct ReceiptDialogText
 {
     Glyph glyph;
+    // The glyph in the success colour (a recorded refund), else the primary one.
+    bool success = false;
     QString title;
     QString receipt;
     // The closing button's label: "Done" or "Close".

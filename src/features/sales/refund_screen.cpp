@@ -150,6 +150,7 @@ QCoro::Task<> RefundScreen::process()
                       total, m_scope.session().userName().value_or(QString()), Clock::system().now());
     QCoro::Task<> shown = showReceiptText(this, m_scope,
                                           ReceiptDialogText{.glyph = Glyph::checkCircle,
+                                                            .success = true,
                                                             .title = tr("Refunded"),
                                                             .receipt = receipt,
                                                             .closeLabel = tr("Done"),

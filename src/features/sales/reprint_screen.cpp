@@ -61,6 +61,7 @@ QCoro::Task<> ReprintScreen::openReceipt(SalesOrder sale)
     const QString receipt = reprintReceipt(m_scope.settings().settings(), sale);
     QCoro::Task<> shown = showReceiptText(this, m_scope,
                                           ReceiptDialogText{.glyph = Glyph::receipt,
+                                                            .success = false,
                                                             .title = tr("Reprint ") + sale.orderNo,
                                                             .receipt = receipt,
                                                             .closeLabel = tr("Close"),
