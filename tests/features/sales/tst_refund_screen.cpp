@@ -301,6 +301,16 @@ private Q_SLOTS:
         QVERIFY(!openDialog(rig, "receiptDialog"));
     }
 
+    void theInvoiceIdIsOneSegment()
+    {
+        std::string odd = invoiceJson();
+        odd.replace(odd.find(R"("id":"so-1")"), 11, R"("id":"so/1?x")");
+        SalesScreenRig rig({odd});
+        openInvoice(rig);
+        QCOMPARE(rig.server.requestsTo("GET", "/sales-orders/so/1?x").size(), size_t(1));
+        QCOMPARE(rig.server.requestsTo("GET", "/sales-orders/so/1?x")[0].rawPath, "/sales-orders/so%2F1%3Fx");
+    }
+
     void theTillsButtonOpensIt()
     {
         SalesScreenRig rig(demoSales());
