@@ -53,8 +53,7 @@ private Q_SLOTS:
         StandinProcess service(data.path());
         const std::string token = service.signIn(kDemoCashier);
         ScreenRig rig;
-        // While set, every refund is taken by the service and its answer lost
-        // (the network layer may send a request again on its own: that copy too).
+        // While set, every refund is taken by the service and its answer lost.
         std::atomic<bool> losing{true};
         rig.server.setFallback([&service, &token, &losing](const RecordedRequest &r) {
             const std::string target = r.rawPath + (r.rawQuery.empty() ? "" : "?" + r.rawQuery);
@@ -98,7 +97,7 @@ private Q_SLOTS:
         QTRY_VERIFY(openDialog(rig, "receiptDialog"));
 
         const auto posts = rig.server.requestsTo("POST", "/sales-orders");
-        QVERIFY(posts.size() >= 2);
+        QCOMPARE(posts.size(), size_t(2));
         for (const RecordedRequest &post : posts)
             QCOMPARE(post.json().at("clientUuid"), posts[0].json().at("clientUuid"));
         const boost::json::array refunds = service.get("/sales-orders?type=REFUND", token).json().as_array();

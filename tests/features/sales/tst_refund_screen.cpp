@@ -295,7 +295,7 @@ private Q_SLOTS:
         rig.server.releaseHung();
         QTRY_COMPARE(rig.client.unfinished(), 0);
         QTest::qWait(50);
-        // Nothing further was asked (the network layer may resend the one that hung).
+        // Nothing further was asked.
         QCOMPARE(asked(), before);
         QCOMPARE(rig.snackText(), QString());
         QVERIFY(!openDialog(rig, "receiptDialog"));
