@@ -73,6 +73,8 @@ void RefundLinesPanel::setInvoice(const SalesOrder &invoice)
     clearCards();
     for (qsizetype i = 0; i < invoice.lines.size(); ++i)
         addCard(i);
+    // The keyboard starts on the first quantity.
+    setFocusProxy(m_quantities.isEmpty() ? nullptr : m_quantities.first());
     changed();
 }
 
