@@ -10,7 +10,8 @@ namespace tandivo::sales {
 
 void registerSalesRoutes(RouteRegistry &routes)
 {
-    routes.addRoute<RefundRoute>([](AppScope &s, const RefundRoute &) { return new RefundScreen(s); });
+    routes.addRoute<RefundRoute>(
+        [](AppScope &s, const RefundRoute &route) { return new RefundScreen(s, route.onRefunded); });
     routes.addRoute<ReprintRoute>([](AppScope &s, const ReprintRoute &) { return new ReprintScreen(s); });
 }
 

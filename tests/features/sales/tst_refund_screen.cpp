@@ -317,9 +317,23 @@ private Q_SLOTS:
         registerSalesRoutes(rig.routes());
         auto *from = new QWidget;
         rig.navigator.push(from);
-        QWidget *page = openRoute(from, rig.scope, RefundRoute{});
+        bool refunded = false;
+        QWidget *page =
+            openRoute(from, rig.scope, RefundRoute{.onRefunded = [&refunded] { refunded = true; }});
         QVERIFY(qobject_cast<RefundScreen *>(page));
         QTRY_COMPARE(rig.server.countOf("GET", "/sales-orders"), 1);
+        // The opener hears of a recorded refund.
+        QTRY_COMPARE(rig.child<ui::RecordListView>("refundSalesList")->state(), State::records);
+        rig.child<ui::RecordListView>("refundSalesList")->recordActivated(0);
+        QTRY_VERIFY(rig.child<QPushButton>("processRefund")->isVisible());
+        rig.child<QPushButton>("processRefund")->click();
+        QTRY_VERIFY(openDialog(rig, "refundConfirmDialog"));
+        QVERIFY(confirmWith(rig, QStringLiteral("Bank")));
+        QTRY_VERIFY(openDialog(rig, "receiptDialog"));
+        QCOMPARE(rig.refunds.at(0).at("method").as_string(), "Bank");
+        openDialog(rig, "receiptDialog")->reject();
+        QTRY_VERIFY(refunded);
+        QTRY_COMPARE(rig.navigator.top(), from);
     }
 };
 
