@@ -277,15 +277,12 @@ void PosScreen::checkout()
 
 void PosScreen::showDeliveryNote()
 {
-    // The menu entry may be chosen after the cart was emptied meanwhile.
-    if (m_cart.isEmpty())
-        return;
-    qDebug() << "till: the delivery note is not built yet";
+    startDetached(deliveryNote());
 }
 
 void PosScreen::retryUploads()
 {
-    qDebug() << "till: the upload retry is not built yet";
+    startDetached(showPendingSync());
 }
 
 } // namespace tandivo::pos
