@@ -92,9 +92,10 @@ bool TypeAnywhere::eventFilter(QObject *watched, QEvent *event)
         in.text = key->text();
     if (!shouldTypeIntoSearch(in))
         return false;
+    m_search->setFocus(Qt::OtherFocusReason);
     m_search->setText(m_search->text() + *in.text);
+    m_search->deselect();
     m_search->setCursorPosition(int(m_search->text().size()));
-    m_search->setFocus(Qt::ShortcutFocusReason);
     key->accept();
     return true;
 }
