@@ -101,7 +101,7 @@ PosScreen::PosScreen(AppScope &scope, QWidget *parent)
         refreshBody();
     });
     if (SyncService *sync = scope.syncServiceIfAny())
-        connect(sync, &SyncService::changed, this, &PosScreen::refreshBar);
+        connect(sync, &SyncService::changed, this, &PosScreen::followSyncLoop);
 
     // The bar's actions.
     connect(m_bar, &TillBar::tileSizeChosen, this, &PosScreen::chooseTileSize);

@@ -123,6 +123,7 @@ private:
     QCoro::Task<> refreshPendingCount();
     QCoro::Task<> retryPending();
     QCoro::Task<> showPendingSync();
+    void followSyncLoop();
 
     // Redraws of the parts that follow each shared object.
     void followCatalogue();

@@ -38,6 +38,15 @@ void PosScreen::refreshPending()
     startDetached(refreshPendingCount());
 }
 
+void PosScreen::followSyncLoop()
+{
+    refreshBar();
+    // The loop's upload parked a sale: the chip names it with its refusal.
+    const SyncService *sync = m_scope.syncServiceIfAny();
+    if (sync && sync->parked() != m_state.parkedCount)
+        refreshPending();
+}
+
 QCoro::Task<> PosScreen::refreshPendingCount()
 {
     SyncEngine *engine = &m_scope.syncEngine();
