@@ -10,7 +10,7 @@ namespace tandivo::pos {
 
 namespace {
 
-json::bj::value textOrNull(const std::optional<QString> &s)
+json::bj::value displayTextOrNull(const std::optional<QString> &s)
 {
     return s ? json::bj::value(json::toJsonString(*s)) : json::bj::value(nullptr);
 }
@@ -41,7 +41,7 @@ json::bj::object customerDisplayMessage(const BusinessSettings &settings, const 
     if (cart.isEmpty()) {
         m["type"] = "idle";
         m["shopName"] = json::toJsonString(settings.shopName);
-        m["logo"] = textOrNull(settings.logoData);
+        m["logo"] = displayTextOrNull(settings.logoData);
         m["adHeadline"] = json::toJsonString(settings.adHeadline);
         json::bj::array images;
         for (const QString &i : settings.adImages)
@@ -52,7 +52,7 @@ json::bj::object customerDisplayMessage(const BusinessSettings &settings, const 
     m["type"] = "cart";
     m["shopName"] = json::toJsonString(settings.shopName);
     m["currency"] = json::toJsonString(settings.currency);
-    m["logo"] = textOrNull(settings.logoData);
+    m["logo"] = displayTextOrNull(settings.logoData);
     json::bj::array lines;
     for (const CartLineRef &line : cart.lines()) {
         json::bj::object l;

@@ -9,7 +9,7 @@ namespace tandivo::pos {
 
 namespace {
 
-bool carries(const Product &p, const QString &lower)
+bool carriesCode(const Product &p, const QString &lower)
 {
     if (p.sku.toLower() == lower)
         return true;
@@ -33,7 +33,7 @@ const Product *offeredByCode(const QString &code, const CodeIndex &codes, const 
     const QString lower = code.toLower();
     for (int position : filter.offered()) {
         const Product &p = filter.catalogue()[position];
-        if (carries(p, lower))
+        if (carriesCode(p, lower))
             return &p;
     }
     return nullptr;
