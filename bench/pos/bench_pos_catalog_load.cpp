@@ -54,7 +54,13 @@ void BM_CatalogueFromMemory(benchmark::State &state)
 {
     const QList<db::CachedProduct> &rows = bench::productRows();
     for (auto _ : state) {
-        auto index = std::make_unique<pos::CodeIndex>(pos::productsFromRows(rows).records);
+        // A list of its own, as the load's select hands over; the texts stay
+        // shared with the fixture's rows, so neither side frees them.
+        state.PauseTiming();
+        QList<db::CachedProduct> own = rows;
+        own.detach();
+        state.ResumeTiming();
+        auto index = std::make_unique<pos::CodeIndex>(pos::productsFromRows(std::move(own)).records);
         benchmark::DoNotOptimize(index.get());
     }
 }

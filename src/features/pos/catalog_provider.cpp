@@ -61,8 +61,8 @@ QCoro::Task<> CatalogProvider::load()
             auto build = [productRows = std::move(productRows),
                           customerRows = std::move(customerRows)]() mutable {
                 auto out = std::make_shared<LoadedCatalogue>();
-                RowRecords<Product> products = productsConsumingRows(std::exchange(productRows, {}));
-                RowRecords<Customer> customers = customersConsumingRows(std::exchange(customerRows, {}));
+                RowRecords<Product> products = productsFromRows(std::exchange(productRows, {}));
+                RowRecords<Customer> customers = customersFromRows(std::exchange(customerRows, {}));
                 out->index = CodeIndex(std::move(products.records));
                 out->customers = std::move(customers.records);
                 out->unreadable = std::move(products.skippedIds) + customers.skippedIds;

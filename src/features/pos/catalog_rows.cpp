@@ -9,22 +9,7 @@ namespace tandivo::pos {
 
 namespace {
 
-template <typename R, typename Row> RowRecords<R> recordsFromRows(const QList<Row> &rows)
-{
-    RowRecords<R> out;
-    out.records.reserve(rows.size());
-    CatalogRowParser parser;
-    for (const Row &row : rows) {
-        try {
-            out.records.push_back(R::fromJson(parser.object(row.json)));
-        } catch (const json::FormatError &) {
-            out.skippedIds.push_back(row.id);
-        }
-    }
-    return out;
-}
-
-template <typename R, typename Row> RowRecords<R> recordsConsumingRows(QList<Row> rows)
+template <typename R, typename Row> RowRecords<R> recordsFromRows(QList<Row> rows)
 {
     RowRecords<R> out;
     out.records.reserve(rows.size());
@@ -42,24 +27,14 @@ template <typename R, typename Row> RowRecords<R> recordsConsumingRows(QList<Row
 
 } // namespace
 
-RowRecords<Product> productsFromRows(const QList<db::CachedProduct> &rows)
+RowRecords<Product> productsFromRows(QList<db::CachedProduct> rows)
 {
-    return recordsFromRows<Product>(rows);
+    return recordsFromRows<Product>(std::move(rows));
 }
 
-RowRecords<Customer> customersFromRows(const QList<db::CachedCustomer> &rows)
+RowRecords<Customer> customersFromRows(QList<db::CachedCustomer> rows)
 {
-    return recordsFromRows<Customer>(rows);
-}
-
-RowRecords<Product> productsConsumingRows(QList<db::CachedProduct> rows)
-{
-    return recordsConsumingRows<Product>(std::move(rows));
-}
-
-RowRecords<Customer> customersConsumingRows(QList<db::CachedCustomer> rows)
-{
-    return recordsConsumingRows<Customer>(std::move(rows));
+    return recordsFromRows<Customer>(std::move(rows));
 }
 
 } // namespace tandivo::pos
