@@ -32,6 +32,7 @@ namespace tandivo::pos {
 
 class CartProvider;
 class CatalogProvider;
+class CheckoutGate;
 class MobilePosBar;
 class OrderPanel;
 class ProductArea;
@@ -56,6 +57,14 @@ public:
     // A tile was tapped, or a code named a product: asks for the variant
     // when the product has variants, then adds one unit.
     void onProductTap(const Product &product);
+
+    // Called by the checkout once a sale is recorded and the cart cleared:
+    // no selected line, the narrow layout back on the products, no table.
+    void afterSale();
+    // The till's count of sales waiting for upload, read again.
+    void refreshPendingCount();
+    // The waiting orders of self-service, read again (restaurant service).
+    void refreshWaitingOrders();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -101,11 +110,16 @@ private:
     void warnHeldNotSaved(const QString &ref);
     bool restaurantDineIn() const;
     bool mayPay() const;
+    // While a checkout runs the till takes no other sale action.
+    void followCheckout();
+    bool checkingOut() const;
+    QCoro::Task<> countPending();
 
     AppScope &m_scope;
     CatalogProvider &m_catalog;
     CartProvider &m_cart;
     ProductPictures &m_pictures;
+    CheckoutGate &m_gate;
     TillState m_state;
 
     TillBar *m_bar;

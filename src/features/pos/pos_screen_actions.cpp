@@ -85,6 +85,8 @@ QCoro::Task<> PosScreen::loadOffers()
 
 void PosScreen::onProductTap(const Product &product)
 {
+    if (checkingOut())
+        return; // a tile or a scan while the sale is being paid adds nothing
     startDetached(tapProduct(product));
 }
 
@@ -151,7 +153,7 @@ void PosScreen::setMode(KeypadMode mode)
 
 void PosScreen::press(const QString &key)
 {
-    if (!m_state.selected)
+    if (!m_state.selected || checkingOut())
         return;
     m_state.buffer = pressKey(m_state.buffer, key);
     applyBuffer(m_cart, m_state.selected, m_state.mode, m_state.buffer);
@@ -159,6 +161,8 @@ void PosScreen::press(const QString &key)
 
 void PosScreen::clearOrder()
 {
+    if (checkingOut())
+        return;
     m_state.selected = nullptr;
     m_state.buffer.clear();
     m_cart.clear();
@@ -168,6 +172,8 @@ void PosScreen::clearOrder()
 
 void PosScreen::holdOrder()
 {
+    if (checkingOut())
+        return;
     const QString ref = m_cart.holdCurrent();
     if (ref.isEmpty())
         return;
@@ -267,13 +273,6 @@ void PosScreen::setMobileTab(int page)
 }
 
 // --- seams ---
-
-void PosScreen::checkout()
-{
-    if (m_cart.isEmpty())
-        return;
-    qDebug() << "till: checkout is not built yet";
-}
 
 void PosScreen::showDeliveryNote()
 {

@@ -32,7 +32,8 @@ struct TillState
     std::optional<QString> openOrderId; // the waiting order loaded into the cart
     int waitingOrders = 0;
 
-    qint64 pendingCount = 0; // sales the till counted waiting for upload
+    qint64 pendingCount = 0;        // sales the till counted waiting for upload
+    std::optional<QString> shiftId; // the open till shift
 };
 
 } // namespace tandivo::pos
