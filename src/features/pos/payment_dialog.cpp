@@ -158,7 +158,9 @@ PaymentDialog::PaymentDialog(ApiClient &api, double total, double loyaltyValue, 
     outer->addLayout(buttons);
 
     addLineOf(tender::cash, total, std::nullopt);
-    m_validate->setFocus(Qt::OtherFocusReason);
+    // The cashier types what was handed over and presses Enter.
+    m_lines.front()->amount->setFocus(Qt::OtherFocusReason);
+    m_lines.front()->amount->selectAll();
 }
 
 PaymentDialog::~PaymentDialog() = default;
@@ -193,6 +195,7 @@ void PaymentDialog::addLineOf(const QString &method, double amount, std::optiona
     l->amount->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("\\s*\\d*[.]?\\d*\\s*")), l->amount));
     connect(l->amount, &QLineEdit::textChanged, this, &PaymentDialog::redraw);
+    connect(l->amount, &QLineEdit::returnPressed, m_validate, &QPushButton::click);
     // More than the line may count is brought back to what it counts.
     connect(l->amount, &QLineEdit::editingFinished, this, [this, l] {
         const std::optional<double> cap = capOf(*l);
