@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -68,6 +69,8 @@ PaymentDialog::PaymentDialog(ApiClient &api, double total, double loyaltyValue, 
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *content = new QWidget(scroll);
+    m_scroll = scroll;
+    m_content = content;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     scroll->setWidget(content);
@@ -441,6 +444,16 @@ void PaymentDialog::redraw()
         ui::setTextRole(m_status, ui::TextRole::success);
     }
     m_validate->setEnabled(covers(sum, m_total));
+    // A line or voucher more or less: the dialog grows or shrinks with it.
+    const int rows = lineCount() + int(m_vouchers.size()) + (m_voucherError ? 1 : 0);
+    if (rows != m_rowsShown) {
+        m_rowsShown = rows;
+        QTimer::singleShot(0, this, [this] {
+            // Up to a height that fits the till's window; beyond it the content scrolls.
+            m_scroll->setMinimumHeight(std::min(m_content->sizeHint().height(), 520));
+            adjustSize();
+        });
+    }
     m_apply->setVisible(!m_checking);
     m_spinner->setVisible(m_checking);
     ui::showText(m_error, m_voucherError);

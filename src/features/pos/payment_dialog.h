@@ -26,6 +26,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
@@ -87,7 +88,10 @@ private:
     bool m_checking = false;
     std::optional<QString> m_voucherError;
     std::optional<PaymentResult> m_answer;
+    int m_rowsShown = 0;
 
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_content = nullptr;
     QVBoxLayout *m_linesBox;
     QLineEdit *m_code;
     QPushButton *m_apply;
