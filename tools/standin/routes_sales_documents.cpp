@@ -1,0 +1,229 @@
+// The recorded sales documents: the list ("search" over number and customer
+// name, "customerId", "type"), one document, the conversion of a quotation,
+// deletion with a reason, the e-mailed receipt, and "/payments" against a
+// document's balance. Cancelled and corrected documents are closed: a payment
+// to one is refused.
+#include "demo_sales_documents.h"
+#include "http_json.h"
+#include "json_members.h"
+#include "routes.h"
+#include "text_rules.h"
+
+#include "core/json_convert.h"
+
+#include <httplib.h>
+
+namespace tandivo::standin {
+
+namespace {
+
+constexpr double kTolerance = 0.001;
+
+double numberAt(const bj::object &o, std::string_view key)
+{
+    const bj::value *v = o.if_contains(key);
+    return v ? tandivo::json::numberOf(*v).value_or(0) : 0;
+}
+
+std::string customerName(const bj::object &order)
+{
+    const bj::value *c = order.if_contains("customer");
+    return c && c->is_object() ? textMember(c->get_object(), "name").value_or("") : "";
+}
+
+bool matchesSearch(const bj::object &order, const std::string &needle)
+{
+    return lowerText(textMember(order, "orderNo").value_or("")).find(needle) != std::string::npos ||
+           lowerText(customerName(order)).find(needle) != std::string::npos;
+}
+
+std::string param(const httplib::Request &req, const char *name)
+{
+    return req.has_param(name) ? trimmedText(req.get_param_value(name)) : std::string();
+}
+
+bool isClosed(std::string_view status)
+{
+    return status == "CANCELLED" || status == "CORRECTED";
+}
+
+// The next number of a type's sequence ("INV-0007").
+std::string nextNumber(StandinStore &s, std::string_view prefix)
+{
+    int highest = 0;
+    for (const bj::value &v : s.records(kSalesOrderKind)) {
+        const std::string no = textMember(v.as_object(), "orderNo").value_or("");
+        if (no.rfind(prefix, 0) == 0)
+            highest = std::max(highest, std::atoi(no.c_str() + prefix.size()));
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d", highest + 1);
+    return std::string(prefix) + text;
+}
+
+void listOrders(SharedStore &store, const httplib::Request &req, httplib::Response &res)
+{
+    const std::string search = lowerText(param(req, "search"));
+    const std::string customerId = param(req, "customerId");
+    const std::string type = param(req, "type");
+    bj::array out;
+    for (const bj::value &v : store.transaction([](StandinStore &s) { return s.records(kSalesOrderKind); })) {
+        const bj::object &o = v.as_object();
+        if (!search.empty() && !matchesSearch(o, search))
+            continue;
+        if (!customerId.empty() && textMember(o, "customerId").value_or("") != customerId)
+            continue;
+        if (!type.empty() && textMember(o, "type").value_or("") != type)
+            continue;
+        out.push_back(o);
+    }
+    sendJson(res, out);
+}
+
+void receivePayment(SharedStore &store, const httplib::Request &req, httplib::Response &res)
+{
+    const std::optional<bj::object> body = readJsonObject(req, res, "The payment must be an object.");
+    if (!body)
+        return;
+    const std::string orderId = textMember(*body, "salesOrderId").value_or("");
+    const std::string method = textMember(*body, "method").value_or("");
+    const std::string uuid = textMember(*body, "clientUuid").value_or("");
+    const bj::value *amountValue = body->if_contains("amount");
+    const double amount = amountValue ? tandivo::json::numberOf(*amountValue).value_or(0) : 0;
+    if (method != "cash" && method != "card" && method != "mobile_money" && method != "bank") {
+        sendError(res, 400, "Unknown payment method.");
+        return;
+    }
+    if (!(amount > 0)) {
+        sendError(res, 400, "The amount must be greater than 0.");
+        return;
+    }
+    store.transaction([&](StandinStore &s) {
+        std::optional<bj::object> order = s.record(kSalesOrderKind, orderId);
+        if (!order) {
+            sendError(res, 404, "Sales order not found.");
+            return;
+        }
+        const std::string status = textMember(*order, "status").value_or("");
+        if (textMember(*order, "type").value_or("") == "QUOTATION") {
+            sendError(res, 409, "A quotation takes no payment.");
+            return;
+        }
+        if (isClosed(status)) {
+            sendError(res, 409, "This document is closed: it takes no payment.");
+            return;
+        }
+        const double paid = numberAt(*order, "amountPaid");
+        const double balance = numberAt(*order, "total") - paid;
+        if (amount > balance + kTolerance) {
+            sendError(res, 400, "The amount is more than the balance.");
+            return;
+        }
+        // A post that reached us before its queued copy arrives is taken once.
+        if (!uuid.empty() && !s.addDocument(uuid, "payment", "", *body, nowSeconds())) {
+            sendJson(res, bj::object{{"clientUuid", uuid}, {"status", "duplicate-skipped"}});
+            return;
+        }
+        (*order)["amountPaid"] = paid + amount;
+        if (status != "REFUNDED" && status != "PARTLY_REFUNDED")
+            (*order)["status"] = balance - amount > kTolerance ? "PARTIALLY_PAID" : "PAID";
+        s.putRecord(kSalesOrderKind, *order);
+        bj::object payment = *body;
+        payment["id"] = "pay-" + (uuid.empty() ? std::to_string(nowSeconds()) : uuid);
+        sendJson(res, payment, 201);
+    });
+}
+
+} // namespace
+
+void addSalesDocumentRoutes(Routes &routes)
+{
+    SharedStore &store = routes.store();
+
+    routes.get("/sales-orders", [&store](const Caller &, const httplib::Request &req,
+                                         httplib::Response &res) { listOrders(store, req, res); });
+
+    routes.get(R"(/sales-orders/([^/]+))",
+               [&store](const Caller &, const httplib::Request &req, httplib::Response &res) {
+                   const std::string id = req.matches[1].str();
+                   std::optional<bj::object> order =
+                       store.transaction([&](StandinStore &s) { return s.record(kSalesOrderKind, id); });
+                   if (!order) {
+                       sendError(res, 404, "Sales order not found.");
+                       return;
+                   }
+                   sendJson(res, *order);
+               });
+
+    routes.post(R"(/sales-orders/([^/]+)/convert-to-invoice)",
+                [&store](const Caller &, const httplib::Request &req, httplib::Response &res) {
+                    const std::string id = req.matches[1].str();
+                    store.transaction([&](StandinStore &s) {
+                        std::optional<bj::object> order = s.record(kSalesOrderKind, id);
+                        if (!order) {
+                            sendError(res, 404, "Sales order not found.");
+                            return;
+                        }
+                        if (textMember(*order, "type").value_or("") != "QUOTATION") {
+                            sendError(res, 409, "Only a quotation can be converted.");
+                            return;
+                        }
+                        (*order)["type"] = "INVOICE";
+                        (*order)["status"] = "CONFIRMED";
+                        (*order)["orderNo"] = nextNumber(s, "INV-");
+                        s.putRecord(kSalesOrderKind, *order);
+                        sendJson(res, *order);
+                    });
+                });
+
+    routes.del(R"(/sales-orders/([^/]+))", [&store](const Caller &caller, const httplib::Request &req,
+                                                    httplib::Response &res) {
+        const std::string id = req.matches[1].str();
+        const std::optional<bj::object> body = readJsonObject(req, res, "The deletion must be an object.");
+        if (!body)
+            return;
+        if (caller.role() != "ADMIN" && caller.role() != "MANAGER") {
+            sendError(res, 403, "Only a manager can delete a document.");
+            return;
+        }
+        const std::string reason = trimmedText(textMember(*body, "reason").value_or(""));
+        if (reason.size() < 3 || reason.size() > 300) {
+            sendError(res, 400, "Give a reason of 3 to 300 characters.");
+            return;
+        }
+        store.transaction([&](StandinStore &s) {
+            if (!s.removeRecord(kSalesOrderKind, id)) {
+                sendError(res, 404, "Sales order not found.");
+                return;
+            }
+            sendJson(res, bj::object{{"deleted", true}});
+        });
+    });
+
+    routes.post(R"(/sales-orders/([^/]+)/email-receipt)",
+                [&store](const Caller &, const httplib::Request &req, httplib::Response &res) {
+                    const std::string id = req.matches[1].str();
+                    const std::optional<bj::object> body =
+                        readJsonObject(req, res, "The request must be an object.");
+                    if (!body)
+                        return;
+                    const std::string to = trimmedText(textMember(*body, "to").value_or(""));
+                    if (to.find('@') == std::string::npos) {
+                        sendError(res, 400, "Enter a valid email address.");
+                        return;
+                    }
+                    const bool known = store.transaction(
+                        [&](StandinStore &s) { return s.record(kSalesOrderKind, id).has_value(); });
+                    if (!known) {
+                        sendError(res, 404, "Sales order not found.");
+                        return;
+                    }
+                    sendJson(res, bj::object{{"sent", true}, {"to", to}});
+                });
+
+    routes.post("/payments", [&store](const Caller &, const httplib::Request &req, httplib::Response &res) {
+        receivePayment(store, req, res);
+    });
+}
+
+} // namespace tandivo::standin
