@@ -25,9 +25,15 @@ double balanceOf(const SalesOrder &order)
     return order.total - order.amountPaid;
 }
 
+bool isUnpaid(double balance)
+{
+    // A balance that is the tolerance but for binary rounding is settled.
+    return balance - kBalanceTolerance > 1e-9;
+}
+
 bool takesPayment(const SalesOrder &order)
 {
-    return !isQuotation(order) && !isClosedStatus(order.status) && balanceOf(order) > kBalanceTolerance;
+    return !isQuotation(order) && !isClosedStatus(order.status) && isUnpaid(balanceOf(order));
 }
 
 DocumentActions documentActions(const SalesOrder &order, bool managerOrAbove)
@@ -74,7 +80,7 @@ std::optional<QString> paymentAmountError(const QString &text, double balance, c
     const double amount = text.trimmed().toDouble(&ok);
     if (!ok || !(amount > 0))
         return trActions("Enter a valid amount");
-    if (amount > balance + kBalanceTolerance)
+    if (isUnpaid(amount - balance))
         return tooMuch;
     return std::nullopt;
 }

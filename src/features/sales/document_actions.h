@@ -16,6 +16,8 @@ namespace tandivo::sales {
 inline constexpr double kBalanceTolerance = 0.001;
 
 double balanceOf(const SalesOrder &order);
+// Above the tolerance (binary rounding aside).
+bool isUnpaid(double balance);
 // Not a quotation, not closed, and a balance above the tolerance.
 bool takesPayment(const SalesOrder &order);
 

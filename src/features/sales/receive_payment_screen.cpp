@@ -39,12 +39,12 @@ QList<ui::Column<SalesOrder>> paymentColumns()
         {.title = QObject::tr("Document"), .text = [](const SalesOrder &o) { return o.orderNo; }},
         {.title = QObject::tr("Details"),
          .text =
-             [dot](const SalesOrder &o) {
+             [dot](const SalesOrder &o) -> QString {
                  return o.type + dot + o.createdAt.toString(QStringLiteral("yyyy-MM-dd")) + dot + o.status;
              }},
         {.title = QObject::tr("Amounts"),
          .text =
-             [](const SalesOrder &o) {
+             [](const SalesOrder &o) -> QString {
                  return QObject::tr("Total %1 \u00b7 Paid %2")
                      .arg(listAmount(o.total), listAmount(o.amountPaid));
              }},
@@ -171,7 +171,7 @@ void ReceivePaymentScreen::showCustomers()
     PickerHooks<Customer> hooks{
         .labelOf = [](const Customer &c) { return c.name; },
         .searchTextOf =
-            [](const Customer &c) {
+            [](const Customer &c) -> QString {
                 return c.phone.value_or(QString()) + u' ' + c.mobile.value_or(QString()) + u' ' +
                        c.companyName.value_or(QString());
             },

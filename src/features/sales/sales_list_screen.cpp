@@ -79,7 +79,7 @@ SalesListScreen::SalesListScreen(AppScope &scope, QWidget *parent)
     layout->addLayout(body, 1);
 
     connect(m_search, &ui::SearchField::searchRequested, this, &SalesListScreen::searchFor);
-    connect(m_tabs, &ui::FilterChips::changed, this, &SalesListScreen::showDocuments);
+    connect(m_tabs, &ui::FilterChips::changed, this, [this] { showDocuments(); });
     connect(m_toggleClosed, &QPushButton::clicked, this, [this] {
         m_showClosed = !m_showClosed;
         showDocuments();
@@ -128,7 +128,7 @@ QCoro::Task<> SalesListScreen::load()
         co_return;
     }
     m_orders = std::move(*orders);
-    showDocuments();
+    showDocuments(true);
 }
 
 void SalesListScreen::searchFor(const QString &query)
@@ -146,13 +146,15 @@ const SalesTab &SalesListScreen::currentTab() const
     return salesTabs().front();
 }
 
-void SalesListScreen::showDocuments()
+void SalesListScreen::showDocuments(bool loaded)
 {
     const SalesTab &tab = currentTab();
     m_add->setToolTip(tr("New %1").arg(tab.noun));
     const ui::RecordListView::State state = m_list->state();
-    if (state == ui::RecordListView::State::loading || state == ui::RecordListView::State::failed ||
-        state == ui::RecordListView::State::offline)
+    // A tab chosen while a load runs or after it failed waits for the next answer.
+    if (!loaded &&
+        (state == ui::RecordListView::State::loading || state == ui::RecordListView::State::failed ||
+         state == ui::RecordListView::State::offline))
         return;
     VisibleDocuments visible = visibleDocuments(m_orders, m_query, tab.type, m_showClosed);
     m_toggleClosed->setVisible(visible.closedCount > 0);

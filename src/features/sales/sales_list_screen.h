@@ -49,8 +49,8 @@ protected:
 
 private:
     void searchFor(const QString &query);
-    // Works out the visible rows from the held documents.
-    void showDocuments();
+    // Works out the visible rows from the held documents; `loaded` after an answer.
+    void showDocuments(bool loaded = false);
     const SalesTab &currentTab() const;
     // Pushes a page; the list loads again when it is on top once more.
     void leaveFor(const std::function<void()> &open);

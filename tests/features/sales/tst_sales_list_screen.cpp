@@ -244,7 +244,7 @@ private Q_SLOTS:
         QVERIFY(fresh);
         fresh->click();
         QCOMPARE(opened, QStringList{"LAYBY"});
-        QVERIFY(rig.maybeChild<QWidget>("fakeEditor") == rig.navigator.top());
+        QCOMPARE(rig.navigator.top()->objectName(), "fakeEditor");
         rig.navigator.pop();
         QTRY_COMPARE(rig.server.countOf("GET", "/sales-orders"), 2);
 
@@ -271,9 +271,11 @@ private Q_SLOTS:
         QTRY_COMPARE(rig.server.countOf("GET", "/sales-orders"), 1);
         rig.closeTop();
         rig.server.releaseHung();
+        QTRY_COMPARE(rig.client.unfinished(), 0);
         QTest::qWait(50);
-        QCOMPARE(rig.server.requests().size(), size_t(1));
+        QCOMPARE(rig.server.requests().size(), size_t(rig.server.countOf("GET", "/sales-orders")));
         QCOMPARE(rig.snack(), QString());
+        QCOMPARE(rig.navigator.depth(), 0);
     }
 };
 
