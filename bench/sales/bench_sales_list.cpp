@@ -30,6 +30,14 @@ using namespace tandivo;
 
 constexpr int kDocuments = 20000;
 
+// Appended, not "..." + std::string: g++ 12 warns of an overlapping copy in release.
+std::string text(std::string_view head, int n, std::string_view tail = {})
+{
+    std::string out(head);
+    out.append(std::to_string(n)).append(tail);
+    return out;
+}
+
 std::string answer()
 {
     namespace bj = boost::json;
@@ -38,26 +46,25 @@ std::string answer()
     bj::array docs;
     docs.reserve(kDocuments);
     for (int i = 0; i < kDocuments; ++i) {
-        const std::string n = std::to_string(i);
         bj::value customer = nullptr;
         if (i % 7 != 0)
-            customer = bj::object{{"id", "cust-" + std::to_string(i % 500)},
-                                  {"name", "Customer " + std::to_string(i % 500)},
-                                  {"phone", "+233 24 000 " + std::to_string(i % 500)},
-                                  {"email", "c" + std::to_string(i % 500) + "@example.com"}};
+            customer = bj::object{{"id", text("cust-", i % 500)},
+                                  {"name", text("Customer ", i % 500)},
+                                  {"phone", text("+233 24 000 ", i % 500)},
+                                  {"email", text("c", i % 500, "@example.com")}};
         bj::array lines;
         for (int l = 0; l < 2; ++l)
-            lines.push_back(bj::object{{"id", "l" + n + "-" + std::to_string(l)},
-                                       {"productId", "p" + std::to_string(l)},
+            lines.push_back(bj::object{{"id", text(text("l", i, "-"), l)},
+                                       {"productId", text("p", l)},
                                        {"variantId", nullptr},
-                                       {"description", "Product " + std::to_string((i + l) % 300)},
+                                       {"description", text("Product ", (i + l) % 300)},
                                        {"quantity", 1 + l},
                                        {"unitPrice", 12.5 + l},
                                        {"discountPct", 0},
                                        {"taxRate", 15},
                                        {"lineTotal", (12.5 + l) * (1 + l)}});
-        docs.push_back(bj::object{{"id", "so-" + n},
-                                  {"orderNo", "INV-" + n},
+        docs.push_back(bj::object{{"id", text("so-", i)},
+                                  {"orderNo", text("INV-", i)},
                                   {"type", types[i % 4]},
                                   {"status", statuses[i % 6]},
                                   {"branchId", "br-accra"},
@@ -106,8 +113,8 @@ void BM_ShowList(benchmark::State &state)
     Fixture &f = *g_fixture;
     for (auto _ : state) {
         const boost::json::value v = boost::json::parse(f.text);
-        sales::VisibleDocuments visible = sales::visibleDocuments(SalesDocumentsService::documentsOf(v), QString(),
-                                                                  QStringLiteral("INVOICE"), false);
+        sales::VisibleDocuments visible = sales::visibleDocuments(
+            SalesDocumentsService::documentsOf(v), QString(), QStringLiteral("INVOICE"), false);
         f.model.setRecords(std::move(visible.orders));
         f.view.showRecords();
         f.view.table()->viewport()->render(&f.canvas);
