@@ -47,6 +47,27 @@ bool isClosed(std::string_view status)
     return status == "CANCELLED" || status == "CORRECTED";
 }
 
+// Why the order takes no payment of `amount`, with the status to answer; none when it does.
+std::optional<std::pair<int, std::string>> paymentRefusal(const bj::object &order, double amount)
+{
+    if (textMember(order, "type").value_or("") == "QUOTATION")
+        return std::pair{409, std::string("A quotation takes no payment.")};
+    if (isClosed(textMember(order, "status").value_or("")))
+        return std::pair{409, std::string("This document is closed: it takes no payment.")};
+    if (amount > numberAt(order, "total") - numberAt(order, "amountPaid") + kTolerance)
+        return std::pair{400, std::string("The amount is more than the balance.")};
+    return std::nullopt;
+}
+
+void addPayment(bj::object &order, double amount)
+{
+    const double paid = numberAt(order, "amountPaid") + amount;
+    const std::string status = textMember(order, "status").value_or("");
+    order["amountPaid"] = paid;
+    if (status != "REFUNDED" && status != "PARTLY_REFUNDED")
+        order["status"] = numberAt(order, "total") - paid > kTolerance ? "PARTIALLY_PAID" : "PAID";
+}
+
 // The next number of a type's sequence ("INV-0007").
 std::string nextNumber(StandinStore &s, std::string_view prefix)
 {
@@ -104,19 +125,8 @@ void receivePayment(SharedStore &store, const httplib::Request &req, httplib::Re
             sendError(res, 404, "Sales order not found.");
             return;
         }
-        const std::string status = textMember(*order, "status").value_or("");
-        if (textMember(*order, "type").value_or("") == "QUOTATION") {
-            sendError(res, 409, "A quotation takes no payment.");
-            return;
-        }
-        if (isClosed(status)) {
-            sendError(res, 409, "This document is closed: it takes no payment.");
-            return;
-        }
-        const double paid = numberAt(*order, "amountPaid");
-        const double balance = numberAt(*order, "total") - paid;
-        if (amount > balance + kTolerance) {
-            sendError(res, 400, "The amount is more than the balance.");
+        if (const auto refusal = paymentRefusal(*order, amount)) {
+            sendError(res, refusal->first, refusal->second);
             return;
         }
         // A post that reached us before its queued copy arrives is taken once.
@@ -124,17 +134,29 @@ void receivePayment(SharedStore &store, const httplib::Request &req, httplib::Re
             sendJson(res, bj::object{{"clientUuid", uuid}, {"status", "duplicate-skipped"}});
             return;
         }
-        (*order)["amountPaid"] = paid + amount;
-        if (status != "REFUNDED" && status != "PARTLY_REFUNDED")
-            (*order)["status"] = balance - amount > kTolerance ? "PARTIALLY_PAID" : "PAID";
+        addPayment(*order, amount);
         s.putRecord(kSalesOrderKind, *order);
         bj::object payment = *body;
-        payment["id"] = "pay-" + (uuid.empty() ? std::to_string(nowSeconds()) : uuid);
+        std::string id = "pay-";
+        id.append(uuid.empty() ? std::to_string(nowSeconds()) : uuid);
+        payment["id"] = id;
         sendJson(res, payment, 201);
     });
 }
 
 } // namespace
+
+void applyQueuedPayment(StandinStore &s, const bj::object &payment)
+{
+    std::optional<bj::object> order =
+        s.record(kSalesOrderKind, textMember(payment, "salesOrderId").value_or(""));
+    const bj::value *amountValue = payment.if_contains("amount");
+    const double amount = amountValue ? tandivo::json::numberOf(*amountValue).value_or(0) : 0;
+    if (!order || !(amount > 0) || paymentRefusal(*order, amount))
+        return;
+    addPayment(*order, amount);
+    s.putRecord(kSalesOrderKind, *order);
+}
 
 void addSalesDocumentRoutes(Routes &routes)
 {

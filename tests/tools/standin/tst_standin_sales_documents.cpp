@@ -127,6 +127,26 @@ private Q_SLOTS:
         QCOMPARE(order.at("status").as_string(), "PAID");
     }
 
+    // A payment queued offline is added when the upload brings it, once.
+    void aQueuedPaymentIsAppliedOnUpload()
+    {
+        const double before = m_service->get("/sales-orders/so-l1", m_cashier)
+                                  .json()
+                                  .as_object()
+                                  .at("amountPaid")
+                                  .to_number<double>();
+        const bj::array upload{
+            bj::object{{"entity", "payment"}, {"payload", payment("so-l1", 50, "u-queued-1")}}};
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(m_service->send("POST", "/sync/push", upload, m_cashier).status, 200);
+        const double after = m_service->get("/sales-orders/so-l1", m_cashier)
+                                 .json()
+                                 .as_object()
+                                 .at("amountPaid")
+                                 .to_number<double>();
+        QCOMPARE(after, before + 50);
+    }
+
     void convertsAQuotationOnce()
     {
         const Answer a =
