@@ -38,16 +38,13 @@ QList<ui::Column<SalesOrder>> paymentColumns()
     return {
         {.title = QObject::tr("Document"), .text = [](const SalesOrder &o) { return o.orderNo; }},
         {.title = QObject::tr("Details"),
-         .text =
-             [dot](const SalesOrder &o) -> QString {
-                 return o.type + dot + o.createdAt.toString(QStringLiteral("yyyy-MM-dd")) + dot + o.status;
-             }},
+         .text = [dot](const SalesOrder &o) -> QString {
+             return o.type + dot + o.createdAt.toString(QStringLiteral("yyyy-MM-dd")) + dot + o.status;
+         }},
         {.title = QObject::tr("Amounts"),
-         .text =
-             [](const SalesOrder &o) -> QString {
-                 return QObject::tr("Total %1 \u00b7 Paid %2")
-                     .arg(listAmount(o.total), listAmount(o.amountPaid));
-             }},
+         .text = [](const SalesOrder &o) -> QString {
+             return QObject::tr("Total %1 \u00b7 Paid %2").arg(listAmount(o.total), listAmount(o.amountPaid));
+         }},
         {.title = QObject::tr("Due"),
          .text = [](const SalesOrder &o) { return QObject::tr("%1 due").arg(listAmount(balanceOf(o))); },
          .alignment = Qt::AlignRight | Qt::AlignVCenter},
@@ -170,11 +167,10 @@ void ReceivePaymentScreen::showCustomers()
 {
     PickerHooks<Customer> hooks{
         .labelOf = [](const Customer &c) { return c.name; },
-        .searchTextOf =
-            [](const Customer &c) -> QString {
-                return c.phone.value_or(QString()) + u' ' + c.mobile.value_or(QString()) + u' ' +
-                       c.companyName.value_or(QString());
-            },
+        .searchTextOf = [](const Customer &c) -> QString {
+            return c.phone.value_or(QString()) + u' ' + c.mobile.value_or(QString()) + u' ' +
+                   c.companyName.value_or(QString());
+        },
         .subtitleOf = [](const Customer &c) { return c.phone ? *c.phone : c.mobile.value_or(QString()); },
         .onChanged = [this](std::optional<Customer> c) { startDetached(selectCustomer(std::move(c))); },
     };
