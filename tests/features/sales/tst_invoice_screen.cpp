@@ -319,9 +319,8 @@ private Q_SLOTS:
         dialog->findChild<QPushButton *>("paymentConfirm")->click();
         QTRY_COMPARE(rig.snack(), snack);
         QTRY_COMPARE(rig.server.countOf("GET", "/sales-orders/i1"), loads);
-        // With no answer the client may post once more before it queues.
         const auto posts = rig.server.requestsTo("POST", "/payments");
-        QCOMPARE(posts.size() == 1, online);
+        QCOMPARE(posts.size(), size_t(1));
         boost::json::object body = posts[0].json().as_object();
         QVERIFY(!body.at("clientUuid").as_string().empty());
         QCOMPARE(body.at("amount").to_number<double>(), 25.0);

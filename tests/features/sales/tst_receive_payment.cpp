@@ -178,7 +178,7 @@ private Q_SLOTS:
         dialog->findChild<QPushButton *>("paymentConfirm")->click();
         QTRY_COMPARE(rig.snack(), snack);
         const auto posts = rig.server.requestsTo("POST", "/payments");
-        QVERIFY(!posts.empty());
+        QCOMPARE(posts.size(), size_t(1));
         boost::json::object body = posts[0].json().as_object();
         QCOMPARE(body.at("amount").to_number<double>(), 60.0005);
         body.erase("clientUuid");
