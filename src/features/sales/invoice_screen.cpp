@@ -27,6 +27,7 @@
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/guarded.h"
 #include "shared/ui/labels.h"
+#include "shared/ui/theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -58,9 +59,9 @@ QString pillRole(PillTone tone)
 }
 
 QAction *menuEntry(QMenu *menu, const QString &key, const QString &text,
-                   std::optional<Glyph> glyph = std::nullopt)
+                   std::optional<Glyph> glyph = std::nullopt, const QColor &tint = QColor())
 {
-    QAction *a = glyph ? menu->addAction(icons::icon(*glyph, 18), text) : menu->addAction(text);
+    QAction *a = glyph ? menu->addAction(icons::icon(*glyph, 18, tint), text) : menu->addAction(text);
     a->setObjectName(key);
     return a;
 }
@@ -236,11 +237,13 @@ QWidget *InvoiceScreen::actionBar(const SalesOrder &order)
             connect(menuEntry(menu, QStringLiteral("expresspay"), tr("Take card payment"), Glyph::creditCard),
                     &QAction::triggered, this, [this] { runAction([this] { return cardPayment(); }); });
         if (can.correct)
-            connect(menuEntry(menu, QStringLiteral("correct"), tr("Correct"), Glyph::edit),
+            connect(menuEntry(menu, QStringLiteral("correct"), tr("Correct"), Glyph::edit,
+                              ui::color(ui::ColorRole::warning)),
                     &QAction::triggered, this, [this] { correct(); });
         if (can.remove) {
             menu->addSeparator();
-            connect(menuEntry(menu, QStringLiteral("delete"), tr("Delete"), Glyph::deleteOutline),
+            connect(menuEntry(menu, QStringLiteral("delete"), tr("Delete"), Glyph::deleteOutline,
+                              ui::color(ui::ColorRole::error)),
                     &QAction::triggered, this, [this] { runAction([this] { return remove(); }); });
         }
         more->setMenu(menu);
