@@ -7,6 +7,9 @@
 
 #include "features/sales/invoice_screen.h"
 
+#include "shared/navigation/route_registry.h"
+#include "shared/navigation/routes.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
@@ -358,6 +361,33 @@ private Q_SLOTS:
         for (const RecordedRequest &r : rig.server.requestsTo("POST", "/payments"))
             QCOMPARE(r.json().at("clientUuid"),
                      rig.server.requestsTo("POST", "/payments")[0].json().at("clientUuid"));
+    }
+
+    // "Correct" opens the editor on the document; after a save the view says
+    // so and loads again, going back changes nothing.
+    void correctOpensTheEditor()
+    {
+        SalesRig rig;
+        std::optional<SalesEditorRoute> opened;
+        rig.routes().addRoute<SalesEditorRoute>([&opened](AppScope &, const SalesEditorRoute &route) {
+            opened = route;
+            return new QWidget;
+        });
+        openDoc(rig, salesDoc("i1", "INV-0001", "INVOICE", "CONFIRMED", 100, 40));
+        entry(rig, "documentMore", QStringLiteral("correct"))->trigger();
+        QVERIFY(opened);
+        QCOMPARE(opened->type, "INVOICE");
+        QVERIFY(opened->source);
+        QCOMPARE(opened->source->id, "i1");
+        rig.navigator.pop();
+        QTest::qWait(50);
+        QCOMPARE(rig.server.countOf("GET", "/sales-orders/i1"), 1);
+
+        entry(rig, "documentMore", QStringLiteral("correct"))->trigger();
+        opened->onSaved();
+        rig.navigator.pop();
+        QTRY_COMPARE(rig.server.countOf("GET", "/sales-orders/i1"), 2);
+        QCOMPARE(rig.snack(), "INV-0001 corrected \u2014 it has been reversed and replaced.");
     }
 
     void emailsAReceipt()

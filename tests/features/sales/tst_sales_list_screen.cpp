@@ -255,12 +255,24 @@ private Q_SLOTS:
         QTRY_COMPARE(rig.server.countOf("GET", "/sales-orders"), 3);
     }
 
-    void homeTileAndDocumentRoute()
+    // The home tile's module is the list; a row opens its document, and the
+    // list loads again when the document is closed.
+    void aRowOpensItsDocument()
     {
         SalesRig rig;
         registerSalesRoutes(rig.routes());
         QVERIFY(rig.routes().hasModule(Module::sales));
-        QVERIFY(rig.routes().hasRoute<SalesDocumentRoute>());
+        rig.server.reply("GET", "/sales-orders/l1",
+                         Reply::of(salesDoc("l1", "LAY-0001", "LAYBY", "PARTIALLY_PAID", 500, 100)));
+        openList(rig);
+        chooseTab(rig, "salesTabs_LAYBY");
+        auto *table = rig.child<QTableView>("salesListTable");
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualRect(table->model()->index(0, 0)).center());
+        QCOMPARE(rig.navigator.top()->objectName(), "invoiceScreen");
+        QTRY_COMPARE(rig.server.countOf("GET", "/sales-orders/l1"), 1);
+        rig.navigator.pop();
+        QTRY_COMPARE(rig.server.countOf("GET", "/sales-orders"), 2);
     }
 
     void closedWhileItsRequestHangs()
