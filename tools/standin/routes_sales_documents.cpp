@@ -1,11 +1,15 @@
-// The recorded sales documents: the list ("search" over number and customer
-// name, "customerId", "type"), one document, the conversion of a quotation,
-// deletion with a reason, the e-mailed receipt, and "/payments" against a
-// document's balance. Cancelled and corrected documents are closed: a payment
-// to one is refused.
-#include "demo_sales_documents.h"
+// Recorded sales documents for refunds and reprints: "/sales-orders" listed
+// (newest first, by "type", by a part of "orderNo" in any letter case, by
+// "customerId", and by "search": a part of the number or of the customer's
+// name), one document by id, and new documents posted straight to the service. A
+// post is kept once per "clientUuid": a second copy (a retry after a lost
+// answer) is answered with the first and stores nothing. A refund must name
+// an invoice and at least one line with a quantity above 0; its lines go
+// back into stock at its branch. Every document names the user who recorded
+// it ("user": {"id","name"}).
 #include "http_json.h"
 #include "json_members.h"
+#include "product_records.h"
 #include "routes.h"
 #include "text_rules.h"
 
@@ -13,239 +17,277 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+
 namespace tandivo::standin {
 
 namespace {
 
-constexpr double kTolerance = 0.001;
+namespace bj = boost::json;
 
-double numberAt(const bj::object &o, std::string_view key)
+constexpr std::string_view kSalesKind = "sales_order";
+constexpr std::string_view kSalesState = "sales_order_state";
+
+bj::object userRef(const bj::object &user)
 {
-    const bj::value *v = o.if_contains(key);
-    return v ? tandivo::json::numberOf(*v).value_or(0) : 0;
+    return bj::object{{"id", user.contains("id") ? user.at("id") : bj::value(nullptr)},
+                      {"name", user.contains("name") ? user.at("name") : bj::value(nullptr)}};
 }
 
-std::string customerName(const bj::object &order)
+bj::object lineOf(const bj::object &product, double quantity, double discountPct, double taxRate, int n)
 {
-    const bj::value *c = order.if_contains("customer");
-    return c && c->is_object() ? textMember(c->get_object(), "name").value_or("") : "";
+    const double price = tandivo::json::numberOf(product.at("basePrice")).value_or(0);
+    const double net = quantity * price * (1 - discountPct / 100);
+    return bj::object{{"id", "line-" + std::to_string(n)},
+                      {"productId", product.at("id")},
+                      {"variantId", nullptr},
+                      {"description", product.at("name")},
+                      {"quantity", quantity},
+                      {"unitPrice", price},
+                      {"discountPct", discountPct},
+                      {"taxRate", taxRate},
+                      {"lineTotal", net}};
 }
 
-bool matchesSearch(const bj::object &order, const std::string &needle)
+// Subtotal, tax and total of the lines, before tax per line.
+void addTotals(bj::object &doc)
 {
-    return lowerText(textMember(order, "orderNo").value_or("")).find(needle) != std::string::npos ||
-           lowerText(customerName(order)).find(needle) != std::string::npos;
+    double subtotal = 0;
+    double tax = 0;
+    for (const bj::value &v : doc.at("lines").as_array()) {
+        const bj::object &l = v.as_object();
+        const double net = tandivo::json::numberOf(l.at("quantity")).value_or(0) *
+                           tandivo::json::numberOf(l.at("unitPrice")).value_or(0) *
+                           (1 - tandivo::json::numberOf(l.at("discountPct")).value_or(0) / 100);
+        subtotal += net;
+        tax += net * tandivo::json::numberOf(l.at("taxRate")).value_or(0) / 100;
+    }
+    doc["subtotal"] = subtotal;
+    doc["taxTotal"] = tax;
+    doc["total"] = subtotal + tax;
 }
 
-std::string param(const httplib::Request &req, const char *name)
+bj::object demoDocument(std::string id, std::string orderNo, std::string type, bj::value customer,
+                        bj::array lines, double paidShare, const bj::object &user, int64_t at)
 {
-    return req.has_param(name) ? trimmedText(req.get_param_value(name)) : std::string();
+    bj::value customerId = customer.is_object() ? customer.as_object().at("id") : bj::value(nullptr);
+    bj::object doc{{"id", id},
+                   {"orderNo", orderNo},
+                   {"type", type},
+                   {"status", paidShare >= 1 ? "PAID" : "OPEN"},
+                   {"branchId", "br-accra"},
+                   {"customerId", customerId},
+                   {"customer", customer},
+                   {"createdAt", isoUtc(at)},
+                   {"lines", std::move(lines)},
+                   {"user", userRef(user)},
+                   {"currency", "GHS"},
+                   {"fxRate", 1}};
+    addTotals(doc);
+    doc["amountPaid"] = tandivo::json::numberOf(doc.at("total")).value_or(0) * paidShare;
+    return doc;
 }
 
-bool isClosed(std::string_view status)
+void seedDemoSales(SharedStore &store)
 {
-    return status == "CANCELLED" || status == "CORRECTED";
+    store.transaction([](StandinStore &s) {
+        if (s.record(kSalesState, "seeded"))
+            return;
+        s.putRecord(kSalesState, bj::object{{"id", "seeded"}, {"next", 1}});
+        const bj::array products = s.records("product");
+        const bj::array customers = s.records("customer");
+        const std::optional<UserRecord> cashier = s.userById("user-cashier");
+        const std::optional<UserRecord> admin = s.userById("user-admin");
+        if (products.size() < 4 || customers.empty() || !cashier || !admin)
+            return;
+        const auto product = [&products](size_t i) { return products[i].as_object(); };
+        const int64_t now = nowSeconds();
+        const int64_t day = 24 * 3600;
+        s.putRecord(kSalesKind,
+                    demoDocument("so-demo-1", "INV-1001", "INVOICE", nullptr,
+                                 bj::array{lineOf(product(0), 2, 0, 15, 1), lineOf(product(1), 1, 0, 0, 2)},
+                                 1, cashier->json, now - 3 * day));
+        s.putRecord(kSalesKind, demoDocument("so-demo-2", "INV-1002", "INVOICE", customers[0],
+                                             bj::array{lineOf(product(2), 3, 10, 15, 1),
+                                                       lineOf(product(3), 1.5, 0, 15, 2),
+                                                       lineOf(product(0), 1, 0, 15, 3)},
+                                             0.5, admin->json, now - 2 * day));
+        s.putRecord(kSalesKind,
+                    demoDocument("so-demo-3", "QUO-1001", "QUOTATION", customers[1 % customers.size()],
+                                 bj::array{lineOf(product(1), 4, 5, 0, 1)}, 0, admin->json, now - day));
+        s.putRecord(kSalesKind, demoDocument("so-demo-4", "LB-1001", "LAYBY", customers[2 % customers.size()],
+                                             bj::array{lineOf(product(3), 2, 0, 15, 1)}, 0.25, cashier->json,
+                                             now - day / 2));
+    });
 }
 
-// Why the order takes no payment of `amount`, with the status to answer; none when it does.
-std::optional<std::pair<int, std::string>> paymentRefusal(const bj::object &order, double amount)
+bool containsText(std::string_view haystack, std::string_view needle)
 {
-    if (textMember(order, "type").value_or("") == "QUOTATION")
-        return std::pair{409, std::string("A quotation takes no payment.")};
-    if (isClosed(textMember(order, "status").value_or("")))
-        return std::pair{409, std::string("This document is closed: it takes no payment.")};
-    if (amount > numberAt(order, "total") - numberAt(order, "amountPaid") + kTolerance)
-        return std::pair{400, std::string("The amount is more than the balance.")};
-    return std::nullopt;
+    return lowerText(haystack).find(lowerText(needle)) != std::string::npos;
 }
 
-void addPayment(bj::object &order, double amount)
+std::string customerNameOf(const bj::object &doc)
 {
-    const double paid = numberAt(order, "amountPaid") + amount;
-    const std::string status = textMember(order, "status").value_or("");
-    order["amountPaid"] = paid;
-    if (status != "REFUNDED" && status != "PARTLY_REFUNDED")
-        order["status"] = numberAt(order, "total") - paid > kTolerance ? "PARTIALLY_PAID" : "PAID";
+    const bj::value *c = doc.if_contains("customer");
+    return c && c->is_object() ? textMember(c->as_object(), "name").value_or("") : "";
 }
 
-// The next number of a type's sequence ("INV-0007").
 std::string nextNumber(StandinStore &s, std::string_view prefix)
 {
-    int highest = 0;
-    for (const bj::value &v : s.records(kSalesOrderKind)) {
-        const std::string no = textMember(v.as_object(), "orderNo").value_or("");
-        if (no.rfind(prefix, 0) == 0)
-            highest = std::max(highest, std::atoi(no.c_str() + prefix.size()));
-    }
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d", highest + 1);
-    return std::string(prefix) + text;
+    bj::object state = s.record(kSalesState, "seeded").value_or(bj::object{{"id", "seeded"}, {"next", 1}});
+    const int64_t next = state.contains("next") ? state.at("next").to_number<int64_t>() : 1;
+    state["next"] = next + 1;
+    s.putRecord(kSalesState, state);
+    return std::string(prefix) + std::to_string(next);
 }
 
-void listOrders(SharedStore &store, const httplib::Request &req, httplib::Response &res)
+// The refund's checks; the text of the first that fails, else "".
+std::string refundProblem(StandinStore &s, const bj::object &body)
 {
-    const std::string search = lowerText(param(req, "search"));
-    const std::string customerId = param(req, "customerId");
-    const std::string type = param(req, "type");
-    bj::array out;
-    for (const bj::value &v : store.transaction([](StandinStore &s) { return s.records(kSalesOrderKind); })) {
-        const bj::object &o = v.as_object();
-        if (!search.empty() && !matchesSearch(o, search))
-            continue;
-        if (!customerId.empty() && textMember(o, "customerId").value_or("") != customerId)
-            continue;
-        if (!type.empty() && textMember(o, "type").value_or("") != type)
-            continue;
-        out.push_back(o);
+    const std::optional<std::string> of = textMember(body, "refundOfId");
+    const std::optional<bj::object> invoice = of ? s.record(kSalesKind, *of) : std::nullopt;
+    if (!invoice || textMember(*invoice, "type").value_or("") != "INVOICE")
+        return "A refund must name an invoice.";
+    const bj::value *lines = body.if_contains("lines");
+    if (!lines || !lines->is_array() || lines->as_array().empty())
+        return "A refund needs at least one line.";
+    for (const bj::value &l : lines->as_array()) {
+        const bj::object *o = l.if_object();
+        const bj::value *q = o ? o->if_contains("quantity") : nullptr;
+        const std::optional<double> quantity = q ? tandivo::json::numberOf(*q) : std::nullopt;
+        if (!quantity || *quantity <= 0)
+            return "Every refund line needs a quantity above 0.";
+        for (const char *key : {"unitPrice", "discountPct", "taxRate"}) {
+            const bj::value *v = o->if_contains(key);
+            if (!v || !tandivo::json::numberOf(*v))
+                return std::string("Every refund line needs a number \"") + key + "\".";
+        }
     }
-    sendJson(res, out);
+    return {};
 }
 
-void receivePayment(SharedStore &store, const httplib::Request &req, httplib::Response &res)
+void putBack(StandinStore &s, const bj::object &refund, const std::string &branchId)
 {
-    const std::optional<bj::object> body = readJsonObject(req, res, "The payment must be an object.");
+    for (const bj::value &l : refund.at("lines").as_array()) {
+        const bj::object &o = l.as_object();
+        const std::optional<std::string> productId = textMember(o, "productId");
+        if (!productId)
+            continue;
+        s.adjustStock(branchId, *productId, textMember(o, "variantId"),
+                      tandivo::json::numberOf(o.at("quantity")).value_or(0));
+    }
+}
+
+void record(SharedStore &store, const Caller &caller, const httplib::Request &req, httplib::Response &res)
+{
+    std::optional<bj::object> body = readJsonObject(req, res, "The sales document must be an object.");
     if (!body)
         return;
-    const std::string orderId = textMember(*body, "salesOrderId").value_or("");
-    const std::string method = textMember(*body, "method").value_or("");
     const std::string uuid = textMember(*body, "clientUuid").value_or("");
-    const bj::value *amountValue = body->if_contains("amount");
-    const double amount = amountValue ? tandivo::json::numberOf(*amountValue).value_or(0) : 0;
-    if (method != "cash" && method != "card" && method != "mobile_money" && method != "bank") {
-        sendError(res, 400, "Unknown payment method.");
-        return;
-    }
-    if (!(amount > 0)) {
-        sendError(res, 400, "The amount must be greater than 0.");
-        return;
-    }
     store.transaction([&](StandinStore &s) {
-        std::optional<bj::object> order = s.record(kSalesOrderKind, orderId);
-        if (!order) {
-            sendError(res, 404, "Sales order not found.");
-            return;
+        if (!uuid.empty()) {
+            for (const bj::value &v : s.records(kSalesKind)) {
+                if (textMember(v.as_object(), "clientUuid").value_or("") == uuid) {
+                    sendJson(res, v, 200);
+                    return;
+                }
+            }
         }
-        if (const auto refusal = paymentRefusal(*order, amount)) {
-            sendError(res, refusal->first, refusal->second);
-            return;
+        const std::string type = textMember(*body, "type").value_or("INVOICE");
+        if (type == "REFUND") {
+            if (const std::string problem = refundProblem(s, *body); !problem.empty()) {
+                sendError(res, 400, problem);
+                return;
+            }
         }
-        // A post that reached us before its queued copy arrives is taken once.
-        if (!uuid.empty() && !s.addDocument(uuid, "payment", "", *body, nowSeconds())) {
-            sendJson(res, bj::object{{"clientUuid", uuid}, {"status", "duplicate-skipped"}});
-            return;
+        bj::object doc = *body;
+        doc["id"] = newRecordId("so-");
+        doc["orderNo"] = nextNumber(s, type == "REFUND" ? "RF-" : type == "QUOTATION" ? "QUO-" : "SO-");
+        doc["type"] = type;
+        doc["status"] = type == "REFUND" ? "REFUNDED" : "OPEN";
+        doc["createdAt"] = isoUtc(nowSeconds());
+        doc["user"] = userRef(caller.user);
+        if (!doc.contains("lines") || !doc.at("lines").is_array())
+            doc["lines"] = bj::array();
+        bj::array lines;
+        int n = 0;
+        for (bj::value &l : doc.at("lines").as_array()) {
+            bj::object line = l.is_object() ? l.as_object() : bj::object();
+            line["id"] = "line-" + std::to_string(++n);
+            for (const char *key : {"quantity", "unitPrice", "discountPct", "taxRate"}) {
+                const bj::value *v = line.if_contains(key);
+                line[key] = v ? tandivo::json::numberOf(*v).value_or(0) : 0.0;
+            }
+            const double net = line.at("quantity").as_double() * line.at("unitPrice").as_double() *
+                               (1 - line.at("discountPct").as_double() / 100);
+            line["lineTotal"] = net;
+            lines.push_back(std::move(line));
         }
-        addPayment(*order, amount);
-        s.putRecord(kSalesOrderKind, *order);
-        bj::object payment = *body;
-        std::string id = "pay-";
-        id.append(uuid.empty() ? std::to_string(nowSeconds()) : uuid);
-        payment["id"] = id;
-        sendJson(res, payment, 201);
+        doc["lines"] = std::move(lines);
+        const std::optional<std::string> customerId = textMember(doc, "customerId");
+        const std::optional<bj::object> customer =
+            customerId ? s.record("customer", *customerId) : std::nullopt;
+        doc["customer"] = customer ? bj::value(*customer) : bj::value(nullptr);
+        addTotals(doc);
+        doc["amountPaid"] = type == "REFUND" ? doc.at("total") : bj::value(0);
+        std::string branch = textMember(doc, "branchId").value_or(caller.branchId());
+        if (branch.empty())
+            branch = "br-accra";
+        doc["branchId"] = branch;
+        if (type == "REFUND")
+            putBack(s, doc, branch);
+        s.putRecord(kSalesKind, doc);
+        sendJson(res, doc, 201);
     });
 }
 
 } // namespace
 
-void applyQueuedPayment(StandinStore &s, const bj::object &payment)
-{
-    std::optional<bj::object> order =
-        s.record(kSalesOrderKind, textMember(payment, "salesOrderId").value_or(""));
-    const bj::value *amountValue = payment.if_contains("amount");
-    const double amount = amountValue ? tandivo::json::numberOf(*amountValue).value_or(0) : 0;
-    if (!order || !(amount > 0) || paymentRefusal(*order, amount))
-        return;
-    addPayment(*order, amount);
-    s.putRecord(kSalesOrderKind, *order);
-}
-
 void addSalesDocumentRoutes(Routes &routes)
 {
     SharedStore &store = routes.store();
+    seedDemoSales(store);
 
-    routes.get("/sales-orders", [&store](const Caller &, const httplib::Request &req,
-                                         httplib::Response &res) { listOrders(store, req, res); });
-
+    routes.get(
+        "/sales-orders", [&store](const Caller &, const httplib::Request &req, httplib::Response &res) {
+            const std::string type = req.get_param_value("type");
+            const std::string number = req.get_param_value("orderNo");
+            const std::string search = trimmedText(req.get_param_value("search"));
+            const std::string customerId = req.get_param_value("customerId");
+            bj::array found = store.transaction([&](StandinStore &s) {
+                bj::array out;
+                for (const bj::value &v : s.records(kSalesKind)) {
+                    const bj::object &o = v.as_object();
+                    if (!type.empty() && textMember(o, "type").value_or("") != type)
+                        continue;
+                    if (!number.empty() && !containsText(textMember(o, "orderNo").value_or(""), number))
+                        continue;
+                    if (!customerId.empty() && textMember(o, "customerId").value_or("") != customerId)
+                        continue;
+                    // The list's search: a part of the number or of the customer's name.
+                    if (!search.empty() && !containsText(textMember(o, "orderNo").value_or(""), search) &&
+                        !containsText(customerNameOf(o), search))
+                        continue;
+                    out.push_back(v);
+                }
+                return out;
+            });
+            std::reverse(found.begin(), found.end());
+            sendJson(res, found);
+        });
     routes.get(R"(/sales-orders/([^/]+))",
                [&store](const Caller &, const httplib::Request &req, httplib::Response &res) {
                    const std::string id = req.matches[1].str();
-                   std::optional<bj::object> order =
-                       store.transaction([&](StandinStore &s) { return s.record(kSalesOrderKind, id); });
-                   if (!order) {
-                       sendError(res, 404, "Sales order not found.");
+                   const std::optional<bj::object> doc =
+                       store.transaction([&](StandinStore &s) { return s.record(kSalesKind, id); });
+                   if (!doc) {
+                       sendError(res, 404, "Not found.");
                        return;
                    }
-                   sendJson(res, *order);
+                   sendJson(res, *doc);
                });
-
-    routes.post(R"(/sales-orders/([^/]+)/convert-to-invoice)",
-                [&store](const Caller &, const httplib::Request &req, httplib::Response &res) {
-                    const std::string id = req.matches[1].str();
-                    store.transaction([&](StandinStore &s) {
-                        std::optional<bj::object> order = s.record(kSalesOrderKind, id);
-                        if (!order) {
-                            sendError(res, 404, "Sales order not found.");
-                            return;
-                        }
-                        if (textMember(*order, "type").value_or("") != "QUOTATION") {
-                            sendError(res, 409, "Only a quotation can be converted.");
-                            return;
-                        }
-                        (*order)["type"] = "INVOICE";
-                        (*order)["status"] = "CONFIRMED";
-                        (*order)["orderNo"] = nextNumber(s, "INV-");
-                        s.putRecord(kSalesOrderKind, *order);
-                        sendJson(res, *order);
-                    });
-                });
-
-    routes.del(R"(/sales-orders/([^/]+))", [&store](const Caller &caller, const httplib::Request &req,
-                                                    httplib::Response &res) {
-        const std::string id = req.matches[1].str();
-        const std::optional<bj::object> body = readJsonObject(req, res, "The deletion must be an object.");
-        if (!body)
-            return;
-        if (caller.role() != "ADMIN" && caller.role() != "MANAGER") {
-            sendError(res, 403, "Only a manager can delete a document.");
-            return;
-        }
-        const std::string reason = trimmedText(textMember(*body, "reason").value_or(""));
-        if (reason.size() < 3 || reason.size() > 300) {
-            sendError(res, 400, "Give a reason of 3 to 300 characters.");
-            return;
-        }
-        store.transaction([&](StandinStore &s) {
-            if (!s.removeRecord(kSalesOrderKind, id)) {
-                sendError(res, 404, "Sales order not found.");
-                return;
-            }
-            sendJson(res, bj::object{{"deleted", true}});
-        });
-    });
-
-    routes.post(R"(/sales-orders/([^/]+)/email-receipt)",
-                [&store](const Caller &, const httplib::Request &req, httplib::Response &res) {
-                    const std::string id = req.matches[1].str();
-                    const std::optional<bj::object> body =
-                        readJsonObject(req, res, "The request must be an object.");
-                    if (!body)
-                        return;
-                    const std::string to = trimmedText(textMember(*body, "to").value_or(""));
-                    if (to.find('@') == std::string::npos) {
-                        sendError(res, 400, "Enter a valid email address.");
-                        return;
-                    }
-                    const bool known = store.transaction(
-                        [&](StandinStore &s) { return s.record(kSalesOrderKind, id).has_value(); });
-                    if (!known) {
-                        sendError(res, 404, "Sales order not found.");
-                        return;
-                    }
-                    sendJson(res, bj::object{{"sent", true}, {"to", to}});
-                });
-
-    routes.post("/payments", [&store](const Caller &, const httplib::Request &req, httplib::Response &res) {
-        receivePayment(store, req, res);
-    });
+    routes.post("/sales-orders", [&store](const Caller &caller, const httplib::Request &req,
+                                          httplib::Response &res) { record(store, caller, req, res); });
 }
 
 } // namespace tandivo::standin

@@ -1,6 +1,8 @@
 #include "features/sales/document_card.h"
 
 #include "features/sales/document_actions.h"
+#include "features/sales/document_content.h"
+#include "features/sales/number_text.h"
 
 #include "core/format.h"
 #include "services/settings/business_settings.h"
@@ -124,7 +126,7 @@ QWidget *linesTable(const SalesOrder &o, QWidget *parent)
     return table;
 }
 
-QWidget *totals(const SalesOrder &o, const BusinessSettings &s, QWidget *parent)
+QWidget *totalsBlock(const SalesOrder &o, const BusinessSettings &s, QWidget *parent)
 {
     auto *box = new QWidget(parent);
     box->setObjectName(QStringLiteral("documentTotals"));
@@ -153,22 +155,6 @@ QWidget *totals(const SalesOrder &o, const BusinessSettings &s, QWidget *parent)
 
 } // namespace
 
-QString documentLabel(const SalesOrder &order)
-{
-    if (order.type == QLatin1String("QUOTATION"))
-        return QObject::tr("Quotation");
-    if (order.type == QLatin1String("LAYBY"))
-        return QObject::tr("Layby");
-    return QObject::tr("Customer Invoice");
-}
-
-QString numberText(double x)
-{
-    if (x == double(qint64(x)))
-        return QString::number(qint64(x));
-    return QString::number(x, 'g', 15);
-}
-
 QByteArray logoBytes(const QString &logoData)
 {
     const qsizetype comma = logoData.indexOf(u',');
@@ -194,7 +180,7 @@ QWidget *documentCard(const SalesOrder &order, const BusinessSettings &settings,
         ui::label(order.orderNo, ui::TextRole::headline, card, QStringLiteral("documentNumber")));
     column->addWidget(partyAndFacts(order, settings, card));
     column->addWidget(linesTable(order, card));
-    column->addWidget(totals(order, settings, card), 0, Qt::AlignRight);
+    column->addWidget(totalsBlock(order, settings, card), 0, Qt::AlignRight);
     return card;
 }
 

@@ -18,10 +18,6 @@ struct BusinessSettings;
 
 namespace tandivo::sales {
 
-// "Quotation", "Layby" or "Customer Invoice".
-QString documentLabel(const SalesOrder &order);
-// A number as a line shows it: whole without decimals, else its shortest form.
-QString numberText(double x);
 // The logo's bytes: the text after the first comma (or all of it) read as
 // Base64; empty when it does not decode.
 QByteArray logoBytes(const QString &logoData);

@@ -1,6 +1,8 @@
 #include "features/sales/sales_routes.h"
 
 #include "features/sales/invoice_screen.h"
+#include "features/sales/refund_screen.h"
+#include "features/sales/reprint_screen.h"
 #include "features/sales/sales_list_screen.h"
 
 #include "shared/navigation/module.h"
@@ -15,6 +17,9 @@ void registerSalesRoutes(RouteRegistry &routes)
     routes.addRoute<SalesDocumentRoute>([](AppScope &scope, const SalesDocumentRoute &route) {
         return new InvoiceScreen(scope, route.orderId);
     });
+    routes.addRoute<RefundRoute>(
+        [](AppScope &s, const RefundRoute &route) { return new RefundScreen(s, route.onRefunded); });
+    routes.addRoute<ReprintRoute>([](AppScope &s, const ReprintRoute &) { return new ReprintScreen(s); });
 }
 
 } // namespace tandivo::sales

@@ -1,14 +1,12 @@
-// The stand-in's recorded sales documents: the demo documents, the list's
-// search and filters, one document, payments against a balance (refused
-// for closed documents, quotations and more than the balance), the
-// conversion of a quotation, deletion with a reason, and the e-mailed receipt.
+// The stand-in's recorded sales documents: the demo documents listed by type
+// and number with the user who recorded each, one document, refunds kept
+// once per client UUID, and the refusals of a refund that names no invoice
+// or no quantity.
 #include "standin_process.h"
 
-#include <boost/json/array.hpp>
-#include <boost/json/object.hpp>
+#include <boost/json.hpp>
 
 #include <QTemporaryDir>
-
 #include <QTest>
 
 using namespace tandivo::test;
@@ -16,27 +14,18 @@ namespace bj = boost::json;
 
 namespace {
 
-QStringList numbers(const Answer &a)
+bj::object refund(bj::value of, bj::array lines, std::string uuid)
 {
-    QStringList out;
-    const bj::value list = a.json();
-    for (const bj::value &v : list.as_array())
-        out << QString::fromStdString(std::string(v.as_object().at("orderNo").as_string()));
-    return out;
-}
-
-bj::object payment(const std::string &orderId, double amount, const std::string &uuid)
-{
-    return bj::object{{"salesOrderId", orderId},
-                      {"customerId", "cust-003"},
-                      {"amount", amount},
-                      {"method", "cash"},
+    return bj::object{{"type", "REFUND"},  {"branchId", "br-accra"}, {"customerId", nullptr},
+                      {"refundOfId", of},  {"method", "Card"},       {"lines", std::move(lines)},
                       {"clientUuid", uuid}};
 }
 
-std::string errorOf(const Answer &a)
+bj::object line(double quantity)
 {
-    return std::string(a.json().as_object().at("error").as_string());
+    return bj::object{
+        {"productId", "prod-001"}, {"variantId", nullptr}, {"description", "Item"}, {"quantity", quantity},
+        {"unitPrice", 10},         {"discountPct", 0},     {"taxRate", 15}};
 }
 
 } // namespace
@@ -46,150 +35,86 @@ class TestStandinSalesDocuments : public QObject
     Q_OBJECT
     QTemporaryDir m_dir;
     std::unique_ptr<StandinProcess> m_service;
-    std::string m_cashier;
-    std::string m_admin;
+    std::string m_token;
 
 private Q_SLOTS:
     void initTestCase()
     {
         m_service = std::make_unique<StandinProcess>(m_dir.path());
-        m_cashier = m_service->signIn(kDemoCashier);
-        m_admin = m_service->signIn(kDemoAdmin);
+        m_token = m_service->signIn(kDemoCashier);
     }
     void cleanupTestCase() { QCOMPARE(m_service->stop(), 0); }
 
-    void listsAndSearches()
+    void listsByTypeAndNumber()
     {
-        const Answer all = m_service->get("/sales-orders", m_cashier);
-        QCOMPARE(all.status, 200);
-        QVERIFY(numbers(all).size() >= 8);
-        QCOMPARE(numbers(m_service->get("/sales-orders?search=makola", m_cashier)),
-                 (QStringList{"INV-0001", "INV-0005"}));
-        QCOMPARE(numbers(m_service->get("/sales-orders?search=lay-0", m_cashier)), QStringList{"LAY-0001"});
-        QCOMPARE(numbers(m_service->get("/sales-orders?type=QUOTATION", m_cashier)), QStringList{"QUO-0001"});
-        QCOMPARE(numbers(m_service->get("/sales-orders?customerId=cust-004", m_cashier)),
-                 (QStringList{"INV-0004", "LAY-0001"}));
-        const Answer one = m_service->get("/sales-orders/so-i1", m_cashier);
-        QCOMPARE(one.status, 200);
-        QCOMPARE(one.json().as_object().at("orderNo").as_string(), "INV-0001");
-        QCOMPARE(m_service->get("/sales-orders/nope", m_cashier).status, 404);
         QCOMPARE(m_service->get("/sales-orders").status, 401);
+        const bj::array all = m_service->get("/sales-orders", m_token).json().as_array();
+        QVERIFY(all.size() >= 4);
+        for (const bj::value &d : all) {
+            QVERIFY(d.at("branchId").is_string());
+            QVERIFY(!d.at("user").at("name").as_string().empty());
+        }
+        const bj::array invoices = m_service->get("/sales-orders?type=INVOICE", m_token).json().as_array();
+        QVERIFY(!invoices.empty() && invoices.size() < all.size());
+        for (const bj::value &d : invoices)
+            QCOMPARE(d.at("type").as_string(), "INVOICE");
+        const bj::array one = m_service->get("/sales-orders?orderNo=inv-1001", m_token).json().as_array();
+        QCOMPARE(one.size(), size_t(1));
+        QCOMPARE(one[0].at("orderNo").as_string(), "INV-1001");
+        const Answer whole = m_service->get("/sales-orders/so-demo-1", m_token);
+        QCOMPARE(whole.status, 200);
+        QCOMPARE(whole.json().at("lines").as_array().size(), size_t(2));
+        QCOMPARE(m_service->get("/sales-orders/nothing", m_token).status, 404);
     }
 
-    void paymentsAgainstTheBalance_data()
+    void refundKeptOncePerClientUuid()
     {
-        QTest::addColumn<std::string>("order");
-        QTest::addColumn<double>("amount");
-        QTest::addColumn<int>("status");
-        QTest::addColumn<std::string>("error");
-        QTest::newRow("cancelled") << std::string("so-i4") << 10.0 << 409
-                                   << std::string("This document is closed: it takes no payment.");
-        QTest::newRow("corrected") << std::string("so-i5") << 10.0 << 409
-                                   << std::string("This document is closed: it takes no payment.");
-        QTest::newRow("quotation") << std::string("so-q1") << 10.0 << 409
-                                   << std::string("A quotation takes no payment.");
-        QTest::newRow("more than the balance")
-            << std::string("so-l1") << 99999.0 << 400 << std::string("The amount is more than the balance.");
-        QTest::newRow("nothing") << std::string("so-l1") << 0.0 << 400
-                                 << std::string("The amount must be greater than 0.");
-    }
-    void paymentsAgainstTheBalance()
-    {
-        QFETCH(std::string, order);
-        QFETCH(double, amount);
-        QFETCH(int, status);
-        QFETCH(std::string, error);
-        const Answer a =
-            m_service->send("POST", "/payments", payment(order, amount, "u-" + order), m_cashier);
-        QCOMPARE(a.status, status);
-        QCOMPARE(errorOf(a), error);
-    }
-
-    void aPaymentIsTakenOnce()
-    {
-        const double total = m_service->get("/sales-orders/so-i1", m_cashier)
-                                 .json()
-                                 .as_object()
-                                 .at("total")
-                                 .to_number<double>();
-        QCOMPARE(m_service->send("POST", "/payments", payment("so-i1", 100, "u-pay-1"), m_cashier).status,
-                 201);
-        // The queued copy of a post that arrived is not taken again.
-        QCOMPARE(m_service->send("POST", "/payments", payment("so-i1", 100, "u-pay-1"), m_cashier).status,
-                 200);
-        bj::object order = m_service->get("/sales-orders/so-i1", m_cashier).json().as_object();
-        QCOMPARE(order.at("amountPaid").to_number<double>(), 100.0);
-        QCOMPARE(order.at("status").as_string(), "PARTIALLY_PAID");
-        QCOMPARE(
-            m_service->send("POST", "/payments", payment("so-i1", total - 100, "u-pay-2"), m_cashier).status,
-            201);
-        order = m_service->get("/sales-orders/so-i1", m_cashier).json().as_object();
-        QCOMPARE(order.at("status").as_string(), "PAID");
-    }
-
-    // A payment queued offline is added when the upload brings it, once.
-    void aQueuedPaymentIsAppliedOnUpload()
-    {
-        const double before = m_service->get("/sales-orders/so-l1", m_cashier)
-                                  .json()
-                                  .as_object()
-                                  .at("amountPaid")
-                                  .to_number<double>();
-        const bj::array upload{
-            bj::object{{"entity", "payment"}, {"payload", payment("so-l1", 50, "u-queued-1")}}};
-        for (int i = 0; i < 2; ++i)
-            QCOMPARE(m_service->send("POST", "/sync/push", upload, m_cashier).status, 200);
-        const double after = m_service->get("/sales-orders/so-l1", m_cashier)
-                                 .json()
-                                 .as_object()
-                                 .at("amountPaid")
-                                 .to_number<double>();
-        QCOMPARE(after, before + 50);
-    }
-
-    void convertsAQuotationOnce()
-    {
-        const Answer a =
-            m_service->send("POST", "/sales-orders/so-q1/convert-to-invoice", bj::object{}, m_cashier);
-        QCOMPARE(a.status, 200);
-        const bj::object order = m_service->get("/sales-orders/so-q1", m_cashier).json().as_object();
-        QCOMPARE(order.at("type").as_string(), "INVOICE");
-        QCOMPARE(order.at("status").as_string(), "CONFIRMED");
-        QVERIFY(order.at("orderNo").as_string().starts_with("INV-"));
-        const Answer again =
-            m_service->send("POST", "/sales-orders/so-q1/convert-to-invoice", bj::object{}, m_cashier);
-        QCOMPARE(again.status, 409);
-        QCOMPARE(errorOf(again), "Only a quotation can be converted.");
-    }
-
-    void deletesWithAReason()
-    {
-        const Answer cashier = m_service->send("DELETE", "/sales-orders/so-i2",
-                                               bj::object{{"reason", "never issued"}}, m_cashier);
-        QCOMPARE(cashier.status, 403);
-        const Answer shortReason =
-            m_service->send("DELETE", "/sales-orders/so-i2", bj::object{{"reason", " ab "}}, m_admin);
-        QCOMPARE(shortReason.status, 400);
-        QCOMPARE(m_service->get("/sales-orders/so-i2", m_cashier).status, 200);
-        QCOMPARE(
-            m_service->send("DELETE", "/sales-orders/so-i2", bj::object{{"reason", "abc"}}, m_admin).status,
-            200);
-        QCOMPARE(m_service->get("/sales-orders/so-i2", m_cashier).status, 404);
-    }
-
-    void emailsAReceipt()
-    {
+        const bj::object body =
+            refund("so-demo-1", bj::array{line(1)}, "7d0b1c39-0000-4000-8000-000000000001");
+        const Answer first = m_service->send("POST", "/sales-orders", body, m_token);
+        QCOMPARE(first.status, 201);
+        QCOMPARE(first.json().at("total").to_number<double>(), 11.5);
+        QCOMPARE(first.json().at("user").at("name").as_string(), "Kojo Asante");
+        const Answer again = m_service->send("POST", "/sales-orders", body, m_token);
+        QCOMPARE(again.status, 200);
+        QCOMPARE(again.json().at("id"), first.json().at("id"));
+        const bj::array refunds = m_service->get("/sales-orders?type=REFUND", m_token).json().as_array();
+        QCOMPARE(refunds.size(), size_t(1));
+        // Another UUID is another refund.
         QCOMPARE(m_service
-                     ->send("POST", "/sales-orders/so-i3/email-receipt", bj::object{{"to", "a@b.example"}},
-                            m_cashier)
+                     ->send("POST", "/sales-orders",
+                            refund("so-demo-1", bj::array{line(1)}, "7d0b1c39-0000-4000-8000-000000000002"),
+                            m_token)
                      .status,
-                 200);
-        const Answer bad = m_service->send("POST", "/sales-orders/so-i3/email-receipt",
-                                           bj::object{{"to", "nobody"}}, m_cashier);
-        QCOMPARE(bad.status, 400);
-        QCOMPARE(errorOf(bad), "Enter a valid email address.");
+                 201);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("of");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<bool>("noLines");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("a quotation") << "so-demo-3" << 1.0 << false << "A refund must name an invoice.";
+        QTest::newRow("no such document") << "nothing" << 1.0 << false << "A refund must name an invoice.";
+        QTest::newRow("no lines") << "so-demo-1" << 1.0 << true << "A refund needs at least one line.";
+        QTest::newRow("quantity 0") << "so-demo-1" << 0.0 << false
+                                    << "Every refund line needs a quantity above 0.";
+    }
+    void refusals()
+    {
+        QFETCH(QString, of);
+        QFETCH(double, quantity);
+        QFETCH(bool, noLines);
+        QFETCH(QString, error);
+        const bj::array lines = noLines ? bj::array() : bj::array{line(quantity)};
+        const Answer a = m_service->send(
+            "POST", "/sales-orders",
+            refund(bj::string(of.toStdString()), lines, "refused-" + of.toStdString()), m_token);
+        QCOMPARE(a.status, 400);
+        QCOMPARE(QString::fromStdString(std::string(a.json().at("error").as_string())), error);
     }
 };
 
-QTEST_MAIN(TestStandinSalesDocuments)
+QTEST_GUILESS_MAIN(TestStandinSalesDocuments)
 #include "tst_standin_sales_documents.moc"
