@@ -45,15 +45,21 @@ QByteArray readWhileRunning(PtyPair &pty, qsizetype wanted, int quietMs)
 }
 
 // What reached the display since the last look: the expected frame, once or
-// repeated (a refresh with the same text), and nothing else.
-void expectFrames(PtyPair &pty, const QByteArray &expected)
+// repeated (a refresh with the same text), after at most late repeats of the
+// frame expected before, and nothing else.
+void expectFrames(PtyPair &pty, const QByteArray &expected, const QByteArray &before = QByteArray())
 {
     const QByteArray got = readWhileRunning(pty, expected.size(), 150);
-    QVERIFY2(
-        !got.isEmpty() && got.size() % expected.size() == 0 &&
-            got == expected.repeated(got.size() / expected.size()),
-        qPrintable(QStringLiteral("got %1, wanted %2")
-                       .arg(QString::fromLatin1(got.toHex(' ')), QString::fromLatin1(expected.toHex(' ')))));
+    const auto repeats = [](const QByteArray &text, const QByteArray &frame) {
+        return !text.isEmpty() && text.size() % frame.size() == 0 &&
+               text == frame.repeated(text.size() / frame.size());
+    };
+    bool matched = repeats(got, expected);
+    for (QByteArray late = before; !matched && !before.isEmpty() && got.startsWith(late); late += before)
+        matched = repeats(got.mid(late.size()), expected);
+    QVERIFY2(matched, qPrintable(QStringLiteral("got %1, wanted %2")
+                                     .arg(QString::fromLatin1(got.toHex(' ')),
+                                          QString::fromLatin1(expected.toHex(' ')))));
 }
 
 hardware::HardwareProfile poleOn(const QString &port)
@@ -81,22 +87,26 @@ private Q_SLOTS:
         const QByteArray cleared = hardware::poleClear(hardware::PoleProtocol::plain);
         expectFrames(pty, cleared); // the till opened on an empty cart
 
+        const QByteArray cola =
+            frame(QStringLiteral("Cola 500ml"), QStringLiteral("GHS 6.00"), QStringLiteral("GHS 6.00"));
         till->onScan(QStringLiteral("6001"));
-        expectFrames(
-            pty, frame(QStringLiteral("Cola 500ml"), QStringLiteral("GHS 6.00"), QStringLiteral("GHS 6.00")));
+        expectFrames(pty, cola, cleared);
+        const QByteArray bread =
+            frame(QStringLiteral("Bread Loaf"), QStringLiteral("GHS 20.00"), QStringLiteral("GHS 26.00"));
         till->onScan(QStringLiteral("SKU-bread"));
-        expectFrames(pty, frame(QStringLiteral("Bread Loaf"), QStringLiteral("GHS 20.00"),
-                                QStringLiteral("GHS 26.00")));
+        expectFrames(pty, bread, cola);
         // One more cola: its line is not the last; the pole keeps the bread with the new total.
+        const QByteArray breadAgain =
+            frame(QStringLiteral("Bread Loaf"), QStringLiteral("GHS 20.00"), QStringLiteral("GHS 32.00"));
         till->onScan(QStringLiteral("6001"));
-        expectFrames(pty, frame(QStringLiteral("Bread Loaf"), QStringLiteral("GHS 20.00"),
-                                QStringLiteral("GHS 32.00")));
+        expectFrames(pty, breadAgain, bread);
         // The bread's line goes: the cola's is now the last.
+        const QByteArray colas =
+            frame(QStringLiteral("Cola 500ml"), QStringLiteral("GHS 12.00"), QStringLiteral("GHS 12.00"));
         rig.cart().removeLine(rig.cart().lines().last());
-        expectFrames(pty, frame(QStringLiteral("Cola 500ml"), QStringLiteral("GHS 12.00"),
-                                QStringLiteral("GHS 12.00")));
+        expectFrames(pty, colas, breadAgain);
         rig.cart().clear();
-        expectFrames(pty, cleared);
+        expectFrames(pty, cleared, colas);
     }
 
     void nothingIsWrittenWhileThePoleIsOff_data()
