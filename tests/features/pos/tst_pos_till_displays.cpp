@@ -7,11 +7,14 @@
 #include "features/hardware/pole_protocol.h"
 #include "features/hardware/pole_text.h"
 #include "features/pos/customer_display.h"
+#include "features/pos/order_panel.h"
+#include "features/pos/row_button_view.h"
 #include "platform/serial/qt_serial_writer.h"
 #include "pty_pair.h"
 #include "services/settings/business_settings.h"
 
 #include <QElapsedTimer>
+#include <QScrollBar>
 #include <QThread>
 
 using namespace tandivo;
@@ -158,6 +161,36 @@ private Q_SLOTS:
         QVERIFY(writes[1].bytes.contains("GHS 1046.00"));
         for (const FakeSerialWriter::Write &w : writes)
             QVERIFY(w.thread != QThread::currentThread());
+    }
+
+    // Scrolling the order lines refreshes the displays only for a move of
+    // 1 percent or more; the pole then shows the same text again.
+    void scrollingTheLines()
+    {
+        QStringList products;
+        for (int i = 0; i < 40; ++i)
+            products << productText(QStringLiteral("p%1").arg(i), QStringLiteral(R"("basePrice":1)"));
+        TillRig rig(QStringLiteral("ADMIN"), true, products);
+        rig.devices.setProfile(profileWith({.poleEnabled = true, .polePort = QStringLiteral("COM3")}));
+        pos::PosScreen *till = rig.openTill();
+        for (int i = 0; i < 40; ++i)
+            till->onScan(QStringLiteral("SKU-p%1").arg(i));
+        QCoreApplication::processEvents();
+        rig.devices.settle();
+        QScrollBar *scroll = till->orderPanel()->lineView()->verticalScrollBar();
+        QVERIFY(scroll->maximum() > 200);
+        scroll->setValue(scroll->minimum());
+        rig.devices.settle();
+        const QByteArray last = rig.devices.serial.writes.last().bytes;
+        rig.devices.serial.writes.clear();
+        const int range = scroll->maximum() - scroll->minimum();
+        scroll->setValue(scroll->minimum() + range / 200);
+        rig.devices.settle();
+        QCOMPARE(rig.devices.serial.writes.size(), 0);
+        scroll->setValue(scroll->minimum() + range / 20);
+        rig.devices.settle();
+        QCOMPARE(rig.devices.serial.writes.size(), 1);
+        QCOMPARE(rig.devices.serial.writes[0].bytes, last);
     }
 
     void customerDisplayMessage()
