@@ -1,5 +1,8 @@
 #include "features/sales/sales_routes.h"
 
+#include "features/sales/sales_editor_screen.h"
+#include "features/sales/sales_start_screen.h"
+
 #include "shared/navigation/route_registry.h"
 #include "shared/navigation/routes.h"
 
@@ -7,7 +10,10 @@ namespace tandivo::sales {
 
 void registerSalesRoutes(RouteRegistry &routes)
 {
-    (void)routes;
+    // Until the sales list lands: a page that starts a new document.
+    routes.addModule(Module::sales, [](AppScope &scope) { return new SalesStartScreen(scope); });
+    routes.addRoute<SalesEditorRoute>(
+        [](AppScope &scope, const SalesEditorRoute &route) { return new SalesEditorScreen(scope, route); });
 }
 
 } // namespace tandivo::sales
