@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 

@@ -89,9 +89,11 @@ SalesEditorScreen::SalesEditorScreen(AppScope &scope, const SalesEditorRoute &ro
     page.column->addWidget(m_body);
     page.column->addStretch(1);
 
-    m_form->setButtons(m_saveButton);
+    // The checks and a correction's reason come before the form's save: both
+    // buttons run save(), and the form only shows that it is saving.
     m_form->setSaveAction([this] { return send(); });
-    connect(m_form, &ui::Form::savingChanged, m_barSave, [this](bool saving) {
+    connect(m_form, &ui::Form::savingChanged, this, [this](bool saving) {
+        m_saveButton->setBusy(saving);
         m_barSave->setEnabled(!saving);
         m_barSave->setToolTip(saving ? tr("Saving...") : tr("Save"));
     });
