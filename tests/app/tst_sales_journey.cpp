@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,6 +60,10 @@ struct Journey
         window->resize(1366, 768);
         root = std::make_unique<PosApp>(services->scope(), *window, QUrl());
         window->show();
+        // Typing goes to the focused field only in the active window.
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            qWarning("the window did not become active");
         root->start();
     }
     ~Journey()
@@ -219,7 +224,7 @@ void TestSalesJourney::fiveLineInvoicePictured()
     QDir().mkpath(shots);
     QVERIFY(j.window->grab().save(shots + QStringLiteral("/sales-invoice-five-lines.png")));
     // Scrolled to the totals and payment block.
-    j.find<QPushButton>("saveDocument")->setFocus();
+    j.find<QScrollArea>("formScroll")->ensureWidgetVisible(j.find<QPushButton>("saveDocument"));
     QTest::qWait(300);
     QVERIFY(j.window->grab().save(shots + QStringLiteral("/sales-invoice-five-lines-totals.png")));
 }

@@ -118,8 +118,12 @@ void SalesLineTable::openEditors(int first, int last)
 {
     for (int row = first; row <= last; ++row) {
         for (int column = 0; column < SalesLineModel::columnTotal; ++column) {
-            if (column != SalesLineModel::amountColumn)
-                openPersistentEditor(m_model->index(row, column));
+            if (column == SalesLineModel::amountColumn)
+                continue;
+            openPersistentEditor(m_model->index(row, column));
+            // The view selects a new line edit's text; a row of fields should not look selected.
+            if (QLineEdit *edit = fieldAt(row, column))
+                edit->deselect();
         }
     }
     fitHeight();
