@@ -1,6 +1,6 @@
 // "/sales-orders" of the document editor: a new document (kept once per
-// "clientUuid", as the upload keeps it), the edit of a quotation, one
-// document, and "/correct": the recorded document marked corrected, its
+// "clientUuid", as the upload keeps it), the edit of a quotation, and
+// "/correct": the recorded document marked corrected, its
 // sale given back to stock, and a new document issued from the body, with
 // each line's "variantId" as sent.
 #include "http_json.h"
@@ -39,7 +39,10 @@ bj::object reversed(bj::object record)
     return record;
 }
 
-void create(SharedStore &store, const Caller &caller, const httplib::Request &req, httplib::Response &res)
+} // namespace
+
+void postSalesDocument(SharedStore &store, const Caller &caller, const httplib::Request &req,
+                       httplib::Response &res)
 {
     const std::optional<bj::object> body = readJsonObject(req, res, "The document must be an object.");
     if (!body)
@@ -66,6 +69,8 @@ void create(SharedStore &store, const Caller &caller, const httplib::Request &re
         sendJson(res, addSalesDocument(s, caller, *body), 201);
     });
 }
+
+namespace {
 
 void update(SharedStore &store, const Caller &caller, const httplib::Request &req, httplib::Response &res)
 {
@@ -145,8 +150,6 @@ void correct(SharedStore &store, const Caller &caller, const httplib::Request &r
 void addSalesOrderRoutes(Routes &routes)
 {
     SharedStore &store = routes.store();
-    routes.post("/sales-orders", [&store](const Caller &caller, const httplib::Request &req,
-                                          httplib::Response &res) { create(store, caller, req, res); });
     routes.put(R"(/sales-orders/([^/]+))",
                [&store](const Caller &caller, const httplib::Request &req, httplib::Response &res) {
                    update(store, caller, req, res);
@@ -155,16 +158,6 @@ void addSalesOrderRoutes(Routes &routes)
                 [&store](const Caller &caller, const httplib::Request &req, httplib::Response &res) {
                     correct(store, caller, req, res);
                 });
-    routes.get(R"(/sales-orders/([^/]+))",
-               [&store](const Caller &, const httplib::Request &req, httplib::Response &res) {
-                   const std::string id = req.matches[1].str();
-                   const std::optional<bj::object> record =
-                       store.transaction([&](StandinStore &s) { return s.record(kSalesOrderKind, id); });
-                   if (!record)
-                       sendError(res, 404, "Not found.");
-                   else
-                       sendJson(res, *record);
-               });
 }
 
 } // namespace tandivo::standin

@@ -33,6 +33,12 @@ boost::json::object salesDocumentRecord(StandinStore &store, const Caller &calle
 // The document made from the body of that client UUID, if any.
 std::optional<boost::json::object> salesDocumentByUuid(StandinStore &store, std::string_view clientUuid);
 
+// POST "/sales-orders" of a document the editor wrote (isEditorDocument):
+// checked, kept once per "clientUuid" (posted or uploaded), its sale taken
+// off stock; a repeat is answered with the record the first copy made.
+void postSalesDocument(SharedStore &store, const Caller &caller, const httplib::Request &req,
+                       httplib::Response &res);
+
 // A new document from the body: stored, its sale taken off stock.
 boost::json::object addSalesDocument(StandinStore &store, const Caller &caller,
                                      const boost::json::object &body);

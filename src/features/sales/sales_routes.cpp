@@ -2,6 +2,8 @@
 
 #include "features/sales/sales_editor_screen.h"
 #include "features/sales/sales_start_screen.h"
+#include "features/sales/refund_screen.h"
+#include "features/sales/reprint_screen.h"
 
 #include "shared/navigation/route_registry.h"
 #include "shared/navigation/routes.h"
@@ -14,6 +16,9 @@ void registerSalesRoutes(RouteRegistry &routes)
     routes.addModule(Module::sales, [](AppScope &scope) { return new SalesStartScreen(scope); });
     routes.addRoute<SalesEditorRoute>(
         [](AppScope &scope, const SalesEditorRoute &route) { return new SalesEditorScreen(scope, route); });
+    routes.addRoute<RefundRoute>(
+        [](AppScope &s, const RefundRoute &route) { return new RefundScreen(s, route.onRefunded); });
+    routes.addRoute<ReprintRoute>([](AppScope &s, const ReprintRoute &) { return new ReprintScreen(s); });
 }
 
 } // namespace tandivo::sales

@@ -4,7 +4,7 @@
 // offline save queued and uploaded once after a lost reply, a correction
 // with its reason dialog, a quotation edit, the empty state, and the page
 // closed while its loads hang.
-#include "sales_fixtures.h"
+#include "editor_fixtures.h"
 
 #include "features/pos/catalog_provider.h"
 #include "features/sales/payment_block.h"

@@ -2,7 +2,7 @@
 // fallbacks and clamps, pricing for the customer's tier and quantity (typed
 // prices kept), the save checks in their order, the bodies sent, and the
 // lines rebuilt for a correction.
-#include "sales_fixtures.h"
+#include "editor_fixtures.h"
 
 #include "features/sales/correction_prefill.h"
 #include "features/sales/editor_line.h"
