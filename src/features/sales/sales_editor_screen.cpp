@@ -379,9 +379,8 @@ void SalesEditorScreen::saved()
 void SalesEditorScreen::addCustomer()
 {
     QPointer<SalesEditorScreen> self(this);
-    const QString typed = m_customer ? QString() : m_customerPicker->lineEdit()->text().trimmed();
     openRoute(this, m_scope,
-              NewCustomerRoute{.initialName = typed, .onSaved = [self](const Customer &c) {
+              NewCustomerRoute{.initialName = QString(), .onSaved = [self](const Customer &c) {
                                    if (!self)
                                        return;
                                    self->m_customers.append(c);

@@ -118,6 +118,7 @@ private Q_SLOTS:
     void offlineSaveIsQueuedAndUploadedOnce();
     void correctionAsksAReasonAndListsDroppedLines();
     void quotationEditIsPutWithoutReason();
+    void newCustomerAndQuickAddedProduct();
     void noProductsShowsTheEmptyState();
     void closedWhileLoadsHang();
 };
@@ -367,6 +368,58 @@ void TestSalesEditor::quotationEditIsPutWithoutReason()
     QVERIFY(!body.contains("reason"));
     QVERIFY(!body.contains("clientUuid"));
     QCOMPARE(body.at("amountPaid").as_double(), 0.0);
+}
+
+void TestSalesEditor::newCustomerAndQuickAddedProduct()
+{
+    EditorRig rig;
+    std::function<void(const Customer &)> onSaved;
+    rig.routes().addRoute<NewCustomerRoute>([&](AppScope &, const NewCustomerRoute &route) {
+        onSaved = route.onSaved;
+        return new QWidget;
+    });
+    rig.server.reply("POST", "/products",
+                     Reply::json(R"({"id":"p-kenkey","sku":"KEN1","name":"Kenkey","basePrice":12})", 201));
+    SalesEditorScreen *editor = rig.open(QStringLiteral("INVOICE"));
+    pick(editor->lineTable()->pickerAt(0), QStringLiteral("soap"));
+
+    // The customer form is reached through its route; the customer it saves is chosen.
+    QTest::mouseClick(rig.child<QToolButton>("newCustomer"), Qt::LeftButton);
+    QVERIFY(onSaved);
+    rig.navigator.pop();
+    onSaved(salesCustomer(QStringLiteral("cust-new"), QStringLiteral("Ama Darko"), QStringLiteral("tier-w")));
+    QCOMPARE(editor->customer()->id, QStringLiteral("cust-new"));
+    QStringList names;
+    for (const Customer &c : editor->customers())
+        names << c.name;
+    QCOMPARE(names, (QStringList{QStringLiteral("Ama Darko"), QStringLiteral("Esi Boateng"),
+                                 QStringLiteral("Kofi Mensah")}));
+    QCOMPARE(editor->lineTable()->fieldAt(0, SalesLineModel::priceColumn)->text(), QStringLiteral("8.00"));
+
+    // A product that does not exist yet, made from the picker's create row.
+    SearchPickerField *line = editor->lineTable()->pickerAt(0);
+    line->lineEdit()->setFocus();
+    line->lineEdit()->selectAll();
+    QTest::keyClicks(line->lineEdit(), QStringLiteral("Kenkey"));
+    PickRowList *rows = line->rowList();
+    QVERIFY(rows && rows->isVisible());
+    int create = -1;
+    for (int i = 0; i < rows->rows().size(); ++i) {
+        if (rows->rows().at(i).kind == PickRow::Kind::create)
+            create = i;
+    }
+    QVERIFY(create >= 0);
+    QCOMPARE(rows->rows().at(create).title, QStringLiteral("Add \"Kenkey\" as a new product"));
+    Q_EMIT rows->rowPicked(create);
+    QWidget *sheet = nullptr;
+    QTRY_VERIFY((sheet = rig.navigator.window()->findChild<QWidget *>("quickAddProductSheet")) &&
+                sheet->isVisible());
+    typeInto(sheet->findChild<QLineEdit *>("sellingPrice"), QStringLiteral("12"));
+    QTest::mouseClick(sheet->findChild<QPushButton *>("save"), Qt::LeftButton);
+    QTRY_COMPARE(editor->lines()->line(0).product->id, QStringLiteral("p-kenkey"));
+    QCOMPARE(editor->lineTable()->fieldAt(0, SalesLineModel::priceColumn)->text(), QStringLiteral("12.00"));
+    QCOMPARE(line->lineEdit()->text(), QStringLiteral("Kenkey"));
+    QCOMPARE(editor->lineTable()->products().size(), salesProducts().size() + 1);
 }
 
 void TestSalesEditor::noProductsShowsTheEmptyState()
