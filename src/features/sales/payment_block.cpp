@@ -55,7 +55,8 @@ QLineEdit *PaymentBlock::amountEdit() const
     return m_amount;
 }
 
-void PaymentBlock::show(const QString &currency, double total, double amountPaid, const QString &method)
+void PaymentBlock::showAmounts(const QString &currency, double total, double amountPaid,
+                               const QString &method)
 {
     m_field->setLabel(m_layby ? tr("Initial deposit (%1)").arg(currency)
                               : tr("Amount paid now (optional, %1)").arg(currency));

@@ -28,7 +28,7 @@ public:
     PaymentBlock(bool layby, QWidget *parent = nullptr);
 
     // The caption's currency and the balance's total and amount paid.
-    void show(const QString &currency, double total, double amountPaid, const QString &method);
+    void showAmounts(const QString &currency, double total, double amountPaid, const QString &method);
 
     QLineEdit *amountEdit() const;
 

@@ -230,9 +230,9 @@ void SalesEditorScreen::refresh()
     m_shopName->setText(settings.shopName);
     m_currency->setText(settings.currency);
     const double total = m_model->total();
-    m_totals->show(settings.currency, m_model->subtotal(), m_model->taxTotal(), total);
+    m_totals->showAmounts(settings.currency, m_model->subtotal(), m_model->taxTotal(), total);
     if (m_payment)
-        m_payment->show(settings.currency, total, m_amountPaid, m_method);
+        m_payment->showAmounts(settings.currency, total, m_amountPaid, m_method);
 }
 
 void SalesEditorScreen::refreshCustomers()

@@ -6,6 +6,9 @@
 #include "shared/icons.h"
 #include "shared/pickers/pick_row_list.h"
 #include "shared/pickers/search_picker_field.h"
+#include "shared/ui/money_field.h"
+#include "shared/ui/number_text.h"
+#include "shared/ui/quantity_field.h"
 #include "shared/ui/roles.h"
 
 #include <QLineEdit>
@@ -42,8 +45,13 @@ QWidget *SalesLineDelegate::createEditor(QWidget *parent, const QStyleOptionView
     case SalesLineModel::discountColumn:
     case SalesLineModel::taxColumn: {
         static constexpr const char *names[] = {"", "lineQty", "linePrice", "lineDiscount", "lineTax"};
-        auto *edit = new QLineEdit(parent);
-        edit->setObjectName(QString::fromLatin1(names[index.column()]));
+        const QString name = QString::fromLatin1(names[index.column()]);
+        ui::NumberField *edit = index.column() == SalesLineModel::priceColumn
+                                    ? static_cast<ui::NumberField *>(new ui::MoneyField(name, parent))
+                                    : new ui::QuantityField(name, parent);
+        // Quantities and prices are taken as typed, negatives too; the save checks them.
+        edit->setAllowNegative(index.column() == SalesLineModel::quantityColumn ||
+                               index.column() == SalesLineModel::priceColumn);
         edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         connect(edit, &QLineEdit::textEdited, model, [model, at](const QString &text) {
@@ -77,8 +85,10 @@ void SalesLineDelegate::setEditorData(QWidget *editor, const QModelIndex &index)
     if (auto *picker = qobject_cast<SearchPickerField *>(editor)) {
         m_table->bindPicker(picker, index.row());
     } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
+        // A field that shows the same number in the house style keeps it.
         const QString text = index.data(Qt::EditRole).toString();
-        if (edit->text() != text)
+        const std::optional<double> shown = ui::readNumber(edit->text());
+        if (edit->text() != text && !(shown && shown == ui::readNumber(text)))
             edit->setText(text);
     } else if (auto *remove = qobject_cast<QToolButton *>(editor)) {
         remove->setEnabled(index.flags().testFlag(Qt::ItemIsEnabled));

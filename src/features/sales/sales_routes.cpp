@@ -1,9 +1,9 @@
 #include "features/sales/sales_routes.h"
 
-#include "features/sales/sales_editor_screen.h"
-#include "features/sales/sales_start_screen.h"
 #include "features/sales/refund_screen.h"
 #include "features/sales/reprint_screen.h"
+#include "features/sales/sales_editor_screen.h"
+#include "features/sales/sales_start_screen.h"
 
 #include "shared/navigation/route_registry.h"
 #include "shared/navigation/routes.h"

@@ -33,7 +33,7 @@ SalesTotalsBlock::SalesTotalsBlock(QWidget *parent)
     grid->addWidget(m_total, 3, 1, Qt::AlignRight);
 }
 
-void SalesTotalsBlock::show(const QString &currency, double subtotal, double tax, double total)
+void SalesTotalsBlock::showAmounts(const QString &currency, double subtotal, double tax, double total)
 {
     m_untaxed->setText(format::money(currency, subtotal));
     m_tax->setText(format::money(currency, tax));

@@ -18,7 +18,7 @@ class SalesTotalsBlock : public QWidget
 public:
     explicit SalesTotalsBlock(QWidget *parent = nullptr);
 
-    void show(const QString &currency, double subtotal, double tax, double total);
+    void showAmounts(const QString &currency, double subtotal, double tax, double total);
 
 private:
     QLabel *m_untaxed;
