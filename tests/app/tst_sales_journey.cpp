@@ -25,6 +25,7 @@
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -136,8 +137,10 @@ private:
         if (!home)
             return false;
         QTest::mouseClick(salesTile, Qt::LeftButton);
-        if (!QTest::qWaitFor([&] { return j.find<QPushButton>("salesNewDocument") != nullptr; }, 5000))
+        // The sales list, on its invoices.
+        if (!QTest::qWaitFor([&] { return j.find<QAbstractButton>("salesTabs_INVOICE") != nullptr; }, 5000))
             return false;
+        QTest::mouseClick(j.find<QAbstractButton>("salesTabs_INVOICE"), Qt::LeftButton);
         QTest::mouseClick(j.find<QPushButton>("salesNewDocument"), Qt::LeftButton);
         // Products and customers come from the service.
         return QTest::qWaitFor(
@@ -176,7 +179,7 @@ void TestSalesJourney::newInvoiceForACustomerIsHeldByTheService()
     QTest::keyClicks(qty, QStringLiteral("2"));
     QTest::keyClicks(j.find<QLineEdit>("amountPaid"), QStringLiteral("10"));
     QTest::mouseClick(j.find<QPushButton>("saveDocument"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(j.top() && j.top()->objectName() == u"salesStart", 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(j.top() && j.top()->objectName() == u"salesListScreen", 15000);
 
     const bj::array docs = j.documents();
     QCOMPARE(docs.size(), size_t(1));

@@ -87,6 +87,8 @@ QCoro::Task<> PosScreen::loadOffers()
 
 void PosScreen::onProductTap(const Product &product)
 {
+    if (checkingOut())
+        return; // a tile or a scan while the sale is being paid adds nothing
     startDetached(tapProduct(product));
 }
 
@@ -157,7 +159,7 @@ void PosScreen::setMode(KeypadMode mode)
 
 void PosScreen::press(const QString &key)
 {
-    if (!m_state.selected)
+    if (!m_state.selected || checkingOut())
         return;
     m_state.buffer = pressKey(m_state.buffer, key);
     applyBuffer(m_cart, m_state.selected, m_state.mode, m_state.buffer);
@@ -165,6 +167,8 @@ void PosScreen::press(const QString &key)
 
 void PosScreen::clearOrder()
 {
+    if (checkingOut())
+        return;
     m_state.selected = nullptr;
     m_state.buffer.clear();
     m_cart.clear();
@@ -174,6 +178,8 @@ void PosScreen::clearOrder()
 
 void PosScreen::holdOrder()
 {
+    if (checkingOut())
+        return;
     const QString ref = m_cart.holdCurrent();
     if (ref.isEmpty())
         return;
@@ -273,13 +279,6 @@ void PosScreen::setMobileTab(int page)
 }
 
 // --- seams ---
-
-void PosScreen::checkout()
-{
-    if (m_cart.isEmpty())
-        return;
-    qDebug() << "till: checkout is not built yet";
-}
 
 void PosScreen::showDeliveryNote()
 {

@@ -1,10 +1,12 @@
 #include "features/sales/sales_routes.h"
 
+#include "features/sales/invoice_screen.h"
 #include "features/sales/refund_screen.h"
 #include "features/sales/reprint_screen.h"
 #include "features/sales/sales_editor_screen.h"
-#include "features/sales/sales_start_screen.h"
+#include "features/sales/sales_list_screen.h"
 
+#include "shared/navigation/module.h"
 #include "shared/navigation/route_registry.h"
 #include "shared/navigation/routes.h"
 
@@ -12,8 +14,10 @@ namespace tandivo::sales {
 
 void registerSalesRoutes(RouteRegistry &routes)
 {
-    // Until the sales list lands: a page that starts a new document.
-    routes.addModule(Module::sales, [](AppScope &scope) { return new SalesStartScreen(scope); });
+    routes.addModule(Module::sales, [](AppScope &scope) { return new SalesListScreen(scope); });
+    routes.addRoute<SalesDocumentRoute>([](AppScope &scope, const SalesDocumentRoute &route) {
+        return new InvoiceScreen(scope, route.orderId);
+    });
     routes.addRoute<SalesEditorRoute>(
         [](AppScope &scope, const SalesEditorRoute &route) { return new SalesEditorScreen(scope, route); });
     routes.addRoute<RefundRoute>(
