@@ -5,6 +5,7 @@
 // to "/sales-orders" or uploaded later from the outbox, once per client
 // UUID either way.
 
+#include "demo_sales_documents.h"
 #include "routes.h"
 #include "standin_store.h"
 
@@ -14,8 +15,6 @@
 #include <string>
 
 namespace tandivo::standin {
-
-inline constexpr std::string_view kSalesOrderKind = "sales_order";
 
 // Whether a "sales_order" upload is an editor's document (the till's sales
 // have a shape of their own).
