@@ -113,6 +113,7 @@ void addAllRoutes(Routes &routes)
     addPromotionRoutes(routes);
     addSalesDocumentRoutes(routes);
     addSalesActionRoutes(routes);
+    addSalesOrderRoutes(routes);
 }
 
 } // namespace tandivo::standin

@@ -77,5 +77,6 @@ void addCustomerRoutes(Routes &routes);
 void addPromotionRoutes(Routes &routes);
 void addSalesDocumentRoutes(Routes &routes);
 void addSalesActionRoutes(Routes &routes);
+void addSalesOrderRoutes(Routes &routes);
 
 } // namespace tandivo::standin
