@@ -75,5 +75,6 @@ void addMessagingRoutes(Routes &routes);
 void addPaymentRoutes(Routes &routes);
 void addCustomerRoutes(Routes &routes);
 void addPromotionRoutes(Routes &routes);
+void addSalesDocumentRoutes(Routes &routes);
 
 } // namespace tandivo::standin

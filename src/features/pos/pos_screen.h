@@ -11,6 +11,7 @@
 // of held orders, the price tier names and the live offers. Every step that
 // resumes after a wait checks that the screen is still open first.
 
+#include "features/pos/customer_display.h"
 #include "features/pos/till_state.h"
 
 #include <QCoro/QCoroTask>
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QStackedWidget;
@@ -28,6 +30,10 @@ struct Product;
 struct ProductVariant;
 } // namespace tandivo
 
+namespace tandivo::hardware {
+class ScannerWedge;
+}
+
 namespace tandivo::pos {
 
 class CartProvider;
@@ -35,10 +41,12 @@ class CatalogProvider;
 class CheckoutGate;
 class MobilePosBar;
 class OrderPanel;
+class PoleFeed;
 class ProductArea;
 class ProductPictures;
 class SellingLayout;
 class TillBar;
+class TypeAnywhere;
 
 class PosScreen : public QWidget
 {
@@ -58,11 +66,23 @@ public:
     // when the product has variants, then adds one unit.
     void onProductTap(const Product &product);
 
+    // Keyboard and scanner.
+    hardware::ScannerWedge *wedge() const { return m_wedge; }
+    // A scanned code (or six or more digits entered): the product that
+    // carries it, else a snack bar that replaces the one shown.
+    void onScan(const QString &code);
+    // The till is the current page with no dialog or sheet above it.
+    bool isOnTop() const;
+
+    // The customer displays follow the cart; while paying is set the
+    // customer display's message says so.
+    void setPaying(bool paying);
+    // Counts the sales waiting for upload again (after a sale).
+    void refreshPending();
+
     // Called by the checkout once a sale is recorded and the cart cleared:
     // no selected line, the narrow layout back on the products, no table.
     void afterSale();
-    // The till's count of sales waiting for upload, read again.
-    void refreshPendingCount();
     // The waiting orders of self-service, read again (restaurant service).
     void refreshWaitingOrders();
 
@@ -93,11 +113,24 @@ private:
     // The bar's buttons that open other features' pages.
     void connectRoutes();
     QCoro::Task<> saveTileSize(QString size);
-    // Seams for the parts built later: checkout, the delivery note, the
-    // upload chip's retry, restaurant service.
+    // Seams for the parts built later: checkout, restaurant service.
     void checkout();
     void showDeliveryNote();
     void retryUploads();
+
+    // Keyboard and scanner: the wedge around the body, typing anywhere, Enter.
+    QWidget *wrapBodyForKeys();
+    void submitSearch();
+    // Customer displays.
+    void startDisplays();
+    void broadcastDisplay();
+    void mirrorScroll();
+    // The delivery note and the pending uploads.
+    QCoro::Task<> deliveryNote();
+    QCoro::Task<> refreshPendingCount();
+    QCoro::Task<> retryPending();
+    QCoro::Task<> showPendingSync();
+    void followSyncLoop();
 
     // Redraws of the parts that follow each shared object.
     void followCatalogue();
@@ -113,7 +146,6 @@ private:
     // While a checkout runs the till takes no other sale action.
     void followCheckout();
     bool checkingOut() const;
-    QCoro::Task<> countPending();
 
     AppScope &m_scope;
     CatalogProvider &m_catalog;
@@ -134,6 +166,14 @@ private:
     SellingLayout *m_selling;
     const void *m_shownCatalogue = nullptr; // the catalogue list the tiles hold
     bool m_focusedOnce = false;
+
+    hardware::ScannerWedge *m_wedge = nullptr;
+    TypeAnywhere *m_typeAnywhere = nullptr;
+    std::unique_ptr<PoleFeed> m_pole;
+    CustomerDisplayBus m_displayBus;
+    bool m_paying = false;
+    double m_scrollFraction = 0;
+    bool m_syncing = false; // the chip's upload runs
 };
 
 } // namespace tandivo::pos

@@ -13,8 +13,6 @@
 #include "features/pos/till_checkout_steps.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
-#include "services/sync/sync_engine.h"
-#include "shared/ui/guarded.h"
 
 #include <QLineEdit>
 
@@ -50,6 +48,8 @@ void PosScreen::followCheckout()
     const bool running = checkingOut();
     // Tiles, scanning into the search box, the keypad, Clear and Payment.
     m_body->setEnabled(!running);
+    if (m_gate.paying() != m_paying)
+        setPaying(m_gate.paying());
     refreshBar();
     refreshPayButtons();
     if (!running && isVisible() && (!focusWidget() || !focusWidget()->isEnabled()))
@@ -66,22 +66,6 @@ void PosScreen::afterSale()
     m_selling->setPage(0);
     followCart();
     refreshBody();
-}
-
-void PosScreen::refreshPendingCount()
-{
-    startDetached(countPending());
-}
-
-QCoro::Task<> PosScreen::countPending()
-{
-    QCoro::Task<qint64> counted = m_scope.syncEngine().pendingCount();
-    const std::optional<qint64> pending =
-        co_await ui::guarded(this, std::move(counted), ui::OnFailure::silent());
-    if (!pending)
-        co_return;
-    m_state.pendingCount = *pending;
-    refreshBar();
 }
 
 void PosScreen::refreshWaitingOrders()

@@ -76,7 +76,7 @@ void TillCheckoutSteps::saleCleared()
 void TillCheckoutSteps::refreshPendingCount()
 {
     if (m_till)
-        m_till->refreshPendingCount();
+        m_till->refreshPending();
 }
 
 void TillCheckoutSteps::refreshWaitingOrders()
