@@ -90,13 +90,6 @@ for d in json.load(sys.stdin)["documents"]:
 '
 }
 
-# A wedge scanner: the code's digits a few milliseconds apart, then Enter.
-scan() {
-  xdotool type --delay 8 "$1"
-  xdotool key Return
-  sleep 0.6
-}
-
 start_standin
 printf '[General]\nshopServerUrl=%s\n' "$URL" > "$TANDIVO_HOME/preferences.ini"
 start_app
@@ -112,15 +105,12 @@ xdotool mousemove 105 140 click 1
 sleep 4
 shoot 2-till.png
 
-# The product a code names: typed into the till's search as a scanner types
-# it, then its tile (the only one left) tapped.
+# A wedge scanner: the code's digits a few milliseconds apart, then Enter;
+# the till takes the burst wherever the focus is.
 ring_up() {
-  xdotool mousemove 860 74 click 1
-  xdotool key ctrl+a BackSpace
   xdotool type --delay 8 "$1"
-  sleep 0.8
-  xdotool mousemove 436 228 click 1
-  sleep 0.5
+  xdotool key Return
+  sleep 0.6
 }
 # One sale, start to end, as the cashier sees it; the stand-in's documents
 # after it as "clientUuid amountPaid splits lines".
