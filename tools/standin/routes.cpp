@@ -112,6 +112,7 @@ void addAllRoutes(Routes &routes)
     addCustomerRoutes(routes);
     addPromotionRoutes(routes);
     addSalesDocumentRoutes(routes);
+    addSalesActionRoutes(routes);
 }
 
 } // namespace tandivo::standin

@@ -76,5 +76,6 @@ void addPaymentRoutes(Routes &routes);
 void addCustomerRoutes(Routes &routes);
 void addPromotionRoutes(Routes &routes);
 void addSalesDocumentRoutes(Routes &routes);
+void addSalesActionRoutes(Routes &routes);
 
 } // namespace tandivo::standin

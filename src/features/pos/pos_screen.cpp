@@ -223,6 +223,7 @@ void PosScreen::refreshBar()
     }
     s.failedUploads = m_state.parkedCount;
     s.failedReason = m_state.parkedReason;
+    s.uploading = m_syncing;
     s.waitingOrders = m_state.waitingOrders;
     s.heldOrders = int(m_cart.held().size());
     s.hasLines = !m_cart.isEmpty() && !checkingOut();

@@ -79,7 +79,6 @@ public:
     void setPaying(bool paying);
     // Counts the sales waiting for upload again (after a sale).
     void refreshPending();
-
     // Called by the checkout once a sale is recorded and the cart cleared:
     // no selected line, the narrow layout back on the products, no table.
     void afterSale();
