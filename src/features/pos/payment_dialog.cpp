@@ -47,7 +47,7 @@ QString ghs(double amount)
     return QStringLiteral("GHS ") + format::fixed(amount, 2);
 }
 
-QFrame *divider(QWidget *parent)
+QFrame *paymentDivider(QWidget *parent)
 {
     auto *line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
@@ -100,7 +100,7 @@ PaymentDialog::PaymentDialog(ApiClient &api, double total, double loyaltyValue, 
     connect(add, &QPushButton::clicked, this, &PaymentDialog::addLine);
     column->addWidget(add, 0, Qt::AlignLeft);
 
-    column->addWidget(divider(content));
+    column->addWidget(paymentDivider(content));
     auto *voucherRow = new QHBoxLayout;
     m_code = new QLineEdit(content);
     m_code->setObjectName(QStringLiteral("voucherCode"));
@@ -128,7 +128,7 @@ PaymentDialog::PaymentDialog(ApiClient &api, double total, double loyaltyValue, 
     m_voucherBox = new QVBoxLayout;
     column->addLayout(m_voucherBox);
 
-    column->addWidget(divider(content));
+    column->addWidget(paymentDivider(content));
     auto *paidRow = new QHBoxLayout;
     paidRow->addWidget(ui::label(tr("Paid"), ui::TextRole::body, content));
     paidRow->addStretch(1);
