@@ -93,9 +93,19 @@ bool TypeAnywhere::eventFilter(QObject *watched, QEvent *event)
     if (!shouldTypeIntoSearch(in))
         return false;
     m_search->setFocus(Qt::OtherFocusReason);
-    m_search->setText(m_search->text() + *in.text);
     m_search->deselect();
     m_search->setCursorPosition(int(m_search->text().size()));
+    if (m_wedge && m_wedge->takesKeysFor(m_search)) {
+        // The first key of a scan made while the focus was outside the
+        // wedge: the wedge judges it with the rest of the burst, and hands
+        // it to the search box if it was typed.
+        QKeyEvent again(QEvent::KeyPress, key->key(), mods, key->text(), false, ushort(key->count()));
+        again.setTimestamp(key->timestamp());
+        QCoreApplication::sendEvent(m_search, &again);
+    } else {
+        m_search->setText(m_search->text() + *in.text);
+        m_search->setCursorPosition(int(m_search->text().size()));
+    }
     key->accept();
     return true;
 }

@@ -8,12 +8,14 @@
 #include "features/pos/product_area.h"
 #include "features/pos/product_grid.h"
 #include "features/pos/product_tile_model.h"
+#include "features/pos/till_bar.h"
 #include "features/pos/type_anywhere.h"
 #include "shared/bottom_sheet.h"
 #include "shared/pickers/pick_row_list.h"
 #include "shared/pickers/search_picker_field.h"
 #include "shared/snack_bar.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -418,6 +420,28 @@ private Q_SLOTS:
         settleKeys();
         QCOMPARE(cartSummary(rig.cart()), QStringLiteral("colax1 breadx1"));
         QCOMPARE(edit->text(), QStringLiteral("Mak"));
+    }
+
+    // With the focus outside the till's body (a button of its bar), a scan
+    // still reaches the wedge whole: its first key is not typed into the box.
+    void scanWithTheFocusOnTheBar()
+    {
+        TillRig rig;
+        pos::PosScreen *till = openTill(rig);
+        QLineEdit *box = till->productArea()->searchBox();
+        auto *button = till->bar()->findChild<QAbstractButton *>();
+        QVERIFY(button);
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->setFocus();
+        QVERIFY(!till->wedge()->isAncestorOf(QApplication::focusWidget()));
+        scan(QStringLiteral("6001"));
+        settleKeys();
+        QCOMPARE(cartSummary(rig.cart()), QStringLiteral("colax1"));
+        QCOMPARE(box->text(), QString());
+        button->setFocus();
+        typeKeys(QStringLiteral("co"), kSlowMs);
+        settleKeys();
+        QTRY_COMPARE(box->text(), QStringLiteral("co"));
     }
 
     // With a tile focused, a scan adds the product and types nothing; slow
