@@ -111,6 +111,8 @@ void addAllRoutes(Routes &routes)
     addPaymentRoutes(routes);
     addCustomerRoutes(routes);
     addPromotionRoutes(routes);
+    addRestaurantRoutes(routes);
+    addShiftRoutes(routes);
 }
 
 } // namespace tandivo::standin

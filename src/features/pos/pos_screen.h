@@ -36,8 +36,11 @@ class MobilePosBar;
 class OrderPanel;
 class ProductArea;
 class ProductPictures;
+class RestaurantTill;
 class SellingLayout;
+class TableBoard;
 class TillBar;
+class TillShift;
 
 class PosScreen : public QWidget
 {
@@ -52,6 +55,8 @@ public:
     TillBar *bar() const { return m_bar; }
     ProductArea *productArea() const { return m_area; }
     OrderPanel *orderPanel() const { return m_panel; }
+    RestaurantTill *restaurant() const { return m_restaurant; }
+    TillShift *shift() const { return m_shift; }
 
     // A tile was tapped, or a code named a product: asks for the variant
     // when the product has variants, then adds one unit.
@@ -98,6 +103,8 @@ private:
     void refreshBody();
     void refreshTier();
     void refreshPayButtons();
+    void followRestaurant();
+    void redrawTables();
     void warnHeldNotSaved(const QString &ref);
     bool restaurantDineIn() const;
     bool mayPay() const;
@@ -113,11 +120,13 @@ private:
     QStackedWidget *m_pages;
     QWidget *m_loadingPage;
     QWidget *m_emptyPage;
-    QWidget *m_tablesPage;
+    TableBoard *m_tablesPage;
     ProductArea *m_area;
     OrderPanel *m_panel;
     MobilePosBar *m_mobileBar;
     SellingLayout *m_selling;
+    RestaurantTill *m_restaurant;
+    TillShift *m_shift;
     const void *m_shownCatalogue = nullptr; // the catalogue list the tiles hold
     bool m_focusedOnce = false;
 };
