@@ -49,7 +49,8 @@ struct ScreenRig : SessionRig
         AppScope::Makers{.settings = [this] { return std::make_shared<SettingsProvider>(client); }}};
     Navigator navigator;
 
-    ScreenRig()
+    // `parts`: real device parts in place of the doubles (a real serial writer).
+    explicit ScreenRig(RigParts parts = {}) : devices(parts)
     {
         using namespace std::chrono_literals;
         client.setTimeout(3s);

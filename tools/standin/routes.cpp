@@ -111,6 +111,7 @@ void addAllRoutes(Routes &routes)
     addPaymentRoutes(routes);
     addCustomerRoutes(routes);
     addPromotionRoutes(routes);
+    addSalesDocumentRoutes(routes);
     addRestaurantRoutes(routes);
     addShiftRoutes(routes);
 }

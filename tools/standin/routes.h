@@ -75,6 +75,7 @@ void addMessagingRoutes(Routes &routes);
 void addPaymentRoutes(Routes &routes);
 void addCustomerRoutes(Routes &routes);
 void addPromotionRoutes(Routes &routes);
+void addSalesDocumentRoutes(Routes &routes);
 void addRestaurantRoutes(Routes &routes);
 void addShiftRoutes(Routes &routes);
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace tandivo::hardware {
@@ -59,6 +60,9 @@ ScannerWedge::ScannerWedge(const HardwareProfileStore &profiles, QWidget *child,
     layout->setSpacing(0);
     if (child)
         layout->addWidget(child);
+    m_handBackTimer.setSingleShot(true);
+    m_handBackTimer.setInterval(handBackAfterMs);
+    connect(&m_handBackTimer, &QTimer::timeout, this, &ScannerWedge::handBack);
     // Keys go to the focused widget first and only then up to its parents; to
     // see them before a text field inside does, the wedge watches them on the
     // application and picks out those meant for itself or its insides.
@@ -72,9 +76,18 @@ ScannerWedge::~ScannerWedge()
 
 void ScannerWedge::setScanEnabled(bool enabled)
 {
-    m_enabled = enabled;
-    if (!enabled)
+    if (!enabled) {
+        handBack();
         m_buffer.reset();
+    }
+    m_enabled = enabled;
+}
+
+void ScannerWedge::setHandBackTyping(bool on)
+{
+    if (!on)
+        handBack();
+    m_handBack = on;
 }
 
 void ScannerWedge::setClock(const Clock *clock)
@@ -85,10 +98,12 @@ void ScannerWedge::setClock(const Clock *clock)
 bool ScannerWedge::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && isForMe(watched)) {
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && !m_handingBack && isForMe(watched)) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (!onKey(key))
             return false;
+        if (m_handBack && type == QEvent::KeyPress && !isEnter(key->key()))
+            hold(watched, key);
         key->accept();
         return true;
     }
@@ -97,11 +112,11 @@ bool ScannerWedge::eventFilter(QObject *watched, QEvent *event)
 
 // A key event is offered to the focused widget first and then to each parent
 // in turn; only the first offer counts, and only when the focus is here.
-bool ScannerWedge::isForMe(QObject *receiver) const
+bool ScannerWedge::isForMe(const QObject *receiver) const
 {
-    if (!receiver->isWidgetType())
+    if (!receiver || !receiver->isWidgetType())
         return false;
-    auto *w = static_cast<QWidget *>(receiver);
+    auto *w = static_cast<const QWidget *>(receiver);
     if (w != this && !isAncestorOf(w))
         return false;
     return w->window()->focusWidget() == w;
@@ -116,29 +131,63 @@ qint64 ScannerWedge::timeOf(const QKeyEvent *event) const
 
 bool ScannerWedge::onKey(QKeyEvent *event)
 {
-    if (!m_enabled || event->type() != QEvent::KeyPress || event->isAutoRepeat())
+    if (!m_enabled || event->type() != QEvent::KeyPress)
         return false;
     const int key = event->key();
     if (isModifierOnly(key))
         return false;
+    if (event->isAutoRepeat()) {
+        handBack(); // a held key goes before its own repeat
+        return false;
+    }
     const qint64 at = timeOf(event);
     if (isEnter(key)) {
         const HardwareProfile profile = m_profiles.profile().value_or(HardwareProfile::defaults());
         const std::optional<QString> code =
             m_buffer.complete(at, profile.scannerPrefix, profile.scannerSuffix);
-        if (!code)
+        if (!code) {
+            handBack(); // typed by hand: the text first, then the Enter
             return false;
+        }
+        m_held.clear();
+        m_handBackTimer.stop();
         if (m_onScan)
             m_onScan(*code);
         return true;
     }
     const QString text = event->text();
     if (isPrintable(text)) {
-        m_buffer.addCharacter(text, at);
+        // A pause before this key: what was held was typed.
+        if (!m_buffer.addCharacter(text, at))
+            handBack();
         return true;
     }
+    handBack();
     m_buffer.reset();
     return false;
+}
+
+void ScannerWedge::hold(QObject *receiver, const QKeyEvent *event)
+{
+    m_held.push_back({receiver, event->key(), event->modifiers(), event->text(), event->timestamp()});
+    m_handBackTimer.start();
+}
+
+void ScannerWedge::handBack()
+{
+    m_handBackTimer.stop();
+    if (m_held.empty())
+        return;
+    std::vector<HeldKey> held;
+    held.swap(m_held);
+    const QScopedValueRollback<bool> handing(m_handingBack, true);
+    for (const HeldKey &k : held) {
+        if (!k.to)
+            continue; // its widget went meanwhile
+        QKeyEvent e(QEvent::KeyPress, k.key, k.modifiers, k.text);
+        e.setTimestamp(k.timestamp);
+        QCoreApplication::sendEvent(k.to, &e);
+    }
 }
 
 } // namespace tandivo::hardware

@@ -3,9 +3,11 @@
 #include "features/hardware/scan_buffer.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QKeyEvent;
 
@@ -51,14 +53,41 @@ public:
     // The clock of keys without a time stamp; the system's unless set. Not owned.
     void setClock(const Clock *clock);
 
+    // Off (the default), every printable key is taken. On, a taken key is
+    // only held: once no Enter finished its burst (the burst paused, another
+    // key came, or a slow Enter), the held keys are handed on, in order, to
+    // the widgets they were meant for, so that a person can type into a text
+    // field inside while a scan still never lands there. Typing then shows
+    // after a short pause of at most handBackAfterMs.
+    static constexpr int handBackAfterMs = 100;
+    void setHandBackTyping(bool on);
+    // True while held keys are being handed on.
+    bool isHandingBack() const { return m_handingBack; }
+    // Whether a key press for `receiver` is the wedge's to take or hold.
+    bool takesKeysFor(const QObject *receiver) const
+    {
+        return m_enabled && !m_handingBack && isForMe(receiver);
+    }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // True when the key was taken (it goes no further).
     bool onKey(QKeyEvent *event);
-    bool isForMe(QObject *receiver) const;
+    bool isForMe(const QObject *receiver) const;
     qint64 timeOf(const QKeyEvent *event) const;
+    void hold(QObject *receiver, const QKeyEvent *event);
+    void handBack();
+
+    struct HeldKey
+    {
+        QPointer<QObject> to;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        quint64 timestamp;
+    };
 
     const HardwareProfileStore &m_profiles;
     QPointer<QWidget> m_child;
@@ -66,6 +95,10 @@ private:
     bool m_enabled;
     const Clock *m_clock;
     ScanBuffer m_buffer;
+    bool m_handBack = false;
+    bool m_handingBack = false;
+    std::vector<HeldKey> m_held;
+    QTimer m_handBackTimer;
 };
 
 } // namespace tandivo::hardware

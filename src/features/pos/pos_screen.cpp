@@ -11,6 +11,7 @@
 #include "features/pos/order_panel.h"
 #include "features/pos/order_totals.h"
 #include "features/pos/pay_buttons.h"
+#include "features/pos/pole_feed.h"
 #include "features/pos/product_area.h"
 #include "features/pos/product_pictures.h"
 #include "features/pos/product_tile_model.h"
@@ -21,6 +22,7 @@
 #include "features/pos/tile_size.h"
 #include "features/pos/till_bar.h"
 #include "features/pos/till_shift.h"
+#include "features/pos/type_anywhere.h"
 #include "services/devices/hardware_profile_store.h"
 #include "services/scope/app_scope.h"
 #include "services/session/session.h"
@@ -63,7 +65,7 @@ PosScreen::PosScreen(AppScope &scope, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(m_bar);
-    column->addWidget(m_body, 1);
+    column->addWidget(wrapBodyForKeys(), 1);
 
     m_body->setObjectName(QStringLiteral("tillBody"));
     m_pages->setObjectName(QStringLiteral("tillPages"));
@@ -97,7 +99,7 @@ PosScreen::PosScreen(AppScope &scope, QWidget *parent)
         refreshBody();
     });
     if (SyncService *sync = scope.syncServiceIfAny())
-        connect(sync, &SyncService::changed, this, &PosScreen::refreshBar);
+        connect(sync, &SyncService::changed, this, &PosScreen::followSyncLoop);
 
     // The bar's actions.
     connect(m_bar, &TillBar::tileSizeChosen, this, &PosScreen::chooseTileSize);
@@ -133,6 +135,8 @@ PosScreen::PosScreen(AppScope &scope, QWidget *parent)
     startDetached(loadOffers());
     m_restaurant->start();
     startDetached(m_shift->loadShift());
+    startDetached(retryPending());
+    startDisplays();
 }
 
 PosScreen::~PosScreen() = default;
@@ -215,6 +219,8 @@ void PosScreen::refreshBar()
     } else {
         s.waitingUploads = m_state.pendingCount;
     }
+    s.failedUploads = m_state.parkedCount;
+    s.failedReason = m_state.parkedReason;
     s.waitingOrders = m_state.waitingOrders;
     s.heldOrders = int(m_cart.held().size());
     s.hasLines = !m_cart.isEmpty();

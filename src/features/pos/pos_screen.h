@@ -11,6 +11,7 @@
 // of held orders, the price tier names and the live offers. Every step that
 // resumes after a wait checks that the screen is still open first.
 
+#include "features/pos/customer_display.h"
 #include "features/pos/till_state.h"
 
 #include <QCoro/QCoroTask>
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QStackedWidget;
@@ -28,12 +30,17 @@ struct Product;
 struct ProductVariant;
 } // namespace tandivo
 
+namespace tandivo::hardware {
+class ScannerWedge;
+}
+
 namespace tandivo::pos {
 
 class CartProvider;
 class CatalogProvider;
 class MobilePosBar;
 class OrderPanel;
+class PoleFeed;
 class ProductArea;
 class ProductPictures;
 class RestaurantTill;
@@ -41,6 +48,7 @@ class SellingLayout;
 class TableBoard;
 class TillBar;
 class TillShift;
+class TypeAnywhere;
 
 class PosScreen : public QWidget
 {
@@ -61,6 +69,20 @@ public:
     // A tile was tapped, or a code named a product: asks for the variant
     // when the product has variants, then adds one unit.
     void onProductTap(const Product &product);
+
+    // Keyboard and scanner.
+    hardware::ScannerWedge *wedge() const { return m_wedge; }
+    // A scanned code (or six or more digits entered): the product that
+    // carries it, else a snack bar that replaces the one shown.
+    void onScan(const QString &code);
+    // The till is the current page with no dialog or sheet above it.
+    bool isOnTop() const;
+
+    // The customer displays follow the cart; while paying is set the
+    // customer display's message says so.
+    void setPaying(bool paying);
+    // Counts the sales waiting for upload again (after a sale).
+    void refreshPending();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -89,11 +111,24 @@ private:
     // The bar's buttons that open other features' pages.
     void connectRoutes();
     QCoro::Task<> saveTileSize(QString size);
-    // Seams for the parts built later: checkout, the delivery note, the
-    // upload chip's retry, restaurant service.
+    // Seams for the parts built later: checkout, restaurant service.
     void checkout();
     void showDeliveryNote();
     void retryUploads();
+
+    // Keyboard and scanner: the wedge around the body, typing anywhere, Enter.
+    QWidget *wrapBodyForKeys();
+    void submitSearch();
+    // Customer displays.
+    void startDisplays();
+    void broadcastDisplay();
+    void mirrorScroll();
+    // The delivery note and the pending uploads.
+    QCoro::Task<> deliveryNote();
+    QCoro::Task<> refreshPendingCount();
+    QCoro::Task<> retryPending();
+    QCoro::Task<> showPendingSync();
+    void followSyncLoop();
 
     // Redraws of the parts that follow each shared object.
     void followCatalogue();
@@ -129,6 +164,14 @@ private:
     TillShift *m_shift;
     const void *m_shownCatalogue = nullptr; // the catalogue list the tiles hold
     bool m_focusedOnce = false;
+
+    hardware::ScannerWedge *m_wedge = nullptr;
+    TypeAnywhere *m_typeAnywhere = nullptr;
+    std::unique_ptr<PoleFeed> m_pole;
+    CustomerDisplayBus m_displayBus;
+    bool m_paying = false;
+    double m_scrollFraction = 0;
+    bool m_syncing = false; // the chip's upload runs
 };
 
 } // namespace tandivo::pos

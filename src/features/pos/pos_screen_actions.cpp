@@ -13,6 +13,7 @@
 #include "features/pos/selling_layout.h"
 #include "features/pos/till_bar.h"
 #include "features/pos/till_shift.h"
+#include "features/pos/type_anywhere.h"
 #include "features/pos/variant_sheet.h"
 #include "features/pricing/offer_service.h"
 #include "services/devices/hardware_profile_store.h"
@@ -25,6 +26,7 @@
 #include "shared/snack_bar.h"
 #include "shared/ui/guarded.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QLineEdit>
 
@@ -93,7 +95,11 @@ QCoro::Task<> PosScreen::tapProduct(Product product)
 {
     if (product.variants.isEmpty()) {
         addProduct(product, std::nullopt);
-        m_area->searchBox()->setFocus(Qt::OtherFocusReason);
+        // A scan while the cashier types into another field (the customer
+        // picker) leaves the typing where it is.
+        const QWidget *focus = QApplication::focusWidget();
+        if (focus == m_area->searchBox() || !aTextFieldHasTheKeyboard(focus))
+            m_area->searchBox()->setFocus(Qt::OtherFocusReason);
         co_return;
     }
     QPointer<PosScreen> self(this);
@@ -282,15 +288,12 @@ void PosScreen::checkout()
 
 void PosScreen::showDeliveryNote()
 {
-    // The menu entry may be chosen after the cart was emptied meanwhile.
-    if (m_cart.isEmpty())
-        return;
-    qDebug() << "till: the delivery note is not built yet";
+    startDetached(deliveryNote());
 }
 
 void PosScreen::retryUploads()
 {
-    qDebug() << "till: the upload retry is not built yet";
+    startDetached(showPendingSync());
 }
 
 } // namespace tandivo::pos

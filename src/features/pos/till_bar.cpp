@@ -198,7 +198,7 @@ void TillBar::setState(const State &state)
     m_sendToKitchen->setEnabled(!state.sendingToKitchen);
     m_kitchenDisplay->setVisible(state.restaurant);
 
-    m_chip->setState(state.online, state.waitingUploads);
+    m_chip->setState(state.online, state.waitingUploads, state.failedUploads, state.failedReason);
 
     m_ordersTray->setVisible(state.mayComplete &&
                              (state.selfService || state.restaurant || state.waitingOrders > 0));

@@ -38,6 +38,8 @@ public:
         QString tableName; // the chosen table's, empty for none
         bool online = true;
         qint64 waitingUploads = 0; // sales waiting for upload
+        qint64 failedUploads = 0;  // sales the service refused for good
+        QString failedReason;      // the newest of those refusals
         int waitingOrders = 0;     // restaurant and self-service orders waiting
         int heldOrders = 0;
         bool hasLines = false; // the cart has lines

@@ -33,6 +33,8 @@ struct TillState
     int waitingOrders = 0;
 
     qint64 pendingCount = 0; // sales the till counted waiting for upload
+    qint64 parkedCount = 0;  // sales the service refused for good
+    QString parkedReason;    // the newest of those refusals
 };
 
 } // namespace tandivo::pos

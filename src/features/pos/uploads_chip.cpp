@@ -29,20 +29,31 @@ UploadsChip::UploadsChip(QWidget *parent) : QAbstractButton(parent)
     hide();
 }
 
-void UploadsChip::setState(bool online, qint64 waiting)
+void UploadsChip::setState(bool online, qint64 waiting, qint64 failed, const QString &failedReason)
 {
     m_online = online;
-    if (online && waiting <= 0) {
+    if (online && waiting <= 0 && failed <= 0) {
         hide();
         return;
     }
+    QString text;
+    QString tip;
     if (!online) {
-        setText(waiting <= 0 ? tr("Offline") : tr("Offline · %1 waiting").arg(waiting));
-        setToolTip(tr("Selling continues offline. Sales upload by themselves when the connection returns."));
-    } else {
-        setText(tr("%1 pending sync").arg(waiting));
-        setToolTip(tr("Tap to sync now"));
+        text = waiting <= 0 ? tr("Offline") : tr("Offline · %1 waiting").arg(waiting);
+        tip = tr("Selling continues offline. Sales upload by themselves when the connection returns.");
+    } else if (waiting > 0) {
+        text = tr("%1 pending sync").arg(waiting);
+        tip = tr("Tap to sync now");
     }
+    if (failed > 0) {
+        const QString failedText = tr("%1 failed").arg(failed);
+        text = text.isEmpty() ? failedText : text + QStringLiteral(" · ") + failedText;
+        const QString why = failedReason.isEmpty() ? tr("Refused by the server.")
+                                                   : tr("Refused by the server: %1").arg(failedReason);
+        tip = tip.isEmpty() ? why : tip + QLatin1Char('\n') + why;
+    }
+    setText(text);
+    setToolTip(tip);
     updateGeometry();
     update();
     show();

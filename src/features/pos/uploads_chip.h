@@ -15,8 +15,8 @@ class UploadsChip : public QAbstractButton
 public:
     explicit UploadsChip(QWidget *parent = nullptr);
 
-    // Shows, hides and words the chip for the connection and the count.
-    void setState(bool online, qint64 waiting);
+    // Shows, hides and words the chip for the connection and the counts.
+    void setState(bool online, qint64 waiting, qint64 failed = 0, const QString &failedReason = QString());
 
     QSize sizeHint() const override;
 

@@ -1,5 +1,8 @@
 #include "features/sales/sales_routes.h"
 
+#include "features/sales/refund_screen.h"
+#include "features/sales/reprint_screen.h"
+
 #include "shared/navigation/route_registry.h"
 #include "shared/navigation/routes.h"
 
@@ -7,7 +10,9 @@ namespace tandivo::sales {
 
 void registerSalesRoutes(RouteRegistry &routes)
 {
-    (void)routes;
+    routes.addRoute<RefundRoute>(
+        [](AppScope &s, const RefundRoute &route) { return new RefundScreen(s, route.onRefunded); });
+    routes.addRoute<ReprintRoute>([](AppScope &s, const ReprintRoute &) { return new ReprintScreen(s); });
 }
 
 } // namespace tandivo::sales

@@ -7,7 +7,8 @@ class RouteRegistry;
 namespace tandivo::sales {
 
 // The sales pages: the list under Module::sales, the document editor under
-// SalesEditorRoute and one document under SalesDocumentRoute.
+// SalesEditorRoute, one document under SalesDocumentRoute, refunds under
+// RefundRoute and receipt reprints under ReprintRoute.
 void registerSalesRoutes(RouteRegistry &routes);
 
 } // namespace tandivo::sales

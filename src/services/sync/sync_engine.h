@@ -109,6 +109,8 @@ public:
     // The first refusal text of the last completed upload run; none when it
     // had none or nothing was pending.
     std::optional<QString> lastError() const { return m_lastError; }
+    // A caller whose run failed as a whole (no connection) records why.
+    void setLastError(std::optional<QString> error) { m_lastError = std::move(error); }
 
     // This till's upload id under "sync.deviceId": made (UUID v4) and stored
     // on first use, then kept.

@@ -72,9 +72,13 @@ struct ReprintRoute
 {
     static constexpr const char *name = "reprint receipt";
 };
+// A refund against an invoice found on the page. `onRefunded` runs once a
+// refund was recorded and its receipt closed, as the page closes (guard the
+// opener with a QPointer); going back calls nothing.
 struct RefundRoute
 {
     static constexpr const char *name = "refund a sale";
+    std::function<void()> onRefunded;
 };
 struct TrackingRoute
 {

@@ -264,6 +264,33 @@ private Q_SLOTS:
         QCOMPARE(returned.count(), 1);
     }
 
+    // Handing typed keys back: a pause, another key or a slow Enter hands on
+    // what was held, in order and before that key; a scan never lands.
+    void handsTypedKeysBack()
+    {
+        Till till;
+        till.wedge->setHandBackTyping(true);
+        till.field->setFocus();
+        QSignalSpy returned(till.field, &QLineEdit::returnPressed);
+        till.play(typed("ab", 0, 200) + key(Qt::Key_Left, 400) + typed("c", 600, 0) + enter(800));
+        QCOMPARE(till.field->text(), QStringLiteral("acb"));
+        QCOMPARE(returned.count(), 1);
+        till.play(typed("12345678", 1000, 10) + enter(1080));
+        QCOMPARE(till.scans, QStringList{"12345678"});
+        QCOMPARE(till.field->text(), QStringLiteral("acb"));
+        // Held keys go on by themselves after a pause.
+        till.play(typed("d", 2000, 0));
+        QCOMPARE(till.field->text(), QStringLiteral("acb"));
+        QTRY_COMPARE(till.field->text(), QStringLiteral("acdb"));
+        // Switched off, nothing held is lost.
+        till.play(typed("e", 3000, 0));
+        till.wedge->setHandBackTyping(false);
+        QCOMPARE(till.field->text(), QStringLiteral("acdeb"));
+        till.play(typed("f", 4000, 0));
+        QTest::qWait(2 * ScannerWedge::handBackAfterMs);
+        QCOMPARE(till.field->text(), QStringLiteral("acdeb"));
+    }
+
     void keysOutsideAreNotItsBusiness()
     {
         Till till;

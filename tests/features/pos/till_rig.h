@@ -65,6 +65,18 @@ struct TillRig : ScreenRig
                      const QStringList &products = demoProducts(),
                      const QStringList &customers = demoCustomers(), const QString &databaseFrom = QString())
     {
+        setUp(role, canPrintOrders, products, customers, databaseFrom);
+    }
+
+    // The demo till with real device parts (a real serial writer).
+    explicit TillRig(RigParts parts) : ScreenRig(parts)
+    {
+        setUp(QStringLiteral("ADMIN"), true, demoProducts(), demoCustomers(), QString());
+    }
+
+    void setUp(const QString &role, bool canPrintOrders, const QStringList &products,
+               const QStringList &customers, const QString &databaseFrom)
+    {
         if (!databaseFrom.isEmpty()) {
             QDir().mkpath(QFileInfo(home.databaseFile()).path());
             QFile::copy(databaseFrom, home.databaseFile());

@@ -1,0 +1,67 @@
+#include "features/sales/document_output.h"
+
+#include "features/messaging/messaging.h"
+#include "features/receipts/document_printing.h"
+#include "features/sales/document_content.h"
+
+#include "core/async.h"
+#include "data/models/sales_order.h"
+#include "services/scope/app_scope.h"
+#include "services/settings/settings_provider.h"
+#include "shared/snack_bar.h"
+#include "shared/ui/user_message.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace tandivo::sales {
+
+namespace {
+
+QCoro::Task<> printPage(QPointer<QWidget> parent, AppScope *scope, QString html)
+{
+    std::exception_ptr error;
+    try {
+        QCoro::Task<> printing = receipts::printHtmlDocument(scope->devices(), std::move(html));
+        co_await std::move(printing);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error && parent)
+        SnackBar::show(parent, QStringLiteral("Print failed: ") + ui::userMessage(error));
+}
+
+} // namespace
+
+void printSalesDocument(QWidget *parent, AppScope &scope, const SalesOrder &order)
+{
+    if (!parent)
+        return;
+    const QString html = documentHtml(order, scope.settings().settings());
+    startDetached(printPage(QPointer<QWidget>(parent), &scope, html));
+}
+
+void emailSalesDocument(QWidget *parent, AppScope &scope, const SalesOrder &order)
+{
+    if (!parent)
+        return;
+    const BusinessSettings &settings = scope.settings().settings();
+    QString to;
+    if (order.customer && order.customer->email)
+        to = *order.customer->email;
+    startDetached(messaging::emailDialog(parent, scope, to, documentHtml(order, settings),
+                                         emailSubject(order, settings), summaryText(order, settings)));
+}
+
+void whatsAppSalesDocument(QWidget *parent, AppScope &scope, const SalesOrder &order)
+{
+    if (!parent)
+        return;
+    QString phone;
+    if (order.customer && order.customer->phone)
+        phone = *order.customer->phone;
+    startDetached(
+        messaging::whatsappDialog(parent, scope, summaryText(order, scope.settings().settings()), phone));
+}
+
+} // namespace tandivo::sales

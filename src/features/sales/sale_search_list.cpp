@@ -1,0 +1,94 @@
+#include "features/sales/sale_search_list.h"
+
+#include "features/sales/sale_texts.h"
+
+#include "core/async.h"
+#include "shared/ui/buttons.h"
+#include "shared/ui/record_list_view.h"
+#include "shared/ui/record_load.h"
+#include "shared/ui/record_model.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace tandivo::sales {
+
+namespace {
+
+QList<ui::Column<SalesOrder>> columnsFor(bool showKind)
+{
+    const auto number = [showKind](const SalesOrder &s) {
+        return showKind ? s.orderNo + QStringLiteral("   \u00b7   ") + saleKind(s) : s.orderNo;
+    };
+    return {{.title = QObject::tr("Number"), .text = number},
+            {.title = QObject::tr("Customer · date · items"), .text = &saleSubtitle},
+            {.title = QObject::tr("Total"),
+             .text = [](const SalesOrder &s) { return ghsMoney(s.total); },
+             .sortKey = [](const SalesOrder &s) { return QVariant(s.total); },
+             .alignment = Qt::AlignRight | Qt::AlignVCenter}};
+}
+
+} // namespace
+
+SaleSearchList::SaleSearchList(SaleSearchOptions options, QWidget *parent)
+    : QWidget(parent), m_options(std::move(options)), m_search(new QLineEdit(this)),
+      m_model(new ui::RecordModel<SalesOrder>(columnsFor(m_options.showKind), this)),
+      m_list(new ui::RecordListView(m_options.name + QStringLiteral("List"), this))
+{
+    m_search->setObjectName(m_options.name + QStringLiteral("Search"));
+    m_search->setPlaceholderText(m_options.hint);
+    m_search->addAction(icons::icon(Glyph::search, 20), QLineEdit::LeadingPosition);
+    auto *searchButton = ui::button(ui::ButtonRole::outlined, m_options.name + QStringLiteral("SearchButton"),
+                                    tr("Search"), this, Glyph::search);
+
+    m_list->setModel(m_model);
+    m_list->setEmptyState(Glyph::receipt, m_options.emptyTitle);
+    m_list->setFailureTitle(tr("Could not load sales"));
+    m_list->setFailurePrefix(tr("Could not load sales: "), ui::Prefix::exceptRefusals);
+    QHeaderView *header = m_list->table()->horizontalHeader();
+    header->setSectionResizeMode(0, QHeaderView::Interactive);
+    header->resizeSection(0, m_options.showKind ? 260 : 200);
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
+    header->setStretchLastSection(false);
+    header->resizeSection(2, 160);
+
+    auto *searchRow = new QHBoxLayout;
+    searchRow->addWidget(m_search, 1);
+    searchRow->addWidget(searchButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 12, 16, 12);
+    layout->setSpacing(8);
+    layout->addLayout(searchRow);
+    layout->addWidget(m_list, 1);
+
+    const auto search = [this] { startDetached(load(m_search->text().trimmed())); };
+    connect(m_search, &QLineEdit::returnPressed, this, search);
+    connect(searchButton, &QPushButton::clicked, this, search);
+    connect(m_list, &ui::RecordListView::retryRequested, this, [this] { startDetached(load(QString())); });
+    connect(m_list, &ui::RecordListView::recordActivated, this, &SaleSearchList::pick);
+    connect(m_list->table(), &QTableView::clicked, this,
+            [this](const QModelIndex &index) { pick(m_list->sourceRow(index.row())); });
+    setFocusProxy(m_search);
+}
+
+QCoro::Task<> SaleSearchList::load(QString orderNo)
+{
+    m_list->setFailurePrefix(tr("Could not load sales: "), ui::Prefix::exceptRefusals);
+    QCoro::Task<QList<SalesOrder>> finding = m_options.find(std::move(orderNo));
+    co_await ui::loadRecords(m_list, m_model, std::move(finding));
+}
+
+void SaleSearchList::pick(int row)
+{
+    // A click and an activation of the same row are one choice; none while a load runs.
+    if (row < 0 || row >= m_model->rowCount() || m_list->state() != ui::RecordListView::State::records)
+        return;
+    Q_EMIT picked(m_model->at(row));
+}
+
+} // namespace tandivo::sales
