@@ -111,9 +111,10 @@ void addAllRoutes(Routes &routes)
     addPaymentRoutes(routes);
     addCustomerRoutes(routes);
     addPromotionRoutes(routes);
-    addSalesDocumentRoutes(routes);
+    // Before the sales documents: "/sales-orders/pending" is no document id.
     addRestaurantRoutes(routes);
     addShiftRoutes(routes);
+    addSalesDocumentRoutes(routes);
 }
 
 } // namespace tandivo::standin
