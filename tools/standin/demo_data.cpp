@@ -1,5 +1,7 @@
 #include "demo_data.h"
 
+#include "demo_sales_documents.h"
+
 #include "credentials.h"
 #include "demo_catalogue.h"
 
@@ -152,6 +154,7 @@ void seedDemoData(StandinStore &store, std::string_view businessType, std::strin
         store.putStockItem(s.as_object());
     for (const bj::value &c : demoCustomers())
         store.putRecord("customer", c.as_object());
+    seedDemoSalesDocuments(store);
 
     store.putUser(user(kDemoUserIds[0], "Akosua Mensah", "admin@demo.tandivo", "ADMIN", true, true, nullptr),
                   hashPassword(demoPassword));

@@ -115,6 +115,7 @@ void addAllRoutes(Routes &routes)
     addRestaurantRoutes(routes);
     addShiftRoutes(routes);
     addSalesDocumentRoutes(routes);
+    addSalesActionRoutes(routes);
 }
 
 } // namespace tandivo::standin

@@ -76,6 +76,7 @@ void addPaymentRoutes(Routes &routes);
 void addCustomerRoutes(Routes &routes);
 void addPromotionRoutes(Routes &routes);
 void addSalesDocumentRoutes(Routes &routes);
+void addSalesActionRoutes(Routes &routes);
 void addRestaurantRoutes(Routes &routes);
 void addShiftRoutes(Routes &routes);
 

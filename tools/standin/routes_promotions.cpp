@@ -10,6 +10,7 @@
 
 #include <httplib.h>
 
+#include <cmath>
 #include <random>
 #include <set>
 
@@ -264,6 +265,87 @@ void addVoucherRoutes(Routes &routes)
                 });
 }
 
+// The till's voucher check: why the voucher cannot be used, or what it pays
+// of the basket.
+bj::object voucherWorth(const bj::object &v, double basket)
+{
+    const std::string state = voucherState(v);
+    if (state != "ready") {
+        const std::string why = state == "used"      ? "This voucher has been used up."
+                                : state == "expired" ? "This voucher has expired."
+                                                     : "This voucher was cancelled.";
+        return bj::object{{"refusal", why}, {"worth", 0}};
+    }
+    const bj::value *minSpend = v.if_contains("minSpend");
+    if (minSpend && minSpend->is_number() && basket < minSpend->to_number<double>())
+        return bj::object{{"refusal", "This voucher needs a bigger sale."}, {"worth", 0}};
+    const bj::value *valueField = v.if_contains("value");
+    const double value = valueField && valueField->is_number() ? valueField->to_number<double>() : 0;
+    double worth = 0;
+    if (textMember(v, "kind").value_or("") == "BALANCE") {
+        const bj::value *balance = v.if_contains("balance");
+        worth = std::min(balance && balance->is_number() ? balance->to_number<double>() : value, basket);
+    } else {
+        const bj::value *percent = v.if_contains("percentOff");
+        const bool isPercent = percent && percent->is_bool() && percent->get_bool();
+        worth = std::min(isPercent ? basket * value / 100 : value, basket);
+    }
+    return bj::object{{"refusal", nullptr}, {"worth", std::round(std::max(0.0, worth) * 100) / 100}};
+}
+
+void addVoucherSpending(Routes &routes)
+{
+    SharedStore &store = routes.store();
+    routes.get("/vouchers/([^/]+)", [&store](const Caller &, const httplib::Request &req,
+                                             httplib::Response &res) {
+        const std::string code = req.matches[1];
+        const double basket = req.has_param("basket") ? std::atof(req.get_param_value("basket").c_str()) : 0;
+        const std::optional<bj::object> v =
+            store.transaction([&](StandinStore &s) { return s.record(kVoucher, "voucher-" + code); });
+        if (!v) {
+            sendError(res, 404, "No voucher has that code.");
+            return;
+        }
+        sendJson(res, voucherWorth(*v, basket));
+    });
+    // Spending: a gift card loses the amount, a discount code is finished.
+    routes.post("/vouchers/([^/]+)/redeem", [&store](const Caller &, const httplib::Request &req,
+                                                     httplib::Response &res) {
+        const std::string code = req.matches[1];
+        const std::optional<bj::object> body = readJsonObject(req, res, "The redemption must be an object.");
+        if (!body)
+            return;
+        const bj::value *amountField = body->if_contains("amount");
+        const double amount = amountField && amountField->is_number() ? amountField->to_number<double>() : 0;
+        const std::string outcome = store.transaction([&](StandinStore &s) -> std::string {
+            std::optional<bj::object> v = s.record(kVoucher, "voucher-" + code);
+            if (!v)
+                return "missing";
+            if (voucherState(*v) != "ready")
+                return "spent";
+            if (textMember(*v, "kind").value_or("") == "BALANCE") {
+                const bj::value *balance = v->if_contains("balance");
+                const double left = balance && balance->is_number() ? balance->to_number<double>() : 0;
+                if (amount > left + 0.001)
+                    return "short";
+                (*v)["balance"] = std::round((left - amount) * 100) / 100;
+            } else {
+                (*v)["usedAt"] = isoUtc(nowSeconds());
+            }
+            s.putRecord(kVoucher, *v);
+            return "";
+        });
+        if (outcome == "missing")
+            sendError(res, 404, "No voucher has that code.");
+        else if (outcome == "spent")
+            sendError(res, 400, "This voucher can no longer be used.");
+        else if (outcome == "short")
+            sendError(res, 400, "The voucher does not hold that much.");
+        else
+            sendJson(res, bj::object{{"code", code}, {"amount", amount}});
+    });
+}
+
 } // namespace
 
 void addPromotionRoutes(Routes &routes)
@@ -298,6 +380,7 @@ void addPromotionRoutes(Routes &routes)
     });
     addPromotionWrites(routes);
     addVoucherRoutes(routes);
+    addVoucherSpending(routes);
 }
 
 } // namespace tandivo::standin

@@ -1,6 +1,7 @@
 // Recorded sales documents for refunds and reprints: "/sales-orders" listed
-// (newest first, by "type" and by a part of "orderNo" in any letter case),
-// one document by id, and new documents posted straight to the service. A
+// (newest first, by "type", by a part of "orderNo" in any letter case, by
+// "customerId", and by "search": a part of the number or of the customer's
+// name), one document by id, and new documents posted straight to the service. A
 // post is kept once per "clientUuid": a second copy (a retry after a lost
 // answer) is answered with the first and stores nothing. A refund must name
 // an invoice and at least one line with a quantity above 0; its lines go
@@ -125,6 +126,12 @@ bool containsText(std::string_view haystack, std::string_view needle)
     return lowerText(haystack).find(lowerText(needle)) != std::string::npos;
 }
 
+std::string customerNameOf(const bj::object &doc)
+{
+    const bj::value *c = doc.if_contains("customer");
+    return c && c->is_object() ? textMember(c->as_object(), "name").value_or("") : "";
+}
+
 std::string nextNumber(StandinStore &s, std::string_view prefix)
 {
     bj::object state = s.record(kSalesState, "seeded").value_or(bj::object{{"id", "seeded"}, {"next", 1}});
@@ -245,6 +252,8 @@ void addSalesDocumentRoutes(Routes &routes)
         "/sales-orders", [&store](const Caller &, const httplib::Request &req, httplib::Response &res) {
             const std::string type = req.get_param_value("type");
             const std::string number = req.get_param_value("orderNo");
+            const std::string search = trimmedText(req.get_param_value("search"));
+            const std::string customerId = req.get_param_value("customerId");
             bj::array found = store.transaction([&](StandinStore &s) {
                 bj::array out;
                 for (const bj::value &v : s.records(kSalesKind)) {
@@ -252,6 +261,12 @@ void addSalesDocumentRoutes(Routes &routes)
                     if (!type.empty() && textMember(o, "type").value_or("") != type)
                         continue;
                     if (!number.empty() && !containsText(textMember(o, "orderNo").value_or(""), number))
+                        continue;
+                    if (!customerId.empty() && textMember(o, "customerId").value_or("") != customerId)
+                        continue;
+                    // The list's search: a part of the number or of the customer's name.
+                    if (!search.empty() && !containsText(textMember(o, "orderNo").value_or(""), search) &&
+                        !containsText(customerNameOf(o), search))
                         continue;
                     out.push_back(v);
                 }

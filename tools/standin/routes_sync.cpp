@@ -1,3 +1,4 @@
+#include "demo_sales_documents.h"
 #include "http_json.h"
 #include "product_records.h"
 #include "routes.h"
@@ -61,6 +62,8 @@ bj::object applyOne(StandinStore &s, const Caller &caller, const bj::value &item
         return result(uuid, "duplicate-skipped");
     if (entity == "sales_order")
         takeSaleFromStock(s, *payload, branchFor(s, caller.branchId()));
+    if (entity == "payment")
+        applyQueuedPayment(s, *payload);
     return result(uuid, "applied");
 }
 

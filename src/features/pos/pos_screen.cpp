@@ -4,6 +4,7 @@
 #include "core/quantities.h"
 #include "features/pos/cart_provider.h"
 #include "features/pos/catalog_provider.h"
+#include "features/pos/checkout_gate.h"
 #include "features/pos/customer_row.h"
 #include "features/pos/keypad.h"
 #include "features/pos/mobile_pos_bar.h"
@@ -54,9 +55,9 @@ QWidget *loadingPage(QWidget *parent)
 PosScreen::PosScreen(AppScope &scope, QWidget *parent)
     : QWidget(parent), m_scope(scope), m_catalog(scope.shared<CatalogProvider>()),
       m_cart(scope.shared<CartProvider>()), m_pictures(scope.shared<ProductPictures>()),
-      m_bar(new TillBar(this)), m_body(new QWidget(this)), m_pages(new QStackedWidget(m_body)),
-      m_area(new ProductArea(m_pictures)), m_panel(new OrderPanel), m_mobileBar(new MobilePosBar),
-      m_selling(new SellingLayout(m_panel, m_area, m_mobileBar)),
+      m_gate(scope.shared<CheckoutGate>()), m_bar(new TillBar(this)), m_body(new QWidget(this)),
+      m_pages(new QStackedWidget(m_body)), m_area(new ProductArea(m_pictures)), m_panel(new OrderPanel),
+      m_mobileBar(new MobilePosBar), m_selling(new SellingLayout(m_panel, m_area, m_mobileBar)),
       m_restaurant(new RestaurantTill(scope, m_state, m_cart, m_catalog, this)),
       m_shift(new TillShift(scope, this))
 {
@@ -86,6 +87,7 @@ PosScreen::PosScreen(AppScope &scope, QWidget *parent)
     // The shared objects this screen follows.
     connect(&m_catalog, &CatalogProvider::changed, this, &PosScreen::followCatalogue);
     connect(&m_cart, &CartProvider::changed, this, &PosScreen::followCart);
+    connect(&m_gate, &CheckoutGate::changed, this, &PosScreen::followCheckout);
     connect(&m_cart, &CartProvider::heldOrderSaveFailed, this,
             [this](const QString &ref, const QString &) { warnHeldNotSaved(ref); });
     connect(&scope.hardware(), &hardware::HardwareProfileStore::profileChanged, this,
@@ -129,6 +131,7 @@ PosScreen::PosScreen(AppScope &scope, QWidget *parent)
     followTileSize();
     followCatalogue();
     followCart();
+    followCheckout();
 
     startDetached(loadCatalogThenHeld());
     startDetached(loadTierNames());
@@ -221,9 +224,10 @@ void PosScreen::refreshBar()
     }
     s.failedUploads = m_state.parkedCount;
     s.failedReason = m_state.parkedReason;
+    s.uploading = m_syncing;
     s.waitingOrders = m_state.waitingOrders;
     s.heldOrders = int(m_cart.held().size());
-    s.hasLines = !m_cart.isEmpty();
+    s.hasLines = !m_cart.isEmpty() && !checkingOut();
     s.sendingToKitchen = m_restaurant->isSending();
     s.tileSize = profile ? profile->posTileSize : hardware::HardwareProfile::defaults().posTileSize;
     m_bar->setState(s);
@@ -250,7 +254,7 @@ void PosScreen::refreshPayButtons()
     const bool dineIn = restaurantDineIn();
     m_panel->payButtons()->setState({.dineIn = dineIn,
                                      .mayPay = mayPay(),
-                                     .hasLines = !m_cart.isEmpty(),
+                                     .hasLines = !m_cart.isEmpty() && !checkingOut(),
                                      .total = m_cart.total(),
                                      .tableName = dineIn ? m_state.tableName : QString(),
                                      .sending = m_restaurant->isSending()});

@@ -38,6 +38,7 @@ namespace tandivo::pos {
 
 class CartProvider;
 class CatalogProvider;
+class CheckoutGate;
 class MobilePosBar;
 class OrderPanel;
 class PoleFeed;
@@ -83,6 +84,11 @@ public:
     void setPaying(bool paying);
     // Counts the sales waiting for upload again (after a sale).
     void refreshPending();
+    // Called by the checkout once a sale is recorded and the cart cleared:
+    // no selected line, the narrow layout back on the products, no table.
+    void afterSale();
+    // The waiting orders of self-service, read again (restaurant service).
+    void refreshWaitingOrders();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -143,11 +149,15 @@ private:
     void warnHeldNotSaved(const QString &ref);
     bool restaurantDineIn() const;
     bool mayPay() const;
+    // While a checkout runs the till takes no other sale action.
+    void followCheckout();
+    bool checkingOut() const;
 
     AppScope &m_scope;
     CatalogProvider &m_catalog;
     CartProvider &m_cart;
     ProductPictures &m_pictures;
+    CheckoutGate &m_gate;
     TillState m_state;
 
     TillBar *m_bar;

@@ -88,6 +88,8 @@ QCoro::Task<> PosScreen::loadOffers()
 
 void PosScreen::onProductTap(const Product &product)
 {
+    if (checkingOut())
+        return; // a tile or a scan while the sale is being paid adds nothing
     startDetached(tapProduct(product));
 }
 
@@ -158,7 +160,7 @@ void PosScreen::setMode(KeypadMode mode)
 
 void PosScreen::press(const QString &key)
 {
-    if (!m_state.selected)
+    if (!m_state.selected || checkingOut())
         return;
     m_state.buffer = pressKey(m_state.buffer, key);
     applyBuffer(m_cart, m_state.selected, m_state.mode, m_state.buffer);
@@ -166,6 +168,8 @@ void PosScreen::press(const QString &key)
 
 void PosScreen::clearOrder()
 {
+    if (checkingOut())
+        return;
     m_state.selected = nullptr;
     m_state.buffer.clear();
     m_cart.clear();
@@ -175,6 +179,8 @@ void PosScreen::clearOrder()
 
 void PosScreen::holdOrder()
 {
+    if (checkingOut())
+        return;
     const QString ref = m_cart.holdCurrent();
     if (ref.isEmpty())
         return;
@@ -278,13 +284,6 @@ void PosScreen::setMobileTab(int page)
 }
 
 // --- seams ---
-
-void PosScreen::checkout()
-{
-    if (m_cart.isEmpty())
-        return;
-    qDebug() << "till: checkout is not built yet";
-}
 
 void PosScreen::showDeliveryNote()
 {

@@ -9,6 +9,7 @@
 #include "features/pos/restaurant_till.h"
 #include "features/pos/table_board.h"
 #include "features/pos/till_bar.h"
+#include "features/pos/till_shift.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
 
@@ -45,6 +46,8 @@ void PosScreen::followRestaurant()
     PayButtons *pay = m_panel->payButtons();
     connect(pay, &PayButtons::sendToKitchenRequested, r, [r] { startDetached(r->sendToKitchen()); });
     connect(pay, &PayButtons::tablesRequested, r, &RestaurantTill::backToTables);
+    // The open shift goes with every sale.
+    connect(m_shift, &TillShift::shiftChanged, this, [this] { m_state.shiftId = m_shift->shiftId(); });
     redrawTables();
 }
 

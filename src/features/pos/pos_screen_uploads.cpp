@@ -99,6 +99,7 @@ QCoro::Task<> PosScreen::showPendingSync()
     if (m_syncing)
         co_return; // one press, one upload
     m_syncing = true;
+    refreshBar();
     QPointer<PosScreen> self(this);
     const qint64 before = m_state.pendingCount;
     QCoro::Task<> retrying = retryPending();
@@ -112,6 +113,7 @@ QCoro::Task<> PosScreen::showPendingSync()
             co_return;
     }
     m_syncing = false;
+    refreshBar();
     const SyncEngine &engine = m_scope.syncEngine();
     const SyncService *sync = m_scope.syncServiceIfAny();
     PendingOutcome outcome{.before = before,

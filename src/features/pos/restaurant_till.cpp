@@ -172,6 +172,13 @@ std::optional<QString> RestaurantTill::saleTableId() const
     return m_state.tableId;
 }
 
+void RestaurantTill::saleRecorded()
+{
+    forgetTable();
+    m_state.openOrderId.reset();
+    Q_EMIT stateChanged();
+}
+
 QCoro::Task<> RestaurantTill::paymentCompleted()
 {
     forgetTable();

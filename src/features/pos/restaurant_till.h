@@ -98,6 +98,9 @@ public:
     // marks a loaded waiting order fulfilled (a failure is ignored) and reads
     // the waiting orders again. Emptying the cart is checkout's.
     QCoro::Task<> paymentCompleted();
+    // After checkout recorded a sale (it fulfils a loaded order itself):
+    // forgets the table, the loaded order and what the kitchen had.
+    void saleRecorded();
 
 Q_SIGNALS:
     // The service type, table or loaded order changed.

@@ -199,6 +199,7 @@ void TillBar::setState(const State &state)
     m_kitchenDisplay->setVisible(state.restaurant);
 
     m_chip->setState(state.online, state.waitingUploads, state.failedUploads, state.failedReason);
+    m_chip->setEnabled(!state.uploading);
 
     m_ordersTray->setVisible(state.mayComplete &&
                              (state.selfService || state.restaurant || state.waitingOrders > 0));

@@ -40,6 +40,7 @@ public:
         qint64 waitingUploads = 0; // sales waiting for upload
         qint64 failedUploads = 0;  // sales the service refused for good
         QString failedReason;      // the newest of those refusals
+        bool uploading = false;    // the chip's upload runs: one press, one upload
         int waitingOrders = 0;     // restaurant and self-service orders waiting
         int heldOrders = 0;
         bool hasLines = false; // the cart has lines

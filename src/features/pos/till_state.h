@@ -35,6 +35,7 @@ struct TillState
     qint64 pendingCount = 0; // sales the till counted waiting for upload
     qint64 parkedCount = 0;  // sales the service refused for good
     QString parkedReason;    // the newest of those refusals
+    std::optional<QString> shiftId; // the open till shift
 };
 
 } // namespace tandivo::pos

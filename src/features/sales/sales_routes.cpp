@@ -1,8 +1,11 @@
 #include "features/sales/sales_routes.h"
 
+#include "features/sales/invoice_screen.h"
 #include "features/sales/refund_screen.h"
 #include "features/sales/reprint_screen.h"
+#include "features/sales/sales_list_screen.h"
 
+#include "shared/navigation/module.h"
 #include "shared/navigation/route_registry.h"
 #include "shared/navigation/routes.h"
 
@@ -10,6 +13,10 @@ namespace tandivo::sales {
 
 void registerSalesRoutes(RouteRegistry &routes)
 {
+    routes.addModule(Module::sales, [](AppScope &scope) { return new SalesListScreen(scope); });
+    routes.addRoute<SalesDocumentRoute>([](AppScope &scope, const SalesDocumentRoute &route) {
+        return new InvoiceScreen(scope, route.orderId);
+    });
     routes.addRoute<RefundRoute>(
         [](AppScope &s, const RefundRoute &route) { return new RefundScreen(s, route.onRefunded); });
     routes.addRoute<ReprintRoute>([](AppScope &s, const ReprintRoute &) { return new ReprintScreen(s); });

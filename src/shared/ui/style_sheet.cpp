@@ -121,6 +121,12 @@ QFrame[tone="info"] QLabel { color: %info%; }
 QFrame[tone="success"] QLabel { color: %success%; }
 QFrame[tone="warning"] QLabel { color: %warning%; }
 QFrame[tone="error"] QLabel { color: %onErrorContainer%; }
+QLabel[pill] { border-radius: 12px; padding: 4px 12px; font-weight: 600; }
+QLabel[pill="success"] { color: %success%; background: %successContainer%; }
+QLabel[pill="neutral"] { color: %mutedText%; background: %surfaceVariant%; }
+QLabel[pill="warning"] { color: %warning%; background: %warningContainer%; }
+QLabel[brand="true"] { color: %primary%; font-weight: 700; }
+QPushButton[buttonRole="filled"][tone="success"] { background: %success%; color: %onPrimary%; }
 )";
 
 // Inputs, drop-downs and their popups, check boxes.

@@ -7,11 +7,14 @@
 #include "features/hardware/pole_protocol.h"
 #include "features/hardware/pole_text.h"
 #include "features/pos/customer_display.h"
+#include "features/pos/order_panel.h"
+#include "features/pos/row_button_view.h"
 #include "platform/serial/qt_serial_writer.h"
 #include "pty_pair.h"
 #include "services/settings/business_settings.h"
 
 #include <QElapsedTimer>
+#include <QScrollBar>
 #include <QThread>
 
 using namespace tandivo;
@@ -45,15 +48,21 @@ QByteArray readWhileRunning(PtyPair &pty, qsizetype wanted, int quietMs)
 }
 
 // What reached the display since the last look: the expected frame, once or
-// repeated (a refresh with the same text), and nothing else.
-void expectFrames(PtyPair &pty, const QByteArray &expected)
+// repeated (a refresh with the same text), after at most late repeats of the
+// frame expected before, and nothing else.
+void expectFrames(PtyPair &pty, const QByteArray &expected, const QByteArray &before = QByteArray())
 {
     const QByteArray got = readWhileRunning(pty, expected.size(), 150);
-    QVERIFY2(
-        !got.isEmpty() && got.size() % expected.size() == 0 &&
-            got == expected.repeated(got.size() / expected.size()),
-        qPrintable(QStringLiteral("got %1, wanted %2")
-                       .arg(QString::fromLatin1(got.toHex(' ')), QString::fromLatin1(expected.toHex(' ')))));
+    const auto repeats = [](const QByteArray &text, const QByteArray &frame) {
+        return !text.isEmpty() && text.size() % frame.size() == 0 &&
+               text == frame.repeated(text.size() / frame.size());
+    };
+    bool matched = repeats(got, expected);
+    for (QByteArray late = before; !matched && !before.isEmpty() && got.startsWith(late); late += before)
+        matched = repeats(got.mid(late.size()), expected);
+    QVERIFY2(matched, qPrintable(QStringLiteral("got %1, wanted %2")
+                                     .arg(QString::fromLatin1(got.toHex(' ')),
+                                          QString::fromLatin1(expected.toHex(' ')))));
 }
 
 hardware::HardwareProfile poleOn(const QString &port)
@@ -81,22 +90,26 @@ private Q_SLOTS:
         const QByteArray cleared = hardware::poleClear(hardware::PoleProtocol::plain);
         expectFrames(pty, cleared); // the till opened on an empty cart
 
+        const QByteArray cola =
+            frame(QStringLiteral("Cola 500ml"), QStringLiteral("GHS 6.00"), QStringLiteral("GHS 6.00"));
         till->onScan(QStringLiteral("6001"));
-        expectFrames(
-            pty, frame(QStringLiteral("Cola 500ml"), QStringLiteral("GHS 6.00"), QStringLiteral("GHS 6.00")));
+        expectFrames(pty, cola, cleared);
+        const QByteArray bread =
+            frame(QStringLiteral("Bread Loaf"), QStringLiteral("GHS 20.00"), QStringLiteral("GHS 26.00"));
         till->onScan(QStringLiteral("SKU-bread"));
-        expectFrames(pty, frame(QStringLiteral("Bread Loaf"), QStringLiteral("GHS 20.00"),
-                                QStringLiteral("GHS 26.00")));
+        expectFrames(pty, bread, cola);
         // One more cola: its line is not the last; the pole keeps the bread with the new total.
+        const QByteArray breadAgain =
+            frame(QStringLiteral("Bread Loaf"), QStringLiteral("GHS 20.00"), QStringLiteral("GHS 32.00"));
         till->onScan(QStringLiteral("6001"));
-        expectFrames(pty, frame(QStringLiteral("Bread Loaf"), QStringLiteral("GHS 20.00"),
-                                QStringLiteral("GHS 32.00")));
+        expectFrames(pty, breadAgain, bread);
         // The bread's line goes: the cola's is now the last.
+        const QByteArray colas =
+            frame(QStringLiteral("Cola 500ml"), QStringLiteral("GHS 12.00"), QStringLiteral("GHS 12.00"));
         rig.cart().removeLine(rig.cart().lines().last());
-        expectFrames(pty, frame(QStringLiteral("Cola 500ml"), QStringLiteral("GHS 12.00"),
-                                QStringLiteral("GHS 12.00")));
+        expectFrames(pty, colas, breadAgain);
         rig.cart().clear();
-        expectFrames(pty, cleared);
+        expectFrames(pty, cleared, colas);
     }
 
     void nothingIsWrittenWhileThePoleIsOff_data()
@@ -148,6 +161,36 @@ private Q_SLOTS:
         QVERIFY(writes[1].bytes.contains("GHS 1046.00"));
         for (const FakeSerialWriter::Write &w : writes)
             QVERIFY(w.thread != QThread::currentThread());
+    }
+
+    // Scrolling the order lines refreshes the displays only for a move of
+    // 1 percent or more; the pole then shows the same text again.
+    void scrollingTheLines()
+    {
+        QStringList products;
+        for (int i = 0; i < 40; ++i)
+            products << productText(QStringLiteral("p%1").arg(i), QStringLiteral(R"("basePrice":1)"));
+        TillRig rig(QStringLiteral("ADMIN"), true, products);
+        rig.devices.setProfile(profileWith({.poleEnabled = true, .polePort = QStringLiteral("COM3")}));
+        pos::PosScreen *till = rig.openTill();
+        for (int i = 0; i < 40; ++i)
+            till->onScan(QStringLiteral("SKU-p%1").arg(i));
+        QCoreApplication::processEvents();
+        rig.devices.settle();
+        QScrollBar *scroll = till->orderPanel()->lineView()->verticalScrollBar();
+        QVERIFY(scroll->maximum() > 200);
+        scroll->setValue(scroll->minimum());
+        rig.devices.settle();
+        const QByteArray last = rig.devices.serial.writes.last().bytes;
+        rig.devices.serial.writes.clear();
+        const int range = scroll->maximum() - scroll->minimum();
+        scroll->setValue(scroll->minimum() + range / 200);
+        rig.devices.settle();
+        QCOMPARE(rig.devices.serial.writes.size(), 0);
+        scroll->setValue(scroll->minimum() + range / 20);
+        rig.devices.settle();
+        QCOMPARE(rig.devices.serial.writes.size(), 1);
+        QCOMPARE(rig.devices.serial.writes[0].bytes, last);
     }
 
     void customerDisplayMessage()

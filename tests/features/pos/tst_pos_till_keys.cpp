@@ -38,23 +38,67 @@ QWidget *focused()
     return w;
 }
 
-// Key presses as a keyboard makes them: to the focused widget, `gapMs` apart.
+// The keyboard's clock: key events carry the time they happened, as the
+// platform's do, so a loaded machine does not stretch a burst. It never runs
+// behind the wall clock, so a pause in the test is a pause between keys.
+quint64 keyClockMs = 0;
+
+void advanceKeyClock(int ms)
+{
+    keyClockMs =
+        std::max(keyClockMs + quint64(std::max(ms, 1)), quint64(QDateTime::currentMSecsSinceEpoch()));
+}
+
+int keyOf(QChar c)
+{
+    if (c.isDigit())
+        return Qt::Key_0 + c.digitValue();
+    if (c.isLetter() && c.unicode() < 128)
+        return Qt::Key_A + (c.toUpper().unicode() - 'A');
+    if (c == QLatin1Char('-'))
+        return Qt::Key_Minus;
+    return Qt::Key_unknown;
+}
+
+// One key press and release, delivered as the platform does: to the focused widget.
+void sendKey(int key, const QString &text)
+{
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent e(type, key, Qt::NoModifier, text);
+        e.setTimestamp(keyClockMs);
+        QApplication::sendEvent(focused(), &e);
+    }
+}
+
+// Key presses of a person typing, `gapMs` apart, waited for.
 void typeKeys(const QString &text, int gapMs)
 {
-    for (const QChar c : text)
-        QTest::keyClick(focused(), c.toLatin1(), Qt::NoModifier, gapMs);
+    for (const QChar c : text) {
+        if (gapMs >= 50)
+            QTest::qWait(gapMs);
+        advanceKeyClock(gapMs);
+        sendKey(keyOf(c), QString(c));
+    }
 }
 
 void pressEnter(int delayMs)
 {
-    QTest::keyClick(focused(), Qt::Key_Return, Qt::NoModifier, delayMs);
+    if (delayMs >= 50)
+        QTest::qWait(delayMs);
+    advanceKeyClock(delayMs);
+    sendKey(Qt::Key_Return, QStringLiteral("\r"));
 }
 
 // A scanner: the code and Enter in one fast burst.
 void scan(const QString &code)
 {
-    typeKeys(code, 0);
-    pressEnter(0);
+    advanceKeyClock(0);
+    for (const QChar c : code) {
+        keyClockMs += 5;
+        sendKey(keyOf(c), QString(c));
+    }
+    keyClockMs += 5;
+    sendKey(Qt::Key_Return, QStringLiteral("\r"));
 }
 
 // Lets the wedge hand on what it held.
@@ -198,7 +242,7 @@ private Q_SLOTS:
         QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text, autoRepeat);
         QApplication::sendEvent(grid, &press);
         settleKeys();
-        QCOMPARE(box->text(), search);
+        QTRY_COMPARE(box->text(), search);
         QCOMPARE(QApplication::focusWidget() == box, !search.isEmpty());
         if (!search.isEmpty()) {
             QCOMPARE(box->cursorPosition(), 1);
@@ -213,7 +257,7 @@ private Q_SLOTS:
         till->productArea()->grid()->setFocus();
         typeKeys(QStringLiteral("brea"), kSlowMs);
         settleKeys();
-        QCOMPARE(till->productArea()->searchBox()->text(), QStringLiteral("brea"));
+        QTRY_COMPARE(till->productArea()->searchBox()->text(), QStringLiteral("brea"));
         QCOMPARE(till->productArea()->model()->rowCount(), 1);
         QCOMPARE(till->productArea()->model()->productAt(0).id, QStringLiteral("bread"));
     }
@@ -228,7 +272,7 @@ private Q_SLOTS:
         picker->setFocus();
         typeKeys(QStringLiteral("kw"), kSlowMs);
         settleKeys();
-        QCOMPARE(picker->text(), QStringLiteral("kw"));
+        QTRY_COMPARE(picker->text(), QStringLiteral("kw"));
         QCOMPARE(box->text(), QString());
 
         // The variant sheet of a scanned product with variants.
@@ -360,8 +404,7 @@ private Q_SLOTS:
         edit->setFocus();
         QCOMPARE(QApplication::focusWidget(), edit);
         typeKeys(QStringLiteral("Ma"), kSlowMs);
-        settleKeys();
-        QCOMPARE(edit->text(), QStringLiteral("Ma"));
+        QTRY_COMPARE(edit->text(), QStringLiteral("Ma"));
 
         scan(QStringLiteral("6001"));
         settleKeys();
@@ -370,8 +413,7 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), edit);
 
         typeKeys(QStringLiteral("k"), kSlowMs);
-        settleKeys();
-        QCOMPARE(edit->text(), QStringLiteral("Mak"));
+        QTRY_COMPARE(edit->text(), QStringLiteral("Mak"));
         scan(QStringLiteral("SKU-bread"));
         settleKeys();
         QCOMPARE(cartSummary(rig.cart()), QStringLiteral("colax1 breadx1"));
@@ -393,7 +435,7 @@ private Q_SLOTS:
         till->productArea()->grid()->setFocus();
         typeKeys(QStringLiteral("co"), kSlowMs);
         settleKeys();
-        QCOMPARE(box->text(), QStringLiteral("co"));
+        QTRY_COMPARE(box->text(), QStringLiteral("co"));
         // Slow Enter in the box: the one tile left is added.
         pressEnter(kSlowMs);
         settleKeys();

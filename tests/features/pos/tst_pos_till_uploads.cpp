@@ -282,8 +282,10 @@ private Q_SLOTS:
         if (service == QLatin1String("refusing"))
             store.refuse("uuid-1", {{"status", "rejected"}, {"error", "Out of stock"}});
         chip->click();
+        QVERIFY(!chip->isEnabled()); // one press, one upload
         QTRY_COMPARE(snackText(till), report);
         QCOMPARE(chip->text(), chipAfter);
+        QVERIFY(chip->isEnabled());
     }
 
     // Closed while the chip's upload hangs: nothing shown, no crash.

@@ -106,6 +106,8 @@ Answer StandinProcess::send(const std::string &method, const std::string &path,
         return answerOf(client.Post(path, headersFor(token), text, type));
     if (method == "PUT")
         return answerOf(client.Put(path, headersFor(token), text, type));
+    if (method == "DELETE")
+        return answerOf(client.Delete(path, headersFor(token), text, type));
     throw std::invalid_argument("unsupported method " + method);
 }
 

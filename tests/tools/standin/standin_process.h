@@ -37,6 +37,7 @@ public:
 
     // Stops it with SIGTERM; the exit code (-1 when it had to be killed).
     int stop();
+    int port() const { return m_port; }
 
     Answer get(const std::string &path, const std::string &token = {}) const;
     Answer send(const std::string &method, const std::string &path, const boost::json::value &body,

@@ -1,0 +1,83 @@
+#include "services/sales/sales_documents_service.h"
+
+#include "core/json_convert.h"
+#include "core/off_thread.h"
+#include "data/remote/api_client.h"
+
+namespace tandivo {
+
+namespace {
+
+// Below this many documents the records are made where the answer arrived.
+constexpr size_t kOffThreadFrom = 500;
+
+} // namespace
+
+SalesDocumentsService::SalesDocumentsService(ApiClient &api) : m_api(api) {}
+
+QList<SalesOrder> SalesDocumentsService::documentsOf(const boost::json::value &answer)
+{
+    const boost::json::array &items = json::asArray(answer, "sales document");
+    QList<SalesOrder> out;
+    out.reserve(qsizetype(items.size()));
+    for (const boost::json::value &item : items)
+        out.push_back(SalesOrder::fromJson(json::asObject(item, "sales document")));
+    return out;
+}
+
+QCoro::Task<QList<SalesOrder>> SalesDocumentsService::read(ApiQuery query)
+{
+    std::optional<boost::json::value> answer = co_await m_api.get(QStringLiteral("/sales-orders"), query);
+    if (!answer)
+        co_return QList<SalesOrder>();
+    if (answer->is_array() && answer->get_array().size() >= kOffThreadFrom) {
+        auto convert = [value = std::move(*answer)] { return documentsOf(value); };
+        QList<SalesOrder> orders = co_await runOffThread(std::move(convert));
+        co_return orders;
+    }
+    co_return documentsOf(*answer);
+}
+
+QCoro::Task<QList<SalesOrder>> SalesDocumentsService::list(QString search)
+{
+    ApiQuery query;
+    if (!search.isEmpty())
+        query.push_back({QStringLiteral("search"), search});
+    return read(std::move(query));
+}
+
+QCoro::Task<QList<SalesOrder>> SalesDocumentsService::ofCustomer(QString customerId)
+{
+    return read(ApiQuery{{QStringLiteral("customerId"), customerId}});
+}
+
+QCoro::Task<SalesOrder> SalesDocumentsService::get(QString id)
+{
+    const QString path = apiPath(u"/sales-orders/%1", {id});
+    const std::optional<boost::json::value> answer = co_await m_api.get(path);
+    if (!answer)
+        throw json::FormatError("Unexpected data: the sales document is empty.");
+    co_return SalesOrder::fromJson(json::asObject(*answer, "sales document"));
+}
+
+QCoro::Task<> SalesDocumentsService::convertToInvoice(QString id)
+{
+    const QString path = apiPath(u"/sales-orders/%1/convert-to-invoice", {id});
+    co_await m_api.post(path, boost::json::object());
+}
+
+QCoro::Task<> SalesDocumentsService::remove(QString id, QString reason)
+{
+    boost::json::object body{{"reason", json::toJsonString(reason)}};
+    const QString path = apiPath(u"/sales-orders/%1", {id});
+    co_await m_api.del(path, std::move(body));
+}
+
+QCoro::Task<> SalesDocumentsService::emailReceipt(QString id, QString to)
+{
+    boost::json::object body{{"to", json::toJsonString(to)}};
+    const QString path = apiPath(u"/sales-orders/%1/email-receipt", {id});
+    co_await m_api.post(path, std::move(body));
+}
+
+} // namespace tandivo

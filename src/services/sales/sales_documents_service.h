@@ -1,0 +1,53 @@
+#pragma once
+
+// The recorded sales documents on the service: the list and its search, one
+// document, the conversion of a quotation, deletion with a reason and the
+// e-mailed receipt. Failures reach the caller as the client throws them
+// (ApiException, OfflineException, json::FormatError for a malformed answer).
+//
+//     SalesDocumentsService docs(scope.api());
+//     QList<SalesOrder> found = co_await docs.list(QStringLiteral("INV-0042"));
+//     co_await docs.remove(order.id, reason);
+
+#include "data/models/sales_order.h"
+#include "data/remote/api_path.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QList>
+#include <QString>
+
+namespace tandivo {
+
+class ApiClient;
+
+class SalesDocumentsService
+{
+public:
+    explicit SalesDocumentsService(ApiClient &api);
+
+    // GET "/sales-orders", with "search" only when `search` is not empty; the
+    // documents in the service's order. A long answer becomes records off the
+    // interface thread.
+    QCoro::Task<QList<SalesOrder>> list(QString search);
+    // GET "/sales-orders?customerId=<id>": every document of one customer.
+    QCoro::Task<QList<SalesOrder>> ofCustomer(QString customerId);
+    // GET "/sales-orders/<id>".
+    QCoro::Task<SalesOrder> get(QString id);
+    // POST "/sales-orders/<id>/convert-to-invoice" with {}.
+    QCoro::Task<> convertToInvoice(QString id);
+    // DELETE "/sales-orders/<id>" with {"reason"}.
+    QCoro::Task<> remove(QString id, QString reason);
+    // POST "/sales-orders/<id>/email-receipt" with {"to"}.
+    QCoro::Task<> emailReceipt(QString id, QString to);
+
+    // The documents of an answer that must be a JSON array of objects.
+    static QList<SalesOrder> documentsOf(const boost::json::value &answer);
+
+private:
+    QCoro::Task<QList<SalesOrder>> read(ApiQuery query);
+
+    ApiClient &m_api;
+};
+
+} // namespace tandivo

@@ -1,0 +1,127 @@
+#pragma once
+
+// A screen rig with a signed-in user of a given role and sales documents on
+// the in-process stand-in: one of each type, a refunded invoice and two
+// closed ones, all of customer "Kwame Mensah" but a walk-in sale.
+
+#include "confirm_answer.h"
+#include "screen_rig.h"
+#include "task_wait.h"
+
+#include "shared/snack_bar.h"
+
+#include <boost/json.hpp>
+
+#include <QLabel>
+#include <QTableView>
+
+#include <string>
+
+namespace tandivo::test {
+
+// One document as the service sends it.
+inline boost::json::object salesDoc(const std::string &id, const std::string &no, const std::string &type,
+                                    const std::string &status, double total, double paid, bool walkIn = false)
+{
+    boost::json::object o{{"id", id},
+                          {"orderNo", no},
+                          {"type", type},
+                          {"status", status},
+                          {"branchId", "b1"},
+                          {"customerId", nullptr},
+                          {"customer", nullptr},
+                          {"subtotal", total},
+                          {"taxTotal", 0},
+                          {"total", total},
+                          {"amountPaid", paid},
+                          {"createdAt", "2026-03-05T14:05:00"},
+                          {"user", boost::json::object{{"name", "Ama Owusu"}}},
+                          {"lines", boost::json::array{boost::json::object{{"id", "l1"},
+                                                                           {"productId", "p1"},
+                                                                           {"description", "Rice 25kg"},
+                                                                           {"quantity", 2},
+                                                                           {"unitPrice", total / 2},
+                                                                           {"discountPct", 0},
+                                                                           {"taxRate", 0},
+                                                                           {"lineTotal", total}}}}};
+    if (!walkIn) {
+        o["customerId"] = "c1";
+        o["customer"] = boost::json::object{
+            {"id", "c1"}, {"name", "Kwame Mensah"}, {"email", "kwame@example.com"}, {"phone", "0241112222"}};
+    }
+    return o;
+}
+
+inline std::string salesList(std::initializer_list<boost::json::object> docs)
+{
+    boost::json::array a;
+    for (const boost::json::object &d : docs)
+        a.push_back(d);
+    return boost::json::serialize(a);
+}
+
+inline const std::string kSalesDocs = salesList({
+    salesDoc("q1", "QUO-0001", "QUOTATION", "DRAFT", 300, 0),
+    salesDoc("i1", "INV-0001", "INVOICE", "CONFIRMED", 100, 40),
+    salesDoc("i2", "INV-0002", "INVOICE", "CANCELLED", 50, 0),
+    salesDoc("i3", "INV-0003", "INVOICE", "REFUNDED", 80, 80, true),
+    salesDoc("i4", "INV-0004", "INVOICE", "CORRECTED", 70, 0),
+    salesDoc("l1", "LAY-0001", "LAYBY", "PARTIALLY_PAID", 500, 100),
+});
+
+struct SalesRig : ScreenRig
+{
+    explicit SalesRig(const QString &role = QStringLiteral("MANAGER"))
+    {
+        store.set(Session::tokenKey, QStringLiteral("tok"));
+        prefs.setValue(QStringLiteral("userId"), QStringLiteral("u1"));
+        prefs.setValue(QStringLiteral("userName"), QStringLiteral("Ama"));
+        prefs.setValue(QStringLiteral("role"), role);
+        wait(session.restore());
+        server.reply("GET", "/sales-orders", Reply::json(kSalesDocs));
+    }
+    ~SalesRig()
+    {
+        server.releaseHung();
+        QTRY_COMPARE_WITH_TIMEOUT(client.unfinished(), 0, 10000);
+    }
+
+    QString snack() const
+    {
+        SnackBar *s = SnackBar::current(&navigator);
+        return s ? s->text() : QString();
+    }
+    // The searches sent to the list, in order ("" for an unsearched load).
+    QStringList searches() const
+    {
+        QStringList out;
+        for (const RecordedRequest &r : server.requestsTo("GET", "/sales-orders"))
+            out << QString::fromStdString(r.param("search"));
+        return out;
+    }
+};
+
+// The shown rows of a table, one line each: the cells joined by " | ".
+inline QStringList tableRows(const QTableView *table)
+{
+    QStringList rows;
+    const QAbstractItemModel *m = table->model();
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < m->columnCount(); ++c)
+            cells << m->index(r, c).data().toString();
+        rows << cells.join(QStringLiteral(" | "));
+    }
+    return rows;
+}
+
+// The texts of the labels under `w`, in creation order.
+inline QStringList labelTexts(const QWidget *w)
+{
+    QStringList out;
+    for (const QLabel *l : w->findChildren<QLabel *>())
+        out << l->text();
+    return out;
+}
+
+} // namespace tandivo::test

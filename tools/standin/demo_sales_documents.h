@@ -1,0 +1,18 @@
+#pragma once
+
+// A few recorded sales documents of every type and status for the demo: the
+// sales list, the document view and customer payments have something to show.
+
+#include "standin_store.h"
+
+namespace tandivo::standin {
+
+inline constexpr std::string_view kSalesOrderKind = "sales_order";
+
+void seedDemoSalesDocuments(StandinStore &store);
+
+// A payment that arrived through the outbox upload, added to its document's
+// paid amount when the document takes it (a closed one does not).
+void applyQueuedPayment(StandinStore &store, const bj::object &payment);
+
+} // namespace tandivo::standin
