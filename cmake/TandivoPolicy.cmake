@@ -29,11 +29,12 @@ function(tandivo_autogen_follows target)
   endif()
 endfunction()
 
-# tandivo_library(<target> DIR <dir> [RECURSE] [DEPENDS <targets>...])
+# tandivo_library(<target> DIR <dir> [RECURSE] [NO_PCH] [DEPENDS <targets>...])
 # A static library of every source in one folder. Sources are globbed so that
-# adding a file needs no edit of a shared list.
+# adding a file needs no edit of a shared list. NO_PCH: a library below the
+# widgets, which cannot take the shared precompiled header.
 function(tandivo_library target)
-  cmake_parse_arguments(ARG "RECURSE" "DIR" "DEPENDS;EXCLUDE_DIRS" ${ARGN})
+  cmake_parse_arguments(ARG "RECURSE;NO_PCH" "DIR" "DEPENDS;EXCLUDE_DIRS" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -52,6 +53,9 @@ function(tandivo_library target)
     tandivo_autogen_follows(${target} ${srcs})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${target} PUBLIC tandivo_policy ${ARG_DEPENDS})
+    if(NOT ARG_NO_PCH)
+      tandivo_use_pch(${target})
+    endif()
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/src)
@@ -81,6 +85,7 @@ function(tandivo_test name)
   # One source file each: a unity batch would only wrap it.
   set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   target_link_libraries(${name} PRIVATE tandivo_test_support ${ARG_LIBS} Qt6::Test)
+  tandivo_use_pch(${name} SKIP_MOCS)
   add_test(NAME ${name} COMMAND ${name})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
@@ -98,6 +103,7 @@ function(tandivo_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE tandivo_bench_support ${ARG_LIBS})
+  tandivo_use_pch(${name} SKIP_MOCS)
 endfunction()
 
 # Adds every folder below <dir> that holds a CMakeLists.txt (the outermost

@@ -3,11 +3,13 @@
 // dropping the result costs: the parse with the table freed outside the clock.
 
 #include "bench_ratio.h"
+#include "process_watch.h"
 #include "shared/csv/csv.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 
 #include <memory>
@@ -101,5 +103,11 @@ BENCHMARK(BM_ParseCsvResultKept)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    QCoreApplication app(argc, argv);
+    sheetText();
+    tandivo::bench::printWatched("parsing the sheet", [] {
+        tandivo::CsvTable rows = tandivo::parseCsv(sheetText());
+        benchmark::DoNotOptimize(rows);
+    });
     return tandivo::bench::runAndPrintRatio(argc, argv, "BM_ParseCsv", "BM_ByteScan");
 }

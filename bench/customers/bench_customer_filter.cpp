@@ -4,6 +4,7 @@
 
 #include "bench_ratio.h"
 #include "paired_rounds.h"
+#include "process_watch.h"
 
 #include "features/customers/customer_list_model.h"
 #include "features/customers/customer_rows.h"
@@ -114,6 +115,12 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     g_book = std::make_unique<Book>();
+    tandivo::bench::printWatched("one typed text", [] {
+        customers::CustomerListModel *model = &g_book->model;
+        const QString query = customers::searchQuery(kTyped.first());
+        g_book->proxy.setRowFilter([model, query](int row) { return model->matches(row, query); });
+        benchmark::DoNotOptimize(g_book->proxy.rowCount());
+    });
     tandivo::bench::registerPairedRounds(kPair, kRounds, 5);
     const int rc = tandivo::bench::runAndPrintRatio(argc, argv, [](const tandivo::bench::Times &t) {
         return tandivo::bench::medianRatio(t, kPair, kRounds);

@@ -3,6 +3,7 @@
 // (worker thread, row builders and checks) against a bare prepared-statement
 // insert through the same SQLite driver. Prints the ratio of the two last.
 #include "bench_ratio.h"
+#include "process_watch.h"
 #include "task_wait.h"
 
 #include "data/local/app_database.h"
@@ -122,6 +123,16 @@ BENCHMARK(BM_BarePreparedInsert)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    {
+        AppDatabase db(openConnectionAt(folder().filePath(QStringLiteral("watched.sqlite"))));
+        ReferenceData data;
+        data.products.reserve(productCount);
+        for (const auto &[id, json] : productRows())
+            data.products.append(CachedProductsCompanion::insert(id, json));
+        bench::printWatched("replacing 100,000 products", [&] {
+            test::wait(ReferenceStore(db).replaceAll(std::move(data)), std::chrono::minutes(5));
+        });
+    }
     return bench::runAndPrintRatio(argc, argv, "BM_ReplaceProducts/real_time",
                                    "BM_BarePreparedInsert/real_time");
 }

@@ -1,23 +1,32 @@
 // Loading the till's catalogue of 100,000 products against a bare parse of
 // the same JSON texts, in two pairs that compare like with like:
 //   from memory: the records and the code index built from the rows already
-//     read (what load does after its select) against json::parse of each
-//     row's text, both from the same in-memory list of rows;
+//     read (what load does after its select) against a parse of each row's
+//     text by the loader's own parser and buffer, both from the same
+//     in-memory list of rows; freeing is counted on both sides (the
+//     catalogue of the round before is freed within the round);
 //   from the table: CatalogProvider::load against the same select followed by
 //     the bare parse.
-// The last line is the ratio of the first pair, the stricter one.
+// The last line is the ratio of the first pair, the stricter one. Before the
+// rounds, one load from the table in a fresh heap gives the memory the loaded
+// catalogue keeps, the peak the load adds and the longest stall of the main
+// thread's event loop while it runs.
 
 #include "bench_ratio.h"
 #include "catalog_rows_fixture.h"
 #include "core/json.h"
 #include "features/pos/catalog_provider.h"
+#include "features/pos/catalog_row_parser.h"
 #include "features/pos/catalog_rows.h"
 #include "features/pos/code_index.h"
 #include "paired_rounds.h"
+#include "process_watch.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+
+#include <malloc.h>
 
 #include <cstdio>
 #include <memory>
@@ -26,30 +35,33 @@ using namespace tandivo;
 
 namespace {
 
+void bareParse(const QList<db::CachedProduct> &rows)
+{
+    pos::CatalogRowParser parser;
+    for (const db::CachedProduct &row : rows)
+        benchmark::DoNotOptimize(&parser.object(row.json));
+}
+
 void BM_BareParseFromMemory(benchmark::State &state)
 {
     const QList<db::CachedProduct> &rows = bench::productRows();
-    for (auto _ : state) {
-        for (const db::CachedProduct &row : rows) {
-            json::bj::value v = json::parse(row.json);
-            benchmark::DoNotOptimize(v);
-        }
-    }
+    for (auto _ : state)
+        bareParse(rows);
 }
 
-// Freeing the catalogue of the round before is not part of loading one.
+// As load does: the records and index built, and the ones before freed.
 void BM_CatalogueFromMemory(benchmark::State &state)
 {
     const QList<db::CachedProduct> &rows = bench::productRows();
     for (auto _ : state) {
-        auto products = std::make_unique<pos::RowRecords<Product>>(pos::productsFromRows(rows));
-        auto index = std::make_unique<pos::CodeIndex>(products->records);
-        benchmark::DoNotOptimize(products.get());
-        benchmark::DoNotOptimize(index.get());
+        // A list of its own, as the load's select hands over; the texts stay
+        // shared with the fixture's rows, so neither side frees them.
         state.PauseTiming();
-        index.reset();
-        products.reset();
+        QList<db::CachedProduct> own = rows;
+        own.detach();
         state.ResumeTiming();
+        auto index = std::make_unique<pos::CodeIndex>(pos::productsFromRows(std::move(own)).records);
+        benchmark::DoNotOptimize(index.get());
     }
 }
 
@@ -57,11 +69,7 @@ void BM_BareParseFromTable(benchmark::State &state)
 {
     db::AppDatabase &database = bench::catalogueDatabase();
     for (auto _ : state) {
-        const QList<db::CachedProduct> rows = test::wait(db::ReferenceStore(database).products());
-        for (const db::CachedProduct &row : rows) {
-            json::bj::value v = json::parse(row.json);
-            benchmark::DoNotOptimize(v);
-        }
+        bareParse(test::wait(db::ReferenceStore(database).products()));
     }
 }
 
@@ -72,6 +80,39 @@ void BM_CatalogueFromTable(benchmark::State &state)
         test::wait(catalog.load());
     if (catalog.products().size() != bench::productCount)
         state.SkipWithError("the catalogue lost products");
+}
+
+struct LoadMemory
+{
+    double keptMb = 0;
+    double peakAddedMb = 0;
+    qint64 longestStallMs = 0;
+};
+
+// Resident size with the heap's free memory handed back, so that what a
+// freed buffer left behind is not counted as kept.
+double residentMb()
+{
+    malloc_trim(0);
+    return double(bench::statusKb("VmRSS")) / 1024.0;
+}
+
+LoadMemory measureOneLoad()
+{
+    LoadMemory out;
+    const double before = residentMb();
+    auto catalog = std::make_unique<pos::CatalogProvider>(bench::catalogueDatabase());
+    {
+        const bench::PeakWatch peak;
+        const bench::StallWatch stall;
+        test::wait(catalog->load(), std::chrono::minutes(5));
+        out.peakAddedMb = peak.peakAddedMb();
+        out.longestStallMs = stall.longestStallMs();
+    }
+    out.keptMb = residentMb() - before;
+    if (catalog->products().size() != bench::productCount)
+        std::abort();
+    return out;
 }
 
 constexpr int rounds = 7;
@@ -85,15 +126,22 @@ const bench::Pair fromTable{"BM_CatalogueFromTable", BM_CatalogueFromTable, "BM_
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    // Rows, database and heap made before timing.
+    // Rows and database made before anything is measured; the memory is
+    // measured before the heap has grown for the rounds.
     bench::catalogueDatabase();
+    const LoadMemory memory = measureOneLoad();
+    std::printf("loaded catalogue: %.1f MB kept (%.0f bytes per product), %.1f MB peak added by the load\n",
+                memory.keptMb, memory.keptMb * 1024 * 1024 / bench::productCount, memory.peakAddedMb);
     benchmark::DoNotOptimize(pos::productsFromRows(bench::productRows()));
 
     bench::registerPairedRounds(fromMemory, rounds, 2);
     bench::registerPairedRounds(fromTable, rounds, 1);
-    return bench::runAndPrintRatio(argc, argv, [](const bench::Times &t) {
+    return bench::runAndPrintRatio(argc, argv, [&memory](const bench::Times &t) {
         std::printf("ratio from the table (select included) %.3f\n",
                     bench::medianRatio(t, fromTable, rounds));
+        std::printf("check catalogue-kept-mb %.1f 300\n", memory.keptMb);
+        std::printf("check catalogue-load-longest-stall-ms %lld 50\n",
+                    static_cast<long long>(memory.longestStallMs));
         return bench::medianRatio(t, fromMemory, rounds);
     });
 }

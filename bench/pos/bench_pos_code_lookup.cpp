@@ -9,6 +9,7 @@
 #include "catalog_rows_fixture.h"
 #include "features/pos/catalog_provider.h"
 #include "paired_rounds.h"
+#include "process_watch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -98,6 +99,12 @@ int main(int argc, char **argv)
     std::printf("%lld products, %lld codes\n", qlonglong(provider.products().size()),
                 qlonglong(keys().codes.size()));
     bareHash();
+    bench::printWatched("looking up every code once", [] {
+        qsizetype found = 0;
+        for (const QString &k : keys().codes)
+            found += catalog->byScannedCode(k) != nullptr;
+        benchmark::DoNotOptimize(found);
+    });
 
     bench::registerPairedRounds(pair, rounds, 5);
     return bench::runAndPrintRatio(argc, argv,

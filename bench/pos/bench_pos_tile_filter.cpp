@@ -15,6 +15,7 @@
 #include "features/pos/product_tile_delegate.h"
 #include "features/pos/product_tile_model.h"
 #include "paired_rounds.h"
+#include "process_watch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -92,6 +93,10 @@ int main(int argc, char **argv)
     model = &tiles;
     grid = &view;
     std::printf("%lld products\n", qlonglong(provider.products().size()));
+    bench::printWatched("one change of the search box", [] {
+        model->setFilter(QStringLiteral("All"), texts.at(1));
+        grid->doItemsLayout();
+    });
 
     bench::registerPairedRounds(pair, rounds, 5);
     return bench::runAndPrintRatio(argc, argv,

@@ -8,6 +8,7 @@
 #include "core/json.h"
 #include "features/pos/catalog_provider.h"
 #include "paired_rounds.h"
+#include "process_watch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -91,6 +92,10 @@ int main(int argc, char **argv)
     std::printf("%lld and %lld products\n", qlonglong(large->codeIndex().size()),
                 qlonglong(small->codeIndex().size()));
 
+    bench::printWatched("50 saves at 100,000 products", [] {
+        for (const boost::json::object &saved : savedObjects())
+            test::wait(large->upsertProduct(saved));
+    });
     bench::registerPairedRounds(pair, rounds, 5);
     return bench::runAndPrintRatio(argc, argv,
                                    [](const bench::Times &t) { return bench::medianRatio(t, pair, rounds); });

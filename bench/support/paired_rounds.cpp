@@ -30,10 +30,14 @@ double timeOf(const Times &times, const std::string &name)
     throw std::runtime_error("no time for " + name);
 }
 
-void registerPairedRounds(const Pair &pair, int rounds, int iterations)
+void registerPairedRounds(const Pair &pair, int rounds, int iterations, bool manualTime)
 {
     const auto add = [&](const std::string &name, BenchFn fn) {
-        benchmark::RegisterBenchmark(name.c_str(), fn)->Unit(benchmark::kMillisecond)->Iterations(iterations);
+        benchmark::internal::Benchmark *b = benchmark::RegisterBenchmark(name.c_str(), fn)
+                                                ->Unit(benchmark::kMillisecond)
+                                                ->Iterations(iterations);
+        if (manualTime)
+            b->UseManualTime();
     };
     for (int r = 0; r < rounds; ++r) {
         if (r % 2 == 0) {

@@ -24,8 +24,9 @@ struct Pair
 };
 
 // Registers `rounds` rounds of the pair, each run `iterations` times, in
-// milliseconds.
-void registerPairedRounds(const Pair &pair, int rounds, int iterations);
+// milliseconds. With manualTime each run reports its own times
+// (State::SetIterationTime), for instance the process's CPU time.
+void registerPairedRounds(const Pair &pair, int rounds, int iterations, bool manualTime = false);
 
 // The time of a run by its registered name (the report adds the run options).
 double timeOf(const Times &times, const std::string &name);

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -61,5 +62,17 @@ private:
     QElapsedTimer m_since;
     qint64 m_longest = 0;
 };
+
+// Runs `work` once and prints the peak resident memory it added and the
+// longest stall of the main thread's event loop meanwhile (all of it when the
+// work runs on the main thread without returning to the loop).
+template <typename F> void printWatched(const char *what, F &&work)
+{
+    const PeakWatch peak;
+    const StallWatch stall;
+    work();
+    std::printf("%s: peak added %.1f MB, longest main-thread stall %lld ms\n", what, peak.peakAddedMb(),
+                static_cast<long long>(stall.longestStallMs()));
+}
 
 } // namespace tandivo::bench

@@ -1,8 +1,11 @@
-// The outbox upload: pushPending of 10,000 pending rows to the stand-in
-// service on loopback (100 requests, each reply's verdicts written back),
-// against a bare client posting the same 100 request bodies one after
-// another. Prints the ratio last.
+// The outbox upload: pushPending of 10,000 pending rows (100 requests, each
+// reply's verdicts written back) against a bare client posting the same 100
+// request bodies one after another, in paired rounds. The service runs in a
+// child process and each side is timed by this process's CPU time, so that
+// the figures are the client's own work per document: neither the service's
+// work nor a wait on the line counts on either side. Prints the ratio last.
 #include "bench_ratio.h"
+#include "paired_rounds.h"
 #include "standin_server.h"
 #include "sync_push_store.h"
 #include "task_wait.h"
@@ -23,6 +26,14 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSqlQuery>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace tandivo;
 
@@ -48,16 +59,25 @@ QString payloadOf(int i)
         .arg(uuidOf(i));
 }
 
-// Puts back 10,000 pending rows, in one transaction.
-void refillOutbox(db::AppDatabase &database)
+// The service keeps every document, so each run sends documents of its own.
+int nextFirstDocument = 0;
+int takeDocuments()
 {
-    test::wait(database.withConnection<bool>([](QSqlDatabase &c) {
+    const int first = nextFirstDocument;
+    nextFirstDocument += rowCount;
+    return first;
+}
+
+// Puts back 10,000 pending rows from `first` on, in one transaction.
+void refillOutbox(db::AppDatabase &database, int first)
+{
+    test::wait(database.withConnection<bool>([first](QSqlDatabase &c) {
         c.transaction();
         QSqlQuery(c).exec(QStringLiteral("DELETE FROM \"outbox_items\""));
         QSqlQuery q(c);
         q.prepare(QStringLiteral(
             "INSERT INTO \"outbox_items\" (\"client_uuid\", \"entity\", \"payload_json\") VALUES (?, ?, ?)"));
-        for (int i = 0; i < rowCount; ++i) {
+        for (int i = first; i < first + rowCount; ++i) {
             q.bindValue(0, uuidOf(i));
             q.bindValue(1, QStringLiteral("sales_order"));
             q.bindValue(2, payloadOf(i));
@@ -67,70 +87,127 @@ void refillOutbox(db::AppDatabase &database)
     }));
 }
 
+double processCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+QString serviceUrl;
+
 void BM_PushPending(benchmark::State &state)
 {
     test::TestHome home;
-    test::StandinServer server;
-    test::PushStore store;
-    store.install(server);
     db::AppDatabase database(db::openConnection());
     platform::SettingsPreferences preferences(home.preferencesFile());
-    ApiClient client(server.baseUrl());
+    ApiClient client(serviceUrl);
     SyncEngine engine(client, database, preferences);
     for (auto _ : state) {
-        state.PauseTiming();
-        store.clear();
-        refillOutbox(database);
-        state.ResumeTiming();
-        if (test::wait(engine.pushPending(), std::chrono::minutes(5)) != rowCount)
+        refillOutbox(database, takeDocuments());
+        const double start = processCpuSeconds();
+        const int accepted = test::wait(engine.pushPending(), std::chrono::minutes(5));
+        state.SetIterationTime(processCpuSeconds() - start);
+        if (accepted != rowCount)
             state.SkipWithError("not every row was accepted");
     }
-    if (store.size() != size_t(rowCount) || test::wait(engine.pendingCount()) != 0)
+    if (test::wait(engine.pendingCount()) != 0)
         state.SkipWithError("wrong end state");
 }
-BENCHMARK(BM_PushPending)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-QCoro::Task<> postAll(QNetworkAccessManager *nam, QUrl url, const QList<QByteArray> *bodies)
+QCoro::Task<int> postAll(QNetworkAccessManager *nam, QUrl url, const QList<QByteArray> *bodies)
 {
+    int answered = 0;
     for (const QByteArray &body : *bodies) {
         QNetworkRequest request(url);
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
         std::unique_ptr<QNetworkReply> reply(nam->post(request, body));
         co_await qCoro(reply.get()).waitForFinished(std::chrono::seconds(20));
         benchmark::DoNotOptimize(reply->readAll());
+        if (reply->error() == QNetworkReply::NoError)
+            ++answered;
     }
+    co_return answered;
 }
 
-void BM_BarePosts(benchmark::State &state)
+// The same 100 bodies that the upload sends for the documents from `first` on.
+QList<QByteArray> bodiesFrom(int first)
 {
-    test::StandinServer server;
-    test::PushStore store;
-    store.install(server);
-    // The same 100 bodies that the upload sends.
     QList<QByteArray> bodies;
-    for (int from = 0; from < rowCount; from += 100) {
+    for (int from = first; from < first + rowCount; from += 100) {
         QList<db::OutboxItem> rows;
         for (int i = from; i < from + 100; ++i)
             rows.append(db::OutboxItem{uuidOf(i), QStringLiteral("sales_order"), payloadOf(i)});
         bodies.append(json::toJsonBytes(sync::pushBody(rows, uuidOf(999999))));
     }
-    QNetworkAccessManager nam;
-    const QUrl url(server.baseUrl() + QStringLiteral("/sync/push"));
-    for (auto _ : state) {
-        state.PauseTiming();
-        store.clear();
-        state.ResumeTiming();
-        test::wait(postAll(&nam, url, &bodies), std::chrono::minutes(5));
-    }
-    if (store.size() != size_t(rowCount))
-        state.SkipWithError("wrong end state");
+    return bodies;
 }
-BENCHMARK(BM_BarePosts)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BarePosts(benchmark::State &state)
+{
+    QNetworkAccessManager nam;
+    const QUrl url(serviceUrl + QStringLiteral("/sync/push"));
+    for (auto _ : state) {
+        const QList<QByteArray> bodies = bodiesFrom(takeDocuments());
+        const double start = processCpuSeconds();
+        const int answered = test::wait(postAll(&nam, url, &bodies), std::chrono::minutes(5));
+        state.SetIterationTime(processCpuSeconds() - start);
+        if (answered != bodies.size())
+            state.SkipWithError("a post failed");
+    }
+}
+
+// Runs the service in a child process; returns its port.
+int startService(pid_t *child)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        std::abort();
+    *child = ::fork();
+    if (*child == 0) {
+        ::close(fds[0]);
+        test::StandinServer server;
+        test::PushStore store;
+        store.install(server);
+        const int port = server.port();
+        if (::write(fds[1], &port, sizeof port) != sizeof port)
+            ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    ::close(fds[1]);
+    int port = 0;
+    if (::read(fds[0], &port, sizeof port) != sizeof port)
+        std::abort();
+    ::close(fds[0]);
+    return port;
+}
+
+constexpr int rounds = 7;
+const bench::Pair push{"BM_PushPending", BM_PushPending, "BM_BarePosts", BM_BarePosts};
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    pid_t child = 0;
+    const int port = startService(&child);
     QCoreApplication app(argc, argv);
-    return bench::runAndPrintRatio(argc, argv, "BM_PushPending/real_time", "BM_BarePosts/real_time");
+    serviceUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    bench::registerPairedRounds(push, rounds, 1, true);
+    const int code = bench::runAndPrintRatio(argc, argv, [](const bench::Times &t) {
+        std::vector<double> subject, baseline;
+        for (int r = 0; r < rounds; ++r) {
+            subject.push_back(bench::timeOf(t, "BM_PushPending/" + std::to_string(r)));
+            baseline.push_back(bench::timeOf(t, "BM_BarePosts/" + std::to_string(r)));
+        }
+        std::sort(subject.begin(), subject.end());
+        std::sort(baseline.begin(), baseline.end());
+        std::printf("client CPU per document (median): %.1f us pushPending, %.1f us bare posts\n",
+                    subject[rounds / 2] / 1e3 / rowCount, baseline[rounds / 2] / 1e3 / rowCount);
+        return bench::medianRatio(t, push, rounds);
+    });
+    ::kill(child, SIGTERM);
+    ::waitpid(child, nullptr, 0);
+    return code;
 }

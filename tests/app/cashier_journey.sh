@@ -90,13 +90,6 @@ for d in json.load(sys.stdin)["documents"]:
 '
 }
 
-# A wedge scanner: the code's digits a few milliseconds apart, then Enter.
-scan() {
-  xdotool type --delay 8 "$1"
-  xdotool key Return
-  sleep 0.6
-}
-
 start_standin
 printf '[General]\nshopServerUrl=%s\n' "$URL" > "$TANDIVO_HOME/preferences.ini"
 start_app
@@ -109,18 +102,17 @@ sleep 3
 shoot 1-home.png
 # Home -> Point of Sale.
 xdotool mousemove 105 140 click 1
-sleep 4
+sleep "${JOURNEY_SETTLE:-8}"
 shoot 2-till.png
 
-# The product a code names: typed into the till's search as a scanner types
-# it, then its tile (the only one left) tapped.
+# A wedge scanner: the code's digits a few milliseconds apart, then Enter,
+# into the till's search box.
 ring_up() {
   xdotool mousemove 860 74 click 1
-  xdotool key ctrl+a BackSpace
+  sleep 0.3
   xdotool type --delay 8 "$1"
-  sleep 0.8
-  xdotool mousemove 436 228 click 1
-  sleep 0.5
+  xdotool key Return
+  sleep 1.5
 }
 # One sale, start to end, as the cashier sees it; the stand-in's documents
 # after it as "clientUuid amountPaid splits lines".
@@ -130,15 +122,15 @@ sell() {
   shoot "$1-cart.png"
   # Payment: the cash handed over, Enter; the receipt, Enter for a new order.
   xdotool mousemove 180 729 click 1
-  sleep 1.5
+  sleep 2.5
   xdotool type --delay 20 "50"
   sleep 0.5
   shoot "$1-payment.png"
   xdotool key Return
-  sleep 1.5
+  sleep 2.5
   shoot "$1-receipt.png"
   xdotool key Return
-  sleep 1
+  sleep 2
 }
 
 # Online: the upload right after the sale brings it to the stand-in.

@@ -116,6 +116,7 @@ void addAllRoutes(Routes &routes)
     addShiftRoutes(routes);
     addSalesDocumentRoutes(routes);
     addSalesActionRoutes(routes);
+    addSalesOrderRoutes(routes);
 }
 
 } // namespace tandivo::standin

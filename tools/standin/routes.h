@@ -77,6 +77,7 @@ void addCustomerRoutes(Routes &routes);
 void addPromotionRoutes(Routes &routes);
 void addSalesDocumentRoutes(Routes &routes);
 void addSalesActionRoutes(Routes &routes);
+void addSalesOrderRoutes(Routes &routes);
 void addRestaurantRoutes(Routes &routes);
 void addShiftRoutes(Routes &routes);
 

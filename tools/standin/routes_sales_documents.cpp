@@ -11,6 +11,7 @@
 #include "json_members.h"
 #include "product_records.h"
 #include "routes.h"
+#include "sales_documents.h"
 #include "text_rules.h"
 
 #include "core/json_convert.h"
@@ -183,6 +184,10 @@ void record(SharedStore &store, const Caller &caller, const httplib::Request &re
     std::optional<bj::object> body = readJsonObject(req, res, "The sales document must be an object.");
     if (!body)
         return;
+    if (isEditorDocument(*body)) {
+        postSalesDocument(store, caller, req, res);
+        return;
+    }
     const std::string uuid = textMember(*body, "clientUuid").value_or("");
     store.transaction([&](StandinStore &s) {
         if (!uuid.empty()) {

@@ -3,6 +3,7 @@
 #include "product_records.h"
 #include "routes.h"
 #include "sale_stock.h"
+#include "sales_documents.h"
 
 #include "core/json_convert.h"
 
@@ -58,9 +59,19 @@ bj::object applyOne(StandinStore &s, const Caller &caller, const bj::value &item
     const std::string deviceId =
         deviceValue && !deviceValue->is_null() ? tandivo::json::textForm(*deviceValue).toStdString() : "";
 
+    // A document of the editor, posted before, is known by the record it made.
+    const bool editorDocument = entity == "sales_order" && isEditorDocument(*payload);
+    if (editorDocument && salesDocumentByUuid(s, uuid))
+        return result(uuid, "duplicate-skipped");
+    if (editorDocument) {
+        if (const std::optional<std::string> problem = salesDocumentProblem(s, *payload))
+            return result(uuid, "rejected", *problem);
+    }
     if (!s.addDocument(uuid, entity, deviceId, *payload, nowSeconds()))
         return result(uuid, "duplicate-skipped");
-    if (entity == "sales_order")
+    if (editorDocument)
+        addSalesDocument(s, caller, *payload);
+    else if (entity == "sales_order")
         takeSaleFromStock(s, *payload, branchFor(s, caller.branchId()));
     if (entity == "payment")
         applyQueuedPayment(s, *payload);

@@ -1,11 +1,42 @@
 #include "data/models/product.h"
 
 #include "core/json_convert.h"
+#include "data/models/product_text_pool.h"
 #include "data/models/variant_label.h"
 
 namespace tandivo {
 
 using namespace json;
+
+namespace {
+
+// textOrNull / textOr for a text many products repeat: the same checks, and
+// the text shared with the records before.
+template <typename Obj> std::optional<QString> sharedTextOrNull(const Obj &o, std::string_view key)
+{
+    const bj::value *v = member(o, key);
+    if (v && v->is_string())
+        return productText::shared(v->get_string());
+    return textOrNullAt(v, key);
+}
+
+template <typename Obj> QString sharedTextOr(const Obj &o, std::string_view key, const QString &def)
+{
+    const bj::value *v = member(o, key);
+    if (v && v->is_string())
+        return productText::shared(v->get_string());
+    return textOrAt(v, key, def);
+}
+
+template <typename Obj> QString sharedText(const Obj &o, std::string_view key)
+{
+    const bj::value *v = member(o, key);
+    if (v && v->is_string())
+        return productText::shared(v->get_string());
+    return textAt(v, key);
+}
+
+} // namespace
 
 ProductVariant ProductVariant::fromJson(const bj::object &object)
 {
@@ -13,8 +44,8 @@ ProductVariant ProductVariant::fromJson(const bj::object &object)
     ProductVariant v;
     v.id = text(o, "id");
     requireText(o, "productId");
-    v.size = textOrNull(o, "size");
-    v.colour = textOrNull(o, "colour");
+    v.size = sharedTextOrNull(o, "size");
+    v.colour = sharedTextOrNull(o, "colour");
     v.sku = text(o, "sku");
     v.priceDelta = numberOr(o, "priceDelta", 0);
     return v;
@@ -29,7 +60,7 @@ PriceLevel PriceLevel::fromJson(const bj::object &object)
 {
     const Members o(object);
     PriceLevel l;
-    l.pricingCategoryId = text(o, "pricingCategoryId");
+    l.pricingCategoryId = sharedText(o, "pricingCategoryId");
     l.price = numberOr(o, "price", 0);
     l.minQty = numberOr(o, "minQty", 1);
     return l;
@@ -96,15 +127,15 @@ Product Product::fromJson(const bj::object &object)
     p.description = textOrNull(o, "description");
     p.basePrice = numberOr(o, "basePrice", 0);
     p.costPrice = numberOr(o, "costPrice", 0);
-    p.categoryId = textOrNull(o, "categoryId");
+    p.categoryId = sharedTextOrNull(o, "categoryId");
     if (const bj::object *category = objectOrNull(o, "category"))
-        p.categoryName = textOrNull(*category, "name");
+        p.categoryName = sharedTextOrNull(*category, "name");
     p.shelfLifeDays = wholeOrNull(o, "shelfLifeDays");
     p.imageUrl = textOrNull(o, "imageUrl");
-    p.itemType = textOr(o, "itemType", QStringLiteral("STOCK"));
-    p.supplierName = textOrNull(o, "supplierName");
-    p.unit = textOrNull(o, "unit");
-    p.binLocation = textOrNull(o, "binLocation");
+    p.itemType = sharedTextOr(o, "itemType", QStringLiteral("STOCK"));
+    p.supplierName = sharedTextOrNull(o, "supplierName");
+    p.unit = sharedTextOrNull(o, "unit");
+    p.binLocation = sharedTextOrNull(o, "binLocation");
     p.minLevel = numberOr(o, "minLevel", 0);
     p.reorderQty = numberOr(o, "reorderQty", 0);
     p.notes = textOrNull(o, "notes");
@@ -115,15 +146,15 @@ Product Product::fromJson(const bj::object &object)
     p.canRent = flagOr(o, "canRent", false);
     p.rentalPricePerDay = numberOrNull(o, "rentalPricePerDay");
     p.rentalUnits = wholeOr(o, "rentalUnits", 1);
-    p.prepStationId = textOrNull(o, "prepStationId");
+    p.prepStationId = sharedTextOrNull(o, "prepStationId");
     p.isIngredient = flagOr(o, "isIngredient", false);
     p.isPackage = flagOr(o, "isPackage", false);
-    p.taxId = textOrNull(o, "taxId");
+    p.taxId = sharedTextOrNull(o, "taxId");
     if (const bj::object *tax = objectOrNull(o, "tax"))
         p.taxRate = numberOr(*tax, "rate", 0);
     p.sellOnline = flagOr(o, "sellOnline", true);
-    p.brand = textOrNull(o, "brand");
-    p.shortDescription = textOrNull(o, "shortDescription");
+    p.brand = sharedTextOrNull(o, "brand");
+    p.shortDescription = sharedTextOrNull(o, "shortDescription");
     p.weightKg = numberOrNull(o, "weightKg");
     p.lengthCm = numberOrNull(o, "lengthCm");
     p.widthCm = numberOrNull(o, "widthCm");

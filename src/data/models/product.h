@@ -60,6 +60,19 @@ struct PackageComponent
     bool operator==(const PackageComponent &) const = default;
 };
 
+} // namespace tandivo
+
+// No member of a product or its parts points into its own record: a list of
+// 100,000 products that grows moves its memory in one block instead of record
+// by record (which froze the till for a second on the first save after a
+// load). The parts are declared before a product's lists of them.
+Q_DECLARE_TYPEINFO(tandivo::ProductVariant, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(tandivo::PriceLevel, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(tandivo::BundlePrice, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(tandivo::PackageComponent, Q_RELOCATABLE_TYPE);
+
+namespace tandivo {
+
 struct Product
 {
     QString id;
@@ -117,3 +130,6 @@ struct Product
 };
 
 } // namespace tandivo
+
+// As its parts above.
+Q_DECLARE_TYPEINFO(tandivo::Product, Q_RELOCATABLE_TYPE);

@@ -56,10 +56,13 @@ QCoro::Task<> CatalogProvider::load()
             if (number != m_loadNumber)
                 co_return; // overtaken: the newer load installs its rows and ends the loading
             // Records and index are built off the interface thread, then swapped in whole.
-            auto build = [productRows = std::move(productRows), customerRows = std::move(customerRows)] {
+            // The rows are freed as they are read: the thread keeps its
+            // work until it is deleted, after the load has ended.
+            auto build = [productRows = std::move(productRows),
+                          customerRows = std::move(customerRows)]() mutable {
                 auto out = std::make_shared<LoadedCatalogue>();
-                RowRecords<Product> products = productsFromRows(productRows);
-                RowRecords<Customer> customers = customersFromRows(customerRows);
+                RowRecords<Product> products = productsFromRows(std::exchange(productRows, {}));
+                RowRecords<Customer> customers = customersFromRows(std::exchange(customerRows, {}));
                 out->index = CodeIndex(std::move(products.records));
                 out->customers = std::move(customers.records);
                 out->unreadable = std::move(products.skippedIds) + customers.skippedIds;

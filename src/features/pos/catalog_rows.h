@@ -20,7 +20,9 @@ template <typename R> struct RowRecords
     QStringList skippedIds;
 };
 
-RowRecords<Product> productsFromRows(const QList<db::CachedProduct> &rows);
-RowRecords<Customer> customersFromRows(const QList<db::CachedCustomer> &rows);
+// Each row's text is freed once read: a large catalogue's texts take more
+// room than its records, and the two are then never held in full at once.
+RowRecords<Product> productsFromRows(QList<db::CachedProduct> rows);
+RowRecords<Customer> customersFromRows(QList<db::CachedCustomer> rows);
 
 } // namespace tandivo::pos

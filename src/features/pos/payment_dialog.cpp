@@ -47,7 +47,7 @@ QString ghs(double amount)
     return QStringLiteral("GHS ") + format::fixed(amount, 2);
 }
 
-QFrame *divider(QWidget *parent)
+QFrame *paymentDivider(QWidget *parent)
 {
     auto *line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
@@ -100,7 +100,7 @@ PaymentDialog::PaymentDialog(ApiClient &api, double total, double loyaltyValue, 
     connect(add, &QPushButton::clicked, this, &PaymentDialog::addLine);
     column->addWidget(add, 0, Qt::AlignLeft);
 
-    column->addWidget(divider(content));
+    column->addWidget(paymentDivider(content));
     auto *voucherRow = new QHBoxLayout;
     m_code = new QLineEdit(content);
     m_code->setObjectName(QStringLiteral("voucherCode"));
@@ -128,7 +128,7 @@ PaymentDialog::PaymentDialog(ApiClient &api, double total, double loyaltyValue, 
     m_voucherBox = new QVBoxLayout;
     column->addLayout(m_voucherBox);
 
-    column->addWidget(divider(content));
+    column->addWidget(paymentDivider(content));
     auto *paidRow = new QHBoxLayout;
     paidRow->addWidget(ui::label(tr("Paid"), ui::TextRole::body, content));
     paidRow->addStretch(1);
@@ -166,7 +166,14 @@ PaymentDialog::PaymentDialog(ApiClient &api, double total, double loyaltyValue, 
     m_lines.front()->amount->selectAll();
 }
 
-PaymentDialog::~PaymentDialog() = default;
+PaymentDialog::~PaymentDialog()
+{
+    // The fields outlive this part of the dialog while it is torn down, and
+    // losing the focus then still tells of an edit.
+    for (const auto &l : m_lines)
+        release(*l);
+    m_code->disconnect(this);
+}
 
 // --- lines ---
 
@@ -225,6 +232,18 @@ void PaymentDialog::addLineOf(const QString &method, double amount, std::optiona
     redraw();
 }
 
+void PaymentDialog::release(Line &line)
+{
+    // Its fields go later; until then nothing of theirs may reach this dialog
+    // (losing the focus still tells of an edit).
+    line.amount->disconnect(this);
+    line.methods->disconnect(this);
+    line.remove->disconnect(this);
+    line.amount->disconnect(m_validate);
+    line.row->hide();
+    line.row->deleteLater();
+}
+
 void PaymentDialog::addLine()
 {
     QStringList used;
@@ -245,7 +264,7 @@ void PaymentDialog::removeLine(int index)
     m_lines.erase(m_lines.begin() + index);
     if (line->voucherCode)
         m_vouchers.removeIf([&](const AppliedVoucher &v) { return v.code == *line->voucherCode; });
-    line->row->deleteLater();
+    release(*line);
     rebuildVoucherRows();
     redraw();
 }
@@ -253,7 +272,7 @@ void PaymentDialog::removeLine(int index)
 void PaymentDialog::resetToExactCash()
 {
     for (const auto &l : m_lines)
-        l->row->deleteLater();
+        release(*l);
     m_lines.clear();
     m_vouchers.clear(); // their lines are gone: nothing of them is spent
     rebuildVoucherRows();
@@ -383,7 +402,7 @@ void PaymentDialog::removeVoucher(const QString &code)
     m_vouchers.removeIf([&](const AppliedVoucher &v) { return v.code == code; });
     for (size_t i = 0; i < m_lines.size(); ++i) {
         if (m_lines[i]->voucherCode == code) {
-            m_lines[i]->row->deleteLater();
+            release(*m_lines[i]);
             m_lines.erase(m_lines.begin() + qsizetype(i));
             break;
         }

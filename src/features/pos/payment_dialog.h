@@ -75,6 +75,7 @@ private:
 
     void addLineOf(const QString &method, double amount, std::optional<QString> voucherCode);
     double counted(const Line &line) const;
+    void release(Line &line);
     std::optional<double> capOf(const Line &line) const;
     void redraw();
     void rebuildVoucherRows();

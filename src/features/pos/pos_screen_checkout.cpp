@@ -14,8 +14,6 @@
 #include "features/pos/till_checkout_steps.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
-#include "services/sync/sync_engine.h"
-#include "shared/ui/guarded.h"
 
 #include <QLineEdit>
 
@@ -51,6 +49,8 @@ void PosScreen::followCheckout()
     const bool running = checkingOut();
     // Tiles, scanning into the search box, the keypad, Clear and Payment.
     m_body->setEnabled(!running);
+    if (m_gate.paying() != m_paying)
+        setPaying(m_gate.paying());
     refreshBar();
     refreshPayButtons();
     if (!running && isVisible() && (!focusWidget() || !focusWidget()->isEnabled()))

@@ -55,6 +55,8 @@ void PosScreen::submitSearch()
 
 void PosScreen::onScan(const QString &code)
 {
+    if (checkingOut())
+        return; // the sale being paid takes no more products
     if (const Product *product = m_catalog.byScannedCode(code)) {
         onProductTap(Product(*product));
         return;

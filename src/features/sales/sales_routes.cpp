@@ -3,6 +3,7 @@
 #include "features/sales/invoice_screen.h"
 #include "features/sales/refund_screen.h"
 #include "features/sales/reprint_screen.h"
+#include "features/sales/sales_editor_screen.h"
 #include "features/sales/sales_list_screen.h"
 
 #include "shared/navigation/module.h"
@@ -17,6 +18,8 @@ void registerSalesRoutes(RouteRegistry &routes)
     routes.addRoute<SalesDocumentRoute>([](AppScope &scope, const SalesDocumentRoute &route) {
         return new InvoiceScreen(scope, route.orderId);
     });
+    routes.addRoute<SalesEditorRoute>(
+        [](AppScope &scope, const SalesEditorRoute &route) { return new SalesEditorScreen(scope, route); });
     routes.addRoute<RefundRoute>(
         [](AppScope &s, const RefundRoute &route) { return new RefundScreen(s, route.onRefunded); });
     routes.addRoute<ReprintRoute>([](AppScope &s, const ReprintRoute &) { return new ReprintScreen(s); });

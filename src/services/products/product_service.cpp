@@ -26,4 +26,17 @@ QCoro::Task<Product> ProductService::create(NewProduct product)
     co_return Product::fromJson(json::asObject(whole, "the new product"));
 }
 
+QCoro::Task<QList<Product>> ProductService::list()
+{
+    const std::optional<boost::json::value> answer = co_await m_api.get(QStringLiteral("/products"));
+    QList<Product> out;
+    if (!answer)
+        co_return out;
+    const boost::json::array &items = json::asArray(*answer, "product list");
+    out.reserve(qsizetype(items.size()));
+    for (const boost::json::value &item : items)
+        out.push_back(Product::fromJson(json::asObject(item, "product")));
+    co_return out;
+}
+
 } // namespace tandivo

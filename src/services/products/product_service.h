@@ -13,6 +13,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -40,6 +41,8 @@ public:
 
     // POST "/products": the product as the service stored it.
     QCoro::Task<Product> create(NewProduct product);
+    // GET "/products": every product in the service's order.
+    QCoro::Task<QList<Product>> list();
 
 private:
     ApiClient &m_api;

@@ -151,6 +151,8 @@ private Q_SLOTS:
         QTest::newRow("name a number") << QByteArray("name") << QByteArray("5");
         QTest::newRow("description a number") << QByteArray("description") << QByteArray("1");
         QTest::newRow("itemType a number") << QByteArray("itemType") << QByteArray("1");
+        QTest::newRow("unit a number") << QByteArray("unit") << QByteArray("1");
+        QTest::newRow("brand an object") << QByteArray("brand") << QByteArray(R"({"name":"Acme"})");
         QTest::newRow("flag as text") << QByteArray("trackSerial") << QByteArray(R"("true")");
         QTest::newRow("flag as number") << QByteArray("printOnInvoice") << QByteArray("0");
         QTest::newRow("category a text") << QByteArray("category") << QByteArray(R"("Drinks")");
@@ -176,6 +178,30 @@ private Q_SLOTS:
         QFETCH(QByteArray, key);
         QFETCH(QByteArray, value);
         QVERIFY_THROWS_EXCEPTION(json::FormatError, Product::fromJson(productWith(key.constData(), value)));
+    }
+
+    // A catalogue holds the short texts many products repeat once; each record
+    // still changes its own copy alone.
+    void repeatedTextsShareOneCopy()
+    {
+        const QByteArray text = R"({"id":"p1","sku":"S1","name":"Soap","unit":"pcs","brand":"Acme",
+            "category":{"name":"Household goods"},
+            "variants":[{"id":"v1","productId":"p1","size":"L","colour":"Red","sku":"S1-L"}],
+            "shortDescription":"A text far too long to be one that many products repeat word for word"})";
+        Product a = Product::fromJson(obj(text));
+        const Product b = Product::fromJson(obj(text));
+        QCOMPARE(a, b);
+        QCOMPARE(a.unit->constData(), b.unit->constData());
+        QCOMPARE(a.brand->constData(), b.brand->constData());
+        QCOMPARE(a.categoryName->constData(), b.categoryName->constData());
+        QCOMPARE(a.variants.at(0).colour->constData(), b.variants.at(0).colour->constData());
+        QVERIFY(a.shortDescription->constData() != b.shortDescription->constData());
+        QVERIFY(a.id.constData() != b.id.constData());
+
+        a.unit->append(u's');
+        QCOMPARE(*a.unit, QStringLiteral("pcss"));
+        QCOMPARE(*b.unit, QStringLiteral("pcs"));
+        QCOMPARE(*Product::fromJson(obj(text)).unit, QStringLiteral("pcs"));
     }
 
     void variantLabel_data()

@@ -122,7 +122,8 @@ private Q_SLOTS:
 
         std::map<QString, int> atService;
         const Answer held = service.get("/sync/documents?entity=sales_order", token.toStdString());
-        for (const auto &d : held.json().at("documents").as_array()) {
+        const boost::json::value heldJson = held.json();
+        for (const auto &d : heldJson.at("documents").as_array()) {
             const auto &o = d.as_object();
             const auto &payload = o.contains("payload") ? o.at("payload").as_object() : o;
             ++atService[QString::fromStdString(std::string(payload.at("clientUuid").as_string()))];

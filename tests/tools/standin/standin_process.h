@@ -35,6 +35,9 @@ public:
     StandinProcess(const StandinProcess &) = delete;
     StandinProcess &operator=(const StandinProcess &) = delete;
 
+    // "http://127.0.0.1:<port>".
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+
     // Stops it with SIGTERM; the exit code (-1 when it had to be killed).
     int stop();
     int port() const { return m_port; }

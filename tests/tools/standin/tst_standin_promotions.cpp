@@ -116,6 +116,43 @@ private Q_SLOTS:
                  400);
     }
 
+    // The till's check against the amount still to pay, and the spend after
+    // the sale: a gift card loses what was spent, a discount code is finished.
+    void vouchersSpentAtTheTill()
+    {
+        StandinProcess &s = *m_service;
+        const auto issue = [&](bj::object body) {
+            body["count"] = 1;
+            return std::string(s.send("POST", "/vouchers", body, m_admin)
+                                   .json()
+                                   .as_array()[0]
+                                   .as_object()
+                                   .at("code")
+                                   .as_string());
+        };
+        const auto worth = [&](const std::string &code, const std::string &basket) {
+            return s.get("/vouchers/" + code + "?basket=" + basket, m_cashier).json().as_object();
+        };
+        const std::string gift = issue({{"kind", "BALANCE"}, {"value", 20.0}, {"percentOff", false}});
+        QCOMPARE(worth(gift, "15.00").at("worth").to_number<double>(), 15.0);
+        QVERIFY(worth(gift, "15.00").at("refusal").is_null());
+        QCOMPARE(
+            s.send("POST", "/vouchers/" + gift + "/redeem", bj::object{{"amount", 15.0}}, m_cashier).status,
+            200);
+        QCOMPARE(worth(gift, "15.00").at("worth").to_number<double>(), 5.0);
+        QCOMPARE(
+            s.send("POST", "/vouchers/" + gift + "/redeem", bj::object{{"amount", 10.0}}, m_cashier).status,
+            400);
+
+        const std::string code = issue({{"kind", "DISCOUNT"}, {"value", 10.0}, {"percentOff", true}});
+        QCOMPARE(worth(code, "45.50").at("worth").to_number<double>(), 4.55);
+        QCOMPARE(
+            s.send("POST", "/vouchers/" + code + "/redeem", bj::object{{"amount", 4.55}}, m_cashier).status,
+            200);
+        QCOMPARE(worth(code, "45.50").at("refusal").as_string(), "This voucher has been used up.");
+        QCOMPARE(s.get("/vouchers/NOPE?basket=1.00", m_cashier).status, 404);
+    }
+
     void cleanupTestCase() { QCOMPARE(m_service->stop(), 0); }
 };
 

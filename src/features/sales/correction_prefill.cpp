@@ -1,0 +1,38 @@
+#include "features/sales/correction_prefill.h"
+
+#include "core/format.h"
+
+#include <QHash>
+
+namespace tandivo::sales {
+
+Prefill prefillFrom(const SalesOrder &source, const QList<Product> &products)
+{
+    QHash<QString, const Product *> byId;
+    for (const Product &p : products)
+        byId.insert(p.id, &p);
+    Prefill out;
+    for (const SalesOrderLine &s : source.lines) {
+        const Product *p = byId.value(s.productId, nullptr);
+        if (!p) {
+            out.dropped.append(s);
+            continue;
+        }
+        EditorLine l;
+        l.product = *p;
+        l.quantity = s.quantity;
+        l.unitPrice = s.unitPrice;
+        l.discountPct = s.discountPct;
+        l.taxRate = s.taxRate;
+        l.quantityText = startText(s.quantity);
+        l.priceText = format::fixed(s.unitPrice);
+        l.discountText = startText(s.discountPct);
+        l.taxText = startText(s.taxRate);
+        l.priceTyped = true;
+        l.variantId = s.variantId;
+        out.lines.append(std::move(l));
+    }
+    return out;
+}
+
+} // namespace tandivo::sales

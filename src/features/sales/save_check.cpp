@@ -1,0 +1,90 @@
+#include "features/sales/save_check.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace tandivo::sales {
+
+namespace {
+
+QString text(const char *source)
+{
+    return QCoreApplication::translate("tandivo::sales::SaveCheck", source);
+}
+
+} // namespace
+
+QString docLabel(const QString &type)
+{
+    if (type == u"QUOTATION")
+        return text("Quotation");
+    if (type == u"LAYBY")
+        return text("Layby Order");
+    return text("Invoice");
+}
+
+SaveCheck checkSave(const SaveInput &input)
+{
+    SaveCheck out;
+    SalesDocumentDraft &d = out.draft;
+    d.type = input.type;
+    d.branchId = input.branchId;
+    d.customerId = input.customer ? std::optional<QString>(input.customer->id) : std::nullopt;
+    d.method = input.method.isEmpty() ? QStringLiteral("cash") : input.method;
+
+    double total = 0;
+    bool unpricedAmount = false;
+    bool badQuantity = false;
+    for (const EditorLine &l : input.lines) {
+        total += l.net() + l.tax();
+        if (!l.product) {
+            unpricedAmount = unpricedAmount || l.net() != 0;
+            continue;
+        }
+        badQuantity = badQuantity || !(l.quantity > 0);
+        d.lines.append(SalesDocumentLine{.productId = l.product->id,
+                                         .description = l.product->name,
+                                         .quantity = l.quantity,
+                                         .unitPrice = l.unitPrice,
+                                         .discountPct = l.discountPct,
+                                         .taxRate = l.taxRate,
+                                         .variantId = l.variantId});
+    }
+
+    if (d.lines.isEmpty()) {
+        out.refusal = text("Add at least one product line.");
+        return out;
+    }
+    if (unpricedAmount) {
+        out.refusal = text("Choose a product for every priced line, or remove it.");
+        return out;
+    }
+    if (badQuantity) {
+        out.refusal = text("Every line needs a quantity above zero.");
+        return out;
+    }
+    if (total < 0) {
+        out.refusal = text("The total cannot be below zero. Refunds are recorded on the refund screen.");
+        return out;
+    }
+
+    if (input.type == u"LAYBY") {
+        if (!(input.amountPaid > 0) || input.amountPaid > total) {
+            out.refusal = text("Deposit must be greater than zero and not exceed the total.");
+            return out;
+        }
+        d.amountPaid = input.amountPaid;
+    } else if (input.type == u"INVOICE") {
+        d.amountPaid = std::clamp(input.amountPaid, 0.0, total);
+        if (total - d.amountPaid > kPaidEpsilon && !input.customer) {
+            out.refusal = text("Select a customer — the unpaid balance becomes their debt.");
+            return out;
+        }
+    } else {
+        d.amountPaid = 0;
+    }
+    return out;
+}
+
+} // namespace tandivo::sales

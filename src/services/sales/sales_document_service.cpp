@@ -1,0 +1,31 @@
+#include "services/sales/sales_document_service.h"
+
+#include "data/remote/api_client.h"
+#include "data/remote/api_path.h"
+#include "services/sync/submit_or_queue.h"
+
+namespace tandivo {
+
+QCoro::Task<Submitted> SalesDocumentService::create(SalesDocumentDraft draft)
+{
+    draft.reason.reset();
+    const SubmitOutcome out = co_await submitOrQueue(m_engine, documents::salesOrder, draft.toJson());
+    co_return out.how;
+}
+
+QCoro::Task<> SalesDocumentService::updateQuotation(QString id, SalesDocumentDraft draft)
+{
+    draft.reason.reset();
+    const QString path = apiPath(u"/sales-orders/%1", {id});
+    co_await m_api.put(path, draft.toJson());
+}
+
+QCoro::Task<> SalesDocumentService::correct(QString id, SalesDocumentDraft draft)
+{
+    if (!draft.reason)
+        draft.reason = QString();
+    const QString path = apiPath(u"/sales-orders/%1/correct", {id});
+    co_await m_api.post(path, draft.toJson());
+}
+
+} // namespace tandivo

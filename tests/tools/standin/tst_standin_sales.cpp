@@ -1,0 +1,158 @@
+// The stand-in's sales documents: a document posted twice under one
+// "clientUuid", or posted and then uploaded, is kept once; what it refuses;
+// a quotation edited in place; a correction that marks the old document,
+// keeps each line's variant and asks a reason.
+#include "standin_process.h"
+
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tandivo::test;
+namespace bj = boost::json;
+
+class TestStandinSales : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    std::unique_ptr<StandinProcess> m_service;
+    std::string m_token;
+    bj::object m_product; // a product with variants
+    std::string m_customerId;
+
+    bj::object document(const std::string &type, const std::string &uuid, double paid)
+    {
+        bj::object variant = m_product.at("variants").as_array().at(0).as_object();
+        bj::object body{{"type", type},
+                        {"branchId", nullptr},
+                        {"customerId", m_customerId},
+                        {"lines", bj::array{bj::object{{"productId", m_product.at("id")},
+                                                       {"description", m_product.at("name")},
+                                                       {"quantity", 2},
+                                                       {"unitPrice", 10},
+                                                       {"discountPct", 0},
+                                                       {"taxRate", 0},
+                                                       {"variantId", variant.at("id")}}}},
+                        {"amountPaid", paid}};
+        if (paid > 0)
+            body["method"] = "cash";
+        if (!uuid.empty())
+            body["clientUuid"] = uuid;
+        return body;
+    }
+
+    size_t keptDocuments(const std::string &uuid)
+    {
+        const bj::value docs = m_service->get("/sync/documents?entity=sales_order", m_token).json();
+        size_t n = 0;
+        for (const bj::value &d : docs.at("documents").as_array())
+            n += d.at("clientUuid").as_string() == uuid;
+        return n;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_service = std::make_unique<StandinProcess>(m_dir.path());
+        m_token = m_service->signIn(kDemoAdmin);
+        const bj::value products = m_service->get("/products", m_token).json();
+        for (const bj::value &p : products.as_array()) {
+            if (!p.at("variants").as_array().empty()) {
+                m_product = p.as_object();
+                break;
+            }
+        }
+        QVERIFY(!m_product.empty());
+        m_customerId = m_service->get("/customers", m_token).json().as_array().at(0).at("id").as_string();
+    }
+    void cleanupTestCase() { QCOMPARE(m_service->stop(), 0); }
+
+    void keptOncePerClientUuid()
+    {
+        const Answer first =
+            m_service->send("POST", "/sales-orders", document("INVOICE", "uuid-a", 5), m_token);
+        QCOMPARE(first.status, 201);
+        const bj::object made = first.json().as_object();
+        QCOMPARE(made.at("status").as_string(), "PARTIAL");
+        QCOMPARE(made.at("total").as_double(), 20.0);
+        QCOMPARE(made.at("lines").as_array().at(0).at("variantId"), m_product.at("variants").at(0).at("id"));
+        // The reply was lost and the post sent again: the same document.
+        const Answer again =
+            m_service->send("POST", "/sales-orders", document("INVOICE", "uuid-a", 5), m_token);
+        QCOMPARE(again.status, 200);
+        QCOMPARE(again.json().at("id"), made.at("id"));
+        // The queued copy uploaded later: a duplicate.
+        const bj::array upload{bj::object{
+            {"entity", "sales_order"}, {"deviceId", "d1"}, {"payload", document("INVOICE", "uuid-a", 5)}}};
+        const Answer pushed = m_service->send("POST", "/sync/push", upload, m_token);
+        QCOMPARE(pushed.json().at("results").at(0).at("status").as_string(), "duplicate-skipped");
+        QCOMPARE(keptDocuments("uuid-a"), size_t(1));
+
+        // Uploaded first, then posted: still one, the record the upload made.
+        const bj::array early{bj::object{
+            {"entity", "sales_order"}, {"deviceId", "d1"}, {"payload", document("LAYBY", "uuid-b", 4)}}};
+        QCOMPARE(m_service->send("POST", "/sync/push", early, m_token)
+                     .json()
+                     .at("results")
+                     .at(0)
+                     .at("status")
+                     .as_string(),
+                 "applied");
+        const Answer late = m_service->send("POST", "/sales-orders", document("LAYBY", "uuid-b", 4), m_token);
+        QCOMPARE(late.status, 200);
+        QCOMPARE(late.json().at("orderNo").as_string().subview(0, 4), "LAY-");
+        QCOMPARE(keptDocuments("uuid-b"), size_t(1));
+    }
+
+    void refusals()
+    {
+        QCOMPARE(m_service->send("POST", "/sales-orders", document("INVOICE", "", 0), m_token).status, 400);
+        bj::object noLines = document("INVOICE", "uuid-c", 0);
+        noLines["lines"] = bj::array();
+        QCOMPARE(m_service->send("POST", "/sales-orders", noLines, m_token).status, 400);
+        QCOMPARE(m_service->send("POST", "/sales-orders", document("INVOICE", "uuid-d", 21), m_token).status,
+                 400);
+        QCOMPARE(keptDocuments("uuid-c") + keptDocuments("uuid-d"), size_t(0));
+    }
+
+    void quotationEditedAndInvoiceCorrected()
+    {
+        const bj::object quote =
+            m_service->send("POST", "/sales-orders", document("QUOTATION", "uuid-q", 0), m_token)
+                .json()
+                .as_object();
+        const std::string quoteId(quote.at("id").as_string());
+        bj::object edit = document("QUOTATION", "", 0);
+        edit["lines"].as_array().at(0).as_object()["quantity"] = 3;
+        const Answer edited = m_service->send("PUT", "/sales-orders/" + quoteId, edit, m_token);
+        QCOMPARE(edited.status, 200);
+        QCOMPARE(edited.json().at("orderNo"), quote.at("orderNo"));
+        QCOMPARE(edited.json().at("total").as_double(), 30.0);
+        edit["reason"] = "a quotation is edited";
+        QCOMPARE(m_service->send("POST", "/sales-orders/" + quoteId + "/correct", edit, m_token).status, 400);
+
+        const bj::object invoice =
+            m_service->send("POST", "/sales-orders", document("INVOICE", "uuid-i", 20), m_token)
+                .json()
+                .as_object();
+        const std::string id(invoice.at("id").as_string());
+        bj::object correction = document("INVOICE", "", 20);
+        correction["reason"] = " ab ";
+        QCOMPARE(m_service->send("POST", "/sales-orders/" + id + "/correct", correction, m_token).status,
+                 422);
+        correction["reason"] = "price entered with an extra zero";
+        const Answer issued =
+            m_service->send("POST", "/sales-orders/" + id + "/correct", correction, m_token);
+        QCOMPARE(issued.status, 201);
+        QCOMPARE(issued.json().at("correctionOf").as_string(), id);
+        QCOMPARE(issued.json().at("lines").at(0).at("variantId"), m_product.at("variants").at(0).at("id"));
+        QCOMPARE(m_service->get("/sales-orders/" + id, m_token).json().at("status").as_string(), "CORRECTED");
+        QCOMPARE(m_service->send("POST", "/sales-orders/" + id + "/correct", correction, m_token).status,
+                 409);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStandinSales)
+#include "tst_standin_sales.moc"

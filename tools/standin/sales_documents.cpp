@@ -1,0 +1,175 @@
+#include "sales_documents.h"
+
+#include "json_members.h"
+#include "product_records.h"
+#include "sale_stock.h"
+#include "text_rules.h"
+
+#include "core/json_convert.h"
+
+#include <cstdio>
+
+namespace tandivo::standin {
+
+namespace {
+
+namespace bj = boost::json;
+
+constexpr double kPaidEpsilon = 0.001;
+
+std::string orderPrefix(std::string_view type)
+{
+    if (type == "QUOTATION")
+        return "QUO";
+    if (type == "LAYBY")
+        return "LAY";
+    return "INV";
+}
+
+std::string nextOrderNo(StandinStore &store, std::string_view type)
+{
+    int count = 1;
+    const std::string prefix = orderPrefix(type);
+    for (const bj::value &v : store.records(kSalesOrderKind)) {
+        const std::optional<std::string> no = textMember(v.as_object(), "orderNo");
+        if (no && no->rfind(prefix, 0) == 0)
+            ++count;
+    }
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%05d", count);
+    return prefix + "-" + digits;
+}
+
+double number(const bj::object &o, std::string_view key)
+{
+    return tandivo::json::numberOr(o, key, 0);
+}
+
+std::string statusOf(std::string_view type, double total, double paid)
+{
+    if (type == "QUOTATION")
+        return "DRAFT";
+    if (total - paid <= kPaidEpsilon)
+        return "PAID";
+    return paid > kPaidEpsilon ? "PARTIAL" : "UNPAID";
+}
+
+} // namespace
+
+bool isEditorDocument(const bj::object &body)
+{
+    const std::optional<std::string> type = textMember(body, "type");
+    return type && (*type == "QUOTATION" || *type == "INVOICE" || *type == "LAYBY") &&
+           body.contains("customerId") && body.contains("amountPaid");
+}
+
+std::optional<std::string> salesDocumentProblem(StandinStore &store, const bj::object &body)
+{
+    if (!isEditorDocument(body))
+        return "\"type\" must be QUOTATION, INVOICE or LAYBY, with \"customerId\" and \"amountPaid\".";
+    const bj::value *customer = body.if_contains("customerId");
+    if (!customer->is_null() && (!customer->is_string() || !store.record("customer", customer->get_string())))
+        return "No such customer.";
+    const bj::value *lines = body.if_contains("lines");
+    if (!lines || !lines->is_array() || lines->get_array().empty())
+        return "A document needs at least one line.";
+    double total = 0;
+    for (const bj::value &line : lines->get_array()) {
+        const bj::object *l = line.if_object();
+        const std::optional<std::string> productId = l ? textMember(*l, "productId") : std::nullopt;
+        if (!productId || !store.record("product", *productId))
+            return "Every line needs a known product.";
+        if (!(number(*l, "quantity") > 0))
+            return "Every line needs a quantity above zero.";
+        const double net =
+            number(*l, "quantity") * number(*l, "unitPrice") * (1 - number(*l, "discountPct") / 100);
+        total += net * (1 + number(*l, "taxRate") / 100);
+    }
+    const double paid = number(body, "amountPaid");
+    if (paid < 0 || paid > total + kPaidEpsilon)
+        return "\"amountPaid\" must be between 0 and the total.";
+    return std::nullopt;
+}
+
+bj::object salesDocumentRecord(StandinStore &store, const Caller &caller, const bj::object &body,
+                               const std::string &id, const std::string &orderNo)
+{
+    const std::string type = textMember(body, "type").value_or("INVOICE");
+    bj::array lines;
+    double subtotal = 0;
+    double taxTotal = 0;
+    int n = 0;
+    for (const bj::value &line : body.at("lines").get_array()) {
+        const bj::object &l = line.get_object();
+        const double net =
+            number(l, "quantity") * number(l, "unitPrice") * (1 - number(l, "discountPct") / 100);
+        const double tax = net * number(l, "taxRate") / 100;
+        subtotal += net;
+        taxTotal += tax;
+        const bj::value *variant = l.if_contains("variantId");
+        lines.push_back(
+            bj::object{{"id", id + "-l" + std::to_string(++n)},
+                       {"productId", l.at("productId")},
+                       {"variantId", variant && variant->is_string() ? *variant : bj::value(nullptr)},
+                       {"description", textMember(l, "description").value_or("")},
+                       {"quantity", number(l, "quantity")},
+                       {"unitPrice", number(l, "unitPrice")},
+                       {"discountPct", number(l, "discountPct")},
+                       {"taxRate", number(l, "taxRate")},
+                       {"lineTotal", net + tax}});
+    }
+    const double total = subtotal + taxTotal;
+    const double paid = number(body, "amountPaid");
+    const bj::value customerId = body.at("customerId");
+    bj::value customer = nullptr;
+    if (customerId.is_string()) {
+        if (std::optional<bj::object> c = store.record("customer", customerId.get_string()))
+            customer = std::move(*c);
+    }
+    const std::optional<std::string> branch = textMember(body, "branchId");
+    bj::object record{
+        {"id", id},
+        {"orderNo", orderNo},
+        {"type", type},
+        {"status", statusOf(type, total, paid)},
+        {"branchId", branch ? *branch : branchFor(store, caller.branchId())},
+        {"customerId", customerId},
+        {"customer", customer},
+        {"subtotal", subtotal},
+        {"taxTotal", taxTotal},
+        {"total", total},
+        {"amountPaid", paid},
+        {"method", textMember(body, "method") ? bj::value(*textMember(body, "method")) : nullptr},
+        {"createdAt", isoUtc(nowSeconds())},
+        {"lines", std::move(lines)},
+        {"user", caller.user},
+        {"currency", ""},
+        {"fxRate", 1}};
+    if (const std::optional<std::string> uuid = textMember(body, "clientUuid"))
+        record["clientUuid"] = *uuid;
+    return record;
+}
+
+std::optional<bj::object> salesDocumentByUuid(StandinStore &store, std::string_view clientUuid)
+{
+    if (clientUuid.empty())
+        return std::nullopt;
+    for (const bj::value &v : store.records(kSalesOrderKind)) {
+        const std::optional<std::string> held = textMember(v.as_object(), "clientUuid");
+        if (held && *held == clientUuid)
+            return v.as_object();
+    }
+    return std::nullopt;
+}
+
+bj::object addSalesDocument(StandinStore &store, const Caller &caller, const bj::object &body)
+{
+    const std::string type = textMember(body, "type").value_or("INVOICE");
+    bj::object record =
+        salesDocumentRecord(store, caller, body, newRecordId("so-"), nextOrderNo(store, type));
+    store.putRecord(kSalesOrderKind, record);
+    takeSaleFromStock(store, record, caller.branchId());
+    return record;
+}
+
+} // namespace tandivo::standin
