@@ -5,6 +5,7 @@
 #include "features/pos/pos_routes.h"
 #include "features/pricing/pricing_routes.h"
 #include "features/sales/sales_routes.h"
+#include "features/shifts/shifts_routes.h"
 
 namespace tandivo {
 
@@ -15,6 +16,7 @@ void registerRoutes(RouteRegistry &routes)
     customers::registerCustomersRoutes(routes);
     pricing::registerPricingRoutes(routes);
     sales::registerSalesRoutes(routes);
+    shifts::registerShiftsRoutes(routes);
 }
 
 } // namespace tandivo

@@ -86,6 +86,8 @@ enum class Glyph : char16_t {
     contentCopy = 0xe14d,
     dateRange = 0xe916,
     cardGiftcard = 0xe8f6,
+    language = 0xe894,
+    roomService = 0xeb49,
 };
 
 namespace icons {

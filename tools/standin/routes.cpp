@@ -111,6 +111,9 @@ void addAllRoutes(Routes &routes)
     addPaymentRoutes(routes);
     addCustomerRoutes(routes);
     addPromotionRoutes(routes);
+    // Before the sales documents: "/sales-orders/pending" is no document id.
+    addRestaurantRoutes(routes);
+    addShiftRoutes(routes);
     addSalesDocumentRoutes(routes);
     addSalesActionRoutes(routes);
     addSalesOrderRoutes(routes);

@@ -78,5 +78,7 @@ void addPromotionRoutes(Routes &routes);
 void addSalesDocumentRoutes(Routes &routes);
 void addSalesActionRoutes(Routes &routes);
 void addSalesOrderRoutes(Routes &routes);
+void addRestaurantRoutes(Routes &routes);
+void addShiftRoutes(Routes &routes);
 
 } // namespace tandivo::standin

@@ -54,7 +54,7 @@ void PayButtons::setState(const State &state)
     m_tables->setText(state.tableName.isEmpty() ? tr("Tables")
                                                 : buttonText(tr("Table %1 · change").arg(state.tableName)));
     m_sendToKitchen->setVisible(state.dineIn);
-    m_sendToKitchen->setEnabled(state.hasLines);
+    m_sendToKitchen->setEnabled(state.hasLines && !state.sending);
     m_bill->setVisible(state.dineIn && state.mayPay);
     m_bill->setEnabled(state.hasLines);
     m_bill->setText(tr("Bill / Payment   %1").arg(tillMoney(state.total)));

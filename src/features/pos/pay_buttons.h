@@ -21,7 +21,8 @@ public:
         bool mayPay = false;
         bool hasLines = false;
         double total = 0;
-        QString tableName; // in dine-in service; empty for none
+        QString tableName;    // in dine-in service; empty for none
+        bool sending = false; // the order is on its way to the kitchen
     };
 
     explicit PayButtons(QWidget *parent = nullptr);

@@ -16,10 +16,13 @@
 #include "features/pos/product_area.h"
 #include "features/pos/product_pictures.h"
 #include "features/pos/product_tile_model.h"
+#include "features/pos/restaurant_till.h"
 #include "features/pos/row_button_view.h"
 #include "features/pos/selling_layout.h"
+#include "features/pos/table_board.h"
 #include "features/pos/tile_size.h"
 #include "features/pos/till_bar.h"
+#include "features/pos/till_shift.h"
 #include "features/pos/type_anywhere.h"
 #include "services/devices/hardware_profile_store.h"
 #include "services/scope/app_scope.h"
@@ -27,7 +30,6 @@
 #include "services/settings/settings_provider.h"
 #include "services/sync/sync_service.h"
 #include "shared/empty_state.h"
-#include "shared/placeholder_page.h"
 #include "shared/spinner.h"
 
 #include <QLineEdit>
@@ -38,8 +40,6 @@
 namespace tandivo::pos {
 
 namespace {
-
-const QString kTakeaway = QStringLiteral("TAKEAWAY");
 
 QWidget *loadingPage(QWidget *parent)
 {
@@ -57,7 +57,9 @@ PosScreen::PosScreen(AppScope &scope, QWidget *parent)
       m_cart(scope.shared<CartProvider>()), m_pictures(scope.shared<ProductPictures>()),
       m_gate(scope.shared<CheckoutGate>()), m_bar(new TillBar(this)), m_body(new QWidget(this)),
       m_pages(new QStackedWidget(m_body)), m_area(new ProductArea(m_pictures)), m_panel(new OrderPanel),
-      m_mobileBar(new MobilePosBar), m_selling(new SellingLayout(m_panel, m_area, m_mobileBar))
+      m_mobileBar(new MobilePosBar), m_selling(new SellingLayout(m_panel, m_area, m_mobileBar)),
+      m_restaurant(new RestaurantTill(scope, m_state, m_cart, m_catalog, this)),
+      m_shift(new TillShift(scope, this))
 {
     setObjectName(QStringLiteral("posScreen"));
     auto *column = new QVBoxLayout(this);
@@ -77,13 +79,9 @@ PosScreen::PosScreen(AppScope &scope, QWidget *parent)
         tr("Connect to the network at least once to download the product catalog for offline use."),
         std::nullopt, {}, m_pages);
     m_emptyPage->setObjectName(QStringLiteral("noProductsCached"));
-    // The table board comes with restaurant service; until then it offers take-away.
-    m_tablesPage = new EmptyState(
-        Glyph::tableRestaurant, PlaceholderPage::notBuiltTitle(tr("The table board")),
-        tr("Sell without a table with Take-away."), tr("Take-away"), [this] { chooseServiceType(kTakeaway); },
-        m_pages);
-    m_tablesPage->setObjectName(QStringLiteral("tableBoard"));
-    for (QWidget *page : {m_loadingPage, m_emptyPage, m_tablesPage, static_cast<QWidget *>(m_selling)})
+    m_tablesPage = new TableBoard(m_pages);
+    for (QWidget *page : {m_loadingPage, m_emptyPage, static_cast<QWidget *>(m_tablesPage),
+                          static_cast<QWidget *>(m_selling)})
         m_pages->addWidget(page);
 
     // The shared objects this screen follows.
@@ -113,6 +111,7 @@ PosScreen::PosScreen(AppScope &scope, QWidget *parent)
     connect(m_bar, &TillBar::deliveryNoteRequested, this, &PosScreen::showDeliveryNote);
     connect(m_bar, &TillBar::uploadsChipClicked, this, &PosScreen::retryUploads);
     connectRoutes();
+    followRestaurant();
 
     // The catalogue area and the order panel.
     connect(m_area, &ProductArea::productChosen, this, &PosScreen::onProductTap);
@@ -137,6 +136,8 @@ PosScreen::PosScreen(AppScope &scope, QWidget *parent)
     startDetached(loadCatalogThenHeld());
     startDetached(loadTierNames());
     startDetached(loadOffers());
+    m_restaurant->start();
+    startDetached(m_shift->loadShift());
     startDetached(retryPending());
     startDisplays();
 }
@@ -227,6 +228,7 @@ void PosScreen::refreshBar()
     s.waitingOrders = m_state.waitingOrders;
     s.heldOrders = int(m_cart.held().size());
     s.hasLines = !m_cart.isEmpty() && !checkingOut();
+    s.sendingToKitchen = m_restaurant->isSending();
     s.tileSize = profile ? profile->posTileSize : hardware::HardwareProfile::defaults().posTileSize;
     m_bar->setState(s);
 }
@@ -237,7 +239,9 @@ void PosScreen::refreshBody()
     if (m_catalog.loading())
         page = m_loadingPage;
     else if (!m_catalog.products().isEmpty())
-        page = restaurantDineIn() && !m_state.tableId && !m_state.openOrderId ? m_tablesPage : m_selling;
+        page = restaurantDineIn() && !m_state.tableId && !m_state.openOrderId
+                   ? static_cast<QWidget *>(m_tablesPage)
+                   : m_selling;
     const bool toSelling = page == m_selling && m_pages->currentWidget() != m_selling;
     m_pages->setCurrentWidget(page);
     // Back to selling with the focus nowhere in the till: the search box takes it.
@@ -252,7 +256,8 @@ void PosScreen::refreshPayButtons()
                                      .mayPay = mayPay(),
                                      .hasLines = !m_cart.isEmpty() && !checkingOut(),
                                      .total = m_cart.total(),
-                                     .tableName = dineIn ? m_state.tableName : QString()});
+                                     .tableName = dineIn ? m_state.tableName : QString(),
+                                     .sending = m_restaurant->isSending()});
 }
 
 bool PosScreen::restaurantDineIn() const

@@ -44,8 +44,11 @@ class OrderPanel;
 class PoleFeed;
 class ProductArea;
 class ProductPictures;
+class RestaurantTill;
 class SellingLayout;
+class TableBoard;
 class TillBar;
+class TillShift;
 class TypeAnywhere;
 
 class PosScreen : public QWidget
@@ -61,6 +64,8 @@ public:
     TillBar *bar() const { return m_bar; }
     ProductArea *productArea() const { return m_area; }
     OrderPanel *orderPanel() const { return m_panel; }
+    RestaurantTill *restaurant() const { return m_restaurant; }
+    TillShift *shift() const { return m_shift; }
 
     // A tile was tapped, or a code named a product: asks for the variant
     // when the product has variants, then adds one unit.
@@ -139,6 +144,8 @@ private:
     void refreshBody();
     void refreshTier();
     void refreshPayButtons();
+    void followRestaurant();
+    void redrawTables();
     void warnHeldNotSaved(const QString &ref);
     bool restaurantDineIn() const;
     bool mayPay() const;
@@ -158,11 +165,13 @@ private:
     QStackedWidget *m_pages;
     QWidget *m_loadingPage;
     QWidget *m_emptyPage;
-    QWidget *m_tablesPage;
+    TableBoard *m_tablesPage;
     ProductArea *m_area;
     OrderPanel *m_panel;
     MobilePosBar *m_mobileBar;
     SellingLayout *m_selling;
+    RestaurantTill *m_restaurant;
+    TillShift *m_shift;
     const void *m_shownCatalogue = nullptr; // the catalogue list the tiles hold
     bool m_focusedOnce = false;
 

@@ -12,6 +12,7 @@
 #include "features/pos/quick_customer_dialog.h"
 #include "features/pos/selling_layout.h"
 #include "features/pos/till_bar.h"
+#include "features/pos/till_shift.h"
 #include "features/pos/type_anywhere.h"
 #include "features/pos/variant_sheet.h"
 #include "features/pricing/offer_service.h"
@@ -230,8 +231,12 @@ QCoro::Task<> PosScreen::addQuickCustomer()
 
 void PosScreen::connectRoutes()
 {
-    connect(m_bar, &TillBar::shiftRequested, this,
-            [this] { openRoute(this, m_scope, ShiftRoute{}, tr("Till shift"), Glyph::schedule); });
+    connect(m_bar, &TillBar::shiftRequested, this, [this] {
+        // A shift opened or closed there is taken over when the page goes.
+        if (QWidget *page = openRoute(this, m_scope, ShiftRoute{}, tr("Till shift"), Glyph::schedule))
+            connect(page, &QObject::destroyed, m_shift,
+                    [shift = m_shift] { startDetached(shift->loadShift()); });
+    });
     connect(m_bar, &TillBar::kitchenDisplayRequested, this, [this] {
         openRoute(this, m_scope, KitchenDisplayRoute{}, tr("Kitchen display"), Glyph::kitchen);
     });

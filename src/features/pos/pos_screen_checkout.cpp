@@ -9,6 +9,7 @@
 #include "features/pos/checkout_gate.h"
 #include "features/pos/order_panel.h"
 #include "features/pos/product_area.h"
+#include "features/pos/restaurant_till.h"
 #include "features/pos/selling_layout.h"
 #include "features/pos/till_checkout_steps.h"
 #include "services/scope/app_scope.h"
@@ -63,6 +64,7 @@ void PosScreen::afterSale()
     m_state.mobileTab = 0;
     m_state.tableId.reset();
     m_state.tableName.clear();
+    m_restaurant->saleRecorded();
     m_selling->setPage(0);
     followCart();
     refreshBody();
@@ -70,7 +72,7 @@ void PosScreen::afterSale()
 
 void PosScreen::refreshWaitingOrders()
 {
-    // Self-service orders are read by restaurant service; nothing to read here yet.
+    startDetached(m_restaurant->refreshWaiting());
 }
 
 } // namespace tandivo::pos

@@ -195,6 +195,7 @@ void TillBar::setState(const State &state)
     m_table->setText(state.tableName.isEmpty() ? tr("Table")
                                                : plainButtonText(tr("Table %1").arg(state.tableName)));
     m_sendToKitchen->setVisible(state.restaurant);
+    m_sendToKitchen->setEnabled(!state.sendingToKitchen);
     m_kitchenDisplay->setVisible(state.restaurant);
 
     m_chip->setState(state.online, state.waitingUploads, state.failedUploads, state.failedReason);

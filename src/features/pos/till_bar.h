@@ -44,6 +44,7 @@ public:
         int waitingOrders = 0;     // restaurant and self-service orders waiting
         int heldOrders = 0;
         bool hasLines = false; // the cart has lines
+        bool sendingToKitchen = false;
         QString tileSize = QStringLiteral("normal");
     };
 

@@ -40,6 +40,8 @@ constexpr ColorRole kAllColors[] = {
     ColorRole::snackBar,
     ColorRole::scrim,
     ColorRole::dragHandle,
+    ColorRole::occupied,
+    ColorRole::online,
 };
 
 constexpr TextRole kAllTextRoles[] = {

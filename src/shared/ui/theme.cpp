@@ -73,6 +73,10 @@ QColor color(ColorRole role)
         return QColor(0, 0, 0, 90);
     case ColorRole::dragHandle:
         return QColor(0xC4, 0xC4, 0xC4);
+    case ColorRole::occupied:
+        return QColor(0xEF, 0x6C, 0x00);
+    case ColorRole::online:
+        return QColor(0x39, 0x49, 0xAB);
     }
     return {};
 }
@@ -152,6 +156,10 @@ QString roleName(ColorRole role)
         return QStringLiteral("scrim");
     case ColorRole::dragHandle:
         return QStringLiteral("dragHandle");
+    case ColorRole::occupied:
+        return QStringLiteral("occupied");
+    case ColorRole::online:
+        return QStringLiteral("online");
     }
     return {};
 }

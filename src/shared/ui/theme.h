@@ -51,6 +51,8 @@ enum class ColorRole {
     snackBar,
     scrim,
     dragHandle,
+    occupied, // a table with a running order (orange)
+    online,   // orders from the website (indigo)
 };
 
 QColor color(ColorRole role);

@@ -1,0 +1,33 @@
+#pragma once
+
+// The floors and tables of a restaurant as the till reads them from
+// "/restaurant/floors". Ids, names and seats are kept in their text form,
+// whatever JSON type the service sends.
+
+#include "core/json.h"
+
+#include <QList>
+#include <QString>
+
+namespace tandivo {
+
+struct DiningTable
+{
+    QString id;
+    QString name;
+    QString seats; // shown as the service sends it; empty when missing
+    QString shape; // "round" draws a round tile
+
+    bool isRound() const { return shape == QLatin1String("round"); }
+    static DiningTable fromJson(const json::bj::object &o);
+};
+
+struct DiningFloor
+{
+    QString name;
+    QList<DiningTable> tables; // empty when missing
+
+    static DiningFloor fromJson(const json::bj::object &o);
+};
+
+} // namespace tandivo

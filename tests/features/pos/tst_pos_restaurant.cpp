@@ -1,0 +1,594 @@
+// Restaurant service at the till: the states of a restaurant till (table
+// board, ordering, loaded order, take-away) and the back action with its
+// dialogs open; the kitchen ticket and hand-over bodies; what the kitchen
+// had surviving a refused hand-over; loading waiting orders; the refresh
+// and its stale answers; and the till closed while its requests hang.
+
+#include "restaurant_rig.h"
+
+#include "core/async.h"
+#include "core/json_convert.h"
+#include "core/json_writer.h"
+#include "features/pos/order_panel.h"
+#include "features/pos/table_tile.h"
+#include "features/pos/till_bar.h"
+#include "features/pos/waiting_orders_sheet.h"
+#include "shared/bottom_sheet.h"
+#include "shared/ui/theme.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QListView>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <atomic>
+
+using namespace tandivo;
+using namespace tandivo::test;
+
+namespace {
+
+pos::TableTile *tileOf(QWidget *in, const QString &name)
+{
+    for (pos::TableTile *tile : in->findChildren<pos::TableTile *>(QStringLiteral("tableTile"))) {
+        if (tile->table().name == name && tile->isVisible())
+            return tile;
+    }
+    return nullptr;
+}
+
+void tapTable(pos::PosScreen *till, const QString &name)
+{
+    pos::TableTile *tile = tileOf(till, name);
+    if (!tile)
+        qFatal("no table \"%s\" on the board", qPrintable(name));
+    QTest::mouseClick(tile, Qt::LeftButton);
+}
+
+void add(RestaurantRig &rig, const QString &productId, double quantity)
+{
+    for (const Product &p : rig.catalog().products()) {
+        if (p.id != productId)
+            continue;
+        rig.cart().addProduct(p);
+        for (const pos::CartLineRef &line : rig.cart().lines()) {
+            if (line->product.id == productId)
+                rig.cart().setQuantity(line, line->quantity - 1 + quantity);
+        }
+        return;
+    }
+    qFatal("no product %s", qPrintable(productId));
+}
+
+QString cartText(pos::CartProvider &cart)
+{
+    QStringList parts;
+    for (const pos::CartLineRef &line : cart.lines())
+        parts << QStringLiteral("%1%2x%3")
+                     .arg(line->product.id, line->variant ? QLatin1Char('/') + line->variant->id : QString())
+                     .arg(line->quantity);
+    return parts.join(u' ');
+}
+
+bool visible(RestaurantRig &rig, const char *name)
+{
+    return rig.child(name)->isVisibleTo(rig.navigator.top());
+}
+
+QStringList payControls(RestaurantRig &rig)
+{
+    QStringList shown;
+    for (const char *name :
+         {"tablesButton", "sendToKitchenButton", "billButton", "payButton", "paymentNotPermitted"})
+        if (visible(rig, name))
+            shown << QString::fromLatin1(name);
+    return shown;
+}
+
+QDialog *openDialog()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible())
+            return d;
+    }
+    return nullptr;
+}
+
+void press(QWidget *target, Qt::Key key)
+{
+    QTest::keyClick(target, key);
+}
+
+// A request body as JSON text, numbers as the writer writes them.
+std::string bodyOf(const RecordedRequest &request)
+{
+    return json::writeJson(request.json());
+}
+
+std::string compact(const char *json)
+{
+    return json::writeJson(json::parse(std::string_view(json)));
+}
+
+const char *soupAtTable5 =
+    R"([{"id":"wo-5","ticketNo":"41","tableId":"t5","serviceType":"DINE_IN","pickupName":"Table 5",)"
+    R"("total":30,"lines":[{"productId":"soup","quantity":2}]}])";
+
+} // namespace
+
+class TestPosRestaurant : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // From a fresh restaurant till, steps of a cashier; after them the till's
+    // body, the order panel's buttons and the bar's table button.
+    void stateTable_data()
+    {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QString>("waiting");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<QString>("tableButton");
+        const QString restaurant = R"({"businessType":"restaurant"})";
+        QTest::newRow("choosing a table: the board")
+            << restaurant << "[]" << QStringList{} << "tableBoard" << QStringList{} << "Table";
+        QTest::newRow("ordering for a free table: send, no payment")
+            << restaurant << "[]" << QStringList{"table:5", "add:soup"} << "sellingLayout"
+            << QStringList{"tablesButton", "sendToKitchenButton"} << "Table 5";
+        QTest::newRow("an occupied table loads its running order: bill")
+            << restaurant << soupAtTable5 << QStringList{"table:5"} << "sellingLayout"
+            << QStringList{"tablesButton", "sendToKitchenButton", "billButton"} << "Table 5";
+        QTest::newRow("take-away from the board: the normal payment")
+            << restaurant << "[]" << QStringList{"takeaway"} << "sellingLayout" << QStringList{"payButton"}
+            << "";
+        QTest::newRow("take-away keeps the cart and forgets the table")
+            << restaurant << "[]" << QStringList{"table:5", "add:soup", "service:TAKEAWAY"} << "sellingLayout"
+            << QStringList{"payButton"} << "";
+        QTest::newRow("the Tables button drops the order: the board again")
+            << restaurant << "[]" << QStringList{"table:5", "add:soup", "tables"} << "tableBoard"
+            << QStringList{} << "Table";
+        QTest::newRow("a hotel serves tables too")
+            << R"({"businessType":"hotel"})"
+            << "[]" << QStringList{} << "tableBoard" << QStringList{} << "Table";
+        QTest::newRow("a shop: no board, no table, payment")
+            << "{}"
+            << "[]" << QStringList{"add:soup"} << "sellingLayout" << QStringList{"payButton"} << "";
+    }
+    void stateTable()
+    {
+        QFETCH(QString, settings);
+        QFETCH(QString, waiting);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, page);
+        QFETCH(QStringList, buttons);
+        QFETCH(QString, tableButton);
+        RestaurantRig rig(settings);
+        rig.desk.setWaiting(waiting.toStdString());
+        pos::PosScreen *till = rig.openRestaurant();
+        QTRY_COMPARE(till->restaurant()->waiting().size(), json::parse(waiting).as_array().size());
+        for (const QString &step : steps) {
+            if (step.startsWith(QLatin1String("table:")))
+                tapTable(till, step.mid(6));
+            else if (step.startsWith(QLatin1String("add:")))
+                add(rig, step.mid(4), 1);
+            else if (step == QLatin1String("takeaway"))
+                QTest::mouseClick(rig.child<QPushButton>("boardTakeaway"), Qt::LeftButton);
+            else if (step.startsWith(QLatin1String("service:")))
+                Q_EMIT till->bar()->serviceTypeChosen(step.mid(8));
+            else if (step == QLatin1String("tables"))
+                QTest::mouseClick(rig.child<QPushButton>("tablesButton"), Qt::LeftButton);
+        }
+        QCOMPARE(rig.page(), page);
+        if (page == QLatin1String("sellingLayout"))
+            QCOMPARE(payControls(rig), buttons);
+        auto *table = till->bar()->findChild<QToolButton *>(QStringLiteral("tableButton"));
+        QCOMPARE(table->isVisibleTo(till) ? table->text() : QString(), tableButton);
+        if (steps.contains(QStringLiteral("service:TAKEAWAY"))) {
+            QCOMPARE(cartText(rig.cart()), QStringLiteral("soupx1"));
+            QVERIFY(!till->state().tableId);
+        }
+    }
+
+    // The board's texts: free tables with seats, an occupied one with its
+    // amount, no floors with the way to take-away.
+    void boardTexts()
+    {
+        RestaurantRig rig;
+        rig.desk.setWaiting(soupAtTable5);
+        pos::PosScreen *till = rig.openRestaurant();
+        QTRY_VERIFY(tileOf(till, QStringLiteral("5")) && tileOf(till, QStringLiteral("5"))->occupied());
+        QCOMPARE(tileOf(till, QStringLiteral("5"))->lines(), (QStringList{"GHS 30", "in kitchen"}));
+        QCOMPARE(tileOf(till, QStringLiteral("7"))->lines(), QStringList{"2p"});
+        QCOMPARE(tileOf(till, QStringLiteral("Garden"))->lines(), QStringList{"6p"});
+        QVERIFY(tileOf(till, QStringLiteral("Garden"))->table().isRound());
+
+        RestaurantRig bare;
+        bare.desk.setFloors("[]");
+        pos::PosScreen *empty = bare.openRestaurant();
+        QCOMPARE(bare.page(), QStringLiteral("tableBoard"));
+        QWidget *none = bare.child("noTables");
+        QVERIFY(none->isVisibleTo(empty));
+        QPushButton *takeAway = nullptr;
+        for (QPushButton *b : none->findChildren<QPushButton *>())
+            if (b->text() == QLatin1String("Take-away order"))
+                takeAway = b;
+        QVERIFY(takeAway);
+        QTest::mouseClick(takeAway, Qt::LeftButton);
+        QCOMPARE(bare.page(), QStringLiteral("sellingLayout"));
+        QVERIFY(visible(bare, "payButton"));
+    }
+
+    // Escape with the table picker or the waiting-orders sheet open closes
+    // that alone; the till stays with its order.
+    void backActionWithDialogsOpen()
+    {
+        RestaurantRig rig;
+        rig.desk.setWaiting(soupAtTable5);
+        pos::PosScreen *till = rig.openRestaurant();
+        tapTable(till, QStringLiteral("7"));
+        add(rig, QStringLiteral("bread"), 1);
+
+        QTest::mouseClick(till->bar()->findChild<QToolButton *>(QStringLiteral("tableButton")),
+                          Qt::LeftButton);
+        QDialog *picker = nullptr;
+        QTRY_VERIFY((picker = openDialog()));
+        QCOMPARE(picker->objectName(), QStringLiteral("tablePicker"));
+        QVERIFY(tileOf(picker, QStringLiteral("5"))->occupied());
+        press(picker, Qt::Key_Escape);
+        QTRY_VERIFY(!openDialog());
+        QCOMPARE(rig.navigator.top(), till);
+        QCOMPARE(cartText(rig.cart()), QStringLiteral("breadx1"));
+        QCOMPARE(*till->state().tableId, QStringLiteral("t7"));
+
+        QTest::mouseClick(till->bar()->findChild<QToolButton *>(QStringLiteral("ordersTray")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(BottomSheet::current(till));
+        press(BottomSheet::current(till), Qt::Key_Escape);
+        QTRY_VERIFY(!BottomSheet::current(till));
+        QCOMPARE(rig.navigator.top(), till);
+        QCOMPARE(cartText(rig.cart()), QStringLiteral("breadx1"));
+        QTest::qWait(50); // the picker's end reaches the till
+
+        // The picker answers a table: the occupied one loads its order.
+        QTest::mouseClick(till->bar()->findChild<QToolButton *>(QStringLiteral("tableButton")),
+                          Qt::LeftButton);
+        QTRY_VERIFY((picker = openDialog()));
+        QTest::mouseClick(tileOf(picker, QStringLiteral("5")), Qt::LeftButton);
+        QTRY_COMPARE(cartText(rig.cart()), QStringLiteral("soupx2"));
+        QVERIFY(!openDialog());
+        QCOMPARE(*till->state().openOrderId, QStringLiteral("wo-5"));
+    }
+
+    // The kitchen gets only what it has not had; the service gets the whole order.
+    void kitchenAndHoldBodies_data()
+    {
+        QTest::addColumn<QString>("waiting");
+        QTest::addColumn<QStringList>("adds");
+        QTest::addColumn<QString>("kitchen"); // "" for no kitchen request
+        QTest::addColumn<QString>("hold");
+        QTest::addColumn<QString>("snack");
+        QTest::newRow("a new order for table 5: 2 soups")
+            << "[]" << QStringList{"soup:2"}
+            << R"({"serviceType":"DINE_IN","tableName":"5","items":[{"productId":"soup","name":"Soup","quantity":2.0}]})"
+            << R"({"branchId":"br-1","customerId":null,"serviceType":"DINE_IN","tableId":"t5","pickupName":"Table 5",)"
+               R"("lines":[{"productId":"soup","variantId":null,"description":"Soup","quantity":2.0,"unitPrice":15.0,)"
+               R"("discountPct":0.0,"taxRate":0.0}]})"
+            << "Sent to kitchen";
+        QTest::newRow("table 5's order with 1 soup and 1 bread more")
+            << soupAtTable5 << QStringList{"soup:1", "bread:1"}
+            << R"({"serviceType":"DINE_IN","tableName":"5","items":[{"productId":"soup","name":"Soup","quantity":1.0},)"
+               R"({"productId":"bread","name":"Bread Loaf","quantity":1.0}]})"
+            << R"({"branchId":"br-1","customerId":null,"serviceType":"DINE_IN","tableId":"t5","pickupName":"Table 5",)"
+               R"("lines":[{"productId":"soup","variantId":null,"description":"Soup","quantity":3.0,"unitPrice":15.0,)"
+               R"("discountPct":0.0,"taxRate":0.0},{"productId":"bread","variantId":null,"description":"Bread Loaf",)"
+               R"("quantity":1.0,"unitPrice":20.0,"discountPct":0.0,"taxRate":0.0}]})"
+            << "Sent to kitchen";
+        QTest::newRow("a loaded order sent again as it was: no ticket")
+            << soupAtTable5 << QStringList{} << ""
+            << R"({"branchId":"br-1","customerId":null,"serviceType":"DINE_IN","tableId":"t5","pickupName":"Table 5",)"
+               R"("lines":[{"productId":"soup","variantId":null,"description":"Soup","quantity":2.0,"unitPrice":15.0,)"
+               R"("discountPct":0.0,"taxRate":0.0}]})"
+            << "Order saved to table";
+    }
+    void kitchenAndHoldBodies()
+    {
+        QFETCH(QString, waiting);
+        QFETCH(QStringList, adds);
+        QFETCH(QString, kitchen);
+        QFETCH(QString, hold);
+        QFETCH(QString, snack);
+        RestaurantRig rig;
+        rig.desk.setWaiting(waiting.toStdString());
+        pos::PosScreen *till = rig.openRestaurant();
+        QTRY_COMPARE(till->restaurant()->waiting().size(), json::parse(waiting).as_array().size());
+        tapTable(till, QStringLiteral("5"));
+        for (const QString &a : adds) {
+            const QString id = a.section(u':', 0, 0);
+            const double q = a.section(u':', 1).toDouble();
+            const pos::CartLineRef line = [&]() -> pos::CartLineRef {
+                for (const pos::CartLineRef &l : rig.cart().lines())
+                    if (l->product.id == id)
+                        return l;
+                return nullptr;
+            }();
+            if (line)
+                rig.cart().setQuantity(line, line->quantity + q);
+            else
+                add(rig, id, q);
+        }
+        QTest::mouseClick(rig.child<QPushButton>("sendToKitchenButton"), Qt::LeftButton);
+        QTRY_COMPARE(rig.server.countOf("POST", "/sales-orders/hold"), 1);
+        QTRY_COMPARE(rig.snack(), snack);
+        const auto tickets = rig.server.requestsTo("POST", "/kitchen/orders");
+        QCOMPARE(int(tickets.size()), kitchen.isEmpty() ? 0 : 1);
+        if (!kitchen.isEmpty())
+            QCOMPARE(QString::fromStdString(bodyOf(tickets.at(0))),
+                     QString::fromStdString(compact(qPrintable(kitchen))));
+        QCOMPARE(QString::fromStdString(bodyOf(rig.server.requestsTo("POST", "/sales-orders/hold").at(0))),
+                 QString::fromStdString(compact(qPrintable(hold))));
+        // Sent: the cart and table are let go, the board returns.
+        QVERIFY(rig.cart().isEmpty());
+        QVERIFY(!till->state().tableId && !till->state().openOrderId);
+        QCOMPARE(rig.page(), QStringLiteral("tableBoard"));
+        QTRY_VERIFY(rig.server.countOf("GET", "/sales-orders/pending") >= 2); // read again after the send
+    }
+
+    void kitchenSnack_data()
+    {
+        QTest::addColumn<int>("stations");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one station") << 1 << "Sent to kitchen";
+        QTest::newRow("none counted") << 0 << "Sent to kitchen";
+        QTest::newRow("two stations") << 2 << "Sent to kitchen (2 stations)";
+        QTest::newRow("three stations") << 3 << "Sent to kitchen (3 stations)";
+    }
+    void kitchenSnack()
+    {
+        QFETCH(int, stations);
+        QFETCH(QString, text);
+        RestaurantRig rig;
+        rig.desk.setStations(stations);
+        pos::PosScreen *till = rig.openRestaurant();
+        tapTable(till, QStringLiteral("7"));
+        add(rig, QStringLiteral("soup"), 1);
+        add(rig, QStringLiteral("cola"), 1);
+        QTest::mouseClick(rig.child<QPushButton>("sendToKitchenButton"), Qt::LeftButton);
+        QTRY_COMPARE(rig.snack(), text);
+    }
+
+    // The hand-over refused once after the kitchen took the ticket: the
+    // cart, the table and what the kitchen had stay; the message says the
+    // kitchen has the items; the retry hands the order over without a
+    // second ticket.
+    void refusedHandOverNeverResendsToTheKitchen()
+    {
+        RestaurantRig rig;
+        pos::PosScreen *till = rig.openRestaurant();
+        tapTable(till, QStringLiteral("5"));
+        add(rig, QStringLiteral("soup"), 2);
+        rig.desk.refuseHoldOnce();
+        auto *send = rig.child<QPushButton>("sendToKitchenButton");
+        QTest::mouseClick(send, Qt::LeftButton);
+        QVERIFY(!send->isEnabled()); // one press, one send
+        QTRY_VERIFY(rig.snack().contains(QStringLiteral("could not be saved just now")));
+        QVERIFY2(rig.snack().startsWith(QStringLiteral("The kitchen has the items")),
+                 qPrintable(rig.snack()));
+        QCOMPARE(SnackBar::current(&rig.navigator)->background(), ui::color(ui::ColorRole::error));
+        QTRY_VERIFY(send->isEnabled());
+        QCOMPARE(cartText(rig.cart()), QStringLiteral("soupx2"));
+        QCOMPARE(*till->state().tableId, QStringLiteral("t5"));
+        QCOMPARE(till->restaurant()->sentToKitchen().value(QStringLiteral("soup|")), 2.0);
+
+        QTest::mouseClick(send, Qt::LeftButton);
+        QTRY_COMPARE(rig.snack(), QStringLiteral("Order saved to table"));
+        QCOMPARE(rig.server.countOf("POST", "/kitchen/orders"), 1);
+        QCOMPARE(rig.server.countOf("POST", "/sales-orders/hold"), 2);
+        QVERIFY(rig.cart().isEmpty());
+        QTRY_VERIFY(tileOf(till, QStringLiteral("5")) && tileOf(till, QStringLiteral("5"))->occupied());
+    }
+
+    // A refused ticket: nothing changes, the refusal's own message shows.
+    void refusedTicketKeepsEverything()
+    {
+        RestaurantRig rig;
+        rig.server.reply("POST", "/kitchen/orders",
+                         Reply::json(R"({"error":"The kitchen printer is off."})", 409));
+        pos::PosScreen *till = rig.openRestaurant();
+        tapTable(till, QStringLiteral("5"));
+        add(rig, QStringLiteral("soup"), 2);
+        QTest::mouseClick(rig.child<QPushButton>("sendToKitchenButton"), Qt::LeftButton);
+        QTRY_COMPARE(rig.snack(), QStringLiteral("The kitchen printer is off."));
+        QCOMPARE(rig.server.countOf("POST", "/sales-orders/hold"), 0);
+        QCOMPARE(cartText(rig.cart()), QStringLiteral("soupx2"));
+        QVERIFY(till->restaurant()->sentToKitchen().isEmpty());
+    }
+
+    // Loading a waiting order into the cart: the lines, the table, the
+    // loaded order and the snack.
+    void loadWaitingOrder_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("cart");
+        QTest::addColumn<QString>("tableId"); // "-" for none
+        QTest::addColumn<QString>("tableName");
+        QTest::addColumn<QString>("snack");
+        QTest::newRow("two lines of one product add up")
+            << R"({"id":"w1","orderNo":"SO-9","lines":[{"productId":"soup","quantity":2},{"productId":"soup","quantity":"1.5"}]})"
+            << "soupx3.5"
+            << "-"
+            << ""
+            << "Loaded order SO-9 — take payment to complete";
+        QTest::newRow("variants are kept apart")
+            << R"({"id":"w2","ticketNo":7,"lines":[{"productId":"shirt","variantId":"shirt-l","quantity":1},)"
+               R"({"productId":"shirt","variantId":"shirt-m","quantity":2},{"productId":"shirt","variantId":"gone","quantity":1}]})"
+            << "shirt/shirt-lx1 shirt/shirt-mx2 shirtx1"
+            << "-"
+            << ""
+            << "Loaded order 7 — take payment to complete";
+        QTest::newRow("unknown products are named, not dropped silently")
+            << R"({"id":"w3","ticketNo":"8","lines":[{"productId":"soup","quantity":1},)"
+               R"({"productId":"stew","description":"Goat Stew","quantity":1},{"productId":"x9","quantity":1}]})"
+            << "soupx1"
+            << "-"
+            << ""
+            << "Loaded order 8 — take payment to complete. Not in this till's catalogue, so not in the bill: "
+               "Goat Stew, x9";
+        QTest::newRow("quantity 0 or unreadable loads 1; serial-tracked whole")
+            << R"({"id":"w4","lines":[{"productId":"soup","quantity":0},{"productId":"bread","quantity":"abc"},)"
+               R"({"productId":"phone","quantity":1.2}]})"
+            << "soupx1 breadx1 phonex2"
+            << "-"
+            << ""
+            << "Loaded order — take payment to complete";
+        QTest::newRow("a table order: the table from its pickup name")
+            << R"({"id":"w5","ticketNo":"12","tableId":"t7","pickupName":"Table 7","serviceType":"DINE_IN",)"
+               R"("lines":[{"productId":"soup","quantity":1}]})"
+            << "soupx1"
+            << "t7"
+            << "7"
+            << "Loaded order 12 · Table 7 — take payment to complete";
+        QTest::newRow("a pickup name without the prefix is taken whole")
+            << R"({"id":"w6","tableId":"t9","pickupName":"Garden","lines":[{"productId":"soup","quantity":1}]})"
+            << "soupx1"
+            << "t9"
+            << "Garden"
+            << "Loaded order · Garden — take payment to complete";
+    }
+    void loadWaitingOrder()
+    {
+        QFETCH(QString, order);
+        QFETCH(QString, cart);
+        QFETCH(QString, tableId);
+        QFETCH(QString, tableName);
+        QFETCH(QString, snack);
+        RestaurantRig rig;
+        rig.desk.setWaiting("[" + order.toStdString() + "]");
+        pos::PosScreen *till = rig.openRestaurant();
+        QTRY_COMPARE(till->restaurant()->waiting().size(), 1);
+        add(rig, QStringLiteral("cola"), 1); // replaced by the order
+        QTest::mouseClick(till->bar()->findChild<QToolButton *>(QStringLiteral("ordersTray")),
+                          Qt::LeftButton);
+        QListView *rows = nullptr;
+        QTRY_VERIFY(
+            (rows = rig.navigator.window()->findChild<QListView *>(QStringLiteral("waitingOrderRows"))));
+        rows->setFocus();
+        press(rows, Qt::Key_Return);
+        QTRY_VERIFY(till->state().openOrderId);
+        QVERIFY(!BottomSheet::current(till));
+        QCOMPARE(cartText(rig.cart()), cart);
+        QCOMPARE(till->state().tableId.value_or(QStringLiteral("-")), tableId);
+        QCOMPARE(till->state().tableName, tableName);
+        QCOMPARE(*till->state().openOrderId, json::text(json::parse(order).as_object(), "id"));
+        QCOMPARE(rig.snack(), snack);
+        // Everything loaded is in the kitchen already.
+        for (const pos::CartLineRef &line : rig.cart().lines())
+            QCOMPARE(till->restaurant()->sentToKitchen().value(pos::kitchenKey(*line)), line->quantity);
+        QCOMPARE(rig.page(), QStringLiteral("sellingLayout"));
+    }
+
+    // The sheet's rows: channel, number and pickup name, count and time, PAID, total.
+    void waitingSheetRows()
+    {
+        const auto rowOf = [](const char *json) {
+            return pos::WaitingOrderRow::of(
+                WaitingOrder::fromJson(json::parse(std::string_view(json)).as_object()),
+                QStringLiteral("GHS"));
+        };
+        const pos::WaitingOrderRow web = rowOf(
+            R"({"id":"1","orderNo":"W-3","pickupName":"Esi","channel":"ONLINE","externalPaid":true,"total":"45.5",)"
+            R"("lines":[{},{}],"createdAt":"not a date"})");
+        QCOMPARE(web.badge, QStringLiteral("Website"));
+        QCOMPARE(web.title, QStringLiteral("W-3 · Esi"));
+        QCOMPARE(web.subtitle, QStringLiteral("Website • 2 item(s)"));
+        QVERIFY(web.paid);
+        QCOMPARE(web.total, QStringLiteral("GHS 45.50"));
+        const pos::WaitingOrderRow chat =
+            rowOf(R"({"id":"2","ticketNo":5,"channel":"WHATSAPP","total":"x"})");
+        QCOMPARE(chat.badge, QStringLiteral("WhatsApp"));
+        QCOMPARE(chat.title, QStringLiteral("5"));
+        QVERIFY(!chat.paid);
+        QCOMPARE(chat.total, QStringLiteral("GHS 0.00"));
+        QCOMPARE(rowOf(R"({"id":"3","channel":"KIOSK"})").badge, QStringLiteral("Self-service"));
+    }
+
+    // The refresh runs on its interval while the till is open, and a slow
+    // older answer arriving after a newer one is dropped.
+    void refreshDropsOlderAnswers()
+    {
+        RestaurantRig rig;
+        pos::PosScreen *till = rig.openRestaurant();
+        till->restaurant()->setRefreshInterval(std::chrono::milliseconds(40));
+        const int before = rig.server.countOf("GET", "/sales-orders/pending");
+        QTRY_VERIFY(rig.server.countOf("GET", "/sales-orders/pending") >= before + 3);
+        till->restaurant()->setRefreshInterval(std::chrono::hours(1));
+
+        std::atomic<int> calls{0};
+        rig.server.route("GET", "/sales-orders/pending", [&calls](const RecordedRequest &) {
+            // The first read answers late with the older list.
+            if (calls.fetch_add(1) == 0)
+                return Reply::json(R"([{"id":"old","tableId":"t5","total":1}])").delayed(600);
+            return Reply::json(R"([{"id":"new","tableId":"t7","total":2}])");
+        });
+        startDetached(till->restaurant()->refreshWaiting());
+        QTRY_COMPARE(calls.load(), 1);
+        startDetached(till->restaurant()->refreshWaiting());
+        QTRY_COMPARE(till->restaurant()->waiting().size(), 1);
+        QCOMPARE(till->restaurant()->waiting().at(0).id, QStringLiteral("new"));
+        QTest::qWait(800); // the older answer has come and gone
+        QCOMPARE(till->restaurant()->waiting().at(0).id, QStringLiteral("new"));
+        QVERIFY(tileOf(till, QStringLiteral("7"))->occupied());
+        QVERIFY(!tileOf(till, QStringLiteral("5"))->occupied());
+    }
+
+    // After payment a loaded order is fulfilled, its id one encoded segment.
+    void paymentFulfilsTheLoadedOrder()
+    {
+        RestaurantRig rig;
+        rig.desk.setWaiting(
+            R"([{"id":"a/b?c","tableId":"t5","pickupName":"Table 5","lines":[{"productId":"soup","quantity":1}]}])");
+        pos::PosScreen *till = rig.openRestaurant();
+        QTRY_COMPARE(till->restaurant()->waiting().size(), 1);
+        tapTable(till, QStringLiteral("5"));
+        QCOMPARE(till->restaurant()->saleTableId().value_or(QString()), QStringLiteral("t5"));
+        QCOMPARE(till->restaurant()->saleServiceType().value_or(QString()), QStringLiteral("DINE_IN"));
+        wait(till->restaurant()->paymentCompleted());
+        const auto fulfils = rig.server.requestsTo("POST", "/sales-orders/pending/a/b?c/fulfill");
+        QCOMPARE(int(fulfils.size()), 1);
+        QCOMPARE(QString::fromStdString(fulfils.at(0).rawPath),
+                 QStringLiteral("/sales-orders/pending/a%2Fb%3Fc/fulfill"));
+        QCOMPARE(QString::fromStdString(bodyOf(fulfils.at(0))), QStringLiteral("{}"));
+        QVERIFY(!till->state().openOrderId && !till->state().tableId);
+        QTRY_COMPARE(till->restaurant()->waiting().size(), 0);
+    }
+
+    // The till closes while its floors, waiting orders and a ticket hang:
+    // nothing shown afterwards, nothing more sent, no crash.
+    void closedWhileRequestsHang()
+    {
+        RestaurantRig rig;
+        rig.client.setTimeout(std::chrono::milliseconds(300));
+        pos::PosScreen *till = rig.openRestaurant();
+        tapTable(till, QStringLiteral("5"));
+        add(rig, QStringLiteral("soup"), 1);
+        rig.desk.setHanging("GET /restaurant/floors", true);
+        rig.desk.setHanging("GET /sales-orders/pending", true);
+        rig.desk.setHanging("POST /kitchen/orders", true);
+        startDetached(till->restaurant()->refreshAll());
+        QTest::mouseClick(rig.child<QPushButton>("sendToKitchenButton"), Qt::LeftButton);
+        QTRY_COMPARE(rig.server.countOf("POST", "/kitchen/orders"), 1);
+        QTRY_VERIFY(rig.server.countOf("GET", "/restaurant/floors") >= 2);
+        const size_t sent = rig.server.requests().size();
+        rig.closeTop();
+        QTest::qWait(600); // past the client's deadline
+        QCOMPARE(rig.server.requests().size(), sent);
+        QVERIFY(!SnackBar::current(&rig.navigator));
+        QCOMPARE(rig.server.countOf("POST", "/sales-orders/hold"), 0);
+        QCOMPARE(cartText(rig.cart()), QStringLiteral("soupx1"));
+        rig.server.releaseHung();
+    }
+};
+
+QTEST_MAIN(TestPosRestaurant)
+#include "tst_pos_restaurant.moc"
