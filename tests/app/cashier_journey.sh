@@ -104,6 +104,11 @@ shoot 1-home.png
 xdotool mousemove 105 140 click 1
 sleep "${JOURNEY_SETTLE:-8}"
 shoot 2-till.png
+# No shift is open: the till asks for the opening float; start one with 100.
+xdotool type --delay 20 "100"
+xdotool key Return
+sleep 2
+shoot 3-shift.png
 
 # A wedge scanner: the code's digits a few milliseconds apart, then Enter,
 # into the till's search box.

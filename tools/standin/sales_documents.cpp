@@ -59,8 +59,9 @@ std::string statusOf(std::string_view type, double total, double paid)
 bool isEditorDocument(const bj::object &body)
 {
     const std::optional<std::string> type = textMember(body, "type");
+    // The till's sales carry their tenders ("splits"); the editor's documents never do.
     return type && (*type == "QUOTATION" || *type == "INVOICE" || *type == "LAYBY") &&
-           body.contains("customerId") && body.contains("amountPaid");
+           body.contains("customerId") && body.contains("amountPaid") && !body.contains("splits");
 }
 
 std::optional<std::string> salesDocumentProblem(StandinStore &store, const bj::object &body)
