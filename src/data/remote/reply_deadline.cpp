@@ -5,6 +5,7 @@
 #include <QCoro/QCoroNetworkReply>
 
 #include <QNetworkReply>
+#include <QPointer>
 #include <QTimer>
 
 #include <memory>
@@ -58,9 +59,12 @@ QCoro::Task<ReceivedReply> receiveWithin(QNetworkReply *reply, std::chrono::mill
     ReceivedReply out;
     // Why the reply was aborted; Finished while it was not.
     ReplyEnd cut = ReplyEnd::Finished;
-    const auto stop = [reply, &cut](ReplyEnd why) {
+    // The reply goes with its network manager: a deadline that outlives
+    // both must not touch it.
+    const QPointer<QNetworkReply> alive(reply);
+    const auto stop = [reply, alive, &cut](ReplyEnd why) {
         // A reply that finished in this same turn keeps its answer.
-        if (cut != ReplyEnd::Finished || (why == ReplyEnd::TimedOut && reply->isFinished()))
+        if (!alive || cut != ReplyEnd::Finished || (why == ReplyEnd::TimedOut && reply->isFinished()))
             return;
         cut = why;
         if (!reply->isFinished())
@@ -110,8 +114,9 @@ QCoro::Task<StreamedReply> streamWithin(QNetworkReply *reply, std::chrono::milli
         reply, [reply] { reply->setReadBufferSize(readChunkBytes); }, Qt::QueuedConnection);
     StreamedReply out;
     ReplyEnd cut = ReplyEnd::Finished;
-    const auto stop = [reply, &cut](ReplyEnd why) {
-        if (cut != ReplyEnd::Finished || (why == ReplyEnd::TimedOut && reply->isFinished()))
+    const QPointer<QNetworkReply> alive(reply);
+    const auto stop = [reply, alive, &cut](ReplyEnd why) {
+        if (!alive || cut != ReplyEnd::Finished || (why == ReplyEnd::TimedOut && reply->isFinished()))
             return;
         cut = why;
         if (!reply->isFinished())

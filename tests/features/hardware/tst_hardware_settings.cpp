@@ -146,9 +146,10 @@ private Q_SLOTS:
         QVERIFY(!f.screen->findChild<Spinner *>()->isVisible());
         QCOMPARE(f.find<QLabel>("deviceId")->text(), "Device " + f.store.profile()->deviceId);
         QVERIFY(f.find<QLabel>("deviceId")->textInteractionFlags() & Qt::TextSelectableByMouse);
-        // The printers and ports were listed when the screen was first shown.
-        QCOMPARE(f.items("receiptPrinter"), (QStringList{"Automatic", "HP LaserJet", "POS-80"}));
-        QCOMPARE(f.items("polePort"), (QStringList{"ttyS0", "ttyUSB0"}));
+        // The printers and ports were listed, off the interface thread, when
+        // the screen was first shown: on a loaded machine they may land later.
+        QTRY_COMPARE(f.items("receiptPrinter"), (QStringList{"Automatic", "HP LaserJet", "POS-80"}));
+        QTRY_COMPARE(f.items("polePort"), (QStringList{"ttyS0", "ttyUSB0"}));
     }
 
     void eachControlRewritesItsKeyAtOnce_data()

@@ -98,8 +98,20 @@ struct TillRig : ScreenRig
     ~TillRig()
     {
         server.releaseHung();
-        for (int i = 0; i < 500 && client.unfinished() > 0; ++i)
-            spin(10);
+        // A request, or the saves of an upload after its answer, still under
+        // way would outlive the client and the database it runs on: the
+        // database's queue is drained behind them.
+        for (int round = 0; round < 3; ++round) {
+            for (int i = 0; i < 3000 && client.unfinished() > 0; ++i)
+                spin(10);
+            try {
+                wait(scope.syncEngine().pendingCount());
+            } catch (...) {
+            }
+            spin(20);
+        }
+        if (client.unfinished() > 0)
+            qFatal("a request or a save still under way at the end of the test");
     }
 
     void signIn(const QString &role, bool canPrintOrders)
