@@ -21,8 +21,14 @@ inline json::bj::object objectFrom(const QString &text)
 // product("p1", R"("basePrice":5)").
 inline QString productText(const QString &id, const QString &members = {})
 {
-    return QStringLiteral(R"({"id":"%1","sku":"SKU-%1","name":"Product %1"%2})")
-        .arg(id, members.isEmpty() ? QString() : QLatin1Char(',') + members);
+    // Appended, not built with operator+: g++ 12 takes the string builder's
+    // copy into an empty string for an overlapping one.
+    QString extra;
+    if (!members.isEmpty()) {
+        extra.append(QLatin1Char(','));
+        extra.append(members);
+    }
+    return QStringLiteral(R"({"id":"%1","sku":"SKU-%1","name":"Product %1"%2})").arg(id, extra);
 }
 
 inline Product product(const QString &id, const QString &members = {})
