@@ -4,6 +4,7 @@
 #include "core/json_writer.h"
 #include "data/local/response_cache.h"
 #include "data/remote/answer_too_large.h"
+#include "data/remote/one_shot_body.h"
 #include "data/remote/reply_deadline.h"
 #include "data/remote/response_body.h"
 
@@ -116,10 +117,20 @@ QCoro::Task<ApiClient::Answer> ApiClient::send(QByteArray verb, QString target,
 
     Answer answer;
     answer.sentToken = m_token;
-    const QNetworkRequest request = requestFor(url);
+    QNetworkRequest request = requestFor(url);
     const qint64 maxBytes = size == AnswerSize::Bulk ? maxBulkAnswerBytes : m_maxAnswerBytes;
-    ReplyPtr reply(body ? m_network->sendCustomRequest(request, verb, *body)
-                        : m_network->sendCustomRequest(request, verb));
+    ReplyPtr reply;
+    if (body && (verb == "POST" || verb == "PATCH")) {
+        // Not idempotent: sent once, never again by Qt on a dropped line.
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        request.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
+        auto *device = new OneShotBody(std::move(*body));
+        reply.reset(m_network->sendCustomRequest(request, verb, device));
+        device->setParent(reply.get());
+    } else {
+        reply.reset(body ? m_network->sendCustomRequest(request, verb, *body)
+                         : m_network->sendCustomRequest(request, verb));
+    }
     ReceivedReply received = co_await receiveWithin(reply.get(), m_timeout, maxBytes);
     if (received.end == ReplyEnd::TooLarge) {
         tellReachability(true);

@@ -328,6 +328,37 @@ private Q_SLOTS:
             QCOMPARE(server.requests().size(), size_t(0));
     }
 
+    // Qt sends a request again when the line drops before any answer; a POST
+    // may already have been carried out, so it goes once and fails instead.
+    void postIsNeverSentTwiceOnADroppedLine_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<int>("sent");
+        QTest::newRow("post goes once") << QByteArray("POST") << 1;
+        QTest::newRow("put may be sent again") << QByteArray("PUT") << 2;
+    }
+    void postIsNeverSentTwiceOnADroppedLine()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(int, sent);
+        StandinServer server;
+        server.reply(method.toStdString(), "/gone", Reply::drop());
+        ApiClient client(server.baseUrl());
+        client.setTimeout(5s);
+        const boost::json::object payload{{"n", 1}};
+        try {
+            if (method == "POST")
+                wait(client.post(QStringLiteral("/gone"), payload), 10s);
+            else
+                wait(client.put(QStringLiteral("/gone"), payload), 10s);
+            QFAIL("the request was answered");
+        } catch (const OfflineException &) {
+        }
+        QCOMPARE(int(server.requests().size()), sent);
+        for (const auto &r : server.requests())
+            QCOMPARE(r.body, std::string(R"({"n":1})"));
+    }
+
     void selfSignedTlsIsNoAnswer()
     {
         TestHome home;
