@@ -18,6 +18,7 @@
 #include "shared/snack_bar.h"
 #include "shared/ui/form_field.h"
 
+#include "desk_first.h"
 #include "payment_desk.h"
 #include "screen_rig.h"
 #include "task_wait.h"
@@ -34,13 +35,7 @@
 
 namespace tandivo::test {
 
-// The desk goes after the server's last request: a base made before the rig.
-struct PaymentDeskHolder
-{
-    PaymentDesk desk;
-};
-
-struct PayRig : PaymentDeskHolder, ScreenRig
+struct PayRig : DeskFirst<PaymentDesk>, ScreenRig
 {
     struct Sent
     {

@@ -6,6 +6,7 @@
 // round one on the terrace) and no waiting orders. No shift prompt unless a
 // test asks: a shift is open.
 
+#include "desk_first.h"
 #include "restaurant_desk.h"
 #include "till_rig.h"
 
@@ -32,10 +33,8 @@ inline const char *twoFloors()
            R"({"name":"Terrace","tables":[{"id":"t9","name":"Garden","seats":"6","shape":"round"}]}])";
 }
 
-struct RestaurantRig : TillRig
+struct RestaurantRig : DeskFirst<RestaurantDesk>, TillRig
 {
-    RestaurantDesk desk;
-
     explicit RestaurantRig(const QString &settings = QStringLiteral(R"({"businessType":"restaurant"})"),
                            const QString &role = QStringLiteral("ADMIN"))
         : TillRig(role, true, restaurantProducts())

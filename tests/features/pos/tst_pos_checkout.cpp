@@ -143,8 +143,8 @@ private Q_SLOTS:
     // the receipt with its change, the upload started, the cart cleared.
     void cashSaleOnTheTill()
     {
+        PushStore service; // outlives the rig's server
         TillRig rig;
-        PushStore service;
         service.install(rig.server);
         PosScreen *till = rig.openTill();
         rig.catalog();

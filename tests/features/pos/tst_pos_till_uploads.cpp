@@ -252,8 +252,8 @@ private Q_SLOTS:
         QFETCH(QString, chipBefore);
         QFETCH(QString, report);
         QFETCH(QString, chipAfter);
+        PushStore store; // outlives the rig's server
         TillRig rig;
-        PushStore store;
         store.install(rig.server);
         rig.server.reply("GET", "/health", Reply::json("{}"));
         // One sale refused five times: parked.

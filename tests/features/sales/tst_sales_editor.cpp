@@ -21,6 +21,7 @@
 #include "shared/snack_bar.h"
 #include "shared/ui/busy_button.h"
 
+#include "desk_first.h"
 #include "sales_desk.h"
 #include "screen_rig.h"
 #include "task_wait.h"
@@ -45,9 +46,8 @@ const char *kCustomersJson = R"([
   {"id":"cust-9","name":"Esi Boateng","phone":"0244000009","pricingCategoryId":"tier-w"}
 ])";
 
-struct EditorRig : ScreenRig
+struct EditorRig : DeskFirst<SalesDesk>, ScreenRig
 {
-    SalesDesk desk;
     int savedCalls = 0;
 
     EditorRig()

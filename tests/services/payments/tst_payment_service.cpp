@@ -78,8 +78,8 @@ private Q_SLOTS:
         QFETCH(double, amount);
         QFETCH(QString, path);
         QFETCH(QString, body);
+        PaymentDesk desk; // outlives the fixture's server
         Fixture f;
-        PaymentDesk desk;
         desk.install(f.server);
         const PaymentPurpose p = purpose(salesOrderId, customerId, amount);
         if (kind == QLatin1String("checkout"))

@@ -30,8 +30,8 @@ struct SyncRig
     }
 
     TestHome home;
+    PushStore store; // outlives the server's last request
     StandinServer server;
-    PushStore store;
     db::AppDatabase database{db::openConnection()};
     platform::SettingsPreferences preferences{home.preferencesFile()};
     ApiClient client{server.baseUrl()};

@@ -113,8 +113,8 @@ bj::value pullReply(std::initializer_list<const char *> productIds,
 // and its row is taken away again.
 void leaveLastError(SyncRig &rig, const std::string &text)
 {
+    PushStore refusing; // outlives the server's last request
     StandinServer other;
-    PushStore refusing;
     // Closed after the answer, so that the server can stop at once.
     other.route("POST", "/sync/push", [&refusing](const RecordedRequest &r) {
         Reply reply = refusing.handle(r);
