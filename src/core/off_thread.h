@@ -9,13 +9,14 @@
 // exception it throws reaches the awaiting caller. The thread ends with the
 // work and deletes itself.
 
+#include "core/job_thread.h"
+
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 
 #include <QPromise>
 #include <QThread>
 
-#include <exception>
 #include <type_traits>
 #include <utility>
 
@@ -28,16 +29,7 @@ template <typename F> QCoro::Task<std::invoke_result_t<F>> runOffThread(F work)
     QFuture<T> done = promise.future();
     QThread *thread = QThread::create([promise = std::move(promise), work = std::move(work)]() mutable {
         promise.start();
-        try {
-            if constexpr (std::is_void_v<T>) {
-                work();
-            } else {
-                promise.addResult(work());
-            }
-        } catch (...) {
-            promise.setException(std::current_exception());
-        }
-        promise.finish();
+        settle(promise, work);
     });
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start();

@@ -75,18 +75,20 @@ QCoro::Task<> EmailDialog::send()
     }
     m_to->setError(std::nullopt);
     QPointer<EmailDialog> self(this);
+    // Cancelling does not call the e-mail back: the caller's window still says how it went.
+    const QPointer<QWidget> context = m_context;
     setBusy(true);
     QCoro::Task<SendOutcome> sending = sendEmail(m_service, std::move(message));
     const SendOutcome out = co_await std::move(sending);
-    if (!self)
-        co_return;
-    setBusy(false);
+    if (self)
+        setBusy(false);
     if (out.kind == SendOutcome::Kind::sent) {
-        showSent(m_context, tr("Email sent to %1").arg(out.recipient));
-        accept();
+        showSent(context, tr("Email sent to %1").arg(out.recipient));
+        if (self)
+            accept();
         co_return;
     }
-    showSendError(m_context, tr("Email: %1").arg(out.error));
+    showSendError(context, tr("Email: %1").arg(out.error));
 }
 
 void EmailDialog::setBusy(bool busy)

@@ -3,7 +3,8 @@
 // "Send by Email": the recipient, the subject and an optional note above the
 // document, sent by the service. The dialog stays open while the e-mail goes
 // out (its buttons disabled) and keeps what was typed when the send fails;
-// it closes once the e-mail is sent.
+// it closes once the e-mail is sent. Cancelled while the e-mail goes out, it
+// closes at once and the caller's window still says how the send ended.
 //
 // Object names: "emailDialog"; the fields "to", "subject" and "note"; the
 // buttons "cancel" and "send".

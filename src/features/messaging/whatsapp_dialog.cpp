@@ -91,15 +91,22 @@ QCoro::Task<> WhatsAppDialog::send()
     if (!to)
         co_return;
     QPointer<WhatsAppDialog> self(this);
+    // Cancelling does not call the message back: the caller's window still says how it went.
+    const QPointer<QWidget> context = m_context;
     setBusy(true);
     QCoro::Task<SendOutcome> sending = sendWhatsApp(m_service, *to, message());
     const SendOutcome out = co_await std::move(sending);
-    if (!self)
-        co_return;
-    setBusy(false);
+    if (self)
+        setBusy(false);
     if (out.kind == SendOutcome::Kind::sent) {
-        showSent(m_context, tr("WhatsApp sent to %1").arg(out.recipient));
-        accept();
+        showSent(context, tr("WhatsApp sent to %1").arg(out.recipient));
+        if (self)
+            accept();
+        co_return;
+    }
+    if (!self) {
+        // No dialog left to offer opening WhatsApp from.
+        showSendError(context, tr("WhatsApp: %1").arg(out.error));
         co_return;
     }
     const ui::Question question{.title = tr("WhatsApp send failed"),

@@ -3,7 +3,9 @@
 // "Send by WhatsApp": the recipient and the message, sent by the service or
 // handed to the user's own WhatsApp. The dialog stays open while the message
 // goes out (its buttons disabled) and keeps what was typed when a send
-// fails; it closes once the message is sent or WhatsApp is opened.
+// fails; it closes once the message is sent or WhatsApp is opened. Cancelled
+// while the message goes out, it closes at once and the caller's window
+// still says how the send ended.
 //
 // Object names: "whatsappDialog"; the fields "to" and "message"; the buttons
 // "cancel", "openWhatsApp" and "send".

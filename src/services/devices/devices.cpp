@@ -17,8 +17,8 @@ struct Devices::MachineParts
 Devices::Devices(HardwareProfileStore &profiles, platform::PrinterSpooler &spooler,
                  platform::SerialWriter &serial, platform::UrlLauncher &launcher, Options options)
     : m_profiles(profiles), m_spooler(spooler), m_serial(serial), m_launcher(launcher), m_options(options),
-      m_printThread(std::make_unique<DeviceThread>(QStringLiteral("tandivo-print"))),
-      m_serialThread(std::make_unique<DeviceThread>(QStringLiteral("tandivo-serial")))
+      m_printThread(std::make_unique<JobThread>(QStringLiteral("tandivo-print"))),
+      m_serialThread(std::make_unique<JobThread>(QStringLiteral("tandivo-serial")))
 {}
 
 Devices::~Devices()

@@ -13,8 +13,9 @@
 // Make the task first and then await it: g++ 12 destroys a lambda's captures
 // twice when the lambda is made inside the co_await expression.
 
-#include "services/devices/device_thread.h"
 #include "services/devices/hardware_profile.h"
+
+#include "core/job_thread.h"
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
@@ -113,8 +114,8 @@ private:
     std::optional<QString> m_autoPick; // the print thread's
     std::unique_ptr<MachineParts> m_ownParts;
     // Last, so that they stop before anything their jobs use goes.
-    std::unique_ptr<DeviceThread> m_printThread;
-    std::unique_ptr<DeviceThread> m_serialThread;
+    std::unique_ptr<JobThread> m_printThread;
+    std::unique_ptr<JobThread> m_serialThread;
 };
 
 } // namespace tandivo::hardware

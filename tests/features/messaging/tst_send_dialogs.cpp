@@ -322,6 +322,43 @@ private Q_SLOTS:
         wait(std::move(open));
     }
 
+    // A dialog cancelled while its send runs does not call the message back:
+    // the caller's window still learns whether it went out.
+    void cancelledWhileSendingStillSaysHowItEnded_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("snack");
+        QTest::newRow("WhatsApp sent") << "whatsappDialog" << 200 << "WhatsApp sent to 0241234567";
+        QTest::newRow("WhatsApp refused") << "whatsappDialog" << 400 << "WhatsApp: Not connected.";
+        QTest::newRow("e-mail sent") << "emailDialog" << 200 << "Email sent to a@b.c";
+        QTest::newRow("e-mail refused") << "emailDialog" << 400 << "Email: Not connected.";
+    }
+    void cancelledWhileSendingStillSaysHowItEnded()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(int, status);
+        QFETCH(QString, snack);
+        Rig rig;
+        const std::string body = status == 200 ? kSent : std::string(R"({"error":"Not connected."})");
+        rig.server.reply("POST", "/messaging/whatsapp", Reply::json(body, status).delayed(1000));
+        rig.server.reply("POST", "/messaging/email", Reply::json(body, status).delayed(1000));
+        const bool whatsapp = dialog == "whatsappDialog";
+        QCoro::Task<> open =
+            whatsapp ? messaging::whatsappDialog(rig.window.get(), rig.scope, "Hi", "0241234567")
+                     : messaging::emailDialog(rig.window.get(), rig.scope, "a@b.c", "<p>x</p>", "S", "x");
+        const QByteArray name = dialog.toLatin1();
+        rig.in<QPushButton>(name.constData(), "send")->click();
+        QTRY_COMPARE(rig.sends(), 1);
+        QPushButton *cancel = rig.in<QPushButton>(name.constData(), "cancel");
+        QVERIFY(cancel);
+        cancel->click();
+        wait(std::move(open));
+        QTRY_COMPARE(rig.snack(), snack);
+        QVERIFY(!test::openConfirm(rig.window.get()));
+        QVERIFY(rig.devices.launcher.opened.isEmpty());
+    }
+
     // One press is one send; a window closed meanwhile hears nothing more.
     void windowClosedWhileTheSendHangs_data()
     {

@@ -24,33 +24,20 @@ QString nextConnectionName()
 } // namespace
 
 DatabaseConnection::DatabaseConnection(std::function<QString()> locateFile)
-    : m_locateFile(std::move(locateFile)), m_context(new QObject), m_name(nextConnectionName())
-{
-    m_thread.setObjectName(QStringLiteral("tandivo-db"));
-    m_context->moveToThread(&m_thread);
-    m_thread.start();
-}
+    : m_locateFile(std::move(locateFile)), m_name(nextConnectionName()),
+      m_worker(QStringLiteral("tandivo-db"))
+{}
 
 DatabaseConnection::~DatabaseConnection()
 {
-    // Queued after every job already posted, so those still run and finish
-    // their futures; the thread then stops itself.
-    post([this] {
-        close();
-        QThread::currentThread()->quit();
-    });
-    m_thread.wait();
-    delete m_context;
+    // After every job already posted; the file is closed on the worker.
+    m_worker.post([this] { close(); });
+    m_worker.stop();
 }
 
 void DatabaseConnection::setOnOpen(std::function<void(QSqlDatabase &)> setUp)
 {
     m_setUp = std::move(setUp);
-}
-
-void DatabaseConnection::post(std::function<void()> task)
-{
-    QMetaObject::invokeMethod(m_context, std::move(task), Qt::QueuedConnection);
 }
 
 QSqlDatabase &DatabaseConnection::database()

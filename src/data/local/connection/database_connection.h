@@ -16,11 +16,11 @@
 // place: it is renamed aside and a new file is started; setAsideFile() says
 // where it went.
 
+#include "core/job_thread.h"
+
 #include <QFuture>
-#include <QPromise>
 #include <QSqlDatabase>
 #include <QString>
-#include <QThread>
 
 #include <functional>
 #include <memory>
@@ -50,26 +50,10 @@ public:
     // Posts `job` to the worker; the future holds its result or exception.
     template <typename T> QFuture<T> run(std::function<T(QSqlDatabase &)> job)
     {
-        auto promise = std::make_shared<QPromise<T>>();
-        QFuture<T> future = promise->future();
-        promise->start();
-        post([this, promise, job = std::move(job)] {
-            try {
-                QSqlDatabase &db = database();
-                if constexpr (std::is_void_v<T>)
-                    job(db);
-                else
-                    promise->addResult(job(db));
-            } catch (...) {
-                promise->setException(std::current_exception());
-            }
-            promise->finish();
-        });
-        return future;
+        return m_worker.run<T>([this, job = std::move(job)] { return job(database()); });
     }
 
 private:
-    void post(std::function<void()> task);
     // On the worker: the open connection, opening it first when needed.
     QSqlDatabase &database();
     // On the worker: opens `path`, setting a damaged file aside first.
@@ -79,11 +63,10 @@ private:
 
     std::function<QString()> m_locateFile;
     std::function<void(QSqlDatabase &)> m_setUp;
-    QThread m_thread;
-    QObject *m_context = nullptr;      // lives on the worker; jobs are queued calls to it
     QString m_name;                    // unique connection name
     QSqlDatabase m_db;                 // touched only on the worker
     std::optional<QString> m_setAside; // touched only on the worker
+    JobThread m_worker;
 };
 
 // The application's database: "kovani.sqlite" in the user's
