@@ -79,7 +79,7 @@ void PaymentDialog::confirm()
     if (error)
         return;
     const QString method = m_method->currentData().toString();
-    m_answer = PaymentAnswer{.amount = m_amount->text().trimmed().toDouble(),
+    m_answer = PaymentAnswer{.amount = paymentAmountOf(m_amount->text()),
                              .method = method.isEmpty() ? QStringLiteral("cash") : method};
     accept();
 }

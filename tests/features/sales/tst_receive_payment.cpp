@@ -180,7 +180,8 @@ private Q_SLOTS:
         const auto posts = rig.server.requestsTo("POST", "/payments");
         QCOMPARE(posts.size(), size_t(1));
         boost::json::object body = posts[0].json().as_object();
-        QCOMPARE(body.at("amount").to_number<double>(), 60.0005);
+        // Accepted within the tolerance, sent in cents: the balance never goes below 0.
+        QCOMPARE(body.at("amount").to_number<double>(), 60.0);
         body.erase("clientUuid");
         body.erase("amount");
         QCOMPARE(body,
