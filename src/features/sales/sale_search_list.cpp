@@ -4,6 +4,7 @@
 
 #include "core/async.h"
 #include "shared/ui/buttons.h"
+#include "shared/ui/list_page.h"
 #include "shared/ui/record_list_view.h"
 #include "shared/ui/record_load.h"
 #include "shared/ui/record_model.h"
@@ -70,9 +71,7 @@ SaleSearchList::SaleSearchList(SaleSearchOptions options, QWidget *parent)
     connect(m_search, &QLineEdit::returnPressed, this, search);
     connect(searchButton, &QPushButton::clicked, this, search);
     connect(m_list, &ui::RecordListView::retryRequested, this, [this] { startDetached(load(QString())); });
-    connect(m_list, &ui::RecordListView::recordActivated, this, &SaleSearchList::pick);
-    connect(m_list->table(), &QTableView::clicked, this,
-            [this](const QModelIndex &index) { pick(m_list->sourceRow(index.row())); });
+    ui::onRecordChosen(m_list, this, [this](int row) { pick(row); });
     setFocusProxy(m_search);
 }
 
