@@ -1,14 +1,13 @@
 #include "features/sales/reason_dialog.h"
 
-#include "platform/finished_or_gone.h"
 #include "shared/ui/buttons.h"
+#include "shared/ui/dialog_answer.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/rows.h"
 #include "shared/ui/theme.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -73,16 +72,9 @@ void ReasonDialog::tryAccept()
 
 QCoro::Task<std::optional<QString>> askReason(ReasonDialog *dialog)
 {
-    QPointer<ReasonDialog> guard(dialog);
-    auto ended = platform::finishedOrGone(dialog);
-    dialog->open();
-    const std::optional<int> result = co_await std::move(ended);
-    std::optional<QString> reason;
-    if (guard) {
-        if (result && *result == QDialog::Accepted)
-            reason = guard->reason();
-        guard->deleteLater();
-    }
+    std::function<QString(const ReasonDialog &)> answerOf = &ReasonDialog::reason;
+    QCoro::Task<std::optional<QString>> asking = ui::askDialog(dialog, std::move(answerOf));
+    std::optional<QString> reason = co_await std::move(asking);
     co_return reason;
 }
 
