@@ -70,7 +70,7 @@ SaleSearchList::SaleSearchList(SaleSearchOptions options, QWidget *parent)
     const auto search = [this] { startDetached(load(m_search->text().trimmed())); };
     connect(m_search, &QLineEdit::returnPressed, this, search);
     connect(searchButton, &QPushButton::clicked, this, search);
-    connect(m_list, &ui::RecordListView::retryRequested, this, [this] { startDetached(load(QString())); });
+    connect(m_list, &ui::RecordListView::retryRequested, this, [this] { startDetached(load(m_query)); });
     ui::onRecordChosen(m_list, this, [this](int row) { pick(row); });
     setFocusProxy(m_search);
 }
@@ -78,6 +78,7 @@ SaleSearchList::SaleSearchList(SaleSearchOptions options, QWidget *parent)
 QCoro::Task<> SaleSearchList::load(QString orderNo)
 {
     m_list->setFailurePrefix(tr("Could not load sales: "), ui::Prefix::exceptRefusals);
+    m_query = orderNo;
     QCoro::Task<QList<SalesOrder>> finding = m_options.find(std::move(orderNo));
     co_await ui::loadRecords(m_list, m_model, std::move(finding));
 }
