@@ -121,6 +121,8 @@ ReceivePaymentScreen::ReceivePaymentScreen(AppScope &scope, QWidget *parent)
     layout->addWidget(bar);
     layout->addWidget(m_pages, 1);
 
+    connect(m_list, &ui::RecordListView::retryRequested, this,
+            [this] { startDetached(selectCustomer(m_customer)); });
     ui::onRecordChosen(m_list, this, [this](int row) {
         if (row >= 0 && row < m_model->rowCount())
             startDetached(pay(m_model->at(row)));
@@ -188,13 +190,17 @@ QCoro::Task<> ReceivePaymentScreen::selectCustomer(std::optional<Customer> custo
         co_return;
     }
     m_body->setCurrentWidget(m_list);
-    m_list->beginLoad();
     SalesDocumentsService documents(m_scope.api());
-    std::optional<QList<SalesOrder>> orders =
-        co_await ui::guarded(this, documents.ofCustomer(m_customer->id));
+    QCoro::Task<QList<SalesOrder>> loading = documents.ofCustomer(m_customer->id);
+    // A failure shows in the list with "Retry", never as "nothing to pay".
+    std::optional<QList<SalesOrder>> orders = co_await ui::loadForList(m_list, std::move(loading));
     if (!self || !m_orderLoads.isCurrent(load))
         co_return;
-    showDocuments(orders ? outstandingDocuments(*orders) : QList<SalesOrder>());
+    if (!orders) {
+        m_outstandingRow->hide();
+        co_return;
+    }
+    showDocuments(outstandingDocuments(*orders));
 }
 
 void ReceivePaymentScreen::showDocuments(QList<SalesOrder> orders)

@@ -190,6 +190,23 @@ private Q_SLOTS:
         QTRY_VERIFY(rig.child("paymentDocuments")->isEnabled());
     }
 
+    // A customer's documents that cannot be read are a failure with "Retry",
+    // not "No outstanding balance".
+    void documentsCannotLoad()
+    {
+        PaymentRig rig;
+        rig.server.reply("GET", "/sales-orders", Reply::drop());
+        QVERIFY(rig.openFor("c1", "Kwame Mensah"));
+        auto *list = rig.child<ui::RecordListView>("paymentDocuments");
+        QCOMPARE(list->state(), ui::RecordListView::State::offline);
+        QVERIFY(!rig.child("paymentOutstanding")->isVisible());
+        rig.server.reply("GET", "/sales-orders", Reply::json(kKwameDocs));
+        Q_EMIT list->retryRequested();
+        QTRY_COMPARE(list->state(), ui::RecordListView::State::records);
+        QCOMPARE(rig.rows().size(), 3);
+        QVERIFY(rig.child("paymentOutstanding")->isVisible());
+    }
+
     void customersCannotLoad()
     {
         PaymentRig rig;
