@@ -197,10 +197,10 @@ QWidget *InvoiceScreen::actionBar(const SalesOrder &order)
             [this] { runAction([this] { return receivePayment(); }); });
     if (can.printSavePdf)
         add(ui::ButtonRole::filled, "documentPrintPdf", tr("Print / Save PDF"), Glyph::print,
-            [this] { printSalesDocument(this, m_scope, *m_order); });
+            [this] { runAction([this] { return printSalesDocument(this, m_scope, *m_order); }); });
     if (can.print)
         add(ui::ButtonRole::outlined, "documentPrint", tr("Print"), Glyph::print,
-            [this] { printSalesDocument(this, m_scope, *m_order); });
+            [this] { runAction([this] { return printSalesDocument(this, m_scope, *m_order); }); });
     if (can.edit)
         add(ui::ButtonRole::outlined, "documentEdit", tr("Edit"), Glyph::edit, [this] { correct(); });
 
