@@ -119,7 +119,8 @@ private Q_SLOTS:
     void textsBeyondAsciiLoadAsStored()
     {
         Shop s;
-        s.cache({productText("p1", QStringLiteral(R"("brand":"Ɔdɔ ₵ 🙂","notes":"a\"b\\c\u00e9")"))});
+        s.cache({productText(
+            "p1", QStringLiteral("\"brand\":\"Ɔdɔ ₵ 🙂\",\"notes\":\"a\\\"b\\\\c\\u00e9\""))});
         wait(s.catalog.load());
         QCOMPARE(s.catalog.products().size(), 1);
         QCOMPARE(*s.catalog.products().at(0).brand, QStringLiteral("Ɔdɔ ₵ 🙂"));
