@@ -81,6 +81,13 @@ void BottomSheet::setHeightFactor(double f)
         place();
 }
 
+void BottomSheet::setDismissible(bool on)
+{
+    m_dismissible = on;
+    if (m_backdrop)
+        static_cast<Backdrop *>(m_backdrop.data())->dismissible = on;
+}
+
 void BottomSheet::open()
 {
     if (m_open || m_done)
@@ -155,8 +162,11 @@ bool BottomSheet::eventFilter(QObject *watched, QEvent *event)
 
 void BottomSheet::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && m_dismissible) {
-        reject();
+    if (event->key() == Qt::Key_Escape) {
+        // Taken either way: passed on, it would leave the page under the sheet.
+        if (m_dismissible)
+            reject();
+        event->accept();
         return;
     }
     QFrame::keyPressEvent(event);

@@ -33,7 +33,8 @@ public:
     // The share of the window's height the sheet takes (0 < f <= 1); 0 sizes
     // the sheet to its content, at most 90% of the window.
     void setHeightFactor(double f);
-    void setDismissible(bool on) { m_dismissible = on; }
+    // Whether Escape and a click on the backdrop reject it; may change while open.
+    void setDismissible(bool on);
 
     // The layout that subclasses fill.
     QVBoxLayout *contentLayout() const { return m_content; }

@@ -136,6 +136,8 @@ void QuickAddProductSheet::setSaving(bool saving)
 {
     m_saving = saving;
     m_cancel->setEnabled(!saving);
+    // Closed under a save, the product made would be left unused: a second try makes it twice.
+    setDismissible(!saving);
     m_save->setBusy(saving);
     m_save->setIcon(saving ? QIcon() : saveIcon());
 }

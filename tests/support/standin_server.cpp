@@ -1,14 +1,12 @@
 #include "standin_server.h"
 
+#include "connection_drop.h"
+
 #include "core/json.h"
 #include "core/json_writer.h"
 
 #include <httplib.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -27,25 +25,6 @@ bool iequals(const std::string &a, const std::string &b)
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(uint8_t(x)) == std::tolower(uint8_t(y));
            });
-}
-
-// The server-side socket of the connection whose peer is 127.0.0.1:peerPort.
-// httplib does not hand sockets to handlers; closing this one is how a
-// handler drops its connection without answering.
-int findConnectionSocket(int localPort, int peerPort)
-{
-    for (int fd = 3; fd < 4096; ++fd) {
-        sockaddr_in local{}, peer{};
-        socklen_t len = sizeof local;
-        if (getsockname(fd, reinterpret_cast<sockaddr *>(&local), &len) != 0 || local.sin_family != AF_INET)
-            continue;
-        len = sizeof peer;
-        if (getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &len) != 0)
-            continue;
-        if (ntohs(local.sin_port) == localPort && ntohs(peer.sin_port) == peerPort)
-            return fd;
-    }
-    return -1;
 }
 
 } // namespace
@@ -228,9 +207,7 @@ struct StandinServer::Impl
         }
 
         if (reply.fate == Reply::Fate::Drop) {
-            const int fd = findConnectionSocket(port, req.remote_port);
-            if (fd >= 0)
-                ::shutdown(fd, SHUT_RDWR);
+            standin::dropConnection(port, req.remote_port);
             res.status = 500;
             res.set_header("Connection", "close");
             return;

@@ -6,6 +6,7 @@
 // machine. PUT "/standin/payments" sets the script and the provider; by
 // default the provider is "hubtel" and a payment is approved after two
 // "PENDING" answers. Checkout addresses point at a page of the stand-in.
+#include "connection_drop.h"
 #include "http_json.h"
 #include "json_members.h"
 #include "routes.h"
@@ -14,10 +15,6 @@
 #include "core/json_convert.h"
 
 #include <httplib.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
 #include <algorithm>
 #include <map>
@@ -97,25 +94,6 @@ std::string ownBase(const httplib::Request &req)
     const bool v6 = req.local_addr.find(':') != std::string::npos;
     return "http://" + (v6 ? "[" + req.local_addr + "]" : req.local_addr) + ":" +
            std::to_string(req.local_port);
-}
-
-// Closes the request's connection without a byte of answer. httplib hands no
-// socket to handlers: the one with this request's two ports is it.
-void dropConnection(const httplib::Request &req)
-{
-    for (int fd = 3; fd < 4096; ++fd) {
-        sockaddr_in local{}, peer{};
-        socklen_t len = sizeof local;
-        if (getsockname(fd, reinterpret_cast<sockaddr *>(&local), &len) != 0 || local.sin_family != AF_INET)
-            continue;
-        len = sizeof peer;
-        if (getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &len) != 0)
-            continue;
-        if (ntohs(local.sin_port) == req.local_port && ntohs(peer.sin_port) == req.remote_port) {
-            ::shutdown(fd, SHUT_RDWR);
-            return;
-        }
-    }
 }
 
 bool hasEnoughDigits(std::string_view number)
@@ -200,7 +178,7 @@ void status(Desk &desk, const httplib::Request &req, httplib::Response &res)
             answer = "ERROR";
     }
     if (!answer) {
-        dropConnection(req);
+        dropConnection(req.local_port, req.remote_port);
         res.status = 500;
         res.set_header("Connection", "close");
         return;

@@ -8,6 +8,10 @@ namespace tandivo {
 
 QString pathSegment(const QString &text)
 {
+    // "." and ".." move along the path ("/items/.." is "/"), encoded or not:
+    // QUrl decodes "%2E" back to a dot.
+    if (text == QLatin1String(".") || text == QLatin1String(".."))
+        throw std::invalid_argument("pathSegment: a dot segment would move the path");
     // Without include/exclude lists every byte but the unreserved ones is encoded.
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }

@@ -42,6 +42,52 @@ struct WakeGuard
     }
 };
 
+// Lets the network thread read on only as this thread takes. A reply that
+// sends a body starts in a later turn and misses this first setting: the
+// queued one comes right after that start, the headers repeat it once more.
+void boundReadBuffer(QNetworkReply *reply)
+{
+    reply->setReadBufferSize(readChunkBytes);
+    QMetaObject::invokeMethod(
+        reply, [reply] { reply->setReadBufferSize(readChunkBytes); }, Qt::QueuedConnection);
+}
+
+// Why a reply was aborted; Finished while it was not. The reply goes with its
+// network manager: a deadline that outlives both must not touch it.
+class ReplyCut
+{
+public:
+    ReplyCut(QNetworkReply *reply, qint64 maxBytes) : m_reply(reply), m_alive(reply), m_maxBytes(maxBytes) {}
+
+    ReplyEnd end() const { return m_end; }
+    bool isCut() const { return m_end != ReplyEnd::Finished; }
+
+    void stop(ReplyEnd why)
+    {
+        // A reply that finished in this same turn keeps its answer.
+        if (!m_alive || isCut() || (why == ReplyEnd::TimedOut && m_reply->isFinished()))
+            return;
+        m_end = why;
+        if (!m_reply->isFinished())
+            m_reply->abort();
+    }
+
+    // Stops a reply whose declared length is above the cap, as soon as the headers are in.
+    void checkDeclaredLength()
+    {
+        m_reply->setReadBufferSize(readChunkBytes);
+        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > m_maxBytes)
+            stop(ReplyEnd::TooLarge);
+    }
+
+private:
+    QNetworkReply *m_reply;
+    QPointer<QNetworkReply> m_alive;
+    qint64 m_maxBytes;
+    ReplyEnd m_end = ReplyEnd::Finished;
+};
+
 } // namespace
 
 QCoro::Task<ReceivedReply> receiveWithin(QNetworkReply *reply, std::chrono::milliseconds deadline,
@@ -49,38 +95,15 @@ QCoro::Task<ReceivedReply> receiveWithin(QNetworkReply *reply, std::chrono::mill
 {
     // Without a bound the network thread reads the socket as fast as it can
     // and queues what it read for this thread, which takes none of it while
-    // more keeps coming (an endless answer grew to gigabytes unseen); with
-    // one it reads on only as this thread takes. A reply that sends a body
-    // starts in a later turn and misses this first setting: the queued one
-    // comes right after that start, the headers repeat it once more.
-    reply->setReadBufferSize(readChunkBytes);
-    QMetaObject::invokeMethod(
-        reply, [reply] { reply->setReadBufferSize(readChunkBytes); }, Qt::QueuedConnection);
+    // more keeps coming (an endless answer grew to gigabytes unseen).
+    boundReadBuffer(reply);
     ReceivedReply out;
-    // Why the reply was aborted; Finished while it was not.
-    ReplyEnd cut = ReplyEnd::Finished;
-    // The reply goes with its network manager: a deadline that outlives
-    // both must not touch it.
-    const QPointer<QNetworkReply> alive(reply);
-    const auto stop = [reply, alive, &cut](ReplyEnd why) {
-        // A reply that finished in this same turn keeps its answer.
-        if (!alive || cut != ReplyEnd::Finished || (why == ReplyEnd::TimedOut && reply->isFinished()))
-            return;
-        cut = why;
-        if (!reply->isFinished())
-            reply->abort();
-    };
-    const auto checkDeclaredLength = [reply, maxBytes, &stop] {
-        reply->setReadBufferSize(readChunkBytes);
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > maxBytes)
-            stop(ReplyEnd::TooLarge);
-    };
-    const auto take = [reply, maxBytes, &cut, &out, &stop] {
-        if (cut != ReplyEnd::Finished)
+    ReplyCut cut(reply, maxBytes);
+    const auto take = [reply, maxBytes, &cut, &out] {
+        if (cut.isCut())
             return;
         if (reply->bytesAvailable() > maxBytes - out.body.size()) {
-            stop(ReplyEnd::TooLarge);
+            cut.stop(ReplyEnd::TooLarge);
             return;
         }
         out.body += reply->readAll();
@@ -88,19 +111,20 @@ QCoro::Task<ReceivedReply> receiveWithin(QNetworkReply *reply, std::chrono::mill
 
     if (!reply->isFinished()) {
         QObject listening; // the connections end with the wait
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, &listening, checkDeclaredLength);
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, &listening,
+                         [&cut] { cut.checkDeclaredLength(); });
         QObject::connect(reply, &QNetworkReply::readyRead, &listening, take);
         QTimer timer;
-        QObject::connect(&timer, &QTimer::timeout, &listening, [&stop] { stop(ReplyEnd::TimedOut); });
-        checkDeclaredLength();
+        QObject::connect(&timer, &QTimer::timeout, &listening, [&cut] { cut.stop(ReplyEnd::TimedOut); });
+        cut.checkDeclaredLength();
         take();
         startDeadline(timer, deadline);
         co_await qCoro(reply).waitForFinished();
     }
-    checkDeclaredLength();
+    cut.checkDeclaredLength();
     take();
-    out.end = cut;
-    if (cut != ReplyEnd::Finished)
+    out.end = cut.end();
+    if (cut.isCut())
         out.body.clear();
     co_return out;
 }
@@ -108,46 +132,29 @@ QCoro::Task<ReceivedReply> receiveWithin(QNetworkReply *reply, std::chrono::mill
 QCoro::Task<StreamedReply> streamWithin(QNetworkReply *reply, std::chrono::milliseconds stallLimit,
                                         qint64 maxBytes, qint64 keepBytes, BodySink sink)
 {
-    // As in receiveWithin: the network thread reads on only as this thread takes.
-    reply->setReadBufferSize(readChunkBytes);
-    QMetaObject::invokeMethod(
-        reply, [reply] { reply->setReadBufferSize(readChunkBytes); }, Qt::QueuedConnection);
+    boundReadBuffer(reply);
     StreamedReply out;
-    ReplyEnd cut = ReplyEnd::Finished;
-    const QPointer<QNetworkReply> alive(reply);
-    const auto stop = [reply, alive, &cut](ReplyEnd why) {
-        if (!alive || cut != ReplyEnd::Finished || (why == ReplyEnd::TimedOut && reply->isFinished()))
-            return;
-        cut = why;
-        if (!reply->isFinished())
-            reply->abort();
-    };
-    const auto checkDeclaredLength = [reply, maxBytes, &stop] {
-        reply->setReadBufferSize(readChunkBytes);
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > maxBytes)
-            stop(ReplyEnd::TooLarge);
-    };
+    ReplyCut cut(reply, maxBytes);
 
     auto *const wake = new ReplyWake;
     auto *const stall = new QTimer(wake);
     const WakeGuard guard{reply, wake, stall};
     stall->setTimerType(Qt::PreciseTimer);
     stall->setSingleShot(true);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, wake, checkDeclaredLength);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, wake, [&cut] { cut.checkDeclaredLength(); });
     QObject::connect(reply, &QNetworkReply::readyRead, wake, &ReplyWake::raise);
     QObject::connect(reply, &QNetworkReply::finished, wake, &ReplyWake::raise);
-    QObject::connect(stall, &QTimer::timeout, wake, [&stop, wake] {
-        stop(ReplyEnd::TimedOut);
+    QObject::connect(stall, &QTimer::timeout, wake, [&cut, wake] {
+        cut.stop(ReplyEnd::TimedOut);
         wake->raise();
     });
-    checkDeclaredLength();
+    cut.checkDeclaredLength();
     stall->start(stallLimit);
 
     qint64 taken = 0;
     std::optional<bool> accepted; // known once the first bytes are in
     try {
-        while (cut == ReplyEnd::Finished) {
+        while (!cut.isCut()) {
             const qint64 available = reply->bytesAvailable();
             if (available <= 0) {
                 if (reply->isFinished())
@@ -156,7 +163,7 @@ QCoro::Task<StreamedReply> streamWithin(QNetworkReply *reply, std::chrono::milli
                 continue;
             }
             if (available > maxBytes - taken) {
-                stop(ReplyEnd::TooLarge);
+                cut.stop(ReplyEnd::TooLarge);
                 break;
             }
             if (!accepted) {
@@ -183,9 +190,9 @@ QCoro::Task<StreamedReply> streamWithin(QNetworkReply *reply, std::chrono::milli
             reply->abort();
         throw;
     }
-    out.end = cut;
-    out.bodyWhole = cut == ReplyEnd::Finished && taken <= keepBytes;
-    if (cut != ReplyEnd::Finished || (accepted.value_or(true) && !out.bodyWhole))
+    out.end = cut.end();
+    out.bodyWhole = !cut.isCut() && taken <= keepBytes;
+    if (cut.isCut() || (accepted.value_or(true) && !out.bodyWhole))
         out.body.clear();
     co_return out;
 }

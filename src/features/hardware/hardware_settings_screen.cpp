@@ -407,17 +407,23 @@ bool HardwareSettingsScreen::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-QCoro::Task<> HardwareSettingsScreen::testPrint()
+template <typename T> QCoro::Task<std::optional<T>> HardwareSettingsScreen::runTest(QCoro::Task<T> test)
 {
     QPointer<HardwareSettingsScreen> self(this);
     setBusy(true);
-    QCoro::Task<bool> printing = printTestReceipt(m_devices);
-    const std::optional<bool> ok = co_await ui::guarded(this, std::move(printing));
-    if (!self)
-        co_return;
-    setBusy(false);
-    if (!ok)
-        co_return; // reported
+    std::optional<T> result = co_await ui::guarded(this, std::move(test));
+    if (self)
+        setBusy(false);
+    co_return result;
+}
+
+QCoro::Task<> HardwareSettingsScreen::testPrint()
+{
+    QPointer<HardwareSettingsScreen> self(this);
+    QCoro::Task<std::optional<bool>> printing = runTest(printTestReceipt(m_devices));
+    const std::optional<bool> ok = co_await std::move(printing);
+    if (!self || !ok)
+        co_return; // gone, or reported
     if (*ok)
         SnackBar::show(this, tr("Test sent. Check the printer."));
     else
@@ -428,14 +434,10 @@ QCoro::Task<> HardwareSettingsScreen::testPrint()
 QCoro::Task<> HardwareSettingsScreen::testDrawer(int pin)
 {
     QPointer<HardwareSettingsScreen> self(this);
-    setBusy(true);
-    QCoro::Task<PulseResult> pulsing = pulseDrawer(m_devices, pin);
-    const std::optional<PulseResult> result = co_await ui::guarded(this, std::move(pulsing));
-    if (!self)
-        co_return;
-    setBusy(false);
-    if (!result)
-        co_return; // reported
+    QCoro::Task<std::optional<PulseResult>> pulsing = runTest(pulseDrawer(m_devices, pin));
+    const std::optional<PulseResult> result = co_await std::move(pulsing);
+    if (!self || !result)
+        co_return; // gone, or reported
     switch (*result) {
     case PulseResult::Sent:
         SnackBar::show(this,
@@ -459,14 +461,11 @@ QCoro::Task<> HardwareSettingsScreen::testDisplay()
 {
     QPointer<HardwareSettingsScreen> self(this);
     const HardwareProfile p = profile();
-    setBusy(true);
-    QCoro::Task<bool> testing = PoleDisplay::test(m_devices, p.poleBaud, p.polePort, p.poleProtocol);
-    const std::optional<bool> ok = co_await ui::guarded(this, std::move(testing));
-    if (!self)
-        co_return;
-    setBusy(false);
-    if (!ok)
-        co_return; // reported
+    QCoro::Task<std::optional<bool>> testing =
+        runTest(PoleDisplay::test(m_devices, p.poleBaud, p.polePort, p.poleProtocol));
+    const std::optional<bool> ok = co_await std::move(testing);
+    if (!self || !ok)
+        co_return; // gone, or reported
     if (*ok)
         SnackBar::show(
             this, tr("Sent to %1. If the display stayed blank, try another display type.").arg(p.polePort));

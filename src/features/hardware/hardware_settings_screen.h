@@ -63,6 +63,9 @@ private:
     void saveScannerField(QLineEdit *field, bool always);
     void savePort(const QString &typed);
 
+    // Runs a device test with the test buttons disabled; none when it failed
+    // (reported) or the screen went.
+    template <typename T> QCoro::Task<std::optional<T>> runTest(QCoro::Task<T> test);
     QCoro::Task<> testPrint();
     QCoro::Task<> testDrawer(int pin);
     QCoro::Task<> testDisplay();

@@ -31,17 +31,8 @@ QCoro::Task<std::optional<StartedCheckout>> Expresspay::initiate(PayEnv env, Pay
     request.firstname = name.isEmpty() ? QStringLiteral("Customer") : std::move(name);
     request.lastname = QStringLiteral(".");
     request.phonenumber = std::move(phone);
-    std::optional<PaymentIntent> intent;
-    try {
-        QCoro::Task<PaymentIntent> started = env.service.startExpresspay(std::move(request));
-        intent = co_await std::move(started);
-    } catch (...) {
-        reportFailure(env, std::current_exception());
-        co_return std::nullopt;
-    }
-    if (!env.screen)
-        co_return std::nullopt;
-    co_return startedCheckout(env, *intent, needsId);
+    QCoro::Task<PaymentIntent> starting = env.service.startExpresspay(std::move(request));
+    return startCheckout(std::move(env), std::move(starting), needsId);
 }
 
 QCoro::Task<> Expresspay::pay(PayEnv env, PaymentPurpose purpose, std::optional<QString> email, QString name,
@@ -58,18 +49,14 @@ QCoro::Task<> Expresspay::pay(PayEnv env, PaymentPurpose purpose, std::optional<
         co_return;
     openCheckout(env, started->checkout);
 
-    WaitSetup setup;
-    setup.check = [service = env.service, id = started->intentId] { return service.expresspayStatus(id); };
-    setup.interval = env.timings.expresspayPoll;
-    setup.message = QCoreApplication::translate(
-        "Payments", "Complete the payment in the ExpressPay tab. This will update automatically.");
-    setup.declinedText = QCoreApplication::translate("Payments", "Payment was declined.");
-    setup.failedText = QCoreApplication::translate("Payments", "There was a problem with the payment.");
-    setup.checkout = started->checkout;
-    setup.launcher = env.launcher;
-    QCoro::Task<bool> waiting = awaitPayment(env, std::move(setup));
-    if (co_await std::move(waiting))
-        reportPaid(env, onPaid);
+    WaitSetup setup = waitSetup(
+        env, [service = env.service, id = started->intentId] { return service.expresspayStatus(id); },
+        env.timings.expresspayPoll,
+        QCoreApplication::translate(
+            "Payments", "Complete the payment in the ExpressPay tab. This will update automatically."),
+        QCoreApplication::translate("Payments", "Payment was declined."), started->checkout);
+    QCoro::Task<> waiting = awaitPayment(env, std::move(setup), std::move(onPaid));
+    co_await std::move(waiting);
 }
 
 QCoro::Task<> Expresspay::shareLink(PayEnv env, PaymentPurpose purpose, std::optional<QString> email,

@@ -15,15 +15,11 @@ namespace {
 
 WaitSetup hubtelWait(const PayEnv &env, QString intentId, QString message, std::optional<QUrl> checkout)
 {
-    WaitSetup setup;
-    setup.check = [service = env.service, intentId] { return service.hubtelStatus(intentId); };
-    setup.interval = env.timings.hubtelPoll;
-    setup.message = std::move(message);
-    setup.declinedText = QCoreApplication::translate("Payments", "The payment was declined or cancelled.");
-    setup.failedText = QCoreApplication::translate("Payments", "There was a problem with the payment.");
-    setup.checkout = std::move(checkout);
-    setup.launcher = env.launcher;
-    return setup;
+    return waitSetup(
+        env, [service = env.service, intentId] { return service.hubtelStatus(intentId); },
+        env.timings.hubtelPoll, std::move(message),
+        QCoreApplication::translate("Payments", "The payment was declined or cancelled."),
+        std::move(checkout));
 }
 
 } // namespace
@@ -50,17 +46,8 @@ QCoro::Task<> Hubtel::pay(PayEnv env, PaymentPurpose purpose, std::optional<QStr
 QCoro::Task<std::optional<StartedCheckout>> Hubtel::initiateCheckout(PayEnv env, PaymentPurpose purpose,
                                                                      bool needsId)
 {
-    std::optional<PaymentIntent> intent;
-    try {
-        QCoro::Task<PaymentIntent> started = env.service.startHubtelCheckout({std::move(purpose)});
-        intent = co_await std::move(started);
-    } catch (...) {
-        reportFailure(env, std::current_exception());
-        co_return std::nullopt;
-    }
-    if (!env.screen)
-        co_return std::nullopt;
-    co_return startedCheckout(env, *intent, needsId);
+    QCoro::Task<PaymentIntent> starting = env.service.startHubtelCheckout({std::move(purpose)});
+    return startCheckout(std::move(env), std::move(starting), needsId);
 }
 
 QCoro::Task<> Hubtel::checkout(PayEnv env, PaymentPurpose purpose, std::function<void()> onPaid)
@@ -70,12 +57,12 @@ QCoro::Task<> Hubtel::checkout(PayEnv env, PaymentPurpose purpose, std::function
     if (!started || !env.screen)
         co_return;
     openCheckout(env, started->checkout);
-    QCoro::Task<bool> waiting = awaitPayment(
-        env, hubtelWait(env, started->intentId,
-                        QCoreApplication::translate("Payments", "Complete the payment in the Hubtel tab."),
-                        started->checkout));
-    if (co_await std::move(waiting))
-        reportPaid(env, onPaid);
+    WaitSetup setup =
+        hubtelWait(env, started->intentId,
+                   QCoreApplication::translate("Payments", "Complete the payment in the Hubtel tab."),
+                   started->checkout);
+    QCoro::Task<> waiting = awaitPayment(env, std::move(setup), std::move(onPaid));
+    co_await std::move(waiting);
 }
 
 QCoro::Task<> Hubtel::momo(PayEnv env, PaymentPurpose purpose, std::optional<QString> name,
@@ -93,13 +80,12 @@ QCoro::Task<> Hubtel::momo(PayEnv env, PaymentPurpose purpose, std::optional<QSt
         reportPaid(env, onPaid);
         co_return;
     }
-    QCoro::Task<bool> waiting = awaitPayment(
-        env, hubtelWait(env, intent.intentId,
-                        QCoreApplication::translate("Payments",
-                                                    "Ask the customer to approve the prompt on their phone."),
-                        std::nullopt));
-    if (co_await std::move(waiting))
-        reportPaid(env, onPaid);
+    WaitSetup setup = hubtelWait(
+        env, intent.intentId,
+        QCoreApplication::translate("Payments", "Ask the customer to approve the prompt on their phone."),
+        std::nullopt);
+    QCoro::Task<> waiting = awaitPayment(env, std::move(setup), std::move(onPaid));
+    co_await std::move(waiting);
 }
 
 QCoro::Task<> Hubtel::shareLink(PayEnv env, PaymentPurpose purpose, std::optional<QString> email,

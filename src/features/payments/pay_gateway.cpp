@@ -42,47 +42,26 @@ QCoro::Task<> nothing()
     co_return;
 }
 
-QCoro::Task<> payFlow(PayEnv env, [[maybe_unused]] PayGate::Pass pass, QString description,
-                      std::optional<QString> email, std::optional<QString> name, std::function<void()> onPaid,
-                      QString phone, double amount, std::optional<QString> customerId,
-                      std::optional<QString> salesOrderId)
+// Hands over to the provider's flow; true picks Hubtel, else ExpressPay.
+using ProviderFlow = std::function<QCoro::Task<>(PayEnv env, bool hubtel)>;
+
+QCoro::Task<> providerFlow(PayEnv env, [[maybe_unused]] PayGate::Pass pass, ProviderFlow flow)
 {
     QCoro::Task<QString> asked = activeProvider(env.service);
     const QString provider = co_await std::move(asked);
     if (!env.screen)
         co_return;
-    PaymentPurpose purpose{std::move(salesOrderId), std::move(customerId), amount, std::move(description)};
-    if (provider == kHubtel) {
-        QCoro::Task<> flow =
-            Hubtel::pay(env, std::move(purpose), std::move(name), std::move(onPaid), std::move(phone));
-        co_await std::move(flow);
-    } else {
-        const QString customer = name.value_or(QStringLiteral("Customer"));
-        QCoro::Task<> flow = Expresspay::pay(env, std::move(purpose), std::move(email), customer,
-                                             std::move(onPaid), std::move(phone));
-        co_await std::move(flow);
-    }
+    QCoro::Task<> running = flow(env, provider == kHubtel);
+    co_await std::move(running);
 }
 
-QCoro::Task<> shareFlow(PayEnv env, [[maybe_unused]] PayGate::Pass pass, std::optional<QString> customerId,
-                        QString description, std::optional<QString> email, std::optional<QString> name,
-                        QString phone, double amount, std::optional<QString> salesOrderId, QString shopName)
+// Starts `flow` only when no other payment runs and the calling screen is there.
+QCoro::Task<> startFlow(AppScope &scope, QWidget *context, ProviderFlow flow)
 {
-    QCoro::Task<QString> asked = activeProvider(env.service);
-    const QString provider = co_await std::move(asked);
-    if (!env.screen)
-        co_return;
-    PaymentPurpose purpose{std::move(salesOrderId), std::move(customerId), amount, std::move(description)};
-    if (provider == kHubtel) {
-        QCoro::Task<> flow = Hubtel::shareLink(env, std::move(purpose), std::move(email), std::move(phone),
-                                               std::move(shopName));
-        co_await std::move(flow);
-    } else {
-        const QString customer = name.value_or(QStringLiteral("Customer"));
-        QCoro::Task<> flow = Expresspay::shareLink(env, std::move(purpose), std::move(email), customer,
-                                                   std::move(phone), std::move(shopName));
-        co_await std::move(flow);
-    }
+    PayGate::Pass pass = scope.shared<PayGate>().enter();
+    if (!pass || !context)
+        return nothing();
+    return providerFlow(envOf(scope, context), std::move(pass), std::move(flow));
 }
 
 } // namespace
@@ -97,12 +76,15 @@ QCoro::Task<> PayGateway::pay(QWidget *context, QString description, std::option
                               double amount, std::optional<QString> customerId,
                               std::optional<QString> salesOrderId) const
 {
-    PayGate::Pass pass = m_scope.shared<PayGate>().enter();
-    if (!pass || !context)
-        return nothing();
-    return payFlow(envOf(m_scope, context), std::move(pass), std::move(description), std::move(email),
-                   std::move(name), std::move(onPaid), std::move(phone), amount, std::move(customerId),
-                   std::move(salesOrderId));
+    PaymentPurpose purpose{std::move(salesOrderId), std::move(customerId), amount, std::move(description)};
+    ProviderFlow flow = [purpose = std::move(purpose), email = std::move(email), name = std::move(name),
+                         onPaid = std::move(onPaid), phone = std::move(phone)](PayEnv env, bool hubtel) {
+        if (hubtel)
+            return Hubtel::pay(std::move(env), purpose, name, onPaid, phone);
+        return Expresspay::pay(std::move(env), purpose, email, name.value_or(QStringLiteral("Customer")),
+                               onPaid, phone);
+    };
+    return startFlow(m_scope, context, std::move(flow));
 }
 
 QCoro::Task<> PayGateway::shareLink(QWidget *context, std::optional<QString> customerId, QString description,
@@ -110,12 +92,15 @@ QCoro::Task<> PayGateway::shareLink(QWidget *context, std::optional<QString> cus
                                     double amount, std::optional<QString> salesOrderId,
                                     QString shopName) const
 {
-    PayGate::Pass pass = m_scope.shared<PayGate>().enter();
-    if (!pass || !context)
-        return nothing();
-    return shareFlow(envOf(m_scope, context), std::move(pass), std::move(customerId), std::move(description),
-                     std::move(email), std::move(name), std::move(phone), amount, std::move(salesOrderId),
-                     std::move(shopName));
+    PaymentPurpose purpose{std::move(salesOrderId), std::move(customerId), amount, std::move(description)};
+    ProviderFlow flow = [purpose = std::move(purpose), email = std::move(email), name = std::move(name),
+                         phone = std::move(phone), shopName = std::move(shopName)](PayEnv env, bool hubtel) {
+        if (hubtel)
+            return Hubtel::shareLink(std::move(env), purpose, email, phone, shopName);
+        return Expresspay::shareLink(std::move(env), purpose, email,
+                                     name.value_or(QStringLiteral("Customer")), phone, shopName);
+    };
+    return startFlow(m_scope, context, std::move(flow));
 }
 
 } // namespace tandivo::payments

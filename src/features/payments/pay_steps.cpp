@@ -25,6 +25,8 @@ void reportFailure(const PayEnv &env, const QString &text)
         showErrorSnackBar(env.screen, text);
 }
 
+namespace {
+
 std::optional<StartedCheckout> startedCheckout(const PayEnv &env, const PaymentIntent &intent, bool needsId)
 {
     const std::optional<QUrl> checkout = checkoutAddress(intent.checkoutUrl);
@@ -41,19 +43,51 @@ std::optional<StartedCheckout> startedCheckout(const PayEnv &env, const PaymentI
     return StartedCheckout{intent.intentId, *checkout};
 }
 
+} // namespace
+
+QCoro::Task<std::optional<StartedCheckout>> startCheckout(PayEnv env, QCoro::Task<PaymentIntent> starting,
+                                                          bool needsId)
+{
+    std::optional<PaymentIntent> intent;
+    try {
+        intent = co_await std::move(starting);
+    } catch (...) {
+        reportFailure(env, std::current_exception());
+        co_return std::nullopt;
+    }
+    if (!env.screen)
+        co_return std::nullopt;
+    co_return startedCheckout(env, *intent, needsId);
+}
+
 void openCheckout(const PayEnv &env, const QUrl &checkout)
 {
     if (!env.launcher || !env.launcher->open(checkout, platform::UrlLauncher::Mode::External))
         reportFailure(env, QCoreApplication::translate("Payments", "Could not open the checkout page."));
 }
 
-QCoro::Task<bool> awaitPayment(PayEnv env, WaitSetup setup)
+WaitSetup waitSetup(const PayEnv &env, StatusPoller::Check check, std::chrono::milliseconds interval,
+                    QString message, QString declinedText, std::optional<QUrl> checkout)
+{
+    WaitSetup setup;
+    setup.check = std::move(check);
+    setup.interval = interval;
+    setup.message = std::move(message);
+    setup.declinedText = std::move(declinedText);
+    setup.failedText = QCoreApplication::translate("Payments", "There was a problem with the payment.");
+    setup.checkout = std::move(checkout);
+    setup.launcher = env.launcher;
+    return setup;
+}
+
+QCoro::Task<> awaitPayment(PayEnv env, WaitSetup setup, std::function<void()> onPaid)
 {
     if (!env.screen)
-        co_return false;
+        co_return;
     DialogRun<PaymentWaitDialog> wait(new PaymentWaitDialog(env.screen, std::move(setup)));
     const std::optional<int> result = co_await wait.run();
-    co_return result == QDialog::Accepted;
+    if (result == QDialog::Accepted)
+        reportPaid(env, onPaid);
 }
 
 void reportPaid(const PayEnv &env, const std::function<void()> &onPaid)

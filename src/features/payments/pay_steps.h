@@ -30,15 +30,24 @@ struct StartedCheckout
 void reportFailure(const PayEnv &env, std::exception_ptr error);
 void reportFailure(const PayEnv &env, const QString &text);
 
-// The started payment when its checkout address may be opened (and, when
-// `needsId`, it has an id to ask about); otherwise says so and gives none.
-std::optional<StartedCheckout> startedCheckout(const PayEnv &env, const PaymentIntent &intent, bool needsId);
+// Awaits the service's start of a payment. The started payment when its
+// checkout address may be opened (and, when `needsId`, it has an id to ask
+// about); none when the start failed (reported), the answer is unusable (said
+// so) or the calling screen went.
+QCoro::Task<std::optional<StartedCheckout>> startCheckout(PayEnv env, QCoro::Task<PaymentIntent> starting,
+                                                          bool needsId);
 
 // Opens the checkout page in the browser.
 void openCheckout(const PayEnv &env, const QUrl &checkout);
 
-// The waiting dialog over the calling screen; true when the payment was approved.
-QCoro::Task<bool> awaitPayment(PayEnv env, WaitSetup setup);
+// How a started payment is waited for: `check` asks the service every
+// `interval`; the launcher and the failure text are the same for every provider.
+WaitSetup waitSetup(const PayEnv &env, StatusPoller::Check check, std::chrono::milliseconds interval,
+                    QString message, QString declinedText, std::optional<QUrl> checkout);
+
+// The waiting dialog over the calling screen; when the payment is approved,
+// reportPaid.
+QCoro::Task<> awaitPayment(PayEnv env, WaitSetup setup, std::function<void()> onPaid);
 
 // "Payment received" over the calling screen while it is shown, then `onPaid`.
 void reportPaid(const PayEnv &env, const std::function<void()> &onPaid);

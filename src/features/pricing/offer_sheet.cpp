@@ -4,7 +4,6 @@
 #include "shared/date_range_sheet.h"
 #include "shared/pickers/pick_row_list.h"
 #include "shared/pickers/search_picker_field.h"
-#include "shared/ui/busy_button.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/filter_chips.h"
 #include "shared/ui/form.h"
@@ -24,7 +23,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -65,10 +63,12 @@ QString categoryId(const json::bj::object &c)
 } // namespace
 
 OfferSheet::OfferSheet(QWidget *context, PromotionService &promotions, OfferSheetInput input)
-    : BottomSheet(context), m_promotions(promotions), m_input(std::move(input))
+    : FormSheet(context, {.objectName = QStringLiteral("offerSheet"),
+                          .title = input.offer ? tr("Change this offer") : tr("New offer"),
+                          .saveName = QStringLiteral("save"),
+                          .saveLabel = tr("Save offer")}),
+      m_promotions(promotions), m_input(std::move(input))
 {
-    setObjectName(QStringLiteral("offerSheet"));
-    setHeightFactor(0.9);
     const json::bj::object stored = m_input.offer.value_or(json::bj::object{});
     const QDateTime now = (m_input.clock ? *m_input.clock : Clock::system()).now();
     const DateRange fallback = defaultOfferRange(now);
@@ -85,19 +85,8 @@ OfferSheet::OfferSheet(QWidget *context, PromotionService &promotions, OfferShee
     m_when = {momentOf(stored, "startsAt").value_or(fallback.start),
               momentOf(stored, "endsAt").value_or(fallback.end)};
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *body = new QWidget(scroll);
-    auto *c = new QVBoxLayout(body);
-    c->setSpacing(6);
-    scroll->setWidget(body);
-    addDragHandle();
-    contentLayout()->addWidget(scroll, 1);
-
-    c->addWidget(ui::label(m_input.offer ? tr("Change this offer") : tr("New offer"), ui::TextRole::title,
-                           body, QStringLiteral("title")));
-    m_form = new ui::Form(this);
+    QWidget *body = this->body();
+    QVBoxLayout *c = column();
 
     m_name = new ui::FormField(QStringLiteral("name"), tr("What is it called?"), body);
     m_name->setRequired(tr("Give the offer a name."));
@@ -109,7 +98,7 @@ OfferSheet::OfferSheet(QWidget *context, PromotionService &promotions, OfferShee
     m_name->setHelper(tr("This is what a customer sees on the receipt"));
     m_name->edit()->setText(textOf(stored, "name"));
     c->addWidget(m_name);
-    m_form->addField(m_name);
+    form()->addField(m_name);
 
     buildKind(body);
     c->addWidget(ui::label(tr("What kind of offer"), ui::TextRole::label, body));
@@ -140,7 +129,7 @@ OfferSheet::OfferSheet(QWidget *context, PromotionService &promotions, OfferShee
     m_bundle->edit()->setText(valueFieldText(stored, "bundlePrice"));
     mb->addWidget(m_bundle);
     c->addWidget(m_multiBuy);
-    m_form->addField(m_buy);
+    form()->addField(m_buy);
 
     m_value = new ui::FormField(QStringLiteral("value"), QString(), body);
     m_value->addRule([this](const QString &v) -> std::optional<QString> {
@@ -150,7 +139,7 @@ OfferSheet::OfferSheet(QWidget *context, PromotionService &promotions, OfferShee
     });
     m_value->edit()->setText(valueFieldText(stored, "value"));
     c->addWidget(m_value);
-    m_form->addField(m_value);
+    form()->addField(m_value);
 
     m_minSpend = new ui::FormField(QStringLiteral("minSpend"),
                                    tr("Only on sales over (%1)").arg(m_input.currency), body);
@@ -167,28 +156,7 @@ OfferSheet::OfferSheet(QWidget *context, PromotionService &promotions, OfferShee
     c->addWidget(m_whenBox);
     refreshWhen();
 
-    m_error = ui::wrappedLabel(QString(), ui::TextRole::error, body, QStringLiteral("error"));
-    m_error->hide();
-    c->addWidget(m_error);
-    c->addStretch(1);
-
-    auto *actions = new QHBoxLayout;
-    actions->addStretch(1);
-    m_cancel = ui::button(ui::ButtonRole::text, QStringLiteral("cancel"), tr("Cancel"), this);
-    connect(m_cancel, &QPushButton::clicked, this, [this] {
-        if (!m_form->isSaving())
-            reject();
-    });
-    m_save = new ui::BusyButton(QStringLiteral("save"), tr("Save offer"), this);
-    m_save->setIcon(icons::icon(Glyph::check, 18, ui::contentColor(ui::ButtonRole::filled)));
-    actions->addWidget(m_cancel);
-    actions->addWidget(m_save);
-    contentLayout()->addLayout(actions);
-
-    m_form->setButtons(m_save);
-    m_form->setFailureLine(m_error);
-    m_form->setSaveAction([this]() { return save(); });
-    connect(m_form, &ui::Form::saved, this, &BottomSheet::accept);
+    form()->setSaveAction([this]() { return save(); });
 
     showKind();
     setFocusProxy(m_name->edit());
@@ -379,24 +347,13 @@ QCoro::Task<> OfferSheet::save()
     // A stopped offer stays stopped when it is changed.
     const bool active = !m_input.offer || json::flagUnlessFalse(*m_input.offer, "active");
     json::bj::object body = offerBody(draft(), active);
-    QPointer<OfferSheet> self(this);
-    m_cancel->setEnabled(false);
-    std::exception_ptr failed;
-    try {
-        if (m_input.offer) {
-            QCoro::Task<> update = m_promotions.update(textOf(*m_input.offer, "id"), std::move(body));
-            co_await std::move(update);
-        } else {
-            QCoro::Task<> create = m_promotions.create(std::move(body));
-            co_await std::move(create);
-        }
-    } catch (...) {
-        failed = std::current_exception();
+    if (m_input.offer) {
+        QCoro::Task<> update = m_promotions.update(textOf(*m_input.offer, "id"), std::move(body));
+        co_await std::move(update);
+    } else {
+        QCoro::Task<> create = m_promotions.create(std::move(body));
+        co_await std::move(create);
     }
-    if (self)
-        m_cancel->setEnabled(true);
-    if (failed)
-        std::rethrow_exception(failed);
 }
 
 QCoro::Task<bool> editOffer(QWidget *context, PromotionService &promotions, OfferSheetInput input)

@@ -7,7 +7,7 @@
 #include "features/pricing/offer_fields.h"
 
 #include "data/models/product.h"
-#include "shared/bottom_sheet.h"
+#include "shared/form_sheet.h"
 
 #include <QCoro/QCoroTask>
 
@@ -22,9 +22,7 @@ class Clock;
 class PromotionService;
 class SearchPickerField;
 namespace ui {
-class BusyButton;
 class FilterChips;
-class Form;
 class FormField;
 } // namespace ui
 } // namespace tandivo
@@ -40,7 +38,7 @@ struct OfferSheetInput
     const Clock *clock = nullptr; // the system clock when not given
 };
 
-class OfferSheet : public BottomSheet
+class OfferSheet : public FormSheet
 {
     Q_OBJECT
 public:
@@ -67,7 +65,6 @@ private:
     QStringList m_productIds;
     DateRange m_when;
 
-    ui::Form *m_form;
     ui::FormField *m_name;
     ui::FilterChips *m_kindChips;
     QLabel *m_kindHelp;
@@ -83,9 +80,6 @@ private:
     SearchPickerField *m_product;
     QWidget *m_chosen;
     QPushButton *m_whenBox;
-    QLabel *m_error;
-    QPushButton *m_cancel;
-    ui::BusyButton *m_save;
 };
 
 // Opens the sheet; true when the offer was saved.

@@ -5,7 +5,6 @@
 #include "services/pricing/voucher_service.h"
 #include "shared/date_range.h"
 #include "shared/day_picker.h"
-#include "shared/ui/busy_button.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/filter_chips.h"
 #include "shared/ui/form.h"
@@ -23,7 +22,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -32,21 +30,14 @@ namespace tandivo::pricing {
 
 VoucherIssueSheet::VoucherIssueSheet(QWidget *context, VoucherService &vouchers, QString currency,
                                      const Clock *clock)
-    : BottomSheet(context), m_vouchers(vouchers), m_currency(std::move(currency)), m_clock(clock)
+    : FormSheet(context, {.objectName = QStringLiteral("voucherIssueSheet"),
+                          .title = tr("Issue vouchers"),
+                          .saveName = QStringLiteral("issue"),
+                          .saveLabel = tr("Issue")}),
+      m_vouchers(vouchers), m_currency(std::move(currency)), m_clock(clock)
 {
-    setObjectName(QStringLiteral("voucherIssueSheet"));
-    setHeightFactor(0.9);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *body = new QWidget(scroll);
-    auto *c = new QVBoxLayout(body);
-    c->setSpacing(6);
-    scroll->setWidget(body);
-    addDragHandle();
-    contentLayout()->addWidget(scroll, 1);
-
-    c->addWidget(ui::label(tr("Issue vouchers"), ui::TextRole::title, body, QStringLiteral("title")));
+    QWidget *body = this->body();
+    QVBoxLayout *c = column();
     m_kindChips = new ui::FilterChips(ui::FilterChips::Mode::exclusive, QStringLiteral("kindChips"), body);
     m_kindChips->addChip(QStringLiteral("BALANCE"), tr("Gift card"));
     m_kindChips->addChip(QStringLiteral("DISCOUNT"), tr("Discount code"));
@@ -67,11 +58,10 @@ VoucherIssueSheet::VoucherIssueSheet(QWidget *context, VoucherService &vouchers,
         showKind();
     });
 
-    m_form = new ui::Form(this);
     m_value = new ui::FormField(QStringLiteral("value"), QString(), body);
     m_value->addRule([this](const QString &v) { return voucherValueError(m_kind, m_percent, v); });
     c->addWidget(m_value);
-    m_form->addField(m_value);
+    form()->addField(m_value);
 
     m_minSpend =
         new ui::FormField(QStringLiteral("minSpend"), tr("Only on sales over (%1)").arg(m_currency), body);
@@ -83,7 +73,7 @@ VoucherIssueSheet::VoucherIssueSheet(QWidget *context, VoucherService &vouchers,
     m_count->setHelper(tr("Each gets its own code"));
     m_count->edit()->setText(QStringLiteral("1"));
     m_count->addRule([](const QString &v) { return voucherCountError(v); });
-    m_form->addField(m_count);
+    form()->addField(m_count);
     pair->addWidget(m_count, 1);
     auto *expiry = new QVBoxLayout;
     expiry->addWidget(ui::label(tr("Expires"), ui::TextRole::label, body));
@@ -99,28 +89,7 @@ VoucherIssueSheet::VoucherIssueSheet(QWidget *context, VoucherService &vouchers,
     m_note->setHelper(tr("e.g. Christmas campaign, apology to Kelem"));
     c->addWidget(m_note);
 
-    m_error = ui::wrappedLabel(QString(), ui::TextRole::error, body, QStringLiteral("error"));
-    m_error->hide();
-    c->addWidget(m_error);
-    c->addStretch(1);
-
-    auto *actions = new QHBoxLayout;
-    actions->addStretch(1);
-    m_cancel = ui::button(ui::ButtonRole::text, QStringLiteral("cancel"), tr("Cancel"), this);
-    connect(m_cancel, &QPushButton::clicked, this, [this] {
-        if (!m_form->isSaving())
-            reject();
-    });
-    m_save = new ui::BusyButton(QStringLiteral("issue"), tr("Issue"), this);
-    m_save->setIcon(icons::icon(Glyph::check, 18, ui::contentColor(ui::ButtonRole::filled)));
-    actions->addWidget(m_cancel);
-    actions->addWidget(m_save);
-    contentLayout()->addLayout(actions);
-
-    m_form->setButtons(m_save);
-    m_form->setFailureLine(m_error);
-    m_form->setSaveAction([this]() { return save(); });
-    connect(m_form, &ui::Form::saved, this, &BottomSheet::accept);
+    form()->setSaveAction([this]() { return save(); });
     showKind();
     setFocusProxy(m_value->edit());
 }
@@ -174,21 +143,10 @@ QCoro::Task<> VoucherIssueSheet::save()
 {
     json::bj::object body = voucherIssueBody(draft());
     QPointer<VoucherIssueSheet> self(this);
-    m_cancel->setEnabled(false);
-    std::exception_ptr failed;
-    QList<json::bj::object> issued;
-    try {
-        QCoro::Task<QList<json::bj::object>> issuing = m_vouchers.issue(std::move(body));
-        issued = co_await std::move(issuing);
-    } catch (...) {
-        failed = std::current_exception();
-    }
-    if (self) {
-        m_cancel->setEnabled(true);
+    QCoro::Task<QList<json::bj::object>> issuing = m_vouchers.issue(std::move(body));
+    QList<json::bj::object> issued = co_await std::move(issuing);
+    if (self)
         m_issued = std::move(issued);
-    }
-    if (failed)
-        std::rethrow_exception(failed);
 }
 
 QCoro::Task<std::optional<QList<json::bj::object>>> issueVouchers(QWidget *context, VoucherService &vouchers,

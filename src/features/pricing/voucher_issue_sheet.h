@@ -6,7 +6,7 @@
 
 #include "features/pricing/voucher_fields.h"
 
-#include "shared/bottom_sheet.h"
+#include "shared/form_sheet.h"
 
 #include <QCoro/QCoroTask>
 
@@ -19,16 +19,14 @@ namespace tandivo {
 class Clock;
 class VoucherService;
 namespace ui {
-class BusyButton;
 class FilterChips;
-class Form;
 class FormField;
 } // namespace ui
 } // namespace tandivo
 
 namespace tandivo::pricing {
 
-class VoucherIssueSheet : public BottomSheet
+class VoucherIssueSheet : public FormSheet
 {
     Q_OBJECT
 public:
@@ -53,7 +51,6 @@ private:
     std::optional<QDateTime> m_expiry;
     QList<json::bj::object> m_issued;
 
-    ui::Form *m_form;
     ui::FilterChips *m_kindChips;
     QLabel *m_kindHelp;
     ui::FilterChips *m_percentChips;
@@ -62,9 +59,6 @@ private:
     ui::FormField *m_count;
     QPushButton *m_expiryBox;
     ui::FormField *m_note;
-    QLabel *m_error;
-    QPushButton *m_cancel;
-    ui::BusyButton *m_save;
 };
 
 // Opens the sheet; the issued vouchers, or none when it closed without issuing.

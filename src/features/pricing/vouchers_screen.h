@@ -4,50 +4,33 @@
 // filter, with issuing a batch, copying a code and cancelling one still
 // usable. Lives as the "Vouchers" tab of the pricing manager.
 
+#include "features/pricing/record_tab.h"
+
 #include "services/pricing/voucher_service.h"
 
-#include <QCoro/QCoroTask>
-
-#include <QWidget>
-
-class QPushButton;
-
-namespace tandivo {
-class AppScope;
-namespace ui {
+namespace tandivo::ui {
 class FilterChips;
-class RecordListView;
-template <typename R> class RecordModel;
-} // namespace ui
-} // namespace tandivo
+} // namespace tandivo::ui
 
 namespace tandivo::pricing {
 
-class VouchersScreen : public QWidget
+class VouchersScreen : public RecordTab
 {
     Q_OBJECT
 public:
     explicit VouchersScreen(AppScope &scope, QWidget *parent = nullptr);
 
-    QCoro::Task<> load();
+    QCoro::Task<> load() override;
 
 private:
     void showFiltered();
     QCoro::Task<> issue();
-    QCoro::Task<> cancel(json::bj::object voucher);
-    void copy(const json::bj::object &voucher);
-    std::optional<json::bj::object> selected() const;
-    void updateActions();
-    QString currency() const;
+    QCoro::Task<> cancel(Record voucher);
+    void copy(const Record &voucher);
 
-    AppScope &m_scope;
     VoucherService m_vouchers;
-    QList<json::bj::object> m_all;
+    QList<Record> m_all;
     ui::FilterChips *m_filter;
-    ui::RecordModel<json::bj::object> *m_model;
-    ui::RecordListView *m_list;
-    QPushButton *m_copy;
-    QPushButton *m_cancel;
 };
 
 } // namespace tandivo::pricing

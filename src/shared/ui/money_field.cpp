@@ -5,34 +5,23 @@
 
 namespace tandivo::ui {
 
-MoneyField::MoneyField(const QString &objectName, QWidget *parent) : NumberField(objectName, parent)
+namespace {
+
+NumberStyle moneyFieldStyle()
+{
+    return {.rounded = [](double x) { return roundCents(x); },
+            .shown = [](double x) { return format::grouped(x, 2); },
+            .plain = [](double x) { return format::fixed(x, 2); },
+            .unreadable = MoneyField::tr("Enter an amount such as 1,234.50"),
+            .negative = MoneyField::tr("Enter an amount of 0 or more")};
+}
+
+} // namespace
+
+MoneyField::MoneyField(const QString &objectName, QWidget *parent)
+    : NumberField(moneyFieldStyle(), objectName, parent)
 {
     setPlaceholderText(QStringLiteral("0.00"));
-}
-
-double MoneyField::rounded(double x) const
-{
-    return roundCents(x);
-}
-
-QString MoneyField::shown(double x) const
-{
-    return format::grouped(x, 2);
-}
-
-QString MoneyField::plain(double x) const
-{
-    return format::fixed(x, 2);
-}
-
-QString MoneyField::unreadableText() const
-{
-    return tr("Enter an amount such as 1,234.50");
-}
-
-QString MoneyField::negativeText() const
-{
-    return tr("Enter an amount of 0 or more");
 }
 
 } // namespace tandivo::ui

@@ -17,13 +17,6 @@ class MoneyField : public NumberField
     Q_OBJECT
 public:
     explicit MoneyField(const QString &objectName = QString(), QWidget *parent = nullptr);
-
-protected:
-    double rounded(double x) const override;
-    QString shown(double x) const override;
-    QString plain(double x) const override;
-    QString unreadableText() const override;
-    QString negativeText() const override;
 };
 
 } // namespace tandivo::ui

@@ -4,14 +4,15 @@
 
 namespace tandivo::ui {
 
-NumberField::NumberField(const QString &objectName, QWidget *parent) : QLineEdit(parent)
+NumberField::NumberField(NumberStyle style, const QString &objectName, QWidget *parent)
+    : QLineEdit(parent), m_style(std::move(style))
 {
     setObjectName(objectName);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(this, &QLineEdit::editingFinished, this, [this] {
         if (const std::optional<double> v = value(); v && !problem())
-            setText(shown(*v));
+            setText(m_style.shown(*v));
     });
 }
 
@@ -20,12 +21,12 @@ std::optional<double> NumberField::value() const
     const std::optional<double> x = readNumber(text());
     if (!x)
         return std::nullopt;
-    return rounded(*x);
+    return m_style.rounded(*x);
 }
 
 void NumberField::setValue(std::optional<double> value)
 {
-    setText(value ? shown(rounded(*value)) : QString());
+    setText(value ? m_style.shown(m_style.rounded(*value)) : QString());
 }
 
 std::optional<QString> NumberField::problem() const
@@ -34,16 +35,16 @@ std::optional<QString> NumberField::problem() const
         return std::nullopt;
     const std::optional<double> v = value();
     if (!v)
-        return unreadableText();
+        return m_style.unreadable;
     if (*v < 0 && !m_allowNegative)
-        return negativeText();
+        return m_style.negative;
     return std::nullopt;
 }
 
 QString NumberField::canonicalText() const
 {
     const std::optional<double> v = value();
-    return v ? plain(*v) : text();
+    return v ? m_style.plain(*v) : text();
 }
 
 } // namespace tandivo::ui

@@ -12,6 +12,16 @@
 
 namespace tandivo::ui {
 
+// How a kind of number is rounded, shown and explained.
+struct NumberStyle
+{
+    double (*rounded)(double);
+    QString (*shown)(double); // in the house style, when the user leaves the field
+    QString (*plain)(double); // plain decimals, what the form compares
+    QString unreadable;       // the text when what is typed does not read
+    QString negative;         // the text for a refused negative value
+};
+
 class NumberField : public QLineEdit
 {
     Q_OBJECT
@@ -33,15 +43,10 @@ public:
     QString canonicalText() const;
 
 protected:
-    explicit NumberField(const QString &objectName, QWidget *parent);
-
-    virtual double rounded(double x) const = 0;
-    virtual QString shown(double x) const = 0;
-    virtual QString plain(double x) const = 0;
-    virtual QString unreadableText() const = 0;
-    virtual QString negativeText() const = 0;
+    NumberField(NumberStyle style, const QString &objectName, QWidget *parent);
 
 private:
+    NumberStyle m_style;
     bool m_allowNegative = false;
 };
 

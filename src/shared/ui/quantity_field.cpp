@@ -4,31 +4,21 @@
 
 namespace tandivo::ui {
 
-QuantityField::QuantityField(const QString &objectName, QWidget *parent) : NumberField(objectName, parent) {}
+namespace {
 
-double QuantityField::rounded(double x) const
+NumberStyle quantityFieldStyle()
 {
-    return roundQty(x);
+    return {.rounded = [](double x) { return roundQty(x); },
+            .shown = [](double x) { return qtyText(x); },
+            .plain = [](double x) { return qtyText(x); },
+            .unreadable = QuantityField::tr("Enter a quantity such as 2 or 1.5"),
+            .negative = QuantityField::tr("Enter a quantity of 0 or more")};
 }
 
-QString QuantityField::shown(double x) const
-{
-    return qtyText(x);
-}
+} // namespace
 
-QString QuantityField::plain(double x) const
-{
-    return qtyText(x);
-}
-
-QString QuantityField::unreadableText() const
-{
-    return tr("Enter a quantity such as 2 or 1.5");
-}
-
-QString QuantityField::negativeText() const
-{
-    return tr("Enter a quantity of 0 or more");
-}
+QuantityField::QuantityField(const QString &objectName, QWidget *parent)
+    : NumberField(quantityFieldStyle(), objectName, parent)
+{}
 
 } // namespace tandivo::ui

@@ -16,13 +16,6 @@ class QuantityField : public NumberField
     Q_OBJECT
 public:
     explicit QuantityField(const QString &objectName = QString(), QWidget *parent = nullptr);
-
-protected:
-    double rounded(double x) const override;
-    QString shown(double x) const override;
-    QString plain(double x) const override;
-    QString unreadableText() const override;
-    QString negativeText() const override;
 };
 
 } // namespace tandivo::ui

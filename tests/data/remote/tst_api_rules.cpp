@@ -83,6 +83,7 @@ private Q_SLOTS:
         QTest::newRow("two segments, placeholders inside values left alone")
             << "/a/%2/b/%1" << QStringList{"%2", "x"} << "/a/x/b/%252";
         QTest::newRow("unreserved kept") << "/p/%1" << QStringList{"A-z_0.9~"} << "/p/A-z_0.9~";
+        QTest::newRow("more dots than a move are a name") << "/p/%1" << QStringList{"..."} << "/p/...";
     }
     void pathSegments()
     {
@@ -95,6 +96,9 @@ private Q_SLOTS:
     void missingSegmentIsRefused()
     {
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, apiPath(u"/a/%2", {QStringLiteral("x")}));
+        // A segment that would move the path: "/items/.." is "/".
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, apiPath(u"/items/%1", {QStringLiteral("..")}));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, apiPath(u"/items/%1/x", {QStringLiteral(".")}));
     }
 
     void queries()

@@ -198,6 +198,15 @@ private Q_SLOTS:
         auto *notice = f.child<QLabel>("rememberNotice");
         QVERIFY(notice->isVisible());
         QCOMPARE(notice->text(), LoginScreen::rememberNoticeText());
+        // The notice under the column must not squeeze the fields above it.
+        for (const char *name : {"emailField", "passwordField"}) {
+            auto *field = f.child<QWidget>(name);
+            QTRY_VERIFY2(field->height() >= field->sizeHint().height(), name);
+        }
+        for (QLineEdit *edit : {f.email(), f.password()})
+            QVERIFY(edit->height() >= 40);
+        QVERIFY(f.child<QWidget>("loginColumn")->width() <= 360);
+        QVERIFY(f.child<QWidget>("loginColumn")->width() > 320);
     }
 
     void screenClosedWhileItsRequestHangs()
@@ -214,26 +223,6 @@ private Q_SLOTS:
         QVERIFY(!SnackBar::current(&f.navigator));
         QCOMPARE(f.signedInRuns, 0);
         QVERIFY(!f.session.signedIn());
-    }
-
-    // The notice under the column must not squeeze the fields above it.
-    void fieldsKeepTheirHeightBesideTheNotice()
-    {
-        Fixture f;
-        f.store.setAvailable(false);
-        f.server.reply("POST", "/auth/login", Reply::json(kGoodReply));
-        f.fill(QStringLiteral("ama@shop.gh"), QStringLiteral("pw"));
-        QTest::mouseClick(f.login(), Qt::LeftButton);
-        QVERIFY(f.settled());
-        QVERIFY(f.child<QLabel>("rememberNotice")->isVisible());
-        for (const char *name : {"emailField", "passwordField"}) {
-            auto *field = f.child<QWidget>(name);
-            QTRY_VERIFY2(field->height() >= field->sizeHint().height(), name);
-        }
-        for (QLineEdit *edit : {f.email(), f.password()})
-            QVERIFY(edit->height() >= 40);
-        QVERIFY(f.child<QWidget>("loginColumn")->width() <= 360);
-        QVERIFY(f.child<QWidget>("loginColumn")->width() > 320);
     }
 
     void linksOpenTheirPages()

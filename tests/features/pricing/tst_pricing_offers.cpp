@@ -2,11 +2,11 @@
 #include "features/pricing/basket_shares.h"
 #include "features/pricing/offer_engine.h"
 #include "offer_fixtures.h"
+#include "zone_runs.h"
 
 #include <QTest>
 
 #include <cmath>
-#include <ctime>
 
 using namespace tandivo;
 using namespace tandivo::pricing;
@@ -460,15 +460,7 @@ private Q_SLOTS:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    int failed = 0;
-    for (const char *zone : {"Africa/Accra", "Europe/Berlin"}) {
-        qputenv("TZ", zone);
-        tzset();
-        qInfo("time zone %s", zone);
-        TestOfferEngine test{QString::fromLatin1(zone)};
-        failed += QTest::qExec(&test, argc, argv);
-    }
-    return failed;
+    return test::runInEachZone<TestOfferEngine>(argc, argv);
 }
 
 #include "tst_pricing_offers.moc"

@@ -5,6 +5,7 @@
 #include "pricing_desk.h"
 #include "screen_rig.h"
 #include "task_wait.h"
+#include "zone_runs.h"
 
 #include "features/pos/cart_provider.h"
 #include "features/pricing/offer.h"
@@ -35,8 +36,6 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
-
-#include <ctime>
 
 using namespace tandivo;
 using namespace tandivo::pricing;
@@ -98,57 +97,47 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("scope");
         QTest::addColumn<QStringList>("fields"); // value, buy, free, bundle, minSpend
-        QTest::addColumn<QString>("expected");
-        const QString pre = QStringLiteral(R"({"name":"Deal","kind":"%1","scope":"%2",)");
+        // What the body holds between "scope" and the dates.
+        QTest::addColumn<QString>("members");
+        const QString none = QStringLiteral(R"("categoryId":null,"productIds":[],)");
         QTest::newRow("percent on products")
             << "PERCENT_OFF"
             << "PRODUCTS" << QStringList{" 10 ", "2", "1", "50", "100"}
-            << pre.arg("PERCENT_OFF", "PRODUCTS") +
-                   R"("value":10.0,"buyQty":null,"freeQty":null,"bundlePrice":null,"minSpend":null,"categoryId":null,"productIds":["p1","p2"],)" +
-                   kUtcRange + R"(,"active":true})";
+            << R"("value":10.0,"buyQty":null,"freeQty":null,"bundlePrice":null,"minSpend":null,"categoryId":null,"productIds":["p1","p2"],)";
         QTest::newRow("amount on a category")
             << "AMOUNT_OFF"
             << "CATEGORY" << QStringList{"2.5", "", "", "", ""}
-            << pre.arg("AMOUNT_OFF", "CATEGORY") +
-                   R"("value":2.5,"buyQty":null,"freeQty":null,"bundlePrice":null,"minSpend":null,"categoryId":"c1","productIds":[],)" +
-                   kUtcRange + R"(,"active":true})";
+            << R"("value":2.5,"buyQty":null,"freeQty":null,"bundlePrice":null,"minSpend":null,"categoryId":"c1","productIds":[],)";
         QTest::newRow("multi-buy, free ones")
             << "MULTIBUY"
             << "ALL" << QStringList{"7", "2", "1", "", ""}
-            << pre.arg("MULTIBUY", "ALL") +
-                   R"("value":7.0,"buyQty":2,"freeQty":1,"bundlePrice":null,"minSpend":null,"categoryId":null,"productIds":[],)" +
-                   kUtcRange + R"(,"active":true})";
+            << R"("value":7.0,"buyQty":2,"freeQty":1,"bundlePrice":null,"minSpend":null,)" + none;
         QTest::newRow("multi-buy with a group price drops the free count")
             << "MULTIBUY"
             << "ALL" << QStringList{"", "3", "1", "50", ""}
-            << pre.arg("MULTIBUY", "ALL") +
-                   R"("value":0.0,"buyQty":3,"freeQty":null,"bundlePrice":50.0,"minSpend":null,"categoryId":null,"productIds":[],)" +
-                   kUtcRange + R"(,"active":true})";
+            << R"("value":0.0,"buyQty":3,"freeQty":null,"bundlePrice":50.0,"minSpend":null,)" + none;
         QTest::newRow("multi-buy with neither")
             << "MULTIBUY"
             << "ALL" << QStringList{"", "3", "x", "", ""}
-            << pre.arg("MULTIBUY", "ALL") +
-                   R"("value":0.0,"buyQty":3,"freeQty":null,"bundlePrice":null,"minSpend":null,"categoryId":null,"productIds":[],)" +
-                   kUtcRange + R"(,"active":true})";
+            << R"("value":0.0,"buyQty":3,"freeQty":null,"bundlePrice":null,"minSpend":null,)" + none;
         QTest::newRow("whole basket over a minimum")
             << "BASKET"
             << "ALL" << QStringList{"10", "", "", "", "100"}
-            << pre.arg("BASKET", "ALL") +
-                   R"("value":10.0,"buyQty":null,"freeQty":null,"bundlePrice":null,"minSpend":100.0,"categoryId":null,"productIds":[],)" +
-                   kUtcRange + R"(,"active":true})";
+            << R"("value":10.0,"buyQty":null,"freeQty":null,"bundlePrice":null,"minSpend":100.0,)" + none;
         QTest::newRow("whole basket, minimum in letters")
             << "BASKET"
             << "ALL" << QStringList{"abc", "", "", "", "lots"}
-            << pre.arg("BASKET", "ALL") +
-                   R"("value":0.0,"buyQty":null,"freeQty":null,"bundlePrice":null,"minSpend":null,"categoryId":null,"productIds":[],)" +
-                   kUtcRange + R"(,"active":true})";
+            << R"("value":0.0,"buyQty":null,"freeQty":null,"bundlePrice":null,"minSpend":null,)" + none;
     }
     void offerBody()
     {
         QFETCH(QString, kind);
         QFETCH(QString, scope);
         QFETCH(QStringList, fields);
-        QFETCH(QString, expected);
+        QFETCH(QString, members);
+        const QString expected =
+            QStringLiteral(R"({"name":"Deal","kind":"%1","scope":"%2",)").arg(kind, scope) + members +
+            kUtcRange + QStringLiteral(R"(,"active":true})");
         const OfferDraft d{.name = QStringLiteral(" Deal "),
                            .kind = kind,
                            .scope = scope,
@@ -598,6 +587,85 @@ private Q_SLOTS:
         QTRY_COMPARE(rig.client.unfinished(), 0);
     }
 
+    // While a stop or a cancel runs, choosing another row keeps the actions
+    // disabled: one press, one request.
+    void endingRunsOnce_data()
+    {
+        QTest::addColumn<bool>("offers");
+        QTest::newRow("stopping an offer") << true;
+        QTest::newRow("cancelling a voucher") << false;
+    }
+    void endingRunsOnce()
+    {
+        QFETCH(bool, offers);
+        ScreenRig rig;
+        PricingDesk desk(rig.server);
+        if (offers) {
+            desk.setPromotions(QStringLiteral(
+                R"([{"id":"o1","name":"One","kind":"PERCENT_OFF","value":5,"scope":"ALL","active":true},
+                    {"id":"o2","name":"Two","kind":"PERCENT_OFF","value":5,"scope":"ALL","active":true}])"));
+            rig.server.reply("DELETE", "^/promotions/.+$", Reply::empty().delayed(400));
+            rig.open<OffersScreen>();
+        } else {
+            desk.setVouchers(
+                QStringLiteral(R"([{"id":"v1","code":"AAA","kind":"BALANCE","value":5,"state":"ready"},
+                                                {"id":"v2","code":"BBB","kind":"BALANCE","value":5,"state":"ready"}])"));
+            rig.server.reply("POST", "^/vouchers/.+/void$", Reply::empty().delayed(400));
+            rig.open<VouchersScreen>();
+        }
+        auto *list = rig.child<ui::RecordListView>(offers ? "offersList" : "vouchersList");
+        QTRY_COMPARE(list->state(), ui::RecordListView::State::records);
+        auto *end = rig.child<QPushButton>(offers ? "stop" : "cancelVoucher");
+        selectRow(list, 0);
+        end->click();
+        QTRY_VERIFY(test::openConfirm(list));
+        QVERIFY(test::answerConfirm(list, true));
+        QTRY_VERIFY(!end->isEnabled());
+        selectRow(list, 1);
+        QVERIFY(!end->isEnabled());
+        end->click();
+        QVERIFY(!test::openConfirm(list));
+        const std::string first = offers ? "/promotions/o1" : "/vouchers/v1/void";
+        const std::string second = offers ? "/promotions/o2" : "/vouchers/v2/void";
+        const std::string method = offers ? "DELETE" : "POST";
+        QTRY_COMPARE(rig.server.countOf(method, first), 1);
+        // Read again once it ended: the actions follow the chosen row again.
+        QTRY_COMPARE(rig.server.countOf("GET", offers ? "/promotions" : "/vouchers"), 2);
+        QTRY_COMPARE(list->state(), ui::RecordListView::State::records);
+        selectRow(list, 1);
+        QTRY_VERIFY(end->isEnabled());
+        QCOMPARE(rig.server.countOf(method, second), 0);
+        QTRY_COMPARE(rig.client.unfinished(), 0);
+    }
+
+    // Escape or a click beside the sheet while an issue runs leave it open:
+    // the vouchers the service made are still shown.
+    void issueNotDismissedWhileSaving()
+    {
+        ScreenRig rig;
+        PricingDesk desk(rig.server);
+        rig.server.reply(
+            "POST", "/vouchers",
+            Reply::json(R"([{"id":"v9","code":"LATE1","kind":"BALANCE","value":5,"state":"ready"}])", 201)
+                .delayed(400));
+        auto *screen = rig.open<VouchersScreen>();
+        QTRY_COMPARE(rig.child<ui::RecordListView>("vouchersList")->state(),
+                     ui::RecordListView::State::empty);
+        rig.child<QPushButton>("issueVouchers")->click();
+        QTRY_VERIFY(BottomSheet::current(screen));
+        BottomSheet *sheet = BottomSheet::current(screen);
+        type(screen, "value", QStringLiteral("5"));
+        inSheet<QPushButton>(screen, "issue")->click();
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        QTest::mouseClick(screen->window()->findChild<QWidget *>(QStringLiteral("sheetBackdrop")),
+                          Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(BottomSheet::current(screen), sheet);
+        VouchersIssuedDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = screen->window()->findChild<VouchersIssuedDialog *>()) && dialog->isVisible());
+        QVERIFY(!BottomSheet::current(screen));
+        QTRY_COMPARE(rig.client.unfinished(), 0);
+    }
+
     // Closed while a request hangs: nothing shown, nothing more sent, no crash.
     void closedWhileHanging_data()
     {
@@ -670,15 +738,7 @@ private:
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    int failed = 0;
-    for (const char *zone : {"Africa/Accra", "Europe/Berlin"}) {
-        qputenv("TZ", zone);
-        tzset();
-        qInfo("time zone %s", zone);
-        TestPricingScreens test{QString::fromLatin1(zone)};
-        failed += QTest::qExec(&test, argc, argv);
-    }
-    return failed;
+    return test::runInEachZone<TestPricingScreens>(argc, argv);
 }
 
 #include "tst_pricing_screens.moc"

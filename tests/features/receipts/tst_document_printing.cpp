@@ -5,6 +5,7 @@
 #include "features/receipts/document_html.h"
 #include "features/receipts/document_printing.h"
 #include "features/receipts/receipt_printing.h"
+#include "run_tool.h"
 #include "test_home.h"
 
 #include <QDir>
@@ -17,22 +18,11 @@
 #include <QTest>
 
 using namespace tandivo;
+using tandivo::test::runTool;
 using namespace tandivo::receipts;
 using tandivo::test::wait;
 
 namespace {
-
-QString runTool(const QString &tool, const QStringList &args)
-{
-    const QString path = QStandardPaths::findExecutable(tool);
-    if (path.isEmpty())
-        return QStringLiteral("(%1 is not installed)").arg(tool);
-    QProcess p;
-    p.start(path, args);
-    if (!p.waitForFinished(120000) || p.exitCode() != 0)
-        return QStringLiteral("(%1 failed: %2)").arg(tool, QString::fromLocal8Bit(p.readAllStandardError()));
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // What the browser prints, as headless Chromium saves it to PDF.
 struct Printed

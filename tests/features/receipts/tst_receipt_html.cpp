@@ -3,6 +3,7 @@
 #include "features/receipts/receipt_logo.h"
 #include "features/receipts/receipt_template.h"
 #include "receipt_fixtures.h"
+#include "run_tool.h"
 
 #include <QFile>
 #include <QProcess>
@@ -13,6 +14,7 @@
 
 using namespace tandivo;
 using receipts::logoImageSource;
+using tandivo::test::runTool;
 
 namespace {
 
@@ -24,18 +26,6 @@ ReceiptTemplate withSettings(const std::function<void(BusinessSettings &)> &chan
     ReceiptTemplate r = test::cashSale();
     change(r.settings);
     return r;
-}
-
-QString runTool(const QString &tool, const QStringList &args)
-{
-    const QString path = QStandardPaths::findExecutable(tool);
-    if (path.isEmpty())
-        return QStringLiteral("(%1 is not installed)").arg(tool);
-    QProcess p;
-    p.start(path, args);
-    if (!p.waitForFinished(120000) || p.exitCode() != 0)
-        return QStringLiteral("(%1 failed: %2)").arg(tool, QString::fromLocal8Bit(p.readAllStandardError()));
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace

@@ -6,14 +6,13 @@
 #include "core/clock.h"
 
 #include "task_wait.h"
+#include "zone_runs.h"
 
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-
-#include <ctime>
 
 using namespace tandivo;
 
@@ -292,15 +291,7 @@ private Q_SLOTS:
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    int failed = 0;
-    for (const char *zone : {"Africa/Accra", "Europe/Berlin"}) {
-        qputenv("TZ", zone);
-        tzset();
-        qInfo("time zone %s", zone);
-        TestDateRange test{QString::fromLatin1(zone)};
-        failed += QTest::qExec(&test, argc, argv);
-    }
-    return failed;
+    return test::runInEachZone<TestDateRange>(argc, argv);
 }
 
 #include "tst_date_range.moc"

@@ -197,6 +197,27 @@ private Q_SLOTS:
         QCOMPARE(rig.posts().back().json().as_object().at("sku").as_string(), "MILO-2");
     }
 
+    // Escape or a click beside the sheet while the product is being made
+    // leave the sheet open, and the product made is the one used.
+    void notDismissedWhileSaving()
+    {
+        Rig rig;
+        rig.server.reply("POST", "/products", Reply::json(kCreated, 201).delayed(300));
+        auto task = rig.open(QStringLiteral("Milo"));
+        rig.type("sellingPrice", QStringLiteral("12.5"));
+        rig.save()->click();
+        QuickAddProductSheet *sheet = rig.sheet();
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        QTest::mouseClick(rig.window.findChild<QWidget *>(QStringLiteral("sheetBackdrop")), Qt::LeftButton,
+                          {}, QPoint(5, 5));
+        QVERIFY(sheet->isOpen());
+        const std::optional<Product> product = test::wait(std::move(task));
+        QVERIFY(product);
+        QCOMPARE(product->id, QStringLiteral("prod-9"));
+        QCOMPARE(rig.posts().size(), size_t(1));
+        QTRY_COMPARE(rig.client.unfinished(), 0);
+    }
+
     void costFirstPutsTheCostBoxOnTheLeft()
     {
         for (const bool costFirst : {false, true}) {
