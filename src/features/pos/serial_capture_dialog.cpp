@@ -1,6 +1,6 @@
 #include "features/pos/serial_capture_dialog.h"
 
-#include "platform/finished_or_gone.h"
+#include "features/pos/awaited_answer.h"
 #include "shared/icons.h"
 #include "shared/snack_bar.h"
 #include "shared/ui/buttons.h"
@@ -144,18 +144,7 @@ void SerialCaptureDialog::redraw()
 
 QCoro::Task<std::optional<QList<SerialResult>>> askSerials(QWidget *till, QList<SerialRequest> requests)
 {
-    auto *dialog = new SerialCaptureDialog(std::move(requests), till);
-    QPointer<SerialCaptureDialog> guard(dialog);
-    auto ended = platform::finishedOrGone(dialog);
-    dialog->open();
-    const std::optional<int> result = co_await std::move(ended);
-    std::optional<QList<SerialResult>> answer;
-    if (guard) {
-        if (result && *result == QDialog::Accepted)
-            answer = guard->answer();
-        guard->deleteLater();
-    }
-    co_return answer;
+    return awaitOwnAnswer(new SerialCaptureDialog(std::move(requests), till));
 }
 
 } // namespace tandivo::pos
