@@ -3,6 +3,7 @@
 #include "core/async.h"
 #include "core/money.h"
 #include "features/pos/awaited_answer.h"
+#include "features/pos/divider.h"
 #include "features/pos/payment_line.h"
 #include "shared/icons.h"
 #include "shared/spinner.h"
@@ -19,18 +20,6 @@
 #include <QVBoxLayout>
 
 namespace tandivo::pos {
-
-namespace {
-
-QFrame *paymentDivider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
-} // namespace
 
 PaymentDialog::PaymentDialog(ApiClient &api, double total, double loyaltyValue, QWidget *parent)
     : QDialog(parent), m_api(api), m_total(total), m_loyaltyValue(loyaltyValue)
@@ -76,7 +65,7 @@ PaymentDialog::PaymentDialog(ApiClient &api, double total, double loyaltyValue, 
     connect(add, &QPushButton::clicked, this, &PaymentDialog::addLine);
     column->addWidget(add, 0, Qt::AlignLeft);
 
-    column->addWidget(paymentDivider(content));
+    column->addWidget(divider(content));
     auto *voucherRow = new QHBoxLayout;
     m_code = new QLineEdit(content);
     m_code->setObjectName(QStringLiteral("voucherCode"));
@@ -104,7 +93,7 @@ PaymentDialog::PaymentDialog(ApiClient &api, double total, double loyaltyValue, 
     m_voucherBox = new QVBoxLayout;
     column->addLayout(m_voucherBox);
 
-    column->addWidget(paymentDivider(content));
+    column->addWidget(divider(content));
     auto *paidRow = new QHBoxLayout;
     paidRow->addWidget(ui::label(tr("Paid"), ui::TextRole::body, content));
     paidRow->addStretch(1);
