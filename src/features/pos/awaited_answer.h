@@ -1,7 +1,9 @@
 #pragma once
 
 // Opening a dialog or a bottom sheet of the till and waiting for what it
-// answers. The wait also ends when the window is destroyed unfinished (its
+// wrote into an answer it shares (a sheet deletes itself, so the answer
+// cannot be read from it; a dialog that keeps its own answer goes through
+// ui::askDialog). The wait also ends when the window is destroyed unfinished (its
 // page went away); a dialog is deleted once the wait is over, a sheet
 // deletes itself.
 //
@@ -20,7 +22,6 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
-#include <utility>
 
 namespace tandivo::pos {
 
@@ -52,22 +53,6 @@ QCoro::Task<std::optional<T>> awaitAnswer(W *window, std::shared_ptr<std::option
     if (result != detail::accepted)
         co_return std::nullopt;
     co_return *answer;
-}
-
-// The dialog's own `answer()` when it was accepted; none when it was
-// rejected or went away.
-template <typename D>
-QCoro::Task<std::remove_cvref_t<decltype(std::declval<D &>().answer())>> awaitOwnAnswer(D *dialog)
-{
-    QPointer<D> guard(dialog);
-    QCoro::Task<std::optional<int>> ended = platform::finishedOrGone(dialog);
-    dialog->open();
-    const std::optional<int> result = co_await std::move(ended);
-    std::remove_cvref_t<decltype(std::declval<D &>().answer())> answer;
-    if (guard && result == detail::accepted)
-        answer = guard->answer();
-    detail::dropAfterWait(guard);
-    co_return answer;
 }
 
 } // namespace tandivo::pos

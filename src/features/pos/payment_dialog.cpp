@@ -2,12 +2,12 @@
 
 #include "core/async.h"
 #include "core/money.h"
-#include "features/pos/awaited_answer.h"
 #include "features/pos/divider.h"
 #include "features/pos/payment_line.h"
 #include "shared/icons.h"
 #include "shared/spinner.h"
 #include "shared/ui/buttons.h"
+#include "shared/ui/dialog_answer.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/roles.h"
 
@@ -165,7 +165,10 @@ void PaymentDialog::finishWith(PaymentResult result)
 QCoro::Task<std::optional<PaymentResult>> askPayment(QWidget *till, ApiClient &api, double total,
                                                      double loyaltyValue)
 {
-    return awaitOwnAnswer(new PaymentDialog(api, total, loyaltyValue, till));
+    std::function<PaymentResult(const PaymentDialog &)> answerOf = [](const PaymentDialog &d) {
+        return d.answer().value_or(PaymentResult{}); // set whenever it accepted
+    };
+    return ui::askDialog(new PaymentDialog(api, total, loyaltyValue, till), std::move(answerOf));
 }
 
 } // namespace tandivo::pos

@@ -1,9 +1,9 @@
 #include "features/pos/serial_capture_dialog.h"
 
-#include "features/pos/awaited_answer.h"
 #include "shared/icons.h"
 #include "shared/snack_bar.h"
 #include "shared/ui/buttons.h"
+#include "shared/ui/dialog_answer.h"
 #include "shared/ui/labels.h"
 
 #include <QAction>
@@ -144,7 +144,9 @@ void SerialCaptureDialog::redraw()
 
 QCoro::Task<std::optional<QList<SerialResult>>> askSerials(QWidget *till, QList<SerialRequest> requests)
 {
-    return awaitOwnAnswer(new SerialCaptureDialog(std::move(requests), till));
+    std::function<QList<SerialResult>(const SerialCaptureDialog &)> answerOf =
+        [](const SerialCaptureDialog &d) { return d.answer().value_or(QList<SerialResult>{}); };
+    return ui::askDialog(new SerialCaptureDialog(std::move(requests), till), std::move(answerOf));
 }
 
 } // namespace tandivo::pos
