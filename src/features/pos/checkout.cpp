@@ -1,13 +1,13 @@
 #include "features/pos/checkout.h"
 
 #include "core/async.h"
+#include "core/money.h"
 #include "data/local/db_error.h"
-#include "data/remote/api_client.h"
 #include "data/remote/api_exception.h"
-#include "data/remote/api_path.h"
 #include "features/hardware/cash_drawer.h"
 #include "features/pos/cart_provider.h"
 #include "features/pos/checkout_gate.h"
+#include "features/pos/order_fulfilment.h"
 #include "services/devices/hardware_profile_store.h"
 #include "services/pricing/voucher_spend.h"
 #include "services/scope/app_scope.h"
@@ -94,7 +94,8 @@ QCoro::Task<CheckoutOutcome> Checkout::steps(TillSnapshot till)
     m_cart.dropEmptyLines();
     if (m_cart.isEmpty())
         co_return CheckoutOutcome::empty;
-    const double total = m_cart.total();
+    // The amount of the whole checkout, in cents as the customer pays it.
+    const double total = roundCents(m_cart.total());
     const std::optional<Customer> customer = m_cart.customer();
     const BusinessSettings business = m_scope.settings().settings();
     const double loyaltyValue =
@@ -171,6 +172,9 @@ QCoro::Task<CheckoutOutcome> Checkout::steps(TillSnapshot till)
         co_return CheckoutOutcome::notSaved;
     }
     m_uuid = recorded->clientUuid;
+    // From now on the loaded order is paid: no till offers it again.
+    if (till.openOrderId)
+        m_scope.shared<OrderFulfilment>().note(*till.openOrderId);
 
     QCoro::Task<> spend = spendVouchers(payment->vouchers);
     co_await std::move(spend);
@@ -187,7 +191,8 @@ QCoro::Task<CheckoutOutcome> Checkout::steps(TillSnapshot till)
     if (m_steps->present())
         m_steps->saleCleared();
     if (till.openOrderId) {
-        QCoro::Task<> fulfil = fulfilWaitingOrder(*till.openOrderId);
+        // Sent even when the till has gone: a paid order left waiting would be billed again.
+        QCoro::Task<> fulfil = m_scope.shared<OrderFulfilment>().send(m_scope.api());
         co_await std::move(fulfil);
         if (m_steps->present())
             m_steps->refreshWaitingOrders();
@@ -232,17 +237,6 @@ void Checkout::startDrawer(const PaymentResult &payment)
         return;
     const int pin = profile ? profile->drawerPin : hardware::HardwareProfile::defaults().drawerPin;
     startDetached(openDrawerFor(m_scope.devices(), pin));
-}
-
-QCoro::Task<> Checkout::fulfilWaitingOrder(QString orderId)
-{
-    try {
-        const QString path = apiPath(u"/sales-orders/pending/%1/fulfill", QStringList{orderId});
-        QCoro::Task<std::optional<json::bj::value>> sent = m_scope.api().post(path, json::bj::object{});
-        co_await std::move(sent);
-    } catch (...) {
-        // The waiting orders are refreshed all the same.
-    }
 }
 
 QCoro::Task<CheckoutOutcome> runCheckout(std::shared_ptr<Checkout> checkout, TillSnapshot till)

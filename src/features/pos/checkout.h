@@ -4,7 +4,8 @@
 //
 //   sweep the cart -> payment -> serials (tracked products) -> online payment
 //   -> sale document into the outbox -> vouchers spent one by one -> upload
-//   started -> drawer by its rule -> receipt shown -> cart cleared
+//   started -> drawer by its rule -> receipt shown -> cart cleared -> a billed
+//   waiting order marked fulfilled
 //
 // Until the outbox row is written the checkout can stop without a trace (the
 // cart stays as it was). The row is the sale: when it cannot be written the
@@ -97,7 +98,6 @@ private:
     QCoro::Task<> spendVouchers(QList<AppliedVoucher> vouchers);
     void startUpload();
     void startDrawer(const PaymentResult &payment);
-    QCoro::Task<> fulfilWaitingOrder(QString orderId);
 
     AppScope &m_scope;
     CartProvider &m_cart;

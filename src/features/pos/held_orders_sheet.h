@@ -6,38 +6,39 @@
 // asks to recall that order, the delete button to discard it; either closes
 // the sheet. The till does the recall or discard.
 
+#include "features/pos/choice_sheet.h"
 #include "features/pos/held_order.h"
-#include "shared/bottom_sheet.h"
 
 #include <QCoro/QCoroTask>
 
 #include <QList>
 
 #include <memory>
+#include <optional>
 
 namespace tandivo::pos {
 
 struct HeldChoice
 {
-    enum class Kind { none, recall, discard };
+    enum class Kind { none, recall, discard }; // none: dismissed
     Kind kind = Kind::none;
     QString ref;
 };
 
-class HeldOrdersSheet : public BottomSheet
+class HeldOrdersSheet : public ChoiceSheet
 {
     Q_OBJECT
 public:
     // `held` oldest first, as the cart keeps them; totals by the tax rule
     // given. The choice is written to `choice`, which outlives the sheet.
     HeldOrdersSheet(QWidget *context, const QList<HeldOrder> &held, bool taxInclusive,
-                    std::shared_ptr<HeldChoice> choice);
+                    std::shared_ptr<std::optional<HeldChoice>> choice);
 
 private:
     void choose(HeldChoice::Kind kind, int row);
 
     QStringList m_refs; // newest first, as the rows show
-    std::shared_ptr<HeldChoice> m_choice;
+    std::shared_ptr<std::optional<HeldChoice>> m_choice;
 };
 
 // Opens the sheet and waits for the choice (none when it was dismissed or

@@ -1,6 +1,7 @@
 #include "features/pos/order_panel.h"
 
 #include "features/pos/customer_row.h"
+#include "features/pos/divider.h"
 #include "features/pos/keypad.h"
 #include "features/pos/order_line_delegate.h"
 #include "features/pos/order_lines_model.h"
@@ -14,18 +15,6 @@
 #include <QVBoxLayout>
 
 namespace tandivo::pos {
-
-namespace {
-
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    return line;
-}
-
-} // namespace
 
 OrderPanel::OrderPanel(QWidget *parent)
     : QWidget(parent), m_model(new OrderLinesModel(this)), m_view(new RowButtonView(this)),

@@ -229,6 +229,7 @@ void PosScreen::refreshBar()
     s.heldOrders = int(m_cart.held().size());
     s.hasLines = !m_cart.isEmpty() && !checkingOut();
     s.sendingToKitchen = m_restaurant->isSending();
+    s.checkingOut = checkingOut();
     s.tileSize = profile ? profile->posTileSize : hardware::HardwareProfile::defaults().posTileSize;
     m_bar->setState(s);
 }

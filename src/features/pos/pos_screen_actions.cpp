@@ -191,6 +191,8 @@ void PosScreen::holdOrder()
 
 QCoro::Task<> PosScreen::openHeldOrders()
 {
+    if (checkingOut())
+        co_return; // a recall now would be emptied with the sale
     QPointer<PosScreen> self(this);
     QCoro::Task<HeldChoice> asked = showHeldOrders(this, m_cart.held(), m_cart.taxInclusive());
     const HeldChoice choice = co_await std::move(asked);

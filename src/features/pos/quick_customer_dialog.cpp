@@ -1,7 +1,8 @@
 #include "features/pos/quick_customer_dialog.h"
 
 #include "core/async.h"
-#include "platform/finished_or_gone.h"
+#include "features/pos/awaited_answer.h"
+#include "features/pos/dialog_column.h"
 #include "services/customers/customer_service.h"
 #include "shared/empty_state.h"
 #include "shared/ui/busy_button.h"
@@ -10,7 +11,6 @@
 #include "shared/ui/guarded.h"
 #include "shared/ui/labels.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -27,13 +27,8 @@ QuickCustomerDialog::QuickCustomerDialog(ApiClient &client, QWidget *parent,
       m_add(new ui::BusyButton(QStringLiteral("addCustomer"), tr("Add"), this))
 {
     setObjectName(QStringLiteral("quickCustomerDialog"));
-    setWindowTitle(tr("New Customer"));
     setMinimumWidth(360);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 16);
-    column->setSpacing(12);
-    column->addWidget(
-        ui::label(tr("New Customer"), ui::TextRole::title, this, QStringLiteral("dialogTitle")));
+    QVBoxLayout *column = titledColumn(this, tr("New Customer"));
     column->addWidget(m_name);
     m_phone->edit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     column->addWidget(m_phone);
@@ -45,11 +40,7 @@ QuickCustomerDialog::QuickCustomerDialog(ApiClient &client, QWidget *parent,
     m_add->setDefault(true);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_add, &QPushButton::clicked, this, [this] { startDetached(add()); });
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cancel);
-    buttons->addWidget(m_add);
-    column->addLayout(buttons);
+    addButtonRow(column, {cancel, m_add});
     m_name->setFocus(Qt::OtherFocusReason);
 }
 
@@ -83,16 +74,7 @@ QCoro::Task<> QuickCustomerDialog::add()
 QCoro::Task<std::optional<Customer>> quickAddCustomer(QWidget *till, ApiClient &client)
 {
     auto created = std::make_shared<std::optional<Customer>>();
-    auto *dialog = new QuickCustomerDialog(client, till, created);
-    QPointer<QuickCustomerDialog> guard(dialog);
-    auto ended = platform::finishedOrGone(dialog);
-    dialog->open();
-    const std::optional<int> result = co_await std::move(ended);
-    if (guard)
-        guard->deleteLater();
-    if (!result || *result != QDialog::Accepted)
-        co_return std::nullopt;
-    co_return *created;
+    return awaitAnswer(new QuickCustomerDialog(client, till, created), created);
 }
 
 } // namespace tandivo::pos

@@ -6,6 +6,7 @@
 #include "core/async.h"
 #include "features/pos/cart_provider.h"
 #include "features/pos/catalog_provider.h"
+#include "features/pos/checkout_gate.h"
 #include "features/pos/till_state.h"
 #include "features/pos/waiting_orders_sheet.h"
 #include "services/restaurant/restaurant_service.h"
@@ -33,7 +34,7 @@ bool sameVariantOfLine(const std::optional<ProductVariant> &a, const std::option
 
 QCoro::Task<> RestaurantTill::sendToKitchen()
 {
-    if (m_cart.isEmpty() || m_sending || !m_till)
+    if (m_cart.isEmpty() || m_sending || !m_till || m_gate.running())
         co_return;
     const QList<CartLineRef> lines = m_cart.lines();
     const bool dineIn = m_state.serviceType == dineInService;
@@ -114,6 +115,8 @@ QCoro::Task<> RestaurantTill::sendToKitchen()
 
 void RestaurantTill::loadWaitingOrder(const WaitingOrder &order)
 {
+    if (m_gate.running())
+        return;
     m_cart.clear();
     QHash<QString, qsizetype> productAt;
     const QList<Product> products = m_catalog.products();
@@ -185,7 +188,7 @@ QString RestaurantTill::missingText(const QStringList &names) const
 
 QCoro::Task<> RestaurantTill::showWaitingOrders()
 {
-    if (!m_till)
+    if (!m_till || m_gate.running())
         co_return;
     QPointer<RestaurantTill> self(this);
     const QList<WaitingOrder> shown = m_waiting;

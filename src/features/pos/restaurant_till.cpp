@@ -2,6 +2,8 @@
 
 #include "core/async.h"
 #include "features/pos/cart_provider.h"
+#include "features/pos/checkout_gate.h"
+#include "features/pos/order_fulfilment.h"
 #include "features/pos/table_picker_dialog.h"
 #include "features/pos/till_state.h"
 #include "services/restaurant/restaurant_service.h"
@@ -21,7 +23,8 @@ QString kitchenKey(const CartLine &line)
 
 RestaurantTill::RestaurantTill(AppScope &scope, TillState &state, CartProvider &cart,
                                CatalogProvider &catalog, QWidget *till)
-    : QObject(till), m_scope(scope), m_state(state), m_cart(cart), m_catalog(catalog), m_till(till),
+    : QObject(till), m_scope(scope), m_state(state), m_cart(cart), m_catalog(catalog),
+      m_fulfilment(scope.shared<OrderFulfilment>()), m_gate(scope.shared<CheckoutGate>()), m_till(till),
       m_refresh(new QTimer(this))
 {
     m_refresh->setInterval(defaultRefreshInterval);
@@ -78,12 +81,25 @@ QCoro::Task<> RestaurantTill::refreshWaiting()
     if (!m_till)
         co_return;
     const int load = m_waitingLoads.next();
+    if (m_fulfilment.hasUnsent()) {
+        // A paid order's earlier request got no answer: try again first.
+        QPointer<RestaurantTill> self(this);
+        QCoro::Task<> fulfil = m_fulfilment.send(m_scope.api());
+        co_await std::move(fulfil);
+        if (!self || !m_till || !m_waitingLoads.isCurrent(load))
+            co_return;
+    }
     QCoro::Task<QList<WaitingOrder>> request = RestaurantService(m_scope.api()).waitingOrders();
     std::optional<QList<WaitingOrder>> waiting =
         co_await ui::guarded(m_till, std::move(request), ui::OnFailure::silent());
     if (!waiting || !m_waitingLoads.isCurrent(load))
         co_return; // failed, gone, or overtaken by a newer read
-    m_waiting = std::move(*waiting);
+    setWaiting(std::move(*waiting));
+}
+
+void RestaurantTill::setWaiting(QList<WaitingOrder> waiting)
+{
+    m_waiting = m_fulfilment.unbilled(std::move(waiting));
     m_state.waitingOrders = int(m_waiting.size());
     Q_EMIT waitingChanged();
 }
@@ -98,6 +114,8 @@ QCoro::Task<> RestaurantTill::refreshAll()
 
 void RestaurantTill::openTable(const DiningTable &table)
 {
+    if (m_gate.running())
+        return;
     const QHash<QString, WaitingOrder> open = openByTable();
     if (const auto it = open.constFind(table.id); it != open.constEnd()) {
         loadWaitingOrder(*it);
@@ -114,7 +132,7 @@ void RestaurantTill::openTable(const DiningTable &table)
 
 QCoro::Task<> RestaurantTill::pickTable()
 {
-    if (m_picking)
+    if (m_picking || m_gate.running())
         co_return;
     m_picking = true;
     QPointer<RestaurantTill> self(this);
@@ -139,6 +157,8 @@ QCoro::Task<> RestaurantTill::pickTable()
 
 void RestaurantTill::backToTables()
 {
+    if (m_gate.running())
+        return;
     m_cart.clear();
     forgetTable();
     m_state.openOrderId.reset();
@@ -177,20 +197,8 @@ void RestaurantTill::saleRecorded()
     forgetTable();
     m_state.openOrderId.reset();
     Q_EMIT stateChanged();
-}
-
-QCoro::Task<> RestaurantTill::paymentCompleted()
-{
-    forgetTable();
-    const std::optional<QString> billed = std::exchange(m_state.openOrderId, std::nullopt);
-    Q_EMIT stateChanged();
-    if (!billed)
-        co_return;
-    QPointer<RestaurantTill> self(this);
-    QCoro::Task<> fulfil = RestaurantService(m_scope.api()).fulfil(*billed);
-    co_await ui::guarded(m_till, std::move(fulfil), ui::OnFailure::silent());
-    if (self)
-        co_await refreshWaiting();
+    if (m_waiting.size() != m_fulfilment.unbilled(m_waiting).size())
+        setWaiting(m_waiting);
 }
 
 } // namespace tandivo::pos

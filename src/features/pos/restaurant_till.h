@@ -10,7 +10,9 @@
 //
 // The waiting orders are read when the till opens and every 10 seconds
 // (setRefreshInterval) until it closes; an answer to a read that a newer one
-// has overtaken is dropped. Reads fail silently: the last lists stay.
+// has overtaken is dropped. Reads fail silently: the last lists stay. Orders
+// billed here and not yet marked fulfilled are sent again before a read and
+// left out of it.
 //
 // What the kitchen has had is kept per cart-line key (product id, "|",
 // variant id). It is recorded as soon as the kitchen took a ticket, so a
@@ -42,6 +44,8 @@ namespace tandivo::pos {
 
 class CartProvider;
 class CatalogProvider;
+class CheckoutGate;
+class OrderFulfilment;
 struct TillState;
 
 // The key of a cart line in what the kitchen has had.
@@ -94,12 +98,9 @@ public:
     // and hotel businesses only) and table (dine-in at a table only).
     std::optional<QString> saleServiceType() const;
     std::optional<QString> saleTableId() const;
-    // After a completed payment: forgets the table and what the kitchen had,
-    // marks a loaded waiting order fulfilled (a failure is ignored) and reads
-    // the waiting orders again. Emptying the cart is checkout's.
-    QCoro::Task<> paymentCompleted();
-    // After checkout recorded a sale (it fulfils a loaded order itself):
-    // forgets the table, the loaded order and what the kitchen had.
+    // After checkout recorded a sale (marking a billed order fulfilled is
+    // the checkout's): forgets the table, the loaded order and what the
+    // kitchen had, and no longer shows the billed order.
     void saleRecorded();
 
 Q_SIGNALS:
@@ -112,12 +113,17 @@ Q_SIGNALS:
 private:
     void setSending(bool sending);
     void forgetTable();
+    void setWaiting(QList<WaitingOrder> waiting);
     QString missingText(const QStringList &names) const;
 
     AppScope &m_scope;
     TillState &m_state;
     CartProvider &m_cart;
     CatalogProvider &m_catalog;
+    OrderFulfilment &m_fulfilment;
+    // While a checkout runs the cart is the sale's: no table, order or
+    // kitchen action touches it.
+    const CheckoutGate &m_gate;
     QPointer<QWidget> m_till;
     QTimer *m_refresh;
     ui::LoadSequence m_waitingLoads;

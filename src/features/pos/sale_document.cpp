@@ -1,6 +1,8 @@
 #include "features/pos/sale_document.h"
 
 #include "core/format.h"
+#include "core/money.h"
+#include "data/models/document_line.h"
 
 namespace tandivo::pos {
 
@@ -13,18 +15,15 @@ json::bj::value textOrNull(const std::optional<QString> &text)
 
 json::bj::object lineObject(const CartLine &line, const std::optional<SerialResult> &serials)
 {
-    json::bj::object o;
-    o["productId"] = json::toJsonString(line.product.id);
-    o["variantId"] =
-        line.variant ? json::bj::value(json::toJsonString(line.variant->id)) : json::bj::value(nullptr);
     QString description = line.displayName();
     if (line.offerLabel)
         description += QStringLiteral(" (") + *line.offerLabel + QLatin1Char(')');
-    o["description"] = json::toJsonString(description);
-    o["quantity"] = line.quantity;
-    o["unitPrice"] = line.unitPrice;
-    o["discountPct"] = effectiveDiscountPct(line);
-    o["taxRate"] = line.taxRate;
+    json::bj::object o =
+        DocumentLine{line.product.id, line.variant ? std::optional(line.variant->id) : std::nullopt,
+                     description,     line.quantity,
+                     line.unitPrice,  effectiveDiscountPct(line),
+                     line.taxRate}
+            .toJson();
     if (serials) {
         json::bj::array list;
         for (const QString &s : serials->serials)
@@ -67,13 +66,14 @@ json::bj::object saleDocument(const QList<CartLineRef> &lines,
     }
     json::bj::array splits;
     for (const Tender &t : payment.splits)
-        splits.emplace_back(json::bj::object{{"method", json::toJsonString(t.method)}, {"amount", t.amount}});
+        splits.emplace_back(
+            json::bj::object{{"method", json::toJsonString(t.method)}, {"amount", roundCents(t.amount)}});
     doc["splits"] = std::move(splits);
     json::bj::array out;
     for (qsizetype i = 0; i < lines.size(); ++i)
         out.emplace_back(lineObject(*lines[i], i < serials.size() ? serials[i] : std::nullopt));
     doc["lines"] = std::move(out);
-    doc["amountPaid"] = total;
+    doc["amountPaid"] = roundCents(total); // the cart's sum carries the doubles' noise
     if (context.shiftId)
         doc["shiftId"] = json::toJsonString(*context.shiftId);
     return doc;

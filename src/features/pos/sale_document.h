@@ -37,6 +37,8 @@ double effectiveDiscountPct(const CartLine &line);
 // restaurant keys only for a restaurant sale (the table only when dine-in),
 // the shift only when one is open. `serials` has one entry per cart line
 // (none for a line that took no serials). "clientUuid" is added by the outbox.
+// The tenders' amounts and "amountPaid" are rounded to cents; a unit price
+// goes as the line has it (a bundle's unit price may hold part of a cent).
 json::bj::object saleDocument(const QList<CartLineRef> &lines,
                               const QList<std::optional<SerialResult>> &serials, const PaymentResult &payment,
                               double total, const SaleContext &context);

@@ -1,9 +1,9 @@
 #include "features/pos/serial_capture_dialog.h"
 
-#include "platform/finished_or_gone.h"
 #include "shared/icons.h"
 #include "shared/snack_bar.h"
 #include "shared/ui/buttons.h"
+#include "shared/ui/dialog_answer.h"
 #include "shared/ui/labels.h"
 
 #include <QAction>
@@ -144,18 +144,9 @@ void SerialCaptureDialog::redraw()
 
 QCoro::Task<std::optional<QList<SerialResult>>> askSerials(QWidget *till, QList<SerialRequest> requests)
 {
-    auto *dialog = new SerialCaptureDialog(std::move(requests), till);
-    QPointer<SerialCaptureDialog> guard(dialog);
-    auto ended = platform::finishedOrGone(dialog);
-    dialog->open();
-    const std::optional<int> result = co_await std::move(ended);
-    std::optional<QList<SerialResult>> answer;
-    if (guard) {
-        if (result && *result == QDialog::Accepted)
-            answer = guard->answer();
-        guard->deleteLater();
-    }
-    co_return answer;
+    std::function<QList<SerialResult>(const SerialCaptureDialog &)> answerOf =
+        [](const SerialCaptureDialog &d) { return d.answer().value_or(QList<SerialResult>{}); };
+    return ui::askDialog(new SerialCaptureDialog(std::move(requests), till), std::move(answerOf));
 }
 
 } // namespace tandivo::pos

@@ -1,12 +1,12 @@
 #include "features/pos/shift_count_dialog.h"
 
 #include "core/json_convert.h"
+#include "features/pos/dialog_column.h"
 #include "platform/finished_or_gone.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/form_field.h"
 #include "shared/ui/labels.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -27,20 +27,15 @@ ShiftCountDialog::ShiftCountDialog(const ShiftQuestion &question, std::shared_pt
       m_amount(new ui::FormField(question.fieldName, question.fieldLabel, this))
 {
     setObjectName(QStringLiteral("shiftDialog"));
-    setWindowTitle(question.title);
     setMinimumWidth(420);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 16);
-    column->setSpacing(12);
-    column->addWidget(ui::label(question.title, ui::TextRole::title, this, QStringLiteral("dialogTitle")));
+    QVBoxLayout *column = titledColumn(this, question.title);
     column->addWidget(
         ui::wrappedLabel(question.text, ui::TextRole::body, this, QStringLiteral("dialogText")));
     m_amount->setHint(QStringLiteral("0.00"));
     m_amount->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     column->addWidget(m_amount);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
+    QList<QWidget *> buttons;
     for (qsizetype i = 0; i < question.choices.size(); ++i) {
         const ShiftQuestion::Choice &c = question.choices.at(i);
         const bool main = i == question.choices.size() - 1;
@@ -53,9 +48,9 @@ ShiftCountDialog::ShiftCountDialog(const ShiftQuestion &question, std::shared_pt
             *m_answer = {name, countedAmount(m_amount->edit()->text())};
             accept();
         });
-        buttons->addWidget(b);
+        buttons << b;
     }
-    column->addLayout(buttons);
+    addButtonRow(column, buttons);
     m_amount->edit()->setFocus(Qt::OtherFocusReason);
 }
 

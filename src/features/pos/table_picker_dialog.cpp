@@ -1,10 +1,10 @@
 #include "features/pos/table_picker_dialog.h"
 
-#include "platform/finished_or_gone.h"
+#include "features/pos/awaited_answer.h"
+#include "features/pos/dialog_column.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/labels.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -18,12 +18,8 @@ TablePickerDialog::TablePickerDialog(const FloorTiles &tiles,
     : QDialog(parent), m_chosen(std::move(chosen))
 {
     setObjectName(QStringLiteral("tablePicker"));
-    setWindowTitle(tr("Tables"));
     setFixedWidth(480);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 16);
-    column->setSpacing(12);
-    column->addWidget(ui::label(tr("Tables"), ui::TextRole::title, this, QStringLiteral("dialogTitle")));
+    QVBoxLayout *column = titledColumn(this, tr("Tables"));
 
     if (tiles.floors.isEmpty()) {
         column->addWidget(ui::wrappedLabel(tr("No floors or tables set up yet. Add them under Settings → "
@@ -56,10 +52,7 @@ TablePickerDialog::TablePickerDialog(const FloorTiles &tiles,
         ui::button(ui::ButtonRole::text, QStringLiteral("cancelTables"), tr("Cancel"), this);
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cancel);
-    column->addLayout(buttons);
+    addButtonRow(column, {cancel});
 }
 
 QCoro::Task<std::optional<DiningTable>> askForTable(QWidget *till, QList<DiningFloor> floors,
@@ -68,18 +61,9 @@ QCoro::Task<std::optional<DiningTable>> askForTable(QWidget *till, QList<DiningF
                                                     QString currency)
 {
     auto chosen = std::make_shared<std::optional<DiningTable>>();
-    FloorTiles tiles{std::move(floors), std::move(openByTable), std::move(currency),
-                     std::move(currentTableId)};
-    auto *dialog = new TablePickerDialog(tiles, chosen, till);
-    QPointer<TablePickerDialog> guard(dialog);
-    auto ended = platform::finishedOrGone(dialog);
-    dialog->open();
-    const std::optional<int> result = co_await std::move(ended);
-    if (guard)
-        guard->deleteLater();
-    if (!result || *result != QDialog::Accepted)
-        co_return std::nullopt;
-    co_return *chosen;
+    const FloorTiles tiles{std::move(floors), std::move(openByTable), std::move(currency),
+                           std::move(currentTableId)};
+    return awaitAnswer(new TablePickerDialog(tiles, chosen, till), chosen);
 }
 
 } // namespace tandivo::pos

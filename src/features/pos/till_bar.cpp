@@ -190,12 +190,14 @@ void TillBar::setState(const State &state)
         a->setChecked(a->data().toString() == state.serviceType);
 
     m_serviceType->setVisible(state.restaurant);
+    m_serviceType->setEnabled(!state.checkingOut);
     m_serviceType->setText(plainButtonText(serviceTypeLabel(state.serviceType)));
     m_table->setVisible(state.restaurant && state.serviceType == dineInService);
+    m_table->setEnabled(!state.checkingOut);
     m_table->setText(state.tableName.isEmpty() ? tr("Table")
                                                : plainButtonText(tr("Table %1").arg(state.tableName)));
     m_sendToKitchen->setVisible(state.restaurant);
-    m_sendToKitchen->setEnabled(!state.sendingToKitchen);
+    m_sendToKitchen->setEnabled(!state.sendingToKitchen && !state.checkingOut);
     m_kitchenDisplay->setVisible(state.restaurant);
 
     m_chip->setState(state.online, state.waitingUploads, state.failedUploads, state.failedReason);
@@ -205,11 +207,13 @@ void TillBar::setState(const State &state)
                              (state.selfService || state.restaurant || state.waitingOrders > 0));
     m_ordersTray->setToolTip(state.restaurant ? tr("Open orders (recall for payment)")
                                               : tr("Orders (self-service + online)"));
+    m_ordersTray->setEnabled(!state.checkingOut);
     m_ordersBadge->setCount(state.waitingOrders);
 
     m_hold->setVisible(state.mayComplete);
     m_hold->setEnabled(state.hasLines);
     m_held->setVisible(state.mayComplete);
+    m_held->setEnabled(!state.checkingOut);
     m_heldBadge->setCount(state.heldOrders);
 
     for (QToolButton *b : {m_reprint, m_refund, m_delivery, m_serials})

@@ -45,6 +45,7 @@ public:
         int heldOrders = 0;
         bool hasLines = false; // the cart has lines
         bool sendingToKitchen = false;
+        bool checkingOut = false; // a checkout runs: nothing else may change the cart
         QString tileSize = QStringLiteral("normal");
     };
 

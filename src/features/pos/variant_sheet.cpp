@@ -1,6 +1,6 @@
 #include "features/pos/variant_sheet.h"
 
-#include "platform/finished_or_gone.h"
+#include "features/pos/awaited_answer.h"
 #include "shared/icons.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/theme.h"
@@ -46,13 +46,7 @@ VariantSheet::VariantSheet(QWidget *context, const Product &product,
 QCoro::Task<std::optional<ProductVariant>> chooseVariant(QWidget *context, Product product)
 {
     auto chosen = std::make_shared<std::optional<ProductVariant>>();
-    auto *sheet = new VariantSheet(context, product, chosen);
-    auto ended = platform::finishedOrGone(sheet);
-    sheet->open();
-    const std::optional<int> result = co_await std::move(ended);
-    if (!result || *result != BottomSheet::Accepted)
-        co_return std::nullopt;
-    co_return *chosen;
+    return awaitAnswer(new VariantSheet(context, product, chosen), chosen);
 }
 
 } // namespace tandivo::pos

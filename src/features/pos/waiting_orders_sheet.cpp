@@ -1,24 +1,19 @@
 #include "features/pos/waiting_orders_sheet.h"
 
 #include "core/format.h"
+#include "features/pos/awaited_answer.h"
 #include "features/pos/row_button_view.h"
-#include "platform/finished_or_gone.h"
 #include "shared/icons.h"
-#include "shared/ui/labels.h"
 #include "shared/ui/theme.h"
 
-#include <QLabel>
 #include <QLocale>
 #include <QPainter>
 #include <QStandardItemModel>
-#include <QStyledItemDelegate>
-#include <QVBoxLayout>
 
 namespace tandivo::pos {
 
 namespace {
 
-constexpr int waitingRowHeight = 64;
 enum WaitingRole {
     waitingSubtitleRole = Qt::UserRole + 1,
     waitingBadgeRole,
@@ -64,32 +59,15 @@ ui::ColorRole channelColor(Channel c)
     return ui::ColorRole::offlineBar; // blue-grey
 }
 
-QFont rowFont(int pixelSize, bool bold)
-{
-    QFont f(ui::fontFamily());
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    return f;
-}
-
 // Badge, title over subtitle (with the PAID tag), the total at the end.
-class WaitingRowDelegate : public QStyledItemDelegate
+class WaitingRowDelegate : public SheetRowDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit WaitingRowDelegate(QObject *parent) : SheetRowDelegate(64, parent) {}
 
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
+protected:
+    void paintRow(QPainter *p, const QRect &row, const QModelIndex &index) const override
     {
-        return {option.rect.width(), waitingRowHeight};
-    }
-
-    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        p->save();
-        p->setRenderHint(QPainter::Antialiasing);
-        const QRect row = option.rect;
-        if (option.state & (QStyle::State_MouseOver | QStyle::State_HasFocus))
-            p->fillRect(row, ui::color(ui::ColorRole::surfaceVariant));
         const auto channel = Channel(index.data(waitingChannelRole).toInt());
         const QColor tone = ui::color(channelColor(channel));
 
@@ -104,12 +82,12 @@ public:
         p->setFont(icons::font(18));
         p->drawText(badge.adjusted(0, 2, 0, -badge.height() / 2), Qt::AlignCenter,
                     icons::text(channelGlyph(channel)));
-        p->setFont(rowFont(11, true));
+        p->setFont(font(11, true));
         p->drawText(badge.adjusted(2, badge.height() / 2, -2, -2), Qt::AlignCenter,
                     index.data(waitingBadgeRole).toString());
 
         // The total at the end.
-        const QFont totalFont = rowFont(15, true);
+        const QFont totalFont = font(15, true);
         const QString total = index.data(waitingTotalRole).toString();
         const int totalWidth = QFontMetrics(totalFont).horizontalAdvance(total) + 16;
         const QRect totalBox(row.right() - totalWidth - 8, row.top(), totalWidth, row.height());
@@ -119,34 +97,22 @@ public:
 
         const int left = badge.right() + 12;
         const int width = totalBox.left() - 8 - left;
-        const QFont title = rowFont(14, true);
-        const QFont subtitle = rowFont(12, false);
-        const int titleHeight = QFontMetrics(title).height();
-        const int subHeight = QFontMetrics(subtitle).height();
-        const int top = row.top() + (row.height() - titleHeight - subHeight - 2) / 2;
-        p->setFont(title);
-        p->drawText(QRect(left, top, width, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                    QFontMetrics(title).elidedText(index.data().toString(), Qt::ElideRight, width));
-        p->setFont(subtitle);
-        p->setPen(ui::color(ui::ColorRole::mutedText));
         const bool paid = index.data(waitingPaidRole).toBool();
         const QString paidText = QObject::tr("PAID");
-        const int paidWidth = paid ? QFontMetrics(rowFont(11, true)).horizontalAdvance(paidText) + 12 : 0;
-        const QString sub = QFontMetrics(subtitle).elidedText(index.data(waitingSubtitleRole).toString(),
-                                                              Qt::ElideRight, width - paidWidth - 8);
-        const QRect subBox(left, top + titleHeight + 2, width, subHeight);
-        p->drawText(subBox, Qt::AlignLeft | Qt::AlignVCenter, sub);
+        const QFont tagFont = font(11, true);
+        const int paidWidth = paid ? QFontMetrics(tagFont).horizontalAdvance(paidText) + 12 : 0;
+        const Subtitle sub = paintTitles(p, row, left, width, index.data().toString(),
+                                         index.data(waitingSubtitleRole).toString(), width - paidWidth - 8);
         if (paid) {
-            const int x = left + QFontMetrics(subtitle).horizontalAdvance(sub) + 8;
-            const QRect tag(x, subBox.top(), paidWidth, subHeight);
+            const int x = left + QFontMetrics(font(12, false)).horizontalAdvance(sub.text) + 8;
+            const QRect tag(x, sub.box.top(), paidWidth, sub.box.height());
             p->setPen(Qt::NoPen);
             p->setBrush(ui::color(ui::ColorRole::success));
             p->drawRoundedRect(tag, 4, 4);
             p->setPen(ui::color(ui::ColorRole::onPrimary));
-            p->setFont(rowFont(11, true));
+            p->setFont(tagFont);
             p->drawText(tag, Qt::AlignCenter, paidText);
         }
-        p->restore();
     }
 };
 
@@ -188,21 +154,14 @@ WaitingOrderRow WaitingOrderRow::of(const WaitingOrder &order, const QString &cu
 WaitingOrdersSheet::WaitingOrdersSheet(QWidget *context, const QList<WaitingOrder> &waiting,
                                        const QString &currency,
                                        std::shared_ptr<std::optional<qsizetype>> chosen)
-    : BottomSheet(context), m_count(waiting.size()), m_chosen(std::move(chosen))
+    : ChoiceSheet(context), m_count(waiting.size()), m_chosen(std::move(chosen))
 {
     setObjectName(QStringLiteral("waitingOrdersSheet"));
     if (waiting.isEmpty()) {
-        QLabel *none =
-            ui::label(tr("No orders waiting."), ui::TextRole::body, this, QStringLiteral("noWaitingOrders"));
-        none->setAlignment(Qt::AlignCenter);
-        none->setMinimumHeight(120);
-        contentLayout()->addWidget(none);
+        showNone(tr("No orders waiting."), QStringLiteral("noWaitingOrders"));
         return;
     }
-    setHeightFactor(0.6);
-    contentLayout()->addWidget(
-        ui::label(tr("Orders waiting"), ui::TextRole::title, this, QStringLiteral("waitingTitle")));
-    auto *model = new QStandardItemModel(this);
+    auto *model = new QStandardItemModel;
     for (const WaitingOrder &order : waiting) {
         const WaitingOrderRow row = WaitingOrderRow::of(order, currency);
         auto *item = new QStandardItem(row.title);
@@ -214,15 +173,11 @@ WaitingOrdersSheet::WaitingOrdersSheet(QWidget *context, const QList<WaitingOrde
         item->setData(row.total, waitingTotalRole);
         model->appendRow(item);
     }
-    auto *rows = new RowButtonView(this);
-    rows->setObjectName(QStringLiteral("waitingOrderRows"));
-    rows->setModel(model);
-    rows->setItemDelegate(new WaitingRowDelegate(rows));
-    rows->setCurrentIndex(model->index(0, 0));
+    RowButtonView *rows =
+        showRows(tr("Orders waiting"), QStringLiteral("waitingTitle"), QStringLiteral("waitingOrderRows"),
+                 model, new WaitingRowDelegate(nullptr));
     connect(rows, &RowButtonView::rowChosen, this, &WaitingOrdersSheet::choose);
     connect(rows, &RowButtonView::buttonClicked, this, &WaitingOrdersSheet::choose);
-    contentLayout()->addWidget(rows, 1);
-    setFocusProxy(rows);
 }
 
 void WaitingOrdersSheet::choose(int row)
@@ -237,13 +192,7 @@ QCoro::Task<std::optional<qsizetype>> chooseWaitingOrder(QWidget *context, QList
                                                          QString currency)
 {
     auto chosen = std::make_shared<std::optional<qsizetype>>();
-    auto *sheet = new WaitingOrdersSheet(context, waiting, currency, chosen);
-    auto ended = platform::finishedOrGone(sheet);
-    sheet->open();
-    const std::optional<int> result = co_await std::move(ended);
-    if (!result || *result != BottomSheet::Accepted)
-        co_return std::nullopt;
-    co_return *chosen;
+    return awaitAnswer(new WaitingOrdersSheet(context, waiting, currency, chosen), chosen);
 }
 
 } // namespace tandivo::pos

@@ -6,8 +6,8 @@
 // green "PAID" tag for orders paid online, and the total in the business
 // currency. Choosing a row closes the sheet with that order.
 
+#include "features/pos/choice_sheet.h"
 #include "services/restaurant/waiting_order.h"
-#include "shared/bottom_sheet.h"
 
 #include <QCoro/QCoroTask>
 
@@ -28,7 +28,7 @@ struct WaitingOrderRow
     static WaitingOrderRow of(const WaitingOrder &order, const QString &currency);
 };
 
-class WaitingOrdersSheet : public BottomSheet
+class WaitingOrdersSheet : public ChoiceSheet
 {
     Q_OBJECT
 public:

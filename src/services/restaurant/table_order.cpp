@@ -29,15 +29,8 @@ json::bj::object TableOrder::toJson() const
     if (pickupName)
         o["pickupName"] = json::toJsonString(*pickupName);
     json::bj::array list;
-    for (const TableOrderLine &line : lines) {
-        list.push_back(json::bj::object{{"productId", json::toJsonString(line.productId)},
-                                        {"variantId", json::toJsonValue(line.variantId)},
-                                        {"description", json::toJsonString(line.description)},
-                                        {"quantity", line.quantity},
-                                        {"unitPrice", line.unitPrice},
-                                        {"discountPct", line.discountPct},
-                                        {"taxRate", line.taxRate}});
-    }
+    for (const DocumentLine &line : lines)
+        list.push_back(line.toJson());
     o["lines"] = std::move(list);
     return o;
 }

@@ -6,6 +6,7 @@
 // reads them.
 
 #include "core/json.h"
+#include "data/models/document_line.h"
 
 #include <QList>
 #include <QString>
@@ -30,17 +31,6 @@ struct KitchenTicket
     json::bj::object toJson() const;
 };
 
-struct TableOrderLine
-{
-    QString productId;
-    std::optional<QString> variantId;
-    QString description;
-    double quantity = 0;
-    double unitPrice = 0;
-    double discountPct = 0;
-    double taxRate = 0;
-};
-
 struct TableOrder
 {
     std::optional<QString> branchId;
@@ -48,7 +38,7 @@ struct TableOrder
     QString serviceType;
     std::optional<QString> tableId;    // dine-in at a table only
     std::optional<QString> pickupName; // "Table " and the name, dine-in at a named table only
-    QList<TableOrderLine> lines;
+    QList<DocumentLine> lines;
 
     json::bj::object toJson() const;
 };

@@ -265,6 +265,45 @@ private Q_SLOTS:
         QCOMPARE(steps->cleared, 0); // the till's own redraws are skipped
     }
 
+    // Money leaves the till in cents, whatever noise the cart's sum carries:
+    // the tenders and "amountPaid" of the outbox row.
+    void documentAmountsInCents_data()
+    {
+        QTest::addColumn<double>("colaPrice");
+        QTest::addColumn<double>("colaQuantity");
+        QTest::addColumn<double>("breadPrice"); // 0: no bread line
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("a sum of two prices") << 1.1 << 1.0 << 2.2 << "3.3";
+        QTest::newRow("three at one price") << 4.14 << 3.0 << 0.0 << "12.42";
+        QTest::newRow("a half cent, away from zero") << 0.125 << 1.0 << 0.0 << "0.13";
+    }
+    void documentAmountsInCents()
+    {
+        QFETCH(double, colaPrice);
+        QFETCH(double, colaQuantity);
+        QFETCH(double, breadPrice);
+        QFETCH(QString, amount);
+        TillRig rig;
+        rig.openTill();
+        CartProvider &cart = rig.cart();
+        cart.addProduct(rig.catalog().products().at(0));
+        cart.setQuantity(cart.lines().front(), colaQuantity);
+        cart.setUnitPrice(cart.lines().front(), colaPrice);
+        if (breadPrice > 0) {
+            cart.addProduct(rig.catalog().products().at(1));
+            cart.setUnitPrice(cart.lines().back(), breadPrice);
+        }
+        auto steps = std::make_shared<ScriptedSteps>();
+        steps->payment = cashFor(cart.total());
+        QCOMPARE(runScripted(rig, steps), CheckoutOutcome::recorded);
+        const QList<QString> rows = outboxPayloads(rig);
+        QCOMPARE(rows.size(), 1);
+        const json::bj::object doc = json::parse(rows.front()).as_object();
+        QCOMPARE(QString::fromStdString(json::writeJson(doc.at("amountPaid"))), amount);
+        QCOMPARE(QString::fromStdString(json::writeJson(doc.at("splits"))),
+                 QStringLiteral(R"([{"method":"Cash","amount":%1}])").arg(amount));
+    }
+
     void onlinePaymentNotApproved()
     {
         TillRig rig;

@@ -9,7 +9,10 @@
 #include "core/async.h"
 #include "core/json_convert.h"
 #include "core/json_writer.h"
+#include "features/pos/checkout_gate.h"
 #include "features/pos/order_panel.h"
+#include "features/pos/payment_dialog.h"
+#include "features/pos/sale_complete_dialog.h"
 #include "features/pos/table_tile.h"
 #include "features/pos/till_bar.h"
 #include "features/pos/waiting_orders_sheet.h"
@@ -18,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QToolButton>
@@ -90,6 +94,15 @@ QDialog *openDialog()
 {
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible())
+            return d;
+    }
+    return nullptr;
+}
+
+template <typename T> T *shown(QWidget *till)
+{
+    for (T *d : till->findChildren<T *>()) {
+        if (d->isVisible())
             return d;
     }
     return nullptr;
@@ -542,10 +555,24 @@ private Q_SLOTS:
         QVERIFY(!tileOf(till, QStringLiteral("5"))->occupied());
     }
 
-    // After payment a loaded order is fulfilled, its id one encoded segment.
-    void paymentFulfilsTheLoadedOrder()
+    // A paid table order is marked fulfilled exactly once, its id one
+    // encoded segment: after the receipt, with the till closed on the
+    // receipt, and after a first request that got no answer (the order stays
+    // off the board meanwhile and the next read sends it again).
+    void paidOrderFulfilledOnce_data()
     {
+        QTest::addColumn<bool>("tillClosed");
+        QTest::addColumn<bool>("firstUnanswered");
+        QTest::newRow("receipt closed") << false << false;
+        QTest::newRow("till closed on the receipt") << true << false;
+        QTest::newRow("first request unanswered") << false << true;
+    }
+    void paidOrderFulfilledOnce()
+    {
+        QFETCH(bool, tillClosed);
+        QFETCH(bool, firstUnanswered);
         RestaurantRig rig;
+        rig.client.setTimeout(std::chrono::milliseconds(800));
         rig.desk.setWaiting(
             R"([{"id":"a/b?c","tableId":"t5","pickupName":"Table 5","lines":[{"productId":"soup","quantity":1}]}])");
         pos::PosScreen *till = rig.openRestaurant();
@@ -553,14 +580,85 @@ private Q_SLOTS:
         tapTable(till, QStringLiteral("5"));
         QCOMPARE(till->restaurant()->saleTableId().value_or(QString()), QStringLiteral("t5"));
         QCOMPARE(till->restaurant()->saleServiceType().value_or(QString()), QStringLiteral("DINE_IN"));
-        wait(till->restaurant()->paymentCompleted());
-        const auto fulfils = rig.server.requestsTo("POST", "/sales-orders/pending/a/b?c/fulfill");
-        QCOMPARE(int(fulfils.size()), 1);
-        QCOMPARE(QString::fromStdString(fulfils.at(0).rawPath),
+        rig.desk.setHanging("POST fulfill", firstUnanswered);
+
+        QTest::mouseClick(rig.child<QPushButton>("billButton"), Qt::LeftButton);
+        pos::PaymentDialog *payment = nullptr;
+        QTRY_VERIFY((payment = shown<pos::PaymentDialog>(till)));
+        QTest::keyClick(payment->amountEdit(0), Qt::Key_Return);
+        pos::SaleCompleteDialog *receipt = nullptr;
+        QTRY_VERIFY((receipt = shown<pos::SaleCompleteDialog>(till)));
+        if (tillClosed)
+            rig.closeTop();
+        else
+            receipt->findChild<QPushButton *>(QStringLiteral("newOrder"))->click();
+        QTRY_VERIFY(!rig.scope.shared<pos::CheckoutGate>().running());
+        QVERIFY(rig.cart().isEmpty());
+
+        const char *path = "/sales-orders/pending/a/b?c/fulfill";
+        if (firstUnanswered) {
+            QTest::qWait(1000); // the read after the sale tried again, unanswered too
+            // Another try, unanswered, then a read that still lists the order:
+            // it is not offered for billing.
+            wait(till->restaurant()->refreshWaiting());
+            QCOMPARE(rig.desk.waiting().size(), size_t(1));
+            QCOMPARE(till->restaurant()->waiting().size(), 0);
+            QVERIFY(!tileOf(till, QStringLiteral("5"))->occupied());
+            rig.desk.setHanging("POST fulfill", false);
+            wait(till->restaurant()->refreshWaiting());
+            const int tries = rig.server.countOf("POST", path);
+            QVERIFY(tries >= 3);
+            wait(till->restaurant()->refreshWaiting());
+            QCOMPARE(rig.server.countOf("POST", path), tries); // once taken, never again
+            rig.server.releaseHung();
+        } else {
+            QCOMPARE(rig.server.countOf("POST", path), 1);
+        }
+        const auto fulfils = rig.server.requestsTo("POST", path);
+        QCOMPARE(QString::fromStdString(fulfils.back().rawPath),
                  QStringLiteral("/sales-orders/pending/a%2Fb%3Fc/fulfill"));
-        QCOMPARE(QString::fromStdString(bodyOf(fulfils.at(0))), QStringLiteral("{}"));
-        QVERIFY(!till->state().openOrderId && !till->state().tableId);
-        QTRY_COMPARE(till->restaurant()->waiting().size(), 0);
+        QCOMPARE(QString::fromStdString(bodyOf(fulfils.back())), QStringLiteral("{}"));
+        QVERIFY(rig.desk.waiting().empty());
+        if (!tillClosed) {
+            QVERIFY(!till->state().openOrderId && !till->state().tableId);
+            QTRY_COMPARE(till->restaurant()->waiting().size(), 0);
+        }
+    }
+
+    // While a checkout runs (its vouchers being spent, no dialog open) the
+    // cart is the sale's: the bar's table, service type, kitchen, waiting
+    // and held orders are off, and the restaurant's actions do nothing.
+    void checkoutRunningLeavesTheCartAlone()
+    {
+        RestaurantRig rig;
+        rig.desk.setWaiting(soupAtTable5);
+        pos::PosScreen *till = rig.openRestaurant();
+        QTRY_COMPARE(till->restaurant()->waiting().size(), 1);
+        tapTable(till, QStringLiteral("5"));
+        add(rig, QStringLiteral("soup"), 1);
+        const QString before = cartText(rig.cart());
+        const char *barButtons[] = {"heldOrders", "ordersTray", "sendToKitchen", "tableButton",
+                                    "serviceType"};
+
+        pos::CheckoutGate &gate = rig.scope.shared<pos::CheckoutGate>();
+        QVERIFY(gate.enter());
+        for (const char *name : barButtons)
+            QVERIFY2(!rig.child<QToolButton>(name)->isEnabled(), name);
+        wait(till->restaurant()->sendToKitchen());
+        startDetached(till->restaurant()->showWaitingOrders());
+        startDetached(till->restaurant()->pickTable());
+        till->restaurant()->loadWaitingOrder(till->restaurant()->waiting().front());
+        till->restaurant()->backToTables();
+        spin(50);
+        QVERIFY(!BottomSheet::current(till) && !openDialog());
+        QCOMPARE(rig.server.countOf("POST", "/kitchen/orders"), 0);
+        QCOMPARE(rig.server.countOf("POST", "/sales-orders/hold"), 0);
+        QCOMPARE(cartText(rig.cart()), before);
+        QCOMPARE(till->state().tableId.value_or(QString()), QStringLiteral("t5"));
+
+        gate.leave();
+        for (const char *name : barButtons)
+            QVERIFY2(rig.child<QToolButton>(name)->isEnabled(), name);
     }
 
     // The till closes while its floors, waiting orders and a ticket hang:
