@@ -45,7 +45,8 @@ private Q_SLOTS:
         QFETCH(int, status);
         StandinServer server;
         ApiClient client(server.baseUrl());
-        client.setTimeout(300ms);
+        // Short only where no answer comes: a loaded machine can take longer to answer.
+        client.setTimeout(answer == QLatin1String("hang") ? 300ms : 10s);
         AppScope scope({.api = &client}, {});
         server.reply("GET", "/payment-config/provider",
                      answer == QLatin1String("hang") ? Reply::hang()

@@ -464,7 +464,7 @@ private Q_SLOTS:
         QFETCH(QString, tableName);
         QFETCH(QString, snack);
         RestaurantRig rig;
-        rig.desk.setWaiting("[" + order.toStdString() + "]");
+        rig.desk.setWaiting(QStringLiteral("[%1]").arg(order).toStdString());
         pos::PosScreen *till = rig.openRestaurant();
         QTRY_COMPARE(till->restaurant()->waiting().size(), 1);
         add(rig, QStringLiteral("cola"), 1); // replaced by the order

@@ -13,6 +13,9 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(tandivo::sales::EditorLine)
+Q_DECLARE_METATYPE(tandivo::SalesDocumentDraft)
+
 using namespace tandivo;
 using namespace tandivo::sales;
 using namespace tandivo::test;
@@ -374,9 +377,6 @@ void TestSalesEditorRules::correctionRebuildsKnownLinesWithVariants()
     // Nothing known: nothing rebuilt.
     QVERIFY(prefillFrom(recordedInvoice(), {salesProduct("p-salt")}).lines.isEmpty());
 }
-
-Q_DECLARE_METATYPE(tandivo::sales::EditorLine)
-Q_DECLARE_METATYPE(tandivo::SalesDocumentDraft)
 
 QTEST_GUILESS_MAIN(TestSalesEditorRules)
 #include "tst_sales_editor_rules.moc"
