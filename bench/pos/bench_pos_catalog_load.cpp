@@ -1,12 +1,13 @@
 // Loading the till's catalogue of 100,000 products against a bare parse of
 // the same JSON texts, in two pairs that compare like with like:
-//   from memory: the records and the code index built from the rows already
-//     read (what load does after its select) against a parse of each row's
-//     text by the loader's own parser and buffer, both from the same
-//     in-memory list of rows; freeing is counted on both sides (the
-//     catalogue of the round before is freed within the round);
-//   from the table: CatalogProvider::load against the same select followed by
-//     the bare parse.
+//   from memory: the records made row by row from each row's UTF-8 text and
+//     the code index built from them (what load does with the rows it reads)
+//     against a parse of each row's text by the loader's own parser and
+//     buffer, both from the same in-memory rows; freeing is counted on both
+//     sides (the catalogue of the round before is freed within the round);
+//     all on the one thread, whose CPU time times each round;
+//   from the table: CatalogProvider::load against the same read of the rows
+//     (ReferenceStore::eachProduct) with the bare parse of each row.
 // The last line is the ratio of the first pair, the stricter one. Before the
 // rounds, one load from the table in a fresh heap gives the memory the loaded
 // catalogue keeps, the peak the load adds and the longest stall of the main
@@ -35,33 +36,34 @@ using namespace tandivo;
 
 namespace {
 
-void bareParse(const QList<db::CachedProduct> &rows)
-{
-    pos::CatalogRowParser parser;
-    for (const db::CachedProduct &row : rows)
-        benchmark::DoNotOptimize(&parser.object(row.json));
-}
-
 void BM_BareParseFromMemory(benchmark::State &state)
 {
-    const QList<db::CachedProduct> &rows = bench::productRows();
-    for (auto _ : state)
-        bareParse(rows);
+    const QList<bench::Utf8Row> &rows = bench::productRowsUtf8();
+    for (auto _ : state) {
+        const double start = bench::threadCpuSeconds();
+        pos::CatalogRowParser parser;
+        for (const bench::Utf8Row &row : rows)
+            benchmark::DoNotOptimize(&parser.object(QByteArrayView(row.json)));
+        state.SetIterationTime(bench::threadCpuSeconds() - start);
+    }
 }
 
-// As load does: the records and index built, and the ones before freed.
+// As load does: the records made row by row, the index built, and the ones
+// before freed.
 void BM_CatalogueFromMemory(benchmark::State &state)
 {
-    const QList<db::CachedProduct> &rows = bench::productRows();
+    const QList<bench::Utf8Row> &rows = bench::productRowsUtf8();
     for (auto _ : state) {
-        // A list of its own, as the load's select hands over; the texts stay
-        // shared with the fixture's rows, so neither side frees them.
-        state.PauseTiming();
-        QList<db::CachedProduct> own = rows;
-        own.detach();
-        state.ResumeTiming();
-        auto index = std::make_unique<pos::CodeIndex>(pos::productsFromRows(std::move(own)).records);
-        benchmark::DoNotOptimize(index.get());
+        const double start = bench::threadCpuSeconds();
+        {
+            pos::ProductRows reader;
+            reader.reserve(rows.size());
+            for (const bench::Utf8Row &row : rows)
+                reader.add(row.id, QByteArrayView(row.json));
+            auto index = std::make_unique<pos::CodeIndex>(reader.take().records);
+            benchmark::DoNotOptimize(index.get());
+        }
+        state.SetIterationTime(bench::threadCpuSeconds() - start);
     }
 }
 
@@ -69,7 +71,12 @@ void BM_BareParseFromTable(benchmark::State &state)
 {
     db::AppDatabase &database = bench::catalogueDatabase();
     for (auto _ : state) {
-        bareParse(test::wait(db::ReferenceStore(database).products()));
+        auto parser = std::make_shared<pos::CatalogRowParser>();
+        test::wait(db::ReferenceStore(database).eachProduct([](qsizetype) {},
+                                                            [parser](const QString &, QByteArrayView json) {
+                                                                benchmark::DoNotOptimize(
+                                                                    &parser->object(json));
+                                                            }));
     }
 }
 
@@ -132,9 +139,13 @@ int main(int argc, char **argv)
     const LoadMemory memory = measureOneLoad();
     std::printf("loaded catalogue: %.1f MB kept (%.0f bytes per product), %.1f MB peak added by the load\n",
                 memory.keptMb, memory.keptMb * 1024 * 1024 / bench::productCount, memory.peakAddedMb);
-    benchmark::DoNotOptimize(pos::productsFromRows(bench::productRows()));
+    {
+        pos::ProductRows warm;
+        for (const bench::Utf8Row &row : bench::productRowsUtf8())
+            warm.add(row.id, QByteArrayView(row.json));
+    }
 
-    bench::registerPairedRounds(fromMemory, rounds, 2);
+    bench::registerPairedRounds(fromMemory, rounds, 2, true);
     bench::registerPairedRounds(fromTable, rounds, 1);
     return bench::runAndPrintRatio(argc, argv, [&memory](const bench::Times &t) {
         std::printf("ratio from the table (select included) %.3f\n",

@@ -8,6 +8,7 @@
 #include "product_texts.h"
 #include "task_wait.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
@@ -26,6 +27,24 @@ inline const QList<db::CachedProduct> &productRows()
         for (int i = 0; i < productCount; ++i)
             out.push_back(
                 {QStringLiteral("prd_%1").arg(100000 + i), QString::fromStdString(texts[size_t(i)])});
+        return out;
+    }();
+    return rows;
+}
+
+// The same rows with their texts as UTF-8 bytes, as the load reads them.
+struct Utf8Row
+{
+    QString id;
+    QByteArray json;
+};
+inline const QList<Utf8Row> &productRowsUtf8()
+{
+    static const QList<Utf8Row> rows = [] {
+        QList<Utf8Row> out;
+        out.reserve(productCount);
+        for (const db::CachedProduct &row : productRows())
+            out.push_back({row.id, row.json.toUtf8()});
         return out;
     }();
     return rows;

@@ -1,5 +1,6 @@
 // Product::fromJson over 100,000 product texts (parse included) against a bare
 // parse of the same texts. The ratio is the cost of the records over the parse.
+// Each round is timed by the thread's CPU time (all the work is on it).
 
 #include "bench_ratio.h"
 #include "core/json.h"
@@ -25,10 +26,12 @@ void BM_BareParse(benchmark::State &state)
 {
     const auto &all = productTexts();
     for (auto _ : state) {
+        const double start = tandivo::bench::threadCpuSeconds();
         for (const std::string &t : all) {
             bj::value v = json::parse(std::string_view(t));
             benchmark::DoNotOptimize(v);
         }
+        state.SetIterationTime(tandivo::bench::threadCpuSeconds() - start);
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * productCount);
 }
@@ -37,11 +40,13 @@ void BM_ProductFromJson(benchmark::State &state)
 {
     const auto &all = productTexts();
     for (auto _ : state) {
+        const double start = tandivo::bench::threadCpuSeconds();
         for (const std::string &t : all) {
             const bj::value v = json::parse(std::string_view(t));
             tandivo::Product p = tandivo::Product::fromJson(v.get_object());
             benchmark::DoNotOptimize(p);
         }
+        state.SetIterationTime(tandivo::bench::threadCpuSeconds() - start);
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * productCount);
 }
@@ -59,7 +64,7 @@ int main(int argc, char **argv)
         const bj::value v = json::parse(std::string_view(t));
         benchmark::DoNotOptimize(tandivo::Product::fromJson(v.get_object()));
     }
-    tandivo::bench::registerPairedRounds(pair, rounds, 2);
+    tandivo::bench::registerPairedRounds(pair, rounds, 2, true);
     return tandivo::bench::runAndPrintRatio(argc, argv, [](const tandivo::bench::Times &t) {
         return tandivo::bench::medianRatio(t, pair, rounds);
     });

@@ -1,5 +1,7 @@
 #include "paired_rounds.h"
 
+#include <ctime>
+
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
@@ -28,6 +30,13 @@ double timeOf(const Times &times, const std::string &name)
         if (runName == name || runName.rfind(name + "/", 0) == 0)
             return ns;
     throw std::runtime_error("no time for " + name);
+}
+
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 void registerPairedRounds(const Pair &pair, int rounds, int iterations, bool manualTime)

@@ -28,6 +28,11 @@ struct Pair
 // (State::SetIterationTime), for instance the process's CPU time.
 void registerPairedRounds(const Pair &pair, int rounds, int iterations, bool manualTime = false);
 
+// CPU time of the calling thread, in seconds. Single-threaded rounds report
+// it (manualTime): on a machine shared with other work the wall clock also
+// counts the time the thread waited for a core.
+double threadCpuSeconds();
+
 // The time of a run by its registered name (the report adds the run options).
 double timeOf(const Times &times, const std::string &name);
 

@@ -1,9 +1,15 @@
-// The outbox upload: pushPending of 10,000 pending rows (100 requests, each
-// reply's verdicts written back) against a bare client posting the same 100
-// request bodies one after another, in paired rounds. The service runs in a
-// child process and each side is timed by this process's CPU time, so that
-// the figures are the client's own work per document: neither the service's
-// work nor a wait on the line counts on either side. Prints the ratio last.
+// The outbox upload of 10,000 pending rows in 100 requests, in paired rounds:
+//   pushPending: reads the pending rows, posts each batch's body, reads the
+//     reply's verdicts, writes them back in one transaction per batch, prunes;
+//   bare client: the same necessary work done the plain way: one select of
+//     the pending rows' ids and stored texts, each body joined from those
+//     texts, posted by a bare QNetworkAccessManager, the reply parsed for the
+//     accepted ids, which are marked sent by one prepared UPDATE in one
+//     transaction per batch. Both reach the database through its worker.
+// The service runs in a child process and each side is timed by this
+// process's CPU time (all its threads), so that the figures are the client's
+// own work per document: neither the service's work nor a wait on the line
+// counts on either side. Prints the ratio last.
 #include "bench_ratio.h"
 #include "paired_rounds.h"
 #include "standin_server.h"
@@ -11,14 +17,15 @@
 #include "task_wait.h"
 #include "test_home.h"
 
-#include "core/json_writer.h"
+#include "core/json.h"
 #include "data/local/app_database.h"
 #include "data/remote/api_client.h"
 #include "platform/preferences.h"
 #include "services/sync/sync_engine.h"
-#include "services/sync/sync_wire.h"
 
 #include <benchmark/benchmark.h>
+
+#include <boost/json/parse.hpp>
 
 #include <QCoro/QCoroNetworkReply>
 
@@ -36,6 +43,7 @@
 #include <vector>
 
 using namespace tandivo;
+namespace bj = boost::json;
 
 namespace {
 
@@ -115,45 +123,83 @@ void BM_PushPending(benchmark::State &state)
         state.SkipWithError("wrong end state");
 }
 
-QCoro::Task<int> postAll(QNetworkAccessManager *nam, QUrl url, const QList<QByteArray> *bodies)
+// The stored texts of the pending rows, oldest first.
+QCoro::Task<QList<QByteArray>> bareSelect(db::AppDatabase *database)
 {
-    int answered = 0;
-    for (const QByteArray &body : *bodies) {
+    return database->withConnection<QList<QByteArray>>([](QSqlDatabase &c) {
+        QList<QByteArray> payloads;
+        QSqlQuery q(c);
+        q.setForwardOnly(true);
+        q.exec(QStringLiteral("SELECT CAST(\"payload_json\" AS BLOB) FROM \"outbox_items\" WHERE "
+                              "\"synced\" = 0 AND \"attempts\" < 5 ORDER BY \"created_at\" ASC"));
+        while (q.next())
+            payloads.push_back(q.value(0).toByteArray());
+        return payloads;
+    });
+}
+
+QCoro::Task<bool> bareMarkSent(db::AppDatabase *database, QList<QString> uuids)
+{
+    return database->withConnection<bool>([uuids = std::move(uuids)](QSqlDatabase &c) {
+        c.transaction();
+        QSqlQuery q(c);
+        q.prepare(QStringLiteral("UPDATE \"outbox_items\" SET \"synced\" = 1 WHERE \"client_uuid\" = ?"));
+        for (const QString &uuid : uuids) {
+            q.bindValue(0, uuid);
+            q.exec();
+        }
+        return c.commit();
+    });
+}
+
+QCoro::Task<int> postAll(QNetworkAccessManager *nam, QUrl url, db::AppDatabase *database)
+{
+    const QList<QByteArray> rows = co_await bareSelect(database);
+    const QByteArray head = R"({"entity":"sales_order","deviceId":"bench-device","payload":)";
+    int accepted = 0;
+    for (qsizetype from = 0; from < rows.size(); from += 100) {
+        QByteArray body = "[";
+        for (qsizetype i = from; i < std::min(from + 100, rows.size()); ++i) {
+            if (i > from)
+                body += ',';
+            body += head;
+            body += rows[i];
+            body += '}';
+        }
+        body += ']';
         QNetworkRequest request(url);
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
         std::unique_ptr<QNetworkReply> reply(nam->post(request, body));
         co_await qCoro(reply.get()).waitForFinished(std::chrono::seconds(20));
-        benchmark::DoNotOptimize(reply->readAll());
-        if (reply->error() == QNetworkReply::NoError)
-            ++answered;
+        const QByteArray answer = reply->readAll();
+        const bj::value verdicts = bj::parse(std::string_view(answer.constData(), size_t(answer.size())));
+        QList<QString> sent;
+        for (const bj::value &r : verdicts.at("results").as_array()) {
+            const bj::object &o = r.as_object();
+            const bj::string_view status = o.at("status").as_string();
+            if (status == "applied" || status == "duplicate-skipped")
+                sent.push_back(QString::fromUtf8(o.at("clientUuid").as_string().data(),
+                                                 qsizetype(o.at("clientUuid").as_string().size())));
+        }
+        accepted += int(sent.size());
+        co_await bareMarkSent(database, std::move(sent));
     }
-    co_return answered;
-}
-
-// The same 100 bodies that the upload sends for the documents from `first` on.
-QList<QByteArray> bodiesFrom(int first)
-{
-    QList<QByteArray> bodies;
-    for (int from = first; from < first + rowCount; from += 100) {
-        QList<db::OutboxItem> rows;
-        for (int i = from; i < from + 100; ++i)
-            rows.append(db::OutboxItem{uuidOf(i), QStringLiteral("sales_order"), payloadOf(i)});
-        bodies.append(json::toJsonBytes(sync::pushBody(rows, uuidOf(999999))));
-    }
-    return bodies;
+    co_return accepted;
 }
 
 void BM_BarePosts(benchmark::State &state)
 {
+    test::TestHome home;
+    db::AppDatabase database(db::openConnection());
     QNetworkAccessManager nam;
     const QUrl url(serviceUrl + QStringLiteral("/sync/push"));
     for (auto _ : state) {
-        const QList<QByteArray> bodies = bodiesFrom(takeDocuments());
+        refillOutbox(database, takeDocuments());
         const double start = processCpuSeconds();
-        const int answered = test::wait(postAll(&nam, url, &bodies), std::chrono::minutes(5));
+        const int accepted = test::wait(postAll(&nam, url, &database), std::chrono::minutes(5));
         state.SetIterationTime(processCpuSeconds() - start);
-        if (answered != bodies.size())
-            state.SkipWithError("a post failed");
+        if (accepted != rowCount)
+            state.SkipWithError("not every row was accepted");
     }
 }
 

@@ -56,6 +56,23 @@ QCoro::Task<QList<OutboxItem>> OutboxStore::pending()
     });
 }
 
+QCoro::Task<QList<OutboxUpload>> OutboxStore::pendingUploads()
+{
+    return m_db.run<QList<OutboxUpload>>(QStringLiteral("outbox_items.selectUploads"), [](QSqlDatabase &db) {
+        // As a blob the payload comes as SQLite holds it (UTF-8), not turned into UTF-16.
+        QSqlQuery q = prepareSql(db, QStringLiteral("SELECT \"client_uuid\", \"entity\", "
+                                                    "CAST(\"payload_json\" AS BLOB), \"attempts\" "
+                                                    "FROM \"outbox_items\"") +
+                                         pendingWhere() + QStringLiteral(" ORDER BY \"created_at\" ASC"));
+        execBound(q, {});
+        QList<OutboxUpload> out;
+        while (nextRow(q))
+            out.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toByteArray(),
+                           q.value(3).toLongLong()});
+        return out;
+    });
+}
+
 QCoro::Task<qint64> OutboxStore::countPending()
 {
     return m_db.run<qint64>(QStringLiteral("outbox_items.countPending"), [](QSqlDatabase &db) {

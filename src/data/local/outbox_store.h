@@ -15,6 +15,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QObject>
@@ -42,6 +43,16 @@ struct OutboxVerdict
     std::optional<QString> lastError;
 };
 
+// A pending row as the upload sends it: the payload is the stored text's own
+// UTF-8 bytes, neither decoded nor converted.
+struct OutboxUpload
+{
+    QString clientUuid;
+    QString entity;
+    QByteArray payloadJson;
+    qint64 attempts = 0;
+};
+
 class OutboxStore : public QObject
 {
     Q_OBJECT
@@ -57,6 +68,8 @@ public:
     QCoro::Task<> insert(OutboxItemsCompanion row);
     // Pending rows, oldest created_at first.
     QCoro::Task<QList<OutboxItem>> pending();
+    // The same rows, in the same order, as the upload needs them.
+    QCoro::Task<QList<OutboxUpload>> pendingUploads();
     QCoro::Task<qint64> countPending();
     // Sets synced on the row of that UUID; returns the rows changed (0 or 1).
     QCoro::Task<int> markSynced(QString clientUuid);
@@ -82,3 +95,6 @@ private:
 };
 
 } // namespace tandivo::db
+
+// Implicitly shared members only: a growing list moves them in one block.
+Q_DECLARE_TYPEINFO(tandivo::db::OutboxUpload, Q_RELOCATABLE_TYPE);

@@ -116,6 +116,25 @@ QCoro::Task<QList<CachedProduct>> ReferenceStore::products()
     });
 }
 
+QCoro::Task<> ReferenceStore::eachProduct(std::function<void(qsizetype rows)> expect,
+                                          std::function<void(const QString &id, QByteArrayView json)> each)
+{
+    std::function<void(QSqlDatabase &)> job = [expect = std::move(expect),
+                                               each = std::move(each)](QSqlDatabase &db) {
+        const QString table = quotedName(CachedProducts::info().name);
+        expect(qsizetype(scalarOf(db, QStringLiteral("SELECT COUNT(*) FROM ") + table).toLongLong()));
+        // As a blob the text comes as SQLite holds it, not turned into UTF-16.
+        QSqlQuery q = prepareSql(db, QStringLiteral("SELECT \"id\", CAST(\"json\" AS BLOB) FROM ") + table +
+                                         QStringLiteral(" ORDER BY rowid"));
+        execBound(q, {});
+        while (nextRow(q)) {
+            const QByteArray json = q.value(1).toByteArray();
+            each(q.value(0).toString(), json);
+        }
+    };
+    return m_db.run<void>(QStringLiteral("cached_products.eachRow"), std::move(job));
+}
+
 QCoro::Task<> ReferenceStore::upsertProduct(CachedProductsCompanion row)
 {
     return m_db.run<void>(QStringLiteral("cached_products.upsert"), [row](QSqlDatabase &db) {

@@ -11,6 +11,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QByteArrayView>
 #include <QList>
 #include <QSqlQuery>
 
@@ -50,6 +51,12 @@ public:
 
     // Every cached product, in the table's own order (none asked for).
     QCoro::Task<QList<CachedProduct>> products();
+    // The same rows, each handed to `each` on the database's worker as it is
+    // read, its JSON as the stored UTF-8 bytes (valid during the call only):
+    // a reader that keeps what it makes of a row never holds every row's
+    // text. `expect` is told the number of rows first.
+    QCoro::Task<> eachProduct(std::function<void(qsizetype rows)> expect,
+                              std::function<void(const QString &id, QByteArrayView json)> each);
     // Inserts the product, or updates the given columns of the row with its id.
     QCoro::Task<> upsertProduct(CachedProductsCompanion row);
     // Every cached customer, in the table's own order.

@@ -38,9 +38,10 @@ template <typename Obj> QString sharedText(const Obj &o, std::string_view key)
 
 } // namespace
 
-ProductVariant ProductVariant::fromJson(const bj::object &object)
+// Parts hold a handful of members, which Boost.JSON finds by a plain scan
+// (no key table below 19 members): cheaper than indexing them first.
+ProductVariant ProductVariant::fromJson(const bj::object &o)
 {
-    const Members o(object);
     ProductVariant v;
     v.id = text(o, "id");
     requireText(o, "productId");
@@ -56,9 +57,8 @@ QString ProductVariant::label() const
     return variantLabel(size, colour);
 }
 
-PriceLevel PriceLevel::fromJson(const bj::object &object)
+PriceLevel PriceLevel::fromJson(const bj::object &o)
 {
-    const Members o(object);
     PriceLevel l;
     l.pricingCategoryId = sharedText(o, "pricingCategoryId");
     l.price = numberOr(o, "price", 0);

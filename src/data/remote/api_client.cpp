@@ -267,6 +267,14 @@ QCoro::Task<std::optional<ApiClient::Json>> ApiClient::post(QString path, boost:
     return sendJson("POST", std::move(path), Json(std::move(body)));
 }
 
+QCoro::Task<std::optional<ApiClient::Json>> ApiClient::postJsonText(QString path, QByteArray body)
+{
+    const Unfinished unfinished(m_unfinished);
+    const Answer answer = co_await send("POST", std::move(path), std::move(body), AnswerSize::Ordinary);
+    checkStatus(answer);
+    co_return bodyJson(answer.body, answer.contentType);
+}
+
 QCoro::Task<std::optional<ApiClient::Json>> ApiClient::put(QString path, boost::json::object body)
 {
     return sendJson("PUT", std::move(path), Json(std::move(body)));

@@ -151,6 +151,9 @@ public:
     {
         return postArray(std::move(path), std::move(body));
     }
+    // POST of a body that is JSON text already (the outbox upload, whose
+    // documents are stored as text), sent as it is.
+    QCoro::Task<std::optional<Json>> postJsonText(QString path, QByteArray body);
     // PUT of a JSON object.
     QCoro::Task<std::optional<Json>> put(QString path, boost::json::object body);
     // DELETE ("delete" is a C++ keyword), with a JSON body only when given.

@@ -9,7 +9,7 @@
 #include "services/scope/app_scope.h"
 #include "shared/app_bar.h"
 #include "shared/navigation/navigator.h"
-#include "shared/ui/buttons.h"
+#include "shared/ui/list_page.h"
 #include "shared/ui/record_list_view.h"
 #include "shared/ui/record_proxy.h"
 #include "shared/ui/search_field.h"
@@ -29,9 +29,10 @@ CustomersScreen::CustomersScreen(AppScope &scope, QWidget *parent)
       m_search(new ui::SearchField(QStringLiteral("customerSearch"), this))
 {
     setObjectName(QStringLiteral("customersScreen"));
-    auto *bar = new AppBar(tr("Customers"), this);
-    bar->addBackButton();
-    QToolButton *refresh = bar->addAction(Glyph::refresh, QStringLiteral("refresh"), tr("Refresh (F5)"));
+    const ui::ListPageParts page =
+        ui::layoutListPage(this, tr("Customers"), m_search, m_list, QStringLiteral("addCustomer"));
+    QToolButton *refresh = page.bar->addAction(Glyph::refresh, QStringLiteral("refresh"), tr("Refresh (F5)"));
+    page.add->setToolTip(tr("Add customer (Ctrl+N)"));
 
     m_search->setPlaceholderText(tr("Search name, phone, email or town"));
     m_list->setModel(m_model);
@@ -49,22 +50,6 @@ CustomersScreen::CustomersScreen(AppScope &scope, QWidget *parent)
     header->setStretchLastSection(false);
     header->resizeSection(2, 200);
 
-    m_add = ui::button(ui::ButtonRole::filled, QStringLiteral("addCustomer"), QString(), this, Glyph::add);
-    m_add->setToolTip(tr("Add customer (Ctrl+N)"));
-    m_add->setFixedSize(56, 56);
-    m_add->setIconSize(QSize(28, 28));
-
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(16, 12, 16, 12);
-    body->setSpacing(8);
-    body->addWidget(m_search);
-    body->addWidget(m_list, 1);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(bar);
-    layout->addLayout(body, 1);
-
     // The search shows only over a book that has customers.
     const auto showSearch = [this](ui::RecordListView::State state) {
         m_search->setVisible(state == ui::RecordListView::State::records ||
@@ -73,12 +58,8 @@ CustomersScreen::CustomersScreen(AppScope &scope, QWidget *parent)
     connect(m_list, &ui::RecordListView::stateChanged, this, showSearch);
     connect(m_search, &QLineEdit::textChanged, this, &CustomersScreen::applySearch);
     connect(m_list, &ui::RecordListView::retryRequested, this, [this] { startDetached(load()); });
-    // A click opens the customer, as Enter and a double click do.
-    connect(m_list, &ui::RecordListView::recordActivated, this,
-            [this](int row) { openForm(m_model->at(row)); });
-    connect(m_list->table(), &QTableView::clicked, this,
-            [this](const QModelIndex &index) { openForm(m_model->at(m_list->sourceRow(index.row()))); });
-    connect(m_add, &QPushButton::clicked, this, [this] { openForm(std::nullopt); });
+    ui::onRecordChosen(m_list, this, [this](int row) { openForm(m_model->at(row)); });
+    connect(page.add, &QPushButton::clicked, this, [this] { openForm(std::nullopt); });
     connect(refresh, &QToolButton::clicked, this, [this] { startDetached(load()); });
     connect(new QShortcut(QKeySequence::New, this), &QShortcut::activated, this,
             [this] { openForm(std::nullopt); });
@@ -92,28 +73,17 @@ CustomersScreen::CustomersScreen(AppScope &scope, QWidget *parent)
     });
 
     showSearch(m_list->state());
-    placeAddButton();
     startDetached(load());
 }
 
 QCoro::Task<> CustomersScreen::load()
 {
     QPointer<CustomersScreen> self(this);
-    const int ticket = m_list->beginLoad();
     CustomerService service(m_scope.api());
-    std::optional<CustomerBook> book;
-    std::exception_ptr error;
-    try {
-        book = co_await service.loadBook();
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (!self || !m_list->isCurrentLoad(ticket))
+    QCoro::Task<CustomerBook> loading = service.loadBook();
+    std::optional<CustomerBook> book = co_await ui::loadForList(m_list, std::move(loading));
+    if (!self || !book)
         co_return;
-    if (error) {
-        m_list->showFailure(error);
-        co_return;
-    }
     m_tiers = std::move(book->pricingCategories);
     // Still filtered by what the search field holds.
     m_model->setCustomers(std::move(book->customers));
@@ -150,19 +120,6 @@ void CustomersScreen::openForm(std::optional<Customer> existing)
                                                                           startDetached(self->load());
                                                                   }});
     nav->push(form);
-}
-
-void CustomersScreen::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    placeAddButton();
-}
-
-void CustomersScreen::placeAddButton()
-{
-    // Floats over the list's lower right corner in every state.
-    m_add->move(width() - m_add->width() - 32, height() - m_add->height() - 28);
-    m_add->raise();
 }
 
 } // namespace tandivo::customers

@@ -18,8 +18,6 @@
 
 #include <optional>
 
-class QPushButton;
-
 namespace tandivo {
 class AppScope;
 }
@@ -42,19 +40,14 @@ public:
     // both lists as they were and shows the failure with "Retry".
     QCoro::Task<> load();
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     void openForm(std::optional<Customer> existing);
     void applySearch();
-    void placeAddButton();
 
     AppScope &m_scope;
     CustomerListModel *m_model;
     ui::RecordListView *m_list;
     ui::SearchField *m_search;
-    QPushButton *m_add;
     QList<PricingCategory> m_tiers;
 };
 

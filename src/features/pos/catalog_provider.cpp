@@ -47,7 +47,15 @@ QCoro::Task<> CatalogProvider::load()
         std::shared_ptr<LoadedCatalogue> loaded;
         for (int read = 1;; ++read) {
             const quint64 edits = m_productEdits;
-            QList<db::CachedProduct> productRows = co_await m_store.products();
+            // The records are made on the database's worker as the rows are
+            // read, so the rows' texts are never all held at once.
+            auto productRows = std::make_shared<ProductRows>();
+            std::function<void(qsizetype)> expect = [productRows](qsizetype rows) {
+                productRows->reserve(rows);
+            };
+            std::function<void(const QString &, QByteArrayView)> each =
+                [productRows](const QString &id, QByteArrayView json) { productRows->add(id, json); };
+            co_await m_store.eachProduct(std::move(expect), std::move(each));
             if (!self)
                 co_return;
             QList<db::CachedCustomer> customerRows = co_await m_store.customers();
@@ -55,13 +63,12 @@ QCoro::Task<> CatalogProvider::load()
                 co_return;
             if (number != m_loadNumber)
                 co_return; // overtaken: the newer load installs its rows and ends the loading
-            // Records and index are built off the interface thread, then swapped in whole.
-            // The rows are freed as they are read: the thread keeps its
-            // work until it is deleted, after the load has ended.
+            // The index is built off the interface thread, then swapped in whole.
             auto build = [productRows = std::move(productRows),
                           customerRows = std::move(customerRows)]() mutable {
                 auto out = std::make_shared<LoadedCatalogue>();
-                RowRecords<Product> products = productsFromRows(std::exchange(productRows, {}));
+                RowRecords<Product> products = productRows->take();
+                productRows.reset();
                 RowRecords<Customer> customers = customersFromRows(std::exchange(customerRows, {}));
                 out->index = CodeIndex(std::move(products.records));
                 out->customers = std::move(customers.records);

@@ -14,14 +14,19 @@ CatalogRowParser::CatalogRowParser()
 
 const bj::object &CatalogRowParser::object(const QString &text)
 {
-    m_value.reset();
-    m_resource.release();
     const qsizetype room = m_encoder.requiredSpace(text.size());
     if (m_utf8.size() < room)
         m_utf8.resize(room);
     const char *end = m_encoder.appendToBuffer(m_utf8.data(), text);
+    return object(QByteArrayView(m_utf8.constData(), end - m_utf8.constData()));
+}
+
+const bj::object &CatalogRowParser::object(QByteArrayView utf8)
+{
+    m_value.reset();
+    m_resource.release();
     boost::system::error_code ec;
-    m_value.emplace(bj::parse(std::string_view(m_utf8.constData(), size_t(end - m_utf8.constData())), ec,
+    m_value.emplace(bj::parse(std::string_view(utf8.data(), size_t(utf8.size())), ec,
                               bj::storage_ptr(&m_resource), json::parseOptions()));
     if (ec)
         throw json::FormatError("The stored row is not valid JSON.");

@@ -9,6 +9,7 @@
 #include <boost/json/monotonic_resource.hpp>
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringEncoder>
 
@@ -25,6 +26,8 @@ public:
     // The row's object; it lives until the next call. Throws
     // json::FormatError when the text is not a JSON object.
     const boost::json::object &object(const QString &text);
+    // The same for the row's UTF-8 bytes, which it reads as they are.
+    const boost::json::object &object(QByteArrayView utf8);
 
 private:
     static constexpr size_t bufferSize = 64 * 1024;

@@ -27,14 +27,27 @@ template <typename R, typename Row> RowRecords<R> recordsFromRows(QList<Row> row
 
 } // namespace
 
-RowRecords<Product> productsFromRows(QList<db::CachedProduct> rows)
-{
-    return recordsFromRows<Product>(std::move(rows));
-}
-
 RowRecords<Customer> customersFromRows(QList<db::CachedCustomer> rows)
 {
     return recordsFromRows<Customer>(std::move(rows));
+}
+
+ProductRows::ProductRows() : m_parser(std::make_unique<CatalogRowParser>()) {}
+
+ProductRows::~ProductRows() = default;
+
+void ProductRows::add(const QString &id, QByteArrayView json)
+{
+    try {
+        m_out.records.push_back(Product::fromJson(m_parser->object(json)));
+    } catch (const json::FormatError &) {
+        m_out.skippedIds.push_back(id);
+    }
+}
+
+RowRecords<Product> ProductRows::take()
+{
+    return std::exchange(m_out, {});
 }
 
 } // namespace tandivo::pos

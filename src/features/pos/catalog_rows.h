@@ -9,10 +9,15 @@
 #include "data/models/customer.h"
 #include "data/models/product.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QStringList>
 
+#include <memory>
+
 namespace tandivo::pos {
+
+class CatalogRowParser;
 
 template <typename R> struct RowRecords
 {
@@ -22,7 +27,28 @@ template <typename R> struct RowRecords
 
 // Each row's text is freed once read: a large catalogue's texts take more
 // room than its records, and the two are then never held in full at once.
-RowRecords<Product> productsFromRows(QList<db::CachedProduct> rows);
 RowRecords<Customer> customersFromRows(QList<db::CachedCustomer> rows);
+
+// Product records made row by row as the rows are read, from each row's
+// UTF-8 text, so that the texts are never all held at once.
+class ProductRows
+{
+public:
+    ProductRows();
+    ~ProductRows();
+    ProductRows(const ProductRows &) = delete;
+    ProductRows &operator=(const ProductRows &) = delete;
+
+    // Room for `rows` records without growing: a list of 100,000 grown
+    // record by record copies them again and again.
+    void reserve(qsizetype rows) { m_out.records.reserve(rows); }
+    void add(const QString &id, QByteArrayView json);
+    // The records made so far; the reader starts again empty.
+    RowRecords<Product> take();
+
+private:
+    std::unique_ptr<CatalogRowParser> m_parser;
+    RowRecords<Product> m_out;
+};
 
 } // namespace tandivo::pos

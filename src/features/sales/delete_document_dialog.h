@@ -2,22 +2,18 @@
 
 // Asking why a document is deleted. Answers the trimmed reason after
 // "Delete", none after "Keep it" or any other close; the caller checks its
-// length. Object names: "deleteDialog", "deleteReason", "deleteKeep", "deleteConfirm".
+// length. Object names: "deleteDialog", "deleteReason", "deleteCount",
+// "deleteKeep", "deleteConfirm".
 
 #include <QCoro/QCoroTask>
 
-#include <QDialog>
+#include <QString>
 
 #include <optional>
 
-namespace tandivo::sales {
+class QWidget;
 
-class DeleteDocumentDialog : public QDialog
-{
-    Q_OBJECT
-public:
-    DeleteDocumentDialog(QWidget *parent, const QString &orderNo);
-};
+namespace tandivo::sales {
 
 QCoro::Task<std::optional<QString>> askDeletionReason(QWidget *parent, QString orderNo);
 

@@ -2,7 +2,12 @@
 
 #include "features/sales/sales_list_rules.h"
 
+#include "core/money.h"
+
 #include <QCoreApplication>
+
+#include <cmath>
+#include <limits>
 
 namespace tandivo::sales {
 
@@ -74,11 +79,19 @@ StatusPill statusPill(const QString &status)
     return {status, PillTone::warning};
 }
 
-std::optional<QString> paymentAmountError(const QString &text, double balance, const QString &tooMuch)
+double paymentAmountOf(const QString &text)
 {
     bool ok = false;
     const double amount = text.trimmed().toDouble(&ok);
-    if (!ok || !(amount > 0))
+    if (!ok || !std::isfinite(amount))
+        return std::numeric_limits<double>::quiet_NaN();
+    return roundCents(amount);
+}
+
+std::optional<QString> paymentAmountError(const QString &text, double balance, const QString &tooMuch)
+{
+    const double amount = paymentAmountOf(text);
+    if (!(amount > 0))
         return trActions("Enter a valid amount");
     if (isUnpaid(amount - balance))
         return tooMuch;

@@ -50,6 +50,9 @@ struct StatusPill
 
 StatusPill statusPill(const QString &status);
 
+// The amount a payment's text stands for, in cents (what is checked and sent);
+// NaN when the text is no number.
+double paymentAmountOf(const QString &text);
 // Why `text` is no payment of at most `balance` (plus the tolerance), or none.
 // `tooMuch` is the text for an amount above the balance.
 std::optional<QString> paymentAmountError(const QString &text, double balance, const QString &tooMuch);

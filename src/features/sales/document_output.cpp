@@ -20,6 +20,8 @@ namespace {
 
 QCoro::Task<> printPage(QPointer<QWidget> parent, AppScope *scope, QString html)
 {
+    if (!parent)
+        co_return;
     std::exception_ptr error;
     try {
         QCoro::Task<> printing = receipts::printHtmlDocument(scope->devices(), std::move(html));
@@ -33,12 +35,10 @@ QCoro::Task<> printPage(QPointer<QWidget> parent, AppScope *scope, QString html)
 
 } // namespace
 
-void printSalesDocument(QWidget *parent, AppScope &scope, const SalesOrder &order)
+QCoro::Task<> printSalesDocument(QWidget *parent, AppScope &scope, const SalesOrder &order)
 {
-    if (!parent)
-        return;
-    const QString html = documentHtml(order, scope.settings().settings());
-    startDetached(printPage(QPointer<QWidget>(parent), &scope, html));
+    QString html = parent ? documentHtml(order, scope.settings().settings()) : QString();
+    return printPage(QPointer<QWidget>(parent), &scope, std::move(html));
 }
 
 void emailSalesDocument(QWidget *parent, AppScope &scope, const SalesOrder &order)

@@ -1,12 +1,15 @@
 #pragma once
 
 // Printing and sending one recorded sales document, for the document view's
-// "Print", "Email" and "WhatsApp". Each returns at once and goes on while
-// `parent` is shown; whatever is left when it goes is dropped.
+// "Print", "Email" and "WhatsApp". Sending returns at once and goes on while
+// `parent` is shown; whatever is left when it goes is dropped. Printing is
+// awaited, so that its button stays off until the page is handed over.
 //
-//     printSalesDocument(this, m_scope, m_order);   // the A4 page, through the browser
+//     co_await printSalesDocument(this, m_scope, m_order); // the A4 page, through the browser
 //     emailSalesDocument(this, m_scope, m_order);   // "Send by Email", page and summary
 //     whatsAppSalesDocument(this, m_scope, m_order); // "Send by WhatsApp", the summary
+
+#include <QCoro/QCoroTask>
 
 class QWidget;
 
@@ -19,7 +22,7 @@ namespace tandivo::sales {
 
 // Renders with the business settings of this moment and prints through the
 // browser; a failure shows "Print failed: " and its text in a snack bar.
-void printSalesDocument(QWidget *parent, AppScope &scope, const SalesOrder &order);
+QCoro::Task<> printSalesDocument(QWidget *parent, AppScope &scope, const SalesOrder &order);
 
 // Opens the e-mail dialog to the customer's e-mail ("" for none) with the
 // document's subject, its A4 page and its summary.

@@ -1,13 +1,12 @@
 #include "features/sales/email_receipt_dialog.h"
 
-#include "platform/finished_or_gone.h"
 #include "shared/ui/buttons.h"
+#include "shared/ui/dialog_answer.h"
 #include "shared/ui/labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -49,17 +48,12 @@ EmailReceiptDialog::EmailReceiptDialog(QWidget *parent, const QString &orderNo, 
 
 QCoro::Task<std::optional<QString>> askReceiptAddress(QWidget *parent, QString orderNo, QString to)
 {
-    auto *dialog = new EmailReceiptDialog(parent, orderNo, to);
-    QPointer<EmailReceiptDialog> guard(dialog);
-    auto ended = platform::finishedOrGone(dialog);
-    dialog->open();
-    const std::optional<int> result = co_await std::move(ended);
-    std::optional<QString> address;
-    if (guard) {
-        if (result && *result == QDialog::Accepted)
-            address = guard->findChild<QLineEdit *>(QStringLiteral("emailReceiptTo"))->text().trimmed();
-        guard->deleteLater();
-    }
+    std::function<QString(const EmailReceiptDialog &)> answerOf = [](const EmailReceiptDialog &d) {
+        return d.findChild<QLineEdit *>(QStringLiteral("emailReceiptTo"))->text().trimmed();
+    };
+    QCoro::Task<std::optional<QString>> asking =
+        ui::askDialog(new EmailReceiptDialog(parent, orderNo, to), std::move(answerOf));
+    std::optional<QString> address = co_await std::move(asking);
     co_return address;
 }
 

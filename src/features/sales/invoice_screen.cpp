@@ -5,13 +5,13 @@
 #include "features/sales/document_actions.h"
 #include "features/sales/document_card.h"
 #include "features/sales/document_output.h"
+#include "features/sales/document_payment.h"
 #include "features/sales/email_receipt_dialog.h"
 #include "features/sales/payment_dialog.h"
 #include "features/sales/sales_list_rules.h"
 
 #include "core/async.h"
 #include "core/format.h"
-#include "services/sales/customer_payment.h"
 #include "services/sales/sales_documents_service.h"
 #include "services/scope/app_scope.h"
 #include "services/session/session.h"
@@ -197,10 +197,10 @@ QWidget *InvoiceScreen::actionBar(const SalesOrder &order)
             [this] { runAction([this] { return receivePayment(); }); });
     if (can.printSavePdf)
         add(ui::ButtonRole::filled, "documentPrintPdf", tr("Print / Save PDF"), Glyph::print,
-            [this] { printSalesDocument(this, m_scope, *m_order); });
+            [this] { runAction([this] { return printSalesDocument(this, m_scope, *m_order); }); });
     if (can.print)
         add(ui::ButtonRole::outlined, "documentPrint", tr("Print"), Glyph::print,
-            [this] { printSalesDocument(this, m_scope, *m_order); });
+            [this] { runAction([this] { return printSalesDocument(this, m_scope, *m_order); }); });
     if (can.edit)
         add(ui::ButtonRole::outlined, "documentEdit", tr("Edit"), Glyph::edit, [this] { correct(); });
 
@@ -329,12 +329,9 @@ QCoro::Task<> InvoiceScreen::receivePayment()
     const std::optional<PaymentAnswer> answer = co_await askPayment(this, std::move(question));
     if (!answer || !self)
         co_return;
-    CustomerPayment payment{.salesOrderId = order.id,
-                            .customerId = order.customerId,
-                            .amount = answer->amount,
-                            .method = answer->method};
-    const std::optional<Submitted> how =
-        co_await ui::guarded(this, receiveCustomerPayment(m_scope.syncEngine(), std::move(payment)));
+    QCoro::Task<std::optional<Submitted>> recording =
+        recordPayment(this, m_scope.syncEngine(), order, *answer);
+    const std::optional<Submitted> how = co_await std::move(recording);
     if (!how || !self)
         co_return;
     if (*how == Submitted::queued) {

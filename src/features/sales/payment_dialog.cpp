@@ -3,16 +3,15 @@
 #include "features/sales/document_actions.h"
 
 #include "core/format.h"
-#include "platform/finished_or_gone.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/combo.h"
+#include "shared/ui/dialog_answer.h"
 #include "shared/ui/labels.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -79,25 +78,19 @@ void PaymentDialog::confirm()
     if (error)
         return;
     const QString method = m_method->currentData().toString();
-    m_answer = PaymentAnswer{.amount = m_amount->text().trimmed().toDouble(),
+    m_answer = PaymentAnswer{.amount = paymentAmountOf(m_amount->text()),
                              .method = method.isEmpty() ? QStringLiteral("cash") : method};
     accept();
 }
 
 QCoro::Task<std::optional<PaymentAnswer>> askPayment(QWidget *parent, PaymentQuestion question)
 {
-    auto *dialog = new PaymentDialog(parent, std::move(question));
-    QPointer<PaymentDialog> guard(dialog);
-    auto ended = platform::finishedOrGone(dialog);
-    dialog->open();
-    const std::optional<int> result = co_await std::move(ended);
-    std::optional<PaymentAnswer> answer;
-    if (guard) {
-        if (result && *result == QDialog::Accepted)
-            answer = guard->answer();
-        guard->deleteLater();
-    }
-    co_return answer;
+    // Accepted only through confirm(), which sets the answer.
+    std::function<std::optional<PaymentAnswer>(const PaymentDialog &)> answerOf = &PaymentDialog::answer;
+    QCoro::Task<std::optional<std::optional<PaymentAnswer>>> asking =
+        ui::askDialog(new PaymentDialog(parent, std::move(question)), std::move(answerOf));
+    const std::optional<std::optional<PaymentAnswer>> answer = co_await std::move(asking);
+    co_return answer ? *answer : std::nullopt;
 }
 
 } // namespace tandivo::sales

@@ -1,23 +1,25 @@
 #include "features/sales/receive_payment_screen.h"
 
 #include "features/sales/document_actions.h"
+#include "features/sales/document_payment.h"
 #include "features/sales/payment_dialog.h"
 #include "features/sales/sales_list_rules.h"
 
 #include "core/async.h"
 #include "core/format.h"
 #include "services/customers/customer_service.h"
-#include "services/sales/customer_payment.h"
 #include "services/sales/sales_documents_service.h"
 #include "services/scope/app_scope.h"
 #include "shared/app_bar.h"
 #include "shared/empty_state.h"
+#include "shared/pickers/customer_pick_texts.h"
 #include "shared/pickers/pick_row_list.h"
 #include "shared/pickers/search_picker_field.h"
 #include "shared/snack_bar.h"
 #include "shared/spinner.h"
 #include "shared/ui/guarded.h"
 #include "shared/ui/labels.h"
+#include "shared/ui/list_page.h"
 #include "shared/ui/record_list_view.h"
 #include "shared/ui/record_model.h"
 
@@ -119,13 +121,12 @@ ReceivePaymentScreen::ReceivePaymentScreen(AppScope &scope, QWidget *parent)
     layout->addWidget(bar);
     layout->addWidget(m_pages, 1);
 
-    const auto tapped = [this](int row) {
+    connect(m_list, &ui::RecordListView::retryRequested, this,
+            [this] { startDetached(selectCustomer(m_customer)); });
+    ui::onRecordChosen(m_list, this, [this](int row) {
         if (row >= 0 && row < m_model->rowCount())
             startDetached(pay(m_model->at(row)));
-    };
-    connect(m_list, &ui::RecordListView::recordActivated, this, tapped);
-    connect(m_list->table(), &QTableView::clicked, this,
-            [this, tapped](const QModelIndex &index) { tapped(m_list->sourceRow(index.row())); });
+    });
 
     startDetached(load());
 }
@@ -167,10 +168,7 @@ void ReceivePaymentScreen::showCustomers()
 {
     PickerHooks<Customer> hooks{
         .labelOf = [](const Customer &c) { return c.name; },
-        .searchTextOf = [](const Customer &c) -> QString {
-            return c.phone.value_or(QString()) + u' ' + c.mobile.value_or(QString()) + u' ' +
-                   c.companyName.value_or(QString());
-        },
+        .searchTextOf = customerSearchText,
         .subtitleOf = [](const Customer &c) { return c.phone ? *c.phone : c.mobile.value_or(QString()); },
         .onChanged = [this](std::optional<Customer> c) { startDetached(selectCustomer(std::move(c))); },
     };
@@ -192,13 +190,17 @@ QCoro::Task<> ReceivePaymentScreen::selectCustomer(std::optional<Customer> custo
         co_return;
     }
     m_body->setCurrentWidget(m_list);
-    m_list->beginLoad();
     SalesDocumentsService documents(m_scope.api());
-    std::optional<QList<SalesOrder>> orders =
-        co_await ui::guarded(this, documents.ofCustomer(m_customer->id));
+    QCoro::Task<QList<SalesOrder>> loading = documents.ofCustomer(m_customer->id);
+    // A failure shows in the list with "Retry", never as "nothing to pay".
+    std::optional<QList<SalesOrder>> orders = co_await ui::loadForList(m_list, std::move(loading));
     if (!self || !m_orderLoads.isCurrent(load))
         co_return;
-    showDocuments(orders ? outstandingDocuments(*orders) : QList<SalesOrder>());
+    if (!orders) {
+        m_outstandingRow->hide();
+        co_return;
+    }
+    showDocuments(outstandingDocuments(*orders));
 }
 
 void ReceivePaymentScreen::showDocuments(QList<SalesOrder> orders)
@@ -228,12 +230,9 @@ QCoro::Task<> ReceivePaymentScreen::pay(SalesOrder order)
         co_return;
     bool sent = false;
     if (answer) {
-        CustomerPayment payment{.salesOrderId = order.id,
-                                .customerId = order.customerId,
-                                .amount = answer->amount,
-                                .method = answer->method};
-        const std::optional<Submitted> how =
-            co_await ui::guarded(this, receiveCustomerPayment(m_scope.syncEngine(), std::move(payment)));
+        QCoro::Task<std::optional<Submitted>> recording =
+            recordPayment(this, m_scope.syncEngine(), order, *answer);
+        const std::optional<Submitted> how = co_await std::move(recording);
         if (!self)
             co_return;
         if (how) {

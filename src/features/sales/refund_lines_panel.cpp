@@ -153,8 +153,12 @@ void RefundLinesPanel::toggleAll()
 
 void RefundLinesPanel::changed()
 {
-    for (qsizetype i = 0; i < m_ticks.size(); ++i)
-        m_quantities[i]->setEnabled(m_selection.ticked(i));
+    // While a refund is on its way the lines stay as it was sent.
+    for (qsizetype i = 0; i < m_ticks.size(); ++i) {
+        m_ticks[i]->setEnabled(!m_processing);
+        m_quantities[i]->setEnabled(!m_processing && m_selection.ticked(i));
+    }
+    m_toggleAll->setEnabled(!m_processing);
     m_toggleAll->setText(m_selection.allFull() ? tr("Clear all") : tr("Refund full"));
     const double total = m_selection.total();
     m_total->setText(tr("Refund total: GHS ") + format::fixed(total));

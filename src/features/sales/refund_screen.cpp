@@ -8,7 +8,7 @@
 
 #include "core/async.h"
 #include "core/clock.h"
-#include "services/sales/sales_lookup_service.h"
+#include "services/sales/sales_documents_service.h"
 #include "services/scope/app_scope.h"
 #include "services/session/session.h"
 #include "services/settings/settings_provider.h"
@@ -40,7 +40,7 @@ RefundScreen::RefundScreen(AppScope &scope, std::function<void()> onRefunded, QW
                                              .showKind = false,
                                              .find =
                                                  [api](QString orderNo) {
-                                                     return SalesLookupService(*api).find(
+                                                     return SalesDocumentsService(*api).find(
                                                          QStringLiteral("INVOICE"), std::move(orderNo));
                                                  }},
                            this);
@@ -96,7 +96,7 @@ QCoro::Task<> RefundScreen::pick(SalesOrder sale)
     std::optional<SalesOrder> whole;
     std::exception_ptr error;
     try {
-        SalesLookupService lookup(m_scope.api());
+        SalesDocumentsService lookup(m_scope.api());
         whole = co_await lookup.get(sale.id);
     } catch (...) {
         error = std::current_exception();

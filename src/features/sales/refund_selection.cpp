@@ -77,13 +77,13 @@ RefundDraft RefundSelection::draft(std::optional<QString> branchId, QString meth
                   .lines = {}};
     for (const qsizetype i : refundLines()) {
         const SalesOrderLine &l = m_invoice.lines[i];
-        d.lines.append(RefundLine{.productId = l.productId,
-                                  .variantId = l.variantId,
-                                  .description = l.description,
-                                  .quantity = m_lines[i].quantity,
-                                  .unitPrice = l.unitPrice,
-                                  .discountPct = l.discountPct,
-                                  .taxRate = l.taxRate});
+        d.lines.append(SalesDocumentLine{.productId = l.productId,
+                                         .description = l.description,
+                                         .quantity = m_lines[i].quantity,
+                                         .unitPrice = l.unitPrice,
+                                         .discountPct = l.discountPct,
+                                         .taxRate = l.taxRate,
+                                         .variantId = l.variantId});
     }
     return d;
 }

@@ -5,7 +5,7 @@
 #include "features/sales/sale_texts.h"
 
 #include "core/async.h"
-#include "services/sales/sales_lookup_service.h"
+#include "services/sales/sales_documents_service.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
 #include "shared/app_bar.h"
@@ -27,7 +27,7 @@ ReprintScreen::ReprintScreen(AppScope &scope, QWidget *parent) : QWidget(parent)
                                                   .showKind = true,
                                                   .find =
                                                       [api](QString orderNo) {
-                                                          return SalesLookupService(*api).find(
+                                                          return SalesDocumentsService(*api).find(
                                                               std::nullopt, std::move(orderNo));
                                                       }},
                                 this);

@@ -4,6 +4,7 @@
 
 #include "core/async.h"
 #include "shared/ui/buttons.h"
+#include "shared/ui/list_page.h"
 #include "shared/ui/record_list_view.h"
 #include "shared/ui/record_load.h"
 #include "shared/ui/record_model.h"
@@ -69,16 +70,15 @@ SaleSearchList::SaleSearchList(SaleSearchOptions options, QWidget *parent)
     const auto search = [this] { startDetached(load(m_search->text().trimmed())); };
     connect(m_search, &QLineEdit::returnPressed, this, search);
     connect(searchButton, &QPushButton::clicked, this, search);
-    connect(m_list, &ui::RecordListView::retryRequested, this, [this] { startDetached(load(QString())); });
-    connect(m_list, &ui::RecordListView::recordActivated, this, &SaleSearchList::pick);
-    connect(m_list->table(), &QTableView::clicked, this,
-            [this](const QModelIndex &index) { pick(m_list->sourceRow(index.row())); });
+    connect(m_list, &ui::RecordListView::retryRequested, this, [this] { startDetached(load(m_query)); });
+    ui::onRecordChosen(m_list, this, [this](int row) { pick(row); });
     setFocusProxy(m_search);
 }
 
 QCoro::Task<> SaleSearchList::load(QString orderNo)
 {
     m_list->setFailurePrefix(tr("Could not load sales: "), ui::Prefix::exceptRefusals);
+    m_query = orderNo;
     QCoro::Task<QList<SalesOrder>> finding = m_options.find(std::move(orderNo));
     co_await ui::loadRecords(m_list, m_model, std::move(finding));
 }

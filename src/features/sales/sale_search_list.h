@@ -59,6 +59,8 @@ private:
     QLineEdit *m_search;
     ui::RecordModel<SalesOrder> *m_model;
     ui::RecordListView *m_list;
+    // The number of the last search, which "Retry" repeats.
+    QString m_query;
 };
 
 } // namespace tandivo::sales

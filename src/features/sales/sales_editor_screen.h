@@ -11,16 +11,13 @@
 // failed save keeps everything entered. After a save the page closes and
 // calls the opener's `onSaved`.
 //
-// Object names: "salesEditor", the app bar's "save", "customerPicker",
-// "newCustomer", "lineTable", "addLine", "saveDocument", "noProducts", and
-// those of the totals and payment blocks.
-
-#include "features/sales/editor_line.h"
+// Object names: "salesEditor", the app bar's "save", "lineTable", "addLine",
+// "saveDocument", "noProducts", and those of the customer choice, the
+// heading, the totals and the payment blocks.
 
 #include "data/models/customer.h"
 #include "data/models/product.h"
 #include "data/models/sales_order.h"
-#include "services/sales/sales_document_draft.h"
 
 #include <QCoro/QCoroTask>
 
@@ -30,23 +27,23 @@
 #include <functional>
 #include <optional>
 
-class QLabel;
 class QStackedWidget;
 class QToolButton;
 
 namespace tandivo {
-class AppBar;
 class AppScope;
-class SearchPickerField;
 struct SalesEditorRoute;
 } // namespace tandivo
 namespace tandivo::ui {
 class BusyButton;
-class Form;
-} // namespace tandivo::ui
+}
 
 namespace tandivo::sales {
 
+class CustomerChoice;
+class DocumentFacts;
+class DocumentTitle;
+class EditorSave;
 class PaymentBlock;
 class SalesLineModel;
 class SalesLineTable;
@@ -60,8 +57,8 @@ public:
 
     SalesLineModel *lines() const { return m_model; }
     SalesLineTable *lineTable() const { return m_table; }
-    const std::optional<Customer> &customer() const { return m_customer; }
-    const QList<Customer> &customers() const { return m_customers; }
+    const std::optional<Customer> &customer() const;
+    const QList<Customer> &customers() const;
     double amountPaid() const { return m_amountPaid; }
     bool prefilled() const { return m_prefilled; }
 
@@ -72,16 +69,11 @@ public:
 
 private:
     QWidget *buildCard();
-    QWidget *buildHeader();
     void refresh();
-    void refreshCustomers();
     QList<Product> productList() const;
-    QCoro::Task<> loadCustomers();
     QCoro::Task<> loadProducts();
     void prefill();
-    QCoro::Task<> send();
-    void saved();
-    void addCustomer();
+    void saved(bool queued);
     QCoro::Task<std::optional<Product>> quickAdd(QString name);
 
     AppScope &m_scope;
@@ -89,32 +81,21 @@ private:
     std::optional<SalesOrder> m_source;
     std::function<void()> m_onSaved;
 
-    QList<Customer> m_customers;
-    std::optional<Customer> m_customer;
     double m_amountPaid = 0;
     QString m_method = QStringLiteral("cash");
     QList<Product> m_products;
     bool m_prefilled = false;
-    // Lines of the source that could not be rebuilt: shown before a correction.
-    QList<SalesOrderLine> m_dropped;
-    // The source's customer, chosen once the customers have come.
-    std::optional<QString> m_sourceCustomerId;
-    std::optional<QString> m_reason;
-    SalesDocumentDraft m_pending; // what the running save sends
-    bool m_queued = false;
 
     SalesLineModel *m_model;
-    ui::Form *m_form;
-    AppBar *m_bar = nullptr;
+    EditorSave *m_save;
     QToolButton *m_barSave = nullptr;
     QStackedWidget *m_body = nullptr;
-    SearchPickerField *m_customerPicker = nullptr;
-    qsizetype m_pickerCount = -1;
+    DocumentTitle *m_title = nullptr;
+    DocumentFacts *m_facts = nullptr;
+    CustomerChoice *m_customer = nullptr;
     SalesLineTable *m_table = nullptr;
     SalesTotalsBlock *m_totals = nullptr;
     PaymentBlock *m_payment = nullptr;
-    QLabel *m_shopName = nullptr;
-    QLabel *m_currency = nullptr;
     ui::BusyButton *m_saveButton = nullptr;
 };
 

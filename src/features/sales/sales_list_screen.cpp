@@ -13,6 +13,7 @@
 #include "shared/navigation/routes.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/filter_chips.h"
+#include "shared/ui/list_page.h"
 #include "shared/ui/record_list_view.h"
 #include "shared/ui/search_field.h"
 
@@ -32,13 +33,14 @@ SalesListScreen::SalesListScreen(AppScope &scope, QWidget *parent)
       m_tabs(new ui::FilterChips(ui::FilterChips::Mode::exclusive, QStringLiteral("salesTabs"), this))
 {
     setObjectName(QStringLiteral("salesListScreen"));
-    auto *bar = new AppBar(tr("Sales"), this);
-    bar->addBackButton();
-    QToolButton *receive = bar->addAction(Glyph::payments, QStringLiteral("salesReceivePayment"));
+    const ui::ListPageParts page =
+        ui::layoutListPage(this, tr("Sales"), m_search, m_list, QStringLiteral("salesNewDocument"));
+    m_add = page.add;
+    QToolButton *receive = page.bar->addAction(Glyph::payments, QStringLiteral("salesReceivePayment"));
     receive->setText(tr("Receive Payment"));
     receive->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     QToolButton *refund =
-        bar->addAction(Glyph::assignmentReturn, QStringLiteral("salesRefund"), tr("Refund a sale"));
+        page.bar->addAction(Glyph::assignmentReturn, QStringLiteral("salesRefund"), tr("Refund a sale"));
 
     m_search->setPlaceholderText(tr("Search by invoice number or customer name"));
     for (const SalesTab &tab : salesTabs())
@@ -57,26 +59,12 @@ SalesListScreen::SalesListScreen(AppScope &scope, QWidget *parent)
     header->setStretchLastSection(false);
     header->resizeSection(SalesListModel::amount, 160);
 
-    m_add =
-        ui::button(ui::ButtonRole::filled, QStringLiteral("salesNewDocument"), QString(), this, Glyph::add);
-    m_add->setFixedSize(56, 56);
-    m_add->setIconSize(QSize(28, 28));
-
+    // The tabs and the cancelled toggle between the search and the list.
     auto *tabsRow = new QHBoxLayout;
     tabsRow->addWidget(m_tabs);
     tabsRow->addStretch(1);
     tabsRow->addWidget(m_toggleClosed);
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(16, 12, 16, 12);
-    body->setSpacing(8);
-    body->addWidget(m_search);
-    body->addLayout(tabsRow);
-    body->addWidget(m_list, 1);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(bar);
-    layout->addLayout(body, 1);
+    page.body->insertLayout(1, tabsRow);
 
     connect(m_search, &ui::SearchField::searchRequested, this, &SalesListScreen::searchFor);
     connect(m_tabs, &ui::FilterChips::changed, this, [this] { showDocuments(); });
@@ -85,9 +73,7 @@ SalesListScreen::SalesListScreen(AppScope &scope, QWidget *parent)
         showDocuments();
     });
     connect(m_list, &ui::RecordListView::retryRequested, this, [this] { startDetached(load()); });
-    connect(m_list, &ui::RecordListView::recordActivated, this, &SalesListScreen::openDocument);
-    connect(m_list->table(), &QTableView::clicked, this,
-            [this](const QModelIndex &index) { openDocument(m_list->sourceRow(index.row())); });
+    ui::onRecordChosen(m_list, this, [this](int row) { openDocument(row); });
     connect(m_add, &QPushButton::clicked, this, &SalesListScreen::openEditor);
     connect(new QShortcut(QKeySequence::New, this), &QShortcut::activated, this,
             &SalesListScreen::openEditor);
@@ -104,29 +90,18 @@ SalesListScreen::SalesListScreen(AppScope &scope, QWidget *parent)
     });
 
     showDocuments();
-    placeAddButton();
     startDetached(load());
 }
 
 QCoro::Task<> SalesListScreen::load()
 {
     QPointer<SalesListScreen> self(this);
-    const int ticket = m_list->beginLoad();
     m_toggleClosed->hide();
     SalesDocumentsService service(m_scope.api());
-    std::optional<QList<SalesOrder>> orders;
-    std::exception_ptr error;
-    try {
-        orders = co_await service.list(m_query);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (!self || !m_list->isCurrentLoad(ticket))
+    QCoro::Task<QList<SalesOrder>> loading = service.list(m_query);
+    std::optional<QList<SalesOrder>> orders = co_await ui::loadForList(m_list, std::move(loading));
+    if (!self || !orders)
         co_return;
-    if (error) {
-        m_list->showFailure(error);
-        co_return;
-    }
     m_orders = std::move(*orders);
     showDocuments(true);
 }
@@ -217,18 +192,6 @@ void SalesListScreen::openEditor()
         openRoute(this, m_scope, SalesEditorRoute{.type = type, .source = std::nullopt, .onSaved = {}},
                   tr("New %1").arg(noun), Glyph::receiptLong);
     });
-}
-
-void SalesListScreen::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    placeAddButton();
-}
-
-void SalesListScreen::placeAddButton()
-{
-    m_add->move(width() - m_add->width() - 32, height() - m_add->height() - 28);
-    m_add->raise();
 }
 
 } // namespace tandivo::sales

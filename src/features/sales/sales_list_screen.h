@@ -44,9 +44,6 @@ public:
     // newer load is dropped, a failure keeps the documents held so far.
     QCoro::Task<> load();
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     void searchFor(const QString &query);
     // Works out the visible rows from the held documents; `loaded` after an answer.
@@ -57,7 +54,6 @@ private:
     void pageShown(QWidget *page);
     void openDocument(int row);
     void openEditor();
-    void placeAddButton();
 
     AppScope &m_scope;
     SalesListModel *m_model;

@@ -1,5 +1,7 @@
 #include "features/sales/save_check.h"
 
+#include "core/money.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -64,19 +66,24 @@ SaveCheck checkSave(const SaveInput &input)
         out.refusal = text("Every line needs a quantity above zero.");
         return out;
     }
+    // Settled in cents against the total as shown: a deposit typed equal to it
+    // is not refused for the binary remainder of the line sums (0.70 + 0.10),
+    // and no fraction of a cent is sent.
+    total = roundCents(total);
+    const double typedPaid = roundCents(input.amountPaid);
     if (total < 0) {
         out.refusal = text("The total cannot be below zero. Refunds are recorded on the refund screen.");
         return out;
     }
 
     if (input.type == u"LAYBY") {
-        if (!(input.amountPaid > 0) || input.amountPaid > total) {
+        if (!(typedPaid > 0) || typedPaid > total) {
             out.refusal = text("Deposit must be greater than zero and not exceed the total.");
             return out;
         }
-        d.amountPaid = input.amountPaid;
+        d.amountPaid = typedPaid;
     } else if (input.type == u"INVOICE") {
-        d.amountPaid = std::clamp(input.amountPaid, 0.0, total);
+        d.amountPaid = std::clamp(typedPaid, 0.0, total);
         if (total - d.amountPaid > kPaidEpsilon && !input.customer) {
             out.refusal = text("Select a customer — the unpaid balance becomes their debt.");
             return out;

@@ -5,7 +5,7 @@ namespace tandivo {
 boost::json::object RefundDraft::toJson(const QString &clientUuid) const
 {
     boost::json::array out;
-    for (const RefundLine &l : lines) {
+    for (const SalesDocumentLine &l : lines) {
         out.push_back(boost::json::object{{"productId", json::toJsonString(l.productId)},
                                           {"variantId", json::toJsonValue(l.variantId)},
                                           {"description", json::toJsonString(l.description)},

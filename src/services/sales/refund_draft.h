@@ -5,6 +5,7 @@
 // quantity, and how the money goes back.
 
 #include "core/json.h"
+#include "services/sales/sales_document_draft.h"
 
 #include <QList>
 #include <QString>
@@ -12,19 +13,6 @@
 #include <optional>
 
 namespace tandivo {
-
-struct RefundLine
-{
-    QString productId;
-    std::optional<QString> variantId;
-    QString description;
-    double quantity = 0;
-    double unitPrice = 0;
-    double discountPct = 0;
-    double taxRate = 0;
-
-    bool operator==(const RefundLine &) const = default;
-};
 
 struct RefundDraft
 {
@@ -34,7 +22,8 @@ struct RefundDraft
     QString refundOfId;
     // The word on the chosen chip: "Cash", "Card", "Mobile Money" or "Bank".
     QString method;
-    QList<RefundLine> lines;
+    // Each with its variant, null when none.
+    QList<SalesDocumentLine> lines;
 
     bool operator==(const RefundDraft &) const = default;
 

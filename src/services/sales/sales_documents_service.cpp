@@ -3,6 +3,7 @@
 #include "core/json_convert.h"
 #include "core/off_thread.h"
 #include "data/remote/api_client.h"
+#include "data/remote/api_path.h"
 
 namespace tandivo {
 
@@ -10,6 +11,29 @@ namespace {
 
 // Below this many documents the records are made where the answer arrived.
 constexpr size_t kOffThreadFrom = 500;
+
+// Free coroutines: nothing of the service is touched once a call is made.
+QCoro::Task<QList<SalesOrder>> readList(ApiClient &api, ApiQuery query)
+{
+    std::optional<boost::json::value> answer = co_await api.get(QStringLiteral("/sales-orders"), query);
+    if (!answer)
+        co_return QList<SalesOrder>();
+    if (answer->is_array() && answer->get_array().size() >= kOffThreadFrom) {
+        auto convert = [value = std::move(*answer)] { return SalesDocumentsService::documentsOf(value); };
+        QList<SalesOrder> orders = co_await runOffThread(std::move(convert));
+        co_return orders;
+    }
+    co_return SalesDocumentsService::documentsOf(*answer);
+}
+
+QCoro::Task<SalesOrder> readOne(ApiClient &api, QString id)
+{
+    const QString path = apiPath(u"/sales-orders/%1", {id});
+    const std::optional<boost::json::value> answer = co_await api.get(path);
+    if (!answer)
+        throw json::FormatError("The server sent no sales document.");
+    co_return SalesOrder::fromJson(json::asObject(*answer, "sales document"));
+}
 
 } // namespace
 
@@ -25,39 +49,32 @@ QList<SalesOrder> SalesDocumentsService::documentsOf(const boost::json::value &a
     return out;
 }
 
-QCoro::Task<QList<SalesOrder>> SalesDocumentsService::read(ApiQuery query)
-{
-    std::optional<boost::json::value> answer = co_await m_api.get(QStringLiteral("/sales-orders"), query);
-    if (!answer)
-        co_return QList<SalesOrder>();
-    if (answer->is_array() && answer->get_array().size() >= kOffThreadFrom) {
-        auto convert = [value = std::move(*answer)] { return documentsOf(value); };
-        QList<SalesOrder> orders = co_await runOffThread(std::move(convert));
-        co_return orders;
-    }
-    co_return documentsOf(*answer);
-}
-
 QCoro::Task<QList<SalesOrder>> SalesDocumentsService::list(QString search)
 {
     ApiQuery query;
     if (!search.isEmpty())
         query.push_back({QStringLiteral("search"), search});
-    return read(std::move(query));
+    return readList(m_api, std::move(query));
 }
 
 QCoro::Task<QList<SalesOrder>> SalesDocumentsService::ofCustomer(QString customerId)
 {
-    return read(ApiQuery{{QStringLiteral("customerId"), customerId}});
+    return readList(m_api, ApiQuery{{QStringLiteral("customerId"), customerId}});
+}
+
+QCoro::Task<QList<SalesOrder>> SalesDocumentsService::find(std::optional<QString> type, QString orderNo)
+{
+    ApiQuery query;
+    if (type)
+        query.push_back({QStringLiteral("type"), *type});
+    if (!orderNo.isEmpty())
+        query.push_back({QStringLiteral("orderNo"), orderNo});
+    return readList(m_api, std::move(query));
 }
 
 QCoro::Task<SalesOrder> SalesDocumentsService::get(QString id)
 {
-    const QString path = apiPath(u"/sales-orders/%1", {id});
-    const std::optional<boost::json::value> answer = co_await m_api.get(path);
-    if (!answer)
-        throw json::FormatError("Unexpected data: the sales document is empty.");
-    co_return SalesOrder::fromJson(json::asObject(*answer, "sales document"));
+    return readOne(m_api, std::move(id));
 }
 
 QCoro::Task<> SalesDocumentsService::convertToInvoice(QString id)

@@ -1,21 +1,27 @@
 #pragma once
 
-// The recorded sales documents on the service: the list and its search, one
-// document, the conversion of a quotation, deletion with a reason and the
-// e-mailed receipt. Failures reach the caller as the client throws them
-// (ApiException, OfflineException, json::FormatError for a malformed answer).
+// The recorded sales documents on the service: the list and its search, the
+// lookup by type and number (refunds, reprints), one document, the
+// conversion of a quotation, deletion with a reason and the e-mailed
+// receipt. Failures reach the caller as the client throws them
+// (ApiException, OfflineException, json::FormatError for a malformed
+// answer); a read that gets no answer is served from the client's saved copy
+// of the same request when there is one. The service may go as soon as a
+// call is made.
 //
 //     SalesDocumentsService docs(scope.api());
 //     QList<SalesOrder> found = co_await docs.list(QStringLiteral("INV-0042"));
+//     QList<SalesOrder> invoices = co_await docs.find(QStringLiteral("INVOICE"), typed);
 //     co_await docs.remove(order.id, reason);
 
 #include "data/models/sales_order.h"
-#include "data/remote/api_path.h"
 
 #include <QCoro/QCoroTask>
 
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace tandivo {
 
@@ -32,6 +38,8 @@ public:
     QCoro::Task<QList<SalesOrder>> list(QString search);
     // GET "/sales-orders?customerId=<id>": every document of one customer.
     QCoro::Task<QList<SalesOrder>> ofCustomer(QString customerId);
+    // GET "/sales-orders" with "type" when given and "orderNo" when not empty.
+    QCoro::Task<QList<SalesOrder>> find(std::optional<QString> type, QString orderNo);
     // GET "/sales-orders/<id>".
     QCoro::Task<SalesOrder> get(QString id);
     // POST "/sales-orders/<id>/convert-to-invoice" with {}.
@@ -45,8 +53,6 @@ public:
     static QList<SalesOrder> documentsOf(const boost::json::value &answer);
 
 private:
-    QCoro::Task<QList<SalesOrder>> read(ApiQuery query);
-
     ApiClient &m_api;
 };
 

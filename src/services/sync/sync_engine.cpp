@@ -9,7 +9,9 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <memory>
+#include <span>
 
 namespace tandivo {
 
@@ -31,7 +33,7 @@ QCoro::Task<QString> SyncEngine::enqueue(DocumentKind kind, boost::json::object 
 
 QCoro::Task<int> SyncEngine::pushPending()
 {
-    const QList<db::OutboxItem> rows = co_await m_outbox.pending();
+    const QList<db::OutboxUpload> rows = co_await m_outbox.pendingUploads();
     if (rows.isEmpty()) {
         m_lastError.reset();
         co_await prune();
@@ -42,16 +44,18 @@ QCoro::Task<int> SyncEngine::pushPending()
     int accepted = 0;
     std::optional<QString> firstRefusal;
     for (qsizetype from = 0; from < rows.size(); from += batchSize) {
-        const QList<db::OutboxItem> batch = rows.mid(from, batchSize);
+        const std::span<const db::OutboxUpload> batch(rows.constData() + from,
+                                                      size_t(std::min(batchSize, rows.size() - from)));
         // A refusal counts from the attempts the row had when this run
         // selected it, so overlapping runs never count one refusal twice.
         QHash<QString, qint64> attemptsBefore;
-        for (const db::OutboxItem &row : batch)
+        attemptsBefore.reserve(qsizetype(batch.size()));
+        for (const db::OutboxUpload &row : batch)
             attemptsBefore.insert(row.clientUuid, row.attempts);
 
-        boost::json::array body = sync::pushBody(batch, device);
+        QByteArray body = sync::pushBody(batch, device);
         const std::optional<boost::json::value> reply =
-            co_await m_client.post(sync::pushPath.toString(), std::move(body));
+            co_await m_client.postJsonText(sync::pushPath.toString(), std::move(body));
         const QList<sync::PushResult> results = sync::readPushResults(reply);
 
         QList<db::OutboxVerdict> verdicts;

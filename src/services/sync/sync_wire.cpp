@@ -26,18 +26,33 @@ const bj::array &requiredList(const bj::object &o, std::string_view key)
 
 } // namespace
 
-boost::json::array pushBody(const QList<db::OutboxItem> &rows, const QString &deviceId)
+QByteArray pushBody(std::span<const db::OutboxUpload> rows, const QString &deviceId)
 {
-    bj::array body;
-    body.reserve(size_t(rows.size()));
-    const bj::string device = json::toJsonString(deviceId);
-    for (const db::OutboxItem &row : rows) {
-        bj::object item;
-        item["entity"] = json::toJsonString(row.entity);
-        item["deviceId"] = device;
-        item["payload"] = json::parse(row.payloadJson);
-        body.push_back(std::move(item));
+    const auto escaped = [](const QString &text) {
+        std::string out;
+        json::appendJsonEscaped(out, text.toStdString());
+        return out;
+    };
+    const std::string device = escaped(deviceId);
+    qsizetype size = 2;
+    for (const db::OutboxUpload &row : rows)
+        size += row.payloadJson.size() + row.entity.size() * 2 + qsizetype(device.size()) + 48;
+    QByteArray body;
+    body.reserve(size);
+    body += '[';
+    for (const db::OutboxUpload &row : rows) {
+        if (body.size() > 1)
+            body += ',';
+        const std::string entity = escaped(row.entity);
+        body += R"({"entity":")";
+        body.append(entity.data(), qsizetype(entity.size()));
+        body += R"(","deviceId":")";
+        body.append(device.data(), qsizetype(device.size()));
+        body += R"(","payload":)";
+        body += row.payloadJson;
+        body += '}';
     }
+    body += ']';
     return body;
 }
 

@@ -204,6 +204,33 @@ private Q_SLOTS:
         QCOMPARE(*Product::fromJson(obj(text)).unit, QStringLiteral("pcs"));
     }
 
+    // Thousands of distinct short texts of every length up to the shared
+    // limit, some beyond ASCII: each reads back as written, and a second
+    // reading shares the first one's copy.
+    void manyRepeatedTextsStayApart()
+    {
+        const auto brandOf = [](int i) {
+            QString t = QStringLiteral("B%1").arg(i) + QString(i % 37, i % 3 ? u'x' : u'é');
+            return i % 500 == 0 ? QString() : t;
+        };
+        const auto productOf = [&](int i) {
+            return Product::fromJson(obj(QStringLiteral(R"({"id":"p%1","sku":"S%1","name":"N","brand":"%2"})")
+                                             .arg(i)
+                                             .arg(brandOf(i))
+                                             .toUtf8()));
+        };
+        QList<Product> first;
+        for (int i = 0; i < 3000; ++i)
+            first.push_back(productOf(i));
+        for (int i = 0; i < 3000; ++i) {
+            const Product again = productOf(i);
+            QCOMPARE(*again.brand, brandOf(i));
+            QCOMPARE(*first.at(i).brand, brandOf(i));
+            if (!brandOf(i).isEmpty() && brandOf(i).toUtf8().size() <= 40)
+                QCOMPARE(again.brand->constData(), first.at(i).brand->constData());
+        }
+    }
+
     void variantLabel_data()
     {
         QTest::addColumn<QByteArray>("variant");

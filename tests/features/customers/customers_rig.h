@@ -5,15 +5,11 @@
 // and saves that answer with the saved customer.
 
 #include "confirm_answer.h"
-#include "screen_rig.h"
-#include "task_wait.h"
-
-#include "shared/snack_bar.h"
+#include "signed_in_rig.h"
 
 #include <boost/json.hpp>
 
 #include <QLabel>
-#include <QTableView>
 
 namespace tandivo::test {
 
@@ -27,15 +23,10 @@ inline const std::string kBook = R"([
 ])";
 inline const std::string kTiers = R"([{"id":"t-r","name":" Retail "},{"id":"t-w","name":"Wholesale"}])";
 
-struct CustomersRig : ScreenRig
+struct CustomersRig : SignedInRig
 {
-    explicit CustomersRig(const QString &role = QStringLiteral("MANAGER"))
+    explicit CustomersRig(const QString &role = QStringLiteral("MANAGER")) : SignedInRig(role)
     {
-        store.set(Session::tokenKey, QStringLiteral("tok"));
-        prefs.setValue(QStringLiteral("userId"), QStringLiteral("u1"));
-        prefs.setValue(QStringLiteral("userName"), QStringLiteral("Ama"));
-        prefs.setValue(QStringLiteral("role"), role);
-        wait(session.restore());
         server.reply("GET", "/customers", Reply::json(kBook));
         server.reply("GET", "/pricing-categories", Reply::json(kTiers));
         // A save answers with what was sent, under an id.
@@ -49,17 +40,6 @@ struct CustomersRig : ScreenRig
         server.route("PUT", "^/customers/.+$", [echo](const RecordedRequest &r) {
             return echo(r, r.path.substr(std::string("/customers/").size()), 200);
         });
-    }
-    ~CustomersRig()
-    {
-        server.releaseHung();
-        QTRY_COMPARE_WITH_TIMEOUT(client.unfinished(), 0, 10000);
-    }
-
-    QString snack() const
-    {
-        SnackBar *s = SnackBar::current(&navigator);
-        return s ? s->text() : QString();
     }
     // The body of the last request of that method and path, as sent.
     std::string lastBody(const std::string &method, const std::string &path = "/customers") const
@@ -76,19 +56,5 @@ struct CustomersRig : ScreenRig
     }
     QString text(const char *labelName) const { return child<QLabel>(labelName)->text(); }
 };
-
-// The shown rows of a record list's table, one line each: the cells joined by " | ".
-inline QStringList shownRows(const QTableView *table)
-{
-    QStringList rows;
-    const QAbstractItemModel *m = table->model();
-    for (int r = 0; r < m->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < m->columnCount(); ++c)
-            cells << m->index(r, c).data().toString();
-        rows << cells.join(QStringLiteral(" | "));
-    }
-    return rows;
-}
 
 } // namespace tandivo::test

@@ -40,7 +40,7 @@ ui::RecordListView *listOf(const CustomersRig &rig)
 
 QStringList rowsOf(const CustomersRig &rig)
 {
-    return shownRows(rig.child<QTableView>("customerListTable"));
+    return tableRows(rig.child<QTableView>("customerListTable"));
 }
 
 // Opens the book and waits for its load to end.

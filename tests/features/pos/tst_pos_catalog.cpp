@@ -114,6 +114,19 @@ private Q_SLOTS:
         QCOMPARE(s.found("sku-p3"), QStringLiteral("p3"));
     }
 
+    // Rows are read as their stored bytes: texts beyond ASCII and escapes
+    // come out as they went in.
+    void textsBeyondAsciiLoadAsStored()
+    {
+        Shop s;
+        s.cache({productText(
+            "p1", QStringLiteral("\"brand\":\"Ɔdɔ ₵ 🙂\",\"notes\":\"a\\\"b\\\\c\\u00e9\""))});
+        wait(s.catalog.load());
+        QCOMPARE(s.catalog.products().size(), 1);
+        QCOMPARE(*s.catalog.products().at(0).brand, QStringLiteral("Ɔdɔ ₵ 🙂"));
+        QCOMPARE(*s.catalog.products().at(0).notes, QStringLiteral("a\"b\\cé"));
+    }
+
     // The service keeps what it sends; a member nested 40 deep is valid JSON.
     void deeplyNestedRowsAreRead()
     {

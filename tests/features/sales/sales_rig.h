@@ -5,15 +5,11 @@
 // closed ones, all of customer "Kwame Mensah" but a walk-in sale.
 
 #include "confirm_answer.h"
-#include "screen_rig.h"
-#include "task_wait.h"
-
-#include "shared/snack_bar.h"
+#include "signed_in_rig.h"
 
 #include <boost/json.hpp>
 
 #include <QLabel>
-#include <QTableView>
 
 #include <string>
 
@@ -69,27 +65,11 @@ inline const std::string kSalesDocs = salesList({
     salesDoc("l1", "LAY-0001", "LAYBY", "PARTIALLY_PAID", 500, 100),
 });
 
-struct SalesRig : ScreenRig
+struct SalesRig : SignedInRig
 {
-    explicit SalesRig(const QString &role = QStringLiteral("MANAGER"))
+    explicit SalesRig(const QString &role = QStringLiteral("MANAGER")) : SignedInRig(role)
     {
-        store.set(Session::tokenKey, QStringLiteral("tok"));
-        prefs.setValue(QStringLiteral("userId"), QStringLiteral("u1"));
-        prefs.setValue(QStringLiteral("userName"), QStringLiteral("Ama"));
-        prefs.setValue(QStringLiteral("role"), role);
-        wait(session.restore());
         server.reply("GET", "/sales-orders", Reply::json(kSalesDocs));
-    }
-    ~SalesRig()
-    {
-        server.releaseHung();
-        QTRY_COMPARE_WITH_TIMEOUT(client.unfinished(), 0, 10000);
-    }
-
-    QString snack() const
-    {
-        SnackBar *s = SnackBar::current(&navigator);
-        return s ? s->text() : QString();
     }
     // The searches sent to the list, in order ("" for an unsearched load).
     QStringList searches() const
@@ -100,20 +80,6 @@ struct SalesRig : ScreenRig
         return out;
     }
 };
-
-// The shown rows of a table, one line each: the cells joined by " | ".
-inline QStringList tableRows(const QTableView *table)
-{
-    QStringList rows;
-    const QAbstractItemModel *m = table->model();
-    for (int r = 0; r < m->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < m->columnCount(); ++c)
-            cells << m->index(r, c).data().toString();
-        rows << cells.join(QStringLiteral(" | "));
-    }
-    return rows;
-}
 
 // The texts of the labels under `w`, in creation order.
 inline QStringList labelTexts(const QWidget *w)

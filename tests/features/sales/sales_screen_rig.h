@@ -6,7 +6,7 @@
 // per "clientUuid".
 
 #include "sales_fixtures.h"
-#include "screen_rig.h"
+#include "signed_in_rig.h"
 
 #include "shared/snack_bar.h"
 
@@ -65,18 +65,7 @@ struct SalesScreenRig : ScreenRig
     }
 
     // The table's rows as "cell | cell | cell".
-    QStringList rows(const char *table) const
-    {
-        QStringList out;
-        const QAbstractItemModel *m = child<QTableView>(table)->model();
-        for (int r = 0; r < m->rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < m->columnCount(); ++c)
-                cells << m->index(r, c).data().toString();
-            out << cells.join(QStringLiteral(" | "));
-        }
-        return out;
-    }
+    QStringList rows(const char *table) const { return tableRows(child<QTableView>(table)); }
 
     QString snackText() const
     {

@@ -58,7 +58,7 @@ private Q_SLOTS:
         ScreenRig rig;
         QWidget *view = openView(rig);
         const SalesOrder order = salesOrder(invoiceJson(R"(,"currency":"USD","fxRate":12.5)"));
-        sales::printSalesDocument(view, rig.scope, order);
+        wait(sales::printSalesDocument(view, rig.scope, order));
         QTRY_COMPARE(rig.devices.launcher.opened.size(), 1);
         QFile page(rig.devices.launcher.opened[0].url.toLocalFile());
         QVERIFY(page.open(QIODevice::ReadOnly));
@@ -69,7 +69,7 @@ private Q_SLOTS:
         QVERIFY(html.contains(QStringLiteral("Ama &amp; Sons &lt;Ltd&gt;")));
 
         rig.devices.launcher.succeed = false;
-        sales::printSalesDocument(view, rig.scope, order);
+        wait(sales::printSalesDocument(view, rig.scope, order));
         QTRY_VERIFY(SnackBar::current(view));
         QCOMPARE(SnackBar::current(view)->text(),
                  QStringLiteral("Print failed: Could not open the document for printing."));

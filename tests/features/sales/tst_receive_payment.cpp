@@ -180,13 +180,31 @@ private Q_SLOTS:
         const auto posts = rig.server.requestsTo("POST", "/payments");
         QCOMPARE(posts.size(), size_t(1));
         boost::json::object body = posts[0].json().as_object();
-        QCOMPARE(body.at("amount").to_number<double>(), 60.0005);
+        // Accepted within the tolerance, sent in cents: the balance never goes below 0.
+        QCOMPARE(body.at("amount").to_number<double>(), 60.0);
         body.erase("clientUuid");
         body.erase("amount");
         QCOMPARE(body,
                  (boost::json::object{{"salesOrderId", "i1"}, {"customerId", "c1"}, {"method", "cash"}}));
         QTRY_COMPARE(rig.server.countOf("GET", "/sales-orders"), 1 + reloads);
         QTRY_VERIFY(rig.child("paymentDocuments")->isEnabled());
+    }
+
+    // A customer's documents that cannot be read are a failure with "Retry",
+    // not "No outstanding balance".
+    void documentsCannotLoad()
+    {
+        PaymentRig rig;
+        rig.server.reply("GET", "/sales-orders", Reply::drop());
+        QVERIFY(rig.openFor("c1", "Kwame Mensah"));
+        auto *list = rig.child<ui::RecordListView>("paymentDocuments");
+        QCOMPARE(list->state(), ui::RecordListView::State::offline);
+        QVERIFY(!rig.child("paymentOutstanding")->isVisible());
+        rig.server.reply("GET", "/sales-orders", Reply::json(kKwameDocs));
+        Q_EMIT list->retryRequested();
+        QTRY_COMPARE(list->state(), ui::RecordListView::State::records);
+        QCOMPARE(rig.rows().size(), 3);
+        QVERIFY(rig.child("paymentOutstanding")->isVisible());
     }
 
     void customersCannotLoad()

@@ -278,6 +278,10 @@ private Q_SLOTS:
             QVERIFY(confirmWith(rig, QStringLiteral("Cash")));
             QTRY_COMPARE(rig.child<QPushButton>("processRefund")->text(), QStringLiteral("Processing..."));
             QVERIFY(!rig.child<QPushButton>("processRefund")->isEnabled());
+            // The lines stay as the refund was sent.
+            QVERIFY(!rig.child<QCheckBox>("refundTick_0")->isEnabled());
+            QVERIFY(!rig.child<QLineEdit>("refundQty_0")->isEnabled());
+            QVERIFY(!rig.child<QPushButton>("refundToggleAll")->isEnabled());
         }
         // The hanging request has reached the service.
         const int reached = hanging == QLatin1String("list")      ? 1

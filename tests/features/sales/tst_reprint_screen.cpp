@@ -154,6 +154,27 @@ private Q_SLOTS:
         QVERIFY(texts.contains(QStringLiteral("Could not load sales")));
     }
 
+    // "Retry" after a failed search repeats that search, not the unsearched list.
+    void retryRepeatsTheFailedSearch()
+    {
+        SalesScreenRig rig(demoSales());
+        rig.open<ReprintScreen>();
+        QTRY_COMPARE(listOf(rig)->state(), State::records);
+        rig.server.reply("GET", "/sales-orders", Reply::drop());
+        auto *search = rig.child<QLineEdit>("reprintSalesSearch");
+        search->setText(QStringLiteral("QUO-3"));
+        QTest::keyClick(search, Qt::Key_Return);
+        QTRY_COMPARE(listOf(rig)->state(), State::offline);
+        rig.server.reply("GET", "/sales-orders", Reply::json(R"([])"));
+        const size_t before = rig.server.requestsTo("GET", "/sales-orders").size();
+        Q_EMIT listOf(rig)->retryRequested();
+        QTRY_COMPARE(listOf(rig)->state(), State::empty);
+        const auto sent = rig.server.requestsTo("GET", "/sales-orders");
+        QVERIFY(sent.size() > before);
+        for (size_t i = before; i < sent.size(); ++i)
+            QCOMPARE(sent[i].param("orderNo"), std::string("QUO-3"));
+    }
+
     void closedWhileItsSearchHangs()
     {
         SalesScreenRig rig(demoSales());

@@ -118,6 +118,7 @@ private Q_SLOTS:
     void offlineSaveIsQueuedAndUploadedOnce();
     void correctionAsksAReasonAndListsDroppedLines();
     void quotationEditIsPutWithoutReason();
+    void correctedDocumentPricesNewLinesForItsCustomer();
     void newCustomerAndQuickAddedProduct();
     void noProductsShowsTheEmptyState();
     void closedWhileLoadsHang();
@@ -350,6 +351,23 @@ void TestSalesEditor::correctionAsksAReasonAndListsDroppedLines()
     QCOMPARE(lines.size(), size_t(2));
     QCOMPARE(lines.at(1).as_object().at("variantId").as_string(), "v-jasmine");
     QVERIFY(!lines.at(0).as_object().contains("variantId"));
+}
+
+// The source's customer chosen by the prefill prices what is added afterwards
+// for its tier, as a customer picked by hand does; the rebuilt lines keep
+// their recorded prices.
+void TestSalesEditor::correctedDocumentPricesNewLinesForItsCustomer()
+{
+    EditorRig rig;
+    SalesEditorScreen *editor = rig.open(QStringLiteral("INVOICE"), recordedInvoice());
+    QTRY_VERIFY(editor->prefilled());
+    QTRY_VERIFY(editor->customer().has_value());
+    QCOMPARE(editor->customer()->pricingCategoryId, std::optional<QString>(QStringLiteral("tier-w")));
+    SalesLineTable *table = editor->lineTable();
+    QTest::mouseClick(rig.child<QPushButton>("addLine"), Qt::LeftButton);
+    pick(table->pickerAt(2), QStringLiteral("soap"));
+    QCOMPARE(table->fieldAt(2, SalesLineModel::priceColumn)->text(), QStringLiteral("8.00"));
+    QCOMPARE(table->fieldAt(0, SalesLineModel::priceColumn)->text(), QStringLiteral("9.50"));
 }
 
 void TestSalesEditor::quotationEditIsPutWithoutReason()

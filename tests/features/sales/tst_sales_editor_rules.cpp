@@ -278,6 +278,19 @@ void TestSalesEditorRules::saveChecks_data()
         << "INVOICE" << QList{soap} << true << 40.0 << QString() << 40.0 << 1;
     QTest::newRow("invoice negative paid held to 0")
         << "INVOICE" << QList{soap} << true << -5.0 << QString() << 0.0 << 1;
+    // The total as shown, in cents: line sums that binary leaves a hair off it
+    // (0.70 + 0.10) and a total with a fraction of a cent.
+    const QList<EditorLine> eighty{lineOf("p-salt", 1, 0.7), lineOf("p-oil", 1, 0.1)};
+    QTest::newRow("layby deposit equal to a binary sum's shown total")
+        << "LAYBY" << eighty << true << 0.8 << QString() << 0.8 << 2;
+    QTest::newRow("layby deposit above that total")
+        << "LAYBY" << eighty << true << 0.81 << deposit << 0.0 << 2;
+    QTest::newRow("layby deposit below a cent reads 0")
+        << "LAYBY" << QList{soap} << true << 0.004 << deposit << 0.0 << 1;
+    QTest::newRow("invoice overpaid sends the total in cents")
+        << "INVOICE" << QList{lineOf("p-salt", 0.5, 0.05)} << false << 150.0 << QString() << 0.03 << 1;
+    QTest::newRow("invoice paid in cents")
+        << "INVOICE" << QList{soap} << true << 40.004 << QString() << 40.0 << 1;
     QTest::newRow("quotation pays nothing")
         << "QUOTATION" << QList{soap} << false << 70.0 << QString() << 0.0 << 1;
 }

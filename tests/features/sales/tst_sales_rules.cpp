@@ -263,12 +263,33 @@ private Q_SLOTS:
                                << "Enter a valid amount";
         QTest::newRow("not a number") << "nan"
                                       << "Enter a valid amount";
+        QTest::newRow("below a cent") << "0.004"
+                                      << "Enter a valid amount";
+        QTest::newRow("endless") << "inf"
+                                 << "Enter a valid amount";
     }
     void paymentAmount()
     {
         QFETCH(QString, text);
         QFETCH(QString, error);
         QCOMPARE(paymentAmountError(text, 100, QStringLiteral("too much")).value_or(QString()), error);
+    }
+    // What is sent is in cents: a tolerated hair over the balance or a third
+    // decimal never reaches the document's balance.
+    void paymentAmountSent_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("sent");
+        QTest::newRow("whole") << " 100 " << 100.0;
+        QTest::newRow("within the tolerance") << "100.0005" << 100.0;
+        QTest::newRow("third decimal, half up") << "12.125" << 12.13;
+        QTest::newRow("third decimal, down") << "12.124" << 12.12;
+    }
+    void paymentAmountSent()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, sent);
+        QCOMPARE(paymentAmountOf(text), sent);
     }
 };
 

@@ -223,6 +223,28 @@ private Q_SLOTS:
         QCOMPARE(rig.store.document(saleUuid(0).toStdString()).deviceId, std::string("till-7"));
     }
 
+    // Stored documents are sent as their stored text: texts beyond ASCII,
+    // quotes, backslashes and control characters arrive as they were
+    // written, and so does a device id that needs escaping.
+    void documentsArriveAsWritten()
+    {
+        SyncRig rig;
+        rig.preferences.setValue(QStringLiteral("sync.deviceId"), QStringLiteral("till \"7\" \\ Accra"));
+        const bj::object payload{{"customer", "Akosua Frimpong – café ₵ 🙂"},
+                                 {"note", "line\none \"quoted\" \\ tab\t"},
+                                 {"lines", bj::array{bj::object{{"qty", 2}, {"price", 12.5}}}},
+                                 {"empty", ""}};
+        const QString uuid = wait(rig.engine.enqueue(documents::salesOrder, payload, QStringLiteral("u-π")));
+        QCOMPARE(wait(rig.engine.pushPending()), 1);
+
+        const PushStore::Document stored = rig.store.document(uuid.toStdString());
+        QCOMPARE(stored.deviceId, std::string("till \"7\" \\ Accra"));
+        QCOMPARE(stored.entity, std::string("sales_order"));
+        bj::object expected = payload;
+        expected["clientUuid"] = "u-π";
+        QCOMPARE(json::parse(stored.payload).as_object(), expected);
+    }
+
     void refusalText_data()
     {
         QTest::addColumn<bj::object>("result");

@@ -2,12 +2,10 @@
 // created and updated as the form sends it, and the refusals a form must
 // show (field errors for the name and the e-mail, an unknown tier, a missing
 // customer).
-#include "standin_process.h"
+#include "standin_case.h"
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
-
-#include <QTemporaryDir>
 
 #include <QTest>
 #include <algorithm>
@@ -33,21 +31,11 @@ bj::object form(std::string name, std::string email, bj::value tier)
 
 } // namespace
 
-class TestStandinCustomers : public QObject
+class TestStandinCustomers : public StandinCase
 {
     Q_OBJECT
-    QTemporaryDir m_dir;
-    std::unique_ptr<StandinProcess> m_service;
-    std::string m_token;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        m_service = std::make_unique<StandinProcess>(m_dir.path());
-        m_token = m_service->signIn(kDemoCashier);
-    }
-    void cleanupTestCase() { QCOMPARE(m_service->stop(), 0); }
-
     void listsTheDemoBook()
     {
         const Answer customers = m_service->get("/customers", m_token);

@@ -2,11 +2,10 @@
 // and number with the user who recorded each, one document, refunds kept
 // once per client UUID, and the refusals of a refund that names no invoice
 // or no quantity.
-#include "standin_process.h"
+#include "standin_case.h"
 
 #include <boost/json.hpp>
 
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tandivo::test;
@@ -30,21 +29,11 @@ bj::object line(double quantity)
 
 } // namespace
 
-class TestStandinSalesDocuments : public QObject
+class TestStandinSalesDocuments : public StandinCase
 {
     Q_OBJECT
-    QTemporaryDir m_dir;
-    std::unique_ptr<StandinProcess> m_service;
-    std::string m_token;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        m_service = std::make_unique<StandinProcess>(m_dir.path());
-        m_token = m_service->signIn(kDemoCashier);
-    }
-    void cleanupTestCase() { QCOMPARE(m_service->stop(), 0); }
-
     void listsByTypeAndNumber()
     {
         QCOMPARE(m_service->get("/sales-orders").status, 401);
