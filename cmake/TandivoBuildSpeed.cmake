@@ -26,7 +26,7 @@ endif()
 # In a unity batch the .cpp files are no longer the main file, and GCC then
 # reports every coroutine frame that holds a type of an anonymous namespace.
 # Builds without batches keep the warning.
-if(CMAKE_UNITY_BUILD)
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(tandivo_policy INTERFACE -Wno-subobject-linkage)
 endif()
 
@@ -56,7 +56,7 @@ if(TANDIVO_PCH)
   target_link_libraries(tandivo_pch PRIVATE tandivo_pch_libs)
   # What most units include; a header used by a few units stays out, since
   # every unit loads the whole set.
-  target_precompile_headers(tandivo_pch PRIVATE
+  set(TANDIVO_PCH_HEADERS
     <algorithm> <chrono> <functional> <memory> <optional> <stdexcept> <string> <string_view>
     <utility> <vector>
     <QByteArray> <QDateTime> <QDebug> <QHash> <QList> <QObject> <QPointer> <QString>
@@ -64,20 +64,82 @@ if(TANDIVO_PCH)
     <QCoreApplication> <QDialog> <QFrame> <QHBoxLayout> <QKeyEvent> <QLabel> <QLineEdit>
     <QPainter> <QPushButton> <QScrollArea> <QTimer> <QToolButton> <QVBoxLayout> <QWidget>
     <QCoro/QCoroTask> <boost/json/value.hpp>)
+  target_precompile_headers(tandivo_pch PRIVATE ${TANDIVO_PCH_HEADERS})
+  # Clang stamps a header with the time it was made, which ccache cannot cache.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(tandivo_pch PRIVATE -Xclang -fno-pch-timestamp)
+  endif()
+
+  # Clang reads from a precompiled header only the declarations a unit uses,
+  # so a large one costs little to load. The tests get their own, which adds
+  # what nearly every test parses besides: QtTest, the network and SQL
+  # classes the rigs hold, files and threads. Qt6::Test is not linked: it
+  # defines each test's own folders (QT_TESTCASE_BUILDDIR), which would not
+  # match the tests' definitions; a unit may define macros the header lacks.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/pch/tandivo_test_pch.cpp CONTENT "// The tests' precompiled header's own unit.\n")
+    add_library(tandivo_test_pch OBJECT ${PROJECT_BINARY_DIR}/pch/tandivo_test_pch.cpp)
+    set_target_properties(tandivo_test_pch PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
+    target_link_libraries(tandivo_test_pch PRIVATE tandivo_pch_libs Qt6::Network Qt6::Sql Qt6::Concurrent)
+    target_include_directories(tandivo_test_pch PRIVATE $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+    target_compile_definitions(tandivo_test_pch PRIVATE QT_TESTLIB_LIB)
+    target_compile_options(tandivo_test_pch PRIVATE -Xclang -fno-pch-timestamp)
+    target_precompile_headers(tandivo_test_pch PRIVATE ${TANDIVO_PCH_HEADERS}
+      <array> <atomic> <condition_variable> <filesystem> <future> <map> <mutex> <set> <sstream>
+      <thread> <variant>
+      <QColor> <QDeadlineTimer> <QDir> <QEventLoop> <QFile> <QFileInfo> <QFuture> <QFutureWatcher>
+      <QIODevice> <QMap> <QMetaObject> <QPromise> <QRegularExpression> <QSignalSpy> <QStringView>
+      <QTemporaryDir> <QTemporaryFile> <QThread>
+      <QAbstractItemModel> <QApplication> <QComboBox> <QStackedWidget>
+      <QHostAddress> <QNetworkAccessManager> <QNetworkReply> <QNetworkRequest>
+      <QSqlDatabase> <QSqlQuery> <QSqlRecord>
+      <QTest> <QCoro/QCoroFuture>)
+  endif()
 endif()
 
-# tandivo_use_pch(<target> [SKIP_MOCS]): the target's units use the shared
-# precompiled header. SKIP_MOCS leaves out the moc unit, which in a program of
-# one source is empty and would only load the header.
+# tandivo_use_pch(<target> [SKIP_MOCS] [TEST]): the target's units use the
+# shared precompiled header, TEST: the tests' one where there is one.
+# SKIP_MOCS leaves out the moc unit, which in a program of one source is empty
+# and would only load the header.
 function(tandivo_use_pch target)
-  cmake_parse_arguments(ARG "SKIP_MOCS" "" "" ${ARGN})
+  cmake_parse_arguments(ARG "SKIP_MOCS;TEST" "" "" ${ARGN})
   target_link_libraries(${target} PRIVATE tandivo_pch_libs)
   if(NOT TANDIVO_PCH)
     return()
   endif()
-  target_precompile_headers(${target} REUSE_FROM tandivo_pch)
+  if(ARG_TEST AND TARGET tandivo_test_pch)
+    target_precompile_headers(${target} REUSE_FROM tandivo_test_pch)
+  else()
+    target_precompile_headers(${target} REUSE_FROM tandivo_pch)
+  endif()
   if(ARG_SKIP_MOCS)
     set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
       TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   endif()
 endfunction()
+
+# moc reads only this project's headers (cmake/moc_own_includes.sh.in): the
+# generated code is the same, and a test's moc step no longer reads the Qt
+# and standard headers whole. TANDIVO_MOC_OWN_INCLUDES=OFF runs moc as it is.
+option(TANDIVO_MOC_OWN_INCLUDES "Let moc read this project's headers only" ON)
+if(TANDIVO_MOC_OWN_INCLUDES)
+  get_target_property(TANDIVO_REAL_MOC Qt6::moc IMPORTED_LOCATION)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/moc_own_includes.sh.in ${PROJECT_BINARY_DIR}/moc/moc @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+  function(tandivo_moc_own_includes dir)
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(t ${targets})
+      get_target_property(automoc ${t} AUTOMOC)
+      if(automoc)
+        set_property(TARGET ${t} PROPERTY AUTOMOC_EXECUTABLE ${PROJECT_BINARY_DIR}/moc/moc)
+      endif()
+    endforeach()
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(d ${subdirs})
+      tandivo_moc_own_includes(${d})
+    endforeach()
+  endfunction()
+  # Once every target exists.
+  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL tandivo_moc_own_includes ${PROJECT_SOURCE_DIR})
+endif()

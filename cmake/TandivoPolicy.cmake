@@ -78,14 +78,51 @@ function(tandivo_feature name)
   set_property(GLOBAL APPEND PROPERTY TANDIVO_FEATURES tandivo_${name})
 endfunction()
 
+# tandivo_reaches(<out> <wanted> <targets>...): whether one of the targets
+# links the project library <wanted>, directly or through others.
+function(tandivo_reaches out wanted)
+  set(todo ${ARGN})
+  set(seen "")
+  while(todo)
+    list(POP_FRONT todo t)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" t "${t}")
+    if(t STREQUAL wanted)
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    if(NOT t MATCHES "^tandivo_" OR NOT TARGET ${t} OR t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(libs ${t} INTERFACE_LINK_LIBRARIES)
+    if(libs)
+      list(APPEND todo ${libs})
+    endif()
+  endwhile()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
 # tandivo_test(<name> SOURCES <files>... LIBS <targets>... [LABELS <labels>...] [TIMEOUT s])
+# A folder may name rig libraries for all its tests in TANDIVO_FOLDER_RIGS.
 function(tandivo_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   # One source file each: a unity batch would only wrap it.
   set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   target_link_libraries(${name} PRIVATE tandivo_test_support ${ARG_LIBS} Qt6::Test)
-  tandivo_use_pch(${name} SKIP_MOCS)
+  # The rigs' code (tests/support), for the tests whose libraries it needs; a
+  # test that holds no rig takes nothing from them.
+  tandivo_reaches(has_shared tandivo_shared ${ARG_LIBS})
+  tandivo_reaches(has_services tandivo_services ${ARG_LIBS})
+  if(has_shared)
+    target_link_libraries(${name} PRIVATE tandivo_screen_rig)
+  elseif(has_services)
+    target_link_libraries(${name} PRIVATE tandivo_test_doubles)
+  endif()
+  if(TANDIVO_FOLDER_RIGS)
+    target_link_libraries(${name} PRIVATE ${TANDIVO_FOLDER_RIGS})
+  endif()
+  tandivo_use_pch(${name} SKIP_MOCS TEST)
   add_test(NAME ${name} COMMAND ${name})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
@@ -127,3 +164,10 @@ function(tandivo_add_subfolders_of dir)
     endif()
   endforeach()
 endfunction()
+
+# Clang 14 cannot emit the function-type check of -fsanitize=undefined for a
+# coroutine's resume and destroy parts ("Cannot represent a difference across
+# sections"); g++ has no such check, so the sanitizer builds lose nothing.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*undefined")
+  add_compile_options(-fno-sanitize=function)
+endif()

@@ -35,13 +35,10 @@ struct DeviceRig
     hardware::Devices devices;
 
     // Starts with no profile, as before the store has loaded.
-    explicit DeviceRig(RigParts parts = {})
-        : devices(store, parts.spooler ? *parts.spooler : spooler, parts.serial ? *parts.serial : serial,
-                  launcher, parts.options)
-    {}
-    ~DeviceRig() { settle(); }
+    explicit DeviceRig(RigParts parts = {});
+    ~DeviceRig();
 
-    void setProfile(const hardware::HardwareProfile &profile) { wait(store.save(profile)); }
+    void setProfile(const hardware::HardwareProfile &profile);
 
     // Runs `job` on the print service's thread and waits for it.
     template <typename T> T onPrintThread(std::function<T(hardware::Spooling &)> job)
@@ -51,11 +48,7 @@ struct DeviceRig
 
     // Waits until the jobs posted so far on both device threads have run and
     // their awaiting code on the main thread has gone on.
-    void settle()
-    {
-        wait(devices.print<bool>([](hardware::Spooling &) { return true; }));
-        wait(devices.serial<bool>([](platform::SerialWriter &) { return true; }));
-    }
+    void settle();
 };
 
 } // namespace tandivo::test

@@ -32,20 +32,8 @@ public:
     // Called on the main thread inside each write, while the bytes are being sent.
     std::function<void()> whileWriting;
 
-    QStringList ports() override
-    {
-        if (throws)
-            throw std::runtime_error("ports cannot be listed");
-        return portList;
-    }
-    bool write(const QString &port, const QByteArray &bytes, int baud) override
-    {
-        writes.push_back({port, bytes, baud, QThread::currentThread()});
-        onMainThread(whileWriting);
-        if (throws)
-            throw std::runtime_error("serial failure");
-        return answer;
-    }
+    QStringList ports() override;
+    bool write(const QString &port, const QByteArray &bytes, int baud) override;
 };
 
 } // namespace tandivo::test

@@ -38,59 +38,17 @@ public:
     // Called on the main thread inside each printRaw, while the job is being sent.
     std::function<void()> whilePrinting;
 
-    void setPrinters(const QStringList &names)
-    {
-        list.clear();
-        for (const QString &n : names)
-            list.push_back({n, n, n});
-    }
+    void setPrinters(const QStringList &names);
     // Queues given as (description, queue id), named as the spooler names them.
-    void setQueues(const QList<std::pair<QString, QString>> &queues)
-    {
-        list.clear();
-        for (const auto &[description, queue] : queues)
-            list.push_back({QString(), queue, description});
-        platform::namePrinters(list);
-    }
-    void setDefault(const QString &name)
-    {
-        if (name.isEmpty())
-            defaultOne.reset();
-        else
-            defaultOne = platform::PrinterInfo{name, name, name};
-    }
+    void setQueues(const QList<std::pair<QString, QString>> &queues);
+    void setDefault(const QString &name);
 
-    QList<platform::PrinterInfo> printers(QDeadlineTimer) override
-    {
-        threads.push_back(QThread::currentThread());
-        ++listings;
-        if (unreachable)
-            throw platform::SpoolerError("spooler down");
-        return list;
-    }
-    std::optional<platform::PrinterInfo> defaultPrinter(QDeadlineTimer) override
-    {
-        threads.push_back(QThread::currentThread());
-        return unreachable ? std::nullopt : defaultOne;
-    }
-    platform::SpoolResult printRaw(const QString &printer, const QByteArray &bytes, QDeadlineTimer) override
-    {
-        threads.push_back(QThread::currentThread());
-        jobs.push_back({printer, bytes});
-        onMainThread(whilePrinting);
-        if (notAccepting.contains(printer))
-            return platform::SpoolResult::NotAccepting;
-        const bool taken = answers.isEmpty() ? true : answers.takeFirst();
-        return taken ? platform::SpoolResult::Taken : platform::SpoolResult::Failed;
-    }
+    QList<platform::PrinterInfo> printers(QDeadlineTimer) override;
+    std::optional<platform::PrinterInfo> defaultPrinter(QDeadlineTimer) override;
+    platform::SpoolResult printRaw(const QString &printer, const QByteArray &bytes, QDeadlineTimer) override;
 };
 
 // A loaded-looking profile: the defaults with a device id and the given changes.
-inline hardware::HardwareProfile profileWith(hardware::HardwareProfile::Changes c)
-{
-    hardware::HardwareProfile p = hardware::HardwareProfile::defaults().copyWith(c);
-    p.deviceId = QStringLiteral("0123456789abcdef");
-    return p;
-}
+hardware::HardwareProfile profileWith(hardware::HardwareProfile::Changes c);
 
 } // namespace tandivo::test

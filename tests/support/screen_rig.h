@@ -4,7 +4,8 @@
 // client of the in-process stand-in, a session, a database in a temporary
 // home, the sync engine and loop (not started), the business settings and
 // this till's devices made of doubles, and a navigator at 1366x768 holding
-// the page. Header only; tests that include it link the feature under test.
+// the page. Tests that include it link the feature under test; the rig's
+// own code is built once (screen_rig.cpp).
 //
 //     test::ScreenRig rig;
 //     rig.server.reply("GET", "/customers", Reply::hang());
@@ -50,25 +51,10 @@ struct ScreenRig : SessionRig
     Navigator navigator;
 
     // `parts`: real device parts in place of the doubles (a real serial writer).
-    explicit ScreenRig(RigParts parts = {}) : devices(parts)
-    {
-        using namespace std::chrono_literals;
-        client.setTimeout(3s);
-        navigator.resize(1366, 768);
-        navigator.show();
-    }
-    ~ScreenRig()
-    {
-        // Pages go before the scope's objects they hold on to.
-        while (navigator.depth() > 0) {
-            QWidget *page = navigator.top();
-            navigator.removeWidget(page);
-            delete page;
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    explicit ScreenRig(RigParts parts = {});
+    ~ScreenRig();
 
-    RouteRegistry &routes() { return scope.shared<RouteRegistry>(); }
+    RouteRegistry &routes();
 
     // Makes the screen with the scope and `args`, and shows it on top.
     template <typename Screen, typename... Args> Screen *open(Args &&...args)
@@ -80,13 +66,7 @@ struct ScreenRig : SessionRig
 
     // The page on top taken away and deleted, as when its window closes or
     // the user leaves while its request still runs.
-    void closeTop()
-    {
-        QWidget *page = navigator.top();
-        navigator.removeWidget(page);
-        delete page;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void closeTop();
 
     // The named child of the page on top. A missing child ends the test run
     // with its name: a renamed control must not turn a test into a no-op.

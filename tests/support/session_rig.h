@@ -1,8 +1,8 @@
 #pragma once
 
 // A session on the in-process stand-in service: its preferences in a
-// temporary home, its token in a credential store held in memory. Header
-// only; tests that include it link tandivo_services.
+// temporary home, its token in a credential store held in memory. Tests
+// that include it link tandivo_services (and the test doubles, session_rig.cpp).
 
 #include "standin_server.h"
 #include "test_home.h"
@@ -23,6 +23,9 @@ struct SessionRig
     platform::SettingsPreferences prefs{home.preferencesFile()};
     platform::MemoryCredentialStore store;
     Session session{client, prefs, store};
+
+    SessionRig();
+    ~SessionRig();
 };
 
 } // namespace tandivo::test

@@ -3,7 +3,8 @@
 // The till under test: a screen rig whose local tables hold a small
 // catalogue, a signed-in user of the role given, the till's shared objects
 // and routes registered, and the stand-in answering what the till reads when
-// it opens (no tiers, no offers unless a test says otherwise).
+// it opens (no tiers, no offers unless a test says otherwise). Its code is
+// built once for the folder's tests (till_rig.cpp).
 
 #include "pos_fixtures.h"
 #include "screen_rig.h"
@@ -29,132 +30,35 @@ namespace tandivo::test {
 // Three drinks (one with variants, one serial-tracked phone) and a bakery
 // item, an ingredient the till does not offer, two customers (one on the
 // wholesale tier).
-inline QStringList demoProducts()
-{
-    return {
-        productText(
-            "cola",
-            R"("name":"Cola 500ml","basePrice":6,"categoryId":"c-bev","category":{"id":"c-bev","name":"Beverages"},)"
-            R"("barcodes":[{"barcode":"6001"}],"priceListItems":[{"pricingCategoryId":"pc-w","price":5.4,"minQty":1}])"),
-        productText("bread",
-                    R"("name":"Bread Loaf","basePrice":20,"category":{"id":"c-bak","name":"Bakery"})"),
-        productText("shirt",
-                    R"("name":"Polo Shirt","basePrice":120,"category":{"id":"c-clo","name":"Clothing"},)"
-                    R"("variants":[{"id":"shirt-m","productId":"shirt","size":"M","sku":"SH-M"},)"
-                    R"({"id":"shirt-l","productId":"shirt","size":"L","sku":"SH-L","priceDelta":10}])"),
-        productText(
-            "phone",
-            R"("name":"Phone X","basePrice":1000,"trackSerial":true,"category":{"id":"c-ele","name":"Electronics"})"),
-        productText(
-            "flour",
-            R"("name":"Flour","basePrice":2,"isIngredient":true,"category":{"id":"c-ing","name":"Kitchen Only"})"),
-    };
-}
-
-inline QStringList demoCustomers()
-{
-    return {
-        R"({"id":"cust-1","name":"Kwame Mensah","phone":"0244 111 222"})",
-        R"({"id":"cust-2","name":"Makola Traders","companyName":"Makola Traders Ltd","pricingCategoryId":"pc-w"})"};
-}
+QStringList demoProducts();
+QStringList demoCustomers();
 
 struct TillRig : ScreenRig
 {
     // `databaseFrom`: the database file of an earlier run to start from (a restart).
     explicit TillRig(const QString &role = QStringLiteral("ADMIN"), bool canPrintOrders = true,
                      const QStringList &products = demoProducts(),
-                     const QStringList &customers = demoCustomers(), const QString &databaseFrom = QString())
-    {
-        setUp(role, canPrintOrders, products, customers, databaseFrom);
-    }
+                     const QStringList &customers = demoCustomers(), const QString &databaseFrom = QString());
 
     // The demo till with real device parts (a real serial writer).
-    explicit TillRig(RigParts parts) : ScreenRig(parts)
-    {
-        setUp(QStringLiteral("ADMIN"), true, demoProducts(), demoCustomers(), QString());
-    }
+    explicit TillRig(RigParts parts);
 
     void setUp(const QString &role, bool canPrintOrders, const QStringList &products,
-               const QStringList &customers, const QString &databaseFrom)
-    {
-        if (!databaseFrom.isEmpty()) {
-            QDir().mkpath(QFileInfo(home.databaseFile()).path());
-            QFile::copy(databaseFrom, home.databaseFile());
-        }
-        scope.provide<pos::CatalogProvider>(
-            [](AppScope &s) { return std::make_unique<pos::CatalogProvider>(s.database()); });
-        scope.provide<pos::CartProvider>([](AppScope &s) {
-            s.shared<pos::CatalogProvider>();
-            return std::make_unique<pos::CartProvider>(s.database());
-        });
-        pos::registerPosRoutes(routes());
-        server.reply("GET", "/pricing-categories", Reply::json("[]"));
-        server.reply("GET", "/promotions/active", Reply::json("[]"));
-        signIn(role, canPrintOrders);
-        cache(products, customers);
-    }
+               const QStringList &customers, const QString &databaseFrom);
 
     // What the till started ends before the client goes.
-    ~TillRig()
-    {
-        server.releaseHung();
-        // A request, or the saves of an upload after its answer, still under
-        // way would outlive the client and the database it runs on: the
-        // database's queue is drained behind them.
-        for (int round = 0; round < 3; ++round) {
-            for (int i = 0; i < 3000 && client.unfinished() > 0; ++i)
-                spin(10);
-            try {
-                wait(scope.syncEngine().pendingCount());
-            } catch (...) {
-            }
-            spin(20);
-        }
-        if (client.unfinished() > 0)
-            qFatal("a request or a save still under way at the end of the test");
-    }
+    ~TillRig();
 
-    void signIn(const QString &role, bool canPrintOrders)
-    {
-        store.set(Session::tokenKey, QStringLiteral("tok"));
-        prefs.setValue(QStringLiteral("userId"), QStringLiteral("u1"));
-        prefs.setValue(QStringLiteral("userName"), QStringLiteral("Ama"));
-        prefs.setValue(QStringLiteral("role"), role);
-        prefs.setValue(QStringLiteral("branchId"), QStringLiteral("br-1"));
-        prefs.setValue(QStringLiteral("canPrintOrders"), canPrintOrders);
-        wait(session.restore());
-    }
+    void signIn(const QString &role, bool canPrintOrders);
+    void cache(const QStringList &products, const QStringList &customers);
 
-    void cache(const QStringList &products, const QStringList &customers)
-    {
-        db::ReferenceData data;
-        for (const QString &p : products)
-            data.products.push_back(db::CachedProductsCompanion::insert(json::text(objectFrom(p), "id"), p));
-        for (const QString &c : customers)
-            data.customers.push_back(
-                db::CachedCustomersCompanion::insert(json::text(objectFrom(c), "id"), c));
-        wait(db::ReferenceStore(database).replaceAll(data));
-    }
-
-    pos::CatalogProvider &catalog() { return scope.shared<pos::CatalogProvider>(); }
-    pos::CartProvider &cart() { return scope.shared<pos::CartProvider>(); }
+    pos::CatalogProvider &catalog();
+    pos::CartProvider &cart();
 
     // Opens the till and waits until it sells (its catalogue loaded).
-    pos::PosScreen *openTill()
-    {
-        auto *till = open<pos::PosScreen>();
-        QCoreApplication::processEvents();
-        waitUntilSelling(till);
-        return till;
-    }
+    pos::PosScreen *openTill();
 
-    static void waitUntilSelling(pos::PosScreen *till)
-    {
-        auto *pages = till->findChild<QStackedWidget *>(QStringLiteral("tillPages"));
-        for (int i = 0; i < 300 && pages->currentWidget()->objectName() != QLatin1String("sellingLayout");
-             ++i)
-            spin(10);
-    }
+    static void waitUntilSelling(pos::PosScreen *till);
 };
 
 } // namespace tandivo::test

@@ -180,7 +180,7 @@ private Q_SLOTS:
         RestaurantRig rig(settings);
         rig.desk.setWaiting(waiting.toStdString());
         pos::PosScreen *till = rig.openRestaurant();
-        QTRY_COMPARE(till->restaurant()->waiting().size(), json::parse(waiting).as_array().size());
+        QTRY_COMPARE(till->restaurant()->waiting().size(), qsizetype(json::parse(waiting).as_array().size()));
         for (const QString &step : steps) {
             if (step.startsWith(QLatin1String("table:")))
                 tapTable(till, step.mid(6));
@@ -315,7 +315,7 @@ private Q_SLOTS:
         RestaurantRig rig;
         rig.desk.setWaiting(waiting.toStdString());
         pos::PosScreen *till = rig.openRestaurant();
-        QTRY_COMPARE(till->restaurant()->waiting().size(), json::parse(waiting).as_array().size());
+        QTRY_COMPARE(till->restaurant()->waiting().size(), qsizetype(json::parse(waiting).as_array().size()));
         tapTable(till, QStringLiteral("5"));
         for (const QString &a : adds) {
             const QString id = a.section(u':', 0, 0);
