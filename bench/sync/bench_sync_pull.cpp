@@ -6,6 +6,7 @@
 // the pull added and the longest stall of the main thread during it, each
 // as "check <what> <value> <most>" for scripts/bench. Prints the ratio last.
 #include "bench_ratio.h"
+#include "child_service.h"
 #include "paired_rounds.h"
 #include "process_watch.h"
 #include "product_texts.h"
@@ -63,12 +64,7 @@ const std::string &pullAnswer()
 // server's work counts in this process; returns the port.
 int startServer(pid_t *child)
 {
-    int fds[2];
-    if (::pipe(fds) != 0)
-        std::abort();
-    *child = ::fork();
-    if (*child == 0) {
-        ::close(fds[0]);
+    return bench::serveInChild(child, [](const auto &announce) {
         const std::string &answer = pullAnswer();
         httplib::Server server;
         server.Get("/sync/pull", [&answer](const httplib::Request &, httplib::Response &res) {
@@ -79,18 +75,9 @@ int startServer(pid_t *child)
                                                            std::min(length, chunkBytes));
                                      });
         });
-        const int port = server.bind_to_any_port("127.0.0.1");
-        if (::write(fds[1], &port, sizeof port) != sizeof port)
-            ::_exit(1);
+        announce(server.bind_to_any_port("127.0.0.1"));
         server.listen_after_bind();
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    int port = 0;
-    if (::read(fds[0], &port, sizeof port) != sizeof port)
-        std::abort();
-    ::close(fds[0]);
-    return port;
+    });
 }
 
 int serverPort = 0;

@@ -11,6 +11,7 @@
 // own work per document: neither the service's work nor a wait on the line
 // counts on either side. Prints the ratio last.
 #include "bench_ratio.h"
+#include "child_service.h"
 #include "paired_rounds.h"
 #include "standin_server.h"
 #include "sync_push_store.h"
@@ -206,27 +207,14 @@ void BM_BarePosts(benchmark::State &state)
 // Runs the service in a child process; returns its port.
 int startService(pid_t *child)
 {
-    int fds[2];
-    if (::pipe(fds) != 0)
-        std::abort();
-    *child = ::fork();
-    if (*child == 0) {
-        ::close(fds[0]);
+    return bench::serveInChild(child, [](const auto &announce) {
         test::StandinServer server;
         test::PushStore store;
         store.install(server);
-        const int port = server.port();
-        if (::write(fds[1], &port, sizeof port) != sizeof port)
-            ::_exit(1);
+        announce(server.port());
         for (;;)
             ::pause();
-    }
-    ::close(fds[1]);
-    int port = 0;
-    if (::read(fds[0], &port, sizeof port) != sizeof port)
-        std::abort();
-    ::close(fds[0]);
-    return port;
+    });
 }
 
 constexpr int rounds = 7;
