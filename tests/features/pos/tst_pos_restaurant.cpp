@@ -536,6 +536,7 @@ private Q_SLOTS:
         const int before = rig.server.countOf("GET", "/sales-orders/pending");
         QTRY_VERIFY(rig.server.countOf("GET", "/sales-orders/pending") >= before + 3);
         till->restaurant()->setRefreshInterval(std::chrono::hours(1));
+        QTRY_COMPARE(rig.client.unfinished(), 0); // no timed read still on its way
 
         std::atomic<int> calls{0};
         rig.server.route("GET", "/sales-orders/pending", [&calls](const RecordedRequest &) {
