@@ -13,7 +13,8 @@
 // Each %1 ... %9 of the pattern becomes one path segment, percent-encoded in
 // full: every byte of its UTF-8 form except A-Z a-z 0-9 - . _ ~ ("/" becomes
 // %2F, "%" becomes %25, "?" and "#" are encoded), so a value can never add a
-// segment, a query or a fragment. The pattern itself is taken as it is.
+// segment, a query or a fragment; "." and ".." are refused (throw), since
+// even encoded they move along the path. The pattern itself is taken as it is.
 // Query keys and values are encoded the same way, including "+", ":", "&",
 // "=", "#" (QUrlQuery leaves some of these alone).
 
@@ -29,11 +30,13 @@ namespace tandivo {
 // Query parameters in the order they are sent.
 using ApiQuery = QList<std::pair<QString, QString>>;
 
-// One path segment, percent-encoded in full.
+// One path segment, percent-encoded in full. Throws std::invalid_argument
+// for "." and "..".
 QString pathSegment(const QString &text);
 
 // The pattern with %1 ... %9 replaced by the encoded segments. Throws
-// std::invalid_argument when the pattern names a segment that is not given.
+// std::invalid_argument when the pattern names a segment that is not given,
+// or a segment is "." or "..".
 QString apiPath(QStringView pattern, const QStringList &segments);
 
 // "k=v&k2=v2" with every key and value encoded in full; "" for no parameters.
