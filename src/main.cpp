@@ -6,6 +6,7 @@
 
 #include "core/async.h"
 #include "core/build_stamp.h"
+#include "core/heap_reuse.h"
 #include "services/errors/guarded_application.h"
 #include "shared/ui/theme.h"
 
@@ -30,6 +31,7 @@ QUrl startAddress(const QStringList &arguments)
 
 int main(int argc, char **argv)
 {
+    keepFreedHeapForReuse();
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tandivo"));
     QApplication::setOrganizationName(QStringLiteral("Tandivo"));

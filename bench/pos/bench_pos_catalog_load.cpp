@@ -14,6 +14,7 @@
 // thread's event loop while it runs.
 
 #include "bench_ratio.h"
+#include "core/heap_reuse.h"
 #include "catalog_rows_fixture.h"
 #include "core/json.h"
 #include "features/pos/catalog_provider.h"
@@ -132,6 +133,8 @@ const bench::Pair fromTable{"BM_CatalogueFromTable", BM_CatalogueFromTable, "BM_
 
 int main(int argc, char **argv)
 {
+    // The heap as the application keeps it.
+    keepFreedHeapForReuse();
     QCoreApplication app(argc, argv);
     // Rows and database made before anything is measured; the memory is
     // measured before the heap has grown for the rounds.

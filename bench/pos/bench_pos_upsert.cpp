@@ -4,6 +4,7 @@
 // Prints "ratio time(100,000)/time(1,000)".
 
 #include "bench_ratio.h"
+#include "core/heap_reuse.h"
 #include "catalog_rows_fixture.h"
 #include "core/json.h"
 #include "features/pos/catalog_provider.h"
@@ -74,6 +75,8 @@ const bench::Pair pair{"BM_UpsertLarge", BM_UpsertLarge, "BM_UpsertSmall", BM_Up
 
 int main(int argc, char **argv)
 {
+    // The heap as the application keeps it.
+    keepFreedHeapForReuse();
     QCoreApplication app(argc, argv);
     pos::CatalogProvider largeCatalog(bench::catalogueDatabase());
     test::wait(largeCatalog.load(), std::chrono::minutes(2));

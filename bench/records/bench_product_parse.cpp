@@ -3,6 +3,7 @@
 // Each round is timed by the thread's CPU time (all the work is on it).
 
 #include "bench_ratio.h"
+#include "core/heap_reuse.h"
 #include "core/json.h"
 #include "data/models/product.h"
 #include "paired_rounds.h"
@@ -58,6 +59,8 @@ const tandivo::bench::Pair pair{"BM_ProductFromJson", BM_ProductFromJson, "BM_Ba
 
 int main(int argc, char **argv)
 {
+    // The heap as the application keeps it.
+    tandivo::keepFreedHeapForReuse();
     // Texts built and the heap grown once before timing, so that the first
     // round does not pay for it.
     for (const std::string &t : productTexts()) {

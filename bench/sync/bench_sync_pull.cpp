@@ -6,6 +6,7 @@
 // the pull added and the longest stall of the main thread during it, each
 // as "check <what> <value> <most>" for scripts/bench. Prints the ratio last.
 #include "bench_ratio.h"
+#include "core/heap_reuse.h"
 #include "child_service.h"
 #include "paired_rounds.h"
 #include "process_watch.h"
@@ -148,6 +149,8 @@ const bench::Pair pull{"BM_PullDown", BM_PullDown, "BM_BareStreamParseAndInsert"
 
 int main(int argc, char **argv)
 {
+    // The heap as the application keeps it.
+    keepFreedHeapForReuse();
     pid_t child = 0;
     serverPort = startServer(&child);
     QCoreApplication app(argc, argv);

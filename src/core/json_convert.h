@@ -191,9 +191,11 @@ template <typename Obj> void requireTextOrNull(const Obj &o, std::string_view ke
 // largestNumber is not a number.
 std::optional<double> numberOf(const bj::value &v);
 
-// list of R: a JSON array of objects, each read by R::fromJson in order; empty
-// when missing; any other JSON type, or a non-object element, fails.
-template <typename R, typename Obj> QList<R> listOf(const Obj &o, std::string_view key)
+// list of R: a JSON array of objects, each read by `read` (R::fromJson unless
+// given) in order; empty when missing; any other JSON type, or a non-object
+// element, fails.
+template <typename R, typename Obj, typename Read>
+QList<R> listOf(const Obj &o, std::string_view key, const Read &read)
 {
     QList<R> out;
     const bj::value *v = member(o, key);
@@ -207,9 +209,13 @@ template <typename R, typename Obj> QList<R> listOf(const Obj &o, std::string_vi
         const bj::object *eo = e.if_object();
         if (!eo)
             failField(key, "a list of objects");
-        out.push_back(R::fromJson(*eo));
+        out.push_back(read(*eo));
     }
     return out;
+}
+template <typename R, typename Obj> QList<R> listOf(const Obj &o, std::string_view key)
+{
+    return listOf<R>(o, key, [](const bj::object &e) { return R::fromJson(e); });
 }
 
 } // namespace tandivo::json

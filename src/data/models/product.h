@@ -119,6 +119,9 @@ struct Product
 
     // Throws json::FormatError when a required value is missing or of the wrong type.
     static Product fromJson(const boost::json::object &o);
+    // The same into a default-made record (a list's new element, which is
+    // then not moved again); on an error `into` is left part-read.
+    static void readJson(const boost::json::object &o, Product &into);
 
     // The one price shown for the product in lists.
     double displayPrice() const;

@@ -38,9 +38,12 @@ ProductRows::~ProductRows() = default;
 
 void ProductRows::add(const QString &id, QByteArrayView json)
 {
+    // Made in its place (emplacing would make it aside and move it in).
+    m_out.records.resize(m_out.records.size() + 1);
     try {
-        m_out.records.push_back(Product::fromJson(m_parser->object(json)));
+        Product::readJson(m_parser->object(json), m_out.records.back());
     } catch (const json::FormatError &) {
+        m_out.records.removeLast();
         m_out.skippedIds.push_back(id);
     }
 }

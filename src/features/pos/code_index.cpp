@@ -30,8 +30,17 @@ CodeIndex::CodeIndex(QList<Product> products) : m_slots(std::move(products)), m_
         codes += p.barcodes.size() + 1;
     m_codes.reserve(codes);
     m_slotOfId.reserve(m_slots.size());
+    // The slots of the codes a few products ahead are read while these are indexed.
+    constexpr qsizetype ahead = 8;
     for (qsizetype i = 0; i < m_slots.size(); ++i) {
-        m_slotOfId.insert(m_slots.at(i).id, ProductCode(i));
+        if (i + ahead < m_slots.size())
+            forEachCode(m_slots.at(i + ahead), [this](const QString &code) { m_codes.prefetch(code); });
+        const qsizetype idsBefore = m_slotOfId.size();
+        ProductCode &first = m_slotOfId[m_slots.at(i).id];
+        if (m_slotOfId.size() > idsBefore)
+            first = ProductCode(i);
+        else
+            m_moreSlotsOfId.insert(m_slots.at(i).id, ProductCode(i));
         index(ProductCode(i));
     }
 }
@@ -55,12 +64,14 @@ const Product *CodeIndex::productOf(QStringView code) const
 
 void CodeIndex::upsert(Product product)
 {
-    for (auto it = m_slotOfId.find(product.id); it != m_slotOfId.end() && it.key() == product.id;) {
-        const ProductCode slot = it.value();
-        unindex(slot);
-        m_slots[slot] = Product{};
-        m_empty[size_t(slot)] = true;
-        it = m_slotOfId.erase(it);
+    if (const auto it = m_slotOfId.constFind(product.id); it != m_slotOfId.cend()) {
+        drop(it.value());
+        m_slotOfId.erase(it);
+        for (auto more = m_moreSlotsOfId.find(product.id);
+             more != m_moreSlotsOfId.end() && more.key() == product.id;) {
+            drop(more.value());
+            more = m_moreSlotsOfId.erase(more);
+        }
     }
     const auto slot = ProductCode(m_slots.size());
     m_slotOfId.insert(product.id, slot);
@@ -70,6 +81,13 @@ void CodeIndex::upsert(Product product)
     const qsizetype empty = m_slots.size() - size();
     if (empty > 64 && empty > size())
         *this = CodeIndex(products());
+}
+
+void CodeIndex::drop(ProductCode slot)
+{
+    unindex(slot);
+    m_slots[slot] = Product{};
+    m_empty[size_t(slot)] = true;
 }
 
 void CodeIndex::index(ProductCode slot)

@@ -35,19 +35,24 @@ public:
 
     // The products in list order (a copy: the index keeps changing its own).
     QList<Product> products() const;
-    qsizetype size() const { return m_slotOfId.size(); }
+    qsizetype size() const { return m_slotOfId.size() + m_moreSlotsOfId.size(); }
     // The product owning the code as a barcode or SKU; nullptr when none.
     const Product *productOf(QStringView code) const;
     // Replaces the products of that id, or adds it, at the end of the list.
     void upsert(Product product);
 
 private:
+    void drop(ProductCode slot);
     void index(ProductCode slot);
     void unindex(ProductCode slot);
 
     QList<Product> m_slots; // in list order, the empty slots included
     std::vector<bool> m_empty;
-    QMultiHash<QString, ProductCode> m_slotOfId;
+    // An id's first slot; the slots of a later product of the same id (a
+    // list with repeated ids) apart, since a multi-hash costs an allocation
+    // per product.
+    QHash<QString, ProductCode> m_slotOfId;
+    QMultiHash<QString, ProductCode> m_moreSlotsOfId;
     CodeTable<ProductCode> m_codes; // the first owner of each code
     // The later carriers of a code another product owns (in list order), by
     // the code trimmed and in lower case: one of them owns it once its owner goes.

@@ -186,6 +186,16 @@ template <typename Payload> Payload *CodeTable<Payload>::entryFor(QStringView co
     return &s.payload;
 }
 
+template <typename Payload> void CodeTable<Payload>::prefetch(QStringView code) const
+{
+    const QStringView key = trimmedCode(code);
+    if (key.isEmpty() || m_slots.empty())
+        return;
+    // A code beyond ASCII is hashed in lower case: not worth lowering twice.
+    if (const Hashed h = hashOf(key); h.ascii)
+        __builtin_prefetch(&m_slots[homeOf(h.hash, m_slots.size())]);
+}
+
 template <typename Payload>
 typename CodeTable<Payload>::Key CodeTable<Payload>::keyOf(QStringView code, QString &lowered)
 {

@@ -30,6 +30,10 @@ public:
     // tells which); nullptr when the code is empty once trimmed. It holds
     // until the next call.
     Payload *entryFor(QStringView code, bool *added = nullptr);
+    // Starts reading the slot where the code would go, so that indexing many
+    // codes can ask for their slots a few codes ahead: in a large table
+    // every slot read is a cache miss.
+    void prefetch(QStringView code) const;
     // The payload of the code, trimmed and lower-cased; nullptr when none.
     const Payload *find(QStringView code) const;
     Payload *find(QStringView code) { return const_cast<Payload *>(std::as_const(*this).find(code)); }

@@ -16,9 +16,19 @@ QCoro::Task<> RefundService::record(RefundDraft draft, QString clientUuid)
     }
 }
 
+namespace {
+
+bool sameRefund(const RefundDraft &a, const RefundDraft &b)
+{
+    return a.branchId == b.branchId && a.customerId == b.customerId && a.refundOfId == b.refundOfId &&
+           a.lines == b.lines;
+}
+
+} // namespace
+
 QString RefundAttempt::uuidFor(const RefundDraft &draft)
 {
-    if (!m_draft || *m_draft != draft) {
+    if (!m_draft || !sameRefund(*m_draft, draft)) {
         m_draft = draft;
         m_uuid = uuidV4();
     }

@@ -34,8 +34,10 @@ private:
 };
 
 // The client UUID of a refund the cashier confirms: the one of the last
-// attempt while its draft is unchanged and not yet recorded (a retry), else
-// a new one.
+// attempt while it is not yet recorded and its draft takes back the same
+// lines of the same invoice (a retry, also with another way of paying back:
+// an attempt whose answer was lost may have been recorded, and a new UUID
+// would pay the money back twice), else a new one.
 class RefundAttempt
 {
 public:

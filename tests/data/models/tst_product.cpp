@@ -204,6 +204,47 @@ private Q_SLOTS:
         QCOMPARE(*Product::fromJson(obj(text)).unit, QStringLiteral("pcs"));
     }
 
+    // A product's own texts (id, codes, name, addresses, variants' ids and
+    // codes, barcodes) share one block: each reads and changes as a text of
+    // its own, ends in a zero, and outlives the record it came from.
+    void ownTextsActAsTheirOwn()
+    {
+        const QByteArray text = R"({"id":"p1","sku":"S-1","name":"Café crème 🍰","description":"",
+            "imageUrl":"img/p1.jpg","notes":null,
+            "variants":[{"id":"v1","productId":"p1","size":"L","sku":"S-1-L"}],
+            "barcodes":["600", {"barcode":"700"}, 800]})";
+        QString name;
+        QString barcode;
+        {
+            Product p = Product::fromJson(obj(text));
+            QCOMPARE(p.name, QStringLiteral("Café crème 🍰"));
+            QVERIFY(p.description && p.description->isEmpty());
+            QVERIFY(!p.notes);
+            QCOMPARE(p.barcodes, (QStringList{"600", "700", "800"}));
+            for (const QString *t : std::initializer_list<const QString *>{
+                     &p.id, &p.sku, &p.name, &*p.imageUrl, &p.variants.at(0).id, &p.variants.at(0).sku,
+                     &p.barcodes.at(0), &p.barcodes.at(1)})
+                QCOMPARE(t->constData()[t->size()], QChar(u'\0'));
+
+            QString sku = p.sku;
+            sku.append(u'x');
+            p.variants[0].sku.prepend(u'>');
+            QCOMPARE(sku, QStringLiteral("S-1x"));
+            QCOMPARE(p.sku, QStringLiteral("S-1"));
+            QCOMPARE(p.name, QStringLiteral("Café crème 🍰"));
+            QCOMPARE(p.variants.at(0).sku, QStringLiteral(">S-1-L"));
+            QCOMPARE(p.variants.at(0).id, QStringLiteral("v1"));
+            name = p.name;
+            barcode = p.barcodes.at(1);
+        }
+        // The last holders of the block: they still read, and grow as any text.
+        QCOMPARE(name, QStringLiteral("Café crème 🍰"));
+        name = QString();
+        barcode.append(QStringLiteral("-more"));
+        barcode.prepend(u'#');
+        QCOMPARE(barcode, QStringLiteral("#700-more"));
+    }
+
     // Thousands of distinct short texts of every length up to the shared
     // limit, some beyond ASCII: each reads back as written, and a second
     // reading shares the first one's copy.

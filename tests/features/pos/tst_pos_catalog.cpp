@@ -10,6 +10,8 @@
 #include "features/pos/catalog_provider.h"
 #include "features/pos/code_index.h"
 
+#include <algorithm>
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -281,7 +283,8 @@ private Q_SLOTS:
     }
 
     // Many saves over few, shared codes (long runs in the table, owners
-    // handed on, the slots packed again) against a walk of the list.
+    // handed on, the slots packed again) against a walk of the list. The
+    // first list repeats some ids: a save replaces every product of its id.
     void indexFollowsManySaves()
     {
         std::mt19937 rng(11);
@@ -302,8 +305,9 @@ private Q_SLOTS:
         };
         QList<Product> products;
         for (int i = 0; i < 150; ++i)
-            products << randomProduct(i);
+            products << randomProduct(i % 120);
         CodeIndex index(products);
+        QCOMPARE(index.size(), 150);
         const auto owner = [](const QList<Product> &list, const QString &code) {
             const QString wanted = code.toLower();
             for (const Product &p : list) {
@@ -315,11 +319,14 @@ private Q_SLOTS:
             return QStringLiteral("none");
         };
         for (int save = 1; save <= 1000; ++save) {
-            index.upsert(randomProduct(int(rng() % 200)));
+            const Product saved = randomProduct(int(rng() % 200));
+            index.upsert(saved);
             if (save % 5 != 0)
                 continue;
             const QList<Product> list = index.products();
             QCOMPARE(list.size(), index.size());
+            QCOMPARE(std::count_if(list.begin(), list.end(), [&](const Product &p) { return p.id == saved.id; }),
+                     1);
             for (const QString &code : pool) {
                 const Product *found = index.productOf(code);
                 QCOMPARE(found ? found->id : QStringLiteral("none"), owner(list, code));

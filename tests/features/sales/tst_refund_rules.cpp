@@ -171,13 +171,15 @@ private Q_SLOTS:
         QCOMPARE(uuid.size(), 36);
         // A retry of the same selection after a failure is the same refund.
         QCOMPARE(attempt.uuidFor(first), uuid);
-        // Another method or selection is another refund.
+        // Another way of paying back is still the same refund: the first
+        // attempt may have been recorded with its answer lost.
         const QString card = attempt.uuidFor(s.draft(QStringLiteral("br-1"), QStringLiteral("Card")));
-        QVERIFY(card != uuid);
+        QCOMPARE(card, uuid);
+        // Other lines are another refund.
         apply(s, {"q0=1"});
         const RefundDraft lowered = s.draft(QStringLiteral("br-1"), QStringLiteral("Card"));
         const QString third = attempt.uuidFor(lowered);
-        QVERIFY(third != card && third != uuid);
+        QVERIFY(third != uuid);
         // Once recorded, the same selection again is a new refund.
         attempt.recorded();
         QVERIFY(attempt.uuidFor(lowered) != third);

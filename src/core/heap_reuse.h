@@ -1,0 +1,14 @@
+#pragma once
+
+// The process keeps the memory it frees for its next allocations instead of
+// handing it back to the system at once. A catalogue load builds and frees
+// records by the hundred megabytes; handed back, every page of the next load
+// is faulted in again, which took up to half of a load's time. What is kept
+// stays bounded by the largest catalogue the process has held.
+
+namespace tandivo {
+
+// Called once, at the start of the process, before any large allocation.
+void keepFreedHeapForReuse();
+
+} // namespace tandivo
