@@ -9,10 +9,13 @@
 // The service runs in a child process and each side is timed by this
 // process's CPU time (all its threads), so that the figures are the client's
 // own work per document: neither the service's work nor a wait on the line
-// counts on either side. Prints the ratio last.
+// counts on either side. Before the rounds, one upload prints the peak
+// memory it adds and the longest stall of the main thread's event loop
+// meanwhile. Prints the ratio last.
 #include "bench_ratio.h"
 #include "child_service.h"
 #include "paired_rounds.h"
+#include "process_watch.h"
 #include "standin_server.h"
 #include "sync_push_store.h"
 #include "task_wait.h"
@@ -217,6 +220,30 @@ int startService(pid_t *child)
     });
 }
 
+struct PushWatch
+{
+    double peakAddedMb = 0;
+    qint64 longestStallMs = 0;
+};
+
+PushWatch watchOnePush()
+{
+    test::TestHome home;
+    db::AppDatabase database(db::openConnection());
+    platform::SettingsPreferences preferences(home.preferencesFile());
+    ApiClient client(serviceUrl);
+    SyncEngine engine(client, database, preferences);
+    refillOutbox(database, takeDocuments());
+    PushWatch out;
+    const bench::PeakWatch peak;
+    const bench::StallWatch stall;
+    if (test::wait(engine.pushPending(), std::chrono::minutes(5)) != rowCount)
+        std::abort();
+    out.peakAddedMb = peak.peakAddedMb();
+    out.longestStallMs = stall.longestStallMs();
+    return out;
+}
+
 constexpr int rounds = 7;
 const bench::Pair push{"BM_PushPending", BM_PushPending, "BM_BarePosts", BM_BarePosts};
 
@@ -228,8 +255,10 @@ int main(int argc, char **argv)
     const int port = startService(&child);
     QCoreApplication app(argc, argv);
     serviceUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    const PushWatch watched = watchOnePush();
+    std::printf("upload of %d documents: %.1f MB peak added\n", rowCount, watched.peakAddedMb);
     bench::registerPairedRounds(push, rounds, 1, true);
-    const int code = bench::runAndPrintRatio(argc, argv, [](const bench::Times &t) {
+    const int code = bench::runAndPrintRatio(argc, argv, [&watched](const bench::Times &t) {
         std::vector<double> subject, baseline;
         for (int r = 0; r < rounds; ++r) {
             subject.push_back(bench::timeOf(t, "BM_PushPending/" + std::to_string(r)));
@@ -239,6 +268,7 @@ int main(int argc, char **argv)
         std::sort(baseline.begin(), baseline.end());
         std::printf("client CPU per document (median): %.1f us pushPending, %.1f us bare posts\n",
                     subject[rounds / 2] / 1e3 / rowCount, baseline[rounds / 2] / 1e3 / rowCount);
+        std::printf("check push-longest-stall-ms %lld 50\n", static_cast<long long>(watched.longestStallMs));
         return bench::medianRatio(t, push, rounds);
     });
     ::kill(child, SIGTERM);
