@@ -1,5 +1,7 @@
 #include "data/models/product_text_block.h"
 
+#include <QStringDecoder>
+
 namespace tandivo::productText {
 
 // A UTF-8 text never has more UTF-16 units than bytes; each text also keeps
@@ -18,7 +20,7 @@ QString TextBlock::take(std::string_view utf8)
     QString::DataPointer &block = m_block.data_ptr();
     char16_t *begin = block.data() + m_used;
     // Codes, names and addresses are nearly always ASCII: widened in place,
-    // which the decoder's call per text cost more than.
+    // which a decoder's call per text cost more than.
     const auto *bytes = reinterpret_cast<const unsigned char *>(utf8.data());
     unsigned char high = 0;
     for (qsizetype i = 0; i < size; ++i)
@@ -28,8 +30,9 @@ QString TextBlock::take(std::string_view utf8)
         for (qsizetype i = 0; i < size; ++i)
             begin[i] = char16_t(bytes[i]);
     } else {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
         const QChar *end =
-            m_decoder.appendToBuffer(reinterpret_cast<QChar *>(begin), QByteArrayView(utf8.data(), size));
+            decoder.appendToBuffer(reinterpret_cast<QChar *>(begin), QByteArrayView(utf8.data(), size));
         length = reinterpret_cast<const char16_t *>(end) - begin;
     }
     begin[length] = u'\0';

@@ -9,7 +9,6 @@
 // for any shared text.
 
 #include <QString>
-#include <QStringDecoder>
 
 #include <string_view>
 
@@ -28,7 +27,6 @@ public:
 private:
     QString m_block;
     qsizetype m_used = 0;
-    QStringDecoder m_decoder{QStringDecoder::Utf8, QStringConverter::Flag::Stateless};
 };
 
 } // namespace tandivo::productText

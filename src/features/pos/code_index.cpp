@@ -36,7 +36,7 @@ CodeIndex::CodeIndex(QList<Product> products) : m_slots(std::move(products)), m_
         if (i + ahead < m_slots.size())
             forEachCode(m_slots.at(i + ahead), [this](const QString &code) { m_codes.prefetch(code); });
         const qsizetype idsBefore = m_slotOfId.size();
-        ProductCode &first = m_slotOfId[m_slots.at(i).id];
+        ProductCode &first = m_slotOfId[QStringView(m_slots.at(i).id)];
         if (m_slotOfId.size() > idsBefore)
             first = ProductCode(i);
         else
@@ -65,8 +65,9 @@ const Product *CodeIndex::productOf(QStringView code) const
 void CodeIndex::upsert(Product product)
 {
     if (const auto it = m_slotOfId.constFind(product.id); it != m_slotOfId.cend()) {
-        drop(it.value());
+        const ProductCode first = it.value();
         m_slotOfId.erase(it);
+        drop(first);
         for (auto more = m_moreSlotsOfId.find(product.id);
              more != m_moreSlotsOfId.end() && more.key() == product.id;) {
             drop(more.value());
@@ -74,8 +75,8 @@ void CodeIndex::upsert(Product product)
         }
     }
     const auto slot = ProductCode(m_slots.size());
-    m_slotOfId.insert(product.id, slot);
     m_slots.push_back(std::move(product));
+    m_slotOfId.insert(QStringView(m_slots.constLast().id), slot);
     m_empty.push_back(false);
     index(slot);
     const qsizetype empty = m_slots.size() - size();

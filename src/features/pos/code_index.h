@@ -48,10 +48,11 @@ private:
 
     QList<Product> m_slots; // in list order, the empty slots included
     std::vector<bool> m_empty;
-    // An id's first slot; the slots of a later product of the same id (a
-    // list with repeated ids) apart, since a multi-hash costs an allocation
-    // per product.
-    QHash<QString, ProductCode> m_slotOfId;
+    // An id's first slot, keyed by a view of that product's own id (an entry
+    // goes before its product does); the slots of a later product of the
+    // same id (a list with repeated ids) apart, since a multi-hash costs an
+    // allocation per product.
+    QHash<QStringView, ProductCode> m_slotOfId;
     QMultiHash<QString, ProductCode> m_moreSlotsOfId;
     CodeTable<ProductCode> m_codes; // the first owner of each code
     // The later carriers of a code another product owns (in list order), by
