@@ -1,8 +1,10 @@
 // parseCsv over a 10 MB product sheet (100,000 rows), against a bare scan of the
-// same bytes that only counts commas and line ends. One more run shows what
-// dropping the result costs: the parse with the table freed outside the clock.
+// same bytes that only counts commas and line ends, in paired rounds timed by
+// the thread's CPU time. One more run shows what dropping the result costs:
+// the parse with the table freed outside the clock.
 
 #include "bench_ratio.h"
+#include "paired_rounds.h"
 #include "process_watch.h"
 #include "shared/csv/csv.h"
 
@@ -58,6 +60,7 @@ void BM_ByteScan(benchmark::State &state)
 {
     const QByteArray &bytes = sheet();
     for (auto _ : state) {
+        const double start = tandivo::bench::threadCpuSeconds();
         qsizetype commas = 0;
         qsizetype lines = 0;
         for (const char c : bytes) {
@@ -66,24 +69,27 @@ void BM_ByteScan(benchmark::State &state)
         }
         benchmark::DoNotOptimize(commas);
         benchmark::DoNotOptimize(lines);
+        state.SetIterationTime(tandivo::bench::threadCpuSeconds() - start);
     }
     state.SetBytesProcessed(state.iterations() * sheet().size());
 }
-BENCHMARK(BM_ByteScan)->Unit(benchmark::kMillisecond);
 
 // What a caller pays: the parse and, in the end, freeing its result.
 void BM_ParseCsv(benchmark::State &state)
 {
     const QString &text = sheetText();
     for (auto _ : state) {
-        tandivo::CsvTable rows = tandivo::parseCsv(text);
-        benchmark::DoNotOptimize(rows);
-        if (rows.rowCount() != kRows + 1)
-            state.SkipWithError("wrong row count");
+        const double start = tandivo::bench::threadCpuSeconds();
+        {
+            tandivo::CsvTable rows = tandivo::parseCsv(text);
+            benchmark::DoNotOptimize(rows);
+            if (rows.rowCount() != kRows + 1)
+                state.SkipWithError("wrong row count");
+        }
+        state.SetIterationTime(tandivo::bench::threadCpuSeconds() - start);
     }
     state.SetBytesProcessed(state.iterations() * sheet().size());
 }
-BENCHMARK(BM_ParseCsv)->Unit(benchmark::kMillisecond);
 
 void BM_ParseCsvResultKept(benchmark::State &state)
 {
@@ -99,6 +105,9 @@ void BM_ParseCsvResultKept(benchmark::State &state)
 }
 BENCHMARK(BM_ParseCsvResultKept)->Unit(benchmark::kMillisecond);
 
+constexpr int rounds = 7;
+const tandivo::bench::Pair pair{"BM_ParseCsv", BM_ParseCsv, "BM_ByteScan", BM_ByteScan};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -109,5 +118,8 @@ int main(int argc, char **argv)
         tandivo::CsvTable rows = tandivo::parseCsv(sheetText());
         benchmark::DoNotOptimize(rows);
     });
-    return tandivo::bench::runAndPrintRatio(argc, argv, "BM_ParseCsv", "BM_ByteScan");
+    tandivo::bench::registerPairedRounds(pair, rounds, 3, true);
+    return tandivo::bench::runAndPrintRatio(argc, argv, [](const tandivo::bench::Times &t) {
+        return tandivo::bench::medianRatio(t, pair, rounds);
+    });
 }

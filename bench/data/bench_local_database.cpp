@@ -1,8 +1,11 @@
 // The local database's costs: saving and reading response-cache entries, and
 // replacing 100,000 cached products in one transaction through AppDatabase
 // (worker thread, row builders and checks) against a bare prepared-statement
-// insert through the same SQLite driver. Prints the ratio of the two last.
+// insert through the same SQLite driver, in paired rounds by the wall clock
+// (the replacement runs on the database's worker thread). Prints the ratio of
+// the two last.
 #include "bench_ratio.h"
+#include "paired_rounds.h"
 #include "process_watch.h"
 #include "task_wait.h"
 
@@ -89,7 +92,6 @@ void BM_ReplaceProducts(benchmark::State &state)
     if (test::wait(ReferenceStore(db).products()).size() != productCount)
         state.SkipWithError("wrong row count");
 }
-BENCHMARK(BM_ReplaceProducts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BarePreparedInsert(benchmark::State &state)
 {
@@ -116,7 +118,10 @@ void BM_BarePreparedInsert(benchmark::State &state)
     }
     QSqlDatabase::removeDatabase(name);
 }
-BENCHMARK(BM_BarePreparedInsert)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+constexpr int rounds = 7;
+const bench::Pair replace{"BM_ReplaceProducts", BM_ReplaceProducts, "BM_BarePreparedInsert",
+                          BM_BarePreparedInsert};
 
 } // namespace
 
@@ -133,6 +138,7 @@ int main(int argc, char **argv)
             test::wait(ReferenceStore(db).replaceAll(std::move(data)), std::chrono::minutes(5));
         });
     }
-    return bench::runAndPrintRatio(argc, argv, "BM_ReplaceProducts/real_time",
-                                   "BM_BarePreparedInsert/real_time");
+    bench::registerPairedRounds(replace, rounds, 1);
+    return bench::runAndPrintRatio(
+        argc, argv, [](const bench::Times &t) { return bench::medianRatio(t, replace, rounds); });
 }

@@ -14,8 +14,8 @@
 // thread's event loop while it runs.
 
 #include "bench_ratio.h"
-#include "core/heap_reuse.h"
 #include "catalog_rows_fixture.h"
+#include "core/heap_reuse.h"
 #include "core/json.h"
 #include "features/pos/catalog_provider.h"
 #include "features/pos/catalog_row_parser.h"

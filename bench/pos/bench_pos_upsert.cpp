@@ -4,8 +4,8 @@
 // Prints "ratio time(100,000)/time(1,000)".
 
 #include "bench_ratio.h"
-#include "core/heap_reuse.h"
 #include "catalog_rows_fixture.h"
+#include "core/heap_reuse.h"
 #include "core/json.h"
 #include "features/pos/catalog_provider.h"
 #include "paired_rounds.h"

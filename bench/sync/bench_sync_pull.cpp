@@ -6,8 +6,8 @@
 // the pull added and the longest stall of the main thread during it, each
 // as "check <what> <value> <most>" for scripts/bench. Prints the ratio last.
 #include "bench_ratio.h"
-#include "core/heap_reuse.h"
 #include "child_service.h"
+#include "core/heap_reuse.h"
 #include "paired_rounds.h"
 #include "process_watch.h"
 #include "product_texts.h"

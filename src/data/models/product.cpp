@@ -44,7 +44,8 @@ QString ownTextAt(const bj::value *v, std::string_view key, productText::TextBlo
     return textAt(v, key);
 }
 
-std::optional<QString> ownTextOrNullAt(const bj::value *v, std::string_view key, productText::TextBlock &block)
+std::optional<QString> ownTextOrNullAt(const bj::value *v, std::string_view key,
+                                       productText::TextBlock &block)
 {
     if (v && v->is_string())
         return block.take(v->get_string());
@@ -232,9 +233,8 @@ void Product::readJson(const bj::object &object, Product &p)
     p.lengthCm = numberOrNull(o, "lengthCm");
     p.widthCm = numberOrNull(o, "widthCm");
     p.heightCm = numberOrNull(o, "heightCm");
-    p.variants = listOf<ProductVariant>(o, "variants", [&block](const bj::object &e) {
-        return variantFromJson(e, block);
-    });
+    p.variants = listOf<ProductVariant>(o, "variants",
+                                        [&block](const bj::object &e) { return variantFromJson(e, block); });
     p.priceListItems = listOf<PriceLevel>(o, "priceListItems");
     p.bundlePrices = listOf<BundlePrice>(o, "bundlePrices");
     p.barcodes = barcodesOf(o, block);

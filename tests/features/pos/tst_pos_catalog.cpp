@@ -325,8 +325,9 @@ private Q_SLOTS:
                 continue;
             const QList<Product> list = index.products();
             QCOMPARE(list.size(), index.size());
-            QCOMPARE(std::count_if(list.begin(), list.end(), [&](const Product &p) { return p.id == saved.id; }),
-                     1);
+            QCOMPARE(
+                std::count_if(list.begin(), list.end(), [&](const Product &p) { return p.id == saved.id; }),
+                1);
             for (const QString &code : pool) {
                 const Product *found = index.productOf(code);
                 QCOMPARE(found ? found->id : QStringLiteral("none"), owner(list, code));
