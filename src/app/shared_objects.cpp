@@ -3,6 +3,7 @@
 #include "app/routes.h"
 #include "features/pos/cart_provider.h"
 #include "features/pos/catalog_provider.h"
+#include "features/pos/order_fulfilment.h"
 #include "services/messaging/messaging_service.h"
 #include "services/scope/app_scope.h"
 #include "shared/navigation/route_registry.h"
@@ -23,6 +24,8 @@ void provideSharedObjects(AppScope &scope)
         s.shared<pos::CatalogProvider>();
         return std::make_unique<pos::CartProvider>(s.database());
     });
+    scope.provide<pos::OrderFulfilment>(
+        [](AppScope &s) { return std::make_unique<pos::OrderFulfilment>(s.database()); });
     scope.provide<MessagingService>([](AppScope &s) { return std::make_unique<MessagingService>(s.api()); });
 }
 

@@ -1,5 +1,6 @@
 #include "data/local/migrations.h"
 
+#include "data/local/billed_orders.h"
 #include "data/local/cached_responses.h"
 #include "data/local/cached_tables.h"
 #include "data/local/held_orders.h"
@@ -96,6 +97,8 @@ MigrationRegistry baseMigrations()
     });
     steps.add(4, QStringLiteral("response cache"),
               [](QSqlDatabase &db) { createTables(db, {&CachedResponses::info()}); });
+    steps.add(5, QStringLiteral("billed table orders"),
+              [](QSqlDatabase &db) { createTables(db, {&BilledOrders::info()}); });
     return steps;
 }
 

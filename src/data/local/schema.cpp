@@ -1,5 +1,6 @@
 #include "data/local/schema.h"
 
+#include "data/local/billed_orders.h"
 #include "data/local/cached_responses.h"
 #include "data/local/cached_tables.h"
 #include "data/local/held_orders.h"
@@ -10,8 +11,8 @@ namespace tandivo::db {
 
 QList<const TableInfo *> allTables()
 {
-    return {&CachedProducts::info(), &CachedCustomers::info(), &CachedStock::info(),
-            &OutboxItems::info(),    &HeldOrders::info(),      &CachedResponses::info()};
+    return {&CachedProducts::info(), &CachedCustomers::info(), &CachedStock::info(), &OutboxItems::info(),
+            &HeldOrders::info(),     &CachedResponses::info(), &BilledOrders::info()};
 }
 
 int storedSchemaVersion(QSqlDatabase &db)

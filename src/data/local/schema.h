@@ -10,8 +10,9 @@ class QSqlDatabase;
 
 namespace tandivo::db {
 
-// The six tables in the order a new file creates them: cached_products,
-// cached_customers, cached_stock, outbox_items, held_orders, cached_responses.
+// The seven tables in the order a new file creates them: cached_products,
+// cached_customers, cached_stock, outbox_items, held_orders, cached_responses,
+// billed_orders.
 QList<const TableInfo *> allTables();
 
 // The stored `user_version`.

@@ -77,7 +77,7 @@ QString ApiClient::cacheKey(const QString &path, const ApiQuery &query) const
 
 QString ApiClient::cacheKeyOf(const QString &target) const
 {
-    return m_userId ? pathSegment(*m_userId) + target : target;
+    return m_userId ? percentEncoded(*m_userId) + target : target;
 }
 
 void ApiClient::tellReachability(bool reached) const

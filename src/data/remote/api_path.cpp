@@ -6,14 +6,22 @@
 
 namespace tandivo {
 
-QString pathSegment(const QString &text)
+QString percentEncoded(const QString &text)
 {
-    // "." and ".." move along the path ("/items/.." is "/"), encoded or not:
-    // QUrl decodes "%2E" back to a dot.
-    if (text == QLatin1String(".") || text == QLatin1String(".."))
-        throw std::invalid_argument("pathSegment: a dot segment would move the path");
     // Without include/exclude lists every byte but the unreserved ones is encoded.
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+QString pathSegment(const QString &text)
+{
+    // An empty id makes "/items/" (the collection: a DELETE there is not on
+    // one item); "." and ".." move along the path ("/items/.." is "/"),
+    // encoded or not: QUrl decodes "%2E" back to a dot.
+    if (text.isEmpty())
+        throw std::invalid_argument("pathSegment: an empty segment names no record");
+    if (text == QLatin1String(".") || text == QLatin1String(".."))
+        throw std::invalid_argument("pathSegment: a dot segment would move the path");
+    return percentEncoded(text);
 }
 
 QString apiPath(QStringView pattern, const QStringList &segments)
@@ -42,7 +50,7 @@ QString encodeQuery(const ApiQuery &query)
     for (const auto &[key, value] : query) {
         if (!out.isEmpty())
             out += QLatin1Char('&');
-        out += pathSegment(key) + QLatin1Char('=') + pathSegment(value);
+        out += percentEncoded(key) + QLatin1Char('=') + percentEncoded(value);
     }
     return out;
 }

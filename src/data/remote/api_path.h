@@ -14,9 +14,11 @@
 // full: every byte of its UTF-8 form except A-Z a-z 0-9 - . _ ~ ("/" becomes
 // %2F, "%" becomes %25, "?" and "#" are encoded), so a value can never add a
 // segment, a query or a fragment; "." and ".." are refused (throw), since
-// even encoded they move along the path. The pattern itself is taken as it is.
-// Query keys and values are encoded the same way, including "+", ":", "&",
-// "=", "#" (QUrlQuery leaves some of these alone).
+// even encoded they move along the path, and so is an empty value, which
+// would name the collection ("/vouchers/") instead of one record. The pattern
+// itself is taken as it is. Query keys and values are encoded the same way,
+// including "+", ":", "&", "=", "#" (QUrlQuery leaves some of these alone),
+// but any text is taken there, empty or dots.
 
 #include <QList>
 #include <QString>
@@ -30,13 +32,16 @@ namespace tandivo {
 // Query parameters in the order they are sent.
 using ApiQuery = QList<std::pair<QString, QString>>;
 
+// Any text percent-encoded in full (a query value, a key's part).
+QString percentEncoded(const QString &text);
+
 // One path segment, percent-encoded in full. Throws std::invalid_argument
-// for "." and "..".
+// for "", "." and "..".
 QString pathSegment(const QString &text);
 
 // The pattern with %1 ... %9 replaced by the encoded segments. Throws
 // std::invalid_argument when the pattern names a segment that is not given,
-// or a segment is "." or "..".
+// or a segment is "", "." or "..".
 QString apiPath(QStringView pattern, const QStringList &segments);
 
 // "k=v&k2=v2" with every key and value encoded in full; "" for no parameters.

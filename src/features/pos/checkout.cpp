@@ -172,9 +172,12 @@ QCoro::Task<CheckoutOutcome> Checkout::steps(TillSnapshot till)
         co_return CheckoutOutcome::notSaved;
     }
     m_uuid = recorded->clientUuid;
-    // From now on the loaded order is paid: no till offers it again.
-    if (till.openOrderId)
-        m_scope.shared<OrderFulfilment>().note(*till.openOrderId);
+    // From now on the loaded order is paid: no till offers it again, not
+    // even after a restart (it is stored before anything else happens).
+    if (till.openOrderId) {
+        QCoro::Task<> noted = m_scope.shared<OrderFulfilment>().note(*till.openOrderId);
+        co_await std::move(noted);
+    }
 
     QCoro::Task<> spend = spendVouchers(payment->vouchers);
     co_await std::move(spend);

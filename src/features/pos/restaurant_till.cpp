@@ -81,9 +81,14 @@ QCoro::Task<> RestaurantTill::refreshWaiting()
     if (!m_till)
         co_return;
     const int load = m_waitingLoads.next();
+    QPointer<RestaurantTill> self(this);
+    // The orders billed before a restart are left out like the others.
+    QCoro::Task<> billed = m_fulfilment.load();
+    co_await std::move(billed);
+    if (!self || !m_till || !m_waitingLoads.isCurrent(load) || !m_fulfilment.isLoaded())
+        co_return;
     if (m_fulfilment.hasUnsent()) {
         // A paid order's earlier request got no answer: try again first.
-        QPointer<RestaurantTill> self(this);
         QCoro::Task<> fulfil = m_fulfilment.send(m_scope.api());
         co_await std::move(fulfil);
         if (!self || !m_till || !m_waitingLoads.isCurrent(load))

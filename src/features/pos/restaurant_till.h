@@ -11,8 +11,8 @@
 // The waiting orders are read when the till opens and every 10 seconds
 // (setRefreshInterval) until it closes; an answer to a read that a newer one
 // has overtaken is dropped. Reads fail silently: the last lists stay. Orders
-// billed here and not yet marked fulfilled are sent again before a read and
-// left out of it.
+// billed here (in this run or an earlier one) and not yet marked fulfilled
+// are sent again before a read and left out of it.
 //
 // What the kitchen has had is kept per cart-line key (product id, "|",
 // variant id). It is recorded as soon as the kitchen took a ticket, so a

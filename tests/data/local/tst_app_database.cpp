@@ -1,6 +1,7 @@
 // The local database on real SQLite files: creation, upgrades of old files,
 // restart, every statement, the row checks, and injected faults.
 #include "data/local/app_database.h"
+#include "data/local/billed_order_store.h"
 #include "data/local/cached_response_store.h"
 #include "data/local/db_error.h"
 #include "data/local/held_order_store.h"
@@ -34,11 +35,12 @@ namespace {
 // The stores of one database, as the application makes them.
 struct Stores
 {
-    explicit Stores(AppDatabase &db) : outbox(db), held(db), reference(db), responses(db) {}
+    explicit Stores(AppDatabase &db) : outbox(db), held(db), reference(db), responses(db), billed(db) {}
     OutboxStore outbox;
     HeldOrderStore held;
     ReferenceStore reference;
     CachedResponseStore responses;
+    BilledOrderStore billed;
 };
 
 // A file written by an older (or newer) build, with its own SQL.
@@ -97,7 +99,7 @@ QStringList version3()
     return s;
 }
 
-QStringList version5()
+QStringList version6()
 {
     QStringList s;
     for (const TableInfo *t : allTables())
@@ -105,7 +107,7 @@ QStringList version5()
     s << QStringLiteral("CREATE TABLE \"from_the_future\" (\"x\" TEXT);")
       << QStringLiteral("INSERT INTO outbox_items (client_uuid, entity, payload_json, created_at) "
                         "VALUES ('u1', 'sales_order', '{\"n\":1}', 1700000000);")
-      << QStringLiteral("PRAGMA user_version = 5;");
+      << QStringLiteral("PRAGMA user_version = 6;");
     return s;
 }
 
@@ -190,10 +192,11 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(home.databaseFile())); // nothing opens before the first statement
         QCOMPARE(wait(s.outbox.countPending()), 0);
         QVERIFY(QFile::exists(home.databaseFile()));
-        QCOMPARE(wait(userVersion(db)), 4);
+        QCOMPARE(wait(userVersion(db)), 5);
         const QStringList schema = wait(schemaOf(db));
-        QCOMPARE(tableNames(schema), (QStringList{"cached_customers", "cached_products", "cached_responses",
-                                                  "cached_stock", "held_orders", "outbox_items"}));
+        QCOMPARE(tableNames(schema),
+                 (QStringList{"billed_orders", "cached_customers", "cached_products", "cached_responses",
+                              "cached_stock", "held_orders", "outbox_items"}));
         QVERIFY(schema.contains(QStringLiteral(
             "outbox_items: CREATE TABLE \"outbox_items\" (\"client_uuid\" TEXT NOT NULL, \"entity\" TEXT NOT "
             "NULL, "
@@ -236,8 +239,8 @@ private Q_SLOTS:
         QVERIFY(!rows[0].lastError);
         QCOMPARE(rows[1].attempts, attemptsOfU2);
         QCOMPARE(rows[1].lastError.value_or(QString()), lastErrorOfU2);
-        QCOMPARE(wait(userVersion(db)), 4);
-        QCOMPARE(tableNames(wait(schemaOf(db))).size(), 6);
+        QCOMPARE(wait(userVersion(db)), 5);
+        QCOMPARE(tableNames(wait(schemaOf(db))).size(), 7);
         QCOMPARE(wait(s.held.byTime()).size(), heldOrders);
         QCOMPARE(wait(s.reference.products()).size(), 1);
         // The upgraded tables work: a new row gets the new columns' defaults.
@@ -245,13 +248,15 @@ private Q_SLOTS:
         QCOMPARE(wait(s.outbox.countPending()), 3);
         wait(s.responses.upsert(CachedResponsesCompanion::insert("/x", "{}", QDateTime::currentDateTime())));
         QVERIFY(wait(s.responses.byKey("/x")).has_value());
+        wait(s.billed.add(BilledOrdersCompanion::insert("wo-1", QDateTime::currentDateTime())));
+        QCOMPARE(wait(s.billed.ids()), QStringList{"wo-1"});
     }
 
-    void newerFileIsLeftAloneButReadsVersion4()
+    void newerFileIsLeftAloneButReadsLatest()
     {
         test::TestHome home;
         const QString path = home.file(QStringLiteral("newer.sqlite"));
-        writeFixture(path, version5());
+        writeFixture(path, version6());
         const QStringList before = wait(rawSchemaOf(path));
         QVERIFY(before.contains(
             QStringLiteral("from_the_future: CREATE TABLE \"from_the_future\" (\"x\" TEXT)")));
@@ -259,7 +264,7 @@ private Q_SLOTS:
         Stores s(db);
         QCOMPARE(uuids(wait(s.outbox.pending())), QStringList{"u1"});
         QCOMPARE(wait(schemaOf(db)), before);
-        QCOMPARE(wait(userVersion(db)), 4);
+        QCOMPARE(wait(userVersion(db)), 5);
     }
 
     void secondDatabaseOnSameFileSeesRows()
@@ -310,6 +315,27 @@ private Q_SLOTS:
         QCOMPARE(wait(s.held.remove("H-2")), 1);
         QCOMPARE(wait(s.held.remove("H-2")), 0);
         QCOMPARE(wait(s.held.byTime()).size(), 2);
+    }
+
+    // Noted ids come back earliest first after a restart; noting one again
+    // keeps its first time; a delete names one id.
+    void billedOrders()
+    {
+        test::TestHome home;
+        {
+            AppDatabase db(openConnection());
+            Stores s(db);
+            wait(s.billed.add(BilledOrdersCompanion::insert("wo-2", at("2024-05-01T12:05:00"))));
+            wait(s.billed.add(BilledOrdersCompanion::insert("a/b?c", at("2024-05-01T12:00:00"))));
+            wait(s.billed.add(BilledOrdersCompanion::insert("wo-3", at("2024-05-01T12:01:00"))));
+            wait(s.billed.add(BilledOrdersCompanion::insert("wo-2", at("2024-05-01T11:00:00"))));
+        }
+        AppDatabase db(openConnection());
+        Stores s(db);
+        QCOMPARE(wait(s.billed.ids()), (QStringList{"a/b?c", "wo-3", "wo-2"}));
+        QCOMPARE(wait(s.billed.remove("wo-3")), 1);
+        QCOMPARE(wait(s.billed.remove("wo-3")), 0);
+        QCOMPARE(wait(s.billed.ids()), (QStringList{"a/b?c", "wo-2"}));
     }
 
     void outboxStatements()
@@ -381,6 +407,8 @@ private Q_SLOTS:
             << QStringList{"key: a required value is missing", "body: a required value is missing",
                            "fetchedAt: a required value is missing"};
         QTest::newRow("product with NULL json") << 4 << QStringList{"json: NULL is not allowed"};
+        QTest::newRow("billed order without time")
+            << 5 << QStringList{"notedAt: a required value is missing"};
     }
     void builderCheckNamesTheField()
     {
@@ -411,10 +439,15 @@ private Q_SLOTS:
             }
             case 3:
                 return s.responses.upsert(CachedResponsesCompanion());
-            default: {
+            case 4: {
                 CachedProductsCompanion c = CachedProductsCompanion::insert("p", "{}");
                 c.json = ColumnValue<QString>::null();
                 return s.reference.upsertProduct(c);
+            }
+            default: {
+                BilledOrdersCompanion c;
+                c.orderId = QStringLiteral("wo-1");
+                return s.billed.add(c);
             }
             }
         }();
@@ -429,7 +462,8 @@ private Q_SLOTS:
                      QSqlQuery q(c);
                      q.exec(
                          QStringLiteral("SELECT (SELECT COUNT(*) FROM outbox_items) + (SELECT COUNT(*) FROM "
-                                        "held_orders) + (SELECT COUNT(*) FROM cached_products)"));
+                                        "held_orders) + (SELECT COUNT(*) FROM cached_products) + (SELECT "
+                                        "COUNT(*) FROM billed_orders)"));
                      q.next();
                      return q.value(0).toInt();
                  })),
@@ -512,24 +546,24 @@ private Q_SLOTS:
     void schemaStepsStayInVersionOrder()
     {
         MigrationRegistry steps = baseMigrations();
-        QCOMPARE(steps.latestVersion(), 4);
+        QCOMPARE(steps.latestVersion(), 5);
         const auto nothing = [](QSqlDatabase &) {};
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, steps.add(4, QStringLiteral("again"), nothing));
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, steps.add(6, QStringLiteral("a gap"), nothing));
-        QCOMPARE(steps.latestVersion(), 4);
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, steps.add(5, QStringLiteral("again"), nothing));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, steps.add(7, QStringLiteral("a gap"), nothing));
+        QCOMPARE(steps.latestVersion(), 5);
         QVERIFY_THROWS_EXCEPTION(std::logic_error,
                                  MigrationRegistry().add(2, QStringLiteral("first"), nothing));
     }
 
-    void aFifthStepIsOneMoreAdd_data()
+    void aSixthStepIsOneMoreAdd_data()
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("pending");
         QTest::newRow("new file") << "new" << QStringList{};
-        QTest::newRow("version 4") << "version 4" << QStringList{"u4"};
+        QTest::newRow("version 5") << "version 5" << QStringList{"u5"};
         QTest::newRow("version 1") << "version 1" << QStringList{"u1", "u2"};
     }
-    void aFifthStepIsOneMoreAdd()
+    void aSixthStepIsOneMoreAdd()
     {
         QFETCH(QString, file);
         QFETCH(QStringList, pending);
@@ -537,23 +571,23 @@ private Q_SLOTS:
         const QString path = home.file(QStringLiteral("till.sqlite"));
         if (file == QLatin1String("version 1"))
             writeFixture(path, version1());
-        if (file == QLatin1String("version 4")) {
-            AppDatabase four(openConnectionAt(path));
-            wait(OutboxStore(four).insert(OutboxItemsCompanion::insert("u4", "payment", "{}")));
+        if (file == QLatin1String("version 5")) {
+            AppDatabase five(openConnectionAt(path));
+            wait(OutboxStore(five).insert(OutboxItemsCompanion::insert("u5", "payment", "{}")));
         }
 
         MigrationRegistry steps = baseMigrations();
-        steps.add(5, QStringLiteral("stock counts"), [](QSqlDatabase &db) {
+        steps.add(6, QStringLiteral("stock counts"), [](QSqlDatabase &db) {
             execSql(db, QStringLiteral("CREATE TABLE IF NOT EXISTS \"stock_counts\" (\"id\" TEXT NOT NULL, "
                                        "PRIMARY KEY (\"id\"));"));
         });
         AppDatabase db(openConnectionAt(path), std::move(steps));
-        QCOMPARE(db.schemaVersion(), 5);
+        QCOMPARE(db.schemaVersion(), 6);
         QCOMPARE(uuids(wait(OutboxStore(db).pending())), pending);
-        QCOMPARE(wait(userVersion(db)), 5);
+        QCOMPARE(wait(userVersion(db)), 6);
         QCOMPARE(tableNames(wait(schemaOf(db))),
-                 (QStringList{"cached_customers", "cached_products", "cached_responses", "cached_stock",
-                              "held_orders", "outbox_items", "stock_counts"}));
+                 (QStringList{"billed_orders", "cached_customers", "cached_products", "cached_responses",
+                              "cached_stock", "held_orders", "outbox_items", "stock_counts"}));
     }
 
     void damagedFileIsSetAsideAtOpening_data()
@@ -595,7 +629,7 @@ private Q_SLOTS:
         QVERIFY(aside->startsWith(path + QStringLiteral(".damaged-")));
         QCOMPARE(contentsOf(*aside), before);
         QCOMPARE(products, 0);
-        QCOMPARE(wait(userVersion(db)), 4);
+        QCOMPARE(wait(userVersion(db)), 5);
         wait(OutboxStore(db).insert(OutboxItemsCompanion::insert("u1", "payment", "{}")));
         QCOMPARE(wait(OutboxStore(db).countPending()), 1);
     }

@@ -93,12 +93,28 @@ private Q_SLOTS:
         QCOMPARE(apiPath(pattern, segments), path);
     }
 
-    void missingSegmentIsRefused()
+    // Paths that would not name the one record meant are refused.
+    void refusedSegments_data()
     {
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, apiPath(u"/a/%2", {QStringLiteral("x")}));
-        // A segment that would move the path: "/items/.." is "/".
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, apiPath(u"/items/%1", {QStringLiteral("..")}));
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, apiPath(u"/items/%1/x", {QStringLiteral(".")}));
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QStringList>("segments");
+        QTest::newRow("segment not given") << "/a/%2" << QStringList{"x"};
+        // "/items/.." is "/".
+        QTest::newRow("two dots move up") << "/items/%1" << QStringList{".."};
+        QTest::newRow("one dot stays") << "/items/%1/x" << QStringList{"."};
+        // "/vouchers/" is the collection: a DELETE or PUT there is not on one record.
+        QTest::newRow("empty id names the collection") << "/vouchers/%1" << QStringList{""};
+        QTest::newRow("null id") << "/promotions/%1" << QStringList{QString()};
+        QTest::newRow("empty inside the path") << "/sales-orders/pending/%1/fulfill" << QStringList{""};
+        QTest::newRow("second segment empty") << "/a/%1/b/%2" << QStringList{"x", ""};
+    }
+    void refusedSegments()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QStringList, segments);
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, apiPath(pattern, segments));
+        if (segments.size() == 1 && pattern.contains(QLatin1String("%1")))
+            QVERIFY_THROWS_EXCEPTION(std::invalid_argument, pathSegment(segments.front()));
     }
 
     void queries()
@@ -106,6 +122,8 @@ private Q_SLOTS:
         QCOMPARE(encodeQuery({{"q", "a+b:c&d=e#f g/h"}, {"branch id", "é"}}),
                  "q=a%2Bb%3Ac%26d%3De%23f%20g%2Fh&branch%20id=%C3%A9");
         QCOMPARE(encodeQuery({}), "");
+        // A query value is no path segment: empty and dots are values like any other.
+        QCOMPARE(encodeQuery({{"search", ""}, {"q", "."}, {"r", ".."}}), "search=&q=.&r=..");
         QCOMPARE(withQuery("/reports/x?old=1", {{"from", "2024-01-01T00:00:00Z"}}),
                  "/reports/x?from=2024-01-01T00%3A00%3A00Z");
         QCOMPARE(withQuery("/reports/x?old=1", {}), "/reports/x?old=1");

@@ -4,7 +4,8 @@
 // business a restaurant, and the restaurant and shift endpoints answered by
 // a RestaurantDesk with two floors (tables 5 and 7 on the main floor, a
 // round one on the terrace) and no waiting orders. No shift prompt unless a
-// test asks: a shift is open.
+// test asks: a shift is open. `databaseFrom`: the database file of an earlier
+// run to start from (a restart).
 
 #include "desk_first.h"
 #include "restaurant_desk.h"
@@ -36,8 +37,9 @@ inline const char *twoFloors()
 struct RestaurantRig : DeskFirst<RestaurantDesk>, TillRig
 {
     explicit RestaurantRig(const QString &settings = QStringLiteral(R"({"businessType":"restaurant"})"),
-                           const QString &role = QStringLiteral("ADMIN"))
-        : TillRig(role, true, restaurantProducts())
+                           const QString &role = QStringLiteral("ADMIN"),
+                           const QString &databaseFrom = QString())
+        : TillRig(role, true, restaurantProducts(), demoCustomers(), databaseFrom)
     {
         desk.install(server);
         desk.setFloors(twoFloors());

@@ -55,6 +55,8 @@ void TillRig::setUp(const QString &role, bool canPrintOrders, const QStringList 
         s.shared<pos::CatalogProvider>();
         return std::make_unique<pos::CartProvider>(s.database());
     });
+    scope.provide<pos::OrderFulfilment>(
+        [](AppScope &s) { return std::make_unique<pos::OrderFulfilment>(s.database()); });
     pos::registerPosRoutes(routes());
     server.reply("GET", "/pricing-categories", Reply::json("[]"));
     server.reply("GET", "/promotions/active", Reply::json("[]"));

@@ -14,6 +14,7 @@
 #include "data/local/reference_store.h"
 #include "features/pos/cart_provider.h"
 #include "features/pos/catalog_provider.h"
+#include "features/pos/order_fulfilment.h"
 #include "features/pos/pos_routes.h"
 #include "features/pos/pos_screen.h"
 #include "services/session/session.h"

@@ -2,13 +2,15 @@
 // board, ordering, loaded order, take-away) and the back action with its
 // dialogs open; the kitchen ticket and hand-over bodies; what the kitchen
 // had surviving a refused hand-over; loading waiting orders; the refresh
-// and its stale answers; and the till closed while its requests hang.
+// and its stale answers; a paid order's fulfilment across refusals and a
+// restart; and the till closed while its requests hang.
 
 #include "restaurant_rig.h"
 
 #include "core/async.h"
 #include "core/json_convert.h"
 #include "core/json_writer.h"
+#include "data/local/billed_order_store.h"
 #include "features/pos/checkout_gate.h"
 #include "features/pos/order_panel.h"
 #include "features/pos/payment_dialog.h"
@@ -24,6 +26,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <atomic>
@@ -122,6 +125,35 @@ std::string bodyOf(const RecordedRequest &request)
 std::string compact(const char *json)
 {
     return json::writeJson(json::parse(std::string_view(json)));
+}
+
+// Table 5's order, waiting on the service, with an id that needs encoding.
+const char *orderAtTable5 =
+    R"([{"id":"a/b?c","tableId":"t5","pickupName":"Table 5","lines":[{"productId":"soup","quantity":1}]}])";
+const char *fulfilOrderAtTable5 = "/sales-orders/pending/a/b?c/fulfill";
+
+// Bills the order loaded at table 5 and closes its receipt.
+void billTable5(RestaurantRig &rig, pos::PosScreen *till)
+{
+    tapTable(till, QStringLiteral("5"));
+    QTest::mouseClick(rig.child<QPushButton>("billButton"), Qt::LeftButton);
+    pos::PaymentDialog *payment = nullptr;
+    QTRY_VERIFY((payment = shown<pos::PaymentDialog>(till)));
+    QTest::keyClick(payment->amountEdit(0), Qt::Key_Return);
+    pos::SaleCompleteDialog *receipt = nullptr;
+    QTRY_VERIFY((receipt = shown<pos::SaleCompleteDialog>(till)));
+    receipt->findChild<QPushButton *>(QStringLiteral("newOrder"))->click();
+}
+
+// Where the first request of `method` on `path` came in the server's log; -1: none.
+qsizetype firstIndexOf(StandinServer &server, const char *method, const char *path)
+{
+    const std::vector<RecordedRequest> all = server.requests();
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (all[i].method == method && all[i].path == path)
+            return qsizetype(i);
+    }
+    return -1;
 }
 
 const char *soupAtTable5 =
@@ -624,6 +656,170 @@ private Q_SLOTS:
             QVERIFY(!till->state().openOrderId && !till->state().tableId);
             QTRY_COMPARE(till->restaurant()->waiting().size(), 0);
         }
+    }
+
+    // Which answers to a fulfil request end the order's tries: the service's
+    // own refusals do (the order is gone or fulfilled already); no answer, a
+    // lapsed session or missing right, a time-out or rate limit, or a failure
+    // of the service keeps the order noted, in memory and on file, and the
+    // next send tries it again.
+    void fulfilRefusals_data()
+    {
+        QTest::addColumn<int>("status"); // 0: no answer in time, -1: connection dropped
+        QTest::addColumn<bool>("stillNoted");
+        QTest::newRow("200 taken") << 200 << false;
+        QTest::newRow("204 taken") << 204 << false;
+        QTest::newRow("400 refused") << 400 << false;
+        QTest::newRow("404 gone") << 404 << false;
+        QTest::newRow("409 fulfilled already") << 409 << false;
+        QTest::newRow("422 refused") << 422 << false;
+        QTest::newRow("401 session lapsed") << 401 << true;
+        QTest::newRow("403 right taken away") << 403 << true;
+        QTest::newRow("408 timed out") << 408 << true;
+        QTest::newRow("429 too many requests") << 429 << true;
+        QTest::newRow("500 service failed") << 500 << true;
+        QTest::newRow("503 unavailable") << 503 << true;
+        QTest::newRow("no answer") << 0 << true;
+        QTest::newRow("connection dropped") << -1 << true;
+    }
+    void fulfilRefusals()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, stillNoted);
+        ScreenRig rig;
+        rig.client.setTimeout(std::chrono::milliseconds(300));
+        const char *path = "/sales-orders/pending/wo-1/fulfill";
+        rig.server.route("POST", path, [status](const RecordedRequest &) {
+            if (status == 0)
+                return Reply::hang();
+            if (status == -1)
+                return Reply::drop();
+            if (status == 204)
+                return Reply::empty();
+            return Reply::json(R"({"error":"No"})", status);
+        });
+        const QStringList one{QStringLiteral("wo-1")};
+        {
+            pos::OrderFulfilment fulfilment(rig.database);
+            wait(fulfilment.load());
+            wait(fulfilment.note(QStringLiteral("wo-1")));
+            QVERIFY(fulfilment.isBilled(QStringLiteral("wo-1")));
+            wait(fulfilment.send(rig.client));
+            QCOMPARE(rig.server.countOf("POST", path), 1);
+            QCOMPARE(fulfilment.isBilled(QStringLiteral("wo-1")), stillNoted);
+            QCOMPARE(fulfilment.hasUnsent(), stillNoted);
+            QCOMPARE(wait(db::BilledOrderStore(rig.database).ids()), stillNoted ? one : QStringList());
+            // A settled order is never sent again.
+            rig.server.reply("POST", path, Reply::json("{}"));
+            wait(fulfilment.send(rig.client));
+            QCOMPARE(rig.server.countOf("POST", path), stillNoted ? 2 : 1);
+            QVERIFY(!fulfilment.isBilled(QStringLiteral("wo-1")));
+            QTRY_COMPARE(rig.client.unfinished(), 0);
+        }
+        // What the next run reads: nothing left, the id taken at the second try.
+        pos::OrderFulfilment next(rig.database);
+        wait(next.load());
+        QVERIFY(next.isLoaded());
+        QVERIFY(!next.isBilled(QStringLiteral("wo-1")));
+        QVERIFY(wait(db::BilledOrderStore(rig.database).ids()).isEmpty());
+        rig.server.releaseHung();
+    }
+
+    // What a run noted and a later run reads: every caller of load() that
+    // came while the read ran returns with the ids known.
+    void storedIdsReadOnceForEveryCaller()
+    {
+        ScreenRig rig;
+        {
+            pos::OrderFulfilment first(rig.database);
+            wait(first.note(QStringLiteral("wo-1")));
+            wait(first.note(QStringLiteral("wo-2")));
+            wait(first.note(QStringLiteral("wo-1")));
+        }
+        pos::OrderFulfilment next(rig.database);
+        QVERIFY(!next.isLoaded());
+        QCoro::Task<> firstCall = next.load();
+        QCoro::Task<> secondCall = next.load();
+        wait(std::move(secondCall));
+        QVERIFY(next.isLoaded());
+        QVERIFY(next.isBilled(QStringLiteral("wo-1")) && next.isBilled(QStringLiteral("wo-2")));
+        wait(std::move(firstCall));
+        const QList<WaitingOrder> waiting = next.unbilled({WaitingOrder{.id = QStringLiteral("wo-1")},
+                                                           WaitingOrder{.id = QStringLiteral("wo-3")},
+                                                           WaitingOrder{.id = QStringLiteral("wo-2")}});
+        QCOMPARE(waiting.size(), 1);
+        QCOMPARE(waiting.front().id, QStringLiteral("wo-3"));
+    }
+
+    // A paid table order whose fulfil request the service had not taken (no
+    // answer yet, or a failure of its own) when the till, the fulfilment and
+    // the whole program went: after a restart on the same database file the
+    // order is not offered again, and the first read marks it fulfilled once.
+    void paidOrderSurvivesARestart_data()
+    {
+        QTest::addColumn<bool>("hangs");
+        QTest::newRow("request hangs") << true;
+        QTest::newRow("refused with 503") << false;
+    }
+    void paidOrderSurvivesARestart()
+    {
+        QFETCH(bool, hangs);
+        QTemporaryDir kept;
+        const QString file = kept.filePath(QStringLiteral("till.sqlite"));
+        {
+            RestaurantRig rig;
+            rig.desk.setWaiting(orderAtTable5);
+            if (hangs)
+                rig.desk.setHanging("POST fulfill", true);
+            else
+                rig.server.route("POST", "^/sales-orders/pending/.+/fulfill$", [](const RecordedRequest &) {
+                    return Reply::json(R"({"error":"Try later"})", 503);
+                });
+            pos::PosScreen *till = rig.openRestaurant();
+            QTRY_COMPARE(till->restaurant()->waiting().size(), 1);
+            billTable5(rig, till);
+            QTRY_VERIFY(rig.server.countOf("POST", fulfilOrderAtTable5) >= 1);
+            if (!hangs) {
+                QTRY_VERIFY(!rig.scope.shared<pos::CheckoutGate>().running());
+                // The read after the sale still lists it; the till does not.
+                QTRY_COMPARE(till->restaurant()->waiting().size(), 0);
+                QCOMPARE(rig.desk.waiting().size(), size_t(1));
+            }
+            // Closed while the request hangs: nothing more shown, no crash.
+            const QString shown = rig.snack(); // the loaded order's note
+            rig.closeTop();
+            QTRY_COMPARE(rig.client.unfinished(), hangs ? 1 : 0);
+            spin(50);
+            wait(rig.scope.syncEngine().pendingCount()); // the database's queue is drained
+            QVERIFY2(rig.snack().isEmpty() || rig.snack() == shown, qPrintable(rig.snack()));
+            QCOMPARE(wait(db::BilledOrderStore(rig.database).ids()), QStringList{"a/b?c"});
+            QVERIFY(QFile::copy(rig.home.databaseFile(), file));
+        }
+
+        RestaurantRig rig(QStringLiteral(R"({"businessType":"restaurant"})"), QStringLiteral("ADMIN"), file);
+        rig.client.setTimeout(std::chrono::milliseconds(300));
+        rig.desk.setWaiting(orderAtTable5); // the service never took it
+        rig.desk.setHanging("POST fulfill", true);
+        pos::PosScreen *till = rig.openRestaurant();
+        QTRY_VERIFY(rig.server.countOf("GET", "/sales-orders/pending") >= 1);
+        // The stored order was tried before the first read of the waiting
+        // orders, and is left out of them while the service still lists it.
+        const qsizetype tried = firstIndexOf(rig.server, "POST", fulfilOrderAtTable5);
+        QVERIFY(tried >= 0);
+        QVERIFY(tried < firstIndexOf(rig.server, "GET", "/sales-orders/pending"));
+        wait(till->restaurant()->refreshWaiting());
+        QCOMPARE(rig.desk.waiting().size(), size_t(1));
+        QCOMPARE(till->restaurant()->waiting().size(), 0);
+        QVERIFY(!tileOf(till, QStringLiteral("5"))->occupied());
+
+        rig.desk.setHanging("POST fulfill", false);
+        const int unanswered = rig.server.countOf("POST", fulfilOrderAtTable5);
+        wait(till->restaurant()->refreshWaiting());
+        QCOMPARE(rig.server.countOf("POST", fulfilOrderAtTable5), unanswered + 1);
+        QVERIFY(rig.desk.waiting().empty());
+        wait(till->restaurant()->refreshWaiting());
+        QCOMPARE(rig.server.countOf("POST", fulfilOrderAtTable5), unanswered + 1); // taken: never again
+        QVERIFY(wait(db::BilledOrderStore(rig.database).ids()).isEmpty());
     }
 
     // While a checkout runs (its vouchers being spent, no dialog open) the
