@@ -1,5 +1,7 @@
 #include "till_rig.h"
 
+#include "features/pos/till_objects.h"
+
 namespace tandivo::test {
 
 QStringList demoProducts()
@@ -49,14 +51,7 @@ void TillRig::setUp(const QString &role, bool canPrintOrders, const QStringList 
         QDir().mkpath(QFileInfo(home.databaseFile()).path());
         QFile::copy(databaseFrom, home.databaseFile());
     }
-    scope.provide<pos::CatalogProvider>(
-        [](AppScope &s) { return std::make_unique<pos::CatalogProvider>(s.database()); });
-    scope.provide<pos::CartProvider>([](AppScope &s) {
-        s.shared<pos::CatalogProvider>();
-        return std::make_unique<pos::CartProvider>(s.database());
-    });
-    scope.provide<pos::OrderFulfilment>(
-        [](AppScope &s) { return std::make_unique<pos::OrderFulfilment>(s.database()); });
+    pos::provideTillObjects(scope);
     pos::registerPosRoutes(routes());
     server.reply("GET", "/pricing-categories", Reply::json("[]"));
     server.reply("GET", "/promotions/active", Reply::json("[]"));
