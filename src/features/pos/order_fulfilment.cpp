@@ -166,7 +166,9 @@ QCoro::Task<> OrderFulfilment::send(ApiClient &api)
 
 QList<WaitingOrder> OrderFulfilment::unbilled(QList<WaitingOrder> waiting) const
 {
-    waiting.removeIf([this](const WaitingOrder &o) { return isBilled(o.id); });
+    // A taken order too: a read sent before the service took it still lists it.
+    waiting.removeIf(
+        [this](const WaitingOrder &o) { return isBilled(o.id) || m_state->taken.contains(o.id); });
     return waiting;
 }
 

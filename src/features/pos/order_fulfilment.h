@@ -65,7 +65,8 @@ public:
     // the next send.
     QCoro::Task<> send(ApiClient &api);
 
-    // The waiting orders without the billed ones.
+    // The waiting orders without the billed ones, nor those the service took
+    // in this run (a read sent before it took one still lists it).
     QList<WaitingOrder> unbilled(QList<WaitingOrder> waiting) const;
 
     struct State;

@@ -707,6 +707,9 @@ private Q_SLOTS:
             wait(fulfilment.send(rig.client));
             QCOMPARE(rig.server.countOf("POST", path), 1);
             QCOMPARE(fulfilment.isBilled(QStringLiteral("wo-1")), stillNoted);
+            // A read sent before the service took the order still lists it:
+            // it is never offered for billing again in this run.
+            QVERIFY(fulfilment.unbilled({WaitingOrder{.id = QStringLiteral("wo-1")}}).isEmpty());
             QCOMPARE(fulfilment.hasUnsent(), stillNoted);
             QCOMPARE(wait(db::BilledOrderStore(rig.database).ids()), stillNoted ? one : QStringList());
             // A settled order is never sent again.

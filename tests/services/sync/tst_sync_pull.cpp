@@ -109,6 +109,42 @@ private Q_SLOTS:
         rig.server.releaseHung();
     }
 
+    // The same at full size against the real limit: over 100 MB at 5 MB/s
+    // takes more than the 20 s limit to arrive, and is pulled whole.
+    void catalogueOverAFiveMegabyteLineOutlastsTheLimit()
+    {
+        SyncRig rig;
+        rig.client.setTimeout(ApiClient::defaultTimeout);
+        constexpr int products = 245000;
+        const std::string answer = pullAnswer(products);
+        QVERIFY(answer.size() > 105'000'000);
+        // 256 KiB every 50 ms: 5 MB/s.
+        rig.server.reply("GET", "/sync/pull", Reply::slowly(answer, 256 * 1024, 50));
+        QElapsedTimer took;
+        took.start();
+        wait(rig.engine.pullDown(std::nullopt), std::chrono::minutes(3));
+        QVERIFY2(took.elapsed() > ApiClient::defaultTimeout.count(),
+                 "the answer must outlast the limit for the test to mean anything");
+        QCOMPARE(productRows(rig.database), products);
+    }
+
+    // An answer that stops for the real limit fails as no answer.
+    void answerSilentForTheLimitFails()
+    {
+        SyncRig rig;
+        rig.server.reply("GET", "/sync/pull", Reply::json(pullAnswer(3)));
+        wait(rig.engine.pullDown(std::nullopt));
+        rig.client.setTimeout(ApiClient::defaultTimeout);
+        const std::string answer = pullAnswer(2000);
+        const int silentMs = int(ApiClient::defaultTimeout.count()) + 1500;
+        rig.server.reply("GET", "/sync/pull",
+                         Reply::slowly(answer, 256 * 1024, 50, answer.size() / 2, silentMs));
+        QCOMPARE(kindOf(failureOf(rig.engine.pullDown(std::nullopt), std::chrono::minutes(1))),
+                 QStringLiteral("offline"));
+        QCOMPARE(productRows(rig.database), 3);
+        rig.server.releaseHung();
+    }
+
     // A timer on the interface thread keeps firing on time while a large
     // answer is read, parsed and written (compressed on the line, as the
     // service sends large answers). The bound leaves room for a loaded
