@@ -108,15 +108,22 @@ double processCpuSeconds()
 
 QString serviceUrl;
 
-void BM_PushPending(benchmark::State &state)
+// The application's upload path against the service, on a database of its own.
+struct PushClient
 {
     test::TestHome home;
-    db::AppDatabase database(db::openConnection());
-    platform::SettingsPreferences preferences(home.preferencesFile());
-    ApiClient client(serviceUrl);
-    SyncEngine engine(client, database, preferences);
+    db::AppDatabase database{db::openConnection()};
+    platform::SettingsPreferences preferences{home.preferencesFile()};
+    ApiClient client{serviceUrl};
+    SyncEngine engine{client, database, preferences};
+};
+
+void BM_PushPending(benchmark::State &state)
+{
+    PushClient push;
+    SyncEngine &engine = push.engine;
     for (auto _ : state) {
-        refillOutbox(database, takeDocuments());
+        refillOutbox(push.database, takeDocuments());
         const double start = processCpuSeconds();
         const int accepted = test::wait(engine.pushPending(), std::chrono::minutes(5));
         state.SetIterationTime(processCpuSeconds() - start);
@@ -228,16 +235,12 @@ struct PushWatch
 
 PushWatch watchOnePush()
 {
-    test::TestHome home;
-    db::AppDatabase database(db::openConnection());
-    platform::SettingsPreferences preferences(home.preferencesFile());
-    ApiClient client(serviceUrl);
-    SyncEngine engine(client, database, preferences);
-    refillOutbox(database, takeDocuments());
+    PushClient push;
+    refillOutbox(push.database, takeDocuments());
     PushWatch out;
     const bench::PeakWatch peak;
     const bench::StallWatch stall;
-    if (test::wait(engine.pushPending(), std::chrono::minutes(5)) != rowCount)
+    if (test::wait(push.engine.pushPending(), std::chrono::minutes(5)) != rowCount)
         std::abort();
     out.peakAddedMb = peak.peakAddedMb();
     out.longestStallMs = stall.longestStallMs();
