@@ -57,8 +57,8 @@ QList<CountLine> makeLines()
     lines.reserve(kLines);
     for (int i = 0; i < kLines; ++i)
         lines.append(CountLine{QStringLiteral("SKU-%1").arg(i, 6, 10, QLatin1Char('0')),
-                               QStringLiteral("Product number %1, 500 g").arg(i), double(i % 40), std::nullopt,
-                               1.25 + i % 17});
+                               QStringLiteral("Product number %1, 500 g").arg(i), double(i % 40),
+                               std::nullopt, 1.25 + i % 17});
     return lines;
 }
 
@@ -73,7 +73,9 @@ ui::LineModel<CountLine> *sheetModel()
 {
     auto *model = new ui::LineModel<CountLine>(
         {{.title = QStringLiteral("Code"), .text = [](const CountLine &l) { return l.code; }, .width = 120},
-         {.title = QStringLiteral("Product"), .text = [](const CountLine &l) { return l.name; }, .stretch = 3},
+         {.title = QStringLiteral("Product"),
+          .text = [](const CountLine &l) { return l.name; },
+          .stretch = 3},
          {.title = QStringLiteral("Expected"),
           .kind = ui::CellKind::quantity,
           .number = [](const CountLine &l) { return l.expected; },
@@ -109,7 +111,10 @@ public:
         m_lines = std::move(lines);
         endResetModel();
     }
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_lines.size()); }
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_lines.size());
+    }
     int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 6; }
     QVariant data(const QModelIndex &index, int role) const override
     {
@@ -133,7 +138,8 @@ public:
     }
     Qt::ItemFlags flags(const QModelIndex &index) const override
     {
-        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | (index.column() == 3 ? Qt::ItemIsEditable : Qt::NoItemFlags);
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable |
+               (index.column() == 3 ? Qt::ItemIsEditable : Qt::NoItemFlags);
     }
     bool setData(const QModelIndex &index, const QVariant &value, int role) override
     {
@@ -290,11 +296,11 @@ int main(int argc, char **argv)
     (void)lineTableSteps();
     const StepTimes bare = bareSteps();
     const StepTimes watched = lineTableSteps();
-    std::printf("bare table of %d lines: open %lld ms, longest scroll jump %lld ms, keystroke %lld ms\n", kLines,
-                static_cast<long long>(bare.openMs), static_cast<long long>(bare.scrollMs),
+    std::printf("bare table of %d lines: open %lld ms, longest scroll jump %lld ms, keystroke %lld ms\n",
+                kLines, static_cast<long long>(bare.openMs), static_cast<long long>(bare.scrollMs),
                 static_cast<long long>(bare.keystrokeMs));
-    std::printf("line table of %d lines: open %lld ms, longest scroll jump %lld ms, keystroke %lld ms\n", kLines,
-                static_cast<long long>(watched.openMs), static_cast<long long>(watched.scrollMs),
+    std::printf("line table of %d lines: open %lld ms, longest scroll jump %lld ms, keystroke %lld ms\n",
+                kLines, static_cast<long long>(watched.openMs), static_cast<long long>(watched.scrollMs),
                 static_cast<long long>(watched.keystrokeMs));
     bench::registerPairedRounds(kPair, kRounds, 2);
     const std::unique_ptr<QWidget> window(&page());

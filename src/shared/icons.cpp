@@ -98,7 +98,7 @@ QLabel *label(Glyph glyph, int size, const QColor &color, QWidget *parent)
     return l;
 }
 
-void paint(QPainter *painter, const QRect &box, Glyph glyph, int size, const QColor &color,
+void paint(QPainter *painter, const QRectF &box, Glyph glyph, int size, const QColor &color,
            Qt::Alignment alignment)
 {
     painter->save();

@@ -39,7 +39,9 @@ CellRead readCell(CellKind kind, const QString &text, bool allowNegative)
             return {std::nullopt, trCell("Enter a number such as 12.5")};
         }
     }
-    const double value = kind == CellKind::money ? roundCents(*x) : kind == CellKind::quantity ? roundQty(*x) : *x;
+    const double value = kind == CellKind::money      ? roundCents(*x)
+                         : kind == CellKind::quantity ? roundQty(*x)
+                                                      : *x;
     if (value < 0 && !allowNegative)
         return {value, kind == CellKind::money      ? trCell("Enter an amount of 0 or more")
                        : kind == CellKind::quantity ? trCell("Enter a quantity of 0 or more")

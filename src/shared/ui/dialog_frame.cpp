@@ -33,7 +33,7 @@ int widthOf(DialogWidth width)
     case DialogWidth::regular:
         return 420;
     case DialogWidth::wide:
-        return 480;
+        return 440;
     case DialogWidth::content:
         return 360;
     }
@@ -43,8 +43,8 @@ int widthOf(DialogWidth width)
 } // namespace
 
 DialogFrame::DialogFrame(QWidget *parent, const DialogSetup &setup)
-    : QDialog(parent), m_presentation(setup.presentation), m_card(new QFrame(this)),
-      m_head(new QHBoxLayout), m_title(wrappedLabel(setup.title, TextRole::title, m_card, setup.titleName)),
+    : QDialog(parent), m_presentation(setup.presentation), m_card(new QFrame(this)), m_head(new QHBoxLayout),
+      m_title(wrappedLabel(setup.title, TextRole::title, m_card, setup.titleName)),
       m_bodyWidget(new QWidget(m_card)), m_body(new QVBoxLayout(m_bodyWidget)),
       m_failure(wrappedLabel(QString(), TextRole::error, m_card, QStringLiteral("dialogFailure"))),
       m_buttons(new QHBoxLayout)
@@ -101,8 +101,8 @@ void DialogFrame::applyWidth(const DialogSetup &setup)
     if (setup.width == DialogWidth::content || setup.growsWithContent) {
         // A strut, not a least width: that would hide the layout's own, which grows with the body.
         const QMargins margins = m_column->contentsMargins();
-        m_column->addSpacerItem(
-            new QSpacerItem(width - margins.left() - margins.right(), 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
+        m_column->addSpacerItem(new QSpacerItem(width - margins.left() - margins.right(), 0,
+                                                QSizePolicy::Fixed, QSizePolicy::Fixed));
         if (m_presentation == Presentation::inPage)
             m_card->setMaximumWidth(std::max(width, room));
     } else if (m_presentation == Presentation::inPage) {
@@ -191,12 +191,21 @@ void DialogFrame::setConfirmAction(std::function<QCoro::Task<>()> action, std::o
     m_onFailure = std::move(onFailure);
 }
 
+void DialogFrame::setConfirmHandler(std::function<void()> handler)
+{
+    m_handler = std::move(handler);
+}
+
 void DialogFrame::confirm()
 {
     if (m_busy)
         return;
     if (m_check && !m_check())
         return;
+    if (m_handler) {
+        m_handler();
+        return;
+    }
     if (!m_action) {
         accept();
         return;
@@ -230,7 +239,7 @@ void DialogFrame::setBusy(bool busy)
     if (busy) {
         m_enabledBeforeBusy.clear();
         for (QPushButton *b : std::as_const(m_buttonList)) {
-            if (b != m_confirm && b->isEnabled()) {
+            if (b != m_confirm && b->isEnabled() && !(b == m_dismiss && m_dismissWhileBusy)) {
                 m_enabledBeforeBusy.append(b);
                 b->setEnabled(false);
             }
@@ -245,7 +254,7 @@ void DialogFrame::setBusy(bool busy)
 
 void DialogFrame::reject()
 {
-    if (!m_busy)
+    if (!m_busy || m_dismissWhileBusy)
         QDialog::reject();
 }
 
@@ -263,7 +272,8 @@ void DialogFrame::open()
 
 bool DialogFrame::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_presentation == Presentation::inPage && watched == parentWidget() && event->type() == QEvent::Resize)
+    if (m_presentation == Presentation::inPage && watched == parentWidget() &&
+        event->type() == QEvent::Resize)
         setGeometry(parentWidget()->rect());
     return QDialog::eventFilter(watched, event);
 }

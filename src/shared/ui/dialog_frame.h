@@ -56,7 +56,7 @@ class BusyButton;
 enum class DialogWidth {
     narrow,  // 360 px: a field or two
     regular, // 420 px: most dialogs
-    wide,    // 480 px: lists, several fields per line
+    wide,    // 440 px: longer texts, several fields per line, tiles
     content, // as wide as the body asks (a receipt's columns)
 };
 
@@ -113,11 +113,17 @@ public:
     // succeeded, else the failure is reported (on the failure line unless told).
     void setConfirmAction(std::function<QCoro::Task<>()> action,
                           std::optional<OnFailure> onFailure = std::nullopt);
-    // What the confirm button runs: the check, then the action or accept().
+    // Instead of accepting: a dialog that decides itself how its confirm ends
+    // (a send that reports in the caller's window); it runs after the check.
+    void setConfirmHandler(std::function<void()> handler);
+    // What the confirm button runs: the check, then the handler, the action or accept().
     void confirm();
 
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }
+    // The dismiss button stays usable while busy: dismissing leaves the work
+    // to end by itself (a send that still reports in the caller's window).
+    void setDismissWhileBusy(bool allowed) { m_dismissWhileBusy = allowed; }
 
     void reject() override;
     void open() override;
@@ -146,9 +152,11 @@ private:
     BusyButton *m_confirm = nullptr;
     QList<QPushButton *> m_enabledBeforeBusy;
     std::function<bool()> m_check;
+    std::function<void()> m_handler;
     std::function<QCoro::Task<>()> m_action;
     std::optional<OnFailure> m_onFailure;
     bool m_busy = false;
+    bool m_dismissWhileBusy = false;
 };
 
 } // namespace tandivo::ui

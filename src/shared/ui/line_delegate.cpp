@@ -30,7 +30,8 @@ constexpr int kButtonGlyph = 18;
 
 LineDelegate::LineDelegate(LineTable *table) : QStyledItemDelegate(table), m_table(table) {}
 
-QWidget *LineDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
+QWidget *LineDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                                    const QModelIndex &index) const
 {
     LineTableModel *model = m_table->lineModel();
     const LineTableModel::CellSpec spec = model->spec(index.column());
@@ -81,7 +82,8 @@ QWidget *LineDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
         number->setAllowNegative(spec.allowNegative);
         number->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     }
-    edit->setAlignment(model->index(index.row(), index.column()).data(Qt::TextAlignmentRole).value<Qt::Alignment>());
+    edit->setAlignment(
+        model->index(index.row(), index.column()).data(Qt::TextAlignmentRole).value<Qt::Alignment>());
     // Every keystroke reaches the line at once: its amount and the totals follow the typing.
     connect(edit, &QLineEdit::textEdited, model, [guard, at](const QString &text) {
         if (guard && at.isValid())
@@ -127,7 +129,8 @@ void LineDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewI
     editor->setGeometry(option.rect.adjusted(kCellMargin, kCellMargin, -kCellMargin, -kCellMargin));
 }
 
-void LineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void LineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                         const QModelIndex &index) const
 {
     const LineTableModel::CellSpec spec = m_table->lineModel()->spec(index.column());
     if (spec.kind == CellKind::button) {
@@ -155,9 +158,10 @@ void LineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(QPen(color(ColorRole::error), 1));
         painter->setBrush(Qt::NoBrush);
-        painter->drawRoundedRect(QRectF(option.rect).adjusted(kCellMargin + 0.5, kCellMargin + 0.5,
-                                                              -kCellMargin - 0.5, -kCellMargin - 0.5),
-                                 4, 4);
+        painter->drawRoundedRect(
+            QRectF(option.rect)
+                .adjusted(kCellMargin + 0.5, kCellMargin + 0.5, -kCellMargin - 0.5, -kCellMargin - 0.5),
+            4, 4);
         painter->restore();
     }
 }

@@ -9,7 +9,7 @@
 // form blocks its save), and the line keeps its last value: never a silent 0.
 //
 //     auto *model = new ui::LineModel<CountLine>(
-//         {{.title = tr("Product"), .kind = ui::CellKind::text, .text = [](const CountLine &l) { return l.name; }},
+//         {{.title = tr("Product"), .text = [](const CountLine &l) { return l.name; }},
 //          {.title = tr("Counted"), .kind = ui::CellKind::quantity, .name = QStringLiteral("counted"),
 //           .number = [](const CountLine &l) { return l.counted; },
 //           .write = [](CountLine &l, const ui::CellInput &in) { l.counted = in.value; }, .width = 120},
@@ -282,7 +282,7 @@ public:
     CellSpec spec(int column) const override
     {
         const LineColumn<R> &c = m_columns.at(column);
-        return {c.kind,  c.name,    c.allowNegative, c.alignment,  c.width,
+        return {c.kind,    c.name,  c.allowNegative, c.alignment,  c.width,
                 c.stretch, c.glyph, c.toolTip,       c.pickerHint, c.createLabel};
     }
 

@@ -132,7 +132,8 @@ void LineTable::keyPressEvent(QKeyEvent *event)
     const QModelIndex current = currentIndex();
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (current.isValid() && state() != EditingState) {
-        if (m_model->spec(current.column()).kind == CellKind::button && (enter || event->key() == Qt::Key_Space)) {
+        if (m_model->spec(current.column()).kind == CellKind::button &&
+            (enter || event->key() == Qt::Key_Space)) {
             m_model->press(current.row(), current.column());
             return;
         }

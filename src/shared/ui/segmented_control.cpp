@@ -6,8 +6,8 @@
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QResizeEvent>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -37,7 +37,8 @@ SegmentedControl::SegmentedControl(const QString &objectName, QWidget *parent)
     connect(m_group, &QButtonGroup::idClicked, this, [this](int id) { Q_EMIT chosen(m_values.at(id)); });
 }
 
-QPushButton *SegmentedControl::addSegment(const QString &value, const QString &label, std::optional<Glyph> glyph)
+QPushButton *SegmentedControl::addSegment(const QString &value, const QString &label,
+                                          std::optional<Glyph> glyph)
 {
     QPushButton *b = button(ButtonRole::text, objectName() + u'_' + value, label, m_row, glyph);
     // The segment look replaces the text role's.
@@ -80,10 +81,10 @@ void SegmentedControl::markEnds()
     }
     for (qsizetype i = 0; i < shown.size(); ++i) {
         // The application style sheet rounds the outer ends.
-        const QString place = shown.size() == 1            ? QStringLiteral("only")
-                              : i == 0                     ? QStringLiteral("first")
-                              : i == shown.size() - 1      ? QStringLiteral("last")
-                                                           : QStringLiteral("middle");
+        const QString place = shown.size() == 1       ? QStringLiteral("only")
+                              : i == 0                ? QStringLiteral("first")
+                              : i == shown.size() - 1 ? QStringLiteral("last")
+                                                      : QStringLiteral("middle");
         if (shown[i]->property("segment").toString() != place) {
             shown[i]->setProperty("segment", place);
             repolish(shown[i]);
@@ -175,7 +176,8 @@ StageToggle::StageToggle(const QString &objectName, const QStringList &stages, Q
     for (qsizetype i = 0; i < stages.size(); ++i)
         addSegment(QString::number(i), stages[i]);
     setValue(QStringLiteral("0"));
-    connect(this, &SegmentedControl::chosen, this, [this](const QString &v) { Q_EMIT stageChosen(v.toInt()); });
+    connect(this, &SegmentedControl::chosen, this,
+            [this](const QString &v) { Q_EMIT stageChosen(v.toInt()); });
 }
 
 int StageToggle::stage() const

@@ -73,7 +73,7 @@ private:
 // Two or more steps of one task, one shown at a time ("Receive goods" /
 // "Received"): a segmented control whose values are the steps' numbers.
 //
-//     auto *stage = new ui::StageToggle(QStringLiteral("goodsInStage"), {tr("Receive goods"), tr("Received")});
+//     auto *stage = new ui::StageToggle(QStringLiteral("goodsIn"), {tr("Receive goods"), tr("Received")});
 //     connect(stage, &ui::StageToggle::stageChosen, this, [this](int s) { m_pages->setCurrentIndex(s); });
 //     stage->setStage(1);   // emits nothing
 class StageToggle : public SegmentedControl

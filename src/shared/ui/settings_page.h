@@ -11,7 +11,7 @@
 //     m_page = new ui::SettingsPage(QStringLiteral("messagingSettings"), this);
 //     m_page->form()->addField(m_sender);
 //     m_page->column()->addWidget(section);
-//     m_page->column()->addWidget(ui::switchRow(tr("Send receipts by e-mail"), QStringLiteral("emailReceipts")));
+//     m_page->column()->addWidget(ui::switchRow(tr("E-mail receipts"), QStringLiteral("emailReceipts")));
 //     m_page->setLoader([this] { return fill(); });          // throws when it fails
 //     m_page->setSaveAction([this] { return send(); });
 //     startDetached(m_page->load());
@@ -49,7 +49,8 @@ public:
     enum class State { loading, failed, ready };
     Q_ENUM(State)
 
-    explicit SettingsPage(const QString &objectName, QWidget *parent = nullptr, Saving saving = Saving::onSave);
+    explicit SettingsPage(const QString &objectName, QWidget *parent = nullptr,
+                          Saving saving = Saving::onSave);
 
     // Where the page's rows go.
     QVBoxLayout *column() const { return m_column; }

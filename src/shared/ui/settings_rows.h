@@ -6,7 +6,7 @@
 //
 //     m_drawer = ui::switchRow(tr("This till has a cash drawer"), QStringLiteral("drawerEnabled"));
 //     connect(m_drawer, &QCheckBox::clicked, this, [this](bool on) { save({.drawerEnabled = on}); });
-//     m_prefix = ui::hintedField(tr("Prefix to ignore"), profile.scannerPrefix, QStringLiteral("scannerPrefix"));
+//     m_prefix = ui::hintedField(tr("Prefix to ignore"), profile.scannerPrefix, QStringLiteral("prefix"));
 //     section->add(ui::sideBySide({m_prefix, m_suffix}));
 
 #include <QString>

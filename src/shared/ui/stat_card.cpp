@@ -9,8 +9,10 @@
 
 namespace tandivo::ui {
 
-StatCard::StatCard(const QString &objectName, const QString &caption, QWidget *parent, std::optional<Glyph> glyph)
-    : QFrame(parent), m_label(wrappedLabel(caption, TextRole::helper, this, objectName + QStringLiteral("Label"))),
+StatCard::StatCard(const QString &objectName, const QString &caption, QWidget *parent,
+                   std::optional<Glyph> glyph)
+    : QFrame(parent),
+      m_label(wrappedLabel(caption, TextRole::helper, this, objectName + QStringLiteral("Label"))),
       m_figure(label(QString(), TextRole::figure, this, objectName + QStringLiteral("Figure")))
 {
     setObjectName(objectName);

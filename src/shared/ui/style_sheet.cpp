@@ -45,11 +45,10 @@ constexpr ColorRole kAllColors[] = {
 };
 
 constexpr TextRole kAllTextRoles[] = {
-    TextRole::headline, TextRole::title,   TextRole::subtitle,  TextRole::body,
-    TextRole::label,    TextRole::caption, TextRole::helper,    TextRole::error,
-    TextRole::success,  TextRole::warning, TextRole::finePrint, TextRole::figure,
-    TextRole::amount,   TextRole::rowTitle, TextRole::tag,      TextRole::counter,
-    TextRole::chip,     TextRole::mono,    TextRole::code,      TextRole::note,
+    TextRole::headline,  TextRole::title,  TextRole::subtitle, TextRole::body,     TextRole::label,
+    TextRole::caption,   TextRole::helper, TextRole::error,    TextRole::success,  TextRole::warning,
+    TextRole::finePrint, TextRole::figure, TextRole::amount,   TextRole::rowTitle, TextRole::tag,
+    TextRole::counter,   TextRole::chip,   TextRole::mono,     TextRole::code,     TextRole::note,
 };
 
 // Pages, the app bar, buttons by role.

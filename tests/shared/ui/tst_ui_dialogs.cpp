@@ -123,7 +123,8 @@ private Q_SLOTS:
     void theActionRunsOnceWhileBusyAndAFailureKeepsTheDialog()
     {
         Asked a;
-        auto *other = a.dialog->addButton(ButtonRole::outlined, QStringLiteral("other"), QStringLiteral("Other"));
+        auto *other =
+            a.dialog->addButton(ButtonRole::outlined, QStringLiteral("other"), QStringLiteral("Other"));
         auto *off = a.dialog->addButton(ButtonRole::outlined, QStringLiteral("off"), QStringLiteral("Off"));
         off->setEnabled(false);
         test::Gate gate;
@@ -194,8 +195,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("expected");
         QTest::newRow("narrow") << DialogWidth::narrow << 1366 << 360;
         QTest::newRow("regular") << DialogWidth::regular << 1366 << 420;
-        QTest::newRow("wide") << DialogWidth::wide << 1366 << 480;
-        QTest::newRow("a small window less 80") << DialogWidth::wide << 500 << 420;
+        QTest::newRow("wide") << DialogWidth::wide << 1366 << 440;
+        QTest::newRow("a small window less 80") << DialogWidth::wide << 480 << 400;
         QTest::newRow("never below 280") << DialogWidth::regular << 300 << 280;
     }
 
@@ -272,7 +273,8 @@ private Q_SLOTS:
         QFETCH(bool, answered);
         auto *window = new QWidget;
         window->show();
-        auto *d = new DialogFrame(window, {.objectName = QStringLiteral("d"), .title = QStringLiteral("Name")});
+        auto *d =
+            new DialogFrame(window, {.objectName = QStringLiteral("d"), .title = QStringLiteral("Name")});
         auto *field = new QLineEdit(QStringLiteral("Ama"));
         d->body()->addWidget(field);
         d->addDismissButton(QStringLiteral("cancel"), QStringLiteral("Cancel"));
@@ -302,7 +304,8 @@ private Q_SLOTS:
     {
         QWidget window;
         window.show();
-        auto *d = new DialogFrame(&window, {.objectName = QStringLiteral("d"), .title = QStringLiteral("Done")});
+        auto *d =
+            new DialogFrame(&window, {.objectName = QStringLiteral("d"), .title = QStringLiteral("Done")});
         d->addConfirmButton(QStringLiteral("done"), QStringLiteral("Done"));
         QPointer<DialogFrame> guard(d);
         QTimer::singleShot(0, &window, [d] { d->confirmButton()->click(); });

@@ -52,11 +52,12 @@ struct Sheet
                       const QString now = model->line(row).product;
                       picker.setOptions<QString>(products, now.isEmpty() ? std::nullopt : std::optional(now),
                                                  {.labelOf = [](const QString &p) { return p; },
-                                                  .onChanged = [this, row](std::optional<QString> p) {
-                                                      model->changeLine(row, [&p](Count &c) {
-                                                          c.product = p.value_or(QString());
-                                                      });
-                                                  }});
+                                                  .onChanged =
+                                                      [this, row](std::optional<QString> p) {
+                                                          model->changeLine(row, [&p](Count &c) {
+                                                              c.product = p.value_or(QString());
+                                                          });
+                                                      }});
                   }},
              {.title = QStringLiteral("Counted"),
               .kind = CellKind::quantity,
@@ -149,17 +150,31 @@ private Q_SLOTS:
         QTest::addColumn<double>("counted");
         QTest::addColumn<double>("price");
         // The line starts with 3 counted at 2.50.
-        QTest::newRow("a quantity") << int(countedCol) << "1,250.5" << "1250.5" << "" << 1250.5 << 2.5;
-        QTest::newRow("three decimals at most") << int(countedCol) << "0.1234" << "0.123" << "" << 0.123 << 2.5;
-        QTest::newRow("money the house way") << int(priceCol) << "1234.5" << "1,234.50" << "" << 3.0 << 1234.5;
-        QTest::newRow("letters are kept as typed")
-            << int(countedCol) << "12a" << "12a" << "Enter a quantity such as 2 or 1.5" << 3.0 << 2.5;
+        QTest::newRow("a quantity") << int(countedCol) << "1,250.5"
+                                    << "1250.5"
+                                    << "" << 1250.5 << 2.5;
+        QTest::newRow("three decimals at most") << int(countedCol) << "0.1234"
+                                                << "0.123"
+                                                << "" << 0.123 << 2.5;
+        QTest::newRow("money the house way") << int(priceCol) << "1234.5"
+                                             << "1,234.50"
+                                             << "" << 3.0 << 1234.5;
+        QTest::newRow("letters are kept as typed") << int(countedCol) << "12a"
+                                                   << "12a"
+                                                   << "Enter a quantity such as 2 or 1.5" << 3.0 << 2.5;
         QTest::newRow("a machine's comma is no decimal point")
-            << int(priceCol) << "12,5" << "12,5" << "Enter an amount such as 1,234.50" << 3.0 << 2.5;
-        QTest::newRow("a refused negative") << int(countedCol) << "-2" << "-2" << "Enter a quantity of 0 or more" << 3.0
-                                            << 2.5;
-        QTest::newRow("the column's own check") << int(priceCol) << " " << " " << "Enter a price" << 3.0 << 2.5;
-        QTest::newRow("empty is no value") << int(countedCol) << "" << "" << "" << -1.0 << 2.5;
+            << int(priceCol) << "12,5"
+            << "12,5"
+            << "Enter an amount such as 1,234.50" << 3.0 << 2.5;
+        QTest::newRow("a refused negative") << int(countedCol) << "-2"
+                                            << "-2"
+                                            << "Enter a quantity of 0 or more" << 3.0 << 2.5;
+        QTest::newRow("the column's own check") << int(priceCol) << " "
+                                                << " "
+                                                << "Enter a price" << 3.0 << 2.5;
+        QTest::newRow("empty is no value") << int(countedCol) << ""
+                                           << ""
+                                           << "" << -1.0 << 2.5;
     }
 
     void typedTexts()
@@ -261,7 +276,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&table));
         // At most the one editor of the cell being edited.
         const auto widgets = [&table] {
-            const QList<QWidget *> all = table.viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+            const QList<QWidget *> all =
+                table.viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
             // A closed editor is hidden at once and deleted later.
             return std::count_if(all.begin(), all.end(), [](QWidget *w) { return !w->isHidden(); });
         };

@@ -79,12 +79,12 @@ struct OffersPage
 
     QCoro::Task<> stopOffer(int row)
     {
-        return page->confirmAndRun({.title = QStringLiteral("Stop %1?").arg(model->at(row).name),
-                                    .destructive = true},
-                                   [this]() -> QCoro::Task<> {
-                                       ++stops;
-                                       co_await test::after(&stopping);
-                                   });
+        return page->confirmAndRun(
+            {.title = QStringLiteral("Stop %1?").arg(model->at(row).name), .destructive = true},
+            [this]() -> QCoro::Task<> {
+                ++stops;
+                co_await test::after(&stopping);
+            });
     }
 
     QTableView *table() const { return page->list()->table(); }

@@ -128,7 +128,8 @@ private Q_SLOTS:
 
     void aStageToggleChoosesSteps()
     {
-        StageToggle stage(QStringLiteral("goodsIn"), {QStringLiteral("Receive goods"), QStringLiteral("Received")});
+        StageToggle stage(QStringLiteral("goodsIn"),
+                          {QStringLiteral("Receive goods"), QStringLiteral("Received")});
         QSignalSpy chosen(&stage, &StageToggle::stageChosen);
         QCOMPARE(stage.stage(), 0);
         stage.setStage(1);
@@ -186,7 +187,8 @@ private Q_SLOTS:
     {
         TabPages tabs(QStringLiteral("tabs"));
         tabs.addTab(QStringLiteral("a"), QStringLiteral("A"), [] { return new QLabel(QStringLiteral("a")); });
-        tabs.addTab(QStringLiteral("hotel"), QStringLiteral("Hotel"), [] { return new QLabel(QStringLiteral("h")); });
+        tabs.addTab(QStringLiteral("hotel"), QStringLiteral("Hotel"),
+                    [] { return new QLabel(QStringLiteral("h")); });
         tabs.setCurrent(QStringLiteral("hotel"));
         tabs.setTabShown(QStringLiteral("hotel"), false);
         QCOMPARE(tabs.current(), QStringLiteral("a"));
@@ -217,7 +219,9 @@ private Q_SLOTS:
         QCOMPARE(figure->text(), QStringLiteral("GHS 1,234.50"));
         QCOMPARE(figure->palette().color(QPalette::WindowText), color(colour));
         QCOMPARE(figure->font().pixelSize(), textStyle(TextRole::figure).pixelSize);
-        QCOMPARE(window.findChild<QLabel *>(QStringLiteral("stockValueLabel"))->palette().color(QPalette::WindowText),
+        QCOMPARE(window.findChild<QLabel *>(QStringLiteral("stockValueLabel"))
+                     ->palette()
+                     .color(QPalette::WindowText),
                  color(ColorRole::mutedText));
     }
 };

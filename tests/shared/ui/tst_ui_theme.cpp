@@ -15,8 +15,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStyle>
 #include <QScopeGuard>
+#include <QStyle>
 #include <QTest>
 
 using namespace tandivo;
@@ -88,9 +88,10 @@ private Q_SLOTS:
     void paintedFontsMatchTheLabelsOfTheirRole_data()
     {
         QTest::addColumn<TextRole>("role");
-        for (TextRole role : {TextRole::headline, TextRole::title, TextRole::body, TextRole::caption,
-                              TextRole::figure, TextRole::amount, TextRole::rowTitle, TextRole::tag,
-                              TextRole::counter, TextRole::chip, TextRole::mono, TextRole::code, TextRole::note})
+        for (TextRole role :
+             {TextRole::headline, TextRole::title, TextRole::body, TextRole::caption, TextRole::figure,
+              TextRole::amount, TextRole::rowTitle, TextRole::tag, TextRole::counter, TextRole::chip,
+              TextRole::mono, TextRole::code, TextRole::note})
             QTest::newRow(qPrintable(roleName(role))) << role;
     }
 
