@@ -96,6 +96,10 @@ void HardwareSettingsScreen::buildForm(const HardwareProfile &profile)
     column->addWidget(buildDrawerSection());
     column->addWidget(buildScannerSection(profile));
     column->addWidget(buildPoleSection());
+    // Hidden as the profile says before the page is laid out, so that it never
+    // asks for the room of details it does not show.
+    m_drawerDetails->setVisible(profile.drawerEnabled);
+    m_poleDetails->setVisible(profile.poleEnabled);
     m_page->column()->addWidget(m_form);
 }
 

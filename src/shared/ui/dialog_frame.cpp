@@ -252,6 +252,19 @@ void DialogFrame::setBusy(bool busy)
     m_bodyWidget->setEnabled(!busy);
 }
 
+QSize DialogFrame::sizeHint() const
+{
+    QSize hint = QDialog::sizeHint();
+    // The window is sized from this before the fixed width applies: the
+    // height must be the one of that width, not of the texts' own widths.
+    if (m_presentation == Presentation::window && minimumWidth() == maximumWidth()) {
+        hint.setWidth(minimumWidth());
+        if (layout() && layout()->hasHeightForWidth())
+            hint.setHeight(layout()->totalHeightForWidth(hint.width()));
+    }
+    return hint;
+}
+
 void DialogFrame::reject()
 {
     if (!m_busy || m_dismissWhileBusy)
