@@ -9,7 +9,6 @@
 
 #include "bench_ratio.h"
 #include "catalog_rows_fixture.h"
-#include "features/hardware/scanner_wedge.h"
 #include "features/pos/cart_provider.h"
 #include "features/pos/catalog_provider.h"
 #include "features/pos/code_index.h"
@@ -17,6 +16,7 @@
 #include "memory_preferences.h"
 #include "paired_rounds.h"
 #include "services/devices/hardware_profile_store.h"
+#include "shared/scanner_wedge.h"
 
 #include <benchmark/benchmark.h>
 

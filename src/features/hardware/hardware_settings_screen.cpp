@@ -1,13 +1,13 @@
 #include "features/hardware/hardware_settings_screen.h"
 
-#include "features/hardware/cash_drawer.h"
-#include "features/hardware/pole_display.h"
-#include "features/hardware/printer_choice.h"
-#include "features/hardware/printer_choices.h"
 #include "features/hardware/segmented_choice.h"
-#include "features/hardware/test_receipt.h"
+#include "services/devices/cash_drawer.h"
 #include "services/devices/devices.h"
 #include "services/devices/hardware_profile_store.h"
+#include "services/devices/pole_display.h"
+#include "services/devices/printer_choice.h"
+#include "services/devices/printer_choices.h"
+#include "services/devices/test_receipt.h"
 
 #include "core/async.h"
 #include "services/scope/app_scope.h"

@@ -1,6 +1,6 @@
 #include "features/messaging/email_body.h"
 
-#include "features/receipts/html_escape.h"
+#include "services/documents/html_escape.h"
 
 namespace tandivo::messaging {
 
@@ -12,7 +12,7 @@ EmailMessage composeEmail(const QString &to, const QString &subject, const QStri
     if (!trimmedNote.isEmpty()) {
         m.html =
             QStringLiteral("<p style=\"font-family:Arial,sans-serif;font-size:13px;white-space:pre-wrap\">") +
-            receipts::escapeHtml(trimmedNote) + QStringLiteral("</p><hr>") + html;
+            documents::escapeHtml(trimmedNote) + QStringLiteral("</p><hr>") + html;
         m.text = trimmedNote + QStringLiteral("\n\n") + text;
     }
     return m;

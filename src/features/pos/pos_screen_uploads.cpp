@@ -8,7 +8,7 @@
 #include "features/pos/delivery_note_dialog.h"
 #include "features/pos/pending_report.h"
 #include "features/pos/till_bar.h"
-#include "features/receipts/receipt_template.h"
+#include "services/documents/receipt_template.h"
 #include "services/scope/app_scope.h"
 #include "services/session/session.h"
 #include "services/settings/settings_provider.h"

@@ -8,7 +8,7 @@
 #include "features/pos/cart_line.h"
 #include "features/pos/serial_entry.h"
 #include "features/pos/tenders.h"
-#include "features/receipts/receipt_template.h"
+#include "services/documents/receipt_template.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,8 +1,8 @@
 #include "features/sales/document_output.h"
 
 #include "features/messaging/messaging.h"
-#include "features/receipts/document_printing.h"
 #include "features/sales/document_content.h"
+#include "services/documents/document_printing.h"
 
 #include "core/async.h"
 #include "data/models/sales_order.h"
@@ -24,7 +24,7 @@ QCoro::Task<> printPage(QPointer<QWidget> parent, AppScope *scope, QString html)
         co_return;
     std::exception_ptr error;
     try {
-        QCoro::Task<> printing = receipts::printHtmlDocument(scope->devices(), std::move(html));
+        QCoro::Task<> printing = documents::printHtmlDocument(scope->devices(), std::move(html));
         co_await std::move(printing);
     } catch (...) {
         error = std::current_exception();
