@@ -3,10 +3,10 @@
 
 #include "features/pos/pos_screen.h"
 
-#include "features/pos/catalog_provider.h"
 #include "features/pos/product_area.h"
 #include "features/pos/search_enter.h"
 #include "features/pos/type_anywhere.h"
+#include "services/catalog/catalog_provider.h"
 #include "services/scope/app_scope.h"
 #include "shared/bottom_sheet.h"
 #include "shared/scanner_wedge.h"

@@ -6,11 +6,11 @@
 // closed while its loads hang.
 #include "editor_fixtures.h"
 
-#include "features/pos/catalog_provider.h"
 #include "features/sales/payment_block.h"
 #include "features/sales/sales_editor_screen.h"
 #include "features/sales/sales_line_model.h"
 #include "features/sales/sales_line_table.h"
+#include "services/catalog/catalog_provider.h"
 
 #include "core/json_writer.h"
 #include "data/local/outbox_store.h"
@@ -52,8 +52,8 @@ struct EditorRig : DeskFirst<SalesDesk>, ScreenRig
 
     EditorRig()
     {
-        scope.provide<pos::CatalogProvider>(
-            [](AppScope &s) { return std::make_unique<pos::CatalogProvider>(s.database()); });
+        scope.provide<catalog::CatalogProvider>(
+            [](AppScope &s) { return std::make_unique<catalog::CatalogProvider>(s.database()); });
         server.reply("GET", "/products", Reply::json(kSalesProductsJson));
         server.reply("GET", "/customers", Reply::json(kCustomersJson));
         desk.install(server);

@@ -1,10 +1,10 @@
-#include "features/pos/catalog_row_parser.h"
+#include "services/catalog/catalog_row_parser.h"
 
 #include <boost/json/parse.hpp>
 
 #include <string_view>
 
-namespace tandivo::pos {
+namespace tandivo::catalog {
 
 namespace bj = boost::json;
 
@@ -33,4 +33,4 @@ const bj::object &CatalogRowParser::object(QByteArrayView utf8)
     return json::asObject(*m_value, "row");
 }
 
-} // namespace tandivo::pos
+} // namespace tandivo::catalog

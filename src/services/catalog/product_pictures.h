@@ -25,7 +25,7 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 
-namespace tandivo::pos {
+namespace tandivo::catalog {
 
 class ProductPictures : public QObject
 {
@@ -78,4 +78,4 @@ private:
     int m_running = 0;
 };
 
-} // namespace tandivo::pos
+} // namespace tandivo::catalog

@@ -16,7 +16,7 @@
 #include <memory>
 #include <optional>
 
-namespace tandivo::pos {
+namespace tandivo::catalog {
 
 class CatalogRowParser
 {
@@ -38,4 +38,4 @@ private:
     QByteArray m_utf8;
 };
 
-} // namespace tandivo::pos
+} // namespace tandivo::catalog

@@ -1,4 +1,4 @@
-#include "features/pos/product_pictures.h"
+#include "services/catalog/product_pictures.h"
 
 #include <QBuffer>
 #include <QFutureWatcher>
@@ -12,7 +12,7 @@
 
 #include <memory>
 
-namespace tandivo::pos {
+namespace tandivo::catalog {
 
 namespace {
 
@@ -165,4 +165,4 @@ void ProductPictures::fail(const QString &address)
     Q_EMIT pictureReady(address);
 }
 
-} // namespace tandivo::pos
+} // namespace tandivo::catalog

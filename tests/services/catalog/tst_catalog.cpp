@@ -1,4 +1,4 @@
-#include "pos_fixtures.h"
+#include "../../features/pos/pos_fixtures.h"
 #include "task_wait.h"
 #include "test_home.h"
 
@@ -7,8 +7,8 @@
 #include "data/local/app_database.h"
 #include "data/local/db_error.h"
 #include "data/local/reference_store.h"
-#include "features/pos/catalog_provider.h"
-#include "features/pos/code_index.h"
+#include "services/catalog/catalog_provider.h"
+#include "services/catalog/code_index.h"
 
 #include <algorithm>
 
@@ -18,7 +18,7 @@
 #include <random>
 
 using namespace tandivo;
-using namespace tandivo::pos;
+using namespace tandivo::catalog;
 using test::customer;
 using test::productText;
 using test::wait;
@@ -370,4 +370,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestCatalog)
-#include "tst_pos_catalog.moc"
+#include "tst_catalog.moc"

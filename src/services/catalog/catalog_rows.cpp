@@ -1,11 +1,11 @@
-#include "features/pos/catalog_rows.h"
+#include "services/catalog/catalog_rows.h"
 
 #include "core/json.h"
-#include "features/pos/catalog_row_parser.h"
+#include "services/catalog/catalog_row_parser.h"
 
 #include <utility>
 
-namespace tandivo::pos {
+namespace tandivo::catalog {
 
 namespace {
 
@@ -53,4 +53,4 @@ RowRecords<Product> ProductRows::take()
     return std::exchange(m_out, {});
 }
 
-} // namespace tandivo::pos
+} // namespace tandivo::catalog

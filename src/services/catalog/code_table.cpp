@@ -1,10 +1,10 @@
-#include "features/pos/code_table.h"
+#include "services/catalog/code_table.h"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
-namespace tandivo::pos {
+namespace tandivo::catalog {
 
 namespace {
 
@@ -284,4 +284,4 @@ template <typename Payload> const Payload *CodeTable<Payload>::findLong(QStringV
 
 template class CodeTable<ProductCode>;
 
-} // namespace tandivo::pos
+} // namespace tandivo::catalog

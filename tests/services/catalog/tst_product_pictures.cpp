@@ -5,7 +5,7 @@
 #include "standin_server.h"
 #include "test_home.h"
 
-#include "features/pos/product_pictures.h"
+#include "services/catalog/product_pictures.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -15,7 +15,7 @@
 
 using namespace tandivo;
 using namespace tandivo::test;
-using State = pos::ProductPictures::State;
+using State = catalog::ProductPictures::State;
 
 namespace {
 
@@ -80,19 +80,19 @@ private Q_SLOTS:
         moved.headers.push_back({"Location", "file://" + secret.fileName().toStdString()});
         server.reply("GET", "/moved", moved);
 
-        pos::ProductPictures::Limits limits;
+        catalog::ProductPictures::Limits limits;
         limits.maxBytes = 200000;
-        pos::ProductPictures pictures(limits);
-        QSignalSpy told(&pictures, &pos::ProductPictures::pictureReady);
+        catalog::ProductPictures pictures(limits);
+        QSignalSpy told(&pictures, &catalog::ProductPictures::pictureReady);
         const QString url = QString(address)
                                 .replace(QLatin1String("%1"), server.baseUrl())
                                 .replace(QLatin1String("%2"), secret.fileName());
-        pos::ProductPictures::Lookup first = pictures.picture(url);
+        catalog::ProductPictures::Lookup first = pictures.picture(url);
         if (requests > 0) {
             QCOMPARE(first.state, State::loading);
             QTRY_COMPARE(told.size(), 1);
         }
-        const pos::ProductPictures::Lookup now = pictures.picture(url);
+        const catalog::ProductPictures::Lookup now = pictures.picture(url);
         QCOMPARE(int(now.state), state);
         if (now.state == State::ready)
             QCOMPARE(now.image.size(), QSize(400, 266));
@@ -108,10 +108,10 @@ private Q_SLOTS:
 
     void emptyAddressIsNoPicture()
     {
-        pos::ProductPictures pictures;
+        catalog::ProductPictures pictures;
         QCOMPARE(pictures.picture(QString()).state, State::none);
     }
 };
 
 QTEST_MAIN(TestPosPictures)
-#include "tst_pos_pictures.moc"
+#include "tst_product_pictures.moc"

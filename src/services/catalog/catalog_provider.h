@@ -13,7 +13,7 @@
 #include "data/local/reference_store.h"
 #include "data/models/customer.h"
 #include "data/models/product.h"
-#include "features/pos/code_index.h"
+#include "services/catalog/code_index.h"
 
 #include <QCoro/QCoroTask>
 
@@ -26,7 +26,7 @@
 
 #include <optional>
 
-namespace tandivo::pos {
+namespace tandivo::catalog {
 
 class CatalogProvider : public QObject
 {
@@ -88,4 +88,4 @@ private:
     bool m_loading = false;
 };
 
-} // namespace tandivo::pos
+} // namespace tandivo::catalog

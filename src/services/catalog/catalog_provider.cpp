@@ -1,8 +1,8 @@
-#include "features/pos/catalog_provider.h"
+#include "services/catalog/catalog_provider.h"
 
 #include "core/json_writer.h"
 #include "data/local/db_error.h"
-#include "features/pos/catalog_rows.h"
+#include "services/catalog/catalog_rows.h"
 
 #include "core/async.h"
 #include "core/off_thread.h"
@@ -15,7 +15,7 @@
 #include <memory>
 #include <utility>
 
-namespace tandivo::pos {
+namespace tandivo::catalog {
 
 namespace {
 
@@ -148,4 +148,4 @@ void CatalogProvider::addCustomer(Customer customer)
     Q_EMIT changed();
 }
 
-} // namespace tandivo::pos
+} // namespace tandivo::catalog

@@ -15,7 +15,7 @@
 
 #include <memory>
 
-namespace tandivo::pos {
+namespace tandivo::catalog {
 
 class CatalogRowParser;
 
@@ -51,4 +51,4 @@ private:
     RowRecords<Product> m_out;
 };
 
-} // namespace tandivo::pos
+} // namespace tandivo::catalog

@@ -14,7 +14,7 @@
 // once the empty ones outnumber the rest.
 
 #include "data/models/product.h"
-#include "features/pos/code_table.h"
+#include "services/catalog/code_table.h"
 
 #include <QHash>
 #include <QList>
@@ -23,7 +23,7 @@
 
 #include <vector>
 
-namespace tandivo::pos {
+namespace tandivo::catalog {
 
 class CodeIndex
 {
@@ -60,4 +60,4 @@ private:
     QHash<QString, std::vector<ProductCode>> m_shadowed;
 };
 
-} // namespace tandivo::pos
+} // namespace tandivo::catalog

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-namespace tandivo::pos {
+namespace tandivo::catalog {
 
 // The payload the catalogue's index keeps: a product's position in the list.
 using ProductCode = int32_t;
@@ -80,4 +80,4 @@ private:
     std::vector<LongCode> m_long;
 };
 
-} // namespace tandivo::pos
+} // namespace tandivo::catalog

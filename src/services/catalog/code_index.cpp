@@ -1,9 +1,9 @@
-#include "features/pos/code_index.h"
+#include "services/catalog/code_index.h"
 
 #include <algorithm>
 #include <utility>
 
-namespace tandivo::pos {
+namespace tandivo::catalog {
 
 namespace {
 
@@ -144,4 +144,4 @@ void CodeIndex::unindex(ProductCode slot)
     });
 }
 
-} // namespace tandivo::pos
+} // namespace tandivo::catalog
