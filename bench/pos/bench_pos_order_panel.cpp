@@ -10,9 +10,9 @@
 #include "catalog_rows_fixture.h"
 #include "features/pos/cart_provider.h"
 #include "features/pos/order_lines_model.h"
-#include "features/pricing/offer.h"
 #include "paired_rounds.h"
 #include "services/catalog/catalog_provider.h"
+#include "services/pricing/offer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,7 +8,6 @@
 #include "zone_runs.h"
 
 #include "features/pos/cart_provider.h"
-#include "features/pricing/offer.h"
 #include "features/pricing/offer_fields.h"
 #include "features/pricing/offer_sheet.h"
 #include "features/pricing/offers_screen.h"
@@ -17,6 +16,7 @@
 #include "features/pricing/voucher_issue_sheet.h"
 #include "features/pricing/vouchers_issued_dialog.h"
 #include "features/pricing/vouchers_screen.h"
+#include "services/pricing/offer.h"
 
 #include "services/pricing/promotion_service.h"
 #include "shared/bottom_sheet.h"

@@ -1,4 +1,4 @@
-#include "features/pricing/offer_engine.h"
+#include "services/pricing/offer_engine.h"
 
 #include "core/money.h"
 

@@ -1,4 +1,4 @@
-#include "features/pricing/offer_time.h"
+#include "services/pricing/offer_time.h"
 
 #include "core/iso_time.h"
 

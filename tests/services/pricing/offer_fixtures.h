@@ -3,7 +3,7 @@
 // Offers for tests, written as the service's JSON.
 
 #include "core/json.h"
-#include "features/pricing/offer.h"
+#include "services/pricing/offer.h"
 
 #include <QList>
 #include <QString>

@@ -4,7 +4,7 @@
 // "/promotions/active" list.
 
 #include "core/json.h"
-#include "features/pricing/offer_time.h"
+#include "services/pricing/offer_time.h"
 
 #include <QString>
 #include <QStringList>

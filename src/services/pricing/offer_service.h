@@ -4,7 +4,7 @@
 //
 //     QList<Offer> offers = co_await OfferService(scope.api()).active();
 
-#include "features/pricing/offer.h"
+#include "services/pricing/offer.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,4 +1,4 @@
-#include "features/pricing/offer.h"
+#include "services/pricing/offer.h"
 
 #include "core/json_convert.h"
 

@@ -4,9 +4,9 @@
 // offer that saves most, then the one whole-basket offer that saves most on
 // what is left; every amount rounded to cents, halves away from zero.
 
-#include "features/pricing/basket.h"
-#include "features/pricing/offer.h"
-#include "features/pricing/offer_time.h"
+#include "services/pricing/basket.h"
+#include "services/pricing/offer.h"
+#include "services/pricing/offer_time.h"
 
 #include <QDateTime>
 

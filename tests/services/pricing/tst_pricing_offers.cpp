@@ -1,7 +1,7 @@
 #include "core/json.h"
-#include "features/pricing/basket_shares.h"
-#include "features/pricing/offer_engine.h"
 #include "offer_fixtures.h"
+#include "services/pricing/basket_shares.h"
+#include "services/pricing/offer_engine.h"
 #include "zone_runs.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "features/pricing/offer_service.h"
+#include "services/pricing/offer_service.h"
 
 #include "services/pricing/promotion_service.h"
 

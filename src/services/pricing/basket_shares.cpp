@@ -1,4 +1,4 @@
-#include "features/pricing/basket_shares.h"
+#include "services/pricing/basket_shares.h"
 
 #include "core/money.h"
 
