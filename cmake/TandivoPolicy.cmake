@@ -63,18 +63,22 @@ function(tandivo_library target)
   endif()
 endfunction()
 
-# tandivo_feature(<name> [DEPENDS <targets>...] [PUBLIC_HEADERS <files>...]):
-# the library tandivo_<name> of the calling feature folder; the application
-# links every feature. Other features may include only the PUBLIC_HEADERS and
-# <name>_routes.h (checked by TandivoLayers.cmake).
+# tandivo_feature(<name> [DEPENDS <targets>...]): the library tandivo_<name>
+# of the calling feature folder; the application links every feature.
+# Features are leaves: one links no other feature's library, and includes
+# another feature only through its <name>_routes.h (TandivoLayers.cmake).
 function(tandivo_feature name)
-  cmake_parse_arguments(ARG "" "" "PUBLIC_HEADERS" ${ARGN})
-  foreach(h ${ARG_PUBLIC_HEADERS})
-    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${h})
-      message(FATAL_ERROR "tandivo_feature(${name}): no public header ${h}")
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  get_filename_component(features_dir ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
+  foreach(dep ${ARG_DEPENDS})
+    string(REGEX REPLACE "^tandivo_" "" folder "${dep}")
+    if(NOT folder STREQUAL dep AND EXISTS ${features_dir}/${folder}/CMakeLists.txt)
+      message(FATAL_ERROR "tandivo_feature(${name}): links the feature ${dep}; an engine two "
+                          "features need belongs in services")
     endif()
   endforeach()
-  tandivo_library(tandivo_${name} DIR ${CMAKE_CURRENT_SOURCE_DIR} RECURSE ${ARG_UNPARSED_ARGUMENTS})
+  tandivo_library(tandivo_${name} DIR ${CMAKE_CURRENT_SOURCE_DIR} RECURSE DEPENDS ${ARG_DEPENDS}
+                  ${ARG_UNPARSED_ARGUMENTS})
   set_property(GLOBAL APPEND PROPERTY TANDIVO_FEATURES tandivo_${name})
 endfunction()
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "features/payments/link_senders.h"
-#include "features/payments/pay_timings.h"
-
+#include "services/payments/link_senders.h"
+#include "services/payments/pay_timings.h"
 #include "services/payments/payment_service.h"
 
 #include <QPointer>
@@ -14,6 +13,8 @@ class UrlLauncher;
 
 namespace tandivo::payments {
 
+class PayPrompts;
+
 // What a payment flow works with, taken from the scope when it starts and
 // kept by value, so that the flow depends on no caller's object.
 struct PayEnv
@@ -22,6 +23,8 @@ struct PayEnv
     QPointer<QWidget> screen;
     PaymentService service;
     platform::UrlLauncher *launcher = nullptr;
+    // The dialogs and notes over the screen (a shared object of the scope).
+    PayPrompts *prompts = nullptr;
     LinkSenders senders;
     PayTimings timings;
 };

@@ -1,4 +1,4 @@
-#include "features/payments/checkout_address.h"
+#include "services/payments/checkout_address.h"
 
 namespace tandivo::payments {
 

@@ -4,7 +4,7 @@
 // provider needs the customer's e-mail address and it is asked for when the
 // caller has none. Each flow ends quietly when the calling screen is closed.
 
-#include "features/payments/pay_env.h"
+#include "services/payments/pay_env.h"
 
 #include "services/payments/payment_requests.h"
 

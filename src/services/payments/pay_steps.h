@@ -3,10 +3,8 @@
 // The steps both providers share: reading a started payment, opening its
 // checkout page, waiting for the outcome, reporting it, offering a link.
 
-#include "features/payments/pay_env.h"
-#include "features/payments/payment_link_dialog.h"
-#include "features/payments/payment_wait_dialog.h"
-
+#include "services/payments/pay_env.h"
+#include "services/payments/pay_prompts.h"
 #include "services/payments/payment_intent.h"
 
 #include <QCoro/QCoroTask>

@@ -8,10 +8,10 @@
 //     co_await payments::PayGateway(m_scope).pay(this, tr("POS Sale"), customer.email, customer.name,
 //                                                [self] { if (self) self->tenderPaid(); }, phone, amount);
 //
-// `context` is the calling screen: dialogs open over it, and the flow ends
-// quietly when it is closed. Only one payment runs at a time (PayGate): a call
-// while another runs completes at once and does nothing. The gateway may go
-// as soon as a call is made.
+// `context` is the calling screen: the scope's PayPrompts (the payment
+// dialogs) open over it, and the flow ends quietly when it is closed. Only one payment runs at a time
+// (PayGate): a call while another runs completes at once and does nothing. The gateway may go as soon as a
+// call is made.
 
 #include <QCoro/QCoroTask>
 

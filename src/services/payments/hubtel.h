@@ -4,7 +4,7 @@
 // card checkout page, and payment links. Each flow ends quietly when the
 // calling screen is closed.
 
-#include "features/payments/pay_env.h"
+#include "services/payments/pay_env.h"
 
 #include "services/payments/payment_requests.h"
 

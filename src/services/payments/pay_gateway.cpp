@@ -1,11 +1,12 @@
-#include "features/payments/pay_gateway.h"
+#include "services/payments/pay_gateway.h"
 
-#include "features/payments/expresspay.h"
-#include "features/payments/hubtel.h"
-#include "features/payments/link_senders.h"
-#include "features/payments/pay_env.h"
-#include "features/payments/pay_gate.h"
-#include "features/payments/pay_timings.h"
+#include "services/payments/expresspay.h"
+#include "services/payments/hubtel.h"
+#include "services/payments/link_senders.h"
+#include "services/payments/pay_env.h"
+#include "services/payments/pay_gate.h"
+#include "services/payments/pay_prompts.h"
+#include "services/payments/pay_timings.h"
 
 #include "services/devices/devices.h"
 #include "services/payments/payment_service.h"
@@ -33,8 +34,12 @@ QCoro::Task<QString> activeProvider(PaymentService service)
 
 PayEnv envOf(AppScope &scope, QWidget *context)
 {
-    return PayEnv{context, PaymentService(scope.api()), &scope.devices().urlLauncher(),
-                  scope.shared<LinkSenders>(), scope.shared<PayTimings>()};
+    return PayEnv{context,
+                  PaymentService(scope.api()),
+                  &scope.devices().urlLauncher(),
+                  &scope.shared<PayPrompts>(),
+                  scope.shared<LinkSenders>(),
+                  scope.shared<PayTimings>()};
 }
 
 QCoro::Task<> nothing()

@@ -1,4 +1,4 @@
-#include "features/payments/momo_number.h"
+#include "services/payments/momo_number.h"
 
 #include <algorithm>
 

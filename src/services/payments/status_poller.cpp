@@ -1,4 +1,4 @@
-#include "features/payments/status_poller.h"
+#include "services/payments/status_poller.h"
 
 #include "services/payments/payment_status.h"
 

@@ -1,8 +1,7 @@
-#include "features/payments/expresspay.h"
+#include "services/payments/expresspay.h"
 
-#include "features/payments/customer_email_dialog.h"
-#include "features/payments/dialog_run.h"
-#include "features/payments/pay_steps.h"
+#include "services/payments/pay_prompts.h"
+#include "services/payments/pay_steps.h"
 
 #include <QCoreApplication>
 
@@ -14,11 +13,12 @@ QCoro::Task<std::optional<QString>> Expresspay::ensureEmail(PayEnv env, std::opt
         co_return email;
     if (!env.screen)
         co_return std::nullopt;
-    DialogRun<CustomerEmailDialog> asked(new CustomerEmailDialog(env.screen, email.value_or(QString())));
-    const std::optional<int> result = co_await asked.run();
-    if (result != QDialog::Accepted || !env.screen)
+    QCoro::Task<std::optional<QString>> asking =
+        env.prompts->customerEmail(env.screen, email.value_or(QString()));
+    std::optional<QString> typed = co_await std::move(asking);
+    if (!env.screen)
         co_return std::nullopt;
-    co_return asked->email();
+    co_return typed;
 }
 
 QCoro::Task<std::optional<StartedCheckout>> Expresspay::initiate(PayEnv env, PaymentPurpose purpose,

@@ -1,9 +1,7 @@
-#include "features/payments/hubtel.h"
+#include "services/payments/hubtel.h"
 
-#include "features/payments/dialog_run.h"
-#include "features/payments/hubtel_method_dialog.h"
-#include "features/payments/momo_prompt_dialog.h"
-#include "features/payments/pay_steps.h"
+#include "services/payments/pay_prompts.h"
+#include "services/payments/pay_steps.h"
 
 #include "services/payments/payment_status.h"
 
@@ -29,15 +27,16 @@ QCoro::Task<> Hubtel::pay(PayEnv env, PaymentPurpose purpose, std::optional<QStr
 {
     if (!env.screen)
         co_return;
-    DialogRun<HubtelMethodDialog> method(new HubtelMethodDialog(env.screen, purpose.amount));
-    const std::optional<int> chosen = co_await method.run();
+    QCoro::Task<std::optional<PayPrompts::HubtelWay>> asked =
+        env.prompts->hubtelWay(env.screen, purpose.amount);
+    const std::optional<PayPrompts::HubtelWay> chosen = co_await std::move(asked);
     if (!chosen || !env.screen)
         co_return;
-    if (*chosen == HubtelMethodDialog::prompt) {
+    if (*chosen == PayPrompts::HubtelWay::prompt) {
         QCoro::Task<> flow =
             momo(env, std::move(purpose), std::move(name), std::move(onPaid), std::move(phone));
         co_await std::move(flow);
-    } else if (*chosen == HubtelMethodDialog::checkoutPage) {
+    } else if (*chosen == PayPrompts::HubtelWay::checkoutPage) {
         QCoro::Task<> flow = checkout(env, std::move(purpose), std::move(onPaid));
         co_await std::move(flow);
     }
@@ -70,12 +69,12 @@ QCoro::Task<> Hubtel::momo(PayEnv env, PaymentPurpose purpose, std::optional<QSt
 {
     if (!env.screen)
         co_return;
-    DialogRun<MomoPromptDialog> prompt(
-        new MomoPromptDialog(env.screen, env.service, std::move(purpose), std::move(phone), std::move(name)));
-    const std::optional<int> result = co_await prompt.run();
-    if (result != QDialog::Accepted || !env.screen)
+    QCoro::Task<std::optional<PaymentIntent>> prompted = env.prompts->momoPrompt(
+        env.screen, env.service, std::move(purpose), std::move(phone), std::move(name));
+    const std::optional<PaymentIntent> started = co_await std::move(prompted);
+    if (!started || !env.screen)
         co_return;
-    const PaymentIntent intent = prompt->intent();
+    const PaymentIntent intent = *started;
     if (paymentStatusOf(intent.status) == PaymentStatus::approved) {
         reportPaid(env, onPaid);
         co_return;

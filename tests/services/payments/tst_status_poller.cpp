@@ -1,6 +1,6 @@
 // The poll state machine of the waiting dialogs, with scripted checks and
 // intervals of milliseconds.
-#include "features/payments/status_poller.h"
+#include "services/payments/status_poller.h"
 
 #include "task_wait.h"
 

@@ -1,6 +1,6 @@
-#include "features/payments/share_texts.h"
+#include "services/payments/share_texts.h"
 
-#include "features/payments/checkout_address.h"
+#include "services/payments/checkout_address.h"
 
 #include "core/format.h"
 

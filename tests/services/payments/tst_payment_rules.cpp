@@ -1,10 +1,10 @@
 // The rules of online payments that need no dialog: which provider, which
 // numbers take a prompt, which checkout addresses are opened, and what a
 // payment link says.
-#include "features/payments/checkout_address.h"
-#include "features/payments/momo_number.h"
-#include "features/payments/pay_gateway.h"
-#include "features/payments/share_texts.h"
+#include "services/payments/checkout_address.h"
+#include "services/payments/momo_number.h"
+#include "services/payments/pay_gateway.h"
+#include "services/payments/share_texts.h"
 
 #include "services/scope/app_scope.h"
 

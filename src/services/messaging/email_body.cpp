@@ -1,4 +1,4 @@
-#include "features/messaging/email_body.h"
+#include "services/messaging/email_body.h"
 
 #include "services/documents/html_escape.h"
 

@@ -1,4 +1,4 @@
-#include "features/messaging/whatsapp_link.h"
+#include "services/messaging/whatsapp_link.h"
 
 namespace tandivo::messaging {
 

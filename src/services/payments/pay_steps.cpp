@@ -1,11 +1,8 @@
-#include "features/payments/pay_steps.h"
+#include "services/payments/pay_steps.h"
 
-#include "features/payments/checkout_address.h"
-#include "features/payments/dialog_run.h"
-#include "features/payments/share_texts.h"
-
-#include "shared/empty_state.h"
-#include "shared/snack_bar.h"
+#include "services/payments/checkout_address.h"
+#include "services/payments/pay_prompts.h"
+#include "services/payments/share_texts.h"
 
 #include "platform/url_launcher.h"
 
@@ -16,13 +13,13 @@ namespace tandivo::payments {
 void reportFailure(const PayEnv &env, std::exception_ptr error)
 {
     if (env.screen)
-        showErrorSnackBar(env.screen, error);
+        env.prompts->showFailure(env.screen, error);
 }
 
 void reportFailure(const PayEnv &env, const QString &text)
 {
     if (env.screen)
-        showErrorSnackBar(env.screen, text);
+        env.prompts->showFailure(env.screen, text);
 }
 
 namespace {
@@ -84,16 +81,16 @@ QCoro::Task<> awaitPayment(PayEnv env, WaitSetup setup, std::function<void()> on
 {
     if (!env.screen)
         co_return;
-    DialogRun<PaymentWaitDialog> wait(new PaymentWaitDialog(env.screen, std::move(setup)));
-    const std::optional<int> result = co_await wait.run();
-    if (result == QDialog::Accepted)
+    QCoro::Task<bool> waiting = env.prompts->awaitPayment(env.screen, std::move(setup));
+    const bool paid = co_await std::move(waiting);
+    if (paid)
         reportPaid(env, onPaid);
 }
 
 void reportPaid(const PayEnv &env, const std::function<void()> &onPaid)
 {
     if (env.screen)
-        SnackBar::show(env.screen, QCoreApplication::translate("Payments", "Payment received"));
+        env.prompts->showNote(env.screen, QCoreApplication::translate("Payments", "Payment received"));
     if (onPaid)
         onPaid();
 }
@@ -106,15 +103,15 @@ QCoro::Task<> offerLink(PayEnv env, QString note, StartedCheckout started, doubl
     const QString message = shareMessage(shopName, amount, started.checkout);
     const bool byWhatsapp = bool(env.senders.whatsapp);
     const bool byEmail = recipient.email && bool(env.senders.email);
-    DialogRun<PaymentLinkDialog> link(
-        new PaymentLinkDialog(env.screen, {note, message, started.checkout, byWhatsapp, byEmail}));
-    const std::optional<int> choice = co_await link.run();
+    QCoro::Task<std::optional<PayPrompts::LinkWay>> offered =
+        env.prompts->offerLink(env.screen, {note, message, started.checkout, byWhatsapp, byEmail});
+    const std::optional<PayPrompts::LinkWay> choice = co_await std::move(offered);
     if (!choice || !env.screen)
         co_return;
-    if (*choice == PaymentLinkDialog::whatsapp && byWhatsapp) {
+    if (*choice == PayPrompts::LinkWay::whatsapp && byWhatsapp) {
         QCoro::Task<> send = env.senders.whatsapp(env.screen, message, recipient.phone);
         co_await std::move(send);
-    } else if (*choice == PaymentLinkDialog::email && byEmail) {
+    } else if (*choice == PayPrompts::LinkWay::email && byEmail) {
         QCoro::Task<> send =
             env.senders.email(env.screen, *recipient.email, shareHtml(amount, started.checkout),
                               shareSubject(shopName), message);
