@@ -76,8 +76,8 @@ QCoro::Task<> uploadThenCount(SyncEngine &engine, std::shared_ptr<CheckoutSteps>
 } // namespace
 
 Checkout::Checkout(AppScope &scope, CartProvider &cart, CheckoutGate &gate,
-                   std::shared_ptr<CheckoutSteps> steps, const Clock &clock)
-    : m_scope(scope), m_cart(cart), m_gate(gate), m_steps(std::move(steps)), m_clock(clock)
+                   std::shared_ptr<CheckoutSteps> steps)
+    : m_scope(scope), m_cart(cart), m_gate(gate), m_steps(std::move(steps)), m_clock(scope.clock())
 {}
 
 QCoro::Task<CheckoutOutcome> Checkout::run(TillSnapshot till)

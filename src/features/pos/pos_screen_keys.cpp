@@ -21,6 +21,7 @@ QWidget *PosScreen::wrapBodyForKeys()
 {
     m_wedge = new hardware::ScannerWedge(
         m_scope.hardware(), m_body, [this](const QString &code) { onScan(code); }, true, this);
+    m_wedge->setClock(&m_scope.clock());
     // Keys typed by hand into the till's own fields (search, customer, keypad) reach them.
     m_wedge->setHandBackTyping(true);
     m_typeAnywhere = new TypeAnywhere(

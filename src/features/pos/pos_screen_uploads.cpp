@@ -27,7 +27,7 @@ QCoro::Task<> PosScreen::deliveryNote()
     if (m_cart.isEmpty())
         co_return;
     const QString text = deliveryNoteFor(m_cart, m_scope.settings().settings(), m_scope.session().userName(),
-                                         QDateTime::currentDateTime())
+                                         m_scope.clock().now())
                              .render();
     QCoro::Task<> shown = pos::showDeliveryNote(this, m_scope.devices(), text);
     co_await std::move(shown);

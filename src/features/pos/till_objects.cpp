@@ -13,10 +13,10 @@ void provideTillObjects(AppScope &scope)
         [](AppScope &s) { return std::make_unique<catalog::CatalogProvider>(s.database()); });
     scope.provide<CartProvider>([](AppScope &s) {
         s.shared<catalog::CatalogProvider>();
-        return std::make_unique<CartProvider>(s.database());
+        return std::make_unique<CartProvider>(s.database(), s.clock());
     });
     scope.provide<OrderFulfilment>(
-        [](AppScope &s) { return std::make_unique<OrderFulfilment>(s.database()); });
+        [](AppScope &s) { return std::make_unique<OrderFulfilment>(s.database(), s.clock()); });
 }
 
 } // namespace tandivo::pos

@@ -95,7 +95,8 @@ QCoro::Task<> OffersScreen::edit(std::optional<Record> offer)
     OfferSheetInput input{.offer = std::move(offer),
                           .products = m_products,
                           .categories = m_categories,
-                          .currency = currency()};
+                          .currency = currency(),
+                          .clock = &m_scope.clock()};
     QCoro::Task<bool> editing = editOffer(this, m_promotions, std::move(input));
     const bool saved = co_await std::move(editing);
     if (!self || !saved)

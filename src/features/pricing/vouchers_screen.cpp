@@ -98,7 +98,8 @@ void VouchersScreen::copy(const Record &voucher)
 QCoro::Task<> VouchersScreen::issue()
 {
     QPointer<VouchersScreen> self(this);
-    QCoro::Task<std::optional<QList<Record>>> issuing = issueVouchers(this, m_vouchers, currency());
+    QCoro::Task<std::optional<QList<Record>>> issuing =
+        issueVouchers(this, m_vouchers, currency(), &m_scope.clock());
     std::optional<QList<Record>> issued = co_await std::move(issuing);
     if (!self || !issued)
         co_return;

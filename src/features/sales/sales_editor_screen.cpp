@@ -105,7 +105,7 @@ QWidget *SalesEditorScreen::buildCard()
     row->setSpacing(24);
     m_customer = new CustomerChoice(m_scope, parties);
     row->addWidget(m_customer, 1);
-    m_facts = new DocumentFacts(m_type, parties);
+    m_facts = new DocumentFacts(m_type, m_scope.clock().now().toLocalTime().date(), parties);
     row->addWidget(m_facts, 0, Qt::AlignTop);
     card->add(parties);
 
@@ -230,7 +230,8 @@ void SalesEditorScreen::saved(bool queued)
 QCoro::Task<std::optional<Product>> SalesEditorScreen::quickAdd(QString name)
 {
     QPointer<SalesEditorScreen> self(this);
-    QCoro::Task<std::optional<Product>> adding = quickAddProduct(this, m_scope.api(), std::move(name));
+    QCoro::Task<std::optional<Product>> adding =
+        quickAddProduct(this, m_scope.api(), std::move(name), {.clock = &m_scope.clock()});
     std::optional<Product> product = co_await std::move(adding);
     if (!self || !product)
         co_return std::nullopt;

@@ -127,7 +127,10 @@ private Q_SLOTS:
 void TestSalesEditor::newInvoiceForACustomer()
 {
     EditorRig rig;
+    // The date shown is the local day of the scope's clock, not the machine's.
+    rig.clock.fixed = QDateTime(QDate(2031, 12, 31), QTime(23, 30));
     SalesEditorScreen *editor = rig.open(QStringLiteral("INVOICE"));
+    QCOMPARE(labelText(rig, "date"), QStringLiteral("2031-12-31"));
     SalesLineTable *table = editor->lineTable();
     QCOMPARE(labelText(rig, "totalAmount"), QStringLiteral("GHS 0.00"));
     QVERIFY(!table->removeAt(0)->isEnabled());
