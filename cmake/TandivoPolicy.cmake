@@ -16,6 +16,13 @@ target_compile_definitions(tandivo_policy INTERFACE
   BOOST_JSON_NO_LIB
 )
 
+# The product's own code (src/ and the stand-in) makes every QString from a
+# stated encoding (QStringLiteral, u""_s, tr(), QLatin1String), never by a
+# silent conversion from a char string. Tests keep the conversion, so each
+# source target links this privately and it reaches no test through a library.
+add_library(tandivo_source_policy INTERFACE)
+target_compile_definitions(tandivo_source_policy INTERFACE QT_NO_CAST_FROM_ASCII)
+
 # With Ninja, moc is not re-run for a header that a glob adds to an existing
 # target (its rule does not depend on the list of headers). When the list
 # changes, drop the moc step's stamp so that the next build runs it again.
@@ -53,8 +60,9 @@ function(tandivo_library target)
     tandivo_autogen_follows(${target} ${srcs})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${target} PUBLIC tandivo_policy ${ARG_DEPENDS})
+    target_link_libraries(${target} PRIVATE tandivo_source_policy)
     if(NOT ARG_NO_PCH)
-      tandivo_use_pch(${target})
+      tandivo_use_pch(${target} SOURCE)
     endif()
   else()
     add_library(${target} INTERFACE)
