@@ -114,6 +114,7 @@ void addAllRoutes(Routes &routes)
     // Before the sales documents: "/sales-orders/pending" is no document id.
     addRestaurantRoutes(routes);
     addShiftRoutes(routes);
+    addStockRoutes(routes);
     addSalesDocumentRoutes(routes);
     addSalesActionRoutes(routes);
     addSalesOrderRoutes(routes);

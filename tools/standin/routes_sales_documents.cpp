@@ -253,33 +253,33 @@ void addSalesDocumentRoutes(Routes &routes)
     SharedStore &store = routes.store();
     seedDemoSales(store);
 
-    routes.get(
-        "/sales-orders", [&store](const Caller &, const httplib::Request &req, httplib::Response &res) {
-            const std::string type = req.get_param_value("type");
-            const std::string number = req.get_param_value("orderNo");
-            const std::string search = trimmedText(req.get_param_value("search"));
-            const std::string customerId = req.get_param_value("customerId");
-            bj::array found = store.transaction([&](StandinStore &s) {
-                bj::array out;
-                for (const bj::value &v : s.records(kSalesKind)) {
-                    const bj::object &o = v.as_object();
-                    if (!type.empty() && textMember(o, "type").value_or("") != type)
-                        continue;
-                    if (!number.empty() && !containsText(textMember(o, "orderNo").value_or(""), number))
-                        continue;
-                    if (!customerId.empty() && textMember(o, "customerId").value_or("") != customerId)
-                        continue;
-                    // The list's search: a part of the number or of the customer's name.
-                    if (!search.empty() && !containsText(textMember(o, "orderNo").value_or(""), search) &&
-                        !containsText(customerNameOf(o), search))
-                        continue;
-                    out.push_back(v);
-                }
-                return out;
-            });
-            std::reverse(found.begin(), found.end());
-            sendJson(res, found);
-        });
+    routes.get("/sales-orders", [&store, &streams = routes.streams()](
+                                    const Caller &, const httplib::Request &req, httplib::Response &res) {
+        const std::string type = req.get_param_value("type");
+        const std::string number = req.get_param_value("orderNo");
+        const std::string search = trimmedText(req.get_param_value("search"));
+        const std::string customerId = req.get_param_value("customerId");
+        const auto wanted = [=](const bj::object &o) {
+            if (!type.empty() && textMember(o, "type").value_or("") != type)
+                return false;
+            if (!number.empty() && !containsText(textMember(o, "orderNo").value_or(""), number))
+                return false;
+            if (!customerId.empty() && textMember(o, "customerId").value_or("") != customerId)
+                return false;
+            // The list's search: a part of the number or of the customer's name.
+            return search.empty() || containsText(textMember(o, "orderNo").value_or(""), search) ||
+                   containsText(customerNameOf(o), search);
+        };
+        auto reader = std::make_shared<StoreReader>(store.file());
+        auto answer = std::make_shared<StreamedJson>(streams.started(req.path));
+        // Newest first.
+        Statement &rows = reader->records(kSalesKind, true);
+        if (type.empty() && number.empty() && search.empty() && customerId.empty())
+            answer->list(storedRows(reader, rows));
+        else
+            answer->list(storedRowsWhere(reader, rows, wanted));
+        sendStreamed(res, std::move(answer));
+    });
     routes.get(R"(/sales-orders/([^/]+))",
                [&store](const Caller &, const httplib::Request &req, httplib::Response &res) {
                    const std::string id = req.matches[1].str();

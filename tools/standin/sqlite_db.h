@@ -4,6 +4,7 @@
 // thread-safe: the store's lock serialises every use.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -40,6 +41,8 @@ public:
     void run();
 
     std::string text(int column) const;
+    // The text without a copy, valid until the next step.
+    std::string_view textView(int column) const;
     int64_t integer(int column) const;
     double real(int column) const;
 
@@ -51,13 +54,17 @@ private:
 class Db
 {
 public:
-    explicit Db(const std::string &path);
+    enum class Access { readWrite, readOnly };
+
+    explicit Db(const std::string &path, Access access = Access::readWrite);
     ~Db();
     Db(const Db &) = delete;
     Db &operator=(const Db &) = delete;
 
     void exec(std::string_view sql);
     Statement prepare(std::string_view sql) { return Statement(m_db, sql); }
+    // For a statement stepped over many calls; it must end before the Db.
+    std::unique_ptr<Statement> prepareHeld(std::string_view sql) { return std::make_unique<Statement>(m_db, sql); }
     // Rows changed by the last INSERT, UPDATE or DELETE.
     int changes() const;
 

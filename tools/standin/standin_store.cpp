@@ -72,13 +72,26 @@ void StandinStore::rollback() noexcept
 
 bool StandinStore::isSeeded()
 {
-    auto st = m_db.prepare("SELECT 1 FROM meta WHERE key = 'seeded'");
-    return st.step();
+    return meta("seeded").has_value();
 }
 
 void StandinStore::markSeeded()
 {
-    m_db.exec("INSERT OR REPLACE INTO meta(key, value) VALUES ('seeded', '1')");
+    setMeta("seeded", "1");
+}
+
+std::optional<std::string> StandinStore::meta(std::string_view key)
+{
+    auto st = m_db.prepare("SELECT value FROM meta WHERE key = ?1");
+    st.bind(1, key);
+    if (!st.step())
+        return std::nullopt;
+    return st.text(0);
+}
+
+void StandinStore::setMeta(std::string_view key, std::string_view value)
+{
+    m_db.prepare("INSERT OR REPLACE INTO meta(key, value) VALUES (?1, ?2)").bind(1, key).bind(2, value).run();
 }
 
 bj::object StandinStore::settings()

@@ -37,6 +37,9 @@ public:
 
     bool isSeeded();
     void markSeeded();
+    // Small facts about the store itself, by key.
+    std::optional<std::string> meta(std::string_view key);
+    void setMeta(std::string_view key, std::string_view value);
 
     bj::object settings();
     void putSettings(const bj::object &settings);
