@@ -1,6 +1,7 @@
 // tandivo-standin: a stand-in of the REST service for the demo and for
 // end-to-end tests, with its state in DIR/standin.sqlite.
 
+#include "demo_back_office.h"
 #include "demo_data.h"
 #include "demo_scale.h"
 #include "http_json.h"
@@ -138,12 +139,14 @@ void prepareStore(SharedStore &store, const Options &o)
         if (!s.isSeeded()) {
             seedDemoData(s, o.business.value_or("retail"),
                          o.demoPassword.value_or(std::string(kDefaultDemoPassword)));
-            return;
+        } else {
+            if (o.business)
+                setBusinessType(s, *o.business);
+            if (o.demoPassword)
+                setDemoPassword(s, *o.demoPassword);
         }
-        if (o.business)
-            setBusinessType(s, *o.business);
-        if (o.demoPassword)
-            setDemoPassword(s, *o.demoPassword);
+        // Also to a store that an older stand-in made.
+        addDemoBackOffice(s);
     });
     if (o.demoScale > 0)
         store.transaction([&](StandinStore &s) { growToScale(s, o.demoScale); });

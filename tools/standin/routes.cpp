@@ -102,6 +102,7 @@ void addAllRoutes(Routes &routes)
     addAccountRoutes(routes);
     addSettingsRoutes(routes);
     addSyncRoutes(routes);
+    addDocumentRoutes(routes);
     addErrorReportRoutes(routes);
     addProductCreateRoutes(routes);
     addRatesRoutes(routes);
@@ -115,6 +116,8 @@ void addAllRoutes(Routes &routes)
     addRestaurantRoutes(routes);
     addShiftRoutes(routes);
     addStockRoutes(routes);
+    addPurchaseRoutes(routes);
+    addCashRoutes(routes);
     addSalesDocumentRoutes(routes);
     addSalesActionRoutes(routes);
     addSalesOrderRoutes(routes);

@@ -70,6 +70,7 @@ void addAuthRoutes(Routes &routes);
 void addAccountRoutes(Routes &routes);
 void addSettingsRoutes(Routes &routes);
 void addSyncRoutes(Routes &routes);
+void addDocumentRoutes(Routes &routes);
 void addErrorReportRoutes(Routes &routes);
 void addProductCreateRoutes(Routes &routes);
 void addRatesRoutes(Routes &routes);
@@ -85,5 +86,7 @@ void addSalesOrderRoutes(Routes &routes);
 void addRestaurantRoutes(Routes &routes);
 void addShiftRoutes(Routes &routes);
 void addStockRoutes(Routes &routes);
+void addPurchaseRoutes(Routes &routes);
+void addCashRoutes(Routes &routes);
 
 } // namespace tandivo::standin

@@ -22,6 +22,8 @@ CREATE TABLE IF NOT EXISTS users(id TEXT PRIMARY KEY, email TEXT NOT NULL UNIQUE
 CREATE TABLE IF NOT EXISTS tokens(digest TEXT PRIMARY KEY, user_id TEXT NOT NULL, created_at INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS documents(client_uuid TEXT PRIMARY KEY, entity TEXT NOT NULL,
   device_id TEXT NOT NULL, payload TEXT NOT NULL, received_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS document_records(client_uuid TEXT PRIMARY KEY, record_kind TEXT NOT NULL,
+  record_id TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS error_reports(id INTEGER PRIMARY KEY, user_id TEXT, where_text TEXT NOT NULL,
   message TEXT NOT NULL, received_at INTEGER NOT NULL);
 )sql";
@@ -178,6 +180,17 @@ bj::array StandinStore::stockItems(const std::optional<std::string> &branchId)
     return out;
 }
 
+std::optional<double> StandinStore::stockQuantity(std::string_view branchId, std::string_view productId,
+                                                 const std::optional<std::string> &variantId)
+{
+    auto st = m_db.prepare("SELECT quantity FROM stock_items "
+                           "WHERE branch_id = ?1 AND product_id = ?2 AND variant_id IS ?3");
+    st.bind(1, branchId).bind(2, productId).bindOrNull(3, variantId);
+    if (!st.step())
+        return std::nullopt;
+    return st.real(0);
+}
+
 bool StandinStore::adjustStock(std::string_view branchId, std::string_view productId,
                                const std::optional<std::string> &variantId, double delta)
 {
@@ -264,6 +277,36 @@ bool StandinStore::addDocument(std::string_view clientUuid, std::string_view ent
         .bind(5, now)
         .run();
     return m_db.changes() > 0;
+}
+
+std::optional<std::string> StandinStore::documentEntity(std::string_view clientUuid)
+{
+    auto st = m_db.prepare("SELECT entity FROM documents WHERE client_uuid = ?1");
+    st.bind(1, clientUuid);
+    if (!st.step())
+        return std::nullopt;
+    return st.text(0);
+}
+
+void StandinStore::linkDocument(std::string_view clientUuid, std::string_view recordKind,
+                                std::string_view recordId)
+{
+    m_db.prepare("INSERT OR REPLACE INTO document_records(client_uuid, record_kind, record_id) "
+                 "VALUES (?1, ?2, ?3)")
+        .bind(1, clientUuid)
+        .bind(2, recordKind)
+        .bind(3, recordId)
+        .run();
+}
+
+std::optional<bj::object> StandinStore::recordOfDocument(std::string_view clientUuid)
+{
+    auto st = m_db.prepare("SELECT r.json FROM document_records d JOIN records r "
+                           "ON r.kind = d.record_kind AND r.id = d.record_id WHERE d.client_uuid = ?1");
+    st.bind(1, clientUuid);
+    if (!st.step())
+        return std::nullopt;
+    return objectOf(st.text(0));
 }
 
 bj::array StandinStore::documents(const std::optional<std::string> &entity)
