@@ -8,6 +8,9 @@
 
 #include <QRegularExpression>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 #include <stdexcept>
 
 namespace tandivo::test {
@@ -56,6 +59,8 @@ boost::json::value Answer::json() const
 StandinProcess::StandinProcess(const QString &dataDir, const QStringList &extra)
 {
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A test that crashes takes its service with it, instead of leaving it running.
+    m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_process.start(binary(), QStringList{QStringLiteral("--port"), QStringLiteral("0"),
                                           QStringLiteral("--data"), dataDir} +
                                   extra);
