@@ -334,6 +334,7 @@ private Q_SLOTS:
         };
         const double coke = stock("br-accra", "prod-001"), cokeKumasi = stock("br-kumasi", "prod-001");
         const double bread = stock("br-accra", "prod-025"), milo = stock("br-accra", "prod-007");
+        const qsizetype listed = recordsIn<tandivo::SalesOrder>(s.get("/sales-orders", token)).size();
 
         // prod-052 is the hamper package: two loaves and one tin of Milo among its parts.
         const Answer a =
@@ -344,6 +345,15 @@ private Q_SLOTS:
         QCOMPARE(stock("br-kumasi", "prod-001"), cokeKumasi);
         QCOMPARE(stock("br-accra", "prod-025"), bread - 2);
         QCOMPARE(stock("br-accra", "prod-007"), milo - 1);
+        // The sales list shows them, newest first, as the clients read it.
+        const QList<tandivo::SalesOrder> sales = recordsIn<tandivo::SalesOrder>(s.get("/sales-orders", token));
+        QCOMPARE(sales.size(), listed + 2);
+        QCOMPARE(sales[0].lines.size(), 1);
+        QCOMPARE(sales[0].lines[0].productId, QStringLiteral("prod-052"));
+        // Paid at the till, never more than its total.
+        QCOMPARE(sales[0].amountPaid, sales[0].total);
+        QCOMPARE(sales[0].status, QStringLiteral("PAID"));
+        QCOMPARE(sales[0].userName, std::optional(QStringLiteral("Kojo Asante")));
     }
 
     void pushTakesAtMostAHundred()
