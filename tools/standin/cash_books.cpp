@@ -39,7 +39,8 @@ bj::array cashBooksWithTotals(StandinStore &store)
         book["totalIn"] = roundCents(t.in);
         book["totalOut"] = roundCents(t.out);
         book["totalMoved"] = roundCents(t.moved);
-        book["balance"] = roundCents(tandivo::json::numberOr(book, "openingBalance", 0) + t.in - t.out - t.moved);
+        book["balance"] =
+            roundCents(tandivo::json::numberOr(book, "openingBalance", 0) + t.in - t.out - t.moved);
     }
     return books;
 }

@@ -16,8 +16,12 @@ constexpr std::string_view kAddedKey = "demo-back-office";
 
 bj::object supplier(std::string_view id, std::string_view name, bj::value contact, bj::value phone)
 {
-    return bj::object{{"id", id},     {"name", name},      {"contactPerson", std::move(contact)},
-                      {"phone", std::move(phone)}, {"email", nullptr}, {"address", nullptr}};
+    return bj::object{{"id", id},
+                      {"name", name},
+                      {"contactPerson", std::move(contact)},
+                      {"phone", std::move(phone)},
+                      {"email", nullptr},
+                      {"address", nullptr}};
 }
 
 } // namespace
@@ -26,7 +30,8 @@ void addDemoBackOffice(StandinStore &store)
 {
     if (store.meta(kAddedKey))
         return;
-    store.putRecord("supplier", supplier("sup-kasapreko", "Kasapreko Distributors", "Ama Serwaa", "+233 30 276 1000"));
+    store.putRecord("supplier",
+                    supplier("sup-kasapreko", "Kasapreko Distributors", "Ama Serwaa", "+233 30 276 1000"));
     store.putRecord("supplier", supplier("sup-nestle", "Nestle Ghana Ltd", "Kofi Adjei", "+233 30 221 3000"));
     store.putRecord("supplier", supplier("sup-cash", "Cash purchase", nullptr, nullptr));
 
@@ -45,27 +50,28 @@ void addDemoBackOffice(StandinStore &store)
                                               {"archived", false}});
 
     // Bought on credit a week ago, part paid.
-    store.putRecord(kPurchaseKind,
-                    bj::object{{"id", "pur-demo-1"},
-                               {"purchaseNo", nextPurchaseNumber(store)},
-                               {"status", "RECEIVED"},
-                               {"replacesId", nullptr},
-                               {"supplierId", "sup-kasapreko"},
-                               {"supplier", bj::object{{"id", "sup-kasapreko"}, {"name", "Kasapreko Distributors"}}},
-                               {"branchId", "br-accra"},
-                               {"reference", "INV-88213"},
-                               {"currency", nullptr},
-                               {"fxRate", 1},
-                               {"shippingCost", 0},
-                               {"total", 1200},
-                               {"amountPaid", 200},
-                               {"balance", 1000},
-                               {"createdAt", isoUtc(nowSeconds() - 7 * 24 * 3600)},
-                               {"movements", bj::array{bj::object{{"productId", "prod-001"},
-                                                                  {"product", bj::object{{"id", "prod-001"},
-                                                                                         {"name", "Coca-Cola 500ml"}}},
-                                                                  {"quantity", 240},
-                                                                  {"unitCost", 5}}}}});
+    store.putRecord(
+        kPurchaseKind,
+        bj::object{{"id", "pur-demo-1"},
+                   {"purchaseNo", nextPurchaseNumber(store)},
+                   {"status", "RECEIVED"},
+                   {"replacesId", nullptr},
+                   {"supplierId", "sup-kasapreko"},
+                   {"supplier", bj::object{{"id", "sup-kasapreko"}, {"name", "Kasapreko Distributors"}}},
+                   {"branchId", "br-accra"},
+                   {"reference", "INV-88213"},
+                   {"currency", nullptr},
+                   {"fxRate", 1},
+                   {"shippingCost", 0},
+                   {"total", 1200},
+                   {"amountPaid", 200},
+                   {"balance", 1000},
+                   {"createdAt", isoUtc(nowSeconds() - 7 * 24 * 3600)},
+                   {"movements", bj::array{bj::object{
+                                     {"productId", "prod-001"},
+                                     {"product", bj::object{{"id", "prod-001"}, {"name", "Coca-Cola 500ml"}}},
+                                     {"quantity", 240},
+                                     {"unitCost", 5}}}}});
     store.setMeta(kAddedKey, "1");
 }
 

@@ -62,17 +62,17 @@ void putStock(StandinStore &store, const std::vector<std::string> &branches, con
         const double quantity = b == 0 ? 40 : 20;
         const auto put = [&](const bj::object *variant) {
             const std::string variantId = variant ? textMember(*variant, "id").value_or("") : "";
-            store.putStockItem(bj::object{
-                {"id", "stk-" + branches[b] + "-" + (variant ? variantId : productId)},
-                {"branchId", branches[b]},
-                {"productId", productId},
-                {"variantId", variant ? bj::value(variantId) : bj::value(nullptr)},
-                {"quantity", quantity},
-                {"product", view},
-                {"variant", variant ? bj::value(bj::object{{"id", variantId},
-                                                           {"size", variant->at("size")},
-                                                           {"colour", variant->at("colour")}})
-                                    : bj::value(nullptr)}});
+            store.putStockItem(
+                bj::object{{"id", "stk-" + branches[b] + "-" + (variant ? variantId : productId)},
+                           {"branchId", branches[b]},
+                           {"productId", productId},
+                           {"variantId", variant ? bj::value(variantId) : bj::value(nullptr)},
+                           {"quantity", quantity},
+                           {"product", view},
+                           {"variant", variant ? bj::value(bj::object{{"id", variantId},
+                                                                      {"size", variant->at("size")},
+                                                                      {"colour", variant->at("colour")}})
+                                               : bj::value(nullptr)}});
         };
         if (variants.empty())
             put(nullptr);

@@ -60,7 +60,7 @@ const DocumentKind *servedKind(std::string_view entity);
 
 struct Received
 {
-    bool repeat = false;         // seen before: nothing was applied now
+    bool repeat = false;        // seen before: nothing was applied now
     boost::json::object record; // what the document made, when it was first taken
 };
 

@@ -41,7 +41,8 @@ bj::object applyPayment(StandinStore &s, const Caller &caller, const bj::object 
     const double amount = amountIn(body, "amount");
     if (!(amount > 0))
         throw Refusal(400, "The amount must be greater than 0.");
-    std::optional<bj::object> order = s.record(kSalesOrderKind, textMember(body, "salesOrderId").value_or(""));
+    std::optional<bj::object> order =
+        s.record(kSalesOrderKind, textMember(body, "salesOrderId").value_or(""));
     if (!order)
         throw Refusal(404, "Sales order not found.");
     refuseUnlessItTakes(*order, amount);

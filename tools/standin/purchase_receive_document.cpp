@@ -114,7 +114,8 @@ void setTierPrices(bj::object &product, const bj::value &levels)
         held = bj::array();
     for (const bj::value &v : levels.get_array()) {
         const bj::object *level = v.if_object();
-        const std::optional<std::string> tier = level ? textMember(*level, "pricingCategoryId") : std::nullopt;
+        const std::optional<std::string> tier =
+            level ? textMember(*level, "pricingCategoryId") : std::nullopt;
         const std::optional<double> price = level ? numberAt(*level, "price") : std::nullopt;
         if (!tier || !price || *price < 0)
             throw Refusal(400, "Every price level needs a \"pricingCategoryId\" and a price.");
@@ -126,7 +127,8 @@ void setTierPrices(bj::object &product, const bj::value &levels)
             }
         }
         if (!found)
-            held.get_array().push_back(bj::object{{"pricingCategoryId", *tier}, {"price", *price}, {"minQty", 1}});
+            held.get_array().push_back(
+                bj::object{{"pricingCategoryId", *tier}, {"price", *price}, {"minQty", 1}});
     }
 }
 
@@ -147,7 +149,8 @@ void addToStock(StandinStore &s, const std::string &branchId, const bj::object &
 
 bj::object applyReceipt(StandinStore &s, const Caller &caller, const bj::object &body)
 {
-    const std::optional<bj::object> supplier = s.record("supplier", textMember(body, "supplierId").value_or(""));
+    const std::optional<bj::object> supplier =
+        s.record("supplier", textMember(body, "supplierId").value_or(""));
     if (!supplier)
         throw Refusal(400, "Unknown supplier.");
     const std::string branchId = textMember(body, "branchId").value_or("");
@@ -156,7 +159,8 @@ bj::object applyReceipt(StandinStore &s, const Caller &caller, const bj::object 
     const double fxRate = optionalNumber(body, "fxRate", "\"fxRate\" must be a number.").value_or(1);
     if (!(fxRate > 0))
         throw Refusal(400, "\"fxRate\" must be above 0.");
-    const double carriage = optionalNumber(body, "shippingCost", "\"shippingCost\" must be a number.").value_or(0);
+    const double carriage =
+        optionalNumber(body, "shippingCost", "\"shippingCost\" must be a number.").value_or(0);
     if (carriage < 0)
         throw Refusal(400, "Carriage cannot be below 0.");
     const std::vector<ReceiptLine> lines = readLines(s, body);
@@ -176,7 +180,8 @@ bj::object applyReceipt(StandinStore &s, const Caller &caller, const bj::object 
         // Read again: an earlier line of the same product may have changed it.
         bj::object product = *s.record("product", textMember(l.product, "id").value_or(""));
         product["costPrice"] = roundCents(landed[i] * fxRate);
-        if (const std::optional<double> sell = optionalNumber(*l.sent, "sellPrice", "\"sellPrice\" must be a number.")) {
+        if (const std::optional<double> sell =
+                optionalNumber(*l.sent, "sellPrice", "\"sellPrice\" must be a number.")) {
             if (*sell < 0)
                 throw Refusal(400, "A selling price cannot be below 0.");
             product["basePrice"] = *sell;
@@ -185,10 +190,11 @@ bj::object applyReceipt(StandinStore &s, const Caller &caller, const bj::object 
             setTierPrices(product, *levels);
         s.putRecord("product", product);
         addToStock(s, branchId, product, l.quantity);
-        movements.push_back(bj::object{{"productId", product.at("id")},
-                                       {"product", bj::object{{"id", product.at("id")}, {"name", product.at("name")}}},
-                                       {"quantity", l.quantity},
-                                       {"unitCost", l.unitCost}});
+        movements.push_back(
+            bj::object{{"productId", product.at("id")},
+                       {"product", bj::object{{"id", product.at("id")}, {"name", product.at("name")}}},
+                       {"quantity", l.quantity},
+                       {"unitCost", l.unitCost}});
     }
 
     const std::optional<std::string> reference = textMember(body, "reference");
@@ -201,7 +207,8 @@ bj::object applyReceipt(StandinStore &s, const Caller &caller, const bj::object 
         {"supplier", bj::object{{"id", supplier->at("id")}, {"name", supplier->at("name")}}},
         {"branchId", branchId},
         {"reference", reference && !reference->empty() ? bj::value(*reference) : bj::value(nullptr)},
-        {"currency", textMember(body, "currency") ? bj::value(*textMember(body, "currency")) : bj::value(nullptr)},
+        {"currency",
+         textMember(body, "currency") ? bj::value(*textMember(body, "currency")) : bj::value(nullptr)},
         {"fxRate", fxRate},
         {"shippingCost", carriage},
         {"total", total},

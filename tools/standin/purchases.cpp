@@ -15,7 +15,8 @@ double purchaseBalance(const boost::json::object &purchase)
 
 bool isOwed(const boost::json::object &purchase)
 {
-    return textMember(purchase, "status").value_or("") == "RECEIVED" && purchaseBalance(purchase) > kPaidWithin;
+    return textMember(purchase, "status").value_or("") == "RECEIVED" &&
+           purchaseBalance(purchase) > kPaidWithin;
 }
 
 std::string nextPurchaseNumber(StandinStore &store)

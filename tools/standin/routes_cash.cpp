@@ -18,18 +18,19 @@ void addCashRoutes(Routes &routes)
     routes.get("/cash/books", [&store](const Caller &, const httplib::Request &, httplib::Response &res) {
         sendJson(res, store.transaction([](StandinStore &s) { return cashBooksWithTotals(s); }));
     });
-    routes.get("/cash/entries", [&store](const Caller &, const httplib::Request &req, httplib::Response &res) {
-        const std::string bookId = req.get_param_value("bookId");
-        boost::json::array entries = store.transaction([&](StandinStore &s) {
-            boost::json::array out;
-            for (const boost::json::value &v : s.records(kCashEntryKind))
-                if (bookId.empty() || textMember(v.as_object(), "bookId").value_or("") == bookId)
-                    out.push_back(v);
-            return out;
-        });
-        std::reverse(entries.begin(), entries.end());
-        sendJson(res, entries);
-    });
+    routes.get("/cash/entries",
+               [&store](const Caller &, const httplib::Request &req, httplib::Response &res) {
+                   const std::string bookId = req.get_param_value("bookId");
+                   boost::json::array entries = store.transaction([&](StandinStore &s) {
+                       boost::json::array out;
+                       for (const boost::json::value &v : s.records(kCashEntryKind))
+                           if (bookId.empty() || textMember(v.as_object(), "bookId").value_or("") == bookId)
+                               out.push_back(v);
+                       return out;
+                   });
+                   std::reverse(entries.begin(), entries.end());
+                   sendJson(res, entries);
+               });
 }
 
 } // namespace tandivo::standin

@@ -86,8 +86,8 @@ void addCustomerRoutes(Routes &routes)
 {
     SharedStore &store = routes.store();
 
-    routes.get("/customers", [&store, &streams = routes.streams()](const Caller &, const httplib::Request &req,
-                                                                   httplib::Response &res) {
+    routes.get("/customers", [&store, &streams = routes.streams()](
+                                 const Caller &, const httplib::Request &req, httplib::Response &res) {
         auto reader = std::make_shared<StoreReader>(store.file());
         auto answer = std::make_shared<StreamedJson>(streams.started(req.path));
         answer->list(storedRows(reader, reader->records(kCustomerKind)));

@@ -62,7 +62,8 @@ std::optional<bj::object> uploadOne(SharedStore &store, Unserved &unserved, cons
     const bj::value *uuidValue = payload->if_contains("clientUuid");
     const std::string uuid = uuidValue ? tandivo::json::textForm(*uuidValue).toStdString() : std::string();
     const bj::value *entityValue = o->if_contains("entity");
-    const std::string entity = entityValue ? tandivo::json::textForm(*entityValue).toStdString() : std::string();
+    const std::string entity =
+        entityValue ? tandivo::json::textForm(*entityValue).toStdString() : std::string();
     const DocumentKind *kind = servedKind(entity);
     if (!kind || unserved.has(entity))
         return std::nullopt;
@@ -148,20 +149,22 @@ void addDocumentRoutes(Routes &routes)
     SharedStore &store = routes.store();
     auto unserved = std::make_shared<Unserved>();
     for (const DocumentKind &kind : servedKinds()) {
-        routes.post(std::string(kind.path), [&store, unserved, &kind](const Caller &caller,
-                                                                      const httplib::Request &req,
-                                                                      httplib::Response &res) {
-            postDirect(store, *unserved, kind, caller, req, res);
-        });
+        routes.post(std::string(kind.path),
+                    [&store, unserved, &kind](const Caller &caller, const httplib::Request &req,
+                                              httplib::Response &res) {
+                        postDirect(store, *unserved, kind, caller, req, res);
+                    });
     }
-    routes.post("/sync/push", [&store, unserved](const Caller &caller, const httplib::Request &req,
-                                                 httplib::Response &res) {
-        push(store, *unserved, caller, req, res);
-    });
-    routes.put("/standin/documents", [unserved](const Caller &, const httplib::Request &req,
-                                                httplib::Response &res) { setUnserved(*unserved, req, res); });
+    routes.post("/sync/push",
+                [&store, unserved](const Caller &caller, const httplib::Request &req,
+                                   httplib::Response &res) { push(store, *unserved, caller, req, res); });
+    routes.put("/standin/documents",
+               [unserved](const Caller &, const httplib::Request &req, httplib::Response &res) {
+                   setUnserved(*unserved, req, res);
+               });
     // A tool for tests: what the service holds, optionally of one entity.
-    routes.get("/sync/documents", [&store](const Caller &, const httplib::Request &req, httplib::Response &res) {
+    routes.get("/sync/documents", [&store](const Caller &, const httplib::Request &req,
+                                           httplib::Response &res) {
         std::optional<std::string> entity;
         if (!req.get_param_value("entity").empty())
             entity = req.get_param_value("entity");

@@ -44,23 +44,24 @@ void addPurchaseRoutes(Routes &routes)
         sendJson(res, store.transaction(
                           [&](StandinStore &s) { return newestOf(s, kPurchaseKind, supplierId, owedOnly); }));
     });
-    routes.get("/purchases/payments", [&store](const Caller &, const httplib::Request &req,
-                                               httplib::Response &res) {
-        const std::string supplierId = req.get_param_value("supplierId");
-        sendJson(res, store.transaction(
-                          [&](StandinStore &s) { return newestOf(s, kSupplierPaymentKind, supplierId, false); }));
-    });
-    routes.get(R"(/purchases/([^/]+))", [&store](const Caller &, const httplib::Request &req,
-                                                 httplib::Response &res) {
-        const std::string id = req.matches[1].str();
-        const std::optional<bj::object> purchase =
-            store.transaction([&](StandinStore &s) { return s.record(kPurchaseKind, id); });
-        if (!purchase) {
-            sendError(res, 404, "Not found.");
-            return;
-        }
-        sendJson(res, *purchase);
-    });
+    routes.get("/purchases/payments",
+               [&store](const Caller &, const httplib::Request &req, httplib::Response &res) {
+                   const std::string supplierId = req.get_param_value("supplierId");
+                   sendJson(res, store.transaction([&](StandinStore &s) {
+                       return newestOf(s, kSupplierPaymentKind, supplierId, false);
+                   }));
+               });
+    routes.get(R"(/purchases/([^/]+))",
+               [&store](const Caller &, const httplib::Request &req, httplib::Response &res) {
+                   const std::string id = req.matches[1].str();
+                   const std::optional<bj::object> purchase =
+                       store.transaction([&](StandinStore &s) { return s.record(kPurchaseKind, id); });
+                   if (!purchase) {
+                       sendError(res, 404, "Not found.");
+                       return;
+                   }
+                   sendJson(res, *purchase);
+               });
 }
 
 } // namespace tandivo::standin

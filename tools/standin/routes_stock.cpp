@@ -9,8 +9,8 @@ namespace tandivo::standin {
 void addStockRoutes(Routes &routes)
 {
     SharedStore &store = routes.store();
-    routes.get("/stock/items", [&store, &streams = routes.streams()](const Caller &, const httplib::Request &req,
-                                                                     httplib::Response &res) {
+    routes.get("/stock/items", [&store, &streams = routes.streams()](
+                                   const Caller &, const httplib::Request &req, httplib::Response &res) {
         std::optional<std::string> branchId;
         if (!req.get_param_value("branchId").empty())
             branchId = req.get_param_value("branchId");

@@ -64,7 +64,10 @@ public:
     void exec(std::string_view sql);
     Statement prepare(std::string_view sql) { return Statement(m_db, sql); }
     // For a statement stepped over many calls; it must end before the Db.
-    std::unique_ptr<Statement> prepareHeld(std::string_view sql) { return std::make_unique<Statement>(m_db, sql); }
+    std::unique_ptr<Statement> prepareHeld(std::string_view sql)
+    {
+        return std::make_unique<Statement>(m_db, sql);
+    }
     // Rows changed by the last INSERT, UPDATE or DELETE.
     int changes() const;
 

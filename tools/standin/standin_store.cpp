@@ -181,7 +181,7 @@ bj::array StandinStore::stockItems(const std::optional<std::string> &branchId)
 }
 
 std::optional<double> StandinStore::stockQuantity(std::string_view branchId, std::string_view productId,
-                                                 const std::optional<std::string> &variantId)
+                                                  const std::optional<std::string> &variantId)
 {
     auto st = m_db.prepare("SELECT quantity FROM stock_items "
                            "WHERE branch_id = ?1 AND product_id = ?2 AND variant_id IS ?3");

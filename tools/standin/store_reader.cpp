@@ -18,9 +18,9 @@ Statement &StoreReader::keep(std::unique_ptr<Statement> statement)
 
 Statement &StoreReader::records(std::string_view kind, bool newestFirst)
 {
-    Statement &st = keep(m_db.prepareHeld(newestFirst
-                                              ? "SELECT json FROM records WHERE kind = ?1 ORDER BY rowid DESC"
-                                              : "SELECT json FROM records WHERE kind = ?1 ORDER BY rowid"));
+    Statement &st =
+        keep(m_db.prepareHeld(newestFirst ? "SELECT json FROM records WHERE kind = ?1 ORDER BY rowid DESC"
+                                          : "SELECT json FROM records WHERE kind = ?1 ORDER BY rowid"));
     st.bind(1, kind);
     return st;
 }

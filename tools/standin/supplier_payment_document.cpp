@@ -50,15 +50,16 @@ bj::object applySupplierPayment(StandinStore &s, const Caller &caller, const bj:
     (*bill)["balance"] = std::max(0.0, roundCents(balance - amount));
     s.putRecord(kPurchaseKind, *bill);
 
-    bj::object payment{{"id", newRecordId("spay-")},
-                       {"supplierId", bill->at("supplierId")},
-                       {"purchaseId", bill->at("id")},
-                       {"purchase", bj::object{{"id", bill->at("id")}, {"purchaseNo", bill->at("purchaseNo")}}},
-                       {"amount", amount},
-                       {"method", method},
-                       {"createdAt", isoUtc(nowSeconds())},
-                       {"user", recordedBy(caller)},
-                       {"clientUuid", body.at("clientUuid")}};
+    bj::object payment{
+        {"id", newRecordId("spay-")},
+        {"supplierId", bill->at("supplierId")},
+        {"purchaseId", bill->at("id")},
+        {"purchase", bj::object{{"id", bill->at("id")}, {"purchaseNo", bill->at("purchaseNo")}}},
+        {"amount", amount},
+        {"method", method},
+        {"createdAt", isoUtc(nowSeconds())},
+        {"user", recordedBy(caller)},
+        {"clientUuid", body.at("clientUuid")}};
     s.putRecord(kSupplierPaymentKind, payment);
     return payment;
 }

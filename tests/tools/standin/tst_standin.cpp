@@ -346,7 +346,8 @@ private Q_SLOTS:
         QCOMPARE(stock("br-accra", "prod-025"), bread - 2);
         QCOMPARE(stock("br-accra", "prod-007"), milo - 1);
         // The sales list shows them, newest first, as the clients read it.
-        const QList<tandivo::SalesOrder> sales = recordsIn<tandivo::SalesOrder>(s.get("/sales-orders", token));
+        const QList<tandivo::SalesOrder> sales =
+            recordsIn<tandivo::SalesOrder>(s.get("/sales-orders", token));
         QCOMPARE(sales.size(), listed + 2);
         QCOMPARE(sales[0].lines.size(), 1);
         QCOMPARE(sales[0].lines[0].productId, QStringLiteral("prod-052"));

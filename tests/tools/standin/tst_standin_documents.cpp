@@ -52,21 +52,26 @@ bj::object validBody(const QString &entity)
                                                          {"taxRate", 0}}}},
                           {"amountPaid", 0}};
     if (entity == u"payment")
-        return bj::object{{"salesOrderId", "so-i3"}, {"customerId", "cust-005"}, {"amount", 1}, {"method", "cash"}};
-    if (entity == u"stock_adjustment")
-        return bj::object{{"branchId", "br-accra"}, {"productId", "prod-003"}, {"variantId", nullptr},
-                          {"quantity", 5},          {"type", "CORRECTION"},   {"reason", "found in the back"}};
-    if (entity == u"purchase_receive")
-        return bj::object{{"branchId", "br-accra"},
-                          {"supplierId", "sup-nestle"},
-                          {"amountPaid", 0},
-                          {"lines", bj::array{bj::object{{"productId", "prod-004"}, {"quantity", 10}, {"unitCost", 3}}}}};
-    if (entity == u"supplier_payment")
         return bj::object{
-            {"supplierId", "sup-kasapreko"}, {"purchaseId", "pur-demo-1"}, {"amount", 10}, {"method", "cash"}};
+            {"salesOrderId", "so-i3"}, {"customerId", "cust-005"}, {"amount", 1}, {"method", "cash"}};
+    if (entity == u"stock_adjustment")
+        return bj::object{{"branchId", "br-accra"}, {"productId", "prod-003"},
+                          {"variantId", nullptr},   {"quantity", 5},
+                          {"type", "CORRECTION"},   {"reason", "found in the back"}};
+    if (entity == u"purchase_receive")
+        return bj::object{
+            {"branchId", "br-accra"},
+            {"supplierId", "sup-nestle"},
+            {"amountPaid", 0},
+            {"lines", bj::array{bj::object{{"productId", "prod-004"}, {"quantity", 10}, {"unitCost", 3}}}}};
+    if (entity == u"supplier_payment")
+        return bj::object{{"supplierId", "sup-kasapreko"},
+                          {"purchaseId", "pur-demo-1"},
+                          {"amount", 10},
+                          {"method", "cash"}};
     if (entity == u"cash_entry")
-        return bj::object{{"bookId", "book-petty"}, {"type", "IN"},        {"amount", 25},
-                          {"date", nullptr},        {"mode", "cash"},      {"categoryId", nullptr},
+        return bj::object{{"bookId", "book-petty"},   {"type", "IN"},     {"amount", 25},
+                          {"date", nullptr},          {"mode", "cash"},   {"categoryId", nullptr},
                           {"subCategoryId", nullptr}, {"party", nullptr}, {"note", nullptr},
                           {"reference", nullptr}};
     throw std::invalid_argument("no body for " + entity.toStdString());
@@ -99,7 +104,8 @@ bj::object changed(bj::object body, const QString &changes)
 
 bj::array upload(const QString &entity, const bj::object &payload)
 {
-    return bj::array{bj::object{{"entity", entity.toStdString()}, {"deviceId", "till-7"}, {"payload", payload}}};
+    return bj::array{
+        bj::object{{"entity", entity.toStdString()}, {"deviceId", "till-7"}, {"payload", payload}}};
 }
 
 double numberIn(const bj::value &v, std::string_view key)
@@ -162,15 +168,17 @@ class TestStandinDocuments : public QObject
     }
 
     // Sends the document one way; what came back, in words.
-    QString sent(const QString &way, const QString &entity, const bj::object &body, std::string *recordId = nullptr,
-                 const std::string &token = {}) const
+    QString sent(const QString &way, const QString &entity, const bj::object &body,
+                 std::string *recordId = nullptr, const std::string &token = {}) const
     {
         const std::string t = token.empty() ? m_admin : token;
         if (way == u"post") {
             const Answer a = s().send("POST", pathOf(entity), body, t);
             const bj::value reply = a.json();
             if (a.status != 200 && a.status != 201)
-                return QStringLiteral("refused %1: %2").arg(a.status).arg(tj::text(reply.as_object(), "error"));
+                return QStringLiteral("refused %1: %2")
+                    .arg(a.status)
+                    .arg(tj::text(reply.as_object(), "error"));
             // A repeat is answered with the record that the document made.
             if (reply.at("clientUuid") != body.at("clientUuid"))
                 return QStringLiteral("another record");
@@ -211,15 +219,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
         QTest::addColumn<double>("change");
-        const std::pair<const char *, double> kinds[] = {{"sales_order", -2},     {"payment", 1},
-                                                         {"stock_adjustment", 5}, {"purchase_receive", 10},
+        const std::pair<const char *, double> kinds[] = {{"sales_order", -2},       {"payment", 1},
+                                                         {"stock_adjustment", 5},   {"purchase_receive", 10},
                                                          {"supplier_payment", -10}, {"cash_entry", 25}};
         for (const auto &[entity, change] : kinds)
             for (const char *first : {"post", "upload"})
                 for (const char *second : {"post", "upload"})
                     QTest::addRow("%s: %s, then %s", entity, first, second)
-                        << QString::fromLatin1(entity) << QString::fromLatin1(first) << QString::fromLatin1(second)
-                        << change;
+                        << QString::fromLatin1(entity) << QString::fromLatin1(first)
+                        << QString::fromLatin1(second) << change;
     }
     void eachKindCountsOnce()
     {
@@ -247,16 +255,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("asCashier");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("error");
-        const auto row = [](const char *name, const char *entity, const char *changes, int status, const char *error,
-                            bool asCashier = false) {
+        const auto row = [](const char *name, const char *entity, const char *changes, int status,
+                            const char *error, bool asCashier = false) {
             QTest::newRow(name) << QString::fromLatin1(entity) << QString::fromLatin1(changes) << asCashier
                                 << status << QString::fromUtf8(error);
         };
         row("no client UUID", "cash_entry", R"({"clientUuid":""})", 400, "\"clientUuid\" is missing.");
         row("adjustment of an unknown product", "stock_adjustment", R"({"productId":"nothing"})", 400,
             "Unknown product.");
-        row("adjustment of another product's variant", "stock_adjustment", R"({"variantId":"prod-049-v01"})", 400,
-            "Unknown variant of this product.");
+        row("adjustment of another product's variant", "stock_adjustment", R"({"variantId":"prod-049-v01"})",
+            400, "Unknown variant of this product.");
         row("adjustment at an unknown branch", "stock_adjustment", R"({"branchId":"br-nowhere"})", 400,
             "Unknown branch.");
         row("adjustment of 0", "stock_adjustment", R"({"quantity":0})", 400,
@@ -265,17 +273,21 @@ private Q_SLOTS:
             "\"quantity\" must be a number other than 0.");
         row("adjustment of an unknown type", "stock_adjustment", R"({"type":"THEFT"})", 400,
             "\"type\" must be CORRECTION, WASTE or EXPIRY.");
-        row("adjustment by a user without the right", "stock_adjustment", "", 403, "You may not adjust stock.", true);
+        row("adjustment by a user without the right", "stock_adjustment", "", 403,
+            "You may not adjust stock.", true);
         row("receipt from an unknown supplier", "purchase_receive", R"({"supplierId":"sup-none"})", 400,
             "Unknown supplier.");
-        row("receipt without lines", "purchase_receive", R"({"lines":[]})", 400, "A receipt needs at least one line.");
+        row("receipt without lines", "purchase_receive", R"({"lines":[]})", 400,
+            "A receipt needs at least one line.");
         row("receipt of an unknown product", "purchase_receive",
             R"({"lines":[{"productId":"nothing","quantity":1,"unitCost":3}]})", 400,
             "Every line needs a known product.");
-        row("receipt of nothing", "purchase_receive", R"({"lines":[{"productId":"prod-004","quantity":0,"unitCost":3}]})",
-            400, "Every line needs a quantity above 0.");
+        row("receipt of nothing", "purchase_receive",
+            R"({"lines":[{"productId":"prod-004","quantity":0,"unitCost":3}]})", 400,
+            "Every line needs a quantity above 0.");
         row("receipt below cost nothing", "purchase_receive",
-            R"({"lines":[{"productId":"prod-004","quantity":1,"unitCost":-3}]})", 400, "A unit cost cannot be below 0.");
+            R"({"lines":[{"productId":"prod-004","quantity":1,"unitCost":-3}]})", 400,
+            "A unit cost cannot be below 0.");
         row("receipt paid above its total", "purchase_receive", R"({"amountPaid":30.01})", 400,
             "\"amountPaid\" must be between 0 and the total.");
         row("receipt at a rate of 0", "purchase_receive", R"({"currency":"USD","fxRate":0})", 400,
@@ -284,22 +296,26 @@ private Q_SLOTS:
             "The amount is more than the balance.");
         row("supplier payment of nothing", "supplier_payment", R"({"amount":0})", 400,
             "The amount must be greater than 0.");
-        row("supplier payment to another supplier's bill", "supplier_payment", R"({"supplierId":"sup-nestle"})", 400,
-            "This bill is another supplier's.");
+        row("supplier payment to another supplier's bill", "supplier_payment",
+            R"({"supplierId":"sup-nestle"})", 400, "This bill is another supplier's.");
         row("supplier payment to no bill", "supplier_payment", R"({"purchaseId":"pur-none"})", 404,
             "Purchase not found.");
-        row("supplier payment by barter", "supplier_payment", R"({"method":"barter"})", 400, "Unknown payment method.");
-        row("cash entry in an unknown book", "cash_entry", R"({"bookId":"book-none"})", 400, "Unknown cash book.");
-        row("cash entry of nothing", "cash_entry", R"({"amount":0})", 400, "Enter an amount greater than zero.");
+        row("supplier payment by barter", "supplier_payment", R"({"method":"barter"})", 400,
+            "Unknown payment method.");
+        row("cash entry in an unknown book", "cash_entry", R"({"bookId":"book-none"})", 400,
+            "Unknown cash book.");
+        row("cash entry of nothing", "cash_entry", R"({"amount":0})", 400,
+            "Enter an amount greater than zero.");
         row("cash entry of an unknown type", "cash_entry", R"({"type":"GIFT"})", 400,
             "\"type\" must be IN, OUT or TRANSFER.");
-        row("cash entry on no date", "cash_entry", R"({"date":"yesterday"})", 400, "\"date\" must be a date and time.");
+        row("cash entry on no date", "cash_entry", R"({"date":"yesterday"})", 400,
+            "\"date\" must be a date and time.");
         row("cash entry in an unknown category", "cash_entry", R"({"categoryId":"ccat-none"})", 400,
             "Unknown category.");
         row("money moved to no book", "cash_entry", R"({"type":"TRANSFER"})", 400,
             "Choose the book the money is going to.");
-        row("money moved to its own book", "cash_entry", R"({"type":"TRANSFER","transferBookId":"book-petty"})", 400,
-            "Money moves to another book.");
+        row("money moved to its own book", "cash_entry",
+            R"({"type":"TRANSFER","transferBookId":"book-petty"})", 400, "Money moves to another book.");
         row("payment to a cancelled document", "payment", R"({"salesOrderId":"so-i4"})", 409,
             "This document is closed: it takes no payment.");
         row("sales document without lines", "sales_order", R"({"lines":[]})", 400,
@@ -319,7 +335,8 @@ private Q_SLOTS:
 
         QCOMPARE(sent(QStringLiteral("post"), entity, body, nullptr, token),
                  QStringLiteral("refused %1: %2").arg(status).arg(error));
-        QCOMPARE(sent(QStringLiteral("upload"), entity, body, nullptr, token), QStringLiteral("rejected: ") + error);
+        QCOMPARE(sent(QStringLiteral("upload"), entity, body, nullptr, token),
+                 QStringLiteral("rejected: ") + error);
         QCOMPARE(effectOf(entity), before);
         QVERIFY(!keeps(uuid));
     }
@@ -332,16 +349,18 @@ private Q_SLOTS:
         const Answer received = s().send("POST", "/purchases/receive", receipt, m_admin);
         QCOMPARE(received.status, 201);
         const bj::value billId = received.json().at("id");
-        const bj::object pay = withUuid(bj::object{{"supplierId", "sup-nestle"},
-                                                   {"purchaseId", billId},
-                                                   {"amount", 30},
-                                                   {"method", "bank"}},
-                                        freshUuid());
+        const bj::object pay = withUuid(
+            bj::object{
+                {"supplierId", "sup-nestle"}, {"purchaseId", billId}, {"amount", 30}, {"method", "bank"}},
+            freshUuid());
         std::string paymentId, repeatId;
-        QCOMPARE(sent(QStringLiteral("post"), QStringLiteral("supplier_payment"), pay, &paymentId), "created");
-        QCOMPARE(sent(QStringLiteral("post"), QStringLiteral("supplier_payment"), pay, &repeatId), "answered");
+        QCOMPARE(sent(QStringLiteral("post"), QStringLiteral("supplier_payment"), pay, &paymentId),
+                 "created");
+        QCOMPARE(sent(QStringLiteral("post"), QStringLiteral("supplier_payment"), pay, &repeatId),
+                 "answered");
         QCOMPARE(repeatId, paymentId);
-        QCOMPARE(sent(QStringLiteral("upload"), QStringLiteral("supplier_payment"), pay), "duplicate-skipped");
+        QCOMPARE(sent(QStringLiteral("upload"), QStringLiteral("supplier_payment"), pay),
+                 "duplicate-skipped");
         // A new payment to the paid bill is refused.
         QCOMPARE(sent(QStringLiteral("post"), QStringLiteral("supplier_payment"), withUuid(pay, freshUuid())),
                  "refused 409: This bill is paid.");
@@ -379,19 +398,20 @@ private Q_SLOTS:
         const double cokeBefore = stockOf(s(), m_admin, "br-kumasi", QStringLiteral("prod-005"));
         const double waterBefore = stockOf(s(), m_admin, "br-kumasi", QStringLiteral("prod-006"));
         const bj::object receipt = withUuid(
-            bj::object{{"branchId", "br-kumasi"},
-                       {"supplierId", "sup-kasapreko"},
-                       {"amountPaid", 30},
-                       {"shippingCost", 100},
-                       {"reference", "GRN-7"},
-                       {"lines", bj::array{bj::object{{"productId", "prod-005"}, {"quantity", 10}, {"unitCost", 5}},
-                                           bj::object{{"productId", "prod-006"},
-                                                      {"quantity", 5},
-                                                      {"unitCost", 10},
-                                                      {"sellPrice", 26},
-                                                      {"priceLevels", bj::array{bj::object{
-                                                                          {"pricingCategoryId", "pc-wholesale"},
-                                                                          {"price", 24}}}}}}}},
+            bj::object{
+                {"branchId", "br-kumasi"},
+                {"supplierId", "sup-kasapreko"},
+                {"amountPaid", 30},
+                {"shippingCost", 100},
+                {"reference", "GRN-7"},
+                {"lines", bj::array{bj::object{{"productId", "prod-005"}, {"quantity", 10}, {"unitCost", 5}},
+                                    bj::object{{"productId", "prod-006"},
+                                               {"quantity", 5},
+                                               {"unitCost", 10},
+                                               {"sellPrice", 26},
+                                               {"priceLevels",
+                                                bj::array{bj::object{{"pricingCategoryId", "pc-wholesale"},
+                                                                     {"price", 24}}}}}}}},
             freshUuid());
         const Answer a = s().send("POST", "/purchases/receive", receipt, m_admin);
         QCOMPARE(a.status, 201);
@@ -413,9 +433,11 @@ private Q_SLOTS:
         QVERIFY(owedBillsHave("sup-kasapreko", billId));
         QVERIFY(!owedBillsHave("sup-nestle", billId));
 
-        const bj::object pay = withUuid(
-            bj::object{{"supplierId", "sup-kasapreko"}, {"purchaseId", billId}, {"amount", 70}, {"method", "cheque"}},
-            freshUuid());
+        const bj::object pay = withUuid(bj::object{{"supplierId", "sup-kasapreko"},
+                                                   {"purchaseId", billId},
+                                                   {"amount", 70},
+                                                   {"method", "cheque"}},
+                                        freshUuid());
         QCOMPARE(sent(QStringLiteral("upload"), QStringLiteral("supplier_payment"), pay), "applied");
         QCOMPARE(numberIn(bill(std::string(billId.as_string())), "balance"), 0.0);
         QVERIFY(!owedBillsHave("sup-kasapreko", billId));
@@ -427,7 +449,8 @@ private Q_SLOTS:
                        {"amountPaid", 0},
                        {"currency", "USD"},
                        {"fxRate", 12.5},
-                       {"lines", bj::array{bj::object{{"productId", "prod-007"}, {"quantity", 4}, {"unitCost", 2.5}}}}},
+                       {"lines", bj::array{bj::object{
+                                     {"productId", "prod-007"}, {"quantity", 4}, {"unitCost", 2.5}}}}},
             freshUuid());
         QCOMPARE(sent(QStringLiteral("upload"), QStringLiteral("purchase_receive"), foreign), "applied");
         QCOMPARE(productOf(s(), m_admin, QStringLiteral("prod-007")).costPrice, 31.25);
@@ -466,8 +489,8 @@ private Q_SLOTS:
     void adjustmentsOfGoodsNotHeld()
     {
         const Answer made = s().send(
-            "POST", "/products", bj::object{{"name", "Shea butter 250g"}, {"sku", "SHEA-250"}, {"basePrice", 30}},
-            m_admin);
+            "POST", "/products",
+            bj::object{{"name", "Shea butter 250g"}, {"sku", "SHEA-250"}, {"basePrice", 30}}, m_admin);
         QCOMPARE(made.status, 201);
         const QString id = tj::text(made.json().as_object(), "id");
         QVERIFY(!holdsStockOf(s(), m_admin, "br-kumasi", id));
@@ -484,7 +507,8 @@ private Q_SLOTS:
         QCOMPARE(adjust(7, "CORRECTION"), "created");
         QCOMPARE(stockOf(s(), m_admin, "br-kumasi", id), 7.0);
 
-        QCOMPARE(s().send("PUT", "/settings", bj::object{{"allowNegativeStock", false}}, m_admin).status, 200);
+        QCOMPARE(s().send("PUT", "/settings", bj::object{{"allowNegativeStock", false}}, m_admin).status,
+                 200);
         QCOMPARE(adjust(8, "WASTE"), "refused 400: Only 7 in stock there.");
         QCOMPARE(adjust(7, "WASTE"), "created");
         QCOMPARE(s().send("PUT", "/settings", bj::object{{"allowNegativeStock", true}}, m_admin).status, 200);
@@ -523,8 +547,8 @@ private Q_SLOTS:
         const bj::value bankLedger = s().get("/cash/entries?bookId=book-bank", m_admin).json();
         QCOMPARE(bankLedger.at(0).at("type"), bj::value("TRANSFER"));
 
-        const bj::object out = withUuid(changed(validBody(QStringLiteral("cash_entry")), R"({"type":"OUT","amount":40})"),
-                                        freshUuid());
+        const bj::object out = withUuid(
+            changed(validBody(QStringLiteral("cash_entry")), R"({"type":"OUT","amount":40})"), freshUuid());
         QCOMPARE(sent(QStringLiteral("post"), QStringLiteral("cash_entry"), out), "created");
         QCOMPARE(numberIn(book("book-petty"), "balance"), numberIn(petty, "balance") - 40);
     }
@@ -541,11 +565,13 @@ private Q_SLOTS:
         client.setToken(QString::fromStdString(m_admin));
         SyncEngine engine{client, database, preferences};
         const auto serve = [&](bj::array unserved) {
-            return s().send("PUT", "/standin/documents", bj::object{{"unserved", std::move(unserved)}}, m_admin).status;
+            return s()
+                .send("PUT", "/standin/documents", bj::object{{"unserved", std::move(unserved)}}, m_admin)
+                .status;
         };
         QCOMPARE(serve(bj::array{"cash_entry"}), 200);
-        QCOMPARE(s().send("POST", "/cash/entries", withUuid(validBody(QStringLiteral("cash_entry")), freshUuid()),
-                          m_admin)
+        QCOMPARE(s().send("POST", "/cash/entries",
+                          withUuid(validBody(QStringLiteral("cash_entry")), freshUuid()), m_admin)
                      .status,
                  404);
 
@@ -569,10 +595,13 @@ private Q_SLOTS:
 
     void theUnservedListNamesServedKinds()
     {
-        QCOMPARE(s().send("PUT", "/standin/documents", bj::object{{"unserved", bj::array{"loyalty_gift"}}}, m_admin)
+        QCOMPARE(s().send("PUT", "/standin/documents", bj::object{{"unserved", bj::array{"loyalty_gift"}}},
+                          m_admin)
                      .status,
                  400);
-        QCOMPARE(s().send("PUT", "/standin/documents", bj::object{{"unserved", "cash_entry"}}, m_admin).status, 400);
+        QCOMPARE(
+            s().send("PUT", "/standin/documents", bj::object{{"unserved", "cash_entry"}}, m_admin).status,
+            400);
     }
 };
 

@@ -53,7 +53,8 @@ class TestStandinStreams : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_service = std::make_unique<StandinProcess>(m_dir.path(), QStringList{"--demo-scale", QString::number(kScale)});
+        m_service = std::make_unique<StandinProcess>(m_dir.path(),
+                                                     QStringList{"--demo-scale", QString::number(kScale)});
         m_token = m_service->signIn(kDemoCashier);
     }
     void cleanupTestCase() { QCOMPARE(m_service->stop(), 0); }
@@ -67,7 +68,8 @@ private Q_SLOTS:
             const int bytes = 8 * 1024;
             setsockopt(sock, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
         });
-        const httplib::Headers headers{{"Authorization", "Bearer " + m_token}, {"Accept-Encoding", "identity"}};
+        const httplib::Headers headers{{"Authorization", "Bearer " + m_token},
+                                       {"Accept-Encoding", "identity"}};
 
         sync::PullRowReader reader;
         std::map<db::ReferenceTable, size_t> rows;
@@ -105,16 +107,17 @@ private Q_SLOTS:
         QCOMPARE(r->status, 200);
         reader.finish();
 
-        const size_t whole =
-            rows[db::ReferenceTable::Products] + rows[db::ReferenceTable::Customers] + rows[db::ReferenceTable::Stock];
+        const size_t whole = rows[db::ReferenceTable::Products] + rows[db::ReferenceTable::Customers] +
+                             rows[db::ReferenceTable::Stock];
         QVERIFY(rows[db::ReferenceTable::Products] > kScale);
         QVERIFY(rows[db::ReferenceTable::Customers] > kScale / 2);
         QVERIFY(rows[db::ReferenceTable::Stock] >= kScale);
         QVERIFY(productsRead > kScale / 997);
         QVERIFY2(writtenAtFirstBytes.has_value(), "the pull had ended before its first bytes arrived");
-        QVERIFY2(*writtenAtFirstBytes < whole / 2, qPrintable(QStringLiteral("%1 of %2 elements written already")
-                                                                  .arg(*writtenAtFirstBytes)
-                                                                  .arg(whole)));
+        QVERIFY2(
+            *writtenAtFirstBytes < whole / 2,
+            qPrintable(
+                QStringLiteral("%1 of %2 elements written already").arg(*writtenAtFirstBytes).arg(whole)));
         QVERIFY(!pullUnderWay(*m_service, m_token));
     }
 
@@ -127,14 +130,15 @@ private Q_SLOTS:
             const int bytes = 8 * 1024;
             setsockopt(sock, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
         });
-        const httplib::Headers headers{{"Authorization", "Bearer " + m_token}, {"Accept-Encoding", "identity"}};
+        const httplib::Headers headers{{"Authorization", "Bearer " + m_token},
+                                       {"Accept-Encoding", "identity"}};
         int otherStatus = 0;
         size_t bytes = 0;
         const httplib::Result r = client.Get("/sync/pull", headers, [&](const char *, size_t length) {
             if (bytes == 0) {
                 const Answer saved = m_service->send(
-                    "POST", "/errors/report", bj::object{{"where", "till"}, {"message", "while a pull waits"}},
-                    m_token);
+                    "POST", "/errors/report",
+                    bj::object{{"where", "till"}, {"message", "while a pull waits"}}, m_token);
                 otherStatus = saved.status;
             }
             bytes += length;
