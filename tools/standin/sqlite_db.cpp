@@ -70,6 +70,12 @@ void Statement::run()
     }
 }
 
+void Statement::reset()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
 std::string Statement::text(int column) const
 {
     const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
@@ -113,7 +119,17 @@ Db::Db(const std::string &path, Access access)
 
 Db::~Db()
 {
+    m_cached.clear();
     sqlite3_close(m_db);
+}
+
+Statement &Db::cached(std::string_view sql)
+{
+    auto it = m_cached.find(sql);
+    if (it == m_cached.end())
+        it = m_cached.emplace(std::string(sql), std::make_unique<Statement>(m_db, sql)).first;
+    it->second->reset();
+    return *it->second;
 }
 
 void Db::exec(std::string_view sql)

@@ -4,6 +4,7 @@
 // thread-safe: the store's lock serialises every use.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -39,6 +40,8 @@ public:
     bool step();
     // Runs a statement that returns no rows.
     void run();
+    // Ready to be bound and stepped again.
+    void reset();
 
     std::string text(int column) const;
     // The text without a copy, valid until the next step.
@@ -68,11 +71,16 @@ public:
     {
         return std::make_unique<Statement>(m_db, sql);
     }
+    // A statement kept for reuse, reset: for those run once per row of a
+    // large store (preparing one costs more than running it). Not for two
+    // uses at a time.
+    Statement &cached(std::string_view sql);
     // Rows changed by the last INSERT, UPDATE or DELETE.
     int changes() const;
 
 private:
     sqlite3 *m_db = nullptr;
+    std::map<std::string, std::unique_ptr<Statement>, std::less<>> m_cached;
 };
 
 } // namespace tandivo::standin

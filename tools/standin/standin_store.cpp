@@ -122,17 +122,19 @@ bj::array StandinStore::records(std::string_view kind)
 
 std::optional<bj::object> StandinStore::record(std::string_view kind, std::string_view id)
 {
-    auto st = m_db.prepare("SELECT json FROM records WHERE kind = ?1 AND id = ?2");
+    Statement &st = m_db.cached("SELECT json FROM records WHERE kind = ?1 AND id = ?2");
     st.bind(1, kind).bind(2, id);
     if (!st.step())
         return std::nullopt;
-    return objectOf(st.text(0));
+    const std::string text = st.text(0);
+    st.reset(); // a kept statement holds no read open
+    return objectOf(text);
 }
 
 void StandinStore::putRecord(std::string_view kind, const bj::object &record)
 {
-    m_db.prepare("INSERT INTO records(kind, id, json) VALUES (?1, ?2, ?3) "
-                 "ON CONFLICT(kind, id) DO UPDATE SET json = excluded.json")
+    m_db.cached("INSERT INTO records(kind, id, json) VALUES (?1, ?2, ?3) "
+                "ON CONFLICT(kind, id) DO UPDATE SET json = excluded.json")
         .bind(1, kind)
         .bind(2, idOf(record))
         .bind(3, textOf(record))
@@ -152,7 +154,7 @@ void StandinStore::putStockItem(const bj::object &item)
     const bj::value *quantity = item.if_contains("quantity");
     if (!branch || !product || !quantity || !quantity->is_number())
         throw tandivo::json::FormatError("a stock item needs \"branchId\", \"productId\" and \"quantity\"");
-    m_db.prepare(
+    m_db.cached(
             "INSERT INTO stock_items(id, branch_id, product_id, variant_id, quantity, json) "
             "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT(id) DO UPDATE SET branch_id = excluded.branch_id, "
             "product_id = excluded.product_id, variant_id = excluded.variant_id, "
@@ -183,19 +185,21 @@ bj::array StandinStore::stockItems(const std::optional<std::string> &branchId)
 std::optional<double> StandinStore::stockQuantity(std::string_view branchId, std::string_view productId,
                                                   const std::optional<std::string> &variantId)
 {
-    auto st = m_db.prepare("SELECT quantity FROM stock_items "
-                           "WHERE branch_id = ?1 AND product_id = ?2 AND variant_id IS ?3");
+    Statement &st = m_db.cached("SELECT quantity FROM stock_items "
+                                "WHERE branch_id = ?1 AND product_id = ?2 AND variant_id IS ?3");
     st.bind(1, branchId).bind(2, productId).bindOrNull(3, variantId);
     if (!st.step())
         return std::nullopt;
-    return st.real(0);
+    const double quantity = st.real(0);
+    st.reset();
+    return quantity;
 }
 
 bool StandinStore::adjustStock(std::string_view branchId, std::string_view productId,
                                const std::optional<std::string> &variantId, double delta)
 {
-    m_db.prepare("UPDATE stock_items SET quantity = quantity + ?4 "
-                 "WHERE branch_id = ?1 AND product_id = ?2 AND variant_id IS ?3")
+    m_db.cached("UPDATE stock_items SET quantity = quantity + ?4 "
+                "WHERE branch_id = ?1 AND product_id = ?2 AND variant_id IS ?3")
         .bind(1, branchId)
         .bind(2, productId)
         .bindOrNull(3, variantId)

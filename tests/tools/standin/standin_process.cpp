@@ -56,7 +56,8 @@ boost::json::value Answer::json() const
     return body.empty() ? boost::json::value(nullptr) : tandivo::json::parse(std::string_view(body));
 }
 
-StandinProcess::StandinProcess(const QString &dataDir, const QStringList &extra)
+StandinProcess::StandinProcess(const QString &dataDir, const QStringList &extra,
+                               std::chrono::seconds startWithin)
 {
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // A test that crashes takes its service with it, instead of leaving it running.
@@ -66,7 +67,8 @@ StandinProcess::StandinProcess(const QString &dataDir, const QStringList &extra)
                                   extra);
     static const QRegularExpression listening(QStringLiteral("listening on http://127\\.0\\.0\\.1:(\\d+)"));
     QByteArray seen;
-    while (m_process.waitForReadyRead(60000) || m_process.canReadLine()) {
+    while (m_process.waitForReadyRead(int(std::chrono::milliseconds(startWithin).count())) ||
+           m_process.canReadLine()) {
         seen += m_process.readAll();
         const QRegularExpressionMatch m = listening.match(QString::fromUtf8(seen));
         if (m.hasMatch()) {

@@ -53,8 +53,8 @@ class TestStandinStreams : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_service = std::make_unique<StandinProcess>(m_dir.path(),
-                                                     QStringList{"--demo-scale", QString::number(kScale)});
+        m_service = std::make_unique<StandinProcess>(
+            m_dir.path(), QStringList{"--demo-scale", QString::number(kScale)}, std::chrono::minutes(3));
         m_token = m_service->signIn(kDemoCashier);
     }
     void cleanupTestCase() { QCOMPARE(m_service->stop(), 0); }
