@@ -63,12 +63,12 @@ bool isRefusal(const QNetworkReply *reply)
     return code < 200 || code > 299;
 }
 
-// Takes what is left of a refusal's first refusalKeepBytes; true when more
-// than those came, so that the rest need not be read.
+// Takes what is left of a refusal's first refusalKeepBytes; true once those
+// are in: the rest, if any, need not be read (nor waited for).
 bool keepRefusalStart(QNetworkReply *reply, QByteArray &kept)
 {
     kept += reply->read(std::max<qint64>(0, refusalKeepBytes - kept.size()));
-    return reply->bytesAvailable() > 0;
+    return kept.size() >= refusalKeepBytes;
 }
 
 // Why a reply was aborted; Finished while it was not. The reply goes with its

@@ -26,7 +26,7 @@ enum class ReplyEnd {
     Finished, // on its own; the body is complete
     TimedOut, // aborted by the deadline (finished with OperationCanceledError)
     TooLarge, // aborted: its declared length, or what came, was above the cap
-    Refused,  // a status outside 200..299 whose body went on beyond refusalKeepBytes:
+    Refused,  // a status outside 200..299 whose body reached refusalKeepBytes:
               // aborted once those were in, and only those kept
 };
 
@@ -45,7 +45,7 @@ struct ReceivedReply
 // held) and waits at most `deadline` for its end. A declared length above
 // `maxBytes` aborts it as soon as the headers are in; so does the first byte
 // beyond `maxBytes`. A refusal (status outside 200..299) is held to no cap
-// but refusalKeepBytes: once it has sent more, it is aborted as Refused.
+// but refusalKeepBytes: once it has sent those, it is aborted as Refused.
 QCoro::Task<ReceivedReply> receiveWithin(QNetworkReply *reply, std::chrono::milliseconds deadline,
                                          qint64 maxBytes);
 
