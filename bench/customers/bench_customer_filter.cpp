@@ -12,8 +12,10 @@
 
 #include "features/customers/customer_list_model.h"
 #include "features/customers/customer_rows.h"
+#include "shared/pickers/customer_pick_texts.h"
 #include "shared/pickers/pick_row_list.h"
 #include "shared/pickers/pick_rows.h"
+#include "shared/pickers/search_picker_field.h"
 #include "shared/ui/record_list_view.h"
 #include "shared/ui/record_proxy.h"
 
@@ -202,6 +204,23 @@ int main(int argc, char **argv)
         [] { g_book->model.setCustomers({}); });
     const qint64 bookStall = keyStallMs([] { g_book->type(kFirstKey); }, [] { g_book->type(QString()); });
     const qint64 pickerStall = keyStallMs([] { g_book->pick(kFirstKey); }, [] { g_book->pick(QString()); });
+    // The picker given the book, as the sales editor's customer choice does.
+    SearchPickerField field;
+    const QList<Customer> book = g_book->model.records();
+    const qint64 optionsStall = keyStallMs(
+        [&field, &book] {
+            field.setOptions<Customer>(book, std::nullopt,
+                                       {.labelOf = [](const Customer &c) { return c.name; },
+                                        .searchTextOf = customerSearchText,
+                                        .subtitleOf = customerContact,
+                                        .onChanged = [](std::optional<Customer>) {},
+                                        .onCreate = {}});
+        },
+        [&field] {
+            field.setOptions<Customer>({}, std::nullopt,
+                                       {.labelOf = [](const Customer &c) { return c.name; },
+                                        .onChanged = [](std::optional<Customer>) {}});
+        });
     g_book->type(QString());
     tandivo::bench::registerPairedRounds(kPair, kRounds, 5);
     const int rc = tandivo::bench::runAndPrintRatio(argc, argv, [&](const tandivo::bench::Times &t) {
@@ -209,6 +228,7 @@ int main(int argc, char **argv)
         std::printf("check book-open-stall-ms %lld 50\n", static_cast<long long>(openStall));
         std::printf("check book-first-key-stall-ms %lld 50\n", static_cast<long long>(bookStall));
         std::printf("check picker-first-key-stall-ms %lld 50\n", static_cast<long long>(pickerStall));
+        std::printf("check picker-options-stall-ms %lld 50\n", static_cast<long long>(optionsStall));
         return ratio;
     });
     g_book.reset();
