@@ -47,6 +47,7 @@ void SyncService::start()
     if (m_running)
         return;
     m_running = true;
+    m_stopped = false;
     m_client.setOnReachability([this](bool reachable) { noteReachable(reachable); });
     m_client.setOnCacheServed([this](QDateTime savedAt) { noteCacheServed(std::move(savedAt)); });
     startDetached(tick());
@@ -57,6 +58,7 @@ void SyncService::stop()
 {
     m_timer.stop();
     m_pullRetry.stop();
+    m_stopped = true;
     if (!m_running)
         return;
     m_running = false;
@@ -213,7 +215,8 @@ QCoro::Task<> SyncService::runPull()
     m_pullError = failure;
     if (failure) {
         m_pullState = PullState::failed;
-        m_pullRetry.start(m_pullRetryInterval);
+        if (!m_stopped)
+            m_pullRetry.start(m_pullRetryInterval);
         Q_EMIT changed();
         co_return;
     }

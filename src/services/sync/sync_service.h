@@ -89,7 +89,8 @@ public:
     void start();
     // One pass; returns at once while a pass runs.
     QCoro::Task<> tick();
-    // Cancels the timers and gives back the client's callbacks.
+    // Cancels the timers and gives back the client's callbacks; a pull that
+    // fails from now on is not tried again until start().
     void stop();
 
     // Starts the pull of reference data for the branch (none: the user's
@@ -104,7 +105,8 @@ public:
     const QList<sync::RejectedRow> &pullRejected() const { return m_pullRejected; }
 
     bool isRunning() const { return m_running; }
-    bool isBusy() const { return m_busy; }
+    // A pass or a pull runs: the client and the engine must outlive both.
+    bool isBusy() const { return m_busy || m_pullState == PullState::running; }
     // The interval the timer is armed with; none while stopped.
     std::optional<std::chrono::milliseconds> armedInterval() const;
 
@@ -149,6 +151,7 @@ private:
     std::chrono::milliseconds m_pullRetryInterval = defaultPullRetryInterval;
     std::optional<QString> m_pullBranch;
     bool m_pullAgain = false; // asked again while a pull ran
+    bool m_stopped = false;   // no retry is armed after stop()
     PullState m_pullState = PullState::none;
     std::exception_ptr m_pullError;
     QList<sync::RejectedRow> m_pullRejected;
