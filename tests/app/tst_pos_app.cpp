@@ -8,9 +8,9 @@
 #include "features/auth/signup_screen.h"
 #include "features/home/home_screen.h"
 #include "features/pos/cart_provider.h"
-#include "features/pos/catalog_provider.h"
 #include "platform/memory_credential_store.h"
 #include "platform/preferences.h"
+#include "services/catalog/catalog_provider.h"
 #include "services/scope/app_scope.h"
 #include "services/session/session.h"
 #include "services/settings/settings_provider.h"
@@ -372,11 +372,11 @@ private Q_SLOTS:
         Rig rig;
         QVERIFY(rig.startAndWait());
         AppScope &scope = rig.services->scope();
-        QVERIFY(!scope.has<pos::CatalogProvider>());
+        QVERIFY(!scope.has<catalog::CatalogProvider>());
         QVERIFY(!scope.has<pos::CartProvider>());
 
         pos::CartProvider &cart = scope.shared<pos::CartProvider>();
-        QVERIFY(scope.has<pos::CatalogProvider>()); // made first, for the cart
+        QVERIFY(scope.has<catalog::CatalogProvider>()); // made first, for the cart
         QCOMPARE(&scope.shared<pos::CartProvider>(), &cart);
         QVERIFY(scope.shared<RouteRegistry>().hasModule(Module::hotelHome));
     }

@@ -1,13 +1,13 @@
 #include "features/hardware/hardware_settings_screen.h"
 
-#include "features/hardware/cash_drawer.h"
-#include "features/hardware/pole_display.h"
-#include "features/hardware/printer_choice.h"
-#include "features/hardware/printer_choices.h"
 #include "features/hardware/segmented_choice.h"
-#include "features/hardware/test_receipt.h"
+#include "services/devices/cash_drawer.h"
 #include "services/devices/devices.h"
 #include "services/devices/hardware_profile_store.h"
+#include "services/devices/pole_display.h"
+#include "services/devices/printer_choice.h"
+#include "services/devices/printer_choices.h"
+#include "services/devices/test_receipt.h"
 
 #include "core/async.h"
 #include "services/scope/app_scope.h"
@@ -71,7 +71,7 @@ QLabel *helperLine(const QString &text)
 } // namespace
 
 HardwareSettingsScreen::HardwareSettingsScreen(AppScope &scope, QWidget *parent)
-    : QWidget(parent), m_devices(scope.devices()), m_store(m_devices.profiles())
+    : QWidget(parent), m_devices(scope.devices()), m_clock(scope.clock()), m_store(m_devices.profiles())
 {
     setObjectName(QStringLiteral("hardwareSettingsScreen"));
     // A click on the screen's own background takes the focus from a text
@@ -420,7 +420,7 @@ template <typename T> QCoro::Task<std::optional<T>> HardwareSettingsScreen::runT
 QCoro::Task<> HardwareSettingsScreen::testPrint()
 {
     QPointer<HardwareSettingsScreen> self(this);
-    QCoro::Task<std::optional<bool>> printing = runTest(printTestReceipt(m_devices));
+    QCoro::Task<std::optional<bool>> printing = runTest(printTestReceipt(m_devices, m_clock.now()));
     const std::optional<bool> ok = co_await std::move(printing);
     if (!self || !ok)
         co_return; // gone, or reported

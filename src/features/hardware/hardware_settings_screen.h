@@ -16,6 +16,7 @@ class QToolButton;
 
 namespace tandivo {
 class AppScope;
+class Clock;
 class Spinner;
 } // namespace tandivo
 
@@ -71,6 +72,7 @@ private:
     QCoro::Task<> testDisplay();
 
     Devices &m_devices;
+    const Clock &m_clock;
     HardwareProfileStore &m_store;
     QList<platform::PrinterInfo> m_printers;
     int m_listing = 0; // numbers the listings: an answer to an older one is dropped

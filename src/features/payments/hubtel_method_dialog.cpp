@@ -1,7 +1,7 @@
 #include "features/payments/hubtel_method_dialog.h"
 
 #include "features/payments/dialog_parts.h"
-#include "features/payments/share_texts.h"
+#include "services/payments/share_texts.h"
 
 #include "shared/icons.h"
 #include "shared/ui/buttons.h"

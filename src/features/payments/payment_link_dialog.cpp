@@ -1,7 +1,7 @@
 #include "features/payments/payment_link_dialog.h"
 
-#include "features/payments/checkout_address.h"
 #include "features/payments/dialog_parts.h"
+#include "services/payments/checkout_address.h"
 
 #include "shared/snack_bar.h"
 #include "shared/ui/buttons.h"

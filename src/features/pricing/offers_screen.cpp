@@ -18,21 +18,23 @@ namespace tandivo::pricing {
 OffersScreen::OffersScreen(AppScope &scope, QWidget *parent)
     : RecordTab(scope, QStringLiteral("offersScreen"), parent), m_promotions(scope.api())
 {
-    addList(QStringLiteral("offersList"),
-            {{.title = tr("Offer"), .text = [](const Record &o) { return textOf(o, "name"); }},
-             {.title = tr("What it gives"),
-              .text = [this](const Record &o) -> QString {
-                  return describeOffer(o, currency()) + QStringLiteral(" on ") + offerCovers(o, m_categories);
-              }},
-             {.title = tr("When"), .text = [](const Record &o) { return offerDates(o); }},
-             {.title = tr("Status"), .text = [](const Record &o) { return offerStatus(o); }}});
+    m_offers = new ui::RecordModel<Promotion>(
+        {{.title = tr("Offer"), .text = [](const Promotion &o) { return o.name; }},
+         {.title = tr("What it gives"),
+          .text = [this](const Promotion &o) -> QString {
+              return describeOffer(o, currency()) + QStringLiteral(" on ") + offerCovers(o, m_categories);
+          }},
+         {.title = tr("When"), .text = [](const Promotion &o) { return offerDates(o); }},
+         {.title = tr("Status"), .text = [](const Promotion &o) { return offerStatus(o); }}},
+        this);
+    addList(QStringLiteral("offersList"), m_offers);
     m_list->setEmptyState(
         Glyph::localOffer, tr("No offers yet"),
         tr("An offer changes what the till charges while it runs \u2014 a percentage off, a "
            "special price, buy two get one free \u2014 and stops by itself on the day you set."));
     m_list->setFailureTitle(tr("Could not load offers"));
     connect(m_list, &ui::RecordListView::recordActivated, this,
-            [this](int row) { startDetached(edit(m_model->at(row))); });
+            [this](int row) { startDetached(edit(m_offers->at(row))); });
 
     auto *change =
         ui::button(ui::ButtonRole::outlined, QStringLiteral("change"), tr("Change"), this, Glyph::edit);
@@ -43,11 +45,11 @@ OffersScreen::OffersScreen(AppScope &scope, QWidget *parent)
     auto *add =
         ui::button(ui::ButtonRole::filled, QStringLiteral("newOffer"), tr("New offer"), this, Glyph::add);
     connect(add, &QPushButton::clicked, this, [this] { startDetached(edit(std::nullopt)); });
-    addActions({{.button = change, .run = [this](Record o) { startDetached(edit(std::move(o))); }},
+    addActions({{.button = change, .run = [this](int row) { startDetached(edit(m_offers->at(row))); }},
                 // A stopped offer can be changed but not stopped again.
                 {.button = stopButton,
-                 .applies = [](const Record &o) { return !offerStopped(o); },
-                 .run = [this](Record o) { startDetached(stop(std::move(o))); }}},
+                 .applies = [this](int row) { return !offerStopped(m_offers->at(row)); },
+                 .run = [this](int row) { startDetached(stop(m_offers->at(row))); }}},
                add);
     startDetached(load());
 }
@@ -57,13 +59,13 @@ QCoro::Task<> OffersScreen::load()
     QPointer<OffersScreen> self(this);
     const int ticket = m_list->beginLoad();
     // All three start now and run together; each is awaited so none outlives the load.
-    QCoro::Task<QList<Record>> offersTask = m_promotions.list();
+    QCoro::Task<QList<Promotion>> offersTask = m_promotions.list();
     QCoro::Task<QList<Product>> productsTask = m_promotions.products();
-    QCoro::Task<QList<Record>> categoriesTask = m_promotions.categories();
+    QCoro::Task<QList<PromotionCategory>> categoriesTask = m_promotions.categories();
     std::exception_ptr failed;
-    QList<Record> offers;
+    QList<Promotion> offers;
     QList<Product> products;
-    QList<Record> categories;
+    QList<PromotionCategory> categories;
     try {
         offers = co_await std::move(offersTask);
     } catch (...) {
@@ -85,17 +87,18 @@ QCoro::Task<> OffersScreen::load()
         co_return;
     m_products = std::move(products);
     m_categories = std::move(categories);
-    m_model->setRecords(std::move(offers));
+    m_offers->setRecords(std::move(offers));
     m_list->showRecords();
 }
 
-QCoro::Task<> OffersScreen::edit(std::optional<Record> offer)
+QCoro::Task<> OffersScreen::edit(std::optional<Promotion> offer)
 {
     QPointer<OffersScreen> self(this);
     OfferSheetInput input{.offer = std::move(offer),
                           .products = m_products,
                           .categories = m_categories,
-                          .currency = currency()};
+                          .currency = currency(),
+                          .clock = &m_scope.clock()};
     QCoro::Task<bool> editing = editOffer(this, m_promotions, std::move(input));
     const bool saved = co_await std::move(editing);
     if (!self || !saved)
@@ -103,20 +106,20 @@ QCoro::Task<> OffersScreen::edit(std::optional<Record> offer)
     co_await load();
 }
 
-QCoro::Task<> OffersScreen::stop(Record offer)
+QCoro::Task<> OffersScreen::stop(Promotion offer)
 {
     ui::Question question{
         .title = tr("Stop this offer?"),
         .message =
             tr("\"%1\" stops applying at the till straight away.\n\nIt is kept rather than deleted \u2014 it "
                "is part of why past takings look as they do.")
-                .arg(textOf(offer, "name")),
+                .arg(offer.name),
         .confirmLabel = tr("Stop it"),
         .cancelLabel = tr("Keep running"),
         .destructive = true};
-    return confirmAndRun(
-        std::move(question),
-        [promotions = m_promotions, id = textOf(offer, "id")]() mutable { return promotions.stop(id); });
+    return confirmAndRun(std::move(question), [promotions = m_promotions, id = offer.id]() mutable {
+        return promotions.stop(id);
+    });
 }
 
 } // namespace tandivo::pricing

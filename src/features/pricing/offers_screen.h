@@ -20,12 +20,13 @@ public:
     QCoro::Task<> load() override;
 
 private:
-    QCoro::Task<> edit(std::optional<Record> offer);
-    QCoro::Task<> stop(Record offer);
+    QCoro::Task<> edit(std::optional<Promotion> offer);
+    QCoro::Task<> stop(Promotion offer);
 
     PromotionService m_promotions;
+    ui::RecordModel<Promotion> *m_offers;
     QList<Product> m_products;
-    QList<Record> m_categories;
+    QList<PromotionCategory> m_categories;
 };
 
 } // namespace tandivo::pricing

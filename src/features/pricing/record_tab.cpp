@@ -23,9 +23,9 @@ RecordTab::RecordTab(AppScope &scope, const QString &objectName, QWidget *parent
     setObjectName(objectName);
 }
 
-void RecordTab::addList(const QString &listName, QList<ui::Column<Record>> columns)
+void RecordTab::addList(const QString &listName, ui::RecordTableModel *model)
 {
-    m_model = new ui::RecordModel<Record>(std::move(columns), this);
+    m_model = model;
     m_list = new ui::RecordListView(listName, this);
     m_list->setModel(m_model);
     // Few rows: each column as wide as its text, the last one takes the rest.
@@ -45,8 +45,8 @@ void RecordTab::addActions(QList<RecordAction> actions, QPushButton *add)
     for (const RecordAction &a : m_actions) {
         row->addWidget(a.button);
         connect(a.button, &QPushButton::clicked, this, [this, run = a.run] {
-            if (std::optional<Record> chosen = selected(); chosen && !m_acting)
-                run(std::move(*chosen));
+            if (const std::optional<int> chosen = selectedRow(); chosen && !m_acting)
+                run(*chosen);
         });
     }
     row->addStretch(1);
@@ -66,7 +66,7 @@ bool RecordTab::loadEnded(int ticket, const std::exception_ptr &failed)
     return true;
 }
 
-std::optional<Record> RecordTab::selected() const
+std::optional<int> RecordTab::selectedRow() const
 {
     const QModelIndex current = m_list->table()->selectionModel()->currentIndex();
     if (!current.isValid())
@@ -74,12 +74,12 @@ std::optional<Record> RecordTab::selected() const
     const int row = m_list->sourceRow(current.row());
     if (row < 0 || row >= m_model->rowCount())
         return std::nullopt;
-    return m_model->at(row);
+    return row;
 }
 
 void RecordTab::updateActions()
 {
-    const std::optional<Record> chosen = selected();
+    const std::optional<int> chosen = selectedRow();
     for (const RecordAction &a : m_actions)
         a.button->setEnabled(chosen && !m_acting && (!a.applies || a.applies(*chosen)));
 }

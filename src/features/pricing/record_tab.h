@@ -6,7 +6,6 @@
 // the actions on records stay disabled whichever row is chosen meanwhile, so
 // that one press sends one request.
 
-#include "core/json.h"
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/record_model.h"
 
@@ -30,15 +29,13 @@ class RecordListView;
 
 namespace tandivo::pricing {
 
-using Record = json::bj::object;
-
-// A button that acts on the chosen record.
+// A button that acts on the chosen record, given by its row in the tab's model.
 struct RecordAction
 {
     QPushButton *button = nullptr;
-    // Whether it applies to `record`; always when not set.
-    std::function<bool(const Record &record)> applies;
-    std::function<void(Record record)> run;
+    // Whether it applies to the record in `row`; always when not set.
+    std::function<bool(int row)> applies;
+    std::function<void(int row)> run;
 };
 
 class RecordTab : public QWidget
@@ -50,8 +47,9 @@ public:
 protected:
     RecordTab(AppScope &scope, const QString &objectName, QWidget *parent);
 
-    // The list under what the tab already shows; Retry loads again.
-    void addList(const QString &listName, QList<ui::Column<Record>> columns);
+    // The list of `model` (the tab's RecordModel of its records) under what
+    // the tab already shows; Retry loads again.
+    void addList(const QString &listName, ui::RecordTableModel *model);
     // The row under the list: the actions on the chosen record, then `add`.
     void addActions(QList<RecordAction> actions, QPushButton *add);
 
@@ -59,7 +57,8 @@ protected:
     // or it failed (the list shows the failure then).
     bool loadEnded(int ticket, const std::exception_ptr &failed);
 
-    std::optional<Record> selected() const;
+    // The model's row of the chosen record.
+    std::optional<int> selectedRow() const;
     void updateActions();
     QString currency() const;
 
@@ -69,7 +68,7 @@ protected:
 
     AppScope &m_scope;
     QVBoxLayout *m_layout;
-    ui::RecordModel<Record> *m_model = nullptr;
+    ui::RecordTableModel *m_model = nullptr;
     ui::RecordListView *m_list = nullptr;
 
 private:

@@ -18,8 +18,7 @@
 
 namespace tandivo::pricing {
 
-VouchersIssuedDialog::VouchersIssuedDialog(QWidget *parent, const QList<json::bj::object> &issued)
-    : QDialog(parent)
+VouchersIssuedDialog::VouchersIssuedDialog(QWidget *parent, const QList<Voucher> &issued) : QDialog(parent)
 {
     setObjectName(QStringLiteral("vouchersIssuedDialog"));
     setWindowModality(Qt::WindowModal);
@@ -56,15 +55,15 @@ VouchersIssuedDialog::VouchersIssuedDialog(QWidget *parent, const QList<json::bj
     resize(420, 360);
 }
 
-QString VouchersIssuedDialog::codesText(const QList<json::bj::object> &issued)
+QString VouchersIssuedDialog::codesText(const QList<Voucher> &issued)
 {
     QStringList codes;
-    for (const json::bj::object &v : issued)
-        codes << textOf(v, "code");
+    for (const Voucher &v : issued)
+        codes << v.code;
     return codes.join(u'\n');
 }
 
-QCoro::Task<> showIssued(QWidget *parent, QList<json::bj::object> issued)
+QCoro::Task<> showIssued(QWidget *parent, QList<Voucher> issued)
 {
     auto *dialog = new VouchersIssuedDialog(parent, issued);
     dialog->setAttribute(Qt::WA_DeleteOnClose);

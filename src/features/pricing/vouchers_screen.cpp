@@ -30,11 +30,13 @@ VouchersScreen::VouchersScreen(AppScope &scope, QWidget *parent)
     connect(m_filter, &ui::FilterChips::changed, this, &VouchersScreen::showFiltered);
     m_layout->addWidget(m_filter);
 
-    addList(
-        QStringLiteral("vouchersList"),
-        {{.title = tr("Code"), .text = [](const Record &v) { return textOf(v, "code"); }},
-         {.title = tr("Details"), .text = [this](const Record &v) { return voucherSubtitle(v, currency()); }},
-         {.title = tr("State"), .text = [](const Record &v) { return voucherState(v); }}});
+    m_shown = new ui::RecordModel<Voucher>(
+        {{.title = tr("Code"), .text = [](const Voucher &v) { return v.code; }},
+         {.title = tr("Details"),
+          .text = [this](const Voucher &v) { return voucherSubtitle(v, currency()); }},
+         {.title = tr("State"), .text = [](const Voucher &v) { return v.state; }}},
+        this);
+    addList(QStringLiteral("vouchersList"), m_shown);
     m_list->setFailureTitle(tr("Could not load vouchers"));
 
     auto *copyButton = ui::button(ui::ButtonRole::outlined, QStringLiteral("copyCode"), tr("Copy"), this,
@@ -46,11 +48,11 @@ VouchersScreen::VouchersScreen(AppScope &scope, QWidget *parent)
     auto *add =
         ui::button(ui::ButtonRole::filled, QStringLiteral("issueVouchers"), tr("Issue"), this, Glyph::add);
     connect(add, &QPushButton::clicked, this, [this] { startDetached(issue()); });
-    addActions({{.button = copyButton, .run = [this](Record v) { copy(v); }},
+    addActions({{.button = copyButton, .run = [this](int row) { copy(m_shown->at(row)); }},
                 // Only a voucher that can still be used can be cancelled.
                 {.button = cancelButton,
-                 .applies = [](const Record &v) { return voucherState(v) == u"ready"; },
-                 .run = [this](Record v) { startDetached(cancel(std::move(v))); }}},
+                 .applies = [this](int row) { return m_shown->at(row).state == u"ready"; },
+                 .run = [this](int row) { startDetached(cancel(m_shown->at(row))); }}},
                add);
     startDetached(load());
 }
@@ -60,9 +62,9 @@ QCoro::Task<> VouchersScreen::load()
     QPointer<VouchersScreen> self(this);
     const int ticket = m_list->beginLoad();
     std::exception_ptr failed;
-    QList<Record> vouchers;
+    QList<Voucher> vouchers;
     try {
-        QCoro::Task<QList<Record>> reading = m_vouchers.list();
+        QCoro::Task<QList<Voucher>> reading = m_vouchers.list();
         vouchers = co_await std::move(reading);
     } catch (...) {
         failed = std::current_exception();
@@ -84,13 +86,13 @@ void VouchersScreen::showFiltered()
                                  "discount code takes something off one sale and is then finished."));
     else
         m_list->setEmptyState(Glyph::cardGiftcard, tr("None %1").arg(filter));
-    m_model->setRecords(vouchersShown(m_all, filter));
+    m_shown->setRecords(vouchersShown(m_all, filter));
     m_list->showRecords();
 }
 
-void VouchersScreen::copy(const Record &voucher)
+void VouchersScreen::copy(const Voucher &voucher)
 {
-    const QString code = textOf(voucher, "code");
+    const QString code = voucher.code;
     QGuiApplication::clipboard()->setText(code);
     SnackBar::show(this, tr("Copied %1").arg(code));
 }
@@ -98,8 +100,9 @@ void VouchersScreen::copy(const Record &voucher)
 QCoro::Task<> VouchersScreen::issue()
 {
     QPointer<VouchersScreen> self(this);
-    QCoro::Task<std::optional<QList<Record>>> issuing = issueVouchers(this, m_vouchers, currency());
-    std::optional<QList<Record>> issued = co_await std::move(issuing);
+    QCoro::Task<std::optional<QList<Voucher>>> issuing =
+        issueVouchers(this, m_vouchers, currency(), &m_scope.clock());
+    std::optional<QList<Voucher>> issued = co_await std::move(issuing);
     if (!self || !issued)
         co_return;
     startDetached(load());
@@ -107,20 +110,19 @@ QCoro::Task<> VouchersScreen::issue()
     co_await std::move(showing);
 }
 
-QCoro::Task<> VouchersScreen::cancel(Record voucher)
+QCoro::Task<> VouchersScreen::cancel(Voucher voucher)
 {
     ui::Question question{
         .title = tr("Cancel this voucher?"),
         .message =
             tr("%1 stops working at the till straight away.\n\nIt is kept rather than deleted, so it can "
                "still be shown if the customer asks.")
-                .arg(textOf(voucher, "code")),
+                .arg(voucher.code),
         .confirmLabel = tr("Cancel it"),
         .cancelLabel = tr("Leave it"),
         .destructive = true};
-    return confirmAndRun(std::move(question), [vouchers = m_vouchers, id = textOf(voucher, "id")]() mutable {
-        return vouchers.cancel(id);
-    });
+    return confirmAndRun(std::move(question),
+                         [vouchers = m_vouchers, id = voucher.id]() mutable { return vouchers.cancel(id); });
 }
 
 } // namespace tandivo::pricing

@@ -25,11 +25,12 @@ public:
 private:
     void showFiltered();
     QCoro::Task<> issue();
-    QCoro::Task<> cancel(Record voucher);
-    void copy(const Record &voucher);
+    QCoro::Task<> cancel(Voucher voucher);
+    void copy(const Voucher &voucher);
 
     VoucherService m_vouchers;
-    QList<Record> m_all;
+    ui::RecordModel<Voucher> *m_shown;
+    QList<Voucher> m_all;
     ui::FilterChips *m_filter;
 };
 
