@@ -34,7 +34,7 @@ namespace {
 
 constexpr int cartLines = 20;
 
-catalog::CatalogProvider *catalog = nullptr;
+catalog::CatalogProvider *shopCatalog = nullptr;
 QStringList codes;            // one code of every 97th product
 std::vector<qsizetype> picks; // into codes, per iteration
 std::unique_ptr<pos::CartProvider> bareCart;
@@ -94,7 +94,7 @@ void BM_LookUpAndAdd(benchmark::State &state)
         state.PauseTiming();
         const QString &code = codes.at(picks[i++ % picks.size()]);
         state.ResumeTiming();
-        const Product *p = catalog->codeIndex().productOf(code);
+        const Product *p = shopCatalog->codeIndex().productOf(code);
         bareCart->addProduct(*p);
         state.PauseTiming();
         bareCart->removeLine(bareCart->lines().last());
@@ -114,7 +114,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     catalog::CatalogProvider provider(bench::catalogueDatabase());
     test::wait(provider.load(), std::chrono::minutes(5));
-    catalog = &provider;
+    shopCatalog = &provider;
     const QList<Product> products = provider.products();
     for (qsizetype i = cartLines * 1000 + 7; i < products.size(); i += 97) {
         const Product &p = products.at(i);
@@ -147,7 +147,7 @@ int main(int argc, char **argv)
     till->wedge = new hardware::ScannerWedge(
         till->profiles, body,
         [](const QString &code) {
-            if (const Product *p = catalog->byScannedCode(code))
+            if (const Product *p = shopCatalog->byScannedCode(code))
                 till->cart->addProduct(*p);
         },
         true, &till->window);
