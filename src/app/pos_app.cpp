@@ -13,7 +13,6 @@
 
 #include "core/async.h"
 #include "data/local/app_database.h"
-#include "services/sync/sync_engine.h"
 #include "services/sync/sync_service.h"
 
 #include <QDir>
@@ -33,15 +32,6 @@ QWidget *spinnerPage()
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(new Spinner(40, page), 0, Qt::AlignCenter);
     return page;
-}
-
-// The pull of reference data; its failures change nothing and are ignored.
-QCoro::Task<> pullQuietly(SyncEngine &engine, std::optional<QString> branchId)
-{
-    try {
-        co_await engine.pullDown(std::move(branchId));
-    } catch (const std::exception &) {
-    }
 }
 
 } // namespace
@@ -75,7 +65,6 @@ void PosApp::start()
 QCoro::Task<> PosApp::init()
 {
     Session &session = m_scope.session();
-    SyncEngine &engine = m_scope.syncEngine();
     SettingsProvider &settings = m_scope.settings();
     SyncService &sync = m_scope.syncService();
     QPointer<PosApp> self(this);
@@ -84,9 +73,9 @@ QCoro::Task<> PosApp::init()
     if (!self)
         co_return;
     if (session.signedIn()) {
-        co_await pullQuietly(engine, session.branchId());
-        if (!self)
-            co_return;
+        // Home and the till work from what is stored while the pull runs,
+        // however long it takes.
+        sync.pullReferenceData(session.branchId());
         startDetached(settings.load());
         sync.start();
     }
@@ -102,13 +91,11 @@ QCoro::Task<> PosApp::init()
 QCoro::Task<> PosApp::afterSignIn()
 {
     Session &session = m_scope.session();
-    QPointer<PosApp> self(this);
-    co_await pullQuietly(m_scope.syncEngine(), session.branchId());
-    if (!self)
-        co_return; // the application is closing
+    if (!session.signedIn())
+        co_return;
+    m_scope.syncService().pullReferenceData(session.branchId());
     startDetached(m_scope.settings().load());
-    if (session.signedIn())
-        m_scope.syncService().start(); // does nothing while the loop runs
+    m_scope.syncService().start(); // does nothing while the loop runs
 }
 
 void PosApp::showHomeView()

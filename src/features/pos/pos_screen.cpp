@@ -100,8 +100,15 @@ PosScreen::PosScreen(AppScope &scope, QWidget *parent)
         followCart();
         refreshBody();
     });
-    if (SyncService *sync = scope.syncServiceIfAny())
+    if (SyncService *sync = scope.syncServiceIfAny()) {
         connect(sync, &SyncService::changed, this, &PosScreen::followSyncLoop);
+        // A till opened before its first catalogue came sells once it is in.
+        connect(sync, &SyncService::pullLanded, this, [this] {
+            if (m_pages->currentWidget() == m_emptyPage)
+                startDetached(loadCatalogThenHeld());
+        });
+    }
+    showCatalogueDownload();
 
     // The bar's actions.
     connect(m_bar, &TillBar::tileSizeChosen, this, &PosScreen::chooseTileSize);

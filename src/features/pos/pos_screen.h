@@ -138,6 +138,8 @@ private:
     QCoro::Task<> retryPending();
     QCoro::Task<> showPendingSync();
     void followSyncLoop();
+    // The empty till's text while the catalogue downloads or after that failed.
+    void showCatalogueDownload();
 
     // Redraws of the parts that follow each shared object.
     void followCatalogue();

@@ -17,6 +17,8 @@
 #include "shared/snack_bar.h"
 #include "shared/ui/user_message.h"
 
+#include <QLabel>
+
 #include <chrono>
 
 namespace tandivo::pos {
@@ -33,6 +35,28 @@ QCoro::Task<> PosScreen::deliveryNote()
     co_await std::move(shown);
 }
 
+void PosScreen::showCatalogueDownload()
+{
+    auto *message = m_emptyPage->findChild<QLabel *>(QStringLiteral("emptyStateMessage"));
+    const SyncService *sync = m_scope.syncServiceIfAny();
+    if (!message || !sync)
+        return;
+    switch (sync->pullState()) {
+    case SyncService::PullState::running:
+        message->setText(tr("The product catalog is downloading. The till opens as soon as it is in."));
+        break;
+    case SyncService::PullState::failed:
+        message->setText(tr("The product catalog could not be downloaded:\n%1\nIt is tried again shortly.")
+                             .arg(ui::userMessage(sync->pullError())));
+        break;
+    case SyncService::PullState::none:
+    case SyncService::PullState::landed:
+        message->setText(
+            tr("Connect to the network at least once to download the product catalog for offline use."));
+        break;
+    }
+}
+
 void PosScreen::refreshPending()
 {
     startDetached(refreshPendingCount());
@@ -41,6 +65,7 @@ void PosScreen::refreshPending()
 void PosScreen::followSyncLoop()
 {
     refreshBar();
+    showCatalogueDownload();
     // The loop's upload parked a sale: the chip names it with its refusal.
     const SyncService *sync = m_scope.syncServiceIfAny();
     if (sync && sync->parked() != m_state.parkedCount)

@@ -33,8 +33,9 @@ public:
     explicit SalesDocumentsService(ApiClient &api);
 
     // GET "/sales-orders", with "search" only when `search` is not empty; the
-    // documents in the service's order. A long answer becomes records off the
-    // interface thread.
+    // documents in the service's order. The lists (this one and the two
+    // below) are read as they arrive and made into records off the
+    // interface thread, with no cap but the bulk one (streamed_list.h).
     QCoro::Task<QList<SalesOrder>> list(QString search);
     // GET "/sales-orders?customerId=<id>": every document of one customer.
     QCoro::Task<QList<SalesOrder>> ofCustomer(QString customerId);
