@@ -1,7 +1,9 @@
 # What keeps a from-scratch build short on a two-core CI machine: a faster
 # linker, unity batches and one precompiled header. The asan and demo presets
 # share clang 14 and unity batches (the hidden clang-unity preset), so the
-# batches the demo compiles are the ones every test run compiles; clang also
+# batches the demo compiles are the ones every test run compiles (batches of
+# another size put other files together, whose helpers of the same name in
+# anonymous namespaces then clash); clang also
 # takes about half the time g++ does, mostly for the precompiled header it
 # reads lazily. The asan preset keeps line tables only (-g1): a sanitizer
 # report still names every frame's file and line, and the compiler writes a
