@@ -97,7 +97,8 @@ void CartProvider::addProduct(const Product &product, const std::optional<Produc
         line->taxRate = product.taxRate;
         m_lines.push_back(line);
     }
-    line->quantity = roundQty(line->quantity + 1);
+    if (!quantityRefusal(line->product, line->quantity + 1))
+        line->quantity = roundQty(line->quantity + 1);
     reprice(*line);
     notifyListeners();
 }
@@ -118,6 +119,8 @@ void CartProvider::setQuantity(const CartLineRef &ref, double quantity)
             q = std::isfinite(quantity) ? std::ceil(quantity) : 0;
         else
             q = roundQty(quantity);
+        if (quantityRefusal(line.product, q))
+            return; // the keypad tells why; the line keeps what it holds
         line.quantity = q > 0 ? q : 0;
         if (line.quantity > 0)
             reprice(line);

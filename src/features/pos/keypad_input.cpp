@@ -20,16 +20,20 @@ QString pressKey(const QString &buffer, const QString &key)
     return buffer;
 }
 
-void applyBuffer(CartProvider &cart, const CartLineRef &line, KeypadMode mode, const QString &buffer)
+std::optional<QString> applyBuffer(CartProvider &cart, const CartLineRef &line, KeypadMode mode,
+                                   const QString &buffer)
 {
     bool ok = true;
     const double value = buffer.isEmpty() ? 0 : buffer.toDouble(&ok);
     if (!ok || !std::isfinite(value))
-        return; // more digits than a double holds: the line keeps what it has
+        return std::nullopt; // more digits than a double holds: the line keeps what it has
     switch (mode) {
     case KeypadMode::qty:
-        if (!buffer.isEmpty())
-            cart.setQuantity(line, value);
+        if (buffer.isEmpty())
+            break;
+        if (std::optional<QString> refusal = quantityRefusal(line->product, value))
+            return refusal;
+        cart.setQuantity(line, value);
         break;
     case KeypadMode::discount:
         cart.setDiscount(line, value);
@@ -38,6 +42,7 @@ void applyBuffer(CartProvider &cart, const CartLineRef &line, KeypadMode mode, c
         cart.setUnitPrice(line, value);
         break;
     }
+    return std::nullopt;
 }
 
 } // namespace tandivo::pos

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace tandivo::pos {
 
 class CartProvider;
@@ -23,7 +25,9 @@ QString pressKey(const QString &buffer, const QString &key);
 
 // Writes the buffer into the line by the mode: the quantity (an empty buffer
 // leaves it as it is), the manual discount or the typed price (an empty
-// buffer is 0). The cart rounds, clamps and marks the typed price.
-void applyBuffer(CartProvider &cart, const CartLineRef &line, KeypadMode mode, const QString &buffer);
+// buffer is 0). The cart rounds, clamps and marks the typed price. A value
+// the line may not take leaves the line as it is and gives the reason.
+std::optional<QString> applyBuffer(CartProvider &cart, const CartLineRef &line, KeypadMode mode,
+                                   const QString &buffer);
 
 } // namespace tandivo::pos

@@ -162,8 +162,13 @@ void PosScreen::press(const QString &key)
 {
     if (!m_state.selected || checkingOut())
         return;
-    m_state.buffer = pressKey(m_state.buffer, key);
-    applyBuffer(m_cart, m_state.selected, m_state.mode, m_state.buffer);
+    const QString typed = pressKey(m_state.buffer, key);
+    // A key that would take the line beyond what it may hold is not taken.
+    if (const std::optional<QString> refusal = applyBuffer(m_cart, m_state.selected, m_state.mode, typed)) {
+        SnackBar::show(this, *refusal);
+        return;
+    }
+    m_state.buffer = typed;
 }
 
 void PosScreen::clearOrder()

@@ -159,6 +159,11 @@ private Q_SLOTS:
         QTest::newRow("half away from zero") << false << 1.0005 << 1.001;
         QTest::newRow("negative to zero") << false << -2.0 << 0.0;
         QTest::newRow("not a number") << false << double(NAN) << 0.0;
+        QTest::newRow("serial at 1,000") << true << 1000.0 << 1000.0;
+        QTest::newRow("serial above 1,000 keeps the line") << true << 1000.5 << 1.0;
+        QTest::newRow("serial above a whole int keeps the line") << true << 3e9 << 1.0;
+        QTest::newRow("at 1,000,000") << false << 1e6 << 1e6;
+        QTest::newRow("above 1,000,000 keeps the line") << false << 1000000.001 << 1.0;
     }
     void quantityRules()
     {
