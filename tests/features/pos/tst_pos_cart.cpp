@@ -4,6 +4,8 @@
 #include "core/clock.h"
 #include "data/local/app_database.h"
 #include "features/pos/cart_provider.h"
+#include "core/money.h"
+#include "features/pos/sale_document.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -292,6 +294,10 @@ private Q_SLOTS:
         QTest::newRow("even split") << QList<double>{10, 20, 30} << 10.0 << QList<double>{1, 2, 3};
         QTest::newRow("share rounding to nothing")
             << QList<double>{0.01, 100} << 10.0 << QList<double>{0, 10};
+        QTest::newRow("no share below zero: the cents by largest remainder")
+            << QList<double>{0.06, 0.06, 0.06, 0.06, 0.06} << 10.0 << QList<double>{0.01, 0.01, 0.01, 0, 0};
+        QTest::newRow("no share above its line")
+            << QList<double>{0.04, 0.04, 0.04, 0.04, 0.01} << 10.0 << QList<double>{0.01, 0.01, 0, 0, 0};
     }
     void basketShares()
     {
@@ -310,6 +316,11 @@ private Q_SLOTS:
             // Every line shows the basket offer, even with a share of 0.00.
             QCOMPARE(t.line(i)->offerLabel, std::optional<QString>(QStringLiteral("Basket")));
         }
+        // The recorded lines, as their discounts give them, add up to what is paid.
+        double recorded = 0;
+        for (const CartLineRef &l : t.cart.lines())
+            recorded += roundCents(l->quantity * l->unitPrice * (1 - pos::effectiveDiscountPct(*l) / 100));
+        QCOMPARE(cents(recorded), cents(t.cart.total()));
     }
 
     void lineOfferLabelBeatsBasket()
