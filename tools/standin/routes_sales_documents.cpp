@@ -4,12 +4,14 @@
 // name), one document by id, and new documents posted straight to the service. A
 // post is kept once per "clientUuid": a second copy (a retry after a lost
 // answer) is answered with the first and stores nothing. A refund must name
-// an invoice and at least one line with a quantity above 0; its lines go
-// back into stock at its branch. Every document names the user who recorded
+// an invoice and at least one line with a quantity above 0, within what is
+// left to refund of it ("refundOfId" lists an invoice's refunds); its lines
+// go back into stock at its branch and the invoice is marked refunded. Every document names the user who recorded
 // it ("user": {"id","name"}).
 #include "http_json.h"
 #include "json_members.h"
 #include "product_records.h"
+#include "refund_rules.h"
 #include "routes.h"
 #include "sales_documents.h"
 #include "text_rules.h"
@@ -164,7 +166,7 @@ std::string refundProblem(StandinStore &s, const bj::object &body)
                 return std::string("Every refund line needs a number \"") + key + "\".";
         }
     }
-    return {};
+    return refundLimitProblem(s, *invoice, body);
 }
 
 void putBack(StandinStore &s, const bj::object &refund, const std::string &branchId)
@@ -239,9 +241,14 @@ void record(SharedStore &store, const Caller &caller, const httplib::Request &re
         if (branch.empty())
             branch = "br-accra";
         doc["branchId"] = branch;
-        if (type == "REFUND")
-            putBack(s, doc, branch);
         s.putRecord(kSalesKind, doc);
+        if (type == "REFUND") {
+            putBack(s, doc, branch);
+            if (std::optional<bj::object> invoice = s.record(kSalesKind, *textMember(doc, "refundOfId"))) {
+                (*invoice)["status"] = refundedStatus(s, *invoice);
+                s.putRecord(kSalesKind, *invoice);
+            }
+        }
         sendJson(res, doc, 201);
     });
 }
@@ -259,6 +266,7 @@ void addSalesDocumentRoutes(Routes &routes)
             const std::string number = req.get_param_value("orderNo");
             const std::string search = trimmedText(req.get_param_value("search"));
             const std::string customerId = req.get_param_value("customerId");
+            const std::string refundOf = req.get_param_value("refundOfId");
             bj::array found = store.transaction([&](StandinStore &s) {
                 bj::array out;
                 for (const bj::value &v : s.records(kSalesKind)) {
@@ -268,6 +276,8 @@ void addSalesDocumentRoutes(Routes &routes)
                     if (!number.empty() && !containsText(textMember(o, "orderNo").value_or(""), number))
                         continue;
                     if (!customerId.empty() && textMember(o, "customerId").value_or("") != customerId)
+                        continue;
+                    if (!refundOf.empty() && textMember(o, "refundOfId").value_or("") != refundOf)
                         continue;
                     // The list's search: a part of the number or of the customer's name.
                     if (!search.empty() && !containsText(textMember(o, "orderNo").value_or(""), search) &&
