@@ -64,7 +64,11 @@ bj::object applyOne(StandinStore &s, const Caller &caller, const bj::value &item
     if (editorDocument && salesDocumentByUuid(s, uuid))
         return result(uuid, "duplicate-skipped");
     if (editorDocument) {
-        if (const std::optional<std::string> problem = salesDocumentProblem(s, *payload))
+        if (const std::optional<std::string> problem = salesDocumentProblem(s, *payload, caller))
+            return result(uuid, "rejected", *problem);
+    }
+    if (entity == "sales_order" && !editorDocument) {
+        if (const std::optional<std::string> problem = discountLimitProblem(caller, *payload))
             return result(uuid, "rejected", *problem);
     }
     if (!s.addDocument(uuid, entity, deviceId, *payload, nowSeconds()))

@@ -64,7 +64,30 @@ bool isEditorDocument(const bj::object &body)
            body.contains("customerId") && body.contains("amountPaid") && !body.contains("splits");
 }
 
-std::optional<std::string> salesDocumentProblem(StandinStore &store, const bj::object &body)
+std::optional<std::string> discountLimitProblem(const Caller &caller, const bj::object &body)
+{
+    const bj::value *limitValue = caller.user.if_contains("maxDiscountPct");
+    const std::optional<double> limit = limitValue ? tandivo::json::numberOf(*limitValue) : std::nullopt;
+    if (caller.role() == "ADMIN" || !limit)
+        return std::nullopt;
+    const bj::value *lines = body.if_contains("lines");
+    if (!lines || !lines->is_array())
+        return std::nullopt;
+    for (const bj::value &line : lines->get_array()) {
+        const bj::object *l = line.if_object();
+        if (!l)
+            continue;
+        const double own = number(*l, "discountPct") - number(*l, "offerPct");
+        if (own > *limit + 1e-6) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%g", *limit);
+            return std::string("A discount above ") + text + "% is not allowed for this user.";
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> salesDocumentProblem(StandinStore &store, const bj::object &body, const Caller &caller)
 {
     if (!isEditorDocument(body))
         return "\"type\" must be QUOTATION, INVOICE or LAYBY, with \"customerId\" and \"amountPaid\".";
@@ -89,7 +112,7 @@ std::optional<std::string> salesDocumentProblem(StandinStore &store, const bj::o
     const double paid = number(body, "amountPaid");
     if (paid < 0 || paid > total + kPaidEpsilon)
         return "\"amountPaid\" must be between 0 and the total.";
-    return std::nullopt;
+    return discountLimitProblem(caller, body);
 }
 
 bj::object salesDocumentRecord(StandinStore &store, const Caller &caller, const bj::object &body,

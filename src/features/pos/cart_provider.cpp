@@ -71,13 +71,17 @@ CartLinePtr CartProvider::find(const CartLineRef &line) const
     return nullptr;
 }
 
+double CartProvider::listPrice(const CartLine &line) const
+{
+    const std::optional<QString> tier = m_customer ? m_customer->pricingCategoryId : std::nullopt;
+    return line.product.unitPriceFor(tier, line.quantity) + (line.variant ? line.variant->priceDelta : 0);
+}
+
 void CartProvider::reprice(CartLine &line) const
 {
     if (line.priceOverridden)
         return;
-    const std::optional<QString> tier = m_customer ? m_customer->pricingCategoryId : std::nullopt;
-    line.unitPrice =
-        line.product.unitPriceFor(tier, line.quantity) + (line.variant ? line.variant->priceDelta : 0);
+    line.unitPrice = listPrice(line);
 }
 
 void CartProvider::addProduct(const Product &product, const std::optional<ProductVariant> &variant)

@@ -185,7 +185,7 @@ private Q_SLOTS:
         const char *tail =
             R"j("splits":[{"method":"Card","amount":20.0},{"method":"Cash","amount":2888.0}],"lines":[)j"
             R"j({"productId":"soap","variantId":"soap-l","description":"Soap (Large) (3 for 2)","quantity":3.0,)j"
-            R"j("unitPrice":4.0,"discountPct":33.333333,"taxRate":15.0},)j"
+            R"j("unitPrice":4.0,"discountPct":33.333333,"taxRate":15.0,"offerPct":33.333333},)j"
             R"j({"productId":"phone","variantId":null,"description":"Phone X","quantity":2.0,"unitPrice":1000.0,)j"
             R"j("discountPct":10.0,"taxRate":15.0,"serials":["SN-1","SN-2"],"warrantyMonths":12},)j"
             R"j({"productId":"phone","variantId":null,"description":"Phone X","quantity":1.0,"unitPrice":1000.0,)j"

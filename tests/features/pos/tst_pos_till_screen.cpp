@@ -272,7 +272,8 @@ private Q_SLOTS:
 
     // Steps: a key, or "mode:qty|discount|price"; after each, the line as
     // "quantity discount price offer-discount [manual]". The step "snack"
-    // reads the message shown last instead.
+    // reads the message shown last instead; "limit:<percent>" signs a cashier
+    // in with that discount limit.
     void keypadSequence_data()
     {
         QTest::addColumn<QString>("productId");
@@ -315,6 +316,14 @@ private Q_SLOTS:
             << QStringList{"1 0 6 0",       "10 0 6 0",      "100 0 6 0",
                            "1000 0 6 0",    "10000 0 6 0",   "100000 0 6 0",
                            "1e+06 0 6 0",   "1e+06 0 6 0",   "At most 1,000,000 units per line."};
+        QTest::newRow("a cashier's discount stops at the limit")
+            << "cola" << cola << 1 << QStringList{"limit:10", "mode:discount", "1", "5", "snack", "0"}
+            << QStringList{"1 0 6 0", "1 0 6 0",  "1 1 6 0", "1 1 6 0", "You may give at most 10% discount.",
+                           "1 10 6 0"};
+        QTest::newRow("a cashier's typed price stops at the limit")
+            << "cola" << cola << 1 << QStringList{"limit:10", "mode:price", "5", "snack", ".", "5"}
+            << QStringList{"1 0 6 0", "1 0 6 0", "1 0 6 0", "You may give at most 10% discount.", "1 0 6 0",
+                           "1 0 5.5 0 manual"};
         QTest::newRow("the mode stays, the buffer empties on a new tap")
             << "cola" << cola << 1 << QStringList{"mode:discount", "5", "tap", "1"}
             << QStringList{"1 0 6 0", "1 5 6 0", "2 5 6 0", "1 5 6 0"};
@@ -343,7 +352,10 @@ private Q_SLOTS:
                 QCOMPARE(said ? said->text() : QString(), states.at(i));
                 continue;
             }
-            if (modes.contains(step))
+            if (step.startsWith(QLatin1String("limit:"))) {
+                rig.prefs.setValue(QStringLiteral("maxDiscountPct"), step.mid(6).toDouble());
+                rig.signIn(QStringLiteral("CASHIER"), true);
+            } else if (modes.contains(step))
                 QTest::mouseClick(keypad->modeButton(modes.value(step)), Qt::LeftButton);
             else if (step == QLatin1String("tap"))
                 tapTile(till, tile);

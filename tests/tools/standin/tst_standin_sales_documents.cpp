@@ -190,6 +190,58 @@ private Q_SLOTS:
                  std::string("Nothing was paid on this invoice, so nothing can be refunded."));
     }
 
+    // The demo cashier may give at most 10 %: a document of the editor or a
+    // sale of the till above it is refused; what offers took is not counted.
+    void discountLimit_data()
+    {
+        QTest::addColumn<bool>("till");
+        QTest::addColumn<double>("discountPct");
+        QTest::addColumn<double>("offerPct"); // -1: not sent
+        QTest::addColumn<QString>("error");   // "": taken
+        const QString refused = QStringLiteral("A discount above 10% is not allowed for this user.");
+        QTest::newRow("editor at the limit") << false << 10.0 << -1.0 << QString();
+        QTest::newRow("editor above it") << false << 20.0 << -1.0 << refused;
+        QTest::newRow("till at the limit") << true << 10.0 << -1.0 << QString();
+        QTest::newRow("till above it") << true << 20.0 << -1.0 << refused;
+        QTest::newRow("till: an offer's part is not the cashier's") << true << 25.0 << 20.0 << QString();
+        QTest::newRow("till: above it besides the offer") << true << 35.0 << 20.0 << refused;
+    }
+    void discountLimit()
+    {
+        QFETCH(bool, till);
+        QFETCH(double, discountPct);
+        QFETCH(double, offerPct);
+        QFETCH(QString, error);
+        static int n = 0;
+        const std::string uuid = "discount-limit-" + std::to_string(++n);
+        bj::object sold{{"productId", "prod-001"}, {"variantId", nullptr}, {"description", "Item"},
+                        {"quantity", 1},           {"unitPrice", 100},      {"discountPct", discountPct},
+                        {"taxRate", 0}};
+        if (offerPct >= 0)
+            sold["offerPct"] = offerPct;
+        const double paid = 100 * (1 - discountPct / 100);
+        bj::object doc{{"type", "INVOICE"}, {"branchId", "br-accra"}, {"customerId", nullptr},
+                       {"lines", bj::array{sold}}, {"amountPaid", paid}, {"clientUuid", uuid}};
+        if (till) {
+            doc["splits"] = bj::array{bj::object{{"method", "Cash"}, {"amount", paid}}};
+            const Answer a = m_service->send(
+                "POST", "/sync/push",
+                bj::array{bj::object{{"entity", "sales_order"}, {"deviceId", "till-1"}, {"payload", doc}}}, m_token);
+            QCOMPARE(a.status, 200);
+            const bj::object &r = a.json().at("results").as_array().at(0).as_object();
+            QCOMPARE(QString::fromStdString(std::string(r.at("status").as_string())),
+                     error.isEmpty() ? QStringLiteral("applied") : QStringLiteral("rejected"));
+            if (!error.isEmpty())
+                QCOMPARE(QString::fromStdString(std::string(r.at("error").as_string())), error);
+            return;
+        }
+        doc["method"] = "Cash";
+        const Answer a = m_service->send("POST", "/sales-orders", doc, m_token);
+        QCOMPARE(a.status, error.isEmpty() ? 201 : 400);
+        if (!error.isEmpty())
+            QCOMPARE(QString::fromStdString(std::string(a.json().at("error").as_string())), error);
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QString>("of");
