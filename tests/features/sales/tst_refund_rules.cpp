@@ -236,7 +236,8 @@ private Q_SLOTS:
     {
         const SalesOrder invoice = test::salesOrder(test::invoiceJson());
         RefundSelection s(invoice);
-        // Rice 1 of 2 (10.00 + 15%), oil 1.25 at 10% off (9.00, no tax): 20.50.
+        // Rice 1 of 2 (10.00 + 15%), oil 1.25 at 10% off (9.00, no tax): 20.50,
+        // of which 19.00 before tax and 1.50 tax: the receipt adds up.
         apply(s, {"q0=1"});
         const QDateTime at(QDate(2024, 6, 15), QTime(14, 5));
         SalesOrder walkIn = invoice;
@@ -265,7 +266,7 @@ private Q_SLOTS:
                                                 "Oil 1L\n"
                                                 "  1.25 x 8.00                     GHS 9.00\n"
                                                 "------------------------------------------\n"
-                                                "Subtotal                         GHS 20.50\n"
+                                                "Subtotal                         GHS 19.00\n"
                                                 "Tax 15%                           GHS 1.50\n"
                                                 "TOTAL                            GHS 20.50\n"
                                                 "------------------------------------------\n"
