@@ -7,6 +7,7 @@
 
 #include "core/json_convert.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace tandivo::standin {
@@ -16,6 +17,8 @@ namespace {
 namespace bj = boost::json;
 
 constexpr double kPaidEpsilon = 0.001;
+// The largest amount the records keep.
+constexpr double kLargestAmount = 1e15;
 
 std::string orderPrefix(std::string_view type)
 {
@@ -103,6 +106,13 @@ std::optional<std::string> salesDocumentProblem(StandinStore &store, const bj::o
         const std::optional<std::string> productId = l ? textMember(*l, "productId") : std::nullopt;
         if (!productId || !store.record("product", *productId))
             return "Every line needs a known product.";
+        // A number the records cannot keep is refused, never stored as 0.
+        for (const char *key : {"quantity", "unitPrice", "discountPct", "taxRate"}) {
+            const bj::value *v = l->if_contains(key);
+            const std::optional<double> x = v ? tandivo::json::numberOf(*v) : std::nullopt;
+            if (v && !v->is_null() && (!x || !std::isfinite(*x) || std::abs(*x) > kLargestAmount))
+                return std::string("\"") + key + "\" must be a number up to 1e15.";
+        }
         if (!(number(*l, "quantity") > 0))
             return "Every line needs a quantity above zero.";
         const double net =
@@ -110,6 +120,8 @@ std::optional<std::string> salesDocumentProblem(StandinStore &store, const bj::o
         total += net * (1 + number(*l, "taxRate") / 100);
     }
     const double paid = number(body, "amountPaid");
+    if (!std::isfinite(total) || total > kLargestAmount)
+        return "The document's total must be a number up to 1e15.";
     if (paid < 0 || paid > total + kPaidEpsilon)
         return "\"amountPaid\" must be between 0 and the total.";
     return discountLimitProblem(caller, body);

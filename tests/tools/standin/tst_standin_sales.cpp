@@ -7,6 +7,7 @@
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
+
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -114,7 +115,14 @@ private Q_SLOTS:
         QCOMPARE(m_service->send("POST", "/sales-orders", noLines, m_token).status, 400);
         QCOMPARE(m_service->send("POST", "/sales-orders", document("INVOICE", "uuid-d", 21), m_token).status,
                  400);
-        QCOMPARE(keptDocuments("uuid-c") + keptDocuments("uuid-d"), size_t(0));
+        // A price the records cannot keep is refused, never stored as 0.
+        bj::object huge = document("INVOICE", "uuid-e", 0);
+        huge["lines"].as_array().at(0).as_object()["unitPrice"] = 1e20;
+        const Answer tooLarge = m_service->send("POST", "/sales-orders", huge, m_token);
+        QCOMPARE(tooLarge.status, 400);
+        QCOMPARE(QString::fromStdString(std::string(tooLarge.json().at("error").as_string())),
+                 QStringLiteral("\"unitPrice\" must be a number up to 1e15."));
+        QCOMPARE(keptDocuments("uuid-c") + keptDocuments("uuid-d") + keptDocuments("uuid-e"), size_t(0));
     }
 
     void quotationEditedAndInvoiceCorrected()
