@@ -10,6 +10,7 @@
 // it ("user": {"id","name"}).
 #include "http_json.h"
 #include "json_members.h"
+#include "order_numbers.h"
 #include "product_records.h"
 #include "refund_rules.h"
 #include "routes.h"
@@ -118,7 +119,7 @@ void seedDemoSales(SharedStore &store)
         s.putRecord(kSalesKind,
                     demoDocument("so-demo-3", "QUO-1001", "QUOTATION", customers[1 % customers.size()],
                                  bj::array{lineOf(product(1), 4, 5, 0, 1)}, 0, admin->json, now - day));
-        s.putRecord(kSalesKind, demoDocument("so-demo-4", "LB-1001", "LAYBY", customers[2 % customers.size()],
+        s.putRecord(kSalesKind, demoDocument("so-demo-4", "LAY-1001", "LAYBY", customers[2 % customers.size()],
                                              bj::array{lineOf(product(3), 2, 0, 15, 1)}, 0.25, cashier->json,
                                              now - day / 2));
     });
@@ -133,15 +134,6 @@ std::string customerNameOf(const bj::object &doc)
 {
     const bj::value *c = doc.if_contains("customer");
     return c && c->is_object() ? textMember(c->as_object(), "name").value_or("") : "";
-}
-
-std::string nextNumber(StandinStore &s, std::string_view prefix)
-{
-    bj::object state = s.record(kSalesState, "seeded").value_or(bj::object{{"id", "seeded"}, {"next", 1}});
-    const int64_t next = state.contains("next") ? state.at("next").to_number<int64_t>() : 1;
-    state["next"] = next + 1;
-    s.putRecord(kSalesState, state);
-    return std::string(prefix) + std::to_string(next);
 }
 
 // The refund's checks; the text of the first that fails, else "".
@@ -209,7 +201,7 @@ void record(SharedStore &store, const Caller &caller, const httplib::Request &re
         }
         bj::object doc = *body;
         doc["id"] = newRecordId("so-");
-        doc["orderNo"] = nextNumber(s, type == "REFUND" ? "RF-" : type == "QUOTATION" ? "QUO-" : "SO-");
+        doc["orderNo"] = nextDocumentNumber(s, type);
         doc["type"] = type;
         doc["status"] = type == "REFUND" ? "REFUNDED" : "OPEN";
         doc["createdAt"] = isoUtc(nowSeconds());

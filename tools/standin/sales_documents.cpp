@@ -1,6 +1,7 @@
 #include "sales_documents.h"
 
 #include "json_members.h"
+#include "order_numbers.h"
 #include "product_records.h"
 #include "sale_stock.h"
 #include "text_rules.h"
@@ -19,29 +20,6 @@ namespace bj = boost::json;
 constexpr double kPaidEpsilon = 0.001;
 // The largest amount the records keep.
 constexpr double kLargestAmount = 1e15;
-
-std::string orderPrefix(std::string_view type)
-{
-    if (type == "QUOTATION")
-        return "QUO";
-    if (type == "LAYBY")
-        return "LAY";
-    return "INV";
-}
-
-std::string nextOrderNo(StandinStore &store, std::string_view type)
-{
-    int count = 1;
-    const std::string prefix = orderPrefix(type);
-    for (const bj::value &v : store.records(kSalesOrderKind)) {
-        const std::optional<std::string> no = textMember(v.as_object(), "orderNo");
-        if (no && no->rfind(prefix, 0) == 0)
-            ++count;
-    }
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%05d", count);
-    return prefix + "-" + digits;
-}
 
 double number(const bj::object &o, std::string_view key)
 {
@@ -152,7 +130,7 @@ bj::object salesDocumentRecord(StandinStore &store, const Caller &caller, const 
                        {"unitPrice", number(l, "unitPrice")},
                        {"discountPct", number(l, "discountPct")},
                        {"taxRate", number(l, "taxRate")},
-                       {"lineTotal", net + tax}});
+                       {"lineTotal", net}}); // before tax, as every document keeps it
     }
     const double total = subtotal + taxTotal;
     const double paid = number(body, "amountPaid");
@@ -202,7 +180,7 @@ bj::object addSalesDocument(StandinStore &store, const Caller &caller, const bj:
 {
     const std::string type = textMember(body, "type").value_or("INVOICE");
     bj::object record =
-        salesDocumentRecord(store, caller, body, newRecordId("so-"), nextOrderNo(store, type));
+        salesDocumentRecord(store, caller, body, newRecordId("so-"), nextDocumentNumber(store, type));
     store.putRecord(kSalesOrderKind, record);
     takeSaleFromStock(store, record, caller.branchId());
     return record;

@@ -7,7 +7,10 @@
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
+#include <map>
+#include <set>
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -105,6 +108,42 @@ private Q_SLOTS:
         QCOMPARE(late.status, 200);
         QCOMPARE(late.json().at("orderNo").as_string().subview(0, 4), "LAY-");
         QCOMPARE(keptDocuments("uuid-b"), size_t(1));
+    }
+
+    // A number is given once, in one form per kind, also after a quotation
+    // was converted; a line's total is before tax, as in every document.
+    void numbersAndLineTotals()
+    {
+        bj::object taxed = document("QUOTATION", "uuid-n1", 0);
+        taxed["lines"].as_array().at(0).as_object()["taxRate"] = 15;
+        const bj::object first = m_service->send("POST", "/sales-orders", taxed, m_token).json().as_object();
+        QCOMPARE(first.at("lines").as_array().at(0).at("lineTotal").to_number<double>(), 20.0);
+        QCOMPARE(first.at("taxTotal").to_number<double>(), 3.0);
+        const std::string firstNo(first.at("orderNo").as_string());
+        QCOMPARE(m_service
+                     ->send("POST", "/sales-orders/" + std::string(first.at("id").as_string()) + "/convert-to-invoice",
+                            bj::object{}, m_token)
+                     .status,
+                 200);
+        const bj::object second =
+            m_service->send("POST", "/sales-orders", document("QUOTATION", "uuid-n2", 0), m_token).json().as_object();
+        QVERIFY(std::string(second.at("orderNo").as_string()) != firstNo);
+
+        // Every number, of every way a document is made, in its kind's one form.
+        m_service->send("POST", "/sales-orders", document("INVOICE", "uuid-n3", 20), m_token);
+        m_service->send("POST", "/sales-orders", document("LAYBY", "uuid-n4", 5), m_token);
+        const std::map<std::string, QRegularExpression> forms{
+            {"INVOICE", QRegularExpression(QStringLiteral("^INV-\\d{4,}$"))},
+            {"QUOTATION", QRegularExpression(QStringLiteral("^QUO-\\d{4,}$"))},
+            {"LAYBY", QRegularExpression(QStringLiteral("^LAY-\\d{4,}$"))},
+            {"REFUND", QRegularExpression(QStringLiteral("^RF-\\d{4,}$"))}};
+        std::set<std::string> seen;
+        for (const bj::value &d : m_service->get("/sales-orders", m_token).json().as_array()) {
+            const std::string no(d.at("orderNo").as_string());
+            const QString text = QString::fromStdString(no);
+            QVERIFY2(forms.at(std::string(d.at("type").as_string())).match(text).hasMatch(), qPrintable(text));
+            QVERIFY2(seen.insert(no).second, qPrintable(text));
+        }
     }
 
     void refusals()
