@@ -1,7 +1,7 @@
 #pragma once
 
 // The refund and reprint screens on the in-process stand-in: a few recorded
-// documents served from "/sales-orders" (filtered by "type" and "orderNo",
+// documents served from "/sales-orders" (filtered by "type", "orderNo" and "refundOfId",
 // newest first as given) and "/sales-orders/<id>", and refunds recorded once
 // per "clientUuid".
 
@@ -35,7 +35,11 @@ struct SalesScreenRig : ScreenRig
             for (const auto &d : documents) {
                 const std::string type = r.param("type");
                 const std::string number = r.param("orderNo");
+                const std::string refundOf = r.param("refundOfId");
                 if (!type.empty() && d.at("type").as_string() != type)
+                    continue;
+                const boost::json::value *of = d.if_contains("refundOfId");
+                if (!refundOf.empty() && !(of && of->is_string() && of->get_string() == refundOf))
                     continue;
                 if (!number.empty() &&
                     std::string(d.at("orderNo").as_string()).find(number) == std::string::npos)

@@ -5,6 +5,8 @@
 // page closed while its request hangs.
 #include "sales_screen_rig.h"
 
+#include "core/json.h"
+#include "core/json_writer.h"
 #include "features/sales/refund_screen.h"
 #include "features/sales/sales_routes.h"
 
@@ -99,6 +101,33 @@ private Q_SLOTS:
         QCOMPARE(rig.server.requests().back().rawQuery, "type=INVOICE&orderNo=INV-9");
         QCOMPARE(rig.child<ui::RecordListView>("refundSalesList")->state(), State::empty);
         QVERIFY(rig.child<ui::RecordListView>("refundSalesList")->findChild<QLabel *>() != nullptr);
+    }
+
+    // An invoice that cannot be refunded as it stands says so in the picker.
+    void pickerMarksTheInvoicesState_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("paid in part: plain") << "PARTIAL" << 50.0 << "INV-1001";
+        QTest::newRow("never paid") << "OPEN" << 0.0 << "INV-1001   \u00b7   UNPAID";
+        QTest::newRow("cancelled") << "CANCELLED" << 125.0 << "INV-1001   \u00b7   CANCELLED";
+        QTest::newRow("corrected") << "CORRECTED" << 125.0 << "INV-1001   \u00b7   CORRECTED";
+        QTest::newRow("refunded in part") << "PARTLY_REFUNDED" << 125.0 << "INV-1001   \u00b7   PART REFUNDED";
+        QTest::newRow("refunded") << "REFUNDED" << 125.0 << "INV-1001   \u00b7   REFUNDED";
+    }
+    void pickerMarksTheInvoicesState()
+    {
+        QFETCH(QString, status);
+        QFETCH(double, paid);
+        QFETCH(QString, number);
+        boost::json::object invoice = json::parse(invoiceJson()).as_object();
+        invoice["status"] = status.toStdString();
+        invoice["amountPaid"] = paid;
+        SalesScreenRig rig({json::writeJson(invoice)});
+        rig.open<RefundScreen>();
+        waitForList(rig);
+        QCOMPARE(rig.rows("refundSalesListTable").value(0).section(QStringLiteral(" | "), 0, 0), number);
     }
 
     void refundsTheChosenLines()
