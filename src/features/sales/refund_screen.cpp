@@ -104,10 +104,15 @@ QCoro::Task<> RefundScreen::pick(SalesOrder sale)
         whole = co_await lookup.get(sale.id);
         // An attempt of this invoice left unsettled (its answer lost, or the
         // till stopped) is settled first, so that what is left counts it.
+        // Still unknown (no answer again): it stays kept, and is settled
+        // before this invoice's next refund is sent.
         RefundService service = refunds();
         if (std::optional<KeptRefund> kept = co_await service.kept(sale.id)) {
-            QCoro::Task<bool> settling = service.settle(std::move(*kept));
-            earlierRecorded = co_await std::move(settling);
+            try {
+                QCoro::Task<bool> settling = service.settle(std::move(*kept));
+                earlierRecorded = co_await std::move(settling);
+            } catch (...) {
+            }
         }
         before = co_await lookup.refundsOf(sale.id);
     } catch (...) {
