@@ -6,7 +6,12 @@
 // per "clientUuid".
 
 #include "sales_fixtures.h"
+#include "task_wait.h"
+
+#include "data/local/refund_attempt_store.h"
 #include "signed_in_rig.h"
+
+#include <QTest>
 
 #include "shared/snack_bar.h"
 
@@ -24,6 +29,19 @@ struct SalesScreenRig : ScreenRig
     std::vector<boost::json::object> documents;
     // Refunds kept, one per client UUID.
     std::vector<boost::json::object> refunds;
+
+    ~SalesScreenRig()
+    {
+        // A refund's bookkeeping runs on after its answer (the attempt kept on
+        // disk is taken away): it ends before the database goes.
+        server.releaseHung();
+        for (int round = 0; round < 3; ++round) {
+            (void)QTest::qWaitFor([this] { return client.unfinished() == 0; }, 10000);
+            db::RefundAttemptStore attempts(database);
+            (void)wait(attempts.forInvoice(QString()));
+            QTest::qWait(20);
+        }
+    }
 
     explicit SalesScreenRig(std::vector<std::string> docs)
     {

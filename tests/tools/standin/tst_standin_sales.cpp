@@ -138,7 +138,8 @@ private Q_SLOTS:
             {"LAYBY", QRegularExpression(QStringLiteral("^LAY-\\d{4,}$"))},
             {"REFUND", QRegularExpression(QStringLiteral("^RF-\\d{4,}$"))}};
         std::set<std::string> seen;
-        for (const bj::value &d : m_service->get("/sales-orders", m_token).json().as_array()) {
+        const bj::value all = m_service->get("/sales-orders", m_token).json();
+        for (const bj::value &d : all.as_array()) {
             const std::string no(d.at("orderNo").as_string());
             const QString text = QString::fromStdString(no);
             QVERIFY2(forms.at(std::string(d.at("type").as_string())).match(text).hasMatch(), qPrintable(text));

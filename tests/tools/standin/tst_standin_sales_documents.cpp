@@ -228,7 +228,8 @@ private Q_SLOTS:
                 "POST", "/sync/push",
                 bj::array{bj::object{{"entity", "sales_order"}, {"deviceId", "till-1"}, {"payload", doc}}}, m_token);
             QCOMPARE(a.status, 200);
-            const bj::object &r = a.json().at("results").as_array().at(0).as_object();
+            const bj::value results = a.json();
+            const bj::object &r = results.at("results").as_array().at(0).as_object();
             QCOMPARE(QString::fromStdString(std::string(r.at("status").as_string())),
                      error.isEmpty() ? QStringLiteral("applied") : QStringLiteral("rejected"));
             if (!error.isEmpty())
