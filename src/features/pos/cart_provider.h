@@ -61,6 +61,9 @@ public:
     double offerSavings() const;
     // All lines of the product (every variant), to three decimals.
     double quantityOf(const QString &productId) const;
+    // The unit price the line has without a typed price: its tier's price
+    // for its quantity plus the variant's delta.
+    double listPrice(const CartLine &line) const;
     // The whole-basket offer that applies, or none.
     const std::optional<QString> &basketLabel() const { return m_basketLabel; }
 

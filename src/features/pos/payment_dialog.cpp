@@ -131,8 +131,16 @@ PaymentResult PaymentDialog::result() const
     QList<Tender> lines;
     for (const auto &l : m_lines)
         lines.push_back({l->method, counted(*l)});
-    const double sum = paid();
-    return {appliedTenders(lines, m_total), changeFor(sum, m_total), m_vouchers};
+    const Settlement settled = settleTenders(lines, m_total);
+    // A voucher is spent for what its line records, not for its whole worth.
+    QList<AppliedVoucher> spent;
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        const std::optional<QString> &code = m_lines[i]->voucherCode;
+        const double amount = roundCents(settled.lines[qsizetype(i)].amount);
+        if (code && amount > tenderEpsilon)
+            spent.push_back({*code, amount});
+    }
+    return {appliedTenders(lines, m_total), settled.change, spent};
 }
 
 PaymentResult PaymentDialog::onlineResult() const

@@ -162,8 +162,20 @@ void PosScreen::press(const QString &key)
 {
     if (!m_state.selected || checkingOut())
         return;
-    m_state.buffer = pressKey(m_state.buffer, key);
-    applyBuffer(m_cart, m_state.selected, m_state.mode, m_state.buffer);
+    const QString typed = pressKey(m_state.buffer, key);
+    // A key that would take the line beyond what it may hold is not taken;
+    // a price is typed digit by digit, so its key is kept while the line
+    // keeps the last price it may have.
+    const SessionUser &user = m_scope.session().user();
+    const DiscountCheck limit = [&user](double percent) { return user.discountRefusal(percent); };
+    if (const std::optional<QString> refusal =
+            applyBuffer(m_cart, m_state.selected, m_state.mode, typed, limit)) {
+        SnackBar::show(this, *refusal);
+        if (m_state.mode == KeypadMode::price)
+            m_state.buffer = typed;
+        return;
+    }
+    m_state.buffer = typed;
 }
 
 void PosScreen::clearOrder()

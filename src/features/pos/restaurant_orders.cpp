@@ -6,6 +6,7 @@
 #include "core/async.h"
 #include "features/pos/cart_provider.h"
 #include "features/pos/checkout_gate.h"
+#include "features/pos/sale_document.h"
 #include "features/pos/till_state.h"
 #include "features/pos/waiting_orders_sheet.h"
 #include "services/catalog/catalog_provider.h"
@@ -61,7 +62,7 @@ QCoro::Task<> RestaurantTill::sendToKitchen()
                      {}};
     for (const CartLineRef &line : lines) {
         order.lines.append({line->product.id, line->variant ? std::optional(line->variant->id) : std::nullopt,
-                            line->displayName(), line->quantity, line->unitPrice, line->discountPct,
+                            line->displayName(), line->quantity, line->unitPrice, effectiveDiscountPct(*line),
                             line->taxRate});
     }
 

@@ -32,6 +32,7 @@ SerialCaptureDialog::SerialCaptureDialog(QList<SerialRequest> requests, QWidget 
     scroll->setWidget(content);
     body()->addWidget(scroll, 1);
 
+    const QIcon scanIcon = icons::icon(Glyph::qrCodeScanner, 18);
     for (const SerialRequest &request : m_requests) {
         QLabel *name = ui::label(request.label, ui::TextRole::body, content, QStringLiteral("serialLine"));
         ui::setEmphasis(name, true);
@@ -45,7 +46,7 @@ SerialCaptureDialog::SerialCaptureDialog(QList<SerialRequest> requests, QWidget 
             field->setObjectName(QStringLiteral("serialField"));
             field->setPlaceholderText(caption);
             field->setAccessibleName(caption);
-            field->addAction(icons::icon(Glyph::qrCodeScanner, 18), QLineEdit::LeadingPosition);
+            field->addAction(scanIcon, QLineEdit::LeadingPosition);
             connect(field, &QLineEdit::textChanged, this, &SerialCaptureDialog::redraw);
             column->addWidget(ui::label(caption, ui::TextRole::label, content));
             column->addWidget(field);

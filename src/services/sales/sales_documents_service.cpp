@@ -64,6 +64,12 @@ QCoro::Task<QList<SalesOrder>> SalesDocumentsService::find(std::optional<QString
     return readList(m_api, std::move(query));
 }
 
+QCoro::Task<QList<SalesOrder>> SalesDocumentsService::refundsOf(QString invoiceId)
+{
+    return readList(m_api, ApiQuery{{QStringLiteral("type"), QStringLiteral("REFUND")},
+                                    {QStringLiteral("refundOfId"), invoiceId}});
+}
+
 QCoro::Task<SalesOrder> SalesDocumentsService::get(QString id)
 {
     return readOne(m_api, std::move(id));

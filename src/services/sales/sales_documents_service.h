@@ -41,6 +41,8 @@ public:
     QCoro::Task<QList<SalesOrder>> ofCustomer(QString customerId);
     // GET "/sales-orders" with "type" when given and "orderNo" when not empty.
     QCoro::Task<QList<SalesOrder>> find(std::optional<QString> type, QString orderNo);
+    // GET "/sales-orders?type=REFUND&refundOfId=<id>": the refunds recorded against an invoice.
+    QCoro::Task<QList<SalesOrder>> refundsOf(QString invoiceId);
     // GET "/sales-orders/<id>".
     QCoro::Task<SalesOrder> get(QString id);
     // POST "/sales-orders/<id>/convert-to-invoice" with {}.
