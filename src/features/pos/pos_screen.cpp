@@ -115,6 +115,7 @@ PosScreen::PosScreen(AppScope &scope, QWidget *parent)
 
     // The catalogue area and the order panel.
     connect(m_area, &ProductArea::productChosen, this, &PosScreen::onProductTap);
+    connect(m_area->model(), &ProductTileModel::catalogueChanged, this, &PosScreen::refreshBody);
     connect(m_panel, &OrderPanel::lineClicked, this, &PosScreen::selectLine);
     connect(m_panel, &OrderPanel::removeClicked, this, &PosScreen::removeLine);
     connect(m_panel->keypad(), &Keypad::modeChosen, this, &PosScreen::setMode);
@@ -148,10 +149,16 @@ PosScreen::~PosScreen() = default;
 
 void PosScreen::followCatalogue()
 {
-    const QList<Product> products = m_catalog.products();
-    if (products.constData() != m_shownCatalogue) {
-        m_shownCatalogue = products.constData(); // the tiles keep this list alive
-        m_area->setCatalogue(products);
+    // The tiles are prepared off the interface thread from a share of the
+    // catalogue's products (nothing is copied here). A change moves the
+    // list or grows it; a load keeps the tiles until it ends.
+    if (!m_catalog.loading()) {
+        catalog::CodeIndex::Snapshot snapshot = m_catalog.codeIndex().snapshot();
+        const ShownCatalogue shown{snapshot.productSlots.constData(), snapshot.productSlots.size()};
+        if (shown != m_shownCatalogue) {
+            m_shownCatalogue = shown;
+            m_area->setCatalogue([snapshot = std::move(snapshot)] { return snapshot.products(); });
+        }
     }
     m_panel->customerRow()->setCustomers(m_catalog.customers(), m_cart.customer());
     refreshBody();
@@ -237,9 +244,13 @@ void PosScreen::refreshBar()
 void PosScreen::refreshBody()
 {
     QWidget *page = m_emptyPage;
-    if (m_catalog.loading())
+    // The tiles hold no products yet while the catalogue's are prepared: the spinner stays.
+    const ProductTileModel *tiles = m_area->model();
+    const bool tilesComing =
+        tiles->filter().catalogue().isEmpty() && (tiles->preparing() || !tiles->hasCatalogue());
+    if (m_catalog.loading() || (!m_catalog.codeIndex().isEmpty() && tilesComing))
         page = m_loadingPage;
-    else if (!m_catalog.products().isEmpty())
+    else if (!m_catalog.codeIndex().isEmpty())
         page = restaurantDineIn() && !m_state.tableId && !m_state.openOrderId
                    ? static_cast<QWidget *>(m_tablesPage)
                    : m_selling;

@@ -21,6 +21,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QStackedWidget;
 
@@ -175,7 +176,9 @@ private:
     SellingLayout *m_selling;
     RestaurantTill *m_restaurant;
     TillShift *m_shift;
-    const void *m_shownCatalogue = nullptr; // the catalogue list the tiles hold
+    // The catalogue's slots the tiles were last given: where they are and how many.
+    using ShownCatalogue = std::pair<const void *, qsizetype>;
+    ShownCatalogue m_shownCatalogue{nullptr, -1};
     bool m_focusedOnce = false;
 
     hardware::ScannerWedge *m_wedge = nullptr;

@@ -54,8 +54,15 @@ QCoro::Task<> PosScreen::loadCatalogThenHeld()
     const bool loaded = co_await ui::guarded(this, std::move(load));
     if (!loaded)
         co_return;
-    QCoro::Task<> restore = cart.restoreHeld(catalog.products(), catalog.customers());
-    co_await std::move(restore);
+    if (!cart.heldRestored()) {
+        // The held orders' products are looked up in the catalogue (no copy of it).
+        HeldOrder::ProductLookup productOf = [&catalog](const QString &id) {
+            return catalog.codeIndex().byId(id);
+        };
+        QCoro::Task<> restore =
+            cart.restoreHeld(catalog.codeIndex().size(), std::move(productOf), catalog.customers());
+        co_await std::move(restore);
+    }
     if (self)
         refreshBar();
 }
