@@ -159,14 +159,12 @@ void PosScreen::followCatalogue()
 {
     // The tiles are prepared off the interface thread from a share of the
     // catalogue's products (nothing is copied here). A change moves the
-    // list or grows it; a load keeps the tiles until it ends.
-    if (!m_catalog.loading()) {
-        catalog::CodeIndex::Snapshot snapshot = m_catalog.codeIndex().snapshot();
-        const ShownCatalogue shown{snapshot.productSlots.constData(), snapshot.productSlots.size()};
-        if (shown != m_shownCatalogue) {
-            m_shownCatalogue = shown;
-            m_area->setCatalogue([snapshot = std::move(snapshot)] { return snapshot.products(); });
-        }
+    // list or grows it; while a load runs the tiles keep the list there is.
+    catalog::CodeIndex::Snapshot snapshot = m_catalog.codeIndex().snapshot();
+    const ShownCatalogue shown{snapshot.productSlots.constData(), snapshot.productSlots.size()};
+    if (shown != m_shownCatalogue) {
+        m_shownCatalogue = shown;
+        m_area->setCatalogue([snapshot = std::move(snapshot)] { return snapshot.products(); });
     }
     m_panel->customerRow()->setCustomers(m_catalog.customers(), m_cart.customer());
     refreshBody();
@@ -252,7 +250,8 @@ void PosScreen::refreshBar()
 void PosScreen::refreshBody()
 {
     QWidget *page = m_emptyPage;
-    if (m_catalog.loading()) {
+    // A catalogue read again (each time the till opens) leaves the one there is on show.
+    if (m_catalog.loading() && m_catalog.codeIndex().isEmpty()) {
         page = m_loadingPage;
     } else if (!m_catalog.codeIndex().isEmpty()) {
         page = restaurantDineIn() && !m_state.tableId && !m_state.openOrderId
