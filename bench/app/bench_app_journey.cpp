@@ -203,8 +203,9 @@ QPushButton *homeTile(QWidget *home, const QString &title)
     return nullptr;
 }
 
-// Keys as a wedge scanner sends them: 5 ms apart by their time stamps, to the focused widget.
-void scanCode(const QString &code)
+// Keys as a wedge scanner sends them: 5 ms apart by their time stamps, to
+// the focused widget (`unfocused` when none has the focus).
+void scanCode(const QString &code, QWidget *unfocused)
 {
     quint64 at = quint64(QDateTime::currentMSecsSinceEpoch());
     auto send = [&](int key, const QString &text) {
@@ -212,7 +213,7 @@ void scanCode(const QString &code)
             QKeyEvent e(type, key, Qt::NoModifier, text);
             e.setTimestamp(at);
             QWidget *to = QApplication::focusWidget();
-            QApplication::sendEvent(to ? to : QApplication::activeWindow(), &e);
+            QApplication::sendEvent(to ? to : unfocused, &e);
         }
         at += 5;
     };
@@ -397,7 +398,7 @@ int main(int argc, char **argv)
     const qsizetype linesBefore = cart.lines().size();
     {
         Step step(beat, "scan");
-        scanCode(scanned->barcodes.first());
+        scanCode(scanned->barcodes.first(), till->productArea()->searchBox());
         if (!step.until([&] { return cart.lines().size() > linesBefore; }, 10000))
             fail("the scan added nothing");
     }
