@@ -2,7 +2,8 @@
 // following it (the cart merging the line, pricing tiers and offers,
 // notifying; the model taking the lines, then the selection), against the
 // least the same change takes: a line made of the product appended to a
-// plain list of 200 and taken back (none of the cart's code). Each iteration
+// plain list of 200 and taken back, the list's total taken after each (none
+// of the cart's code: no tiers, no offers, no notification). Each iteration
 // adds one unit of a product not yet in the cart and removes that line
 // again, so the cart stays at 200 lines.
 // Prints "ratio time(cart and model)/time(plain list)".
@@ -86,17 +87,30 @@ void addAndTakeBack(Till &till)
 
 std::vector<pos::CartLineRef> plainLines;
 
+// The line appended, the total of the 201 lines taken, the line taken back
+// and the total taken again.
+double plainTotal()
+{
+    double total = 0;
+    for (const pos::CartLineRef &line : plainLines)
+        total += line->amount();
+    return total;
+}
+
 void BM_PlainList(benchmark::State &state)
 {
+    double total = 0;
     for (auto _ : state) {
         auto line = std::make_shared<pos::CartLine>();
         line->product = extra;
         line->quantity = 1;
         line->unitPrice = extra.unitPriceFor(std::nullopt, 1);
         plainLines.push_back(std::move(line));
+        total += plainTotal();
         plainLines.pop_back();
+        total += plainTotal();
     }
-    benchmark::DoNotOptimize(plainLines.data());
+    benchmark::DoNotOptimize(total);
 }
 
 void BM_CartAndModel(benchmark::State &state)
