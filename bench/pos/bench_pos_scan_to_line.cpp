@@ -35,7 +35,7 @@ namespace {
 
 constexpr int cartLines = 20;
 
-catalog::CatalogProvider *shelf = nullptr;
+catalog::CatalogProvider *shopCatalog = nullptr;
 QStringList codes;            // one code of every 97th product
 std::vector<qsizetype> picks; // into codes, per iteration
 std::vector<pos::CartLineRef> bareLines;
@@ -95,7 +95,7 @@ void BM_LookUpAndAppend(benchmark::State &state)
         state.PauseTiming();
         const QString &code = codes.at(picks[i++ % picks.size()]);
         state.ResumeTiming();
-        const Product *p = shelf->codeIndex().productOf(code);
+        const Product *p = shopCatalog->codeIndex().productOf(code);
         auto line = std::make_shared<pos::CartLine>();
         line->product = *p;
         line->quantity = 1;
@@ -119,7 +119,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     catalog::CatalogProvider provider(bench::catalogueDatabase());
     test::wait(provider.load(), std::chrono::minutes(5));
-    shelf = &provider;
+    shopCatalog = &provider;
     const QList<Product> products = provider.products();
     for (qsizetype i = cartLines * 1000 + 7; i < products.size(); i += 97) {
         const Product &p = products.at(i);
@@ -156,7 +156,7 @@ int main(int argc, char **argv)
     till->wedge = new hardware::ScannerWedge(
         till->profiles, body,
         [](const QString &code) {
-            if (const Product *p = shelf->byScannedCode(code))
+            if (const Product *p = shopCatalog->byScannedCode(code))
                 till->cart->addProduct(*p);
         },
         true, &till->window);
