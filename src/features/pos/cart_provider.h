@@ -123,8 +123,12 @@ public:
     // orders none of whose products is loaded, stay in the table untouched and
     // are skipped for this run; their numbers still count, so a new hold never
     // takes a stored reference. With no products loaded (before the first
-    // pull) nothing is read and the next call tries again.
+    // pull) nothing is read and the next call tries again. `productOf` is
+    // asked once the rows are read, for the products then loaded.
+    QCoro::Task<> restoreHeld(qsizetype productCount, HeldOrder::ProductLookup productOf,
+                              QList<Customer> customers);
     QCoro::Task<> restoreHeld(QList<Product> products, QList<Customer> customers);
+    bool heldRestored() const { return m_restored; }
 
 Q_SIGNALS:
     void changed();

@@ -119,20 +119,17 @@ void RestaurantTill::loadWaitingOrder(const WaitingOrder &order)
     if (m_gate.running())
         return;
     m_cart.clear();
-    QHash<QString, qsizetype> productAt;
-    const QList<Product> products = m_catalog.products();
-    for (qsizetype i = 0; i < products.size(); ++i)
-        productAt.insert(products.at(i).id, i);
-
     QHash<QString, double> loaded; // per line key, the order's quantities added up
     QStringList missing;
     for (const WaitingOrderLine &element : order.lines) {
-        const auto at = productAt.constFind(element.productId);
-        if (at == productAt.constEnd()) {
+        // Copied: adding to the cart may change nothing in the catalogue, but
+        // a pointer into it holds only until it next changes.
+        const Product *found = m_catalog.codeIndex().byId(element.productId);
+        if (!found) {
             missing << (element.description.isEmpty() ? element.productId : element.description);
             continue;
         }
-        const Product &product = products.at(*at);
+        const Product product = *found;
         std::optional<ProductVariant> variant;
         if (element.variantId) {
             for (const ProductVariant &v : product.variants) {

@@ -45,15 +45,21 @@ CodeIndex::CodeIndex(QList<Product> products) : m_slots(std::move(products)), m_
     }
 }
 
-QList<Product> CodeIndex::products() const
+QList<Product> CodeIndex::Snapshot::products() const
 {
     QList<Product> out;
-    out.reserve(size());
-    for (qsizetype i = 0; i < m_slots.size(); ++i) {
-        if (!m_empty[size_t(i)])
-            out.push_back(m_slots.at(i));
+    out.reserve(productSlots.size());
+    for (qsizetype i = 0; i < productSlots.size(); ++i) {
+        if (!emptySlots[size_t(i)])
+            out.push_back(productSlots.at(i));
     }
     return out;
+}
+
+const Product *CodeIndex::byId(QStringView id) const
+{
+    const auto it = m_slotOfId.constFind(id);
+    return it == m_slotOfId.cend() ? nullptr : &m_slots.at(it.value());
 }
 
 const Product *CodeIndex::productOf(QStringView code) const

@@ -33,9 +33,24 @@ public:
     // hold until the index next changes.
     explicit CodeIndex(QList<Product> products);
 
+    // The products as they stand, shared rather than copied (one reference
+    // count), for a reader on another thread: the index copies its slots
+    // before it next changes them while a snapshot holds them.
+    struct Snapshot
+    {
+        QList<Product> productSlots;
+        std::vector<bool> emptySlots;
+        // The products in list order (a copy).
+        QList<Product> products() const;
+    };
+    Snapshot snapshot() const { return {m_slots, m_empty}; }
+
     // The products in list order (a copy: the index keeps changing its own).
-    QList<Product> products() const;
+    QList<Product> products() const { return snapshot().products(); }
     qsizetype size() const { return m_slotOfId.size() + m_moreSlotsOfId.size(); }
+    bool isEmpty() const { return size() == 0; }
+    // The first product of that id in list order; nullptr when none.
+    const Product *byId(QStringView id) const;
     // The product owning the code as a barcode or SKU; nullptr when none.
     const Product *productOf(QStringView code) const;
     // Replaces the products of that id, or adds it, at the end of the list.

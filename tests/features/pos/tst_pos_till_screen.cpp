@@ -3,6 +3,7 @@
 // a line, a customer's price tier, the quick new customer, held orders across
 // a restart, and the screen closed while its requests hang.
 
+#include "allocation_meter.h"
 #include "till_rig.h"
 
 #include "data/local/held_order_store.h"
@@ -585,6 +586,39 @@ private Q_SLOTS:
         QVERIFY2(text.contains(QStringLiteral("HOLD-4")) &&
                      text.contains(QStringLiteral("could not be saved")),
                  qPrintable(text));
+    }
+
+    // "New Order" after a sale costs nothing in proportion to the catalogue
+    // (a copy of a shop's catalogue froze the till): what it allocates on a
+    // till of 4,000 products is what it allocates on one of 200.
+    void newOrderCopiesNoCatalogue()
+    {
+        if (!AllocationMeter::available())
+            QSKIP("allocations are counted in the sanitizer build");
+        const auto newOrderBytes = [](int count) {
+            QStringList products;
+            for (int i = 0; i < count; ++i)
+                products << productText(QStringLiteral("p%1").arg(i),
+                                        QStringLiteral(R"("name":"Item %1","basePrice":2)").arg(i));
+            TillRig rig(QStringLiteral("ADMIN"), true, products);
+            pos::PosScreen *till = rig.openTill();
+            if (till->productArea()->model()->rowCount() != count)
+                qFatal("the till shows %d tiles", till->productArea()->model()->rowCount());
+            till->onProductTap(*rig.catalog().codeIndex().byId(u"p1"));
+            AllocationMeter meter;
+            rig.cart().clear();
+            till->afterSale();
+            const size_t bytes = meter.bytes();
+            if (!rig.cart().isEmpty() ||
+                rig.child<QStackedWidget>("tillPages")->currentWidget()->objectName() != u"sellingLayout")
+                qFatal("no new order");
+            return bytes;
+        };
+        const size_t small = newOrderBytes(200);
+        const size_t large = newOrderBytes(4000);
+        const size_t oneCopy = 3800 * sizeof(Product);
+        QVERIFY2(large < small + oneCopy / 10,
+                 qPrintable(QStringLiteral("%1 bytes, %2 with 200 products").arg(large).arg(small)));
     }
 
     // Tier names, offers and a new customer hang; the till closes: nothing
