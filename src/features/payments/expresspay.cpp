@@ -1,8 +1,8 @@
 #include "features/payments/expresspay.h"
 
 #include "features/payments/customer_email_dialog.h"
-#include "features/payments/dialog_run.h"
 #include "features/payments/pay_steps.h"
+#include "shared/ui/dialog_answer.h"
 
 #include <QCoreApplication>
 
@@ -14,7 +14,7 @@ QCoro::Task<std::optional<QString>> Expresspay::ensureEmail(PayEnv env, std::opt
         co_return email;
     if (!env.screen)
         co_return std::nullopt;
-    DialogRun<CustomerEmailDialog> asked(new CustomerEmailDialog(env.screen, email.value_or(QString())));
+    ui::DialogRun<CustomerEmailDialog> asked(new CustomerEmailDialog(env.screen, email.value_or(QString())));
     const std::optional<int> result = co_await asked.run();
     if (result != QDialog::Accepted || !env.screen)
         co_return std::nullopt;

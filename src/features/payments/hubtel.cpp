@@ -1,9 +1,9 @@
 #include "features/payments/hubtel.h"
 
-#include "features/payments/dialog_run.h"
 #include "features/payments/hubtel_method_dialog.h"
 #include "features/payments/momo_prompt_dialog.h"
 #include "features/payments/pay_steps.h"
+#include "shared/ui/dialog_answer.h"
 
 #include "services/payments/payment_status.h"
 
@@ -29,7 +29,7 @@ QCoro::Task<> Hubtel::pay(PayEnv env, PaymentPurpose purpose, std::optional<QStr
 {
     if (!env.screen)
         co_return;
-    DialogRun<HubtelMethodDialog> method(new HubtelMethodDialog(env.screen, purpose.amount));
+    ui::DialogRun<HubtelMethodDialog> method(new HubtelMethodDialog(env.screen, purpose.amount));
     const std::optional<int> chosen = co_await method.run();
     if (!chosen || !env.screen)
         co_return;
@@ -70,7 +70,7 @@ QCoro::Task<> Hubtel::momo(PayEnv env, PaymentPurpose purpose, std::optional<QSt
 {
     if (!env.screen)
         co_return;
-    DialogRun<MomoPromptDialog> prompt(
+    ui::DialogRun<MomoPromptDialog> prompt(
         new MomoPromptDialog(env.screen, env.service, std::move(purpose), std::move(phone), std::move(name)));
     const std::optional<int> result = co_await prompt.run();
     if (result != QDialog::Accepted || !env.screen)

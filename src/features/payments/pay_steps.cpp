@@ -1,8 +1,8 @@
 #include "features/payments/pay_steps.h"
 
 #include "features/payments/checkout_address.h"
-#include "features/payments/dialog_run.h"
 #include "features/payments/share_texts.h"
+#include "shared/ui/dialog_answer.h"
 
 #include "shared/empty_state.h"
 #include "shared/snack_bar.h"
@@ -84,7 +84,7 @@ QCoro::Task<> awaitPayment(PayEnv env, WaitSetup setup, std::function<void()> on
 {
     if (!env.screen)
         co_return;
-    DialogRun<PaymentWaitDialog> wait(new PaymentWaitDialog(env.screen, std::move(setup)));
+    ui::DialogRun<PaymentWaitDialog> wait(new PaymentWaitDialog(env.screen, std::move(setup)));
     const std::optional<int> result = co_await wait.run();
     if (result == QDialog::Accepted)
         reportPaid(env, onPaid);
@@ -106,7 +106,7 @@ QCoro::Task<> offerLink(PayEnv env, QString note, StartedCheckout started, doubl
     const QString message = shareMessage(shopName, amount, started.checkout);
     const bool byWhatsapp = bool(env.senders.whatsapp);
     const bool byEmail = recipient.email && bool(env.senders.email);
-    DialogRun<PaymentLinkDialog> link(
+    ui::DialogRun<PaymentLinkDialog> link(
         new PaymentLinkDialog(env.screen, {note, message, started.checkout, byWhatsapp, byEmail}));
     const std::optional<int> choice = co_await link.run();
     if (!choice || !env.screen)

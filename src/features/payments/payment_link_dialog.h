@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "shared/ui/dialog_frame.h"
 #include <QUrl>
 
 namespace tandivo::payments {
@@ -18,7 +18,7 @@ struct LinkSetup
 // "Payment link": the message to send, "Copy" (the address alone, to the
 // clipboard; the dialog stays), and "WhatsApp" and "Email", which end it with
 // that choice.
-class PaymentLinkDialog : public QDialog
+class PaymentLinkDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:

@@ -4,7 +4,7 @@
 
 #include <QCoro/QCoroTask>
 
-#include <QDialog>
+#include "shared/ui/dialog_frame.h"
 #include <QUrl>
 
 #include <chrono>
@@ -40,7 +40,7 @@ struct WaitSetup
 // until the payment is approved (the dialog ends accepted), declined or
 // failed (it says so and offers "Close"). "Cancel" asks first, then looks
 // once more, so that a payment approved at that moment still counts as paid.
-class PaymentWaitDialog : public QDialog
+class PaymentWaitDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:

@@ -15,6 +15,9 @@
 
 namespace tandivo::pricing {
 
+// An offer or a voucher as the service sends it.
+using Record = json::bj::object;
+
 // What the editor holds when its save is pressed.
 struct OfferDraft
 {

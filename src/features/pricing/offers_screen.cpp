@@ -4,6 +4,7 @@
 #include "features/pricing/offer_sheet.h"
 
 #include "services/scope/app_scope.h"
+#include "services/settings/settings_provider.h"
 #include "shared/empty_state.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/record_list_view.h"
@@ -16,23 +17,23 @@
 namespace tandivo::pricing {
 
 OffersScreen::OffersScreen(AppScope &scope, QWidget *parent)
-    : RecordTab(scope, QStringLiteral("offersScreen"), parent), m_promotions(scope.api())
+    : RecordActionsPage(QStringLiteral("offersScreen"), parent), m_scope(scope), m_promotions(scope.api())
 {
-    addList(QStringLiteral("offersList"),
-            {{.title = tr("Offer"), .text = [](const Record &o) { return textOf(o, "name"); }},
-             {.title = tr("What it gives"),
-              .text = [this](const Record &o) -> QString {
-                  return describeOffer(o, currency()) + QStringLiteral(" on ") + offerCovers(o, m_categories);
-              }},
-             {.title = tr("When"), .text = [](const Record &o) { return offerDates(o); }},
-             {.title = tr("Status"), .text = [](const Record &o) { return offerStatus(o); }}});
-    m_list->setEmptyState(
+    m_model = new ui::RecordModel<Record>(
+        {{.title = tr("Offer"), .text = [](const Record &o) { return textOf(o, "name"); }},
+         {.title = tr("What it gives"),
+          .text = [this](const Record &o) -> QString {
+              return describeOffer(o, currency()) + QStringLiteral(" on ") + offerCovers(o, m_categories);
+          }},
+         {.title = tr("When"), .text = [](const Record &o) { return offerDates(o); }},
+         {.title = tr("Status"), .text = [](const Record &o) { return offerStatus(o); }}},
+        this);
+    setList(QStringLiteral("offersList"), m_model);
+    list()->setEmptyState(
         Glyph::localOffer, tr("No offers yet"),
         tr("An offer changes what the till charges while it runs \u2014 a percentage off, a "
            "special price, buy two get one free \u2014 and stops by itself on the day you set."));
-    m_list->setFailureTitle(tr("Could not load offers"));
-    connect(m_list, &ui::RecordListView::recordActivated, this,
-            [this](int row) { startDetached(edit(m_model->at(row))); });
+    list()->setFailureTitle(tr("Could not load offers"));
 
     auto *change =
         ui::button(ui::ButtonRole::outlined, QStringLiteral("change"), tr("Change"), this, Glyph::edit);
@@ -43,19 +44,24 @@ OffersScreen::OffersScreen(AppScope &scope, QWidget *parent)
     auto *add =
         ui::button(ui::ButtonRole::filled, QStringLiteral("newOffer"), tr("New offer"), this, Glyph::add);
     connect(add, &QPushButton::clicked, this, [this] { startDetached(edit(std::nullopt)); });
-    addActions({{.button = change, .run = [this](Record o) { startDetached(edit(std::move(o))); }},
-                // A stopped offer can be changed but not stopped again.
-                {.button = stopButton,
-                 .applies = [](const Record &o) { return !offerStopped(o); },
-                 .run = [this](Record o) { startDetached(stop(std::move(o))); }}},
-               add);
+    // A double click or Enter changes the offer, the Delete key stops it.
+    addAction({.button = change,
+               .run = [this](int row) { startDetached(edit(m_model->at(row))); },
+               .key = ui::ActionKey::open});
+    // A stopped offer can be changed but not stopped again.
+    addAction({.button = stopButton,
+               .applies = [this](int row) { return !offerStopped(m_model->at(row)); },
+               .run = [this](int row) { startDetached(stop(m_model->at(row))); },
+               .key = ui::ActionKey::remove});
+    setAddButton(add);
+    setLoader([this] { return load(); });
     startDetached(load());
 }
 
 QCoro::Task<> OffersScreen::load()
 {
     QPointer<OffersScreen> self(this);
-    const int ticket = m_list->beginLoad();
+    const int ticket = list()->beginLoad();
     // All three start now and run together; each is awaited so none outlives the load.
     QCoro::Task<QList<Record>> offersTask = m_promotions.list();
     QCoro::Task<QList<Product>> productsTask = m_promotions.products();
@@ -81,12 +87,21 @@ QCoro::Task<> OffersScreen::load()
         if (!failed)
             failed = std::current_exception();
     }
-    if (!self || !loadEnded(ticket, failed))
+    if (!self || !list()->isCurrentLoad(ticket))
         co_return;
+    if (failed) {
+        list()->showFailure(failed);
+        co_return;
+    }
     m_products = std::move(products);
     m_categories = std::move(categories);
     m_model->setRecords(std::move(offers));
-    m_list->showRecords();
+    list()->showRecords();
+}
+
+QString OffersScreen::currency() const
+{
+    return m_scope.settings().settings().currency;
 }
 
 QCoro::Task<> OffersScreen::edit(std::optional<Record> offer)

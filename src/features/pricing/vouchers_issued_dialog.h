@@ -6,11 +6,11 @@
 
 #include <QCoro/QCoroTask>
 
-#include <QDialog>
+#include "shared/ui/dialog_frame.h"
 
 namespace tandivo::pricing {
 
-class VouchersIssuedDialog : public QDialog
+class VouchersIssuedDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:

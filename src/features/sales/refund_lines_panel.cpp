@@ -29,9 +29,7 @@ RefundLinesPanel::RefundLinesPanel(QWidget *parent)
                            Glyph::assignmentReturn))
 {
     ui::setTone(m_process, ui::Tone::error);
-    QFont bold = m_total->font();
-    bold.setBold(true);
-    m_total->setFont(bold);
+    ui::setEmphasis(m_total, true);
 
     auto *top = new QHBoxLayout;
     top->addWidget(m_header, 1);

@@ -205,6 +205,14 @@ void SalesEditorScreen::prefill()
 
 QCoro::Task<> SalesEditorScreen::save()
 {
+    // A number that does not read is never sent as the line reads it: the
+    // field shows it, with its problem, until it is mended.
+    if (m_save->isSaving())
+        co_return;
+    if (const std::optional<QString> problem = m_table->revealProblem()) {
+        showErrorSnackBar(this, *problem);
+        co_return;
+    }
     // Locals, not temporaries of the co_await expression (g++ 12 destroys those twice).
     SaveInput input{.type = m_type,
                     .lines = m_model->lines(),

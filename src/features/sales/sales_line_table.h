@@ -1,7 +1,7 @@
 #pragma once
 
-// The editor's line table: the line model shown with an editor in every
-// cell, always open, so a row reads as a row of fields: the product picker
+// The editor's line table: the line model shown by the kit's line table with
+// every editor open, so a row reads as a row of fields: the product picker
 // (with "Add \"…\" as a new product"), Qty, Price, Disc.% and Tax% as typed,
 // the line's amount, and the remove button (disabled for the last line).
 // The table is as high as its rows; the page around it scrolls.
@@ -11,11 +11,11 @@
 //     table->setQuickAdd([this](QString name) { return quickAdd(std::move(name)); });
 
 #include "data/models/product.h"
+#include "shared/ui/line_table.h"
 
 #include <QCoro/QCoroTask>
 
 #include <QList>
-#include <QTableView>
 
 #include <functional>
 #include <optional>
@@ -31,7 +31,7 @@ namespace tandivo::sales {
 
 class SalesLineModel;
 
-class SalesLineTable : public QTableView
+class SalesLineTable : public ui::LineTable
 {
     Q_OBJECT
 public:
@@ -54,14 +54,7 @@ public:
     // Gives the picker its options and the line's product as its value.
     void bindPicker(SearchPickerField *picker, int row);
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
-    void openEditors(int first, int last);
-    void fitHeight();
-    void spreadColumns();
-
     SalesLineModel *m_model;
     QList<Product> m_products;
     QuickAdd m_quickAdd;

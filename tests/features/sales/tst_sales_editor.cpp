@@ -21,6 +21,7 @@
 #include "shared/pickers/search_picker_field.h"
 #include "shared/snack_bar.h"
 #include "shared/ui/busy_button.h"
+#include "shared/ui/roles.h"
 
 #include "desk_first.h"
 #include "sales_desk.h"
@@ -209,6 +210,17 @@ void TestSalesEditor::checksStopTheSave()
     QCOMPARE(rig.snack(), QStringLiteral("Deposit must be greater than zero and not exceed the total."));
     QCOMPARE(rig.posts().size(), size_t(0));
     QCOMPARE(rig.navigator.top(), editor);
+
+    // A quantity that does not read is never sent as 1: the save names the cell.
+    QLineEdit *qty = editor->lineTable()->fieldAt(0, SalesLineModel::quantityColumn);
+    typeInto(qty, QStringLiteral("1x"));
+    typeInto(rig.child<QLineEdit>("amountPaid"), QStringLiteral("95.50"));
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE(rig.snack(), QStringLiteral("Row 1, Qty: Enter a quantity such as 2 or 1.5"));
+    QCOMPARE(rig.posts().size(), size_t(0));
+    QVERIFY(ui::isInvalid(qty));
+    typeInto(qty, QStringLiteral("1"));
+    QVERIFY(!ui::isInvalid(qty));
 
     typeInto(rig.child<QLineEdit>("amountPaid"), QStringLiteral("95.50"));
     QTest::mouseClick(save, Qt::LeftButton);
