@@ -49,6 +49,7 @@ constexpr TextRole kAllTextRoles[] = {
     TextRole::caption,   TextRole::helper, TextRole::error,    TextRole::success,  TextRole::warning,
     TextRole::finePrint, TextRole::figure, TextRole::amount,   TextRole::rowTitle, TextRole::tag,
     TextRole::counter,   TextRole::chip,   TextRole::mono,     TextRole::code,     TextRole::note,
+    TextRole::pointer,
 };
 
 // Pages, the app bar, buttons by role.
