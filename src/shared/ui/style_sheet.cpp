@@ -63,6 +63,7 @@ QFrame#snackBar QLabel { color: %onPrimary%; font-size: 14px; }
 QWidget#sheetBackdrop { background: %scrim%; }
 tandivo--BottomSheet { background: %background%; border-top-left-radius: 16px; border-top-right-radius: 16px; }
 QWidget#dragHandleBar { background: %dragHandle%; border-radius: 2px; }
+QFrame#divider { color: %outlineVariant%; }
 
 QPushButton { padding: 6px 14px; }
 QPushButton[buttonRole="filled"] {

@@ -232,6 +232,19 @@ private Q_SLOTS:
         QCOMPARE(tabs->current(), QStringLiteral("form"));
     }
 
+    // A label is plain text: an "&" in it makes no keyboard shortcut.
+    void anAmpersandIsNoShortcut()
+    {
+        SegmentedControl control(QStringLiteral("tabs"));
+        QPushButton *offers =
+            control.addSegment(QStringLiteral("offers"), QStringLiteral("Offers & Vouchers"));
+        QVERIFY(offers->shortcut().isEmpty());
+        QPushButton *food = control.addSegment(QStringLiteral("food"), QStringLiteral("Restaurant"));
+        control.setSegmentLabel(QStringLiteral("food"), QStringLiteral("Restaurant & Bar"));
+        QVERIFY(food->shortcut().isEmpty());
+        QVERIFY(food->text().contains(QStringLiteral("Bar")));
+    }
+
     void hidingTheCurrentTabShowsTheFirstShownOne()
     {
         TabPages tabs(QStringLiteral("tabs"));
