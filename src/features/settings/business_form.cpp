@@ -31,7 +31,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace tandivo::settings {
@@ -202,7 +201,6 @@ QWidget *BusinessForm::loyalty()
     for (ui::FormField *f : {earn, redeem}) {
         m_form->addField(f);
         connect(f->edit(), &QLineEdit::returnPressed, this, &BusinessForm::saveAsked);
-        connect(f->edit(), &QLineEdit::editingFinished, this, &BusinessForm::updateLoyaltyShown);
     }
     m_loyaltyFields = new TwoUp(earn, redeem);
     m_loyaltyFields->setObjectName(QStringLiteral("loyaltyFields"));
@@ -258,8 +256,6 @@ QWidget *BusinessForm::kiosk()
 
 QWidget *BusinessForm::businessTypeBlock()
 {
-    m_typeForms = new QStackedWidget;
-    m_typeForms->setObjectName(QStringLiteral("businessTypeForms"));
 
     auto *demo = new QWidget;
     auto *demoColumn = new QVBoxLayout(demo);
@@ -282,7 +278,7 @@ QWidget *BusinessForm::businessTypeBlock()
         Q_EMIT businessTypeChanged();
     });
     demoColumn->addWidget(choice);
-    m_typeForms->addWidget(demo);
+    m_typeDemo = demo;
 
     m_typeShown = new QLineEdit;
     m_typeShown->setReadOnly(true);
@@ -290,9 +286,9 @@ QWidget *BusinessForm::businessTypeBlock()
                                            QLineEdit::TrailingPosition);
     lock->setObjectName(QStringLiteral("businessTypeLock"));
     auto *shown = new ui::FormField(m_typeShown, QStringLiteral("businessTypeShown"), tr("Business type"));
-    m_typeForms->addWidget(shown);
-    m_typeForms->setCurrentIndex(1);
-    return headed(tr("Business type"), QString(), {m_typeForms});
+    m_typeLocked = shown;
+    m_typeDemo->hide();
+    return headed(tr("Business type"), QString(), {m_typeDemo, m_typeLocked});
 }
 
 QWidget *BusinessForm::links()
@@ -352,7 +348,8 @@ void BusinessForm::fill(const BusinessSettings &held)
     m_kiosk->setVisible(held.selfServiceEnabled);
     m_demo = held.demo;
     m_type = held.businessType;
-    m_typeForms->setCurrentIndex(m_demo ? 0 : 1);
+    m_typeDemo->setVisible(m_demo);
+    m_typeLocked->setVisible(!m_demo);
     updateTypeShown();
     Q_EMIT businessTypeChanged();
 }
@@ -386,6 +383,11 @@ void BusinessForm::writeTo(BusinessSettings &out) const
     out.loyaltyRedeemValue = m_redeem->value().value_or(defaults.loyaltyRedeemValue);
     out.selfServiceEnabled = flag("selfServiceEnabled");
     out.businessType = m_type;
+}
+
+void BusinessForm::focusFirst()
+{
+    m_form->fieldFor(QStringLiteral("shopName"))->setFocus();
 }
 
 void BusinessForm::setNetworkAddresses(const QStringList &addresses)

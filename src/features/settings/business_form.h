@@ -20,7 +20,6 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QStackedWidget;
 class QLabel;
 
 namespace tandivo {
@@ -60,6 +59,8 @@ public:
     // The type as edited (the drop-down's choice, else the one read).
     const std::optional<QString> &businessType() const { return m_type; }
     void setNetworkAddresses(const QStringList &addresses);
+    // Puts the keys in the first field.
+    void focusFirst();
 
 Q_SIGNALS:
     void businessTypeChanged();
@@ -94,7 +95,8 @@ private:
     DecimalField *m_redeem = nullptr;
     QCheckBox *m_selfService = nullptr;
     KioskBox *m_kiosk = nullptr;
-    QStackedWidget *m_typeForms = nullptr;
+    QWidget *m_typeDemo = nullptr;   // the drop-down of a demonstration account
+    QWidget *m_typeLocked = nullptr; // the type shown, not to be changed
     QComboBox *m_typeChoice = nullptr;
     QLineEdit *m_typeShown = nullptr;
     QLabel *m_typePointer = nullptr;

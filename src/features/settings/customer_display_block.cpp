@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace tandivo::settings {
@@ -36,7 +35,7 @@ ui::FormField *displayField(ui::Form *form, ui::FormField *field)
 } // namespace
 
 CustomerDisplayBlock::CustomerDisplayBlock(ui::Form *form, QWidget *parent)
-    : QWidget(parent), m_states(new QStackedWidget(this)),
+    : QWidget(parent),
       m_save(new ui::BusyButton(QStringLiteral("saveDisplaySettings"), tr("Save settings"), this))
 {
     setObjectName(QStringLiteral("customerDisplayBlock"));
@@ -47,7 +46,7 @@ CustomerDisplayBlock::CustomerDisplayBlock(ui::Form *form, QWidget *parent)
     column->addWidget(
         sectionNote(tr("Show the live cart to the customer on a second screen, and ads when idle."), this));
 
-    auto *waiting = new QWidget;
+    auto *waiting = new QWidget(this);
     auto *waitingColumn = new QVBoxLayout(waiting);
     waitingColumn->setContentsMargins(0, 0, 0, 0);
     m_waiting = ui::wrappedLabel(QString(), ui::TextRole::helper, waiting, QStringLiteral("displayWaiting"));
@@ -55,9 +54,10 @@ CustomerDisplayBlock::CustomerDisplayBlock(ui::Form *form, QWidget *parent)
     m_retry = ui::button(ui::ButtonRole::outlined, QStringLiteral("displayRetry"), tr("Retry"), waiting);
     connect(m_retry, &QPushButton::clicked, this, &CustomerDisplayBlock::retryAsked);
     waitingColumn->addWidget(m_retry, 0, Qt::AlignLeft);
-    m_states->addWidget(waiting);
-    m_states->addWidget(fields(form));
-    column->addWidget(m_states);
+    m_waitingBox = waiting;
+    column->addWidget(waiting);
+    m_fieldsBox = fields(form);
+    column->addWidget(m_fieldsBox);
 
     m_save->setBusyLabel(tr("Saving…"));
     m_save->setIcon(icons::icon(Glyph::save, 20, ui::contentColor(ui::ButtonRole::filled)));
@@ -110,7 +110,8 @@ QWidget *CustomerDisplayBlock::fields(ui::Form *form)
 
 void CustomerDisplayBlock::setShown(Shown shown)
 {
-    m_states->setCurrentIndex(shown == Shown::fields ? 1 : 0);
+    m_waitingBox->setVisible(shown != Shown::fields);
+    m_fieldsBox->setVisible(shown == Shown::fields);
     m_waiting->setText(shown == Shown::failed
                            ? tr("The business settings could not be loaded, so these cannot be changed yet.")
                            : tr("Loading the business settings…"));

@@ -14,7 +14,6 @@ class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QStackedWidget;
 
 namespace tandivo::ui {
 class BusyButton;
@@ -48,7 +47,8 @@ Q_SIGNALS:
 private:
     QWidget *fields(ui::Form *form);
 
-    QStackedWidget *m_states;
+    QWidget *m_waitingBox = nullptr;
+    QWidget *m_fieldsBox = nullptr;
     QLabel *m_waiting;
     QPushButton *m_retry;
     QCheckBox *m_enabled = nullptr;

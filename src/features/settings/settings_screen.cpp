@@ -127,6 +127,12 @@ SettingsScreen::SettingsScreen(AppScope &scope, QWidget *parent)
             revealErrors();
     });
     connect(m_page, &ui::SettingsPage::stateChanged, this, [this](ui::SettingsPage::State state) {
+        // The keys start on the form once it shows, unless the user went elsewhere meanwhile.
+        if (state == ui::SettingsPage::State::ready && !m_formFocused &&
+            (!m_tabs || m_tabs->current() == kBusiness)) {
+            m_formFocused = true;
+            m_business->focusFirst();
+        }
         m_display->setShown(state == ui::SettingsPage::State::ready ? CustomerDisplayBlock::Shown::fields
                             : state == ui::SettingsPage::State::failed
                                 ? CustomerDisplayBlock::Shown::failed
@@ -231,9 +237,8 @@ void SettingsScreen::updateTabs()
         return;
     BusinessSettings edited;
     edited.businessType = m_business->businessType();
-    m_tabs->strip()
-        ->segment(kRestaurant)
-        ->setText(edited.isHotel() ? tr("Restaurant & Bar") : tr("Restaurant"));
+    m_tabs->strip()->setSegmentLabel(kRestaurant,
+                                     edited.isHotel() ? tr("Restaurant & Bar") : tr("Restaurant"));
     m_tabs->setTabShown(kRestaurant, edited.hasRestaurant());
     m_tabs->setTabShown(kHotel, edited.isHotel());
 }

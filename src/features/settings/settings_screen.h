@@ -79,6 +79,7 @@ private:
     QToolButton *m_barSave = nullptr;
     Spinner *m_barSpinner = nullptr;
     bool m_saving = false;
+    bool m_formFocused = false;
 };
 
 } // namespace tandivo::settings

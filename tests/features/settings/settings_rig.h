@@ -76,7 +76,8 @@ struct SettingsRig : ScreenRig
         QStringList shown;
         for (const QString &value : tabs->strip()->values()) {
             if (!tabs->strip()->segment(value)->isHidden())
-                shown << tabs->strip()->segment(value)->text();
+                shown << tabs->strip()->segment(value)->text().replace(QStringLiteral("&&"),
+                                                                       QStringLiteral("&"));
         }
         return shown.join(QLatin1Char('|'));
     }
