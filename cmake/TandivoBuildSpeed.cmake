@@ -39,8 +39,9 @@ endif()
 option(TANDIVO_PCH "Precompile the heavy headers once for the whole build" ON)
 
 # GCC takes the header only where every macro defined when it was made is
-# defined alike; so it is made with what every user links (tandivo_pch_libs)
-# and nothing more, and each user links that too. A mismatch is an error
+# defined alike; so it is made with what every user links (tandivo_pch_libs,
+# and for the product's header tandivo_source_policy) and nothing more, and
+# each user links that too. A mismatch is an error
 # (-Winvalid-pch with -Werror), never a silently slow build.
 add_library(tandivo_pch_libs INTERFACE)
 target_link_libraries(tandivo_pch_libs INTERFACE tandivo_policy Qt6::Widgets QCoro6::Core Boost::json)
@@ -53,7 +54,7 @@ if(TANDIVO_PCH)
   file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/pch/tandivo_pch.cpp CONTENT "// The precompiled header's own unit.\n")
   add_library(tandivo_pch OBJECT ${PROJECT_BINARY_DIR}/pch/tandivo_pch.cpp)
   set_target_properties(tandivo_pch PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
-  target_link_libraries(tandivo_pch PRIVATE tandivo_pch_libs)
+  target_link_libraries(tandivo_pch PRIVATE tandivo_pch_libs tandivo_source_policy)
   # What most units include; a header used by a few units stays out, since
   # every unit loads the whole set.
   set(TANDIVO_PCH_HEADERS
@@ -65,9 +66,18 @@ if(TANDIVO_PCH)
     <QPainter> <QPushButton> <QScrollArea> <QTimer> <QToolButton> <QVBoxLayout> <QWidget>
     <QCoro/QCoroTask> <boost/json/value.hpp>)
   target_precompile_headers(tandivo_pch PRIVATE ${TANDIVO_PCH_HEADERS})
+  # The same headers for the units that keep the char-string conversions of
+  # QString (benchmarks, and tests where they have no header of their own):
+  # made only when such a unit is built.
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/pch/tandivo_plain_pch.cpp CONTENT "// The plain precompiled header's own unit.\n")
+  add_library(tandivo_plain_pch OBJECT EXCLUDE_FROM_ALL ${PROJECT_BINARY_DIR}/pch/tandivo_plain_pch.cpp)
+  set_target_properties(tandivo_plain_pch PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
+  target_link_libraries(tandivo_plain_pch PRIVATE tandivo_pch_libs)
+  target_precompile_headers(tandivo_plain_pch PRIVATE ${TANDIVO_PCH_HEADERS})
   # Clang stamps a header with the time it was made, which ccache cannot cache.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     target_compile_options(tandivo_pch PRIVATE -Xclang -fno-pch-timestamp)
+    target_compile_options(tandivo_plain_pch PRIVATE -Xclang -fno-pch-timestamp)
   endif()
 
   # Clang reads from a precompiled header only the declarations a unit uses,
@@ -97,20 +107,23 @@ if(TANDIVO_PCH)
   endif()
 endif()
 
-# tandivo_use_pch(<target> [SKIP_MOCS] [TEST]): the target's units use the
-# shared precompiled header, TEST: the tests' one where there is one.
-# SKIP_MOCS leaves out the moc unit, which in a program of one source is empty
-# and would only load the header.
+# tandivo_use_pch(<target> [SKIP_MOCS] [TEST] [SOURCE]): the target's units
+# use a shared precompiled header: SOURCE, a library of src/ (which links
+# tandivo_source_policy): the product's one; TEST: the tests' one where there
+# is one; else the plain one. SKIP_MOCS leaves out the moc unit, which in a
+# program of one source is empty and would only load the header.
 function(tandivo_use_pch target)
-  cmake_parse_arguments(ARG "SKIP_MOCS;TEST" "" "" ${ARGN})
+  cmake_parse_arguments(ARG "SKIP_MOCS;TEST;SOURCE" "" "" ${ARGN})
   target_link_libraries(${target} PRIVATE tandivo_pch_libs)
   if(NOT TANDIVO_PCH)
     return()
   endif()
-  if(ARG_TEST AND TARGET tandivo_test_pch)
+  if(ARG_SOURCE)
+    target_precompile_headers(${target} REUSE_FROM tandivo_pch)
+  elseif(ARG_TEST AND TARGET tandivo_test_pch)
     target_precompile_headers(${target} REUSE_FROM tandivo_test_pch)
   else()
-    target_precompile_headers(${target} REUSE_FROM tandivo_pch)
+    target_precompile_headers(${target} REUSE_FROM tandivo_plain_pch)
   endif()
   if(ARG_SKIP_MOCS)
     set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp

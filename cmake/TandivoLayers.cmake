@@ -2,10 +2,10 @@
 #  - layers, lowest first: core < platform < data < services < shared <
 #    features < app (files directly in src/ count as app). A file includes only
 #    its own layer or lower ones.
-#  - outside its own folder (in another feature or the application), a
-#    feature's header is included only when the feature marks it public: its
-#    `<name>_routes.h`, or a header its CMakeLists.txt lists after
-#    PUBLIC_HEADERS in tandivo_feature().
+#  - features are leaves: a feature includes another feature only through
+#    that feature's `<name>_routes.h`. An engine two features need lives in
+#    services. The application, which puts the features together, may
+#    include any of their headers.
 #
 # Configuration runs tandivo_check_layers(); the test tst_layers runs this file
 # as a script (cmake -DTANDIVO_SOURCE_DIR=<src> -P TandivoLayers.cmake), so that
@@ -25,26 +25,6 @@ function(_tandivo_layer_index path out_var)
     list(FIND TANDIVO_LAYERS "${CMAKE_MATCH_1}" i)
   endif()
   set(${out_var} ${i} PARENT_SCOPE)
-endfunction()
-
-# The headers a feature marks public (paths relative to its folder).
-function(tandivo_feature_public_headers src_dir feature out_var)
-  set(lists_file ${src_dir}/features/${feature}/CMakeLists.txt)
-  set(headers "")
-  if(EXISTS ${lists_file})
-    file(READ ${lists_file} text)
-    string(REGEX REPLACE "#[^\n]*" "" text "${text}")
-    if(text MATCHES "PUBLIC_HEADERS([^)]*)")
-      string(REGEX REPLACE "[ \t\r\n]+" ";" words "${CMAKE_MATCH_1}")
-      foreach(w ${words})
-        if(w MATCHES "^[A-Z_]+$")
-          break() # the next keyword
-        endif()
-        list(APPEND headers ${w})
-      endforeach()
-    endif()
-  endif()
-  set(${out_var} ${headers} PARENT_SCOPE)
 endfunction()
 
 # Every include of the tree under `src_dir` that breaks the rules, one line
@@ -78,16 +58,11 @@ function(tandivo_layer_violations src_dir out_var)
       list(GET TANDIVO_LAYERS ${theirs} their_name)
       if(theirs GREATER own)
         list(APPEND found "${f}: includes \"${inc}\" (${own_name} is below ${their_name})")
-      elseif(inc MATCHES "^features/([^/]+)/(.+)$")
+      elseif(own_feature AND inc MATCHES "^features/([^/]+)/(.+)$")
         set(other ${CMAKE_MATCH_1})
         set(header ${CMAKE_MATCH_2})
-        if(NOT other STREQUAL own_feature)
-          if(NOT DEFINED _public_${other})
-            tandivo_feature_public_headers(${src_dir} ${other} _public_${other})
-          endif()
-          if(NOT header STREQUAL "${other}_routes.h" AND NOT header IN_LIST _public_${other})
-            list(APPEND found "${f}: includes \"${inc}\" (not a public header of ${other})")
-          endif()
+        if(NOT other STREQUAL own_feature AND NOT header STREQUAL "${other}_routes.h")
+          list(APPEND found "${f}: includes \"${inc}\" (another feature only through ${other}_routes.h)")
         endif()
       endif()
     endforeach()
@@ -101,7 +76,7 @@ function(tandivo_check_layers src_dir)
   if(found)
     list(JOIN found "\n  " text)
     message(FATAL_ERROR "Includes against the layers (core < platform < data < services < shared < "
-                        "features < app; another feature only through its public headers):\n  ${text}")
+                        "features < app; another feature only through its routes header):\n  ${text}")
   endif()
 endfunction()
 

@@ -16,6 +16,13 @@ target_compile_definitions(tandivo_policy INTERFACE
   BOOST_JSON_NO_LIB
 )
 
+# The product's own code (src/ and the stand-in) makes every QString from a
+# stated encoding (QStringLiteral, u""_s, tr(), QLatin1String), never by a
+# silent conversion from a char string. Tests keep the conversion, so each
+# source target links this privately and it reaches no test through a library.
+add_library(tandivo_source_policy INTERFACE)
+target_compile_definitions(tandivo_source_policy INTERFACE QT_NO_CAST_FROM_ASCII)
+
 # With Ninja, moc is not re-run for a header that a glob adds to an existing
 # target (its rule does not depend on the list of headers). When the list
 # changes, drop the moc step's stamp so that the next build runs it again.
@@ -53,8 +60,9 @@ function(tandivo_library target)
     tandivo_autogen_follows(${target} ${srcs})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${target} PUBLIC tandivo_policy ${ARG_DEPENDS})
+    target_link_libraries(${target} PRIVATE tandivo_source_policy)
     if(NOT ARG_NO_PCH)
-      tandivo_use_pch(${target})
+      tandivo_use_pch(${target} SOURCE)
     endif()
   else()
     add_library(${target} INTERFACE)
@@ -63,18 +71,22 @@ function(tandivo_library target)
   endif()
 endfunction()
 
-# tandivo_feature(<name> [DEPENDS <targets>...] [PUBLIC_HEADERS <files>...]):
-# the library tandivo_<name> of the calling feature folder; the application
-# links every feature. Other features may include only the PUBLIC_HEADERS and
-# <name>_routes.h (checked by TandivoLayers.cmake).
+# tandivo_feature(<name> [DEPENDS <targets>...]): the library tandivo_<name>
+# of the calling feature folder; the application links every feature.
+# Features are leaves: one links no other feature's library, and includes
+# another feature only through its <name>_routes.h (TandivoLayers.cmake).
 function(tandivo_feature name)
-  cmake_parse_arguments(ARG "" "" "PUBLIC_HEADERS" ${ARGN})
-  foreach(h ${ARG_PUBLIC_HEADERS})
-    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${h})
-      message(FATAL_ERROR "tandivo_feature(${name}): no public header ${h}")
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  get_filename_component(features_dir ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
+  foreach(dep ${ARG_DEPENDS})
+    string(REGEX REPLACE "^tandivo_" "" folder "${dep}")
+    if(NOT folder STREQUAL dep AND EXISTS ${features_dir}/${folder}/CMakeLists.txt)
+      message(FATAL_ERROR "tandivo_feature(${name}): links the feature ${dep}; an engine two "
+                          "features need belongs in services")
     endif()
   endforeach()
-  tandivo_library(tandivo_${name} DIR ${CMAKE_CURRENT_SOURCE_DIR} RECURSE ${ARG_UNPARSED_ARGUMENTS})
+  tandivo_library(tandivo_${name} DIR ${CMAKE_CURRENT_SOURCE_DIR} RECURSE DEPENDS ${ARG_DEPENDS}
+                  ${ARG_UNPARSED_ARGUMENTS})
   set_property(GLOBAL APPEND PROPERTY TANDIVO_FEATURES tandivo_${name})
 endfunction()
 

@@ -17,12 +17,12 @@
 #include "catalog_rows_fixture.h"
 #include "core/heap_reuse.h"
 #include "core/json.h"
-#include "features/pos/catalog_provider.h"
-#include "features/pos/catalog_row_parser.h"
-#include "features/pos/catalog_rows.h"
-#include "features/pos/code_index.h"
 #include "paired_rounds.h"
 #include "process_watch.h"
+#include "services/catalog/catalog_provider.h"
+#include "services/catalog/catalog_row_parser.h"
+#include "services/catalog/catalog_rows.h"
+#include "services/catalog/code_index.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,7 +42,7 @@ void BM_BareParseFromMemory(benchmark::State &state)
     const QList<bench::Utf8Row> &rows = bench::productRowsUtf8();
     for (auto _ : state) {
         const double start = bench::threadCpuSeconds();
-        pos::CatalogRowParser parser;
+        catalog::CatalogRowParser parser;
         for (const bench::Utf8Row &row : rows)
             benchmark::DoNotOptimize(&parser.object(QByteArrayView(row.json)));
         state.SetIterationTime(bench::threadCpuSeconds() - start);
@@ -57,11 +57,11 @@ void BM_CatalogueFromMemory(benchmark::State &state)
     for (auto _ : state) {
         const double start = bench::threadCpuSeconds();
         {
-            pos::ProductRows reader;
+            catalog::ProductRows reader;
             reader.reserve(rows.size());
             for (const bench::Utf8Row &row : rows)
                 reader.add(row.id, QByteArrayView(row.json));
-            auto index = std::make_unique<pos::CodeIndex>(reader.take().records);
+            auto index = std::make_unique<catalog::CodeIndex>(reader.take().records);
             benchmark::DoNotOptimize(index.get());
         }
         state.SetIterationTime(bench::threadCpuSeconds() - start);
@@ -72,7 +72,7 @@ void BM_BareParseFromTable(benchmark::State &state)
 {
     db::AppDatabase &database = bench::catalogueDatabase();
     for (auto _ : state) {
-        auto parser = std::make_shared<pos::CatalogRowParser>();
+        auto parser = std::make_shared<catalog::CatalogRowParser>();
         test::wait(db::ReferenceStore(database).eachProduct([](qsizetype) {},
                                                             [parser](const QString &, QByteArrayView json) {
                                                                 benchmark::DoNotOptimize(
@@ -83,7 +83,7 @@ void BM_BareParseFromTable(benchmark::State &state)
 
 void BM_CatalogueFromTable(benchmark::State &state)
 {
-    pos::CatalogProvider catalog(bench::catalogueDatabase());
+    catalog::CatalogProvider catalog(bench::catalogueDatabase());
     for (auto _ : state)
         test::wait(catalog.load());
     if (catalog.products().size() != bench::productCount)
@@ -109,7 +109,7 @@ LoadMemory measureOneLoad()
 {
     LoadMemory out;
     const double before = residentMb();
-    auto catalog = std::make_unique<pos::CatalogProvider>(bench::catalogueDatabase());
+    auto catalog = std::make_unique<catalog::CatalogProvider>(bench::catalogueDatabase());
     {
         const bench::PeakWatch peak;
         const bench::StallWatch stall;
@@ -143,7 +143,7 @@ int main(int argc, char **argv)
     std::printf("loaded catalogue: %.1f MB kept (%.0f bytes per product), %.1f MB peak added by the load\n",
                 memory.keptMb, memory.keptMb * 1024 * 1024 / bench::productCount, memory.peakAddedMb);
     {
-        pos::ProductRows warm;
+        catalog::ProductRows warm;
         for (const bench::Utf8Row &row : bench::productRowsUtf8())
             warm.add(row.id, QByteArrayView(row.json));
     }

@@ -7,9 +7,9 @@
 
 #include "bench_ratio.h"
 #include "catalog_rows_fixture.h"
-#include "features/pos/catalog_provider.h"
 #include "paired_rounds.h"
 #include "process_watch.h"
+#include "services/catalog/catalog_provider.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,7 +24,7 @@ using namespace tandivo;
 
 namespace {
 
-pos::CatalogProvider *catalog = nullptr;
+catalog::CatalogProvider *catalog = nullptr;
 
 struct Keys
 {
@@ -93,7 +93,7 @@ const bench::Pair pair{"BM_CatalogueLookUp", BM_CatalogueLookUp, "BM_BareHash", 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    pos::CatalogProvider provider(bench::catalogueDatabase());
+    catalog::CatalogProvider provider(bench::catalogueDatabase());
     test::wait(provider.load());
     catalog = &provider;
     std::printf("%lld products, %lld codes\n", qlonglong(provider.products().size()),

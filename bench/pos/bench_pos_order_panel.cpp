@@ -9,10 +9,10 @@
 #include "bench_ratio.h"
 #include "catalog_rows_fixture.h"
 #include "features/pos/cart_provider.h"
-#include "features/pos/catalog_provider.h"
 #include "features/pos/order_lines_model.h"
-#include "features/pricing/offer.h"
 #include "paired_rounds.h"
+#include "services/catalog/catalog_provider.h"
+#include "services/pricing/offer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -106,7 +106,7 @@ const bench::Pair pair{"BM_CartAndModel", BM_CartAndModel, "BM_Cart", BM_Cart};
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    pos::CatalogProvider provider(bench::catalogueDatabase());
+    catalog::CatalogProvider provider(bench::catalogueDatabase());
     test::wait(provider.load(), std::chrono::minutes(5));
     const QList<Product> products = provider.products();
     extra = products.at(cartLines);

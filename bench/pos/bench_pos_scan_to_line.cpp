@@ -9,14 +9,14 @@
 
 #include "bench_ratio.h"
 #include "catalog_rows_fixture.h"
-#include "features/hardware/scanner_wedge.h"
 #include "features/pos/cart_provider.h"
-#include "features/pos/catalog_provider.h"
-#include "features/pos/code_index.h"
 #include "features/pos/order_lines_model.h"
 #include "memory_preferences.h"
 #include "paired_rounds.h"
+#include "services/catalog/catalog_provider.h"
+#include "services/catalog/code_index.h"
 #include "services/devices/hardware_profile_store.h"
+#include "shared/scanner_wedge.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,7 +34,7 @@ namespace {
 
 constexpr int cartLines = 20;
 
-pos::CatalogProvider *catalog = nullptr;
+catalog::CatalogProvider *catalog = nullptr;
 QStringList codes;            // one code of every 97th product
 std::vector<qsizetype> picks; // into codes, per iteration
 std::unique_ptr<pos::CartProvider> bareCart;
@@ -112,7 +112,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    pos::CatalogProvider provider(bench::catalogueDatabase());
+    catalog::CatalogProvider provider(bench::catalogueDatabase());
     test::wait(provider.load(), std::chrono::minutes(5));
     catalog = &provider;
     const QList<Product> products = provider.products();

@@ -9,13 +9,13 @@
 
 #include "bench_ratio.h"
 #include "catalog_rows_fixture.h"
-#include "features/pos/catalog_provider.h"
 #include "features/pos/product_grid.h"
-#include "features/pos/product_pictures.h"
 #include "features/pos/product_tile_delegate.h"
 #include "features/pos/product_tile_model.h"
 #include "paired_rounds.h"
 #include "process_watch.h"
+#include "services/catalog/catalog_provider.h"
+#include "services/catalog/product_pictures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,12 +76,12 @@ const bench::Pair pair{"BM_TileFilter", BM_TileFilter, "BM_BareScan", BM_BareSca
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    pos::CatalogProvider provider(bench::catalogueDatabase());
+    catalog::CatalogProvider provider(bench::catalogueDatabase());
     test::wait(provider.load(), std::chrono::minutes(5));
     for (const Product &p : provider.products())
         names << p.name;
 
-    pos::ProductPictures pictures;
+    catalog::ProductPictures pictures;
     auto *delegate = new pos::ProductTileDelegate(pictures);
     pos::ProductTileModel tiles;
     pos::ProductGrid view(delegate);

@@ -7,9 +7,9 @@
 #include "catalog_rows_fixture.h"
 #include "core/heap_reuse.h"
 #include "core/json.h"
-#include "features/pos/catalog_provider.h"
 #include "paired_rounds.h"
 #include "process_watch.h"
+#include "services/catalog/catalog_provider.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,8 +28,8 @@ namespace {
 constexpr int smallCount = 1000;
 constexpr int savedPerIteration = 50;
 
-pos::CatalogProvider *large = nullptr;
-pos::CatalogProvider *small = nullptr;
+catalog::CatalogProvider *large = nullptr;
+catalog::CatalogProvider *small = nullptr;
 
 // The first products of both catalogues, as the editor hands them over.
 const std::vector<boost::json::object> &savedObjects()
@@ -43,7 +43,7 @@ const std::vector<boost::json::object> &savedObjects()
     return objects;
 }
 
-void saveAll(benchmark::State &state, pos::CatalogProvider &catalog)
+void saveAll(benchmark::State &state, catalog::CatalogProvider &catalog)
 {
     static int edit = 0;
     for (auto _ : state) {
@@ -78,7 +78,7 @@ int main(int argc, char **argv)
     // The heap as the application keeps it.
     keepFreedHeapForReuse();
     QCoreApplication app(argc, argv);
-    pos::CatalogProvider largeCatalog(bench::catalogueDatabase());
+    catalog::CatalogProvider largeCatalog(bench::catalogueDatabase());
     test::wait(largeCatalog.load(), std::chrono::minutes(2));
 
     QTemporaryDir dir;
@@ -88,7 +88,7 @@ int main(int argc, char **argv)
         data.products.push_back(db::CachedProductsCompanion::insert(bench::productRows().at(i).id,
                                                                     bench::productRows().at(i).json));
     test::wait(db::ReferenceStore(smallDatabase).replaceAll(std::move(data)));
-    pos::CatalogProvider smallCatalog(smallDatabase);
+    catalog::CatalogProvider smallCatalog(smallDatabase);
     test::wait(smallCatalog.load());
     large = &largeCatalog;
     small = &smallCatalog;

@@ -5,8 +5,8 @@
 // times at 100 and 1,000 offers are printed as well.
 
 #include "bench_ratio.h"
-#include "features/pricing/offer_engine.h"
 #include "paired_rounds.h"
+#include "services/pricing/offer_engine.h"
 
 #include <benchmark/benchmark.h>
 

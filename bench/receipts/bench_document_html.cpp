@@ -4,7 +4,7 @@
 #include "bench_ratio.h"
 #include "paired_rounds.h"
 
-#include "features/receipts/document_html.h"
+#include "services/documents/document_html.h"
 #include "services/settings/business_settings.h"
 
 #include <benchmark/benchmark.h>
@@ -72,7 +72,7 @@ void BM_RenderDocumentHtml(benchmark::State &state)
     const DocData &d = invoice();
     for (auto _ : state) {
         for (int n = 0; n < kPagesPerIteration; ++n) {
-            QString html = receipts::renderDocumentHtml(settings(), d);
+            QString html = documents::renderDocumentHtml(settings(), d);
             benchmark::DoNotOptimize(html);
         }
     }

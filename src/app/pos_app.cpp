@@ -49,7 +49,7 @@ QCoro::Task<> pullQuietly(SyncEngine &engine, std::optional<QString> branchId)
 PosApp::PosApp(AppScope &scope, MainWindow &window, QUrl startAddress, QObject *parent)
     : QObject(parent), m_scope(scope), m_window(window), m_startAddress(std::move(startAddress))
 {
-    auto *strip = new OfflineBar;
+    auto *strip = new OfflineBar(scope.clock());
     strip->follow(scope.syncServiceIfAny());
     window.setTopStrip(strip);
 

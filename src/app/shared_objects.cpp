@@ -1,8 +1,12 @@
 #include "app/shared_objects.h"
 
 #include "app/routes.h"
+#include "features/messaging/message_dialogs.h"
+#include "features/payments/payment_dialogs.h"
 #include "features/pos/till_objects.h"
 #include "services/messaging/messaging_service.h"
+#include "services/messaging/send_dialogs.h"
+#include "services/payments/link_senders.h"
 #include "services/scope/app_scope.h"
 #include "shared/navigation/route_registry.h"
 
@@ -20,6 +24,22 @@ void provideSharedObjects(AppScope &scope)
     scope.shared<RouteRegistry>();
     pos::provideTillObjects(scope);
     scope.provide<MessagingService>([](AppScope &s) { return std::make_unique<MessagingService>(s.api()); });
+    messaging::provideSendDialogs(scope);
+    payments::providePaymentDialogs(scope);
+    // A payment link goes out through the same send dialogs.
+    scope.provide<payments::LinkSenders>([](AppScope &s) {
+        auto senders = std::make_unique<payments::LinkSenders>();
+        messaging::SendDialogs *dialogs = &s.shared<messaging::SendDialogs>();
+        senders->whatsapp = [dialogs](QWidget *context, QString message, QString phone) {
+            return dialogs->whatsapp(context, std::move(message), std::move(phone));
+        };
+        senders->email = [dialogs](QWidget *context, QString to, QString html, QString subject,
+                                   QString text) {
+            return dialogs->email(context, std::move(to), std::move(html), std::move(subject),
+                                  std::move(text));
+        };
+        return senders;
+    });
 }
 
 } // namespace tandivo

@@ -5,7 +5,8 @@
 //
 //     std::optional<DateRange> range = co_await pickDateRange(
 //         this, {.first = QDateTime(QDate(2000, 1, 1), QTime()), .initial = m_range,
-//                .last = QDateTime::currentDateTime(), .title = tr("Which dates for this report?")});
+//                .last = m_scope.clock().now(), .title = tr("Which dates for this report?"),
+//                .clock = &m_scope.clock()});
 //
 // A chosen range runs from the first day's local midnight (or the start the
 // range had) to 23:59:59 of the last day, both ends clamped to first..last.

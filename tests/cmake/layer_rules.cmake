@@ -13,9 +13,16 @@ file(WRITE ${src}/shared/w.cpp "  #  include \"features/home/home_screen.h\"\n//
 file(WRITE ${src}/features/home/home_screen.cpp
   "#include \"features/home/tiles.h\"\n#include \"features/pos/cart.h\"\n#include \"features/pos/cart_rows.h\"\n"
   "#include \"features/pos/pos_routes.h\"\n#include \"shared/w.h\"\n#include \"app/x.h\"\n")
+# Naming a header public in the feature's CMakeLists.txt opens nothing.
 file(WRITE ${src}/features/pos/CMakeLists.txt
-  "# PUBLIC_HEADERS cart_rows.h is a comment\ntandivo_feature(pos DEPENDS tandivo_data\n  PUBLIC_HEADERS cart.h\n  other.h)\n")
-file(WRITE ${src}/features/pos/cart.h "#include \"features/pos/cart_rows.h\"\n")
+  "tandivo_feature(pos DEPENDS tandivo_data\n  PUBLIC_HEADERS cart.h)\n")
+file(WRITE ${src}/features/pos/cart.h "#include \"features/pos/cart_rows.h\"\n#include \"features/home/home_routes.h\"\n")
+# Only the other feature's own routes header, at the top of its folder.
+file(WRITE ${src}/features/sales/editor/editor.cpp
+  "#include \"features/sales/sales_routes.h\"\n#include \"features/pos/home_routes.h\"\n"
+  "#include \"features/pos/sub/pos_routes.h\"\n#include \"features/pos/pos_routes.cpp\"\n"
+  "#include \"services/catalog/catalog.h\"\n")
+# The application puts the features together and may include any of their headers.
 file(WRITE ${src}/app/main_window.cpp
   "#include \"features/home/home_screen.h\"\n#include \"features/pos/cart.h\"\n#include \"features/pos/other.h\"\n")
 file(WRITE ${src}/main.cpp "#include \"app/main_window.h\"\n#include \"features/pos/pos_routes.h\"\n")
@@ -23,11 +30,14 @@ file(WRITE ${src}/tools/x.cpp "#include \"core/a.h\"\n")
 
 tandivo_layer_violations(${src} found)
 set(expected
-  "app/main_window.cpp: includes \"features/home/home_screen.h\" (not a public header of home)"
   "core/a.h: includes \"platform/x.h\" (core is below platform)"
   "data/d.cpp: includes \"services/s.h\" (data is below services)"
-  "features/home/home_screen.cpp: includes \"features/pos/cart_rows.h\" (not a public header of pos)"
+  "features/home/home_screen.cpp: includes \"features/pos/cart.h\" (another feature only through pos_routes.h)"
+  "features/home/home_screen.cpp: includes \"features/pos/cart_rows.h\" (another feature only through pos_routes.h)"
   "features/home/home_screen.cpp: includes \"app/x.h\" (features is below app)"
+  "features/sales/editor/editor.cpp: includes \"features/pos/home_routes.h\" (another feature only through pos_routes.h)"
+  "features/sales/editor/editor.cpp: includes \"features/pos/sub/pos_routes.h\" (another feature only through pos_routes.h)"
+  "features/sales/editor/editor.cpp: includes \"features/pos/pos_routes.cpp\" (another feature only through pos_routes.h)"
   "shared/w.cpp: includes \"features/home/home_screen.h\" (shared is below features)"
   "tools/x.cpp: lies in no layer folder")
 if(NOT found STREQUAL expected)

@@ -5,7 +5,7 @@
 //
 //     test::DeviceRig rig;
 //     rig.setProfile(test::profileWith({.receiptCopies = 2}));
-//     wait(receipts::printReceiptText(rig.devices, text));
+//     wait(documents::printReceiptText(rig.devices, text));
 
 #include "fake_serial_writer.h"
 #include "fake_spooler.h"

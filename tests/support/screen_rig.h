@@ -16,6 +16,7 @@
 #include "device_rig.h"
 #include "session_rig.h"
 
+#include "core/clock.h"
 #include "data/local/app_database.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
@@ -29,12 +30,21 @@
 #include <QWidget>
 
 #include <chrono>
+#include <optional>
 #include <utility>
 
 namespace tandivo::test {
 
+// "Now" for the rig's screens: the system's time until a test fixes it.
+struct RigClock final : Clock
+{
+    std::optional<QDateTime> fixed;
+    QDateTime now() const override { return fixed.value_or(QDateTime::currentDateTime()); }
+};
+
 struct ScreenRig : SessionRig
 {
+    RigClock clock;
     db::AppDatabase database{db::openConnection()};
     SyncEngine engine{client, database, prefs};
     SyncService sync{client, engine};
@@ -46,7 +56,8 @@ struct ScreenRig : SessionRig
                           .syncService = &sync,
                           .session = &session,
                           .hardware = &devices.store,
-                          .devices = &devices.devices},
+                          .devices = &devices.devices,
+                          .clock = &clock},
         AppScope::Makers{.settings = [this] { return std::make_shared<SettingsProvider>(client); }}};
     Navigator navigator;
 

@@ -1,12 +1,12 @@
 #include "features/hardware/hardware_settings_screen.h"
 
-#include "features/hardware/cash_drawer.h"
-#include "features/hardware/pole_display.h"
-#include "features/hardware/printer_choice.h"
-#include "features/hardware/printer_choices.h"
-#include "features/hardware/test_receipt.h"
+#include "services/devices/cash_drawer.h"
 #include "services/devices/devices.h"
 #include "services/devices/hardware_profile_store.h"
+#include "services/devices/pole_display.h"
+#include "services/devices/printer_choice.h"
+#include "services/devices/printer_choices.h"
+#include "services/devices/test_receipt.h"
 
 #include "core/async.h"
 #include "services/scope/app_scope.h"
@@ -54,7 +54,7 @@ QLabel *helperLine(const QString &text)
 } // namespace
 
 HardwareSettingsScreen::HardwareSettingsScreen(AppScope &scope, QWidget *parent)
-    : QWidget(parent), m_devices(scope.devices()), m_store(m_devices.profiles())
+    : QWidget(parent), m_devices(scope.devices()), m_clock(scope.clock()), m_store(m_devices.profiles())
 {
     setObjectName(QStringLiteral("hardwareSettingsScreen"));
     // A click on the screen's own background takes the focus from a text
@@ -96,6 +96,10 @@ void HardwareSettingsScreen::buildForm(const HardwareProfile &profile)
     column->addWidget(buildDrawerSection());
     column->addWidget(buildScannerSection(profile));
     column->addWidget(buildPoleSection());
+    // Hidden as the profile says before the page is laid out, so that it never
+    // asks for the room of details it does not show.
+    m_drawerDetails->setVisible(profile.drawerEnabled);
+    m_poleDetails->setVisible(profile.poleEnabled);
     m_page->column()->addWidget(m_form);
 }
 
@@ -409,7 +413,7 @@ template <typename T> QCoro::Task<std::optional<T>> HardwareSettingsScreen::runT
 QCoro::Task<> HardwareSettingsScreen::testPrint()
 {
     QPointer<HardwareSettingsScreen> self(this);
-    QCoro::Task<std::optional<bool>> printing = runTest(printTestReceipt(m_devices));
+    QCoro::Task<std::optional<bool>> printing = runTest(printTestReceipt(m_devices, m_clock.now()));
     const std::optional<bool> ok = co_await std::move(printing);
     if (!self || !ok)
         co_return; // gone, or reported

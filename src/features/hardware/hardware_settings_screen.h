@@ -16,6 +16,7 @@ class QToolButton;
 
 namespace tandivo {
 class AppScope;
+class Clock;
 namespace ui {
 class SegmentedControl;
 class SettingsPage;
@@ -73,6 +74,7 @@ private:
     QCoro::Task<> testDisplay();
 
     Devices &m_devices;
+    const Clock &m_clock;
     HardwareProfileStore &m_store;
     QList<platform::PrinterInfo> m_printers;
     int m_listing = 0; // numbers the listings: an answer to an older one is dropped

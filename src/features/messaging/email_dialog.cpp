@@ -1,9 +1,9 @@
 #include "features/messaging/email_dialog.h"
 
 #include "core/async.h"
-#include "features/messaging/email_body.h"
 #include "features/messaging/message_sending.h"
 #include "features/messaging/send_dialog_parts.h"
+#include "services/messaging/email_body.h"
 #include "services/messaging/messaging_service.h"
 #include "shared/ui/form_field.h"
 #include "shared/ui/labels.h"

@@ -1,7 +1,7 @@
 #include "features/messaging/message_sending.h"
 
-#include "features/messaging/whatsapp_link.h"
 #include "platform/url_launcher.h"
+#include "services/messaging/whatsapp_link.h"
 #include "shared/ui/user_message.h"
 
 #include <QObject>

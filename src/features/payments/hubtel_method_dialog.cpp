@@ -1,6 +1,6 @@
 #include "features/payments/hubtel_method_dialog.h"
 
-#include "features/payments/share_texts.h"
+#include "services/payments/share_texts.h"
 
 #include "shared/icons.h"
 #include "shared/ui/theme.h"

@@ -1,7 +1,7 @@
 #include "features/payments/momo_prompt_dialog.h"
 
-#include "features/payments/momo_number.h"
-#include "features/payments/share_texts.h"
+#include "services/payments/momo_number.h"
+#include "services/payments/share_texts.h"
 
 #include "services/payments/payment_status.h"
 

@@ -1,6 +1,6 @@
 #include "features/payments/payment_link_dialog.h"
 
-#include "features/payments/checkout_address.h"
+#include "services/payments/checkout_address.h"
 
 #include "shared/snack_bar.h"
 #include "shared/ui/labels.h"

@@ -1,19 +1,11 @@
 #pragma once
 
+#include "services/payments/pay_prompts.h"
 #include "shared/ui/dialog_frame.h"
+
 #include <QUrl>
 
 namespace tandivo::payments {
-
-// What the payment-link dialog shows and offers.
-struct LinkSetup
-{
-    QString note;    // which provider's link it is
-    QString message; // the text sent to the customer
-    QUrl checkout;
-    bool offerWhatsapp = false;
-    bool offerEmail = false;
-};
 
 // "Payment link": the message to send, "Copy" (the address alone, to the
 // clipboard; the dialog stays), and "WhatsApp" and "Email", which end it with

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "features/payments/status_poller.h"
+#include "services/payments/pay_prompts.h"
+#include "services/payments/status_poller.h"
+#include "shared/ui/dialog_frame.h"
 
 #include <QCoro/QCoroTask>
 
-#include "shared/ui/dialog_frame.h"
 #include <QUrl>
 
 #include <chrono>
@@ -22,19 +23,6 @@ class BusyButton;
 }
 
 namespace tandivo::payments {
-
-// What the waiting dialog asks and says.
-struct WaitSetup
-{
-    StatusPoller::Check check;
-    std::chrono::milliseconds interval{3000};
-    QString message;      // shown while waiting
-    QString declinedText; // after "DECLINED"
-    QString failedText;   // after "ERROR"
-    // "Reopen checkout" opens it again when set.
-    std::optional<QUrl> checkout;
-    platform::UrlLauncher *launcher = nullptr;
-};
 
 // "Waiting for payment": asks the service every interval, and on "Check now",
 // until the payment is approved (the dialog ends accepted), declined or

@@ -1,7 +1,7 @@
 #include "features/pos/cart_offers.h"
 
-#include "features/pricing/basket_shares.h"
-#include "features/pricing/offer_engine.h"
+#include "services/pricing/basket_shares.h"
+#include "services/pricing/offer_engine.h"
 
 namespace tandivo::pos {
 

@@ -3,7 +3,7 @@
 // The running offers applied to the cart's lines.
 
 #include "features/pos/cart_line.h"
-#include "features/pricing/offer.h"
+#include "services/pricing/offer.h"
 
 #include <QDateTime>
 #include <QList>

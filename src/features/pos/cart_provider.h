@@ -26,7 +26,7 @@
 #include "data/models/product.h"
 #include "features/pos/cart_line.h"
 #include "features/pos/held_order.h"
-#include "features/pricing/offer.h"
+#include "services/pricing/offer.h"
 
 #include <QCoro/QCoroTask>
 

@@ -110,7 +110,8 @@ QCoro::Task<> CartProvider::writeHeldRow(QString ref, QString payload, QDateTime
     } catch (const std::exception &e) {
         failure = QString::fromUtf8(e.what());
     }
-    qWarning().noquote() << "could not save held order " + ref + QStringLiteral(": ") + failure;
+    qWarning().noquote() << QStringLiteral("could not save held order ") + ref + QStringLiteral(": ") +
+                                failure;
     // Queued: a write refused before it reached the worker fails inside
     // holdCurrent, and the till should hear of it after the hold, not before.
     if (self)
@@ -144,7 +145,7 @@ QCoro::Task<> CartProvider::deleteHeldRow(QString ref, QDateTime at)
         co_await m_store.remove(ref, at);
     } catch (const std::exception &e) {
         // The order comes back at the next start; the in-memory list stays the truth for this run.
-        qWarning().noquote() << "could not remove held order " + ref + QStringLiteral(": ") +
+        qWarning().noquote() << QStringLiteral("could not remove held order ") + ref + QStringLiteral(": ") +
                                     QString::fromUtf8(e.what());
     }
 }
@@ -196,8 +197,8 @@ QCoro::Task<> CartProvider::restoreHeld(QList<Product> products, QList<Customer>
             // An order none of whose products is loaded stays stored: the
             // products may come back with the next pull.
         } catch (const std::exception &e) {
-            qWarning().noquote() << "could not read held order " + row.ref + QStringLiteral(": ") +
-                                        QString::fromUtf8(e.what());
+            qWarning().noquote() << QStringLiteral("could not read held order ") + row.ref +
+                                        QStringLiteral(": ") + QString::fromUtf8(e.what());
         }
     }
     if (!m_held.isEmpty())

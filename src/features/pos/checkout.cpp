@@ -4,10 +4,10 @@
 #include "core/money.h"
 #include "data/local/db_error.h"
 #include "data/remote/api_exception.h"
-#include "features/hardware/cash_drawer.h"
 #include "features/pos/cart_provider.h"
 #include "features/pos/checkout_gate.h"
 #include "features/pos/order_fulfilment.h"
+#include "services/devices/cash_drawer.h"
 #include "services/devices/hardware_profile_store.h"
 #include "services/pricing/voucher_spend.h"
 #include "services/scope/app_scope.h"
@@ -76,8 +76,8 @@ QCoro::Task<> uploadThenCount(SyncEngine &engine, std::shared_ptr<CheckoutSteps>
 } // namespace
 
 Checkout::Checkout(AppScope &scope, CartProvider &cart, CheckoutGate &gate,
-                   std::shared_ptr<CheckoutSteps> steps, const Clock &clock)
-    : m_scope(scope), m_cart(cart), m_gate(gate), m_steps(std::move(steps)), m_clock(clock)
+                   std::shared_ptr<CheckoutSteps> steps)
+    : m_scope(scope), m_cart(cart), m_gate(gate), m_steps(std::move(steps)), m_clock(scope.clock())
 {}
 
 QCoro::Task<CheckoutOutcome> Checkout::run(TillSnapshot till)

@@ -85,8 +85,8 @@ class Checkout
 public:
     static constexpr std::chrono::milliseconds voucherWarning{8000};
 
-    Checkout(AppScope &scope, CartProvider &cart, CheckoutGate &gate, std::shared_ptr<CheckoutSteps> steps,
-             const Clock &clock = Clock::system());
+    // The time of the sale comes from the scope's clock.
+    Checkout(AppScope &scope, CartProvider &cart, CheckoutGate &gate, std::shared_ptr<CheckoutSteps> steps);
 
     QCoro::Task<CheckoutOutcome> run(TillSnapshot till);
 

@@ -1,7 +1,7 @@
 #include "features/pos/delivery_note.h"
 
 #include "features/pos/cart_provider.h"
-#include "features/receipts/receipt_template.h"
+#include "services/documents/receipt_template.h"
 
 namespace tandivo::pos {
 

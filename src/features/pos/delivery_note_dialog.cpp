@@ -1,7 +1,7 @@
 #include "features/pos/delivery_note_dialog.h"
 
 #include "core/async.h"
-#include "features/receipts/receipt_printing.h"
+#include "services/documents/receipt_printing.h"
 #include "shared/empty_state.h"
 #include "shared/ui/busy_button.h"
 #include "shared/ui/dialog_answer.h"
@@ -54,7 +54,7 @@ QCoro::Task<> DeliveryNoteDialog::print()
     m_print->setBusy(true);
     std::exception_ptr failure;
     try {
-        QCoro::Task<> printing = receipts::printReceiptText(m_devices, m_text);
+        QCoro::Task<> printing = documents::printReceiptText(m_devices, m_text);
         co_await std::move(printing);
     } catch (...) {
         failure = std::current_exception();

@@ -1,7 +1,7 @@
 #include "features/pos/pole_feed.h"
 
 #include "core/async.h"
-#include "features/hardware/pole_display.h"
+#include "services/devices/pole_display.h"
 
 namespace tandivo::pos {
 

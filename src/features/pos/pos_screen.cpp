@@ -3,7 +3,6 @@
 #include "core/async.h"
 #include "core/quantities.h"
 #include "features/pos/cart_provider.h"
-#include "features/pos/catalog_provider.h"
 #include "features/pos/checkout_gate.h"
 #include "features/pos/customer_row.h"
 #include "features/pos/keypad.h"
@@ -14,7 +13,6 @@
 #include "features/pos/pay_buttons.h"
 #include "features/pos/pole_feed.h"
 #include "features/pos/product_area.h"
-#include "features/pos/product_pictures.h"
 #include "features/pos/product_tile_model.h"
 #include "features/pos/restaurant_till.h"
 #include "features/pos/row_button_view.h"
@@ -24,6 +22,8 @@
 #include "features/pos/till_bar.h"
 #include "features/pos/till_shift.h"
 #include "features/pos/type_anywhere.h"
+#include "services/catalog/catalog_provider.h"
+#include "services/catalog/product_pictures.h"
 #include "services/devices/hardware_profile_store.h"
 #include "services/scope/app_scope.h"
 #include "services/session/session.h"
@@ -53,8 +53,8 @@ QWidget *loadingPage(QWidget *parent)
 } // namespace
 
 PosScreen::PosScreen(AppScope &scope, QWidget *parent)
-    : QWidget(parent), m_scope(scope), m_catalog(scope.shared<CatalogProvider>()),
-      m_cart(scope.shared<CartProvider>()), m_pictures(scope.shared<ProductPictures>()),
+    : QWidget(parent), m_scope(scope), m_catalog(scope.shared<catalog::CatalogProvider>()),
+      m_cart(scope.shared<CartProvider>()), m_pictures(scope.shared<catalog::ProductPictures>()),
       m_gate(scope.shared<CheckoutGate>()), m_bar(new TillBar(this)), m_body(new QWidget(this)),
       m_pages(new QStackedWidget(m_body)), m_area(new ProductArea(m_pictures)), m_panel(new OrderPanel),
       m_mobileBar(new MobilePosBar), m_selling(new SellingLayout(m_panel, m_area, m_mobileBar)),
@@ -85,7 +85,7 @@ PosScreen::PosScreen(AppScope &scope, QWidget *parent)
         m_pages->addWidget(page);
 
     // The shared objects this screen follows.
-    connect(&m_catalog, &CatalogProvider::changed, this, &PosScreen::followCatalogue);
+    connect(&m_catalog, &catalog::CatalogProvider::changed, this, &PosScreen::followCatalogue);
     connect(&m_cart, &CartProvider::changed, this, &PosScreen::followCart);
     connect(&m_gate, &CheckoutGate::changed, this, &PosScreen::followCheckout);
     connect(&m_cart, &CartProvider::heldOrderSaveFailed, this,

@@ -34,16 +34,19 @@ namespace tandivo::hardware {
 class ScannerWedge;
 }
 
+namespace tandivo::catalog {
+class CatalogProvider;
+class ProductPictures;
+} // namespace tandivo::catalog
+
 namespace tandivo::pos {
 
 class CartProvider;
-class CatalogProvider;
 class CheckoutGate;
 class MobilePosBar;
 class OrderPanel;
 class PoleFeed;
 class ProductArea;
-class ProductPictures;
 class RestaurantTill;
 class SellingLayout;
 class TableBoard;
@@ -154,9 +157,9 @@ private:
     bool checkingOut() const;
 
     AppScope &m_scope;
-    CatalogProvider &m_catalog;
+    catalog::CatalogProvider &m_catalog;
     CartProvider &m_cart;
-    ProductPictures &m_pictures;
+    catalog::ProductPictures &m_pictures;
     CheckoutGate &m_gate;
     TillState m_state;
 

@@ -4,7 +4,6 @@
 
 #include "core/async.h"
 #include "features/pos/cart_provider.h"
-#include "features/pos/catalog_provider.h"
 #include "features/pos/held_orders_sheet.h"
 #include "features/pos/order_lines_model.h"
 #include "features/pos/order_panel.h"
@@ -15,8 +14,9 @@
 #include "features/pos/till_shift.h"
 #include "features/pos/type_anywhere.h"
 #include "features/pos/variant_sheet.h"
-#include "features/pricing/offer_service.h"
+#include "services/catalog/catalog_provider.h"
 #include "services/devices/hardware_profile_store.h"
+#include "services/pricing/offer_service.h"
 #include "services/pricing/pricing_category_service.h"
 #include "services/scope/app_scope.h"
 #include "services/session/session.h"
@@ -46,7 +46,7 @@ bool sameVariantAs(const std::optional<ProductVariant> &a, const std::optional<P
 QCoro::Task<> PosScreen::loadCatalogThenHeld()
 {
     QPointer<PosScreen> self(this);
-    CatalogProvider &catalog = m_catalog;
+    catalog::CatalogProvider &catalog = m_catalog;
     CartProvider &cart = m_cart;
     // The load goes on to its end when the screen closes; a failure is told
     // only while the screen is open.

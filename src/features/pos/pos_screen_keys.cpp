@@ -3,13 +3,13 @@
 
 #include "features/pos/pos_screen.h"
 
-#include "features/hardware/scanner_wedge.h"
-#include "features/pos/catalog_provider.h"
 #include "features/pos/product_area.h"
 #include "features/pos/search_enter.h"
 #include "features/pos/type_anywhere.h"
+#include "services/catalog/catalog_provider.h"
 #include "services/scope/app_scope.h"
 #include "shared/bottom_sheet.h"
+#include "shared/scanner_wedge.h"
 #include "shared/snack_bar.h"
 
 #include <QApplication>
@@ -21,6 +21,7 @@ QWidget *PosScreen::wrapBodyForKeys()
 {
     m_wedge = new hardware::ScannerWedge(
         m_scope.hardware(), m_body, [this](const QString &code) { onScan(code); }, true, this);
+    m_wedge->setClock(&m_scope.clock());
     // Keys typed by hand into the till's own fields (search, customer, keypad) reach them.
     m_wedge->setHandBackTyping(true);
     m_typeAnywhere = new TypeAnywhere(

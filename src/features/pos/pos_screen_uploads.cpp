@@ -8,7 +8,7 @@
 #include "features/pos/delivery_note_dialog.h"
 #include "features/pos/pending_report.h"
 #include "features/pos/till_bar.h"
-#include "features/receipts/receipt_template.h"
+#include "services/documents/receipt_template.h"
 #include "services/scope/app_scope.h"
 #include "services/session/session.h"
 #include "services/settings/settings_provider.h"
@@ -27,7 +27,7 @@ QCoro::Task<> PosScreen::deliveryNote()
     if (m_cart.isEmpty())
         co_return;
     const QString text = deliveryNoteFor(m_cart, m_scope.settings().settings(), m_scope.session().userName(),
-                                         QDateTime::currentDateTime())
+                                         m_scope.clock().now())
                              .render();
     QCoro::Task<> shown = pos::showDeliveryNote(this, m_scope.devices(), text);
     co_await std::move(shown);

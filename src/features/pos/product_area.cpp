@@ -2,9 +2,9 @@
 
 #include "features/pos/product_filter.h"
 #include "features/pos/product_grid.h"
-#include "features/pos/product_pictures.h"
 #include "features/pos/product_tile_delegate.h"
 #include "features/pos/product_tile_model.h"
+#include "services/catalog/product_pictures.h"
 #include "shared/icons.h"
 #include "shared/ui/filter_chips.h"
 #include "shared/ui/notice.h"
@@ -23,7 +23,7 @@ constexpr int chipRowHeight = 52;
 
 } // namespace
 
-ProductArea::ProductArea(ProductPictures &pictures, QWidget *parent)
+ProductArea::ProductArea(catalog::ProductPictures &pictures, QWidget *parent)
     : QWidget(parent), m_search(new QLineEdit(this)), m_chipRow(new QScrollArea(this)),
       m_banner(new ui::Notice(ui::Tone::info, QStringLiteral("tierBanner"), this)),
       m_model(new ProductTileModel(this)), m_delegate(new ProductTileDelegate(pictures)),
@@ -74,7 +74,8 @@ ProductArea::ProductArea(ProductPictures &pictures, QWidget *parent)
     column->addWidget(m_grid, 1);
     connect(m_grid, &ProductGrid::tileChosen, this,
             [this](int row) { Q_EMIT productChosen(m_model->productAt(row)); });
-    connect(&pictures, &ProductPictures::pictureReady, m_grid->viewport(), qOverload<>(&QWidget::update));
+    connect(&pictures, &catalog::ProductPictures::pictureReady, m_grid->viewport(),
+            qOverload<>(&QWidget::update));
 
     setFocusProxy(m_search);
     rebuildChips({ProductFilter::allCategories});

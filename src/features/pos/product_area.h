@@ -25,10 +25,13 @@ namespace tandivo {
 struct Product;
 }
 
+namespace tandivo::catalog {
+class ProductPictures;
+} // namespace tandivo::catalog
+
 namespace tandivo::pos {
 
 class ProductGrid;
-class ProductPictures;
 class ProductTileDelegate;
 class ProductTileModel;
 
@@ -36,7 +39,7 @@ class ProductArea : public QWidget
 {
     Q_OBJECT
 public:
-    ProductArea(ProductPictures &pictures, QWidget *parent = nullptr);
+    ProductArea(catalog::ProductPictures &pictures, QWidget *parent = nullptr);
 
     QLineEdit *searchBox() const { return m_search; }
     ProductGrid *grid() const { return m_grid; }

@@ -1,7 +1,7 @@
 #include "features/pos/product_tile_delegate.h"
 
-#include "features/pos/product_pictures.h"
 #include "features/pos/product_tile_model.h"
+#include "services/catalog/product_pictures.h"
 #include "shared/icons.h"
 #include "shared/ui/theme.h"
 
@@ -29,7 +29,7 @@ QRectF coverSource(const QSize &image, const QSize &target)
 
 } // namespace
 
-ProductTileDelegate::ProductTileDelegate(ProductPictures &pictures, QObject *parent)
+ProductTileDelegate::ProductTileDelegate(catalog::ProductPictures &pictures, QObject *parent)
     : QStyledItemDelegate(parent), m_pictures(pictures)
 {}
 
@@ -96,8 +96,8 @@ void ProductTileDelegate::paintPicture(QPainter *painter, const QRect &area, con
 {
     if (area.height() <= 0)
         return;
-    const ProductPictures::Lookup picture = m_pictures.picture(address);
-    if (picture.state == ProductPictures::State::ready && !picture.image.isNull()) {
+    const catalog::ProductPictures::Lookup picture = m_pictures.picture(address);
+    if (picture.state == catalog::ProductPictures::State::ready && !picture.image.isNull()) {
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
         painter->drawImage(QRectF(area), picture.image, coverSource(picture.image.size(), area.size()));
         return;

@@ -8,9 +8,11 @@
 
 #include <QStyledItemDelegate>
 
-namespace tandivo::pos {
-
+namespace tandivo::catalog {
 class ProductPictures;
+} // namespace tandivo::catalog
+
+namespace tandivo::pos {
 
 class ProductTileDelegate : public QStyledItemDelegate
 {
@@ -20,7 +22,7 @@ public:
     static constexpr int inset = 4;
 
     // The pictures must outlive the delegate.
-    ProductTileDelegate(ProductPictures &pictures, QObject *parent = nullptr);
+    ProductTileDelegate(catalog::ProductPictures &pictures, QObject *parent = nullptr);
 
     void setFontScale(double scale) { m_fontScale = scale; }
     // The grid cell a tile stands in (the tile and the gap around it).
@@ -37,7 +39,7 @@ private:
     void paintPicture(QPainter *painter, const QRect &area, const QString &address) const;
     void paintBadge(QPainter *painter, const QRect &tile, const QString &text) const;
 
-    ProductPictures &m_pictures;
+    catalog::ProductPictures &m_pictures;
     double m_fontScale = 1.0;
     QSize m_cell{158, 158};
 };

@@ -5,10 +5,10 @@
 
 #include "core/async.h"
 #include "features/pos/cart_provider.h"
-#include "features/pos/catalog_provider.h"
 #include "features/pos/checkout_gate.h"
 #include "features/pos/till_state.h"
 #include "features/pos/waiting_orders_sheet.h"
+#include "services/catalog/catalog_provider.h"
 #include "services/restaurant/restaurant_service.h"
 #include "services/scope/app_scope.h"
 #include "services/session/session.h"

@@ -22,7 +22,7 @@ QString kitchenKey(const CartLine &line)
 }
 
 RestaurantTill::RestaurantTill(AppScope &scope, TillState &state, CartProvider &cart,
-                               CatalogProvider &catalog, QWidget *till)
+                               catalog::CatalogProvider &catalog, QWidget *till)
     : QObject(till), m_scope(scope), m_state(state), m_cart(cart), m_catalog(catalog),
       m_fulfilment(scope.shared<OrderFulfilment>()), m_gate(scope.shared<CheckoutGate>()), m_till(till),
       m_refresh(new QTimer(this))

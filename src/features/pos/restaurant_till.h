@@ -40,10 +40,13 @@ namespace tandivo {
 class AppScope;
 }
 
+namespace tandivo::catalog {
+class CatalogProvider;
+} // namespace tandivo::catalog
+
 namespace tandivo::pos {
 
 class CartProvider;
-class CatalogProvider;
 class CheckoutGate;
 class OrderFulfilment;
 struct TillState;
@@ -58,7 +61,7 @@ public:
     static constexpr std::chrono::milliseconds defaultRefreshInterval{10000};
 
     // `till` is the till screen: the parent, where snack bars and dialogs show.
-    RestaurantTill(AppScope &scope, TillState &state, CartProvider &cart, CatalogProvider &catalog,
+    RestaurantTill(AppScope &scope, TillState &state, CartProvider &cart, catalog::CatalogProvider &catalog,
                    QWidget *till);
 
     // The first reads and the periodic refresh of the waiting orders.
@@ -119,7 +122,7 @@ private:
     AppScope &m_scope;
     TillState &m_state;
     CartProvider &m_cart;
-    CatalogProvider &m_catalog;
+    catalog::CatalogProvider &m_catalog;
     OrderFulfilment &m_fulfilment;
     // While a checkout runs the cart is the sale's: no table, order or
     // kitchen action touches it.

@@ -2,8 +2,8 @@
 
 #include "core/async.h"
 #include "core/format.h"
-#include "features/receipts/document_printing.h"
-#include "features/receipts/receipt_printing.h"
+#include "services/documents/document_printing.h"
+#include "services/documents/receipt_printing.h"
 #include "shared/icons.h"
 #include "shared/snack_bar.h"
 #include "shared/ui/busy_button.h"
@@ -60,10 +60,10 @@ QCoro::Task<> SaleCompleteDialog::print()
     const QString text = m_sale.receiptText;
     const QString html = m_sale.receipt.html();
     try {
-        QCoro::Task<bool> asked = receipts::rawReceiptSupported(devices);
+        QCoro::Task<bool> asked = documents::rawReceiptSupported(devices);
         const bool raw = co_await std::move(asked);
         QCoro::Task<> printed =
-            raw ? receipts::printReceiptText(devices, text) : receipts::printHtmlDocument(devices, html);
+            raw ? documents::printReceiptText(devices, text) : documents::printHtmlDocument(devices, html);
         co_await std::move(printed);
     } catch (...) {
         if (window)

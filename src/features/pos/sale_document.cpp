@@ -2,37 +2,29 @@
 
 #include "core/format.h"
 #include "core/money.h"
-#include "data/models/document_line.h"
+#include "services/sales/sales_document_draft.h"
 
 namespace tandivo::pos {
 
 namespace {
 
-json::bj::value textOrNull(const std::optional<QString> &text)
-{
-    return text ? json::bj::value(json::toJsonString(*text)) : json::bj::value(nullptr);
-}
-
-json::bj::object lineObject(const CartLine &line, const std::optional<SerialResult> &serials)
+SalesDocumentLine saleLine(const CartLine &line, const std::optional<SerialResult> &serials)
 {
     QString description = line.displayName();
     if (line.offerLabel)
         description += QStringLiteral(" (") + *line.offerLabel + QLatin1Char(')');
-    json::bj::object o =
-        DocumentLine{line.product.id, line.variant ? std::optional(line.variant->id) : std::nullopt,
-                     description,     line.quantity,
-                     line.unitPrice,  effectiveDiscountPct(line),
-                     line.taxRate}
-            .toJson();
+    SalesDocumentLine out{.productId = line.product.id,
+                          .description = description,
+                          .quantity = line.quantity,
+                          .unitPrice = line.unitPrice,
+                          .discountPct = effectiveDiscountPct(line),
+                          .taxRate = line.taxRate,
+                          .variantId = line.variant ? std::optional(line.variant->id) : std::nullopt};
     if (serials) {
-        json::bj::array list;
-        for (const QString &s : serials->serials)
-            list.emplace_back(json::toJsonString(s));
-        o["serials"] = std::move(list);
-        if (serials->warrantyMonths)
-            o["warrantyMonths"] = *serials->warrantyMonths;
+        out.serials = serials->serials;
+        out.warrantyMonths = serials->warrantyMonths;
     }
-    return o;
+    return out;
 }
 
 } // namespace
@@ -55,28 +47,23 @@ json::bj::object saleDocument(const QList<CartLineRef> &lines,
                               const QList<std::optional<SerialResult>> &serials, const PaymentResult &payment,
                               double total, const SaleContext &context)
 {
-    json::bj::object doc;
-    doc["type"] = "INVOICE";
-    doc["branchId"] = textOrNull(context.branchId);
-    doc["customerId"] = textOrNull(context.customerId);
+    SalesDocumentDraft doc{.type = QStringLiteral("INVOICE"),
+                           .branchId = context.branchId,
+                           .customerId = context.customerId,
+                           .variantKey = VariantKey::always,
+                           .shiftId = context.shiftId};
     if (context.restaurant) {
-        doc["serviceType"] = json::toJsonString(context.serviceType);
-        if (context.serviceType == QLatin1String("DINE_IN") && context.tableId)
-            doc["tableId"] = json::toJsonString(*context.tableId);
+        doc.serviceType = context.serviceType;
+        if (context.serviceType == QLatin1String("DINE_IN"))
+            doc.tableId = context.tableId;
     }
-    json::bj::array splits;
+    doc.splits.emplace();
     for (const Tender &t : payment.splits)
-        splits.emplace_back(
-            json::bj::object{{"method", json::toJsonString(t.method)}, {"amount", roundCents(t.amount)}});
-    doc["splits"] = std::move(splits);
-    json::bj::array out;
+        doc.splits->append({t.method, roundCents(t.amount)});
     for (qsizetype i = 0; i < lines.size(); ++i)
-        out.emplace_back(lineObject(*lines[i], i < serials.size() ? serials[i] : std::nullopt));
-    doc["lines"] = std::move(out);
-    doc["amountPaid"] = roundCents(total); // the cart's sum carries the doubles' noise
-    if (context.shiftId)
-        doc["shiftId"] = json::toJsonString(*context.shiftId);
-    return doc;
+        doc.lines.append(saleLine(*lines[i], i < serials.size() ? serials[i] : std::nullopt));
+    doc.amountPaid = roundCents(total); // the cart's sum carries the doubles' noise
+    return doc.toJson();
 }
 
 ReceiptTemplate saleReceipt(const QList<CartLineRef> &lines, const PaymentResult &payment,

@@ -8,7 +8,7 @@
 #include "features/pos/cart_line.h"
 #include "features/pos/serial_entry.h"
 #include "features/pos/tenders.h"
-#include "features/receipts/receipt_template.h"
+#include "services/documents/receipt_template.h"
 
 #include <QDateTime>
 #include <QList>
@@ -33,7 +33,8 @@ struct SaleContext
 // of its gross: 0 to 100, at most six decimals.
 double effectiveDiscountPct(const CartLine &line);
 
-// The "INVOICE" document: keys in the order the service reads them. The
+// The "INVOICE" document, written by the one sales-document writer
+// (SalesDocumentDraft): keys in the order the service reads them. The
 // restaurant keys only for a restaurant sale (the table only when dine-in),
 // the shift only when one is open. `serials` has one entry per cart line
 // (none for a line that took no serials). "clientUuid" is added by the outbox.

@@ -1,7 +1,7 @@
 #include "features/pos/search_enter.h"
 
-#include "features/pos/code_index.h"
 #include "features/pos/product_tile_model.h"
+#include "services/catalog/code_index.h"
 
 #include <QRegularExpression>
 
@@ -21,7 +21,8 @@ bool carriesCode(const Product &p, const QString &lower)
 }
 
 // The first offered product, in catalogue order, whose SKU or a barcode is the code.
-const Product *offeredByCode(const QString &code, const CodeIndex &codes, const ProductFilter &filter)
+const Product *offeredByCode(const QString &code, const catalog::CodeIndex &codes,
+                             const ProductFilter &filter)
 {
     // The index knows the first carrier of all; only when that is an
     // ingredient can a later, offered product carry the code too.
@@ -41,7 +42,7 @@ const Product *offeredByCode(const QString &code, const CodeIndex &codes, const 
 
 } // namespace
 
-EnterChoice chooseOnEnter(const QString &text, const CodeIndex &codes, const ProductTileModel &tiles)
+EnterChoice chooseOnEnter(const QString &text, const catalog::CodeIndex &codes, const ProductTileModel &tiles)
 {
     const QString code = text.trimmed();
     if (code.isEmpty())

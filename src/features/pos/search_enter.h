@@ -10,9 +10,12 @@
 
 #include <optional>
 
+namespace tandivo::catalog {
+class CodeIndex;
+} // namespace tandivo::catalog
+
 namespace tandivo::pos {
 
-class CodeIndex;
 class ProductTileModel;
 
 struct EnterChoice
@@ -24,6 +27,7 @@ struct EnterChoice
 };
 
 // `tiles` holds the tiles shown at this moment (category and search applied).
-EnterChoice chooseOnEnter(const QString &text, const CodeIndex &codes, const ProductTileModel &tiles);
+EnterChoice chooseOnEnter(const QString &text, const catalog::CodeIndex &codes,
+                          const ProductTileModel &tiles);
 
 } // namespace tandivo::pos

@@ -1,10 +1,10 @@
 #include "features/pos/till_checkout_steps.h"
 
-#include "features/payments/pay_gateway.h"
 #include "features/pos/payment_dialog.h"
 #include "features/pos/pos_screen.h"
 #include "features/pos/sale_complete_dialog.h"
 #include "features/pos/serial_capture_dialog.h"
+#include "services/payments/pay_gateway.h"
 #include "services/scope/app_scope.h"
 #include "shared/snack_bar.h"
 #include "shared/ui/theme.h"

@@ -1,6 +1,6 @@
 #include "features/pos/type_anywhere.h"
 
-#include "features/hardware/scanner_wedge.h"
+#include "shared/scanner_wedge.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

@@ -3,7 +3,7 @@
 // Typing anywhere at the till: a printable key pressed while no text field
 // has the keyboard goes into the till's search box, which takes the focus.
 
-#include "features/hardware/scanner_wedge.h"
+#include "shared/scanner_wedge.h"
 
 #include <QObject>
 #include <QPointer>

@@ -27,17 +27,6 @@ bj::value decimalOrNullValue(const QString &text)
     return n ? bj::value(*n) : bj::value(nullptr);
 }
 
-std::optional<QDateTime> storedMoment(const bj::object &offer, std::string_view key)
-{
-    const bj::value *v = json::member(offer, key);
-    if (!v || !v->is_string())
-        return std::nullopt;
-    const std::optional<IsoTime> t = readIsoTime(json::toQString(v->get_string()));
-    if (!t)
-        return std::nullopt;
-    return toDateTime(*t);
-}
-
 QString wholeText(double x)
 {
     return format::fixed(x, 0);
@@ -71,14 +60,6 @@ json::bj::object offerBody(const OfferDraft &d, bool active)
     return body;
 }
 
-QString textOf(const json::bj::object &o, std::string_view key)
-{
-    const bj::value *v = json::member(o, key);
-    if (!v || v->is_null())
-        return QString();
-    return v->is_string() ? json::toQString(v->get_string()) : json::textForm(*v);
-}
-
 QString isoUtcMillis(const QDateTime &moment)
 {
     return moment.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + u'Z';
@@ -90,12 +71,20 @@ DateRange defaultOfferRange(const QDateTime &now)
     return {startOfDay(today), endOfDay(today.addDays(7))};
 }
 
-QString valueFieldText(const json::bj::object &offer, std::string_view key)
+QString valueFieldText(std::optional<double> value)
 {
-    const std::optional<double> n = json::numberOrNull(offer, key);
-    if (!n)
+    if (!value)
         return QString();
-    return *n == std::trunc(*n) ? wholeText(*n) : format::fixed(*n, 2);
+    return *value == std::trunc(*value) ? wholeText(*value) : format::fixed(*value, 2);
+}
+
+QString quantityText(std::optional<double> quantity)
+{
+    if (!quantity)
+        return QString();
+    if (*quantity == std::trunc(*quantity))
+        return wholeText(*quantity);
+    return json::textForm(bj::value(*quantity));
 }
 
 std::optional<qint64> wholeOf(const QString &text)
@@ -114,14 +103,10 @@ std::optional<double> decimalOf(const QString &text)
     return json::parseDecimal(t.toStdString());
 }
 
-QString describeOffer(const json::bj::object &offer, const QString &cur)
+QString describeOffer(const Promotion &offer, const QString &cur)
 {
-    const QString kind = textOf(offer, "kind");
-    const double value = json::numberOr(offer, "value", 0);
-    const auto asWritten = [&offer](std::string_view key) {
-        const bj::value *v = json::member(offer, key);
-        return v && !v->is_null() ? json::textForm(*v) : QString();
-    };
+    const QString kind = offer.kind.value_or(QString());
+    const double value = offer.value.value_or(0);
     if (kind == u"PERCENT_OFF")
         return wholeText(value) + QStringLiteral("% off");
     if (kind == u"AMOUNT_OFF")
@@ -129,68 +114,57 @@ QString describeOffer(const json::bj::object &offer, const QString &cur)
     if (kind == u"SPECIAL_PRICE")
         return QStringLiteral("sells at ") + cur + u' ' + format::fixed(value, 2);
     if (kind == u"MULTIBUY") {
-        const std::optional<double> bundle = json::numberOrNull(offer, "bundlePrice");
-        if (bundle)
-            return asWritten("buyQty") + QStringLiteral(" for ") + cur + u' ' + format::fixed(*bundle, 2);
-        return QStringLiteral("buy ") + asWritten("buyQty") + QStringLiteral(" get ") + asWritten("freeQty") +
-               QStringLiteral(" free");
+        if (offer.bundlePrice)
+            return quantityText(offer.buyQty) + QStringLiteral(" for ") + cur + u' ' +
+                   format::fixed(*offer.bundlePrice, 2);
+        return QStringLiteral("buy ") + quantityText(offer.buyQty) + QStringLiteral(" get ") +
+               quantityText(offer.freeQty) + QStringLiteral(" free");
     }
     if (kind == u"BASKET") {
         QString text = wholeText(value) + QStringLiteral("% off the whole sale");
-        if (const std::optional<double> min = json::numberOrNull(offer, "minSpend"))
-            text += QStringLiteral(" over ") + cur + u' ' + wholeText(*min);
+        if (offer.minSpend)
+            text += QStringLiteral(" over ") + cur + u' ' + wholeText(*offer.minSpend);
         return text;
     }
     return QString();
 }
 
-QString offerCovers(const json::bj::object &offer, const QList<json::bj::object> &categories)
+QString offerCovers(const Promotion &offer, const QList<PromotionCategory> &categories)
 {
-    const QString scope = textOf(offer, "scope");
+    const QString scope = offer.scope.value_or(QString());
     if (scope == u"ALL")
         return QStringLiteral("everything");
     if (scope == u"CATEGORY") {
-        const bj::value *id = json::member(offer, "categoryId");
-        const QString wanted = id && !id->is_null() ? json::textForm(*id) : QString();
-        for (const bj::object &c : categories) {
-            const bj::value *cid = json::member(c, "id");
-            if (!wanted.isNull() && cid && !cid->is_null() && json::textForm(*cid) == wanted)
-                return textOf(c, "name");
+        for (const PromotionCategory &c : categories) {
+            if (offer.categoryId && c.id == *offer.categoryId)
+                return c.name;
         }
         return QStringLiteral("a category");
     }
-    const bj::value *ids = json::member(offer, "productIds");
-    const qsizetype n = ids && ids->is_array() ? qsizetype(ids->get_array().size()) : 0;
+    const qsizetype n = offer.productIds.size();
     return n == 1 ? QStringLiteral("1 product") : QString::number(n) + QStringLiteral(" products");
 }
 
-QString offerDates(const json::bj::object &offer)
+QString offerDates(const Promotion &offer)
 {
-    const std::optional<QDateTime> start = storedMoment(offer, "startsAt");
-    const std::optional<QDateTime> end = storedMoment(offer, "endsAt");
-    if (!start || !end)
+    if (!offer.startsAt || !offer.endsAt)
         return QString();
     const QLocale english(QLocale::English);
     const QString pattern = QStringLiteral("d MMM");
-    return english.toString(start->date(), pattern) + QStringLiteral(" - ") +
-           english.toString(end->date(), pattern);
+    return english.toString(offer.startsAt->date(), pattern) + QStringLiteral(" - ") +
+           english.toString(offer.endsAt->date(), pattern);
 }
 
-bool offerStopped(const json::bj::object &offer)
+bool offerStopped(const Promotion &offer)
 {
-    return !json::flagIfTrue(offer, "active");
+    return offer.active != true;
 }
 
-bool offerRunning(const json::bj::object &offer)
-{
-    return json::flagIfTrue(offer, "running");
-}
-
-QString offerStatus(const json::bj::object &offer)
+QString offerStatus(const Promotion &offer)
 {
     if (offerStopped(offer))
         return QStringLiteral("stopped");
-    return offerRunning(offer) ? QStringLiteral("running now") : QStringLiteral("not running");
+    return offer.running ? QStringLiteral("running now") : QStringLiteral("not running");
 }
 
 } // namespace tandivo::pricing

@@ -1,9 +1,10 @@
 #pragma once
 
-// What the offers screen writes and shows of an offer object: the body of
-// a save, the texts of a list row, and how stored values fill the editor.
+// What the offers screen writes and shows of an offer: the body of a save,
+// the texts of a list row, and how stored values fill the editor.
 
 #include "core/json.h"
+#include "services/pricing/promotion.h"
 #include "shared/date_range.h"
 
 #include <QDateTime>
@@ -14,9 +15,6 @@
 #include <optional>
 
 namespace tandivo::pricing {
-
-// An offer or a voucher as the service sends it.
-using Record = json::bj::object;
 
 // What the editor holds when its save is pressed.
 struct OfferDraft
@@ -37,10 +35,6 @@ struct OfferDraft
 // The body of POST and PUT: all thirteen keys, always, in the service's order.
 json::bj::object offerBody(const OfferDraft &draft, bool active);
 
-// The member as text: a string as it is, a number or flag as written, ""
-// when missing or null.
-QString textOf(const json::bj::object &o, std::string_view key);
-
 // The moment as "2025-03-01T00:00:00.000Z".
 QString isoUtcMillis(const QDateTime &moment);
 
@@ -49,20 +43,22 @@ DateRange defaultOfferRange(const QDateTime &now);
 
 // The editor's text for a stored money or value: "" when missing, "10" for a
 // whole number, "2.50" otherwise.
-QString valueFieldText(const json::bj::object &offer, std::string_view key);
+QString valueFieldText(std::optional<double> value);
+// A stored quantity as the service wrote it: "" when missing, "3", "2.5".
+QString quantityText(std::optional<double> quantity);
 // Trimmed text as a whole number or a number; none when empty or unreadable.
 std::optional<qint64> wholeOf(const QString &text);
 std::optional<double> decimalOf(const QString &text);
 
 // "10% off", "GHS 5.00 off each", "3 for GHS 50.00", ...
-QString describeOffer(const json::bj::object &offer, const QString &currency);
+QString describeOffer(const Promotion &offer, const QString &currency);
 // "everything", the category's name, "1 product", "3 products".
-QString offerCovers(const json::bj::object &offer, const QList<json::bj::object> &categories);
+QString offerCovers(const Promotion &offer, const QList<PromotionCategory> &categories);
 // "1 Mar - 8 Mar", empty when either date does not read.
-QString offerDates(const json::bj::object &offer);
-bool offerStopped(const json::bj::object &offer);
-bool offerRunning(const json::bj::object &offer);
+QString offerDates(const Promotion &offer);
+// Stopped unless the service said it is active.
+bool offerStopped(const Promotion &offer);
 // "stopped", "running now" or "not running".
-QString offerStatus(const json::bj::object &offer);
+QString offerStatus(const Promotion &offer);
 
 } // namespace tandivo::pricing

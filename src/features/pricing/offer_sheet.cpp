@@ -46,20 +46,6 @@ constexpr KindText kKinds[] = {
     {"BASKET", "Whole basket", "10% off any sale over an amount"},
 };
 
-std::optional<QDateTime> momentOf(const json::bj::object &o, std::string_view key)
-{
-    const json::bj::value *v = json::member(o, key);
-    if (!v || !v->is_string())
-        return std::nullopt;
-    const std::optional<IsoTime> t = readIsoTime(json::toQString(v->get_string()));
-    return t ? std::optional<QDateTime>(toDateTime(*t)) : std::nullopt;
-}
-
-QString categoryId(const json::bj::object &c)
-{
-    return textOf(c, "id");
-}
-
 } // namespace
 
 OfferSheet::OfferSheet(QWidget *context, PromotionService &promotions, OfferSheetInput input)
@@ -69,21 +55,16 @@ OfferSheet::OfferSheet(QWidget *context, PromotionService &promotions, OfferShee
                           .saveLabel = tr("Save offer")}),
       m_promotions(promotions), m_input(std::move(input))
 {
-    const json::bj::object stored = m_input.offer.value_or(json::bj::object{});
+    const Promotion stored = m_input.offer.value_or(Promotion{});
     const QDateTime now = (m_input.clock ? *m_input.clock : Clock::system()).now();
     const DateRange fallback = defaultOfferRange(now);
-    m_kind = stored.contains("kind") ? textOf(stored, "kind") : QStringLiteral("PERCENT_OFF");
-    m_scope = stored.contains("scope") ? textOf(stored, "scope") : QStringLiteral("PRODUCTS");
+    m_kind = stored.kind.value_or(QStringLiteral("PERCENT_OFF"));
+    m_scope = stored.scope.value_or(QStringLiteral("PRODUCTS"));
     if (m_kind == u"BASKET")
         m_scope = QStringLiteral("ALL");
-    if (const QString id = textOf(stored, "categoryId"); !id.isEmpty())
-        m_categoryId = id;
-    if (const json::bj::value *ids = json::member(stored, "productIds"); ids && ids->is_array()) {
-        for (const json::bj::value &id : ids->get_array())
-            m_productIds << (id.is_string() ? json::toQString(id.get_string()) : json::textForm(id));
-    }
-    m_when = {momentOf(stored, "startsAt").value_or(fallback.start),
-              momentOf(stored, "endsAt").value_or(fallback.end)};
+    m_categoryId = stored.categoryId;
+    m_productIds = stored.productIds;
+    m_when = {stored.startsAt.value_or(fallback.start), stored.endsAt.value_or(fallback.end)};
 
     QWidget *body = this->body();
     QVBoxLayout *c = column();
@@ -96,7 +77,7 @@ OfferSheet::OfferSheet(QWidget *context, PromotionService &promotions, OfferShee
         return std::nullopt;
     });
     m_name->setHelper(tr("This is what a customer sees on the receipt"));
-    m_name->edit()->setText(textOf(stored, "name"));
+    m_name->edit()->setText(stored.name);
     c->addWidget(m_name);
     form()->addField(m_name);
 
@@ -116,9 +97,9 @@ OfferSheet::OfferSheet(QWidget *context, PromotionService &promotions, OfferShee
         const std::optional<qint64> n = wholeOf(v);
         return n && *n > 0 ? std::nullopt : std::optional<QString>(tr("How many?"));
     });
-    m_buy->edit()->setText(textOf(stored, "buyQty"));
+    m_buy->edit()->setText(quantityText(stored.buyQty));
     m_free = new ui::FormField(QStringLiteral("freeQty"), tr("Get how many free"), m_multiBuy);
-    m_free->edit()->setText(textOf(stored, "freeQty"));
+    m_free->edit()->setText(quantityText(stored.freeQty));
     pair->addWidget(m_buy);
     pair->addWidget(m_free);
     mb->addLayout(pair);
@@ -126,7 +107,7 @@ OfferSheet::OfferSheet(QWidget *context, PromotionService &promotions, OfferShee
     m_bundle = new ui::FormField(QStringLiteral("bundlePrice"),
                                  tr("The group costs (%1)").arg(m_input.currency), m_multiBuy);
     m_bundle->setHelper(tr("e.g. 3 for 50. Leave the free box empty if you use this"));
-    m_bundle->edit()->setText(valueFieldText(stored, "bundlePrice"));
+    m_bundle->edit()->setText(valueFieldText(stored.bundlePrice));
     mb->addWidget(m_bundle);
     c->addWidget(m_multiBuy);
     form()->addField(m_buy);
@@ -137,13 +118,13 @@ OfferSheet::OfferSheet(QWidget *context, PromotionService &promotions, OfferShee
             return std::nullopt;
         return tr("Put a number in.");
     });
-    m_value->edit()->setText(valueFieldText(stored, "value"));
+    m_value->edit()->setText(valueFieldText(stored.value));
     c->addWidget(m_value);
     form()->addField(m_value);
 
     m_minSpend = new ui::FormField(QStringLiteral("minSpend"),
                                    tr("Only on sales over (%1)").arg(m_input.currency), body);
-    m_minSpend->edit()->setText(valueFieldText(stored, "minSpend"));
+    m_minSpend->edit()->setText(valueFieldText(stored.minSpend));
     c->addWidget(m_minSpend);
 
     buildScope(body);
@@ -248,17 +229,17 @@ void OfferSheet::showKind()
 
 void OfferSheet::refreshPickers()
 {
-    std::optional<json::bj::object> currentCategory;
-    for (const json::bj::object &cat : m_input.categories) {
-        if (m_categoryId && categoryId(cat) == *m_categoryId)
+    std::optional<PromotionCategory> currentCategory;
+    for (const PromotionCategory &cat : m_input.categories) {
+        if (m_categoryId && cat.id == *m_categoryId)
             currentCategory = cat;
     }
-    m_category->setOptions<json::bj::object>(
+    m_category->setOptions<PromotionCategory>(
         m_input.categories, currentCategory,
-        {.labelOf = [](const json::bj::object &cat) { return textOf(cat, "name"); },
+        {.labelOf = [](const PromotionCategory &cat) { return cat.name; },
          .onChanged =
-             [this](std::optional<json::bj::object> cat) {
-                 m_categoryId = cat ? std::optional<QString>(categoryId(*cat)) : std::nullopt;
+             [this](std::optional<PromotionCategory> cat) {
+                 m_categoryId = cat ? std::optional<QString>(cat->id) : std::nullopt;
                  refreshPickers();
              }});
 
@@ -345,10 +326,10 @@ OfferDraft OfferSheet::draft() const
 QCoro::Task<> OfferSheet::save()
 {
     // A stopped offer stays stopped when it is changed.
-    const bool active = !m_input.offer || json::flagUnlessFalse(*m_input.offer, "active");
+    const bool active = !m_input.offer || m_input.offer->active != false;
     json::bj::object body = offerBody(draft(), active);
     if (m_input.offer) {
-        QCoro::Task<> update = m_promotions.update(textOf(*m_input.offer, "id"), std::move(body));
+        QCoro::Task<> update = m_promotions.update(m_input.offer->id, std::move(body));
         co_await std::move(update);
     } else {
         QCoro::Task<> create = m_promotions.create(std::move(body));

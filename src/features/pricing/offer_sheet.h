@@ -31,9 +31,9 @@ namespace tandivo::pricing {
 
 struct OfferSheetInput
 {
-    std::optional<json::bj::object> offer; // none for a new offer
+    std::optional<Promotion> offer; // none for a new offer
     QList<Product> products;
-    QList<json::bj::object> categories;
+    QList<PromotionCategory> categories;
     QString currency;
     const Clock *clock = nullptr; // the system clock when not given
 };

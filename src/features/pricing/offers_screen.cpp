@@ -19,16 +19,16 @@ namespace tandivo::pricing {
 OffersScreen::OffersScreen(AppScope &scope, QWidget *parent)
     : RecordActionsPage(QStringLiteral("offersScreen"), parent), m_scope(scope), m_promotions(scope.api())
 {
-    m_model = new ui::RecordModel<Record>(
-        {{.title = tr("Offer"), .text = [](const Record &o) { return textOf(o, "name"); }},
+    m_offers = new ui::RecordModel<Promotion>(
+        {{.title = tr("Offer"), .text = [](const Promotion &o) { return o.name; }},
          {.title = tr("What it gives"),
-          .text = [this](const Record &o) -> QString {
+          .text = [this](const Promotion &o) -> QString {
               return describeOffer(o, currency()) + QStringLiteral(" on ") + offerCovers(o, m_categories);
           }},
-         {.title = tr("When"), .text = [](const Record &o) { return offerDates(o); }},
-         {.title = tr("Status"), .text = [](const Record &o) { return offerStatus(o); }}},
+         {.title = tr("When"), .text = [](const Promotion &o) { return offerDates(o); }},
+         {.title = tr("Status"), .text = [](const Promotion &o) { return offerStatus(o); }}},
         this);
-    setList(QStringLiteral("offersList"), m_model);
+    setList(QStringLiteral("offersList"), m_offers);
     list()->setEmptyState(
         Glyph::localOffer, tr("No offers yet"),
         tr("An offer changes what the till charges while it runs \u2014 a percentage off, a "
@@ -46,12 +46,12 @@ OffersScreen::OffersScreen(AppScope &scope, QWidget *parent)
     connect(add, &QPushButton::clicked, this, [this] { startDetached(edit(std::nullopt)); });
     // A double click or Enter changes the offer, the Delete key stops it.
     addAction({.button = change,
-               .run = [this](int row) { startDetached(edit(m_model->at(row))); },
+               .run = [this](int row) { startDetached(edit(m_offers->at(row))); },
                .key = ui::ActionKey::open});
     // A stopped offer can be changed but not stopped again.
     addAction({.button = stopButton,
-               .applies = [this](int row) { return !offerStopped(m_model->at(row)); },
-               .run = [this](int row) { startDetached(stop(m_model->at(row))); },
+               .applies = [this](int row) { return !offerStopped(m_offers->at(row)); },
+               .run = [this](int row) { startDetached(stop(m_offers->at(row))); },
                .key = ui::ActionKey::remove});
     setAddButton(add);
     setLoader([this] { return load(); });
@@ -63,13 +63,13 @@ QCoro::Task<> OffersScreen::load()
     QPointer<OffersScreen> self(this);
     const int ticket = list()->beginLoad();
     // All three start now and run together; each is awaited so none outlives the load.
-    QCoro::Task<QList<Record>> offersTask = m_promotions.list();
+    QCoro::Task<QList<Promotion>> offersTask = m_promotions.list();
     QCoro::Task<QList<Product>> productsTask = m_promotions.products();
-    QCoro::Task<QList<Record>> categoriesTask = m_promotions.categories();
+    QCoro::Task<QList<PromotionCategory>> categoriesTask = m_promotions.categories();
     std::exception_ptr failed;
-    QList<Record> offers;
+    QList<Promotion> offers;
     QList<Product> products;
-    QList<Record> categories;
+    QList<PromotionCategory> categories;
     try {
         offers = co_await std::move(offersTask);
     } catch (...) {
@@ -95,7 +95,7 @@ QCoro::Task<> OffersScreen::load()
     }
     m_products = std::move(products);
     m_categories = std::move(categories);
-    m_model->setRecords(std::move(offers));
+    m_offers->setRecords(std::move(offers));
     list()->showRecords();
 }
 
@@ -104,13 +104,14 @@ QString OffersScreen::currency() const
     return m_scope.settings().settings().currency;
 }
 
-QCoro::Task<> OffersScreen::edit(std::optional<Record> offer)
+QCoro::Task<> OffersScreen::edit(std::optional<Promotion> offer)
 {
     QPointer<OffersScreen> self(this);
     OfferSheetInput input{.offer = std::move(offer),
                           .products = m_products,
                           .categories = m_categories,
-                          .currency = currency()};
+                          .currency = currency(),
+                          .clock = &m_scope.clock()};
     QCoro::Task<bool> editing = editOffer(this, m_promotions, std::move(input));
     const bool saved = co_await std::move(editing);
     if (!self || !saved)
@@ -118,20 +119,20 @@ QCoro::Task<> OffersScreen::edit(std::optional<Record> offer)
     co_await load();
 }
 
-QCoro::Task<> OffersScreen::stop(Record offer)
+QCoro::Task<> OffersScreen::stop(Promotion offer)
 {
     ui::Question question{
         .title = tr("Stop this offer?"),
         .message =
             tr("\"%1\" stops applying at the till straight away.\n\nIt is kept rather than deleted \u2014 it "
                "is part of why past takings look as they do.")
-                .arg(textOf(offer, "name")),
+                .arg(offer.name),
         .confirmLabel = tr("Stop it"),
         .cancelLabel = tr("Keep running"),
         .destructive = true};
-    return confirmAndRun(
-        std::move(question),
-        [promotions = m_promotions, id = textOf(offer, "id")]() mutable { return promotions.stop(id); });
+    return confirmAndRun(std::move(question), [promotions = m_promotions, id = offer.id]() mutable {
+        return promotions.stop(id);
+    });
 }
 
 } // namespace tandivo::pricing

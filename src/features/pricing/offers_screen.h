@@ -29,14 +29,14 @@ public:
 
 private:
     QString currency() const;
-    QCoro::Task<> edit(std::optional<Record> offer);
-    QCoro::Task<> stop(Record offer);
+    QCoro::Task<> edit(std::optional<Promotion> offer);
+    QCoro::Task<> stop(Promotion offer);
 
     AppScope &m_scope;
-    ui::RecordModel<Record> *m_model;
     PromotionService m_promotions;
+    ui::RecordModel<Promotion> *m_offers;
     QList<Product> m_products;
-    QList<Record> m_categories;
+    QList<PromotionCategory> m_categories;
 };
 
 } // namespace tandivo::pricing

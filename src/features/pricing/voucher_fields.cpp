@@ -70,25 +70,19 @@ QDateTime voucherExpiry(QDate day)
     return endOfDay(day);
 }
 
-QString voucherState(const json::bj::object &voucher)
-{
-    const bj::value *v = json::member(voucher, "state");
-    return v && !v->is_null() ? json::textForm(*v) : QString();
-}
-
-QList<json::bj::object> vouchersShown(const QList<json::bj::object> &vouchers, const QString &filter)
+QList<Voucher> vouchersShown(const QList<Voucher> &vouchers, const QString &filter)
 {
     if (filter == u"all")
         return vouchers;
-    QList<json::bj::object> shown;
-    for (const bj::object &v : vouchers) {
-        if (voucherState(v) == filter)
+    QList<Voucher> shown;
+    for (const Voucher &v : vouchers) {
+        if (v.state == filter)
             shown.append(v);
     }
     return shown;
 }
 
-int voucherCount(const QList<json::bj::object> &vouchers, const QString &filter)
+int voucherCount(const QList<Voucher> &vouchers, const QString &filter)
 {
     return int(vouchersShown(vouchers, filter).size());
 }
@@ -101,31 +95,25 @@ QString voucherChipLabel(const QString &filter, int count)
     return name + QStringLiteral(" (") + QString::number(count) + u')';
 }
 
-QString voucherSubtitle(const json::bj::object &voucher, const QString &cur)
+QString voucherSubtitle(const Voucher &voucher, const QString &cur)
 {
     QStringList parts;
-    const double value = json::numberOr(voucher, "value", 0);
-    if (textOf(voucher, "kind") == u"BALANCE") {
-        QString gift = QStringLiteral("Gift card ") + cur + u' ' + format::fixed(value, 2);
-        const std::optional<double> balance = json::numberOrNull(voucher, "balance");
-        if (balance && *balance != value)
-            gift += kJoin + cur + u' ' + format::fixed(*balance, 2) + QStringLiteral(" left");
+    if (voucher.kind == u"BALANCE") {
+        QString gift = QStringLiteral("Gift card ") + cur + u' ' + format::fixed(voucher.value, 2);
+        if (voucher.balance && *voucher.balance != voucher.value)
+            gift += kJoin + cur + u' ' + format::fixed(*voucher.balance, 2) + QStringLiteral(" left");
         parts << gift;
-    } else if (json::flagIfTrue(voucher, "percentOff")) {
-        parts << QStringLiteral("Discount ") + format::fixed(value, 0) + u'%';
+    } else if (voucher.percentOff) {
+        parts << QStringLiteral("Discount ") + format::fixed(voucher.value, 0) + u'%';
     } else {
-        parts << QStringLiteral("Discount ") + cur + u' ' + format::fixed(value, 2);
+        parts << QStringLiteral("Discount ") + cur + u' ' + format::fixed(voucher.value, 2);
     }
-    if (const std::optional<double> min = json::numberOrNull(voucher, "minSpend"))
-        parts << QStringLiteral("over ") + cur + u' ' + format::fixed(*min, 0);
-    const bj::value *expires = json::member(voucher, "expiresAt");
-    if (expires && expires->is_string()) {
-        if (const std::optional<IsoTime> t = readIsoTime(json::toQString(expires->get_string())))
-            parts << QStringLiteral("expires ") + dayText(toDateTime(*t).date());
-    }
-    const QString note = textOf(voucher, "note");
-    if (!note.isEmpty())
-        parts << note;
+    if (voucher.minSpend)
+        parts << QStringLiteral("over ") + cur + u' ' + format::fixed(*voucher.minSpend, 0);
+    if (voucher.expiresAt)
+        parts << QStringLiteral("expires ") + dayText(voucher.expiresAt->date());
+    if (!voucher.note.isEmpty())
+        parts << voucher.note;
     return parts.join(kJoin);
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
-// What the vouchers screen sends and shows of a voucher object: the issue
-// body with its rules, the filter and its counts, and a row's texts.
+// What the vouchers screen sends and shows of a voucher: the issue body with
+// its rules, the filter and its counts, and a row's texts.
 
 #include "core/json.h"
+#include "services/pricing/voucher.h"
 
 #include <QDateTime>
 #include <QList>
@@ -36,13 +37,12 @@ std::optional<QString> voucherCountError(const QString &count);
 // A picked day's expiry: 23:59:59 local time that day.
 QDateTime voucherExpiry(QDate day);
 
-QString voucherState(const json::bj::object &voucher);
 // The vouchers the filter shows, in the service's order.
-QList<json::bj::object> vouchersShown(const QList<json::bj::object> &vouchers, const QString &filter);
-int voucherCount(const QList<json::bj::object> &vouchers, const QString &filter);
+QList<Voucher> vouchersShown(const QList<Voucher> &vouchers, const QString &filter);
+int voucherCount(const QList<Voucher> &vouchers, const QString &filter);
 // "Ready (3)" for the chip of that filter.
 QString voucherChipLabel(const QString &filter, int count);
 // "Gift card GHS 50.00  ·  GHS 20.00 left  ·  over GHS 100  ·  expires 1 Jan 2027  ·  note".
-QString voucherSubtitle(const json::bj::object &voucher, const QString &currency);
+QString voucherSubtitle(const Voucher &voucher, const QString &currency);
 
 } // namespace tandivo::pricing

@@ -143,17 +143,17 @@ QCoro::Task<> VoucherIssueSheet::save()
 {
     json::bj::object body = voucherIssueBody(draft());
     QPointer<VoucherIssueSheet> self(this);
-    QCoro::Task<QList<json::bj::object>> issuing = m_vouchers.issue(std::move(body));
-    QList<json::bj::object> issued = co_await std::move(issuing);
+    QCoro::Task<QList<Voucher>> issuing = m_vouchers.issue(std::move(body));
+    QList<Voucher> issued = co_await std::move(issuing);
     if (self)
         m_issued = std::move(issued);
 }
 
-QCoro::Task<std::optional<QList<json::bj::object>>> issueVouchers(QWidget *context, VoucherService &vouchers,
-                                                                  QString currency, const Clock *clock)
+QCoro::Task<std::optional<QList<Voucher>>> issueVouchers(QWidget *context, VoucherService &vouchers,
+                                                         QString currency, const Clock *clock)
 {
     auto *sheet = new VoucherIssueSheet(context, vouchers, std::move(currency), clock);
-    auto issued = std::make_shared<std::optional<QList<json::bj::object>>>();
+    auto issued = std::make_shared<std::optional<QList<Voucher>>>();
     QObject::connect(sheet, &BottomSheet::finished, sheet, [sheet, issued](int result) {
         if (result == BottomSheet::Accepted)
             *issued = sheet->issued();

@@ -35,7 +35,7 @@ public:
 
     VoucherDraft draft() const;
     // The issued vouchers, once the sheet was accepted.
-    const QList<json::bj::object> &issued() const { return m_issued; }
+    const QList<Voucher> &issued() const { return m_issued; }
 
 private:
     void showKind();
@@ -49,7 +49,7 @@ private:
     QString m_kind = QStringLiteral("BALANCE");
     bool m_percent = false;
     std::optional<QDateTime> m_expiry;
-    QList<json::bj::object> m_issued;
+    QList<Voucher> m_issued;
 
     ui::FilterChips *m_kindChips;
     QLabel *m_kindHelp;
@@ -62,7 +62,7 @@ private:
 };
 
 // Opens the sheet; the issued vouchers, or none when it closed without issuing.
-QCoro::Task<std::optional<QList<json::bj::object>>>
-issueVouchers(QWidget *context, VoucherService &vouchers, QString currency, const Clock *clock = nullptr);
+QCoro::Task<std::optional<QList<Voucher>>> issueVouchers(QWidget *context, VoucherService &vouchers,
+                                                         QString currency, const Clock *clock = nullptr);
 
 } // namespace tandivo::pricing

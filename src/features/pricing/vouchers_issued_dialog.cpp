@@ -15,7 +15,7 @@
 
 namespace tandivo::pricing {
 
-VouchersIssuedDialog::VouchersIssuedDialog(QWidget *parent, const QList<json::bj::object> &issued)
+VouchersIssuedDialog::VouchersIssuedDialog(QWidget *parent, const QList<Voucher> &issued)
     : DialogFrame(parent, {.objectName = QStringLiteral("vouchersIssuedDialog"),
                            .title = issued.size() == 1 ? tr("Voucher issued")
                                                        : tr("%1 vouchers issued").arg(issued.size()),
@@ -41,15 +41,15 @@ VouchersIssuedDialog::VouchersIssuedDialog(QWidget *parent, const QList<json::bj
     resize(width(), 360);
 }
 
-QString VouchersIssuedDialog::codesText(const QList<json::bj::object> &issued)
+QString VouchersIssuedDialog::codesText(const QList<Voucher> &issued)
 {
     QStringList codes;
-    for (const json::bj::object &v : issued)
-        codes << textOf(v, "code");
+    for (const Voucher &v : issued)
+        codes << v.code;
     return codes.join(u'\n');
 }
 
-QCoro::Task<> showIssued(QWidget *parent, QList<json::bj::object> issued)
+QCoro::Task<> showIssued(QWidget *parent, QList<Voucher> issued)
 {
     QCoro::Task<std::optional<int>> shown = ui::showDialog(new VouchersIssuedDialog(parent, issued));
     co_await std::move(shown);

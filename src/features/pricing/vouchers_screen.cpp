@@ -31,12 +31,13 @@ VouchersScreen::VouchersScreen(AppScope &scope, QWidget *parent)
     connect(m_filter, &ui::FilterChips::changed, this, &VouchersScreen::showFiltered);
     column()->addWidget(m_filter);
 
-    m_model = new ui::RecordModel<Record>(
-        {{.title = tr("Code"), .text = [](const Record &v) { return textOf(v, "code"); }},
-         {.title = tr("Details"), .text = [this](const Record &v) { return voucherSubtitle(v, currency()); }},
-         {.title = tr("State"), .text = [](const Record &v) { return voucherState(v); }}},
+    m_shown = new ui::RecordModel<Voucher>(
+        {{.title = tr("Code"), .text = [](const Voucher &v) { return v.code; }},
+         {.title = tr("Details"),
+          .text = [this](const Voucher &v) { return voucherSubtitle(v, currency()); }},
+         {.title = tr("State"), .text = [](const Voucher &v) { return v.state; }}},
         this);
-    setList(QStringLiteral("vouchersList"), m_model);
+    setList(QStringLiteral("vouchersList"), m_shown);
     list()->setFailureTitle(tr("Could not load vouchers"));
 
     auto *copyButton = ui::button(ui::ButtonRole::outlined, QStringLiteral("copyCode"), tr("Copy"), this,
@@ -48,11 +49,11 @@ VouchersScreen::VouchersScreen(AppScope &scope, QWidget *parent)
     auto *add =
         ui::button(ui::ButtonRole::filled, QStringLiteral("issueVouchers"), tr("Issue"), this, Glyph::add);
     connect(add, &QPushButton::clicked, this, [this] { startDetached(issue()); });
-    addAction({.button = copyButton, .run = [this](int row) { copy(m_model->at(row)); }});
+    addAction({.button = copyButton, .run = [this](int row) { copy(m_shown->at(row)); }});
     // Only a voucher that can still be used can be cancelled; the Delete key cancels too.
     addAction({.button = cancelButton,
-               .applies = [this](int row) { return voucherState(m_model->at(row)) == u"ready"; },
-               .run = [this](int row) { startDetached(cancel(m_model->at(row))); },
+               .applies = [this](int row) { return m_shown->at(row).state == u"ready"; },
+               .run = [this](int row) { startDetached(cancel(m_shown->at(row))); },
                .key = ui::ActionKey::remove});
     setAddButton(add);
     setLoader([this] { return load(); });
@@ -64,9 +65,9 @@ QCoro::Task<> VouchersScreen::load()
     QPointer<VouchersScreen> self(this);
     const int ticket = list()->beginLoad();
     std::exception_ptr failed;
-    QList<Record> vouchers;
+    QList<Voucher> vouchers;
     try {
-        QCoro::Task<QList<Record>> reading = m_vouchers.list();
+        QCoro::Task<QList<Voucher>> reading = m_vouchers.list();
         vouchers = co_await std::move(reading);
     } catch (...) {
         failed = std::current_exception();
@@ -92,7 +93,7 @@ void VouchersScreen::showFiltered()
                                  "discount code takes something off one sale and is then finished."));
     else
         list()->setEmptyState(Glyph::cardGiftcard, tr("None %1").arg(filter));
-    m_model->setRecords(vouchersShown(m_all, filter));
+    m_shown->setRecords(vouchersShown(m_all, filter));
     list()->showRecords();
 }
 
@@ -101,9 +102,9 @@ QString VouchersScreen::currency() const
     return m_scope.settings().settings().currency;
 }
 
-void VouchersScreen::copy(const Record &voucher)
+void VouchersScreen::copy(const Voucher &voucher)
 {
-    const QString code = textOf(voucher, "code");
+    const QString code = voucher.code;
     QGuiApplication::clipboard()->setText(code);
     SnackBar::show(this, tr("Copied %1").arg(code));
 }
@@ -111,8 +112,9 @@ void VouchersScreen::copy(const Record &voucher)
 QCoro::Task<> VouchersScreen::issue()
 {
     QPointer<VouchersScreen> self(this);
-    QCoro::Task<std::optional<QList<Record>>> issuing = issueVouchers(this, m_vouchers, currency());
-    std::optional<QList<Record>> issued = co_await std::move(issuing);
+    QCoro::Task<std::optional<QList<Voucher>>> issuing =
+        issueVouchers(this, m_vouchers, currency(), &m_scope.clock());
+    std::optional<QList<Voucher>> issued = co_await std::move(issuing);
     if (!self || !issued)
         co_return;
     startDetached(load());
@@ -120,20 +122,19 @@ QCoro::Task<> VouchersScreen::issue()
     co_await std::move(showing);
 }
 
-QCoro::Task<> VouchersScreen::cancel(Record voucher)
+QCoro::Task<> VouchersScreen::cancel(Voucher voucher)
 {
     ui::Question question{
         .title = tr("Cancel this voucher?"),
         .message =
             tr("%1 stops working at the till straight away.\n\nIt is kept rather than deleted, so it can "
                "still be shown if the customer asks.")
-                .arg(textOf(voucher, "code")),
+                .arg(voucher.code),
         .confirmLabel = tr("Cancel it"),
         .cancelLabel = tr("Leave it"),
         .destructive = true};
-    return confirmAndRun(std::move(question), [vouchers = m_vouchers, id = textOf(voucher, "id")]() mutable {
-        return vouchers.cancel(id);
-    });
+    return confirmAndRun(std::move(question),
+                         [vouchers = m_vouchers, id = voucher.id]() mutable { return vouchers.cancel(id); });
 }
 
 } // namespace tandivo::pricing

@@ -34,13 +34,13 @@ private:
     QString currency() const;
     void showFiltered();
     QCoro::Task<> issue();
-    QCoro::Task<> cancel(Record voucher);
-    void copy(const Record &voucher);
+    QCoro::Task<> cancel(Voucher voucher);
+    void copy(const Voucher &voucher);
 
     AppScope &m_scope;
-    ui::RecordModel<Record> *m_model;
     VoucherService m_vouchers;
-    QList<Record> m_all;
+    ui::RecordModel<Voucher> *m_shown;
+    QList<Voucher> m_all;
     ui::FilterChips *m_filter;
 };
 

@@ -1,6 +1,6 @@
 #include "features/sales/customer_choice.h"
 
-#include "features/pos/catalog_provider.h"
+#include "services/catalog/catalog_provider.h"
 
 #include "services/customers/customer_service.h"
 #include "services/scope/app_scope.h"
@@ -71,7 +71,7 @@ void CustomerChoice::chooseId(std::optional<QString> id)
 
 QCoro::Task<> CustomerChoice::load()
 {
-    const QList<Customer> remembered = m_scope.shared<pos::CatalogProvider>().customers();
+    const QList<Customer> remembered = m_scope.shared<catalog::CatalogProvider>().customers();
     QPointer<CustomerChoice> self(this);
     CustomerService service(m_scope.api());
     QCoro::Task<QList<Customer>> loading = service.list();

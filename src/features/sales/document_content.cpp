@@ -1,8 +1,8 @@
 #include "features/sales/document_content.h"
 
-#include "features/receipts/document_html.h"
 #include "features/sales/document_currency.h"
 #include "features/sales/number_text.h"
+#include "services/documents/document_html.h"
 
 #include "core/format.h"
 #include "data/models/sales_order.h"
@@ -81,7 +81,7 @@ DocData documentData(const SalesOrder &order, const BusinessSettings &settings)
 
 QString documentHtml(const SalesOrder &order, const BusinessSettings &settings)
 {
-    return receipts::renderDocumentHtml(settings, documentData(order, settings));
+    return documents::renderDocumentHtml(settings, documentData(order, settings));
 }
 
 QString summaryText(const SalesOrder &order, const BusinessSettings &settings)

@@ -28,7 +28,7 @@ void DocumentTitle::setShopName(const QString &name)
     m_shopName->setText(name);
 }
 
-DocumentFacts::DocumentFacts(const QString &type, QWidget *parent)
+DocumentFacts::DocumentFacts(const QString &type, QDate today, QWidget *parent)
     : QWidget(parent), m_currency(ui::label(QString(), ui::TextRole::body, this, QStringLiteral("currency")))
 {
     auto *grid = new QGridLayout(this);
@@ -36,8 +36,8 @@ DocumentFacts::DocumentFacts(const QString &type, QWidget *parent)
     grid->setHorizontalSpacing(16);
     const QString terms = type == u"LAYBY" ? tr("Instalments") : tr("Due on receipt");
     const std::pair<QString, QWidget *> rows[] = {
-        {tr("Date"), ui::label(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
-                               ui::TextRole::body, this, QStringLiteral("date"))},
+        {tr("Date"), ui::label(today.toString(QStringLiteral("yyyy-MM-dd")), ui::TextRole::body, this,
+                               QStringLiteral("date"))},
         {tr("Payment Terms"), ui::label(terms, ui::TextRole::body, this, QStringLiteral("paymentTerms"))},
         {tr("Currency"), m_currency}};
     int r = 0;

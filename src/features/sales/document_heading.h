@@ -6,6 +6,7 @@
 //
 // Object names: "shopName", "docLabel", "date", "paymentTerms", "currency".
 
+#include <QDate>
 #include <QWidget>
 
 class QLabel;
@@ -27,7 +28,8 @@ class DocumentFacts : public QWidget
 {
     Q_OBJECT
 public:
-    DocumentFacts(const QString &type, QWidget *parent = nullptr);
+    // `today`: the date shown, the local day of the scope's clock.
+    DocumentFacts(const QString &type, QDate today, QWidget *parent = nullptr);
     void setCurrency(const QString &code);
 
 private:

@@ -1,11 +1,11 @@
 #include "features/sales/document_output.h"
 
-#include "features/messaging/messaging.h"
-#include "features/receipts/document_printing.h"
 #include "features/sales/document_content.h"
+#include "services/documents/document_printing.h"
 
 #include "core/async.h"
 #include "data/models/sales_order.h"
+#include "services/messaging/send_dialogs.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
 #include "shared/snack_bar.h"
@@ -24,7 +24,7 @@ QCoro::Task<> printPage(QPointer<QWidget> parent, AppScope *scope, QString html)
         co_return;
     std::exception_ptr error;
     try {
-        QCoro::Task<> printing = receipts::printHtmlDocument(scope->devices(), std::move(html));
+        QCoro::Task<> printing = documents::printHtmlDocument(scope->devices(), std::move(html));
         co_await std::move(printing);
     } catch (...) {
         error = std::current_exception();
@@ -49,8 +49,9 @@ void emailSalesDocument(QWidget *parent, AppScope &scope, const SalesOrder &orde
     QString to;
     if (order.customer && order.customer->email)
         to = *order.customer->email;
-    startDetached(messaging::emailDialog(parent, scope, to, documentHtml(order, settings),
-                                         emailSubject(order, settings), summaryText(order, settings)));
+    startDetached(scope.shared<messaging::SendDialogs>().email(parent, to, documentHtml(order, settings),
+                                                               emailSubject(order, settings),
+                                                               summaryText(order, settings)));
 }
 
 void whatsAppSalesDocument(QWidget *parent, AppScope &scope, const SalesOrder &order)
@@ -60,8 +61,8 @@ void whatsAppSalesDocument(QWidget *parent, AppScope &scope, const SalesOrder &o
     QString phone;
     if (order.customer && order.customer->phone)
         phone = *order.customer->phone;
-    startDetached(
-        messaging::whatsappDialog(parent, scope, summaryText(order, scope.settings().settings()), phone));
+    startDetached(scope.shared<messaging::SendDialogs>().whatsapp(
+        parent, summaryText(order, scope.settings().settings()), phone));
 }
 
 } // namespace tandivo::sales

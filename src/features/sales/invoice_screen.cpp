@@ -1,6 +1,5 @@
 #include "features/sales/invoice_screen.h"
 
-#include "features/payments/pay_gateway.h"
 #include "features/sales/delete_document_dialog.h"
 #include "features/sales/document_actions.h"
 #include "features/sales/document_card.h"
@@ -9,6 +8,7 @@
 #include "features/sales/email_receipt_dialog.h"
 #include "features/sales/payment_dialog.h"
 #include "features/sales/sales_list_rules.h"
+#include "services/payments/pay_gateway.h"
 
 #include "core/async.h"
 #include "core/format.h"

@@ -1,6 +1,6 @@
 #include "features/sales/receipt_text_dialog.h"
 
-#include "features/receipts/receipt_printing.h"
+#include "services/documents/receipt_printing.h"
 
 #include "core/async.h"
 #include "services/scope/app_scope.h"
@@ -59,7 +59,7 @@ QCoro::Task<> ReceiptTextDialog::print()
     // One press, one job.
     m_print->setEnabled(false);
     QPointer<ReceiptTextDialog> self(this);
-    QCoro::Task<> printing = receipts::printReceiptText(m_scope.devices(), m_receipt);
+    QCoro::Task<> printing = documents::printReceiptText(m_scope.devices(), m_receipt);
     ui::OnFailure onFailure = ui::OnFailure::snackBar(tr("Print failed: "));
     co_await ui::guarded(this, std::move(printing), std::move(onFailure));
     if (self)

@@ -147,7 +147,7 @@ QCoro::Task<> RefundScreen::process()
 
     const QString receipt =
         refundReceipt(m_scope.settings().settings(), selection.invoice(), *method, selection.receiptLines(),
-                      total, m_scope.session().userName().value_or(QString()), Clock::system().now());
+                      total, m_scope.session().userName().value_or(QString()), m_scope.clock().now());
     QCoro::Task<> shown = showReceiptText(this, m_scope,
                                           ReceiptDialogText{.glyph = Glyph::checkCircle,
                                                             .success = true,

@@ -1,6 +1,6 @@
 #include "features/sales/sale_texts.h"
 
-#include "features/receipts/receipt_template.h"
+#include "services/documents/receipt_template.h"
 
 #include "core/format.h"
 #include "data/models/sales_order.h"

@@ -10,7 +10,7 @@
 #include "features/sales/sales_totals_block.h"
 #include "features/sales/save_check.h"
 
-#include "features/pos/catalog_provider.h"
+#include "services/catalog/catalog_provider.h"
 
 #include "core/async.h"
 #include "services/products/product_service.h"
@@ -78,8 +78,8 @@ SalesEditorScreen::SalesEditorScreen(AppScope &scope, const SalesEditorRoute &ro
     });
     connect(m_model, &SalesLineModel::totalsChanged, this, &SalesEditorScreen::refresh);
     connect(&m_scope.settings(), &SettingsProvider::changed, this, &SalesEditorScreen::refresh);
-    auto &catalog = m_scope.shared<pos::CatalogProvider>();
-    connect(&catalog, &pos::CatalogProvider::changed, this, [this] {
+    auto &catalog = m_scope.shared<catalog::CatalogProvider>();
+    connect(&catalog, &catalog::CatalogProvider::changed, this, [this] {
         if (m_products.isEmpty())
             m_table->setProducts(productList());
         refresh();
@@ -105,7 +105,7 @@ QWidget *SalesEditorScreen::buildCard()
     row->setSpacing(24);
     m_customer = new CustomerChoice(m_scope, parties);
     row->addWidget(m_customer, 1);
-    m_facts = new DocumentFacts(m_type, parties);
+    m_facts = new DocumentFacts(m_type, m_scope.clock().now().toLocalTime().date(), parties);
     row->addWidget(m_facts, 0, Qt::AlignTop);
     card->add(parties);
 
@@ -156,7 +156,7 @@ void SalesEditorScreen::setCustomer(std::optional<Customer> customer)
 
 QList<Product> SalesEditorScreen::productList() const
 {
-    return m_products.isEmpty() ? m_scope.shared<pos::CatalogProvider>().products() : m_products;
+    return m_products.isEmpty() ? m_scope.shared<catalog::CatalogProvider>().products() : m_products;
 }
 
 void SalesEditorScreen::refresh()
@@ -238,7 +238,8 @@ void SalesEditorScreen::saved(bool queued)
 QCoro::Task<std::optional<Product>> SalesEditorScreen::quickAdd(QString name)
 {
     QPointer<SalesEditorScreen> self(this);
-    QCoro::Task<std::optional<Product>> adding = quickAddProduct(this, m_scope.api(), std::move(name));
+    QCoro::Task<std::optional<Product>> adding =
+        quickAddProduct(this, m_scope.api(), std::move(name), {.clock = &m_scope.clock()});
     std::optional<Product> product = co_await std::move(adding);
     if (!self || !product)
         co_return std::nullopt;

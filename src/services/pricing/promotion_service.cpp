@@ -15,10 +15,13 @@ QList<json::bj::object> objectList(const std::optional<json::bj::value> &answer,
     return out;
 }
 
-QCoro::Task<QList<json::bj::object>> PromotionService::list()
+QCoro::Task<QList<pricing::Promotion>> PromotionService::list()
 {
     const std::optional<json::bj::value> answer = co_await m_api.get(QStringLiteral("/promotions"));
-    co_return objectList(answer, "the offers");
+    QList<pricing::Promotion> out;
+    for (const json::bj::object &o : objectList(answer, "the offers"))
+        out.append(pricing::Promotion::fromJson(o));
+    co_return out;
 }
 
 QCoro::Task<QList<json::bj::object>> PromotionService::active()
@@ -36,10 +39,13 @@ QCoro::Task<QList<Product>> PromotionService::products()
     co_return out;
 }
 
-QCoro::Task<QList<json::bj::object>> PromotionService::categories()
+QCoro::Task<QList<pricing::PromotionCategory>> PromotionService::categories()
 {
     const std::optional<json::bj::value> answer = co_await m_api.get(QStringLiteral("/product-categories"));
-    co_return objectList(answer, "the categories");
+    QList<pricing::PromotionCategory> out;
+    for (const json::bj::object &o : objectList(answer, "the categories"))
+        out.append(pricing::PromotionCategory::fromJson(o));
+    co_return out;
 }
 
 QCoro::Task<> PromotionService::create(json::bj::object body)

@@ -2,13 +2,14 @@
 
 // The offers (promotions) the service holds: the list the offers screen
 // shows, with the products and categories its editor chooses from, and the
-// writes of that screen. Offers stay the service's JSON objects as they come.
+// writes of that screen.
 //
 //     PromotionService promotions(scope.api());
-//     QList<json::bj::object> offers = co_await promotions.list();
+//     QList<pricing::Promotion> offers = co_await promotions.list();
 //     co_await promotions.update(id, body);
 
 #include "data/models/product.h"
+#include "services/pricing/promotion.h"
 
 #include "core/json.h"
 
@@ -27,13 +28,13 @@ public:
     explicit PromotionService(ApiClient &api) : m_api(api) {}
 
     // GET "/promotions": every offer, stopped ones included.
-    QCoro::Task<QList<json::bj::object>> list();
+    QCoro::Task<QList<pricing::Promotion>> list();
     // GET "/promotions/active": the offers the till prices with.
     QCoro::Task<QList<json::bj::object>> active();
     // GET "/products", each read as a Product.
     QCoro::Task<QList<Product>> products();
-    // GET "/product-categories": objects with id and name.
-    QCoro::Task<QList<json::bj::object>> categories();
+    // GET "/product-categories".
+    QCoro::Task<QList<pricing::PromotionCategory>> categories();
 
     QCoro::Task<> create(json::bj::object body);
     QCoro::Task<> update(QString id, json::bj::object body);

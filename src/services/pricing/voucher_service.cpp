@@ -7,17 +7,29 @@
 
 namespace tandivo {
 
-QCoro::Task<QList<json::bj::object>> VoucherService::list()
+namespace {
+
+QList<pricing::Voucher> vouchersOf(const std::optional<json::bj::value> &answer, std::string_view what)
 {
-    const std::optional<json::bj::value> answer = co_await m_api.get(QStringLiteral("/vouchers"));
-    co_return objectList(answer, "the vouchers");
+    QList<pricing::Voucher> out;
+    for (const json::bj::object &o : objectList(answer, what))
+        out.append(pricing::Voucher::fromJson(o));
+    return out;
 }
 
-QCoro::Task<QList<json::bj::object>> VoucherService::issue(json::bj::object body)
+} // namespace
+
+QCoro::Task<QList<pricing::Voucher>> VoucherService::list()
+{
+    const std::optional<json::bj::value> answer = co_await m_api.get(QStringLiteral("/vouchers"));
+    co_return vouchersOf(answer, "the vouchers");
+}
+
+QCoro::Task<QList<pricing::Voucher>> VoucherService::issue(json::bj::object body)
 {
     const std::optional<json::bj::value> answer =
         co_await m_api.post(QStringLiteral("/vouchers"), std::move(body));
-    co_return objectList(answer, "the issued vouchers");
+    co_return vouchersOf(answer, "the issued vouchers");
 }
 
 QCoro::Task<> VoucherService::cancel(QString id)

@@ -2,9 +2,10 @@
 
 // Vouchers (gift cards and discount codes) as the vouchers screen manages
 // them: the list, a batch issue, and cancelling one. The service makes the
-// codes and decides each voucher's state; vouchers stay JSON objects.
+// codes and decides each voucher's state.
 
 #include "core/json.h"
+#include "services/pricing/voucher.h"
 
 #include <QCoro/QCoroTask>
 
@@ -21,9 +22,9 @@ public:
     explicit VoucherService(ApiClient &api) : m_api(api) {}
 
     // GET "/vouchers".
-    QCoro::Task<QList<json::bj::object>> list();
+    QCoro::Task<QList<pricing::Voucher>> list();
     // POST "/vouchers": the issued vouchers, each with at least its code.
-    QCoro::Task<QList<json::bj::object>> issue(json::bj::object body);
+    QCoro::Task<QList<pricing::Voucher>> issue(json::bj::object body);
     // POST "/vouchers/<id>/void".
     QCoro::Task<> cancel(QString id);
 

@@ -19,6 +19,8 @@
 // A maker may ask for other shared objects; those are made first and die
 // after it (the scope destroys what it made newest first).
 
+#include "core/clock.h"
+
 #include <QtGlobal>
 
 #include <functional>
@@ -61,6 +63,8 @@ public:
         Session *session = nullptr;
         hardware::HardwareProfileStore *hardware = nullptr;
         hardware::Devices *devices = nullptr;
+        // "Now" for every screen; the system clock when none is given.
+        const Clock *clock = nullptr;
     };
     // Makers of the base's objects made when first asked for.
     struct Makers
@@ -83,6 +87,8 @@ public:
     Session &session() const { return need(m_objects.session); }
     hardware::HardwareProfileStore &hardware() const { return need(m_objects.hardware); }
     hardware::Devices &devices() const { return need(m_objects.devices); }
+    // Screens read the time from here, never from the system directly.
+    const Clock &clock() const { return m_objects.clock ? *m_objects.clock : Clock::system(); }
 
     // Made the first time it is asked for.
     SettingsProvider &settings();

@@ -54,21 +54,20 @@ DialogFrame::DialogFrame(QWidget *parent, const DialogSetup &setup)
     m_card->setObjectName(QStringLiteral("dialogCard"));
 
     m_column = new QVBoxLayout(m_card);
-    QVBoxLayout *column = m_column;
-    column->setContentsMargins(24, 24, 24, 16);
-    column->setSpacing(12);
+    m_column->setContentsMargins(24, 24, 24, 16);
+    m_column->setSpacing(12);
     m_head->setSpacing(8);
     m_head->addWidget(m_title, 1);
-    column->addLayout(m_head);
+    m_column->addLayout(m_head);
     m_body->setContentsMargins(0, 0, 0, 0);
     m_body->setSpacing(12);
-    column->addWidget(m_bodyWidget, 1);
+    m_column->addWidget(m_bodyWidget, 1);
     m_failure->hide();
-    column->addWidget(m_failure);
+    m_column->addWidget(m_failure);
     m_buttons->setSpacing(8);
     m_buttons->addStretch(1);
-    column->addSpacing(4);
-    column->addLayout(m_buttons);
+    m_column->addSpacing(4);
+    m_column->addLayout(m_buttons);
 
     auto *outer = new QVBoxLayout(this);
     if (m_presentation == Presentation::inPage) {
@@ -250,6 +249,19 @@ void DialogFrame::setBusy(bool busy)
         m_enabledBeforeBusy.clear();
     }
     m_bodyWidget->setEnabled(!busy);
+}
+
+QSize DialogFrame::sizeHint() const
+{
+    QSize hint = QDialog::sizeHint();
+    // The window is sized from this before the fixed width applies: the
+    // height must be the one of that width, not of the texts' own widths.
+    if (m_presentation == Presentation::window && minimumWidth() == maximumWidth()) {
+        hint.setWidth(minimumWidth());
+        if (layout() && layout()->hasHeightForWidth())
+            hint.setHeight(layout()->totalHeightForWidth(hint.width()));
+    }
+    return hint;
 }
 
 void DialogFrame::reject()

@@ -127,6 +127,8 @@ public:
 
     void reject() override;
     void open() override;
+    // At a fixed width: as high as its wrapped texts are at that width.
+    QSize sizeHint() const override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -4,12 +4,12 @@
 #include "fake_serial_writer.h"
 #include "fake_spooler.h"
 #include "features/hardware/hardware_settings_screen.h"
-#include "features/hardware/printer_choice.h"
-#include "features/hardware/printer_choices.h"
 #include "platform/preferences.h"
 #include "platform/url_launcher.h"
 #include "services/devices/devices.h"
 #include "services/devices/hardware_profile_store.h"
+#include "services/devices/printer_choice.h"
+#include "services/devices/printer_choices.h"
 #include "services/scope/app_scope.h"
 #include "shared/snack_bar.h"
 #include "shared/spinner.h"
@@ -109,8 +109,9 @@ struct Fixture
 // Picks an entry the way a user does: opens the list and clicks the entry.
 void choose(QComboBox *box, const QString &text)
 {
+    // Listed entries come from the device threads: on a loaded machine they may land later.
+    QTRY_VERIFY2(box->findText(text) >= 0, qPrintable(text));
     const int i = box->findText(text);
-    QVERIFY2(i >= 0, qPrintable(text));
     box->showPopup();
     QAbstractItemView *view = box->view();
     QTRY_VERIFY(view->isVisible());

@@ -1,11 +1,11 @@
 // Sending to customers without the dialogs: the WhatsApp link, the e-mail
 // bodies, and the requests with their outcomes against the stand-in service.
 #include "core/user_error.h"
-#include "features/messaging/email_body.h"
 #include "features/messaging/message_sending.h"
-#include "features/messaging/whatsapp_link.h"
 #include "platform/url_launcher.h"
+#include "services/messaging/email_body.h"
 #include "services/messaging/messaging_service.h"
+#include "services/messaging/whatsapp_link.h"
 #include "standin_server.h"
 #include "task_wait.h"
 

@@ -11,9 +11,10 @@
 //     ...
 //     wait(std::move(flow));
 
-#include "features/payments/link_senders.h"
-#include "features/payments/pay_gateway.h"
-#include "features/payments/pay_timings.h"
+#include "features/payments/payment_dialogs.h"
+#include "services/payments/link_senders.h"
+#include "services/payments/pay_gateway.h"
+#include "services/payments/pay_timings.h"
 
 #include "shared/snack_bar.h"
 #include "shared/ui/form_field.h"
@@ -54,6 +55,7 @@ struct PayRig : DeskFirst<PaymentDesk>, ScreenRig
     explicit PayRig(std::chrono::milliseconds poll = std::chrono::milliseconds(20), bool senders = true)
     {
         desk.install(server);
+        payments::providePaymentDialogs(scope);
         scope.provide<payments::PayTimings>([poll](AppScope &) {
             return std::make_unique<payments::PayTimings>(payments::PayTimings{poll, poll});
         });

@@ -4,8 +4,8 @@
 #include "features/payments/customer_email_dialog.h"
 #include "features/payments/hubtel_method_dialog.h"
 #include "features/payments/momo_prompt_dialog.h"
-#include "features/payments/pay_gate.h"
 #include "features/payments/payment_wait_dialog.h"
+#include "services/payments/pay_gate.h"
 
 #include "shared/ui/form_field.h"
 

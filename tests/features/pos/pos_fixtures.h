@@ -2,7 +2,7 @@
 
 // Records for the till's tests, written as the service's JSON.
 
-#include "../pricing/offer_fixtures.h"
+#include "../../services/pricing/offer_fixtures.h"
 #include "core/json.h"
 #include "data/models/customer.h"
 #include "data/models/product.h"

@@ -99,9 +99,9 @@ void TillRig::cache(const QStringList &products, const QStringList &customers)
     wait(db::ReferenceStore(database).replaceAll(data));
 }
 
-pos::CatalogProvider &TillRig::catalog()
+catalog::CatalogProvider &TillRig::catalog()
 {
-    return scope.shared<pos::CatalogProvider>();
+    return scope.shared<catalog::CatalogProvider>();
 }
 
 pos::CartProvider &TillRig::cart()

@@ -13,10 +13,10 @@
 #include "core/json_convert.h"
 #include "data/local/reference_store.h"
 #include "features/pos/cart_provider.h"
-#include "features/pos/catalog_provider.h"
 #include "features/pos/order_fulfilment.h"
 #include "features/pos/pos_routes.h"
 #include "features/pos/pos_screen.h"
+#include "services/catalog/catalog_provider.h"
 #include "services/session/session.h"
 
 #include <QDir>
@@ -53,7 +53,7 @@ struct TillRig : ScreenRig
     void signIn(const QString &role, bool canPrintOrders);
     void cache(const QStringList &products, const QStringList &customers);
 
-    pos::CatalogProvider &catalog();
+    catalog::CatalogProvider &catalog();
     pos::CartProvider &cart();
 
     // Opens the till and waits until it sells (its catalogue loaded).

@@ -4,13 +4,13 @@
 #include "till_rig.h"
 
 #include "core/json_writer.h"
-#include "features/hardware/pole_protocol.h"
-#include "features/hardware/pole_text.h"
 #include "features/pos/customer_display.h"
 #include "features/pos/order_panel.h"
 #include "features/pos/row_button_view.h"
 #include "platform/serial/qt_serial_writer.h"
 #include "pty_pair.h"
+#include "services/devices/pole_protocol.h"
+#include "services/devices/pole_text.h"
 #include "services/settings/business_settings.h"
 
 #include <QElapsedTimer>

@@ -7,7 +7,7 @@
 #include "features/pos/delivery_note.h"
 #include "features/pos/pending_report.h"
 #include "features/pos/till_bar.h"
-#include "features/receipts/receipt_template.h"
+#include "services/documents/receipt_template.h"
 #include "services/settings/business_settings.h"
 #include "services/sync/document_kinds.h"
 #include "shared/snack_bar.h"

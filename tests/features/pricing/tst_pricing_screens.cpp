@@ -8,7 +8,6 @@
 #include "zone_runs.h"
 
 #include "features/pos/cart_provider.h"
-#include "features/pricing/offer.h"
 #include "features/pricing/offer_fields.h"
 #include "features/pricing/offer_sheet.h"
 #include "features/pricing/offers_screen.h"
@@ -17,6 +16,7 @@
 #include "features/pricing/voucher_issue_sheet.h"
 #include "features/pricing/vouchers_issued_dialog.h"
 #include "features/pricing/vouchers_screen.h"
+#include "services/pricing/offer.h"
 
 #include "services/pricing/promotion_service.h"
 #include "shared/bottom_sheet.h"
@@ -33,7 +33,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 
@@ -181,8 +180,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, offer);
         QFETCH(QString, expected);
-        const QList<json::bj::object> categories{objectOf(QStringLiteral(R"({"id":"7","name":"Drinks"})"))};
-        const json::bj::object o = objectOf(offer);
+        const QList<PromotionCategory> categories{
+            PromotionCategory::fromJson(objectOf(QStringLiteral(R"({"id":"7","name":"Drinks"})")))};
+        const Promotion o = Promotion::fromJson(objectOf(offer));
         QCOMPARE(pricing::describeOffer(o, QStringLiteral("GHS")) + QStringLiteral(" on ") +
                      offerCovers(o, categories),
                  expected);
@@ -190,17 +190,16 @@ private Q_SLOTS:
 
     void offerStatus()
     {
-        const json::bj::object stopped = objectOf(QStringLiteral(
-            R"({"active":false,"running":true,"startsAt":"2026-03-01T00:00:00Z","endsAt":"2026-03-08T23:59:59Z"})"));
+        const Promotion stopped = Promotion::fromJson(objectOf(QStringLiteral(
+            R"({"active":false,"running":true,"startsAt":"2026-03-01T00:00:00Z","endsAt":"2026-03-08T23:59:59Z"})")));
         QCOMPARE(pricing::offerStatus(stopped), QStringLiteral("stopped"));
         QCOMPARE(offerDates(stopped), QStringLiteral("1 Mar - 8 Mar"));
-        const json::bj::object badDate = objectOf(
-            QStringLiteral(R"({"active":true,"running":false,"startsAt":"soon","endsAt":"2026-03-08"})"));
+        const Promotion badDate = Promotion::fromJson(objectOf(
+            QStringLiteral(R"({"active":true,"running":false,"startsAt":"soon","endsAt":"2026-03-08"})")));
         QCOMPARE(pricing::offerStatus(badDate), QStringLiteral("not running"));
         QCOMPARE(offerDates(badDate), QString());
-        QCOMPARE(valueFieldText(objectOf(QStringLiteral(R"({"a":10,"b":2.5})")), "a"), QStringLiteral("10"));
-        QCOMPARE(valueFieldText(objectOf(QStringLiteral(R"({"a":10,"b":2.5})")), "b"),
-                 QStringLiteral("2.50"));
+        QCOMPARE(valueFieldText(10), QStringLiteral("10"));
+        QCOMPARE(valueFieldText(2.5), QStringLiteral("2.50"));
     }
 
     // A new offer's dates are local days sent in UTC: the same clock gives
@@ -255,10 +254,10 @@ private Q_SLOTS:
         PromotionService promotions(rig.client);
         auto *page = new QWidget;
         rig.navigator.push(page);
-        const json::bj::object stored = objectOf(
+        const Promotion stored = Promotion::fromJson(objectOf(
             QStringLiteral(
                 R"({"id":"o1","name":"Old","kind":"MULTIBUY","scope":"PRODUCTS","value":2.5,"buyQty":2.5,"productIds":["p1"],"active":false,)") +
-            kUtcRange + u'}');
+            kUtcRange + u'}'));
         auto *sheet = new OfferSheet(page, promotions, {.offer = stored, .currency = QStringLiteral("GHS")});
         sheet->open();
         QCOMPARE(inSheet<QLineEdit>(page, "value")->text(), QStringLiteral("2.50"));
@@ -493,7 +492,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, voucher);
         QFETCH(QString, expected);
-        QCOMPARE(pricing::voucherSubtitle(objectOf(voucher), QStringLiteral("GHS")), expected);
+        QCOMPARE(pricing::voucherSubtitle(Voucher::fromJson(objectOf(voucher)), QStringLiteral("GHS")),
+                 expected);
     }
 
     // Counts per state, cancel only for a usable voucher, copying a code.
@@ -712,7 +712,7 @@ private Q_SLOTS:
         }
         if (what == u"tab switch") {
             QTRY_COMPARE(rig.server.countOf("GET", "/promotions"), 1);
-            rig.child<QTabBar>("pricingTabs")->setCurrentIndex(1);
+            rig.child<QPushButton>("pricingTabsStrip_vouchers")->click();
             QTRY_COMPARE(rig.server.countOf("GET", "/vouchers"), 1);
         } else {
             QTRY_VERIFY(rig.server.requests().size() >= 1);

@@ -7,6 +7,8 @@
 #include "confirm_answer.h"
 #include "signed_in_rig.h"
 
+#include "features/payments/payment_dialogs.h"
+
 #include <boost/json.hpp>
 
 #include <QLabel>
@@ -70,6 +72,8 @@ struct SalesRig : SignedInRig
     explicit SalesRig(const QString &role = QStringLiteral("MANAGER")) : SignedInRig(role)
     {
         server.reply("GET", "/sales-orders", Reply::json(kSalesDocs));
+        // The invoice's "Pay online" and "Payment link" open the payment dialogs, as in the application.
+        payments::providePaymentDialogs(scope);
     }
     // The searches sent to the list, in order ("" for an unsearched load).
     QStringList searches() const

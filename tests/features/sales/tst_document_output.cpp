@@ -3,6 +3,7 @@
 // the document and the customer.
 #include "sales_screen_rig.h"
 
+#include "features/messaging/message_dialogs.h"
 #include "features/sales/document_content.h"
 #include "features/sales/document_output.h"
 
@@ -34,6 +35,7 @@ QWidget *openView(ScreenRig &rig)
 {
     rig.scope.provide<MessagingService>(
         [](AppScope &s) { return std::make_unique<MessagingService>(s.api()); });
+    messaging::provideSendDialogs(rig.scope);
     auto *view = new QWidget;
     rig.navigator.push(view);
     return view;

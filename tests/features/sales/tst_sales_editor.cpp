@@ -6,11 +6,11 @@
 // closed while its loads hang.
 #include "editor_fixtures.h"
 
-#include "features/pos/catalog_provider.h"
 #include "features/sales/payment_block.h"
 #include "features/sales/sales_editor_screen.h"
 #include "features/sales/sales_line_model.h"
 #include "features/sales/sales_line_table.h"
+#include "services/catalog/catalog_provider.h"
 
 #include "core/json_writer.h"
 #include "data/local/outbox_store.h"
@@ -54,8 +54,8 @@ struct EditorRig : DeskFirst<SalesDesk>, ScreenRig
 
     EditorRig()
     {
-        scope.provide<pos::CatalogProvider>(
-            [](AppScope &s) { return std::make_unique<pos::CatalogProvider>(s.database()); });
+        scope.provide<catalog::CatalogProvider>(
+            [](AppScope &s) { return std::make_unique<catalog::CatalogProvider>(s.database()); });
         server.reply("GET", "/products", Reply::json(kSalesProductsJson));
         server.reply("GET", "/customers", Reply::json(kCustomersJson));
         desk.install(server);
@@ -129,7 +129,10 @@ private Q_SLOTS:
 void TestSalesEditor::newInvoiceForACustomer()
 {
     EditorRig rig;
+    // The date shown is the local day of the scope's clock, not the machine's.
+    rig.clock.fixed = QDateTime(QDate(2031, 12, 31), QTime(23, 30));
     SalesEditorScreen *editor = rig.open(QStringLiteral("INVOICE"));
+    QCOMPARE(labelText(rig, "date"), QStringLiteral("2031-12-31"));
     SalesLineTable *table = editor->lineTable();
     QCOMPARE(labelText(rig, "totalAmount"), QStringLiteral("GHS 0.00"));
     QVERIFY(!table->removeAt(0)->isEnabled());

@@ -1,0 +1,151 @@
+#include "services/catalog/catalog_provider.h"
+
+#include "core/json_writer.h"
+#include "data/local/db_error.h"
+#include "services/catalog/catalog_rows.h"
+
+#include "core/async.h"
+#include "core/off_thread.h"
+
+#include <QDebug>
+#include <QPointer>
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <utility>
+
+namespace tandivo::catalog {
+
+namespace {
+
+struct LoadedCatalogue
+{
+    CodeIndex index;
+    QList<Customer> customers;
+    QStringList unreadable;
+};
+
+} // namespace
+
+CatalogProvider::CatalogProvider(db::AppDatabase &database, QObject *parent)
+    : QObject(parent), m_store(database)
+{}
+
+QCoro::Task<> CatalogProvider::load()
+{
+    QPointer<CatalogProvider> self(this);
+    const quint64 number = ++m_loadNumber;
+    m_loading = true;
+    Q_EMIT changed();
+    std::exception_ptr failure;
+    try {
+        // A product saved while the tables were read, or while the records
+        // were built, is newer than the rows: read again. Each read is queued
+        // behind the writes issued before it, so the next one sees it; only a
+        // stream of saves could outrun them.
+        std::shared_ptr<LoadedCatalogue> loaded;
+        for (int read = 1;; ++read) {
+            const quint64 edits = m_productEdits;
+            // The records are made on the database's worker as the rows are
+            // read, so the rows' texts are never all held at once.
+            auto productRows = std::make_shared<ProductRows>();
+            std::function<void(qsizetype)> expect = [productRows](qsizetype rows) {
+                productRows->reserve(rows);
+            };
+            std::function<void(const QString &, QByteArrayView)> each =
+                [productRows](const QString &id, QByteArrayView json) { productRows->add(id, json); };
+            co_await m_store.eachProduct(std::move(expect), std::move(each));
+            if (!self)
+                co_return;
+            QList<db::CachedCustomer> customerRows = co_await m_store.customers();
+            if (!self)
+                co_return;
+            if (number != m_loadNumber)
+                co_return; // overtaken: the newer load installs its rows and ends the loading
+            // The index is built off the interface thread, then swapped in whole.
+            auto build = [productRows = std::move(productRows),
+                          customerRows = std::move(customerRows)]() mutable {
+                auto out = std::make_shared<LoadedCatalogue>();
+                RowRecords<Product> products = productRows->take();
+                productRows.reset();
+                RowRecords<Customer> customers = customersFromRows(std::exchange(customerRows, {}));
+                out->index = CodeIndex(std::move(products.records));
+                out->customers = std::move(customers.records);
+                out->unreadable = std::move(products.skippedIds) + customers.skippedIds;
+                return out;
+            };
+            loaded = co_await runOffThread(std::move(build));
+            if (!self)
+                co_return;
+            if (number != m_loadNumber)
+                co_return;
+            if (m_productEdits == edits)
+                break;
+            if (read == maxReads)
+                throw db::DatabaseError(QStringLiteral("The catalogue kept changing while it was read."));
+        }
+        // The old catalogue is freed off the interface thread too.
+        auto old = std::make_shared<CodeIndex>(std::exchange(m_index, std::move(loaded->index)));
+        startDetached(runOffThread([old = std::move(old)]() mutable { old.reset(); }));
+        m_customers = std::move(loaded->customers);
+        m_unreadable = std::move(loaded->unreadable);
+        if (!m_unreadable.isEmpty())
+            qWarning().noquote() << QStringLiteral("catalogue: left out %1 unreadable cached rows: ")
+                                            .arg(m_unreadable.size()) +
+                                        m_unreadable.mid(0, 20).join(QStringLiteral(", "));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (number == m_loadNumber) {
+        m_loading = false;
+        Q_EMIT changed();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+const Product *CatalogProvider::byScannedCode(QStringView code) const
+{
+    return m_index.productOf(code);
+}
+
+QCoro::Task<> CatalogProvider::upsertProduct(boost::json::object object)
+{
+    Product saved = Product::fromJson(object);
+    const QString id = saved.id;
+    m_index.upsert(std::move(saved));
+    ++m_productEdits;
+
+    QPointer<CatalogProvider> self(this);
+    std::exception_ptr failure;
+    try {
+        co_await m_store.upsertProduct(db::CachedProductsCompanion::insert(id, json::toJsonText(object)));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self)
+        Q_EMIT changed();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void CatalogProvider::addCustomer(Customer customer)
+{
+    QList<Customer> next;
+    next.reserve(m_customers.size() + 1);
+    for (const Customer &c : std::as_const(m_customers)) {
+        if (c.id != customer.id)
+            next.push_back(c);
+    }
+    next.push_back(std::move(customer));
+    std::stable_sort(next.begin(), next.end(), [](const Customer &a, const Customer &b) {
+        return a.name.toLower() < b.name.toLower();
+    });
+    m_customers = std::move(next);
+    Q_EMIT changed();
+}
+
+} // namespace tandivo::catalog

@@ -1,0 +1,80 @@
+#include "services/documents/document_printing.h"
+
+#include "core/clock.h"
+#include "platform/app_paths.h"
+#include "platform/url_launcher.h"
+#include "services/devices/devices.h"
+#include "services/documents/receipt_printing.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QObject>
+#include <QUrl>
+
+namespace tandivo::documents {
+
+namespace {
+
+constexpr char kPrintScript[] =
+    "<script>window.onload=function(){window.focus();setTimeout(function(){window.print();},200);};"
+    "window.onafterprint=function(){setTimeout(function(){window.close();},300);};</script>";
+
+constexpr qint64 kDayMs = 24 * 60 * 60 * 1000;
+
+void removeOldPages(const QDir &dir, const QDateTime &now)
+{
+    const QDateTime cutoff = now.addMSecs(-kDayMs);
+    const QFileInfoList pages =
+        dir.entryInfoList({QStringLiteral("pos_doc_*.html")}, QDir::Files | QDir::NoSymLinks);
+    for (const QFileInfo &page : pages) {
+        if (page.lastModified() < cutoff)
+            QFile::remove(page.absoluteFilePath());
+    }
+}
+
+// A new file named by the time; a page written in the same millisecond as
+// another (still to be read by the browser) takes the next free number.
+QString writePage(const QDir &dir, qint64 ms, const QByteArray &bytes)
+{
+    for (int attempt = 0;; ++attempt) {
+        QFile file(dir.filePath(QStringLiteral("pos_doc_%1.html").arg(ms + attempt)));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)) {
+            if (file.exists() && attempt < 1000)
+                continue;
+            throw PrintError(file.errorString());
+        }
+        if (file.write(bytes) != bytes.size() || !file.flush()) {
+            const QString error = file.errorString();
+            file.remove();
+            throw PrintError(error);
+        }
+        return file.fileName();
+    }
+}
+
+} // namespace
+
+QString withPrintScript(const QString &html)
+{
+    QString out = html;
+    const qsizetype end = out.indexOf(QLatin1String("</body>"));
+    if (end < 0)
+        out.append(QLatin1String(kPrintScript));
+    else
+        out.insert(end, QLatin1String(kPrintScript));
+    return out;
+}
+
+QCoro::Task<> printHtmlDocument(hardware::Devices &devices, QString html)
+{
+    const QDateTime now = Clock::system().now();
+    const QDir dir(platform::privateTempDir());
+    removeOldPages(dir, now);
+    const QString path = writePage(dir, now.toMSecsSinceEpoch(), withPrintScript(html).toUtf8());
+    if (!devices.urlLauncher().open(QUrl::fromLocalFile(path), platform::UrlLauncher::Mode::Default))
+        throw PrintError(QObject::tr("Could not open the document for printing."));
+    co_return;
+}
+
+} // namespace tandivo::documents

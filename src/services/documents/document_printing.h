@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+
+#include <QString>
+
+namespace tandivo::hardware {
+class Devices;
+}
+
+namespace tandivo::documents {
+
+// The page with a script that opens the browser's print dialog 200 ms after
+// loading and closes the page 300 ms after printing: put before the first
+// "</body>", or at the end when there is none.
+QString withPrintScript(const QString &html);
+
+// Writes the page, with the print script, as "pos_doc_<milliseconds>.html" in
+// the private print folder (the folder 0700, the file 0600, never replacing
+// another page) and opens it in the browser. Pages there older than a day
+// are removed first. Throws PrintError: "Could not open the document for
+// printing." when the browser cannot be asked, the file system's own text
+// when the page cannot be written. Shown after "Print failed: ".
+QCoro::Task<> printHtmlDocument(hardware::Devices &devices, QString html);
+
+} // namespace tandivo::documents

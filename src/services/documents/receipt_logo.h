@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace tandivo::documents {
+
+// The logo as an image address safe to write into a page: an image data
+// address with Base64 content as it is, or bare Base64 behind such a prefix
+// (the type guessed from the first bytes). Anything else gives none.
+std::optional<QString> logoImageSource(const std::optional<QString> &logoData);
+
+} // namespace tandivo::documents

@@ -1,0 +1,373 @@
+#include "../../features/pos/pos_fixtures.h"
+#include "task_wait.h"
+#include "test_home.h"
+
+#include "core/json_convert.h"
+#include "core/json_writer.h"
+#include "data/local/app_database.h"
+#include "data/local/db_error.h"
+#include "data/local/reference_store.h"
+#include "services/catalog/catalog_provider.h"
+#include "services/catalog/code_index.h"
+
+#include <algorithm>
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <random>
+
+using namespace tandivo;
+using namespace tandivo::catalog;
+using test::customer;
+using test::productText;
+using test::wait;
+using DatabaseError = db::DatabaseError;
+using FormatError = json::FormatError;
+
+namespace {
+
+// The catalogue over a database whose cached tables hold the given rows.
+struct Shop
+{
+    test::TestHome home;
+    db::AppDatabase db{db::openConnection()};
+    CatalogProvider catalog{db};
+
+    void cache(const QStringList &products, const QStringList &customers = {})
+    {
+        db::ReferenceData data;
+        for (const QString &p : products) {
+            const json::bj::value v = json::parse(p);
+            const QString id = v.is_object() && v.as_object().contains("id")
+                                   ? json::textForm(v.as_object().at("id"))
+                                   : QStringLiteral("bad-%1").arg(data.products.size());
+            data.products.push_back(db::CachedProductsCompanion::insert(id, p));
+        }
+        for (const QString &c : customers) {
+            const QString id = json::textForm(json::parse(c).as_object().at("id"));
+            data.customers.push_back(db::CachedCustomersCompanion::insert(id, c));
+        }
+        wait(db::ReferenceStore(db).replaceAll(data));
+    }
+
+    QString found(const QString &code) const
+    {
+        const Product *p = catalog.byScannedCode(code);
+        return p ? p->id : QStringLiteral("none");
+    }
+
+    QStringList productIds() const
+    {
+        QStringList ids;
+        for (const Product &p : catalog.products())
+            ids << p.id;
+        return ids;
+    }
+
+    QMap<QString, QString> storedProducts()
+    {
+        QMap<QString, QString> rows;
+        for (const db::CachedProduct &r : wait(db::ReferenceStore(db).products()))
+            rows.insert(r.id, r.json);
+        return rows;
+    }
+};
+
+QStringList names(const QList<Customer> &customers)
+{
+    QStringList out;
+    for (const Customer &c : customers)
+        out << c.name;
+    return out;
+}
+
+} // namespace
+
+class TestCatalog : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void loadReadsBothTablesAndNotifiesTwice()
+    {
+        Shop s;
+        s.cache({productText("p2"), productText("p1", R"("isIngredient":true)")},
+                {R"({"id":"c2","name":"Kofi"})", R"({"id":"c1","name":"ama"})"});
+        QList<bool> loadingSeen;
+        connect(&s.catalog, &CatalogProvider::changed, &s.catalog,
+                [&] { loadingSeen << s.catalog.loading(); });
+        wait(s.catalog.load());
+        QCOMPARE(loadingSeen, (QList<bool>{true, false}));
+        QCOMPARE(s.productIds(), (QStringList{"p2", "p1"})); // row order, ingredients kept
+        QCOMPARE(names(s.catalog.customers()), (QStringList{"Kofi", "ama"}));
+        QVERIFY(s.catalog.unreadableRows().isEmpty());
+    }
+
+    void unreadableRowsAreLeftOut()
+    {
+        Shop s;
+        s.cache({productText("p1"), R"({"id":"p2","name":"No SKU"})", R"([1,2])", productText("p3")},
+                {R"({"id":"c1"})", R"({"id":"c2","name":"Esi"})"});
+        wait(s.catalog.load());
+        QVERIFY(!s.catalog.loading());
+        QCOMPARE(s.productIds(), (QStringList{"p1", "p3"}));
+        QCOMPARE(names(s.catalog.customers()), QStringList{"Esi"});
+        QCOMPARE(s.catalog.unreadableRows(), (QStringList{"p2", "bad-2", "c1"}));
+        QCOMPARE(s.found("sku-p3"), QStringLiteral("p3"));
+    }
+
+    // Rows are read as their stored bytes: texts beyond ASCII and escapes
+    // come out as they went in.
+    void textsBeyondAsciiLoadAsStored()
+    {
+        Shop s;
+        s.cache({productText(
+            "p1", QStringLiteral("\"brand\":\"Ɔdɔ ₵ 🙂\",\"notes\":\"a\\\"b\\\\c\\u00e9\""))});
+        wait(s.catalog.load());
+        QCOMPARE(s.catalog.products().size(), 1);
+        QCOMPARE(*s.catalog.products().at(0).brand, QStringLiteral("Ɔdɔ ₵ 🙂"));
+        QCOMPARE(*s.catalog.products().at(0).notes, QStringLiteral("a\"b\\cé"));
+    }
+
+    // The service keeps what it sends; a member nested 40 deep is valid JSON.
+    void deeplyNestedRowsAreRead()
+    {
+        Shop s;
+        const QString nested = QString(40, QLatin1Char('[')) + QString(40, QLatin1Char(']'));
+        s.cache({productText("p1", QStringLiteral(R"("extra":)") + nested)});
+        wait(s.catalog.load());
+        QCOMPARE(s.productIds(), QStringList{"p1"});
+        QVERIFY(s.catalog.unreadableRows().isEmpty());
+    }
+
+    void emptyTablesGiveAnEmptyCatalogue()
+    {
+        Shop s;
+        wait(s.catalog.load());
+        QVERIFY(s.catalog.products().isEmpty());
+        QVERIFY(s.catalog.customers().isEmpty());
+        QCOMPARE(s.found("anything"), QStringLiteral("none"));
+    }
+
+    void failedReadStillEndsTheLoad()
+    {
+        Shop s;
+        s.cache({productText("p1")});
+        wait(s.catalog.load());
+        s.db.failOperation(2); // the customers' read
+        QSignalSpy spy(&s.catalog, &CatalogProvider::changed);
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, wait(s.catalog.load()));
+        QVERIFY(!s.catalog.loading());
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(s.productIds(), QStringList{"p1"});
+    }
+
+    void codeLookUp_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("product");
+        const auto row = [](const char *name, const QString &code, const char *product) {
+            QTest::newRow(name) << code << QString::fromLatin1(product);
+        };
+        row("capitals and spaces find small letters", "  ABC-1\t", "a");
+        row("small letters find capitals", "xyz-9", "a");
+        row("sku", "sku-a", "a");
+        row("eight characters", "AB12CD34", "a");
+        row("three characters", "Q7Z", "a");
+        row("only the tail differs", "abc-2", "none");
+        row("brackets are not letters", "a{1", "none");
+        row("bracket as stored", "A[1", "a");
+        row("at sign is not a letter", "`x", "none");
+        row("beyond ascii, either case", "ÉCLAIR", "a");
+        row("non-breaking spaces around", "NBSP-CODE", "a");
+        row("a very long code", QString(70000, QLatin1Char('X')), "a");
+        row("a prefix of the long code", QString(69999, QLatin1Char('x')), "none");
+        row("empty", "", "none");
+        row("only spaces", "   ", "none");
+        row("shared barcode: first in the list", "600100", "a");
+        row("sku equal to an earlier barcode", "b-code", "a");
+        row("barcode equal to an earlier sku", "sku-b", "b");
+        row("second barcode of b", "b-own", "b");
+        row("variant sku is no scan code", "shirt-l", "none");
+        row("unknown", "0000", "none");
+    }
+    void codeLookUp()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, product);
+        Shop s;
+        s.cache(
+            {QStringLiteral(R"({"id":"a","sku":"SKU-A","name":"A","barcodes":["abc-1","XYZ-9","","600100",)"
+                            R"("b-code","éclair","ab12cd34","q7z","%3","@x","%1nbsp-code%1","%2"]})")
+                 .arg(QChar(0xA0))
+                 .arg(QString(70000, QLatin1Char('x')))
+                 .arg(QStringLiteral("A[1")), // a bracket in a raw string hides the class from moc
+             R"({"id":"b","sku":"SKU-B","name":"B","barcodes":["600100","b-own"],
+                     "variants":[{"id":"v1","productId":"b","sku":"SHIRT-L"}]})",
+             R"({"id":"c","sku":"B-CODE","name":"C","barcodes":["sku-b"]})"});
+        wait(s.catalog.load());
+        QCOMPARE(s.found(code), product);
+    }
+
+    void upsertMovesTheProductToTheEnd()
+    {
+        Shop s;
+        const QString first = R"({"id":"p1","sku":"S1","name":"First","barcodes":["600"]})";
+        const QString second = R"({"id":"p2","sku":"S2","name":"Second","barcodes":["600"]})";
+        s.cache({first, second});
+        wait(s.catalog.load());
+        QCOMPARE(s.found("600"), QStringLiteral("p1"));
+
+        QSignalSpy spy(&s.catalog, &CatalogProvider::changed);
+        wait(s.catalog.upsertProduct(test::objectFrom(second)));
+        QCOMPARE(s.found("600"), QStringLiteral("p1"));
+        const QString renamed = R"({"id":"p1","sku":"S1","name":"Renamed","barcodes":["600"]})";
+        wait(s.catalog.upsertProduct(test::objectFrom(renamed)));
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(s.productIds(), (QStringList{"p2", "p1"}));
+        QCOMPARE(s.found("600"), QStringLiteral("p2"));
+        QCOMPARE(s.catalog.products().last().name, QStringLiteral("Renamed"));
+
+        const QString added = R"({"id":"p3","sku":"S3","name":"New"})";
+        wait(s.catalog.upsertProduct(test::objectFrom(added)));
+        QCOMPARE(s.found("s3"), QStringLiteral("p3"));
+        const QMap<QString, QString> rows = s.storedProducts();
+        QCOMPARE(rows.keys(), (QStringList{"p1", "p2", "p3"}));
+        QCOMPARE(rows.value("p1"), json::toJsonText(test::objectFrom(renamed)));
+        QCOMPARE(rows.value("p3"), json::toJsonText(test::objectFrom(added)));
+
+        // Not a product: nothing changes.
+        QVERIFY_THROWS_EXCEPTION(FormatError,
+                                 wait(s.catalog.upsertProduct(test::objectFrom(R"({"id":"p4"})"))));
+        QCOMPARE(s.catalog.products().size(), 3);
+    }
+
+    // p1 is saved again with other codes; p2 shares one of its old ones.
+    void upsertReplacesTheCodes_data()
+    {
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("product");
+        const QString barcodes = R"({"id":"p1","sku":"S1","name":"P1","barcodes":["444"," Nouvé-5 "]})";
+        const QString variants = R"({"id":"p1","sku":"TEE","name":"P1","barcodes":["111"],)"
+                                 R"("variants":[{"id":"v2","productId":"p1","sku":"TEE-S"}]})";
+        const auto row = [](const char *name, const QString &saved, const char *code, const char *product) {
+            QTest::newRow(name) << saved << QString::fromUtf8(code) << QString::fromLatin1(product);
+        };
+        row("old barcode", barcodes, "111", "none");
+        row("old barcode shared: the next carrier owns it", barcodes, "222", "p2");
+        row("new barcode", barcodes, "444", "p1");
+        row("new barcode beyond ascii", barcodes, "NOUVÉ-5", "p1");
+        row("kept sku", barcodes, "s1", "p1");
+        row("other product untouched", barcodes, "333", "p2");
+        row("old sku", variants, "shirt", "none");
+        row("new sku", variants, "tee", "p1");
+        row("kept barcode", variants, "111", "p1");
+        row("old variant sku", variants, "shirt-s", "none");
+        row("new variant sku", variants, "tee-s", "none");
+        row("dropped barcode shared", variants, "222", "p2");
+    }
+    void upsertReplacesTheCodes()
+    {
+        QFETCH(QString, saved);
+        QFETCH(QString, code);
+        QFETCH(QString, product);
+        Shop s;
+        s.cache({R"({"id":"p1","sku":"SHIRT","name":"P1","barcodes":["111","222"],)"
+                 R"("variants":[{"id":"v1","productId":"p1","sku":"SHIRT-S"}]})",
+                 R"({"id":"p2","sku":"S2","name":"P2","barcodes":["222","333"]})"});
+        wait(s.catalog.load());
+        QCOMPARE(s.found("222"), QStringLiteral("p1"));
+        wait(s.catalog.upsertProduct(test::objectFrom(saved)));
+        QCOMPARE(s.found(code), product);
+    }
+
+    // Many saves over few, shared codes (long runs in the table, owners
+    // handed on, the slots packed again) against a walk of the list. The
+    // first list repeats some ids: a save replaces every product of its id.
+    void indexFollowsManySaves()
+    {
+        std::mt19937 rng(11);
+        const QStringList pool = [] {
+            QStringList codes;
+            for (int i = 0; i < 60; ++i)
+                codes << (i % 7 == 0 ? QStringLiteral("Ünï-%1") : QStringLiteral("Code-%1")).arg(i);
+            return codes;
+        }();
+        const auto randomProduct = [&](int id) {
+            Product p = test::product(QStringLiteral("p%1").arg(id));
+            p.sku = pool.at(int(rng() % pool.size()));
+            for (unsigned n = rng() % 4; n > 0; --n) {
+                const QString code = pool.at(int(rng() % pool.size()));
+                p.barcodes << (rng() % 2 ? code.toUpper() : QLatin1Char(' ') + code);
+            }
+            return p;
+        };
+        QList<Product> products;
+        for (int i = 0; i < 150; ++i)
+            products << randomProduct(i % 120);
+        CodeIndex index(products);
+        QCOMPARE(index.size(), 150);
+        const auto owner = [](const QList<Product> &list, const QString &code) {
+            const QString wanted = code.toLower();
+            for (const Product &p : list) {
+                for (const QString &c : p.barcodes + QStringList{p.sku}) {
+                    if (c.trimmed().toLower() == wanted)
+                        return p.id;
+                }
+            }
+            return QStringLiteral("none");
+        };
+        for (int save = 1; save <= 1000; ++save) {
+            const Product saved = randomProduct(int(rng() % 200));
+            index.upsert(saved);
+            if (save % 5 != 0)
+                continue;
+            const QList<Product> list = index.products();
+            QCOMPARE(list.size(), index.size());
+            QCOMPARE(
+                std::count_if(list.begin(), list.end(), [&](const Product &p) { return p.id == saved.id; }),
+                1);
+            for (const QString &code : pool) {
+                const Product *found = index.productOf(code);
+                QCOMPARE(found ? found->id : QStringLiteral("none"), owner(list, code));
+            }
+        }
+    }
+
+    void loadOvertakenByASavedProductKeepsIt()
+    {
+        Shop s;
+        s.cache({R"({"id":"p1","sku":"S1","name":"Old","barcodes":["600"]})", productText("p2")});
+        QList<bool> loadingSeen;
+        connect(&s.catalog, &CatalogProvider::changed, &s.catalog,
+                [&] { loadingSeen << s.catalog.loading(); });
+        // The load's read is queued before the save's write, so its rows are older.
+        QCoro::Task<> loading = s.catalog.load();
+        wait(s.catalog.upsertProduct(
+            test::objectFrom(R"({"id":"p1","sku":"S1","name":"New","barcodes":["600"]})")));
+        wait(std::move(loading));
+        QCOMPARE(s.catalog.products().size(), 2);
+        QCOMPARE(s.catalog.byScannedCode(u"600")->name, QStringLiteral("New"));
+        QVERIFY(!s.catalog.loading());
+        QCOMPARE(loadingSeen.last(), false);
+    }
+
+    void addCustomerSortsAndReplaces()
+    {
+        Shop s;
+        s.cache({productText("p1")}, {R"({"id":"c1","name":"kofi"})", R"({"id":"c2","name":"Ama"})"});
+        wait(s.catalog.load());
+        const QList<Customer> before = s.catalog.customers();
+        s.catalog.addCustomer(customer("c3", "Bisi"));
+        s.catalog.addCustomer(customer("c1", "Kofi Mensah"));
+        QCOMPARE(names(s.catalog.customers()), (QStringList{"Ama", "Bisi", "Kofi Mensah"}));
+        QCOMPARE(names(before), (QStringList{"kofi", "Ama"})); // a held list stays as it was
+        // Memory only: the next load reads the table again.
+        wait(s.catalog.load());
+        QCOMPARE(names(s.catalog.customers()), (QStringList{"kofi", "Ama"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCatalog)
+#include "tst_catalog.moc"
