@@ -57,9 +57,6 @@ void registerPlaceholderTiles(RouteRegistry &routes)
     routes.addTile(Module::cash, tileFor(owner, QObject::tr("Cash Tracker"), Glyph::wallet));
     routes.addTile(Module::reports,
                    tileFor(readsReports, QObject::tr("Report & Analytics"), Glyph::barChart));
-    // Opens the offers and vouchers section (the pricing feature's stand-in
-    // page) until the settings screen is built.
-    routes.addTile(Module::settings, tileForAll(QObject::tr("Settings"), Glyph::settings));
 }
 
 } // namespace tandivo

@@ -2,10 +2,12 @@
 
 #include "app/placeholder_tiles.h"
 #include "features/customers/customers_routes.h"
+#include "features/hardware/hardware_routes.h"
 #include "features/home/home_routes.h"
 #include "features/pos/pos_routes.h"
 #include "features/pricing/pricing_routes.h"
 #include "features/sales/sales_routes.h"
+#include "features/settings/settings_routes.h"
 #include "features/shifts/shifts_routes.h"
 
 namespace tandivo {
@@ -18,6 +20,8 @@ void registerRoutes(RouteRegistry &routes)
     pricing::registerPricingRoutes(routes);
     sales::registerSalesRoutes(routes);
     shifts::registerShiftsRoutes(routes);
+    hardware::registerHardwareRoutes(routes);
+    settings::registerSettingsRoutes(routes);
     registerPlaceholderTiles(routes);
 }
 

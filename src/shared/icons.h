@@ -90,6 +90,12 @@ enum class Glyph : char16_t {
     cardGiftcard = 0xe8f6,
     language = 0xe894,
     roomService = 0xeb49,
+    image = 0xe3f4,
+    percent = 0xeb58,
+    currencyExchange = 0xeb70,
+    lan = 0xeb2f,
+    sell = 0xf05b,
+    chevronRight = 0xe5cc,
 };
 
 namespace icons {

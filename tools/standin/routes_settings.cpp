@@ -146,6 +146,14 @@ void addSettingsRoutes(Routes &routes)
         else
             sendJson(res, saved);
     });
+    // The kiosk links: the address this request reached is the one other
+    // devices use too; the machine's interfaces are never looked through.
+    routes.get("/settings/network", [](const Caller &, const httplib::Request &req, httplib::Response &res) {
+        bj::array ips;
+        if (!req.local_addr.empty())
+            ips.emplace_back(req.local_addr);
+        sendJson(res, bj::object{{"ips", std::move(ips)}});
+    });
 }
 
 } // namespace tandivo::standin

@@ -1,7 +1,7 @@
 #pragma once
 
-// The pages of the pricing feature: the offers and vouchers manager, for the
-// settings screen's "Offers & Vouchers" section (PricingManagerRoute).
+// The pages of the pricing feature: the offers and vouchers manager, the
+// panel of the settings screen's "Offers & Vouchers" tab (PricingManagerRoute).
 
 namespace tandivo {
 class RouteRegistry;

@@ -27,14 +27,20 @@ SettingsProvider::SettingsProvider(ApiClient &client, BusinessSettings settings,
 
 QCoro::Task<> SettingsProvider::load()
 {
-    const quint64 generation = ++m_generation;
     try {
-        BusinessSettings loaded = readAnswer(co_await m_client.get(kPath));
-        if (generation == m_generation)
-            apply(std::move(loaded));
+        co_await fetch();
     } catch (const std::exception &e) {
         qDebug().noquote() << "Business settings not loaded:" << e.what();
     }
+}
+
+QCoro::Task<BusinessSettings> SettingsProvider::fetch()
+{
+    const quint64 generation = ++m_generation;
+    BusinessSettings loaded = readAnswer(co_await m_client.get(kPath));
+    if (generation == m_generation)
+        apply(loaded);
+    co_return loaded;
 }
 
 QCoro::Task<BusinessSettings> SettingsProvider::save(BusinessSettings settings)
@@ -49,6 +55,7 @@ QCoro::Task<BusinessSettings> SettingsProvider::save(BusinessSettings settings)
 void SettingsProvider::apply(BusinessSettings settings)
 {
     m_settings = std::move(settings);
+    m_loaded = true;
     Q_EMIT changed();
 }
 

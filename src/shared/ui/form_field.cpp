@@ -45,6 +45,13 @@ FormField::FormField(QWidget *input, const QString &name, const QString &label, 
     watchInput();
 }
 
+FormField::~FormField()
+{
+    // Going, the field hides, and its input, if focused, loses the focus and
+    // reports editing finished: this half-gone field must not hear of it.
+    m_input->disconnect(this);
+}
+
 void FormField::watchInput()
 {
     const auto changed = [this] { noteChange(); };

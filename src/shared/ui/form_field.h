@@ -36,6 +36,7 @@ public:
     // A field around `input`, which it takes over (the input comes first, so
     // that it is never taken for the parent).
     FormField(QWidget *input, const QString &name, const QString &label, QWidget *parent = nullptr);
+    ~FormField() override;
 
     const QString &name() const { return m_name; }
     QWidget *input() const { return m_input; }

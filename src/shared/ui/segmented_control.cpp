@@ -13,6 +13,16 @@
 
 namespace tandivo::ui {
 
+namespace {
+
+// A label as a button shows it: "&" is no shortcut marker ("Offers & Vouchers").
+QString shownText(const QString &label)
+{
+    return QString(label).replace(u'&', QStringLiteral("&&"));
+}
+
+} // namespace
+
 SegmentedControl::SegmentedControl(const QString &objectName, QWidget *parent)
     : QWidget(parent), m_scroll(new QScrollArea(this)), m_row(new QWidget), m_layout(new QHBoxLayout(m_row)),
       m_group(new QButtonGroup(this))
@@ -40,7 +50,7 @@ SegmentedControl::SegmentedControl(const QString &objectName, QWidget *parent)
 QPushButton *SegmentedControl::addSegment(const QString &value, const QString &label,
                                           std::optional<Glyph> glyph)
 {
-    QPushButton *b = button(ButtonRole::text, objectName() + u'_' + value, label, m_row, glyph);
+    QPushButton *b = button(ButtonRole::text, objectName() + u'_' + value, shownText(label), m_row, glyph);
     // The segment look replaces the text role's.
     b->setProperty(kButtonRoleProperty, QVariant());
     if (glyph)
@@ -55,6 +65,14 @@ QPushButton *SegmentedControl::addSegment(const QString &value, const QString &l
     markEnds();
     updateGeometry();
     return b;
+}
+
+void SegmentedControl::setSegmentLabel(const QString &value, const QString &label)
+{
+    if (QPushButton *b = segment(value)) {
+        b->setText(shownText(label));
+        updateGeometry();
+    }
 }
 
 QPushButton *SegmentedControl::segment(const QString &value) const

@@ -37,6 +37,8 @@ public:
     QPushButton *addSegment(const QString &value, const QString &label,
                             std::optional<Glyph> glyph = std::nullopt);
     QPushButton *segment(const QString &value) const;
+    // A new label for a segment (plain text: "&" shows as itself, as in addSegment).
+    void setSegmentLabel(const QString &value, const QString &label);
     // Shows or hides a segment; a hidden chosen one stays chosen until another is.
     void setSegmentShown(const QString &value, bool shown);
     // The values of the segments, in order (hidden ones too).

@@ -10,31 +10,35 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace tandivo::ui {
 
 SettingsPage::SettingsPage(const QString &objectName, QWidget *parent, Saving saving)
-    : QWidget(parent), m_saving(saving), m_pages(new QStackedWidget(this)), m_spinner(new Spinner(36)),
-      m_failedPage(new QWidget), m_rows(new QWidget), m_column(new QVBoxLayout), m_form(new Form(this)),
+    : QWidget(parent), m_saving(saving), m_spinner(new Spinner(36)), m_failedPage(new QWidget),
+      m_rows(new QWidget), m_column(new QVBoxLayout), m_form(new Form(this)),
       m_failureTitle(tr("Could not load settings"))
 {
     setObjectName(objectName);
+    // One of the three pages shows; the hidden ones take no room, so that the
+    // spinner or a failure stays in view over a long form's hidden rows (a
+    // stacked widget would be as tall as its tallest page).
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_pages);
+    outer->setSpacing(0);
 
     auto *loading = new QWidget;
     loading->setObjectName(objectName + QStringLiteral("Loading"));
     m_spinner->setObjectName(objectName + QStringLiteral("Spinner"));
     auto *centre = new QVBoxLayout(loading);
     centre->addWidget(m_spinner, 0, Qt::AlignCenter);
-    m_pages->addWidget(loading);
+    outer->addWidget(loading, 1);
+    m_pages << loading;
 
     m_failedPage->setObjectName(objectName + QStringLiteral("Failed"));
     new QVBoxLayout(m_failedPage);
-    m_pages->addWidget(m_failedPage);
+    outer->addWidget(m_failedPage, 1);
+    m_pages << m_failedPage;
 
     m_rows->setObjectName(objectName + QStringLiteral("Rows"));
     auto *rows = new QVBoxLayout(m_rows);
@@ -53,7 +57,8 @@ SettingsPage::SettingsPage(const QString &objectName, QWidget *parent, Saving sa
         connect(m_form, &Form::savingChanged, m_save, &BusyButton::setBusy);
     }
     rows->addStretch(1);
-    m_pages->addWidget(m_rows);
+    outer->addWidget(m_rows, 1);
+    m_pages << m_rows;
     setState(State::loading);
 }
 
@@ -75,7 +80,9 @@ void SettingsPage::setFailureTitle(const QString &title)
 void SettingsPage::setState(State state)
 {
     m_state = state;
-    m_pages->setCurrentIndex(state == State::loading ? 0 : state == State::failed ? 1 : 2);
+    const int shown = state == State::loading ? 0 : state == State::failed ? 1 : 2;
+    for (int i = 0; i < m_pages.size(); ++i)
+        m_pages.at(i)->setVisible(i == shown);
     // Enabled only over rows that were read.
     if (m_save)
         m_save->setEnabled(state == State::ready && !m_form->isSaving());

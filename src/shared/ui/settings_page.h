@@ -23,11 +23,11 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QList>
 #include <QWidget>
 
 #include <functional>
 
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace tandivo {
@@ -81,7 +81,7 @@ private:
     void setState(State state);
 
     Saving m_saving;
-    QStackedWidget *m_pages;
+    QList<QWidget *> m_pages; // loading, failed, rows
     Spinner *m_spinner;
     QWidget *m_failedPage;
     EmptyState *m_failure = nullptr;

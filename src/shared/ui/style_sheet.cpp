@@ -49,6 +49,7 @@ constexpr TextRole kAllTextRoles[] = {
     TextRole::caption,   TextRole::helper, TextRole::error,    TextRole::success,  TextRole::warning,
     TextRole::finePrint, TextRole::figure, TextRole::amount,   TextRole::rowTitle, TextRole::tag,
     TextRole::counter,   TextRole::chip,   TextRole::mono,     TextRole::code,     TextRole::note,
+    TextRole::pointer,
 };
 
 // Pages, the app bar, buttons by role.
@@ -62,6 +63,7 @@ QFrame#snackBar QLabel { color: %onPrimary%; font-size: 14px; }
 QWidget#sheetBackdrop { background: %scrim%; }
 tandivo--BottomSheet { background: %background%; border-top-left-radius: 16px; border-top-right-radius: 16px; }
 QWidget#dragHandleBar { background: %dragHandle%; border-radius: 2px; }
+QFrame#divider { color: %outlineVariant%; }
 
 QPushButton { padding: 6px 14px; }
 QPushButton[buttonRole="filled"] {

@@ -1,5 +1,6 @@
 #include "shared/ui/tab_pages.h"
 
+#include "shared/ui/leave_guard.h"
 #include "shared/ui/segmented_control.h"
 
 #include <QStackedWidget>
@@ -19,8 +20,24 @@ TabPages::TabPages(const QString &objectName, QWidget *parent)
     column->addWidget(m_strip, 0, Qt::AlignLeft);
     column->addWidget(m_pages, 1);
     connect(m_strip, &SegmentedControl::chosen, this, [this](const QString &value) {
-        if (value != m_current)
-            setCurrent(value);
+        if (value == m_current)
+            return;
+        // Leaving a remade page drops it: what it holds unsaved is asked about
+        // first, the way leaving a page is; the strip stays until the answer.
+        QWidget *old = page();
+        if (old && m_tabs.value(m_current).life == TabLife::remade) {
+            const QPointer<TabPages> self(this);
+            const QPointer<QWidget> from(old);
+            const bool asked = LeaveGuard::holdsBack(old, [self, from, value] {
+                if (self && from && self->page() == from)
+                    self->setCurrent(value);
+            });
+            if (asked) {
+                m_strip->setValue(m_current);
+                return;
+            }
+        }
+        setCurrent(value);
     });
 }
 

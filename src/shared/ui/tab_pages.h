@@ -5,6 +5,8 @@
 // the tab is first chosen; a kept page stays for when its tab comes back
 // (with what was typed in it), a remade one is made anew each time its tab is
 // chosen (a manager that loads again and drops what it had not saved).
+// Choosing another tab on the strip while a remade page holds unsaved edits
+// (a ui::LeaveGuard in it wants to be asked, as a Form's does) asks first.
 //
 //     m_tabs = new ui::TabPages(QStringLiteral("settingsTabs"), this);
 //     m_tabs->addTab(QStringLiteral("business"), tr("Business"), [this] { return businessForm(); });

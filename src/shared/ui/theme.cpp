@@ -210,6 +210,8 @@ TextStyle textStyle(TextRole role)
         return {20, 400, ColorRole::onSurface, false, TextFamily::fixed, 115};
     case TextRole::note:
         return {12, 400, ColorRole::onSurfaceVariant, true};
+    case TextRole::pointer:
+        return {12, 400, ColorRole::info};
     }
     return {0, 400, ColorRole::onSurface};
 }
@@ -257,6 +259,8 @@ QString roleName(TextRole role)
         return QStringLiteral("code");
     case TextRole::note:
         return QStringLiteral("note");
+    case TextRole::pointer:
+        return QStringLiteral("pointer");
     }
     return {};
 }

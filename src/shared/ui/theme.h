@@ -85,6 +85,7 @@ enum class TextRole {
     mono,      // fixed-width text: a receipt, a delivery note
     code,      // codes to be written down, large and spaced
     note,      // a small aside in italics
+    pointer,   // a small line in the information colour: where to go next
 };
 
 enum class TextFamily { app, fixed };

@@ -54,8 +54,10 @@ private Q_SLOTS:
     {
         Fixture f;
         QCOMPARE(f.provider.settings(), BusinessSettings());
+        QVERIFY(!f.provider.isLoaded());
         f.server.reply("GET", "/settings", Reply::json(kRestaurant));
         wait(f.provider.load());
+        QVERIFY(f.provider.isLoaded());
         QCOMPARE(f.provider.settings().shopName, QStringLiteral("Chez Ama"));
         QCOMPARE(f.provider.settings().currency, QStringLiteral("XOF"));
         QVERIFY(f.provider.settings().isRestaurant());
@@ -92,8 +94,28 @@ private Q_SLOTS:
                                                          : Reply::json(body.toStdString(), status));
             wait(f.provider.load()); // never fails
             QCOMPARE(f.provider.settings(), before);
+            QCOMPARE(f.provider.isLoaded(), loadedBefore);
+            // A form that must read them first is told why it could not.
+            QVERIFY(failureOf(f.provider.fetch()));
+            QCOMPARE(f.provider.settings(), before);
+            QCOMPARE(f.provider.isLoaded(), loadedBefore);
             QCOMPARE(f.changed.count(), 0);
         }
+    }
+
+    void aFetchThatLostToANewerLoadStillGivesWhatItRead()
+    {
+        Fixture f;
+        f.server.route("GET", "/settings",
+                       [n = std::make_shared<std::atomic<int>>(0)](const RecordedRequest &) {
+                           return ++*n == 1 ? Reply::json(R"({"shopName":"First"})").delayed(300)
+                                            : Reply::json(R"({"shopName":"Second"})");
+                       });
+        auto first = f.provider.fetch();
+        QVERIFY(QTest::qWaitFor([&] { return f.server.countOf("GET", "/settings") == 1; }, 5000));
+        wait(f.provider.load());
+        QCOMPARE(wait(std::move(first)).shopName, QStringLiteral("First"));
+        QCOMPARE(f.provider.settings().shopName, QStringLiteral("Second"));
     }
 
     void withoutAnAnswerTheSavedOneIsUsed()
@@ -135,6 +157,7 @@ private Q_SLOTS:
         BusinessSettings s;
         s.shopName = QStringLiteral("Ama Stores");
         const BusinessSettings stored = wait(f.provider.save(s));
+        QVERIFY(f.provider.isLoaded());
         QCOMPARE(stored.shopName, QStringLiteral("Ama Stores Ltd"));
         QCOMPARE(f.provider.settings(), stored);
         QCOMPARE(f.changed.count(), 1);
@@ -161,6 +184,7 @@ private Q_SLOTS:
         s.shopName = QStringLiteral("Other");
         QVERIFY(failureOf(f.provider.save(s)));
         QCOMPARE(f.provider.settings(), BusinessSettings());
+        QVERIFY(!f.provider.isLoaded());
         QCOMPARE(f.changed.count(), 0);
     }
 };

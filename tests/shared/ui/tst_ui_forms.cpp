@@ -225,6 +225,27 @@ private Q_SLOTS:
         QCOMPARE(f->error(), std::optional<QString>(QStringLiteral("Enter an amount such as 1,234.50")));
     }
 
+    // A field that goes while its number input has the focus: the input
+    // reports editing finished as the going field hides it.
+    void aFieldGoesQuietlyWhileItsInputHasTheFocus()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *f = new FormField(new MoneyField, QStringLiteral("price"), QStringLiteral("Price"), &window);
+        layout->addWidget(f);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        f->edit()->setFocus();
+        QTest::keyClicks(f->edit(), QStringLiteral("1.2.3"));
+        QTRY_VERIFY(f->edit()->hasFocus());
+        QSignalSpy finished(f->edit(), &QLineEdit::editingFinished);
+        QPointer<QLineEdit> input = f->edit();
+        delete f;
+        QVERIFY(!input);
+        QCOMPARE(finished.count(), 1); // it did report, to nobody
+    }
+
     void valuesOfWrappedInputs()
     {
         QWidget window;

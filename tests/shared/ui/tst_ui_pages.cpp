@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -243,6 +244,26 @@ private Q_SLOTS:
         QTRY_COMPARE(saved.count(), 1);
         QCOMPARE(saves, 1);
         QVERIFY(!page->form()->isDirty());
+    }
+
+    // In a scrolling column, a failed load shows where the user looks, not
+    // in the middle of the height the rows would take.
+    void aFailedLoadShowsInViewAboveLongRows()
+    {
+        QScrollArea scroll;
+        scroll.setWidgetResizable(true);
+        scroll.resize(600, 400);
+        auto *page = new SettingsPage(QStringLiteral("long"));
+        for (int i = 0; i < 40; ++i)
+            page->column()->addWidget(new FormField(QStringLiteral("f%1").arg(i), QStringLiteral("Field")));
+        page->setLoader([]() -> QCoro::Task<> { throw UserError(QStringLiteral("Down.")); });
+        scroll.setWidget(page);
+        scroll.show();
+        QVERIFY(!test::wait(page->load()));
+        auto *retry = page->findChild<QPushButton *>(QStringLiteral("emptyStateAction"));
+        QTRY_VERIFY(retry->isVisible());
+        const QRect inView(QPoint(), scroll.viewport()->size());
+        QTRY_VERIFY(inView.contains(QRect(retry->mapTo(scroll.viewport(), QPoint()), retry->size())));
     }
 
     void aFailedSaveKeepsWhatWasTyped()

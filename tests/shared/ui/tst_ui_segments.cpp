@@ -1,6 +1,7 @@
 // Segmented controls, stage toggles and tab pages: one choice at a time
 // without a check mark, keys that move and keys that choose, segments that
 // come and go, pages kept or made anew; and the stat card's tone.
+#include "shared/ui/leave_guard.h"
 #include "shared/ui/segmented_control.h"
 #include "shared/ui/stat_card.h"
 #include "shared/ui/style_sheet.h"
@@ -181,6 +182,67 @@ private Q_SLOTS:
         QCOMPARE(usersMade, 2);
         QCOMPARE(changed.count(), 4);
         QCOMPARE(tabs->strip()->objectName(), QStringLiteral("settingsTabsStrip"));
+    }
+
+    // A remade page drops what it holds when its tab is left: with unsaved
+    // edits the strip asks first, stays on a no, and moves on a yes.
+    void leavingARemadePageWithUnsavedEditsAsks()
+    {
+        QWidget window;
+        auto *tabs = new TabPages(QStringLiteral("tabs"), &window);
+        bool dirty = true;
+        bool answer = false;
+        int asked = 0;
+        tabs->addTab(QStringLiteral("form"), QStringLiteral("Form"),
+                     [] { return new QLabel(QStringLiteral("f")); });
+        tabs->addTab(
+            QStringLiteral("users"), QStringLiteral("Users"),
+            [&] {
+                auto *page = new QLabel(QStringLiteral("users"));
+                new LeaveGuard(
+                    page, [&] { return dirty; },
+                    [&]() -> QCoro::Task<bool> {
+                        ++asked;
+                        co_return answer;
+                    });
+                return page;
+            },
+            TabLife::remade);
+        tabs->setCurrent(QStringLiteral("users"));
+        window.show();
+        QPointer<QWidget> users = tabs->page();
+
+        QTest::mouseClick(tabs->strip()->segment(QStringLiteral("form")), Qt::LeftButton);
+        QCOMPARE(asked, 1);
+        QCOMPARE(tabs->current(), QStringLiteral("users"));
+        QCOMPARE(tabs->strip()->value(), QStringLiteral("users"));
+        QCOMPARE(tabs->page(), users.data());
+
+        answer = true;
+        QTest::mouseClick(tabs->strip()->segment(QStringLiteral("form")), Qt::LeftButton);
+        QTRY_COMPARE(tabs->current(), QStringLiteral("form"));
+        QCOMPARE(asked, 2);
+        QVERIFY(!users);
+
+        // Nothing unsaved: no question.
+        tabs->setCurrent(QStringLiteral("users"));
+        dirty = false;
+        QTest::mouseClick(tabs->strip()->segment(QStringLiteral("form")), Qt::LeftButton);
+        QCOMPARE(asked, 2);
+        QCOMPARE(tabs->current(), QStringLiteral("form"));
+    }
+
+    // A label is plain text: an "&" in it makes no keyboard shortcut.
+    void anAmpersandIsNoShortcut()
+    {
+        SegmentedControl control(QStringLiteral("tabs"));
+        QPushButton *offers =
+            control.addSegment(QStringLiteral("offers"), QStringLiteral("Offers & Vouchers"));
+        QVERIFY(offers->shortcut().isEmpty());
+        QPushButton *food = control.addSegment(QStringLiteral("food"), QStringLiteral("Restaurant"));
+        control.setSegmentLabel(QStringLiteral("food"), QStringLiteral("Restaurant & Bar"));
+        QVERIFY(food->shortcut().isEmpty());
+        QVERIFY(food->text().contains(QStringLiteral("Bar")));
     }
 
     void hidingTheCurrentTabShowsTheFirstShownOne()

@@ -70,6 +70,7 @@ private Q_SLOTS:
         QTest::newRow("fine print") << TextRole::finePrint << ColorRole::faintText << 10;
         QTest::newRow("figure") << TextRole::figure << ColorRole::onSurface << 22;
         QTest::newRow("note") << TextRole::note << ColorRole::onSurfaceVariant << 12;
+        QTest::newRow("pointer") << TextRole::pointer << ColorRole::info << 12;
     }
 
     void textRolesReachLabels()

@@ -277,6 +277,10 @@ private Q_SLOTS:
             s.send("PUT", "/settings", bj::object{{"shopName", "Mine"}}, s.signIn(kDemoCashier));
         QCOMPARE(cashier.status, 403);
         QCOMPARE(s.get("/settings", admin).json(), bj::value(expected));
+
+        // The kiosk links name the address the till reached the service at.
+        QCOMPARE(s.get("/settings/network", admin).json(),
+                 bj::value(bj::object{{"ips", bj::array{"127.0.0.1"}}}));
     }
 
     void pushIsIdempotentAcrossARestart()
