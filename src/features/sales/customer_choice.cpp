@@ -54,19 +54,29 @@ void CustomerChoice::choose(std::optional<Customer> customer)
     Q_EMIT changed(m_customer);
 }
 
-void CustomerChoice::chooseId(std::optional<QString> id)
+void CustomerChoice::chooseId(std::optional<QString> id, std::optional<Customer> meanwhile)
 {
-    std::optional<Customer> found;
-    if (id) {
-        const auto it = std::find_if(m_customers.cbegin(), m_customers.cend(),
-                                     [&id](const Customer &c) { return c.id == *id; });
-        if (it != m_customers.cend())
-            found = *it;
+    std::optional<Customer> found = findId(id);
+    const bool listed = found.has_value();
+    if (!found && id && meanwhile) {
+        found = std::move(meanwhile);
+        found->id = *id;
     }
     choose(std::move(found));
     // Looked for again when the customers come.
-    if (!m_customer && m_customers.isEmpty())
+    if (!listed && id && m_customers.isEmpty())
         m_wantedId = std::move(id);
+}
+
+std::optional<Customer> CustomerChoice::findId(const std::optional<QString> &id) const
+{
+    if (!id)
+        return std::nullopt;
+    const auto it =
+        std::find_if(m_customers.cbegin(), m_customers.cend(), [&id](const Customer &c) { return c.id == *id; });
+    if (it == m_customers.cend())
+        return std::nullopt;
+    return *it;
 }
 
 QCoro::Task<> CustomerChoice::load()
@@ -85,10 +95,17 @@ QCoro::Task<> CustomerChoice::load()
         m_customers = remembered;
     else
         co_return;
-    if (m_wantedId && !m_customer)
-        chooseId(m_wantedId);
-    else
-        showOptions();
+    // The customer asked for before the list came, or its stand-in record:
+    // the listed record replaces it, a stand-in stays when it is not listed.
+    if (m_wantedId && (!m_customer || m_customer->id == *m_wantedId)) {
+        std::optional<Customer> found = findId(m_wantedId);
+        if (found || !m_customer) {
+            choose(std::move(found));
+            co_return;
+        }
+        m_wantedId.reset();
+    }
+    showOptions();
 }
 
 void CustomerChoice::showOptions()

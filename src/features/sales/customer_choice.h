@@ -37,8 +37,9 @@ public:
     // Chooses the customer (none: a walk-in).
     void choose(std::optional<Customer> customer);
     // Chooses the customer of that id among the customers, now or once they
-    // have come; none when there is no such customer.
-    void chooseId(std::optional<QString> id);
+    // have come; none when there is no such customer. A meanwhile record
+    // stands in until the customers come, and stays if they cannot be read.
+    void chooseId(std::optional<QString> id, std::optional<Customer> meanwhile = std::nullopt);
     // Reads the customers; a failure keeps the saved copy, or nothing.
     QCoro::Task<> load();
 
@@ -48,6 +49,7 @@ Q_SIGNALS:
 private:
     void showOptions();
     void addCustomer();
+    std::optional<Customer> findId(const std::optional<QString> &id) const;
 
     AppScope &m_scope;
     SearchPickerField *m_picker;

@@ -197,14 +197,9 @@ void SalesEditorScreen::prefill()
     m_prefilled = true;
     m_model->setLines(std::move(rebuilt.lines));
     // Priced for the customer's tier from here on; the rebuilt prices count as typed.
-    m_customer->chooseId(m_source->customerId);
-    if (m_source->customerId && !m_customer->customer()) {
-        // The customers could not be read: the document keeps its own
-        // customer all the same, never becoming a walk-in's.
-        Customer own = m_source->customer.value_or(Customer{});
-        own.id = *m_source->customerId;
-        m_customer->choose(std::move(own));
-    }
+    // Without the customers the document keeps its own customer all the same,
+    // never becoming a walk-in's.
+    m_customer->chooseId(m_source->customerId, m_source->customer.value_or(Customer{}));
     // The carried amount counts until the user types in the payment field.
     m_amountPaid = m_source->amountPaid;
     refresh();

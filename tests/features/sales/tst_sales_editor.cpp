@@ -378,8 +378,9 @@ void TestSalesEditor::correctedDocumentPricesNewLinesForItsCustomer()
     EditorRig rig;
     SalesEditorScreen *editor = rig.open(QStringLiteral("INVOICE"), recordedInvoice());
     QTRY_VERIFY(editor->prefilled());
+    // The document's own customer stands in until the list brings its tier.
     QTRY_VERIFY(editor->customer().has_value());
-    QCOMPARE(editor->customer()->pricingCategoryId, std::optional<QString>(QStringLiteral("tier-w")));
+    QTRY_COMPARE(editor->customer()->pricingCategoryId, std::optional<QString>(QStringLiteral("tier-w")));
     SalesLineTable *table = editor->lineTable();
     QTest::mouseClick(rig.child<QPushButton>("addLine"), Qt::LeftButton);
     pick(table->pickerAt(2), QStringLiteral("soap"));
