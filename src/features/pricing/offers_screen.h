@@ -6,6 +6,7 @@
 
 #include "features/pricing/record_tab.h"
 
+#include "services/catalog/product_list.h"
 #include "services/pricing/promotion_service.h"
 
 namespace tandivo::pricing {
@@ -25,7 +26,7 @@ private:
 
     PromotionService m_promotions;
     ui::RecordModel<Promotion> *m_offers;
-    QList<Product> m_products;
+    catalog::ProductList m_products;
     QList<PromotionCategory> m_categories;
 };
 
