@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "features/auth/login_screen.h"
 #include "features/home/home_screen.h"
+#include "services/catalog/catalog_provider.h"
 #include "services/scope/app_scope.h"
 #include "services/session/session.h"
 #include "services/settings/settings_provider.h"
@@ -36,11 +37,18 @@ QWidget *spinnerPage()
 }
 
 // The pull of reference data; its failures change nothing and are ignored.
-QCoro::Task<> pullQuietly(SyncEngine &engine, std::optional<QString> branchId)
+// The catalogue in memory, once loaded, follows the tables the pull replaced.
+QCoro::Task<> pullQuietly(SyncEngine &engine, std::optional<QString> branchId, AppScope &scope)
 {
     try {
         co_await engine.pullDown(std::move(branchId));
     } catch (const std::exception &) {
+        co_return;
+    }
+    if (scope.has<catalog::CatalogProvider>()) {
+        catalog::CatalogProvider &catalogue = scope.shared<catalog::CatalogProvider>();
+        if (catalogue.loaded())
+            startDetached(catalogue.load());
     }
 }
 
@@ -84,7 +92,7 @@ QCoro::Task<> PosApp::init()
     if (!self)
         co_return;
     if (session.signedIn()) {
-        co_await pullQuietly(engine, session.branchId());
+        co_await pullQuietly(engine, session.branchId(), m_scope);
         if (!self)
             co_return;
         startDetached(settings.load());
@@ -103,7 +111,7 @@ QCoro::Task<> PosApp::afterSignIn()
 {
     Session &session = m_scope.session();
     QPointer<PosApp> self(this);
-    co_await pullQuietly(m_scope.syncEngine(), session.branchId());
+    co_await pullQuietly(m_scope.syncEngine(), session.branchId(), m_scope);
     if (!self)
         co_return; // the application is closing
     startDetached(m_scope.settings().load());

@@ -25,14 +25,14 @@ constexpr char kBoundList[] = "boundProducts";
 
 // The create row: the new product chosen on the line, named as the picker shows it.
 QCoro::Task<std::optional<SearchPickerField::Created>>
-createLine(SalesLineTable::QuickAdd quickAdd, std::function<void(std::optional<Product>)> choose, QString query)
+createLine(SalesLineTable::QuickAdd quickAdd, std::function<void(const Product *)> choose, QString query)
 {
     QCoro::Task<std::optional<Product>> adding = quickAdd(std::move(query));
     std::optional<Product> made = co_await std::move(adding);
     if (!made)
         co_return std::nullopt;
     QString label = made->name;
-    co_return SearchPickerField::Created{std::move(label), [choose, p = std::move(*made)] { choose(p); }};
+    co_return SearchPickerField::Created{std::move(label), [choose, p = std::move(*made)] { choose(&p); }};
 }
 
 } // namespace
@@ -117,13 +117,18 @@ void SalesLineTable::bindPicker(SearchPickerField *picker, int row)
 
     const QPersistentModelIndex at(m_model->index(row, SalesLineModel::productColumn));
     QPointer<SalesLineModel> model(m_model);
-    auto choose = [model, at](std::optional<Product> p) {
-        if (model && at.isValid())
-            model->choose(at.row(), std::move(p));
+    // A pointer, not an optional: g++ 12 warns of an optional product made in a lambda.
+    auto choose = [model, at](const Product *p) {
+        if (!model || !at.isValid())
+            return;
+        std::optional<Product> chosen;
+        if (p)
+            chosen = *p;
+        model->choose(at.row(), std::move(chosen));
     };
     SearchPickerField::Callbacks callbacks;
-    callbacks.chooseItem = [choose, products = m_itemsOf](qsizetype i) { choose(products.at(i)); };
-    callbacks.chooseNone = [choose] { choose(std::nullopt); };
+    callbacks.chooseItem = [choose, products = m_itemsOf](qsizetype i) { choose(&products.at(i)); };
+    callbacks.chooseNone = [choose] { choose(nullptr); };
     if (m_quickAdd) {
         callbacks.create = [choose, quickAdd = m_quickAdd](
                                QString query) -> QCoro::Task<std::optional<SearchPickerField::Created>> {
