@@ -1,5 +1,6 @@
 #include "app/routes.h"
 
+#include "app/placeholder_tiles.h"
 #include "features/customers/customers_routes.h"
 #include "features/home/home_routes.h"
 #include "features/pos/pos_routes.h"
@@ -17,6 +18,7 @@ void registerRoutes(RouteRegistry &routes)
     pricing::registerPricingRoutes(routes);
     sales::registerSalesRoutes(routes);
     shifts::registerShiftsRoutes(routes);
+    registerPlaceholderTiles(routes);
 }
 
 } // namespace tandivo

@@ -4,8 +4,9 @@ namespace tandivo {
 
 class RouteRegistry;
 
-// Every feature's pages, registered in one place, once at start-up. A feature
-// registered later replaces an earlier one's page for the same module or route.
+// Every feature's pages and home tiles, registered in one place, once at
+// start-up. A module or route registered twice throws (a feature that means
+// to replace another's page says so).
 void registerRoutes(RouteRegistry &routes);
 
 } // namespace tandivo

@@ -19,6 +19,9 @@ void provideSharedObjects(AppScope &scope)
         registerRoutes(*routes);
         return routes;
     });
+    // Made now, so that a page or tile registered twice stops the start rather
+    // than the first screen that asks for one.
+    scope.shared<RouteRegistry>();
     pos::provideTillObjects(scope);
     scope.provide<MessagingService>([](AppScope &s) { return std::make_unique<MessagingService>(s.api()); });
     messaging::provideSendDialogs(scope);

@@ -11,6 +11,7 @@
 #include "platform/memory_credential_store.h"
 #include "platform/preferences.h"
 #include "services/catalog/catalog_provider.h"
+#include "services/payments/link_senders.h"
 #include "services/scope/app_scope.h"
 #include "services/session/session.h"
 #include "services/settings/settings_provider.h"
@@ -29,6 +30,7 @@
 #include "task_wait.h"
 #include "test_home.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -372,6 +374,25 @@ private Q_SLOTS:
         QVERIFY(scope.has<catalog::CatalogProvider>()); // made first, for the cart
         QCOMPARE(&scope.shared<pos::CartProvider>(), &cart);
         QVERIFY(scope.shared<RouteRegistry>().hasModule(Module::hotelHome));
+    }
+
+    // A payment link may be sent by WhatsApp or e-mail: the application gives
+    // the payment flows the send dialogs of the messaging feature.
+    void paymentLinksGoThroughTheSendDialogs()
+    {
+        Rig rig;
+        QVERIFY(rig.startAndWait());
+        const payments::LinkSenders &senders = rig.services->scope().shared<payments::LinkSenders>();
+        QVERIFY(senders.whatsapp);
+        QVERIFY(senders.email);
+        QWidget *screen = rig.navigator()->top();
+        QCoro::Task<> sending =
+            senders.whatsapp(screen, QStringLiteral("Pay here"), QStringLiteral("0241234567"));
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = screen->window()->findChild<QDialog *>(QStringLiteral("whatsappDialog"))) &&
+                    dialog->isVisible());
+        dialog->reject();
+        test::wait(std::move(sending));
     }
 
     void aDamagedDatabaseIsSetAsideAndTheTillSaysSo()

@@ -11,8 +11,4 @@ inline constexpr std::string_view kSalesOrderKind = "sales_order";
 
 void seedDemoSalesDocuments(StandinStore &store);
 
-// A payment that arrived through the outbox upload, added to its document's
-// paid amount when the document takes it (a closed one does not).
-void applyQueuedPayment(StandinStore &store, const bj::object &payment);
-
 } // namespace tandivo::standin

@@ -1,7 +1,9 @@
 // tandivo-standin: a stand-in of the REST service for the demo and for
 // end-to-end tests, with its state in DIR/standin.sqlite.
 
+#include "demo_back_office.h"
 #include "demo_data.h"
+#include "demo_scale.h"
 #include "http_json.h"
 #include "routes.h"
 #include "shared_store.h"
@@ -27,8 +29,10 @@ namespace {
 
 constexpr const char *kUsage =
     "usage: tandivo-standin --port P --data DIR [--business retail|restaurant|hotel|rental|manufacturing]\n"
-    "                       [--host 127.0.0.1] [--demo-password TEXT]\n"
-    "  --port 0 picks a free port; the chosen address is printed on the first line.\n";
+    "                       [--host 127.0.0.1] [--demo-password TEXT] [--demo-scale N]\n"
+    "  --port 0 picks a free port; the chosen address is printed on the first line.\n"
+    "  --demo-scale N adds N generated products (stocked at every branch) and N/2\n"
+    "  customers to the demo, for measuring the clients at shop size.\n";
 
 struct Options
 {
@@ -37,6 +41,7 @@ struct Options
     std::optional<std::string> business;
     std::string host = "127.0.0.1"; // only this machine unless --host says otherwise
     std::optional<std::string> demoPassword;
+    size_t demoScale = 0;
 };
 
 bool isBusinessType(const std::string &s)
@@ -68,7 +73,7 @@ std::optional<Options> parseArguments(int argc, char **argv)
             std::exit(0);
         }
         if (arg != "--port" && arg != "--data" && arg != "--business" && arg != "--host" &&
-            arg != "--demo-password") {
+            arg != "--demo-password" && arg != "--demo-scale") {
             std::cerr << "tandivo-standin: unknown option " << arg << "\n";
             return std::nullopt;
         }
@@ -102,6 +107,15 @@ std::optional<Options> parseArguments(int argc, char **argv)
                 return std::nullopt;
             }
             o.demoPassword = *value;
+        } else if (arg == "--demo-scale") {
+            const bool digits = !value->empty() && value->size() <= 7 &&
+                                value->find_first_not_of("0123456789") == std::string::npos;
+            if (!digits || std::stoul(*value) > kMostScaleProducts) {
+                std::cerr << "tandivo-standin: --demo-scale must be a number from 0 to " << kMostScaleProducts
+                          << "\n";
+                return std::nullopt;
+            }
+            o.demoScale = std::stoul(*value);
         }
     }
     if (o.port < 0 || o.dataDir.empty()) {
@@ -125,13 +139,17 @@ void prepareStore(SharedStore &store, const Options &o)
         if (!s.isSeeded()) {
             seedDemoData(s, o.business.value_or("retail"),
                          o.demoPassword.value_or(std::string(kDefaultDemoPassword)));
-            return;
+        } else {
+            if (o.business)
+                setBusinessType(s, *o.business);
+            if (o.demoPassword)
+                setDemoPassword(s, *o.demoPassword);
         }
-        if (o.business)
-            setBusinessType(s, *o.business);
-        if (o.demoPassword)
-            setDemoPassword(s, *o.demoPassword);
+        // Also to a store that an older stand-in made.
+        addDemoBackOffice(s);
     });
+    if (o.demoScale > 0)
+        store.transaction([&](StandinStore &s) { growToScale(s, o.demoScale); });
 }
 
 void answerErrorsAsJson(httplib::Server &server)
@@ -217,6 +235,9 @@ int main(int argc, char **argv)
 
         httplib::Server server;
         server.set_payload_max_length(32 * 1024 * 1024);
+        // Long answers are written as they are read: a client that reads
+        // slowly holds its answer, not the whole service, so it may.
+        server.set_write_timeout(60, 0);
         answerErrorsAsJson(server);
         Routes routes(server, store);
         addAllRoutes(routes);

@@ -102,6 +102,7 @@ void addAllRoutes(Routes &routes)
     addAccountRoutes(routes);
     addSettingsRoutes(routes);
     addSyncRoutes(routes);
+    addDocumentRoutes(routes);
     addErrorReportRoutes(routes);
     addProductCreateRoutes(routes);
     addRatesRoutes(routes);
@@ -114,6 +115,9 @@ void addAllRoutes(Routes &routes)
     // Before the sales documents: "/sales-orders/pending" is no document id.
     addRestaurantRoutes(routes);
     addShiftRoutes(routes);
+    addStockRoutes(routes);
+    addPurchaseRoutes(routes);
+    addCashRoutes(routes);
     addSalesDocumentRoutes(routes);
     addSalesActionRoutes(routes);
     addSalesOrderRoutes(routes);

@@ -4,6 +4,7 @@
 // routes_*.cpp with one add*Routes function, listed once in routes.cpp.
 
 #include "shared_store.h"
+#include "streamed_json.h"
 
 #include <boost/json/object.hpp>
 
@@ -37,6 +38,8 @@ public:
     Routes(httplib::Server &server, SharedStore &store) : m_server(server), m_store(store) {}
 
     SharedStore &store() { return m_store; }
+    // The long answers being written as they are read.
+    StreamWatch &streams() { return m_streams; }
 
     // Endpoints that need no token.
     void openGet(const std::string &path, OpenHandler handler);
@@ -54,6 +57,7 @@ private:
 
     httplib::Server &m_server;
     SharedStore &m_store;
+    StreamWatch m_streams;
 };
 
 // Seconds since the epoch, for the times the store records.
@@ -66,6 +70,7 @@ void addAuthRoutes(Routes &routes);
 void addAccountRoutes(Routes &routes);
 void addSettingsRoutes(Routes &routes);
 void addSyncRoutes(Routes &routes);
+void addDocumentRoutes(Routes &routes);
 void addErrorReportRoutes(Routes &routes);
 void addProductCreateRoutes(Routes &routes);
 void addRatesRoutes(Routes &routes);
@@ -80,5 +85,8 @@ void addSalesActionRoutes(Routes &routes);
 void addSalesOrderRoutes(Routes &routes);
 void addRestaurantRoutes(Routes &routes);
 void addShiftRoutes(Routes &routes);
+void addStockRoutes(Routes &routes);
+void addPurchaseRoutes(Routes &routes);
+void addCashRoutes(Routes &routes);
 
 } // namespace tandivo::standin

@@ -86,8 +86,12 @@ void addCustomerRoutes(Routes &routes)
 {
     SharedStore &store = routes.store();
 
-    routes.get("/customers", [&store](const Caller &, const httplib::Request &, httplib::Response &res) {
-        sendJson(res, store.transaction([](StandinStore &s) { return s.records(kCustomerKind); }));
+    routes.get("/customers", [&store, &streams = routes.streams()](
+                                 const Caller &, const httplib::Request &req, httplib::Response &res) {
+        auto reader = std::make_shared<StoreReader>(store.file());
+        auto answer = std::make_shared<StreamedJson>(streams.started(req.path));
+        answer->list(storedRows(reader, reader->records(kCustomerKind)));
+        sendStreamed(res, std::move(answer));
     });
     routes.get(
         "/pricing-categories", [&store](const Caller &, const httplib::Request &, httplib::Response &res) {

@@ -99,8 +99,12 @@ bool validOffer(const bj::object &body, httplib::Response &res)
 void addCatalogueReads(Routes &routes)
 {
     SharedStore &store = routes.store();
-    routes.get("/products", [&store](const Caller &, const httplib::Request &, httplib::Response &res) {
-        sendJson(res, store.transaction([](StandinStore &s) { return s.records("product"); }));
+    routes.get("/products", [&store, &streams = routes.streams()](const Caller &, const httplib::Request &req,
+                                                                  httplib::Response &res) {
+        auto reader = std::make_shared<StoreReader>(store.file());
+        auto answer = std::make_shared<StreamedJson>(streams.started(req.path));
+        answer->list(storedRows(reader, reader->records("product")));
+        sendStreamed(res, std::move(answer));
     });
     routes.get("/product-categories", [&store](const Caller &, const httplib::Request &,
                                                httplib::Response &res) {

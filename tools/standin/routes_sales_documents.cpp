@@ -1,12 +1,9 @@
 // Recorded sales documents for refunds and reprints: "/sales-orders" listed
 // (newest first, by "type", by a part of "orderNo" in any letter case, by
 // "customerId", and by "search": a part of the number or of the customer's
-// name), one document by id, and new documents posted straight to the service. A
-// post is kept once per "clientUuid": a second copy (a retry after a lost
-// answer) is answered with the first and stores nothing. A refund must name
-// an invoice and at least one line with a quantity above 0; its lines go
-// back into stock at its branch. Every document names the user who recorded
-// it ("user": {"id","name"}).
+// name) and one document by id. New documents come in as the "sales_order"
+// kind (sales_order_document.cpp). Every document names the user who
+// recorded it ("user": {"id","name"}).
 #include "http_json.h"
 #include "json_members.h"
 #include "product_records.h"
@@ -27,13 +24,6 @@ namespace {
 namespace bj = boost::json;
 
 constexpr std::string_view kSalesKind = "sales_order";
-constexpr std::string_view kSalesState = "sales_order_state";
-
-bj::object userRef(const bj::object &user)
-{
-    return bj::object{{"id", user.contains("id") ? user.at("id") : bj::value(nullptr)},
-                      {"name", user.contains("name") ? user.at("name") : bj::value(nullptr)}};
-}
 
 bj::object lineOf(const bj::object &product, double quantity, double discountPct, double taxRate, int n)
 {
@@ -50,24 +40,6 @@ bj::object lineOf(const bj::object &product, double quantity, double discountPct
                       {"lineTotal", net}};
 }
 
-// Subtotal, tax and total of the lines, before tax per line.
-void addTotals(bj::object &doc)
-{
-    double subtotal = 0;
-    double tax = 0;
-    for (const bj::value &v : doc.at("lines").as_array()) {
-        const bj::object &l = v.as_object();
-        const double net = tandivo::json::numberOf(l.at("quantity")).value_or(0) *
-                           tandivo::json::numberOf(l.at("unitPrice")).value_or(0) *
-                           (1 - tandivo::json::numberOf(l.at("discountPct")).value_or(0) / 100);
-        subtotal += net;
-        tax += net * tandivo::json::numberOf(l.at("taxRate")).value_or(0) / 100;
-    }
-    doc["subtotal"] = subtotal;
-    doc["taxTotal"] = tax;
-    doc["total"] = subtotal + tax;
-}
-
 bj::object demoDocument(std::string id, std::string orderNo, std::string type, bj::value customer,
                         bj::array lines, double paidShare, const bj::object &user, int64_t at)
 {
@@ -81,10 +53,10 @@ bj::object demoDocument(std::string id, std::string orderNo, std::string type, b
                    {"customer", customer},
                    {"createdAt", isoUtc(at)},
                    {"lines", std::move(lines)},
-                   {"user", userRef(user)},
+                   {"user", userReference(user)},
                    {"currency", "GHS"},
                    {"fxRate", 1}};
-    addTotals(doc);
+    addDocumentTotals(doc);
     doc["amountPaid"] = tandivo::json::numberOf(doc.at("total")).value_or(0) * paidShare;
     return doc;
 }
@@ -92,9 +64,9 @@ bj::object demoDocument(std::string id, std::string orderNo, std::string type, b
 void seedDemoSales(SharedStore &store)
 {
     store.transaction([](StandinStore &s) {
-        if (s.record(kSalesState, "seeded"))
+        if (s.record(kSalesNumbering, "seeded"))
             return;
-        s.putRecord(kSalesState, bj::object{{"id", "seeded"}, {"next", 1}});
+        s.putRecord(kSalesNumbering, bj::object{{"id", "seeded"}, {"next", 1}});
         const bj::array products = s.records("product");
         const bj::array customers = s.records("customer");
         const std::optional<UserRecord> cashier = s.userById("user-cashier");
@@ -133,119 +105,6 @@ std::string customerNameOf(const bj::object &doc)
     return c && c->is_object() ? textMember(c->as_object(), "name").value_or("") : "";
 }
 
-std::string nextNumber(StandinStore &s, std::string_view prefix)
-{
-    bj::object state = s.record(kSalesState, "seeded").value_or(bj::object{{"id", "seeded"}, {"next", 1}});
-    const int64_t next = state.contains("next") ? state.at("next").to_number<int64_t>() : 1;
-    state["next"] = next + 1;
-    s.putRecord(kSalesState, state);
-    return std::string(prefix) + std::to_string(next);
-}
-
-// The refund's checks; the text of the first that fails, else "".
-std::string refundProblem(StandinStore &s, const bj::object &body)
-{
-    const std::optional<std::string> of = textMember(body, "refundOfId");
-    const std::optional<bj::object> invoice = of ? s.record(kSalesKind, *of) : std::nullopt;
-    if (!invoice || textMember(*invoice, "type").value_or("") != "INVOICE")
-        return "A refund must name an invoice.";
-    const bj::value *lines = body.if_contains("lines");
-    if (!lines || !lines->is_array() || lines->as_array().empty())
-        return "A refund needs at least one line.";
-    for (const bj::value &l : lines->as_array()) {
-        const bj::object *o = l.if_object();
-        const bj::value *q = o ? o->if_contains("quantity") : nullptr;
-        const std::optional<double> quantity = q ? tandivo::json::numberOf(*q) : std::nullopt;
-        if (!quantity || *quantity <= 0)
-            return "Every refund line needs a quantity above 0.";
-        for (const char *key : {"unitPrice", "discountPct", "taxRate"}) {
-            const bj::value *v = o->if_contains(key);
-            if (!v || !tandivo::json::numberOf(*v))
-                return std::string("Every refund line needs a number \"") + key + "\".";
-        }
-    }
-    return {};
-}
-
-void putBack(StandinStore &s, const bj::object &refund, const std::string &branchId)
-{
-    for (const bj::value &l : refund.at("lines").as_array()) {
-        const bj::object &o = l.as_object();
-        const std::optional<std::string> productId = textMember(o, "productId");
-        if (!productId)
-            continue;
-        s.adjustStock(branchId, *productId, textMember(o, "variantId"),
-                      tandivo::json::numberOf(o.at("quantity")).value_or(0));
-    }
-}
-
-void record(SharedStore &store, const Caller &caller, const httplib::Request &req, httplib::Response &res)
-{
-    std::optional<bj::object> body = readJsonObject(req, res, "The sales document must be an object.");
-    if (!body)
-        return;
-    if (isEditorDocument(*body)) {
-        postSalesDocument(store, caller, req, res);
-        return;
-    }
-    const std::string uuid = textMember(*body, "clientUuid").value_or("");
-    store.transaction([&](StandinStore &s) {
-        if (!uuid.empty()) {
-            for (const bj::value &v : s.records(kSalesKind)) {
-                if (textMember(v.as_object(), "clientUuid").value_or("") == uuid) {
-                    sendJson(res, v, 200);
-                    return;
-                }
-            }
-        }
-        const std::string type = textMember(*body, "type").value_or("INVOICE");
-        if (type == "REFUND") {
-            if (const std::string problem = refundProblem(s, *body); !problem.empty()) {
-                sendError(res, 400, problem);
-                return;
-            }
-        }
-        bj::object doc = *body;
-        doc["id"] = newRecordId("so-");
-        doc["orderNo"] = nextNumber(s, type == "REFUND" ? "RF-" : type == "QUOTATION" ? "QUO-" : "SO-");
-        doc["type"] = type;
-        doc["status"] = type == "REFUND" ? "REFUNDED" : "OPEN";
-        doc["createdAt"] = isoUtc(nowSeconds());
-        doc["user"] = userRef(caller.user);
-        if (!doc.contains("lines") || !doc.at("lines").is_array())
-            doc["lines"] = bj::array();
-        bj::array lines;
-        int n = 0;
-        for (bj::value &l : doc.at("lines").as_array()) {
-            bj::object line = l.is_object() ? l.as_object() : bj::object();
-            line["id"] = "line-" + std::to_string(++n);
-            for (const char *key : {"quantity", "unitPrice", "discountPct", "taxRate"}) {
-                const bj::value *v = line.if_contains(key);
-                line[key] = v ? tandivo::json::numberOf(*v).value_or(0) : 0.0;
-            }
-            const double net = line.at("quantity").as_double() * line.at("unitPrice").as_double() *
-                               (1 - line.at("discountPct").as_double() / 100);
-            line["lineTotal"] = net;
-            lines.push_back(std::move(line));
-        }
-        doc["lines"] = std::move(lines);
-        const std::optional<std::string> customerId = textMember(doc, "customerId");
-        const std::optional<bj::object> customer =
-            customerId ? s.record("customer", *customerId) : std::nullopt;
-        doc["customer"] = customer ? bj::value(*customer) : bj::value(nullptr);
-        addTotals(doc);
-        doc["amountPaid"] = type == "REFUND" ? doc.at("total") : bj::value(0);
-        std::string branch = textMember(doc, "branchId").value_or(caller.branchId());
-        if (branch.empty())
-            branch = "br-accra";
-        doc["branchId"] = branch;
-        if (type == "REFUND")
-            putBack(s, doc, branch);
-        s.putRecord(kSalesKind, doc);
-        sendJson(res, doc, 201);
-    });
-}
-
 } // namespace
 
 void addSalesDocumentRoutes(Routes &routes)
@@ -253,33 +112,33 @@ void addSalesDocumentRoutes(Routes &routes)
     SharedStore &store = routes.store();
     seedDemoSales(store);
 
-    routes.get(
-        "/sales-orders", [&store](const Caller &, const httplib::Request &req, httplib::Response &res) {
-            const std::string type = req.get_param_value("type");
-            const std::string number = req.get_param_value("orderNo");
-            const std::string search = trimmedText(req.get_param_value("search"));
-            const std::string customerId = req.get_param_value("customerId");
-            bj::array found = store.transaction([&](StandinStore &s) {
-                bj::array out;
-                for (const bj::value &v : s.records(kSalesKind)) {
-                    const bj::object &o = v.as_object();
-                    if (!type.empty() && textMember(o, "type").value_or("") != type)
-                        continue;
-                    if (!number.empty() && !containsText(textMember(o, "orderNo").value_or(""), number))
-                        continue;
-                    if (!customerId.empty() && textMember(o, "customerId").value_or("") != customerId)
-                        continue;
-                    // The list's search: a part of the number or of the customer's name.
-                    if (!search.empty() && !containsText(textMember(o, "orderNo").value_or(""), search) &&
-                        !containsText(customerNameOf(o), search))
-                        continue;
-                    out.push_back(v);
-                }
-                return out;
-            });
-            std::reverse(found.begin(), found.end());
-            sendJson(res, found);
-        });
+    routes.get("/sales-orders", [&store, &streams = routes.streams()](
+                                    const Caller &, const httplib::Request &req, httplib::Response &res) {
+        const std::string type = req.get_param_value("type");
+        const std::string number = req.get_param_value("orderNo");
+        const std::string search = trimmedText(req.get_param_value("search"));
+        const std::string customerId = req.get_param_value("customerId");
+        const auto wanted = [=](const bj::object &o) {
+            if (!type.empty() && textMember(o, "type").value_or("") != type)
+                return false;
+            if (!number.empty() && !containsText(textMember(o, "orderNo").value_or(""), number))
+                return false;
+            if (!customerId.empty() && textMember(o, "customerId").value_or("") != customerId)
+                return false;
+            // The list's search: a part of the number or of the customer's name.
+            return search.empty() || containsText(textMember(o, "orderNo").value_or(""), search) ||
+                   containsText(customerNameOf(o), search);
+        };
+        auto reader = std::make_shared<StoreReader>(store.file());
+        auto answer = std::make_shared<StreamedJson>(streams.started(req.path));
+        // Newest first.
+        Statement &rows = reader->records(kSalesKind, true);
+        if (type.empty() && number.empty() && search.empty() && customerId.empty())
+            answer->list(storedRows(reader, rows));
+        else
+            answer->list(storedRowsWhere(reader, rows, wanted));
+        sendStreamed(res, std::move(answer));
+    });
     routes.get(R"(/sales-orders/([^/]+))",
                [&store](const Caller &, const httplib::Request &req, httplib::Response &res) {
                    const std::string id = req.matches[1].str();
@@ -291,8 +150,6 @@ void addSalesDocumentRoutes(Routes &routes)
                    }
                    sendJson(res, *doc);
                });
-    routes.post("/sales-orders", [&store](const Caller &caller, const httplib::Request &req,
-                                          httplib::Response &res) { record(store, caller, req, res); });
 }
 
 } // namespace tandivo::standin

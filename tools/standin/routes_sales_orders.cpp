@@ -1,5 +1,4 @@
-// "/sales-orders" of the document editor: a new document (kept once per
-// "clientUuid", as the upload keeps it), the edit of a quotation, and
+// "/sales-orders" of the document editor: the edit of a quotation, and
 // "/correct": the recorded document marked corrected, its
 // sale given back to stock, and a new document issued from the body, with
 // each line's "variantId" as sent.
@@ -40,35 +39,6 @@ bj::object reversed(bj::object record)
 }
 
 } // namespace
-
-void postSalesDocument(SharedStore &store, const Caller &caller, const httplib::Request &req,
-                       httplib::Response &res)
-{
-    const std::optional<bj::object> body = readJsonObject(req, res, "The document must be an object.");
-    if (!body)
-        return;
-    const std::optional<std::string> uuid = textMember(*body, "clientUuid");
-    if (!uuid || uuid->empty()) {
-        sendError(res, 400, "\"clientUuid\" is missing.");
-        return;
-    }
-    store.transaction([&](StandinStore &s) {
-        if (std::optional<bj::object> held = salesDocumentByUuid(s, *uuid)) {
-            // Seen before, posted or uploaded: the record it made, unchanged.
-            sendJson(res, *held);
-            return;
-        }
-        if (const std::optional<std::string> problem = salesDocumentProblem(s, *body)) {
-            sendError(res, 400, *problem);
-            return;
-        }
-        if (!s.addDocument(*uuid, kSalesOrderKind, "", *body, nowSeconds())) {
-            sendError(res, 409, "Another document carries this clientUuid.");
-            return;
-        }
-        sendJson(res, addSalesDocument(s, caller, *body), 201);
-    });
-}
 
 namespace {
 

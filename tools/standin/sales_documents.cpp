@@ -56,6 +56,28 @@ std::string statusOf(std::string_view type, double total, double paid)
 
 } // namespace
 
+void addDocumentTotals(bj::object &doc)
+{
+    double subtotal = 0;
+    double tax = 0;
+    for (const bj::value &v : doc.at("lines").as_array()) {
+        const bj::object &l = v.as_object();
+        const double net =
+            number(l, "quantity") * number(l, "unitPrice") * (1 - number(l, "discountPct") / 100);
+        subtotal += net;
+        tax += net * number(l, "taxRate") / 100;
+    }
+    doc["subtotal"] = subtotal;
+    doc["taxTotal"] = tax;
+    doc["total"] = subtotal + tax;
+}
+
+bj::object userReference(const bj::object &user)
+{
+    return bj::object{{"id", user.contains("id") ? user.at("id") : bj::value(nullptr)},
+                      {"name", user.contains("name") ? user.at("name") : bj::value(nullptr)}};
+}
+
 bool isEditorDocument(const bj::object &body)
 {
     const std::optional<std::string> type = textMember(body, "type");
@@ -149,18 +171,6 @@ bj::object salesDocumentRecord(StandinStore &store, const Caller &caller, const 
     if (const std::optional<std::string> uuid = textMember(body, "clientUuid"))
         record["clientUuid"] = *uuid;
     return record;
-}
-
-std::optional<bj::object> salesDocumentByUuid(StandinStore &store, std::string_view clientUuid)
-{
-    if (clientUuid.empty())
-        return std::nullopt;
-    for (const bj::value &v : store.records(kSalesOrderKind)) {
-        const std::optional<std::string> held = textMember(v.as_object(), "clientUuid");
-        if (held && *held == clientUuid)
-            return v.as_object();
-    }
-    return std::nullopt;
 }
 
 bj::object addSalesDocument(StandinStore &store, const Caller &caller, const bj::object &body)

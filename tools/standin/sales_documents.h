@@ -1,9 +1,7 @@
 #pragma once
 
 // Sales documents (quotations, invoices, lay-bys) as the service keeps
-// them: made from what the document editor sends, whether posted straight
-// to "/sales-orders" or uploaded later from the outbox, once per client
-// UUID either way.
+// them, made from what the document editor sends.
 
 #include "demo_sales_documents.h"
 #include "routes.h"
@@ -15,6 +13,15 @@
 #include <string>
 
 namespace tandivo::standin {
+
+// The record that holds the next number of the service's own sequence
+// ("SO-7", "RF-3"); its presence also says the demo documents were made.
+inline constexpr std::string_view kSalesNumbering = "sales_order_state";
+
+// Subtotal, tax and total of a document's "lines", each line's net before tax.
+void addDocumentTotals(boost::json::object &doc);
+// {"id","name"} of a user.
+boost::json::object userReference(const boost::json::object &user);
 
 // Whether a "sales_order" upload is an editor's document (the till's sales
 // have a shape of their own).
@@ -28,15 +35,6 @@ std::optional<std::string> salesDocumentProblem(StandinStore &store, const boost
 boost::json::object salesDocumentRecord(StandinStore &store, const Caller &caller,
                                         const boost::json::object &body, const std::string &id,
                                         const std::string &orderNo);
-
-// The document made from the body of that client UUID, if any.
-std::optional<boost::json::object> salesDocumentByUuid(StandinStore &store, std::string_view clientUuid);
-
-// POST "/sales-orders" of a document the editor wrote (isEditorDocument):
-// checked, kept once per "clientUuid" (posted or uploaded), its sale taken
-// off stock; a repeat is answered with the record the first copy made.
-void postSalesDocument(SharedStore &store, const Caller &caller, const httplib::Request &req,
-                       httplib::Response &res);
 
 // A new document from the body: stored, its sale taken off stock.
 boost::json::object addSalesDocument(StandinStore &store, const Caller &caller,

@@ -13,7 +13,10 @@ namespace tandivo::standin {
 class SharedStore
 {
 public:
-    explicit SharedStore(const std::string &file) : m_store(file) {}
+    explicit SharedStore(const std::string &file) : m_file(file), m_store(file) {}
+
+    // The database file, for readers on connections of their own (StoreReader).
+    const std::string &file() const { return m_file; }
 
     template <typename F> auto transaction(F &&f) -> std::invoke_result_t<F, StandinStore &>
     {
@@ -35,6 +38,7 @@ public:
     }
 
 private:
+    std::string m_file;
     std::mutex m_mutex;
     StandinStore m_store;
 };

@@ -70,10 +70,22 @@ void Statement::run()
     }
 }
 
+void Statement::reset()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
 std::string Statement::text(int column) const
 {
     const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
     return p ? std::string(p, size_t(sqlite3_column_bytes(m_stmt, column))) : std::string();
+}
+
+std::string_view Statement::textView(int column) const
+{
+    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    return p ? std::string_view(p, size_t(sqlite3_column_bytes(m_stmt, column))) : std::string_view();
 }
 
 int64_t Statement::integer(int column) const
@@ -86,15 +98,18 @@ double Statement::real(int column) const
     return sqlite3_column_double(m_stmt, column);
 }
 
-Db::Db(const std::string &path)
+Db::Db(const std::string &path, Access access)
 {
-    if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
+    const int flags =
+        access == Access::readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (sqlite3_open_v2(path.c_str(), &m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         const std::string message = m_db ? sqlite3_errmsg(m_db) : "out of memory";
         sqlite3_close(m_db);
         throw DbError("cannot open " + path + ": " + message);
     }
     sqlite3_busy_timeout(m_db, 5000);
+    if (access == Access::readOnly)
+        return; // reads the log the writer keeps
     // One process uses the file. A commit in the write-ahead log without a
     // wait for the disk each time keeps answers quick on a busy machine (a
     // sign-in once took seconds there), and loses nothing when the process ends.
@@ -104,7 +119,17 @@ Db::Db(const std::string &path)
 
 Db::~Db()
 {
+    m_cached.clear();
     sqlite3_close(m_db);
+}
+
+Statement &Db::cached(std::string_view sql)
+{
+    auto it = m_cached.find(sql);
+    if (it == m_cached.end())
+        it = m_cached.emplace(std::string(sql), std::make_unique<Statement>(m_db, sql)).first;
+    it->second->reset();
+    return *it->second;
 }
 
 void Db::exec(std::string_view sql)

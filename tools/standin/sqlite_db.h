@@ -4,6 +4,8 @@
 // thread-safe: the store's lock serialises every use.
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -38,8 +40,12 @@ public:
     bool step();
     // Runs a statement that returns no rows.
     void run();
+    // Ready to be bound and stepped again.
+    void reset();
 
     std::string text(int column) const;
+    // The text without a copy, valid until the next step.
+    std::string_view textView(int column) const;
     int64_t integer(int column) const;
     double real(int column) const;
 
@@ -51,18 +57,30 @@ private:
 class Db
 {
 public:
-    explicit Db(const std::string &path);
+    enum class Access { readWrite, readOnly };
+
+    explicit Db(const std::string &path, Access access = Access::readWrite);
     ~Db();
     Db(const Db &) = delete;
     Db &operator=(const Db &) = delete;
 
     void exec(std::string_view sql);
     Statement prepare(std::string_view sql) { return Statement(m_db, sql); }
+    // For a statement stepped over many calls; it must end before the Db.
+    std::unique_ptr<Statement> prepareHeld(std::string_view sql)
+    {
+        return std::make_unique<Statement>(m_db, sql);
+    }
+    // A statement kept for reuse, reset: for those run once per row of a
+    // large store (preparing one costs more than running it). Not for two
+    // uses at a time.
+    Statement &cached(std::string_view sql);
     // Rows changed by the last INSERT, UPDATE or DELETE.
     int changes() const;
 
 private:
     sqlite3 *m_db = nullptr;
+    std::map<std::string, std::unique_ptr<Statement>, std::less<>> m_cached;
 };
 
 } // namespace tandivo::standin

@@ -22,6 +22,8 @@ CREATE TABLE IF NOT EXISTS users(id TEXT PRIMARY KEY, email TEXT NOT NULL UNIQUE
 CREATE TABLE IF NOT EXISTS tokens(digest TEXT PRIMARY KEY, user_id TEXT NOT NULL, created_at INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS documents(client_uuid TEXT PRIMARY KEY, entity TEXT NOT NULL,
   device_id TEXT NOT NULL, payload TEXT NOT NULL, received_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS document_records(client_uuid TEXT PRIMARY KEY, record_kind TEXT NOT NULL,
+  record_id TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS error_reports(id INTEGER PRIMARY KEY, user_id TEXT, where_text TEXT NOT NULL,
   message TEXT NOT NULL, received_at INTEGER NOT NULL);
 )sql";
@@ -72,13 +74,26 @@ void StandinStore::rollback() noexcept
 
 bool StandinStore::isSeeded()
 {
-    auto st = m_db.prepare("SELECT 1 FROM meta WHERE key = 'seeded'");
-    return st.step();
+    return meta("seeded").has_value();
 }
 
 void StandinStore::markSeeded()
 {
-    m_db.exec("INSERT OR REPLACE INTO meta(key, value) VALUES ('seeded', '1')");
+    setMeta("seeded", "1");
+}
+
+std::optional<std::string> StandinStore::meta(std::string_view key)
+{
+    auto st = m_db.prepare("SELECT value FROM meta WHERE key = ?1");
+    st.bind(1, key);
+    if (!st.step())
+        return std::nullopt;
+    return st.text(0);
+}
+
+void StandinStore::setMeta(std::string_view key, std::string_view value)
+{
+    m_db.prepare("INSERT OR REPLACE INTO meta(key, value) VALUES (?1, ?2)").bind(1, key).bind(2, value).run();
 }
 
 bj::object StandinStore::settings()
@@ -107,17 +122,19 @@ bj::array StandinStore::records(std::string_view kind)
 
 std::optional<bj::object> StandinStore::record(std::string_view kind, std::string_view id)
 {
-    auto st = m_db.prepare("SELECT json FROM records WHERE kind = ?1 AND id = ?2");
+    Statement &st = m_db.cached("SELECT json FROM records WHERE kind = ?1 AND id = ?2");
     st.bind(1, kind).bind(2, id);
     if (!st.step())
         return std::nullopt;
-    return objectOf(st.text(0));
+    const std::string text = st.text(0);
+    st.reset(); // a kept statement holds no read open
+    return objectOf(text);
 }
 
 void StandinStore::putRecord(std::string_view kind, const bj::object &record)
 {
-    m_db.prepare("INSERT INTO records(kind, id, json) VALUES (?1, ?2, ?3) "
-                 "ON CONFLICT(kind, id) DO UPDATE SET json = excluded.json")
+    m_db.cached("INSERT INTO records(kind, id, json) VALUES (?1, ?2, ?3) "
+                "ON CONFLICT(kind, id) DO UPDATE SET json = excluded.json")
         .bind(1, kind)
         .bind(2, idOf(record))
         .bind(3, textOf(record))
@@ -137,7 +154,7 @@ void StandinStore::putStockItem(const bj::object &item)
     const bj::value *quantity = item.if_contains("quantity");
     if (!branch || !product || !quantity || !quantity->is_number())
         throw tandivo::json::FormatError("a stock item needs \"branchId\", \"productId\" and \"quantity\"");
-    m_db.prepare(
+    m_db.cached(
             "INSERT INTO stock_items(id, branch_id, product_id, variant_id, quantity, json) "
             "VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT(id) DO UPDATE SET branch_id = excluded.branch_id, "
             "product_id = excluded.product_id, variant_id = excluded.variant_id, "
@@ -165,11 +182,24 @@ bj::array StandinStore::stockItems(const std::optional<std::string> &branchId)
     return out;
 }
 
+std::optional<double> StandinStore::stockQuantity(std::string_view branchId, std::string_view productId,
+                                                  const std::optional<std::string> &variantId)
+{
+    Statement &st = m_db.cached("SELECT quantity FROM stock_items "
+                                "WHERE branch_id = ?1 AND product_id = ?2 AND variant_id IS ?3");
+    st.bind(1, branchId).bind(2, productId).bindOrNull(3, variantId);
+    if (!st.step())
+        return std::nullopt;
+    const double quantity = st.real(0);
+    st.reset();
+    return quantity;
+}
+
 bool StandinStore::adjustStock(std::string_view branchId, std::string_view productId,
                                const std::optional<std::string> &variantId, double delta)
 {
-    m_db.prepare("UPDATE stock_items SET quantity = quantity + ?4 "
-                 "WHERE branch_id = ?1 AND product_id = ?2 AND variant_id IS ?3")
+    m_db.cached("UPDATE stock_items SET quantity = quantity + ?4 "
+                "WHERE branch_id = ?1 AND product_id = ?2 AND variant_id IS ?3")
         .bind(1, branchId)
         .bind(2, productId)
         .bindOrNull(3, variantId)
@@ -251,6 +281,36 @@ bool StandinStore::addDocument(std::string_view clientUuid, std::string_view ent
         .bind(5, now)
         .run();
     return m_db.changes() > 0;
+}
+
+std::optional<std::string> StandinStore::documentEntity(std::string_view clientUuid)
+{
+    auto st = m_db.prepare("SELECT entity FROM documents WHERE client_uuid = ?1");
+    st.bind(1, clientUuid);
+    if (!st.step())
+        return std::nullopt;
+    return st.text(0);
+}
+
+void StandinStore::linkDocument(std::string_view clientUuid, std::string_view recordKind,
+                                std::string_view recordId)
+{
+    m_db.prepare("INSERT OR REPLACE INTO document_records(client_uuid, record_kind, record_id) "
+                 "VALUES (?1, ?2, ?3)")
+        .bind(1, clientUuid)
+        .bind(2, recordKind)
+        .bind(3, recordId)
+        .run();
+}
+
+std::optional<bj::object> StandinStore::recordOfDocument(std::string_view clientUuid)
+{
+    auto st = m_db.prepare("SELECT r.json FROM document_records d JOIN records r "
+                           "ON r.kind = d.record_kind AND r.id = d.record_id WHERE d.client_uuid = ?1");
+    st.bind(1, clientUuid);
+    if (!st.step())
+        return std::nullopt;
+    return objectOf(st.text(0));
 }
 
 bj::array StandinStore::documents(const std::optional<std::string> &entity)

@@ -37,6 +37,9 @@ public:
 
     bool isSeeded();
     void markSeeded();
+    // Small facts about the store itself, by key.
+    std::optional<std::string> meta(std::string_view key);
+    void setMeta(std::string_view key, std::string_view value);
 
     bj::object settings();
     void putSettings(const bj::object &settings);
@@ -53,6 +56,9 @@ public:
     // null) and "quantity"; the quantity is kept in its own column.
     void putStockItem(const bj::object &item);
     bj::array stockItems(const std::optional<std::string> &branchId);
+    // The quantity of the matching item; none when there is no such item.
+    std::optional<double> stockQuantity(std::string_view branchId, std::string_view productId,
+                                        const std::optional<std::string> &variantId);
     // Adds `delta` to the matching item; false when there is none.
     bool adjustStock(std::string_view branchId, std::string_view productId,
                      const std::optional<std::string> &variantId, double delta);
@@ -69,6 +75,11 @@ public:
     // false when it was.
     bool addDocument(std::string_view clientUuid, std::string_view entity, std::string_view deviceId,
                      const bj::object &payload, int64_t now);
+    // The entity of the document kept under that client UUID, if any.
+    std::optional<std::string> documentEntity(std::string_view clientUuid);
+    // Which record a document made: kept beside it, for the answer to a repeat.
+    void linkDocument(std::string_view clientUuid, std::string_view recordKind, std::string_view recordId);
+    std::optional<bj::object> recordOfDocument(std::string_view clientUuid);
     // {"clientUuid","entity","deviceId","payload","receivedAt"} in arrival order.
     bj::array documents(const std::optional<std::string> &entity);
 

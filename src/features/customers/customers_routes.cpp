@@ -4,13 +4,15 @@
 #include "features/customers/customers_screen.h"
 
 #include "shared/navigation/route_registry.h"
-#include "shared/navigation/routes.h"
+#include "shared/navigation/routes/customer_routes.h"
 
 namespace tandivo::customers {
 
 void registerCustomersRoutes(RouteRegistry &routes)
 {
-    routes.addModule(Module::customers, [](AppScope &scope) { return new CustomersScreen(scope); });
+    routes.addModule(
+        Module::customers, [](AppScope &scope) { return new CustomersScreen(scope); },
+        tileForAll(QObject::tr("Customers"), Glyph::people));
     routes.addRoute<NewCustomerRoute>([](AppScope &scope, const NewCustomerRoute &route) {
         return new CustomerFormScreen(
             scope, CustomerFormArgs{.initialName = route.initialName, .onSaved = route.onSaved});

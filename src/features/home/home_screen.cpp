@@ -2,7 +2,7 @@
 
 #include "features/home/home_bar.h"
 #include "features/home/home_tile_button.h"
-#include "features/home/home_tiles.h"
+#include "features/home/home_view.h"
 #include "features/home/tile_grid.h"
 #include "services/session/session.h"
 #include "services/settings/settings_provider.h"
@@ -71,7 +71,8 @@ QWidget *HomeScreen::buildTileScreen()
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *grid = new TileGrid;
-    for (const HomeTile &tile : homeTiles(session.user(), m_scope.settings().settings())) {
+    RouteRegistry &routes = m_scope.shared<RouteRegistry>();
+    for (const HomeTile &tile : routes.homeTiles(session.user(), m_scope.settings().settings())) {
         auto *button = new HomeTileButton(tile);
         connect(button, &QPushButton::clicked, this, [this, tile] {
             if (Navigator *nav = Navigator::of(this))

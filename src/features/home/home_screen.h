@@ -2,8 +2,8 @@
 
 // What a signed-in user sees first: the hotel screens in its place for
 // housekeeping staff and hotel businesses, else a grid of module tiles. The
-// pages come from the route registry (a module nobody registered shows its
-// placeholder). Built again from scratch whenever the session or the business
+// tiles and their pages come from the route registry (a tile whose module
+// nobody registered opens its placeholder). Built again from scratch whenever the session or the business
 // settings change.
 
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/home/home_tiles.h"
+#include "shared/navigation/home_tile.h"
 
 #include <QPushButton>
 

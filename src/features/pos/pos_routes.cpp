@@ -7,7 +7,9 @@ namespace tandivo::pos {
 
 void registerPosRoutes(RouteRegistry &routes)
 {
-    routes.addModule(Module::pointOfSale, [](AppScope &scope) { return new PosScreen(scope); });
+    routes.addModule(
+        Module::pointOfSale, [](AppScope &scope) { return new PosScreen(scope); },
+        tileForAll(QObject::tr("Point of Sale"), Glyph::pointOfSale));
 }
 
 } // namespace tandivo::pos

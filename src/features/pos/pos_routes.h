@@ -6,7 +6,7 @@ class RouteRegistry;
 
 namespace tandivo::pos {
 
-// The till as the "Point of Sale" module.
+// The till as the "Point of Sale" module, with its home tile.
 void registerPosRoutes(RouteRegistry &routes);
 
 } // namespace tandivo::pos

@@ -22,7 +22,7 @@
 #include "services/session/session.h"
 #include "shared/empty_state.h"
 #include "shared/navigation/open_route.h"
-#include "shared/navigation/routes.h"
+#include "shared/navigation/routes/till_routes.h"
 #include "shared/snack_bar.h"
 #include "shared/ui/guarded.h"
 

@@ -6,7 +6,7 @@
 #include "services/session/session.h"
 #include "shared/app_bar.h"
 #include "shared/navigation/route_registry.h"
-#include "shared/navigation/routes.h"
+#include "shared/navigation/routes/pricing_routes.h"
 #include "shared/placeholder_page.h"
 
 #include <QVBoxLayout>
@@ -39,7 +39,8 @@ void registerPricingRoutes(RouteRegistry &routes)
     routes.addRoute<PricingManagerRoute>([](AppScope &scope, const PricingManagerRoute &) {
         return managerPage(scope, QObject::tr("Offers & Vouchers"));
     });
-    // Until the settings screen is built, its tile opens this section.
+    // Until the settings screen is built, its tile opens this section; the
+    // settings feature takes this out when it registers its module.
     routes.addModule(Module::settings,
                      [](AppScope &scope) { return managerPage(scope, QObject::tr("Offers & Vouchers")); });
 }

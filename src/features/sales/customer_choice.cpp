@@ -6,7 +6,7 @@
 #include "services/scope/app_scope.h"
 #include "shared/icons.h"
 #include "shared/navigation/open_route.h"
-#include "shared/navigation/routes.h"
+#include "shared/navigation/routes/customer_routes.h"
 #include "shared/pickers/customer_pick_texts.h"
 #include "shared/pickers/pick_row_list.h"
 #include "shared/pickers/search_picker_field.h"

@@ -20,7 +20,7 @@
 #include "shared/empty_state.h"
 #include "shared/navigation/navigator.h"
 #include "shared/navigation/open_route.h"
-#include "shared/navigation/routes.h"
+#include "shared/navigation/routes/sales_routes.h"
 #include "shared/snack_bar.h"
 #include "shared/spinner.h"
 #include "shared/ui/buttons.h"

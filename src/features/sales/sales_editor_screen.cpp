@@ -19,7 +19,7 @@
 #include "shared/app_bar.h"
 #include "shared/empty_state.h"
 #include "shared/navigation/navigator.h"
-#include "shared/navigation/routes.h"
+#include "shared/navigation/routes/sales_routes.h"
 #include "shared/quick_add_product.h"
 #include "shared/snack_bar.h"
 #include "shared/ui/busy_button.h"

@@ -8,13 +8,16 @@
 
 #include "shared/navigation/module.h"
 #include "shared/navigation/route_registry.h"
-#include "shared/navigation/routes.h"
+#include "shared/navigation/routes/sales_routes.h"
+#include "shared/navigation/routes/till_routes.h"
 
 namespace tandivo::sales {
 
 void registerSalesRoutes(RouteRegistry &routes)
 {
-    routes.addModule(Module::sales, [](AppScope &scope) { return new SalesListScreen(scope); });
+    routes.addModule(
+        Module::sales, [](AppScope &scope) { return new SalesListScreen(scope); },
+        tileForAll(QObject::tr("Sales"), Glyph::receiptLong));
     routes.addRoute<SalesDocumentRoute>([](AppScope &scope, const SalesDocumentRoute &route) {
         return new InvoiceScreen(scope, route.orderId);
     });

@@ -4,7 +4,8 @@ namespace tandivo {
 
 // The modules a user reaches from the home screen: its tiles, and the hotel
 // screens shown in its place. A feature registers the root page of its
-// module with the route registry.
+// module, and its tile, with the route registry. The home screen shows the
+// tiles in the order written here.
 enum class Module {
     production,
     pointOfSale,

@@ -1,8 +1,9 @@
 #pragma once
 
-// Opening a typed route (routes.h) from a screen: its page goes on top of the
-// navigator that holds the screen. Nothing happens but a debug line when no
-// feature registered the route or the screen is on no navigator.
+// Opening a typed route (shared/navigation/routes/) from a screen: its page
+// goes on top of the navigator that holds the screen. Nothing happens but a
+// debug line when no feature registered the route or the screen is on no
+// navigator.
 //
 //     if (QWidget *editor = openRoute(this, m_scope, ProductEditorRoute{product.id}))
 //         ...; // the page, already pushed

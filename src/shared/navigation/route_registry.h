@@ -1,25 +1,42 @@
 #pragma once
 
 // Which page opens where. Each feature registers its pages in one function of
-// its public header (`registerHomeRoutes(RouteRegistry &)`); the application
+// its public header (`registerSalesRoutes(RouteRegistry &)`); the application
 // calls every one of them once at start-up. A screen asks for a page by
-// module or by typed route (routes.h) and so depends on no other feature.
-// The registry is a shared object of the scope: `scope.shared<RouteRegistry>()`.
+// module or by typed route and so depends on no other feature. The registry
+// is a shared object of the scope: `scope.shared<RouteRegistry>()`.
+//
+// A module's root page comes with its home tile (home_tile.h):
 //
 //     void registerSalesRoutes(RouteRegistry &routes)
 //     {
-//         routes.addModule(Module::sales, [](AppScope &scope) { return new SalesScreen(scope); });
+//         routes.addModule(Module::sales, [](AppScope &s) { return new SalesListScreen(s); },
+//                          tileForAll(QObject::tr("Sales"), Glyph::receiptLong));
+//         routes.addRoute<SalesDocumentRoute>(
+//             [](AppScope &s, const SalesDocumentRoute &r) { return new InvoiceScreen(s, r.orderId); });
 //     }
-//     // the home screen:
-//     nav->push(routes.modulePage(tile.module, scope, tile.title, tile.glyph));
 //
-// A later registration of the same module or route replaces the earlier one.
-// Pages are made anew on every request, without a parent (the navigator takes
-// them).
+// A typed route is a small struct of what the page needs, with a name for the
+// log, in the header of its group (shared/navigation/routes/); a caller
+// includes only that group and opens it with openRoute (open_route.h):
+//
+//     openRoute(this, m_scope, SalesDocumentRoute{order.id});
+//
+// A page that answers its caller takes the answer's callback in its route
+// (say `std::function<void(Customer)> onSaved`), guarded by the caller's
+// QPointer as the sign-in screen does with the password-reset page.
+//
+// A module, a module's tile or a route is registered once: a second
+// registration throws std::logic_error naming it, unless it says
+// Replace::yes. So a feature built later cannot silently take another's
+// page, nor two features the same one. Pages are made anew on every request,
+// without a parent (the navigator takes them).
 
 #include "shared/icons.h"
+#include "shared/navigation/home_tile.h"
 #include "shared/navigation/module.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -34,22 +51,36 @@ namespace tandivo {
 
 class AppScope;
 
+// Whether a registration may take the place of an earlier one.
+enum class Replace { no, yes };
+
 class RouteRegistry
 {
 public:
     using PageMaker = std::function<QWidget *(AppScope &)>;
     template <class Route> using RouteMaker = std::function<QWidget *(AppScope &, const Route &)>;
 
-    void addModule(Module module, PageMaker maker);
+    // The module's root page, without a tile (the hotel screens home shows in
+    // its place), or with its home tile.
+    void addModule(Module module, PageMaker maker, Replace replace = Replace::no);
+    void addModule(Module module, PageMaker maker, TileRule tile, Replace replace = Replace::no);
+    // A tile alone, for a module whose page nobody registered: it opens the
+    // module's placeholder page.
+    void addTile(Module module, TileRule tile, Replace replace = Replace::no);
+
     bool hasModule(Module module) const;
     // The module's root page, made now; nullptr when no feature registered it.
     QWidget *modulePage(Module module, AppScope &scope) const;
     // The same, or the placeholder page of a module not built yet, with its
     // title and glyph.
     QWidget *modulePage(Module module, AppScope &scope, const QString &title, Glyph glyph) const;
+    // The tiles `user` sees in `business`, in the order of Module.
+    QList<HomeTile> homeTiles(const SessionUser &user, const BusinessSettings &business) const;
 
-    template <class Route> void addRoute(RouteMaker<Route> maker)
+    template <class Route> void addRoute(RouteMaker<Route> maker, Replace replace = Replace::no)
     {
+        if (replace == Replace::no && hasRoute<Route>())
+            refuseSecond("route", Route::name);
         m_routes[typeid(Route)] = [maker = std::move(maker)](AppScope &scope, const void *route) {
             return maker(scope, *static_cast<const Route *>(route));
         };
@@ -63,7 +94,10 @@ public:
     }
 
 private:
+    [[noreturn]] static void refuseSecond(const char *what, const char *name);
+
     std::map<Module, PageMaker> m_modules;
+    std::map<Module, TileRule> m_tiles; // in the order of Module: the home screen's order
     std::unordered_map<std::type_index, std::function<QWidget *(AppScope &, const void *)>> m_routes;
 };
 

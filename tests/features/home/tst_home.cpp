@@ -1,9 +1,10 @@
 // The home screen: which view and which tiles, in which order, for each kind
-// of user and business; and the real screen driven offscreen.
-#include "features/home/home_routes.h"
+// of user and business, as the application registers them; and the real
+// screen driven offscreen.
+#include "app/routes.h"
 #include "features/home/home_screen.h"
 #include "features/home/home_tile_button.h"
-#include "features/home/home_tiles.h"
+#include "features/home/home_view.h"
 #include "features/home/tile_grid.h"
 #include "services/session/session.h"
 #include "services/settings/settings_provider.h"
@@ -22,8 +23,10 @@
 #include "test_home.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QKeySequence>
 #include <QLabel>
+#include <QSet>
 #include <QTest>
 #include <QToolButton>
 
@@ -49,16 +52,20 @@ QString titlesOf(const QList<HomeTile> &tiles)
     return titles.join(QLatin1Char('|'));
 }
 
+// What the application registers: every module's page and tile.
+std::unique_ptr<RouteRegistry> applicationRoutes()
+{
+    auto routes = std::make_unique<RouteRegistry>();
+    registerRoutes(*routes);
+    return routes;
+}
+
 // A signed-in session restored from stored values, and the home screen on it.
 struct Fixture : ScreenRig
 {
     Fixture(const QString &role, bool owner, const QString &position = QStringLiteral("-"))
     {
-        scope.provide<RouteRegistry>([](AppScope &) {
-            auto routes = std::make_unique<RouteRegistry>();
-            registerHomeRoutes(*routes);
-            return routes;
-        });
+        scope.provide<RouteRegistry>([](AppScope &) { return applicationRoutes(); });
         store.set(Session::tokenKey, QStringLiteral("tok"));
         prefs.setValue(QStringLiteral("userId"), QStringLiteral("u1"));
         prefs.setValue(QStringLiteral("userName"), QStringLiteral("Ama"));
@@ -180,15 +187,49 @@ private Q_SLOTS:
         case HomeView::tiles:
             break;
         }
-        const QList<HomeTile> tiles = homeTiles(user, settings);
+        const QList<HomeTile> tiles = applicationRoutes()->homeTiles(user, settings);
         QCOMPARE(titlesOf(tiles), shown);
         QVERIFY(tiles.size() >= 7);
+    }
+
+    void eachTileShowsItsGlyph()
+    {
+        const QHash<QString, Glyph> glyphs{
+            {QStringLiteral("Production"), Glyph::factory},
+            {QStringLiteral("Point of Sale"), Glyph::pointOfSale},
+            {QStringLiteral("Rentals"), Glyph::eventAvailable},
+            {QStringLiteral("Sales"), Glyph::receiptLong},
+            {QStringLiteral("Customers"), Glyph::people},
+            {QStringLiteral("Products & Stock"), Glyph::inventory},
+            {QStringLiteral("Menu & Kitchen Stock"), Glyph::restaurantMenu},
+            {QStringLiteral("Purchase"), Glyph::localShipping},
+            {QStringLiteral("Payroll"), Glyph::payments},
+            {QStringLiteral("Accounting"), Glyph::accountBalance},
+            {QStringLiteral("Diary & Directory"), Glyph::eventNote},
+            {QStringLiteral("Cash Tracker"), Glyph::wallet},
+            {QStringLiteral("Report & Analytics"), Glyph::barChart},
+            {QStringLiteral("Settings"), Glyph::settings},
+        };
+        SessionUser owner;
+        owner.role = QStringLiteral("ADMIN");
+        owner.isOwner = true;
+        QSet<QString> seen;
+        for (const char *type : {"manufacturing", "rental", "restaurant"}) {
+            BusinessSettings business;
+            business.businessType = QString::fromLatin1(type);
+            for (const HomeTile &tile : applicationRoutes()->homeTiles(owner, business)) {
+                QVERIFY2(glyphs.contains(tile.title), qPrintable(tile.title));
+                QCOMPARE(int(tile.glyph), int(glyphs.value(tile.title)));
+                seen.insert(tile.title);
+            }
+        }
+        QCOMPARE(seen.size(), glyphs.size());
     }
 
     void screenShowsTheTilesAndOpensTheirPages()
     {
         Fixture f(QStringLiteral("MANAGER"), false);
-        QCOMPARE(f.shownTitles(), titlesOf(homeTiles(f.session.user(), BusinessSettings())));
+        QCOMPARE(f.shownTitles(), titlesOf(f.routes().homeTiles(f.session.user(), BusinessSettings())));
         QVERIFY(f.navigator.top()->findChild<QToolButton *>(QStringLiteral("logout")));
 
         for (HomeTileButton *t : f.tiles()) {
@@ -197,13 +238,14 @@ private Q_SLOTS:
             QCOMPARE(t->findChild<QLabel *>(QStringLiteral("homeTileTitle"))->textFormat(), Qt::PlainText);
         }
         QCOMPARE(f.tiles().at(3)->title(), QStringLiteral("Products & Stock"));
-        HomeTileButton *sales = f.tiles().at(1);
-        QCOMPARE(sales->title(), QStringLiteral("Sales"));
-        QTest::mouseClick(sales, Qt::LeftButton);
+        // A module not built yet: its tile opens the placeholder under its title.
+        HomeTileButton *purchase = f.tiles().at(4);
+        QCOMPARE(purchase->title(), QStringLiteral("Purchase"));
+        QTest::mouseClick(purchase, Qt::LeftButton);
         QCOMPARE(f.navigator.depth(), 2);
         auto *title = f.navigator.top()->findChild<QLabel *>(QStringLiteral("emptyStateTitle"));
         QVERIFY(title);
-        QCOMPARE(title->text(), PlaceholderPage::notBuiltTitle(QStringLiteral("Sales")));
+        QCOMPARE(title->text(), PlaceholderPage::notBuiltTitle(QStringLiteral("Purchase")));
         QTest::mouseClick(f.navigator.top()->findChild<QToolButton *>(QStringLiteral("backButton")),
                           Qt::LeftButton);
         QCOMPARE(f.navigator.depth(), 1);
@@ -224,11 +266,11 @@ private Q_SLOTS:
         QFETCH(QKeySequence, open);
         QFETCH(QKeySequence, leave);
         Fixture f(QStringLiteral("CASHIER"), false);
-        HomeTileButton *sales = f.tiles().at(1);
+        HomeTileButton *purchase = f.tiles().at(4);
         QApplication::setActiveWindow(&f.navigator);
         QVERIFY(QTest::qWaitForWindowActive(&f.navigator));
-        sales->setFocus();
-        QTest::keyClick(sales, open[0].key(), open[0].keyboardModifiers());
+        purchase->setFocus();
+        QTest::keyClick(purchase, open[0].key(), open[0].keyboardModifiers());
         QTRY_COMPARE(f.navigator.depth(), 2);
         QVERIFY(qobject_cast<PlaceholderPage *>(f.navigator.top()));
         // Sent where the focus is: a control of the page, which lets the key through.
@@ -246,16 +288,22 @@ private Q_SLOTS:
     {
         Fixture f(QStringLiteral("CASHIER"), false);
         RouteRegistry &routes = f.scope.shared<RouteRegistry>();
-        routes.addModule(Module::sales, [](AppScope &) {
-            auto *page = new QWidget;
-            page->setObjectName(QStringLiteral("salesRoot"));
-            return page;
-        });
-        routes.addModule(Module::hotelHome, [](AppScope &) {
-            auto *page = new QWidget;
-            page->setObjectName(QStringLiteral("frontDesk"));
-            return page;
-        });
+        routes.addModule(
+            Module::sales,
+            [](AppScope &) {
+                auto *page = new QWidget;
+                page->setObjectName(QStringLiteral("salesRoot"));
+                return page;
+            },
+            Replace::yes);
+        routes.addModule(
+            Module::hotelHome,
+            [](AppScope &) {
+                auto *page = new QWidget;
+                page->setObjectName(QStringLiteral("frontDesk"));
+                return page;
+            },
+            Replace::yes);
         QTest::mouseClick(f.tiles().at(1), Qt::LeftButton);
         QCOMPARE(f.navigator.depth(), 2);
         QCOMPARE(f.navigator.top()->objectName(), QStringLiteral("salesRoot"));

@@ -8,7 +8,7 @@
 #include "features/sales/invoice_screen.h"
 
 #include "shared/navigation/route_registry.h"
-#include "shared/navigation/routes.h"
+#include "shared/navigation/routes/sales_routes.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -9,7 +9,7 @@
 #include "features/sales/sales_routes.h"
 
 #include "shared/navigation/open_route.h"
-#include "shared/navigation/routes.h"
+#include "shared/navigation/routes/till_routes.h"
 #include "shared/ui/record_list_view.h"
 
 #include <QCheckBox>

@@ -8,7 +8,7 @@
 #include "features/sales/sales_routes.h"
 
 #include "shared/navigation/open_route.h"
-#include "shared/navigation/routes.h"
+#include "shared/navigation/routes/sales_routes.h"
 #include "shared/ui/record_list_view.h"
 #include "shared/ui/search_field.h"
 #include "shared/ui/theme.h"

@@ -1,15 +1,21 @@
-// The route registry: module pages and typed routes, made by the feature that
-// registered them; the placeholder for a module nobody registered; and typed
-// routes opened on the caller's navigator.
+// The route registry: module pages, home tiles and typed routes, made by the
+// feature that registered them and registered once unless replaced on
+// purpose; the placeholder for a module nobody registered; and typed routes
+// opened on the caller's navigator.
 #include "services/scope/app_scope.h"
+#include "services/session/session_user.h"
+#include "services/settings/business_settings.h"
 #include "shared/navigation/navigator.h"
 #include "shared/navigation/open_route.h"
 #include "shared/navigation/route_registry.h"
-#include "shared/navigation/routes.h"
+#include "shared/navigation/routes/customer_routes.h"
+#include "shared/navigation/routes/product_routes.h"
 #include "shared/placeholder_page.h"
 
 #include <QLabel>
 #include <QTest>
+
+#include <stdexcept>
 
 using namespace tandivo;
 
@@ -26,6 +32,35 @@ QWidget *named(const QString &name)
 QString nameOf(const ProductEditorRoute &route)
 {
     return QStringLiteral("editor ") + route.productId.value_or(QStringLiteral("(new)"));
+}
+
+// Registers, for the sales module or the new-customer route, a page or tile
+// that carries `name`.
+void registerNamed(RouteRegistry &routes, const QString &what, const QString &name, Replace replace)
+{
+    auto page = [name](AppScope &) { return named(name); };
+    if (what == QLatin1String("page"))
+        routes.addModule(Module::sales, page, replace);
+    else if (what == QLatin1String("page with tile"))
+        routes.addModule(Module::sales, page, tileForAll(name, Glyph::receiptLong), replace);
+    else if (what == QLatin1String("tile"))
+        routes.addTile(Module::sales, tileForAll(name, Glyph::receiptLong), replace);
+    else
+        routes.addRoute<NewCustomerRoute>(
+            [name](AppScope &, const NewCustomerRoute &) { return named(name); }, replace);
+}
+
+// What the registry hands out for the sales module and the new-customer route.
+QString registered(const RouteRegistry &routes, AppScope &scope)
+{
+    QStringList parts;
+    if (std::unique_ptr<QWidget> page{routes.modulePage(Module::sales, scope)})
+        parts << QStringLiteral("page ") + page->objectName();
+    for (const HomeTile &tile : routes.homeTiles(SessionUser(), BusinessSettings()))
+        parts << QStringLiteral("tile ") + tile.title;
+    if (std::unique_ptr<QWidget> page{routes.routePage(scope, NewCustomerRoute{})})
+        parts << QStringLiteral("route ") + page->objectName();
+    return parts.join(QLatin1Char('|'));
 }
 
 } // namespace
@@ -89,21 +124,112 @@ private Q_SLOTS:
         QCOMPARE(customer->objectName(), QStringLiteral("new customer"));
     }
 
-    void aSecondRegistrationReplacesTheFirst()
+    void aSecondRegistrationMustSayItReplaces_data()
     {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("named");   // in the refusal
+        QTest::addColumn<QString>("refused"); // what is registered after the refusal
+        QTest::addColumn<QString>("replaced");
+
+        const QString module = QStringLiteral("module \"sales\"");
+        const QString tile = QStringLiteral("home tile of module \"sales\"");
+        QTest::newRow("page") << "page"
+                              << "page" << module << "page first"
+                              << "page second";
+        QTest::newRow("page with tile") << "page with tile"
+                                        << "page with tile" << tile << "page first|tile first"
+                                        << "page second|tile second";
+        QTest::newRow("tile") << "tile"
+                              << "tile" << tile << "tile first"
+                              << "tile second";
+        // A module built while its placeholder tile or stand-in page is still registered.
+        QTest::newRow("placeholder tile, then the module") << "tile"
+                                                           << "page with tile" << tile << "tile first"
+                                                           << "page second|tile second";
+        QTest::newRow("stand-in page, then the module") << "page"
+                                                        << "page with tile" << module << "page first"
+                                                        << "page second|tile second";
+        QTest::newRow("route") << "route"
+                               << "route" << QStringLiteral("route \"new customer\"") << "route first"
+                               << "route second";
+    }
+
+    void aSecondRegistrationMustSayItReplaces()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, named);
+        QFETCH(QString, refused);
+        QFETCH(QString, replaced);
         AppScope scope{{}, {}};
         RouteRegistry routes;
-        routes.addModule(Module::hotelHome, [](AppScope &) { return named(QStringLiteral("stand-in")); });
-        routes.addModule(Module::hotelHome, [](AppScope &) { return named(QStringLiteral("front desk")); });
-        routes.addRoute<NewCustomerRoute>(
-            [](AppScope &, const NewCustomerRoute &) { return named(QStringLiteral("first")); });
-        routes.addRoute<NewCustomerRoute>(
-            [](AppScope &, const NewCustomerRoute &) { return named(QStringLiteral("second")); });
+        registerNamed(routes, first, QStringLiteral("first"), Replace::no);
 
-        std::unique_ptr<QWidget> module(routes.modulePage(Module::hotelHome, scope));
-        std::unique_ptr<QWidget> route(routes.routePage(scope, NewCustomerRoute{}));
-        QCOMPARE(module->objectName(), QStringLiteral("front desk"));
-        QCOMPARE(route->objectName(), QStringLiteral("second"));
+        QString refusal;
+        try {
+            registerNamed(routes, second, QStringLiteral("second"), Replace::no);
+        } catch (const std::logic_error &e) {
+            refusal = QString::fromUtf8(e.what());
+        }
+        QVERIFY2(refusal.contains(named), qPrintable(refusal));
+        QCOMPARE(registered(routes, scope), refused); // nothing of the refused registration kept
+
+        registerNamed(routes, second, QStringLiteral("second"), Replace::yes);
+        QCOMPARE(registered(routes, scope), replaced);
+    }
+
+    void tilesShowInModuleOrderToThoseTheyAreFor_data()
+    {
+        QTest::addColumn<bool>("owner");
+        QTest::addColumn<QString>("businessType");
+        QTest::addColumn<QString>("tiles");
+        QTest::newRow("cashier, retail") << false << "retail"
+                                         << "Till|Stock|Settings";
+        QTest::newRow("owner, retail") << true << "retail"
+                                       << "Till|Stock|Cash|Settings";
+        QTest::newRow("owner, restaurant") << true << "restaurant"
+                                           << "Till|Menu|Cash|Settings";
+        QTest::newRow("cashier, manufacturing") << false << "manufacturing"
+                                                << "Production|Till|Stock|Settings";
+    }
+
+    void tilesShowInModuleOrderToThoseTheyAreFor()
+    {
+        QFETCH(bool, owner);
+        QFETCH(QString, businessType);
+        QFETCH(QString, tiles);
+        RouteRegistry routes;
+        // Registered in another order than they show.
+        routes.addTile(Module::settings, tileForAll(QStringLiteral("Settings"), Glyph::settings));
+        routes.addTile(Module::cash,
+                       tileFor([](const SessionUser &u, const BusinessSettings &) { return u.isOwner; },
+                               QStringLiteral("Cash"), Glyph::wallet));
+        routes.addTile(Module::stock,
+                       [](const SessionUser &, const BusinessSettings &b) -> std::optional<TileFace> {
+                           if (b.isRestaurant())
+                               return TileFace{QStringLiteral("Menu"), Glyph::restaurantMenu};
+                           return TileFace{QStringLiteral("Stock"), Glyph::inventory};
+                       });
+        routes.addModule(
+            Module::pointOfSale, [](AppScope &) { return named(QStringLiteral("till")); },
+            tileForAll(QStringLiteral("Till"), Glyph::pointOfSale));
+        routes.addTile(
+            Module::production,
+            tileFor([](const SessionUser &, const BusinessSettings &b) { return b.isManufacturing(); },
+                    QStringLiteral("Production"), Glyph::factory));
+
+        SessionUser user;
+        user.isOwner = owner;
+        BusinessSettings business;
+        business.businessType = businessType;
+        QStringList shown;
+        for (const HomeTile &tile : routes.homeTiles(user, business)) {
+            shown << tile.title;
+            if (tile.title == QLatin1String("Menu"))
+                QCOMPARE(int(tile.glyph), int(Glyph::restaurantMenu));
+        }
+        QCOMPARE(shown.join(QLatin1Char('|')), tiles);
     }
 
     void openRoutePushesOnTheCallersNavigator()

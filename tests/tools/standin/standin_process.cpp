@@ -8,6 +8,9 @@
 
 #include <QRegularExpression>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 #include <stdexcept>
 
 namespace tandivo::test {
@@ -53,15 +56,19 @@ boost::json::value Answer::json() const
     return body.empty() ? boost::json::value(nullptr) : tandivo::json::parse(std::string_view(body));
 }
 
-StandinProcess::StandinProcess(const QString &dataDir, const QStringList &extra)
+StandinProcess::StandinProcess(const QString &dataDir, const QStringList &extra,
+                               std::chrono::seconds startWithin)
 {
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A test that crashes takes its service with it, instead of leaving it running.
+    m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_process.start(binary(), QStringList{QStringLiteral("--port"), QStringLiteral("0"),
                                           QStringLiteral("--data"), dataDir} +
                                   extra);
     static const QRegularExpression listening(QStringLiteral("listening on http://127\\.0\\.0\\.1:(\\d+)"));
     QByteArray seen;
-    while (m_process.waitForReadyRead(60000) || m_process.canReadLine()) {
+    while (m_process.waitForReadyRead(int(std::chrono::milliseconds(startWithin).count())) ||
+           m_process.canReadLine()) {
         seen += m_process.readAll();
         const QRegularExpressionMatch m = listening.match(QString::fromUtf8(seen));
         if (m.hasMatch()) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <string>
 
 namespace tandivo::test {
@@ -29,8 +30,10 @@ class StandinProcess
 {
 public:
     // Starts the service on `dataDir` with --port 0 and the extra arguments,
-    // and waits until it says where it listens. Throws when it does not.
-    StandinProcess(const QString &dataDir, const QStringList &extra = {});
+    // and waits until it says where it listens (a service that first grows
+    // its demo to shop size needs longer). Throws when it does not.
+    StandinProcess(const QString &dataDir, const QStringList &extra = {},
+                   std::chrono::seconds startWithin = std::chrono::seconds(60));
     ~StandinProcess();
     StandinProcess(const StandinProcess &) = delete;
     StandinProcess &operator=(const StandinProcess &) = delete;

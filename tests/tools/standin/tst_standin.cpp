@@ -1,5 +1,8 @@
 // The standalone stand-in service, run as the demo and end-to-end tests run it.
+#include "client_reads.h"
 #include "standin_process.h"
+
+#include "data/models/customer.h"
 
 #include "core/json.h"
 #include "core/json_convert.h"
@@ -16,126 +19,6 @@ namespace bj = boost::json;
 namespace tj = tandivo::json;
 
 namespace {
-
-// Readers of the product's nested records with the clients' conversions.
-struct VariantShape
-{
-    QString id, productId;
-    static VariantShape fromJson(const bj::object &o)
-    {
-        tj::textOrNull(o, "size");
-        tj::textOrNull(o, "colour");
-        tj::text(o, "sku");
-        tj::numberOr(o, "priceDelta", 0);
-        return {tj::text(o, "id"), tj::text(o, "productId")};
-    }
-};
-
-struct LevelShape
-{
-    QString tier;
-    double price, minQty;
-    static LevelShape fromJson(const bj::object &o)
-    {
-        return {tj::text(o, "pricingCategoryId"), tj::numberOr(o, "price", 0), tj::numberOr(o, "minQty", 1)};
-    }
-};
-
-struct BundleShape
-{
-    double minQty, price;
-    static BundleShape fromJson(const bj::object &o)
-    {
-        return {tj::numberOr(o, "minQty", 1), tj::numberOr(o, "price", 0)};
-    }
-};
-
-struct ComponentShape
-{
-    QString productId;
-    static ComponentShape fromJson(const bj::object &o)
-    {
-        tj::numberOr(o, "quantity", 1);
-        if (const bj::value *c = tj::member(o, "component"))
-            tj::textOr(tj::asObject(*c), "name", QString());
-        return {tj::text(o, "componentProductId")};
-    }
-};
-
-struct ProductShape
-{
-    QString id;
-    bool trackSerial, trackExpiry, isPackage;
-    QStringList barcodes;
-    QList<VariantShape> variants;
-    QList<LevelShape> levels;
-    QList<BundleShape> bundles;
-    QList<ComponentShape> components;
-};
-
-// Every member of a product read as the clients' product model reads it; a
-// member of the wrong kind throws.
-ProductShape readProduct(const bj::object &o)
-{
-    ProductShape p;
-    p.id = tj::text(o, "id");
-    tj::text(o, "sku");
-    tj::text(o, "name");
-    for (const char *key : {"description", "categoryId", "imageUrl", "supplierName", "unit", "binLocation",
-                            "notes", "prepStationId", "taxId", "brand", "shortDescription"})
-        tj::textOrNull(o, key);
-    for (const char *key : {"basePrice", "costPrice", "minLevel", "reorderQty"})
-        tj::numberOr(o, key, 0);
-    for (const char *key : {"rentalPricePerDay", "weightKg", "lengthCm", "widthCm", "heightCm"})
-        tj::numberOrNull(o, key);
-    tj::wholeOrNull(o, "shelfLifeDays");
-    tj::wholeOrNull(o, "warrantyMonths");
-    tj::wholeOr(o, "rentalUnits", 1);
-    tj::textOr(o, "itemType", QStringLiteral("STOCK"));
-    for (const char *key : {"printOnInvoice", "canRent", "isIngredient", "sellOnline"})
-        tj::flagOr(o, key, false);
-    p.trackExpiry = tj::flagOr(o, "trackExpiry", false);
-    p.trackSerial = tj::flagOr(o, "trackSerial", false);
-    p.isPackage = tj::flagOr(o, "isPackage", false);
-    if (const bj::value *c = tj::member(o, "category"))
-        tj::textOrNull(tj::asObject(*c), "name");
-    if (const bj::value *t = tj::member(o, "tax"))
-        tj::numberOr(tj::asObject(*t), "rate", 0);
-    p.variants = tj::listOf<VariantShape>(o, "variants");
-    p.levels = tj::listOf<LevelShape>(o, "priceListItems");
-    p.bundles = tj::listOf<BundleShape>(o, "bundlePrices");
-    p.components = tj::listOf<ComponentShape>(o, "packageItems");
-    if (const bj::value *codes = tj::member(o, "barcodes")) {
-        for (const bj::value &e : tj::asArray(*codes)) {
-            const bj::object *eo = e.if_object();
-            p.barcodes << tj::textForm(eo ? eo->at("barcode") : e);
-        }
-    }
-    return p;
-}
-
-void readCustomer(const bj::object &o)
-{
-    tj::text(o, "id");
-    tj::text(o, "name");
-    tj::textOr(o, "type", QStringLiteral("Individual"));
-    for (const char *key : {"companyName", "phone", "mobile", "whatsappNumber", "email", "website", "address",
-                            "city", "region", "country", "taxId", "notes", "pricingCategoryId"})
-        tj::textOrNull(o, key);
-    tj::numberOr(o, "loyaltyPoints", 0);
-    tj::numberOr(o, "creditLimit", 0);
-}
-
-void readStockItem(const bj::object &o)
-{
-    tj::text(o, "id");
-    tj::text(o, "branchId");
-    tj::text(o, "productId");
-    tj::textOrNull(o, "variantId");
-    tj::numberOr(o, "quantity", 0);
-    if (const bj::value *p = tj::member(o, "product"))
-        tj::textOr(tj::asObject(*p), "name", QString());
-}
 
 bool isEan13(const QString &code)
 {
@@ -170,22 +53,23 @@ bj::object sale(const std::string &uuid, const std::string &productId, double qu
                                {"clientUuid", uuid}}}};
 }
 
+// An upload of one document the stand-in takes: a payment on the demo's
+// first invoice, a cash entry into its petty cash book; another entity gets
+// an amount only.
 bj::object document(const std::string &entity, const bj::value &clientUuid)
 {
-    bj::object payload{{"amount", 50}};
+    bj::object payload{{"amount", 1}};
+    if (entity == "payment") {
+        payload["salesOrderId"] = "so-i1";
+        payload["method"] = "cash";
+    } else if (entity == "cash_entry") {
+        payload["bookId"] = "book-petty";
+        payload["type"] = "IN";
+        payload["mode"] = "cash";
+    }
     if (!clientUuid.is_null())
         payload["clientUuid"] = clientUuid;
     return bj::object{{"entity", entity}, {"deviceId", "till-1"}, {"payload", payload}};
-}
-
-double stockOf(const StandinProcess &s, const std::string &token, const std::string &branch,
-               const std::string &productId)
-{
-    const bj::value pull = s.get("/sync/pull?branchId=" + branch, token).json();
-    for (const bj::value &item : pull.at("stockItems").as_array())
-        if (item.at("productId").as_string() == productId)
-            return item.at("quantity").to_number<double>();
-    throw std::runtime_error("no stock item for " + productId);
 }
 
 QStringList statuses(const Answer &a)
@@ -310,13 +194,11 @@ private Q_SLOTS:
         const bj::value json = a.json();
         const bj::object &pull = json.as_object();
 
+        // Every element read as the clients read it; a member of the wrong kind throws.
         QSet<QString> ids, codes;
-        QList<ProductShape> products;
+        QList<tandivo::Product> products;
         for (const bj::value &v : pull.at("products").as_array()) {
-            const bj::object &o = v.as_object();
-            QVERIFY(o.at("basePrice").is_number());
-            QVERIFY(o.at("barcodes").is_array());
-            products << readProduct(o);
+            products << tandivo::Product::fromJson(v.as_object());
             ids << products.back().id;
         }
         QVERIFY(products.size() >= 45);
@@ -324,43 +206,41 @@ private Q_SLOTS:
 
         bool variants = false, serial = false, expiry = false, package = false, bundles = false,
              tiers = false;
-        for (const ProductShape &p : products) {
+        for (const tandivo::Product &p : products) {
             for (const QString &code : p.barcodes) {
                 QVERIFY2(isEan13(code), qPrintable(code));
                 QVERIFY2(!codes.contains(code), qPrintable(code));
                 codes << code;
             }
-            for (const VariantShape &v : p.variants)
-                QCOMPARE(v.productId, p.id);
-            for (const ComponentShape &c : p.components)
-                QVERIFY(ids.contains(c.productId));
+            for (const tandivo::PackageComponent &c : p.packageItems)
+                QVERIFY(ids.contains(c.componentProductId));
             QSet<QString> productTiers;
-            for (const LevelShape &l : p.levels)
-                productTiers << l.tier;
+            for (const tandivo::PriceLevel &l : p.priceListItems)
+                productTiers << l.pricingCategoryId;
             variants |= !p.variants.isEmpty();
             serial |= p.trackSerial;
             expiry |= p.trackExpiry;
-            package |= p.isPackage && !p.components.isEmpty();
-            bundles |= !p.bundles.isEmpty();
+            package |= p.isPackage && !p.packageItems.isEmpty();
+            bundles |= !p.bundlePrices.isEmpty();
             tiers |= productTiers == QSet<QString>{"pc-wholesale", "pc-trade"};
         }
         QVERIFY(variants && serial && expiry && package && bundles && tiers);
+        // A variant belongs to the product that lists it.
+        for (const bj::value &v : pull.at("products").as_array())
+            for (const bj::value &variant : v.at("variants").as_array())
+                QCOMPARE(variant.at("productId"), v.at("id"));
 
         int withTier = 0;
-        for (const bj::value &v : pull.at("customers").as_array()) {
-            readCustomer(v.as_object());
-            withTier += tj::textOrNull(v.as_object(), "pricingCategoryId").has_value();
-        }
+        for (const bj::value &v : pull.at("customers").as_array())
+            withTier += tandivo::Customer::fromJson(v.as_object()).pricingCategoryId.has_value();
         QCOMPARE(withTier, 1);
 
         const size_t allStock = pull.at("stockItems").as_array().size();
         const bj::value kumasi = s.get("/sync/pull?branchId=br-kumasi", token).json();
         const bj::array &kumasiStock = kumasi.at("stockItems").as_array();
         QVERIFY(!kumasiStock.empty() && kumasiStock.size() < allStock);
-        for (const bj::value &v : kumasiStock) {
-            readStockItem(v.as_object());
-            QCOMPARE(tj::text(v.as_object(), "branchId"), QStringLiteral("br-kumasi"));
-        }
+        for (const bj::value &v : kumasiStock)
+            QCOMPARE(tandivo::StockItem::fromJson(v.as_object()).branchId, QStringLiteral("br-kumasi"));
     }
 
     void settingsKeepTheServiceMembers()
@@ -407,21 +287,21 @@ private Q_SLOTS:
         {
             StandinProcess s(dir.path());
             token = s.signIn(kDemoCashier);
-            before = stockOf(s, token, "br-accra", "prod-001");
+            before = stockOf(s, token, "br-accra", QStringLiteral("prod-001"));
             const Answer first =
                 s.send("POST", "/sync/push",
                        bj::array{sale("uuid-a", "prod-001", 2), document("payment", "uuid-b"),
                                  document("loyalty_gift", "uuid-c"), document("payment", nullptr)},
                        token);
             QCOMPARE(first.status, 200);
-            QCOMPARE(statuses(first), QStringList({"applied", "applied", "rejected", "rejected"}));
+            // A kind it does not serve is not named: the client sends it again later.
+            QCOMPARE(statuses(first), QStringList({"applied", "applied", "rejected"}));
             const bj::value reply = first.json();
             const bj::array &results = reply.at("results").as_array();
             QCOMPARE(results[0].at("clientUuid"), bj::value("uuid-a"));
-            QCOMPARE(results[2].at("clientUuid"), bj::value("uuid-c"));
+            QCOMPARE(results[1].at("clientUuid"), bj::value("uuid-b"));
             QVERIFY(!tj::text(results[2].as_object(), "error").isEmpty());
-            QVERIFY(!tj::text(results[3].as_object(), "error").isEmpty());
-            QCOMPARE(stockOf(s, token, "br-accra", "prod-001"), before - 2);
+            QCOMPARE(stockOf(s, token, "br-accra", QStringLiteral("prod-001")), before - 2);
             QCOMPARE(s.stop(), 0);
         }
         StandinProcess s(dir.path());
@@ -431,7 +311,7 @@ private Q_SLOTS:
                    bj::array{sale("uuid-a", "prod-001", 2), document("cash_entry", "uuid-d")}, token);
         QCOMPARE(again.status, 200);
         QCOMPARE(statuses(again), QStringList({"duplicate-skipped", "applied"}));
-        QCOMPARE(stockOf(s, token, "br-accra", "prod-001"), before - 2);
+        QCOMPARE(stockOf(s, token, "br-accra", QStringLiteral("prod-001")), before - 2);
 
         const bj::value held = s.get("/sync/documents", token).json();
         QStringList uuids;
@@ -450,10 +330,11 @@ private Q_SLOTS:
         StandinProcess s(dir.path());
         const std::string token = s.signIn(kDemoCashier);
         const auto stock = [&](const char *branch, const char *product) {
-            return stockOf(s, token, branch, product);
+            return stockOf(s, token, branch, QString::fromLatin1(product));
         };
         const double coke = stock("br-accra", "prod-001"), cokeKumasi = stock("br-kumasi", "prod-001");
         const double bread = stock("br-accra", "prod-025"), milo = stock("br-accra", "prod-007");
+        const qsizetype listed = recordsIn<tandivo::SalesOrder>(s.get("/sales-orders", token)).size();
 
         // prod-052 is the hamper package: two loaves and one tin of Milo among its parts.
         const Answer a =
@@ -464,6 +345,16 @@ private Q_SLOTS:
         QCOMPARE(stock("br-kumasi", "prod-001"), cokeKumasi);
         QCOMPARE(stock("br-accra", "prod-025"), bread - 2);
         QCOMPARE(stock("br-accra", "prod-007"), milo - 1);
+        // The sales list shows them, newest first, as the clients read it.
+        const QList<tandivo::SalesOrder> sales =
+            recordsIn<tandivo::SalesOrder>(s.get("/sales-orders", token));
+        QCOMPARE(sales.size(), listed + 2);
+        QCOMPARE(sales[0].lines.size(), 1);
+        QCOMPARE(sales[0].lines[0].productId, QStringLiteral("prod-052"));
+        // Paid at the till, never more than its total.
+        QCOMPARE(sales[0].amountPaid, sales[0].total);
+        QCOMPARE(sales[0].status, QStringLiteral("PAID"));
+        QCOMPARE(sales[0].userName, std::optional(QStringLiteral("Kojo Asante")));
     }
 
     void pushTakesAtMostAHundred()
@@ -473,7 +364,7 @@ private Q_SLOTS:
         const std::string token = s.signIn(kDemoCashier);
         bj::array batch;
         for (int i = 0; i < 101; ++i)
-            batch.push_back(document("payment", bj::value("uuid-" + std::to_string(i))));
+            batch.push_back(document("cash_entry", bj::value("uuid-" + std::to_string(i))));
         const Answer refused = s.send("POST", "/sync/push", batch, token);
         QCOMPARE(refused.status, 400);
         QVERIFY(!tj::text(refused.json().as_object(), "error").isEmpty());

@@ -1,13 +1,7 @@
 #pragma once
 
-// What the home screen offers a user: the hotel screens in its place, or the
-// module tiles their role, owner flag and business type allow, in order.
-
-#include "shared/icons.h"
-#include "shared/navigation/module.h"
-
-#include <QList>
-#include <QString>
+// What the home screen shows a user: the hotel screens in its place, or the
+// module tiles (their rules are registered with the route registry).
 
 namespace tandivo {
 struct BusinessSettings;
@@ -16,13 +10,6 @@ struct SessionUser;
 
 namespace tandivo::home {
 
-struct HomeTile
-{
-    Module module;
-    QString title;
-    Glyph glyph;
-};
-
 enum class HomeView {
     housekeeping, // a user whose position is "Cleaner": the housekeeping-only hotel screen
     hotelHome,    // a hotel business: its own home screen
@@ -30,6 +17,5 @@ enum class HomeView {
 };
 
 HomeView homeView(const SessionUser &user, const BusinessSettings &settings);
-QList<HomeTile> homeTiles(const SessionUser &user, const BusinessSettings &settings);
 
 } // namespace tandivo::home

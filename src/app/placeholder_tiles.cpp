@@ -1,0 +1,65 @@
+#include "app/placeholder_tiles.h"
+
+#include "services/session/session_user.h"
+#include "services/settings/business_settings.h"
+#include "shared/navigation/route_registry.h"
+
+#include <QObject>
+
+namespace tandivo {
+
+namespace {
+
+bool manufacturer(const SessionUser &, const BusinessSettings &business)
+{
+    return business.isManufacturing();
+}
+
+bool rentalBusiness(const SessionUser &, const BusinessSettings &business)
+{
+    return business.isRental();
+}
+
+bool adminOrManager(const SessionUser &user, const BusinessSettings &)
+{
+    return user.isAdmin() || user.isManager();
+}
+
+bool owner(const SessionUser &user, const BusinessSettings &)
+{
+    return user.isOwner;
+}
+
+bool readsReports(const SessionUser &user, const BusinessSettings &)
+{
+    return user.canSetCustomerPrivileges();
+}
+
+std::optional<TileFace> stockFace(const SessionUser &, const BusinessSettings &business)
+{
+    if (business.isRestaurant())
+        return TileFace{QObject::tr("Menu & Kitchen Stock"), Glyph::restaurantMenu};
+    return TileFace{QObject::tr("Products & Stock"), Glyph::inventory};
+}
+
+} // namespace
+
+void registerPlaceholderTiles(RouteRegistry &routes)
+{
+    routes.addTile(Module::production, tileFor(manufacturer, QObject::tr("Production"), Glyph::factory));
+    routes.addTile(Module::rentals, tileFor(rentalBusiness, QObject::tr("Rentals"), Glyph::eventAvailable));
+    routes.addTile(Module::stock, stockFace);
+    routes.addTile(Module::purchase, tileForAll(QObject::tr("Purchase"), Glyph::localShipping));
+    routes.addTile(Module::payroll, tileFor(adminOrManager, QObject::tr("Payroll"), Glyph::payments));
+    routes.addTile(Module::accounting,
+                   tileFor(adminOrManager, QObject::tr("Accounting"), Glyph::accountBalance));
+    routes.addTile(Module::diary, tileForAll(QObject::tr("Diary & Directory"), Glyph::eventNote));
+    routes.addTile(Module::cash, tileFor(owner, QObject::tr("Cash Tracker"), Glyph::wallet));
+    routes.addTile(Module::reports,
+                   tileFor(readsReports, QObject::tr("Report & Analytics"), Glyph::barChart));
+    // Opens the offers and vouchers section (the pricing feature's stand-in
+    // page) until the settings screen is built.
+    routes.addTile(Module::settings, tileForAll(QObject::tr("Settings"), Glyph::settings));
+}
+
+} // namespace tandivo

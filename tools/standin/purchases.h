@@ -1,0 +1,31 @@
+#pragma once
+
+// Purchases as the service keeps them: goods receipts ("purchase" records,
+// each a bill of what is owed to its supplier) and the payments to suppliers.
+
+#include "standin_store.h"
+
+#include <boost/json/object.hpp>
+
+#include <string>
+#include <string_view>
+
+namespace tandivo::standin {
+
+inline constexpr std::string_view kPurchaseKind = "purchase";
+inline constexpr std::string_view kSupplierPaymentKind = "supplier_payment";
+
+// A balance at or below this counts as paid.
+inline constexpr double kPaidWithin = 0.001;
+
+// The "balance" of a purchase: what is still owed on it.
+double purchaseBalance(const boost::json::object &purchase);
+
+// A receipt whose balance is still owed; orders, corrected receipts and
+// reversals owe nothing.
+bool isOwed(const boost::json::object &purchase);
+
+// The next purchase number ("PUR-0007").
+std::string nextPurchaseNumber(StandinStore &store);
+
+} // namespace tandivo::standin

@@ -1,0 +1,36 @@
+#include "store_reader.h"
+
+namespace tandivo::standin {
+
+StoreReader::StoreReader(const std::string &file) : m_db(file, Db::Access::readOnly)
+{
+    // The snapshot is taken by the first read of the transaction: take it now,
+    // so that every list of the answer comes from the moment it was asked for.
+    m_db.exec("BEGIN");
+    m_db.prepare("SELECT 1 FROM meta LIMIT 1").step();
+}
+
+Statement &StoreReader::keep(std::unique_ptr<Statement> statement)
+{
+    m_statements.push_back(std::move(statement));
+    return *m_statements.back();
+}
+
+Statement &StoreReader::records(std::string_view kind, bool newestFirst)
+{
+    Statement &st =
+        keep(m_db.prepareHeld(newestFirst ? "SELECT json FROM records WHERE kind = ?1 ORDER BY rowid DESC"
+                                          : "SELECT json FROM records WHERE kind = ?1 ORDER BY rowid"));
+    st.bind(1, kind);
+    return st;
+}
+
+Statement &StoreReader::stockItems(const std::optional<std::string> &branchId)
+{
+    Statement &st = keep(m_db.prepareHeld("SELECT json, quantity FROM stock_items "
+                                          "WHERE ?1 IS NULL OR branch_id = ?1 ORDER BY rowid"));
+    st.bindOrNull(1, branchId);
+    return st;
+}
+
+} // namespace tandivo::standin

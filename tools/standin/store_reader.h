@@ -1,0 +1,38 @@
+#pragma once
+
+// A read of the store on a connection of its own, for long answers written
+// as they are read: it sees the store as it was when it opened (one snapshot
+// of the write-ahead log), and neither waits for nor holds the lock that the
+// writers take, however slowly the client reads.
+
+#include "sqlite_db.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tandivo::standin {
+
+class StoreReader
+{
+public:
+    explicit StoreReader(const std::string &file);
+    StoreReader(const StoreReader &) = delete;
+    StoreReader &operator=(const StoreReader &) = delete;
+
+    // Rows of one column, the record's JSON text: the records of a kind in
+    // the order they were first stored, or the newest first.
+    Statement &records(std::string_view kind, bool newestFirst = false);
+    // Rows of the stock item's JSON text and its quantity, of one branch when given.
+    Statement &stockItems(const std::optional<std::string> &branchId);
+
+private:
+    Statement &keep(std::unique_ptr<Statement> statement);
+
+    Db m_db;
+    std::vector<std::unique_ptr<Statement>> m_statements; // end before m_db
+};
+
+} // namespace tandivo::standin
