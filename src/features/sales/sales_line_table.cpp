@@ -77,13 +77,15 @@ QCoro::Task<> SalesLineTable::prepareItems(catalog::ProductList products)
     QPointer<SalesLineTable> self(this);
     const quint64 number = ++m_prepareNumber;
     m_preparing = true;
-    QList<PickItem> items = co_await runOffThread([products] {
+    // A local, not a lambda inside the co_await (g++ 12 destroys those captures twice).
+    auto makeItems = [products] {
         QList<PickItem> out;
         out.reserve(products.size());
         for (const Product &p : products)
             out.append(PickItem{p.name, p.sku, p.sku});
         return out;
-    });
+    };
+    QList<PickItem> items = co_await runOffThread(std::move(makeItems));
     if (!self || number != m_prepareNumber)
         co_return; // a newer list is on its way
     m_items = std::move(items);

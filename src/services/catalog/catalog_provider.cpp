@@ -73,7 +73,9 @@ QCoro::Task<> CatalogProvider::load()
             };
             std::function<void(const QString &, QByteArrayView)> eachStock =
                 [stockRows](const QString &id, QByteArrayView json) { stockRows->add(id, json); };
-            co_await m_store.eachRow(db::ReferenceTable::Stock, std::move(expectStock), std::move(eachStock));
+            QCoro::Task<> readingStock =
+                m_store.eachRow(db::ReferenceTable::Stock, std::move(expectStock), std::move(eachStock));
+            co_await std::move(readingStock);
             if (!self)
                 co_return;
             QList<db::CachedCustomer> customerRows = co_await m_store.customers();
@@ -123,10 +125,12 @@ QCoro::Task<> CatalogProvider::load()
         // Listeners take the new lists before the old ones go.
         m_loading = false;
         Q_EMIT changed();
-        co_await runOffThread([old = std::move(old)]() mutable {
+        // A local, not a lambda inside the co_await (g++ 12 destroys those captures twice).
+        auto freeOld = [old = std::move(old)]() mutable {
             old.reset();
             returnFreedHeap();
-        });
+        };
+        co_await runOffThread(std::move(freeOld));
         if (!self)
             co_return;
     } catch (...) {
@@ -195,7 +199,8 @@ QCoro::Task<> CatalogProvider::upsert(QList<boost::json::object> objects)
     QPointer<CatalogProvider> self(this);
     std::exception_ptr failure;
     try {
-        co_await m_store.writeRows(db::ReferenceTable::Products, std::move(rows), {});
+        QCoro::Task<> writing = m_store.writeRows(db::ReferenceTable::Products, std::move(rows), {});
+        co_await std::move(writing);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -214,7 +219,8 @@ QCoro::Task<> CatalogProvider::remove(QStringList ids)
     QPointer<CatalogProvider> self(this);
     std::exception_ptr failure;
     try {
-        co_await m_store.writeRows(db::ReferenceTable::Products, {}, std::move(ids));
+        QCoro::Task<> writing = m_store.writeRows(db::ReferenceTable::Products, {}, std::move(ids));
+        co_await std::move(writing);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -242,7 +248,8 @@ QCoro::Task<> CatalogProvider::upsertStock(QList<boost::json::object> objects)
     QPointer<CatalogProvider> self(this);
     std::exception_ptr failure;
     try {
-        co_await m_store.writeRows(db::ReferenceTable::Stock, std::move(rows), {});
+        QCoro::Task<> writing = m_store.writeRows(db::ReferenceTable::Stock, std::move(rows), {});
+        co_await std::move(writing);
     } catch (...) {
         failure = std::current_exception();
     }
