@@ -22,7 +22,7 @@
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
 #include "services/sync/sync_engine.h"
-#include "shared/navigation/routes.h"
+#include "shared/navigation/routes/sales_routes.h"
 
 #include <benchmark/benchmark.h>
 
