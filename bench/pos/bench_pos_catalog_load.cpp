@@ -4,9 +4,10 @@
 //     the code index built from them (what load does with the rows it reads)
 //     against a parse of each row's text by the loader's own parser and
 //     buffer, both from the same in-memory rows; freeing is counted on both
-//     sides (the catalogue of the round before is freed within the round),
-//     and so is handing the freed heap back, which the application does
-//     after every reload; all on the one thread, whose CPU time times each
+//     sides (the catalogue of the round before is freed within the round);
+//     handing the freed heap back, which the application does off the
+//     interface thread once a reload is in, is not (it is not on the way to
+//     the loaded catalogue); all on the one thread, whose CPU time times each
 //     round;
 //   from the table: CatalogProvider::load against the same read of the rows
 //     (ReferenceStore::eachProduct) with the bare parse of each row.
@@ -48,7 +49,6 @@ void BM_BareParseFromMemory(benchmark::State &state)
         catalog::CatalogRowParser parser;
         for (const bench::Utf8Row &row : rows)
             benchmark::DoNotOptimize(&parser.object(QByteArrayView(row.json)));
-        returnFreedHeap();
         state.SetIterationTime(bench::threadCpuSeconds() - start);
     }
 }
@@ -68,7 +68,6 @@ void BM_CatalogueFromMemory(benchmark::State &state)
             auto index = std::make_unique<catalog::CodeIndex>(reader.take().records);
             benchmark::DoNotOptimize(index.get());
         }
-        returnFreedHeap();
         state.SetIterationTime(bench::threadCpuSeconds() - start);
     }
 }
