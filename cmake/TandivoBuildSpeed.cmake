@@ -1,8 +1,23 @@
 # What keeps a from-scratch build short on a two-core CI machine: a faster
-# linker, unity batches and one precompiled header. The asan preset turns
-# CMAKE_UNITY_BUILD on and keeps line tables only (-g1): a sanitizer report
-# still names every frame's file and line, and the compiler writes a fifth
-# less; the debug preset keeps full debug information for the debugger.
+# linker, unity batches and one precompiled header. The asan and demo presets
+# share clang 14 and unity batches (the hidden clang-unity preset), so the
+# batches the demo compiles are the ones every test run compiles (batches of
+# another size put other files together, whose helpers of the same name in
+# anonymous namespaces then clash); clang also
+# takes about half the time g++ does, mostly for the precompiled header it
+# reads lazily. The asan preset keeps line tables only (-g1): a sanitizer
+# report still names every frame's file and line, and the compiler writes a
+# fifth less; the debug preset keeps full debug information for the debugger;
+# the demo preset has none and -O1. The release preset, which the benchmarks
+# measure, keeps one unit per file: g++ 12 crashes (internal compiler error)
+# on a unity batch of the services at -O2 and above.
+
+# A target's moc step would otherwise wait until every library it links is
+# built, which chains the libraries one after another (core, platform, data,
+# services, shared, each feature, the application) and leaves cores idle. moc
+# reads only the sources and the headers made at configure time, so it needs
+# none of them.
+set(CMAKE_AUTOGEN_ORIGIN_DEPENDS OFF)
 
 # Every test links the large static libraries with the sanitizers; lld does
 # that about three times faster than ld.bfd, gold about half as fast again.

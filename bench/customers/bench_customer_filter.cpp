@@ -1,6 +1,10 @@
-// Filtering 50,000 customers as the customer book does when a text is typed
-// (its list model and the list's filter over the searched fields), against a
-// bare lower-cased substring scan of the same joined texts.
+// Filtering 50,000 customers as the customer book does when a text is typed:
+// its list model and the filter of its shown list (a table at 1334x560, laid
+// out and painted), against a bare lower-cased substring scan of the same
+// joined texts. Also prints, as "check" lines for scripts/bench, the longest
+// stall of the interface thread (a 5 ms heartbeat) when the book is shown
+// and after the first key of a search, in the book and in the customer picker
+// of the till and the sales editor (50,000 rows), each the median of five tries.
 
 #include "bench_ratio.h"
 #include "paired_rounds.h"
@@ -8,13 +12,25 @@
 
 #include "features/customers/customer_list_model.h"
 #include "features/customers/customer_rows.h"
+#include "shared/pickers/customer_pick_texts.h"
+#include "shared/pickers/pick_row_list.h"
+#include "shared/pickers/pick_rows.h"
+#include "shared/pickers/search_picker_field.h"
+#include "shared/ui/record_list_view.h"
 #include "shared/ui/record_proxy.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QPixmap>
+#include <QTableView>
+#include <QTimer>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -24,6 +40,8 @@ constexpr int kCustomers = 50000;
 
 const QStringList kTyped{QStringLiteral("kwame"), QStringLiteral("024 5"), QStringLiteral("@gmail"),
                          QStringLiteral("tema, greater"), QStringLiteral("zzz")};
+// A first key that leaves most of the book: every row it hides goes at once.
+const QString kFirstKey = QStringLiteral("a");
 
 QList<Customer> customers()
 {
@@ -65,16 +83,52 @@ QList<Customer> customers()
 struct Book
 {
     customers::CustomerListModel model;
-    ui::RecordProxyModel proxy;
+    ui::RecordListView view{QStringLiteral("customerList")};
+    QPixmap canvas{1334, 560};
     QList<QString> joined; // the baseline's texts
+    QList<PickItem> pickItems;
+    PickRowList pickList;
 
     Book()
     {
         QList<Customer> all = customers();
-        for (const Customer &c : all)
+        for (const Customer &c : all) {
             joined.push_back(customers::searchKey(c));
+            // As the till's customer row offers them.
+            pickItems.push_back(
+                PickItem{c.name, c.phone.value_or(QString()) + QLatin1Char(' ') + c.email.value_or(QString()),
+                         c.phone.value_or(QString())});
+        }
         model.setCustomers(std::move(all));
-        proxy.setSourceModel(&model);
+        view.setModel(&model);
+        view.resize(canvas.size());
+        view.show();
+        view.showRecords();
+        pickList.resize(420, 320);
+        pickList.show();
+    }
+
+    // What the customer book does for a typed text (CustomersScreen::applySearch),
+    // then the table's layout and paint.
+    void type(const QString &typed)
+    {
+        const QString query = customers::searchQuery(typed);
+        if (query.isEmpty()) {
+            view.proxy()->setRowFilter({});
+        } else {
+            customers::CustomerListModel *m = &model;
+            view.proxy()->setRowFilter([m, query](int row) { return m->matches(row, query); });
+        }
+        view.showRecords();
+        QCoreApplication::processEvents();
+        view.table()->viewport()->render(&canvas);
+    }
+
+    // What the picker does for a typed text (SearchPickerField::refreshRows).
+    void pick(const QString &typed)
+    {
+        pickList.setRows(pickRows(pickItems, typed, PickRowRules{.noneLabel = QStringLiteral("Walk-in")}));
+        pickList.viewport()->render(&canvas);
     }
 };
 
@@ -95,15 +149,37 @@ void BM_BareScan(benchmark::State &state)
 
 void BM_FilterBook(benchmark::State &state)
 {
-    customers::CustomerListModel *model = &g_book->model;
     for (auto _ : state) {
         for (const QString &typed : kTyped) {
-            const QString query = customers::searchQuery(typed);
-            g_book->proxy.setRowFilter([model, query](int row) { return model->matches(row, query); });
-            int hits = g_book->proxy.rowCount();
-            benchmark::DoNotOptimize(hits);
+            g_book->type(typed);
+            benchmark::DoNotOptimize(g_book->view.table()->model()->rowCount());
         }
+        state.PauseTiming();
+        g_book->type(QString()); // the next round starts from the whole book again
+        state.ResumeTiming();
     }
+}
+
+// The longest stall of the interface thread while `key` runs and the event
+// loop then turns for 200 ms (a batched layout goes on in later turns);
+// the median of five tries, each after `reset`.
+qint64 keyStallMs(const std::function<void()> &key, const std::function<void()> &reset)
+{
+    std::vector<qint64> stalls;
+    for (int i = 0; i < 5; ++i) {
+        reset();
+        QEventLoop settle;
+        QTimer::singleShot(200, &settle, &QEventLoop::quit);
+        settle.exec();
+        const bench::StallWatch watch;
+        key();
+        QEventLoop loop;
+        QTimer::singleShot(200, &loop, &QEventLoop::quit);
+        loop.exec();
+        stalls.push_back(watch.longestStallMs());
+    }
+    std::sort(stalls.begin(), stalls.end());
+    return stalls[stalls.size() / 2];
 }
 
 constexpr int kRounds = 9;
@@ -115,15 +191,45 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     g_book = std::make_unique<Book>();
-    tandivo::bench::printWatched("one typed text", [] {
-        customers::CustomerListModel *model = &g_book->model;
-        const QString query = customers::searchQuery(kTyped.first());
-        g_book->proxy.setRowFilter([model, query](int row) { return model->matches(row, query); });
-        benchmark::DoNotOptimize(g_book->proxy.rowCount());
-    });
+    // The book shown anew: its rows (the search texts) made off the
+    // interface thread, as the book does, then the table reset and painted.
+    const customers::CustomerListModel::Rows rows =
+        customers::CustomerListModel::rowsFor(g_book->model.records());
+    const qint64 openStall = keyStallMs(
+        [&rows] {
+            g_book->model.setRows(rows);
+            g_book->view.showRecords();
+            g_book->view.table()->viewport()->render(&g_book->canvas);
+        },
+        [] { g_book->model.setCustomers({}); });
+    const qint64 bookStall = keyStallMs([] { g_book->type(kFirstKey); }, [] { g_book->type(QString()); });
+    const qint64 pickerStall = keyStallMs([] { g_book->pick(kFirstKey); }, [] { g_book->pick(QString()); });
+    // The picker given the book, as the sales editor's customer choice does.
+    SearchPickerField field;
+    const QList<Customer> book = g_book->model.records();
+    const qint64 optionsStall = keyStallMs(
+        [&field, &book] {
+            field.setOptions<Customer>(book, std::nullopt,
+                                       {.labelOf = [](const Customer &c) { return c.name; },
+                                        .searchTextOf = customerSearchText,
+                                        .subtitleOf = customerContact,
+                                        .onChanged = [](std::optional<Customer>) {},
+                                        .onCreate = {}});
+        },
+        [&field] {
+            field.setOptions<Customer>({}, std::nullopt,
+                                       {.labelOf = [](const Customer &c) { return c.name; },
+                                        .onChanged = [](std::optional<Customer>) {}});
+        });
+    g_book->type(QString());
     tandivo::bench::registerPairedRounds(kPair, kRounds, 5);
-    const int rc = tandivo::bench::runAndPrintRatio(argc, argv, [](const tandivo::bench::Times &t) {
-        return tandivo::bench::medianRatio(t, kPair, kRounds);
+    const int rc = tandivo::bench::runAndPrintRatio(argc, argv, [&](const tandivo::bench::Times &t) {
+        const double ratio = tandivo::bench::medianRatio(t, kPair, kRounds);
+        std::printf("check book-open-stall-ms %lld 50\n", static_cast<long long>(openStall));
+        std::printf("check book-first-key-stall-ms %lld 50\n", static_cast<long long>(bookStall));
+        std::printf("check picker-first-key-stall-ms %lld 50\n", static_cast<long long>(pickerStall));
+        std::printf("check picker-options-stall-ms %lld 50\n", static_cast<long long>(optionsStall));
+        return ratio;
     });
     g_book.reset();
     return rc;

@@ -24,7 +24,7 @@ using namespace tandivo;
 
 namespace {
 
-catalog::CatalogProvider *catalog = nullptr;
+catalog::CatalogProvider *shopCatalog = nullptr;
 
 struct Keys
 {
@@ -36,7 +36,7 @@ const Keys &keys()
 {
     static const Keys all = [] {
         Keys k;
-        for (const Product &p : catalog->products()) {
+        for (const Product &p : shopCatalog->products()) {
             k.codes += p.barcodes;
             k.codes << p.sku;
         }
@@ -78,7 +78,7 @@ void BM_CatalogueLookUp(benchmark::State &state)
     for (auto _ : state) {
         qsizetype found = 0;
         for (const QString &k : keys().codes)
-            found += catalog->byScannedCode(k) != nullptr;
+            found += shopCatalog->byScannedCode(k) != nullptr;
         if (found != keys().size())
             state.SkipWithError("a key was not found");
     }
@@ -95,14 +95,14 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     catalog::CatalogProvider provider(bench::catalogueDatabase());
     test::wait(provider.load());
-    catalog = &provider;
+    shopCatalog = &provider;
     std::printf("%lld products, %lld codes\n", qlonglong(provider.products().size()),
                 qlonglong(keys().codes.size()));
     bareHash();
     bench::printWatched("looking up every code once", [] {
         qsizetype found = 0;
         for (const QString &k : keys().codes)
-            found += catalog->byScannedCode(k) != nullptr;
+            found += shopCatalog->byScannedCode(k) != nullptr;
         benchmark::DoNotOptimize(found);
     });
 

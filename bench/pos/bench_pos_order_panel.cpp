@@ -1,10 +1,12 @@
 // A product added to a 200-line cart and the order panel's lines model
-// following it, against the cart's own work for the same change (merging
-// the line, pricing tiers and offers, notifying). Each iteration adds one
-// unit of a product not yet in the cart and removes that line again, so the
-// cart stays at 200 lines; the subject's model follows both changes as the
-// till's does (the lines, then the selection).
-// Prints "ratio time(cart and model)/time(cart)".
+// following it (the cart merging the line, pricing tiers and offers,
+// notifying; the model taking the lines, then the selection), against the
+// least the same change takes: a line made of the product appended to a
+// plain list of 200 and taken back, the list's total taken after each (none
+// of the cart's code: no tiers, no offers, no notification). Each iteration
+// adds one unit of a product not yet in the cart and removes that line
+// again, so the cart stays at 200 lines.
+// Prints "ratio time(cart and model)/time(plain list)".
 
 #include "bench_ratio.h"
 #include "catalog_rows_fixture.h"
@@ -34,7 +36,6 @@ struct Till
     std::unique_ptr<pos::OrderLinesModel> model;
 };
 
-Till plain;
 Till followed;
 Product extra;
 
@@ -84,11 +85,32 @@ void addAndTakeBack(Till &till)
     till.cart->removeLine(till.cart->lines().last());
 }
 
-void BM_Cart(benchmark::State &state)
+std::vector<pos::CartLineRef> plainLines;
+
+// The line appended, the total of the 201 lines taken, the line taken back
+// and the total taken again.
+double plainTotal()
 {
-    for (auto _ : state)
-        addAndTakeBack(plain);
-    benchmark::DoNotOptimize(plain.cart->total());
+    double total = 0;
+    for (const pos::CartLineRef &line : plainLines)
+        total += line->amount();
+    return total;
+}
+
+void BM_PlainList(benchmark::State &state)
+{
+    double total = 0;
+    for (auto _ : state) {
+        auto line = std::make_shared<pos::CartLine>();
+        line->product = extra;
+        line->quantity = 1;
+        line->unitPrice = extra.unitPriceFor(std::nullopt, 1);
+        plainLines.push_back(std::move(line));
+        total += plainTotal();
+        plainLines.pop_back();
+        total += plainTotal();
+    }
+    benchmark::DoNotOptimize(total);
 }
 
 void BM_CartAndModel(benchmark::State &state)
@@ -99,7 +121,7 @@ void BM_CartAndModel(benchmark::State &state)
 }
 
 constexpr int rounds = 7;
-const bench::Pair pair{"BM_CartAndModel", BM_CartAndModel, "BM_Cart", BM_Cart};
+const bench::Pair pair{"BM_CartAndModel", BM_CartAndModel, "BM_PlainList", BM_PlainList};
 
 } // namespace
 
@@ -110,15 +132,20 @@ int main(int argc, char **argv)
     test::wait(provider.load(), std::chrono::minutes(5));
     const QList<Product> products = provider.products();
     extra = products.at(cartLines);
-    fill(plain, products, false);
+    for (int i = 0; i < cartLines; ++i) {
+        auto line = std::make_shared<pos::CartLine>();
+        line->product = products.at(i);
+        line->quantity = 1;
+        plainLines.push_back(std::move(line));
+    }
     fill(followed, products, true);
-    std::printf("%lld lines, %lld offers\n", qlonglong(plain.cart->lines().size()),
-                qlonglong(plain.cart->offers().size()));
+    std::printf("%lld lines, %lld offers\n", qlonglong(followed.cart->lines().size()),
+                qlonglong(followed.cart->offers().size()));
 
     bench::registerPairedRounds(pair, rounds, 200);
     const int code = bench::runAndPrintRatio(
         argc, argv, [](const bench::Times &t) { return bench::medianRatio(t, pair, rounds); });
     followed = {};
-    plain = {};
+    plainLines.clear();
     return code;
 }

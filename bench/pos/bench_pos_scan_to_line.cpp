@@ -1,11 +1,12 @@
 // A scan at the till at a catalogue of 100,000 products: from the Enter key
 // event that ends a scanner's burst (sent through the application to a
 // focused text field inside the scanner wedge, as the till is built) to the
-// cart line added and the order panel's lines model updated, against the
-// code index's look-up and the cart's add of the same product alone. The
-// burst's characters before the Enter, and taking the line back out after,
-// are not timed. The cart holds 20 lines.
-// Prints "ratio time(scan to line)/time(look-up and add)".
+// cart line added (priced, offers applied, listeners told) and the order
+// panel's lines model updated, against the least a scanned line takes: the
+// code index's look-up and a line made of the product appended to a plain
+// list (none of the cart's code). The burst's characters before the Enter,
+// and taking the line back out after, are not timed. The cart holds 20 lines.
+// Prints "ratio time(scan to line)/time(look-up and append)".
 
 #include "bench_ratio.h"
 #include "catalog_rows_fixture.h"
@@ -34,10 +35,10 @@ namespace {
 
 constexpr int cartLines = 20;
 
-catalog::CatalogProvider *catalog = nullptr;
+catalog::CatalogProvider *shopCatalog = nullptr;
 QStringList codes;            // one code of every 97th product
 std::vector<qsizetype> picks; // into codes, per iteration
-std::unique_ptr<pos::CartProvider> bareCart;
+std::vector<pos::CartLineRef> bareLines;
 
 struct Till
 {
@@ -87,24 +88,28 @@ void BM_ScanToLine(benchmark::State &state)
     benchmark::DoNotOptimize(till->model.rowCount());
 }
 
-void BM_LookUpAndAdd(benchmark::State &state)
+void BM_LookUpAndAppend(benchmark::State &state)
 {
     size_t i = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const QString &code = codes.at(picks[i++ % picks.size()]);
         state.ResumeTiming();
-        const Product *p = catalog->codeIndex().productOf(code);
-        bareCart->addProduct(*p);
+        const Product *p = shopCatalog->codeIndex().productOf(code);
+        auto line = std::make_shared<pos::CartLine>();
+        line->product = *p;
+        line->quantity = 1;
+        line->unitPrice = p->unitPriceFor(std::nullopt, 1);
+        bareLines.push_back(std::move(line));
         state.PauseTiming();
-        bareCart->removeLine(bareCart->lines().last());
+        bareLines.pop_back();
         state.ResumeTiming();
     }
-    benchmark::DoNotOptimize(bareCart->total());
+    benchmark::DoNotOptimize(bareLines.data());
 }
 
 constexpr int rounds = 7;
-const bench::Pair pair{"BM_ScanToLine", BM_ScanToLine, "BM_LookUpAndAdd", BM_LookUpAndAdd};
+const bench::Pair pair{"BM_ScanToLine", BM_ScanToLine, "BM_LookUpAndAppend", BM_LookUpAndAppend};
 
 } // namespace
 
@@ -114,7 +119,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     catalog::CatalogProvider provider(bench::catalogueDatabase());
     test::wait(provider.load(), std::chrono::minutes(5));
-    catalog = &provider;
+    shopCatalog = &provider;
     const QList<Product> products = provider.products();
     for (qsizetype i = cartLines * 1000 + 7; i < products.size(); i += 97) {
         const Product &p = products.at(i);
@@ -127,8 +132,12 @@ int main(int argc, char **argv)
     for (qsizetype i = 0; i < codes.size(); ++i)
         picks.push_back((i * 7919) % codes.size());
 
-    bareCart = std::make_unique<pos::CartProvider>(bench::catalogueDatabase());
-    fillCart(*bareCart, products);
+    for (int i = 0; i < cartLines; ++i) {
+        auto line = std::make_shared<pos::CartLine>();
+        line->product = products.at(i * 1000 + 1);
+        line->quantity = 1;
+        bareLines.push_back(std::move(line));
+    }
 
     till = new Till;
     till->cart = std::make_unique<pos::CartProvider>(bench::catalogueDatabase());
@@ -147,7 +156,7 @@ int main(int argc, char **argv)
     till->wedge = new hardware::ScannerWedge(
         till->profiles, body,
         [](const QString &code) {
-            if (const Product *p = catalog->byScannedCode(code))
+            if (const Product *p = shopCatalog->byScannedCode(code))
                 till->cart->addProduct(*p);
         },
         true, &till->window);
@@ -166,7 +175,7 @@ int main(int argc, char **argv)
     // Check that every scan reached the cart and none landed in the field.
     const bool clean = till->field->text().isEmpty() && till->cart->lines().size() == cartLines;
     delete till;
-    bareCart.reset();
+    bareLines.clear();
     if (!clean) {
         std::printf("scan did not reach the cart cleanly\n");
         return 1;

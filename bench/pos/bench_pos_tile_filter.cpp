@@ -1,10 +1,12 @@
 // Filtering the till's tiles of a 100,000-product catalogue by a typed text
-// against a bare case-insensitive substring scan of the same names. The
-// subject is what one change of the search box costs: the filter over name,
-// SKU and barcodes, the tile model's reset and the grid's item layout. Each
-// text is matched afresh (none extends the one before), as after a paste or
-// a cleared box; the baseline scans the names for the same texts and keeps
-// the positions that match.
+// against a bare scan of the same prepared search texts. The subject is what
+// one change of the search box costs: the filter over name, SKU and
+// barcodes, the tile model's reset and the grid's item layout. Each text is
+// matched afresh (none extends the one before), as after a paste or a
+// cleared box. The baseline gets what the filter has: each offered
+// product's name, SKU and barcodes in lower case, made once outside the
+// timed region as the filter's are (their making, off the interface thread,
+// is printed apart), and keeps the positions that hold the lower-cased text.
 // Prints "ratio time(tiles)/time(bare scan)".
 
 #include "bench_ratio.h"
@@ -20,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 #include <cstdio>
 #include <vector>
@@ -32,7 +35,8 @@ namespace {
 const QStringList texts{QStringLiteral("number 4"), QStringLiteral("NAME"), QStringLiteral("7 with"),
                         QStringLiteral("zzz")};
 
-QStringList names;
+// Per offered product, as the filter prepares them.
+QStringList searchTexts;
 pos::ProductTileModel *model = nullptr;
 pos::ProductGrid *grid = nullptr;
 
@@ -41,11 +45,11 @@ void BM_BareScan(benchmark::State &state)
     qsizetype shown = 0;
     for (auto _ : state) {
         for (const QString &text : texts) {
-            const QString needle = text.trimmed();
+            const QString needle = text.trimmed().toLower();
             std::vector<int> kept;
-            kept.reserve(size_t(names.size()));
-            for (int i = 0; i < names.size(); ++i) {
-                if (names.at(i).contains(needle, Qt::CaseInsensitive))
+            kept.reserve(size_t(searchTexts.size()));
+            for (int i = 0; i < searchTexts.size(); ++i) {
+                if (searchTexts.at(i).contains(needle))
                     kept.push_back(i);
             }
             shown += qsizetype(kept.size());
@@ -78,8 +82,18 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     catalog::CatalogProvider provider(bench::catalogueDatabase());
     test::wait(provider.load(), std::chrono::minutes(5));
-    for (const Product &p : provider.products())
-        names << p.name;
+    for (const Product &p : provider.products()) {
+        if (p.isIngredient)
+            continue;
+        QString text = p.name.toLower();
+        text += QLatin1Char('\n');
+        text += p.sku.toLower();
+        for (const QString &code : p.barcodes) {
+            text += QLatin1Char('\n');
+            text += code.toLower();
+        }
+        searchTexts << text;
+    }
 
     catalog::ProductPictures pictures;
     auto *delegate = new pos::ProductTileDelegate(pictures);
@@ -88,8 +102,18 @@ int main(int argc, char **argv)
     view.setModel(&tiles);
     view.resize(1000, 700);
     view.show();
-    tiles.setCatalogue(provider.products());
-    QCoreApplication::processEvents();
+    {
+        QElapsedTimer preparing;
+        preparing.start();
+        bench::StallWatch stall;
+        // As the till hands it over: a share of the catalogue, listed off the interface thread.
+        tiles.setCatalogue([shared = provider.codeIndex().products()] { return shared.toList(); });
+        while (!tiles.hasCatalogue())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        std::printf("a catalogue prepared for the tiles: %lld ms, longest main-thread stall %lld ms\n",
+                    qlonglong(preparing.elapsed()), qlonglong(stall.longestStallMs()));
+        std::printf("check tiles_prepared_stall_ms %lld 50\n", qlonglong(stall.longestStallMs()));
+    }
     model = &tiles;
     grid = &view;
     std::printf("%lld products\n", qlonglong(provider.products().size()));

@@ -1,8 +1,9 @@
 // One priceBasket call (what the cart runs on every change) for a basket of
-// 200 lines against 1,000 live offers, against a bare loop over the same
-// lines and offers that judges every offer against one precomputed instant,
-// in paired rounds; prints the median "ratio priceBasket/bare loop". The
-// times at 100 and 1,000 offers are printed as well.
+// 200 lines against 1,000 live offers, against the least the same answer
+// takes (bareLoop: the offers sorted once by what they cover, each line
+// weighing only its own), in paired rounds; prints the median "ratio
+// priceBasket/bare loop". The times at 100 and 1,000 offers are printed as
+// well.
 
 #include "bench_ratio.h"
 #include "paired_rounds.h"
@@ -11,7 +12,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QDateTime>
+#include <QHash>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -112,41 +115,60 @@ const Fixture &fixture(int offerCount)
     return it->second;
 }
 
-// The same work with nothing but the loops: one instant, the kind and scope
-// read as text, the largest saving per line, then the best basket offer.
+// The least the same answer takes: the live offers sorted once into those
+// for every line, per category and per product (each offer's kind and scope
+// read once), so that each line weighs only the offers that cover it; then
+// the best basket offer. Not every kind's arithmetic: a percentage of the
+// line for each, which costs less than any of them.
 BasketOutcome bareLoop(const Fixture &f)
 {
     const Instant at = toInstant(f.now);
-    std::vector<const Offer *> live;
-    for (const Offer &o : f.offers)
-        if (o.active && at >= o.startsAt && at <= o.endsAt &&
-            (o.branchIds.isEmpty() || o.branchIds.contains(*f.branch)))
-            live.push_back(&o);
+    std::vector<const Offer *> basket;
+    std::vector<const Offer *> everyLine;
+    QHash<QString, std::vector<const Offer *>> byCategory;
+    QHash<QString, std::vector<const Offer *>> byProduct;
+    for (const Offer &o : f.offers) {
+        if (!o.active || at < o.startsAt || at > o.endsAt ||
+            (!o.branchIds.isEmpty() && !o.branchIds.contains(*f.branch)))
+            continue;
+        if (*o.kind == QLatin1String("BASKET"))
+            basket.push_back(&o);
+        else if (o.scope == QLatin1String("ALL"))
+            everyLine.push_back(&o);
+        else if (o.scope == QLatin1String("CATEGORY"))
+            byCategory[o.categoryId.value_or(QString())].push_back(&o);
+        else
+            for (const QString &id : o.productIds)
+                byProduct[id].push_back(&o);
+    }
+    static const std::vector<const Offer *> none;
     BasketOutcome out;
     out.lines.resize(f.lines.size());
     double rest = 0;
     for (qsizetype i = 0; i < f.lines.size(); ++i) {
         const BasketLine &line = f.lines[i];
-        for (const Offer *o : live) {
-            if (*o->kind == QLatin1String("BASKET"))
-                continue;
-            const bool covers =
-                o->scope == QLatin1String("ALL") ||
-                (o->scope == QLatin1String("CATEGORY") ? o->categoryId == line.categoryId
-                                                       : o->productIds.contains(line.productId));
-            if (!covers)
-                continue;
-            const double d =
-                std::min(o->value / 100 * line.quantity * line.unitPrice, line.quantity * line.unitPrice);
-            if (d > out.lines[i].discount) {
-                out.lines[i].discount = d;
-                out.lines[i].label = o->name;
+        const double gross = line.quantity * line.unitPrice;
+        LineOutcome &best = out.lines[i];
+        const auto weigh = [&](const std::vector<const Offer *> &offers) {
+            for (const Offer *o : offers) {
+                const double d = std::min(o->value / 100 * gross, gross);
+                if (d > best.discount) {
+                    best.discount = d;
+                    best.label = o->name;
+                }
             }
+        };
+        weigh(everyLine);
+        if (line.categoryId) {
+            const auto it = byCategory.constFind(*line.categoryId);
+            weigh(it == byCategory.cend() ? none : *it);
         }
-        rest += line.quantity * line.unitPrice - out.lines[i].discount;
+        const auto it = byProduct.constFind(line.productId);
+        weigh(it == byProduct.cend() ? none : *it);
+        rest += gross - best.discount;
     }
-    for (const Offer *o : live)
-        if (*o->kind == QLatin1String("BASKET") && (!o->minSpend || rest >= *o->minSpend))
+    for (const Offer *o : basket)
+        if (!o->minSpend || rest >= *o->minSpend)
             out.basketDiscount = std::max(out.basketDiscount, o->value / 100 * rest);
     return out;
 }

@@ -79,6 +79,17 @@ QCoro::Task<std::unique_ptr<AppServices>> AppServices::start(platform::Preferenc
     Session *session = s->m_session.get();
     s->m_api->setOnUnauthorized([session] { startDetached(session->logout()); });
 
+    // Records the pull left out are reported, so that the service's data gets mended.
+    SyncService *sync = s->m_sync.get();
+    ErrorReporter *reporter = s->m_reporter.get();
+    QObject::connect(sync, &SyncService::pullLanded, sync, [sync, reporter] {
+        if (sync->pullRejected().isEmpty())
+            return;
+        const QString text = sync::rejectedRowsText(sync->pullRejected());
+        qWarning().noquote() << text;
+        reporter->report(text, QStringLiteral("sync pull"));
+    });
+
     ApiClient *api = s->m_api.get();
     s->m_scope = std::make_unique<AppScope>(
         AppScope::Objects{.api = api,

@@ -10,7 +10,8 @@
 //  8. the device profile, loaded, and this machine's devices;
 //  9. the session (nothing restored yet);
 //  10-11. the sync engine and the sync loop (not started);
-//  12. every 401 answer signs the session out.
+//  12. every 401 answer signs the session out; the records a pull leaves
+//      out are reported.
 // Then the scope that hands them to the screens. It makes the rest when first
 // asked for: the business settings holder, and the shared objects whose
 // makers shared_objects.h registers (the till's catalogue and cart, the route

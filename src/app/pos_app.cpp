@@ -14,7 +14,6 @@
 
 #include "core/async.h"
 #include "data/local/app_database.h"
-#include "services/sync/sync_engine.h"
 #include "services/sync/sync_service.h"
 
 #include <QDir>
@@ -36,22 +35,6 @@ QWidget *spinnerPage()
     return page;
 }
 
-// The pull of reference data; its failures change nothing and are ignored.
-// The catalogue in memory, once loaded, follows the tables the pull replaced.
-QCoro::Task<> pullQuietly(SyncEngine &engine, std::optional<QString> branchId, AppScope &scope)
-{
-    try {
-        co_await engine.pullDown(std::move(branchId));
-    } catch (const std::exception &) {
-        co_return;
-    }
-    if (scope.has<catalog::CatalogProvider>()) {
-        catalog::CatalogProvider &catalogue = scope.shared<catalog::CatalogProvider>();
-        if (catalogue.loaded())
-            startDetached(catalogue.load());
-    }
-}
-
 } // namespace
 
 PosApp::PosApp(AppScope &scope, MainWindow &window, QUrl startAddress, QObject *parent)
@@ -64,6 +47,17 @@ PosApp::PosApp(AppScope &scope, MainWindow &window, QUrl startAddress, QObject *
     Session &session = scope.session();
     connect(&session, &Session::rememberFailed, this,
             [this] { SnackBar::show(m_window.navigator(), auth::LoginScreen::rememberNoticeText()); });
+
+    // The catalogue in memory, once loaded, follows the tables a pull replaced.
+    if (SyncService *sync = scope.syncServiceIfAny()) {
+        connect(sync, &SyncService::pullLanded, this, [this] {
+            if (!m_scope.has<catalog::CatalogProvider>())
+                return;
+            catalog::CatalogProvider &catalogue = m_scope.shared<catalog::CatalogProvider>();
+            if (catalogue.loaded())
+                startDetached(catalogue.load());
+        });
+    }
 }
 
 QString PosApp::damagedDatabaseText(const QString &setAsidePath)
@@ -83,7 +77,6 @@ void PosApp::start()
 QCoro::Task<> PosApp::init()
 {
     Session &session = m_scope.session();
-    SyncEngine &engine = m_scope.syncEngine();
     SettingsProvider &settings = m_scope.settings();
     SyncService &sync = m_scope.syncService();
     QPointer<PosApp> self(this);
@@ -92,9 +85,9 @@ QCoro::Task<> PosApp::init()
     if (!self)
         co_return;
     if (session.signedIn()) {
-        co_await pullQuietly(engine, session.branchId(), m_scope);
-        if (!self)
-            co_return;
+        // Home and the till work from what is stored while the pull runs,
+        // however long it takes.
+        sync.pullReferenceData(session.branchId());
         startDetached(settings.load());
         sync.start();
     }
@@ -110,13 +103,11 @@ QCoro::Task<> PosApp::init()
 QCoro::Task<> PosApp::afterSignIn()
 {
     Session &session = m_scope.session();
-    QPointer<PosApp> self(this);
-    co_await pullQuietly(m_scope.syncEngine(), session.branchId(), m_scope);
-    if (!self)
-        co_return; // the application is closing
+    if (!session.signedIn())
+        co_return;
+    m_scope.syncService().pullReferenceData(session.branchId());
     startDetached(m_scope.settings().load());
-    if (session.signedIn())
-        m_scope.syncService().start(); // does nothing while the loop runs
+    m_scope.syncService().start(); // does nothing while the loop runs
 }
 
 void PosApp::showHomeView()

@@ -1,9 +1,10 @@
 #pragma once
 
-// The root view. Shows a spinner while it starts: restores the session and,
-// when a token was restored, pulls the cached reference data (failures
-// ignored), starts the settings load and the sync loop. Then it shows the
-// sign-in screen or the home screen, whichever the session calls for, and
+// The root view. Shows a spinner while it restores the session; when a
+// token was restored, it starts the pull of reference data (the sync
+// service retries a failed one), the settings load and the sync loop, none
+// of them waited for. Then it shows the sign-in screen or the home screen,
+// whichever the session calls for, and
 // switches between them whenever the session changes (every 401 answer signs
 // out and so returns to the sign-in screen). Only the first sign-in screen
 // follows the start address (which may ask for sign-up). The offline strip
@@ -35,8 +36,9 @@ public:
     void start();
     // The start steps; the sign-in or home screen shows when they end.
     QCoro::Task<> init();
-    // What follows a sign-in or sign-up: the pull of reference data (failures
-    // ignored), the settings load, and the sync loop when still signed in.
+    // What follows a sign-in or sign-up, when still signed in: the pull of
+    // reference data, the settings load and the sync loop, started without
+    // waiting for them.
     QCoro::Task<> afterSignIn();
 
     bool ready() const { return m_ready; }

@@ -7,7 +7,14 @@
 //
 // `work` must not touch widgets or other objects of the caller's thread. An
 // exception it throws reaches the awaiting caller. The thread ends with the
-// work and deletes itself.
+// work and deletes itself; what `work` holds is let go on that thread, as
+// soon as it has run.
+//
+// releaseOffThread lets a large value go (tens of thousands of records take
+// longer to free than a frame lasts): its last copy is freed on a thread of
+// its own.
+//
+//     releaseOffThread(std::exchange(m_orders, {}));
 
 #include "core/job_thread.h"
 
@@ -28,8 +35,12 @@ template <typename F> QCoro::Task<std::invoke_result_t<F>> runOffThread(F work)
     QPromise<T> promise;
     QFuture<T> done = promise.future();
     QThread *thread = QThread::create([promise = std::move(promise), work = std::move(work)]() mutable {
-        promise.start();
-        settle(promise, work);
+        // Moved in here so that they go with this call, on this thread, and
+        // not with the thread object on the caller's.
+        QPromise<T> settling = std::move(promise);
+        F job = std::move(work);
+        settling.start();
+        settle(settling, job);
     });
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start();
@@ -39,6 +50,13 @@ template <typename F> QCoro::Task<std::invoke_result_t<F>> runOffThread(F work)
         T result = co_await std::move(done);
         co_return result;
     }
+}
+
+template <typename T> void releaseOffThread(T value)
+{
+    QThread *thread = QThread::create([value = std::move(value)]() mutable { T gone = std::move(value); });
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
 }
 
 } // namespace tandivo

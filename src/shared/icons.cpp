@@ -98,4 +98,14 @@ QLabel *label(Glyph glyph, int size, const QColor &color, QWidget *parent)
     return l;
 }
 
+void paint(QPainter *painter, const QRectF &box, Glyph glyph, int size, const QColor &color,
+           Qt::Alignment alignment)
+{
+    painter->save();
+    painter->setFont(font(size));
+    painter->setPen(color);
+    painter->drawText(box, int(alignment), text(glyph));
+    painter->restore();
+}
+
 } // namespace tandivo::icons

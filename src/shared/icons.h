@@ -9,6 +9,8 @@
 
 class QFont;
 class QLabel;
+class QPainter;
+class QRectF;
 class QWidget;
 
 namespace tandivo {
@@ -102,6 +104,9 @@ QString text(Glyph glyph);
 QIcon icon(Glyph glyph, int size, const QColor &color = QColor());
 // A label that shows the glyph alone.
 QLabel *label(Glyph glyph, int size, const QColor &color, QWidget *parent = nullptr);
+// Paints the glyph, `size` pixels high, in `box` (painted rows and tiles).
+void paint(QPainter *painter, const QRectF &box, Glyph glyph, int size, const QColor &color,
+           Qt::Alignment alignment = Qt::AlignCenter);
 
 } // namespace icons
 

@@ -157,8 +157,9 @@ bool ScannerWedge::onKey(QKeyEvent *event)
     }
     const QString text = event->text();
     if (isPrintable(text)) {
-        // A pause before this key: what was held was typed.
-        if (!m_buffer.addCharacter(text, at))
+        // A pause before this key: what was held was typed. After a stall
+        // it stays held until the Enter tells.
+        if (!m_buffer.addCharacter(text, at) && !m_buffer.stalled())
             handBack();
         return true;
     }

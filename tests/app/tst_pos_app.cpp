@@ -25,6 +25,7 @@
 #include "services/sync/sync_engine.h"
 #include "services/sync/sync_service.h"
 
+#include "core/async.h"
 #include "damaged_database.h"
 #include "standin_server.h"
 #include "task_wait.h"
@@ -62,6 +63,7 @@ struct Rig
     std::unique_ptr<AppServices> services;
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<PosApp> root;
+    std::chrono::milliseconds pullRetry = 1h;
 
     Rig()
     {
@@ -102,6 +104,7 @@ struct Rig
         services = wait(AppServices::start(prefs, store, cloudUrl.isEmpty() ? server.baseUrl() : cloudUrl));
         services->api().setTimeout(3s);
         services->syncService().setIntervals(1h, 1h); // only the passes a test causes
+        services->syncService().setPullRetryInterval(pullRetry);
         window = std::make_unique<MainWindow>();
         window->resize(1000, 700);
         root = std::make_unique<PosApp>(services->scope(), *window, startAddress);
@@ -147,17 +150,14 @@ class TestPosApp : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void restartRestoresTheSessionAndShowsHomeAfterThePull()
+    void restartRestoresTheSessionAndPulls()
     {
         Rig rig;
-        rig.server.reply("GET", "/sync/pull",
-                         Reply::json(R"({"products":[],"customers":[],"stockItems":[]})").delayed(300));
         rig.storeSession(QStringLiteral("tok-stored"));
         rig.start();
-        QCOMPARE(rig.navigator()->top()->objectName(), QStringLiteral("startPage"));
-        QVERIFY(!rig.root->ready());
         QTRY_VERIFY(rig.root->ready());
         QVERIFY(rig.showsHome());
+        QTRY_COMPARE(rig.sync().pullState(), SyncService::PullState::landed);
 
         const auto pulls = rig.server.requestsTo("GET", "/sync/pull");
         QCOMPARE(pulls.size(), size_t(1));
@@ -177,6 +177,7 @@ private Q_SLOTS:
                                      R"("customers":[],"stockItems":[]})"));
         rig.storeSession(QStringLiteral("tok-stored"));
         QVERIFY(rig.startAndWait());
+        QTRY_COMPARE(rig.sync().pullState(), SyncService::PullState::landed);
         auto &catalogue = rig.services->scope().shared<catalog::CatalogProvider>();
         wait(catalogue.load());
         QCOMPARE(catalogue.productWithId(u"p1")->costPrice, 2.0);
@@ -190,6 +191,28 @@ private Q_SLOTS:
         QTRY_COMPARE(rig.server.countOf("GET", "/sync/pull"), 2);
         QTRY_COMPARE(catalogue.productWithId(u"p1")->costPrice, 3.5);
         QTRY_COMPARE(catalogue.onHand(QStringLiteral("p1"), QStringLiteral("b1")), std::optional<double>(8));
+    }
+
+    // A pull that trickles in (a byte every 10 ms, for seconds) holds up neither the
+    // start nor the upload of the sales waiting from the last run.
+    void theStartNeverWaitsForThePull()
+    {
+        Rig rig;
+        const std::string answer =
+            R"({"products":[],"customers":[],"stockItems":[])" + std::string(700, ' ') + "}";
+        rig.server.reply("GET", "/sync/pull", Reply::slowly(answer, 1, 10));
+        rig.server.reply("POST", "/sync/push", Reply::json(R"({"results":[]})"));
+        rig.storeSession(QStringLiteral("tok-stored"));
+        rig.start();
+        QTRY_VERIFY(rig.root->ready());
+        QVERIFY(rig.showsHome());
+        QVERIFY(rig.sync().isRunning());
+        // A sale waiting: the loop's next pass, soon, uploads it.
+        rig.sync().setIntervals(1h, 50ms);
+        wait(rig.services->scope().syncEngine().enqueue(documents::salesOrder, {{"total", 5}}));
+        QTRY_COMPARE(rig.server.countOf("POST", "/sync/push"), 1);
+        QCOMPARE(rig.sync().pullState(), SyncService::PullState::running);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.sync().pullState(), SyncService::PullState::landed, 30000);
     }
 
     void aStoredShopServerIsUsedWhenItAnswers_data()
@@ -227,23 +250,32 @@ private Q_SLOTS:
         QVERIFY(!rig.sync().isRunning());
     }
 
-    void aFailedPullIsIgnored_data()
+    // A failed pull leaves the start as it is, says why and is tried again.
+    void aFailedPullIsTriedAgain_data()
     {
         QTest::addColumn<bool>("drop");
         QTest::newRow("refused") << false;
         QTest::newRow("no answer") << true;
     }
 
-    void aFailedPullIsIgnored()
+    void aFailedPullIsTriedAgain()
     {
         QFETCH(bool, drop);
         Rig rig;
+        rig.pullRetry = 100ms;
         rig.server.reply("GET", "/sync/pull", drop ? Reply::drop() : Reply::json(R"({"error":"down"})", 500));
         rig.storeSession(QStringLiteral("tok-stored"));
         QVERIFY(rig.startAndWait());
         QVERIFY(rig.showsHome());
         QVERIFY(rig.sync().isRunning());
         QTRY_COMPARE(rig.server.countOf("GET", "/settings"), 1);
+        QTRY_COMPARE(rig.sync().pullState(), SyncService::PullState::failed);
+        QCOMPARE(describeException(rig.sync().pullError()),
+                 drop ? QStringLiteral("No connection to the server.") : QStringLiteral("down"));
+
+        rig.server.reply("GET", "/sync/pull",
+                         Reply::json(R"({"products":[],"customers":[],"stockItems":[]})"));
+        QTRY_COMPARE(rig.sync().pullState(), SyncService::PullState::landed);
     }
 
     void signingOutAndInAgainRunsTheStepsAgainWithOneLoop()
@@ -257,14 +289,14 @@ private Q_SLOTS:
         rig.signInOnScreen();
         QTRY_VERIFY(rig.sync().isRunning());
         QTRY_COMPARE(rig.server.countOf("POST", "/sync/push"), 1);
-        QCOMPARE(rig.server.countOf("GET", "/sync/pull"), 1);
+        QTRY_COMPARE(rig.server.countOf("GET", "/sync/pull"), 1);
         QTRY_COMPARE(rig.server.countOf("GET", "/settings"), 1);
 
         rig.signOutOnScreen();
         QVERIFY(rig.sync().isRunning()); // sign-out leaves the loop alone
         rig.signInOnScreen();
         QTRY_COMPARE(rig.server.countOf("GET", "/settings"), 2);
-        QCOMPARE(rig.server.countOf("GET", "/sync/pull"), 2);
+        QTRY_COMPARE(rig.server.countOf("GET", "/sync/pull"), 2);
         QTest::qWait(100);
         QCOMPARE(rig.server.countOf("POST", "/sync/push"), 1); // no second loop, no extra pass
     }

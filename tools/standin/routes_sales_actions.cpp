@@ -5,6 +5,7 @@
 #include "demo_sales_documents.h"
 #include "http_json.h"
 #include "json_members.h"
+#include "order_numbers.h"
 #include "routes.h"
 #include "text_rules.h"
 
@@ -14,23 +15,6 @@
 
 namespace tandivo::standin {
 
-namespace {
-
-// The next number of a type's sequence ("INV-0007").
-std::string nextInvoiceNumber(StandinStore &s, std::string_view prefix)
-{
-    int highest = 0;
-    for (const bj::value &v : s.records(kSalesOrderKind)) {
-        const std::string no = textMember(v.as_object(), "orderNo").value_or("");
-        if (no.rfind(prefix, 0) == 0)
-            highest = std::max(highest, std::atoi(no.c_str() + prefix.size()));
-    }
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d", highest + 1);
-    return std::string(prefix) + text;
-}
-
-} // namespace
 
 void addSalesActionRoutes(Routes &routes)
 {
@@ -51,7 +35,7 @@ void addSalesActionRoutes(Routes &routes)
                         }
                         (*order)["type"] = "INVOICE";
                         (*order)["status"] = "CONFIRMED";
-                        (*order)["orderNo"] = nextInvoiceNumber(s, "INV-");
+                        (*order)["orderNo"] = nextDocumentNumber(s, "INVOICE");
                         s.putRecord(kSalesOrderKind, *order);
                         sendJson(res, *order);
                     });

@@ -1,7 +1,7 @@
 // Recorded sales documents for refunds and reprints: "/sales-orders" listed
 // (newest first, by "type", by a part of "orderNo" in any letter case, by
 // "customerId", and by "search": a part of the number or of the customer's
-// name) and one document by id. New documents come in as the "sales_order"
+// name; "refundOfId": the refunds of one invoice) and one document by id. New documents come in as the "sales_order"
 // kind (sales_order_document.cpp). Every document names the user who
 // recorded it ("user": {"id","name"}).
 #include "http_json.h"
@@ -88,7 +88,7 @@ void seedDemoSales(SharedStore &store)
         s.putRecord(kSalesKind,
                     demoDocument("so-demo-3", "QUO-1001", "QUOTATION", customers[1 % customers.size()],
                                  bj::array{lineOf(product(1), 4, 5, 0, 1)}, 0, admin->json, now - day));
-        s.putRecord(kSalesKind, demoDocument("so-demo-4", "LB-1001", "LAYBY", customers[2 % customers.size()],
+        s.putRecord(kSalesKind, demoDocument("so-demo-4", "LAY-1001", "LAYBY", customers[2 % customers.size()],
                                              bj::array{lineOf(product(3), 2, 0, 15, 1)}, 0.25, cashier->json,
                                              now - day / 2));
     });
@@ -118,7 +118,10 @@ void addSalesDocumentRoutes(Routes &routes)
         const std::string number = req.get_param_value("orderNo");
         const std::string search = trimmedText(req.get_param_value("search"));
         const std::string customerId = req.get_param_value("customerId");
+        const std::string refundOf = req.get_param_value("refundOfId");
         const auto wanted = [=](const bj::object &o) {
+            if (!refundOf.empty() && textMember(o, "refundOfId").value_or("") != refundOf)
+                return false;
             if (!type.empty() && textMember(o, "type").value_or("") != type)
                 return false;
             if (!number.empty() && !containsText(textMember(o, "orderNo").value_or(""), number))
@@ -133,7 +136,7 @@ void addSalesDocumentRoutes(Routes &routes)
         auto answer = std::make_shared<StreamedJson>(streams.started(req.path));
         // Newest first.
         Statement &rows = reader->records(kSalesKind, true);
-        if (type.empty() && number.empty() && search.empty() && customerId.empty())
+        if (type.empty() && number.empty() && search.empty() && customerId.empty() && refundOf.empty())
             answer->list(storedRows(reader, rows));
         else
             answer->list(storedRowsWhere(reader, rows, wanted));

@@ -58,7 +58,7 @@ void update(SharedStore &store, const Caller &caller, const httplib::Request &re
             sendError(res, 400, "Only a quotation is edited in place; correct other documents.");
             return;
         }
-        if (const std::optional<std::string> problem = salesDocumentProblem(s, *body)) {
+        if (const std::optional<std::string> problem = salesDocumentProblem(s, *body, caller)) {
             sendError(res, 400, *problem);
             return;
         }
@@ -96,7 +96,7 @@ void correct(SharedStore &store, const Caller &caller, const httplib::Request &r
             sendError(res, 409, "This document was corrected already.");
             return;
         }
-        if (const std::optional<std::string> problem = salesDocumentProblem(s, *body)) {
+        if (const std::optional<std::string> problem = salesDocumentProblem(s, *body, caller)) {
             sendError(res, 400, *problem);
             return;
         }

@@ -44,11 +44,14 @@ double cashSalesSince(StandinStore &s, const bj::object &shift)
         const bj::value *payload = doc.if_contains("payload");
         if (!payload || !payload->is_object() || textMember(payload->as_object(), "shiftId") != id)
             continue;
-        const bj::value *payments = payload->as_object().if_contains("payments");
-        if (!payments || !payments->is_array())
+        // The till's tenders ("splits", change already off): every method
+        // that names cash, in any letter case.
+        const bj::value *splits = payload->as_object().if_contains("splits");
+        if (!splits || !splits->is_array())
             continue;
-        for (const bj::value &p : payments->as_array()) {
-            if (p.is_object() && textMember(p.as_object(), "method") == std::string("CASH"))
+        for (const bj::value &p : splits->as_array()) {
+            const std::optional<std::string> method = p.is_object() ? textMember(p.as_object(), "method") : std::nullopt;
+            if (method && lowerText(*method).find("cash") != std::string::npos)
                 cash += tandivo::json::numberOr(p.as_object(), "amount", 0);
         }
     }

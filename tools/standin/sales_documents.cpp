@@ -1,12 +1,14 @@
 #include "sales_documents.h"
 
 #include "json_members.h"
+#include "order_numbers.h"
 #include "product_records.h"
 #include "sale_stock.h"
 #include "text_rules.h"
 
 #include "core/json_convert.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace tandivo::standin {
@@ -16,29 +18,8 @@ namespace {
 namespace bj = boost::json;
 
 constexpr double kPaidEpsilon = 0.001;
-
-std::string orderPrefix(std::string_view type)
-{
-    if (type == "QUOTATION")
-        return "QUO";
-    if (type == "LAYBY")
-        return "LAY";
-    return "INV";
-}
-
-std::string nextOrderNo(StandinStore &store, std::string_view type)
-{
-    int count = 1;
-    const std::string prefix = orderPrefix(type);
-    for (const bj::value &v : store.records(kSalesOrderKind)) {
-        const std::optional<std::string> no = textMember(v.as_object(), "orderNo");
-        if (no && no->rfind(prefix, 0) == 0)
-            ++count;
-    }
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%05d", count);
-    return prefix + "-" + digits;
-}
+// The largest amount the records keep.
+constexpr double kLargestAmount = 1e15;
 
 double number(const bj::object &o, std::string_view key)
 {
@@ -86,7 +67,30 @@ bool isEditorDocument(const bj::object &body)
            body.contains("customerId") && body.contains("amountPaid") && !body.contains("splits");
 }
 
-std::optional<std::string> salesDocumentProblem(StandinStore &store, const bj::object &body)
+std::optional<std::string> discountLimitProblem(const Caller &caller, const bj::object &body)
+{
+    const bj::value *limitValue = caller.user.if_contains("maxDiscountPct");
+    const std::optional<double> limit = limitValue ? tandivo::json::numberOf(*limitValue) : std::nullopt;
+    if (caller.role() == "ADMIN" || !limit)
+        return std::nullopt;
+    const bj::value *lines = body.if_contains("lines");
+    if (!lines || !lines->is_array())
+        return std::nullopt;
+    for (const bj::value &line : lines->get_array()) {
+        const bj::object *l = line.if_object();
+        if (!l)
+            continue;
+        const double own = number(*l, "discountPct") - number(*l, "offerPct");
+        if (own > *limit + 1e-6) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%g", *limit);
+            return std::string("A discount above ") + text + "% is not allowed for this user.";
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> salesDocumentProblem(StandinStore &store, const bj::object &body, const Caller &caller)
 {
     if (!isEditorDocument(body))
         return "\"type\" must be QUOTATION, INVOICE or LAYBY, with \"customerId\" and \"amountPaid\".";
@@ -102,6 +106,13 @@ std::optional<std::string> salesDocumentProblem(StandinStore &store, const bj::o
         const std::optional<std::string> productId = l ? textMember(*l, "productId") : std::nullopt;
         if (!productId || !store.record("product", *productId))
             return "Every line needs a known product.";
+        // A number the records cannot keep is refused, never stored as 0.
+        for (const char *key : {"quantity", "unitPrice", "discountPct", "taxRate"}) {
+            const bj::value *v = l->if_contains(key);
+            const std::optional<double> x = v ? tandivo::json::numberOf(*v) : std::nullopt;
+            if (v && !v->is_null() && (!x || !std::isfinite(*x) || std::abs(*x) > kLargestAmount))
+                return std::string("\"") + key + "\" must be a number up to 1e15.";
+        }
         if (!(number(*l, "quantity") > 0))
             return "Every line needs a quantity above zero.";
         const double net =
@@ -109,9 +120,11 @@ std::optional<std::string> salesDocumentProblem(StandinStore &store, const bj::o
         total += net * (1 + number(*l, "taxRate") / 100);
     }
     const double paid = number(body, "amountPaid");
+    if (!std::isfinite(total) || total > kLargestAmount)
+        return "The document's total must be a number up to 1e15.";
     if (paid < 0 || paid > total + kPaidEpsilon)
         return "\"amountPaid\" must be between 0 and the total.";
-    return std::nullopt;
+    return discountLimitProblem(caller, body);
 }
 
 bj::object salesDocumentRecord(StandinStore &store, const Caller &caller, const bj::object &body,
@@ -139,7 +152,7 @@ bj::object salesDocumentRecord(StandinStore &store, const Caller &caller, const 
                        {"unitPrice", number(l, "unitPrice")},
                        {"discountPct", number(l, "discountPct")},
                        {"taxRate", number(l, "taxRate")},
-                       {"lineTotal", net + tax}});
+                       {"lineTotal", net}}); // before tax, as every document keeps it
     }
     const double total = subtotal + taxTotal;
     const double paid = number(body, "amountPaid");
@@ -177,7 +190,7 @@ bj::object addSalesDocument(StandinStore &store, const Caller &caller, const bj:
 {
     const std::string type = textMember(body, "type").value_or("INVOICE");
     bj::object record =
-        salesDocumentRecord(store, caller, body, newRecordId("so-"), nextOrderNo(store, type));
+        salesDocumentRecord(store, caller, body, newRecordId("so-"), nextDocumentNumber(store, type));
     store.putRecord(kSalesOrderKind, record);
     takeSaleFromStock(store, record, caller.branchId());
     return record;

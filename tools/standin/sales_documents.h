@@ -28,7 +28,13 @@ boost::json::object userReference(const boost::json::object &user);
 bool isEditorDocument(const boost::json::object &body);
 
 // Why the body cannot be a document, or none.
-std::optional<std::string> salesDocumentProblem(StandinStore &store, const boost::json::object &body);
+std::optional<std::string> salesDocumentProblem(StandinStore &store, const boost::json::object &body,
+                                                const Caller &caller);
+
+// A line of a sale (the editor's or the till's) whose own discount is above
+// the caller's "maxDiscountPct" (offers the till names in "offerPct" are not
+// the cashier's); none for an admin or a user without a limit.
+std::optional<std::string> discountLimitProblem(const Caller &caller, const boost::json::object &body);
 
 // The stored document made from `body` under `id` and `orderNo`; the
 // amounts are worked out here, each line keeps its "variantId" when sent.

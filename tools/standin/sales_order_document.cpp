@@ -4,7 +4,9 @@
 // recorded with what it was paid and taken off stock at its branch.
 #include "document_kinds.h"
 #include "json_members.h"
+#include "order_numbers.h"
 #include "product_records.h"
+#include "refund_rules.h"
 #include "sale_stock.h"
 #include "sales_documents.h"
 #include "text_rules.h"
@@ -18,16 +20,6 @@ namespace {
 namespace bj = boost::json;
 
 constexpr double kSettledWithin = 0.001;
-
-std::string nextNumber(StandinStore &s, std::string_view prefix)
-{
-    bj::object state =
-        s.record(kSalesNumbering, "seeded").value_or(bj::object{{"id", "seeded"}, {"next", 1}});
-    const int64_t next = state.contains("next") ? state.at("next").to_number<int64_t>() : 1;
-    state["next"] = next + 1;
-    s.putRecord(kSalesNumbering, state);
-    return std::string(prefix) + std::to_string(next);
-}
 
 // The refund's checks; the text of the first that fails, else "".
 std::string refundProblem(StandinStore &s, const bj::object &body)
@@ -51,7 +43,7 @@ std::string refundProblem(StandinStore &s, const bj::object &body)
                 return std::string("Every refund line needs a number \"") + key + "\".";
         }
     }
-    return {};
+    return refundLimitProblem(s, *invoice, body);
 }
 
 void putBack(StandinStore &s, const bj::object &refund, const std::string &branchId)
@@ -74,10 +66,12 @@ bj::object recordSale(StandinStore &s, const Caller &caller, const bj::object &b
     if (type == "REFUND") {
         if (const std::string problem = refundProblem(s, body); !problem.empty())
             throw Refusal(400, problem);
+    } else if (const std::optional<std::string> problem = discountLimitProblem(caller, body)) {
+        throw Refusal(400, *problem);
     }
     bj::object doc = body;
     doc["id"] = newRecordId("so-");
-    doc["orderNo"] = nextNumber(s, type == "REFUND" ? "RF-" : type == "QUOTATION" ? "QUO-" : "SO-");
+    doc["orderNo"] = nextDocumentNumber(s, type);
     doc["type"] = type;
     doc["createdAt"] = isoUtc(nowSeconds());
     doc["user"] = userReference(caller.user);
@@ -118,6 +112,13 @@ bj::object recordSale(StandinStore &s, const Caller &caller, const bj::object &b
         takeSaleFromStock(s, doc, branch);
     }
     s.putRecord(kSalesOrderKind, doc);
+    if (type == "REFUND") {
+        // Counted with this refund stored: "PARTLY_REFUNDED" or "REFUNDED".
+        if (std::optional<bj::object> invoice = s.record(kSalesOrderKind, *textMember(doc, "refundOfId"))) {
+            (*invoice)["status"] = refundedStatus(s, *invoice);
+            s.putRecord(kSalesOrderKind, *invoice);
+        }
+    }
     return doc;
 }
 
@@ -125,7 +126,7 @@ bj::object applySalesOrder(StandinStore &s, const Caller &caller, const bj::obje
 {
     if (!isEditorDocument(body))
         return recordSale(s, caller, body);
-    if (const std::optional<std::string> problem = salesDocumentProblem(s, body))
+    if (const std::optional<std::string> problem = salesDocumentProblem(s, body, caller))
         throw Refusal(400, *problem);
     return addSalesDocument(s, caller, body);
 }

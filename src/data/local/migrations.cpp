@@ -5,6 +5,7 @@
 #include "data/local/cached_tables.h"
 #include "data/local/held_orders.h"
 #include "data/local/outbox_items.h"
+#include "data/local/refund_attempts.h"
 #include "data/local/schema.h"
 #include "data/local/sql_exec.h"
 
@@ -99,6 +100,8 @@ MigrationRegistry baseMigrations()
               [](QSqlDatabase &db) { createTables(db, {&CachedResponses::info()}); });
     steps.add(5, QStringLiteral("billed table orders"),
               [](QSqlDatabase &db) { createTables(db, {&BilledOrders::info()}); });
+    steps.add(6, QStringLiteral("refund attempts"),
+              [](QSqlDatabase &db) { createTables(db, {&RefundAttempts::info()}); });
     return steps;
 }
 

@@ -5,6 +5,7 @@
 #include "data/local/cached_tables.h"
 #include "data/local/held_orders.h"
 #include "data/local/outbox_items.h"
+#include "data/local/refund_attempts.h"
 #include "data/local/sql_exec.h"
 
 namespace tandivo::db {
@@ -12,7 +13,8 @@ namespace tandivo::db {
 QList<const TableInfo *> allTables()
 {
     return {&CachedProducts::info(), &CachedCustomers::info(), &CachedStock::info(), &OutboxItems::info(),
-            &HeldOrders::info(),     &CachedResponses::info(), &BilledOrders::info()};
+            &HeldOrders::info(),     &CachedResponses::info(), &BilledOrders::info(),
+            &RefundAttempts::info()};
 }
 
 int storedSchemaVersion(QSqlDatabase &db)

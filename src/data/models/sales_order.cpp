@@ -29,7 +29,8 @@ SalesOrder SalesOrder::fromJson(const bj::object &object, const Clock &clock)
     s.orderNo = text(o, "orderNo");
     s.type = text(o, "type");
     s.status = text(o, "status");
-    requireText(o, "branchId");
+    // Null for a document recorded by a user without a branch.
+    requireTextOrNull(o, "branchId");
     s.customerId = textOrNull(o, "customerId");
     if (const bj::object *customer = objectOrNull(o, "customer"))
         s.customer = Customer::fromJson(*customer);

@@ -137,7 +137,10 @@ QCoro::Task<ApiClient::Answer> ApiClient::send(QByteArray verb, QString target,
         throw AnswerTooLargeException(maxBytes);
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (received.end != ReplyEnd::Finished || !status.isValid() || isTransportError(reply->error())) {
+    // A refusal cut short was answered all the same: its start is kept.
+    const bool cutRefusal = received.end == ReplyEnd::Refused && status.isValid();
+    if (!cutRefusal &&
+        (received.end != ReplyEnd::Finished || !status.isValid() || isTransportError(reply->error()))) {
         tellReachability(false);
         throw OfflineException();
     }
@@ -217,7 +220,9 @@ QCoro::Task<> ApiClient::getStreamed(QString path, ApiQuery query, BodySink sink
             throw AnswerTooLargeException(maxBulkAnswerBytes);
         }
         const QVariant code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        reached = received->end == ReplyEnd::Finished && code.isValid() && !isTransportError(reply->error());
+        reached =
+            code.isValid() && (received->end == ReplyEnd::Refused ||
+                               (received->end == ReplyEnd::Finished && !isTransportError(reply->error())));
         status = code.toInt();
         contentType = reply->rawHeader("Content-Type");
     }

@@ -24,7 +24,8 @@
 //   as soon as its declared length or the bytes that came pass the cap;
 // - an answer: onReachability(true); status outside 200..299 gives
 //   ApiException (show its friendlyMessage as plain text), redirects
-//   included (none is followed); a 401 first runs
+//   included (none is followed), whatever its size: only the first 64 KiB
+//   of its body are read and kept (refusalKeepBytes); a 401 first runs
 //   onUnauthorized, but only when the request carried the token the client
 //   holds now (a request sent without a token, or with an older one, never
 //   signs out whoever is signed in now);

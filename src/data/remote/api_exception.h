@@ -25,7 +25,8 @@ public:
     QMap<QString, QString> fieldErrors() const;
     const char *what() const noexcept override { return m_what.c_str(); }
 
-    // The text for a refusal, first rule that gives one:
+    // The text for a refusal, first rule that gives one (the "error" member
+    // is also found in a body cut short, when it was read whole):
     // 1. the body's "error" when it is text (even empty);
     // 2. for an "error" object with a "fieldErrors" object: each field whose
     //    value is a non-empty list, as "name: first message", in the order

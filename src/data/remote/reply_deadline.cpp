@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -52,6 +53,24 @@ void boundReadBuffer(QNetworkReply *reply)
         reply, [reply] { reply->setReadBufferSize(readChunkBytes); }, Qt::QueuedConnection);
 }
 
+// Whether the headers are in and name a status outside 200..299.
+bool isRefusal(const QNetworkReply *reply)
+{
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        return false;
+    const int code = status.toInt();
+    return code < 200 || code > 299;
+}
+
+// Takes what is left of a refusal's first refusalKeepBytes; true once those
+// are in: the rest, if any, need not be read (nor waited for).
+bool keepRefusalStart(QNetworkReply *reply, QByteArray &kept)
+{
+    kept += reply->read(std::max<qint64>(0, refusalKeepBytes - kept.size()));
+    return kept.size() >= refusalKeepBytes;
+}
+
 // Why a reply was aborted; Finished while it was not. The reply goes with its
 // network manager: a deadline that outlives both must not touch it.
 class ReplyCut
@@ -72,10 +91,13 @@ public:
             m_reply->abort();
     }
 
-    // Stops a reply whose declared length is above the cap, as soon as the headers are in.
+    // Stops a reply whose declared length is above the cap, as soon as the
+    // headers are in. A refusal's length does not matter: little of it is read.
     void checkDeclaredLength()
     {
         m_reply->setReadBufferSize(readChunkBytes);
+        if (isRefusal(m_reply))
+            return;
         const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > m_maxBytes)
             stop(ReplyEnd::TooLarge);
@@ -102,6 +124,11 @@ QCoro::Task<ReceivedReply> receiveWithin(QNetworkReply *reply, std::chrono::mill
     const auto take = [reply, maxBytes, &cut, &out] {
         if (cut.isCut())
             return;
+        if (isRefusal(reply)) {
+            if (keepRefusalStart(reply, out.body))
+                cut.stop(ReplyEnd::Refused);
+            return;
+        }
         if (reply->bytesAvailable() > maxBytes - out.body.size()) {
             cut.stop(ReplyEnd::TooLarge);
             return;
@@ -124,7 +151,7 @@ QCoro::Task<ReceivedReply> receiveWithin(QNetworkReply *reply, std::chrono::mill
     cut.checkDeclaredLength();
     take();
     out.end = cut.end();
-    if (cut.isCut())
+    if (cut.isCut() && out.end != ReplyEnd::Refused)
         out.body.clear();
     co_return out;
 }
@@ -162,28 +189,30 @@ QCoro::Task<StreamedReply> streamWithin(QNetworkReply *reply, std::chrono::milli
                 co_await wake->next();
                 continue;
             }
+            if (!accepted)
+                accepted = !isRefusal(reply);
+            if (!*accepted) {
+                if (keepRefusalStart(reply, out.body)) {
+                    cut.stop(ReplyEnd::Refused);
+                    break;
+                }
+                stall->start(stallLimit);
+                continue;
+            }
             if (available > maxBytes - taken) {
                 cut.stop(ReplyEnd::TooLarge);
                 break;
             }
-            if (!accepted) {
-                const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-                accepted = status >= 200 && status <= 299;
-            }
             QByteArray chunk = reply->read(available);
             taken += chunk.size();
-            if (!*accepted || taken <= keepBytes)
+            if (taken <= keepBytes)
                 out.body += chunk;
             else
                 out.body.clear();
-            if (*accepted) {
-                // Only silence on the line counts against the limit.
-                stall->stop();
-                co_await sink(std::move(chunk));
-                stall->start(stallLimit);
-            } else {
-                stall->start(stallLimit);
-            }
+            // Only silence on the line counts against the limit.
+            stall->stop();
+            co_await sink(std::move(chunk));
+            stall->start(stallLimit);
         }
     } catch (...) {
         if (!reply->isFinished())
@@ -192,7 +221,7 @@ QCoro::Task<StreamedReply> streamWithin(QNetworkReply *reply, std::chrono::milli
     }
     out.end = cut.end();
     out.bodyWhole = !cut.isCut() && taken <= keepBytes;
-    if (cut.isCut() || (accepted.value_or(true) && !out.bodyWhole))
+    if (out.end != ReplyEnd::Refused && (cut.isCut() || (accepted.value_or(true) && !out.bodyWhole)))
         out.body.clear();
     co_return out;
 }

@@ -26,18 +26,26 @@ enum class ReplyEnd {
     Finished, // on its own; the body is complete
     TimedOut, // aborted by the deadline (finished with OperationCanceledError)
     TooLarge, // aborted: its declared length, or what came, was above the cap
+    Refused,  // a status outside 200..299 whose body reached refusalKeepBytes:
+              // aborted once those were in, and only those kept
 };
+
+// The most of a refusal's body that is kept (64 KiB): its message is near
+// the start, and a refusal may come with an answer of any size.
+inline constexpr qint64 refusalKeepBytes = qint64(64) * 1024;
 
 struct ReceivedReply
 {
     ReplyEnd end = ReplyEnd::Finished;
-    QByteArray body; // the whole body when Finished, else empty
+    // The whole body when Finished, the first refusalKeepBytes when Refused, else empty.
+    QByteArray body;
 };
 
 // Reads the body of `reply` as it arrives (so nothing beyond the cap is ever
 // held) and waits at most `deadline` for its end. A declared length above
 // `maxBytes` aborts it as soon as the headers are in; so does the first byte
-// beyond `maxBytes`.
+// beyond `maxBytes`. A refusal (status outside 200..299) is held to no cap
+// but refusalKeepBytes: once it has sent those, it is aborted as Refused.
 QCoro::Task<ReceivedReply> receiveWithin(QNetworkReply *reply, std::chrono::milliseconds deadline,
                                          qint64 maxBytes);
 
@@ -47,15 +55,16 @@ using BodySink = std::function<QCoro::Task<>(QByteArray chunk)>;
 struct StreamedReply
 {
     ReplyEnd end = ReplyEnd::Finished;
-    // A refusal's body; for an accepted answer, the whole body when it was
-    // under the size asked to keep, else empty.
+    // A refusal's body (its first refusalKeepBytes when Refused); for an
+    // accepted answer, the whole body when it was under the size asked to
+    // keep, else empty.
     QByteArray body;
     bool bodyWhole = false;
 };
 
 // Reads `reply` as it arrives: the body of a status 200..299 answer goes to
-// `sink` chunk by chunk, never held whole; any other answer is read as by
-// receiveWithin. `stallLimit` ends only a wait in which nothing arrives (the
+// `sink` chunk by chunk, never held whole; a refusal is read as by
+// receiveWithin, up to refusalKeepBytes. `stallLimit` ends only a wait in which nothing arrives (the
 // time the sink takes does not count), so an answer that keeps coming may
 // take longer. `maxBytes` caps the body as in receiveWithin. An exception from
 // the sink aborts the reply and reaches the caller.

@@ -5,11 +5,11 @@
 // open(); it deletes itself when closed (Close, Escape) and never touches
 // the terms box.
 
-#include <QDialog>
+#include "shared/ui/dialog_frame.h"
 
 namespace tandivo::auth {
 
-class TermsDialog : public QDialog
+class TermsDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:
@@ -17,13 +17,6 @@ public:
     explicit TermsDialog(QWidget *page);
 
     static QString bodyText();
-
-    void open() override;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
 };
 
 } // namespace tandivo::auth

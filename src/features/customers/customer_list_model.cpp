@@ -2,6 +2,8 @@
 
 #include "features/customers/customer_rows.h"
 
+#include "core/off_thread.h"
+
 #include "shared/icons.h"
 #include "shared/ui/theme.h"
 
@@ -21,6 +23,13 @@ QList<ui::Column<Customer>> columns()
     };
 }
 
+// Freeing tens of thousands of customers takes longer than a frame lasts.
+void letGo(CustomerListModel::Rows rows)
+{
+    if (rows.customers.size() > 1000)
+        releaseOffThread(std::move(rows));
+}
+
 } // namespace
 
 CustomerListModel::CustomerListModel(QObject *parent)
@@ -29,15 +38,28 @@ CustomerListModel::CustomerListModel(QObject *parent)
       m_company(icons::icon(Glyph::business, 20, ui::color(ui::ColorRole::onSurfaceVariant)))
 {}
 
-void CustomerListModel::setCustomers(QList<Customer> customers)
+CustomerListModel::Rows CustomerListModel::rowsFor(QList<Customer> customers)
 {
-    // The keys first: the reset refilters with them.
-    QList<QString> keys;
-    keys.reserve(customers.size());
+    Rows rows;
+    rows.keys.reserve(customers.size());
     for (const Customer &c : customers)
-        keys.push_back(searchKey(c));
-    m_keys = std::move(keys);
-    setRecords(std::move(customers));
+        rows.keys.push_back(searchKey(c));
+    rows.customers = std::move(customers);
+    return rows;
+}
+
+CustomerListModel::~CustomerListModel()
+{
+    letGo(Rows{records(), std::move(m_keys)});
+}
+
+void CustomerListModel::setRows(Rows rows)
+{
+    Rows shown{records(), std::move(m_keys)};
+    // The keys first: the reset refilters with them.
+    m_keys = std::move(rows.keys);
+    setRecords(std::move(rows.customers));
+    letGo(std::move(shown));
 }
 
 QVariant CustomerListModel::data(const QModelIndex &index, int role) const

@@ -2,7 +2,8 @@
 
 // The customer book as a record list: name (with a person or building icon),
 // contact and place, credit. Each customer's search text is made once per
-// load, so filtering as the user types is one substring test per row.
+// load (off the interface thread through rowsFor, for a large book), so
+// filtering as the user types is one substring test per row.
 
 #include "data/models/customer.h"
 #include "shared/ui/record_model.h"
@@ -16,9 +17,22 @@ namespace tandivo::customers {
 class CustomerListModel : public ui::RecordModel<Customer>
 {
 public:
-    explicit CustomerListModel(QObject *parent = nullptr);
+    // The customers with their search texts, in the same order.
+    struct Rows
+    {
+        QList<Customer> customers;
+        QList<QString> keys;
+    };
 
-    void setCustomers(QList<Customer> customers);
+    explicit CustomerListModel(QObject *parent = nullptr);
+    // A large book is freed on a thread of its own.
+    ~CustomerListModel() override;
+
+    // The rows of these customers; touches no model, so any thread may make them.
+    static Rows rowsFor(QList<Customer> customers);
+    // Shows the rows, in one reset.
+    void setRows(Rows rows);
+    void setCustomers(QList<Customer> customers) { setRows(rowsFor(std::move(customers))); }
     // Whether the row's search text holds `query` (as searchQuery gives it).
     bool matches(int row, const QString &query) const { return m_keys.at(row).contains(query); }
 

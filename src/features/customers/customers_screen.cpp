@@ -5,6 +5,7 @@
 #include "features/customers/customer_rows.h"
 
 #include "core/async.h"
+#include "core/off_thread.h"
 #include "services/customers/customer_service.h"
 #include "services/scope/app_scope.h"
 #include "shared/app_bar.h"
@@ -22,6 +23,34 @@
 #include <QVBoxLayout>
 
 namespace tandivo::customers {
+
+namespace {
+
+// The book as the list shows it.
+struct ShownBook
+{
+    QList<PricingCategory> tiers;
+    CustomerListModel::Rows rows;
+};
+
+// A free coroutine: nothing of the screen is touched. The rows' search texts
+// of tens of thousands of customers are made off the interface thread.
+QCoro::Task<ShownBook> readBook(ApiClient &api)
+{
+    CustomerService service(api);
+    QCoro::Task<CustomerBook> loading = service.loadBook();
+    CustomerBook book = co_await std::move(loading);
+    ShownBook shown;
+    shown.tiers = std::move(book.pricingCategories);
+    QCoro::Task<CustomerListModel::Rows> making =
+        runOffThread([customers = std::move(book.customers)]() mutable {
+            return CustomerListModel::rowsFor(std::move(customers));
+        });
+    shown.rows = co_await std::move(making);
+    co_return shown;
+}
+
+} // namespace
 
 CustomersScreen::CustomersScreen(AppScope &scope, QWidget *parent)
     : QWidget(parent), m_scope(scope), m_model(new CustomerListModel(this)),
@@ -79,14 +108,13 @@ CustomersScreen::CustomersScreen(AppScope &scope, QWidget *parent)
 QCoro::Task<> CustomersScreen::load()
 {
     QPointer<CustomersScreen> self(this);
-    CustomerService service(m_scope.api());
-    QCoro::Task<CustomerBook> loading = service.loadBook();
-    std::optional<CustomerBook> book = co_await ui::loadForList(m_list, std::move(loading));
+    QCoro::Task<ShownBook> loading = readBook(m_scope.api());
+    std::optional<ShownBook> book = co_await ui::loadForList(m_list, std::move(loading));
     if (!self || !book)
         co_return;
-    m_tiers = std::move(book->pricingCategories);
+    m_tiers = std::move(book->tiers);
     // Still filtered by what the search field holds.
-    m_model->setCustomers(std::move(book->customers));
+    m_model->setRows(std::move(book->rows));
     m_list->showRecords();
 }
 

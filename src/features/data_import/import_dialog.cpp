@@ -9,17 +9,15 @@
 #include "shared/icons.h"
 #include "shared/ui/busy_button.h"
 #include "shared/ui/buttons.h"
+#include "shared/ui/dialog_answer.h"
 #include "shared/ui/guarded.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/notice.h"
-
-#include "platform/finished_or_gone.h"
 
 #include "core/async.h"
 
 #include <QCloseEvent>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -45,22 +43,29 @@ QStringList columnNames(const QList<ImportColumn> &columns, bool required)
 } // namespace
 
 ImportDialog::ImportDialog(ApiClient &api, ImportSetup setup, QWidget *parent)
-    : QDialog(parent), m_imports(api), m_setup(std::move(setup))
+    : DialogFrame(parent, {.objectName = QStringLiteral("importDialog"),
+                           .title = setup.title,
+                           .width = ui::DialogWidth::content,
+                           .titleName = QStringLiteral("title")}),
+      m_imports(api), m_setup(std::move(setup))
 {
-    setObjectName(QStringLiteral("importDialog"));
-    setWindowTitle(m_setup.title);
     setWindowModality(Qt::WindowModal);
-    auto *c = new QVBoxLayout(this);
-    c->setContentsMargins(24, 20, 24, 16);
-    c->setSpacing(12);
     // Grows with what is shown (the ready line, a file's error, the result).
-    c->setSizeConstraint(QLayout::SetFixedSize);
-    QLabel *title = ui::wrappedLabel(m_setup.title, ui::TextRole::title, this, QStringLiteral("title"));
-    c->addWidget(title);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     m_views = new QStackedWidget(this);
     m_views->setObjectName(QStringLiteral("views"));
     m_views->addWidget(makePickView());
-    c->addWidget(m_views);
+    body()->addWidget(m_views);
+
+    m_cancel = addDismissButton(QStringLiteral("cancel"), tr("Cancel"));
+    m_import = addConfirmButton(QStringLiteral("import"), tr("Import"));
+    m_import->setBusyLabel(tr("Importing…"));
+    m_import->setMinimumWidth(160);
+    setConfirmHandler([this] { startDetached(runImport()); });
+    // After an import: its summary, and "Done" alone.
+    m_done = addButton(ui::ButtonRole::filled, QStringLiteral("done"), tr("Done"));
+    m_done->hide();
+    connect(m_done, &QPushButton::clicked, this, &QDialog::accept);
     refresh();
 }
 
@@ -111,18 +116,6 @@ QWidget *ImportDialog::makePickView()
     m_readyBox->textLabel()->setObjectName(QStringLiteral("readyText"));
     c->addWidget(m_readyBox);
 
-    auto *actions = new QHBoxLayout;
-    actions->addStretch(1);
-    m_cancel = ui::button(ui::ButtonRole::text, QStringLiteral("cancel"), tr("Cancel"), view);
-    connect(m_cancel, &QPushButton::clicked, this, &ImportDialog::reject);
-    actions->addWidget(m_cancel);
-    m_import = new ui::BusyButton(QStringLiteral("import"), tr("Import"), view);
-    m_import->setBusyLabel(tr("Importing…"));
-    m_import->setMinimumWidth(160);
-    connect(m_import, &QPushButton::clicked, this, [this] { startDetached(runImport()); });
-    actions->addWidget(m_import);
-    c->addSpacing(8);
-    c->addLayout(actions);
     return view;
 }
 
@@ -141,16 +134,11 @@ void ImportDialog::refresh()
     m_choose->setEnabled(!m_busy && !m_reading);
 }
 
-void ImportDialog::setBusy(bool busy)
+void ImportDialog::setImporting(bool importing)
 {
-    m_busy = busy;
+    m_busy = importing;
+    setBusy(importing);
     refresh();
-}
-
-void ImportDialog::reject()
-{
-    if (!m_busy)
-        QDialog::reject();
 }
 
 void ImportDialog::closeEvent(QCloseEvent *event)
@@ -215,13 +203,13 @@ QCoro::Task<> ImportDialog::runImport()
 {
     if (m_rows.isEmpty() || m_busy)
         co_return;
-    setBusy(true);
+    setImporting(true);
     QPointer<ImportDialog> self(this);
     QCoro::Task<ImportReport> upload = m_imports.upload(m_setup.kind, m_setup.extraBody, importRows(m_rows));
     const std::optional<ImportReport> report = co_await ui::guarded(this, std::move(upload));
     if (!self)
         co_return;
-    setBusy(false);
+    setImporting(false);
     if (!report)
         co_return; // reported in the snack bar
     auto *result = new QWidget(this);
@@ -230,22 +218,19 @@ QCoro::Task<> ImportDialog::runImport()
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(new ImportResultView(*report, result));
     column->addStretch(1);
-    QPushButton *done = ui::button(ui::ButtonRole::filled, QStringLiteral("done"), tr("Done"), result);
-    connect(done, &QPushButton::clicked, this, &QDialog::accept);
-    column->addWidget(done, 0, Qt::AlignRight);
     m_views->addWidget(result);
     m_views->setCurrentWidget(result);
-    done->setFocus();
+    m_cancel->hide();
+    m_import->hide();
+    m_done->show();
+    setDefaultButton(m_done);
+    m_done->setFocus();
 }
 
 QCoro::Task<bool> runImportDialog(QWidget *parent, ApiClient &api, ImportSetup setup)
 {
-    QPointer<ImportDialog> dialog = new ImportDialog(api, std::move(setup), parent);
-    auto ended = platform::finishedOrGone(dialog.data());
-    dialog->open();
-    const std::optional<int> result = co_await std::move(ended);
-    if (dialog)
-        dialog->deleteLater();
+    QCoro::Task<std::optional<int>> shown = ui::showDialog(new ImportDialog(api, std::move(setup), parent));
+    const std::optional<int> result = co_await std::move(shown);
     co_return result == QDialog::Accepted;
 }
 

@@ -14,7 +14,7 @@
 
 #include <QCoro/QCoroTask>
 
-#include <QDialog>
+#include "shared/ui/dialog_frame.h"
 
 #include <optional>
 
@@ -32,7 +32,7 @@ class Notice;
 
 namespace tandivo::data_import {
 
-class ImportDialog : public QDialog
+class ImportDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:
@@ -41,7 +41,6 @@ public:
 
     // Closed only by "Done" (accepted) and "Cancel", Escape or the window's
     // close button (rejected); never while an import runs.
-    void reject() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -51,7 +50,7 @@ private:
     QCoro::Task<> saveTemplate();
     QCoro::Task<> chooseFile();
     QCoro::Task<> runImport();
-    void setBusy(bool busy);
+    void setImporting(bool importing);
     void refresh();
 
     ImportService m_imports;
@@ -67,6 +66,7 @@ private:
     QPushButton *m_choose;
     QPushButton *m_cancel;
     ui::BusyButton *m_import;
+    QPushButton *m_done;
 };
 
 // Opens the dialog and waits: true when the user closed it with "Done" after

@@ -35,9 +35,7 @@ QWidget *errorList(const QList<ImportRowError> &errors, QWidget *parent)
 
 QLabel *bold(QLabel *label)
 {
-    QFont f = label->font();
-    f.setBold(true);
-    label->setFont(f);
+    ui::setEmphasis(label, true);
     return label;
 }
 

@@ -1,6 +1,5 @@
 #include "features/hardware/hardware_settings_screen.h"
 
-#include "features/hardware/segmented_choice.h"
 #include "services/devices/cash_drawer.h"
 #include "services/devices/devices.h"
 #include "services/devices/hardware_profile_store.h"
@@ -14,7 +13,6 @@
 #include "shared/empty_state.h"
 #include "shared/icons.h"
 #include "shared/snack_bar.h"
-#include "shared/spinner.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/card.h"
 #include "shared/ui/combo.h"
@@ -22,6 +20,9 @@
 #include "shared/ui/labels.h"
 #include "shared/ui/rows.h"
 #include "shared/ui/section.h"
+#include "shared/ui/segmented_control.h"
+#include "shared/ui/settings_page.h"
+#include "shared/ui/settings_rows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,24 +40,6 @@ namespace tandivo::hardware {
 namespace {
 
 const QList<int> kBauds = {2400, 9600, 19200, 38400};
-
-QCheckBox *switchBox(const QString &text, const QString &objectName)
-{
-    auto *box = new QCheckBox(text);
-    box->setObjectName(objectName);
-    return box;
-}
-
-// A box whose caption is its hint, for short codes typed in place.
-QLineEdit *hintedField(const QString &label, const QString &text, const QString &objectName)
-{
-    auto *field = new QLineEdit(text);
-    field->setObjectName(objectName);
-    field->setPlaceholderText(label);
-    field->setAccessibleName(label);
-    field->setToolTip(label);
-    return field;
-}
 
 QLabel *bodyLine(const QString &text)
 {
@@ -79,8 +62,10 @@ HardwareSettingsScreen::HardwareSettingsScreen(AppScope &scope, QWidget *parent)
     setFocusPolicy(Qt::ClickFocus);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_spinner = new Spinner(36, this);
-    layout->addWidget(m_spinner, 0, Qt::AlignCenter);
+    // Each change is stored at once: no Save. Its spinner shows until the
+    // store has read the profile (redraw() then ends the page's load).
+    m_page = new ui::SettingsPage(QStringLiteral("deviceSettings"), this, ui::Saving::eachChange);
+    layout->addWidget(m_page);
     connect(&m_store, &HardwareProfileStore::profileChanged, this, &HardwareSettingsScreen::redraw);
     redraw();
 }
@@ -102,7 +87,6 @@ HardwareProfile HardwareSettingsScreen::profile() const
 
 void HardwareSettingsScreen::buildForm(const HardwareProfile &profile)
 {
-    m_spinner->hide();
     m_form = new QWidget(this);
     auto *column = new QVBoxLayout(m_form);
     column->setContentsMargins(0, 0, 0, 0);
@@ -112,7 +96,11 @@ void HardwareSettingsScreen::buildForm(const HardwareProfile &profile)
     column->addWidget(buildDrawerSection());
     column->addWidget(buildScannerSection(profile));
     column->addWidget(buildPoleSection());
-    layout()->addWidget(m_form);
+    // Hidden as the profile says before the page is laid out, so that it never
+    // asks for the room of details it does not show.
+    m_drawerDetails->setVisible(profile.drawerEnabled);
+    m_poleDetails->setVisible(profile.poleEnabled);
+    m_page->column()->addWidget(m_form);
 }
 
 QWidget *HardwareSettingsScreen::buildTillCard()
@@ -175,7 +163,7 @@ QWidget *HardwareSettingsScreen::buildDrawerSection()
     section->add(
         bodyLine(tr("The drawer is wired to the receipt printer, not to the computer. It opens when the "
                     "printer is told to fire the pulse, so it needs a working printer above.")));
-    m_drawerEnabled = switchBox(tr("This till has a cash drawer"), QStringLiteral("drawerEnabled"));
+    m_drawerEnabled = ui::switchRow(tr("This till has a cash drawer"), QStringLiteral("drawerEnabled"));
     connect(m_drawerEnabled, &QCheckBox::clicked, this, [this](bool on) { save({.drawerEnabled = on}); });
     section->add(m_drawerEnabled);
 
@@ -183,11 +171,11 @@ QWidget *HardwareSettingsScreen::buildDrawerSection()
     auto *details = new QVBoxLayout(m_drawerDetails);
     details->setContentsMargins(0, 0, 0, 0);
     details->addWidget(bodyLine(tr("Open the drawer")));
-    m_drawerFires = new SegmentedChoice({{QStringLiteral("cash"), tr("On cash")},
-                                         {QStringLiteral("every_sale"), tr("Every sale")},
-                                         {QStringLiteral("manual"), tr("Only manually")}});
-    m_drawerFires->setObjectName(QStringLiteral("drawerFires"));
-    connect(m_drawerFires, &SegmentedChoice::chosen, this,
+    m_drawerFires = new ui::SegmentedControl(QStringLiteral("drawerFires"));
+    m_drawerFires->addSegment(QStringLiteral("cash"), tr("On cash"));
+    m_drawerFires->addSegment(QStringLiteral("every_sale"), tr("Every sale"));
+    m_drawerFires->addSegment(QStringLiteral("manual"), tr("Only manually"));
+    connect(m_drawerFires, &ui::SegmentedControl::chosen, this,
             [this](const QString &value) { save({.drawerFires = value}); });
     details->addWidget(m_drawerFires);
 
@@ -218,8 +206,10 @@ QWidget *HardwareSettingsScreen::buildScannerSection(const HardwareProfile &prof
         bodyLine(tr("Most scanners type what they read, like a very fast keyboard, and need no setup "
                     "at all. These two only matter if yours is set to wrap what it sends.")));
     // Filled once: a change made elsewhere while they are shown does not replace what they hold.
-    m_prefix = hintedField(tr("Prefix to ignore"), profile.scannerPrefix, QStringLiteral("scannerPrefix"));
-    m_suffix = hintedField(tr("Suffix to ignore"), profile.scannerSuffix, QStringLiteral("scannerSuffix"));
+    m_prefix =
+        ui::hintedField(tr("Prefix to ignore"), profile.scannerPrefix, QStringLiteral("scannerPrefix"));
+    m_suffix =
+        ui::hintedField(tr("Suffix to ignore"), profile.scannerSuffix, QStringLiteral("scannerSuffix"));
     for (QLineEdit *field : {m_prefix, m_suffix}) {
         connect(field, &QLineEdit::returnPressed, this, [this, field] { saveScannerField(field, true); });
         field->installEventFilter(this);
@@ -235,7 +225,7 @@ QWidget *HardwareSettingsScreen::buildPoleSection()
         helperLine(tr("The small screen on a stalk facing the customer, showing each item and the total "
                       "as it is rung. Connects on a COM port. Different from the dual-screen customer "
                       "display, which is a second monitor.")));
-    m_poleEnabled = switchBox(tr("Use a pole display on this till"), QStringLiteral("poleEnabled"));
+    m_poleEnabled = ui::switchRow(tr("Use a pole display on this till"), QStringLiteral("poleEnabled"));
     connect(m_poleEnabled, &QCheckBox::clicked, this, [this](bool on) {
         // An adapter plugged in since the screen opened shows up when the display is switched on.
         if (on)
@@ -294,8 +284,11 @@ void HardwareSettingsScreen::redraw()
     if (!m_store.profile())
         return;
     const HardwareProfile &p = *m_store.profile();
-    if (!m_form)
+    if (!m_form) {
         buildForm(p);
+        // Nothing to wait for: the page is shown at once.
+        startDetached(m_page->load());
+    }
     m_deviceId->setText(tr("Device %1").arg(p.deviceId));
     fillPrinters(m_receiptPrinter, p.receiptPrinter);
     fillPrinters(m_labelPrinter, p.labelPrinter);

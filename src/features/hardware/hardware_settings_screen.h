@@ -17,14 +17,16 @@ class QToolButton;
 namespace tandivo {
 class AppScope;
 class Clock;
-class Spinner;
+namespace ui {
+class SegmentedControl;
+class SettingsPage;
+} // namespace ui
 } // namespace tandivo
 
 namespace tandivo::hardware {
 
 class Devices;
 class HardwareProfileStore;
-class SegmentedChoice;
 
 // This till's own devices: printers, copies, cash drawer, scanner wrapping and
 // pole display. Every change is saved at once to the device profile (no Save
@@ -80,7 +82,7 @@ private:
     bool m_busy = false;
     bool m_shown = false;
 
-    Spinner *m_spinner = nullptr;
+    ui::SettingsPage *m_page = nullptr;
     QWidget *m_form = nullptr;
     QLabel *m_deviceId = nullptr;
     QToolButton *m_refresh = nullptr;
@@ -90,7 +92,7 @@ private:
     QComboBox *m_copies = nullptr;
     QCheckBox *m_drawerEnabled = nullptr;
     QWidget *m_drawerDetails = nullptr;
-    SegmentedChoice *m_drawerFires = nullptr;
+    ui::SegmentedControl *m_drawerFires = nullptr;
     QComboBox *m_drawerPin = nullptr;
     QPushButton *m_testPin2 = nullptr;
     QPushButton *m_testPin5 = nullptr;

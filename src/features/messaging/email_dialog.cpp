@@ -5,27 +5,23 @@
 #include "features/messaging/send_dialog_parts.h"
 #include "services/messaging/email_body.h"
 #include "services/messaging/messaging_service.h"
-#include "shared/ui/busy_button.h"
-#include "shared/ui/buttons.h"
 #include "shared/ui/form_field.h"
 #include "shared/ui/labels.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tandivo::messaging {
 
 EmailDialog::EmailDialog(QWidget *context, MessagingService &service, const QString &to, const QString &html,
                          const QString &subject, const QString &text)
-    : QDialog(context), m_context(context), m_service(service), m_html(html), m_text(text)
+    : DialogFrame(context, {.objectName = QStringLiteral("emailDialog"),
+                            .title = tr("Send by Email"),
+                            .width = ui::DialogWidth::wide}),
+      m_context(context), m_service(service), m_html(html), m_text(text)
 {
-    setObjectName(QStringLiteral("emailDialog"));
-    setWindowTitle(tr("Send by Email"));
-    fitSendDialog(this, context);
 
     m_to = new ui::FormField(QStringLiteral("to"), tr("To (email)"), this);
     m_to->edit()->setText(to);
@@ -35,35 +31,20 @@ EmailDialog::EmailDialog(QWidget *context, MessagingService &service, const QStr
     m_note = new ui::FormField(messageEdit(3), QStringLiteral("note"),
                                tr("Message (optional, appears above the document)"), this);
 
-    auto *cancel = ui::button(ui::ButtonRole::text, QStringLiteral("cancel"), tr("Cancel"), this);
-    m_send = new ui::BusyButton(QStringLiteral("send"), tr("Send"), this);
-    cancel->setAutoDefault(false);
-    m_send->setAutoDefault(false);
-    m_send->setDefault(true);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_send, &QPushButton::clicked, this, [this] { startDetached(send()); });
-
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 20, 24, 16);
-    column->setSpacing(12);
-    column->addWidget(ui::label(tr("Send by Email"), ui::TextRole::title, this));
-    column->addWidget(m_to);
-    column->addWidget(m_subject);
-    column->addWidget(m_note);
-    column->addWidget(ui::wrappedLabel(tr("The document is attached in the email body."),
+    body()->addWidget(m_to);
+    body()->addWidget(m_subject);
+    body()->addWidget(m_note);
+    body()->addWidget(ui::wrappedLabel(tr("The document is attached in the email body."),
                                        ui::TextRole::helper, this, QStringLiteral("attachedNote")));
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
-    buttons->addWidget(cancel);
-    buttons->addWidget(m_send);
-    column->addLayout(buttons);
+    // Cancelled while the e-mail goes out, the dialog closes at once.
+    addDismissButton(QStringLiteral("cancel"), tr("Cancel"));
+    setDismissWhileBusy(true);
+    addConfirmButton(QStringLiteral("send"), tr("Send"));
+    setConfirmHandler([this] { startDetached(send()); });
 }
 
 QCoro::Task<> EmailDialog::send()
 {
-    if (m_send->isBusy())
-        co_return;
     EmailMessage message = composeEmail(m_to->value(), m_subject->value(), m_note->value(), m_html, m_text);
     if (message.to.isEmpty()) {
         // Only an empty address is refused here; the service judges the rest.
@@ -89,14 +70,6 @@ QCoro::Task<> EmailDialog::send()
         co_return;
     }
     showSendError(context, tr("Email: %1").arg(out.error));
-}
-
-void EmailDialog::setBusy(bool busy)
-{
-    m_send->setBusy(busy);
-    m_to->setEnabled(!busy);
-    m_subject->setEnabled(!busy);
-    m_note->setEnabled(!busy);
 }
 
 } // namespace tandivo::messaging

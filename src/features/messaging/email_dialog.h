@@ -11,7 +11,8 @@
 
 #include <QCoro/QCoroTask>
 
-#include <QDialog>
+#include "shared/ui/dialog_frame.h"
+
 #include <QPointer>
 
 class QPushButton;
@@ -26,7 +27,7 @@ class FormField;
 
 namespace tandivo::messaging {
 
-class EmailDialog : public QDialog
+class EmailDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:
@@ -37,7 +38,6 @@ public:
 
 private:
     QCoro::Task<> send();
-    void setBusy(bool busy);
 
     QPointer<QWidget> m_context;
     MessagingService &m_service;
@@ -46,7 +46,6 @@ private:
     ui::FormField *m_to;
     ui::FormField *m_subject;
     ui::FormField *m_note;
-    ui::BusyButton *m_send;
 };
 
 } // namespace tandivo::messaging

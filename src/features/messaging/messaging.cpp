@@ -2,29 +2,12 @@
 
 #include "features/messaging/email_dialog.h"
 #include "features/messaging/whatsapp_dialog.h"
-#include "platform/finished_or_gone.h"
 #include "services/devices/devices.h"
 #include "services/messaging/messaging_service.h"
 #include "services/scope/app_scope.h"
-
-#include <QPointer>
+#include "shared/ui/dialog_answer.h"
 
 namespace tandivo::messaging {
-
-namespace {
-
-// Until the dialog has finished or was destroyed with its window.
-QCoro::Task<> untilClosed(QDialog *dialog)
-{
-    QPointer<QDialog> guard(dialog);
-    auto ended = platform::finishedOrGone(dialog);
-    dialog->open();
-    co_await std::move(ended);
-    if (guard)
-        guard->deleteLater();
-}
-
-} // namespace
 
 QCoro::Task<> whatsappDialog(QWidget *context, AppScope &scope, QString message, QString phone)
 {
@@ -32,7 +15,7 @@ QCoro::Task<> whatsappDialog(QWidget *context, AppScope &scope, QString message,
         co_return;
     auto *dialog = new WhatsAppDialog(context, scope.shared<MessagingService>(),
                                       scope.devices().urlLauncher(), message, phone);
-    QCoro::Task<> closed = untilClosed(dialog);
+    QCoro::Task<std::optional<int>> closed = ui::showDialog(dialog);
     co_await std::move(closed);
 }
 
@@ -42,7 +25,7 @@ QCoro::Task<> emailDialog(QWidget *context, AppScope &scope, QString to, QString
     if (!context)
         co_return;
     auto *dialog = new EmailDialog(context, scope.shared<MessagingService>(), to, html, subject, text);
-    QCoro::Task<> closed = untilClosed(dialog);
+    QCoro::Task<std::optional<int>> closed = ui::showDialog(dialog);
     co_await std::move(closed);
 }
 

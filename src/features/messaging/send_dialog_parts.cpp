@@ -3,19 +3,9 @@
 #include "shared/empty_state.h"
 #include "shared/snack_bar.h"
 
-#include <QDialog>
 #include <QPlainTextEdit>
 
-#include <algorithm>
-
 namespace tandivo::messaging {
-
-void fitSendDialog(QDialog *dialog, QWidget *context)
-{
-    const int windowWidth = context ? context->window()->width() : 520;
-    // A floor, so that a very narrow window still leaves a usable dialog.
-    dialog->setFixedWidth(std::max(240, std::min(windowWidth - 80, 440)));
-}
 
 QPlainTextEdit *messageEdit(int lines, QWidget *parent)
 {

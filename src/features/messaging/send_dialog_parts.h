@@ -1,18 +1,14 @@
 #pragma once
 
-// What the two send dialogs share: their width, their multi-line field and
-// where their messages show.
+// What the two send dialogs share: their multi-line field and where their
+// messages show.
 
 #include <QString>
 
-class QDialog;
 class QPlainTextEdit;
 class QWidget;
 
 namespace tandivo::messaging {
-
-// As wide as the caller's window less 80 px, at most 440 px.
-void fitSendDialog(QDialog *dialog, QWidget *context);
 
 // A message field `lines` text lines high; Tab moves on instead of typing a tab.
 QPlainTextEdit *messageEdit(int lines, QWidget *parent = nullptr);

@@ -4,14 +4,11 @@
 #include "features/messaging/message_sending.h"
 #include "features/messaging/send_dialog_parts.h"
 #include "services/messaging/messaging_service.h"
-#include "shared/ui/busy_button.h"
-#include "shared/ui/buttons.h"
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/form_field.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/roles.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -22,11 +19,11 @@ namespace tandivo::messaging {
 
 WhatsAppDialog::WhatsAppDialog(QWidget *context, MessagingService &service, platform::UrlLauncher &launcher,
                                const QString &message, const QString &phone)
-    : QDialog(context), m_context(context), m_service(service), m_launcher(launcher)
+    : DialogFrame(context, {.objectName = QStringLiteral("whatsappDialog"),
+                            .title = tr("Send by WhatsApp"),
+                            .width = ui::DialogWidth::wide}),
+      m_context(context), m_service(service), m_launcher(launcher)
 {
-    setObjectName(QStringLiteral("whatsappDialog"));
-    setWindowTitle(tr("Send by WhatsApp"));
-    fitSendDialog(this, context);
 
     m_to = new ui::FormField(QStringLiteral("to"), tr("To (phone)"), this);
     m_to->edit()->setText(phone);
@@ -35,33 +32,19 @@ WhatsAppDialog::WhatsAppDialog(QWidget *context, MessagingService &service, plat
     text->setPlainText(message);
     m_message = new ui::FormField(text, QStringLiteral("message"), tr("Message"), this);
 
-    auto *cancel = ui::button(ui::ButtonRole::text, QStringLiteral("cancel"), tr("Cancel"), this);
-    m_open = ui::button(ui::ButtonRole::outlined, QStringLiteral("openWhatsApp"), tr("Open WhatsApp"), this);
-    m_send = new ui::BusyButton(QStringLiteral("send"), tr("Send"), this);
-    for (QPushButton *b : {cancel, m_open, static_cast<QPushButton *>(m_send)})
-        b->setAutoDefault(false);
-    m_send->setDefault(true);
+    body()->addWidget(m_to);
+    body()->addWidget(m_message);
 
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Cancelled while the message goes out, the dialog closes at once.
+    addDismissButton(QStringLiteral("cancel"), tr("Cancel"));
+    setDismissWhileBusy(true);
+    m_open = addButton(ui::ButtonRole::outlined, QStringLiteral("openWhatsApp"), tr("Open WhatsApp"));
     connect(m_open, &QPushButton::clicked, this, [this] {
         if (const std::optional<QString> to = recipient())
             openWhatsApp(*to);
     });
-    connect(m_send, &QPushButton::clicked, this, [this] { startDetached(send()); });
-
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 20, 24, 16);
-    column->setSpacing(12);
-    column->addWidget(ui::label(tr("Send by WhatsApp"), ui::TextRole::title, this));
-    column->addWidget(m_to);
-    column->addWidget(m_message);
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
-    buttons->addWidget(cancel);
-    buttons->addWidget(m_open);
-    buttons->addWidget(m_send);
-    column->addLayout(buttons);
+    addConfirmButton(QStringLiteral("send"), tr("Send"));
+    setConfirmHandler([this] { startDetached(send()); });
 }
 
 std::optional<QString> WhatsAppDialog::recipient()
@@ -85,8 +68,6 @@ QString WhatsAppDialog::message() const
 
 QCoro::Task<> WhatsAppDialog::send()
 {
-    if (m_send->isBusy())
-        co_return;
     const std::optional<QString> to = recipient();
     if (!to)
         co_return;
@@ -130,14 +111,6 @@ void WhatsAppDialog::openWhatsApp(const QString &to)
         return;
     }
     accept();
-}
-
-void WhatsAppDialog::setBusy(bool busy)
-{
-    m_send->setBusy(busy);
-    m_open->setEnabled(!busy);
-    m_to->setEnabled(!busy);
-    m_message->setEnabled(!busy);
 }
 
 } // namespace tandivo::messaging

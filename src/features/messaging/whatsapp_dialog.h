@@ -12,7 +12,8 @@
 
 #include <QCoro/QCoroTask>
 
-#include <QDialog>
+#include "shared/ui/dialog_frame.h"
+
 #include <QPointer>
 
 class QPushButton;
@@ -30,7 +31,7 @@ class FormField;
 
 namespace tandivo::messaging {
 
-class WhatsAppDialog : public QDialog
+class WhatsAppDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:
@@ -45,7 +46,6 @@ private:
     QCoro::Task<> send();
     // Closes the dialog once WhatsApp has the message; else says why and stays.
     void openWhatsApp(const QString &to);
-    void setBusy(bool busy);
 
     QPointer<QWidget> m_context;
     MessagingService &m_service;
@@ -53,7 +53,6 @@ private:
     ui::FormField *m_to;
     ui::FormField *m_message;
     QPushButton *m_open;
-    ui::BusyButton *m_send;
 };
 
 } // namespace tandivo::messaging

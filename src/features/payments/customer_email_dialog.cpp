@@ -1,37 +1,24 @@
 #include "features/payments/customer_email_dialog.h"
 
-#include "features/payments/dialog_parts.h"
-
-#include "shared/ui/buttons.h"
 #include "shared/ui/form_field.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tandivo::payments {
 
-CustomerEmailDialog::CustomerEmailDialog(QWidget *parent, const QString &email) : QDialog(parent)
+CustomerEmailDialog::CustomerEmailDialog(QWidget *parent, const QString &email)
+    : DialogFrame(parent, {.objectName = QStringLiteral("customerEmailDialog"),
+                           .title = tr("Customer email"),
+                           .width = ui::DialogWidth::narrow})
 {
-    setObjectName(QStringLiteral("customerEmailDialog"));
-    setMinimumWidth(360);
-    const DialogParts parts = layoutDialog(this, tr("Customer email"));
-
     m_email = new ui::FormField(QStringLiteral("customerEmail"), tr("Email (required by ExpressPay)"), this);
     m_email->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     m_email->edit()->setText(email);
-    parts.column->addWidget(m_email);
-
-    QPushButton *cancel = ui::button(ui::ButtonRole::text, QStringLiteral("cancelEmail"), tr("Cancel"), this);
-    QPushButton *next =
-        ui::button(ui::ButtonRole::filled, QStringLiteral("continueEmail"), tr("Continue"), this);
-    cancel->setAutoDefault(false);
-    next->setDefault(true);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(next, &QPushButton::clicked, this, &CustomerEmailDialog::confirm);
-    parts.actions->addWidget(cancel);
-    parts.actions->addWidget(next);
+    body()->addWidget(m_email);
+    addDismissButton(QStringLiteral("cancelEmail"), tr("Cancel"));
+    addConfirmButton(QStringLiteral("continueEmail"), tr("Continue"));
+    setConfirmCheck([this] { return confirm(); });
     m_email->edit()->setFocus();
 }
 
@@ -40,15 +27,15 @@ QString CustomerEmailDialog::email() const
     return m_email->edit()->text().trimmed();
 }
 
-void CustomerEmailDialog::confirm()
+bool CustomerEmailDialog::confirm()
 {
     if (!email().contains(QLatin1Char('@'))) {
         m_email->setError(tr("Enter a valid email address."));
         m_email->edit()->setFocus();
-        return;
+        return false;
     }
     m_email->setError(std::nullopt);
-    accept();
+    return true;
 }
 
 } // namespace tandivo::payments

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "shared/ui/dialog_frame.h"
 
 namespace tandivo::ui {
 class FormField;
@@ -11,7 +11,7 @@ namespace tandivo::payments {
 // "Customer email": ExpressPay needs the customer's address. "Continue" takes
 // the address trimmed, and only one with "@"; otherwise the field says why
 // and the dialog stays.
-class CustomerEmailDialog : public QDialog
+class CustomerEmailDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:
@@ -21,7 +21,7 @@ public:
     QString email() const;
 
 private:
-    void confirm();
+    bool confirm();
 
     ui::FormField *m_email;
 };

@@ -1,14 +1,11 @@
 #include "features/payments/hubtel_method_dialog.h"
 
-#include "features/payments/dialog_parts.h"
 #include "services/payments/share_texts.h"
 
 #include "shared/icons.h"
-#include "shared/ui/buttons.h"
 #include "shared/ui/theme.h"
 
 #include <QCommandLinkButton>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -30,11 +27,11 @@ QCommandLinkButton *option(const QString &name, const QString &title, const QStr
 
 } // namespace
 
-HubtelMethodDialog::HubtelMethodDialog(QWidget *parent, double amount) : QDialog(parent)
+HubtelMethodDialog::HubtelMethodDialog(QWidget *parent, double amount)
+    : DialogFrame(parent, {.objectName = QStringLiteral("hubtelMethodDialog"),
+                           .title = tr("Take %1").arg(amountText(amount)),
+                           .width = ui::DialogWidth::narrow})
 {
-    setObjectName(QStringLiteral("hubtelMethodDialog"));
-    setMinimumWidth(340);
-    const DialogParts parts = layoutDialog(this, tr("Take %1").arg(amountText(amount)));
 
     QCommandLinkButton *byPrompt = option(
         QStringLiteral("payByPrompt"), tr("Mobile Money prompt"), tr("Customer approves on their phone"),
@@ -44,14 +41,9 @@ HubtelMethodDialog::HubtelMethodDialog(QWidget *parent, double amount) : QDialog
                icons::icon(Glyph::creditCard, 28), this);
     connect(byPrompt, &QPushButton::clicked, this, [this] { done(prompt); });
     connect(byCheckout, &QPushButton::clicked, this, [this] { done(checkoutPage); });
-    parts.column->addWidget(byPrompt);
-    parts.column->addWidget(byCheckout);
-
-    QPushButton *cancel =
-        ui::button(ui::ButtonRole::text, QStringLiteral("cancelMethod"), tr("Cancel"), this);
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    parts.actions->addWidget(cancel);
+    body()->addWidget(byPrompt);
+    body()->addWidget(byCheckout);
+    addDismissButton(QStringLiteral("cancelMethod"), tr("Cancel"));
     byPrompt->setFocus();
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "shared/ui/dialog_frame.h"
 
 namespace tandivo::payments {
 
 // "Take GHS 12.50": a mobile-money prompt on the customer's phone, or the
 // Hubtel checkout page. Ends with the choice, or rejected when closed
 // without one.
-class HubtelMethodDialog : public QDialog
+class HubtelMethodDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:

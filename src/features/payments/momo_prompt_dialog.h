@@ -6,7 +6,7 @@
 
 #include <QCoro/QCoroTask>
 
-#include <QDialog>
+#include "shared/ui/dialog_frame.h"
 
 #include <optional>
 
@@ -26,7 +26,7 @@ namespace tandivo::payments {
 // with the started payment; the form stays, with the reason, when the number
 // is too short or the service refuses. Nothing can be pressed while the
 // request runs, so one press starts one payment.
-class MomoPromptDialog : public QDialog
+class MomoPromptDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:
@@ -36,21 +36,15 @@ public:
     // The started payment, once accepted.
     const PaymentIntent &intent() const { return m_intent; }
 
-    void reject() override;
-
 private:
+    bool checkNumber();
     QCoro::Task<> send();
-    void setSending(bool sending);
 
     PaymentService m_service;
     PaymentPurpose m_purpose;
     ui::FormField *m_number;
     QComboBox *m_network;
     ui::FormField *m_name;
-    QLabel *m_error;
-    QPushButton *m_cancel;
-    ui::BusyButton *m_send;
-    bool m_sending = false;
     PaymentIntent m_intent;
 };
 

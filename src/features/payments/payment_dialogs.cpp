@@ -1,7 +1,6 @@
 #include "features/payments/payment_dialogs.h"
 
 #include "features/payments/customer_email_dialog.h"
-#include "features/payments/dialog_run.h"
 #include "features/payments/hubtel_method_dialog.h"
 #include "features/payments/momo_prompt_dialog.h"
 #include "features/payments/payment_link_dialog.h"
@@ -10,12 +9,13 @@
 #include "services/scope/app_scope.h"
 #include "shared/empty_state.h"
 #include "shared/snack_bar.h"
+#include "shared/ui/dialog_answer.h"
 
 namespace tandivo::payments {
 
 QCoro::Task<std::optional<PayPrompts::HubtelWay>> PaymentDialogs::hubtelWay(QWidget *screen, double amount)
 {
-    DialogRun<HubtelMethodDialog> method(new HubtelMethodDialog(screen, amount));
+    ui::DialogRun<HubtelMethodDialog> method(new HubtelMethodDialog(screen, amount));
     const std::optional<int> chosen = co_await method.run();
     if (chosen == HubtelMethodDialog::prompt)
         co_return HubtelWay::prompt;
@@ -28,8 +28,8 @@ QCoro::Task<std::optional<PaymentIntent>> PaymentDialogs::momoPrompt(QWidget *sc
                                                                      PaymentPurpose purpose, QString phone,
                                                                      std::optional<QString> name)
 {
-    DialogRun<MomoPromptDialog> prompt(new MomoPromptDialog(screen, std::move(service), std::move(purpose),
-                                                            std::move(phone), std::move(name)));
+    ui::DialogRun<MomoPromptDialog> prompt(new MomoPromptDialog(
+        screen, std::move(service), std::move(purpose), std::move(phone), std::move(name)));
     const std::optional<int> result = co_await prompt.run();
     if (result != QDialog::Accepted)
         co_return std::nullopt;
@@ -38,7 +38,7 @@ QCoro::Task<std::optional<PaymentIntent>> PaymentDialogs::momoPrompt(QWidget *sc
 
 QCoro::Task<std::optional<QString>> PaymentDialogs::customerEmail(QWidget *screen, QString typed)
 {
-    DialogRun<CustomerEmailDialog> asked(new CustomerEmailDialog(screen, typed));
+    ui::DialogRun<CustomerEmailDialog> asked(new CustomerEmailDialog(screen, typed));
     const std::optional<int> result = co_await asked.run();
     if (result != QDialog::Accepted)
         co_return std::nullopt;
@@ -47,14 +47,14 @@ QCoro::Task<std::optional<QString>> PaymentDialogs::customerEmail(QWidget *scree
 
 QCoro::Task<bool> PaymentDialogs::awaitPayment(QWidget *screen, WaitSetup setup)
 {
-    DialogRun<PaymentWaitDialog> wait(new PaymentWaitDialog(screen, std::move(setup)));
+    ui::DialogRun<PaymentWaitDialog> wait(new PaymentWaitDialog(screen, std::move(setup)));
     const std::optional<int> result = co_await wait.run();
     co_return result == QDialog::Accepted;
 }
 
 QCoro::Task<std::optional<PayPrompts::LinkWay>> PaymentDialogs::offerLink(QWidget *screen, LinkSetup setup)
 {
-    DialogRun<PaymentLinkDialog> link(new PaymentLinkDialog(screen, std::move(setup)));
+    ui::DialogRun<PaymentLinkDialog> link(new PaymentLinkDialog(screen, std::move(setup)));
     const std::optional<int> choice = co_await link.run();
     if (choice == PaymentLinkDialog::whatsapp)
         co_return LinkWay::whatsapp;

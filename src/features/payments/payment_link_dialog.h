@@ -1,8 +1,8 @@
 #pragma once
 
 #include "services/payments/pay_prompts.h"
+#include "shared/ui/dialog_frame.h"
 
-#include <QDialog>
 #include <QUrl>
 
 namespace tandivo::payments {
@@ -10,7 +10,7 @@ namespace tandivo::payments {
 // "Payment link": the message to send, "Copy" (the address alone, to the
 // clipboard; the dialog stays), and "WhatsApp" and "Email", which end it with
 // that choice.
-class PaymentLinkDialog : public QDialog
+class PaymentLinkDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:

@@ -1,7 +1,5 @@
 #include "features/payments/payment_wait_dialog.h"
 
-#include "features/payments/dialog_parts.h"
-
 #include "core/async.h"
 #include "platform/url_launcher.h"
 #include "shared/icons.h"
@@ -22,12 +20,11 @@
 namespace tandivo::payments {
 
 PaymentWaitDialog::PaymentWaitDialog(QWidget *parent, WaitSetup setup)
-    : QDialog(parent), m_setup(std::move(setup)),
-      m_poller(new StatusPoller(m_setup.check, m_setup.interval, this))
+    : DialogFrame(parent, {.objectName = QStringLiteral("paymentWaitDialog"),
+                           .title = tr("Waiting for payment"),
+                           .width = ui::DialogWidth::narrow}),
+      m_setup(std::move(setup)), m_poller(new StatusPoller(m_setup.check, m_setup.interval, this))
 {
-    setObjectName(QStringLiteral("paymentWaitDialog"));
-    setMinimumWidth(360);
-    const DialogParts parts = layoutDialog(this, tr("Waiting for payment"));
 
     m_views = new QStackedWidget(this);
     auto *waiting = new QWidget;
@@ -61,20 +58,17 @@ PaymentWaitDialog::PaymentWaitDialog(QWidget *parent, WaitSetup setup)
     m_failure->setAlignment(Qt::AlignCenter);
     failColumn->addWidget(m_failure);
     m_views->addWidget(failed);
-    parts.column->addWidget(m_views);
+    body()->addWidget(m_views);
 
     m_checkNow = new ui::BusyButton(QStringLiteral("checkNow"), tr("Check now"), this, ui::ButtonRole::text);
-    m_cancel = ui::button(ui::ButtonRole::text, QStringLiteral("cancelWait"), tr("Cancel"), this);
-    m_close = ui::button(ui::ButtonRole::filled, QStringLiteral("closeWait"), tr("Close"), this);
-    for (QPushButton *b : {static_cast<QPushButton *>(m_checkNow), m_cancel, m_close})
-        b->setAutoDefault(false);
+    addButton(m_checkNow);
+    // Cancelling asks first (reject()).
+    m_cancel = addDismissButton(QStringLiteral("cancelWait"), tr("Cancel"));
+    m_close = addButton(ui::ButtonRole::filled, QStringLiteral("closeWait"), tr("Close"));
     m_close->hide();
-    parts.actions->addWidget(m_checkNow);
-    parts.actions->addWidget(m_cancel);
-    parts.actions->addWidget(m_close);
+    setDefaultButton(nullptr);
 
     connect(m_checkNow, &QPushButton::clicked, m_poller, &StatusPoller::checkNow);
-    connect(m_cancel, &QPushButton::clicked, this, &PaymentWaitDialog::reject);
     connect(m_close, &QPushButton::clicked, this, [this] { done(Rejected); });
     connect(m_poller, &StatusPoller::checkingChanged, m_checkNow, &ui::BusyButton::setBusy);
     connect(m_poller, &StatusPoller::decided, this, &PaymentWaitDialog::decide);
@@ -95,7 +89,7 @@ void PaymentWaitDialog::decide(StatusPoller::Outcome outcome)
     m_checkNow->hide();
     m_cancel->hide();
     m_close->show();
-    m_close->setDefault(true);
+    setDefaultButton(m_close);
     m_close->setFocus();
 }
 
@@ -112,7 +106,7 @@ void PaymentWaitDialog::reject()
 void PaymentWaitDialog::done(int result)
 {
     m_poller->stop();
-    QDialog::done(result);
+    DialogFrame::done(result);
 }
 
 QCoro::Task<> PaymentWaitDialog::cancel()

@@ -2,10 +2,10 @@
 
 #include "services/payments/pay_prompts.h"
 #include "services/payments/status_poller.h"
+#include "shared/ui/dialog_frame.h"
 
 #include <QCoro/QCoroTask>
 
-#include <QDialog>
 #include <QUrl>
 
 #include <chrono>
@@ -28,7 +28,7 @@ namespace tandivo::payments {
 // until the payment is approved (the dialog ends accepted), declined or
 // failed (it says so and offers "Close"). "Cancel" asks first, then looks
 // once more, so that a payment approved at that moment still counts as paid.
-class PaymentWaitDialog : public QDialog
+class PaymentWaitDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:

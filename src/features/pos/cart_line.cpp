@@ -4,6 +4,15 @@
 
 namespace tandivo::pos {
 
+std::optional<QString> quantityRefusal(const Product &product, double quantity)
+{
+    if (product.trackSerial && quantity > maxSerialQuantity)
+        return QStringLiteral("At most 1,000 serial-numbered units per line.");
+    if (quantity > maxLineQuantity)
+        return QStringLiteral("At most 1,000,000 units per line.");
+    return std::nullopt;
+}
+
 double CartLine::grossAfterDiscount() const
 {
     return quantity * unitPrice * (1 - discountPct / 100);

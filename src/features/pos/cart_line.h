@@ -41,6 +41,14 @@ struct CartLine
     QString displayName() const;
 };
 
+// The most one line may hold: any product, and a serial-tracked one (each
+// unit asks for its own serial at checkout).
+inline constexpr double maxLineQuantity = 1'000'000;
+inline constexpr double maxSerialQuantity = 1'000;
+
+// Why a line of this product cannot hold that quantity, or none.
+std::optional<QString> quantityRefusal(const Product &product, double quantity);
+
 using CartLinePtr = std::shared_ptr<CartLine>;
 // How screens hold a line: they read it, the cart changes it.
 using CartLineRef = std::shared_ptr<const CartLine>;

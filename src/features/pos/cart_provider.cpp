@@ -71,13 +71,17 @@ CartLinePtr CartProvider::find(const CartLineRef &line) const
     return nullptr;
 }
 
+double CartProvider::listPrice(const CartLine &line) const
+{
+    const std::optional<QString> tier = m_customer ? m_customer->pricingCategoryId : std::nullopt;
+    return line.product.unitPriceFor(tier, line.quantity) + (line.variant ? line.variant->priceDelta : 0);
+}
+
 void CartProvider::reprice(CartLine &line) const
 {
     if (line.priceOverridden)
         return;
-    const std::optional<QString> tier = m_customer ? m_customer->pricingCategoryId : std::nullopt;
-    line.unitPrice =
-        line.product.unitPriceFor(tier, line.quantity) + (line.variant ? line.variant->priceDelta : 0);
+    line.unitPrice = listPrice(line);
 }
 
 void CartProvider::addProduct(const Product &product, const std::optional<ProductVariant> &variant)
@@ -97,7 +101,8 @@ void CartProvider::addProduct(const Product &product, const std::optional<Produc
         line->taxRate = product.taxRate;
         m_lines.push_back(line);
     }
-    line->quantity = roundQty(line->quantity + 1);
+    if (!quantityRefusal(line->product, line->quantity + 1))
+        line->quantity = roundQty(line->quantity + 1);
     reprice(*line);
     notifyListeners();
 }
@@ -118,6 +123,8 @@ void CartProvider::setQuantity(const CartLineRef &ref, double quantity)
             q = std::isfinite(quantity) ? std::ceil(quantity) : 0;
         else
             q = roundQty(quantity);
+        if (quantityRefusal(line.product, q))
+            return; // the keypad tells why; the line keeps what it holds
         line.quantity = q > 0 ? q : 0;
         if (line.quantity > 0)
             reprice(line);

@@ -61,6 +61,9 @@ public:
     double offerSavings() const;
     // All lines of the product (every variant), to three decimals.
     double quantityOf(const QString &productId) const;
+    // The unit price the line has without a typed price: its tier's price
+    // for its quantity plus the variant's delta.
+    double listPrice(const CartLine &line) const;
     // The whole-basket offer that applies, or none.
     const std::optional<QString> &basketLabel() const { return m_basketLabel; }
 
@@ -120,8 +123,12 @@ public:
     // orders none of whose products is loaded, stay in the table untouched and
     // are skipped for this run; their numbers still count, so a new hold never
     // takes a stored reference. With no products loaded (before the first
-    // pull) nothing is read and the next call tries again.
+    // pull) nothing is read and the next call tries again. `productOf` is
+    // asked once the rows are read, for the products then loaded.
+    QCoro::Task<> restoreHeld(qsizetype productCount, HeldOrder::ProductLookup productOf,
+                              QList<Customer> customers);
     QCoro::Task<> restoreHeld(QList<Product> products, QList<Customer> customers);
+    bool heldRestored() const { return m_restored; }
 
 Q_SIGNALS:
     void changed();

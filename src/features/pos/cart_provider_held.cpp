@@ -152,9 +152,23 @@ QCoro::Task<> CartProvider::deleteHeldRow(QString ref, QDateTime at)
 
 QCoro::Task<> CartProvider::restoreHeld(QList<Product> products, QList<Customer> customers)
 {
+    auto byId = std::make_shared<QHash<QString, const Product *>>();
+    auto kept = std::make_shared<QList<Product>>(std::move(products));
+    for (const Product &p : std::as_const(*kept)) {
+        if (!byId->contains(p.id))
+            byId->insert(p.id, &p);
+    }
+    HeldOrder::ProductLookup productOf = [byId, kept](const QString &id) { return byId->value(id); };
+    QCoro::Task<> restoring = restoreHeld(kept->size(), std::move(productOf), std::move(customers));
+    co_await std::move(restoring);
+}
+
+QCoro::Task<> CartProvider::restoreHeld(qsizetype productCount, HeldOrder::ProductLookup productOf,
+                                        QList<Customer> customers)
+{
     // Before the first pull nothing could be rebuilt; reading now would only
     // skip every stored order, so wait for a call with products.
-    if (m_restored || products.isEmpty())
+    if (m_restored || productCount == 0)
         co_return;
     m_restored = true; // set before reading: a failed read is not tried again this run
     QPointer<CartProvider> self(this);
@@ -168,11 +182,6 @@ QCoro::Task<> CartProvider::restoreHeld(QList<Product> products, QList<Customer>
     if (!self)
         co_return;
 
-    QHash<QString, const Product *> productsById;
-    for (const Product &p : std::as_const(products)) {
-        if (!productsById.contains(p.id))
-            productsById.insert(p.id, &p);
-    }
     QHash<QString, const Customer *> customersById;
     for (const Customer &c : std::as_const(customers)) {
         if (!customersById.contains(c.id))
@@ -189,7 +198,7 @@ QCoro::Task<> CartProvider::restoreHeld(QList<Product> products, QList<Customer>
             const json::bj::value payload = json::parse(row.payloadJson);
             const json::bj::object &o = json::asObject(payload, "held order");
             std::optional<HeldOrder> order =
-                HeldOrder::fromJson(row.ref, row.at, o, productsById, customersById);
+                HeldOrder::fromJson(row.ref, row.at, o, productOf, customersById);
             if (order)
                 m_held.push_back(std::move(*order));
             else if (!hasStoredLines(o))

@@ -94,6 +94,14 @@ QCoro::Task<CheckoutOutcome> Checkout::steps(TillSnapshot till)
     m_cart.dropEmptyLines();
     if (m_cart.isEmpty())
         co_return CheckoutOutcome::empty;
+    // A line beyond what it may hold (a held order from an older version) is
+    // not sold: its serials could not all be asked for.
+    for (const CartLineRef &line : m_cart.lines()) {
+        if (const std::optional<QString> refusal = quantityRefusal(line->product, line->quantity)) {
+            m_steps->tellError(line->displayName() + QStringLiteral(": ") + *refusal, voucherWarning);
+            co_return CheckoutOutcome::abandoned;
+        }
+    }
     // The amount of the whole checkout, in cents as the customer pays it.
     const double total = roundCents(m_cart.total());
     const std::optional<Customer> customer = m_cart.customer();

@@ -56,20 +56,12 @@ void SheetRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
     p->restore();
 }
 
-QFont SheetRowDelegate::font(int pixelSize, bool bold)
-{
-    QFont f(ui::fontFamily());
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    return f;
-}
-
 SheetRowDelegate::Subtitle SheetRowDelegate::paintTitles(QPainter *p, const QRect &row, int left, int width,
                                                          const QString &title, const QString &subtitle,
                                                          int subtitleWidth)
 {
-    const QFont titleFont = font(14, true);
-    const QFont subtitleFont = font(12, false);
+    const QFont titleFont = ui::font(ui::TextRole::rowTitle);
+    const QFont subtitleFont = ui::font(ui::TextRole::caption);
     const int titleHeight = QFontMetrics(titleFont).height();
     const int subHeight = QFontMetrics(subtitleFont).height();
     const int top = row.top() + (row.height() - titleHeight - subHeight - 2) / 2;

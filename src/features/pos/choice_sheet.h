@@ -38,8 +38,6 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const final;
 
-    static QFont font(int pixelSize, bool bold);
-
 protected:
     virtual void paintRow(QPainter *p, const QRect &row, const QModelIndex &index) const = 0;
 

@@ -13,10 +13,7 @@ constexpr int badgeHeight = 16;
 
 QFont badgeFont()
 {
-    QFont f(ui::fontFamily());
-    f.setPixelSize(10);
-    f.setBold(true);
-    return f;
+    return ui::font(ui::TextRole::counter);
 }
 
 } // namespace

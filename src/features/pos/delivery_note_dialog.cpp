@@ -1,17 +1,15 @@
 #include "features/pos/delivery_note_dialog.h"
 
 #include "core/async.h"
-#include "platform/finished_or_gone.h"
 #include "services/documents/receipt_printing.h"
 #include "shared/empty_state.h"
 #include "shared/ui/busy_button.h"
-#include "shared/ui/buttons.h"
+#include "shared/ui/dialog_answer.h"
 #include "shared/ui/labels.h"
+#include "shared/ui/roles.h"
 #include "shared/ui/theme.h"
 #include "shared/ui/user_message.h"
 
-#include <QFontDatabase>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -21,33 +19,30 @@
 namespace tandivo::pos {
 
 DeliveryNoteDialog::DeliveryNoteDialog(QWidget *parent, hardware::Devices &devices, QString text)
-    : QDialog(parent), m_devices(devices), m_text(std::move(text)),
-      m_print(new ui::BusyButton(QStringLiteral("print"), tr("Print"), this))
+    : DialogFrame(parent, {.objectName = QStringLiteral("deliveryNoteDialog"),
+                           .title = tr("Delivery Note"),
+                           .width = ui::DialogWidth::content,
+                           .titleName = QStringLiteral("title")}),
+      m_devices(devices), m_text(std::move(text))
 {
-    setObjectName(QStringLiteral("deliveryNoteDialog"));
     setWindowModality(Qt::WindowModal);
-    setWindowTitle(tr("Delivery Note"));
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(ui::label(tr("Delivery Note"), ui::TextRole::title, this, QStringLiteral("title")));
     auto *view = new QPlainTextEdit(this);
     view->setObjectName(QStringLiteral("noteText"));
     view->setReadOnly(true);
     view->setLineWrapMode(QPlainTextEdit::NoWrap);
-    view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    ui::setTextRole(view, ui::TextRole::mono);
     view->setPlainText(m_text);
-    layout->addWidget(view, 1);
-    auto *actions = new QHBoxLayout;
-    actions->addStretch(1);
-    auto *close = ui::button(ui::ButtonRole::text, QStringLiteral("close"), tr("Close"), this);
+    body()->addWidget(view, 1);
+    addDismissButton(QStringLiteral("close"), tr("Close"));
+    // Printing keeps the note open, to print it again.
+    m_print = new ui::BusyButton(QStringLiteral("print"), tr("Print"), this);
     m_print->setIcon(icons::icon(Glyph::print, 18, ui::color(ui::ColorRole::onPrimary)));
-    actions->addWidget(close);
-    actions->addWidget(m_print);
-    layout->addLayout(actions);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    addButton(m_print);
+    setDefaultButton(m_print);
     connect(m_print, &QPushButton::clicked, this, [this] { startDetached(print()); });
-    m_print->setDefault(true);
     // Wide enough for the 42 columns.
-    const int columns = QFontMetrics(view->font()).horizontalAdvance(QString(44, QLatin1Char('M')));
+    const int columns =
+        QFontMetrics(ui::font(ui::TextRole::mono)).horizontalAdvance(QString(44, QLatin1Char('M')));
     resize(columns + 80, 560);
 }
 
@@ -73,11 +68,9 @@ QCoro::Task<> DeliveryNoteDialog::print()
 
 QCoro::Task<> showDeliveryNote(QWidget *parent, hardware::Devices &devices, QString text)
 {
-    auto *dialog = new DeliveryNoteDialog(parent, devices, std::move(text));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    auto ended = platform::finishedOrGone(dialog);
-    dialog->open();
-    co_await std::move(ended);
+    QCoro::Task<std::optional<int>> shown =
+        ui::showDialog(new DeliveryNoteDialog(parent, devices, std::move(text)));
+    co_await std::move(shown);
 }
 
 } // namespace tandivo::pos

@@ -6,7 +6,7 @@
 
 #include <QCoro/QCoroTask>
 
-#include <QDialog>
+#include "shared/ui/dialog_frame.h"
 
 namespace tandivo::hardware {
 class Devices;
@@ -18,7 +18,7 @@ class BusyButton;
 
 namespace tandivo::pos {
 
-class DeliveryNoteDialog : public QDialog
+class DeliveryNoteDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:

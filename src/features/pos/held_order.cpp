@@ -62,7 +62,7 @@ bj::object HeldOrder::toJson() const
 }
 
 std::optional<HeldOrder> HeldOrder::fromJson(QString ref, QDateTime at, const bj::object &payload,
-                                             const QHash<QString, const Product *> &products,
+                                             const ProductLookup &productOf,
                                              const QHash<QString, const Customer *> &customers)
 {
     HeldOrder order;
@@ -85,7 +85,7 @@ std::optional<HeldOrder> HeldOrder::fromJson(QString ref, QDateTime at, const bj
             line->priceOverridden = overridden && overridden->is_bool() && overridden->get_bool();
             // Looked up last, so that a bad value is found whether or not the
             // product is still there.
-            const Product *product = products.value(productId);
+            const Product *product = productOf(productId);
             if (!product)
                 continue;
             line->product = *product;

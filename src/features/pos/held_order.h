@@ -13,6 +13,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace tandivo::pos {
@@ -38,8 +39,10 @@ struct HeldOrder
     // line without one; a customer that is gone leaves a walk-in sale. None
     // when no line is left. Throws json::FormatError when a value has the
     // wrong JSON type.
+    // `productOf` gives the loaded product of an id, nullptr for none.
+    using ProductLookup = std::function<const Product *(const QString &id)>;
     static std::optional<HeldOrder> fromJson(QString ref, QDateTime at, const json::bj::object &payload,
-                                             const QHash<QString, const Product *> &products,
+                                             const ProductLookup &productOf,
                                              const QHash<QString, const Customer *> &customers);
 };
 

@@ -25,15 +25,11 @@ public:
 protected:
     void paintRow(QPainter *p, const QRect &row, const QModelIndex &index) const override
     {
-        p->setFont(icons::font(24));
-        p->setPen(ui::color(ui::ColorRole::primary));
         const QRect glyph(row.left() + 8, row.top(), 32, row.height());
-        p->drawText(glyph, Qt::AlignCenter, icons::text(Glyph::pause));
+        icons::paint(p, glyph, Glyph::pause, 24, ui::color(ui::ColorRole::primary));
 
         const QRect button = RowButtonView::buttonRect(row);
-        p->setFont(icons::font(20));
-        p->setPen(ui::color(ui::ColorRole::error));
-        p->drawText(button, Qt::AlignCenter, icons::text(Glyph::deleteOutline));
+        icons::paint(p, button, Glyph::deleteOutline, 20, ui::color(ui::ColorRole::error));
 
         const int left = glyph.right() + 12;
         paintTitles(p, row, left, button.left() - 8 - left, index.data().toString(),

@@ -7,6 +7,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 namespace tandivo::pos {
 
 class CartProvider;
@@ -23,7 +26,13 @@ QString pressKey(const QString &buffer, const QString &key);
 
 // Writes the buffer into the line by the mode: the quantity (an empty buffer
 // leaves it as it is), the manual discount or the typed price (an empty
-// buffer is 0). The cart rounds, clamps and marks the typed price.
-void applyBuffer(CartProvider &cart, const CartLineRef &line, KeypadMode mode, const QString &buffer);
+// buffer is 0). The cart rounds, clamps and marks the typed price. A value
+// the line may not take leaves the line as it is and gives the reason: a
+// quantity beyond the line's limit, or a discount or typed price that takes
+// off more than `refusesDiscount` allows (it answers why for a percentage
+// off the line's list price, or none).
+using DiscountCheck = std::function<std::optional<QString>(double percent)>;
+std::optional<QString> applyBuffer(CartProvider &cart, const CartLineRef &line, KeypadMode mode,
+                                   const QString &buffer, const DiscountCheck &refusesDiscount = {});
 
 } // namespace tandivo::pos

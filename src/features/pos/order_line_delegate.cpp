@@ -13,14 +13,6 @@ namespace {
 
 constexpr int linePadding = 12;
 
-QFont lineFont(int pixelSize, bool bold)
-{
-    QFont f(ui::fontFamily());
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    return f;
-}
-
 } // namespace
 
 QSize OrderLineDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
@@ -44,11 +36,9 @@ void OrderLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     }
 
     const QRect button = RowButtonView::buttonRect(row);
-    painter->setFont(icons::font(18));
-    painter->setPen(ui::color(ui::ColorRole::onSurfaceVariant));
-    painter->drawText(button, Qt::AlignCenter, icons::text(Glyph::close));
+    icons::paint(painter, button, Glyph::close, 18, ui::color(ui::ColorRole::onSurfaceVariant));
 
-    const QFont amountFont = lineFont(14, true);
+    const QFont amountFont = ui::font(ui::TextRole::rowTitle);
     const QString amount = index.data(OrderLinesModel::amountRole).toString();
     const int amountWidth = QFontMetrics(amountFont).horizontalAdvance(amount);
     const QRect amountRect(button.left() - 8 - amountWidth, row.top(), amountWidth, row.height());
@@ -57,8 +47,10 @@ void OrderLineDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     painter->drawText(amountRect, Qt::AlignRight | Qt::AlignVCenter, amount);
 
     const int textWidth = amountRect.left() - 12 - (row.left() + linePadding);
-    const QFont nameFont = lineFont(14, selected);
-    const QFont detailFont = lineFont(12, false);
+    // The chosen line's name in bold.
+    const QFont nameFont =
+        ui::font(ui::TextRole::body, selected ? ui::Emphasis::strong : ui::Emphasis::plain);
+    const QFont detailFont = ui::font(ui::TextRole::caption);
     const int nameHeight = QFontMetrics(nameFont).height();
     const int detailHeight = QFontMetrics(detailFont).height();
     const int top = row.top() + (row.height() - nameHeight - detailHeight - 2) / 2;

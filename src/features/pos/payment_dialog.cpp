@@ -6,6 +6,7 @@
 #include "features/pos/payment_line.h"
 #include "shared/icons.h"
 #include "shared/spinner.h"
+#include "shared/ui/busy_button.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/dialog_answer.h"
 #include "shared/ui/labels.h"
@@ -22,13 +23,11 @@
 namespace tandivo::pos {
 
 PaymentDialog::PaymentDialog(ApiClient &api, double total, double loyaltyValue, QWidget *parent)
-    : QDialog(parent), m_api(api), m_total(total), m_loyaltyValue(loyaltyValue)
+    : DialogFrame(
+          parent,
+          {.objectName = QStringLiteral("paymentDialog"), .title = tr("Payment"), .growsWithContent = true}),
+      m_api(api), m_total(total), m_loyaltyValue(loyaltyValue)
 {
-    setObjectName(QStringLiteral("paymentDialog"));
-    setWindowTitle(tr("Payment"));
-    setMinimumWidth(420);
-    auto *outer = new QVBoxLayout(this);
-    outer->addWidget(ui::label(tr("Payment"), ui::TextRole::title, this, QStringLiteral("dialogTitle")));
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -38,18 +37,15 @@ PaymentDialog::PaymentDialog(ApiClient &api, double total, double loyaltyValue, 
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     scroll->setWidget(content);
-    outer->addWidget(scroll, 1);
+    body()->addWidget(scroll, 1);
 
     auto *totalRow = new QHBoxLayout;
     totalRow->addWidget(ui::label(tr("Total"), ui::TextRole::body, content));
     totalRow->addStretch(1);
     QPushButton *exact =
         ui::button(ui::ButtonRole::text, QStringLiteral("exactCash"), paymentMoney(total), content);
-    QFont big = exact->font();
-    big.setPixelSize(22);
-    big.setBold(true);
-    big.setUnderline(true);
-    exact->setFont(big);
+    ui::setTextRole(exact, ui::TextRole::figure);
+    exact->setProperty("underlined", true);
     exact->setToolTip(tr("Tap for exact cash"));
     exact->setAutoDefault(false);
     connect(exact, &QPushButton::clicked, this, &PaymentDialog::resetToExactCash);
@@ -104,26 +100,16 @@ PaymentDialog::PaymentDialog(ApiClient &api, double total, double loyaltyValue, 
     column->addWidget(m_status);
     column->addStretch(1);
 
-    QPushButton *cancel =
-        ui::button(ui::ButtonRole::text, QStringLiteral("cancelPayment"), tr("Cancel"), this);
-    QPushButton *online =
-        ui::button(ui::ButtonRole::outlined, QStringLiteral("payOnline"), tr("Pay online"), this);
-    m_validate = ui::button(ui::ButtonRole::filled, QStringLiteral("validatePayment"), tr("Validate"), this);
-    cancel->setAutoDefault(false);
-    online->setAutoDefault(false);
-    m_validate->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    addDismissButton(QStringLiteral("cancelPayment"), tr("Cancel"));
+    QPushButton *online = addButton(ui::ButtonRole::outlined, QStringLiteral("payOnline"), tr("Pay online"));
     connect(online, &QPushButton::clicked, this, [this] { finishWith(onlineResult()); });
-    connect(m_validate, &QPushButton::clicked, this, [this] {
+    m_validate = addConfirmButton(QStringLiteral("validatePayment"), tr("Validate"));
+    setConfirmHandler([this] {
         if (covered())
             finishWith(result());
     });
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cancel);
-    buttons->addWidget(online);
-    buttons->addWidget(m_validate);
-    outer->addLayout(buttons);
+    // Enter is the amount's and the voucher code's own: each field says what it does.
+    setDefaultButton(nullptr);
 
     addLineOf(tender::cash, total, std::nullopt);
     // The cashier types what was handed over and presses Enter.
@@ -145,8 +131,16 @@ PaymentResult PaymentDialog::result() const
     QList<Tender> lines;
     for (const auto &l : m_lines)
         lines.push_back({l->method, counted(*l)});
-    const double sum = paid();
-    return {appliedTenders(lines, m_total), changeFor(sum, m_total), m_vouchers};
+    const Settlement settled = settleTenders(lines, m_total);
+    // A voucher is spent for what its line records, not for its whole worth.
+    QList<AppliedVoucher> spent;
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        const std::optional<QString> &code = m_lines[i]->voucherCode;
+        const double amount = roundCents(settled.lines[qsizetype(i)].amount);
+        if (code && amount > tenderEpsilon)
+            spent.push_back({*code, amount});
+    }
+    return {appliedTenders(lines, m_total), settled.change, spent};
 }
 
 PaymentResult PaymentDialog::onlineResult() const

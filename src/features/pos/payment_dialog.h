@@ -16,7 +16,7 @@
 
 #include <QCoro/QCoroTask>
 
-#include <QDialog>
+#include "shared/ui/dialog_frame.h"
 #include <QList>
 
 #include <memory>
@@ -37,7 +37,7 @@ class Spinner;
 
 namespace tandivo::pos {
 
-class PaymentDialog : public QDialog
+class PaymentDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:

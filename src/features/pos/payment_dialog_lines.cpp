@@ -186,7 +186,7 @@ void PaymentDialog::redraw()
     }
     const double sum = paid();
     m_paid->setText(paymentMoney(sum));
-    const double change = changeFor(sum, m_total);
+    const double change = result().change;
     if (m_total - sum > tenderEpsilon) {
         m_status->setText(tr("Remaining: %1").arg(paymentMoney(m_total - sum)));
         ui::setTextRole(m_status, ui::TextRole::error);

@@ -20,8 +20,11 @@
 #include "features/pos/table_board.h"
 #include "features/pos/tile_size.h"
 #include "features/pos/till_bar.h"
+#include "features/pos/till_displays.h"
+#include "features/pos/till_keys.h"
 #include "features/pos/till_shift.h"
-#include "features/pos/type_anywhere.h"
+#include "features/pos/till_tables.h"
+#include "features/pos/till_uploads.h"
 #include "services/catalog/catalog_provider.h"
 #include "services/catalog/product_pictures.h"
 #include "services/devices/hardware_profile_store.h"
@@ -30,8 +33,11 @@
 #include "services/settings/settings_provider.h"
 #include "services/sync/sync_service.h"
 #include "shared/empty_state.h"
+#include "shared/scanner_wedge.h"
 #include "shared/spinner.h"
+#include "shared/ui/user_message.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QResizeEvent>
 #include <QStackedWidget>
@@ -59,14 +65,17 @@ PosScreen::PosScreen(AppScope &scope, QWidget *parent)
       m_pages(new QStackedWidget(m_body)), m_area(new ProductArea(m_pictures)), m_panel(new OrderPanel),
       m_mobileBar(new MobilePosBar), m_selling(new SellingLayout(m_panel, m_area, m_mobileBar)),
       m_restaurant(new RestaurantTill(scope, m_state, m_cart, m_catalog, this)),
-      m_shift(new TillShift(scope, this))
+      m_shift(new TillShift(scope, this)),
+      m_keys(new TillKeys(scope, m_catalog, m_gate, this, m_body, m_area)),
+      m_displays(new TillDisplays(scope, m_cart, m_panel->lineView()->verticalScrollBar(), this)),
+      m_uploads(new TillUploads(scope, this))
 {
     setObjectName(QStringLiteral("posScreen"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(m_bar);
-    column->addWidget(wrapBodyForKeys(), 1);
+    column->addWidget(m_keys->wedge(), 1);
 
     m_body->setObjectName(QStringLiteral("tillBody"));
     m_pages->setObjectName(QStringLiteral("tillPages"));
@@ -100,8 +109,19 @@ PosScreen::PosScreen(AppScope &scope, QWidget *parent)
         followCart();
         refreshBody();
     });
-    if (SyncService *sync = scope.syncServiceIfAny())
-        connect(sync, &SyncService::changed, this, &PosScreen::followSyncLoop);
+    if (SyncService *sync = scope.syncServiceIfAny()) {
+        connect(sync, &SyncService::changed, this, [this] {
+            refreshBar();
+            showCatalogueDownload();
+        });
+        // A till opened before its first catalogue came sells once it is in.
+        connect(sync, &SyncService::pullLanded, this, [this] {
+            if (m_pages->currentWidget() == m_emptyPage)
+                startDetached(loadCatalogThenHeld());
+        });
+    }
+    connect(m_uploads, &TillUploads::changed, this, &PosScreen::refreshBar);
+    showCatalogueDownload();
 
     // The bar's actions.
     connect(m_bar, &TillBar::tileSizeChosen, this, &PosScreen::chooseTileSize);
@@ -109,12 +129,14 @@ PosScreen::PosScreen(AppScope &scope, QWidget *parent)
     connect(m_bar, &TillBar::holdRequested, this, &PosScreen::holdOrder);
     connect(m_bar, &TillBar::heldOrdersRequested, this, [this] { startDetached(openHeldOrders()); });
     connect(m_bar, &TillBar::deliveryNoteRequested, this, &PosScreen::showDeliveryNote);
-    connect(m_bar, &TillBar::uploadsChipClicked, this, &PosScreen::retryUploads);
+    connect(m_bar, &TillBar::uploadsChipClicked, m_uploads, &TillUploads::uploadNow);
     connectRoutes();
     followRestaurant();
 
     // The catalogue area and the order panel.
     connect(m_area, &ProductArea::productChosen, this, &PosScreen::onProductTap);
+    connect(m_keys, &TillKeys::productNamed, this, &PosScreen::onProductTap);
+    connect(m_area->model(), &ProductTileModel::catalogueChanged, this, &PosScreen::refreshBody);
     connect(m_panel, &OrderPanel::lineClicked, this, &PosScreen::selectLine);
     connect(m_panel, &OrderPanel::removeClicked, this, &PosScreen::removeLine);
     connect(m_panel->keypad(), &Keypad::modeChosen, this, &PosScreen::setMode);
@@ -138,8 +160,7 @@ PosScreen::PosScreen(AppScope &scope, QWidget *parent)
     startDetached(loadOffers());
     m_restaurant->start();
     startDetached(m_shift->loadShift());
-    startDetached(retryPending());
-    startDisplays();
+    m_uploads->start();
 }
 
 PosScreen::~PosScreen() = default;
@@ -148,10 +169,13 @@ PosScreen::~PosScreen() = default;
 
 void PosScreen::followCatalogue()
 {
-    const QList<Product> products = m_catalog.products();
-    if (products.constData() != m_shownCatalogue) {
-        m_shownCatalogue = products.constData(); // the tiles keep this list alive
-        m_area->setCatalogue(products);
+    // The tiles are prepared off the interface thread from a share of the
+    // catalogue's products (nothing is copied here). A change moves the
+    // list or grows it; while a load runs the tiles keep the list there is.
+    catalog::ProductList products = m_catalog.codeIndex().products();
+    if (!products.sharesWith(m_shownCatalogue)) {
+        m_shownCatalogue = products;
+        m_area->setCatalogue([products = std::move(products)] { return products.toList(); });
     }
     m_panel->customerRow()->setCustomers(m_catalog.customers(), m_cart.customer());
     refreshBody();
@@ -205,6 +229,28 @@ void PosScreen::refreshTier()
     m_area->setTier(tier, name);
 }
 
+void PosScreen::showCatalogueDownload()
+{
+    auto *message = m_emptyPage->findChild<QLabel *>(QStringLiteral("emptyStateMessage"));
+    const SyncService *sync = m_scope.syncServiceIfAny();
+    if (!message || !sync)
+        return;
+    switch (sync->pullState()) {
+    case SyncService::PullState::running:
+        message->setText(tr("The product catalog is downloading. The till opens as soon as it is in."));
+        break;
+    case SyncService::PullState::failed:
+        message->setText(tr("The product catalog could not be downloaded:\n%1\nIt is tried again shortly.")
+                             .arg(ui::userMessage(sync->pullError())));
+        break;
+    case SyncService::PullState::none:
+    case SyncService::PullState::landed:
+        message->setText(
+            tr("Connect to the network at least once to download the product catalog for offline use."));
+        break;
+    }
+}
+
 void PosScreen::refreshBar()
 {
     const BusinessSettings &business = m_scope.settings().settings();
@@ -218,13 +264,13 @@ void PosScreen::refreshBar()
     s.tableName = m_state.tableName;
     if (const SyncService *sync = m_scope.syncServiceIfAny()) {
         s.online = sync->online();
-        s.waitingUploads = sync->pending() >= 1 ? sync->pending() : m_state.pendingCount;
+        s.waitingUploads = sync->pending() >= 1 ? sync->pending() : m_uploads->pending();
     } else {
-        s.waitingUploads = m_state.pendingCount;
+        s.waitingUploads = m_uploads->pending();
     }
-    s.failedUploads = m_state.parkedCount;
-    s.failedReason = m_state.parkedReason;
-    s.uploading = m_syncing;
+    s.failedUploads = m_uploads->parked();
+    s.failedReason = m_uploads->parkedReason();
+    s.uploading = m_uploads->uploading();
     s.waitingOrders = m_state.waitingOrders;
     s.heldOrders = int(m_cart.held().size());
     s.hasLines = !m_cart.isEmpty() && !checkingOut();
@@ -237,12 +283,19 @@ void PosScreen::refreshBar()
 void PosScreen::refreshBody()
 {
     QWidget *page = m_emptyPage;
-    if (m_catalog.loading())
+    // A catalogue read again (each time the till opens) leaves the one there is on show.
+    if (m_catalog.loading() && m_catalog.codeIndex().isEmpty()) {
         page = m_loadingPage;
-    else if (!m_catalog.products().isEmpty())
+    } else if (!m_catalog.codeIndex().isEmpty()) {
         page = restaurantDineIn() && !m_state.tableId && !m_state.openOrderId
                    ? static_cast<QWidget *>(m_tablesPage)
                    : m_selling;
+        // The tiles hold no products yet while the catalogue's are prepared: the spinner stays.
+        const ProductTileModel *tiles = m_area->model();
+        if (page == m_selling && tiles->filter().catalogue().isEmpty() &&
+            (tiles->preparing() || !tiles->hasCatalogue()))
+            page = m_loadingPage;
+    }
     const bool toSelling = page == m_selling && m_pages->currentWidget() != m_selling;
     m_pages->setCurrentWidget(page);
     // Back to selling with the focus nowhere in the till: the search box takes it.
@@ -270,6 +323,55 @@ bool PosScreen::restaurantDineIn() const
 bool PosScreen::mayPay() const
 {
     return m_scope.session().canCompleteOrders() && !(restaurantDineIn() && !m_state.openOrderId);
+}
+
+// --- the parts the screen owns ---
+
+hardware::ScannerWedge *PosScreen::wedge() const
+{
+    return m_keys->wedge();
+}
+
+void PosScreen::onScan(const QString &code)
+{
+    m_keys->onScan(code);
+}
+
+bool PosScreen::isOnTop() const
+{
+    return m_keys->isOnTop();
+}
+
+void PosScreen::setPaying(bool paying)
+{
+    m_displays->setPaying(paying);
+}
+
+void PosScreen::refreshPending()
+{
+    m_uploads->refresh();
+}
+
+void PosScreen::followRestaurant()
+{
+    m_tables = new TillTables(m_scope, *m_restaurant, m_tablesPage, m_bar, m_panel->payButtons(), this);
+    connect(m_tables, &TillTables::takeAwayRequested, this,
+            [this] { chooseServiceType(QStringLiteral("TAKEAWAY")); });
+    RestaurantTill *r = m_restaurant;
+    connect(r, &RestaurantTill::stateChanged, this, [this] {
+        m_state.selected = nullptr;
+        m_state.buffer.clear();
+        refreshBar();
+        refreshBody();
+        refreshPayButtons();
+    });
+    connect(r, &RestaurantTill::waitingChanged, this, &PosScreen::refreshBar);
+    connect(r, &RestaurantTill::sendingChanged, this, [this] {
+        refreshBar();
+        refreshPayButtons();
+    });
+    // The open shift goes with every sale.
+    connect(m_shift, &TillShift::shiftChanged, this, [this] { m_state.shiftId = m_shift->shiftId(); });
 }
 
 // --- size and focus ---

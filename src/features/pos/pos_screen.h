@@ -10,17 +10,22 @@
 // Opening starts, side by side: the catalogue load followed by the restore
 // of held orders, the price tier names and the live offers. Every step that
 // resumes after a wait checks that the screen is still open first.
+//
+// The screen is a frame: its keyboard (TillKeys), customer displays
+// (TillDisplays), pending uploads (TillUploads), shift (TillShift) and
+// restaurant service (RestaurantTill, TillTables) are small objects it owns;
+// it lays out the parts and redraws them from the shared objects.
 
-#include "features/pos/customer_display.h"
 #include "features/pos/till_state.h"
+#include "services/catalog/product_list.h"
 
 #include <QCoro/QCoroTask>
 
 #include <QPointer>
 #include <QWidget>
 
-#include <memory>
 #include <optional>
+#include <utility>
 
 class QStackedWidget;
 
@@ -45,14 +50,16 @@ class CartProvider;
 class CheckoutGate;
 class MobilePosBar;
 class OrderPanel;
-class PoleFeed;
 class ProductArea;
 class RestaurantTill;
 class SellingLayout;
 class TableBoard;
 class TillBar;
+class TillDisplays;
+class TillKeys;
 class TillShift;
-class TypeAnywhere;
+class TillTables;
+class TillUploads;
 
 class PosScreen : public QWidget
 {
@@ -75,7 +82,7 @@ public:
     void onProductTap(const Product &product);
 
     // Keyboard and scanner.
-    hardware::ScannerWedge *wedge() const { return m_wedge; }
+    hardware::ScannerWedge *wedge() const;
     // A scanned code (or six or more digits entered): the product that
     // carries it, else a snack bar that replaces the one shown.
     void onScan(const QString &code);
@@ -120,24 +127,11 @@ private:
     // The bar's buttons that open other features' pages.
     void connectRoutes();
     QCoro::Task<> saveTileSize(QString size);
-    // Seams for the parts built later: checkout, restaurant service.
     void checkout();
     void showDeliveryNote();
-    void retryUploads();
-
-    // Keyboard and scanner: the wedge around the body, typing anywhere, Enter.
-    QWidget *wrapBodyForKeys();
-    void submitSearch();
-    // Customer displays.
-    void startDisplays();
-    void broadcastDisplay();
-    void mirrorScroll();
-    // The delivery note and the pending uploads.
     QCoro::Task<> deliveryNote();
-    QCoro::Task<> refreshPendingCount();
-    QCoro::Task<> retryPending();
-    QCoro::Task<> showPendingSync();
-    void followSyncLoop();
+    // The empty till's text while the catalogue downloads or after that failed.
+    void showCatalogueDownload();
 
     // Redraws of the parts that follow each shared object.
     void followCatalogue();
@@ -148,7 +142,6 @@ private:
     void refreshTier();
     void refreshPayButtons();
     void followRestaurant();
-    void redrawTables();
     void warnHeldNotSaved(const QString &ref);
     bool restaurantDineIn() const;
     bool mayPay() const;
@@ -175,16 +168,12 @@ private:
     SellingLayout *m_selling;
     RestaurantTill *m_restaurant;
     TillShift *m_shift;
-    const void *m_shownCatalogue = nullptr; // the catalogue list the tiles hold
+    TillKeys *m_keys;
+    TillDisplays *m_displays;
+    TillUploads *m_uploads;
+    TillTables *m_tables = nullptr;
+    catalog::ProductList m_shownCatalogue; // what the tiles were last given
     bool m_focusedOnce = false;
-
-    hardware::ScannerWedge *m_wedge = nullptr;
-    TypeAnywhere *m_typeAnywhere = nullptr;
-    std::unique_ptr<PoleFeed> m_pole;
-    CustomerDisplayBus m_displayBus;
-    bool m_paying = false;
-    double m_scrollFraction = 0;
-    bool m_syncing = false; // the chip's upload runs
 };
 
 } // namespace tandivo::pos

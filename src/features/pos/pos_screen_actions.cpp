@@ -4,6 +4,8 @@
 
 #include "core/async.h"
 #include "features/pos/cart_provider.h"
+#include "features/pos/delivery_note.h"
+#include "features/pos/delivery_note_dialog.h"
 #include "features/pos/held_orders_sheet.h"
 #include "features/pos/order_lines_model.h"
 #include "features/pos/order_panel.h"
@@ -16,10 +18,12 @@
 #include "features/pos/variant_sheet.h"
 #include "services/catalog/catalog_provider.h"
 #include "services/devices/hardware_profile_store.h"
+#include "services/documents/receipt_template.h"
 #include "services/pricing/offer_service.h"
 #include "services/pricing/pricing_category_service.h"
 #include "services/scope/app_scope.h"
 #include "services/session/session.h"
+#include "services/settings/settings_provider.h"
 #include "shared/empty_state.h"
 #include "shared/navigation/open_route.h"
 #include "shared/navigation/routes/till_routes.h"
@@ -54,8 +58,15 @@ QCoro::Task<> PosScreen::loadCatalogThenHeld()
     const bool loaded = co_await ui::guarded(this, std::move(load));
     if (!loaded)
         co_return;
-    QCoro::Task<> restore = cart.restoreHeld(catalog.products(), catalog.customers());
-    co_await std::move(restore);
+    if (!cart.heldRestored()) {
+        // The held orders' products are looked up in the catalogue (no copy of it).
+        HeldOrder::ProductLookup productOf = [&catalog](const QString &id) {
+            return catalog.codeIndex().byId(id);
+        };
+        QCoro::Task<> restore =
+            cart.restoreHeld(catalog.codeIndex().size(), std::move(productOf), catalog.customers());
+        co_await std::move(restore);
+    }
     if (self)
         refreshBar();
 }
@@ -162,8 +173,20 @@ void PosScreen::press(const QString &key)
 {
     if (!m_state.selected || checkingOut())
         return;
-    m_state.buffer = pressKey(m_state.buffer, key);
-    applyBuffer(m_cart, m_state.selected, m_state.mode, m_state.buffer);
+    const QString typed = pressKey(m_state.buffer, key);
+    // A key that would take the line beyond what it may hold is not taken;
+    // a price is typed digit by digit, so its key is kept while the line
+    // keeps the last price it may have.
+    const SessionUser &user = m_scope.session().user();
+    const DiscountCheck limit = [&user](double percent) { return user.discountRefusal(percent); };
+    if (const std::optional<QString> refusal =
+            applyBuffer(m_cart, m_state.selected, m_state.mode, typed, limit)) {
+        SnackBar::show(this, *refusal);
+        if (m_state.mode == KeypadMode::price)
+            m_state.buffer = typed;
+        return;
+    }
+    m_state.buffer = typed;
 }
 
 void PosScreen::clearOrder()
@@ -292,9 +315,16 @@ void PosScreen::showDeliveryNote()
     startDetached(deliveryNote());
 }
 
-void PosScreen::retryUploads()
+QCoro::Task<> PosScreen::deliveryNote()
 {
-    startDetached(showPendingSync());
+    // The menu entry may be chosen after the cart was emptied meanwhile.
+    if (m_cart.isEmpty())
+        co_return;
+    const QString text = deliveryNoteFor(m_cart, m_scope.settings().settings(), m_scope.session().userName(),
+                                         m_scope.clock().now())
+                             .render();
+    QCoro::Task<> shown = pos::showDeliveryNote(this, m_scope.devices(), text);
+    co_await std::move(shown);
 }
 
 } // namespace tandivo::pos

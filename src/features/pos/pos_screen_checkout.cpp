@@ -12,6 +12,7 @@
 #include "features/pos/restaurant_till.h"
 #include "features/pos/selling_layout.h"
 #include "features/pos/till_checkout_steps.h"
+#include "features/pos/till_displays.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
 
@@ -49,7 +50,7 @@ void PosScreen::followCheckout()
     const bool running = checkingOut();
     // Tiles, scanning into the search box, the keypad, Clear and Payment.
     m_body->setEnabled(!running);
-    if (m_gate.paying() != m_paying)
+    if (m_gate.paying() != m_displays->paying())
         setPaying(m_gate.paying());
     refreshBar();
     refreshPayButtons();

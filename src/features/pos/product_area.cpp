@@ -71,6 +71,11 @@ ProductArea::ProductArea(catalog::ProductPictures &pictures, QWidget *parent)
     column->addLayout(bannerRow);
 
     m_grid->setModel(m_model);
+    connect(m_model, &ProductTileModel::catalogueChanged, this, [this] {
+        const QStringList &categories = m_model->filter().categories();
+        if (categories != m_chipValues)
+            rebuildChips(categories);
+    });
     column->addWidget(m_grid, 1);
     connect(m_grid, &ProductGrid::tileChosen, this,
             [this](int row) { Q_EMIT productChosen(m_model->productAt(row)); });
@@ -92,12 +97,9 @@ void ProductArea::clearSearch()
     m_search->setFocus(Qt::OtherFocusReason);
 }
 
-void ProductArea::setCatalogue(const QList<Product> &catalogue)
+void ProductArea::setCatalogue(std::function<QList<Product>()> source)
 {
-    m_model->setCatalogue(catalogue);
-    const QStringList &categories = m_model->filter().categories();
-    if (categories != m_chipValues)
-        rebuildChips(categories);
+    m_model->setCatalogue(std::move(source));
 }
 
 void ProductArea::setTileSize(TileSize size)

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QLineEdit;
@@ -50,8 +51,9 @@ public:
     // Empties the search box and the query, and gives the box the focus.
     void clearSearch();
 
-    // A new catalogue: its chips and tiles (same category and query).
-    void setCatalogue(const QList<Product> &catalogue);
+    // A new catalogue: its chips and tiles (same category and query), once
+    // prepared off the interface thread. `source` gives its products there.
+    void setCatalogue(std::function<QList<Product>()> source);
     void setTileSize(TileSize size);
     // The banner for the customer's tier, none to hide it; the tiles then
     // show that tier's prices in bold.

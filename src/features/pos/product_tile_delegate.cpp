@@ -17,7 +17,6 @@ namespace {
 
 constexpr int radius = 8;
 constexpr int tilePadding = 8;
-constexpr int baseTextSize = 12;
 
 // The part of `image` that fills `target` when scaled to cover it.
 QRectF coverSource(const QSize &image, const QSize &target)
@@ -34,12 +33,9 @@ ProductTileDelegate::ProductTileDelegate(catalog::ProductPictures &pictures, QOb
     : QStyledItemDelegate(parent), m_pictures(pictures)
 {}
 
-QFont ProductTileDelegate::textFont(int pixelSize, bool bold) const
+QFont ProductTileDelegate::textFont(ui::TextRole role, ui::Emphasis emphasis) const
 {
-    QFont f(ui::fontFamily());
-    f.setPixelSize(std::max(8, int(std::lround(pixelSize * m_fontScale))));
-    f.setBold(bold);
-    return f;
+    return ui::font(role, emphasis, m_fontScale);
 }
 
 QSize ProductTileDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
@@ -58,9 +54,10 @@ void ProductTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const bool hovered = option.state & QStyle::State_MouseOver;
     painter->fillPath(shape, ui::color(hovered ? ui::ColorRole::surfaceVariant : ui::ColorRole::surface));
 
-    const QFont nameFont = textFont(baseTextSize, false);
+    const QFont nameFont = textFont(ui::TextRole::caption, ui::Emphasis::plain);
     const bool emphasised = index.data(ProductTileModel::emphasisRole).toBool();
-    const QFont priceFont = textFont(baseTextSize, emphasised);
+    const QFont priceFont =
+        textFont(ui::TextRole::caption, emphasised ? ui::Emphasis::strong : ui::Emphasis::plain);
     const int lineHeight = QFontMetrics(nameFont).height();
     const int textHeight = tilePadding + lineHeight + 2 + QFontMetrics(priceFont).height() + tilePadding;
 
@@ -107,16 +104,14 @@ void ProductTileDelegate::paintPicture(QPainter *painter, const QRect &area, con
     }
     painter->fillRect(area, ui::color(ui::ColorRole::surfaceVariant));
     const int glyphSize = std::clamp(area.height() / 2, 16, 48);
-    painter->setFont(icons::font(glyphSize));
-    painter->setPen(ui::color(ui::ColorRole::faintText));
-    painter->drawText(area, Qt::AlignCenter, icons::text(Glyph::inventory));
+    icons::paint(painter, area, Glyph::inventory, glyphSize, ui::color(ui::ColorRole::faintText));
 }
 
 void ProductTileDelegate::paintBadge(QPainter *painter, const QRect &tile, const QString &text) const
 {
     if (text.isEmpty())
         return;
-    const QFont font = textFont(11, true);
+    const QFont font = textFont(ui::TextRole::tag);
     const QFontMetrics metrics(font);
     const int height = metrics.height() + 6;
     const int width = std::max(height, metrics.horizontalAdvance(text) + 12);

@@ -4,6 +4,8 @@
 // can't-load placeholder), the name on one line, the price, and the cart's
 // quantity as a badge in the top right corner.
 
+#include "shared/ui/theme.h"
+
 #include <QStyledItemDelegate>
 
 namespace tandivo::catalog {
@@ -32,7 +34,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
-    QFont textFont(int pixelSize, bool bold) const;
+    // The role's font, grown or shrunk with the tiles.
+    QFont textFont(ui::TextRole role, ui::Emphasis emphasis = ui::Emphasis::asRole) const;
     void paintPicture(QPainter *painter, const QRect &area, const QString &address) const;
     void paintBadge(QPainter *painter, const QRect &tile, const QString &text) const;
 

@@ -1,18 +1,74 @@
 #include "features/pos/product_tile_model.h"
 
+#include "core/async.h"
+#include "core/off_thread.h"
 #include "core/quantities.h"
 #include "features/pos/till_text.h"
 
+#include <QPointer>
+
 namespace tandivo::pos {
+
+namespace {
+
+// A large catalogue's filter is freed on a thread of its own too.
+void freeOffThread(std::shared_ptr<ProductFilter> filter)
+{
+    if (filter && filter.use_count() == 1)
+        startDetached(runOffThread([filter = std::move(filter)]() mutable { filter.reset(); }));
+}
+
+} // namespace
 
 ProductTileModel::ProductTileModel(QObject *parent) : QAbstractListModel(parent) {}
 
 void ProductTileModel::setCatalogue(QList<Product> catalogue)
 {
+    setCatalogue([catalogue = std::move(catalogue)] { return catalogue; });
+}
+
+void ProductTileModel::setCatalogue(CatalogueSource source)
+{
+    ++m_preparing;
+    startDetached(prepare(++m_newest, std::move(source)));
+}
+
+QCoro::Task<> ProductTileModel::prepare(quint64 number, CatalogueSource source)
+{
+    QPointer<ProductTileModel> self(this);
+    auto work = [source = std::move(source)]() mutable {
+        // What the source holds (a share of the catalogue) goes on this thread.
+        const CatalogueSource taken = std::exchange(source, nullptr);
+        auto filter = std::make_shared<ProductFilter>();
+        filter->setCatalogue(taken());
+        return filter;
+    };
+    std::shared_ptr<ProductFilter> prepared;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<std::shared_ptr<ProductFilter>> preparing = runOffThread(std::move(work));
+        prepared = co_await std::move(preparing);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        freeOffThread(std::move(prepared));
+        co_return;
+    }
+    --m_preparing;
+    if (failure)
+        std::rethrow_exception(failure);
+    if (number != m_newest) {
+        freeOffThread(std::move(prepared)); // overtaken by a newer catalogue
+        co_return;
+    }
     beginResetModel();
-    m_filter.setCatalogue(std::move(catalogue));
-    m_rows = m_filter.match(m_category, m_query);
+    std::shared_ptr<ProductFilter> old = std::exchange(m_filter, std::move(prepared));
+    m_rows = m_filter->match(m_category, m_query);
+    m_hasCatalogue = true;
     endResetModel();
+    freeOffThread(std::move(old));
+    Q_EMIT catalogueChanged();
 }
 
 void ProductTileModel::setFilter(const QString &category, const QString &query)
@@ -27,7 +83,7 @@ void ProductTileModel::setFilter(const QString &category, const QString &query)
 void ProductTileModel::refilter()
 {
     beginResetModel();
-    m_rows = m_filter.match(m_category, m_query);
+    m_rows = m_filter->match(m_category, m_query);
     endResetModel();
 }
 
@@ -56,7 +112,7 @@ void ProductTileModel::allChanged(const QList<int> &roles)
 
 const Product &ProductTileModel::productAt(int row) const
 {
-    return m_filter.catalogue().at(m_rows.at(size_t(row)));
+    return m_filter->catalogue().at(m_rows.at(size_t(row)));
 }
 
 int ProductTileModel::rowCount(const QModelIndex &parent) const

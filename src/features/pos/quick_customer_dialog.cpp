@@ -2,11 +2,9 @@
 
 #include "core/async.h"
 #include "features/pos/awaited_answer.h"
-#include "features/pos/dialog_column.h"
 #include "services/customers/customer_service.h"
 #include "shared/empty_state.h"
 #include "shared/ui/busy_button.h"
-#include "shared/ui/buttons.h"
 #include "shared/ui/form_field.h"
 #include "shared/ui/guarded.h"
 #include "shared/ui/labels.h"
@@ -21,54 +19,37 @@ namespace tandivo::pos {
 
 QuickCustomerDialog::QuickCustomerDialog(ApiClient &client, QWidget *parent,
                                          std::shared_ptr<std::optional<Customer>> created)
-    : QDialog(parent), m_client(client), m_created(std::move(created)),
+    : DialogFrame(parent, {.objectName = QStringLiteral("quickCustomerDialog"),
+                           .title = tr("New Customer"),
+                           .width = ui::DialogWidth::narrow}),
+      m_client(client), m_created(std::move(created)),
       m_name(new ui::FormField(QStringLiteral("customerName"), tr("Name"), this)),
-      m_phone(new ui::FormField(QStringLiteral("customerPhone"), tr("Phone (optional)"), this)),
-      m_add(new ui::BusyButton(QStringLiteral("addCustomer"), tr("Add"), this))
+      m_phone(new ui::FormField(QStringLiteral("customerPhone"), tr("Phone (optional)"), this))
 {
-    setObjectName(QStringLiteral("quickCustomerDialog"));
-    setMinimumWidth(360);
-    QVBoxLayout *column = titledColumn(this, tr("New Customer"));
-    column->addWidget(m_name);
+    body()->addWidget(m_name);
     m_phone->edit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    column->addWidget(m_phone);
+    body()->addWidget(m_phone);
 
-    QPushButton *cancel =
-        ui::button(ui::ButtonRole::text, QStringLiteral("cancelCustomer"), tr("Cancel"), this);
-    cancel->setAutoDefault(false);
-    m_add->setAutoDefault(false);
-    m_add->setDefault(true);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_add, &QPushButton::clicked, this, [this] { startDetached(add()); });
-    addButtonRow(column, {cancel, m_add});
+    addDismissButton(QStringLiteral("cancelCustomer"), tr("Cancel"));
+    addConfirmButton(QStringLiteral("addCustomer"), tr("Add"));
+    setConfirmCheck([this] { return !m_name->value().trimmed().isEmpty(); });
+    // A failure is told in the till's window; the fields stay for another try.
+    QPointer<QWidget> till(parent);
+    setConfirmAction([this] { return add(); }, ui::OnFailure::handle([till](const ui::Failure &f) {
+                         if (till)
+                             showErrorSnackBar(till, f.message);
+                     }));
     m_name->setFocus(Qt::OtherFocusReason);
 }
 
 QCoro::Task<> QuickCustomerDialog::add()
 {
-    const QString name = m_name->value().trimmed();
-    if (name.isEmpty() || m_add->isBusy())
-        co_return;
     const QString phone = m_phone->value().trimmed();
-    NewCustomer customer{name, phone.isEmpty() ? std::nullopt : std::optional<QString>(phone)};
-
-    QPointer<QWidget> till(parentWidget());
-    auto onFailure = ui::OnFailure::handle([till](const ui::Failure &f) {
-        if (till)
-            showErrorSnackBar(till, f.message);
-    });
-    m_add->setBusy(true);
+    NewCustomer customer{m_name->value().trimmed(),
+                         phone.isEmpty() ? std::nullopt : std::optional<QString>(phone)};
+    std::shared_ptr<std::optional<Customer>> created = m_created;
     QCoro::Task<Customer> request = CustomerService(m_client).quickCreate(std::move(customer));
-    QPointer<QuickCustomerDialog> self(this);
-    std::optional<Customer> made = co_await ui::guarded(this, std::move(request), std::move(onFailure));
-    if (!self)
-        co_return;
-    if (!made) {
-        m_add->setBusy(false); // failed and reported: the fields stay for another try
-        co_return;
-    }
-    *m_created = std::move(*made);
-    accept();
+    *created = co_await std::move(request);
 }
 
 QCoro::Task<std::optional<Customer>> quickAddCustomer(QWidget *till, ApiClient &client)

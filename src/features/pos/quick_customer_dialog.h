@@ -9,7 +9,7 @@
 
 #include <QCoro/QCoroTask>
 
-#include <QDialog>
+#include "shared/ui/dialog_frame.h"
 
 #include <memory>
 #include <optional>
@@ -24,7 +24,7 @@ class FormField;
 
 namespace tandivo::pos {
 
-class QuickCustomerDialog : public QDialog
+class QuickCustomerDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:
@@ -39,7 +39,6 @@ private:
     std::shared_ptr<std::optional<Customer>> m_created;
     ui::FormField *m_name;
     ui::FormField *m_phone;
-    ui::BusyButton *m_add;
 };
 
 // Opens the dialog and waits: the customer made, or none when it was

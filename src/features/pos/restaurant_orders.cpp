@@ -6,6 +6,7 @@
 #include "core/async.h"
 #include "features/pos/cart_provider.h"
 #include "features/pos/checkout_gate.h"
+#include "features/pos/sale_document.h"
 #include "features/pos/till_state.h"
 #include "features/pos/waiting_orders_sheet.h"
 #include "services/catalog/catalog_provider.h"
@@ -61,7 +62,7 @@ QCoro::Task<> RestaurantTill::sendToKitchen()
                      {}};
     for (const CartLineRef &line : lines) {
         order.lines.append({line->product.id, line->variant ? std::optional(line->variant->id) : std::nullopt,
-                            line->displayName(), line->quantity, line->unitPrice, line->discountPct,
+                            line->displayName(), line->quantity, line->unitPrice, effectiveDiscountPct(*line),
                             line->taxRate});
     }
 
@@ -118,20 +119,17 @@ void RestaurantTill::loadWaitingOrder(const WaitingOrder &order)
     if (m_gate.running())
         return;
     m_cart.clear();
-    QHash<QString, qsizetype> productAt;
-    const QList<Product> products = m_catalog.products();
-    for (qsizetype i = 0; i < products.size(); ++i)
-        productAt.insert(products.at(i).id, i);
-
     QHash<QString, double> loaded; // per line key, the order's quantities added up
     QStringList missing;
     for (const WaitingOrderLine &element : order.lines) {
-        const auto at = productAt.constFind(element.productId);
-        if (at == productAt.constEnd()) {
+        // Copied: adding to the cart may change nothing in the catalogue, but
+        // a pointer into it holds only until it next changes.
+        const Product *found = m_catalog.codeIndex().byId(element.productId);
+        if (!found) {
             missing << (element.description.isEmpty() ? element.productId : element.description);
             continue;
         }
-        const Product &product = products.at(*at);
+        const Product product = *found;
         std::optional<ProductVariant> variant;
         if (element.variantId) {
             for (const ProductVariant &v : product.variants) {

@@ -7,7 +7,7 @@
 
 #include <QCoro/QCoroTask>
 
-#include <QDialog>
+#include "shared/ui/dialog_frame.h"
 
 class QPushButton;
 
@@ -17,7 +17,7 @@ class Devices;
 
 namespace tandivo::pos {
 
-class SaleCompleteDialog : public QDialog
+class SaleCompleteDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:

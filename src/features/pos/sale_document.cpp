@@ -20,6 +20,8 @@ SalesDocumentLine saleLine(const CartLine &line, const std::optional<SerialResul
                           .discountPct = effectiveDiscountPct(line),
                           .taxRate = line.taxRate,
                           .variantId = line.variant ? std::optional(line.variant->id) : std::nullopt};
+    if (line.offerDiscount > 0 && out.discountPct > line.discountPct)
+        out.offerPct = format::fixed(out.discountPct - line.discountPct, 6).toDouble();
     if (serials) {
         out.serials = serials->serials;
         out.warrantyMonths = serials->warrantyMonths;

@@ -2,12 +2,12 @@
 
 #include "shared/icons.h"
 #include "shared/snack_bar.h"
-#include "shared/ui/buttons.h"
+#include "shared/ui/busy_button.h"
 #include "shared/ui/dialog_answer.h"
 #include "shared/ui/labels.h"
+#include "shared/ui/roles.h"
 
 #include <QAction>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -19,27 +19,23 @@
 namespace tandivo::pos {
 
 SerialCaptureDialog::SerialCaptureDialog(QList<SerialRequest> requests, QWidget *parent)
-    : QDialog(parent), m_requests(std::move(requests))
+    : DialogFrame(parent, {.objectName = QStringLiteral("serialCaptureDialog"),
+                           .title = tr("Enter serial numbers"),
+                           .width = ui::DialogWidth::wide}),
+      m_requests(std::move(requests))
 {
-    setObjectName(QStringLiteral("serialCaptureDialog"));
-    setWindowTitle(tr("Enter serial numbers"));
-    setMinimumWidth(460);
-    auto *outer = new QVBoxLayout(this);
-    outer->addWidget(
-        ui::label(tr("Enter serial numbers"), ui::TextRole::title, this, QStringLiteral("dialogTitle")));
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *content = new QWidget(scroll);
     auto *column = new QVBoxLayout(content);
     scroll->setWidget(content);
-    outer->addWidget(scroll, 1);
+    body()->addWidget(scroll, 1);
 
+    const QIcon scanIcon = icons::icon(Glyph::qrCodeScanner, 18);
     for (const SerialRequest &request : m_requests) {
         QLabel *name = ui::label(request.label, ui::TextRole::body, content, QStringLiteral("serialLine"));
-        QFont bold = name->font();
-        bold.setBold(true);
-        name->setFont(bold);
+        ui::setEmphasis(name, true);
         column->addWidget(name);
         QList<QLineEdit *> fields;
         for (int k = 1; k <= request.quantity; ++k) {
@@ -50,7 +46,7 @@ SerialCaptureDialog::SerialCaptureDialog(QList<SerialRequest> requests, QWidget 
             field->setObjectName(QStringLiteral("serialField"));
             field->setPlaceholderText(caption);
             field->setAccessibleName(caption);
-            field->addAction(icons::icon(Glyph::qrCodeScanner, 18), QLineEdit::LeadingPosition);
+            field->addAction(scanIcon, QLineEdit::LeadingPosition);
             connect(field, &QLineEdit::textChanged, this, &SerialCaptureDialog::redraw);
             column->addWidget(ui::label(caption, ui::TextRole::label, content));
             column->addWidget(field);
@@ -71,18 +67,9 @@ SerialCaptureDialog::SerialCaptureDialog(QList<SerialRequest> requests, QWidget 
     }
     column->addStretch(1);
 
-    QPushButton *cancel =
-        ui::button(ui::ButtonRole::text, QStringLiteral("cancelSerials"), tr("Cancel"), this);
-    m_confirm = ui::button(ui::ButtonRole::filled, QStringLiteral("confirmSerials"), tr("Confirm"), this);
-    cancel->setAutoDefault(false);
-    m_confirm->setDefault(true);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_confirm, &QPushButton::clicked, this, &SerialCaptureDialog::submit);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cancel);
-    buttons->addWidget(m_confirm);
-    outer->addLayout(buttons);
+    addDismissButton(QStringLiteral("cancelSerials"), tr("Cancel"));
+    m_confirm = addConfirmButton(QStringLiteral("confirmSerials"), tr("Confirm"));
+    setConfirmHandler([this] { submit(); });
     if (!m_serials.isEmpty() && !m_serials.front().isEmpty())
         m_serials.front().front()->setFocus(Qt::OtherFocusReason);
     redraw();

@@ -9,7 +9,7 @@
 
 #include <QCoro/QCoroTask>
 
-#include <QDialog>
+#include "shared/ui/dialog_frame.h"
 #include <QList>
 
 #include <optional>
@@ -19,7 +19,7 @@ class QPushButton;
 
 namespace tandivo::pos {
 
-class SerialCaptureDialog : public QDialog
+class SerialCaptureDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:

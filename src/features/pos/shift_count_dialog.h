@@ -11,7 +11,7 @@
 
 #include <QCoro/QCoroTask>
 
-#include <QDialog>
+#include "shared/ui/dialog_frame.h"
 
 #include <memory>
 
@@ -41,7 +41,7 @@ struct ShiftAnswer
     double amount = 0;
 };
 
-class ShiftCountDialog : public QDialog
+class ShiftCountDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:

@@ -1,8 +1,6 @@
 #include "features/pos/table_picker_dialog.h"
 
 #include "features/pos/awaited_answer.h"
-#include "features/pos/dialog_column.h"
-#include "shared/ui/buttons.h"
 #include "shared/ui/labels.h"
 
 #include <QLabel>
@@ -15,11 +13,12 @@ namespace tandivo::pos {
 
 TablePickerDialog::TablePickerDialog(const FloorTiles &tiles,
                                      std::shared_ptr<std::optional<DiningTable>> chosen, QWidget *parent)
-    : QDialog(parent), m_chosen(std::move(chosen))
+    : DialogFrame(parent, {.objectName = QStringLiteral("tablePicker"),
+                           .title = tr("Tables"),
+                           .width = ui::DialogWidth::wide}),
+      m_chosen(std::move(chosen))
 {
-    setObjectName(QStringLiteral("tablePicker"));
-    setFixedWidth(480);
-    QVBoxLayout *column = titledColumn(this, tr("Tables"));
+    QVBoxLayout *column = body();
 
     if (tiles.floors.isEmpty()) {
         column->addWidget(ui::wrappedLabel(tr("No floors or tables set up yet. Add them under Settings → "
@@ -48,11 +47,7 @@ TablePickerDialog::TablePickerDialog(const FloorTiles &tiles,
         column->addWidget(scroll, 1);
     }
 
-    QPushButton *cancel =
-        ui::button(ui::ButtonRole::text, QStringLiteral("cancelTables"), tr("Cancel"), this);
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    addButtonRow(column, {cancel});
+    addDismissButton(QStringLiteral("cancelTables"), tr("Cancel"));
 }
 
 QCoro::Task<std::optional<DiningTable>> askForTable(QWidget *till, QList<DiningFloor> floors,

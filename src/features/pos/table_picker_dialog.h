@@ -8,14 +8,14 @@
 
 #include <QCoro/QCoroTask>
 
-#include <QDialog>
+#include "shared/ui/dialog_frame.h"
 
 #include <memory>
 #include <optional>
 
 namespace tandivo::pos {
 
-class TablePickerDialog : public QDialog
+class TablePickerDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:

@@ -64,11 +64,10 @@ void TableTile::paintEvent(QPaintEvent *)
 
     const QColor ink = m_current ? ui::color(ui::ColorRole::onPrimary) : ui::color(ui::ColorRole::onSurface);
     const QColor soft = m_current ? ink : tone;
-    QFont name(ui::fontFamily());
-    name.setPixelSize(m_side >= 100 ? 16 : 14);
-    name.setBold(true);
-    QFont small(ui::fontFamily());
-    small.setPixelSize(m_side >= 100 ? 12 : 11);
+    // A large tile takes the larger roles.
+    const bool large = m_side >= 100;
+    const QFont name = ui::font(large ? ui::TextRole::title : ui::TextRole::rowTitle, ui::Emphasis::strong);
+    const QFont small = ui::font(large ? ui::TextRole::caption : ui::TextRole::tag, ui::Emphasis::plain);
     const QStringList below = lines();
     const int nameHeight = QFontMetrics(name).height();
     const int smallHeight = QFontMetrics(small).height();

@@ -41,31 +41,43 @@ double tenderAmount(const QString &typed)
     return ok && std::isfinite(x) ? x : 0;
 }
 
-QList<Tender> appliedTenders(const QList<Tender> &lines, double total)
+bool givesNoChange(const QString &method)
+{
+    return method == tender::voucher || method == tender::loyalty;
+}
+
+Settlement settleTenders(const QList<Tender> &lines, double total)
 {
     double paid = 0;
     for (const Tender &t : lines)
         paid += t.amount;
-    double over = paid - total;
-    if (over < 0)
-        over = 0;
-    QList<Tender> entries = lines;
-    for (qsizetype i = entries.size() - 1; i >= 0 && over > tenderEpsilon; --i) {
-        const double take = std::min(over, entries[i].amount);
-        entries[i].amount -= take;
-        over -= take;
+    double over = std::max(paid - total, 0.0);
+    Settlement s{lines, 0};
+    // First pass: the lines that can hand money back; second: the surplus a
+    // voucher or loyalty line holds is left unused, never paid out.
+    for (const bool fixedLines : {false, true}) {
+        for (qsizetype i = s.lines.size() - 1; i >= 0 && over > tenderEpsilon; --i) {
+            Tender &t = s.lines[i];
+            if (givesNoChange(t.method) != fixedLines || t.amount <= 0)
+                continue;
+            const double take = std::min(over, t.amount);
+            t.amount -= take;
+            over -= take;
+            if (!fixedLines)
+                s.change += take;
+        }
     }
+    return s;
+}
+
+QList<Tender> appliedTenders(const QList<Tender> &lines, double total)
+{
     QList<Tender> kept;
-    for (const Tender &t : entries) {
+    for (const Tender &t : settleTenders(lines, total).lines) {
         if (t.amount > tenderEpsilon)
             kept.push_back({t.method, roundCents(t.amount)});
     }
     return kept;
-}
-
-double changeFor(double paid, double total)
-{
-    return paid > total ? paid - total : 0;
 }
 
 bool covers(double paid, double total)

@@ -59,11 +59,22 @@ QStringList paymentMethods(double loyaltyValue);
 // A typed amount: trimmed decimal text, 0 when it does not read as one.
 double tenderAmount(const QString &typed);
 
-// The tenders to record: the change comes off the last lines first, lines
-// used up by it are dropped, the rest rounded to cents.
-QList<Tender> appliedTenders(const QList<Tender> &lines, double total);
+// What the typed lines settle to: every line with what it records once the
+// overpayment is off, in line order (none dropped, not rounded), and the
+// change. The change comes off the last lines first, but never off a voucher
+// or loyalty line: what those count above the total is simply not used.
+struct Settlement
+{
+    QList<Tender> lines;
+    double change = 0;
+};
+Settlement settleTenders(const QList<Tender> &lines, double total);
 
-double changeFor(double paid, double total);
+// A voucher or loyalty line: it never pays out change.
+bool givesNoChange(const QString &method);
+
+// The tenders to record: the settled lines above 0.001, rounded to cents.
+QList<Tender> appliedTenders(const QList<Tender> &lines, double total);
 bool covers(double paid, double total);
 
 // The method of a new line: the first offered that no line has yet, else

@@ -32,9 +32,6 @@ struct TillState
     std::optional<QString> openOrderId; // the waiting order loaded into the cart
     int waitingOrders = 0;
 
-    qint64 pendingCount = 0;        // sales the till counted waiting for upload
-    qint64 parkedCount = 0;         // sales the service refused for good
-    QString parkedReason;           // the newest of those refusals
     std::optional<QString> shiftId; // the open till shift
 };
 

@@ -14,9 +14,7 @@ constexpr int glyphSize = 18;
 
 QFont chipFont()
 {
-    QFont f(ui::fontFamily());
-    f.setPixelSize(13);
-    return f;
+    return ui::font(ui::TextRole::chip);
 }
 
 } // namespace
@@ -75,10 +73,9 @@ void UploadsChip::paintEvent(QPaintEvent *)
     p.setPen(hasFocus() ? QPen(ui::color(ui::ColorRole::onAppBar), 2) : Qt::NoPen);
     p.setBrush(fill);
     p.drawRoundedRect(box, chipHeight / 2.0, chipHeight / 2.0);
-    p.setPen(ink);
-    p.setFont(icons::font(glyphSize));
     const QRectF glyph(box.left() + 12, box.top(), glyphSize, box.height());
-    p.drawText(glyph, Qt::AlignCenter, icons::text(m_online ? Glyph::syncProblem : Glyph::cloudOff));
+    icons::paint(&p, glyph, m_online ? Glyph::syncProblem : Glyph::cloudOff, glyphSize, ink);
+    p.setPen(ink);
     p.setFont(chipFont());
     p.drawText(box.adjusted(12 + glyphSize + 6, 0, -12, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
 }

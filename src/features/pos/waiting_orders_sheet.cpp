@@ -78,16 +78,14 @@ protected:
         p->setPen(Qt::NoPen);
         p->setBrush(wash);
         p->drawRoundedRect(badge, 8, 8);
+        icons::paint(p, badge.adjusted(0, 2, 0, -badge.height() / 2), channelGlyph(channel), 18, tone);
         p->setPen(tone);
-        p->setFont(icons::font(18));
-        p->drawText(badge.adjusted(0, 2, 0, -badge.height() / 2), Qt::AlignCenter,
-                    icons::text(channelGlyph(channel)));
-        p->setFont(font(11, true));
+        p->setFont(ui::font(ui::TextRole::tag));
         p->drawText(badge.adjusted(2, badge.height() / 2, -2, -2), Qt::AlignCenter,
                     index.data(waitingBadgeRole).toString());
 
         // The total at the end.
-        const QFont totalFont = font(15, true);
+        const QFont totalFont = ui::font(ui::TextRole::amount);
         const QString total = index.data(waitingTotalRole).toString();
         const int totalWidth = QFontMetrics(totalFont).horizontalAdvance(total) + 16;
         const QRect totalBox(row.right() - totalWidth - 8, row.top(), totalWidth, row.height());
@@ -99,12 +97,13 @@ protected:
         const int width = totalBox.left() - 8 - left;
         const bool paid = index.data(waitingPaidRole).toBool();
         const QString paidText = QObject::tr("PAID");
-        const QFont tagFont = font(11, true);
+        const QFont tagFont = ui::font(ui::TextRole::tag);
         const int paidWidth = paid ? QFontMetrics(tagFont).horizontalAdvance(paidText) + 12 : 0;
         const Subtitle sub = paintTitles(p, row, left, width, index.data().toString(),
                                          index.data(waitingSubtitleRole).toString(), width - paidWidth - 8);
         if (paid) {
-            const int x = left + QFontMetrics(font(12, false)).horizontalAdvance(sub.text) + 8;
+            const int x =
+                left + QFontMetrics(ui::font(ui::TextRole::caption)).horizontalAdvance(sub.text) + 8;
             const QRect tag(x, sub.box.top(), paidWidth, sub.box.height());
             p->setPen(Qt::NoPen);
             p->setBrush(ui::color(ui::ColorRole::success));

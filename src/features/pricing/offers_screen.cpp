@@ -5,6 +5,7 @@
 
 #include "services/catalog/catalog_provider.h"
 #include "services/scope/app_scope.h"
+#include "services/settings/settings_provider.h"
 #include "shared/empty_state.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/record_list_view.h"
@@ -17,7 +18,7 @@
 namespace tandivo::pricing {
 
 OffersScreen::OffersScreen(AppScope &scope, QWidget *parent)
-    : RecordTab(scope, QStringLiteral("offersScreen"), parent), m_promotions(scope.api())
+    : RecordActionsPage(QStringLiteral("offersScreen"), parent), m_scope(scope), m_promotions(scope.api())
 {
     m_offers = new ui::RecordModel<Promotion>(
         {{.title = tr("Offer"), .text = [](const Promotion &o) { return o.name; }},
@@ -28,14 +29,12 @@ OffersScreen::OffersScreen(AppScope &scope, QWidget *parent)
          {.title = tr("When"), .text = [](const Promotion &o) { return offerDates(o); }},
          {.title = tr("Status"), .text = [](const Promotion &o) { return offerStatus(o); }}},
         this);
-    addList(QStringLiteral("offersList"), m_offers);
-    m_list->setEmptyState(
+    setList(QStringLiteral("offersList"), m_offers);
+    list()->setEmptyState(
         Glyph::localOffer, tr("No offers yet"),
         tr("An offer changes what the till charges while it runs \u2014 a percentage off, a "
            "special price, buy two get one free \u2014 and stops by itself on the day you set."));
-    m_list->setFailureTitle(tr("Could not load offers"));
-    connect(m_list, &ui::RecordListView::recordActivated, this,
-            [this](int row) { startDetached(edit(m_offers->at(row))); });
+    list()->setFailureTitle(tr("Could not load offers"));
 
     auto *change =
         ui::button(ui::ButtonRole::outlined, QStringLiteral("change"), tr("Change"), this, Glyph::edit);
@@ -46,19 +45,24 @@ OffersScreen::OffersScreen(AppScope &scope, QWidget *parent)
     auto *add =
         ui::button(ui::ButtonRole::filled, QStringLiteral("newOffer"), tr("New offer"), this, Glyph::add);
     connect(add, &QPushButton::clicked, this, [this] { startDetached(edit(std::nullopt)); });
-    addActions({{.button = change, .run = [this](int row) { startDetached(edit(m_offers->at(row))); }},
-                // A stopped offer can be changed but not stopped again.
-                {.button = stopButton,
-                 .applies = [this](int row) { return !offerStopped(m_offers->at(row)); },
-                 .run = [this](int row) { startDetached(stop(m_offers->at(row))); }}},
-               add);
+    // A double click or Enter changes the offer, the Delete key stops it.
+    addAction({.button = change,
+               .run = [this](int row) { startDetached(edit(m_offers->at(row))); },
+               .key = ui::ActionKey::open});
+    // A stopped offer can be changed but not stopped again.
+    addAction({.button = stopButton,
+               .applies = [this](int row) { return !offerStopped(m_offers->at(row)); },
+               .run = [this](int row) { startDetached(stop(m_offers->at(row))); },
+               .key = ui::ActionKey::remove});
+    setAddButton(add);
+    setLoader([this] { return load(); });
     startDetached(load());
 }
 
 QCoro::Task<> OffersScreen::load()
 {
     QPointer<OffersScreen> self(this);
-    const int ticket = m_list->beginLoad();
+    const int ticket = list()->beginLoad();
     // All three start now and run together; each is awaited so none outlives the load.
     QCoro::Task<QList<Promotion>> offersTask = m_promotions.list();
     // The products from the catalogue the pull keeps, not the service's whole list.
@@ -85,12 +89,21 @@ QCoro::Task<> OffersScreen::load()
         if (!failed)
             failed = std::current_exception();
     }
-    if (!self || !loadEnded(ticket, failed))
+    if (!self || !list()->isCurrentLoad(ticket))
         co_return;
+    if (failed) {
+        list()->showFailure(failed);
+        co_return;
+    }
     m_products = catalogue.products();
     m_categories = std::move(categories);
     m_offers->setRecords(std::move(offers));
-    m_list->showRecords();
+    list()->showRecords();
+}
+
+QString OffersScreen::currency() const
+{
+    return m_scope.settings().settings().currency;
 }
 
 QCoro::Task<> OffersScreen::edit(std::optional<Promotion> offer)

@@ -6,11 +6,12 @@
 
 #include <QWidget>
 
-class QTabBar;
-class QVBoxLayout;
-
 namespace tandivo {
 class AppScope;
+}
+
+namespace tandivo::ui {
+class TabPages;
 }
 
 namespace tandivo::pricing {
@@ -21,15 +22,10 @@ class PricingManager : public QWidget
 public:
     explicit PricingManager(AppScope &scope, QWidget *parent = nullptr);
 
-    QWidget *page() const { return m_page; }
+    QWidget *page() const;
 
 private:
-    void showTab(int index);
-
-    AppScope &m_scope;
-    QTabBar *m_tabs;
-    QVBoxLayout *m_layout;
-    QWidget *m_page = nullptr;
+    ui::TabPages *m_tabs;
 };
 
 } // namespace tandivo::pricing

@@ -3,14 +3,13 @@
 // The codes of vouchers just issued, to write down or copy in one go.
 
 #include "services/pricing/voucher.h"
+#include "shared/ui/dialog_frame.h"
 
 #include <QCoro/QCoroTask>
 
-#include <QDialog>
-
 namespace tandivo::pricing {
 
-class VouchersIssuedDialog : public QDialog
+class VouchersIssuedDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:

@@ -6,6 +6,7 @@
 #include "features/pricing/vouchers_issued_dialog.h"
 
 #include "services/scope/app_scope.h"
+#include "services/settings/settings_provider.h"
 #include "shared/snack_bar.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/filter_chips.h"
@@ -22,13 +23,13 @@
 namespace tandivo::pricing {
 
 VouchersScreen::VouchersScreen(AppScope &scope, QWidget *parent)
-    : RecordTab(scope, QStringLiteral("vouchersScreen"), parent), m_vouchers(scope.api())
+    : RecordActionsPage(QStringLiteral("vouchersScreen"), parent), m_scope(scope), m_vouchers(scope.api())
 {
     m_filter = new ui::FilterChips(ui::FilterChips::Mode::exclusive, QStringLiteral("filterChips"), this);
     for (const QString &f : voucherFilters())
         m_filter->addChip(f, voucherChipLabel(f, 0));
     connect(m_filter, &ui::FilterChips::changed, this, &VouchersScreen::showFiltered);
-    m_layout->addWidget(m_filter);
+    column()->addWidget(m_filter);
 
     m_shown = new ui::RecordModel<Voucher>(
         {{.title = tr("Code"), .text = [](const Voucher &v) { return v.code; }},
@@ -36,8 +37,8 @@ VouchersScreen::VouchersScreen(AppScope &scope, QWidget *parent)
           .text = [this](const Voucher &v) { return voucherSubtitle(v, currency()); }},
          {.title = tr("State"), .text = [](const Voucher &v) { return v.state; }}},
         this);
-    addList(QStringLiteral("vouchersList"), m_shown);
-    m_list->setFailureTitle(tr("Could not load vouchers"));
+    setList(QStringLiteral("vouchersList"), m_shown);
+    list()->setFailureTitle(tr("Could not load vouchers"));
 
     auto *copyButton = ui::button(ui::ButtonRole::outlined, QStringLiteral("copyCode"), tr("Copy"), this,
                                   Glyph::contentCopy);
@@ -48,19 +49,21 @@ VouchersScreen::VouchersScreen(AppScope &scope, QWidget *parent)
     auto *add =
         ui::button(ui::ButtonRole::filled, QStringLiteral("issueVouchers"), tr("Issue"), this, Glyph::add);
     connect(add, &QPushButton::clicked, this, [this] { startDetached(issue()); });
-    addActions({{.button = copyButton, .run = [this](int row) { copy(m_shown->at(row)); }},
-                // Only a voucher that can still be used can be cancelled.
-                {.button = cancelButton,
-                 .applies = [this](int row) { return m_shown->at(row).state == u"ready"; },
-                 .run = [this](int row) { startDetached(cancel(m_shown->at(row))); }}},
-               add);
+    addAction({.button = copyButton, .run = [this](int row) { copy(m_shown->at(row)); }});
+    // Only a voucher that can still be used can be cancelled; the Delete key cancels too.
+    addAction({.button = cancelButton,
+               .applies = [this](int row) { return m_shown->at(row).state == u"ready"; },
+               .run = [this](int row) { startDetached(cancel(m_shown->at(row))); },
+               .key = ui::ActionKey::remove});
+    setAddButton(add);
+    setLoader([this] { return load(); });
     startDetached(load());
 }
 
 QCoro::Task<> VouchersScreen::load()
 {
     QPointer<VouchersScreen> self(this);
-    const int ticket = m_list->beginLoad();
+    const int ticket = list()->beginLoad();
     std::exception_ptr failed;
     QList<Voucher> vouchers;
     try {
@@ -69,8 +72,12 @@ QCoro::Task<> VouchersScreen::load()
     } catch (...) {
         failed = std::current_exception();
     }
-    if (!self || !loadEnded(ticket, failed))
+    if (!self || !list()->isCurrentLoad(ticket))
         co_return;
+    if (failed) {
+        list()->showFailure(failed);
+        co_return;
+    }
     m_all = std::move(vouchers);
     showFiltered();
 }
@@ -81,13 +88,18 @@ void VouchersScreen::showFiltered()
     for (const QString &f : voucherFilters())
         m_filter->chip(f)->setText(voucherChipLabel(f, voucherCount(m_all, f)));
     if (m_all.isEmpty())
-        m_list->setEmptyState(Glyph::cardGiftcard, tr("No vouchers yet"),
+        list()->setEmptyState(Glyph::cardGiftcard, tr("No vouchers yet"),
                               tr("A gift card carries money and is spent over as many visits as it takes. A "
                                  "discount code takes something off one sale and is then finished."));
     else
-        m_list->setEmptyState(Glyph::cardGiftcard, tr("None %1").arg(filter));
+        list()->setEmptyState(Glyph::cardGiftcard, tr("None %1").arg(filter));
     m_shown->setRecords(vouchersShown(m_all, filter));
-    m_list->showRecords();
+    list()->showRecords();
+}
+
+QString VouchersScreen::currency() const
+{
+    return m_scope.settings().settings().currency;
 }
 
 void VouchersScreen::copy(const Voucher &voucher)

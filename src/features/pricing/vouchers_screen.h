@@ -4,9 +4,17 @@
 // filter, with issuing a batch, copying a code and cancelling one still
 // usable. Lives as the "Vouchers" tab of the pricing manager.
 
-#include "features/pricing/record_tab.h"
+#include "features/pricing/offer_fields.h"
 
 #include "services/pricing/voucher_service.h"
+#include "shared/ui/record_actions_page.h"
+#include "shared/ui/record_model.h"
+
+#include <QCoro/QCoroTask>
+
+namespace tandivo {
+class AppScope;
+}
 
 namespace tandivo::ui {
 class FilterChips;
@@ -14,20 +22,22 @@ class FilterChips;
 
 namespace tandivo::pricing {
 
-class VouchersScreen : public RecordTab
+class VouchersScreen : public ui::RecordActionsPage
 {
     Q_OBJECT
 public:
     explicit VouchersScreen(AppScope &scope, QWidget *parent = nullptr);
 
-    QCoro::Task<> load() override;
+    QCoro::Task<> load();
 
 private:
+    QString currency() const;
     void showFiltered();
     QCoro::Task<> issue();
     QCoro::Task<> cancel(Voucher voucher);
     void copy(const Voucher &voucher);
 
+    AppScope &m_scope;
     VoucherService m_vouchers;
     ui::RecordModel<Voucher> *m_shown;
     QList<Voucher> m_all;

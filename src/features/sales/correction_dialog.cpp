@@ -36,7 +36,7 @@ QCoro::Task<std::optional<QString>> askCorrectionReason(QWidget *parent, QString
                                   .maxLength = kMaxReasonLength,
                                   .minLength = kMinReasonLength,
                                   .destructive = false});
-    QVBoxLayout *body = dialog->body();
+    QVBoxLayout *body = dialog->messages();
     body->addWidget(ui::wrappedLabel(
         orderNo + trCorrection(" keeps its number and is marked corrected. It is reversed in full — stock "
                                "goes back and the payment is undone — and a new document is issued with what "

@@ -36,7 +36,7 @@ QCoro::Task<std::optional<QString>> askDeletionReason(QWidget *parent, QString o
                           .maxLength = kMaxReasonLength,
                           .minLength = 0,
                           .destructive = true});
-    QVBoxLayout *body = dialog->body();
+    QVBoxLayout *body = dialog->messages();
     body->addWidget(
         ui::wrappedLabel(trDeletion("This removes the document and everything attached to it: its "
                                     "lines, its payments, and the accounting entries it posted. Any "
@@ -47,10 +47,7 @@ QCoro::Task<std::optional<QString>> askDeletionReason(QWidget *parent, QString o
         ui::wrappedLabel(trDeletion("The number %1 will not be reused, so there will be a gap in the "
                                     "sequence. Cancelling or correcting keeps the trail instead.")
                              .arg(orderNo),
-                         ui::TextRole::caption, dialog);
-    QFont italic = gap->font();
-    italic.setItalic(true);
-    gap->setFont(italic);
+                         ui::TextRole::note, dialog);
     body->addWidget(gap);
     QCoro::Task<std::optional<QString>> asking = askReason(dialog);
     std::optional<QString> reason = co_await std::move(asking);

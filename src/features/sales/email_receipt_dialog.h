@@ -6,13 +6,13 @@
 
 #include <QCoro/QCoroTask>
 
-#include <QDialog>
+#include "shared/ui/dialog_frame.h"
 
 #include <optional>
 
 namespace tandivo::sales {
 
-class EmailReceiptDialog : public QDialog
+class EmailReceiptDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:

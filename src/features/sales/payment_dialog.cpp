@@ -3,33 +3,28 @@
 #include "features/sales/document_actions.h"
 
 #include "core/format.h"
-#include "shared/ui/buttons.h"
 #include "shared/ui/combo.h"
 #include "shared/ui/dialog_answer.h"
 #include "shared/ui/labels.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tandivo::sales {
 
 PaymentDialog::PaymentDialog(QWidget *parent, PaymentQuestion question)
-    : QDialog(parent), m_question(std::move(question)), m_amount(new QLineEdit(this)),
+    : DialogFrame(parent, {.objectName = QStringLiteral("paymentDialog"),
+                           .title = question.title,
+                           .width = ui::DialogWidth::narrow,
+                           .titleName = QStringLiteral("paymentTitle")}),
+      m_question(std::move(question)), m_amount(new QLineEdit(this)),
       m_method(ui::comboBox(QStringLiteral("paymentMethod"), ui::ComboWidth::full, this)),
       m_error(ui::wrappedLabel(QString(), ui::TextRole::error, this, QStringLiteral("paymentAmountError")))
 {
-    setObjectName(QStringLiteral("paymentDialog"));
-    setWindowTitle(m_question.title);
-    setMinimumWidth(360);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 16);
+    QVBoxLayout *column = body();
     column->setSpacing(8);
-    column->addWidget(
-        ui::wrappedLabel(m_question.title, ui::TextRole::title, this, QStringLiteral("paymentTitle")));
     if (!m_question.balanceLine.isEmpty())
         column->addWidget(
             ui::label(m_question.balanceLine, ui::TextRole::body, this, QStringLiteral("paymentBalance")));
@@ -49,38 +44,26 @@ PaymentDialog::PaymentDialog(QWidget *parent, PaymentQuestion question)
     m_method->addItem(tr("Bank Transfer"), QStringLiteral("bank"));
     column->addWidget(m_method);
 
-    QPushButton *cancel =
-        ui::button(ui::ButtonRole::text, QStringLiteral("paymentCancel"), tr("Cancel"), this);
-    QPushButton *accept =
-        ui::button(ui::ButtonRole::filled, QStringLiteral("paymentConfirm"), m_question.confirmLabel, this);
-    cancel->setAutoDefault(false);
-    accept->setAutoDefault(false);
-    accept->setDefault(true);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(accept, &QPushButton::clicked, this, &PaymentDialog::confirm);
-    connect(m_amount, &QLineEdit::returnPressed, this, &PaymentDialog::confirm);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cancel);
-    buttons->addWidget(accept);
-    column->addSpacing(8);
-    column->addLayout(buttons);
+    // Enter in the amount confirms, as the default button.
+    addDismissButton(QStringLiteral("paymentCancel"), tr("Cancel"));
+    addConfirmButton(QStringLiteral("paymentConfirm"), m_question.confirmLabel);
+    setConfirmCheck([this] { return check(); });
     m_amount->setFocus();
     m_amount->selectAll();
 }
 
-void PaymentDialog::confirm()
+bool PaymentDialog::check()
 {
     const std::optional<QString> error =
         paymentAmountError(m_amount->text(), m_question.balance, m_question.tooMuch);
     ui::setInvalid(m_amount, error.has_value());
     ui::showText(m_error, error);
     if (error)
-        return;
+        return false;
     const QString method = m_method->currentData().toString();
     m_answer = PaymentAnswer{.amount = paymentAmountOf(m_amount->text()),
                              .method = method.isEmpty() ? QStringLiteral("cash") : method};
-    accept();
+    return true;
 }
 
 QCoro::Task<std::optional<PaymentAnswer>> askPayment(QWidget *parent, PaymentQuestion question)

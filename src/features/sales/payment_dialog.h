@@ -9,7 +9,7 @@
 
 #include <QCoro/QCoroTask>
 
-#include <QDialog>
+#include "shared/ui/dialog_frame.h"
 
 #include <optional>
 
@@ -34,7 +34,7 @@ struct PaymentAnswer
     QString method; // "cash", "card", "mobile_money", "bank"
 };
 
-class PaymentDialog : public QDialog
+class PaymentDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:
@@ -44,7 +44,7 @@ public:
     std::optional<PaymentAnswer> answer() const { return m_answer; }
 
 private:
-    void confirm();
+    bool check();
 
     PaymentQuestion m_question;
     QLineEdit *m_amount;

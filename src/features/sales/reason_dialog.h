@@ -1,18 +1,18 @@
 #pragma once
 
 // A question that asks why before a recorded document changes for good: a
-// title, what the change does (the caller adds it to body()), a one-line
+// title, what the change does (the caller adds it to messages()), a one-line
 // reason with its "n/max" counter, and the buttons to give up or go on.
 // The reason is trimmed; "go on" does nothing while it is shorter than
 // `minLength`.
 //
 //     auto *dialog = new ReasonDialog(this, ReasonDialogSetup{...});
-//     dialog->body()->addWidget(ui::wrappedLabel(tr("What it does"), ui::TextRole::body, dialog));
+//     dialog->messages()->addWidget(ui::wrappedLabel(tr("What it does"), ui::TextRole::body, dialog));
 //     std::optional<QString> reason = co_await askReason(dialog);
 
 #include <QCoro/QCoroTask>
 
-#include <QDialog>
+#include "shared/ui/dialog_frame.h"
 #include <QString>
 
 #include <optional>
@@ -42,24 +42,20 @@ struct ReasonDialogSetup
     bool destructive = false;
 };
 
-class ReasonDialog : public QDialog
+class ReasonDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:
     ReasonDialog(QWidget *parent, const ReasonDialogSetup &setup);
 
     // Where the texts between the title and the reason go.
-    QVBoxLayout *body() const { return m_body; }
-    QPushButton *acceptButton() const { return m_accept; }
+    QVBoxLayout *messages() const { return m_messages; }
     // The trimmed reason.
     QString reason() const;
 
 private:
-    void tryAccept();
-
-    QVBoxLayout *m_body;
+    QVBoxLayout *m_messages;
     QLineEdit *m_reason;
-    QPushButton *m_accept;
     int m_minLength;
 };
 

@@ -3,15 +3,13 @@
 #include "services/documents/receipt_printing.h"
 
 #include "core/async.h"
-#include "platform/finished_or_gone.h"
 #include "services/scope/app_scope.h"
-#include "shared/ui/buttons.h"
+#include "shared/ui/dialog_answer.h"
 #include "shared/ui/guarded.h"
 #include "shared/ui/labels.h"
+#include "shared/ui/roles.h"
 #include "shared/ui/theme.h"
 
-#include <QFontDatabase>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -21,47 +19,38 @@
 namespace tandivo::sales {
 
 ReceiptTextDialog::ReceiptTextDialog(QWidget *parent, AppScope &scope, const ReceiptDialogText &text)
-    : QDialog(parent), m_scope(scope), m_receipt(text.receipt),
-      m_print(
-          ui::button(ui::ButtonRole::filled, QStringLiteral("printReceipt"), tr("Print"), this, Glyph::print))
+    : DialogFrame(parent, {.objectName = QStringLiteral("receiptDialog"),
+                           .title = text.title,
+                           .width = ui::DialogWidth::content,
+                           .titleName = QStringLiteral("receiptTitle")}),
+      m_scope(scope), m_receipt(text.receipt)
 {
-    setObjectName(QStringLiteral("receiptDialog"));
     setWindowModality(Qt::WindowModal);
-    setWindowTitle(text.title);
-
-    auto *heading = new QHBoxLayout;
-    heading->addWidget(icons::label(
-        text.glyph, 24, ui::color(text.success ? ui::ColorRole::success : ui::ColorRole::primary), this));
-    heading->addWidget(ui::label(text.title, ui::TextRole::title, this, QStringLiteral("receiptTitle")), 1);
+    setTitleGlyph(text.glyph, text.success ? ui::ColorRole::success : ui::ColorRole::primary);
 
     auto *receipt = new QPlainTextEdit(this);
     receipt->setObjectName(QStringLiteral("receiptText"));
     receipt->setReadOnly(true);
     receipt->setLineWrapMode(QPlainTextEdit::NoWrap);
-    receipt->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    ui::setTextRole(receipt, ui::TextRole::mono);
     receipt->setPlainText(text.receipt);
+    body()->addWidget(receipt, 1);
 
-    auto *close = ui::button(ui::ButtonRole::text, QStringLiteral("closeReceipt"), text.closeLabel, this);
-    auto *actions = new QHBoxLayout;
-    actions->addStretch(1);
-    if (text.printFirst) {
-        actions->addWidget(m_print);
-        actions->addWidget(close);
-        close->setDefault(true);
-    } else {
-        actions->addWidget(close);
-        actions->addWidget(m_print);
-        m_print->setDefault(true);
-    }
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(heading);
-    layout->addWidget(receipt, 1);
-    layout->addLayout(actions);
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    // Printing keeps the receipt open; the closing button ends it as done.
+    const auto addClose = [this, &text] {
+        QPushButton *close = addButton(ui::ButtonRole::text, QStringLiteral("closeReceipt"), text.closeLabel);
+        connect(close, &QPushButton::clicked, this, &QDialog::accept);
+        return close;
+    };
+    QPushButton *close = text.printFirst ? nullptr : addClose();
+    m_print = addButton(ui::ButtonRole::filled, QStringLiteral("printReceipt"), tr("Print"), Glyph::print);
     connect(m_print, &QPushButton::clicked, this, [this] { startDetached(print()); });
+    if (text.printFirst)
+        close = addClose();
+    setDefaultButton(text.printFirst ? close : m_print);
     // Wide enough for the 42 columns.
-    const int columns = QFontMetrics(receipt->font()).horizontalAdvance(QString(44, QLatin1Char('M')));
+    const int columns =
+        QFontMetrics(ui::font(ui::TextRole::mono)).horizontalAdvance(QString(44, QLatin1Char('M')));
     resize(columns + 80, 560);
 }
 
@@ -81,11 +70,8 @@ QCoro::Task<> showReceiptText(QWidget *parent, AppScope &scope, ReceiptDialogTex
 {
     if (!parent)
         co_return;
-    auto *dialog = new ReceiptTextDialog(parent, scope, text);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    auto ended = platform::finishedOrGone(dialog);
-    dialog->open();
-    co_await std::move(ended);
+    QCoro::Task<std::optional<int>> shown = ui::showDialog(new ReceiptTextDialog(parent, scope, text));
+    co_await std::move(shown);
 }
 
 } // namespace tandivo::sales

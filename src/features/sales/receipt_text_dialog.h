@@ -14,7 +14,7 @@
 
 #include <QCoro/QCoroTask>
 
-#include <QDialog>
+#include "shared/ui/dialog_frame.h"
 
 class QPushButton;
 
@@ -37,7 +37,7 @@ struct ReceiptDialogText
     bool printFirst = false;
 };
 
-class ReceiptTextDialog : public QDialog
+class ReceiptTextDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:

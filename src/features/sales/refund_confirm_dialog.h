@@ -8,7 +8,7 @@
 
 #include <QCoro/QCoroTask>
 
-#include <QDialog>
+#include "shared/ui/dialog_frame.h"
 
 #include <optional>
 
@@ -18,7 +18,7 @@ class FilterChips;
 
 namespace tandivo::sales {
 
-class RefundConfirmDialog : public QDialog
+class RefundConfirmDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:

@@ -29,9 +29,7 @@ RefundLinesPanel::RefundLinesPanel(QWidget *parent)
                            Glyph::assignmentReturn))
 {
     ui::setTone(m_process, ui::Tone::error);
-    QFont bold = m_total->font();
-    bold.setBold(true);
-    m_total->setFont(bold);
+    ui::setEmphasis(m_total, true);
 
     auto *top = new QHBoxLayout;
     top->addWidget(m_header, 1);
@@ -64,9 +62,9 @@ RefundLinesPanel::RefundLinesPanel(QWidget *parent)
     });
 }
 
-void RefundLinesPanel::setInvoice(const SalesOrder &invoice)
+void RefundLinesPanel::setInvoice(const SalesOrder &invoice, const QList<SalesOrder> &refunds)
 {
-    m_selection = RefundSelection(invoice);
+    m_selection = RefundSelection(invoice, refunds);
     const QString customer = invoice.customer ? invoice.customer->name : tr("Walk-in");
     m_header->setText(customer + QStringLiteral(" \u00b7 ") +
                       invoice.createdAt.toString(QStringLiteral("yyyy-MM-dd")));
@@ -103,14 +101,16 @@ void RefundLinesPanel::addCard(qsizetype line)
     auto *row = new QHBoxLayout;
     auto *tick = new QCheckBox(card);
     tick->setObjectName(QStringLiteral("refundTick_") + n);
-    tick->setChecked(true);
+    tick->setChecked(m_selection.ticked(line));
+    tick->setEnabled(m_selection.left(line) > 0);
     auto *text = new QVBoxLayout;
     text->setSpacing(2);
     text->addWidget(ui::label(l.description, ui::TextRole::body, card));
-    text->addWidget(
-        ui::label(tr("Sold ") + numberText(l.quantity) + tr(" @ GHS ") + format::fixed(l.unitPrice),
-                  ui::TextRole::helper, card));
-    auto *quantity = new QLineEdit(numberText(l.quantity), card);
+    QString sold = tr("Sold ") + numberText(l.quantity) + tr(" @ GHS ") + format::fixed(l.unitPrice);
+    if (m_selection.left(line) < l.quantity)
+        sold += tr(" \u00b7 refunded before: ") + numberText(l.quantity - m_selection.left(line));
+    text->addWidget(ui::label(sold, ui::TextRole::helper, card, QStringLiteral("refundSold_") + n));
+    auto *quantity = new QLineEdit(numberText(m_selection.quantity(line)), card);
     quantity->setObjectName(QStringLiteral("refundQty_") + n);
     quantity->setPlaceholderText(tr("Refund qty"));
     quantity->setToolTip(tr("Refund qty"));
@@ -146,7 +146,7 @@ void RefundLinesPanel::toggleAll()
         const QSignalBlocker tickQuiet(m_ticks[i]);
         const QSignalBlocker qtyQuiet(m_quantities[i]);
         m_ticks[i]->setChecked(m_selection.ticked(i));
-        m_quantities[i]->setText(numberText(m_selection.invoice().lines[i].quantity));
+        m_quantities[i]->setText(numberText(m_selection.quantity(i)));
     }
     changed();
 }
@@ -155,7 +155,7 @@ void RefundLinesPanel::changed()
 {
     // While a refund is on its way the lines stay as it was sent.
     for (qsizetype i = 0; i < m_ticks.size(); ++i) {
-        m_ticks[i]->setEnabled(!m_processing);
+        m_ticks[i]->setEnabled(!m_processing && m_selection.left(i) > 0);
         m_quantities[i]->setEnabled(!m_processing && m_selection.ticked(i));
     }
     m_toggleAll->setEnabled(!m_processing);

@@ -29,7 +29,8 @@ public:
     explicit RefundLinesPanel(QWidget *parent = nullptr);
 
     // Shows the invoice with every line ticked at its sold quantity.
-    void setInvoice(const SalesOrder &invoice);
+    // `refunds`: those recorded against the invoice before.
+    void setInvoice(const SalesOrder &invoice, const QList<SalesOrder> &refunds = {});
     const RefundSelection &selection() const { return m_selection; }
     // While set, "Process Refund" reads "Processing..." and is disabled.
     void setProcessing(bool processing);

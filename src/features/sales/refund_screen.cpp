@@ -8,12 +8,14 @@
 
 #include "core/async.h"
 #include "core/clock.h"
+#include "core/uuid.h"
 #include "services/sales/sales_documents_service.h"
 #include "services/scope/app_scope.h"
 #include "services/session/session.h"
 #include "services/settings/settings_provider.h"
 #include "shared/app_bar.h"
 #include "shared/navigation/navigator.h"
+#include "shared/snack_bar.h"
 #include "shared/ui/guarded.h"
 #include "shared/ui/record_list_view.h"
 
@@ -94,10 +96,25 @@ QCoro::Task<> RefundScreen::pick(SalesOrder sale)
     ui::RecordListView *list = m_picker->list();
     const int ticket = list->beginLoad();
     std::optional<SalesOrder> whole;
+    QList<SalesOrder> before;
+    bool earlierRecorded = false;
     std::exception_ptr error;
     try {
         SalesDocumentsService lookup(m_scope.api());
         whole = co_await lookup.get(sale.id);
+        // An attempt of this invoice left unsettled (its answer lost, or the
+        // till stopped) is settled first, so that what is left counts it.
+        // Still unknown (no answer again): it stays kept, and is settled
+        // before this invoice's next refund is sent.
+        RefundService service = refunds();
+        if (std::optional<KeptRefund> kept = co_await service.kept(sale.id)) {
+            try {
+                QCoro::Task<bool> settling = service.settle(std::move(*kept));
+                earlierRecorded = co_await std::move(settling);
+            } catch (...) {
+            }
+        }
+        before = co_await lookup.refundsOf(sale.id);
     } catch (...) {
         error = std::current_exception();
     }
@@ -113,9 +130,40 @@ QCoro::Task<> RefundScreen::pick(SalesOrder sale)
     list->showRecords();
     m_chosen = true;
     m_bar->setTitle(tr("Refund ") + whole->orderNo);
-    m_lines->setInvoice(*whole);
+    m_lines->setInvoice(*whole, before);
     m_pages->setCurrentWidget(m_lines);
     m_lines->setFocus();
+    if (earlierRecorded)
+        SnackBar::show(this, earlierRecordedText(whole->orderNo));
+}
+
+QString RefundScreen::earlierRecordedText(const QString &orderNo)
+{
+    return tr("An earlier refund of %1 was recorded; only what is left is offered.").arg(orderNo);
+}
+
+RefundService RefundScreen::refunds() const
+{
+    return RefundService(m_scope.api(), m_scope.database(), m_scope.clock());
+}
+
+QCoro::Task<RefundScreen::Submitted> RefundScreen::submit(RefundDraft draft)
+{
+    RefundService service = refunds();
+    QString uuid = uuidV4();
+    if (std::optional<KeptRefund> kept = co_await service.kept(draft.refundOfId)) {
+        if (sameRefund(*kept, draft)) {
+            uuid = kept->clientUuid; // a retry: it may have been recorded already
+        } else {
+            // Another selection waits until the earlier attempt's outcome is known.
+            QCoro::Task<bool> settling = service.settle(std::move(*kept));
+            if (co_await std::move(settling))
+                co_return Submitted::earlierRecorded;
+        }
+    }
+    QCoro::Task<> recording = service.record(std::move(draft), uuid);
+    co_await std::move(recording);
+    co_return Submitted::recorded;
 }
 
 QCoro::Task<> RefundScreen::process()
@@ -130,20 +178,23 @@ QCoro::Task<> RefundScreen::process()
     if (!self || !method || m_processing)
         co_return;
 
-    const RefundDraft draft = selection.draft(m_scope.session().branchId(), *method);
-    const QString uuid = m_attempt.uuidFor(draft);
+    RefundDraft draft = selection.draft(m_scope.session().branchId(), *method);
     m_processing = true;
     m_lines->setProcessing(true);
-    RefundService refunds(m_scope.api());
-    QCoro::Task<> recording = refunds.record(draft, uuid);
-    const bool recorded = co_await ui::guarded(this, std::move(recording));
+    QCoro::Task<Submitted> submitting = submit(std::move(draft));
+    const std::optional<Submitted> outcome = co_await ui::guarded(this, std::move(submitting));
     if (!self)
         co_return;
     m_processing = false;
     m_lines->setProcessing(false);
-    if (!recorded)
+    if (!outcome)
         co_return;
-    m_attempt.recorded();
+    if (*outcome == Submitted::earlierRecorded) {
+        // What is left has changed: the invoice is read again before anything more is sent.
+        SnackBar::show(this, earlierRecordedText(selection.invoice().orderNo));
+        startDetached(pick(selection.invoice()));
+        co_return;
+    }
 
     const QString receipt =
         refundReceipt(m_scope.settings().settings(), selection.invoice(), *method, selection.receiptLines(),

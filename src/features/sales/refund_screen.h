@@ -6,7 +6,10 @@
 // ready to print, and the screen closes when that is closed. A failed refund
 // keeps the invoice, ticks and quantities; confirming the same selection
 // again retries the same refund (one client UUID), so a lost answer never
-// records it twice.
+// records it twice. An attempt whose answer never came is kept on disk and
+// settled before its invoice is refunded again: when the invoice is opened
+// (also after a restart), and before another selection is sent; the lines
+// then offer only what is left once the invoice's refunds are read.
 //
 // Object names: "refundScreen"; the picker's "refundSalesSearch",
 // "refundSalesSearchButton", "refundSalesList"; the lines panel's (see
@@ -42,8 +45,15 @@ public:
     explicit RefundScreen(AppScope &scope, std::function<void()> onRefunded = {}, QWidget *parent = nullptr);
 
 private:
+    // What confirming did: recorded this refund, or found that an earlier
+    // attempt against the invoice was recorded (nothing else sent).
+    enum class Submitted { recorded, earlierRecorded };
+
     QCoro::Task<> pick(SalesOrder sale);
     QCoro::Task<> process();
+    QCoro::Task<Submitted> submit(RefundDraft draft);
+    RefundService refunds() const;
+    static QString earlierRecordedText(const QString &orderNo);
     void back();
     void showPicker();
 
@@ -53,7 +63,6 @@ private:
     QStackedWidget *m_pages;
     SaleSearchList *m_picker;
     RefundLinesPanel *m_lines;
-    RefundAttempt m_attempt;
     bool m_chosen = false;
     bool m_processing = false;
 };

@@ -7,11 +7,41 @@
 
 namespace tandivo::sales {
 
-RefundSelection::RefundSelection(SalesOrder invoice) : m_invoice(std::move(invoice))
+namespace {
+
+bool sameSoldLine(const SalesOrderLine &a, const SalesOrderLine &b)
+{
+    const auto near = [](double x, double y) { return std::abs(x - y) < 1e-6; };
+    return a.productId == b.productId && a.variantId == b.variantId && near(a.unitPrice, b.unitPrice) &&
+           near(a.discountPct, b.discountPct) && near(a.taxRate, b.taxRate);
+}
+
+} // namespace
+
+RefundSelection::RefundSelection(SalesOrder invoice, const QList<SalesOrder> &refunds)
+    : m_invoice(std::move(invoice))
 {
     m_lines.reserve(m_invoice.lines.size());
     for (const SalesOrderLine &line : m_invoice.lines)
-        m_lines.append(Pick{true, line.quantity});
+        m_lines.append(Pick{true, 0, std::max(line.quantity, 0.0)});
+    for (const SalesOrder &refund : refunds) {
+        for (const SalesOrderLine &back : refund.lines) {
+            double owed = back.quantity;
+            for (qsizetype i = 0; i < m_lines.size() && owed > 0; ++i) {
+                if (!sameSoldLine(m_invoice.lines[i], back))
+                    continue;
+                const double take = std::min(owed, m_lines[i].left);
+                m_lines[i].left -= take;
+                owed -= take;
+            }
+        }
+    }
+    for (Pick &p : m_lines) {
+        if (p.left < 1e-9)
+            p.left = 0;
+        p.quantity = p.left;
+        p.ticked = p.left > 0;
+    }
 }
 
 void RefundSelection::setTicked(qsizetype line, bool ticked)
@@ -22,14 +52,13 @@ void RefundSelection::setTicked(qsizetype line, bool ticked)
 void RefundSelection::setQuantityText(qsizetype line, QStringView text)
 {
     const double typed = ui::decimalOrZero(text);
-    const double sold = m_invoice.lines.at(line).quantity;
-    m_lines[line].quantity = std::isfinite(typed) ? std::clamp(typed, 0.0, std::max(sold, 0.0)) : 0.0;
+    m_lines[line].quantity = std::isfinite(typed) ? std::clamp(typed, 0.0, m_lines[line].left) : 0.0;
 }
 
 bool RefundSelection::allFull() const
 {
-    for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        if (!m_lines[i].ticked || m_lines[i].quantity != m_invoice.lines[i].quantity)
+    for (const Pick &p : m_lines) {
+        if (p.left > 0 && (!p.ticked || p.quantity != p.left))
             return false;
     }
     return true;
@@ -38,8 +67,10 @@ bool RefundSelection::allFull() const
 void RefundSelection::toggleAll()
 {
     const bool tick = !allFull();
-    for (qsizetype i = 0; i < m_lines.size(); ++i)
-        m_lines[i] = Pick{tick, m_invoice.lines[i].quantity};
+    for (Pick &p : m_lines) {
+        p.ticked = tick && p.left > 0;
+        p.quantity = p.left;
+    }
 }
 
 double RefundSelection::netOf(qsizetype line) const

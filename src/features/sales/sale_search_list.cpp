@@ -21,10 +21,26 @@ namespace tandivo::sales {
 
 namespace {
 
+// What an invoice offered for a refund is: cancelled, corrected, refunded
+// (in part) or never paid, so the cashier sees it before choosing it.
+QString refundMark(const SalesOrder &s)
+{
+    if (s.status == u"CANCELLED" || s.status == u"CORRECTED" || s.status == u"REFUNDED")
+        return s.status;
+    if (s.status == u"PARTLY_REFUNDED")
+        return QStringLiteral("PART REFUNDED");
+    if (s.amountPaid <= 0.001)
+        return QStringLiteral("UNPAID");
+    return QString();
+}
+
 QList<ui::Column<SalesOrder>> columnsFor(bool showKind)
 {
-    const auto number = [showKind](const SalesOrder &s) {
-        return showKind ? s.orderNo + QStringLiteral("   \u00b7   ") + saleKind(s) : s.orderNo;
+    const auto number = [showKind](const SalesOrder &s) -> QString {
+        if (showKind)
+            return s.orderNo + QStringLiteral("   \u00b7   ") + saleKind(s);
+        const QString mark = refundMark(s);
+        return mark.isEmpty() ? s.orderNo : s.orderNo + QStringLiteral("   \u00b7   ") + mark;
     };
     return {{.title = QObject::tr("Number"), .text = number},
             {.title = QObject::tr("Customer · date · items"), .text = &saleSubtitle},

@@ -60,8 +60,13 @@ QString refundReceipt(const BusinessSettings &settings, const SalesOrder &invoic
     receipt.customerName = customerOf(invoice);
     receipt.servedBy = servedBy;
     receipt.lines = lines;
-    receipt.subtotal = total;
-    receipt.taxTotal = 0;
+    // The lines are before tax: the subtotal is their sum and the tax the
+    // rest, so that the receipt adds up to the total paid back.
+    double subtotal = 0;
+    for (const ReceiptLine &l : lines)
+        subtotal += l.lineTotal;
+    receipt.subtotal = subtotal;
+    receipt.taxTotal = total - subtotal;
     receipt.total = total;
     receipt.paid = total;
     receipt.paymentLabel = QStringLiteral("Refund via ") + method;

@@ -195,6 +195,13 @@ void SalesEditorScreen::prefill()
     m_model->setLines(std::move(rebuilt.lines));
     // Priced for the customer's tier from here on; the rebuilt prices count as typed.
     m_customer->chooseId(m_source->customerId);
+    if (m_source->customerId && !m_customer->customer()) {
+        // The customers could not be read: the document keeps its own
+        // customer all the same, never becoming a walk-in's.
+        Customer own = m_source->customer.value_or(Customer{});
+        own.id = *m_source->customerId;
+        m_customer->choose(std::move(own));
+    }
     // The carried amount counts until the user types in the payment field.
     m_amountPaid = m_source->amountPaid;
     refresh();
@@ -202,6 +209,14 @@ void SalesEditorScreen::prefill()
 
 QCoro::Task<> SalesEditorScreen::save()
 {
+    // A number that does not read is never sent as the line reads it: the
+    // field shows it, with its problem, until it is mended.
+    if (m_save->isSaving())
+        co_return;
+    if (const std::optional<QString> problem = m_table->revealProblem()) {
+        showErrorSnackBar(this, *problem);
+        co_return;
+    }
     // Locals, not temporaries of the co_await expression (g++ 12 destroys those twice).
     SaveInput input{.type = m_type,
                     .lines = m_model->lines(),

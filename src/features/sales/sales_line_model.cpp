@@ -4,61 +4,148 @@
 
 namespace tandivo::sales {
 
-SalesLineModel::SalesLineModel(QObject *parent) : QAbstractTableModel(parent), m_lines{EditorLine{}} {}
+namespace {
+
+QList<ui::LineColumn<EditorLine>> lineColumns(SalesLineModel *model, const std::optional<QString> *tier,
+                                              const std::function<void(SearchPickerField &, int)> *bind)
+{
+    using Line = EditorLine;
+    using In = ui::CellInput;
+    // Quantities and prices are taken as typed, negatives too; the save checks them.
+    // Discounts and rates read their own way (held to 0..100).
+    return {
+        {.title = SalesLineModel::tr("Product"),
+         .kind = ui::CellKind::product,
+         .name = QStringLiteral("linePicker"),
+         .text = [](const Line &l) { return l.product ? l.product->name : QString(); },
+         .stretch = 5,
+         .pickerHint = SalesLineModel::tr("Type a product name or code"),
+         .createLabel = SalesLineModel::tr("Add \"%s\" as a new product"),
+         .bindPicker =
+             [bind](SearchPickerField &picker, int row) {
+                 if (*bind)
+                     (*bind)(picker, row);
+             }},
+        {.title = SalesLineModel::tr("Qty"),
+         .kind = ui::CellKind::quantity,
+         .name = QStringLiteral("lineQty"),
+         .text = [](const Line &l) { return l.quantityText; },
+         .write =
+             [tier](Line &l, const In &in) {
+                 l.quantityText = in.text;
+                 l.quantity = readQuantity(in.text);
+                 reprice(l, *tier);
+             },
+         .allowNegative = true,
+         .takesUnreadable = true,
+         .stretch = 2},
+        {.title = SalesLineModel::tr("Price"),
+         .kind = ui::CellKind::money,
+         .name = QStringLiteral("linePrice"),
+         .text = [](const Line &l) { return l.priceText; },
+         .write =
+             [](Line &l, const In &in) {
+                 l.priceText = in.text;
+                 l.unitPrice = readPrice(in.text);
+                 l.priceTyped = true;
+             },
+         .allowNegative = true,
+         .takesUnreadable = true,
+         .stretch = 2},
+        {.title = SalesLineModel::tr("Disc.%"),
+         .kind = ui::CellKind::number,
+         .name = QStringLiteral("lineDiscount"),
+         .text = [](const Line &l) { return l.discountText; },
+         .write =
+             [](Line &l, const In &in) {
+                 l.discountText = in.text;
+                 l.discountPct = readPercent(in.text);
+             },
+         .allowNegative = true,
+         .takesUnreadable = true,
+         .stretch = 2},
+        {.title = SalesLineModel::tr("Tax%"),
+         .kind = ui::CellKind::number,
+         .name = QStringLiteral("lineTax"),
+         .text = [](const Line &l) { return l.taxText; },
+         .write =
+             [](Line &l, const In &in) {
+                 l.taxText = in.text;
+                 l.taxRate = readPercent(in.text);
+             },
+         .allowNegative = true,
+         .takesUnreadable = true,
+         .stretch = 2},
+        {.title = SalesLineModel::tr("Amount"),
+         .kind = ui::CellKind::shown,
+         .text = [](const Line &l) { return format::fixed(l.net()); },
+         .stretch = 2},
+        {.title = QString(),
+         .kind = ui::CellKind::button,
+         .name = QStringLiteral("lineRemove"),
+         // The last line stays.
+         .enabled = [model](const Line &) { return model->lineCount() > 1; },
+         .width = 40,
+         .glyph = Glyph::close,
+         .toolTip = SalesLineModel::tr("Remove line"),
+         .press = [model](int row) { model->removeLine(row); }},
+    };
+}
+
+} // namespace
+
+SalesLineModel::SalesLineModel(QObject *parent)
+    : ui::LineModel<EditorLine>(lineColumns(this, &m_tier, &m_bind), parent)
+{
+    connect(this, &ui::LineTableModel::linesChanged, this, &SalesLineModel::totalsChanged);
+    ui::LineModel<EditorLine>::setLines({EditorLine{}});
+}
 
 void SalesLineModel::setLines(QList<EditorLine> lines)
 {
     if (lines.isEmpty())
         lines.append(EditorLine{});
-    beginResetModel();
-    m_lines = std::move(lines);
-    endResetModel();
-    Q_EMIT totalsChanged();
+    ui::LineModel<EditorLine>::setLines(std::move(lines));
 }
 
 void SalesLineModel::addLine()
 {
-    const int row = int(m_lines.size());
-    beginInsertRows({}, row, row);
-    m_lines.append(EditorLine{});
-    endInsertRows();
+    appendLine(EditorLine{});
     // The remove buttons of the other rows come alive.
-    Q_EMIT dataChanged(index(0, removeColumn), index(row, removeColumn));
-    Q_EMIT totalsChanged();
+    removeButtonsChanged();
 }
 
 void SalesLineModel::removeLine(int row)
 {
-    if (m_lines.size() <= 1 || row < 0 || row >= m_lines.size())
+    if (lineCount() <= 1 || row < 0 || row >= lineCount())
         return;
-    beginRemoveRows({}, row, row);
-    m_lines.removeAt(row);
-    endRemoveRows();
-    Q_EMIT dataChanged(index(0, removeColumn), index(int(m_lines.size()) - 1, removeColumn));
-    Q_EMIT totalsChanged();
+    ui::LineModel<EditorLine>::removeLine(row);
+    removeButtonsChanged();
+}
+
+void SalesLineModel::removeButtonsChanged()
+{
+    Q_EMIT dataChanged(index(0, removeColumn), index(lineCount() - 1, removeColumn));
 }
 
 void SalesLineModel::choose(int row, std::optional<Product> product)
 {
-    if (row < 0 || row >= m_lines.size())
+    if (row < 0 || row >= lineCount())
         return;
-    sales::choose(m_lines[row], std::move(product), m_tier);
-    lineChanged(row);
+    changeLine(row, [this, &product](EditorLine &l) { sales::choose(l, std::move(product), m_tier); });
 }
 
 void SalesLineModel::setTier(std::optional<QString> tierId)
 {
     m_tier = std::move(tierId);
-    for (int row = 0; row < m_lines.size(); ++row) {
-        reprice(m_lines[row], m_tier);
-        lineChanged(row);
-    }
+    for (int row = 0; row < lineCount(); ++row)
+        changeLine(row, [this](EditorLine &l) { reprice(l, m_tier); });
 }
 
 double SalesLineModel::subtotal() const
 {
     double sum = 0;
-    for (const EditorLine &l : m_lines)
+    for (const EditorLine &l : lines())
         sum += l.net();
     return sum;
 }
@@ -66,126 +153,9 @@ double SalesLineModel::subtotal() const
 double SalesLineModel::taxTotal() const
 {
     double sum = 0;
-    for (const EditorLine &l : m_lines)
+    for (const EditorLine &l : lines())
         sum += l.tax();
     return sum;
-}
-
-int SalesLineModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_lines.size());
-}
-
-int SalesLineModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : columnTotal;
-}
-
-QVariant SalesLineModel::data(const QModelIndex &index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const EditorLine &l = m_lines.at(index.row());
-    if (role == Qt::TextAlignmentRole)
-        return index.column() == productColumn ? int(Qt::AlignLeft | Qt::AlignVCenter)
-                                               : int(Qt::AlignRight | Qt::AlignVCenter);
-    if (role == Qt::ToolTipRole && index.column() == removeColumn)
-        return tr("Remove line");
-    if (role != Qt::DisplayRole && role != Qt::EditRole)
-        return {};
-    switch (index.column()) {
-    case productColumn:
-        return l.product ? l.product->name : QString();
-    case quantityColumn:
-        return l.quantityText;
-    case priceColumn:
-        return l.priceText;
-    case discountColumn:
-        return l.discountText;
-    case taxColumn:
-        return l.taxText;
-    case amountColumn:
-        return format::fixed(l.net());
-    default:
-        return {};
-    }
-}
-
-QVariant SalesLineModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal)
-        return {};
-    if (role == Qt::TextAlignmentRole)
-        return section == productColumn ? int(Qt::AlignLeft | Qt::AlignVCenter)
-                                        : int(Qt::AlignRight | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole)
-        return {};
-    switch (section) {
-    case productColumn:
-        return tr("Product");
-    case quantityColumn:
-        return tr("Qty");
-    case priceColumn:
-        return tr("Price");
-    case discountColumn:
-        return tr("Disc.%");
-    case taxColumn:
-        return tr("Tax%");
-    case amountColumn:
-        return tr("Amount");
-    default:
-        return QString();
-    }
-}
-
-Qt::ItemFlags SalesLineModel::flags(const QModelIndex &index) const
-{
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    Qt::ItemFlags f = Qt::ItemIsEnabled;
-    if (index.column() != amountColumn)
-        f |= Qt::ItemIsEditable;
-    if (index.column() == removeColumn && m_lines.size() <= 1)
-        f &= ~Qt::ItemIsEnabled;
-    return f;
-}
-
-bool SalesLineModel::setData(const QModelIndex &index, const QVariant &value, int role)
-{
-    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
-        return false;
-    EditorLine &l = m_lines[index.row()];
-    const QString text = value.toString();
-    switch (index.column()) {
-    case quantityColumn:
-        l.quantityText = text;
-        l.quantity = readQuantity(text);
-        reprice(l, m_tier);
-        break;
-    case priceColumn:
-        l.priceText = text;
-        l.unitPrice = readPrice(text);
-        l.priceTyped = true;
-        break;
-    case discountColumn:
-        l.discountText = text;
-        l.discountPct = readPercent(text);
-        break;
-    case taxColumn:
-        l.taxText = text;
-        l.taxRate = readPercent(text);
-        break;
-    default:
-        return false;
-    }
-    lineChanged(index.row());
-    return true;
-}
-
-void SalesLineModel::lineChanged(int row)
-{
-    Q_EMIT dataChanged(index(row, 0), index(row, columnTotal - 1));
-    Q_EMIT totalsChanged();
 }
 
 } // namespace tandivo::sales

@@ -1,9 +1,12 @@
 #pragma once
 
 // The editor's lines as a table: Product, Qty, Price, Disc.%, Tax%, Amount
-// and a column for the remove buttons. The model owns the lines and their
-// rules: every edit goes through it, and it prices lines for the customer's
-// tier. There is always at least one line.
+// and a column for the remove buttons, on the kit's line model. The model
+// owns the lines and their rules: every edit goes through it, and it prices
+// lines for the customer's tier. There is always at least one line. Each
+// number is kept as typed; a text that does not read is still taken by the
+// line's own reading (sales::readQuantity ...) and reported by the kit, so
+// that the editor's save stops on it.
 //
 //     auto *model = new SalesLineModel(this);
 //     model->choose(0, product);
@@ -12,14 +15,14 @@
 
 #include "features/sales/editor_line.h"
 
-#include <QAbstractTableModel>
-#include <QList>
+#include "shared/ui/line_model.h"
 
+#include <functional>
 #include <optional>
 
 namespace tandivo::sales {
 
-class SalesLineModel : public QAbstractTableModel
+class SalesLineModel : public ui::LineModel<EditorLine>
 {
     Q_OBJECT
 public:
@@ -36,9 +39,6 @@ public:
 
     explicit SalesLineModel(QObject *parent = nullptr);
 
-    const QList<EditorLine> &lines() const { return m_lines; }
-    const EditorLine &line(int row) const { return m_lines.at(row); }
-
     // Replaces every line (at least one blank line stays).
     void setLines(QList<EditorLine> lines);
     void addLine();
@@ -52,25 +52,18 @@ public:
     double taxTotal() const;
     double total() const { return subtotal() + taxTotal(); }
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
-    // Display: the product's name, the texts as typed, the amount with two
-    // decimals. Edit: the texts as typed.
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
-    // The typed text of a number column.
-    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    // How the product cell's picker of a row gets its options (the table's products).
+    void setPickerBinding(std::function<void(SearchPickerField &, int)> bind) { m_bind = std::move(bind); }
 
 Q_SIGNALS:
     // Any amount may have changed.
     void totalsChanged();
 
 private:
-    void lineChanged(int row);
+    void removeButtonsChanged();
 
-    QList<EditorLine> m_lines;
     std::optional<QString> m_tier;
+    std::function<void(SearchPickerField &, int)> m_bind;
 };
 
 } // namespace tandivo::sales

@@ -1,6 +1,5 @@
 #include "features/sales/sales_line_table.h"
 
-#include "features/sales/sales_line_delegate.h"
 #include "features/sales/sales_line_model.h"
 
 #include "shared/pickers/pick_row_list.h"
@@ -9,7 +8,6 @@
 #include "core/async.h"
 #include "core/off_thread.h"
 
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QToolButton>
@@ -18,8 +16,6 @@ namespace tandivo::sales {
 
 namespace {
 
-constexpr int kRowHeight = 42;
-constexpr int kRemoveWidth = 40;
 constexpr char kBoundId[] = "boundProductId";
 constexpr char kBoundList[] = "boundProducts";
 
@@ -37,31 +33,10 @@ createLine(SalesLineTable::QuickAdd quickAdd, std::function<void(const Product *
 
 } // namespace
 
-SalesLineTable::SalesLineTable(SalesLineModel *model, QWidget *parent) : QTableView(parent), m_model(model)
+SalesLineTable::SalesLineTable(SalesLineModel *model, QWidget *parent)
+    : ui::LineTable(model, QStringLiteral("lineTable"), parent, ui::LineEditing::alwaysOpen), m_model(model)
 {
-    setObjectName(QStringLiteral("lineTable"));
-    setModel(model);
-    setItemDelegate(new SalesLineDelegate(this));
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFocusPolicy(Qt::NoFocus);
-    setShowGrid(false);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFrameShape(QFrame::NoFrame);
-    verticalHeader()->hide();
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(kRowHeight);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setSectionsClickable(false);
-
-    connect(model, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex &, int first, int last) { openEditors(first, last); });
-    connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { fitHeight(); });
-    connect(model, &QAbstractItemModel::modelReset, this,
-            [this] { openEditors(0, m_model->rowCount() - 1); });
-    openEditors(0, model->rowCount() - 1);
+    model->setPickerBinding([this](SearchPickerField &picker, int row) { bindPicker(&picker, row); });
 }
 
 void SalesLineTable::setProducts(catalog::ProductList products)
@@ -145,57 +120,17 @@ void SalesLineTable::bindPicker(SearchPickerField *picker, int row)
 
 SearchPickerField *SalesLineTable::pickerAt(int row) const
 {
-    return qobject_cast<SearchPickerField *>(indexWidget(m_model->index(row, SalesLineModel::productColumn)));
+    return qobject_cast<SearchPickerField *>(editorAt(row, SalesLineModel::productColumn));
 }
 
 QLineEdit *SalesLineTable::fieldAt(int row, int column) const
 {
-    return qobject_cast<QLineEdit *>(indexWidget(m_model->index(row, column)));
+    return qobject_cast<QLineEdit *>(editorAt(row, column));
 }
 
 QToolButton *SalesLineTable::removeAt(int row) const
 {
-    return qobject_cast<QToolButton *>(indexWidget(m_model->index(row, SalesLineModel::removeColumn)));
-}
-
-void SalesLineTable::openEditors(int first, int last)
-{
-    for (int row = first; row <= last; ++row) {
-        for (int column = 0; column < SalesLineModel::columnTotal; ++column) {
-            if (column == SalesLineModel::amountColumn)
-                continue;
-            openPersistentEditor(m_model->index(row, column));
-            // The view selects a new line edit's text; a row of fields should not look selected.
-            if (QLineEdit *edit = fieldAt(row, column))
-                edit->deselect();
-        }
-    }
-    fitHeight();
-}
-
-void SalesLineTable::fitHeight()
-{
-    setFixedHeight(horizontalHeader()->sizeHint().height() + m_model->rowCount() * kRowHeight + 2);
-}
-
-void SalesLineTable::resizeEvent(QResizeEvent *event)
-{
-    QTableView::resizeEvent(event);
-    spreadColumns();
-}
-
-void SalesLineTable::spreadColumns()
-{
-    // The product column two and a half times as wide as each number column.
-    const int room = std::max(0, viewport()->width() - kRemoveWidth);
-    const double unit = room / 7.5;
-    int used = 0;
-    for (int column = 0; column < SalesLineModel::removeColumn; ++column) {
-        const int w = column == SalesLineModel::productColumn ? int(unit * 2.5) : int(unit);
-        setColumnWidth(column, w);
-        used += w;
-    }
-    setColumnWidth(SalesLineModel::removeColumn, std::max(kRemoveWidth, viewport()->width() - used));
+    return qobject_cast<QToolButton *>(editorAt(row, SalesLineModel::removeColumn));
 }
 
 } // namespace tandivo::sales

@@ -1,7 +1,7 @@
 #pragma once
 
-// The editor's line table: the line model shown with an editor in every
-// cell, always open, so a row reads as a row of fields: the product picker
+// The editor's line table: the line model shown by the kit's line table with
+// every editor open, so a row reads as a row of fields: the product picker
 // (with "Add \"…\" as a new product"), Qty, Price, Disc.% and Tax% as typed,
 // the line's amount, and the remove button (disabled for the last line).
 // The table is as high as its rows; the page around it scrolls.
@@ -13,11 +13,11 @@
 #include "data/models/product.h"
 #include "services/catalog/product_list.h"
 #include "shared/pickers/pick_rows.h"
+#include "shared/ui/line_table.h"
 
 #include <QCoro/QCoroTask>
 
 #include <QList>
-#include <QTableView>
 
 #include <functional>
 #include <optional>
@@ -33,7 +33,7 @@ namespace tandivo::sales {
 
 class SalesLineModel;
 
-class SalesLineTable : public QTableView
+class SalesLineTable : public ui::LineTable
 {
     Q_OBJECT
 public:
@@ -64,14 +64,7 @@ Q_SIGNALS:
     // The pickers offer the products last set.
     void itemsReady();
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
-    void openEditors(int first, int last);
-    void fitHeight();
-    void spreadColumns();
-
     QCoro::Task<> prepareItems(catalog::ProductList products);
 
     SalesLineModel *m_model;

@@ -48,10 +48,7 @@ QVariant SalesListModel::data(const QModelIndex &index, int role) const
                                                  : ui::ColorRole::errorContainer);
     case Qt::FontRole: {
         if (column == badge && mark != RowMark::plain) {
-            QFont f;
-            f.setBold(true);
-            f.setPointSizeF(f.pointSizeF() * 0.85);
-            return f;
+            return ui::font(ui::TextRole::caption, ui::Emphasis::strong);
         }
         if (column == amount && mark == RowMark::closed) {
             QFont f;

@@ -1,10 +1,12 @@
 #include "features/sales/sales_list_screen.h"
 
 #include "features/sales/receive_payment_screen.h"
+#include "features/sales/sales_list_load.h"
 #include "features/sales/sales_list_model.h"
 #include "features/sales/sales_list_rules.h"
 
 #include "core/async.h"
+#include "core/off_thread.h"
 #include "services/sales/sales_documents_service.h"
 #include "services/scope/app_scope.h"
 #include "shared/app_bar.h"
@@ -26,6 +28,17 @@
 #include <QVBoxLayout>
 
 namespace tandivo::sales {
+
+namespace {
+
+// Freeing tens of thousands of documents takes longer than a frame lasts.
+void letGo(QList<SalesOrder> documents)
+{
+    if (documents.size() > 1000)
+        releaseOffThread(std::move(documents));
+}
+
+} // namespace
 
 SalesListScreen::SalesListScreen(AppScope &scope, QWidget *parent)
     : QWidget(parent), m_scope(scope), m_model(new SalesListModel(this)),
@@ -94,17 +107,27 @@ SalesListScreen::SalesListScreen(AppScope &scope, QWidget *parent)
     startDetached(load());
 }
 
+SalesListScreen::~SalesListScreen()
+{
+    letGo(std::move(m_orders));
+    letGo(m_model->records()); // a copy: the model's own goes with it, so this is the last
+}
+
 QCoro::Task<> SalesListScreen::load()
 {
     QPointer<SalesListScreen> self(this);
     m_toggleClosed->hide();
-    SalesDocumentsService service(m_scope.api());
-    QCoro::Task<QList<SalesOrder>> loading = service.list(m_query);
-    std::optional<QList<SalesOrder>> orders = co_await ui::loadForList(m_list, std::move(loading));
-    if (!self || !orders)
+    const SalesTab &tab = currentTab();
+    QCoro::Task<LoadedDocuments> loading = readDocuments(m_scope.api(), m_query, tab.type, m_showClosed);
+    std::optional<LoadedDocuments> loaded = co_await ui::loadForList(m_list, std::move(loading));
+    if (!self || !loaded)
         co_return;
-    m_orders = std::move(*orders);
-    showDocuments(true);
+    letGo(std::exchange(m_orders, std::move(loaded->orders)));
+    // Picked for the tab shown when the load began; one chosen meanwhile is picked here.
+    std::optional<VisibleDocuments> visible;
+    if (loaded->tabType == currentTab().type && loaded->showClosed == m_showClosed)
+        visible = std::move(loaded->visible);
+    showDocuments(true, std::move(visible));
 }
 
 void SalesListScreen::searchFor(const QString &query)
@@ -122,7 +145,7 @@ const SalesTab &SalesListScreen::currentTab() const
     return salesTabs().front();
 }
 
-void SalesListScreen::showDocuments(bool loaded)
+void SalesListScreen::showDocuments(bool loaded, std::optional<VisibleDocuments> ready)
 {
     const SalesTab &tab = currentTab();
     m_add->setToolTip(tr("New %1").arg(tab.noun));
@@ -132,7 +155,8 @@ void SalesListScreen::showDocuments(bool loaded)
         (state == ui::RecordListView::State::loading || state == ui::RecordListView::State::failed ||
          state == ui::RecordListView::State::offline))
         return;
-    VisibleDocuments visible = visibleDocuments(m_orders, m_query, tab.type, m_showClosed);
+    VisibleDocuments visible =
+        ready ? std::move(*ready) : visibleDocuments(m_orders, m_query, tab.type, m_showClosed);
     m_toggleClosed->setVisible(visible.closedCount > 0);
     m_toggleClosed->setText(m_showClosed ? tr("Hide %1 cancelled").arg(visible.closedCount)
                                          : tr("Show %1 cancelled").arg(visible.closedCount));
@@ -153,7 +177,9 @@ void SalesListScreen::showDocuments(bool loaded)
                                   tr("New %1").arg(tab.noun), [this] { openEditor(); });
         }
     }
+    QList<SalesOrder> shown = m_model->records();
     m_model->setRecords(std::move(visible.orders));
+    letGo(std::move(shown));
 }
 
 void SalesListScreen::leaveFor(const std::function<void()> &open)

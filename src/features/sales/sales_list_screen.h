@@ -12,11 +12,14 @@
 // the app bar's "salesReceivePayment" and "salesRefund".
 
 #include "data/models/sales_order.h"
+#include "features/sales/sales_list_rules.h"
 
 #include <QCoro/QCoroTask>
 
 #include <QList>
 #include <QWidget>
+
+#include <optional>
 
 class QPushButton;
 
@@ -39,6 +42,7 @@ class SalesListScreen : public QWidget
     Q_OBJECT
 public:
     explicit SalesListScreen(AppScope &scope, QWidget *parent = nullptr);
+    ~SalesListScreen() override;
 
     // Reads the documents for the current search; an answer overtaken by a
     // newer load is dropped, a failure keeps the documents held so far.
@@ -46,8 +50,9 @@ public:
 
 private:
     void searchFor(const QString &query);
-    // Works out the visible rows from the held documents; `loaded` after an answer.
-    void showDocuments(bool loaded = false);
+    // Works out the visible rows from the held documents (or shows `ready`,
+    // worked out already); `loaded` after an answer.
+    void showDocuments(bool loaded = false, std::optional<VisibleDocuments> ready = std::nullopt);
     const SalesTab &currentTab() const;
     // Pushes a page; the list loads again when it is on top once more.
     void leaveFor(const std::function<void()> &open);

@@ -1,10 +1,12 @@
 #include "features/sales/save_check.h"
 
 #include "core/money.h"
+#include "shared/ui/number_text.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tandivo::sales {
 
@@ -13,6 +15,28 @@ namespace {
 QString text(const char *source)
 {
     return QCoreApplication::translate("tandivo::sales::SaveCheck", source);
+}
+
+// The largest amount the records keep.
+constexpr double kLargestAmount = 1e15;
+
+// Why a line's numbers cannot be saved as shown: a field that does not read
+// as a number (it would count as 0), or a value beyond what is kept.
+std::optional<QString> lineProblem(const EditorLine &l, qsizetype n)
+{
+    const QString line = text("Line %1: ").arg(n);
+    const std::pair<const QString *, const char *> fields[] = {{&l.quantityText, "quantity"},
+                                                               {&l.priceText, "price"},
+                                                               {&l.discountText, "discount"},
+                                                               {&l.taxText, "tax rate"}};
+    for (const auto &[typed, name] : fields) {
+        if (!typed->trimmed().isEmpty() && !ui::readNumber(*typed))
+            return line + text("the %1 \"%2\" cannot be read as a number.").arg(text(name), typed->trimmed());
+    }
+    const auto tooLarge = [](double x) { return !std::isfinite(x) || std::abs(x) > kLargestAmount; };
+    if (tooLarge(l.quantity) || tooLarge(l.unitPrice) || tooLarge(l.net() + l.tax()))
+        return line + text("the amount is above 1e15, the largest that can be kept.");
+    return std::nullopt;
 }
 
 } // namespace
@@ -34,6 +58,13 @@ SaveCheck checkSave(const SaveInput &input)
     d.branchId = input.branchId;
     d.customerId = input.customer ? std::optional<QString>(input.customer->id) : std::nullopt;
     d.method = input.method.isEmpty() ? QStringLiteral("cash") : input.method;
+
+    for (qsizetype i = 0; i < input.lines.size(); ++i) {
+        if (std::optional<QString> problem = lineProblem(input.lines[i], i + 1)) {
+            out.refusal = std::move(problem);
+            return out;
+        }
+    }
 
     double total = 0;
     bool unpricedAmount = false;

@@ -48,7 +48,7 @@ public:
     qsizetype productCount() const { return m_index.size(); }
     bool hasProducts() const { return !m_index.isEmpty(); }
     // The first product of that id; nullptr when none.
-    const Product *productWithId(QStringView id) const { return m_index.productWithId(id); }
+    const Product *productWithId(QStringView id) const { return m_index.byId(id); }
     // The cached stock items, in the pull's order.
     const QList<StockItem> &stockItems() const { return m_stock.items(); }
     // The quantity of the product at the location (its variants' added up);

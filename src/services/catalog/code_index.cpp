@@ -94,7 +94,7 @@ const Product *CodeIndex::productOf(QStringView code) const
     return at ? &slot(*at) : nullptr;
 }
 
-const Product *CodeIndex::productWithId(QStringView id) const
+const Product *CodeIndex::byId(QStringView id) const
 {
     const auto it = m_slotOfId.constFind(id);
     return it == m_slotOfId.cend() ? nullptr : &slot(it.value());

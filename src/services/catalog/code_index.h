@@ -40,14 +40,15 @@ public:
     CodeIndex(CodeIndex &&) = default;
     CodeIndex &operator=(CodeIndex &&) = default;
 
-    // The products in list order: a snapshot that later changes leave as it is.
+    // The products in list order: a snapshot that later changes leave as it
+    // is, shared rather than copied, safe to read on another thread.
     ProductList products() const;
     qsizetype size() const { return m_slotOfId.size() + m_moreSlotsOfId.size(); }
     bool isEmpty() const { return size() == 0; }
     // The product owning the code as a barcode or SKU; nullptr when none.
     const Product *productOf(QStringView code) const;
     // The first product of that id in list order; nullptr when none.
-    const Product *productWithId(QStringView id) const;
+    const Product *byId(QStringView id) const;
     // Replaces the products of that id, or adds it, at the end of the list.
     void upsert(Product product);
     // Takes out every product of that id; false when there was none.

@@ -2,6 +2,7 @@
 
 #include "core/json_convert.h"
 #include "data/remote/api_client.h"
+#include "data/remote/streamed_list.h"
 
 namespace tandivo {
 
@@ -40,8 +41,8 @@ CustomerService::CustomerService(ApiClient &api) : m_api(api) {}
 
 QCoro::Task<QList<Customer>> CustomerService::list()
 {
-    const std::optional<boost::json::value> answer = co_await m_api.get(QStringLiteral("/customers"));
-    co_return recordsOf<Customer>(answer, "customer");
+    // Tens of thousands in a large shop: read as they arrive, off the interface thread.
+    return readStreamedList<Customer>(m_api, QStringLiteral("/customers"), {}, "customer");
 }
 
 QCoro::Task<QList<PricingCategory>> CustomerService::pricingCategories()

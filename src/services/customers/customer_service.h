@@ -43,7 +43,8 @@ class CustomerService
 public:
     explicit CustomerService(ApiClient &api);
 
-    // GET "/customers": every customer in the service's order.
+    // GET "/customers": every customer in the service's order, read as the
+    // answer arrives and made into records off the interface thread.
     QCoro::Task<QList<Customer>> list();
     // GET "/pricing-categories": the price tiers in the service's order.
     QCoro::Task<QList<PricingCategory>> pricingCategories();

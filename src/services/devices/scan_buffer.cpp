@@ -11,29 +11,52 @@ bool ScanBuffer::breaksBurst(qint64 atMs) const
 
 bool ScanBuffer::addCharacter(const QString &character, qint64 atMs)
 {
-    const bool fresh = breaksBurst(atMs);
-    if (fresh)
-        m_burst.clear();
-    m_burst += character;
+    if (!m_lastMs) {
+        m_burst = character;
+        m_lastMs = atMs;
+        return true;
+    }
+    const qint64 gap = atMs - *m_lastMs;
     m_lastMs = atMs;
-    return !fresh;
+    if (gap >= 0 && gap <= m_maxGapMs) {
+        m_burst += character;
+        ++m_fastGaps;
+        return true;
+    }
+    if (gap > m_maxGapMs && gap <= 2 * m_maxGapMs) {
+        m_beforeStall += m_burst; // a stall: kept aside, judged at the Enter
+        ++m_stalls;
+    } else {
+        m_beforeStall.clear();
+        m_stalls = 0;
+        m_fastGaps = 0;
+    }
+    m_burst = character;
+    return false;
 }
 
 void ScanBuffer::reset()
 {
     m_burst.clear();
+    m_beforeStall.clear();
+    m_stalls = 0;
+    m_fastGaps = 0;
     m_lastMs.reset();
 }
 
 std::optional<QString> ScanBuffer::complete(qint64 atMs, const QString &prefix, const QString &suffix)
 {
     const bool stale = breaksBurst(atMs);
-    const QString raw = m_burst;
+    const QString raw = m_beforeStall + m_burst;
+    const int stalls = m_stalls;
+    const int fastGaps = m_fastGaps;
     reset();
     if (stale)
         return std::nullopt;
     QString code = strip(raw, prefix, suffix);
-    if (code.size() < kMinLength)
+    if (code.size() < (stalls > 0 ? kMinStalledLength : kMinLength))
+        return std::nullopt;
+    if (fastGaps < kFastGapsPerStall * stalls)
         return std::nullopt;
     return code;
 }

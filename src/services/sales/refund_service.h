@@ -2,52 +2,75 @@
 
 // Recording refunds on the service. A refund goes straight to the service,
 // never into the outbox: its money leaves the drawer now, so the cashier
-// must know it was recorded. Each draft carries a client UUID, and the
-// service keeps one refund per UUID, so a retry after a lost answer cannot
-// refund twice.
+// must know it was recorded. Each attempt carries a client UUID, and the
+// service keeps one refund per UUID. The attempt is written to the
+// database before it is sent and taken away once the service answered, so
+// an attempt whose answer never came (also across a crash of the till) is
+// settled - sent again under its own UUID - before its invoice is refunded
+// again, and the money is never paid back twice.
 //
-//     RefundService refunds(scope.api());
-//     co_await refunds.record(draft, attempt.uuidFor(draft));
+//     RefundService refunds(scope.api(), scope.database(), scope.clock());
+//     if (std::optional<KeptRefund> kept = co_await refunds.kept(invoiceId))
+//         ... co_await refunds.settle(*kept) first, unless it is the same refund
+//     co_await refunds.record(draft, uuid);
 
 #include "services/sales/refund_draft.h"
+
+#include <boost/json/object.hpp>
 
 #include <QCoro/QCoroTask>
 
 #include <QString>
 
+#include <optional>
+
 namespace tandivo {
 
 class ApiClient;
+class Clock;
+
+namespace db {
+class AppDatabase;
+}
+
+// A refund attempt whose outcome is not known yet, as it was sent.
+struct KeptRefund
+{
+    QString clientUuid;
+    QString invoiceId;
+    boost::json::object body;
+};
 
 class RefundService
 {
 public:
-    explicit RefundService(ApiClient &api);
+    // The client and the database must outlive the service.
+    RefundService(ApiClient &api, db::AppDatabase &database, const Clock &clock);
 
-    // POST "/sales-orders" with the draft under `clientUuid`. Completes when
-    // the service took it (its answer is not read); a refusal throws
-    // ApiException and no answer OfflineException.
+    // The oldest unsettled attempt against the invoice, if any.
+    QCoro::Task<std::optional<KeptRefund>> kept(QString invoiceId);
+    // Sends the kept attempt again under its client UUID: true when the
+    // service has it (now or from before), false when it refused it; either
+    // way it is settled and forgotten. No answer throws OfflineException and
+    // the attempt stays kept.
+    QCoro::Task<bool> settle(KeptRefund attempt);
+    // Keeps the draft under `clientUuid`, then posts it to "/sales-orders".
+    // Completes when the service took it (its answer is not read) and the
+    // attempt is forgotten; a refusal forgets it too and throws
+    // ApiException; no answer keeps it and throws OfflineException.
     QCoro::Task<> record(RefundDraft draft, QString clientUuid);
 
 private:
+    QCoro::Task<> post(boost::json::object body);
+
     ApiClient &m_api;
+    db::AppDatabase &m_db;
+    const Clock &m_clock;
 };
 
-// The client UUID of a refund the cashier confirms: the one of the last
-// attempt while it is not yet recorded and its draft takes back the same
-// lines of the same invoice (a retry, also with another way of paying back:
-// an attempt whose answer was lost may have been recorded, and a new UUID
-// would pay the money back twice), else a new one.
-class RefundAttempt
-{
-public:
-    QString uuidFor(const RefundDraft &draft);
-    // The attempt was recorded: the next confirmation is a new refund.
-    void recorded();
-
-private:
-    std::optional<RefundDraft> m_draft;
-    QString m_uuid;
-};
+// Whether the kept attempt takes back the same lines of the same invoice as
+// the draft: then confirming the draft is a retry of that attempt (under its
+// UUID, also with another way of paying back), not a new refund.
+bool sameRefund(const KeptRefund &kept, const RefundDraft &draft);
 
 } // namespace tandivo

@@ -17,6 +17,8 @@ boost::json::object salesLineJson(const SalesDocumentLine &l, VariantKey variant
     line["unitPrice"] = l.unitPrice;
     line["discountPct"] = l.discountPct;
     line["taxRate"] = l.taxRate;
+    if (l.offerPct)
+        line["offerPct"] = *l.offerPct;
     if (variant == VariantKey::whenKnown && l.variantId)
         line["variantId"] = json::toJsonString(*l.variantId);
     if (l.serials) {

@@ -31,6 +31,9 @@ struct SalesDocumentLine
     // A serial-tracked line of the till: the serials taken, and the warranty when known.
     std::optional<QStringList> serials;
     std::optional<qint64> warrantyMonths;
+    // A till line: the part of `discountPct` that running offers took (the
+    // rest is the cashier's own discount, which the user's limit bounds).
+    std::optional<double> offerPct;
 
     bool operator==(const SalesDocumentLine &) const = default;
 };
@@ -41,8 +44,9 @@ struct SalesDocumentLine
 enum class VariantKey { whenKnown, always };
 
 // A line's object: "productId", "description", "quantity", "unitPrice",
-// "discountPct", "taxRate", with "variantId" where `variant` says, then
-// "serials" and "warrantyMonths" when taken.
+// "discountPct", "taxRate", "offerPct" when offers took part, with
+// "variantId" where `variant` says, then "serials" and "warrantyMonths" when
+// taken.
 boost::json::object salesLineJson(const SalesDocumentLine &line, VariantKey variant);
 
 // A tender of the till's sale, in cents.

@@ -1,29 +1,21 @@
 #include "services/sales/sales_documents_service.h"
 
 #include "core/json_convert.h"
-#include "core/off_thread.h"
 #include "data/remote/api_client.h"
 #include "data/remote/api_path.h"
+#include "data/remote/streamed_list.h"
 
 namespace tandivo {
 
 namespace {
 
-// Below this many documents the records are made where the answer arrived.
-constexpr size_t kOffThreadFrom = 500;
-
 // Free coroutines: nothing of the service is touched once a call is made.
 QCoro::Task<QList<SalesOrder>> readList(ApiClient &api, ApiQuery query)
 {
-    std::optional<boost::json::value> answer = co_await api.get(QStringLiteral("/sales-orders"), query);
-    if (!answer)
-        co_return QList<SalesOrder>();
-    if (answer->is_array() && answer->get_array().size() >= kOffThreadFrom) {
-        auto convert = [value = std::move(*answer)] { return SalesDocumentsService::documentsOf(value); };
-        QList<SalesOrder> orders = co_await runOffThread(std::move(convert));
-        co_return orders;
-    }
-    co_return SalesDocumentsService::documentsOf(*answer);
+    // A list of every document can run to tens of megabytes: read as it
+    // arrives and made into records off the interface thread.
+    return readStreamedList<SalesOrder>(api, QStringLiteral("/sales-orders"), std::move(query),
+                                        "sales document");
 }
 
 QCoro::Task<SalesOrder> readOne(ApiClient &api, QString id)
@@ -70,6 +62,12 @@ QCoro::Task<QList<SalesOrder>> SalesDocumentsService::find(std::optional<QString
     if (!orderNo.isEmpty())
         query.push_back({QStringLiteral("orderNo"), orderNo});
     return readList(m_api, std::move(query));
+}
+
+QCoro::Task<QList<SalesOrder>> SalesDocumentsService::refundsOf(QString invoiceId)
+{
+    return readList(m_api, ApiQuery{{QStringLiteral("type"), QStringLiteral("REFUND")},
+                                    {QStringLiteral("refundOfId"), invoiceId}});
 }
 
 QCoro::Task<SalesOrder> SalesDocumentsService::get(QString id)

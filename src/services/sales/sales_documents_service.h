@@ -33,13 +33,16 @@ public:
     explicit SalesDocumentsService(ApiClient &api);
 
     // GET "/sales-orders", with "search" only when `search` is not empty; the
-    // documents in the service's order. A long answer becomes records off the
-    // interface thread.
+    // documents in the service's order. The lists (this one and the two
+    // below) are read as they arrive and made into records off the
+    // interface thread, with no cap but the bulk one (streamed_list.h).
     QCoro::Task<QList<SalesOrder>> list(QString search);
     // GET "/sales-orders?customerId=<id>": every document of one customer.
     QCoro::Task<QList<SalesOrder>> ofCustomer(QString customerId);
     // GET "/sales-orders" with "type" when given and "orderNo" when not empty.
     QCoro::Task<QList<SalesOrder>> find(std::optional<QString> type, QString orderNo);
+    // GET "/sales-orders?type=REFUND&refundOfId=<id>": the refunds recorded against an invoice.
+    QCoro::Task<QList<SalesOrder>> refundsOf(QString invoiceId);
     // GET "/sales-orders/<id>".
     QCoro::Task<SalesOrder> get(QString id);
     // POST "/sales-orders/<id>/convert-to-invoice" with {}.

@@ -18,6 +18,7 @@ const QString kPosition = QStringLiteral("position");
 const QString kBranchId = QStringLiteral("branchId");
 const QString kCanPrintOrders = QStringLiteral("canPrintOrders");
 const QString kIsOwner = QStringLiteral("isOwner");
+const QString kMaxDiscountPct = QStringLiteral("maxDiscountPct");
 
 struct AuthReply
 {
@@ -60,7 +61,8 @@ boost::json::object emailBody(const QString &email)
 
 const QStringList &Session::preferenceKeys()
 {
-    static const QStringList keys{kUserId, kUserName, kRole, kPosition, kBranchId, kCanPrintOrders, kIsOwner};
+    static const QStringList keys{kUserId, kUserName, kRole, kPosition, kBranchId, kCanPrintOrders, kIsOwner,
+                                    kMaxDiscountPct};
     return keys;
 }
 
@@ -98,6 +100,7 @@ QCoro::Task<> Session::restore()
     u.branchId = m_preferences.text(kBranchId);
     u.canPrintOrders = m_preferences.flag(kCanPrintOrders).value_or(true);
     u.isOwner = m_preferences.flag(kIsOwner).value_or(false);
+    u.maxDiscountPct = SessionUser::discountLimit(u.role, m_preferences.number(kMaxDiscountPct));
 
     m_user = u;
     m_client.setToken(token);
@@ -187,6 +190,10 @@ void Session::writePreferences()
         m_preferences.remove(kPosition);
     m_preferences.setValue(kCanPrintOrders, m_user.canPrintOrders);
     m_preferences.setValue(kIsOwner, m_user.isOwner);
+    if (m_user.maxDiscountPct)
+        m_preferences.setValue(kMaxDiscountPct, *m_user.maxDiscountPct);
+    else
+        m_preferences.remove(kMaxDiscountPct);
     // A new sign-in writes a complete set: no branch of an earlier user stays behind.
     if (m_user.branchId)
         m_preferences.setValue(kBranchId, *m_user.branchId);

@@ -67,6 +67,7 @@ public:
     const std::optional<QString> &branchId() const { return m_user.branchId; }
     bool canPrintOrders() const { return m_user.canPrintOrders; }
     bool isOwner() const { return m_user.isOwner; }
+    const std::optional<double> &maxDiscountPct() const { return m_user.maxDiscountPct; }
     bool isAdmin() const { return m_user.isAdmin(); }
     bool isManager() const { return m_user.isManager(); }
     bool canSetCustomerPrivileges() const { return m_user.canSetCustomerPrivileges(); }

@@ -19,10 +19,19 @@ struct SessionUser
     std::optional<QString> branchId;
     bool canPrintOrders = true;
     bool isOwner = false;
+    // The largest discount, in percent, the user may give; none: no limit
+    // (also for an admin, and when the record holds no number).
+    std::optional<double> maxDiscountPct;
 
     // The "user" object of a sign-in reply. "id", "name" and "role" must be
     // text and "branchId" text or missing, else json::FormatError.
     static SessionUser fromJson(const boost::json::object &user);
+
+    // Why the user may not give this discount (in percent), or none.
+    std::optional<QString> discountRefusal(double percent) const;
+    // The limit kept for a user of that role: none for an admin or without a
+    // number, else held between 0 and 100.
+    static std::optional<double> discountLimit(const std::optional<QString> &role, std::optional<double> limit);
 
     bool isAdmin() const;
     bool isManager() const;

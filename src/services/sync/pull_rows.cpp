@@ -5,6 +5,9 @@
 
 #include <boost/json/basic_parser_impl.hpp>
 
+#include <QStringList>
+
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -37,6 +40,7 @@ public:
 
     const RowFn *row = nullptr;
     std::array<bool, 3> seen{};
+    QList<RejectedRow> rejected;
 
     bool on_document_begin(bj::error_code &) { return true; }
     bool on_document_end(bj::error_code &) { return true; }
@@ -52,6 +56,7 @@ public:
             m_text.clear();
             m_id.reset();
             m_open.clear();
+            m_tooLong = false;
         } else {
             checkPlainValue();
         }
@@ -75,7 +80,12 @@ public:
                 if (!m_id)
                     pullFormatError("an element of \"" + std::string(pullListKeys[size_t(*m_list)]) +
                                     "\" has no text \"id\".");
-                (*row)(*m_list, *m_id, m_text);
+                if (m_tooLong)
+                    rejected.append(
+                        {*m_list,
+                         QString::fromUtf8(m_id->data(), qsizetype(std::min(m_id->size(), maxIdBytes)))});
+                else
+                    (*row)(*m_list, *m_id, m_text);
             }
         }
         m_afterIdKey = false;
@@ -88,7 +98,7 @@ public:
         if (m_depth == 0)
             pullFormatError("the pull reply is not an object.");
         if (m_depth == 1) {
-            m_list = listOf(m_key);
+            m_list = m_keyTooLong ? std::nullopt : listOf(m_key);
             if (m_list)
                 seen[size_t(*m_list)] = true;
         } else {
@@ -118,9 +128,17 @@ public:
 
     bool on_key_part(bj::string_view s, std::size_t n, bj::error_code &)
     {
-        if (n == s.size())
+        if (n == s.size()) {
             m_key.clear();
-        m_key.append(s.data(), s.size());
+            m_keyTooLong = false;
+        }
+        if (n > maxTextBytes) {
+            m_keyTooLong = true;
+            if (writing())
+                m_tooLong = true;
+        } else {
+            m_key.append(s.data(), s.size());
+        }
         return true;
     }
 
@@ -133,10 +151,11 @@ public:
                 m_text += ',';
             o.any = true;
             m_text += '"';
-            json::appendJsonEscaped(m_text, m_key);
+            if (!m_tooLong)
+                json::appendJsonEscaped(m_text, m_key);
             m_text += "\":";
             m_afterKey = true;
-            m_afterIdKey = m_depth == 3 && m_key == "id";
+            m_afterIdKey = m_depth == 3 && !m_keyTooLong && m_key == "id";
         }
         return true;
     }
@@ -145,10 +164,19 @@ public:
     {
         if (n == s.size())
             beginScalar(true);
-        if (writing())
+        if (writing() && n > maxTextBytes) {
+            // Left out whole: what is held of it goes, and no more is taken.
+            m_tooLong = true;
+            m_text.clear();
+        }
+        if (writing() && !m_tooLong)
             json::appendJsonEscaped(m_text, s);
-        if (m_idString)
+        if (m_idString) {
+            // An id over the limit is kept only as far as it names the row.
+            if (n > maxTextBytes)
+                s = s.substr(0, maxIdBytes - std::min(maxIdBytes, m_idText.size()));
             m_idText.append(s.data(), s.size());
+        }
         return true;
     }
 
@@ -168,8 +196,14 @@ public:
         if (!m_inNumber) {
             beginScalar(false);
             m_inNumber = true;
+            m_numberBytes = 0;
         }
-        if (writing())
+        m_numberBytes += s.size();
+        if (writing() && m_numberBytes > maxTextBytes) {
+            m_tooLong = true;
+            m_text.clear();
+        }
+        if (writing() && !m_tooLong)
             m_text.append(s.data(), s.size());
         return true;
     }
@@ -202,6 +236,9 @@ private:
         bool array = false;
         bool any = false; // a member or element written already
     };
+
+    // How much of an id names a row left out.
+    static constexpr size_t maxIdBytes = 200;
 
     bool writing() const { return m_depth >= 3 && m_list; }
 
@@ -274,6 +311,9 @@ private:
     bool m_afterIdKey = false;
     bool m_idString = false;
     bool m_inNumber = false;
+    size_t m_numberBytes = 0;
+    bool m_keyTooLong = false; // the key being read is over the limit
+    bool m_tooLong = false;    // the element being read holds a text over the limit
 };
 
 struct PullRowReader::Parser
@@ -311,6 +351,24 @@ void PullRowReader::write(std::string_view chunk, const RowFn &row)
     if (chunk.find_first_not_of(" \t\r\n") != std::string_view::npos)
         pullFormatError("the pull reply goes on after its end.");
     m_parser->parser.handler().row = nullptr;
+}
+
+QString rejectedRowsText(const QList<RejectedRow> &rows)
+{
+    static constexpr std::array<const char *, 3> nouns{"product", "customer", "stock item"};
+    constexpr qsizetype named = 10;
+    QStringList parts;
+    for (qsizetype i = 0; i < std::min(named, rows.size()); ++i)
+        parts << QStringLiteral("%1 \"%2\"").arg(QLatin1String(nouns[size_t(rows[i].table)]), rows[i].id);
+    if (rows.size() > named)
+        parts << QStringLiteral("%1 more").arg(rows.size() - named);
+    return QStringLiteral("Left out of the pull, a text in each longer than 1 MB: %1.")
+        .arg(parts.join(QStringLiteral(", ")));
+}
+
+const QList<RejectedRow> &PullRowReader::rejected() const
+{
+    return m_parser->parser.handler().rejected;
 }
 
 void PullRowReader::finish()

@@ -3,8 +3,15 @@
 // Reads a "/sync/pull" answer as it arrives, chunk by chunk, and hands on
 // each element of its three lists as the JSON text it came in, with its
 // "id"; only the element being read is held, whatever the answer's size.
+//
+// An element holding a text (a string or a key) over maxTextBytes is left
+// out whole and listed in rejected(): cutting the text would keep a record
+// that could be saved back cut. Beyond those bytes its texts are not held.
 
 #include "data/local/reference_store.h"
+
+#include <QList>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -12,10 +19,27 @@
 
 namespace tandivo::sync {
 
+// An element of the pull left out, by its list and id (an id over the
+// limit is given by its start).
+struct RejectedRow
+{
+    db::ReferenceTable table = db::ReferenceTable::Products;
+    QString id;
+    friend bool operator==(const RejectedRow &, const RejectedRow &) = default;
+};
+
+// The elements left out, said for the error report: "Left out of the
+// pull, a text in each longer than 1 MB: product "p1", customer "c9"."
+// (at most the first ten named, then how many more).
+QString rejectedRowsText(const QList<RejectedRow> &rows);
+
 class PullRowReader
 {
 public:
     using RowFn = std::function<void(db::ReferenceTable table, std::string_view id, std::string_view json)>;
+
+    // The longest text an element may hold (1 MiB of UTF-8).
+    static constexpr size_t maxTextBytes = size_t(1024) * 1024;
 
     PullRowReader();
     ~PullRowReader();
@@ -30,6 +54,8 @@ public:
     // The answer ended: throws json::FormatError when it is incomplete or a
     // list is missing.
     void finish();
+    // The elements left out so far, in the answer's order.
+    const QList<RejectedRow> &rejected() const;
 
 private:
     class Handler;

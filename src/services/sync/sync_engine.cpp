@@ -109,7 +109,7 @@ QCoro::Task<int> SyncEngine::prune()
     return m_outbox.deleteSyncedBefore(m_clock.now().addSecs(-keepUploadedSeconds));
 }
 
-QCoro::Task<> SyncEngine::pullDown(std::optional<QString> branchId)
+QCoro::Task<QList<sync::RejectedRow>> SyncEngine::pullDown(std::optional<QString> branchId)
 {
     ApiQuery query;
     if (branchId)
@@ -147,6 +147,8 @@ QCoro::Task<> SyncEngine::pullDown(std::optional<QString> branchId)
         }
         std::rethrow_exception(failure);
     }
+    // Read here only once the worker's last step ended.
+    co_return reader->rejected();
 }
 
 QString SyncEngine::deviceId()

@@ -28,6 +28,7 @@
 #include "data/local/outbox_store.h"
 #include "data/local/reference_store.h"
 #include "services/sync/document_kinds.h"
+#include "services/sync/pull_rows.h"
 
 #include <QCoro/QCoroTask>
 
@@ -103,8 +104,9 @@ public:
     // answer comes, the response cache's saved reply for the same branch is
     // used. A reply without the three lists, or an element without a text
     // "id", fails before anything is written; a repeated id fails the
-    // transaction and the tables keep their rows.
-    QCoro::Task<> pullDown(std::optional<QString> branchId);
+    // transaction and the tables keep their rows. An element holding a text
+    // over 1 MiB is left out (the rest land); the elements left out are returned.
+    QCoro::Task<QList<sync::RejectedRow>> pullDown(std::optional<QString> branchId);
 
     // The first refusal text of the last completed upload run; none when it
     // had none or nothing was pending.

@@ -15,6 +15,8 @@ SyncService::SyncService(ApiClient &client, SyncEngine &engine, QObject *parent)
     // Every pass re-arms the timer as it ends, so a firing that meets a
     // running pass needs no arming of its own.
     connect(&m_timer, &QTimer::timeout, this, [this] { startDetached(tick()); });
+    m_pullRetry.setSingleShot(true);
+    connect(&m_pullRetry, &QTimer::timeout, this, &SyncService::retryPull);
     // Like the client's callbacks, the outbox is followed only while the loop runs.
     connect(&m_engine.outbox(), &db::OutboxStore::queued, this, [this] {
         if (m_running)
@@ -45,6 +47,7 @@ void SyncService::start()
     if (m_running)
         return;
     m_running = true;
+    m_stopped = false;
     m_client.setOnReachability([this](bool reachable) { noteReachable(reachable); });
     m_client.setOnCacheServed([this](QDateTime savedAt) { noteCacheServed(std::move(savedAt)); });
     startDetached(tick());
@@ -54,6 +57,8 @@ void SyncService::start()
 void SyncService::stop()
 {
     m_timer.stop();
+    m_pullRetry.stop();
+    m_stopped = true;
     if (!m_running)
         return;
     m_running = false;
@@ -156,14 +161,70 @@ void SyncService::noteReachable(bool reachable)
         return;
     m_online = reachable;
     Q_EMIT changed();
-    if (reachable)
+    if (reachable) {
         startDetached(tick());
+        retryPull();
+    }
 }
 
 void SyncService::noteCacheServed(QDateTime savedAt)
 {
     m_staleSince = std::move(savedAt);
     Q_EMIT changed();
+}
+
+void SyncService::pullReferenceData(std::optional<QString> branchId)
+{
+    m_pullBranch = std::move(branchId);
+    m_pullRetry.stop();
+    if (m_pullState == PullState::running) {
+        m_pullAgain = true;
+        return;
+    }
+    startDetached(runPull());
+}
+
+void SyncService::retryPull()
+{
+    if (m_pullState != PullState::failed || !m_client.token())
+        return;
+    m_pullRetry.stop();
+    startDetached(runPull());
+}
+
+QCoro::Task<> SyncService::runPull()
+{
+    QPointer<SyncService> self(this);
+    m_pullState = PullState::running;
+    m_pullError = nullptr;
+    Q_EMIT changed();
+    std::exception_ptr failure;
+    QList<sync::RejectedRow> rejected;
+    do {
+        m_pullAgain = false;
+        failure = nullptr;
+        try {
+            QCoro::Task<QList<sync::RejectedRow>> pulling = m_engine.pullDown(m_pullBranch);
+            rejected = co_await std::move(pulling);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!self)
+            co_return;
+    } while (m_pullAgain);
+    m_pullError = failure;
+    if (failure) {
+        m_pullState = PullState::failed;
+        if (!m_stopped)
+            m_pullRetry.start(m_pullRetryInterval);
+        Q_EMIT changed();
+        co_return;
+    }
+    m_pullState = PullState::landed;
+    m_pullRejected = std::move(rejected);
+    Q_EMIT pullLanded();
+    if (self)
+        Q_EMIT changed();
 }
 
 } // namespace tandivo

@@ -29,11 +29,20 @@
 //   came; cleared by the next answered request (without a notification of
 //   its own).
 //
+// The pull of reference data runs beside the loop, never waited for by
+// it nor by the start: pullReferenceData starts it and returns. One pull
+// runs at a time; asked again meanwhile, it pulls once more when it ends,
+// for the newest branch asked. A failed pull says why (pullError) and is
+// tried again after the retry interval (60 s), and at once when the service
+// answers after a time without answers, while a token is held (a sign-in
+// pulls anew). pullLanded() follows every pull that replaced the tables.
+//
 // While it runs, the service holds the client's onReachability and
 // onCacheServed. All on the interface thread. The client and engine must
 // outlive the service.
 
 #include "data/local/outbox_store.h"
+#include "services/sync/pull_rows.h"
 
 #include <QCoro/QCoroTask>
 
@@ -42,6 +51,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <exception>
 #include <optional>
 
 namespace tandivo {
@@ -57,6 +67,14 @@ public:
     static constexpr std::chrono::milliseconds defaultIdleInterval{120000};
     static constexpr std::chrono::milliseconds defaultWaitingInterval{20000};
     static inline const QString healthPath = QStringLiteral("/health");
+    static constexpr std::chrono::milliseconds defaultPullRetryInterval{60000};
+
+    enum class PullState {
+        none,    // no pull asked for in this run
+        running, // a pull is under way
+        failed,  // the last pull failed; it is tried again
+        landed,  // the last pull replaced the tables
+    };
 
     SyncService(ApiClient &client, SyncEngine &engine, QObject *parent = nullptr);
     // Stops the loop.
@@ -71,11 +89,24 @@ public:
     void start();
     // One pass; returns at once while a pass runs.
     QCoro::Task<> tick();
-    // Cancels the timer and gives back the client's callbacks.
+    // Cancels the timers and gives back the client's callbacks; a pull that
+    // fails from now on is not tried again until start().
     void stop();
 
+    // Starts the pull of reference data for the branch (none: the user's
+    // own) and returns at once.
+    void pullReferenceData(std::optional<QString> branchId);
+    // How long a failed pull waits before it is tried again.
+    void setPullRetryInterval(std::chrono::milliseconds interval) { m_pullRetryInterval = interval; }
+    PullState pullState() const { return m_pullState; }
+    // Why the last pull failed; none unless pullState() is failed.
+    std::exception_ptr pullError() const { return m_pullError; }
+    // The elements the last landed pull left out (a text over 1 MiB).
+    const QList<sync::RejectedRow> &pullRejected() const { return m_pullRejected; }
+
     bool isRunning() const { return m_running; }
-    bool isBusy() const { return m_busy; }
+    // A pass or a pull runs: the client and the engine must outlive both.
+    bool isBusy() const { return m_busy || m_pullState == PullState::running; }
     // The interval the timer is armed with; none while stopped.
     std::optional<std::chrono::milliseconds> armedInterval() const;
 
@@ -88,6 +119,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // A pull replaced the cached products, customers and stock items.
+    void pullLanded();
 
 private:
     void arm();
@@ -98,6 +131,10 @@ private:
     QCoro::Task<> recount();
     void noteReachable(bool reachable);
     void noteCacheServed(QDateTime savedAt);
+    // Pulls until no newer ask waits, then settles the pull's state.
+    QCoro::Task<> runPull();
+    // A failed pull again, when a token is held and none runs.
+    void retryPull();
 
     ApiClient &m_client;
     SyncEngine &m_engine;
@@ -109,6 +146,15 @@ private:
     std::optional<QDateTime> m_staleSince;
     std::chrono::milliseconds m_idleInterval = defaultIdleInterval;
     std::chrono::milliseconds m_waitingInterval = defaultWaitingInterval;
+
+    QTimer m_pullRetry;
+    std::chrono::milliseconds m_pullRetryInterval = defaultPullRetryInterval;
+    std::optional<QString> m_pullBranch;
+    bool m_pullAgain = false; // asked again while a pull ran
+    bool m_stopped = false;   // no retry is armed after stop()
+    PullState m_pullState = PullState::none;
+    std::exception_ptr m_pullError;
+    QList<sync::RejectedRow> m_pullRejected;
 };
 
 } // namespace tandivo

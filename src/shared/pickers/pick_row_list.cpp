@@ -138,6 +138,10 @@ PickRowList::PickRowList(QWidget *parent) : QListView(parent), m_model(new Model
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setUniformItemSizes(false);
+    // Rows of one or two lines: laid out a batch per turn of the event loop,
+    // so that tens of thousands of customers never hold up a key press.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(200);
     setMouseTracking(true);
     connect(this, &QListView::clicked, this, [this](const QModelIndex &index) {
         if (index.isValid())

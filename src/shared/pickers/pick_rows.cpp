@@ -16,11 +16,12 @@ QList<qsizetype> matchingItems(const QList<PickItem> &items, const QString &quer
 {
     QList<qsizetype> out;
     out.reserve(items.size());
-    const QString needle = query.toLower();
+    // Compared without a lower-cased copy of each item: tens of thousands
+    // of customers are searched on every key.
     for (qsizetype i = 0; i < items.size(); ++i) {
         const PickItem &item = items.at(i);
-        if (needle.isEmpty() || item.label.toLower().contains(needle) ||
-            item.searchText.toLower().contains(needle))
+        if (query.isEmpty() || item.label.contains(query, Qt::CaseInsensitive) ||
+            item.searchText.contains(query, Qt::CaseInsensitive))
             out.append(i);
     }
     return out;
@@ -30,7 +31,6 @@ QList<PickRow> pickRows(const QList<PickItem> &items, const QString &text, const
 {
     const QString query = pickQuery(text);
     const QList<qsizetype> matches = matchingItems(items, query);
-    const QString lowered = query.toLower();
     bool exact = false;
     QList<PickRow> rows;
     rows.reserve(matches.size() + 2);
@@ -38,7 +38,7 @@ QList<PickRow> pickRows(const QList<PickItem> &items, const QString &text, const
         rows.append(PickRow{PickRow::Kind::none, -1, *rules.noneLabel, QString()});
     for (qsizetype i : matches) {
         const PickItem &item = items.at(i);
-        exact = exact || item.label.toLower() == lowered;
+        exact = exact || item.label.compare(query, Qt::CaseInsensitive) == 0;
         rows.append(PickRow{PickRow::Kind::item, i, item.label, item.subtitle});
     }
     const bool create = rules.canCreate && !query.isEmpty() && !exact;

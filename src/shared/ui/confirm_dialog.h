@@ -13,9 +13,9 @@
 // Tests answer it by finding the dialog ("confirmDialog") and clicking
 // "confirmAccept" or "confirmCancel" (tests/support/confirm_answer.h).
 
-#include <QCoro/QCoroTask>
+#include "shared/ui/dialog_frame.h"
 
-#include <QDialog>
+#include <QCoro/QCoroTask>
 
 namespace tandivo::ui {
 
@@ -29,7 +29,7 @@ struct Question
     bool destructive = false;
 };
 
-class ConfirmDialog : public QDialog
+class ConfirmDialog : public DialogFrame
 {
     Q_OBJECT
 public:

@@ -21,13 +21,21 @@ void RecordProxyModel::setSearchText(const QString &text)
     if (trimmed == m_search)
         return;
     m_search = trimmed;
-    invalidateRowsFilter();
+    refilter();
 }
 
 void RecordProxyModel::setRowFilter(std::function<bool(int)> accept)
 {
     m_accept = std::move(accept);
-    invalidateRowsFilter();
+    refilter();
+}
+
+void RecordProxyModel::refilter()
+{
+    // One layout change for the whole list: a filter change told row range
+    // by row range (every fourth row of 50,000 gone) kept an attached table
+    // busy for seconds.
+    invalidate();
 }
 
 bool RecordProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const

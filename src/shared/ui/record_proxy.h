@@ -3,7 +3,8 @@
 // Sorting and filtering of a RecordModel: sorts through the model's own
 // comparison (numbers as numbers, text without regard to case), filters by a
 // search text (any searchable text column holding it) and by a predicate on
-// the source row.
+// the source row. A new filter is one layout change, never a removal per
+// row range, so that an attached view follows a long list at once.
 //
 //     proxy->setSearchText(query);
 //     proxy->setRowFilter([model](int row) { return model->at(row).status == QLatin1String("PAID"); });
@@ -36,6 +37,8 @@ protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
 
 private:
+    void refilter();
+
     RecordTableModel *m_records = nullptr;
     QString m_search;
     std::function<bool(int)> m_accept;

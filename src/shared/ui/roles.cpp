@@ -68,7 +68,18 @@ void setRole(QAbstractButton *button, ButtonRole role)
 
 void setTextRole(QWidget *widget, TextRole role)
 {
+    // Style sheets know no letter spacing; the sheet's font is laid over the widget's own.
+    if (const int spacing = textStyle(role).letterSpacing; spacing != 100) {
+        QFont f = widget->font();
+        f.setLetterSpacing(QFont::PercentageSpacing, spacing);
+        widget->setFont(f);
+    }
     setProperty(widget, kTextRoleProperty, roleName(role));
+}
+
+void setEmphasis(QWidget *widget, bool strong)
+{
+    setProperty(widget, kEmphasisProperty, strong);
 }
 
 void setSurfaceRole(QWidget *widget, SurfaceRole role)

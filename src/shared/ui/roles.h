@@ -7,6 +7,7 @@
 //     ui::setTextRole(hint, ui::TextRole::helper);
 //     ui::setSurfaceRole(frame, ui::SurfaceRole::card);
 //     ui::setInvalid(lineEdit, true);                 // red outline
+//     ui::setEmphasis(totalLabel, true);              // bold, in its role's size and colour
 
 #include "shared/ui/theme.h"
 
@@ -36,13 +37,18 @@ inline constexpr char kTextRoleProperty[] = "textRole";
 inline constexpr char kSurfaceRoleProperty[] = "surfaceRole";
 inline constexpr char kToneProperty[] = "tone";
 inline constexpr char kInvalidProperty[] = "invalid";
+inline constexpr char kEmphasisProperty[] = "emphasis";
 
 QString roleName(ButtonRole role);
 QString roleName(SurfaceRole role);
 QString roleName(Tone tone);
 
 void setRole(QAbstractButton *button, ButtonRole role);
+// The role's colour, size, weight and family (through the style sheet); a
+// role's letter spacing goes on the widget's own font.
 void setTextRole(QWidget *widget, TextRole role);
+// The text in the theme's strong weight, whatever its role.
+void setEmphasis(QWidget *widget, bool strong);
 void setSurfaceRole(QWidget *widget, SurfaceRole role);
 void setTone(QWidget *widget, Tone tone);
 // The error state of an input: a red outline until cleared.

@@ -45,9 +45,10 @@ constexpr ColorRole kAllColors[] = {
 };
 
 constexpr TextRole kAllTextRoles[] = {
-    TextRole::headline, TextRole::title,   TextRole::subtitle,  TextRole::body,
-    TextRole::label,    TextRole::caption, TextRole::helper,    TextRole::error,
-    TextRole::success,  TextRole::warning, TextRole::finePrint,
+    TextRole::headline,  TextRole::title,  TextRole::subtitle, TextRole::body,     TextRole::label,
+    TextRole::caption,   TextRole::helper, TextRole::error,    TextRole::success,  TextRole::warning,
+    TextRole::finePrint, TextRole::figure, TextRole::amount,   TextRole::rowTitle, TextRole::tag,
+    TextRole::counter,   TextRole::chip,   TextRole::mono,     TextRole::code,     TextRole::note,
 };
 
 // Pages, the app bar, buttons by role.
@@ -94,6 +95,9 @@ QPushButton[segment] {
 QPushButton[segment]:checked { background: %primaryContainer%; color: %onPrimaryContainer%; }
 QPushButton[segment="first"] { border-top-left-radius: 16px; border-bottom-left-radius: 16px; }
 QPushButton[segment="last"] { border-top-right-radius: 16px; border-bottom-right-radius: 16px; }
+QPushButton[segment="only"] { border-radius: 16px; }
+QPushButton[segment]:focus { border: 2px solid %primary%; padding: 5px 13px; }
+QPushButton[segment]:disabled { color: %disabledText%; border-color: %outlineVariant%; }
 QPushButton[buttonRole="chip"] {
     background: %surface%; color: %onSurfaceVariant%; border: 1px solid %outline%; border-radius: 8px;
     padding: 5px 12px; }
@@ -126,6 +130,10 @@ QLabel[pill="success"] { color: %success%; background: %successContainer%; }
 QLabel[pill="neutral"] { color: %mutedText%; background: %surfaceVariant%; }
 QLabel[pill="warning"] { color: %warning%; background: %warningContainer%; }
 QLabel[brand="true"] { color: %primary%; font-weight: 700; }
+QLabel[figureTone="info"] { color: %info%; }
+QLabel[figureTone="success"] { color: %success%; }
+QLabel[figureTone="warning"] { color: %warning%; }
+QLabel[figureTone="error"] { color: %error%; }
 QPushButton[buttonRole="filled"][tone="success"] { background: %success%; color: %onPrimary%; }
 )";
 
@@ -199,6 +207,7 @@ QHeaderView::section {
 QTableCornerButton::section { background: %surfaceVariant%; border: none; }
 
 QDialog, QMessageBox { background: %surface%; }
+QDialog[presentation="inPage"] { background: transparent; }
 QDialog#termsDialog { background: transparent; }
 QDialog QLabel#dialogTitle { font-size: 18px; font-weight: 600; }
 )";
@@ -213,9 +222,17 @@ QString textRoleRules()
             body += QStringLiteral(" font-size: %1px;").arg(style.pixelSize);
         if (style.weight != 400)
             body += QStringLiteral(" font-weight: %1;").arg(style.weight);
+        if (style.italic)
+            body += QStringLiteral(" font-style: italic;");
+        if (style.family == TextFamily::fixed)
+            body += QStringLiteral(" font-family: \"%1\";").arg(fixedFontFamily());
         rules += QStringLiteral("[%1=\"%2\"] { %3 }\n")
                      .arg(QLatin1String(kTextRoleProperty), roleName(role), body);
     }
+    // After the roles, so that it outweighs their weights.
+    rules += QStringLiteral("[%1=\"true\"] { font-weight: %2; }\n")
+                 .arg(QLatin1String(kEmphasisProperty))
+                 .arg(strongWeight);
     return rules;
 }
 

@@ -8,6 +8,9 @@
 #include <QPalette>
 #include <QStyleFactory>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tandivo::ui {
 
 QColor color(ColorRole role)
@@ -189,6 +192,24 @@ TextStyle textStyle(TextRole role)
         return {12, 400, ColorRole::warning};
     case TextRole::finePrint:
         return {10, 400, ColorRole::faintText};
+    case TextRole::figure:
+        return {22, strongWeight, ColorRole::onSurface};
+    case TextRole::amount:
+        return {15, strongWeight, ColorRole::onSurface};
+    case TextRole::rowTitle:
+        return {bodyPixelSize, strongWeight, ColorRole::onSurface};
+    case TextRole::tag:
+        return {11, strongWeight, ColorRole::onSurface};
+    case TextRole::counter:
+        return {10, strongWeight, ColorRole::onSurface};
+    case TextRole::chip:
+        return {13, 400, ColorRole::onSurface};
+    case TextRole::mono:
+        return {13, 400, ColorRole::onSurface, false, TextFamily::fixed};
+    case TextRole::code:
+        return {20, 400, ColorRole::onSurface, false, TextFamily::fixed, 115};
+    case TextRole::note:
+        return {12, 400, ColorRole::onSurfaceVariant, true};
     }
     return {0, 400, ColorRole::onSurface};
 }
@@ -218,14 +239,55 @@ QString roleName(TextRole role)
         return QStringLiteral("warning");
     case TextRole::finePrint:
         return QStringLiteral("finePrint");
+    case TextRole::figure:
+        return QStringLiteral("figure");
+    case TextRole::amount:
+        return QStringLiteral("amount");
+    case TextRole::rowTitle:
+        return QStringLiteral("rowTitle");
+    case TextRole::tag:
+        return QStringLiteral("tag");
+    case TextRole::counter:
+        return QStringLiteral("counter");
+    case TextRole::chip:
+        return QStringLiteral("chip");
+    case TextRole::mono:
+        return QStringLiteral("mono");
+    case TextRole::code:
+        return QStringLiteral("code");
+    case TextRole::note:
+        return QStringLiteral("note");
     }
     return {};
+}
+
+QFont font(TextRole role, Emphasis emphasis, double scale)
+{
+    const TextStyle style = textStyle(role);
+    QFont f(style.family == TextFamily::fixed ? fixedFontFamily() : fontFamily());
+    const int size = style.pixelSize > 0 ? style.pixelSize : bodyPixelSize;
+    f.setPixelSize(std::max(8, int(std::lround(size * scale))));
+    int weight = style.weight;
+    if (emphasis == Emphasis::strong)
+        weight = strongWeight;
+    else if (emphasis == Emphasis::plain)
+        weight = plainWeight;
+    f.setWeight(QFont::Weight(weight));
+    f.setItalic(style.italic);
+    if (style.letterSpacing != 100)
+        f.setLetterSpacing(QFont::PercentageSpacing, style.letterSpacing);
+    return f;
 }
 
 QString fontFamily()
 {
     const QString roboto = QStringLiteral("Roboto");
     return QFontDatabase::families().contains(roboto) ? roboto : QFont().family();
+}
+
+QString fixedFontFamily()
+{
+    return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
 }
 
 QPalette palette()

@@ -6,11 +6,14 @@
 //     ui::applyTheme(app);                               // once, in main()
 //     QColor red = ui::color(ui::ColorRole::error);      // for painting
 //     ui::setTextRole(label, ui::TextRole::caption);     // roles.h, for widgets
+//     painter->setFont(ui::font(ui::TextRole::rowTitle)); // for painting text
+//     QFont badge = ui::font(ui::TextRole::tag, ui::Emphasis::strong, 1.25); // a tile grown by a quarter
 //
 // The application style sheet (style_sheet.h) is built from these roles and
 // styles widgets by class, object name and the role properties of roles.h.
 
 #include <QColor>
+#include <QFont>
 #include <QString>
 
 class QApplication;
@@ -73,22 +76,50 @@ enum class TextRole {
     success,
     warning,
     finePrint, // the build stamp
+    figure,    // a big amount: the total to pay, a summary's figure
+    amount,    // the total at the end of a row
+    rowTitle,  // the first line of a painted row or tile
+    tag,       // a badge or tag on a row ("PAID")
+    counter,   // the number in a count badge
+    chip,      // the text of a small chip
+    mono,      // fixed-width text: a receipt, a delivery note
+    code,      // codes to be written down, large and spaced
+    note,      // a small aside in italics
 };
+
+enum class TextFamily { app, fixed };
 
 struct TextStyle
 {
     int pixelSize; // 0: the application's size
     int weight;    // CSS weight: 400 normal, 600 semi-bold, 700 bold
     ColorRole color;
+    bool italic = false;
+    TextFamily family = TextFamily::app;
+    int letterSpacing = 100; // per cent of the normal spacing
 };
 TextStyle textStyle(TextRole role);
 QString roleName(TextRole role);
 
 inline constexpr int appBarHeight = 48;
 inline constexpr int bodyPixelSize = 14;
+// The weight of emphasised text, in any role.
+inline constexpr int strongWeight = 700;
+inline constexpr int plainWeight = 400;
+
+// How a role's text is weighted where it is used: as the role says, bold
+// (a chosen row, a total), or plain.
+enum class Emphasis { asRole, strong, plain };
+
+// The font of a role for painting: family, pixel size, weight, italics and
+// spacing as the role says, its size times `scale` (tiles that grow with
+// their cell), never below 8 px.
+QFont font(TextRole role, Emphasis emphasis = Emphasis::asRole, double scale = 1.0);
 
 // "Roboto" when it is installed, else the platform's default family.
 QString fontFamily();
+// The system's fixed-width family.
+QString fixedFontFamily();
 
 // The palette the roles give for Fusion.
 QPalette palette();

@@ -6,6 +6,7 @@
 #include "data/local/db_error.h"
 #include "data/local/held_order_store.h"
 #include "data/local/outbox_store.h"
+#include "data/local/refund_attempt_store.h"
 #include "data/local/reference_store.h"
 #include "data/local/schema.h"
 #include "data/local/sql_exec.h"
@@ -35,12 +36,15 @@ namespace {
 // The stores of one database, as the application makes them.
 struct Stores
 {
-    explicit Stores(AppDatabase &db) : outbox(db), held(db), reference(db), responses(db), billed(db) {}
+    explicit Stores(AppDatabase &db)
+        : outbox(db), held(db), reference(db), responses(db), billed(db), refunds(db)
+    {}
     OutboxStore outbox;
     HeldOrderStore held;
     ReferenceStore reference;
     CachedResponseStore responses;
     BilledOrderStore billed;
+    RefundAttemptStore refunds;
 };
 
 // A file written by an older (or newer) build, with its own SQL.
@@ -99,7 +103,7 @@ QStringList version3()
     return s;
 }
 
-QStringList version6()
+QStringList version7()
 {
     QStringList s;
     for (const TableInfo *t : allTables())
@@ -107,7 +111,7 @@ QStringList version6()
     s << QStringLiteral("CREATE TABLE \"from_the_future\" (\"x\" TEXT);")
       << QStringLiteral("INSERT INTO outbox_items (client_uuid, entity, payload_json, created_at) "
                         "VALUES ('u1', 'sales_order', '{\"n\":1}', 1700000000);")
-      << QStringLiteral("PRAGMA user_version = 6;");
+      << QStringLiteral("PRAGMA user_version = 7;");
     return s;
 }
 
@@ -192,11 +196,11 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(home.databaseFile())); // nothing opens before the first statement
         QCOMPARE(wait(s.outbox.countPending()), 0);
         QVERIFY(QFile::exists(home.databaseFile()));
-        QCOMPARE(wait(userVersion(db)), 5);
+        QCOMPARE(wait(userVersion(db)), 6);
         const QStringList schema = wait(schemaOf(db));
         QCOMPARE(tableNames(schema),
                  (QStringList{"billed_orders", "cached_customers", "cached_products", "cached_responses",
-                              "cached_stock", "held_orders", "outbox_items"}));
+                              "cached_stock", "held_orders", "outbox_items", "refund_attempts"}));
         QVERIFY(schema.contains(QStringLiteral(
             "outbox_items: CREATE TABLE \"outbox_items\" (\"client_uuid\" TEXT NOT NULL, \"entity\" TEXT NOT "
             "NULL, "
@@ -239,8 +243,8 @@ private Q_SLOTS:
         QVERIFY(!rows[0].lastError);
         QCOMPARE(rows[1].attempts, attemptsOfU2);
         QCOMPARE(rows[1].lastError.value_or(QString()), lastErrorOfU2);
-        QCOMPARE(wait(userVersion(db)), 5);
-        QCOMPARE(tableNames(wait(schemaOf(db))).size(), 7);
+        QCOMPARE(wait(userVersion(db)), 6);
+        QCOMPARE(tableNames(wait(schemaOf(db))).size(), 8);
         QCOMPARE(wait(s.held.byTime()).size(), heldOrders);
         QCOMPARE(wait(s.reference.products()).size(), 1);
         // The upgraded tables work: a new row gets the new columns' defaults.
@@ -256,7 +260,7 @@ private Q_SLOTS:
     {
         test::TestHome home;
         const QString path = home.file(QStringLiteral("newer.sqlite"));
-        writeFixture(path, version6());
+        writeFixture(path, version7());
         const QStringList before = wait(rawSchemaOf(path));
         QVERIFY(before.contains(
             QStringLiteral("from_the_future: CREATE TABLE \"from_the_future\" (\"x\" TEXT)")));
@@ -264,7 +268,7 @@ private Q_SLOTS:
         Stores s(db);
         QCOMPARE(uuids(wait(s.outbox.pending())), QStringList{"u1"});
         QCOMPARE(wait(schemaOf(db)), before);
-        QCOMPARE(wait(userVersion(db)), 5);
+        QCOMPARE(wait(userVersion(db)), 6);
     }
 
     void secondDatabaseOnSameFileSeesRows()
@@ -336,6 +340,31 @@ private Q_SLOTS:
         QCOMPARE(wait(s.billed.remove("wo-3")), 1);
         QCOMPARE(wait(s.billed.remove("wo-3")), 0);
         QCOMPARE(wait(s.billed.ids()), (QStringList{"a/b?c", "wo-2"}));
+    }
+
+    // An unsettled refund outlives a restart; the oldest of an invoice is the
+    // one to settle; sending it again replaces its row; a delete names one.
+    void refundAttempts()
+    {
+        test::TestHome home;
+        {
+            AppDatabase db(openConnection());
+            Stores s(db);
+            wait(s.refunds.put(RefundAttemptsCompanion::insert("r2", "inv-1", "{\"n\":2}", at("2024-05-01T12:05:00"))));
+            wait(s.refunds.put(RefundAttemptsCompanion::insert("r1", "inv-1", "{\"n\":1}", at("2024-05-01T12:00:00"))));
+            wait(s.refunds.put(RefundAttemptsCompanion::insert("r3", "inv-2", "{}", at("2024-05-01T11:00:00"))));
+            wait(s.refunds.put(RefundAttemptsCompanion::insert("r1", "inv-1", "{\"n\":9}", at("2024-05-01T12:00:00"))));
+        }
+        AppDatabase db(openConnection());
+        Stores s(db);
+        const std::optional<RefundAttemptRow> first = wait(s.refunds.forInvoice("inv-1"));
+        QVERIFY(first);
+        QCOMPARE(first->clientUuid, QStringLiteral("r1"));
+        QCOMPARE(first->body, QStringLiteral("{\"n\":9}"));
+        QCOMPARE(wait(s.refunds.remove("r1")), 1);
+        QCOMPARE(wait(s.refunds.remove("r1")), 0);
+        QCOMPARE(wait(s.refunds.forInvoice("inv-1"))->clientUuid, QStringLiteral("r2"));
+        QVERIFY(!wait(s.refunds.forInvoice("inv-9")));
     }
 
     void outboxStatements()
@@ -546,24 +575,24 @@ private Q_SLOTS:
     void schemaStepsStayInVersionOrder()
     {
         MigrationRegistry steps = baseMigrations();
-        QCOMPARE(steps.latestVersion(), 5);
+        QCOMPARE(steps.latestVersion(), 6);
         const auto nothing = [](QSqlDatabase &) {};
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, steps.add(5, QStringLiteral("again"), nothing));
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, steps.add(7, QStringLiteral("a gap"), nothing));
-        QCOMPARE(steps.latestVersion(), 5);
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, steps.add(6, QStringLiteral("again"), nothing));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, steps.add(8, QStringLiteral("a gap"), nothing));
+        QCOMPARE(steps.latestVersion(), 6);
         QVERIFY_THROWS_EXCEPTION(std::logic_error,
                                  MigrationRegistry().add(2, QStringLiteral("first"), nothing));
     }
 
-    void aSixthStepIsOneMoreAdd_data()
+    void aSeventhStepIsOneMoreAdd_data()
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("pending");
         QTest::newRow("new file") << "new" << QStringList{};
-        QTest::newRow("version 5") << "version 5" << QStringList{"u5"};
+        QTest::newRow("version 6") << "version 6" << QStringList{"u5"};
         QTest::newRow("version 1") << "version 1" << QStringList{"u1", "u2"};
     }
-    void aSixthStepIsOneMoreAdd()
+    void aSeventhStepIsOneMoreAdd()
     {
         QFETCH(QString, file);
         QFETCH(QStringList, pending);
@@ -571,23 +600,24 @@ private Q_SLOTS:
         const QString path = home.file(QStringLiteral("till.sqlite"));
         if (file == QLatin1String("version 1"))
             writeFixture(path, version1());
-        if (file == QLatin1String("version 5")) {
-            AppDatabase five(openConnectionAt(path));
-            wait(OutboxStore(five).insert(OutboxItemsCompanion::insert("u5", "payment", "{}")));
+        if (file == QLatin1String("version 6")) {
+            AppDatabase six(openConnectionAt(path));
+            wait(OutboxStore(six).insert(OutboxItemsCompanion::insert("u5", "payment", "{}")));
         }
 
         MigrationRegistry steps = baseMigrations();
-        steps.add(6, QStringLiteral("stock counts"), [](QSqlDatabase &db) {
+        steps.add(7, QStringLiteral("stock counts"), [](QSqlDatabase &db) {
             execSql(db, QStringLiteral("CREATE TABLE IF NOT EXISTS \"stock_counts\" (\"id\" TEXT NOT NULL, "
                                        "PRIMARY KEY (\"id\"));"));
         });
         AppDatabase db(openConnectionAt(path), std::move(steps));
-        QCOMPARE(db.schemaVersion(), 6);
+        QCOMPARE(db.schemaVersion(), 7);
         QCOMPARE(uuids(wait(OutboxStore(db).pending())), pending);
-        QCOMPARE(wait(userVersion(db)), 6);
+        QCOMPARE(wait(userVersion(db)), 7);
         QCOMPARE(tableNames(wait(schemaOf(db))),
                  (QStringList{"billed_orders", "cached_customers", "cached_products", "cached_responses",
-                              "cached_stock", "held_orders", "outbox_items", "stock_counts"}));
+                              "cached_stock", "held_orders", "outbox_items", "refund_attempts",
+                              "stock_counts"}));
     }
 
     void damagedFileIsSetAsideAtOpening_data()
@@ -629,7 +659,7 @@ private Q_SLOTS:
         QVERIFY(aside->startsWith(path + QStringLiteral(".damaged-")));
         QCOMPARE(contentsOf(*aside), before);
         QCOMPARE(products, 0);
-        QCOMPARE(wait(userVersion(db)), 5);
+        QCOMPARE(wait(userVersion(db)), 6);
         wait(OutboxStore(db).insert(OutboxItemsCompanion::insert("u1", "payment", "{}")));
         QCOMPARE(wait(OutboxStore(db).countPending()), 1);
     }

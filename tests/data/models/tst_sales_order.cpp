@@ -101,6 +101,13 @@ private Q_SLOTS:
                  (expected.isValid() ? expected : clock.now()).toMSecsSinceEpoch());
     }
 
+    // Recorded by a user without a branch: every list that holds it still loads.
+    void nullBranchIsRead()
+    {
+        const SalesOrder s = SalesOrder::fromJson(documentWith(R"(,"branchId":null)"));
+        QCOMPARE(s.orderNo.isEmpty(), false);
+    }
+
     void parseFailures_data()
     {
         QTest::addColumn<QByteArray>("extra");
@@ -111,7 +118,7 @@ private Q_SLOTS:
         QTest::newRow("line not an object") << QByteArray(R"(,"lines":["x"])");
         QTest::newRow("lines an object") << QByteArray(R"(,"lines":{})");
         QTest::newRow("currency a number") << QByteArray(R"(,"currency":1)");
-        QTest::newRow("branch missing") << QByteArray(R"(,"branchId":null)");
+        QTest::newRow("branch a number") << QByteArray(R"(,"branchId":7)");
         QTest::newRow("type missing") << QByteArray(R"(,"type":null)");
     }
     void parseFailures()

@@ -17,8 +17,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-enum class Outcome { Value, TooLarge, Offline };
-enum class Call { Get, BulkGet, Post };
+enum class Outcome { Value, TooLarge, Offline, Refused };
+enum class Call { Get, BulkGet, Post, Streamed };
 
 Outcome outcomeOf(std::exception_ptr e)
 {
@@ -30,7 +30,36 @@ Outcome outcomeOf(std::exception_ptr e)
         return Outcome::TooLarge;
     } catch (const OfflineException &) {
         return Outcome::Offline;
+    } catch (const ApiException &) {
+        return Outcome::Refused;
     }
+}
+
+// A refusal whose body never ends: its message first, then padding without end.
+Reply endlessRefusal(std::optional<size_t> declaredLength = {})
+{
+    std::string chunk = "{\"error\":\"The catalogue is being rebuilt.\",\"detail\":\"";
+    chunk.resize(64 * 1024, 'x');
+    Reply r = Reply::endless(std::move(chunk), 0, declaredLength);
+    r.status = 503;
+    r.contentType = "application/json";
+    return r;
+}
+
+std::exception_ptr failureOfCall(ApiClient &client, Call call, const QString &path)
+{
+    using namespace std::chrono_literals;
+    switch (call) {
+    case Call::Post:
+        return failureOf(client.post(path, {{"n", 1}}), 180s);
+    case Call::Streamed:
+        return failureOf(client.getStreamed(path, {}, [](QByteArray) -> QCoro::Task<> { co_return; }), 180s);
+    case Call::BulkGet:
+        return failureOf(client.get(path, {}, ApiClient::AnswerSize::Bulk), 180s);
+    case Call::Get:
+        break;
+    }
+    return failureOf(client.get(path), 180s);
 }
 
 // A JSON text answer of exactly `size` bytes.
@@ -79,7 +108,7 @@ private Q_SLOTS:
         QTest::newRow("one byte over the cap")
             << Reply::json(jsonTextOf(small + 1)) << small << ordinary << Outcome::TooLarge << over64k;
         QTest::newRow("refusal over the cap")
-            << Reply::json(jsonTextOf(small + 1), 500) << small << ordinary << Outcome::TooLarge << over64k;
+            << Reply::json(jsonTextOf(small + 1), 500) << small << ordinary << Outcome::Refused << QString();
         QTest::newRow("bulk read beyond the ordinary cap")
             << Reply::json(jsonTextOf(4 * small)) << small << Call::BulkGet << Outcome::Value << QString();
     }
@@ -101,11 +130,7 @@ private Q_SLOTS:
             client.setMaxAnswerBytes(cap);
         std::vector<bool> reach;
         client.setOnReachability([&](bool r) { reach.push_back(r); });
-        const QString path = QStringLiteral("/big");
-        const auto size =
-            call == Call::BulkGet ? ApiClient::AnswerSize::Bulk : ApiClient::AnswerSize::Ordinary;
-        const std::exception_ptr e = call == Call::Post ? failureOf(client.post(path, {{"n", 1}}), 180s)
-                                                        : failureOf(client.get(path, {}, size), 180s);
+        const std::exception_ptr e = failureOfCall(client, call, QStringLiteral("/big"));
         QCOMPARE(outcomeOf(e), outcome);
         QCOMPARE(reach, std::vector<bool>{true}); // the service answered
         if (outcome == Outcome::TooLarge) {
@@ -116,6 +141,48 @@ private Q_SLOTS:
             QVERIFY2(server.streamedBytes() < size_t(expectedCap + 24 * 1024 * 1024),
                      qPrintable(QString::number(server.streamedBytes())));
         }
+    }
+
+    // A refusal is read only as far as its first 64 KiB, whatever follows
+    // (a refused pull came with 500 MB), and its message still comes from them.
+    void refusalKeepsOnlyItsStart_data()
+    {
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<Call>("call");
+        QTest::newRow("endless, to a get") << endlessRefusal() << Call::Get;
+        QTest::newRow("endless, to a post") << endlessRefusal() << Call::Post;
+        QTest::newRow("endless, to a bulk get") << endlessRefusal() << Call::BulkGet;
+        QTest::newRow("endless, to a streamed get") << endlessRefusal() << Call::Streamed;
+        QTest::newRow("declared 500 MB, to a streamed get")
+            << endlessRefusal(size_t(500) * 1000 * 1000) << Call::Streamed;
+        QTest::newRow("declared 500 MB, to a get") << endlessRefusal(size_t(500) * 1000 * 1000) << Call::Get;
+    }
+    void refusalKeepsOnlyItsStart()
+    {
+        QFETCH(Reply, reply);
+        QFETCH(Call, call);
+        StandinServer server;
+        server.reply("GET", "/refused", reply);
+        server.reply("POST", "/refused", reply);
+        ApiClient client(server.baseUrl());
+        client.setTimeout(120s);
+        std::vector<bool> reach;
+        client.setOnReachability([&](bool r) { reach.push_back(r); });
+        const std::exception_ptr e = failureOfCall(client, call, QStringLiteral("/refused"));
+        QCOMPARE(outcomeOf(e), Outcome::Refused);
+        QCOMPARE(reach, std::vector<bool>{true});
+        try {
+            std::rethrow_exception(e);
+        } catch (const ApiException &refusal) {
+            QCOMPARE(refusal.statusCode(), 503);
+            QCOMPARE(refusal.friendlyMessage(), QStringLiteral("The catalogue is being rebuilt."));
+            QVERIFY2(refusal.body().size() <= refusalKeepBytes,
+                     qPrintable(QString::number(refusal.body().size())));
+        }
+        // Beyond the kept start only what the sockets' buffers hold was sent.
+        QVERIFY2(server.streamedBytes() < size_t(24 * 1024 * 1024),
+                 qPrintable(QString::number(server.streamedBytes())));
+        QTRY_COMPARE(client.unfinished(), 0);
     }
 
     // The total deadline ends a request whatever it is doing, and never

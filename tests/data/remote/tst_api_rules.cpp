@@ -50,6 +50,16 @@ private Q_SLOTS:
         QTest::newRow("error beside a member nested 40 deep")
             << 400 << QStringLiteral(R"({"detail":%1,"error":"Too deep for some"})").arg(deep)
             << "Too deep for some";
+        // A refusal's body is kept only up to its first bytes: a member read whole still counts.
+        QTest::newRow("body cut after the error text") << 503 << "{\"error\":\"Rebuilding\",\"detail\":\"xxxx"
+                                                       << "Rebuilding";
+        QTest::newRow("body cut after field errors")
+            << 400 << R"({"error":{"fieldErrors":{"name":["Required"]}},"rows":[1,2,)"
+            << "name: Required";
+        QTest::newRow("body cut inside the error text") << 503 << "{\"error\":\"Rebuil"
+                                                        << "{\"error\":\"Rebuil";
+        QTest::newRow("body cut, error only nested") << 503 << R"({"detail":{"error":"inner"},"x":[)"
+                                                     << R"({"detail":{"error":"inner"},"x":[)";
     }
     void friendlyMessage()
     {

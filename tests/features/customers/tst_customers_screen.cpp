@@ -115,6 +115,24 @@ private Q_SLOTS:
         QCOMPARE(listOf(rig)->state(), State::records);
     }
 
+    // A book far beyond the ordinary answer cap still shows: it is read as it arrives.
+    void aBookBeyondTheOrdinaryCapShows()
+    {
+        CustomersRig rig;
+        rig.client.setMaxAnswerBytes(16 * 1024);
+        boost::json::array book;
+        for (int i = 0; i < 500; ++i)
+            book.push_back(boost::json::object{{"id", "c" + std::to_string(i)},
+                                               {"name", "Customer " + std::to_string(i)},
+                                               {"phone", "024 000 " + std::to_string(i)}});
+        rig.server.reply("GET", "/customers", Reply::of(book));
+        openBook(rig);
+        QCOMPARE(listOf(rig)->state(), State::records);
+        QCOMPARE(rowsOf(rig).size(), 500);
+        QTest::keyClicks(rig.child<QLineEdit>("customerSearch"), "customer 49");
+        QCOMPARE(rowsOf(rig).size(), 11);
+    }
+
     void searchSurvivesAReload()
     {
         CustomersRig rig;

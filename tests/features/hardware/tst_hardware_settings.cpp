@@ -109,8 +109,9 @@ struct Fixture
 // Picks an entry the way a user does: opens the list and clicks the entry.
 void choose(QComboBox *box, const QString &text)
 {
+    // Listed entries come from the device threads: on a loaded machine they may land later.
+    QTRY_VERIFY2(box->findText(text) >= 0, qPrintable(text));
     const int i = box->findText(text);
-    QVERIFY2(i >= 0, qPrintable(text));
     box->showPopup();
     QAbstractItemView *view = box->view();
     QTRY_VERIFY(view->isVisible());

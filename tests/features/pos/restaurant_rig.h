@@ -11,6 +11,9 @@
 #include "restaurant_desk.h"
 #include "till_rig.h"
 
+#include "features/pos/product_area.h"
+#include "features/pos/product_tile_model.h"
+
 #include "features/pos/restaurant_till.h"
 #include "services/settings/settings_provider.h"
 #include "shared/snack_bar.h"
@@ -56,6 +59,9 @@ struct RestaurantRig : DeskFirst<RestaurantDesk>, TillRig
             spin(10);
         for (int i = 0;
              i < 300 && till->restaurant()->isRestaurant() && till->restaurant()->floors().isEmpty(); ++i)
+            spin(10);
+        // The tiles are prepared off the interface thread.
+        for (int i = 0; i < 300 && till->productArea()->model()->preparing(); ++i)
             spin(10);
         spin(20);
         return till;

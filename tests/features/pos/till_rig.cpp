@@ -120,7 +120,7 @@ pos::PosScreen *TillRig::openTill()
 void TillRig::waitUntilSelling(pos::PosScreen *till)
 {
     auto *pages = till->findChild<QStackedWidget *>(QStringLiteral("tillPages"));
-    for (int i = 0; i < 300 && pages->currentWidget()->objectName() != QLatin1String("sellingLayout"); ++i)
+    for (int i = 0; i < 1000 && pages->currentWidget()->objectName() != QLatin1String("sellingLayout"); ++i)
         spin(10);
 }
 

@@ -4,6 +4,8 @@
 #include "core/clock.h"
 #include "data/local/app_database.h"
 #include "features/pos/cart_provider.h"
+#include "core/money.h"
+#include "features/pos/sale_document.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -159,6 +161,11 @@ private Q_SLOTS:
         QTest::newRow("half away from zero") << false << 1.0005 << 1.001;
         QTest::newRow("negative to zero") << false << -2.0 << 0.0;
         QTest::newRow("not a number") << false << double(NAN) << 0.0;
+        QTest::newRow("serial at 1,000") << true << 1000.0 << 1000.0;
+        QTest::newRow("serial above 1,000 keeps the line") << true << 1000.5 << 1.0;
+        QTest::newRow("serial above a whole int keeps the line") << true << 3e9 << 1.0;
+        QTest::newRow("at 1,000,000") << false << 1e6 << 1e6;
+        QTest::newRow("above 1,000,000 keeps the line") << false << 1000000.001 << 1.0;
     }
     void quantityRules()
     {
@@ -287,6 +294,10 @@ private Q_SLOTS:
         QTest::newRow("even split") << QList<double>{10, 20, 30} << 10.0 << QList<double>{1, 2, 3};
         QTest::newRow("share rounding to nothing")
             << QList<double>{0.01, 100} << 10.0 << QList<double>{0, 10};
+        QTest::newRow("no share below zero: the cents by largest remainder")
+            << QList<double>{0.06, 0.06, 0.06, 0.06, 0.06} << 10.0 << QList<double>{0.01, 0.01, 0.01, 0, 0};
+        QTest::newRow("no share above its line")
+            << QList<double>{0.04, 0.04, 0.04, 0.04, 0.01} << 10.0 << QList<double>{0.01, 0.01, 0, 0, 0};
     }
     void basketShares()
     {
@@ -305,6 +316,11 @@ private Q_SLOTS:
             // Every line shows the basket offer, even with a share of 0.00.
             QCOMPARE(t.line(i)->offerLabel, std::optional<QString>(QStringLiteral("Basket")));
         }
+        // The recorded lines, as their discounts give them, add up to what is paid.
+        double recorded = 0;
+        for (const CartLineRef &l : t.cart.lines())
+            recorded += roundCents(l->quantity * l->unitPrice * (1 - pos::effectiveDiscountPct(*l) / 100));
+        QCOMPARE(cents(recorded), cents(t.cart.total()));
     }
 
     void lineOfferLabelBeatsBasket()

@@ -438,6 +438,50 @@ private Q_SLOTS:
         QCOMPARE(dialog.result().splits, (QList<Tender>{{tender::cash, 100}}));
     }
 
+    // Cash typed over a voucher sale: the change comes off the cash, and the
+    // voucher is spent for what its line records.
+    void voucherIsNeverChange_data()
+    {
+        QTest::addColumn<QString>("cashTyped");
+        QTest::addColumn<QString>("voucherTyped");
+        QTest::addColumn<QList<Tender>>("splits");
+        QTest::addColumn<double>("change");
+        QTest::addColumn<double>("spent");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("cash typed as the whole total")
+            << "20" << "15" << QList<Tender>{{tender::cash, 5}, {tender::voucher, 15}} << 15.0 << 15.0
+            << "Change: GHS 15.00";
+        QTest::newRow("the voucher's line lowered")
+            << "20" << "10" << QList<Tender>{{tender::cash, 10}, {tender::voucher, 10}} << 10.0 << 10.0
+            << "Change: GHS 10.00";
+        QTest::newRow("no cash: the voucher pays what it covers")
+            << "0" << "15" << QList<Tender>{{tender::voucher, 15}} << 0.0 << 15.0 << "Remaining: GHS 5.00";
+    }
+    void voucherIsNeverChange()
+    {
+        QFETCH(QString, cashTyped);
+        QFETCH(QString, voucherTyped);
+        QFETCH(QList<Tender>, splits);
+        QFETCH(double, change);
+        QFETCH(double, spent);
+        QFETCH(QString, status);
+        TillRig rig;
+        rig.server.reply("GET", "/vouchers/V15", Reply::json(R"({"worth":15})"));
+        PaymentDialog dialog(rig.client, 20, 0);
+        dialog.show();
+        dialog.amountEdit(0)->setText(QStringLiteral("5"));
+        dialog.findChild<QLineEdit *>(QStringLiteral("voucherCode"))->setText(QStringLiteral("V15"));
+        wait(dialog.applyVoucher());
+        QCOMPARE(dialog.lineCount(), 2);
+        dialog.amountEdit(0)->setText(cashTyped);
+        dialog.amountEdit(1)->setText(voucherTyped);
+        QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("paymentStatus"))->text(), status);
+        const PaymentResult r = dialog.result();
+        QCOMPARE(r.splits, splits);
+        QCOMPARE(r.change, change);
+        QCOMPARE(r.vouchers, (QList<AppliedVoucher>{{QStringLiteral("V15"), spent}}));
+    }
+
     void paymentDialogLines()
     {
         TillRig rig;

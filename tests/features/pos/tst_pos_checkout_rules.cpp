@@ -73,6 +73,18 @@ private Q_SLOTS:
         QTest::newRow("zero total: no tenders") << 0.0 << Tenders{{cash, 0}} << Tenders{} << 0.0 << true;
         QTest::newRow("empty lines are not recorded")
             << 12.0 << Tenders{{cash, 12}, {card, 0}} << Tenders{{cash, 12}} << 0.0 << true;
+        const QString voucher = tender::voucher, loyalty = tender::loyalty;
+        QTest::newRow("change comes off the cash, never off a voucher")
+            << 20.0 << Tenders{{cash, 20}, {voucher, 15}} << Tenders{{cash, 5}, {voucher, 15}} << 15.0
+            << true;
+        QTest::newRow("a voucher above the total is not paid out")
+            << 10.0 << Tenders{{voucher, 15}} << Tenders{{voucher, 10}} << 0.0 << true;
+        QTest::newRow("cash used up before the voucher's surplus is left unused")
+            << 10.0 << Tenders{{voucher, 15}, {cash, 2}} << Tenders{{voucher, 10}} << 2.0 << true;
+        QTest::newRow("loyalty is never change either")
+            << 10.0 << Tenders{{loyalty, 8}, {cash, 5}} << Tenders{{loyalty, 8}, {cash, 2}} << 3.0 << true;
+        QTest::newRow("loyalty above the total")
+            << 10.0 << Tenders{{cash, 4}, {loyalty, 12}} << Tenders{{loyalty, 10}} << 4.0 << true;
     }
     void tenderArithmetic()
     {
@@ -85,7 +97,7 @@ private Q_SLOTS:
         for (const Tender &t : lines)
             sum += t.amount;
         QCOMPARE(appliedTenders(lines, total), recorded);
-        QCOMPARE(changeFor(sum, total), change);
+        QCOMPARE(settleTenders(lines, total).change, change);
         QCOMPARE(covers(sum, total), covered);
     }
 
@@ -173,7 +185,7 @@ private Q_SLOTS:
         const char *tail =
             R"j("splits":[{"method":"Card","amount":20.0},{"method":"Cash","amount":2888.0}],"lines":[)j"
             R"j({"productId":"soap","variantId":"soap-l","description":"Soap (Large) (3 for 2)","quantity":3.0,)j"
-            R"j("unitPrice":4.0,"discountPct":33.333333,"taxRate":15.0},)j"
+            R"j("unitPrice":4.0,"discountPct":33.333333,"taxRate":15.0,"offerPct":33.333333},)j"
             R"j({"productId":"phone","variantId":null,"description":"Phone X","quantity":2.0,"unitPrice":1000.0,)j"
             R"j("discountPct":10.0,"taxRate":15.0,"serials":["SN-1","SN-2"],"warrantyMonths":12},)j"
             R"j({"productId":"phone","variantId":null,"description":"Phone X","quantity":1.0,"unitPrice":1000.0,)j"

@@ -5,6 +5,7 @@
 // and its stale answers; a paid order's fulfilment across refusals and a
 // restart; and the till closed while its requests hang.
 
+#include "pos_fixtures.h"
 #include "restaurant_rig.h"
 
 #include "core/async.h"
@@ -330,6 +331,13 @@ private Q_SLOTS:
                R"("discountPct":0.0,"taxRate":0.0},{"productId":"bread","variantId":null,"description":"Bread Loaf",)"
                R"("quantity":1.0,"unitPrice":20.0,"discountPct":0.0,"taxRate":0.0}]})"
             << "Sent to kitchen";
+        QTest::newRow("a basket offer: the order carries the bill's prices")
+            << "[]" << QStringList{"basket:10", "soup:2"}
+            << R"({"serviceType":"DINE_IN","tableName":"5","items":[{"productId":"soup","name":"Soup","quantity":2.0}]})"
+            << R"({"branchId":"br-1","customerId":null,"serviceType":"DINE_IN","tableId":"t5","pickupName":"Table 5",)"
+               R"("lines":[{"productId":"soup","variantId":null,"description":"Soup","quantity":2.0,"unitPrice":15.0,)"
+               R"("discountPct":10.0,"taxRate":0.0}]})"
+            << "Sent to kitchen";
         QTest::newRow("a loaded order sent again as it was: no ticket")
             << soupAtTable5 << QStringList{} << ""
             << R"({"branchId":"br-1","customerId":null,"serviceType":"DINE_IN","tableId":"t5","pickupName":"Table 5",)"
@@ -350,6 +358,11 @@ private Q_SLOTS:
         QTRY_COMPARE(till->restaurant()->waiting().size(), qsizetype(json::parse(waiting).as_array().size()));
         tapTable(till, QStringLiteral("5"));
         for (const QString &a : adds) {
+            if (a.startsWith(QLatin1String("basket:"))) {
+                rig.cart().setOffers(test::offersFrom(
+                    QStringLiteral(R"([{"name":"Basket","kind":"BASKET","value":%1}])").arg(a.mid(7))));
+                continue;
+            }
             const QString id = a.section(u':', 0, 0);
             const double q = a.section(u':', 1).toDouble();
             const pos::CartLineRef line = [&]() -> pos::CartLineRef {

@@ -103,6 +103,19 @@ void scan(const QString &code)
     sendKey(Qt::Key_Return, QStringLiteral("\r"));
 }
 
+// A scanner on a loaded machine: the code's keys 5 ms apart but for one
+// stall of `stallMs` after the first `before` keys.
+void stalledScan(const QString &code, int before, int stallMs)
+{
+    advanceKeyClock(0);
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        keyClockMs += i == before ? stallMs : 5;
+        sendKey(keyOf(code[i]), QString(code[i]));
+    }
+    keyClockMs += 5;
+    sendKey(Qt::Key_Return, QStringLiteral("\r"));
+}
+
 // Lets the wedge hand on what it held.
 void settleKeys()
 {
@@ -442,6 +455,38 @@ private Q_SLOTS:
         typeKeys(QStringLiteral("co"), kSlowMs);
         settleKeys();
         QTRY_COMPARE(box->text(), QStringLiteral("co"));
+    }
+
+    // A scan whose keys a loaded machine held back for a moment adds its
+    // product and leaves no digits in the search box to hide the tiles.
+    void stalledScanLeavesTheTilesShown_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("stallMs");
+        QTest::newRow("search box, 57 ms") << "search" << 57;
+        QTest::newRow("search box, 90 ms") << "search" << 90;
+        QTest::newRow("a tile, 57 ms") << "tile" << 57;
+    }
+    void stalledScanLeavesTheTilesShown()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, stallMs);
+        TillRig rig(QStringLiteral("ADMIN"), true,
+                    demoProducts() << productText("rice", R"("name":"Rice 5kg","basePrice":90,)"
+                                                          R"("barcodes":[{"barcode":"4006381333931"}])"));
+        pos::PosScreen *till = openTill(rig);
+        QLineEdit *box = till->productArea()->searchBox();
+        QTRY_COMPARE(till->productArea()->model()->rowCount(), 5);
+        if (focus == QLatin1String("search"))
+            box->setFocus();
+        else
+            till->productArea()->grid()->setFocus();
+        stalledScan(QStringLiteral("4006381333931"), 6, stallMs);
+        settleKeys();
+        QCOMPARE(cartSummary(rig.cart()), QStringLiteral("ricex1"));
+        QCOMPARE(box->text(), QString());
+        QCOMPARE(till->productArea()->model()->rowCount(), 5);
+        QCOMPARE(snackText(till), QString());
     }
 
     // With a tile focused, a scan adds the product and types nothing; slow

@@ -11,12 +11,16 @@
 #include "features/pos/order_lines_model.h"
 #include "features/pos/product_filter.h"
 #include "features/pos/product_grid.h"
+#include "features/pos/product_tile_model.h"
 #include "features/pos/tile_size.h"
 #include "features/pos/till_text.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
 
 using namespace tandivo;
 using namespace tandivo::pos;
@@ -109,6 +113,29 @@ private Q_SLOTS:
         QCOMPARE(idsOf(filter, filter.match("Beverages", "b")), (QStringList{"p1", "p4"}));
         filter.setCatalogue({shelf().at(1)});
         QCOMPARE(idsOf(filter, filter.match("All", "b")), QStringList{"p2"});
+    }
+
+    // A catalogue is prepared for the tiles on another thread and swapped in
+    // whole; of two handed over meanwhile only the newest is ever shown.
+    void tilesArePreparedOffTheInterfaceThread()
+    {
+        ProductTileModel model;
+        QAbstractItemModelTester tester(&model);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        std::atomic<QThread *> preparedOn = nullptr;
+        model.setCatalogue([&preparedOn] {
+            preparedOn = QThread::currentThread();
+            return shelf();
+        });
+        model.setCatalogue(QList<Product>{shelf().at(1), shelf().at(5)});
+        QCOMPARE(model.rowCount(), 0); // nothing prepared here
+        QVERIFY(model.preparing());
+        QTRY_VERIFY(!model.preparing());
+        QVERIFY(model.hasCatalogue());
+        QCOMPARE(idsOf(model.filter(), {0, 1}), (QStringList{"p2", "p6"}));
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(resets.count(), 1);
+        QVERIFY(preparedOn.load() && preparedOn.load() != QThread::currentThread());
     }
 
     void texts_data()

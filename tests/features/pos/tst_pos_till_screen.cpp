@@ -3,6 +3,7 @@
 // a line, a customer's price tier, the quick new customer, held orders across
 // a restart, and the screen closed while its requests hang.
 
+#include "allocation_meter.h"
 #include "till_rig.h"
 
 #include "data/local/held_order_store.h"
@@ -271,7 +272,9 @@ private Q_SLOTS:
     }
 
     // Steps: a key, or "mode:qty|discount|price"; after each, the line as
-    // "quantity discount price offer-discount [manual]".
+    // "quantity discount price offer-discount [manual]". The step "snack"
+    // reads the message shown last instead; "limit:<percent>" signs a cashier
+    // in with that discount limit.
     void keypadSequence_data()
     {
         QTest::addColumn<QString>("productId");
@@ -303,6 +306,25 @@ private Q_SLOTS:
             << "phone"
             << "Phone X" << 1 << QStringList{"2", ".", "5"}
             << QStringList{"2 0 1000 0", "2 0 1000 0", "3 0 1000 0"};
+        QTest::newRow("serial-tracked: at most 1,000 units, the refused key not taken")
+            << "phone"
+            << "Phone X" << 1 << QStringList{"1", "0", "0", "0", "0", "snack", "back"}
+            << QStringList{"1 0 1000 0",  "10 0 1000 0",   "100 0 1000 0",
+                           "1000 0 1000 0", "1000 0 1000 0", "At most 1,000 serial-numbered units per line.",
+                           "100 0 1000 0"};
+        QTest::newRow("at most 1,000,000 units on any line")
+            << "cola" << cola << 1 << QStringList{"1", "0", "0", "0", "0", "0", "0", "0", "snack"}
+            << QStringList{"1 0 6 0",       "10 0 6 0",      "100 0 6 0",
+                           "1000 0 6 0",    "10000 0 6 0",   "100000 0 6 0",
+                           "1e+06 0 6 0",   "1e+06 0 6 0",   "At most 1,000,000 units per line."};
+        QTest::newRow("a cashier's discount stops at the limit")
+            << "cola" << cola << 1 << QStringList{"limit:10", "mode:discount", "1", "5", "snack", "0"}
+            << QStringList{"1 0 6 0", "1 0 6 0",  "1 1 6 0", "1 1 6 0", "You may give at most 10% discount.",
+                           "1 10 6 0"};
+        QTest::newRow("a cashier's typed price stops at the limit")
+            << "cola" << cola << 1 << QStringList{"limit:10", "mode:price", "5", "snack", ".", "5"}
+            << QStringList{"1 0 6 0", "1 0 6 0", "1 0 6 0", "You may give at most 10% discount.", "1 0 6 0",
+                           "1 0 5.5 0 manual"};
         QTest::newRow("the mode stays, the buffer empties on a new tap")
             << "cola" << cola << 1 << QStringList{"mode:discount", "5", "tap", "1"}
             << QStringList{"1 0 6 0", "1 5 6 0", "2 5 6 0", "1 5 6 0"};
@@ -326,7 +348,15 @@ private Q_SLOTS:
                                                    {"mode:price", pos::KeypadMode::price}};
         for (int i = 0; i < steps.size(); ++i) {
             const QString &step = steps.at(i);
-            if (modes.contains(step))
+            if (step == QLatin1String("snack")) {
+                SnackBar *said = SnackBar::current(till);
+                QCOMPARE(said ? said->text() : QString(), states.at(i));
+                continue;
+            }
+            if (step.startsWith(QLatin1String("limit:"))) {
+                rig.prefs.setValue(QStringLiteral("maxDiscountPct"), step.mid(6).toDouble());
+                rig.signIn(QStringLiteral("CASHIER"), true);
+            } else if (modes.contains(step))
                 QTest::mouseClick(keypad->modeButton(modes.value(step)), Qt::LeftButton);
             else if (step == QLatin1String("tap"))
                 tapTile(till, tile);
@@ -556,6 +586,39 @@ private Q_SLOTS:
         QVERIFY2(text.contains(QStringLiteral("HOLD-4")) &&
                      text.contains(QStringLiteral("could not be saved")),
                  qPrintable(text));
+    }
+
+    // "New Order" after a sale costs nothing in proportion to the catalogue
+    // (a copy of a shop's catalogue froze the till): what it allocates on a
+    // till of 4,000 products is what it allocates on one of 200.
+    void newOrderCopiesNoCatalogue()
+    {
+        if (!AllocationMeter::available())
+            QSKIP("allocations are counted in the sanitizer build");
+        const auto newOrderBytes = [](int count) {
+            QStringList products;
+            for (int i = 0; i < count; ++i)
+                products << productText(QStringLiteral("p%1").arg(i),
+                                        QStringLiteral(R"("name":"Item %1","basePrice":2)").arg(i));
+            TillRig rig(QStringLiteral("ADMIN"), true, products);
+            pos::PosScreen *till = rig.openTill();
+            if (till->productArea()->model()->rowCount() != count)
+                qFatal("the till shows %d tiles", till->productArea()->model()->rowCount());
+            till->onProductTap(*rig.catalog().codeIndex().byId(u"p1"));
+            AllocationMeter meter;
+            rig.cart().clear();
+            till->afterSale();
+            const size_t bytes = meter.bytes();
+            if (!rig.cart().isEmpty() ||
+                rig.child<QStackedWidget>("tillPages")->currentWidget()->objectName() != u"sellingLayout")
+                qFatal("no new order");
+            return bytes;
+        };
+        const size_t small = newOrderBytes(200);
+        const size_t large = newOrderBytes(4000);
+        const size_t oneCopy = 3800 * sizeof(Product);
+        QVERIFY2(large < small + oneCopy / 10,
+                 qPrintable(QStringLiteral("%1 bytes, %2 with 200 products").arg(large).arg(small)));
     }
 
     // Tier names, offers and a new customer hang; the till closes: nothing

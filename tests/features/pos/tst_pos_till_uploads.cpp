@@ -1,7 +1,8 @@
 // The till's delivery note and pending uploads: note numbers at fixed clocks,
 // the note's text byte for byte, the preview and its printing, the words of
 // the forced upload's report, and the report against a service that
-// accepts, refuses or stays silent while sales refused for good are present.
+// accepts, refuses or stays silent while sales refused for good are present,
+// and an empty till while its first catalogue downloads.
 #include "till_rig.h"
 
 #include "features/pos/delivery_note.h"
@@ -15,8 +16,10 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTimeZone>
 #include <QToolButton>
 
@@ -302,6 +305,39 @@ private Q_SLOTS:
         rig.server.releaseHung();
         QTest::qWait(200);
         QCOMPARE(snackText(&rig.navigator), QString());
+    }
+
+    // A till opened before its first catalogue came says how the download
+    // goes, never "connect to the network" while the service answers, and
+    // sells once the catalogue is in.
+    void anEmptyTillFollowsTheCatalogueDownload()
+    {
+        TillRig rig(QStringLiteral("ADMIN"), true, {}, {});
+        rig.sync.setPullRetryInterval(1h);
+        rig.server.reply("GET", "/sync/pull", Reply::json(R"({"error":"Rebuilding the catalogue"})", 503));
+        rig.sync.pullReferenceData(std::nullopt);
+        QTRY_COMPARE(rig.sync.pullState(), SyncService::PullState::failed);
+
+        pos::PosScreen *till = rig.open<pos::PosScreen>();
+        auto *pages = till->findChild<QStackedWidget *>(QStringLiteral("tillPages"));
+        QWidget *empty = rig.child("noProductsCached");
+        auto *message = empty->findChild<QLabel *>(QStringLiteral("emptyStateMessage"));
+        QTRY_COMPARE(pages->currentWidget(), empty);
+        QCOMPARE(message->text(),
+                 QStringLiteral("The product catalog could not be downloaded:\nRebuilding the "
+                                "catalogue\nIt is tried again shortly."));
+
+        const QString products = QStringLiteral("[%1]").arg(demoProducts().join(QLatin1Char(',')));
+        rig.server.reply("GET", "/sync/pull",
+                         Reply::json(QStringLiteral(R"({"products":%1,"customers":[],"stockItems":[]})")
+                                         .arg(products)
+                                         .toStdString())
+                             .delayed(300));
+        rig.sync.pullReferenceData(std::nullopt);
+        QCOMPARE(message->text(),
+                 QStringLiteral("The product catalog is downloading. The till opens as soon as it is in."));
+        QTRY_COMPARE(pages->currentWidget()->objectName(), QStringLiteral("sellingLayout"));
+        QCOMPARE(rig.catalog().products().size(), demoProducts().size());
     }
 };
 

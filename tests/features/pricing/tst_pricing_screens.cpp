@@ -33,7 +33,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 
@@ -714,7 +713,7 @@ private Q_SLOTS:
         }
         if (what == u"tab switch") {
             QTRY_COMPARE(rig.server.countOf("GET", "/promotions"), 1);
-            rig.child<QTabBar>("pricingTabs")->setCurrentIndex(1);
+            rig.child<QPushButton>("pricingTabsStrip_vouchers")->click();
             QTRY_COMPARE(rig.server.countOf("GET", "/vouchers"), 1);
         } else {
             QTRY_VERIFY(rig.server.requests().size() >= 1);

@@ -1,12 +1,17 @@
 #pragma once
 
 // The refund and reprint screens on the in-process stand-in: a few recorded
-// documents served from "/sales-orders" (filtered by "type" and "orderNo",
+// documents served from "/sales-orders" (filtered by "type", "orderNo" and "refundOfId",
 // newest first as given) and "/sales-orders/<id>", and refunds recorded once
 // per "clientUuid".
 
 #include "sales_fixtures.h"
+#include "task_wait.h"
+
+#include "data/local/refund_attempt_store.h"
 #include "signed_in_rig.h"
+
+#include <QTest>
 
 #include "shared/snack_bar.h"
 
@@ -25,6 +30,19 @@ struct SalesScreenRig : ScreenRig
     // Refunds kept, one per client UUID.
     std::vector<boost::json::object> refunds;
 
+    ~SalesScreenRig()
+    {
+        // A refund's bookkeeping runs on after its answer (the attempt kept on
+        // disk is taken away): it ends before the database goes.
+        server.releaseHung();
+        for (int round = 0; round < 3; ++round) {
+            (void)QTest::qWaitFor([this] { return client.unfinished() == 0; }, 10000);
+            db::RefundAttemptStore attempts(database);
+            (void)wait(attempts.forInvoice(QString()));
+            QTest::qWait(20);
+        }
+    }
+
     explicit SalesScreenRig(std::vector<std::string> docs)
     {
         for (const std::string &d : docs)
@@ -35,7 +53,11 @@ struct SalesScreenRig : ScreenRig
             for (const auto &d : documents) {
                 const std::string type = r.param("type");
                 const std::string number = r.param("orderNo");
+                const std::string refundOf = r.param("refundOfId");
                 if (!type.empty() && d.at("type").as_string() != type)
+                    continue;
+                const boost::json::value *of = d.if_contains("refundOfId");
+                if (!refundOf.empty() && !(of && of->is_string() && of->get_string() == refundOf))
                     continue;
                 if (!number.empty() &&
                     std::string(d.at("orderNo").as_string()).find(number) == std::string::npos)

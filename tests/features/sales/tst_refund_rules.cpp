@@ -162,34 +162,82 @@ private Q_SLOTS:
         QCOMPARE(body.at("customerId").as_string(), "cust-7");
     }
 
-    void oneClientUuidPerRefund()
+    // Confirming the same lines again (also paid back another way) retries
+    // the kept attempt under its UUID; other lines are another refund.
+    void aRetryIsTheSameRefund()
     {
         RefundSelection s(threeLines());
-        RefundAttempt attempt;
         const RefundDraft first = s.draft(QStringLiteral("br-1"), QStringLiteral("Cash"));
-        const QString uuid = attempt.uuidFor(first);
-        QCOMPARE(uuid.size(), 36);
-        // A retry of the same selection after a failure is the same refund.
-        QCOMPARE(attempt.uuidFor(first), uuid);
-        // Another way of paying back is still the same refund: the first
-        // attempt may have been recorded with its answer lost.
-        const QString card = attempt.uuidFor(s.draft(QStringLiteral("br-1"), QStringLiteral("Card")));
-        QCOMPARE(card, uuid);
-        // Other lines are another refund.
+        const KeptRefund kept{QStringLiteral("uuid-1"), QStringLiteral("so-9"), first.toJson(QStringLiteral("uuid-1"))};
+        QVERIFY(sameRefund(kept, first));
+        QVERIFY(sameRefund(kept, s.draft(QStringLiteral("br-1"), QStringLiteral("Card"))));
         apply(s, {"q0=1"});
-        const RefundDraft lowered = s.draft(QStringLiteral("br-1"), QStringLiteral("Card"));
-        const QString third = attempt.uuidFor(lowered);
-        QVERIFY(third != uuid);
-        // Once recorded, the same selection again is a new refund.
-        attempt.recorded();
-        QVERIFY(attempt.uuidFor(lowered) != third);
+        QVERIFY(!sameRefund(kept, s.draft(QStringLiteral("br-1"), QStringLiteral("Cash"))));
+    }
+
+    // Earlier refunds of the invoice ("product/variant/price/discount/tax/quantity"
+    // per line, refunds split by "|") leave only the rest to refund.
+    void earlierRefundsCount_data()
+    {
+        QTest::addColumn<QString>("earlier");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("quantities");
+        QTest::addColumn<QString>("ticks");
+        QTest::addColumn<bool>("allFull");
+        QTest::newRow("one of two refunded before") << "p-a//10/0/15/1" << QStringList{} << "1 3 1.5" << "111" << true;
+        QTest::newRow("a line refunded in full starts unticked and stays so")
+            << "p-a//10/0/15/2" << QStringList{"all", "all"} << "0 3 1.5"
+            << "011" << true;
+        QTest::newRow("typed above what is left counts as left")
+            << "p-b//4/10/0/1" << QStringList{"q1=3"} << "2 2 1.5" << "111" << true;
+        QTest::newRow("another price is another line")
+            << "p-a//9/0/15/2" << QStringList{} << "2 3 1.5" << "111" << true;
+        QTest::newRow("two refunds add up")
+            << "p-c/v-c/2/5/12.5/0.5|p-c/v-c/2/5/12.5/0.5" << QStringList{} << "2 3 0.5" << "111" << true;
+    }
+    void earlierRefundsCount()
+    {
+        QFETCH(QString, earlier);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, quantities);
+        QFETCH(QString, ticks);
+        QFETCH(bool, allFull);
+        QList<SalesOrder> refunds;
+        for (const QString &refund : earlier.split(QLatin1Char('|'))) {
+            QStringList lines;
+            for (const QString &line : refund.split(QLatin1Char(';'))) {
+                const QStringList f = line.split(QLatin1Char('/'));
+                const QString variant =
+                    f[1].isEmpty() ? QStringLiteral("null") : QString(QLatin1Char('"') + f[1] + QLatin1Char('"'));
+                lines << QStringLiteral(R"({"id":"r","productId":"%1","variantId":%2,"description":"x","unitPrice":%3,)"
+                                        R"("discountPct":%4,"taxRate":%5,"quantity":%6})")
+                             .arg(f[0], variant, f[2], f[3], f[4], f[5]);
+            }
+            // Recorded for a user without a branch: the branch is null.
+            refunds << test::salesOrder(QStringLiteral(R"({"id":"rf","orderNo":"RF-1","type":"REFUND",)"
+                                                       R"("status":"REFUNDED","branchId":null,"lines":[%1]})")
+                                            .arg(lines.join(QLatin1Char(',')))
+                                            .toStdString());
+        }
+        RefundSelection s(threeLines(), refunds);
+        apply(s, steps);
+        QStringList q;
+        QString t;
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            q << QString::number(s.quantity(i));
+            t += s.ticked(i) ? QLatin1Char('1') : QLatin1Char('0');
+        }
+        QCOMPARE(q.join(QLatin1Char(' ')), quantities);
+        QCOMPARE(t, ticks);
+        QCOMPARE(s.allFull(), allFull);
     }
 
     void refundReceiptText()
     {
         const SalesOrder invoice = test::salesOrder(test::invoiceJson());
         RefundSelection s(invoice);
-        // Rice 1 of 2 (10.00 + 15%), oil 1.25 at 10% off (9.00, no tax): 20.50.
+        // Rice 1 of 2 (10.00 + 15%), oil 1.25 at 10% off (9.00, no tax): 20.50,
+        // of which 19.00 before tax and 1.50 tax: the receipt adds up.
         apply(s, {"q0=1"});
         const QDateTime at(QDate(2024, 6, 15), QTime(14, 5));
         SalesOrder walkIn = invoice;
@@ -218,7 +266,7 @@ private Q_SLOTS:
                                                 "Oil 1L\n"
                                                 "  1.25 x 8.00                     GHS 9.00\n"
                                                 "------------------------------------------\n"
-                                                "Subtotal                         GHS 20.50\n"
+                                                "Subtotal                         GHS 19.00\n"
                                                 "Tax 15%                           GHS 1.50\n"
                                                 "TOTAL                            GHS 20.50\n"
                                                 "------------------------------------------\n"

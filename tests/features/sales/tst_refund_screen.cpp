@@ -5,6 +5,11 @@
 // page closed while its request hangs.
 #include "sales_screen_rig.h"
 
+#include "task_wait.h"
+
+#include "core/json.h"
+#include "core/json_writer.h"
+#include "data/local/refund_attempt_store.h"
 #include "features/sales/refund_screen.h"
 #include "features/sales/sales_routes.h"
 
@@ -101,6 +106,33 @@ private Q_SLOTS:
         QVERIFY(rig.child<ui::RecordListView>("refundSalesList")->findChild<QLabel *>() != nullptr);
     }
 
+    // An invoice that cannot be refunded as it stands says so in the picker.
+    void pickerMarksTheInvoicesState_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("paid in part: plain") << "PARTIAL" << 50.0 << "INV-1001";
+        QTest::newRow("never paid") << "OPEN" << 0.0 << "INV-1001   \u00b7   UNPAID";
+        QTest::newRow("cancelled") << "CANCELLED" << 125.0 << "INV-1001   \u00b7   CANCELLED";
+        QTest::newRow("corrected") << "CORRECTED" << 125.0 << "INV-1001   \u00b7   CORRECTED";
+        QTest::newRow("refunded in part") << "PARTLY_REFUNDED" << 125.0 << "INV-1001   \u00b7   PART REFUNDED";
+        QTest::newRow("refunded") << "REFUNDED" << 125.0 << "INV-1001   \u00b7   REFUNDED";
+    }
+    void pickerMarksTheInvoicesState()
+    {
+        QFETCH(QString, status);
+        QFETCH(double, paid);
+        QFETCH(QString, number);
+        boost::json::object invoice = json::parse(invoiceJson()).as_object();
+        invoice["status"] = status.toStdString();
+        invoice["amountPaid"] = paid;
+        SalesScreenRig rig({json::writeJson(invoice)});
+        rig.open<RefundScreen>();
+        waitForList(rig);
+        QCOMPARE(rig.rows("refundSalesListTable").value(0).section(QStringLiteral(" | "), 0, 0), number);
+    }
+
     void refundsTheChosenLines()
     {
         SalesScreenRig rig(demoSales());
@@ -113,8 +145,11 @@ private Q_SLOTS:
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
                           table->visualRect(table->model()->index(0, 1)).center());
         QTRY_VERIFY(rig.child<QPushButton>("processRefund")->isVisible());
-        // The whole document was asked for, its id one path segment.
-        QCOMPARE(rig.server.requests().back().rawPath, "/sales-orders/so-1");
+        // The whole document was asked for, its id one path segment, and its refunds.
+        const auto asked = rig.server.requestsTo("GET", "/sales-orders/so-1");
+        QCOMPARE(asked.size(), size_t(1));
+        QCOMPARE(asked.front().rawPath, "/sales-orders/so-1");
+        QCOMPARE(rig.server.requests().back().rawQuery, "type=REFUND&refundOfId=so-1");
 
         // Every line at its sold quantity: 2 x 10 + 15% and 1.25 x 8 less 10%.
         QCOMPARE(totalText(rig), QStringLiteral("Refund total: GHS 32.00"));
@@ -286,7 +321,7 @@ private Q_SLOTS:
         // The hanging request has reached the service.
         const int reached = hanging == QLatin1String("list")      ? 1
                             : hanging == QLatin1String("invoice") ? 2
-                                                                  : 3;
+                                                                  : 4;
         QTRY_COMPARE(int(rig.server.requests().size()), reached);
         const auto asked = [&rig] {
             std::set<std::string> out;
@@ -298,6 +333,10 @@ private Q_SLOTS:
         rig.closeTop();
         rig.server.releaseHung();
         QTRY_COMPARE(rig.client.unfinished(), 0);
+        // A refund whose answer never came stays kept, to be settled before
+        // this invoice is refunded again.
+        db::RefundAttemptStore attempts(rig.database);
+        QCOMPARE(wait(attempts.forInvoice(QStringLiteral("so-1"))).has_value(), hanging == QLatin1String("refund"));
         QTest::qWait(50);
         // Nothing further was asked.
         QCOMPARE(asked(), before);

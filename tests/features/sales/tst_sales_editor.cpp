@@ -23,6 +23,7 @@
 #include "shared/pickers/search_picker_field.h"
 #include "shared/snack_bar.h"
 #include "shared/ui/busy_button.h"
+#include "shared/ui/roles.h"
 
 #include "desk_first.h"
 #include "sales_desk.h"
@@ -126,6 +127,7 @@ private Q_SLOTS:
     void correctionAsksAReasonAndListsDroppedLines();
     void quotationEditIsPutWithoutReason();
     void correctedDocumentPricesNewLinesForItsCustomer();
+    void correctionKeepsItsCustomerWithoutTheList();
     void newCustomerAndQuickAddedProduct();
     void noProductsShowsTheEmptyState();
     void closedWhileLoadsHang();
@@ -218,6 +220,17 @@ void TestSalesEditor::checksStopTheSave()
     QCOMPARE(rig.snack(), QStringLiteral("Deposit must be greater than zero and not exceed the total."));
     QCOMPARE(rig.posts().size(), size_t(0));
     QCOMPARE(rig.navigator.top(), editor);
+
+    // A quantity that does not read is never sent as 1: the save names the cell.
+    QLineEdit *qty = editor->lineTable()->fieldAt(0, SalesLineModel::quantityColumn);
+    typeInto(qty, QStringLiteral("1x"));
+    typeInto(rig.child<QLineEdit>("amountPaid"), QStringLiteral("95.50"));
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE(rig.snack(), QStringLiteral("Row 1, Qty: Enter a quantity such as 2 or 1.5"));
+    QCOMPARE(rig.posts().size(), size_t(0));
+    QVERIFY(ui::isInvalid(qty));
+    typeInto(qty, QStringLiteral("1"));
+    QVERIFY(!ui::isInvalid(qty));
 
     typeInto(rig.child<QLineEdit>("amountPaid"), QStringLiteral("95.50"));
     QTest::mouseClick(save, Qt::LeftButton);
@@ -378,6 +391,32 @@ void TestSalesEditor::correctedDocumentPricesNewLinesForItsCustomer()
     pick(table->pickerAt(2), QStringLiteral("soap"));
     QCOMPARE(table->fieldAt(2, SalesLineModel::priceColumn)->text(), QStringLiteral("8.00"));
     QCOMPARE(table->fieldAt(0, SalesLineModel::priceColumn)->text(), QStringLiteral("9.50"));
+}
+
+// The customers cannot be read and none are saved: the correction still
+// goes out for the source document's customer, never as a walk-in's.
+void TestSalesEditor::correctionKeepsItsCustomerWithoutTheList()
+{
+    EditorRig rig;
+    rig.server.reply("GET", "/customers", Reply::json(R"({"error":"Down for maintenance"})", 503));
+    SalesEditorScreen *editor = rig.ScreenRig::open<SalesEditorScreen>(
+        SalesEditorRoute{.type = QStringLiteral("INVOICE"), .source = recordedInvoice(), .onSaved = [&rig] { ++rig.savedCalls; }});
+    QTRY_VERIFY(editor->prefilled());
+    QTRY_VERIFY(rig.server.countOf("GET", "/customers") >= 1);
+    QVERIFY(editor->customers().isEmpty());
+    QVERIFY(editor->customer().has_value());
+    QCOMPARE(editor->customer()->id, QStringLiteral("cust-9"));
+
+    QTest::mouseClick(rig.child<QPushButton>("saveDocument"), Qt::LeftButton);
+    QDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = rig.navigator.window()->findChild<QDialog *>("correctionDialog")) &&
+                dialog->isVisible());
+    typeInto(dialog->findChild<QLineEdit *>("correctionReason"), QStringLiteral("wrong quantity"));
+    dialog->findChild<QPushButton *>("correctionAccept")->click();
+    QTRY_COMPARE(rig.server.countOf("POST", "/sales-orders/so/7/correct"), 1);
+    const boost::json::object body =
+        rig.server.requestsTo("POST", "/sales-orders/so/7/correct").front().json().as_object();
+    QCOMPARE(body.at("customerId").as_string(), "cust-9");
 }
 
 void TestSalesEditor::quotationEditIsPutWithoutReason()

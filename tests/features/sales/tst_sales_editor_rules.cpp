@@ -249,6 +249,34 @@ void TestSalesEditorRules::saveChecks_data()
     const QString deposit = QStringLiteral("Deposit must be greater than zero and not exceed the total.");
     const QString debt = QStringLiteral("Select a customer — the unpaid balance becomes their debt.");
 
+    // A field that does not read as a number counts 0 on screen: it blocks
+    // the save, naming the line, as does an amount the records cannot keep.
+    const auto typedPrice = [](const char *typed, double reads) {
+        EditorLine l = lineOf("p-soap", 1, reads);
+        l.priceText = QString::fromUtf8(typed);
+        return l;
+    };
+    const auto unreadable = [](const char *what, const char *typed) {
+        return QStringLiteral("Line 2: the %1 \"%2\" cannot be read as a number.")
+            .arg(QString::fromUtf8(what), QString::fromUtf8(typed));
+    };
+    const QString tooLarge = QStringLiteral("Line 2: the amount is above 1e15, the largest that can be kept.");
+    QTest::newRow("price in letters") << "INVOICE" << QList{soap, typedPrice("abc", 0)} << true << 0.0
+                                      << unreadable("price", "abc") << 0.0 << 0;
+    QTest::newRow("price with a decimal comma") << "INVOICE" << QList{soap, typedPrice("12,5", 0)} << true
+                                                << 0.0 << unreadable("price", "12,5") << 0.0 << 0;
+    QTest::newRow("price with an exponent") << "INVOICE" << QList{soap, typedPrice("1e20", 0)} << true << 0.0
+                                            << unreadable("price", "1e20") << 0.0 << 0;
+    QTest::newRow("price above 1e15")
+        << "INVOICE" << QList{soap, typedPrice("100000000000000000000", 1e20)} << true << 0.0 << tooLarge
+        << 0.0 << 0;
+    EditorLine badDiscount = lineOf("p-soap", 1, 5);
+    badDiscount.discountText = QStringLiteral("ten");
+    QTest::newRow("discount in letters") << "QUOTATION" << QList{soap, badDiscount} << false << 0.0
+                                         << unreadable("discount", "ten") << 0.0 << 0;
+    QTest::newRow("a price typed with grouping reads")
+        << "INVOICE" << QList{typedPrice("1,250.50", 1250.5)} << true << 1250.5 << QString() << 1250.5 << 1;
+
     QTest::newRow("only blank lines")
         << "INVOICE" << QList{blank, blank} << true << 0.0 << noLines << 0.0 << 0;
     QTest::newRow("no lines beats a bad deposit")

@@ -195,6 +195,22 @@ private Q_SLOTS:
         QVERIFY(rowsOf(rig).first().startsWith("INV-FAST"));
     }
 
+    // A list far beyond the ordinary answer cap (60,000 documents once ran
+    // past it) still shows: it is read as it arrives.
+    void aListBeyondTheOrdinaryCapShows()
+    {
+        SalesRig rig;
+        rig.client.setMaxAnswerBytes(16 * 1024);
+        boost::json::array docs;
+        for (int i = 0; i < 300; ++i)
+            docs.push_back(
+                salesDoc("q" + std::to_string(i), "QUO-" + std::to_string(i), "QUOTATION", "DRAFT", 10, 0));
+        rig.server.reply("GET", "/sales-orders", Reply::of(docs));
+        openList(rig);
+        QCOMPARE(listOf(rig)->state(), State::records);
+        QCOMPARE(rowsOf(rig).size(), 300);
+    }
+
     void failedLoadShowsRetry_data()
     {
         QTest::addColumn<int>("status"); // 0: no answer

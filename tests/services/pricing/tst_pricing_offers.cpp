@@ -289,8 +289,9 @@ private Q_SLOTS:
         QTest::newRow("in proportion") << 6.0 << QList<double>{10, 20, 30} << QList<double>{1, 2, 3};
         QTest::newRow("remainder to the last")
             << 0.1 << QList<double>{1, 1, 1} << QList<double>{0.03, 0.03, 0.04};
-        QTest::newRow("remainder below 0")
-            << 0.01 << QList<double>{0.5, 0.5, 0} << QList<double>{0.01, 0.01, -0.01};
+        // Never a share below 0 (nor above its line): the cents by largest remainder.
+        QTest::newRow("remainder below 0 goes by largest remainder")
+            << 0.01 << QList<double>{0.5, 0.5, 0} << QList<double>{0.01, 0, 0};
         QTest::newRow("one line takes all") << 2.5 << QList<double>{7} << QList<double>{2.5};
         QTest::newRow("no discount") << 0.0 << QList<double>{1, 2} << QList<double>{0, 0};
         QTest::newRow("nothing to spread over") << 1.0 << QList<double>{0, 0} << QList<double>{0, 0};

@@ -188,6 +188,46 @@ private Q_SLOTS:
         QCOMPARE(f.changed.count(), 0);
     }
 
+    // The user's discount limit comes from the sign-in answer's user record,
+    // is kept for the next start, and bounds what the user may give.
+    void discountLimit_data()
+    {
+        QTest::addColumn<QString>("extra");
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<double>("limit"); // -1: none
+        QTest::addColumn<QString>("refusalOf15");
+        QTest::newRow("cashier at 10") << R"(,"maxDiscountPct":10)" << "CASHIER" << 10.0
+                                       << "You may give at most 10% discount.";
+        QTest::newRow("numeric text") << R"(,"maxDiscountPct":"12.5")" << "CASHIER" << 12.5
+                                      << "You may give at most 12.5% discount.";
+        QTest::newRow("at 15 exactly") << R"(,"maxDiscountPct":15)" << "MANAGER" << 15.0 << QString();
+        QTest::newRow("null: no limit") << R"(,"maxDiscountPct":null)" << "CASHIER" << -1.0 << QString();
+        QTest::newRow("missing: no limit") << "" << "CASHIER" << -1.0 << QString();
+        QTest::newRow("an admin has none") << R"(,"maxDiscountPct":5)" << "ADMIN" << -1.0 << QString();
+        QTest::newRow("above 100 is 100") << R"(,"maxDiscountPct":250)" << "CASHIER" << 100.0 << QString();
+    }
+    void discountLimit()
+    {
+        QFETCH(QString, extra);
+        QFETCH(QString, role);
+        QFETCH(double, limit);
+        QFETCH(QString, refusalOf15);
+        const std::optional<double> expected = limit < 0 ? std::nullopt : std::optional<double>(limit);
+        Fixture f;
+        const QString user = QStringLiteral(R"({"id":"u1","name":"Ama","role":"%1"%2})").arg(role, extra);
+        f.server.reply("POST", "/auth/login", Reply::json(reply("t", user.toStdString())));
+        wait(f.session.login(QStringLiteral("a"), QStringLiteral("b")));
+        QCOMPARE(f.session.maxDiscountPct(), expected);
+        QCOMPARE(f.session.user().discountRefusal(15).value_or(QString()), refusalOf15);
+        QVERIFY(!f.session.user().discountRefusal(limit < 0 ? 100 : limit));
+
+        // The next start reads it back with the rest of the session.
+        f.store.set(QStringLiteral("token"), QStringLiteral("t"));
+        Session again(f.client, f.prefs, f.store);
+        wait(again.restore());
+        QCOMPARE(again.maxDiscountPct(), expected);
+    }
+
     void restore_data()
     {
         QTest::addColumn<bool>("tokenStored");

@@ -23,7 +23,8 @@ struct Row
     bool operator==(const Row &) const = default;
 };
 
-std::vector<Row> readInChunks(std::string_view answer, size_t chunk)
+std::vector<Row> readInChunks(std::string_view answer, size_t chunk,
+                              QList<sync::RejectedRow> *rejected = nullptr)
 {
     std::vector<Row> rows;
     sync::PullRowReader reader;
@@ -34,7 +35,21 @@ std::vector<Row> readInChunks(std::string_view answer, size_t chunk)
     for (size_t at = 0; at < answer.size(); at += chunk)
         reader.write(answer.substr(at, chunk), add);
     reader.finish();
+    if (rejected)
+        *rejected = reader.rejected();
     return rows;
+}
+
+// A text of `n` bytes, which JSON writes as it is.
+std::string longText(size_t n)
+{
+    return std::string(n, 'x');
+}
+
+// A customer object of these members.
+QByteArray customer(const std::string &members)
+{
+    return QByteArray::fromStdString("{" + members + "}");
 }
 
 // An answer with escapes, a byte-order mark, nested ids, lists and keys to
@@ -72,6 +87,57 @@ private Q_SLOTS:
             QVERIFY2(rows == expected, qPrintable(QStringLiteral("chunks of %1").arg(chunk)));
         }
         QVERIFY(json::parse(productOut).is_object());
+    }
+
+    // An element holding a text over 1 MiB is left out whole, never cut,
+    // and named; the elements around it come through.
+    void elementWithATextOverTheLimitIsLeftOut_data()
+    {
+        const size_t limit = sync::PullRowReader::maxTextBytes;
+        QTest::addColumn<QByteArray>("element"); // the second customer
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<QString>("rejectedId");
+        QTest::newRow("name at the limit")
+            << customer("\"id\":\"c2\",\"name\":\"" + longText(limit) + "\"") << true << QString();
+        QTest::newRow("name one byte over")
+            << customer("\"id\":\"c2\",\"name\":\"" + longText(limit + 1) + "\"") << false << "c2";
+        QTest::newRow("id after the long text")
+            << customer("\"name\":\"" + longText(10 * limit) + "\",\"id\":\"c2\"") << false << "c2";
+        QTest::newRow("text in a nested list")
+            << customer("\"id\":\"c2\",\"notes\":[{\"t\":\"" + longText(limit + 5) + "\"}]") << false << "c2";
+        QTest::newRow("key over the limit")
+            << customer("\"id\":\"c2\",\"" + longText(limit + 1) + "\":1") << false << "c2";
+        QTest::newRow("id over the limit, named by its start")
+            << customer("\"id\":\"" + longText(limit + 1) + "\"") << false
+            << QString::fromStdString(longText(200));
+        // Escapes count as the text they stand for: each pair of backslashes written is one.
+        QTest::newRow("escapes counted as the text they stand for")
+            << customer("\"id\":\"c2\",\"name\":\"" + std::string(limit + 2, '\\') + "\"") << true
+            << QString();
+    }
+    void elementWithATextOverTheLimitIsLeftOut()
+    {
+        QFETCH(QByteArray, element);
+        QFETCH(bool, kept);
+        QFETCH(QString, rejectedId);
+        const std::string answer = R"({"products":[{"id":"p1"}],"customers":[{"id":"c1"},)" +
+                                   element.toStdString() + R"(,{"id":"c3"}],"stockItems":[]})";
+        for (size_t chunk : {size_t(64 * 1024), answer.size()}) {
+            QList<sync::RejectedRow> rejected;
+            const std::vector<Row> rows = readInChunks(answer, chunk, &rejected);
+            std::vector<std::string> ids;
+            for (const Row &r : rows)
+                ids.push_back(r.id);
+            const std::vector<std::string> expected = kept ? std::vector<std::string>{"p1", "c1", "c2", "c3"}
+                                                           : std::vector<std::string>{"p1", "c1", "c3"};
+            QCOMPARE(ids, expected);
+            if (kept) {
+                QVERIFY(rejected.isEmpty());
+                QCOMPARE(rows[2].json, element.toStdString());
+            } else {
+                QCOMPARE(rejected, (QList<sync::RejectedRow>{{db::ReferenceTable::Customers, rejectedId}}));
+            }
+        }
     }
 
     void malformedAnswersFail_data()

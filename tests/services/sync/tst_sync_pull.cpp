@@ -7,6 +7,7 @@
 #include "data/remote/answer_too_large.h"
 #include "loop_watch.h"
 
+#include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
 #include <QElapsedTimer>
@@ -165,6 +166,22 @@ private Q_SLOTS:
                                 .arg(watch.turns())));
         QVERIFY(rig.server.requestsTo("GET", "/sync/pull").back().header("Accept-Encoding").find("gzip") !=
                 std::string::npos);
+    }
+
+    // A product whose name is 10 MB is left out and named, never cut; the
+    // rest of the pull lands.
+    void aRecordWithATextOverTheLimitIsLeftOut()
+    {
+        SyncRig rig;
+        bj::object answer = bj::parse(pullAnswer(3)).as_object();
+        answer["products"].as_array()[1].as_object()["name"] = std::string(10 * 1000 * 1000, 'n');
+        rig.server.reply("GET", "/sync/pull", Reply::json(bj::serialize(answer)));
+        const QList<sync::RejectedRow> rejected = wait(rig.engine.pullDown(std::nullopt));
+        QCOMPARE(rejected,
+                 (QList<sync::RejectedRow>{{db::ReferenceTable::Products, QStringLiteral("prd_1")}}));
+        QCOMPARE(productRows(rig.database), 2);
+        QCOMPARE(sync::rejectedRowsText(rejected),
+                 QStringLiteral("Left out of the pull, a text in each longer than 1 MB: product \"prd_1\"."));
     }
 
     // An answer declared above the 1 GiB cap ends at once with its own error.

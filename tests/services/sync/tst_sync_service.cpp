@@ -1,18 +1,25 @@
 // The sync loop with short intervals against the in-process stand-in service:
 // re-arming after each pass, passes that never overlap, notifications when
 // the line drops and comes back, cached answers and staleSince, parked rows,
-// and start called twice.
+// start called twice, and the pull of reference data beside the loop.
 #include "data/local/response_cache.h"
 #include "services/sync/sync_service.h"
 
 #include "sync_rig.h"
 
+#include "core/async.h"
+
+#include <QSignalSpy>
+
 #include <QTest>
+#include <atomic>
 
 using namespace tandivo;
 using namespace tandivo::test;
 using namespace std::chrono_literals;
 namespace bj = boost::json;
+
+Q_DECLARE_METATYPE(tandivo::test::Reply)
 
 namespace {
 
@@ -43,6 +50,12 @@ struct LoopRig : SyncRig
     SyncService service{client, engine};
     QStringList notes;
 };
+
+// A pull answer with empty lists, `padding` (white space) before its end.
+std::string emptyPull(const std::string &padding = {})
+{
+    return R"({"products":[],"customers":[],"stockItems":[])" + padding + "}";
+}
 
 QString note(bool online, int pending, int parked = 0, bool stale = false)
 {
@@ -296,6 +309,118 @@ private Q_SLOTS:
         rig.server.reply("GET", "/products", Reply::drop());
         QVERIFY(failureOf(rig.client.get(QStringLiteral("/products"))));
         QVERIFY(rig.service.online()); // stopped: the callbacks are given back
+    }
+
+    // The pull runs beside the loop: sales waiting to upload go while a pull
+    // trickles in (one byte every 10 ms), and the pull still lands.
+    void aTricklingPullHoldsNoUpload()
+    {
+        LoopRig rig;
+        rig.client.setToken(QStringLiteral("tok"));
+        const std::string answer = emptyPull(std::string(300, ' '));
+        rig.server.reply("GET", "/sync/pull", Reply::slowly(answer, 1, 10));
+        rig.enqueue(2);
+        QSignalSpy landed(&rig.service, &SyncService::pullLanded);
+        rig.service.pullReferenceData(QStringLiteral("b1"));
+        QCOMPARE(rig.service.pullState(), SyncService::PullState::running);
+        rig.service.start();
+        QTRY_COMPARE(rig.store.size(), size_t(2));
+        QCOMPARE(rig.service.pullState(), SyncService::PullState::running);
+        QTRY_COMPARE_WITH_TIMEOUT(landed.count(), 1, 30000);
+        QCOMPARE(rig.service.pullState(), SyncService::PullState::landed);
+        QCOMPARE(rig.server.requestsTo("GET", "/sync/pull").front().param("branchId"), std::string("b1"));
+    }
+
+    // A failed pull says why, and is tried again after the retry interval;
+    // a sign-in meanwhile asks at once.
+    void aFailedPullIsTriedAgain_data()
+    {
+        QTest::addColumn<Reply>("failure");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("refused") << Reply::json(R"({"error":"Rebuilding the catalogue"})", 503)
+                                 << "Rebuilding the catalogue";
+        QTest::newRow("no answer") << Reply::drop() << "No connection to the server.";
+    }
+    void aFailedPullIsTriedAgain()
+    {
+        QFETCH(Reply, failure);
+        QFETCH(QString, why);
+        LoopRig rig;
+        rig.client.setToken(QStringLiteral("tok"));
+        rig.service.setPullRetryInterval(1h);
+        rig.server.reply("GET", "/sync/pull", failure);
+        rig.service.pullReferenceData(std::nullopt);
+        QTRY_COMPARE(rig.service.pullState(), SyncService::PullState::failed);
+        QCOMPARE(describeException(rig.service.pullError()), why);
+        const int failed = rig.server.countOf("GET", "/sync/pull"); // Qt sends a GET again on a dropped line
+
+        rig.server.reply("GET", "/sync/pull", Reply::json(emptyPull()));
+        rig.service.pullReferenceData(QStringLiteral("b2"));
+        QTRY_COMPARE(rig.service.pullState(), SyncService::PullState::landed);
+        QVERIFY(!rig.service.pullError());
+        QCOMPARE(rig.server.countOf("GET", "/sync/pull"), failed + 1);
+
+        // Failing once more: the retry brings it in by itself.
+        std::atomic<int> calls = 0;
+        rig.server.route("GET", "/sync/pull", [&calls, failure](const RecordedRequest &) {
+            return calls++ == 0 ? failure : Reply::json(emptyPull());
+        });
+        rig.service.setPullRetryInterval(20ms);
+        rig.service.pullReferenceData(QStringLiteral("b2"));
+        QTRY_COMPARE(rig.service.pullState(), SyncService::PullState::landed);
+        QVERIFY(calls.load() >= 2);
+        QCOMPARE(rig.server.requestsTo("GET", "/sync/pull").back().param("branchId"), std::string("b2"));
+    }
+
+    // A pull that got no answer is tried again as soon as the service answers.
+    void aPullWithoutAnswerIsTriedAgainOnTheReturn()
+    {
+        LoopRig rig;
+        rig.client.setToken(QStringLiteral("tok"));
+        rig.service.setPullRetryInterval(1h);
+        rig.service.start();
+        QTRY_VERIFY(!rig.service.isBusy());
+        rig.server.reply("GET", "/sync/pull", Reply::drop());
+        rig.service.pullReferenceData(std::nullopt);
+        QTRY_COMPARE(rig.service.pullState(), SyncService::PullState::failed);
+        QVERIFY(!rig.service.online());
+        const int failed = rig.server.countOf("GET", "/sync/pull");
+
+        rig.server.reply("GET", "/sync/pull", Reply::json(emptyPull()));
+        wait(rig.service.tick()); // its health check is answered
+        QTRY_COMPARE(rig.service.pullState(), SyncService::PullState::landed);
+        QCOMPARE(rig.server.countOf("GET", "/sync/pull"), failed + 1);
+    }
+
+    // Without a token (signed out) a failed pull waits for the next sign-in.
+    void aFailedPullWaitsForASignIn()
+    {
+        LoopRig rig;
+        rig.service.setPullRetryInterval(10ms);
+        rig.server.reply("GET", "/sync/pull", Reply::json(R"({"error":"Session expired"})", 401));
+        rig.service.pullReferenceData(std::nullopt);
+        QTRY_COMPARE(rig.service.pullState(), SyncService::PullState::failed);
+        QTest::qWait(100);
+        QCOMPARE(rig.server.countOf("GET", "/sync/pull"), 1);
+    }
+
+    // A second ask while a pull runs pulls once more when it ends, for the
+    // newest branch; never two pulls at once.
+    void askingDuringAPullPullsOnceMore()
+    {
+        LoopRig rig;
+        rig.client.setToken(QStringLiteral("tok"));
+        rig.server.reply("GET", "/sync/pull", Reply::json(emptyPull()).delayed(200));
+        QSignalSpy landed(&rig.service, &SyncService::pullLanded);
+        rig.service.pullReferenceData(QStringLiteral("b1"));
+        rig.service.pullReferenceData(QStringLiteral("b2"));
+        rig.service.pullReferenceData(QStringLiteral("b3"));
+        QTRY_COMPARE(rig.service.pullState(), SyncService::PullState::landed);
+        const auto pulls = rig.server.requestsTo("GET", "/sync/pull");
+        QCOMPARE(pulls.size(), size_t(2));
+        QCOMPARE(pulls[0].param("branchId"), std::string("b1"));
+        QCOMPARE(pulls[1].param("branchId"), std::string("b3"));
+        QCOMPARE(landed.count(), 1);
     }
 };
 

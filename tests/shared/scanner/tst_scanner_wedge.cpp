@@ -207,6 +207,23 @@ private Q_SLOTS:
             << "#" << QStringList{"123456"} << none;
         QTest::newRow("too short once stripped") << typed("]C123", 0, 5) + enter(25) << "]C"
                                                  << "" << QStringList{} << enterOnly;
+        // A loaded machine holding a scanner's keys back for a moment.
+        QTest::newRow("one 57 ms stall") << typed("1234", 0, 10) + typed("5678", 87, 10) + enter(127) << ""
+                                         << "" << QStringList{"12345678"} << none;
+        QTest::newRow("two stalls in thirteen digits")
+            << typed("4006", 0, 5) + typed("3813", 72, 5) + typed("33931", 145, 5) + enter(170) << ""
+            << "" << QStringList{"4006381333931"} << none;
+        QTest::newRow("a stall in a short burst: typed")
+            << typed("12", 0, 10) + typed("3456", 70, 10) + enter(110) << ""
+            << "" << QStringList{} << enterOnly;
+        QTest::newRow("keys 60 ms apart: typed") << typed("123456789", 0, 60) + enter(490) << ""
+                                                 << "" << QStringList{} << enterOnly;
+        QTest::newRow("a gap over twice the limit starts afresh")
+            << typed("1234", 0, 10) + typed("5678", 131, 10) + enter(171) << ""
+            << "" << QStringList{"5678"} << none;
+        QTest::newRow("a stall, then a late Enter")
+            << typed("1234", 0, 10) + typed("5678", 87, 10) + enter(180) << ""
+            << "" << QStringList{} << enterOnly;
     }
     void turnsBurstsIntoCodes()
     {
@@ -289,6 +306,22 @@ private Q_SLOTS:
         till.play(typed("f", 4000, 0));
         QTest::qWait(2 * ScannerWedge::handBackAfterMs);
         QCOMPARE(till.field->text(), QStringLiteral("acdeb"));
+    }
+
+    // A scan held back for a moment by a loaded machine stays held across
+    // the stall and never lands in the field; typing with such a pause does.
+    void aStalledScanIsNotHandedBack()
+    {
+        Till till;
+        till.wedge->setHandBackTyping(true);
+        till.field->setFocus();
+        till.play(typed("4006", 0, 5) + typed("381333931", 72, 5) + enter(125));
+        QCOMPARE(till.scans, QStringList{"4006381333931"});
+        QTest::qWait(2 * ScannerWedge::handBackAfterMs);
+        QCOMPARE(till.field->text(), QString());
+        till.play(typed("ab", 1000, 10) + typed("cd", 1080, 10) + enter(1100));
+        QCOMPARE(till.field->text(), QStringLiteral("abcd"));
+        QCOMPARE(till.scans, QStringList{"4006381333931"});
     }
 
     void keysOutsideAreNotItsBusiness()

@@ -215,6 +215,53 @@ private Q_SLOTS:
         delete model;
     }
 
+    // A shown list of thousands, filtered as a search does: the table is told
+    // one layout change, never a removal or insertion per row range (every
+    // fourth row of 50,000 customers going kept the interface busy for seconds).
+    void aNewFilterIsOneLayoutChange_data()
+    {
+        QTest::addColumn<bool>("bySearch");
+        QTest::newRow("row filter") << false;
+        QTest::newRow("search text") << true;
+    }
+    void aNewFilterIsOneLayoutChange()
+    {
+        QFETCH(bool, bySearch);
+        RecordModel<Doc> *model = docModel(this);
+        QList<Doc> docs;
+        for (int i = 0; i < 2000; ++i)
+            docs.push_back({QStringLiteral("INV-%1").arg(i),
+                            i % 4 == 0 ? QStringLiteral("Walk-in") : QStringLiteral("Kofi"), double(i), 1,
+                            QString()});
+        model->setRecords(docs);
+        RecordListView view(QStringLiteral("docs"));
+        view.setModel(model);
+        view.resize(600, 400);
+        view.show();
+        const QAbstractItemModel *shown = view.table()->model();
+        QSignalSpy removed(shown, &QAbstractItemModel::rowsAboutToBeRemoved);
+        QSignalSpy inserted(shown, &QAbstractItemModel::rowsAboutToBeInserted);
+        QSignalSpy layouts(shown, &QAbstractItemModel::layoutChanged);
+
+        if (bySearch)
+            view.proxy()->setSearchText(QStringLiteral("kofi"));
+        else
+            view.proxy()->setRowFilter(
+                [model](int row) { return model->at(row).customer != QLatin1String("Walk-in"); });
+        QCOMPARE(shown->rowCount(), 1500);
+        QCOMPARE(shown->index(0, 0).data().toString(), QStringLiteral("INV-1"));
+        QCOMPARE(view.state(), RecordListView::State::records);
+        if (bySearch)
+            view.proxy()->setSearchText(QString());
+        else
+            view.proxy()->setRowFilter({});
+        QCOMPARE(shown->rowCount(), 2000);
+        QCOMPARE(removed.count(), 0);
+        QCOMPARE(inserted.count(), 0);
+        QCOMPARE(layouts.count(), 2);
+        delete model;
+    }
+
     void theViewFollowsItsModel()
     {
         RecordModel<Doc> *model = docModel(this);

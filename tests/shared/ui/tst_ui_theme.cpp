@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTest>
 
@@ -67,6 +68,8 @@ private Q_SLOTS:
         QTest::newRow("helper") << TextRole::helper << ColorRole::mutedText << 12;
         QTest::newRow("error") << TextRole::error << ColorRole::error << 13;
         QTest::newRow("fine print") << TextRole::finePrint << ColorRole::faintText << 10;
+        QTest::newRow("figure") << TextRole::figure << ColorRole::onSurface << 22;
+        QTest::newRow("note") << TextRole::note << ColorRole::onSurfaceVariant << 12;
     }
 
     void textRolesReachLabels()
@@ -79,6 +82,56 @@ private Q_SLOTS:
         window.show();
         QCOMPARE(l->palette().color(QPalette::WindowText), color(colour));
         QCOMPARE(l->font().pixelSize(), pixelSize);
+    }
+
+    // What delegates paint with is what labels of the role show.
+    void paintedFontsMatchTheLabelsOfTheirRole_data()
+    {
+        QTest::addColumn<TextRole>("role");
+        for (TextRole role :
+             {TextRole::headline, TextRole::title, TextRole::body, TextRole::caption, TextRole::figure,
+              TextRole::amount, TextRole::rowTitle, TextRole::tag, TextRole::counter, TextRole::chip,
+              TextRole::mono, TextRole::code, TextRole::note})
+            QTest::newRow(qPrintable(roleName(role))) << role;
+    }
+
+    void paintedFontsMatchTheLabelsOfTheirRole()
+    {
+        QFETCH(TextRole, role);
+        // The application's family, as applyTheme() sets it.
+        const QFont before = QApplication::font();
+        QApplication::setFont(QFont(fontFamily()));
+        const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+        QWidget window;
+        QLabel *l = label(QStringLiteral("ACDEF-GHJKL"), role, &window);
+        window.show();
+        const QFont painted = font(role);
+        QCOMPARE(l->font().pixelSize(), painted.pixelSize());
+        QCOMPARE(l->font().weight(), painted.weight());
+        QCOMPARE(l->font().italic(), painted.italic());
+        QCOMPARE(l->font().family(), painted.family());
+        QCOMPARE(l->font().letterSpacing(), painted.letterSpacing());
+        QCOMPARE(QFontMetrics(l->font()).horizontalAdvance(l->text()),
+                 QFontMetrics(painted).horizontalAdvance(l->text()));
+    }
+
+    void emphasisAndScale()
+    {
+        QCOMPARE(font(TextRole::caption, Emphasis::strong).weight(), QFont::Weight(strongWeight));
+        QCOMPARE(font(TextRole::tag, Emphasis::plain).weight(), QFont::Weight(plainWeight));
+        QCOMPARE(font(TextRole::caption, Emphasis::asRole, 1.5).pixelSize(), 18);
+        QCOMPARE(font(TextRole::finePrint, Emphasis::asRole, 0.1).pixelSize(), 8); // never unreadably small
+        QCOMPARE(font(TextRole::label).pixelSize(), bodyPixelSize);
+        QCOMPARE(font(TextRole::mono).family(), fixedFontFamily());
+        QWidget window;
+        QLabel *total = label(QStringLiteral("GHS 26.00"), TextRole::error, &window);
+        window.show();
+        setEmphasis(total, true);
+        QCOMPARE(total->font().weight(), QFont::Weight(strongWeight));
+        QCOMPARE(total->font().pixelSize(), textStyle(TextRole::error).pixelSize);
+        QCOMPARE(total->palette().color(QPalette::WindowText), color(ColorRole::error));
+        setEmphasis(total, false);
+        QCOMPARE(total->font().weight(), QFont::Weight(plainWeight));
     }
 
     void aRoleChangedAfterShowingRestyles()

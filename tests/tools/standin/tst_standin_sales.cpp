@@ -7,6 +7,10 @@
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
+#include <map>
+#include <set>
+
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -106,6 +110,43 @@ private Q_SLOTS:
         QCOMPARE(keptDocuments("uuid-b"), size_t(1));
     }
 
+    // A number is given once, in one form per kind, also after a quotation
+    // was converted; a line's total is before tax, as in every document.
+    void numbersAndLineTotals()
+    {
+        bj::object taxed = document("QUOTATION", "uuid-n1", 0);
+        taxed["lines"].as_array().at(0).as_object()["taxRate"] = 15;
+        const bj::object first = m_service->send("POST", "/sales-orders", taxed, m_token).json().as_object();
+        QCOMPARE(first.at("lines").as_array().at(0).at("lineTotal").to_number<double>(), 20.0);
+        QCOMPARE(first.at("taxTotal").to_number<double>(), 3.0);
+        const std::string firstNo(first.at("orderNo").as_string());
+        QCOMPARE(m_service
+                     ->send("POST", "/sales-orders/" + std::string(first.at("id").as_string()) + "/convert-to-invoice",
+                            bj::object{}, m_token)
+                     .status,
+                 200);
+        const bj::object second =
+            m_service->send("POST", "/sales-orders", document("QUOTATION", "uuid-n2", 0), m_token).json().as_object();
+        QVERIFY(std::string(second.at("orderNo").as_string()) != firstNo);
+
+        // Every number, of every way a document is made, in its kind's one form.
+        m_service->send("POST", "/sales-orders", document("INVOICE", "uuid-n3", 20), m_token);
+        m_service->send("POST", "/sales-orders", document("LAYBY", "uuid-n4", 5), m_token);
+        const std::map<std::string, QRegularExpression> forms{
+            {"INVOICE", QRegularExpression(QStringLiteral("^INV-\\d{4,}$"))},
+            {"QUOTATION", QRegularExpression(QStringLiteral("^QUO-\\d{4,}$"))},
+            {"LAYBY", QRegularExpression(QStringLiteral("^LAY-\\d{4,}$"))},
+            {"REFUND", QRegularExpression(QStringLiteral("^RF-\\d{4,}$"))}};
+        std::set<std::string> seen;
+        const bj::value all = m_service->get("/sales-orders", m_token).json();
+        for (const bj::value &d : all.as_array()) {
+            const std::string no(d.at("orderNo").as_string());
+            const QString text = QString::fromStdString(no);
+            QVERIFY2(forms.at(std::string(d.at("type").as_string())).match(text).hasMatch(), qPrintable(text));
+            QVERIFY2(seen.insert(no).second, qPrintable(text));
+        }
+    }
+
     void refusals()
     {
         QCOMPARE(m_service->send("POST", "/sales-orders", document("INVOICE", "", 0), m_token).status, 400);
@@ -114,7 +155,14 @@ private Q_SLOTS:
         QCOMPARE(m_service->send("POST", "/sales-orders", noLines, m_token).status, 400);
         QCOMPARE(m_service->send("POST", "/sales-orders", document("INVOICE", "uuid-d", 21), m_token).status,
                  400);
-        QCOMPARE(keptDocuments("uuid-c") + keptDocuments("uuid-d"), size_t(0));
+        // A price the records cannot keep is refused, never stored as 0.
+        bj::object huge = document("INVOICE", "uuid-e", 0);
+        huge["lines"].as_array().at(0).as_object()["unitPrice"] = 1e20;
+        const Answer tooLarge = m_service->send("POST", "/sales-orders", huge, m_token);
+        QCOMPARE(tooLarge.status, 400);
+        QCOMPARE(QString::fromStdString(std::string(tooLarge.json().at("error").as_string())),
+                 QStringLiteral("\"unitPrice\" must be a number up to 1e15."));
+        QCOMPARE(keptDocuments("uuid-c") + keptDocuments("uuid-d") + keptDocuments("uuid-e"), size_t(0));
     }
 
     void quotationEditedAndInvoiceCorrected()

@@ -1,8 +1,6 @@
-// The till from the keyboard: the scanner wedge around its body, typing
-// anywhere into the search box, and Enter in the search box.
+#include "features/pos/till_keys.h"
 
-#include "features/pos/pos_screen.h"
-
+#include "features/pos/checkout_gate.h"
 #include "features/pos/product_area.h"
 #include "features/pos/search_enter.h"
 #include "features/pos/type_anywhere.h"
@@ -17,31 +15,32 @@
 
 namespace tandivo::pos {
 
-QWidget *PosScreen::wrapBodyForKeys()
+TillKeys::TillKeys(AppScope &scope, catalog::CatalogProvider &catalog, CheckoutGate &gate, QWidget *till,
+                   QWidget *body, ProductArea *area)
+    : QObject(till), m_catalog(catalog), m_gate(gate), m_till(till), m_area(area)
 {
     m_wedge = new hardware::ScannerWedge(
-        m_scope.hardware(), m_body, [this](const QString &code) { onScan(code); }, true, this);
-    m_wedge->setClock(&m_scope.clock());
+        scope.hardware(), body, [this](const QString &code) { onScan(code); }, true, till);
+    m_wedge->setClock(&scope.clock());
     // Keys typed by hand into the till's own fields (search, customer, keypad) reach them.
     m_wedge->setHandBackTyping(true);
     m_typeAnywhere = new TypeAnywhere(
-        this, m_area->searchBox(), [this] { return isOnTop(); }, this);
+        till, area->searchBox(), [this] { return isOnTop(); }, this);
     m_typeAnywhere->setWedge(m_wedge);
-    connect(m_area->searchBox(), &QLineEdit::returnPressed, this, &PosScreen::submitSearch);
-    return m_wedge;
+    connect(area->searchBox(), &QLineEdit::returnPressed, this, &TillKeys::submitSearch);
 }
 
-bool PosScreen::isOnTop() const
+bool TillKeys::isOnTop() const
 {
-    if (!isVisible() || BottomSheet::current(this))
+    if (!m_till || !m_till->isVisible() || BottomSheet::current(m_till))
         return false;
     if (QApplication::activePopupWidget())
         return false;
     const QWidget *modal = QApplication::activeModalWidget();
-    return !modal || modal == window();
+    return !modal || modal == m_till->window();
 }
 
-void PosScreen::submitSearch()
+void TillKeys::submitSearch()
 {
     const EnterChoice choice = chooseOnEnter(m_area->query(), m_catalog.codeIndex(), *m_area->model());
     if (choice.kind == EnterChoice::Kind::keep)
@@ -51,18 +50,19 @@ void PosScreen::submitSearch()
     if (choice.kind == EnterChoice::Kind::scan)
         onScan(choice.code);
     else
-        onProductTap(*choice.product);
+        Q_EMIT productNamed(*choice.product);
 }
 
-void PosScreen::onScan(const QString &code)
+void TillKeys::onScan(const QString &code)
 {
-    if (checkingOut())
+    if (m_gate.running())
         return; // the sale being paid takes no more products
     if (const Product *product = m_catalog.byScannedCode(code)) {
-        onProductTap(Product(*product));
+        Q_EMIT productNamed(Product(*product));
         return;
     }
-    SnackBar::show(this, tr("No product carries the barcode %1").arg(code));
+    if (m_till)
+        SnackBar::show(m_till, tr("No product carries the barcode %1").arg(code));
 }
 
 } // namespace tandivo::pos

@@ -1,56 +1,52 @@
-// The till's delivery note and its pending uploads.
-
-#include "features/pos/pos_screen.h"
+#include "features/pos/till_uploads.h"
 
 #include "core/async.h"
-#include "features/pos/cart_provider.h"
-#include "features/pos/delivery_note.h"
-#include "features/pos/delivery_note_dialog.h"
 #include "features/pos/pending_report.h"
-#include "features/pos/till_bar.h"
-#include "services/documents/receipt_template.h"
 #include "services/scope/app_scope.h"
-#include "services/session/session.h"
-#include "services/settings/settings_provider.h"
 #include "services/sync/sync_engine.h"
 #include "services/sync/sync_service.h"
 #include "shared/snack_bar.h"
 #include "shared/ui/user_message.h"
 
+#include <QLabel>
+
 #include <chrono>
 
 namespace tandivo::pos {
 
-QCoro::Task<> PosScreen::deliveryNote()
+TillUploads::TillUploads(AppScope &scope, QWidget *till) : QObject(till), m_scope(scope), m_till(till)
 {
-    // The menu entry may be chosen after the cart was emptied meanwhile.
-    if (m_cart.isEmpty())
-        co_return;
-    const QString text = deliveryNoteFor(m_cart, m_scope.settings().settings(), m_scope.session().userName(),
-                                         m_scope.clock().now())
-                             .render();
-    QCoro::Task<> shown = pos::showDeliveryNote(this, m_scope.devices(), text);
-    co_await std::move(shown);
+    if (SyncService *sync = scope.syncServiceIfAny())
+        connect(sync, &SyncService::changed, this, &TillUploads::followSyncLoop);
 }
 
-void PosScreen::refreshPending()
+void TillUploads::start()
 {
-    startDetached(refreshPendingCount());
+    startDetached(retry());
 }
 
-void PosScreen::followSyncLoop()
+void TillUploads::refresh()
 {
-    refreshBar();
+    startDetached(count());
+}
+
+void TillUploads::uploadNow()
+{
+    startDetached(upload());
+}
+
+void TillUploads::followSyncLoop()
+{
     // The loop's upload parked a sale: the chip names it with its refusal.
     const SyncService *sync = m_scope.syncServiceIfAny();
-    if (sync && sync->parked() != m_state.parkedCount)
-        refreshPending();
+    if (sync && sync->parked() != m_parked)
+        refresh();
 }
 
-QCoro::Task<> PosScreen::refreshPendingCount()
+QCoro::Task<> TillUploads::count()
 {
     SyncEngine *engine = &m_scope.syncEngine();
-    QPointer<PosScreen> self(this);
+    QPointer<TillUploads> self(this);
     qint64 pending = 0;
     qint64 parked = 0;
     std::optional<QString> reason;
@@ -72,16 +68,16 @@ QCoro::Task<> PosScreen::refreshPendingCount()
     }
     if (!self)
         co_return;
-    m_state.pendingCount = pending;
-    m_state.parkedCount = parked;
-    m_state.parkedReason = reason.value_or(QString());
-    refreshBar();
+    m_pending = pending;
+    m_parked = parked;
+    m_parkedReason = reason.value_or(QString());
+    Q_EMIT changed();
 }
 
-QCoro::Task<> PosScreen::retryPending()
+QCoro::Task<> TillUploads::retry()
 {
     SyncEngine *engine = &m_scope.syncEngine();
-    QPointer<PosScreen> self(this);
+    QPointer<TillUploads> self(this);
     try {
         QCoro::Task<int> pushing = engine->pushPending();
         co_await std::move(pushing);
@@ -90,19 +86,19 @@ QCoro::Task<> PosScreen::retryPending()
     }
     if (!self)
         co_return;
-    QCoro::Task<> refreshing = refreshPendingCount();
-    co_await std::move(refreshing);
+    QCoro::Task<> counting = count();
+    co_await std::move(counting);
 }
 
-QCoro::Task<> PosScreen::showPendingSync()
+QCoro::Task<> TillUploads::upload()
 {
-    if (m_syncing)
+    if (m_uploading)
         co_return; // one press, one upload
-    m_syncing = true;
-    refreshBar();
-    QPointer<PosScreen> self(this);
-    const qint64 before = m_state.pendingCount;
-    QCoro::Task<> retrying = retryPending();
+    m_uploading = true;
+    Q_EMIT changed();
+    QPointer<TillUploads> self(this);
+    const qint64 before = m_pending;
+    QCoro::Task<> retrying = retry();
     co_await std::move(retrying);
     if (!self)
         co_return;
@@ -112,19 +108,20 @@ QCoro::Task<> PosScreen::showPendingSync()
         if (!self)
             co_return;
     }
-    m_syncing = false;
-    refreshBar();
+    m_uploading = false;
+    Q_EMIT changed();
     const SyncEngine &engine = m_scope.syncEngine();
     const SyncService *sync = m_scope.syncServiceIfAny();
     PendingOutcome outcome{.before = before,
-                           .after = m_state.pendingCount,
+                           .after = m_pending,
                            .online = sync ? sync->online() : true,
                            .lastError = engine.lastError(),
-                           .failed = m_state.parkedCount};
-    if (!m_state.parkedReason.isEmpty())
-        outcome.failedReason = m_state.parkedReason;
+                           .failed = m_parked};
+    if (!m_parkedReason.isEmpty())
+        outcome.failedReason = m_parkedReason;
     using namespace std::chrono_literals;
-    SnackBar::show(this, pendingReport(outcome), SnackBar::defaultBackground, 6000ms);
+    if (m_till)
+        SnackBar::show(m_till, pendingReport(outcome), SnackBar::defaultBackground, 6000ms);
 }
 
 } // namespace tandivo::pos

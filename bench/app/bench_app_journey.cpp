@@ -1,0 +1,495 @@
+// The cashier's and the owner's journeys through the application window at
+// shop scale, made as main() makes it, against the stand-in process grown to
+// 100,000 products and 50,000 customers and given 60,000 sales documents:
+// start with the catalogue stored to the till usable, open the till again,
+// scan, complete a sale and start the next, open the customer book and
+// search it, open the sales list. Each step prints its time and the longest
+// the interface thread went without turning (a 10 ms heartbeat) as check
+// lines against the goals: no stall over 50 ms, the till open within 1 s of
+// the click, the next order ready within 100 ms of the last sale. The ratio
+// printed last is the largest share of a goal any step used (over 1: a goal
+// was missed).
+//
+//   TANDIVO_JOURNEY_SCALE=2000 bench_app_journey   (a quick look at small scale)
+
+#include "app/app_services.h"
+#include "app/main_window.h"
+#include "app/pos_app.h"
+#include "features/pos/cart_provider.h"
+#include "features/pos/payment_dialog.h"
+#include "features/pos/pos_screen.h"
+#include "features/pos/product_area.h"
+#include "features/pos/product_tile_model.h"
+#include "platform/memory_credential_store.h"
+#include "platform/preferences.h"
+#include "services/catalog/catalog_provider.h"
+#include "services/scope/app_scope.h"
+#include "services/sync/sync_service.h"
+#include "shared/navigation/navigator.h"
+#include "shared/ui/record_list_view.h"
+
+#include "data/remote/api_client.h"
+
+#include "standin_process.h"
+#include "task_wait.h"
+#include "test_home.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace tandivo;
+using namespace tandivo::test;
+
+namespace {
+
+constexpr double kStallGoalMs = 50;
+constexpr double kTillOpenGoalMs = 1000;
+constexpr double kNextOrderGoalMs = 100;
+constexpr int kDocuments = 60000;
+
+// The interface thread's turns: a 10 ms timer whose longest gap is the
+// longest the thread did not turn.
+class Heartbeat
+{
+public:
+    Heartbeat()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        });
+        m_clock.start();
+        m_last = m_clock.nsecsElapsed();
+        m_timer.start();
+    }
+    void restart()
+    {
+        m_last = m_clock.nsecsElapsed();
+        m_longest = 0;
+    }
+    double longestMs() const { return double(std::max(m_longest, m_clock.nsecsElapsed() - m_last)) / 1e6; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+struct Check
+{
+    std::string what;
+    double value;
+    double most;
+};
+
+std::vector<Check> g_checks;
+
+void check(const std::string &what, double value, double most)
+{
+    g_checks.push_back({what, value, most});
+    std::printf("check %s %.1f %.0f\n", what.c_str(), value, most);
+    std::fflush(stdout);
+}
+
+// Turns the event loop until `done` holds (looked at every 2 ms) or
+// `timeoutMs` pass. False on the time-out.
+bool turnUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    if (done())
+        return true;
+    QElapsedTimer waited;
+    waited.start();
+    QEventLoop loop;
+    QTimer poll;
+    poll.setTimerType(Qt::PreciseTimer);
+    poll.setInterval(2);
+    bool held = false;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done()) {
+            held = true;
+            loop.quit();
+        } else if (waited.elapsed() > timeoutMs) {
+            loop.quit();
+        }
+    });
+    poll.start();
+    loop.exec();
+    return held;
+}
+
+// One step of a journey: timed from its start to the moment its end holds.
+class Step
+{
+public:
+    Step(Heartbeat &beat, std::string name) : m_beat(beat), m_name(std::move(name))
+    {
+        m_beat.restart();
+        m_clock.start();
+    }
+    // Ends the step when `done` holds; prints its time (against `goalMs`
+    // when it has one) and its longest stall. False on the time-out.
+    bool until(const std::function<bool()> &done, int timeoutMs, double goalMs = 0)
+    {
+        const bool held = turnUntil(done, timeoutMs);
+        const double ms = double(m_clock.nsecsElapsed()) / 1e6;
+        if (!held)
+            std::printf("step %s did not end within %d ms\n", m_name.c_str(), timeoutMs);
+        if (goalMs > 0)
+            check(m_name + "_ms", held ? ms : double(timeoutMs), goalMs);
+        else
+            std::printf("step %s_ms %.1f\n", m_name.c_str(), ms);
+        check(m_name + "_stall_ms", m_beat.longestMs(), kStallGoalMs);
+        return held;
+    }
+
+private:
+    Heartbeat &m_beat;
+    std::string m_name;
+    QElapsedTimer m_clock;
+};
+
+template <typename T = QWidget> T *shown(const char *name)
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        if (top->objectName() == QLatin1String(name))
+            if (auto *t = qobject_cast<T *>(top))
+                return t;
+        for (T *w : top->findChildren<T *>(QLatin1String(name))) {
+            if (w->isVisible())
+                return w;
+        }
+    }
+    return nullptr;
+}
+
+QPushButton *homeTile(QWidget *home, const QString &title)
+{
+    if (!home)
+        return nullptr;
+    for (auto *tile : home->findChildren<QPushButton *>(QStringLiteral("homeTile"))) {
+        auto *label = tile->findChild<QLabel *>(QStringLiteral("homeTileTitle"));
+        if (label && label->text() == title)
+            return tile;
+    }
+    return nullptr;
+}
+
+// Keys as a wedge scanner sends them: 5 ms apart by their time stamps, to
+// the focused widget (`unfocused` when none has the focus).
+void scanCode(const QString &code, QWidget *unfocused)
+{
+    quint64 at = quint64(QDateTime::currentMSecsSinceEpoch());
+    auto send = [&](int key, const QString &text) {
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent e(type, key, Qt::NoModifier, text);
+            e.setTimestamp(at);
+            QWidget *to = QApplication::focusWidget();
+            QApplication::sendEvent(to ? to : unfocused, &e);
+        }
+        at += 5;
+    };
+    for (const QChar c : code)
+        send(Qt::Key_0 + c.digitValue(), QString(c));
+    send(Qt::Key_Return, QStringLiteral("\r"));
+}
+
+// The stand-in's demo sales documents, copied until there are `count`.
+void addDocuments(const QString &dataDir, int count)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("standin"));
+        db.setDatabaseName(dataDir + QStringLiteral("/standin.sqlite"));
+        if (!db.open())
+            qFatal("cannot open the stand-in's store");
+        QSqlQuery q(db);
+        const bool ok = q.exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1), "
+            "demo(k, json) AS (SELECT row_number() OVER (ORDER BY id) - 1, json FROM records "
+            "WHERE kind = 'sales_order'), "
+            "c(total) AS (SELECT count(*) FROM demo) "
+            "INSERT INTO records(kind, id, json) SELECT 'sales_order', 'so-bench-' || i, "
+            "json_set(demo.json, '$.id', 'so-bench-' || i, '$.orderNo', 'INV-B' || i) "
+            "FROM n, c, demo WHERE demo.k = n.i % c.total")
+                                  .arg(count));
+        if (!ok)
+            qFatal("could not add documents: %s", qPrintable(q.lastError().text()));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("standin"));
+}
+
+// The application as main() makes it, on a home and credential store that outlive it.
+struct App
+{
+    std::unique_ptr<AppServices> services;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<PosApp> root;
+
+    App(platform::Preferences &prefs, platform::CredentialStore &store, const QString &baseUrl)
+    {
+        services = wait(AppServices::start(prefs, store, baseUrl));
+        window = std::make_unique<MainWindow>();
+        window->resize(1366, 768);
+        root = std::make_unique<PosApp>(services->scope(), *window, QUrl());
+        window->show();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            qWarning("the window did not become active");
+        root->start();
+    }
+    ~App()
+    {
+        root.reset();
+        window.reset();
+        services->syncService().stop();
+        turnUntil([this] { return services->api().unfinished() == 0 && !services->syncService().isBusy(); },
+                  120000);
+    }
+
+    QWidget *top() const { return window->navigator()->top(); }
+    bool atHome() const { return top() && top()->objectName() == u"homeScreen"; }
+    pos::PosScreen *till() const { return qobject_cast<pos::PosScreen *>(top()); }
+
+    // The till sells: its products shown, no question above it (the shift's
+    // opening question is answered "Not now" when it comes).
+    bool tillUsable() const
+    {
+        if (auto *notNow = shown<QAbstractButton>("notNow"))
+            notNow->click();
+        pos::PosScreen *t = till();
+        if (!t || shown<QDialog>("shiftDialog"))
+            return false;
+        auto *pages = t->findChild<QStackedWidget *>(QStringLiteral("tillPages"));
+        return pages && pages->currentWidget()->objectName() == u"sellingLayout" &&
+               t->productArea()->model()->rowCount() > 0;
+    }
+};
+
+bool signInOnScreen(App &app)
+{
+    if (!turnUntil([&] { return shown<QLineEdit>("email") != nullptr; }, 60000))
+        return false;
+    QTest::keyClicks(shown<QLineEdit>("email"), QString::fromStdString(kDemoAdmin));
+    QTest::keyClicks(shown<QLineEdit>("password"), QStringLiteral("demo1234"));
+    QTest::mouseClick(shown<QPushButton>("login"), Qt::LeftButton);
+    return turnUntil([&] { return app.atHome(); }, 60000);
+}
+
+void fail(const char *what)
+{
+    std::printf("journey: %s\n", what);
+    std::printf("ratio 99\n");
+    std::fflush(stdout);
+    std::_Exit(1);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    if (qEnvironmentVariableIsEmpty("TANDIVO_BUILD_DIR"))
+        qputenv("TANDIVO_BUILD_DIR", TANDIVO_BUILD_DIR_PATH);
+    const int scale = qEnvironmentVariableIsSet("TANDIVO_JOURNEY_SCALE")
+                          ? qEnvironmentVariableIntValue("TANDIVO_JOURNEY_SCALE")
+                          : 100000;
+    const int documents = scale >= 100000 ? kDocuments : scale * 3 / 5;
+    const QStringList grow{QStringLiteral("--demo-scale"), QString::number(scale)};
+
+    QTemporaryDir serviceDir;
+    {
+        StandinProcess growing(serviceDir.path(), grow, std::chrono::minutes(20));
+        growing.stop();
+    }
+    addDocuments(serviceDir.path(), documents);
+    StandinProcess service(serviceDir.path(), grow, std::chrono::minutes(5));
+    std::printf("journey: %d products, %d customers, %d more documents\n", scale, scale / 2, documents);
+
+    TestHome home;
+    platform::SettingsPreferences prefs{home.preferencesFile()};
+    platform::MemoryCredentialStore store;
+    {
+        // Signed in once; the pull stores the catalogue.
+        App first(prefs, store, service.baseUrl());
+        if (!signInOnScreen(first))
+            fail("could not sign in");
+        if (!turnUntil([&] { return first.services->syncService().isRunning(); }, 20 * 60000))
+            fail("the first pull did not end");
+    }
+
+    Heartbeat beat;
+    // Start with the catalogue stored: to the till usable.
+    std::unique_ptr<App> app;
+    {
+        Step step(beat, "start_to_till_usable");
+        app = std::make_unique<App>(prefs, store, service.baseUrl());
+        const bool ok = step.until(
+            [&] {
+                if (app->atHome())
+                    if (QPushButton *tile = homeTile(app->top(), QStringLiteral("Point of Sale")))
+                        tile->click();
+                return app->tillUsable();
+            },
+            20 * 60000);
+        if (!ok)
+            fail("the till did not become usable");
+    }
+    const int products = int(app->services->scope().shared<catalog::CatalogProvider>().codeIndex().size());
+    std::printf("journey: the till holds %d products\n", products);
+
+    // Open the till again from home.
+    app->window->navigator()->popToRoot();
+    if (!turnUntil([&] { return app->atHome(); }, 10000))
+        fail("no way back home");
+    {
+        QPushButton *tile = homeTile(app->top(), QStringLiteral("Point of Sale"));
+        if (!tile)
+            fail("no till on home");
+        Step step(beat, "open_till");
+        tile->click();
+        if (!step.until([&] { return app->tillUsable(); }, 60000, kTillOpenGoalMs))
+            fail("the till did not open");
+    }
+
+    // Scan one product's barcode into the till.
+    pos::PosScreen *till = app->till();
+    pos::CartProvider &cart = app->services->scope().shared<pos::CartProvider>();
+    const catalog::CodeIndex &codes = app->services->scope().shared<catalog::CatalogProvider>().codeIndex();
+    // A plain product from the middle of the catalogue: no variant or serial question.
+    const Product *scanned = nullptr;
+    for (int n = scale / 2; n < scale && !scanned; ++n) {
+        const Product *p = codes.byId(QStringLiteral("prod-s%1").arg(n, 7, 10, QLatin1Char('0')));
+        if (p && !p->barcodes.isEmpty() && p->variants.isEmpty() && !p->trackSerial && !p->trackExpiry &&
+            !p->isIngredient && !p->isPackage)
+            scanned = p;
+    }
+    if (!scanned)
+        fail("no product to scan");
+    till->productArea()->searchBox()->setFocus();
+    const qsizetype linesBefore = cart.lines().size();
+    {
+        Step step(beat, "scan");
+        scanCode(scanned->barcodes.first(), till->productArea()->searchBox());
+        if (!step.until([&] { return cart.lines().size() > linesBefore; }, 10000))
+            fail("the scan added nothing");
+    }
+
+    // Pay in cash; the receipt's "New Order" makes the next order ready.
+    {
+        Step step(beat, "pay");
+        till->findChild<QPushButton *>(QStringLiteral("payButton"))->click();
+        if (!step.until([] { return shown<pos::PaymentDialog>("paymentDialog") != nullptr; }, 10000))
+            fail("no payment dialog");
+    }
+    {
+        auto *dialog = shown<pos::PaymentDialog>("paymentDialog");
+        dialog->amountEdit(0)->setText(QStringLiteral("100000"));
+        Step step(beat, "record_sale");
+        QTest::keyClick(dialog->amountEdit(0), Qt::Key_Return);
+        if (!step.until([] { return shown<QDialog>("saleCompleteDialog") != nullptr; }, 30000))
+            fail("the sale was not recorded");
+    }
+    {
+        auto *newOrder = shown<QPushButton>("newOrder");
+        Step step(beat, "next_order");
+        newOrder->click();
+        const bool ready = step.until(
+            [&] {
+                return cart.isEmpty() && till->body()->isEnabled() && !shown<QDialog>("saleCompleteDialog") &&
+                       till->productArea()->model()->rowCount() > 0;
+            },
+            10000, kNextOrderGoalMs);
+        if (!ready)
+            fail("the next order was not ready");
+    }
+
+    // The customer book, then its search's first key.
+    app->window->navigator()->popToRoot();
+    if (!turnUntil([&] { return app->atHome(); }, 10000))
+        fail("no way back home");
+    {
+        QPushButton *tile = homeTile(app->top(), QStringLiteral("Customers"));
+        if (!tile)
+            fail("no customer book on home");
+        Step step(beat, "open_customer_book");
+        tile->click();
+        step.until(
+            [&] {
+                auto *list = shown<ui::RecordListView>("customerList");
+                return list && list->state() != ui::RecordListView::State::loading;
+            },
+            5 * 60000);
+        auto *list = shown<ui::RecordListView>("customerList");
+        const bool listed = list && list->state() == ui::RecordListView::State::records;
+        check("customer_book_not_listed", listed ? 0 : 1, 0);
+        if (listed) {
+            QLineEdit *search = shown<QLineEdit>("customerSearch");
+            const int rows = list->table()->model()->rowCount();
+            search->setFocus();
+            Step first(beat, "customer_search_first_key");
+            QTest::keyClick(search, Qt::Key_7);
+            first.until([&] { return list->table()->model()->rowCount() != rows; }, 60000);
+        }
+    }
+
+    // The sales list.
+    app->window->navigator()->popToRoot();
+    if (!turnUntil([&] { return app->atHome(); }, 10000))
+        fail("no way back home");
+    {
+        QPushButton *tile = homeTile(app->top(), QStringLiteral("Sales"));
+        if (!tile)
+            fail("no sales on home");
+        Step step(beat, "open_sales_list");
+        tile->click();
+        step.until(
+            [&] {
+                auto *list = shown<ui::RecordListView>("salesList");
+                return list && list->state() != ui::RecordListView::State::loading;
+            },
+            5 * 60000);
+        auto *list = shown<ui::RecordListView>("salesList");
+        check("sales_list_not_listed", list && list->state() == ui::RecordListView::State::records ? 0 : 1, 0);
+    }
+
+    app.reset();
+    service.stop();
+    double worst = 0;
+    for (const Check &c : g_checks) {
+        if (c.most > 0)
+            worst = std::max(worst, c.value / c.most);
+        else if (c.value > 0)
+            worst = std::max(worst, 99.0); // a list that did not open
+    }
+    std::printf("ratio %.2f\n", worst);
+    return 0;
+}

@@ -1,0 +1,25 @@
+#include "shared/ui/settings_rows.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+namespace tandivo::ui {
+
+QCheckBox *switchRow(const QString &text, const QString &objectName)
+{
+    auto *box = new QCheckBox(text);
+    box->setObjectName(objectName);
+    return box;
+}
+
+QLineEdit *hintedField(const QString &label, const QString &text, const QString &objectName)
+{
+    auto *field = new QLineEdit(text);
+    field->setObjectName(objectName);
+    field->setPlaceholderText(label);
+    field->setAccessibleName(label);
+    field->setToolTip(label);
+    return field;
+}
+
+} // namespace tandivo::ui

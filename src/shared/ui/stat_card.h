@@ -1,0 +1,46 @@
+#pragma once
+
+// A small card for a summary: its label in small grey type over the figure
+// in large bold type, a glyph in the primary colour before them when given.
+// A tone colours the figure (a loss in red, a gain in green).
+//
+//     auto *value = new ui::StatCard(QStringLiteral("stockValue"), tr("Stock value (cost)"), this,
+//                                    Glyph::inventory);
+//     value->setFigure(format::money(currency, total));
+//     value->setTone(ui::Tone::error);       // none: the plain colour
+//
+// Its labels are "<name>Label" and "<name>Figure".
+
+#include "shared/icons.h"
+#include "shared/ui/roles.h"
+
+#include <QFrame>
+
+#include <optional>
+
+class QLabel;
+
+namespace tandivo::ui {
+
+class StatCard : public QFrame
+{
+    Q_OBJECT
+public:
+    StatCard(const QString &objectName, const QString &caption, QWidget *parent = nullptr,
+             std::optional<Glyph> glyph = std::nullopt);
+
+    void setFigure(const QString &figure);
+    QString figure() const;
+    void setCaption(const QString &caption);
+    void setTone(std::optional<Tone> tone);
+    std::optional<Tone> tone() const { return m_tone; }
+
+    QLabel *figureLabel() const { return m_figure; }
+
+private:
+    QLabel *m_label;
+    QLabel *m_figure;
+    std::optional<Tone> m_tone;
+};
+
+} // namespace tandivo::ui

@@ -1,0 +1,315 @@
+// The list-with-actions page (actions on the chosen record, their keys, a
+// confirmed action run once) and the settings page (no save before a
+// successful load, Retry, what changed, a failed save keeping the form).
+#include "confirm_answer.h"
+#include "gate.h"
+#include "task_wait.h"
+
+#include "shared/ui/busy_button.h"
+#include "shared/ui/form.h"
+#include "shared/ui/form_field.h"
+#include "shared/ui/record_actions_page.h"
+#include "shared/ui/record_list_view.h"
+#include "shared/ui/record_model.h"
+#include "shared/ui/settings_page.h"
+#include "shared/ui/settings_rows.h"
+
+#include "core/async.h"
+#include "core/user_error.h"
+#include "shared/empty_state.h"
+#include "shared/navigation/navigator.h"
+#include "shared/spinner.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace tandivo;
+using namespace tandivo::ui;
+
+namespace {
+
+struct Offer
+{
+    QString name;
+    bool stopped = false;
+};
+
+struct OffersPage
+{
+    QWidget window;
+    RecordActionsPage *page = new RecordActionsPage(QStringLiteral("offersPage"), &window);
+    RecordModel<Offer> *model = new RecordModel<Offer>(
+        {{.title = QStringLiteral("Offer"), .text = [](const Offer &o) { return o.name; }}}, page);
+    QPushButton *change = new QPushButton(QStringLiteral("Change"));
+    QPushButton *stop = new QPushButton(QStringLiteral("Stop"));
+    QPushButton *add = new QPushButton(QStringLiteral("New offer"));
+    QStringList opened;
+    int stops = 0;
+    int loads = 0;
+    test::Gate stopping;
+
+    OffersPage()
+    {
+        page->setList(QStringLiteral("offersList"), model);
+        page->addAction({.button = change,
+                         .run = [this](int row) { opened << model->at(row).name; },
+                         .key = ActionKey::open});
+        page->addAction({.button = stop,
+                         .applies = [this](int row) { return !model->at(row).stopped; },
+                         .run = [this](int row) { startDetached(stopOffer(row)); },
+                         .key = ActionKey::remove});
+        page->setAddButton(add);
+        page->setLoader([this]() -> QCoro::Task<> {
+            ++loads;
+            co_return;
+        });
+        new QVBoxLayout(&window);
+        window.layout()->addWidget(page);
+        window.resize(600, 400);
+        window.show();
+        model->setRecords({{QStringLiteral("Old deal")}, {QStringLiteral("Gone"), true}});
+        page->list()->showRecords();
+    }
+
+    QCoro::Task<> stopOffer(int row)
+    {
+        return page->confirmAndRun(
+            {.title = QStringLiteral("Stop %1?").arg(model->at(row).name), .destructive = true},
+            [this]() -> QCoro::Task<> {
+                ++stops;
+                co_await test::after(&stopping);
+            });
+    }
+
+    QTableView *table() const { return page->list()->table(); }
+    void choose(int row) { table()->setCurrentIndex(table()->model()->index(row, 0)); }
+};
+
+} // namespace
+
+class TestUiPages : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void actionsFollowTheChosenRecord()
+    {
+        OffersPage p;
+        QVERIFY(!p.change->isEnabled() && !p.stop->isEnabled());
+        QVERIFY(p.add->isEnabled());
+        p.choose(1);
+        QVERIFY(p.change->isEnabled());
+        QVERIFY(!p.stop->isEnabled()); // a stopped offer cannot be stopped again
+        p.choose(0);
+        QVERIFY(p.stop->isEnabled());
+        p.change->click();
+        QCOMPARE(p.opened, QStringList{QStringLiteral("Old deal")});
+        // A new list chooses nothing.
+        p.model->setRecords({{QStringLiteral("Fresh")}});
+        QVERIFY(!p.change->isEnabled());
+    }
+
+    void enterAndDoubleClickOpenTheDeleteKeyAsks()
+    {
+        OffersPage p;
+        p.table()->setFocus();
+        p.choose(0);
+        QTest::keyClick(p.table(), Qt::Key_Return);
+        QCOMPARE(p.opened.size(), 1);
+        // A double click: the first press chooses the row, the second opens it.
+        const QPoint second = p.table()->visualRect(p.table()->model()->index(1, 0)).center();
+        QTest::mouseClick(p.table()->viewport(), Qt::LeftButton, {}, second);
+        QTest::mouseDClick(p.table()->viewport(), Qt::LeftButton, {}, second);
+        QCOMPARE(p.opened, (QStringList{QStringLiteral("Old deal"), QStringLiteral("Gone")}));
+        // The stopped one: Delete does nothing, no question.
+        QTest::keyClick(p.table(), Qt::Key_Delete);
+        QVERIFY(!test::openConfirm(&p.window));
+        p.choose(0);
+        QTest::keyClick(p.table(), Qt::Key_Delete);
+        QTRY_VERIFY(test::openConfirm(&p.window));
+        QVERIFY(test::answerConfirm(&p.window, false));
+        QTest::qWait(20);
+        QCOMPARE(p.stops, 0);
+    }
+
+    void aConfirmedActionRunsOnceThenTheListLoadsAgain()
+    {
+        OffersPage p;
+        p.choose(0);
+        p.stop->click();
+        QTRY_VERIFY(test::openConfirm(&p.window));
+        QVERIFY(test::answerConfirm(&p.window, true));
+        QTRY_COMPARE(p.stops, 1);
+        QVERIFY(p.page->isActing());
+        // Every action is off meanwhile, whichever row is chosen.
+        p.choose(1);
+        QVERIFY(!p.change->isEnabled() && !p.stop->isEnabled());
+        p.choose(0);
+        QVERIFY(!p.stop->isEnabled());
+        QTest::keyClick(p.table(), Qt::Key_Delete);
+        QVERIFY(!test::openConfirm(&p.window));
+        QCOMPARE(p.loads, 0);
+        p.stopping.open();
+        QTRY_COMPARE(p.loads, 1);
+        QVERIFY(!p.page->isActing());
+        QVERIFY(p.stop->isEnabled());
+    }
+
+    void aFailedActionIsReportedAndLoadsNothing()
+    {
+        OffersPage p;
+        p.choose(0);
+        p.stop->click();
+        QTRY_VERIFY(test::openConfirm(&p.window));
+        QVERIFY(test::answerConfirm(&p.window, true));
+        QTRY_COMPARE(p.stops, 1);
+        p.stopping.fail(std::make_exception_ptr(UserError(QStringLiteral("Offer is locked."))));
+        QTRY_VERIFY(!p.page->isActing());
+        QCOMPARE(p.loads, 0);
+        QVERIFY(p.stop->isEnabled()); // for another try
+    }
+
+    void retryLoadsAgain()
+    {
+        OffersPage p;
+        p.page->list()->showFailure(std::make_exception_ptr(UserError(QStringLiteral("Down."))));
+        auto *retry = p.page->findChild<QPushButton *>(QStringLiteral("emptyStateAction"));
+        QVERIFY(retry);
+        retry->click();
+        QTRY_COMPARE(p.loads, 1);
+    }
+
+    void settingsSaveOnlyAfterASuccessfulLoad()
+    {
+        QWidget window;
+        auto *page = new SettingsPage(QStringLiteral("messaging"), &window);
+        auto *sender = new FormField(QStringLiteral("sender"), QStringLiteral("Sender name"));
+        page->form()->addField(sender);
+        page->column()->addWidget(sender);
+        QCheckBox *receipts = switchRow(QStringLiteral("E-mail receipts"), QStringLiteral("emailReceipts"));
+        page->column()->addWidget(receipts);
+        test::Gate reading;
+        bool fail = true;
+        page->setLoader([&]() -> QCoro::Task<> {
+            co_await test::after(&reading);
+            if (fail)
+                throw UserError(QStringLiteral("The settings are resting."));
+            sender->edit()->setText(QStringLiteral("Demo Shop"));
+        });
+        int saves = 0;
+        page->setSaveAction([&]() -> QCoro::Task<> {
+            ++saves;
+            co_return;
+        });
+        new QVBoxLayout(&window);
+        window.layout()->addWidget(page);
+        window.show();
+
+        startDetached([](SettingsPage *p) -> QCoro::Task<> { co_await p->load(); }(page));
+        QCOMPARE(page->state(), SettingsPage::State::loading);
+        QVERIFY(page->findChild<Spinner *>(QStringLiteral("messagingSpinner"))->isVisible());
+        QVERIFY(!sender->isVisible());
+        QVERIFY(!page->saveButton()->isEnabled());
+        reading.open();
+        QTRY_COMPARE(page->state(), SettingsPage::State::failed);
+        QVERIFY(!page->saveButton()->isVisible() && !page->saveButton()->isEnabled());
+        QCOMPARE(test::wait(page->save()), false); // nothing saves what was never read
+        QCOMPARE(saves, 0);
+        const QList<QLabel *> texts = page->findChildren<QLabel *>();
+        QVERIFY(std::any_of(texts.begin(), texts.end(), [](QLabel *l) {
+            return l->isVisible() && l->text() == QLatin1String("The settings are resting.");
+        }));
+
+        fail = false;
+        auto *retry = page->findChild<QPushButton *>(QStringLiteral("emptyStateAction"));
+        QVERIFY(retry && retry->isVisible());
+        retry->click();
+        QCOMPARE(page->state(), SettingsPage::State::loading);
+        reading.open();
+        QTRY_COMPARE(page->state(), SettingsPage::State::ready);
+        QVERIFY(sender->isVisible());
+        QVERIFY(page->saveButton()->isEnabled());
+        // What was read is clean; a change makes it dirty until saved.
+        QVERIFY(!page->form()->isDirty());
+        sender->edit()->setText(QStringLiteral("Ama's"));
+        QVERIFY(page->form()->isDirty());
+        QSignalSpy saved(page, &SettingsPage::saved);
+        page->saveButton()->click();
+        QTRY_COMPARE(saved.count(), 1);
+        QCOMPARE(saves, 1);
+        QVERIFY(!page->form()->isDirty());
+    }
+
+    void aFailedSaveKeepsWhatWasTyped()
+    {
+        QWidget window;
+        auto *page = new SettingsPage(QStringLiteral("business"), &window);
+        auto *name = new FormField(QStringLiteral("name"), QStringLiteral("Name"));
+        page->form()->addField(name);
+        page->column()->addWidget(name);
+        test::Gate saving;
+        page->setSaveAction([&]() -> QCoro::Task<> { co_await test::after(&saving); });
+        window.show();
+        QVERIFY(test::wait(page->load()));
+        name->edit()->setText(QStringLiteral("Typed"));
+        page->saveButton()->click();
+        QVERIFY(page->saveButton()->isBusy());
+        page->saveButton()->click(); // one press, one save
+        saving.fail(std::make_exception_ptr(UserError(QStringLiteral("No."))));
+        QTRY_VERIFY(!page->saveButton()->isBusy());
+        QVERIFY(page->saveButton()->isEnabled());
+        QCOMPARE(name->edit()->text(), QStringLiteral("Typed"));
+        QVERIFY(page->form()->isDirty());
+    }
+
+    void aNewerLoadWins()
+    {
+        SettingsPage page(QStringLiteral("p"));
+        test::Gate first;
+        test::Gate second;
+        int call = 0;
+        QString shown;
+        page.setLoader([&]() -> QCoro::Task<> {
+            const int mine = ++call;
+            co_await test::after(mine == 1 ? &first : &second);
+            shown = mine == 1 ? QStringLiteral("old") : QStringLiteral("new");
+        });
+        bool firstDone = true;
+        startDetached([](SettingsPage *p, bool *done) -> QCoro::Task<> {
+            *done = co_await p->load();
+        }(&page, &firstDone));
+        bool secondDone = false;
+        startDetached([](SettingsPage *p, bool *done) -> QCoro::Task<> {
+            *done = co_await p->load();
+        }(&page, &secondDone));
+        second.open();
+        QTRY_VERIFY(secondDone);
+        QCOMPARE(page.state(), SettingsPage::State::ready);
+        first.fail(std::make_exception_ptr(UserError(QStringLiteral("late failure"))));
+        QTRY_VERIFY(!firstDone);
+        QCOMPARE(page.state(), SettingsPage::State::ready); // the stale failure is dropped
+    }
+
+    void aPageSavedOnEachChangeHasNoSaveButton()
+    {
+        SettingsPage page(QStringLiteral("devices"), nullptr, Saving::eachChange);
+        QVERIFY(!page.saveButton());
+        QVERIFY(test::wait(page.load()));
+        QCOMPARE(page.state(), SettingsPage::State::ready);
+        QCOMPARE(test::wait(page.save()), false);
+        QLineEdit *field = hintedField(QStringLiteral("Prefix to ignore"), QStringLiteral("]"),
+                                       QStringLiteral("scannerPrefix"));
+        QCOMPARE(field->placeholderText(), QStringLiteral("Prefix to ignore"));
+        QCOMPARE(field->accessibleName(), QStringLiteral("Prefix to ignore"));
+        QCOMPARE(field->text(), QStringLiteral("]"));
+        delete field;
+    }
+};
+
+QTEST_MAIN(TestUiPages)
+#include "tst_ui_pages.moc"
