@@ -5,13 +5,18 @@
 //     against a parse of each row's text by the loader's own parser and
 //     buffer, both from the same in-memory rows; freeing is counted on both
 //     sides (the catalogue of the round before is freed within the round);
-//     all on the one thread, whose CPU time times each round;
+//     handing the freed heap back, which the application does off the
+//     interface thread once a reload is in, is not (it is not on the way to
+//     the loaded catalogue); all on the one thread, whose CPU time times each
+//     round;
 //   from the table: CatalogProvider::load against the same read of the rows
 //     (ReferenceStore::eachProduct) with the bare parse of each row.
 // The last line is the ratio of the first pair, the stricter one. Before the
 // rounds, one load from the table in a fresh heap gives the memory the loaded
 // catalogue keeps, the peak the load adds and the longest stall of the main
-// thread's event loop while it runs.
+// thread's event loop while it runs; then reloads of that catalogue give what
+// the process keeps after each, as the application runs (the resident size
+// as the system counts it: nothing is handed back for the measurement).
 
 #include "bench_ratio.h"
 #include "catalog_rows_fixture.h"
@@ -28,8 +33,7 @@
 
 #include <QCoreApplication>
 
-#include <malloc.h>
-
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -90,18 +94,19 @@ void BM_CatalogueFromTable(benchmark::State &state)
         state.SkipWithError("the catalogue lost products");
 }
 
+constexpr int reloads = 5;
+
 struct LoadMemory
 {
     double keptMb = 0;
+    double keptAfterReloadsMb = 0; // the most after any of them
     double peakAddedMb = 0;
     qint64 longestStallMs = 0;
 };
 
-// Resident size with the heap's free memory handed back, so that what a
-// freed buffer left behind is not counted as kept.
+// Resident size as the system counts it.
 double residentMb()
 {
-    malloc_trim(0);
     return double(bench::statusKb("VmRSS")) / 1024.0;
 }
 
@@ -118,6 +123,12 @@ LoadMemory measureOneLoad()
         out.longestStallMs = stall.longestStallMs();
     }
     out.keptMb = residentMb() - before;
+    if (catalog->products().size() != bench::productCount)
+        std::abort();
+    for (int reload = 1; reload <= reloads; ++reload) {
+        test::wait(catalog->load(), std::chrono::minutes(5));
+        out.keptAfterReloadsMb = std::max(out.keptAfterReloadsMb, residentMb() - before);
+    }
     if (catalog->products().size() != bench::productCount)
         std::abort();
     return out;
@@ -140,8 +151,10 @@ int main(int argc, char **argv)
     // measured before the heap has grown for the rounds.
     bench::catalogueDatabase();
     const LoadMemory memory = measureOneLoad();
-    std::printf("loaded catalogue: %.1f MB kept (%.0f bytes per product), %.1f MB peak added by the load\n",
-                memory.keptMb, memory.keptMb * 1024 * 1024 / bench::productCount, memory.peakAddedMb);
+    std::printf("loaded catalogue: %.1f MB kept (%.0f bytes per product), %.1f MB peak added by the load, "
+                "at most %.1f MB kept after each of %d reloads\n",
+                memory.keptMb, memory.keptMb * 1024 * 1024 / bench::productCount, memory.peakAddedMb,
+                memory.keptAfterReloadsMb, reloads);
     {
         catalog::ProductRows warm;
         for (const bench::Utf8Row &row : bench::productRowsUtf8())
@@ -154,6 +167,7 @@ int main(int argc, char **argv)
         std::printf("ratio from the table (select included) %.3f\n",
                     bench::medianRatio(t, fromTable, rounds));
         std::printf("check catalogue-kept-mb %.1f 300\n", memory.keptMb);
+        std::printf("check catalogue-kept-after-reloads-mb %.1f 300\n", memory.keptAfterReloadsMb);
         std::printf("check catalogue-load-longest-stall-ms %lld 50\n",
                     static_cast<long long>(memory.longestStallMs));
         return bench::medianRatio(t, fromMemory, rounds);

@@ -107,7 +107,7 @@ int main(int argc, char **argv)
         preparing.start();
         bench::StallWatch stall;
         // As the till hands it over: a share of the catalogue, listed off the interface thread.
-        tiles.setCatalogue([shared = provider.codeIndex().snapshot()] { return shared.products(); });
+        tiles.setCatalogue([shared = provider.codeIndex().products()] { return shared.toList(); });
         while (!tiles.hasCatalogue())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         std::printf("a catalogue prepared for the tiles: %lld ms, longest main-thread stall %lld ms\n",

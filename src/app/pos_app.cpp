@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "features/auth/login_screen.h"
 #include "features/home/home_screen.h"
+#include "services/catalog/catalog_provider.h"
 #include "services/scope/app_scope.h"
 #include "services/session/session.h"
 #include "services/settings/settings_provider.h"
@@ -46,6 +47,17 @@ PosApp::PosApp(AppScope &scope, MainWindow &window, QUrl startAddress, QObject *
     Session &session = scope.session();
     connect(&session, &Session::rememberFailed, this,
             [this] { SnackBar::show(m_window.navigator(), auth::LoginScreen::rememberNoticeText()); });
+
+    // The catalogue in memory, once loaded, follows the tables a pull replaced.
+    if (SyncService *sync = scope.syncServiceIfAny()) {
+        connect(sync, &SyncService::pullLanded, this, [this] {
+            if (!m_scope.has<catalog::CatalogProvider>())
+                return;
+            catalog::CatalogProvider &catalogue = m_scope.shared<catalog::CatalogProvider>();
+            if (catalogue.loaded())
+                startDetached(catalogue.load());
+        });
+    }
 }
 
 QString PosApp::damagedDatabaseText(const QString &setAsidePath)

@@ -23,4 +23,11 @@ void keepFreedHeapForReuse()
 #endif
 }
 
+void returnFreedHeap()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 } // namespace tandivo

@@ -11,4 +11,9 @@ namespace tandivo {
 // Called once, at the start of the process, before any large allocation.
 void keepFreedHeapForReuse();
 
+// Hands the free pages of the heap back to the system: called once a large
+// structure (a replaced catalogue) was freed, so that what the process keeps
+// is what it holds, not the largest it ever held. Costs a walk of the heap.
+void returnFreedHeap();
+
 } // namespace tandivo

@@ -70,7 +70,7 @@ NewProduct quickProduct(const QString &name, const QString &code, const QString 
 
 QuickAddProductSheet::QuickAddProductSheet(QWidget *context, ApiClient &api, const QString &typedName,
                                            QuickAddOptions options)
-    : BottomSheet(context), m_products(api)
+    : BottomSheet(context), m_products(api), m_onCreated(options.onCreated)
 {
     setObjectName(QStringLiteral("quickAddProductSheet"));
     QVBoxLayout *c = contentLayout();
@@ -176,12 +176,18 @@ QCoro::Task<> QuickAddProductSheet::save()
             self->setSaving(false);
         }
     });
-    QCoro::Task<Product> request = m_products.create(quickProduct(
+    QCoro::Task<boost::json::object> request = m_products.createObject(quickProduct(
         m_name->edit()->text(), m_code->edit()->text(), m_selling->edit()->text(), m_cost->edit()->text()));
-    std::optional<Product> product = co_await ui::guarded(this, std::move(request), std::move(onFailure));
-    if (!product || !self || !isOpen())
+    std::optional<boost::json::object> made =
+        co_await ui::guarded(this, std::move(request), std::move(onFailure));
+    if (!made || !self)
         co_return;
-    m_created = std::move(product);
+    // Made on the service: kept whether or not the sheet is still open.
+    if (m_onCreated)
+        m_onCreated(*made);
+    if (!isOpen())
+        co_return;
+    m_created = Product::fromJson(*made);
     accept();
 }
 

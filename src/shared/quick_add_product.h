@@ -14,6 +14,10 @@
 
 #include <QTime>
 
+#include <boost/json/object.hpp>
+
+#include <functional>
+
 #include <optional>
 
 class QLabel;
@@ -34,6 +38,9 @@ struct QuickAddOptions
 {
     bool costFirst = false;       // the cost box first (purchase screens)
     const Clock *clock = nullptr; // the system clock when not given
+    // Told the product as the service answered it, once it was made (the
+    // screen's catalogue takes it in).
+    std::function<void(const boost::json::object &)> onCreated;
 };
 
 // The code suggested for a new product's name at a time of day: the letters
@@ -64,6 +71,7 @@ private:
     void showFailure(const ui::Failure &failure);
 
     ProductService m_products;
+    std::function<void(const boost::json::object &)> m_onCreated;
     bool m_saving = false;
     std::optional<Product> m_created;
     ui::FormField *m_name;

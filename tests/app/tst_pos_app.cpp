@@ -168,6 +168,31 @@ private Q_SLOTS:
         QCOMPARE(rig.window->windowTitle(), QStringLiteral("Tandivo"));
     }
 
+    // A catalogue the screens loaded follows every later pull without a screen asking.
+    void aPullRefreshesTheLoadedCatalogue()
+    {
+        Rig rig;
+        rig.server.reply("GET", "/sync/pull",
+                         Reply::json(R"({"products":[{"id":"p1","sku":"S1","name":"Tea","costPrice":2}],)"
+                                     R"("customers":[],"stockItems":[]})"));
+        rig.storeSession(QStringLiteral("tok-stored"));
+        QVERIFY(rig.startAndWait());
+        QTRY_COMPARE(rig.sync().pullState(), SyncService::PullState::landed);
+        auto &catalogue = rig.services->scope().shared<catalog::CatalogProvider>();
+        wait(catalogue.load());
+        QCOMPARE(catalogue.productWithId(u"p1")->costPrice, 2.0);
+
+        rig.server.reply("GET", "/sync/pull",
+                         Reply::json(R"({"products":[{"id":"p1","sku":"S1","name":"Tea","costPrice":3.5}],)"
+                                     R"("customers":[],"stockItems":[{"id":"s1","productId":"p1",)"
+                                     R"("branchId":"b1","quantity":8,"variantId":null}]})"));
+        rig.signOutOnScreen();
+        rig.signInOnScreen();
+        QTRY_COMPARE(rig.server.countOf("GET", "/sync/pull"), 2);
+        QTRY_COMPARE(catalogue.productWithId(u"p1")->costPrice, 3.5);
+        QTRY_COMPARE(catalogue.onHand(QStringLiteral("p1"), QStringLiteral("b1")), std::optional<double>(8));
+    }
+
     // A pull that trickles in (a byte every 10 ms, for seconds) holds up neither the
     // start nor the upload of the sales waiting from the last run.
     void theStartNeverWaitsForThePull()

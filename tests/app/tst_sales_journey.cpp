@@ -22,6 +22,8 @@
 #include "task_wait.h"
 #include "test_home.h"
 
+#include "features/sales/sales_line_table.h"
+
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
@@ -166,6 +168,10 @@ void TestSalesJourney::newInvoiceForACustomerIsHeldByTheService()
 
     pick(j.find<QWidget>("customerPicker"), QStringLiteral("Kwame"));
     auto *table = j.find<QTableView>("lineTable");
+    // The pickers offer the catalogue once their rows were made off the interface thread.
+    auto *lineTable = qobject_cast<sales::SalesLineTable *>(table);
+    QVERIFY(lineTable);
+    QTRY_VERIFY_WITH_TIMEOUT(!lineTable->products().isEmpty() && !lineTable->preparing(), 15000);
     for (int row = 0; row < 3; ++row) {
         if (row > 0)
             QTest::mouseClick(j.find<QPushButton>("addLine"), Qt::LeftButton);

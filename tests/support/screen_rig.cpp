@@ -1,13 +1,32 @@
 #include "screen_rig.h"
 
+#include "task_wait.h"
+
+#include "core/json.h"
+#include "core/json_convert.h"
+#include "core/json_writer.h"
+#include "data/local/reference_store.h"
+#include "services/catalog/catalog_provider.h"
+
 namespace tandivo::test {
 
 ScreenRig::ScreenRig(RigParts parts) : devices(parts)
 {
     using namespace std::chrono_literals;
     client.setTimeout(3s);
+    scope.provide<catalog::CatalogProvider>(
+        [](AppScope &s) { return std::make_unique<catalog::CatalogProvider>(s.database()); });
     navigator.resize(1366, 768);
     navigator.show();
+}
+
+void ScreenRig::cacheProducts(const QString &jsonArray)
+{
+    QList<std::pair<QString, QString>> rows;
+    const boost::json::value all = json::parse(jsonArray);
+    for (const boost::json::value &p : all.as_array())
+        rows.push_back({json::textForm(p.as_object().at("id")), json::toJsonText(p.as_object())});
+    wait(db::ReferenceStore(database).writeRows(db::ReferenceTable::Products, rows, {}));
 }
 
 ScreenRig::~ScreenRig()

@@ -67,6 +67,10 @@ struct ScreenRig : SessionRig
 
     RouteRegistry &routes();
 
+    // Puts the products of the JSON list into the local catalogue's table,
+    // as a pull does (the scope's catalogue reads them on its next load).
+    void cacheProducts(const QString &jsonArray);
+
     // Makes the screen with the scope and `args`, and shows it on top.
     template <typename Screen, typename... Args> Screen *open(Args &&...args)
     {

@@ -119,9 +119,16 @@ QCoro::Task<QList<CachedProduct>> ReferenceStore::products()
 QCoro::Task<> ReferenceStore::eachProduct(std::function<void(qsizetype rows)> expect,
                                           std::function<void(const QString &id, QByteArrayView json)> each)
 {
-    std::function<void(QSqlDatabase &)> job = [expect = std::move(expect),
+    return eachRow(ReferenceTable::Products, std::move(expect), std::move(each));
+}
+
+QCoro::Task<> ReferenceStore::eachRow(ReferenceTable which, std::function<void(qsizetype rows)> expect,
+                                      std::function<void(const QString &id, QByteArrayView json)> each)
+{
+    const QString name = referenceInfo(which).name;
+    std::function<void(QSqlDatabase &)> job = [name, expect = std::move(expect),
                                                each = std::move(each)](QSqlDatabase &db) {
-        const QString table = quotedName(CachedProducts::info().name);
+        const QString table = quotedName(name);
         expect(qsizetype(scalarOf(db, QStringLiteral("SELECT COUNT(*) FROM ") + table).toLongLong()));
         // As a blob the text comes as SQLite holds it, not turned into UTF-16.
         QSqlQuery q = prepareSql(db, QStringLiteral("SELECT \"id\", CAST(\"json\" AS BLOB) FROM ") + table +
@@ -132,13 +139,33 @@ QCoro::Task<> ReferenceStore::eachProduct(std::function<void(qsizetype rows)> ex
             each(q.value(0).toString(), json);
         }
     };
-    return m_db.run<void>(QStringLiteral("cached_products.eachRow"), std::move(job));
+    return m_db.run<void>(name + QStringLiteral(".eachRow"), std::move(job));
 }
 
 QCoro::Task<> ReferenceStore::upsertProduct(CachedProductsCompanion row)
 {
     return m_db.run<void>(QStringLiteral("cached_products.upsert"), [row](QSqlDatabase &db) {
         writeRow(db, CachedProducts::info(), CachedProducts::cells(row), true);
+    });
+}
+
+QCoro::Task<> ReferenceStore::writeRows(ReferenceTable which, QList<std::pair<QString, QString>> upserts,
+                                        QStringList deletes)
+{
+    const QString name = referenceInfo(which).name;
+    return m_db.run<void>(name + QStringLiteral(".writeRows"), [which, upserts = std::move(upserts),
+                                                               deletes = std::move(deletes)](QSqlDatabase &db) {
+        const TableInfo &info = referenceInfo(which);
+        inTransaction(db, [&] {
+            QSqlQuery drop = prepareSql(db, QStringLiteral("DELETE FROM ") + quotedName(info.name) +
+                                                QStringLiteral(" WHERE \"id\" = ?"));
+            for (const QString &id : deletes)
+                execBound(drop, {id});
+            for (const auto &[id, json] : upserts) {
+                // The three tables have the same two columns.
+                writeRow(db, info, CachedProducts::cells(CachedProductsCompanion::insert(id, json)), true);
+            }
+        });
     });
 }
 

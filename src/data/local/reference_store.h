@@ -14,9 +14,11 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QSqlQuery>
+#include <QStringList>
 
 #include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tandivo::db {
@@ -57,8 +59,15 @@ public:
     // text. `expect` is told the number of rows first.
     QCoro::Task<> eachProduct(std::function<void(qsizetype rows)> expect,
                               std::function<void(const QString &id, QByteArrayView json)> each);
+    // The same for any of the three tables.
+    QCoro::Task<> eachRow(ReferenceTable table, std::function<void(qsizetype rows)> expect,
+                          std::function<void(const QString &id, QByteArrayView json)> each);
     // Inserts the product, or updates the given columns of the row with its id.
     QCoro::Task<> upsertProduct(CachedProductsCompanion row);
+    // In one transaction: deletes the rows of the ids in `deletes`, then
+    // inserts or updates each (id, JSON text) of `upserts`.
+    QCoro::Task<> writeRows(ReferenceTable table, QList<std::pair<QString, QString>> upserts,
+                            QStringList deletes);
     // Every cached customer, in the table's own order.
     QCoro::Task<QList<CachedCustomer>> customers();
     // In one transaction, for products, customers and stock in this order:

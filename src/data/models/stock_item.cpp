@@ -10,10 +10,10 @@ using namespace json;
 StockItem StockItem::fromJson(const bj::object &o)
 {
     StockItem s;
-    requireText(o, "id");
+    s.id = text(o, "id");
     s.branchId = text(o, "branchId");
     s.productId = text(o, "productId");
-    requireTextOrNull(o, "variantId");
+    s.variantId = textOrNull(o, "variantId");
     s.quantity = numberOr(o, "quantity", 0);
     if (const bj::object *product = objectOrNull(o, "product"))
         s.productName = textOr(*product, "name", QString());

@@ -20,6 +20,9 @@ struct StockItem
     QString productName;
     // Null when the service embeds no variant; otherwise as ProductVariant::label.
     std::optional<QString> variantLabel;
+    QString id;
+    // The variant the quantity is of; none for the product itself.
+    std::optional<QString> variantId;
 
     // Throws json::FormatError when a required value is missing or of the wrong type.
     static StockItem fromJson(const boost::json::object &o);

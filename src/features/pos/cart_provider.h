@@ -32,6 +32,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -157,6 +158,10 @@ private:
     QList<HeldOrder> m_held;
     qint64 m_holdSeq = 0; // the number of the last reference given out
     bool m_restored = false;
+    // Orders recalled or discarded before the stored ones were read back
+    // (ref and the second held): the restore's read may still see their rows.
+    QSet<std::pair<QString, qint64>> m_goneBeforeRestore;
+    bool m_restoreDone = false;
     bool m_taxInclusive = false;
     QList<pricing::Offer> m_offers;
     std::optional<QString> m_branchId;

@@ -86,6 +86,8 @@ void CartProvider::saveHeld(const HeldOrder &order)
 
 void CartProvider::forgetHeld(const QString &ref, const QDateTime &at)
 {
+    if (!m_restoreDone)
+        m_goneBeforeRestore.insert({ref, at.toSecsSinceEpoch()});
     startDetached(deleteHeldRow(ref, at));
 }
 
@@ -173,14 +175,20 @@ QCoro::Task<> CartProvider::restoreHeld(qsizetype productCount, HeldOrder::Produ
     m_restored = true; // set before reading: a failed read is not tried again this run
     QPointer<CartProvider> self(this);
     QList<db::HeldOrder> rows;
+    std::exception_ptr failure;
     try {
         rows = co_await m_store.byTime();
-    } catch (const std::exception &e) {
-        qWarning().noquote() << QStringLiteral("could not read held orders: ") + QString::fromUtf8(e.what());
-        co_return;
+    } catch (const std::exception &) {
+        failure = std::current_exception();
     }
     if (!self)
         co_return;
+    m_restoreDone = true;
+    const QSet<std::pair<QString, qint64>> gone = std::exchange(m_goneBeforeRestore, {});
+    if (failure) {
+        qWarning().noquote() << QStringLiteral("could not read held orders: ") + describeException(failure);
+        co_return;
+    }
 
     QHash<QString, const Customer *> customersById;
     for (const Customer &c : std::as_const(customers)) {
@@ -193,6 +201,9 @@ QCoro::Task<> CartProvider::restoreHeld(qsizetype productCount, HeldOrder::Produ
         countStoredRef(m_holdSeq, row.ref);
         // An order held in this run before the restore is already in the list.
         if (std::any_of(m_held.cbegin(), m_held.cend(), [&](const HeldOrder &o) { return o.ref == row.ref; }))
+            continue;
+        // One recalled or discarded while the rows were read: its row's removal is on its way.
+        if (gone.contains({row.ref, row.at.toSecsSinceEpoch()}))
             continue;
         try {
             const json::bj::value payload = json::parse(row.payloadJson);

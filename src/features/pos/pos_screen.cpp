@@ -172,11 +172,10 @@ void PosScreen::followCatalogue()
     // The tiles are prepared off the interface thread from a share of the
     // catalogue's products (nothing is copied here). A change moves the
     // list or grows it; while a load runs the tiles keep the list there is.
-    catalog::CodeIndex::Snapshot snapshot = m_catalog.codeIndex().snapshot();
-    const ShownCatalogue shown{snapshot.productSlots.constData(), snapshot.productSlots.size()};
-    if (shown != m_shownCatalogue) {
-        m_shownCatalogue = shown;
-        m_area->setCatalogue([snapshot = std::move(snapshot)] { return snapshot.products(); });
+    catalog::ProductList products = m_catalog.codeIndex().products();
+    if (!products.sharesWith(m_shownCatalogue)) {
+        m_shownCatalogue = products;
+        m_area->setCatalogue([products = std::move(products)] { return products.toList(); });
     }
     m_panel->customerRow()->setCustomers(m_catalog.customers(), m_cart.customer());
     refreshBody();

@@ -17,6 +17,7 @@
 // it lays out the parts and redraws them from the shared objects.
 
 #include "features/pos/till_state.h"
+#include "services/catalog/product_list.h"
 
 #include <QCoro/QCoroTask>
 
@@ -171,9 +172,7 @@ private:
     TillDisplays *m_displays;
     TillUploads *m_uploads;
     TillTables *m_tables = nullptr;
-    // The catalogue's slots the tiles were last given: where they are and how many.
-    using ShownCatalogue = std::pair<const void *, qsizetype>;
-    ShownCatalogue m_shownCatalogue{nullptr, -1};
+    catalog::ProductList m_shownCatalogue; // what the tiles were last given
     bool m_focusedOnce = false;
 };
 

@@ -7,6 +7,7 @@
 #include "features/pricing/offer_fields.h"
 
 #include "data/models/product.h"
+#include "services/catalog/product_list.h"
 #include "shared/form_sheet.h"
 
 #include <QCoro/QCoroTask>
@@ -32,7 +33,7 @@ namespace tandivo::pricing {
 struct OfferSheetInput
 {
     std::optional<Promotion> offer; // none for a new offer
-    QList<Product> products;
+    catalog::ProductList products;
     QList<PromotionCategory> categories;
     QString currency;
     const Clock *clock = nullptr; // the system clock when not given

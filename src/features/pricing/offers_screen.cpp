@@ -3,6 +3,7 @@
 #include "features/pricing/offer_fields.h"
 #include "features/pricing/offer_sheet.h"
 
+#include "services/catalog/catalog_provider.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
 #include "shared/empty_state.h"
@@ -64,11 +65,12 @@ QCoro::Task<> OffersScreen::load()
     const int ticket = list()->beginLoad();
     // All three start now and run together; each is awaited so none outlives the load.
     QCoro::Task<QList<Promotion>> offersTask = m_promotions.list();
-    QCoro::Task<QList<Product>> productsTask = m_promotions.products();
+    // The products from the catalogue the pull keeps, not the service's whole list.
+    catalog::CatalogProvider &catalogue = m_scope.shared<catalog::CatalogProvider>();
+    QCoro::Task<> productsTask = catalogue.ensureLoaded();
     QCoro::Task<QList<PromotionCategory>> categoriesTask = m_promotions.categories();
     std::exception_ptr failed;
     QList<Promotion> offers;
-    QList<Product> products;
     QList<PromotionCategory> categories;
     try {
         offers = co_await std::move(offersTask);
@@ -76,7 +78,7 @@ QCoro::Task<> OffersScreen::load()
         failed = std::current_exception();
     }
     try {
-        products = co_await std::move(productsTask);
+        co_await std::move(productsTask);
     } catch (...) {
         if (!failed)
             failed = std::current_exception();
@@ -93,7 +95,7 @@ QCoro::Task<> OffersScreen::load()
         list()->showFailure(failed);
         co_return;
     }
-    m_products = std::move(products);
+    m_products = catalogue.products();
     m_categories = std::move(categories);
     m_offers->setRecords(std::move(offers));
     list()->showRecords();

@@ -6,6 +6,7 @@
 
 #include "features/pricing/offer_fields.h"
 
+#include "services/catalog/product_list.h"
 #include "services/pricing/promotion_service.h"
 #include "shared/ui/record_actions_page.h"
 #include "shared/ui/record_model.h"
@@ -35,7 +36,7 @@ private:
     AppScope &m_scope;
     PromotionService m_promotions;
     ui::RecordModel<Promotion> *m_offers;
-    QList<Product> m_products;
+    catalog::ProductList m_products;
     QList<PromotionCategory> m_categories;
 };
 

@@ -6,11 +6,18 @@
 
 namespace tandivo::sales {
 
-Prefill prefillFrom(const SalesOrder &source, const QList<Product> &products)
+namespace {
+
+// Only the ids the document names are kept: the list may be the whole catalogue.
+template <typename List> Prefill prefillFromList(const SalesOrder &source, const List &products)
 {
     QHash<QString, const Product *> byId;
-    for (const Product &p : products)
-        byId.insert(p.id, &p);
+    for (const SalesOrderLine &s : source.lines)
+        byId.insert(s.productId, nullptr);
+    for (const Product &p : products) {
+        if (const auto it = byId.find(p.id); it != byId.end())
+            *it = &p;
+    }
     Prefill out;
     for (const SalesOrderLine &s : source.lines) {
         const Product *p = byId.value(s.productId, nullptr);
@@ -33,6 +40,18 @@ Prefill prefillFrom(const SalesOrder &source, const QList<Product> &products)
         out.lines.append(std::move(l));
     }
     return out;
+}
+
+} // namespace
+
+Prefill prefillFrom(const SalesOrder &source, const QList<Product> &products)
+{
+    return prefillFromList(source, products);
+}
+
+Prefill prefillFrom(const SalesOrder &source, const catalog::ProductList &products)
+{
+    return prefillFromList(source, products);
 }
 
 } // namespace tandivo::sales

@@ -8,6 +8,7 @@
 #include "features/sales/editor_line.h"
 
 #include "data/models/sales_order.h"
+#include "services/catalog/product_list.h"
 
 #include <QList>
 
@@ -21,5 +22,6 @@ struct Prefill
 
 // Products sharing an id: the later one counts.
 Prefill prefillFrom(const SalesOrder &source, const QList<Product> &products);
+Prefill prefillFrom(const SalesOrder &source, const catalog::ProductList &products);
 
 } // namespace tandivo::sales

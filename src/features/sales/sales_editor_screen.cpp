@@ -13,7 +13,6 @@
 #include "services/catalog/catalog_provider.h"
 
 #include "core/async.h"
-#include "services/products/product_service.h"
 #include "services/scope/app_scope.h"
 #include "services/session/session.h"
 #include "services/settings/settings_provider.h"
@@ -80,14 +79,12 @@ SalesEditorScreen::SalesEditorScreen(AppScope &scope, const SalesEditorRoute &ro
     connect(&m_scope.settings(), &SettingsProvider::changed, this, &SalesEditorScreen::refresh);
     auto &catalog = m_scope.shared<catalog::CatalogProvider>();
     connect(&catalog, &catalog::CatalogProvider::changed, this, [this] {
-        if (m_products.isEmpty())
-            m_table->setProducts(productList());
+        m_table->setProducts(productList());
         refresh();
     });
 
     m_table->setProducts(productList());
     refresh();
-    startDetached(catalog.load());
     startDetached(m_customer->load());
     startDetached(loadProducts());
 }
@@ -154,9 +151,9 @@ void SalesEditorScreen::setCustomer(std::optional<Customer> customer)
     m_customer->choose(std::move(customer));
 }
 
-QList<Product> SalesEditorScreen::productList() const
+catalog::ProductList SalesEditorScreen::productList() const
 {
-    return m_products.isEmpty() ? m_scope.shared<catalog::CatalogProvider>().products() : m_products;
+    return m_scope.shared<catalog::CatalogProvider>().products();
 }
 
 void SalesEditorScreen::refresh()
@@ -174,13 +171,12 @@ void SalesEditorScreen::refresh()
 QCoro::Task<> SalesEditorScreen::loadProducts()
 {
     QPointer<SalesEditorScreen> self(this);
-    ProductService service(m_scope.api());
-    QCoro::Task<QList<Product>> loading = service.list();
-    std::optional<QList<Product>> loaded =
-        co_await ui::guarded(this, std::move(loading), ui::OnFailure::silent());
+    // The catalogue the pull keeps: loaded once, off the interface thread,
+    // and shared with the till.
+    QCoro::Task<> loading = m_scope.shared<catalog::CatalogProvider>().ensureLoaded();
+    const bool loaded = co_await ui::guarded(this, std::move(loading), ui::OnFailure::silent());
     if (!self || !loaded)
         co_return;
-    m_products = std::move(*loaded);
     m_table->setProducts(productList());
     refresh();
     prefill();
@@ -188,9 +184,10 @@ QCoro::Task<> SalesEditorScreen::loadProducts()
 
 void SalesEditorScreen::prefill()
 {
-    if (!m_source || m_prefilled || m_products.isEmpty())
+    const catalog::ProductList products = productList();
+    if (!m_source || m_prefilled || products.isEmpty())
         return;
-    Prefill rebuilt = prefillFrom(*m_source, m_products);
+    Prefill rebuilt = prefillFrom(*m_source, products);
     m_save->setDropped(rebuilt.dropped);
     if (rebuilt.lines.isEmpty())
         return;
@@ -240,16 +237,17 @@ void SalesEditorScreen::saved(bool queued)
 QCoro::Task<std::optional<Product>> SalesEditorScreen::quickAdd(QString name)
 {
     QPointer<SalesEditorScreen> self(this);
+    // The new product joins the catalogue (and its table) as the service
+    // made it, so that every picker and the till offer it at once.
+    catalog::CatalogProvider *catalog = &m_scope.shared<catalog::CatalogProvider>();
+    QuickAddOptions options{.clock = &m_scope.clock(), .onCreated = [catalog](const boost::json::object &made) {
+                                startDetached(catalog->upsert({made}));
+                            }};
     QCoro::Task<std::optional<Product>> adding =
-        quickAddProduct(this, m_scope.api(), std::move(name), {.clock = &m_scope.clock()});
+        quickAddProduct(this, m_scope.api(), std::move(name), std::move(options));
     std::optional<Product> product = co_await std::move(adding);
     if (!self || !product)
         co_return std::nullopt;
-    // From the list the pickers show, so a catalogue fallback is kept.
-    QList<Product> products = productList();
-    products.append(*product);
-    m_products = std::move(products);
-    m_table->setProducts(m_products);
     refresh();
     co_return product;
 }

@@ -18,6 +18,7 @@
 #include "data/models/customer.h"
 #include "data/models/product.h"
 #include "data/models/sales_order.h"
+#include "services/catalog/product_list.h"
 
 #include <QCoro/QCoroTask>
 
@@ -70,7 +71,7 @@ public:
 private:
     QWidget *buildCard();
     void refresh();
-    QList<Product> productList() const;
+    catalog::ProductList productList() const;
     QCoro::Task<> loadProducts();
     void prefill();
     void saved(bool queued);
@@ -83,7 +84,6 @@ private:
 
     double m_amountPaid = 0;
     QString m_method = QStringLiteral("cash");
-    QList<Product> m_products;
     bool m_prefilled = false;
 
     SalesLineModel *m_model;

@@ -5,6 +5,9 @@
 #include "shared/pickers/pick_row_list.h"
 #include "shared/pickers/search_picker_field.h"
 
+#include "core/async.h"
+#include "core/off_thread.h"
+
 #include <QLineEdit>
 #include <QPointer>
 #include <QToolButton>
@@ -16,6 +19,18 @@ namespace {
 constexpr char kBoundId[] = "boundProductId";
 constexpr char kBoundList[] = "boundProducts";
 
+// The create row: the new product chosen on the line, named as the picker shows it.
+QCoro::Task<std::optional<SearchPickerField::Created>>
+createLine(SalesLineTable::QuickAdd quickAdd, std::function<void(const Product *)> choose, QString query)
+{
+    QCoro::Task<std::optional<Product>> adding = quickAdd(std::move(query));
+    std::optional<Product> made = co_await std::move(adding);
+    if (!made)
+        co_return std::nullopt;
+    QString label = made->name;
+    co_return SearchPickerField::Created{std::move(label), [choose, p = std::move(*made)] { choose(&p); }};
+}
+
 } // namespace
 
 SalesLineTable::SalesLineTable(SalesLineModel *model, QWidget *parent)
@@ -24,15 +39,40 @@ SalesLineTable::SalesLineTable(SalesLineModel *model, QWidget *parent)
     model->setPickerBinding([this](SearchPickerField &picker, int row) { bindPicker(&picker, row); });
 }
 
-void SalesLineTable::setProducts(QList<Product> products)
+void SalesLineTable::setProducts(catalog::ProductList products)
 {
+    if (products.sharesWith(m_products) && !m_products.isEmpty())
+        return;
     m_products = std::move(products);
+    startDetached(prepareItems(m_products));
+}
+
+QCoro::Task<> SalesLineTable::prepareItems(catalog::ProductList products)
+{
+    QPointer<SalesLineTable> self(this);
+    const quint64 number = ++m_prepareNumber;
+    m_preparing = true;
+    // A local, not a lambda inside the co_await (g++ 12 destroys those captures twice).
+    auto makeItems = [products] {
+        QList<PickItem> out;
+        out.reserve(products.size());
+        for (const Product &p : products)
+            out.append(PickItem{p.name, p.sku, p.sku});
+        return out;
+    };
+    QList<PickItem> items = co_await runOffThread(std::move(makeItems));
+    if (!self || number != m_prepareNumber)
+        co_return; // a newer list is on its way
+    m_items = std::move(items);
+    m_itemsOf = std::move(products);
+    m_preparing = false;
     for (int row = 0; row < m_model->rowCount(); ++row) {
         if (SearchPickerField *p = pickerAt(row)) {
             p->setProperty(kBoundList, QVariant());
             bindPicker(p, row);
         }
     }
+    Q_EMIT itemsReady();
 }
 
 void SalesLineTable::bindPicker(SearchPickerField *picker, int row)
@@ -41,15 +81,11 @@ void SalesLineTable::bindPicker(SearchPickerField *picker, int row)
     // The value: the listed product of the line's product's id.
     std::optional<Product> value;
     if (line.product) {
-        for (const Product &p : m_products) {
-            if (p.id == line.product->id) {
-                value = p;
-                break;
-            }
-        }
+        if (const Product *listed = m_itemsOf.findId(line.product->id))
+            value = *listed;
     }
     const QString id = value ? value->id : QString();
-    const auto listKey = quintptr(m_products.constData()) ^ quintptr(m_products.size());
+    const auto listKey = quintptr(m_items.constData()) ^ quintptr(m_items.size());
     if (picker->property(kBoundId).toString() == id && picker->property(kBoundList).isValid() &&
         picker->property(kBoundList).value<quintptr>() == listKey)
         return;
@@ -58,20 +94,28 @@ void SalesLineTable::bindPicker(SearchPickerField *picker, int row)
 
     const QPersistentModelIndex at(m_model->index(row, SalesLineModel::productColumn));
     QPointer<SalesLineModel> model(m_model);
-    PickerHooks<Product> hooks{
-        .labelOf = [](const Product &p) { return p.name; },
-        .searchTextOf = [](const Product &p) { return p.sku; },
-        .subtitleOf = [](const Product &p) { return p.sku; },
-        .onChanged =
-            [model, at](std::optional<Product> p) {
-                if (model && at.isValid())
-                    model->choose(at.row(), std::move(p));
-            },
-        .onCreate = {},
+    // A pointer, not an optional: g++ 12 warns of an optional product made in a lambda.
+    auto choose = [model, at](const Product *p) {
+        if (!model || !at.isValid())
+            return;
+        std::optional<Product> chosen;
+        if (p)
+            chosen = *p;
+        model->choose(at.row(), std::move(chosen));
     };
-    if (m_quickAdd)
-        hooks.onCreate = m_quickAdd;
-    picker->setOptions<Product>(m_products, std::move(value), std::move(hooks));
+    SearchPickerField::Callbacks callbacks;
+    callbacks.chooseItem = [choose, products = m_itemsOf](qsizetype i) { choose(&products.at(i)); };
+    callbacks.chooseNone = [choose] { choose(nullptr); };
+    if (m_quickAdd) {
+        callbacks.create = [choose, quickAdd = m_quickAdd](
+                               QString query) -> QCoro::Task<std::optional<SearchPickerField::Created>> {
+            return createLine(quickAdd, choose, std::move(query));
+        };
+    }
+    std::optional<QString> valueLabel;
+    if (value)
+        valueLabel = value->name;
+    picker->setItems(m_items, std::move(valueLabel), std::move(callbacks));
 }
 
 SearchPickerField *SalesLineTable::pickerAt(int row) const

@@ -7,10 +7,12 @@
 // The table is as high as its rows; the page around it scrolls.
 //
 //     auto *table = new SalesLineTable(model, this);
-//     table->setProducts(products);
+//     table->setProducts(catalogue.products());
 //     table->setQuickAdd([this](QString name) { return quickAdd(std::move(name)); });
 
 #include "data/models/product.h"
+#include "services/catalog/product_list.h"
+#include "shared/pickers/pick_rows.h"
 #include "shared/ui/line_table.h"
 
 #include <QCoro/QCoroTask>
@@ -40,9 +42,13 @@ public:
     SalesLineTable(SalesLineModel *model, QWidget *parent = nullptr);
 
     SalesLineModel *lines() const { return m_model; }
-    const QList<Product> &products() const { return m_products; }
-    // The products the pickers offer.
-    void setProducts(QList<Product> products);
+    // The products the pickers offer; products() has them at once, the
+    // pickers once their rows were made off the interface thread (a
+    // catalogue's worth of rows took a frame's time and more).
+    const catalog::ProductList &products() const { return m_products; }
+    void setProducts(catalog::ProductList products);
+    // True while the pickers' rows are being made.
+    bool preparing() const { return m_preparing; }
     // What the create row runs: the new product, or none when cancelled.
     void setQuickAdd(QuickAdd quickAdd) { m_quickAdd = std::move(quickAdd); }
 
@@ -54,9 +60,20 @@ public:
     // Gives the picker its options and the line's product as its value.
     void bindPicker(SearchPickerField *picker, int row);
 
+Q_SIGNALS:
+    // The pickers offer the products last set.
+    void itemsReady();
+
 private:
+    QCoro::Task<> prepareItems(catalog::ProductList products);
+
     SalesLineModel *m_model;
-    QList<Product> m_products;
+    catalog::ProductList m_products;
+    // The pickers' rows of m_products, shared by every picker.
+    QList<PickItem> m_items;
+    catalog::ProductList m_itemsOf;
+    quint64 m_prepareNumber = 0;
+    bool m_preparing = false;
     QuickAdd m_quickAdd;
 };
 

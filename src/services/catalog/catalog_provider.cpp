@@ -5,7 +5,10 @@
 #include "services/catalog/catalog_rows.h"
 
 #include "core/async.h"
+#include "core/heap_reuse.h"
 #include "core/off_thread.h"
+
+#include <QCoro/QCoroSignal>
 
 #include <QDebug>
 #include <QPointer>
@@ -23,8 +26,14 @@ struct LoadedCatalogue
 {
     CodeIndex index;
     QList<Customer> customers;
+    StockLevels stock;
     QStringList unreadable;
 };
+
+QString rowText(const boost::json::object &o)
+{
+    return json::toJsonText(o);
+}
 
 } // namespace
 
@@ -58,21 +67,35 @@ QCoro::Task<> CatalogProvider::load()
             co_await m_store.eachProduct(std::move(expect), std::move(each));
             if (!self)
                 co_return;
+            auto stockRows = std::make_shared<StockRows>();
+            std::function<void(qsizetype)> expectStock = [stockRows](qsizetype rows) {
+                stockRows->reserve(rows);
+            };
+            std::function<void(const QString &, QByteArrayView)> eachStock =
+                [stockRows](const QString &id, QByteArrayView json) { stockRows->add(id, json); };
+            QCoro::Task<> readingStock =
+                m_store.eachRow(db::ReferenceTable::Stock, std::move(expectStock), std::move(eachStock));
+            co_await std::move(readingStock);
+            if (!self)
+                co_return;
             QList<db::CachedCustomer> customerRows = co_await m_store.customers();
             if (!self)
                 co_return;
             if (number != m_loadNumber)
                 co_return; // overtaken: the newer load installs its rows and ends the loading
             // The index is built off the interface thread, then swapped in whole.
-            auto build = [productRows = std::move(productRows),
+            auto build = [productRows = std::move(productRows), stockRows = std::move(stockRows),
                           customerRows = std::move(customerRows)]() mutable {
                 auto out = std::make_shared<LoadedCatalogue>();
                 RowRecords<Product> products = productRows->take();
                 productRows.reset();
                 RowRecords<Customer> customers = customersFromRows(std::exchange(customerRows, {}));
+                RowRecords<StockItem> stock = stockRows->take();
+                stockRows.reset();
                 out->index = CodeIndex(std::move(products.records));
                 out->customers = std::move(customers.records);
-                out->unreadable = std::move(products.skippedIds) + customers.skippedIds;
+                out->stock = StockLevels(std::move(stock.records));
+                out->unreadable = std::move(products.skippedIds) + customers.skippedIds + stock.skippedIds;
                 return out;
             };
             loaded = co_await runOffThread(std::move(build));
@@ -85,21 +108,37 @@ QCoro::Task<> CatalogProvider::load()
             if (read == maxReads)
                 throw db::DatabaseError(QStringLiteral("The catalogue kept changing while it was read."));
         }
-        // The old catalogue is freed off the interface thread too.
-        auto old = std::make_shared<CodeIndex>(std::exchange(m_index, std::move(loaded->index)));
-        startDetached(runOffThread([old = std::move(old)]() mutable { old.reset(); }));
-        m_customers = std::move(loaded->customers);
+        // The old catalogue is freed off the interface thread too, and the
+        // heap it held handed back: kept for reuse, two loads' worth stayed
+        // with the process for good.
+        auto old = std::make_shared<LoadedCatalogue>();
+        old->index = std::exchange(m_index, std::move(loaded->index));
+        old->customers = std::exchange(m_customers, std::move(loaded->customers));
+        old->stock = std::exchange(m_stock, std::move(loaded->stock));
         m_unreadable = std::move(loaded->unreadable);
+        m_loaded = true;
+        loaded.reset();
         if (!m_unreadable.isEmpty())
             qWarning().noquote() << QStringLiteral("catalogue: left out %1 unreadable cached rows: ")
                                             .arg(m_unreadable.size()) +
                                         m_unreadable.mid(0, 20).join(QStringLiteral(", "));
+        // Listeners take the new lists before the old ones go.
+        m_loading = false;
+        Q_EMIT changed();
+        // A local, not a lambda inside the co_await (g++ 12 destroys those captures twice).
+        auto freeOld = [old = std::move(old)]() mutable {
+            old.reset();
+            returnFreedHeap();
+        };
+        co_await runOffThread(std::move(freeOld));
+        if (!self)
+            co_return;
     } catch (...) {
         failure = std::current_exception();
     }
     if (!self)
         co_return;
-    if (number == m_loadNumber) {
+    if (number == m_loadNumber && m_loading) {
         m_loading = false;
         Q_EMIT changed();
     }
@@ -123,6 +162,94 @@ QCoro::Task<> CatalogProvider::upsertProduct(boost::json::object object)
     std::exception_ptr failure;
     try {
         co_await m_store.upsertProduct(db::CachedProductsCompanion::insert(id, json::toJsonText(object)));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self)
+        Q_EMIT changed();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QCoro::Task<> CatalogProvider::ensureLoaded()
+{
+    QPointer<CatalogProvider> self(this);
+    while (self && m_loading)
+        co_await qCoro(this, &CatalogProvider::changed);
+    if (self && !m_loaded)
+        co_await load();
+}
+
+QCoro::Task<> CatalogProvider::upsert(QList<boost::json::object> objects)
+{
+    // Every one read before anything changes.
+    QList<Product> saved;
+    saved.reserve(objects.size());
+    for (const boost::json::object &o : std::as_const(objects))
+        saved.push_back(Product::fromJson(o));
+    QList<std::pair<QString, QString>> rows;
+    rows.reserve(objects.size());
+    for (qsizetype i = 0; i < saved.size(); ++i) {
+        rows.push_back({saved.at(i).id, rowText(objects.at(i))});
+        m_index.upsert(std::move(saved[i]));
+    }
+    objects.clear();
+    ++m_productEdits;
+
+    QPointer<CatalogProvider> self(this);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<> writing = m_store.writeRows(db::ReferenceTable::Products, std::move(rows), {});
+        co_await std::move(writing);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self)
+        Q_EMIT changed();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QCoro::Task<> CatalogProvider::remove(QStringList ids)
+{
+    for (const QString &id : std::as_const(ids))
+        m_index.remove(id);
+    ++m_productEdits;
+
+    QPointer<CatalogProvider> self(this);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<> writing = m_store.writeRows(db::ReferenceTable::Products, {}, std::move(ids));
+        co_await std::move(writing);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self)
+        Q_EMIT changed();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+QCoro::Task<> CatalogProvider::upsertStock(QList<boost::json::object> objects)
+{
+    QList<StockItem> items;
+    items.reserve(objects.size());
+    for (const boost::json::object &o : std::as_const(objects))
+        items.push_back(StockItem::fromJson(o));
+    QList<std::pair<QString, QString>> rows;
+    rows.reserve(objects.size());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        rows.push_back({items.at(i).id, rowText(objects.at(i))});
+        m_stock.upsert(std::move(items[i]));
+    }
+    objects.clear();
+    ++m_productEdits;
+
+    QPointer<CatalogProvider> self(this);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<> writing = m_store.writeRows(db::ReferenceTable::Stock, std::move(rows), {});
+        co_await std::move(writing);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -1,19 +1,26 @@
 #pragma once
 
-// CatalogProvider: the till's in-memory catalogue, read from the local copies
-// in `cached_products` and `cached_customers` (filled by the pull), with the
-// index of product codes. It never talks to the service, so the till sells
-// offline once one pull has succeeded.
+// CatalogProvider: the one in-memory catalogue of the till and the back
+// office, read from the local copies in `cached_products`, `cached_customers`
+// and `cached_stock` (filled by the streamed pull), with the index of product
+// codes and the quantities on hand. It never talks to the service, so the
+// till sells offline once one pull has succeeded. Every product is kept,
+// ingredients and all, with every field the screens read (costs, levels,
+// tiers, variants, components).
 //
-// The lists are handed out as copies: a list a screen holds stays as it
-// was. Pointers handed out by the look-ups point into the current
-// list and hold until the catalogue next changes (load, upsertProduct); copy
-// the product to keep it longer.
+// The lists are handed out as snapshots that stay as they were (products()
+// costs next to nothing; see ProductList). Pointers handed out by the
+// look-ups point into the current list and hold until the catalogue next
+// changes (load, upsert, remove); copy the product to keep it longer. A screen
+// that keeps a snapshot takes a new one on changed(), so that a replaced
+// catalogue is not kept twice.
 
 #include "data/local/reference_store.h"
 #include "data/models/customer.h"
 #include "data/models/product.h"
 #include "services/catalog/code_index.h"
+#include "services/catalog/product_list.h"
+#include "services/catalog/stock_levels.h"
 
 #include <QCoro/QCoroTask>
 
@@ -36,12 +43,26 @@ public:
     explicit CatalogProvider(db::AppDatabase &database, QObject *parent = nullptr);
 
     // Every cached product, ingredients included, in the table's row order
-    // (saved ones last). Copies the list: not for every key press.
-    QList<Product> products() const { return m_index.products(); }
+    // (saved ones last).
+    ProductList products() const { return m_index.products(); }
+    qsizetype productCount() const { return m_index.size(); }
+    bool hasProducts() const { return !m_index.isEmpty(); }
+    // The first product of that id; nullptr when none.
+    const Product *productWithId(QStringView id) const { return m_index.byId(id); }
+    // The cached stock items, in the pull's order.
+    const QList<StockItem> &stockItems() const { return m_stock.items(); }
+    // The quantity of the product at the location (its variants' added up);
+    // none when the location holds no item of it.
+    std::optional<double> onHand(const QString &productId, const QString &branchId) const
+    {
+        return m_stock.onHand(productId, branchId);
+    }
     // Every cached customer in row order, until addCustomer sorts them by name.
     QList<Customer> customers() const { return m_customers; }
     // True while load runs.
     bool loading() const { return m_loading; }
+    // True once a load succeeded.
+    bool loaded() const { return m_loaded; }
     const CodeIndex &codeIndex() const { return m_index; }
     // Ids of the rows the last load could not read and left out.
     const QStringList &unreadableRows() const { return m_unreadable; }
@@ -53,7 +74,11 @@ public:
     // are told. Loads are numbered: one overtaken by a newer load installs
     // nothing, and product rows read before an upsertProduct of this run
     // wrote its row are read again rather than installed over it.
+    // Once the new catalogue is in, the old one is freed and the freed heap
+    // handed back, off the interface thread, before the load ends.
     QCoro::Task<> load();
+    // Loads unless a load succeeded or runs already (then waits for it).
+    QCoro::Task<> ensureLoaded();
 
     // The product carrying the code as a barcode or SKU (the first in list
     // order), case and white space around it ignored; nullptr when none.
@@ -66,6 +91,18 @@ public:
     // object is not a product; a failed write reaches the caller after the
     // listeners were told of the new list.
     QCoro::Task<> upsertProduct(boost::json::object object);
+    // The same for products the back office saved or changed (costs after a
+    // receipt, a quick new product), each as the service answered it; one
+    // write and one notification. Throws json::FormatError before changing
+    // anything when one of them is not a product.
+    QCoro::Task<> upsert(QList<boost::json::object> objects);
+    // Takes the products of these ids out of the list, the index and the table.
+    QCoro::Task<> remove(QStringList ids);
+    // Stock items the back office changed, each as the service answered it
+    // (with its "id"): replaced, or added; the quantities on hand follow.
+    // Throws json::FormatError before changing anything when one is not a
+    // stock item.
+    QCoro::Task<> upsertStock(QList<boost::json::object> objects);
 
     // A customer made at the till: replaces the one of that id (or adds it)
     // and sorts the list by name, case ignored. Memory only: the next load
@@ -81,11 +118,13 @@ private:
 
     db::ReferenceStore m_store;
     quint64 m_loadNumber = 0;   // the newest load
-    quint64 m_productEdits = 0; // upsertProduct calls so far
+    quint64 m_productEdits = 0; // changes of products and stock so far
     CodeIndex m_index;          // holds the products, in list order
     QList<Customer> m_customers;
+    StockLevels m_stock;
     QStringList m_unreadable;
     bool m_loading = false;
+    bool m_loaded = false;
 };
 
 } // namespace tandivo::catalog

@@ -53,4 +53,22 @@ RowRecords<Product> ProductRows::take()
     return std::exchange(m_out, {});
 }
 
+StockRows::StockRows() : m_parser(std::make_unique<CatalogRowParser>()) {}
+
+StockRows::~StockRows() = default;
+
+void StockRows::add(const QString &id, QByteArrayView json)
+{
+    try {
+        m_out.records.push_back(StockItem::fromJson(m_parser->object(json)));
+    } catch (const json::FormatError &) {
+        m_out.skippedIds.push_back(id);
+    }
+}
+
+RowRecords<StockItem> StockRows::take()
+{
+    return std::exchange(m_out, {});
+}
+
 } // namespace tandivo::catalog

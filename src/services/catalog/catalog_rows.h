@@ -8,6 +8,7 @@
 #include "data/local/cached_tables.h"
 #include "data/models/customer.h"
 #include "data/models/product.h"
+#include "data/models/stock_item.h"
 
 #include <QByteArrayView>
 #include <QList>
@@ -49,6 +50,24 @@ public:
 private:
     std::unique_ptr<CatalogRowParser> m_parser;
     RowRecords<Product> m_out;
+};
+
+// Stock items made row by row, as ProductRows does for products.
+class StockRows
+{
+public:
+    StockRows();
+    ~StockRows();
+    StockRows(const StockRows &) = delete;
+    StockRows &operator=(const StockRows &) = delete;
+
+    void reserve(qsizetype rows) { m_out.records.reserve(rows); }
+    void add(const QString &id, QByteArrayView json);
+    RowRecords<StockItem> take();
+
+private:
+    std::unique_ptr<CatalogRowParser> m_parser;
+    RowRecords<StockItem> m_out;
 };
 
 } // namespace tandivo::catalog

@@ -23,83 +23,164 @@ template <typename F> void forEachCode(const Product &p, F f)
 
 } // namespace
 
-CodeIndex::CodeIndex(QList<Product> products) : m_slots(std::move(products)), m_empty(size_t(m_slots.size()))
+CodeIndex::CodeIndex(QList<Product> products)
 {
+    m_slotCount = products.size();
+    m_empty.assign(size_t(m_slotCount), false);
+    m_blocks.reserve(size_t((m_slotCount + ProductBlock::capacity - 1) / ProductBlock::capacity));
     qsizetype codes = 0;
-    for (const Product &p : std::as_const(m_slots))
+    for (qsizetype i = 0; i < products.size(); ++i) {
+        if (i % ProductBlock::capacity == 0) {
+            m_blocks.push_back(std::make_shared<ProductBlock>());
+            m_blocks.back()->items.reserve(size_t(ProductBlock::capacity));
+        }
+        Product &p = products[i];
         codes += p.barcodes.size() + 1;
+        m_blocks.back()->items.push_back(std::move(p));
+    }
+    products = {};
     m_codes.reserve(codes);
-    m_slotOfId.reserve(m_slots.size());
+    m_slotOfId.reserve(m_slotCount);
     // The slots of the codes a few products ahead are read while these are indexed.
     constexpr qsizetype ahead = 8;
-    for (qsizetype i = 0; i < m_slots.size(); ++i) {
-        if (i + ahead < m_slots.size())
-            forEachCode(m_slots.at(i + ahead), [this](const QString &code) { m_codes.prefetch(code); });
+    for (qsizetype i = 0; i < m_slotCount; ++i) {
+        if (i + ahead < m_slotCount)
+            forEachCode(slot(ProductCode(i + ahead)), [this](const QString &code) { m_codes.prefetch(code); });
         const qsizetype idsBefore = m_slotOfId.size();
-        ProductCode &first = m_slotOfId[QStringView(m_slots.at(i).id)];
+        const Product &p = slot(ProductCode(i));
+        ProductCode &first = m_slotOfId[QStringView(p.id)];
         if (m_slotOfId.size() > idsBefore)
             first = ProductCode(i);
         else
-            m_moreSlotsOfId.insert(m_slots.at(i).id, ProductCode(i));
+            m_moreSlotsOfId.insert(p.id, ProductCode(i));
         index(ProductCode(i));
     }
 }
 
-QList<Product> CodeIndex::Snapshot::products() const
+const Product &CodeIndex::slot(ProductCode slot) const
 {
-    QList<Product> out;
-    out.reserve(productSlots.size());
-    for (qsizetype i = 0; i < productSlots.size(); ++i) {
-        if (!emptySlots[size_t(i)])
-            out.push_back(productSlots.at(i));
-    }
-    return out;
+    return m_blocks[size_t(slot / ProductBlock::capacity)]->items[size_t(slot % ProductBlock::capacity)];
 }
 
-const Product *CodeIndex::byId(QStringView id) const
+Product &CodeIndex::writableSlot(ProductCode slot)
 {
-    const auto it = m_slotOfId.constFind(id);
-    return it == m_slotOfId.cend() ? nullptr : &m_slots.at(it.value());
+    m_snapshot.reset();
+    std::shared_ptr<ProductBlock> &block = m_blocks[size_t(slot / ProductBlock::capacity)];
+    if (block.use_count() > 1) {
+        auto copy = std::make_shared<ProductBlock>();
+        copy->items.reserve(size_t(ProductBlock::capacity));
+        copy->items = block->items;
+        block = std::move(copy);
+    }
+    return block->items[size_t(slot % ProductBlock::capacity)];
+}
+
+ProductList CodeIndex::products() const
+{
+    if (!m_snapshot) {
+        auto data = std::make_shared<ProductList::Data>();
+        data->blocks.assign(m_blocks.begin(), m_blocks.end());
+        data->emptySlots = m_emptySlots;
+        data->slotCount = m_slotCount;
+        data->size = size();
+        m_snapshot = std::move(data);
+    }
+    return ProductList(m_snapshot);
 }
 
 const Product *CodeIndex::productOf(QStringView code) const
 {
     const ProductCode *at = m_codes.find(code);
-    return at ? &m_slots.at(*at) : nullptr;
+    return at ? &slot(*at) : nullptr;
 }
 
-void CodeIndex::upsert(Product product)
+const Product *CodeIndex::byId(QStringView id) const
 {
-    if (const auto it = m_slotOfId.constFind(product.id); it != m_slotOfId.cend()) {
+    const auto it = m_slotOfId.constFind(id);
+    return it == m_slotOfId.cend() ? nullptr : &slot(it.value());
+}
+
+ProductCode CodeIndex::append(Product product)
+{
+    m_snapshot.reset();
+    const auto at = ProductCode(m_slotCount);
+    if (m_slotCount % ProductBlock::capacity == 0) {
+        m_blocks.push_back(std::make_shared<ProductBlock>());
+        m_blocks.back()->items.reserve(size_t(ProductBlock::capacity));
+    } else if (m_blocks.back().use_count() > 1) {
+        writableSlot(at - 1); // copies the block a snapshot holds
+    }
+    m_blocks.back()->items.push_back(std::move(product));
+    ++m_slotCount;
+    m_empty.push_back(false);
+    return at;
+}
+
+void CodeIndex::dropAll(const QString &id)
+{
+    if (const auto it = m_slotOfId.constFind(id); it != m_slotOfId.cend()) {
         const ProductCode first = it.value();
         m_slotOfId.erase(it);
         drop(first);
-        for (auto more = m_moreSlotsOfId.find(product.id);
-             more != m_moreSlotsOfId.end() && more.key() == product.id;) {
+        for (auto more = m_moreSlotsOfId.find(id); more != m_moreSlotsOfId.end() && more.key() == id;) {
             drop(more.value());
             more = m_moreSlotsOfId.erase(more);
         }
     }
-    const auto slot = ProductCode(m_slots.size());
-    m_slots.push_back(std::move(product));
-    m_slotOfId.insert(QStringView(m_slots.constLast().id), slot);
-    m_empty.push_back(false);
-    index(slot);
-    const qsizetype empty = m_slots.size() - size();
-    if (empty > 64 && empty > size())
-        *this = CodeIndex(products());
+}
+
+void CodeIndex::upsert(Product product)
+{
+    dropAll(product.id);
+    const ProductCode at = append(std::move(product));
+    m_slotOfId.insert(QStringView(slot(at).id), at);
+    index(at);
+    packIfSparse();
+}
+
+bool CodeIndex::remove(const QString &id)
+{
+    const qsizetype before = size();
+    dropAll(id);
+    if (size() == before)
+        return false;
+    packIfSparse();
+    return true;
+}
+
+void CodeIndex::packIfSparse()
+{
+    const qsizetype empty = m_slotCount - size();
+    if (empty <= 64 || empty <= size())
+        return;
+    m_snapshot.reset();
+    // Products of blocks no snapshot holds are moved, not copied.
+    QList<Product> kept;
+    kept.reserve(size());
+    for (qsizetype s = 0; s < m_slotCount; ++s) {
+        if (m_empty[size_t(s)])
+            continue;
+        std::shared_ptr<ProductBlock> &block = m_blocks[size_t(s / ProductBlock::capacity)];
+        Product &p = block->items[size_t(s % ProductBlock::capacity)];
+        if (block.use_count() == 1)
+            kept.push_back(std::move(p));
+        else
+            kept.push_back(p);
+    }
+    *this = CodeIndex(std::move(kept));
 }
 
 void CodeIndex::drop(ProductCode slot)
 {
     unindex(slot);
-    m_slots[slot] = Product{};
+    writableSlot(slot) = Product{};
     m_empty[size_t(slot)] = true;
+    m_emptySlots.insert(std::lower_bound(m_emptySlots.begin(), m_emptySlots.end(), slot), slot);
 }
 
 void CodeIndex::index(ProductCode slot)
 {
-    forEachCode(m_slots.at(slot), [&](const QString &code) {
+    forEachCode(this->slot(slot), [&](const QString &code) {
         bool added = false;
         ProductCode *owner = m_codes.entryFor(code, &added);
         if (!owner)
@@ -116,7 +197,7 @@ void CodeIndex::index(ProductCode slot)
 
 void CodeIndex::unindex(ProductCode slot)
 {
-    forEachCode(m_slots.at(slot), [&](const QString &code) {
+    forEachCode(this->slot(slot), [&](const QString &code) {
         ProductCode *owner = m_codes.find(code);
         if (!owner)
             return;
@@ -142,7 +223,7 @@ void CodeIndex::unindex(ProductCode slot)
         if (it->empty())
             m_shadowed.erase(it);
         // Every other code of a listed product is in the table: only this one is added.
-        forEachCode(m_slots.at(next), [&](const QString &theirs) {
+        forEachCode(this->slot(next), [&](const QString &theirs) {
             bool added = false;
             if (ProductCode *at = m_codes.entryFor(theirs, &added); added)
                 *at = next;

@@ -11,10 +11,12 @@
 // A saved product is taken out and put back at the end in time independent
 // of the catalogue's size: the products sit in slots that are only appended
 // to, a replaced one leaves an empty slot, and the slots are packed again
-// once the empty ones outnumber the rest.
+// once the empty ones outnumber the rest. The slots are kept in blocks that
+// the snapshots handed out by products() share (ProductList).
 
 #include "data/models/product.h"
 #include "services/catalog/code_table.h"
+#include "services/catalog/product_list.h"
 
 #include <QHash>
 #include <QList>
@@ -33,36 +35,42 @@ public:
     // hold until the index next changes.
     explicit CodeIndex(QList<Product> products);
 
-    // The products as they stand, shared rather than copied (one reference
-    // count), for a reader on another thread: the index copies its slots
-    // before it next changes them while a snapshot holds them.
-    struct Snapshot
-    {
-        QList<Product> productSlots;
-        std::vector<bool> emptySlots;
-        // The products in list order (a copy).
-        QList<Product> products() const;
-    };
-    Snapshot snapshot() const { return {m_slots, m_empty}; }
+    CodeIndex(const CodeIndex &) = delete;
+    CodeIndex &operator=(const CodeIndex &) = delete;
+    CodeIndex(CodeIndex &&) = default;
+    CodeIndex &operator=(CodeIndex &&) = default;
 
-    // The products in list order (a copy: the index keeps changing its own).
-    QList<Product> products() const { return snapshot().products(); }
+    // The products in list order: a snapshot that later changes leave as it
+    // is, shared rather than copied, safe to read on another thread.
+    ProductList products() const;
     qsizetype size() const { return m_slotOfId.size() + m_moreSlotsOfId.size(); }
     bool isEmpty() const { return size() == 0; }
-    // The first product of that id in list order; nullptr when none.
-    const Product *byId(QStringView id) const;
     // The product owning the code as a barcode or SKU; nullptr when none.
     const Product *productOf(QStringView code) const;
+    // The first product of that id in list order; nullptr when none.
+    const Product *byId(QStringView id) const;
     // Replaces the products of that id, or adds it, at the end of the list.
     void upsert(Product product);
+    // Takes out every product of that id; false when there was none.
+    bool remove(const QString &id);
 
 private:
+    const Product &slot(ProductCode slot) const;
+    // The slot to change: its block is copied first while a snapshot holds it.
+    Product &writableSlot(ProductCode slot);
+    ProductCode append(Product product);
+    void dropAll(const QString &id);
     void drop(ProductCode slot);
     void index(ProductCode slot);
     void unindex(ProductCode slot);
+    void packIfSparse();
 
-    QList<Product> m_slots; // in list order, the empty slots included
+    // The slots in list order, the empty ones included.
+    std::vector<std::shared_ptr<ProductBlock>> m_blocks;
+    qsizetype m_slotCount = 0;
     std::vector<bool> m_empty;
+    std::vector<int32_t> m_emptySlots; // sorted
+    mutable std::shared_ptr<const ProductList::Data> m_snapshot; // the last one handed out
     // An id's first slot, keyed by a view of that product's own id (an entry
     // goes before its product does); the slots of a later product of the
     // same id (a list with repeated ids) apart, since a multi-hash costs an

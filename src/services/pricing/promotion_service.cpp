@@ -30,15 +30,6 @@ QCoro::Task<QList<json::bj::object>> PromotionService::active()
     co_return objectList(answer, "the running offers");
 }
 
-QCoro::Task<QList<Product>> PromotionService::products()
-{
-    const std::optional<json::bj::value> answer = co_await m_api.get(QStringLiteral("/products"));
-    QList<Product> out;
-    for (const json::bj::object &o : objectList(answer, "the products"))
-        out.append(Product::fromJson(o));
-    co_return out;
-}
-
 QCoro::Task<QList<pricing::PromotionCategory>> PromotionService::categories()
 {
     const std::optional<json::bj::value> answer = co_await m_api.get(QStringLiteral("/product-categories"));

@@ -1,8 +1,8 @@
 #pragma once
 
 // The offers (promotions) the service holds: the list the offers screen
-// shows, with the products and categories its editor chooses from, and the
-// writes of that screen.
+// shows, with the categories its editor chooses from (the products come from
+// the catalogue), and the writes of that screen.
 //
 //     PromotionService promotions(scope.api());
 //     QList<pricing::Promotion> offers = co_await promotions.list();
@@ -31,8 +31,6 @@ public:
     QCoro::Task<QList<pricing::Promotion>> list();
     // GET "/promotions/active": the offers the till prices with.
     QCoro::Task<QList<json::bj::object>> active();
-    // GET "/products", each read as a Product.
-    QCoro::Task<QList<Product>> products();
     // GET "/product-categories".
     QCoro::Task<QList<pricing::PromotionCategory>> categories();
 

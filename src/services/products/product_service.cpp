@@ -20,23 +20,19 @@ boost::json::object NewProduct::toJson() const
 
 QCoro::Task<Product> ProductService::create(NewProduct product)
 {
+    QCoro::Task<boost::json::object> creating = createObject(std::move(product));
+    const boost::json::object made = co_await std::move(creating);
+    co_return Product::fromJson(made);
+}
+
+QCoro::Task<boost::json::object> ProductService::createObject(NewProduct product)
+{
     const std::optional<boost::json::value> answer =
         co_await m_api.post(QStringLiteral("/products"), product.toJson());
     const boost::json::value whole = answer.value_or(nullptr);
-    co_return Product::fromJson(json::asObject(whole, "the new product"));
-}
-
-QCoro::Task<QList<Product>> ProductService::list()
-{
-    const std::optional<boost::json::value> answer = co_await m_api.get(QStringLiteral("/products"));
-    QList<Product> out;
-    if (!answer)
-        co_return out;
-    const boost::json::array &items = json::asArray(*answer, "product list");
-    out.reserve(qsizetype(items.size()));
-    for (const boost::json::value &item : items)
-        out.push_back(Product::fromJson(json::asObject(item, "product")));
-    co_return out;
+    boost::json::object made = json::asObject(whole, "the new product");
+    Product::fromJson(made); // refused here, before anyone keeps it
+    co_return made;
 }
 
 } // namespace tandivo

@@ -41,8 +41,9 @@ public:
 
     // POST "/products": the product as the service stored it.
     QCoro::Task<Product> create(NewProduct product);
-    // GET "/products": every product in the service's order.
-    QCoro::Task<QList<Product>> list();
+    // The same as the service's object (for the local catalogue); throws
+    // json::FormatError when the answer is not a product.
+    QCoro::Task<boost::json::object> createObject(NewProduct product);
 
 private:
     ApiClient &m_api;

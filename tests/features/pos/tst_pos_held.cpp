@@ -197,6 +197,34 @@ private Q_SLOTS:
         QCOMPARE(t.heldRefs(), left);
     }
 
+    // An order the cashier lets go while the stored ones are still being read
+    // stays gone, though the read saw its row.
+    void orderLetGoDuringTheRestoreStaysGone_data()
+    {
+        QTest::addColumn<bool>("recall");
+        QTest::newRow("recalled") << true;
+        QTest::newRow("discarded") << false;
+    }
+    void orderLetGoDuringTheRestoreStaysGone()
+    {
+        QFETCH(bool, recall);
+        Till t;
+        t.cart->addProduct(t.products[1]);
+        t.cart->holdCurrent();
+        t.cart->addProduct(t.products[0]);
+        t.cart->holdCurrent();
+        // The read is queued behind both writes, the removal behind the read.
+        QCoro::Task<> restoring = t.cart->restoreHeld(t.products, t.customers);
+        const HeldOrder first = t.cart->held()[0];
+        if (recall)
+            t.cart->recall(first);
+        else
+            t.cart->discardHeld(first);
+        wait(std::move(restoring));
+        QCOMPARE(t.heldRefs(), QStringList{"HOLD-2"});
+        QCOMPARE(t.rows().keys(), QStringList{"HOLD-2"});
+    }
+
     void newHoldNeverReplacesAStoredOrder()
     {
         Till t;

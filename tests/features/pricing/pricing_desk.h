@@ -22,7 +22,6 @@ struct PricingDesk
     std::mutex mutex;
     boost::json::array promotions;
     boost::json::array vouchers;
-    boost::json::array products;
     boost::json::array categories;
     int made = 0;
 
@@ -36,7 +35,6 @@ struct PricingDesk
             };
         };
         server.route("GET", "/promotions", list(promotions));
-        server.route("GET", "/products", list(products));
         server.route("GET", "/product-categories", list(categories));
         server.route("GET", "/vouchers", list(vouchers));
         server.route("GET", "/promotions/active", [this](const RecordedRequest &) {
@@ -114,11 +112,6 @@ struct PricingDesk
     {
         std::lock_guard lock(mutex);
         promotions = json::parse(jsonArray).as_array();
-    }
-    void setProducts(const QString &jsonArray)
-    {
-        std::lock_guard lock(mutex);
-        products = json::parse(jsonArray).as_array();
     }
     void setCategories(const QString &jsonArray)
     {

@@ -321,7 +321,7 @@ private Q_SLOTS:
     {
         ScreenRig rig;
         PricingDesk desk(rig.server);
-        desk.setProducts(QStringLiteral(R"([{"id":"p1","sku":"SKU-1","name":"Tea","basePrice":10}])"));
+        rig.cacheProducts(QStringLiteral(R"([{"id":"p1","sku":"SKU-1","name":"Tea","basePrice":10}])"));
         auto *screen = rig.open<OffersScreen>();
         auto *list = rig.child<ui::RecordListView>("offersList");
         QTRY_COMPARE(list->state(), ui::RecordListView::State::empty);
@@ -387,7 +387,8 @@ private Q_SLOTS:
     {
         ScreenRig rig;
         PricingDesk desk(rig.server);
-        rig.server.reply("GET", "/products", Reply::json(R"({"error":"Products are resting."})", 500));
+        rig.server.reply("GET", "/product-categories",
+                         Reply::json(R"({"error":"Categories are resting."})", 500));
         rig.open<OffersScreen>();
         auto *list = rig.child<ui::RecordListView>("offersList");
         QTRY_COMPARE(list->state(), ui::RecordListView::State::failed);

@@ -12,7 +12,9 @@
 #include "features/sales/sales_line_table.h"
 #include "services/catalog/catalog_provider.h"
 
+#include "core/json_convert.h"
 #include "core/json_writer.h"
+#include "data/local/reference_store.h"
 #include "data/local/outbox_store.h"
 #include "shared/empty_state.h"
 #include "shared/navigation/routes/customer_routes.h"
@@ -52,11 +54,11 @@ struct EditorRig : DeskFirst<SalesDesk>, ScreenRig
 {
     int savedCalls = 0;
 
-    EditorRig()
+    // The products are in the local catalogue, as the pull leaves them.
+    explicit EditorRig(bool withProducts = true)
     {
-        scope.provide<catalog::CatalogProvider>(
-            [](AppScope &s) { return std::make_unique<catalog::CatalogProvider>(s.database()); });
-        server.reply("GET", "/products", Reply::json(kSalesProductsJson));
+        if (withProducts)
+            cacheProducts(QString::fromUtf8(kSalesProductsJson));
         server.reply("GET", "/customers", Reply::json(kCustomersJson));
         desk.install(server);
         navigator.push(new QWidget); // the page the editor returns to
@@ -71,7 +73,11 @@ struct EditorRig : DeskFirst<SalesDesk>, ScreenRig
     {
         auto *editor = ScreenRig::open<SalesEditorScreen>(SalesEditorRoute{
             .type = std::move(type), .source = std::move(source), .onSaved = [this] { ++savedCalls; }});
-        (void)QTest::qWaitFor([editor] { return !editor->lineTable()->products().isEmpty(); }, 5000);
+        (void)QTest::qWaitFor(
+            [editor] {
+                return !editor->lineTable()->products().isEmpty() && !editor->lineTable()->preparing();
+            },
+            5000);
         (void)QTest::qWaitFor([editor] { return !editor->customers().isEmpty(); }, 5000);
         return editor;
     }
@@ -481,16 +487,18 @@ void TestSalesEditor::newCustomerAndQuickAddedProduct()
     QTRY_COMPARE(editor->lines()->line(0).product->id, QStringLiteral("p-kenkey"));
     QCOMPARE(editor->lineTable()->fieldAt(0, SalesLineModel::priceColumn)->text(), QStringLiteral("12.00"));
     QCOMPARE(line->lineEdit()->text(), QStringLiteral("Kenkey"));
-    QCOMPARE(editor->lineTable()->products().size(), salesProducts().size() + 1);
+    // It joins the catalogue and its table: the next picker and the till offer it.
+    QTRY_COMPARE(editor->lineTable()->products().size(), salesProducts().size() + 1);
+    QTRY_VERIFY(wait(db::ReferenceStore(rig.database).products()).size() == salesProducts().size() + 1);
+    QVERIFY(rig.scope.shared<catalog::CatalogProvider>().productWithId(u"p-kenkey"));
 }
 
 void TestSalesEditor::noProductsShowsTheEmptyState()
 {
-    EditorRig rig;
-    rig.server.reply("GET", "/products", Reply::json("[]"));
+    EditorRig rig(false);
     auto *editor =
         rig.ScreenRig::open<SalesEditorScreen>(SalesEditorRoute{.type = QStringLiteral("INVOICE")});
-    QTRY_COMPARE(rig.server.countOf("GET", "/products"), 1);
+    QTRY_VERIFY(rig.scope.shared<catalog::CatalogProvider>().loaded());
     QTRY_COMPARE(rig.client.unfinished(), 0);
     auto *body = editor->findChild<QStackedWidget *>();
     QCOMPARE(body->currentWidget()->objectName(), QStringLiteral("noProducts"));
@@ -502,8 +510,9 @@ void TestSalesEditor::closedWhileLoadsHang()
     rig.server.reply("GET", "/products", Reply::hang());
     rig.server.reply("GET", "/customers", Reply::hang());
     rig.ScreenRig::open<SalesEditorScreen>(SalesEditorRoute{.type = QStringLiteral("INVOICE")});
-    QTRY_COMPARE(rig.server.countOf("GET", "/products"), 1);
     QTRY_COMPARE(rig.server.countOf("GET", "/customers"), 1);
+    // The products come from the catalogue: the service's whole list is never asked for.
+    QCOMPARE(rig.server.countOf("GET", "/products"), 0);
     rig.closeTop();
     rig.server.releaseHung();
     QTRY_COMPARE(rig.client.unfinished(), 0);

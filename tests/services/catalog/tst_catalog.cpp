@@ -34,7 +34,7 @@ struct Shop
     db::AppDatabase db{db::openConnection()};
     CatalogProvider catalog{db};
 
-    void cache(const QStringList &products, const QStringList &customers = {})
+    void cache(const QStringList &products, const QStringList &customers = {}, const QStringList &stock = {})
     {
         db::ReferenceData data;
         for (const QString &p : products) {
@@ -47,6 +47,10 @@ struct Shop
         for (const QString &c : customers) {
             const QString id = json::textForm(json::parse(c).as_object().at("id"));
             data.customers.push_back(db::CachedCustomersCompanion::insert(id, c));
+        }
+        for (const QString &item : stock) {
+            const QString id = json::textForm(json::parse(item).as_object().at("id"));
+            data.stock.push_back(db::CachedStockCompanion::insert(id, item));
         }
         wait(db::ReferenceStore(db).replaceAll(data));
     }
@@ -73,6 +77,31 @@ struct Shop
         return rows;
     }
 };
+
+QStringList idsOf(const ProductList &list)
+{
+    QStringList ids;
+    for (const Product &p : list)
+        ids << p.id;
+    return ids;
+}
+
+// The same list read row by row.
+QStringList idsByRow(const ProductList &list)
+{
+    QStringList ids;
+    for (qsizetype row = 0; row < list.size(); ++row)
+        ids << list.at(row).id;
+    return ids;
+}
+
+QString stockText(const char *id, const char *product, const char *branch, double quantity,
+                  const char *variant = nullptr)
+{
+    return QStringLiteral(R"({"id":"%1","productId":"%2","branchId":"%3","quantity":%4,"variantId":%5})")
+        .arg(QLatin1String(id), QLatin1String(product), QLatin1String(branch), QString::number(quantity),
+             variant ? QStringLiteral("\"%1\"").arg(QLatin1String(variant)) : QStringLiteral("null"));
+}
 
 QStringList names(const QList<Customer> &customers)
 {
@@ -320,10 +349,14 @@ private Q_SLOTS:
         };
         for (int save = 1; save <= 1000; ++save) {
             const Product saved = randomProduct(int(rng() % 200));
+            if (save % 7 == 0)
+                index.remove(QStringLiteral("p%1").arg(rng() % 200));
             index.upsert(saved);
             if (save % 5 != 0)
                 continue;
-            const QList<Product> list = index.products();
+            const ProductList snapshot = index.products();
+            QCOMPARE(idsByRow(snapshot), idsOf(snapshot));
+            const QList<Product> list = snapshot;
             QCOMPARE(list.size(), index.size());
             QCOMPARE(
                 std::count_if(list.begin(), list.end(), [&](const Product &p) { return p.id == saved.id; }),
@@ -351,6 +384,126 @@ private Q_SLOTS:
         QCOMPARE(s.catalog.byScannedCode(u"600")->name, QStringLiteral("New"));
         QVERIFY(!s.catalog.loading());
         QCOMPARE(loadingSeen.last(), false);
+    }
+
+    // A snapshot is the list as it was: saves and removals after it leave it
+    // alone, and the blocks they did not touch are shared, not copied.
+    void snapshotsStayAndShareWhatDidNotChange()
+    {
+        QList<Product> products;
+        for (int i = 0; i < 3000; ++i)
+            products << test::product(QStringLiteral("p%1").arg(i));
+        CodeIndex index(products);
+        const ProductList before = index.products();
+        QVERIFY(before.sharesWith(index.products())); // taking one again costs nothing
+        QCOMPARE(before.size(), 3000);
+
+        Product renamed = test::product(QStringLiteral("p5"));
+        renamed.name = QStringLiteral("Renamed");
+        index.upsert(renamed);
+        QVERIFY(index.remove(QStringLiteral("p500")));
+        QVERIFY(!index.remove(QStringLiteral("p500")));
+        const ProductList after = index.products();
+
+        QCOMPARE(before.at(5).id, QStringLiteral("p5"));
+        QCOMPARE(before.at(5).name, products.at(5).name);
+        QCOMPARE(before.at(500).id, QStringLiteral("p500"));
+        QStringList ids;
+        for (const Product &p : products)
+            ids << p.id;
+        QCOMPARE(idsOf(before), ids);
+        QCOMPARE(idsByRow(before), ids);
+        QCOMPARE(after.size(), 2999);
+        QCOMPARE(after.last().name, QStringLiteral("Renamed"));
+        QCOMPARE(after.at(5).id, QStringLiteral("p6"));
+        QCOMPARE(after.at(499).id, QStringLiteral("p501"));
+        QCOMPARE(idsByRow(after), idsOf(after));
+        QVERIFY(!after.findId(QStringLiteral("p500")));
+        QCOMPARE(after.findId(QStringLiteral("p5"))->name, QStringLiteral("Renamed"));
+        QCOMPARE(index.productOf(u"sku-p5")->name, QStringLiteral("Renamed"));
+        QVERIFY(!index.productOf(u"sku-p500"));
+        // The second block was left alone: both lists hold the same record.
+        QCOMPARE(&after.at(1498), &before.at(1500));
+        QVERIFY(&after.at(4) != &before.at(4)); // the first was copied before its slot was emptied
+    }
+
+    // The back office's saves reach the list, the index and the table at
+    // once; a list with one bad object changes nothing.
+    void upsertAndRemoveKeepListIndexAndTable()
+    {
+        Shop s;
+        s.cache({productText("p1"), productText("p2"), productText("p3")});
+        wait(s.catalog.load());
+        QSignalSpy spy(&s.catalog, &CatalogProvider::changed);
+        const QString costed = R"({"id":"p2","sku":"S2","name":"P2","costPrice":7.5,"minLevel":3,)"
+                               R"("reorderQty":12,"supplierName":"Kasapreko","trackSerial":true})";
+        const QString added = R"({"id":"p4","sku":"S4","name":"Salt","isIngredient":true})";
+        wait(s.catalog.upsert({test::objectFrom(costed), test::objectFrom(added)}));
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(s.productIds(), (QStringList{"p1", "p3", "p2", "p4"}));
+        const Product *p2 = s.catalog.productWithId(u"p2");
+        QVERIFY(p2);
+        QCOMPARE(p2->costPrice, 7.5);
+        QCOMPARE(p2->minLevel, 3.0);
+        QCOMPARE(p2->reorderQty, 12.0);
+        QCOMPARE(*p2->supplierName, QStringLiteral("Kasapreko"));
+        QVERIFY(p2->trackSerial);
+        QCOMPARE(s.found("s4"), QStringLiteral("p4"));
+        QCOMPARE(s.storedProducts().value("p2"), json::toJsonText(test::objectFrom(costed)));
+
+        wait(s.catalog.remove({QStringLiteral("p1"), QStringLiteral("unknown")}));
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(s.productIds(), (QStringList{"p3", "p2", "p4"}));
+        QCOMPARE(s.found("sku-p1"), QStringLiteral("none"));
+        QCOMPARE(s.storedProducts().keys(), (QStringList{"p2", "p3", "p4"}));
+
+        QVERIFY_THROWS_EXCEPTION(FormatError, wait(s.catalog.upsert({test::objectFrom(productText("p5")),
+                                                                      test::objectFrom(R"({"id":"p6"})")})));
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(s.productIds(), (QStringList{"p3", "p2", "p4"}));
+
+        // What a reload reads is what the list held.
+        wait(s.catalog.load());
+        QCOMPARE(s.catalog.productWithId(u"p2")->costPrice, 7.5);
+        QStringList reloaded = s.productIds();
+        reloaded.sort();
+        QCOMPARE(reloaded, (QStringList{"p2", "p3", "p4"}));
+    }
+
+    // What is on hand at each location, a product's variants added up.
+    void stockOnHandFollowsLoadAndChanges()
+    {
+        Shop s;
+        s.cache({productText("p1"), productText("p2")}, {},
+                {stockText("s1", "p1", "b1", 4), stockText("s2", "p1", "b1", 2.5, "v1"),
+                 stockText("s3", "p1", "b2", -1), stockText("s4", "p2", "b1", 0),
+                 R"({"id":"bad","productId":"p2"})"});
+        QVERIFY(!s.catalog.loaded());
+        wait(s.catalog.ensureLoaded());
+        QVERIFY(s.catalog.loaded());
+        QCOMPARE(s.catalog.onHand("p1", "b1"), std::optional<double>(6.5));
+        QCOMPARE(s.catalog.onHand("p1", "b2"), std::optional<double>(-1));
+        QCOMPARE(s.catalog.onHand("p2", "b1"), std::optional<double>(0));
+        QCOMPARE(s.catalog.onHand("p2", "b2"), std::nullopt);
+        QCOMPARE(s.catalog.stockItems().size(), 4);
+        QCOMPARE(*s.catalog.stockItems().at(1).variantId, QStringLiteral("v1"));
+        QVERIFY(s.catalog.unreadableRows().contains(QStringLiteral("bad")));
+
+        wait(s.catalog.upsertStock({test::objectFrom(stockText("s2", "p1", "b1", 10, "v1")),
+                                    test::objectFrom(stockText("s5", "p2", "b2", 3))}));
+        QCOMPARE(s.catalog.onHand("p1", "b1"), std::optional<double>(14));
+        QCOMPARE(s.catalog.onHand("p2", "b2"), std::optional<double>(3));
+        QVERIFY_THROWS_EXCEPTION(FormatError,
+                                 wait(s.catalog.upsertStock({test::objectFrom(R"({"id":"s6"})")})));
+        QCOMPARE(s.catalog.stockItems().size(), 5);
+
+        // The rows were written: a reload, and a new catalogue, read the same.
+        wait(s.catalog.load());
+        QCOMPARE(s.catalog.onHand("p1", "b1"), std::optional<double>(14));
+        CatalogProvider fresh(s.db);
+        wait(fresh.ensureLoaded());
+        QCOMPARE(fresh.onHand("p2", "b2"), std::optional<double>(3));
+        QCOMPARE(fresh.stockItems().size(), 5);
     }
 
     void addCustomerSortsAndReplaces()
