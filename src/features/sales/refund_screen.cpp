@@ -99,14 +99,15 @@ QCoro::Task<> RefundScreen::pick(SalesOrder sale)
     QList<SalesOrder> before;
     bool earlierRecorded = false;
     std::exception_ptr error;
+    // Made before the first wait: the screen may be closed during any of them.
+    SalesDocumentsService lookup(m_scope.api());
+    RefundService service = refunds();
     try {
-        SalesDocumentsService lookup(m_scope.api());
         whole = co_await lookup.get(sale.id);
         // An attempt of this invoice left unsettled (its answer lost, or the
         // till stopped) is settled first, so that what is left counts it.
         // Still unknown (no answer again): it stays kept, and is settled
         // before this invoice's next refund is sent.
-        RefundService service = refunds();
         if (std::optional<KeptRefund> kept = co_await service.kept(sale.id)) {
             try {
                 QCoro::Task<bool> settling = service.settle(std::move(*kept));
