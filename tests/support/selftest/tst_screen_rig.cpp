@@ -71,15 +71,16 @@ private Q_SLOTS:
     {
         ScreenRig rig;
         rig.server.reply("GET", "/probe", Reply::hang());
-        rig.client.setTimeout(std::chrono::milliseconds(200));
         ProbeScreen::shownAnswers = 0;
         rig.open<ProbeScreen>();
         QTest::mouseClick(rig.child<QPushButton>("go"), Qt::LeftButton);
         QTRY_COMPARE(rig.server.requests().size(), 1);
         rig.closeTop();
         QCOMPARE(rig.navigator.depth(), 0);
-        // The client gives up on the hung request; nothing is shown anywhere.
-        QTest::qWait(500);
+        // The request fails only after the page went; nothing is shown anywhere.
+        rig.server.releaseHung();
+        QTRY_COMPARE_WITH_TIMEOUT(rig.client.unfinished(), 0, 30000);
+        QCoreApplication::processEvents();
         QCOMPARE(ProbeScreen::shownAnswers, 0);
         QVERIFY(!SnackBar::current(&rig.navigator));
     }
