@@ -6,6 +6,8 @@
 #include "features/pos/till_objects.h"
 #include "services/messaging/messaging_service.h"
 #include "services/messaging/send_dialogs.h"
+#include "services/net/server_locator.h"
+#include "services/net/shop_server_search.h"
 #include "services/payments/link_senders.h"
 #include "services/scope/app_scope.h"
 #include "shared/navigation/route_registry.h"
@@ -23,6 +25,7 @@ void provideSharedObjects(AppScope &scope)
     // than the first screen that asks for one.
     scope.shared<RouteRegistry>();
     pos::provideTillObjects(scope);
+    scope.provide<ShopServerSearch>([](AppScope &s) { return shopServerSearchFor(s.serverLocator().cloudUrl()); });
     scope.provide<MessagingService>([](AppScope &s) { return std::make_unique<MessagingService>(s.api()); });
     messaging::provideSendDialogs(scope);
     payments::providePaymentDialogs(scope);

@@ -25,6 +25,7 @@ enum class Glyph : char16_t {
     check = 0xe5ca,
     checkCircle = 0xe86c,
     close = 0xe5cd,
+    cloud = 0xe2bd,
     cloudOff = 0xe2c1,
     construction = 0xea3c,
     errorOutline = 0xe001,

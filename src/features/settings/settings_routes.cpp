@@ -1,9 +1,13 @@
 #include "features/settings/settings_routes.h"
 
+#include "features/settings/rates_screen.h"
 #include "features/settings/settings_screen.h"
+#include "features/settings/shop_server_screen.h"
+#include "features/settings/taxes_screen.h"
 
 #include "services/scope/app_scope.h"
 #include "shared/navigation/route_registry.h"
+#include "shared/navigation/routes/settings_routes.h"
 
 #include <QObject>
 
@@ -14,6 +18,11 @@ void registerSettingsRoutes(RouteRegistry &routes)
     routes.addModule(
         Module::settings, [](AppScope &scope) { return new SettingsScreen(scope); },
         tileForAll(QObject::tr("Settings"), Glyph::settings));
+    routes.addRoute<TaxesRoute>([](AppScope &scope, const TaxesRoute &) { return new TaxesScreen(scope); });
+    routes.addRoute<ExchangeRatesRoute>(
+        [](AppScope &scope, const ExchangeRatesRoute &) { return new RatesScreen(scope); });
+    routes.addRoute<ShopServerRoute>(
+        [](AppScope &scope, const ShopServerRoute &) { return new ShopServerScreen(scope); });
 }
 
 } // namespace tandivo::settings

@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 namespace tandivo::ui {
 
@@ -23,14 +24,37 @@ QColor toneColor(Tone tone)
 }
 
 Notice::Notice(Tone tone, const QString &objectName, QWidget *parent)
-    : QFrame(parent), m_tone(tone), m_row(new QHBoxLayout(this)),
+    : QFrame(parent), m_tone(tone), m_row(new QHBoxLayout(this)), m_texts(new QVBoxLayout),
       m_text(wrappedLabel(QString(), TextRole::body, this, objectName + QStringLiteral("Text")))
 {
     setObjectName(objectName);
     ui::setTone(this, tone);
     m_row->setContentsMargins(12, 10, 12, 10);
     m_row->setSpacing(8);
-    m_row->addWidget(m_text, 1);
+    m_texts->setContentsMargins(0, 0, 0, 0);
+    m_texts->setSpacing(2);
+    m_texts->addWidget(m_text);
+    m_row->addLayout(m_texts, 1);
+}
+
+void Notice::setTitle(const QString &title)
+{
+    if (title.isEmpty()) {
+        delete m_title;
+        m_title = nullptr;
+        return;
+    }
+    if (!m_title) {
+        m_title = wrappedLabel(QString(), TextRole::body, this, objectName() + QStringLiteral("Title"));
+        setEmphasis(m_title, true);
+        m_texts->insertWidget(0, m_title);
+    }
+    m_title->setText(title);
+}
+
+QString Notice::title() const
+{
+    return m_title ? m_title->text() : QString();
 }
 
 void Notice::setText(const QString &text)

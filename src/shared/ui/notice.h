@@ -6,6 +6,7 @@
 //     auto *ready = new ui::Notice(ui::Tone::success, QStringLiteral("readyBox"), this);
 //     ready->setText(tr("12 rows ready to import."));
 //     ready->setGlyph(Glyph::check);
+//     ready->setTitle(tr("Ready"));   // a bold line above the text
 
 #include "shared/icons.h"
 #include "shared/ui/roles.h"
@@ -14,6 +15,7 @@
 
 class QHBoxLayout;
 class QLabel;
+class QVBoxLayout;
 
 namespace tandivo::ui {
 
@@ -26,6 +28,9 @@ public:
     void setText(const QString &text);
     QString text() const;
     void setGlyph(Glyph glyph);
+    // A bold line above the text; empty removes it.
+    void setTitle(const QString &title);
+    QString title() const;
     Tone tone() const { return m_tone; }
     void setTone(Tone tone);
     // The text label, for tests and for layouts that add to it.
@@ -34,7 +39,9 @@ public:
 private:
     Tone m_tone;
     QHBoxLayout *m_row;
+    QVBoxLayout *m_texts;
     QLabel *m_glyph = nullptr;
+    QLabel *m_title = nullptr;
     QLabel *m_text;
 };
 

@@ -122,6 +122,15 @@ QCoro::Task<> RecordActionsPage::confirmAndRun(Question question, std::function<
     const bool yes = co_await std::move(asking);
     if (!self || !yes || m_acting)
         co_return;
+    QCoro::Task<> running = runAndReload(std::move(act));
+    co_await std::move(running);
+}
+
+QCoro::Task<> RecordActionsPage::runAndReload(std::function<QCoro::Task<>()> act)
+{
+    if (m_acting)
+        co_return;
+    QPointer<RecordActionsPage> self(this);
     m_acting = true;
     updateActions();
     QCoro::Task<> acting = act();

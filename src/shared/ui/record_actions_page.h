@@ -88,6 +88,8 @@ public:
     // Asks `question`; on yes runs `act` with the record actions disabled and
     // loads the list again when it succeeded (a failure goes to the snack bar).
     QCoro::Task<> confirmAndRun(Question question, std::function<QCoro::Task<>()> act);
+    // The same without asking, for what is put back as easily as it goes.
+    QCoro::Task<> runAndReload(std::function<QCoro::Task<>()> act);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
