@@ -29,10 +29,11 @@ namespace {
 
 constexpr const char *kUsage =
     "usage: tandivo-standin --port P --data DIR [--business retail|restaurant|hotel|rental|manufacturing]\n"
-    "                       [--host 127.0.0.1] [--demo-password TEXT] [--demo-scale N]\n"
+    "                       [--host 127.0.0.1] [--demo-password TEXT] [--demo-scale N] [--role shop|cloud]\n"
     "  --port 0 picks a free port; the chosen address is printed on the first line.\n"
     "  --demo-scale N adds N generated products (stocked at every branch) and N/2\n"
-    "  customers to the demo, for measuring the clients at shop size.\n";
+    "  customers to the demo, for measuring the clients at shop size.\n"
+    "  --role says what its health answer calls it (a shop server unless told).\n";
 
 struct Options
 {
@@ -42,6 +43,7 @@ struct Options
     std::string host = "127.0.0.1"; // only this machine unless --host says otherwise
     std::optional<std::string> demoPassword;
     size_t demoScale = 0;
+    std::string role = "shop";
 };
 
 bool isBusinessType(const std::string &s)
@@ -73,7 +75,7 @@ std::optional<Options> parseArguments(int argc, char **argv)
             std::exit(0);
         }
         if (arg != "--port" && arg != "--data" && arg != "--business" && arg != "--host" &&
-            arg != "--demo-password" && arg != "--demo-scale") {
+            arg != "--demo-password" && arg != "--demo-scale" && arg != "--role") {
             std::cerr << "tandivo-standin: unknown option " << arg << "\n";
             return std::nullopt;
         }
@@ -107,6 +109,12 @@ std::optional<Options> parseArguments(int argc, char **argv)
                 return std::nullopt;
             }
             o.demoPassword = *value;
+        } else if (arg == "--role") {
+            if (*value != "shop" && *value != "cloud") {
+                std::cerr << "tandivo-standin: --role must be shop or cloud\n";
+                return std::nullopt;
+            }
+            o.role = *value;
         } else if (arg == "--demo-scale") {
             const bool digits = !value->empty() && value->size() <= 7 &&
                                 value->find_first_not_of("0123456789") == std::string::npos;
@@ -240,6 +248,7 @@ int main(int argc, char **argv)
         server.set_write_timeout(60, 0);
         answerErrorsAsJson(server);
         Routes routes(server, store);
+        routes.setServerRole(options->role);
         addAllRoutes(routes);
 
         const int port = options->port == 0

@@ -106,6 +106,7 @@ void addAllRoutes(Routes &routes)
     addErrorReportRoutes(routes);
     addProductCreateRoutes(routes);
     addRatesRoutes(routes);
+    addTaxRoutes(routes);
     addImportRoutes(routes);
     addTillRoutes(routes);
     addMessagingRoutes(routes);

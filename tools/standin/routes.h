@@ -38,6 +38,9 @@ public:
     Routes(httplib::Server &server, SharedStore &store) : m_server(server), m_store(store) {}
 
     SharedStore &store() { return m_store; }
+    // What the health answer calls this service: "shop" or "cloud". Set before the routes are added.
+    const std::string &serverRole() const { return m_serverRole; }
+    void setServerRole(std::string role) { m_serverRole = std::move(role); }
     // The long answers being written as they are read.
     StreamWatch &streams() { return m_streams; }
 
@@ -58,6 +61,7 @@ private:
     httplib::Server &m_server;
     SharedStore &m_store;
     StreamWatch m_streams;
+    std::string m_serverRole = "shop";
 };
 
 // Seconds since the epoch, for the times the store records.
@@ -74,6 +78,7 @@ void addDocumentRoutes(Routes &routes);
 void addErrorReportRoutes(Routes &routes);
 void addProductCreateRoutes(Routes &routes);
 void addRatesRoutes(Routes &routes);
+void addTaxRoutes(Routes &routes);
 void addImportRoutes(Routes &routes);
 void addTillRoutes(Routes &routes);
 void addMessagingRoutes(Routes &routes);

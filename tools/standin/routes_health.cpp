@@ -7,8 +7,8 @@ namespace tandivo::standin {
 
 void addHealthRoutes(Routes &routes)
 {
-    routes.openGet("/health", [](const httplib::Request &, httplib::Response &res) {
-        sendJson(res, boost::json::object{{"service", "tandivo"}, {"ok", true}, {"role", "shop"}});
+    routes.openGet("/health", [role = routes.serverRole()](const httplib::Request &, httplib::Response &res) {
+        sendJson(res, boost::json::object{{"service", "tandivo"}, {"ok", true}, {"role", role}});
     });
 }
 
