@@ -18,6 +18,7 @@
 
 #include "core/clock.h"
 #include "data/local/app_database.h"
+#include "services/net/server_locator.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
 #include "services/sync/sync_engine.h"
@@ -49,9 +50,12 @@ struct ScreenRig : SessionRig
     SyncEngine engine{client, database, prefs};
     SyncService sync{client, engine};
     DeviceRig devices;
+    // The in-process stand-in is the built-in endpoint; no shop server is chosen.
+    ServerLocator locator{server.baseUrl(), prefs};
     AppScope scope{
         AppScope::Objects{.api = &client,
                           .database = &database,
+                          .serverLocator = &locator,
                           .syncEngine = &engine,
                           .syncService = &sync,
                           .session = &session,

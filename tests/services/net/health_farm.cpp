@@ -13,7 +13,7 @@ namespace {
 
 QHostAddress loopback(int host)
 {
-    return QHostAddress(QStringLiteral("127.0.0.%1").arg(host));
+    return QHostAddress(QStringLiteral("127.0.%1.%2").arg(host / 256).arg(host % 256));
 }
 
 } // namespace

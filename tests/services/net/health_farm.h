@@ -1,7 +1,8 @@
 #pragma once
 
 // Many tiny health servers on one port, one per loopback address
-// 127.0.0.<n>, for the discovery scan. Each answers every request after a
+// 127.0.0.<n> (n from 256 on: 127.0.<n / 256>.<n % 256>, a second network),
+// for the discovery scan. Each answers every request after a
 // delay, so that the number of probes in flight at once can be seen.
 // Runs on the test's event loop.
 
