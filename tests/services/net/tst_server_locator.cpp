@@ -63,6 +63,10 @@ private Q_SLOTS:
                                << "";
         QTest::newRow("scheme alone") << "http://"
                                       << "";
+        QTest::newRow("garbage") << "http://[::1"
+                                 << "";
+        QTest::newRow("no host, only a port") << ":4000"
+                                              << "";
     }
 
     void normalise()
