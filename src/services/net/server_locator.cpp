@@ -53,11 +53,16 @@ void ServerLocator::load()
 
 QCoro::Task<QString> ServerLocator::resolve()
 {
+    // co_return of a member lvalue would move it out (QCoro takes U&& and
+    // moves): every answer is a copy.
+    QString cloud = m_cloudUrl;
     if (!m_shopServerUrl)
-        co_return m_cloudUrl;
-    const QString shop = *m_shopServerUrl;
+        co_return cloud;
+    QString shop = *m_shopServerUrl;
     const std::optional<Health> health = co_await probe(shop, nullptr, m_probeTimeout);
-    co_return health ? shop : m_cloudUrl;
+    if (health)
+        co_return shop;
+    co_return cloud;
 }
 
 void ServerLocator::setShopServer(std::optional<QString> address)

@@ -206,10 +206,15 @@ private Q_SLOTS:
     {
         ShopServerRig rig;
         rig.open();
-        rig.typeAndUse(QStringLiteral("   "));
-        QTRY_COMPARE_WITH_TIMEOUT(rig.snack(), QStringLiteral("This till now uses the cloud."), 5000);
-        QVERIFY(!rig.saved());
-        QCOMPARE(rig.client.baseUrl(), rig.server.baseUrl());
+        // Twice: the second switch to the cloud still finds its address.
+        for (int round = 0; round < 2; ++round) {
+            rig.typeAndUse(QStringLiteral("   "));
+            QTRY_COMPARE_WITH_TIMEOUT(rig.snack(), QStringLiteral("This till now uses the cloud."), 5000);
+            QVERIFY(!rig.saved());
+            QCOMPARE(rig.client.baseUrl(), rig.server.baseUrl());
+            SnackBar::current(&rig.navigator)->deleteLater();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
 
     void tooSlowForTheStartUpProbeFallsBackToTheCloud()

@@ -189,6 +189,11 @@ private Q_SLOTS:
         QCOMPARE(wait(locator.resolve()), shopUsed ? server.baseUrl() : cloud);
         server.releaseHung();
         QCOMPARE(server.countOf("GET", "/health"), stored.isEmpty() ? 0 : 1);
+        // A second start-up answers the same: no answer is taken from the locator's own copy.
+        if (fate != 3) {
+            QCOMPARE(wait(locator.resolve()), shopUsed ? server.baseUrl() : cloud);
+            QCOMPARE(locator.cloudUrl(), cloud);
+        }
         // resolve never changes the stored choice.
         QCOMPARE(preferences.text(QStringLiteral("shopServerUrl")).value_or(QString()),
                  stored.isEmpty() ? QString() : server.baseUrl());
