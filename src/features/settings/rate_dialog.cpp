@@ -25,13 +25,11 @@ RateDialog::RateDialog(QWidget *parent, ExchangeRatesService service, const QStr
         codeField->setHint(tr("USD, CNY, EUR..."));
         m_code = codeField->edit();
         m_code->setMaxLength(3);
-        codeField->setHelper(QStringLiteral("0/3"));
-        // Every character in capitals as it is typed, and the counter follows.
-        connect(m_code, &QLineEdit::textEdited, this, [this, codeField](const QString &text) {
+        // Every character in capitals as it is typed.
+        connect(m_code, &QLineEdit::textEdited, this, [this](const QString &text) {
             const int at = m_code->cursorPosition();
             m_code->setText(text.toUpper());
             m_code->setCursorPosition(at);
-            codeField->setHelper(QStringLiteral("%1/3").arg(m_code->text().size()));
         });
         body()->addWidget(codeField);
     }
@@ -43,7 +41,10 @@ RateDialog::RateDialog(QWidget *parent, ExchangeRatesService service, const QStr
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
     row->addWidget(rateField, 1);
-    row->addWidget(ui::label(base, ui::TextRole::body, this, QStringLiteral("rateSuffix")), 0, Qt::AlignVCenter);
+    // Level with the input, under the field's caption.
+    QLabel *suffix = ui::label(base, ui::TextRole::body, this, QStringLiteral("rateSuffix"));
+    suffix->setMinimumHeight(m_rate->sizeHint().height());
+    row->addWidget(suffix, 0, Qt::AlignBottom);
     body()->addLayout(row);
 
     addDismissButton(QStringLiteral("cancelRate"), tr("Cancel"));

@@ -45,6 +45,7 @@ RatesScreen::RatesScreen(AppScope &scope, QWidget *parent)
     bar->addBackButton();
     layout->addWidget(bar);
     layout->addWidget(m_page, 1);
+    m_page->column()->setContentsMargins(16, 12, 16, 12);
 
     m_explained = ui::wrappedLabel(
         tr("Your books stay in %1. These are only what a document is written in \u2014 each one keeps the rate "

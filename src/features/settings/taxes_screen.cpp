@@ -31,6 +31,7 @@ TaxesScreen::TaxesScreen(AppScope &scope, QWidget *parent)
     bar->addBackButton();
     layout->addWidget(bar);
     layout->addWidget(m_page, 1);
+    m_page->column()->setContentsMargins(16, 12, 16, 12);
 
     auto *header = new QHBoxLayout;
     header->addWidget(ui::label(tr("Sales taxes"), ui::TextRole::title, m_page, QStringLiteral("taxesTitle")), 1);

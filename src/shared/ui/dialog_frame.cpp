@@ -130,6 +130,9 @@ void DialogFrame::setTitleGlyph(Glyph glyph, ColorRole colour)
 void DialogFrame::showFailure(const std::optional<QString> &text)
 {
     showText(m_failure, text);
+    // A window grows with its failure line instead of squeezing its fields.
+    if (m_presentation == Presentation::window && isVisible())
+        adjustSize();
 }
 
 QPushButton *DialogFrame::addDismissButton(const QString &objectName, const QString &text)
