@@ -7,6 +7,7 @@
 #include "settings_rig.h"
 
 #include "features/settings/logo_row.h"
+#include "features/settings/settings_routes.h"
 
 #include "core/json_writer.h"
 #include "services/scope/app_scope.h"
@@ -642,27 +643,25 @@ private Q_SLOTS:
     void thePagesTheFormLeadsTo()
     {
         SettingsRig rig(QStringLiteral("ADMIN"), true);
-        rig.routes().addRoute<ExchangeRatesRoute>([](AppScope &, const ExchangeRatesRoute &) {
-            auto *page = new QWidget;
-            page->setObjectName(QStringLiteral("ratesPage"));
-            return page;
-        });
+        settings::registerSettingsRoutes(rig.routes());
+        rig.server.reply("GET", "/taxes", Reply::json("[]"));
+        rig.server.reply("GET", "/settings/rates", Reply::json("[]"));
         auto *screen = rig.openWith();
         QVERIFY(screen);
-        rig.button("openCurrencies")->click();
-        QCOMPARE(rig.navigator.top()->objectName(), QStringLiteral("ratesPage"));
-        rig.navigator.pop();
-        QTRY_COMPARE(rig.navigator.top(), screen);
-        const std::pair<const char *, QString> placeholders[] = {{"openTaxes", "Taxes"},
-                                                                 {"openShopServer", "Shop server"},
-                                                                 {"openCashCategories", "Cash categories"}};
-        for (const auto &[button, title] : placeholders) {
+        const std::pair<const char *, const char *> pages[] = {{"openCurrencies", "ratesScreen"},
+                                                               {"openTaxes", "taxesScreen"},
+                                                               {"openShopServer", "shopServerScreen"}};
+        for (const auto &[button, page] : pages) {
             rig.button(button)->click();
-            QVERIFY(qobject_cast<PlaceholderPage *>(rig.navigator.top()));
-            QCOMPARE(rig.child<QLabel>("emptyStateTitle")->text(), PlaceholderPage::notBuiltTitle(title));
+            QCOMPARE(rig.navigator.top()->objectName(), QLatin1String(page));
             rig.navigator.pop();
             QTRY_COMPARE(rig.navigator.top(), screen);
         }
+        rig.button("openCashCategories")->click();
+        QVERIFY(qobject_cast<PlaceholderPage *>(rig.navigator.top()));
+        QCOMPARE(rig.child<QLabel>("emptyStateTitle")->text(), PlaceholderPage::notBuiltTitle("Cash categories"));
+        rig.navigator.pop();
+        QTRY_COMPARE(rig.navigator.top(), screen);
     }
 
     void closedWhileItsRequestHangs_data()
