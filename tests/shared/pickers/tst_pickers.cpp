@@ -300,8 +300,12 @@ private Q_SLOTS:
         QTest::keyClick(f.field->lineEdit(), Qt::Key_Return);
         QCOMPARE(f.told, QStringList{"Coke Zero"});
         QCOMPARE(f.text(), QStringLiteral("Coke Zero"));
-        QVERIFY(!f.field->lineEdit()->hasFocus());
         QVERIFY(!f.listShown());
+        // The focus stays for Tab to go on to the next field (not to the top of the window).
+        QVERIFY(f.field->lineEdit()->hasFocus());
+        QTest::keyClick(f.field->lineEdit(), Qt::Key_Tab);
+        QVERIFY(f.other->hasFocus());
+        QCOMPARE(f.text(), QStringLiteral("Coke Zero"));
 
         // The none row clears the choice.
         f.type(QStringLiteral("sp"));
@@ -438,6 +442,7 @@ private Q_SLOTS:
         QVERIFY(!f.listShown());
 
         // Nothing typed: Enter picks nothing, not even the none row.
+        f.other->setFocus();
         f.type(QString());
         f.field->lineEdit()->clear();
         QVERIFY(f.listShown());
