@@ -36,6 +36,8 @@ constexpr ColorRole kAllColors[] = {
     ColorRole::infoContainer,
     ColorRole::appBar,
     ColorRole::onAppBar,
+    ColorRole::appBarHover,
+    ColorRole::appBarPressed,
     ColorRole::offlineBar,
     ColorRole::snackBar,
     ColorRole::scrim,
@@ -56,6 +58,10 @@ constexpr TextRole kAllTextRoles[] = {
 const char *const kFrame = R"(
 QWidget#appBar { background: %appBar%; min-height: 48px; max-height: 48px; }
 QWidget#appBar QLabel, QWidget#appBar QToolButton { color: %onAppBar%; }
+QWidget#appBar QToolButton { background: transparent; border: none; border-radius: 6px; padding: 6px; }
+QWidget#appBar QToolButton:hover { background: %appBarHover%; }
+QWidget#appBar QToolButton:pressed { background: %appBarPressed%; }
+QWidget#appBar QToolButton:disabled { background: transparent; }
 QLabel#appBarTitle { font-size: 18px; }
 QWidget#offlineBar { background: %offlineBar%; }
 QLabel#offlineBarText { color: %onPrimary%; font-size: 12px; }

@@ -1,5 +1,6 @@
 // The theme: one style sheet from the roles, roles reaching the widgets,
 // labels that stay plain text, the till's card look.
+#include "shared/app_bar.h"
 #include "shared/ui/app_theme.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/labels.h"
@@ -18,6 +19,8 @@
 #include <QScopeGuard>
 #include <QStyle>
 #include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace tandivo;
 using namespace tandivo::ui;
@@ -188,6 +191,40 @@ private Q_SLOTS:
         QVERIFY(!plain->property(kSurfaceRoleProperty).isValid());
         QCOMPARE(page.font().family(), fontFamily());
         QCOMPARE(AppTheme::style, PosThemeStyle::purple);
+    }
+
+    // An app-bar button under the pointer (or held) stays on the bar's colour,
+    // lightened a little, never a white square.
+    void appBarButtonsKeepTheBarsColour_data()
+    {
+        QTest::addColumn<bool>("pressed");
+        QTest::newRow("hovered") << false;
+        QTest::newRow("pressed") << true;
+    }
+    void appBarButtonsKeepTheBarsColour()
+    {
+        QFETCH(bool, pressed);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *bar = new AppBar(QStringLiteral("Sales"), &window);
+        bar->addBackButton();
+        QToolButton *save = bar->addAction(Glyph::save, QStringLiteral("save"), QStringLiteral("Save"));
+        layout->addWidget(bar);
+        layout->addStretch(1);
+        window.resize(400, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        save->setAttribute(Qt::WA_UnderMouse, true);
+        save->setDown(pressed);
+        // The bar drawn with its button: the button's own background is transparent.
+        const QImage shot = bar->grab(save->geometry()).toImage();
+        const QColor barColour = color(ColorRole::appBar);
+        // Beside the icon, inside the button.
+        const QColor beside = shot.pixelColor(3, shot.height() / 2);
+        QVERIFY2(beside.lightness() < barColour.lightness() + 60,
+                 qPrintable(QStringLiteral("%1 on a %2 bar").arg(beside.name(), barColour.name())));
+        QVERIFY(beside != barColour); // it does show that it is under the pointer
     }
 
     // Last: it changes the whole application.
