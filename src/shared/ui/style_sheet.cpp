@@ -190,7 +190,7 @@ QToolTip {
     background: %snackBar%; color: %onPrimary%; border: none; border-radius: 4px; padding: 4px 8px; }
 
 QMenu { background: %surface%; border: 1px solid %outlineVariant%; border-radius: 4px; padding: 4px 0; }
-QMenu::item { padding: 8px 24px 8px 16px; color: %onSurface%; background: transparent; }
+QMenu::item { padding: 8px 24px 8px 16px; background: transparent; }
 QMenu::item:selected { background: %primaryContainer%; color: %onPrimaryContainer%; }
 QMenu::item:disabled { color: %disabledText%; }
 QMenu::separator { height: 1px; background: %outlineVariant%; margin: 4px 0; }

@@ -4,6 +4,7 @@
 #include "shared/ui/app_theme.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/labels.h"
+#include "shared/ui/menu.h"
 #include "shared/ui/roles.h"
 #include "shared/ui/style_sheet.h"
 #include "shared/ui/theme.h"
@@ -225,6 +226,46 @@ private Q_SLOTS:
         QVERIFY2(beside.lightness() < barColour.lightness() + 60,
                  qPrintable(QStringLiteral("%1 on a %2 bar").arg(beside.name(), barColour.name())));
         QVERIFY(beside != barColour); // it does show that it is under the pointer
+    }
+
+    // A toned entry of a menu shows its text in its tone; the others in the
+    // theme's text colour.
+    void menuEntriesShowTheirTone_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<ColorRole>("colour");
+        QTest::newRow("plain") << "print" << ColorRole::onSurface;
+        QTest::newRow("warning") << "correct" << ColorRole::warning;
+        QTest::newRow("error") << "delete" << ColorRole::error;
+    }
+    void menuEntriesShowTheirTone()
+    {
+        QFETCH(QString, key);
+        QFETCH(ColorRole, colour);
+        Menu menu;
+        menu.addEntry(QStringLiteral("print"), QStringLiteral("Print"));
+        menu.addEntry(QStringLiteral("correct"), QStringLiteral("Correct"), Glyph::edit, ColorRole::warning);
+        menu.addEntry(QStringLiteral("delete"), QStringLiteral("Delete"), Glyph::deleteOutline, ColorRole::error);
+        menu.popup(QPoint(10, 10));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QAction *entry = menu.findChild<QAction *>(key);
+        QVERIFY(entry);
+        // The text's darkest pixel, right of the icon column.
+        const QRect row = menu.actionGeometry(entry);
+        const QImage shot = menu.grab(row).toImage();
+        QColor ink = color(ColorRole::surface);
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = shot.width() / 4; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c.lightness() < ink.lightness())
+                    ink = c;
+            }
+        }
+        const QColor want = color(colour);
+        const int distance = std::abs(ink.red() - want.red()) + std::abs(ink.green() - want.green()) +
+                             std::abs(ink.blue() - want.blue());
+        QVERIFY2(distance < 60, qPrintable(QStringLiteral("%1 against %2").arg(ink.name(), want.name())));
+        menu.close();
     }
 
     // Last: it changes the whole application.
