@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <QToolButton>
@@ -282,6 +283,21 @@ private Q_SLOTS:
         empty.type(QStringLiteral("spr"));
         empty.other->setFocus(Qt::TabFocusReason);
         QCOMPARE(empty.text(), QString());
+    }
+
+    // Rows with a second line, in a font sized in pixels as the theme sizes
+    // its fonts: painted without font warnings, the second line smaller.
+    void subtitlesUnderAPixelSizedFont()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Point size")));
+        PickerForm f;
+        QFont font = f.window.font();
+        font.setPixelSize(14);
+        f.window.setFont(font);
+        QVERIFY(f.show());
+        f.type(QStringLiteral("o"));
+        QVERIFY(f.listShown());
+        QVERIFY(!f.field->rowList()->grab().isNull());
     }
 
     void pickingTellsTheOwner()
