@@ -214,6 +214,18 @@ QHeaderView::section {
     border-bottom: 1px solid %outlineVariant%; padding: 8px; font-weight: 600; }
 QTableCornerButton::section { background: %surfaceVariant%; border: none; }
 
+QCalendarWidget QWidget#qt_calendar_navigationbar { background: %surface%; }
+QCalendarWidget QToolButton {
+    color: %onSurface%; background: transparent; border: none; border-radius: 6px; padding: 6px 10px;
+    font-weight: 600; }
+QCalendarWidget QToolButton:hover { background: %surfaceVariant%; }
+QCalendarWidget QToolButton:pressed { background: %surfacePressed%; }
+QCalendarWidget QToolButton::menu-indicator { image: none; width: 0; }
+QCalendarWidget QAbstractItemView {
+    border: none; background: %surface%; color: %onSurface%; outline: 0;
+    selection-background-color: %primary%; selection-color: %onPrimary%; }
+QCalendarWidget QAbstractItemView:disabled { color: %disabledText%; }
+
 QDialog, QMessageBox { background: %surface%; }
 QDialog[presentation="inPage"] { background: transparent; }
 QDialog#termsDialog { background: transparent; }

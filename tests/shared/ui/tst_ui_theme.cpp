@@ -1,6 +1,7 @@
 // The theme: one style sheet from the roles, roles reaching the widgets,
 // labels that stay plain text, the till's card look.
 #include "shared/app_bar.h"
+#include "shared/day_picker.h"
 #include "shared/ui/app_theme.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/labels.h"
@@ -10,6 +11,8 @@
 #include "shared/ui/theme.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDialog>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFrame>
@@ -19,6 +22,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStyle>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -266,6 +270,32 @@ private Q_SLOTS:
                              std::abs(ink.blue() - want.blue());
         QVERIFY2(distance < 60, qPrintable(QStringLiteral("%1 against %2").arg(ink.name(), want.name())));
         menu.close();
+    }
+
+    // The day picker is a dialog of the kit (the theme's buttons) and shows a
+    // month's six week rows whole.
+    void dayPickerShowsEveryWeek()
+    {
+        QWidget window;
+        window.resize(1366, 768);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // A month whose days run over six weeks.
+        auto picking = pickDay(&window, QStringLiteral("Expires"), QDate(2026, 8, 15), QDate(2026, 1, 1),
+                               QDate(2027, 1, 1));
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = window.findChild<QDialog *>(QStringLiteral("dayPicker"))) && dialog->isVisible());
+        auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("dayPickerOk"));
+        QCOMPARE(ok->property(kButtonRoleProperty).toString(), QStringLiteral("filled"));
+        auto *view = dialog->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+        QVERIFY(view);
+        QTest::qWait(20);
+        const int last = view->model()->rowCount() - 1;
+        const QRect lastWeek = view->visualRect(view->model()->index(last, 1));
+        QVERIFY2(lastWeek.bottom() <= view->viewport()->height(),
+                 qPrintable(QStringLiteral("%1 below %2").arg(lastWeek.bottom()).arg(view->viewport()->height())));
+        dialog->findChild<QPushButton *>(QStringLiteral("dayPickerCancel"))->click();
+        QTRY_VERIFY(picking.isReady());
     }
 
     // Last: it changes the whole application.
