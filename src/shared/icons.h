@@ -97,6 +97,7 @@ enum class Glyph : char16_t {
     lan = 0xeb2f,
     sell = 0xf05b,
     chevronRight = 0xe5cc,
+    chevronLeft = 0xe5cb,
 };
 
 namespace icons {

@@ -16,6 +16,10 @@
 
 namespace tandivo::pos {
 
+namespace {
+constexpr int kLinesMinHeight = 64;
+} // namespace
+
 OrderPanel::OrderPanel(QWidget *parent)
     : QWidget(parent), m_model(new OrderLinesModel(this)), m_view(new RowButtonView(this)),
       m_linesStack(new QStackedWidget(this)), m_totals(new OrderTotals(this)),
@@ -37,6 +41,10 @@ OrderPanel::OrderPanel(QWidget *parent)
     empty->setObjectName(QStringLiteral("orderEmpty"));
     m_linesStack->addWidget(m_view);
     m_linesStack->addWidget(empty);
+    // The lines give up height first (they scroll): on a 1366x768 screen the
+    // window below its title bar must still show the pay buttons whole, which
+    // the empty picture's own height would not leave room for.
+    m_linesStack->setMinimumHeight(kLinesMinHeight);
     column->addWidget(m_linesStack, 1);
     column->addWidget(divider(this));
     column->addWidget(m_totals);

@@ -72,8 +72,7 @@ void ProductTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     painter->setFont(nameFont);
     painter->setPen(ui::color(ui::ColorRole::onSurface));
     const QString name = index.data(Qt::DisplayRole).toString();
-    painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(nameFont).elidedText(name, Qt::ElideRight, nameRect.width()));
+    painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter, shownName(name, nameFont, nameRect.width()));
 
     const QRect priceRect(nameRect.left(), nameRect.bottom() + 3, nameRect.width(),
                           QFontMetrics(priceFont).height());
@@ -90,6 +89,13 @@ void ProductTileDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
 
     paintBadge(painter, tile, index.data(ProductTileModel::badgeRole).toString());
     painter->restore();
+}
+
+QString ProductTileDelegate::shownName(const QString &name, const QFont &font, int width)
+{
+    // Sizes and flavours sit at the end of a name ("Malt 330ml", "Malt 500ml"):
+    // the cut goes in the middle, keeping both ends.
+    return QFontMetrics(font).elidedText(name, Qt::ElideMiddle, width);
 }
 
 void ProductTileDelegate::paintPicture(QPainter *painter, const QRect &area, const QString &address) const

@@ -1,7 +1,8 @@
 #pragma once
 
 // Paints one product tile: the picture cropped to fill (or the grey
-// can't-load placeholder), the name on one line, the price, and the cart's
+// can't-load placeholder), the name on one line (a long one cut in the
+// middle, so that names that differ only at the end stay apart), the price, and the cart's
 // quantity as a badge in the top right corner.
 
 #include "shared/ui/theme.h"
@@ -31,6 +32,8 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
+    // The name as a tile `width` wide shows it in `font`.
+    static QString shownName(const QString &name, const QFont &font, int width);
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:

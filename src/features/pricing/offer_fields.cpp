@@ -167,4 +167,11 @@ QString offerStatus(const Promotion &offer)
     return offer.running ? QStringLiteral("running now") : QStringLiteral("not running");
 }
 
+ui::ColorRole offerTone(const Promotion &offer)
+{
+    if (offerStopped(offer))
+        return ui::ColorRole::error;
+    return offer.running ? ui::ColorRole::success : ui::ColorRole::mutedText;
+}
+
 } // namespace tandivo::pricing

@@ -6,6 +6,7 @@
 #include "core/json.h"
 #include "services/pricing/promotion.h"
 #include "shared/date_range.h"
+#include "shared/ui/theme.h"
 
 #include <QDateTime>
 #include <QList>
@@ -60,5 +61,7 @@ QString offerDates(const Promotion &offer);
 bool offerStopped(const Promotion &offer);
 // "stopped", "running now" or "not running".
 QString offerStatus(const Promotion &offer);
+// The status's colour: running in the success colour, stopped in the error colour, else muted.
+ui::ColorRole offerTone(const Promotion &offer);
 
 } // namespace tandivo::pricing

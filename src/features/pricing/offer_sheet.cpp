@@ -100,8 +100,9 @@ OfferSheet::OfferSheet(QWidget *context, PromotionService &promotions, OfferShee
     m_buy->edit()->setText(quantityText(stored.buyQty));
     m_free = new ui::FormField(QStringLiteral("freeQty"), tr("Get how many free"), m_multiBuy);
     m_free->edit()->setText(quantityText(stored.freeQty));
-    pair->addWidget(m_buy);
-    pair->addWidget(m_free);
+    // Tops aligned: an error line under one leaves the other where it was.
+    pair->addWidget(m_buy, 0, Qt::AlignTop);
+    pair->addWidget(m_free, 0, Qt::AlignTop);
     mb->addLayout(pair);
     mb->addWidget(ui::label(tr("or"), ui::TextRole::helper, m_multiBuy));
     m_bundle = new ui::FormField(QStringLiteral("bundlePrice"),

@@ -21,13 +21,17 @@ OffersScreen::OffersScreen(AppScope &scope, QWidget *parent)
     : RecordActionsPage(QStringLiteral("offersScreen"), parent), m_scope(scope), m_promotions(scope.api())
 {
     m_offers = new ui::RecordModel<Promotion>(
-        {{.title = tr("Offer"), .text = [](const Promotion &o) { return o.name; }},
+        {{.title = tr("Offer"),
+          .text = [](const Promotion &o) { return o.name; },
+          .struck = [](const Promotion &o) { return offerStopped(o); }},
          {.title = tr("What it gives"),
           .text = [this](const Promotion &o) -> QString {
               return describeOffer(o, currency()) + QStringLiteral(" on ") + offerCovers(o, m_categories);
           }},
          {.title = tr("When"), .text = [](const Promotion &o) { return offerDates(o); }},
-         {.title = tr("Status"), .text = [](const Promotion &o) { return offerStatus(o); }}},
+         {.title = tr("Status"),
+          .text = [](const Promotion &o) { return offerStatus(o); },
+          .tone = [](const Promotion &o) { return offerTone(o); }}},
         this);
     setList(QStringLiteral("offersList"), m_offers);
     list()->setEmptyState(

@@ -117,4 +117,17 @@ QString voucherSubtitle(const Voucher &voucher, const QString &cur)
     return parts.join(kJoin);
 }
 
+ui::ColorRole voucherTone(const QString &state)
+{
+    if (state == u"ready")
+        return ui::ColorRole::success;
+    if (state == u"used")
+        return ui::ColorRole::info;
+    if (state == u"expired")
+        return ui::ColorRole::warning;
+    if (state == u"cancelled")
+        return ui::ColorRole::error;
+    return ui::ColorRole::mutedText;
+}
+
 } // namespace tandivo::pricing

@@ -5,6 +5,7 @@
 
 #include "core/json.h"
 #include "services/pricing/voucher.h"
+#include "shared/ui/theme.h"
 
 #include <QDateTime>
 #include <QList>
@@ -44,5 +45,7 @@ int voucherCount(const QList<Voucher> &vouchers, const QString &filter);
 QString voucherChipLabel(const QString &filter, int count);
 // "Gift card GHS 50.00  ·  GHS 20.00 left  ·  over GHS 100  ·  expires 1 Jan 2027  ·  note".
 QString voucherSubtitle(const Voucher &voucher, const QString &currency);
+// A state's colour: "ready" success, "used" info, "expired" warning, "cancelled" error.
+ui::ColorRole voucherTone(const QString &state);
 
 } // namespace tandivo::pricing

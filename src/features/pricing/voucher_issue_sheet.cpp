@@ -74,7 +74,7 @@ VoucherIssueSheet::VoucherIssueSheet(QWidget *context, VoucherService &vouchers,
     m_count->edit()->setText(QStringLiteral("1"));
     m_count->addRule([](const QString &v) { return voucherCountError(v); });
     form()->addField(m_count);
-    pair->addWidget(m_count, 1);
+    pair->addWidget(m_count, 1, Qt::AlignTop);
     auto *expiry = new QVBoxLayout;
     expiry->addWidget(ui::label(tr("Expires"), ui::TextRole::label, body));
     m_expiryBox = ui::button(ui::ButtonRole::outlined, QStringLiteral("expiry"), tr("Never"), body,
@@ -83,6 +83,8 @@ VoucherIssueSheet::VoucherIssueSheet(QWidget *context, VoucherService &vouchers,
     expiry->addWidget(m_expiryBox);
     expiry->addWidget(ui::label(tr("Optional"), ui::TextRole::helper, body));
     pair->addLayout(expiry, 1);
+    // Tops aligned: the count's error line leaves the expiry where it was.
+    expiry->addStretch(1);
     c->addLayout(pair);
 
     m_note = new ui::FormField(QStringLiteral("note"), tr("What is it for"), body);

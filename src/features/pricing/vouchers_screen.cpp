@@ -35,7 +35,9 @@ VouchersScreen::VouchersScreen(AppScope &scope, QWidget *parent)
         {{.title = tr("Code"), .text = [](const Voucher &v) { return v.code; }},
          {.title = tr("Details"),
           .text = [this](const Voucher &v) { return voucherSubtitle(v, currency()); }},
-         {.title = tr("State"), .text = [](const Voucher &v) { return v.state; }}},
+         {.title = tr("State"),
+          .text = [](const Voucher &v) { return v.state; },
+          .tone = [](const Voucher &v) { return voucherTone(v.state); }}},
         this);
     setList(QStringLiteral("vouchersList"), m_shown);
     list()->setFailureTitle(tr("Could not load vouchers"));

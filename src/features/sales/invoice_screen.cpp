@@ -27,6 +27,7 @@
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/guarded.h"
 #include "shared/ui/labels.h"
+#include "shared/ui/menu.h"
 #include "shared/ui/theme.h"
 
 #include <QFrame>
@@ -58,13 +59,6 @@ QString pillRole(PillTone tone)
     return QStringLiteral("warning");
 }
 
-QAction *menuEntry(QMenu *menu, const QString &key, const QString &text,
-                   std::optional<Glyph> glyph = std::nullopt, const QColor &tint = QColor())
-{
-    QAction *a = glyph ? menu->addAction(icons::icon(*glyph, 18, tint), text) : menu->addAction(text);
-    a->setObjectName(key);
-    return a;
-}
 
 } // namespace
 
@@ -211,16 +205,16 @@ QWidget *InvoiceScreen::actionBar(const SalesOrder &order)
     send->setToolTip(tr("Send to customer"));
     send->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     send->setPopupMode(QToolButton::InstantPopup);
-    auto *sendMenu = new QMenu(send);
-    connect(menuEntry(sendMenu, QStringLiteral("email"), tr("Email")), &QAction::triggered, this,
+    auto *sendMenu = new ui::Menu(send);
+    connect(sendMenu->addEntry(QStringLiteral("email"), tr("Email")), &QAction::triggered, this,
             [this] { emailSalesDocument(this, m_scope, *m_order); });
-    connect(menuEntry(sendMenu, QStringLiteral("whatsapp"), tr("WhatsApp")), &QAction::triggered, this,
+    connect(sendMenu->addEntry(QStringLiteral("whatsapp"), tr("WhatsApp")), &QAction::triggered, this,
             [this] { whatsAppSalesDocument(this, m_scope, *m_order); });
     if (can.paymentLink)
-        connect(menuEntry(sendMenu, QStringLiteral("link"), tr("Payment link")), &QAction::triggered, this,
+        connect(sendMenu->addEntry(QStringLiteral("link"), tr("Payment link")), &QAction::triggered, this,
                 [this] { runAction([this] { return paymentLink(); }); });
     if (can.emailReceipt)
-        connect(menuEntry(sendMenu, QStringLiteral("receipt"), tr("Email receipt")), &QAction::triggered,
+        connect(sendMenu->addEntry(QStringLiteral("receipt"), tr("Email receipt")), &QAction::triggered,
                 this, [this] { runAction([this] { return emailReceipt(); }); });
     send->setMenu(sendMenu);
     row->addWidget(send);
@@ -232,18 +226,17 @@ QWidget *InvoiceScreen::actionBar(const SalesOrder &order)
         more->setIcon(icons::icon(Glyph::moreVert, 20));
         more->setToolTip(tr("More actions"));
         more->setPopupMode(QToolButton::InstantPopup);
-        auto *menu = new QMenu(more);
+        auto *menu = new ui::Menu(more);
         if (can.cardPayment)
-            connect(menuEntry(menu, QStringLiteral("expresspay"), tr("Take card payment"), Glyph::creditCard),
+            connect(menu->addEntry(QStringLiteral("expresspay"), tr("Take card payment"), Glyph::creditCard),
                     &QAction::triggered, this, [this] { runAction([this] { return cardPayment(); }); });
         if (can.correct)
-            connect(menuEntry(menu, QStringLiteral("correct"), tr("Correct"), Glyph::edit,
-                              ui::color(ui::ColorRole::warning)),
+            connect(menu->addEntry(QStringLiteral("correct"), tr("Correct"), Glyph::edit, ui::ColorRole::warning),
                     &QAction::triggered, this, [this] { correct(); });
         if (can.remove) {
             menu->addSeparator();
-            connect(menuEntry(menu, QStringLiteral("delete"), tr("Delete"), Glyph::deleteOutline,
-                              ui::color(ui::ColorRole::error)),
+            connect(menu->addEntry(QStringLiteral("delete"), tr("Delete"), Glyph::deleteOutline,
+                                   ui::ColorRole::error),
                     &QAction::triggered, this, [this] { runAction([this] { return remove(); }); });
         }
         more->setMenu(menu);

@@ -36,6 +36,11 @@ PaymentDialog::PaymentDialog(QWidget *parent, PaymentQuestion question)
     column->addWidget(m_amount);
     m_error->hide();
     column->addWidget(m_error);
+    // The user is mending the amount: the old error no longer applies.
+    connect(m_amount, &QLineEdit::textChanged, this, [this] {
+        ui::setInvalid(m_amount, false);
+        ui::showText(m_error, std::nullopt);
+    });
 
     column->addWidget(ui::label(tr("Method"), ui::TextRole::label, this));
     m_method->addItem(tr("Cash"), QStringLiteral("cash"));

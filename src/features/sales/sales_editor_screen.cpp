@@ -29,8 +29,10 @@
 #include "shared/ui/form_page.h"
 #include "shared/ui/guarded.h"
 #include "shared/ui/rows.h"
+#include "shared/ui/save_keys.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
@@ -65,6 +67,9 @@ SalesEditorScreen::SalesEditorScreen(AppScope &scope, const SalesEditorRoute &ro
     connect(m_save, &EditorSave::saved, this, &SalesEditorScreen::saved);
     connect(m_barSave, &QToolButton::clicked, this, [this] { startDetached(save()); });
     connect(m_saveButton, &QPushButton::clicked, this, [this] { startDetached(save()); });
+    ui::saveOnKeys(this, [this] { startDetached(save()); });
+    // Escape leaves as the back button does: the form asks first when the
+    // document holds what the user entered.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, [this] {
@@ -85,6 +90,7 @@ SalesEditorScreen::SalesEditorScreen(AppScope &scope, const SalesEditorRoute &ro
 
     m_table->setProducts(productList());
     refresh();
+    trackChanges();
     startDetached(m_customer->load());
     startDetached(loadProducts());
 }
@@ -134,6 +140,25 @@ QWidget *SalesEditorScreen::buildCard()
     m_saveButton->setBusyLabel(tr("Saving..."));
     card->add(m_saveButton);
     return card;
+}
+
+void SalesEditorScreen::trackChanges()
+{
+    ui::Form *form = m_save->form();
+    form->addState([this] {
+        const std::optional<Customer> &c = m_customer->customer();
+        QString state = m_model->contentKey() + QChar(0x1d) + (c ? c->id : QString());
+        if (m_payment)
+            state += QChar(0x1d) + m_payment->amountEdit()->text() + QChar(0x1d) + m_method;
+        return state;
+    });
+    connect(m_model, &SalesLineModel::totalsChanged, form, &ui::Form::noteChange);
+    connect(m_model, &QAbstractItemModel::dataChanged, form, &ui::Form::noteChange);
+    connect(m_customer, &CustomerChoice::changed, form, &ui::Form::noteChange);
+    if (m_payment) {
+        connect(m_payment, &PaymentBlock::amountChanged, form, &ui::Form::noteChange);
+        connect(m_payment, &PaymentBlock::methodChanged, form, &ui::Form::noteChange);
+    }
 }
 
 const std::optional<Customer> &SalesEditorScreen::customer() const
@@ -200,6 +225,8 @@ void SalesEditorScreen::prefill()
     // The carried amount counts until the user types in the payment field.
     m_amountPaid = m_source->amountPaid;
     refresh();
+    // The rebuilt document is where the user starts: leaving it unchanged asks nothing.
+    m_save->form()->markClean();
 }
 
 QCoro::Task<> SalesEditorScreen::save()

@@ -11,6 +11,8 @@
 // failed save keeps everything entered. After a save the page closes and
 // calls the opener's `onSaved`.
 //
+// Ctrl+S and Enter save; Escape leaves, asking first when something changed.
+//
 // Object names: "salesEditor", the app bar's "save", "lineTable", "addLine",
 // "saveDocument", "noProducts", and those of the customer choice, the
 // heading, the totals and the payment blocks.
@@ -71,6 +73,8 @@ public:
 private:
     QWidget *buildCard();
     void refresh();
+    // The form holds the lines, the customer and the payment: a change asks before leaving.
+    void trackChanges();
     catalog::ProductList productList() const;
     QCoro::Task<> loadProducts();
     void prefill();

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace tandivo {
 
 namespace {
@@ -66,8 +68,12 @@ public:
             p->drawText(r, Qt::AlignVCenter | Qt::AlignLeft,
                         titleMetrics.elidedText(title, Qt::ElideRight, r.width()));
         } else {
+            // The theme's fonts are sized in pixels: a point size would read as -1.
             QFont small = opt.font;
-            small.setPointSizeF(opt.font.pointSizeF() * 0.85);
+            if (opt.font.pixelSize() > 0)
+                small.setPixelSize(std::max(1, qRound(opt.font.pixelSize() * 0.85)));
+            else if (opt.font.pointSizeF() > 0)
+                small.setPointSizeF(opt.font.pointSizeF() * 0.85);
             const QFontMetrics smallMetrics(small);
             const QRect top(r.left(), r.top(), r.width(), r.height() / 2);
             const QRect bottom(r.left(), r.top() + r.height() / 2, r.width(), r.height() - r.height() / 2);

@@ -71,7 +71,10 @@ SearchPickerField::SearchPickerField(QWidget *parent)
     m_clear->setToolTip(tr("Clear"));
     connect(m_clear, &QAction::triggered, this, &SearchPickerField::clearChoice);
 
-    connect(m_edit, &QLineEdit::textEdited, this, &SearchPickerField::refreshRows);
+    connect(m_edit, &QLineEdit::textEdited, this, [this] {
+        m_typing = true;
+        refreshRows();
+    });
     connect(m_edit, &QLineEdit::textChanged, this, &SearchPickerField::updateClearButton);
     m_edit->installEventFilter(this);
     setFocusProxy(m_edit);
@@ -90,8 +93,8 @@ void SearchPickerField::setItems(QList<PickItem> items, std::optional<QString> v
     m_items = std::move(items);
     m_valueLabel = std::move(valueLabel);
     m_callbacks = std::move(callbacks);
-    // While the user types, the text is theirs; otherwise it shows the value.
-    if (m_edit->hasFocus())
+    // While the user types or browses the rows, the text is theirs; otherwise it shows the value.
+    if (m_edit->hasFocus() && (m_typing || (m_list && m_list->isVisible())))
         refreshRows();
     else
         restoreLabel();
@@ -137,8 +140,16 @@ bool SearchPickerField::eventFilter(QObject *watched, QEvent *event)
         case QEvent::FocusOut:
             // A context menu does not leave the field.
             if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+                m_typing = false;
                 hideList();
                 restoreLabel();
+            }
+            break;
+        case QEvent::ShortcutOverride:
+            // Escape closes the open list before any shortcut of the page sees it.
+            if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && m_list && m_list->isVisible()) {
+                event->accept();
+                return true;
             }
             break;
         case QEvent::KeyPress: {
@@ -252,7 +263,16 @@ void SearchPickerField::pickRow(int row)
     }
     }
     if (self)
-        leave();
+        settle();
+}
+
+void SearchPickerField::settle()
+{
+    m_typing = false;
+    hideList();
+    restoreLabel();
+    // Typing again searches afresh.
+    m_edit->selectAll();
 }
 
 void SearchPickerField::leave()

@@ -15,8 +15,9 @@
 //     });
 //
 // The list floats inside the window under the field (at most 420 by 320) and
-// shows while the field has focus and something matches. Leaving the field
-// puts back the label of the current value.
+// shows while the field has focus and something matches. A pick keeps the
+// focus in the field (Tab goes on to the next one). Leaving the field puts
+// back the label of the current value.
 
 #include "shared/pickers/pick_rows.h"
 
@@ -102,6 +103,9 @@ private:
     void placeList();
     void hideList();
     void pickRow(int row);
+    // After a pick: the list goes, the text is the value's label, and the
+    // focus stays, for Tab to go on to the next field.
+    void settle();
     // Gives up the focus; the text goes back to the value's label.
     void leave();
     void clearChoice();
@@ -118,6 +122,7 @@ private:
     std::optional<QString> m_valueLabel;
     Callbacks m_callbacks;
     PickRowRules m_rules;
+    bool m_typing = false;
 };
 
 namespace detail {

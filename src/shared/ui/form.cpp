@@ -8,6 +8,7 @@
 #include "shared/ui/guarded.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/leave_guard.h"
+#include "shared/ui/reveal.h"
 
 #include "core/async.h"
 
@@ -58,6 +59,17 @@ FormField *Form::fieldFor(const QString &serviceName) const
     return nullptr;
 }
 
+void Form::addState(std::function<QString()> read)
+{
+    m_cleanStates.append(read());
+    m_states.append(std::move(read));
+}
+
+void Form::noteChange()
+{
+    updateDirty();
+}
+
 void Form::setButtons(BusyButton *save, QAbstractButton *cancel)
 {
     m_saveButton = save;
@@ -87,8 +99,10 @@ bool Form::validate()
         if (!f->validate() && !first)
             first = f;
     }
-    if (first)
+    if (first) {
         first->setFocus();
+        reveal(first);
+    }
     return !first;
 }
 
@@ -114,8 +128,10 @@ QStringList Form::showFieldErrors(const QMap<QString, QString> &errors)
         if (!first || m_fields.indexOf(f) < m_fields.indexOf(first))
             first = f;
     }
-    if (first)
+    if (first) {
         first->setFocus();
+        reveal(first);
+    }
     return unplaced;
 }
 
@@ -125,6 +141,10 @@ bool Form::isDirty() const
         if (f->value() != m_cleanValues.value(f))
             return true;
     }
+    for (qsizetype i = 0; i < m_states.size(); ++i) {
+        if (m_states.at(i)() != m_cleanStates.at(i))
+            return true;
+    }
     return false;
 }
 
@@ -132,6 +152,8 @@ void Form::markClean()
 {
     for (const FormField *f : m_fields)
         m_cleanValues.insert(f, f->value());
+    for (qsizetype i = 0; i < m_states.size(); ++i)
+        m_cleanStates[i] = m_states.at(i)();
     updateDirty();
 }
 

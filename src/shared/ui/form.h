@@ -51,13 +51,19 @@ public:
     void addField(FormField *field, const QString &serviceName = QString());
     const QList<FormField *> &fields() const { return m_fields; }
     FormField *fieldFor(const QString &serviceName) const;
+    // What else the form holds beyond its fields (a document's lines, a
+    // chosen customer), read as text: a change of it makes the form dirty
+    // as a field's would. Tell the form of each change with noteChange().
+    void addState(std::function<QString()> read);
+    void noteChange();
 
     void setButtons(BusyButton *save, QAbstractButton *cancel = nullptr);
     void setSaveAction(std::function<QCoro::Task<>()> action);
     // Failures of the save on this line (after `prefix`) instead of the snack bar.
     void setFailureLine(QLabel *line, const QString &prefix = QString(), Prefix when = Prefix::always);
 
-    // Checks every field, shows each one's first failure and focuses the first failing field.
+    // Checks every field, shows each one's first failure and focuses the first
+    // failing field, scrolled into view.
     bool validate();
     void clearErrors();
     // Puts each error on the field of that service name; returns "name: message"
@@ -95,6 +101,8 @@ private:
     QList<FormField *> m_fields;
     QHash<const FormField *, QString> m_serviceNames;
     QHash<const FormField *, QString> m_cleanValues;
+    QList<std::function<QString()>> m_states;
+    QStringList m_cleanStates;
     QPointer<BusyButton> m_saveButton;
     QPointer<QAbstractButton> m_cancelButton;
     QPointer<QLabel> m_failureLine;

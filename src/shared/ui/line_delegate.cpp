@@ -180,6 +180,24 @@ bool LineDelegate::eventFilter(QObject *object, QEvent *event)
             return true;
         }
     }
+    // Every field stays open: Tab goes to the next field, whichever cell the view takes for current.
+    if (event->type() == QEvent::KeyPress && m_table->editing() == LineEditing::alwaysOpen) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool back = key->key() == Qt::Key_Backtab ||
+                          (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+        if ((key->key() == Qt::Key_Tab || back) && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            if (auto *editor = qobject_cast<QWidget *>(object)) {
+                Q_EMIT commitData(editor);
+                if (m_table->tabFrom(editor, !back))
+                    return true;
+            }
+        }
+    }
+    // Every field stays open: Escape is the page's (it leaves, asking first), not a revert of the cell.
+    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
+        m_table->editing() == LineEditing::alwaysOpen)
+        return false;
     return QStyledItemDelegate::eventFilter(object, event);
 }
 

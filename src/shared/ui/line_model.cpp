@@ -15,6 +15,20 @@ std::optional<LineTableModel::CellProblem> LineTableModel::firstProblem() const
     return std::nullopt;
 }
 
+QString LineTableModel::contentKey() const
+{
+    QString key;
+    const int columns = columnCount();
+    for (int row = 0; row < rowCount(); ++row) {
+        for (int column = 0; column < columns; ++column) {
+            key += data(index(row, column), Qt::EditRole).toString();
+            key += QChar(0x1f);
+        }
+        key += QChar(0x1e);
+    }
+    return key;
+}
+
 QVariant LineTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())

@@ -124,6 +124,9 @@ public:
     // The first cell, row by row, whose text does not read; none when all read.
     std::optional<CellProblem> firstProblem() const;
     int problemCount() const { return m_problemCount; }
+    // Every cell's text as it is edited, row by row: what a form compares to
+    // tell whether the lines changed.
+    QString contentKey() const;
 
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 

@@ -1,8 +1,11 @@
 #include "shared/ui/line_table.h"
 
+#include "shared/ui/reveal.h"
+
 #include "shared/ui/line_delegate.h"
 #include "shared/ui/line_model.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -137,12 +140,67 @@ void LineTable::keyPressEvent(QKeyEvent *event)
             m_model->press(current.row(), current.column());
             return;
         }
-        if (enter && (current.flags() & Qt::ItemIsEditable)) {
+        if (enter && (current.flags() & Qt::ItemIsEditable) && m_editing == LineEditing::onDemand) {
             edit(current);
             return;
         }
     }
+    // Every editor is open: Enter in one is the page's (a form saves on it).
+    if (enter && m_editing == LineEditing::alwaysOpen) {
+        event->ignore();
+        return;
+    }
     QTableView::keyPressEvent(event);
+}
+
+namespace {
+
+bool takesTab(const QWidget *w)
+{
+    return w->isVisible() && w->isEnabled() && ((w->focusPolicy() & Qt::TabFocus) || w->focusProxy());
+}
+
+} // namespace
+
+bool LineTable::tabFrom(QWidget *focus, bool next)
+{
+    if (m_editing != LineEditing::alwaysOpen || !focus)
+        return false;
+    const int columns = m_model->columnCount();
+    const int cells = m_model->rowCount() * columns;
+    int at = -1;
+    for (int i = 0; i < cells && at < 0; ++i) {
+        QWidget *e = indexWidget(m_model->index(i / columns, i % columns));
+        if (e && (e == focus || e->isAncestorOf(focus)))
+            at = i;
+    }
+    if (at < 0)
+        return false;
+    const Qt::FocusReason reason = next ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+    for (int i = at + (next ? 1 : -1); i >= 0 && i < cells; i += next ? 1 : -1) {
+        QWidget *e = indexWidget(m_model->index(i / columns, i % columns));
+        if (e && takesTab(e)) {
+            e->setFocus(reason);
+            return true;
+        }
+    }
+    // Past the ends: the chain of the page from the table on, its own fields
+    // left out (a line added later joined the chain at its end).
+    for (QWidget *w = next ? nextInFocusChain() : previousInFocusChain(); w && w != this;
+         w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (!isAncestorOf(w) && !w->focusProxy() && takesTab(w) && w->window() == window()) {
+            w->setFocus(reason);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool LineTable::focusNextPrevChild(bool next)
+{
+    if (tabFrom(QApplication::focusWidget(), next))
+        return true;
+    return QTableView::focusNextPrevChild(next);
 }
 
 void LineTable::editNextLine(const QModelIndex &from)
@@ -164,8 +222,12 @@ std::optional<QString> LineTable::revealProblem()
         if (!indexWidget(at))
             edit(at);
     }
-    if (QWidget *editor = indexWidget(at))
+    if (QWidget *editor = indexWidget(at)) {
         editor->setFocus(Qt::OtherFocusReason);
+        reveal(editor);
+    } else {
+        reveal(this);
+    }
     return tr("Row %1, %2: %3")
         .arg(problem->row + 1)
         .arg(m_model->headerData(problem->column, Qt::Horizontal).toString(), problem->message);

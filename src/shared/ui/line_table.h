@@ -59,7 +59,14 @@ public:
     // or none when every cell reads.
     std::optional<QString> revealProblem();
 
+    // Every editor open: Tab (Backtab) from the field with the focus to the
+    // next (previous) field in reading order, and past the last (first) one
+    // on to the page's field after (before) the table. False when the focus
+    // is in none of the table's fields. Called by its delegate.
+    bool tabFrom(QWidget *focus, bool next);
+
 protected:
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 

@@ -18,10 +18,15 @@
 // Made for long lists (100,000 rows): setRecords is one reset, and cells are
 // worked out only when shown.
 
+#include "shared/ui/theme.h"
+
 #include <QAbstractTableModel>
+#include <QBrush>
+#include <QFont>
 #include <QList>
 
 #include <functional>
+#include <optional>
 
 namespace tandivo::ui {
 
@@ -58,6 +63,10 @@ template <typename R> struct Column
     std::function<QVariant(const R &)> sortKey; // when set, sorts by this instead
     Qt::Alignment alignment = {};               // none: left for text, right for numbers
     bool searchable = true;                     // text columns the search looks in
+    // A state's colour (none: the list's text colour), and a text drawn struck
+    // through (what no longer runs: a stopped offer).
+    std::function<std::optional<ColorRole>(const R &)> tone;
+    std::function<bool(const R &)> struck;
 };
 
 template <typename R> class RecordModel : public RecordTableModel
@@ -117,6 +126,18 @@ public:
             return c.number ? c.number(r) : 0.0;
         case Qt::TextAlignmentRole:
             return int(alignmentOf(c));
+        case Qt::ForegroundRole:
+            if (const std::optional<ColorRole> t = c.tone ? c.tone(r) : std::nullopt)
+                return QBrush(color(*t));
+            return {};
+        case Qt::FontRole:
+            if (c.struck && c.struck(r)) {
+                // Only the strike: the rest comes from the list.
+                QFont f;
+                f.setStrikeOut(true);
+                return f;
+            }
+            return {};
         default:
             return {};
         }

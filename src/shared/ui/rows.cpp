@@ -64,8 +64,10 @@ QWidget *besideNote(QPushButton *button, const QString &note)
 QWidget *sideBySide(const QList<QWidget *> &widgets)
 {
     auto [w, layout] = across();
+    // Tops aligned: a field that grows (its error line showing) leaves its
+    // neighbours' captions and inputs where they were.
     for (QWidget *each : widgets)
-        layout->addWidget(each, 1);
+        layout->addWidget(each, 1, Qt::AlignTop);
     return w;
 }
 

@@ -36,6 +36,8 @@ constexpr ColorRole kAllColors[] = {
     ColorRole::infoContainer,
     ColorRole::appBar,
     ColorRole::onAppBar,
+    ColorRole::appBarHover,
+    ColorRole::appBarPressed,
     ColorRole::offlineBar,
     ColorRole::snackBar,
     ColorRole::scrim,
@@ -56,6 +58,10 @@ constexpr TextRole kAllTextRoles[] = {
 const char *const kFrame = R"(
 QWidget#appBar { background: %appBar%; min-height: 48px; max-height: 48px; }
 QWidget#appBar QLabel, QWidget#appBar QToolButton { color: %onAppBar%; }
+QWidget#appBar QToolButton { background: transparent; border: none; border-radius: 6px; padding: 6px; }
+QWidget#appBar QToolButton:hover { background: %appBarHover%; }
+QWidget#appBar QToolButton:pressed { background: %appBarPressed%; }
+QWidget#appBar QToolButton:disabled { background: transparent; }
 QLabel#appBarTitle { font-size: 18px; }
 QWidget#offlineBar { background: %offlineBar%; }
 QLabel#offlineBarText { color: %onPrimary%; font-size: 12px; }
@@ -184,7 +190,7 @@ QToolTip {
     background: %snackBar%; color: %onPrimary%; border: none; border-radius: 4px; padding: 4px 8px; }
 
 QMenu { background: %surface%; border: 1px solid %outlineVariant%; border-radius: 4px; padding: 4px 0; }
-QMenu::item { padding: 8px 24px 8px 16px; color: %onSurface%; background: transparent; }
+QMenu::item { padding: 8px 24px 8px 16px; background: transparent; }
 QMenu::item:selected { background: %primaryContainer%; color: %onPrimaryContainer%; }
 QMenu::item:disabled { color: %disabledText%; }
 QMenu::separator { height: 1px; background: %outlineVariant%; margin: 4px 0; }
@@ -207,6 +213,18 @@ QHeaderView::section {
     background: %surfaceVariant%; color: %onSurfaceVariant%; border: none;
     border-bottom: 1px solid %outlineVariant%; padding: 8px; font-weight: 600; }
 QTableCornerButton::section { background: %surfaceVariant%; border: none; }
+
+QCalendarWidget QWidget#qt_calendar_navigationbar { background: %surface%; }
+QCalendarWidget QToolButton {
+    color: %onSurface%; background: transparent; border: none; border-radius: 6px; padding: 6px 10px;
+    font-weight: 600; }
+QCalendarWidget QToolButton:hover { background: %surfaceVariant%; }
+QCalendarWidget QToolButton:pressed { background: %surfacePressed%; }
+QCalendarWidget QToolButton::menu-indicator { image: none; width: 0; }
+QCalendarWidget QAbstractItemView {
+    border: none; background: %surface%; color: %onSurface%; outline: 0;
+    selection-background-color: %primary%; selection-color: %onPrimary%; }
+QCalendarWidget QAbstractItemView:disabled { color: %disabledText%; }
 
 QDialog, QMessageBox { background: %surface%; }
 QDialog[presentation="inPage"] { background: transparent; }

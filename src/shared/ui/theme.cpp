@@ -74,6 +74,10 @@ QColor color(ColorRole role)
         return QColor(0x32, 0x2F, 0x35);
     case ColorRole::scrim:
         return QColor(0, 0, 0, 90);
+    case ColorRole::appBarHover:
+        return QColor(0xFF, 0xFF, 0xFF, 36);
+    case ColorRole::appBarPressed:
+        return QColor(0xFF, 0xFF, 0xFF, 64);
     case ColorRole::dragHandle:
         return QColor(0xC4, 0xC4, 0xC4);
     case ColorRole::occupied:
@@ -163,6 +167,10 @@ QString roleName(ColorRole role)
         return QStringLiteral("occupied");
     case ColorRole::online:
         return QStringLiteral("online");
+    case ColorRole::appBarHover:
+        return QStringLiteral("appBarHover");
+    case ColorRole::appBarPressed:
+        return QStringLiteral("appBarPressed");
     }
     return {};
 }

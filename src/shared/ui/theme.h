@@ -50,6 +50,8 @@ enum class ColorRole {
     infoContainer,
     appBar,
     onAppBar,
+    appBarHover,   // an app-bar button under the pointer: a light veil over the bar
+    appBarPressed, // and held down
     offlineBar,
     snackBar,
     scrim,

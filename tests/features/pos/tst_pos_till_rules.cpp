@@ -11,6 +11,7 @@
 #include "features/pos/order_lines_model.h"
 #include "features/pos/product_filter.h"
 #include "features/pos/product_grid.h"
+#include "features/pos/product_tile_delegate.h"
 #include "features/pos/product_tile_model.h"
 #include "features/pos/tile_size.h"
 #include "features/pos/till_text.h"
@@ -185,6 +186,34 @@ private Q_SLOTS:
         QFETCH(double, scale);
         QCOMPARE(tileSizeOf(setting).extent, extent);
         QCOMPARE(tileSizeOf(setting).fontScale, scale);
+    }
+
+    // A name too long for its tile keeps both ends: names that differ only at
+    // the end stay apart, and the text fits the tile.
+    void tileNamesStayApart_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<int>("extent");
+        QTest::newRow("sizes, compact") << "Coca-Cola Original Taste Bottle 330ml"
+                                        << "Coca-Cola Original Taste Bottle 500ml" << 120;
+        QTest::newRow("flavours, normal") << "Fan Milk Frozen Yoghurt Family Pack Strawberry"
+                                          << "Fan Milk Frozen Yoghurt Family Pack Vanilla" << 150;
+        QTest::newRow("short names") << "Malt" << "Milo" << 150;
+    }
+    void tileNamesStayApart()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(int, extent);
+        const QFont font = ui::font(ui::TextRole::caption, ui::Emphasis::plain, tileSizeOf(QString()).fontScale);
+        const int width = extent - 2 * ProductTileDelegate::inset - 16;
+        const QString a = ProductTileDelegate::shownName(first, font, width);
+        const QString b = ProductTileDelegate::shownName(second, font, width);
+        QVERIFY2(a != b, qPrintable(a));
+        QVERIFY(QFontMetrics(font).horizontalAdvance(a) <= width);
+        QVERIFY(QFontMetrics(font).horizontalAdvance(b) <= width);
+        QCOMPARE(a.left(3), first.left(3));
     }
 
     // The fewest columns that keep a tile no wider than the extent (a cell is a tile and a gap).

@@ -24,12 +24,15 @@
 #include "shared/ui/form_field.h"
 #include "shared/ui/record_list_view.h"
 #include "shared/ui/record_model.h"
+#include "shared/ui/theme.h"
 
 #include "core/clock.h"
 #include "core/json_writer.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QClipboard>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -366,6 +369,17 @@ private Q_SLOTS:
         QTRY_COMPARE(list->state(), ui::RecordListView::State::records);
         QCOMPARE(list->model()->index(0, 3).data().toString(), QStringLiteral("running now"));
         QCOMPARE(list->model()->index(1, 3).data().toString(), QStringLiteral("stopped"));
+        // The stopped offer is struck through; each status in its colour.
+        const auto struck = [list](int row) {
+            return list->model()->index(row, 0).data(Qt::FontRole).value<QFont>().strikeOut();
+        };
+        const auto tone = [list](int row) {
+            return list->model()->index(row, 3).data(Qt::ForegroundRole).value<QBrush>().color();
+        };
+        QVERIFY(struck(1));
+        QVERIFY(!struck(0));
+        QCOMPARE(tone(0), ui::color(ui::ColorRole::success));
+        QCOMPARE(tone(1), ui::color(ui::ColorRole::error));
         auto *stop = rig.child<QPushButton>("stop");
         selectRow(list, 1);
         QVERIFY(!stop->isEnabled());
@@ -520,6 +534,20 @@ private Q_SLOTS:
         QCOMPARE(list->model()->rowCount(), 2);
         rig.child<QPushButton>("filterChips_all")->click();
         QCOMPARE(list->model()->rowCount(), 6);
+        // Each state in a colour of its own.
+        QHash<QString, QColor> tones;
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            tones.insert(list->model()->index(row, 2).data().toString(),
+                         list->model()->index(row, 2).data(Qt::ForegroundRole).value<QBrush>().color());
+        QCOMPARE(tones.value(QStringLiteral("ready")), ui::color(ui::ColorRole::success));
+        QCOMPARE(tones.value(QStringLiteral("cancelled")), ui::color(ui::ColorRole::error));
+        const QList<QColor> four{tones.value(QStringLiteral("ready")), tones.value(QStringLiteral("used")),
+                                 tones.value(QStringLiteral("expired")), tones.value(QStringLiteral("cancelled"))};
+        for (int i = 0; i < four.size(); ++i) {
+            QVERIFY(four[i].isValid());
+            for (int j = i + 1; j < four.size(); ++j)
+                QVERIFY(four[i] != four[j]);
+        }
         auto *cancel = rig.child<QPushButton>("cancelVoucher");
         selectRow(list, 4);
         QVERIFY(!cancel->isEnabled());

@@ -9,6 +9,7 @@
 
 #include "shared/navigation/route_registry.h"
 #include "shared/navigation/routes/sales_routes.h"
+#include "shared/ui/roles.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -317,6 +318,10 @@ private Q_SLOTS:
         QCOMPARE(dialog->findChild<QLabel *>("paymentAmountError")->text(),
                  "Cannot exceed balance of GHS 60.00");
         QVERIFY(dialog->isVisible());
+        // Mending the amount takes the stale error away.
+        QTest::keyClick(amount, Qt::Key_Backspace);
+        QVERIFY(dialog->findChild<QLabel *>("paymentAmountError")->isHidden());
+        QVERIFY(!ui::isInvalid(amount));
         amount->setText("25");
         dialog->findChild<QComboBox *>("paymentMethod")->setCurrentIndex(2);
         dialog->findChild<QPushButton *>("paymentConfirm")->click();

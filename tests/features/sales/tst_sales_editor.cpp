@@ -25,16 +25,19 @@
 #include "shared/ui/busy_button.h"
 #include "shared/ui/roles.h"
 
+#include "confirm_answer.h"
 #include "desk_first.h"
 #include "sales_desk.h"
 #include "screen_rig.h"
 #include "task_wait.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
@@ -131,6 +134,12 @@ private Q_SLOTS:
     void newCustomerAndQuickAddedProduct();
     void noProductsShowsTheEmptyState();
     void closedWhileLoadsHang();
+    void escapeAsksBeforeLeavingWhatWasEntered_data();
+    void escapeAsksBeforeLeavingWhatWasEntered();
+    void keysSave_data();
+    void keysSave();
+    void tabAfterAPickGoesToTheNextField();
+    void failedSaveShowsItsCell();
 };
 
 void TestSalesEditor::newInvoiceForACustomer()
@@ -523,3 +532,150 @@ void TestSalesEditor::closedWhileLoadsHang()
 
 QTEST_MAIN(TestSalesEditor)
 #include "tst_sales_editor.moc"
+
+// Escape leaves an untouched document at once; what the user entered is
+// never dropped without asking, and "Stay" keeps it.
+void TestSalesEditor::escapeAsksBeforeLeavingWhatWasEntered_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("untouched") << QString() << false;
+    QTest::newRow("a product") << "product" << true;
+    QTest::newRow("a customer") << "customer" << true;
+    QTest::newRow("an amount paid") << "amount" << true;
+    QTest::newRow("a price typed") << "price" << true;
+    QTest::newRow("an unchanged correction") << "correction" << false;
+}
+
+void TestSalesEditor::escapeAsksBeforeLeavingWhatWasEntered()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, asks);
+    EditorRig rig;
+    const bool correction = change == u"correction";
+    SalesEditorScreen *editor = correction ? rig.open(QStringLiteral("INVOICE"), recordedInvoice())
+                                           : rig.open(QStringLiteral("INVOICE"));
+    if (correction)
+        QTRY_VERIFY(editor->prefilled());
+    SalesLineTable *table = editor->lineTable();
+    if (change == u"product")
+        pick(table->pickerAt(0), QStringLiteral("soap"));
+    else if (change == u"customer")
+        pick(rig.child<SearchPickerField>("customerPicker"), QStringLiteral("Kofi"));
+    else if (change == u"amount")
+        typeInto(rig.child<QLineEdit>("amountPaid"), QStringLiteral("5"));
+    else if (change == u"price")
+        typeInto(table->fieldAt(0, SalesLineModel::priceColumn), QStringLiteral("4"));
+
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : editor, Qt::Key_Escape);
+    if (!asks) {
+        QTRY_COMPARE(rig.navigator.depth(), 1);
+        QVERIFY(!openConfirm(&rig.navigator));
+        return;
+    }
+    QTRY_VERIFY(openConfirm(editor));
+    QVERIFY(answerConfirm(editor, false));
+    QTest::qWait(50);
+    QCOMPARE(rig.navigator.top(), editor);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTRY_VERIFY(openConfirm(editor));
+    QVERIFY(answerConfirm(editor, true));
+    QTRY_COMPARE(rig.navigator.depth(), 1);
+    QCOMPARE(rig.posts().size(), size_t(0));
+}
+
+// Ctrl+S anywhere and Enter in a field save the document once, and the
+// saved page leaves without asking.
+void TestSalesEditor::keysSave_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("ctrlS");
+    QTest::newRow("Ctrl+S in a line") << "quantity" << true;
+    QTest::newRow("Enter in a line") << "quantity" << false;
+    QTest::newRow("Enter in the amount") << "amount" << false;
+    QTest::newRow("Enter after a pick") << "picker" << false;
+}
+
+void TestSalesEditor::keysSave()
+{
+    QFETCH(QString, where);
+    QFETCH(bool, ctrlS);
+    EditorRig rig;
+    SalesEditorScreen *editor = rig.open(QStringLiteral("INVOICE"));
+    // Paid in full: a walk-in may take it.
+    typeInto(rig.child<QLineEdit>("amountPaid"), QStringLiteral("4.50"));
+    pick(editor->lineTable()->pickerAt(0), QStringLiteral("salt"));
+    QWidget *target = editor->lineTable()->pickerAt(0)->lineEdit();
+    if (where == u"quantity") {
+        target = editor->lineTable()->fieldAt(0, SalesLineModel::quantityColumn);
+        typeInto(static_cast<QLineEdit *>(target), QStringLiteral("2"));
+    } else if (where == u"amount") {
+        target = rig.child<QLineEdit>("amountPaid");
+        typeInto(static_cast<QLineEdit *>(target), QStringLiteral("4.5"));
+    }
+    QCOMPARE(QApplication::focusWidget(), target);
+    if (ctrlS)
+        QTest::keyClick(target, Qt::Key_S, Qt::ControlModifier);
+    else
+        QTest::keyClick(target, Qt::Key_Return);
+    QTRY_COMPARE(rig.savedCalls, 1);
+    QCOMPARE(rig.navigator.depth(), 1);
+    QVERIFY(!openConfirm(&rig.navigator));
+    QCOMPARE(rig.posts().size(), size_t(1));
+    QCOMPARE(rig.posts().front().json().as_object().at("lines").as_array().size(), size_t(1));
+}
+
+// A pick keeps the focus in its picker, so that Tab goes on through the
+// document, never back to the app bar.
+void TestSalesEditor::tabAfterAPickGoesToTheNextField()
+{
+    EditorRig rig;
+    SalesEditorScreen *editor = rig.open(QStringLiteral("INVOICE"));
+    auto *customer = rig.child<SearchPickerField>("customerPicker");
+    pick(customer, QStringLiteral("Kofi"));
+    QCOMPARE(editor->customer()->id, QStringLiteral("cust-1"));
+    QVERIFY(customer->lineEdit()->hasFocus());
+    QTest::keyClick(customer->lineEdit(), Qt::Key_Tab);
+    QWidget *next = QApplication::focusWidget();
+    QVERIFY(next);
+    QVERIFY(next != customer->lineEdit());
+    QVERIFY(!rig.child<QWidget>("appBar")->isAncestorOf(next));
+    QVERIFY(rig.child<QWidget>("salesCard")->isAncestorOf(next));
+
+    SalesLineTable *table = editor->lineTable();
+    pick(table->pickerAt(0), QStringLiteral("soap"));
+    QCOMPARE(editor->lines()->line(0).product->id, QStringLiteral("p-soap"));
+    QVERIFY(table->pickerAt(0)->lineEdit()->hasFocus());
+    QTest::keyClick(table->pickerAt(0)->lineEdit(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), table->fieldAt(0, SalesLineModel::quantityColumn));
+}
+
+// The page is scrolled to its Save button; the cell that stops the save is
+// brought back into view with the focus in it.
+void TestSalesEditor::failedSaveShowsItsCell()
+{
+    EditorRig rig;
+    SalesEditorScreen *editor = rig.open(QStringLiteral("INVOICE"));
+    SalesLineTable *table = editor->lineTable();
+    for (int row = 0; row < 14; ++row) {
+        if (row > 0)
+            QTest::mouseClick(rig.child<QPushButton>("addLine"), Qt::LeftButton);
+        pick(table->pickerAt(row), QStringLiteral("salt"));
+    }
+    QLineEdit *qty = table->fieldAt(0, SalesLineModel::quantityColumn);
+    typeInto(qty, QStringLiteral("2x"));
+    auto *scroll = rig.child<QScrollArea>("formScroll");
+    auto *save = rig.child<QPushButton>("saveDocument");
+    const auto shown = [scroll](QWidget *w) {
+        const QRect at(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
+        return scroll->viewport()->rect().contains(at);
+    };
+    // Once the page has grown with its lines.
+    QTRY_VERIFY((scroll->ensureWidgetVisible(save), shown(save) && !shown(qty)));
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE(rig.snack(), QStringLiteral("Row 1, Qty: Enter a quantity such as 2 or 1.5"));
+    QVERIFY(qty->hasFocus());
+    QVERIFY(shown(qty));
+    QCOMPARE(rig.posts().size(), size_t(0));
+}

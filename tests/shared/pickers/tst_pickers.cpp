@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <QToolButton>
@@ -284,6 +285,21 @@ private Q_SLOTS:
         QCOMPARE(empty.text(), QString());
     }
 
+    // Rows with a second line, in a font sized in pixels as the theme sizes
+    // its fonts: painted without font warnings, the second line smaller.
+    void subtitlesUnderAPixelSizedFont()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Point size")));
+        PickerForm f;
+        QFont font = f.window.font();
+        font.setPixelSize(14);
+        f.window.setFont(font);
+        QVERIFY(f.show());
+        f.type(QStringLiteral("o"));
+        QVERIFY(f.listShown());
+        QVERIFY(!f.field->rowList()->grab().isNull());
+    }
+
     void pickingTellsTheOwner()
     {
         PickerForm f;
@@ -300,8 +316,12 @@ private Q_SLOTS:
         QTest::keyClick(f.field->lineEdit(), Qt::Key_Return);
         QCOMPARE(f.told, QStringList{"Coke Zero"});
         QCOMPARE(f.text(), QStringLiteral("Coke Zero"));
-        QVERIFY(!f.field->lineEdit()->hasFocus());
         QVERIFY(!f.listShown());
+        // The focus stays for Tab to go on to the next field (not to the top of the window).
+        QVERIFY(f.field->lineEdit()->hasFocus());
+        QTest::keyClick(f.field->lineEdit(), Qt::Key_Tab);
+        QVERIFY(f.other->hasFocus());
+        QCOMPARE(f.text(), QStringLiteral("Coke Zero"));
 
         // The none row clears the choice.
         f.type(QStringLiteral("sp"));
@@ -438,6 +458,7 @@ private Q_SLOTS:
         QVERIFY(!f.listShown());
 
         // Nothing typed: Enter picks nothing, not even the none row.
+        f.other->setFocus();
         f.type(QString());
         f.field->lineEdit()->clear();
         QVERIFY(f.listShown());

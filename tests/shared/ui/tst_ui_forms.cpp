@@ -14,6 +14,7 @@
 #include "shared/ui/money_field.h"
 #include "shared/ui/quantity_field.h"
 #include "shared/ui/roles.h"
+#include "shared/ui/rows.h"
 
 #include "data/remote/api_exception.h"
 
@@ -98,6 +99,28 @@ private Q_SLOTS:
         QVERIFY(field.findChild<QLabel *>(QStringLiteral("emailHelper")));
         QVERIFY(field.findChild<QLabel *>(QStringLiteral("emailError")));
         QCOMPARE(field.findChild<QLabel *>(QStringLiteral("emailLabel"))->textFormat(), Qt::PlainText);
+    }
+
+    // Fields side by side keep their captions and inputs on one line when one
+    // of them shows an error under it.
+    void sideBySideFieldsStayTopAligned()
+    {
+        QWidget page;
+        page.resize(800, 600);
+        auto *column = new QVBoxLayout(&page);
+        auto *city = new FormField(QStringLiteral("city"), QStringLiteral("City"));
+        auto *region = new FormField(QStringLiteral("region"), QStringLiteral("Region"));
+        column->addWidget(sideBySide({city, region}));
+        column->addStretch(1);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const auto top = [](FormField *f) { return f->input()->mapTo(f->parentWidget(), QPoint(0, 0)).y(); };
+        QCOMPARE(top(city), top(region));
+        region->setError(QStringLiteral("Region is required and must be one of the sixteen regions of the country"));
+        QTRY_VERIFY(region->findChild<QLabel *>(QStringLiteral("regionError"))->isVisible());
+        QTest::qWait(20);
+        QCOMPARE(top(city), top(region));
+        QCOMPARE(city->input()->height(), region->input()->height());
     }
 
     void fieldsInACentredColumnAreNotSqueezed()

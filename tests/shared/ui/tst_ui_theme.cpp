@@ -1,13 +1,18 @@
 // The theme: one style sheet from the roles, roles reaching the widgets,
 // labels that stay plain text, the till's card look.
+#include "shared/app_bar.h"
+#include "shared/day_picker.h"
 #include "shared/ui/app_theme.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/labels.h"
+#include "shared/ui/menu.h"
 #include "shared/ui/roles.h"
 #include "shared/ui/style_sheet.h"
 #include "shared/ui/theme.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDialog>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFrame>
@@ -17,7 +22,10 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStyle>
+#include <QTableView>
 #include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace tandivo;
 using namespace tandivo::ui;
@@ -188,6 +196,106 @@ private Q_SLOTS:
         QVERIFY(!plain->property(kSurfaceRoleProperty).isValid());
         QCOMPARE(page.font().family(), fontFamily());
         QCOMPARE(AppTheme::style, PosThemeStyle::purple);
+    }
+
+    // An app-bar button under the pointer (or held) stays on the bar's colour,
+    // lightened a little, never a white square.
+    void appBarButtonsKeepTheBarsColour_data()
+    {
+        QTest::addColumn<bool>("pressed");
+        QTest::newRow("hovered") << false;
+        QTest::newRow("pressed") << true;
+    }
+    void appBarButtonsKeepTheBarsColour()
+    {
+        QFETCH(bool, pressed);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *bar = new AppBar(QStringLiteral("Sales"), &window);
+        bar->addBackButton();
+        QToolButton *save = bar->addAction(Glyph::save, QStringLiteral("save"), QStringLiteral("Save"));
+        layout->addWidget(bar);
+        layout->addStretch(1);
+        window.resize(400, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        save->setAttribute(Qt::WA_UnderMouse, true);
+        save->setDown(pressed);
+        // The bar drawn with its button: the button's own background is transparent.
+        const QImage shot = bar->grab(save->geometry()).toImage();
+        const QColor barColour = color(ColorRole::appBar);
+        // Beside the icon, inside the button.
+        const QColor beside = shot.pixelColor(3, shot.height() / 2);
+        QVERIFY2(beside.lightness() < barColour.lightness() + 60,
+                 qPrintable(QStringLiteral("%1 on a %2 bar").arg(beside.name(), barColour.name())));
+        QVERIFY(beside != barColour); // it does show that it is under the pointer
+    }
+
+    // A toned entry of a menu shows its text in its tone; the others in the
+    // theme's text colour.
+    void menuEntriesShowTheirTone_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<ColorRole>("colour");
+        QTest::newRow("plain") << "print" << ColorRole::onSurface;
+        QTest::newRow("warning") << "correct" << ColorRole::warning;
+        QTest::newRow("error") << "delete" << ColorRole::error;
+    }
+    void menuEntriesShowTheirTone()
+    {
+        QFETCH(QString, key);
+        QFETCH(ColorRole, colour);
+        Menu menu;
+        menu.addEntry(QStringLiteral("print"), QStringLiteral("Print"));
+        menu.addEntry(QStringLiteral("correct"), QStringLiteral("Correct"), Glyph::edit, ColorRole::warning);
+        menu.addEntry(QStringLiteral("delete"), QStringLiteral("Delete"), Glyph::deleteOutline, ColorRole::error);
+        menu.popup(QPoint(10, 10));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        QAction *entry = menu.findChild<QAction *>(key);
+        QVERIFY(entry);
+        // The text's darkest pixel, right of the icon column.
+        const QRect row = menu.actionGeometry(entry);
+        const QImage shot = menu.grab(row).toImage();
+        QColor ink = color(ColorRole::surface);
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = shot.width() / 4; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c.lightness() < ink.lightness())
+                    ink = c;
+            }
+        }
+        const QColor want = color(colour);
+        const int distance = std::abs(ink.red() - want.red()) + std::abs(ink.green() - want.green()) +
+                             std::abs(ink.blue() - want.blue());
+        QVERIFY2(distance < 60, qPrintable(QStringLiteral("%1 against %2").arg(ink.name(), want.name())));
+        menu.close();
+    }
+
+    // The day picker is a dialog of the kit (the theme's buttons) and shows a
+    // month's six week rows whole.
+    void dayPickerShowsEveryWeek()
+    {
+        QWidget window;
+        window.resize(1366, 768);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // A month whose days run over six weeks.
+        auto picking = pickDay(&window, QStringLiteral("Expires"), QDate(2026, 8, 15), QDate(2026, 1, 1),
+                               QDate(2027, 1, 1));
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = window.findChild<QDialog *>(QStringLiteral("dayPicker"))) && dialog->isVisible());
+        auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("dayPickerOk"));
+        QCOMPARE(ok->property(kButtonRoleProperty).toString(), QStringLiteral("filled"));
+        auto *view = dialog->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+        QVERIFY(view);
+        QTest::qWait(20);
+        const int last = view->model()->rowCount() - 1;
+        const QRect lastWeek = view->visualRect(view->model()->index(last, 1));
+        QVERIFY2(lastWeek.bottom() <= view->viewport()->height(),
+                 qPrintable(QStringLiteral("%1 below %2").arg(lastWeek.bottom()).arg(view->viewport()->height())));
+        dialog->findChild<QPushButton *>(QStringLiteral("dayPickerCancel"))->click();
+        QTRY_VERIFY(picking.isReady());
     }
 
     // Last: it changes the whole application.
