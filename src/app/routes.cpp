@@ -9,6 +9,7 @@
 #include "features/sales/sales_routes.h"
 #include "features/settings/settings_routes.h"
 #include "features/shifts/shifts_routes.h"
+#include "features/stock/stock_routes.h"
 
 namespace tandivo {
 
@@ -22,6 +23,7 @@ void registerRoutes(RouteRegistry &routes)
     shifts::registerShiftsRoutes(routes);
     hardware::registerHardwareRoutes(routes);
     settings::registerSettingsRoutes(routes);
+    stock::registerStockRoutes(routes);
     registerPlaceholderTiles(routes);
 }
 

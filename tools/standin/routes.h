@@ -73,6 +73,7 @@ void addSyncRoutes(Routes &routes);
 void addDocumentRoutes(Routes &routes);
 void addErrorReportRoutes(Routes &routes);
 void addProductCreateRoutes(Routes &routes);
+void addProductReferenceRoutes(Routes &routes);
 void addRatesRoutes(Routes &routes);
 void addImportRoutes(Routes &routes);
 void addTillRoutes(Routes &routes);

@@ -1,0 +1,182 @@
+// The product catalogue: its price texts and search as tables, the list
+// filtered as the user types (trimmed, any case, every barcode), the
+// restaurant's two sides, the empty and failed panels, the editor opened on
+// the product fetched afresh (and not opened when the fetch is refused), and
+// the catalogue closed while its requests hang.
+#include "stock_rig.h"
+
+#include "features/stock/catalog_model.h"
+#include "features/stock/catalog_rows.h"
+#include "features/stock/product_catalog.h"
+#include "features/stock/product_catalog_screen.h"
+#include "features/stock/product_form_screen.h"
+
+#include "core/async.h"
+#include "core/json.h"
+#include "shared/ui/search_field.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace tandivo;
+using namespace tandivo::stock;
+using namespace tandivo::test;
+
+namespace {
+
+QStringList shownNames(const CatalogModel *model)
+{
+    QStringList names;
+    for (int r = 0; r < model->rowCount(); ++r)
+        names << model->index(r, 0).data().toString();
+    return names;
+}
+
+ProductCatalog *openCatalogue(StockRig &rig)
+{
+    rig.navigator.push(new QWidget);
+    return rig.open<ProductCatalogScreen>()->catalog();
+}
+
+} // namespace
+
+class TestProductCatalog : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void priceTexts_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no tier prices, fixed currency")
+            << R"({"id":"a","sku":"A","name":"A","basePrice":0,"priceListItems":[{"pricingCategoryId":"t-r","price":0}]})"
+            << "GHS 0.00";
+        QTest::newRow("highest first, unknown tier named Price")
+            << R"({"id":"a","sku":"A","name":"A","basePrice":5,"priceListItems":[{"pricingCategoryId":"t-w","price":4},{"pricingCategoryId":"gone","price":6},{"pricingCategoryId":"t-r","price":5}]})"
+            << "Price 6.00  ·  Retail 5.00  ·  Wholesale 4.00";
+        QTest::newRow("equal prices keep their order")
+            << R"({"id":"a","sku":"A","name":"A","priceListItems":[{"pricingCategoryId":"t-w","price":4},{"pricingCategoryId":"t-r","price":4}]})"
+            << "Wholesale 4.00  ·  Retail 4.00";
+    }
+
+    void priceTexts()
+    {
+        QFETCH(QString, json);
+        QFETCH(QString, text);
+        const TierNames tiers{{QStringLiteral("t-r"), QStringLiteral("Retail")},
+                              {QStringLiteral("t-w"), QStringLiteral("Wholesale")}};
+        QCOMPARE(catalogPriceText(Product::fromJson(json::asObject(json::parse(json))), tiers), text);
+    }
+
+    void searchAsTheUserTypes_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("nothing typed") << "" << QStringList{"Milo 400g", "Tee shirt", "Onions"};
+        QTest::newRow("spaces around, other case") << "  MILO " << QStringList{"Milo 400g"};
+        QTest::newRow("second barcode") << "6001087" << QStringList{"Milo 400g"};
+        QTest::newRow("sku part") << "tee0" << QStringList{"Tee shirt"};
+        QTest::newRow("across two codes matches nothing") << "400g mil" << QStringList{};
+    }
+
+    void searchAsTheUserTypes()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, shown);
+        StockRig rig;
+        ProductCatalog *catalogue = openCatalogue(rig);
+        QTRY_VERIFY(rig.child<QWidget>("catalogBody")->isVisible());
+        rig.child<ui::SearchField>("catalogSearch")->setText(typed);
+        QCOMPARE(shownNames(catalogue->model()), shown);
+        QCOMPARE(rig.child<QWidget>("noMatches")->isVisible(), shown.isEmpty());
+        // The subtitle counts variants.
+        if (shown == QStringList{QStringLiteral("Tee shirt")})
+            QCOMPARE(catalogue->model()->index(0, 0).data(CatalogModel::subtitleRole).toString(),
+                     QStringLiteral("TEE01 • 2 variants"));
+    }
+
+    void restaurantMenuSides()
+    {
+        StockRig rig(QStringLiteral("restaurant"));
+        ProductCatalog *catalogue = openCatalogue(rig);
+        QTRY_VERIFY(rig.child<QWidget>("catalogBody")->isVisible());
+        QCOMPARE(shownNames(catalogue->model()), (QStringList{"Milo 400g", "Tee shirt"}));
+        QCOMPARE(rig.child<QPushButton>("addProduct")->toolTip(), QStringLiteral("New meal"));
+        QTest::mouseClick(rig.child<QPushButton>("menuSide_ingredients"), Qt::LeftButton);
+        QCOMPARE(shownNames(catalogue->model()), QStringList{"Onions"});
+        QCOMPARE(rig.child<QPushButton>("addProduct")->toolTip(), QStringLiteral("New ingredient"));
+    }
+
+    void gridAndListViews()
+    {
+        StockRig rig;
+        ProductCatalog *catalogue = openCatalogue(rig);
+        QTRY_VERIFY(rig.child<QWidget>("catalogBody")->isVisible());
+        auto *toggle = rig.child<QToolButton>("viewToggle");
+        QCOMPARE(toggle->toolTip(), QStringLiteral("Grid view"));
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QVERIFY(catalogue->isGrid());
+        QCOMPARE(rig.child<QListView>("catalogView")->viewMode(), QListView::IconMode);
+        QCOMPARE(toggle->toolTip(), QStringLiteral("List view"));
+    }
+
+    void emptyAndFailedPanels()
+    {
+        {
+            StockRig rig;
+            rig.server.reply("GET", "/product-categories", Reply::drop());
+            openCatalogue(rig);
+            QWidget *failed = nullptr;
+            QTRY_VERIFY((failed = rig.maybeChild<QWidget>("catalogFailed")) && failed->isVisible());
+            QCOMPARE(failed->findChild<QLabel *>(QStringLiteral("emptyStateMessage"))->text(),
+                     QStringLiteral("Could not load products: No connection to the server."));
+            rig.server.reply("GET", "/product-categories", Reply::json("[]"));
+            QTest::mouseClick(failed->findChild<QPushButton *>(QStringLiteral("emptyStateAction")), Qt::LeftButton);
+            QTRY_VERIFY(rig.child<QWidget>("catalogBody")->isVisible());
+        }
+    }
+
+    void editsTheProductFetchedAfresh()
+    {
+        StockRig rig;
+        rig.server.reply("GET", "/products/p1",
+                         Reply::json(R"({"id":"p1","sku":"MIL400","name":"Milo 400g tin","basePrice":45})"));
+        ProductCatalog *catalogue = openCatalogue(rig);
+        QTRY_VERIFY(rig.child<QWidget>("catalogBody")->isVisible());
+        startDetached(catalogue->openForm(catalogue->model()->product(0)));
+        ProductFormScreen *form = nullptr;
+        QTRY_VERIFY((form = qobject_cast<ProductFormScreen *>(rig.navigator.top())));
+        QCOMPARE(form->draft().name, QStringLiteral("Milo 400g tin"));
+    }
+
+    void refusedFetchOpensNoEditor()
+    {
+        StockRig rig;
+        rig.server.reply("GET", "/products/p1", Reply::empty(404));
+        ProductCatalog *catalogue = openCatalogue(rig);
+        QTRY_VERIFY(rig.child<QWidget>("catalogBody")->isVisible());
+        QWidget *screen = rig.navigator.top();
+        startDetached(catalogue->openForm(catalogue->model()->product(0)));
+        QTRY_COMPARE(rig.snack(), QStringLiteral("Not found."));
+        QCOMPARE(rig.navigator.top(), screen);
+    }
+
+    void closedWhileItsRequestHangs()
+    {
+        StockRig rig;
+        rig.server.reply("GET", "/pricing-categories", Reply::hang());
+        openCatalogue(rig);
+        QTRY_COMPARE(rig.server.countOf("GET", "/pricing-categories"), 1);
+        rig.closeTop();
+        rig.server.releaseHung();
+        QTRY_COMPARE(rig.client.unfinished(), 0);
+        QCOMPARE(rig.snack(), QString());
+    }
+};
+
+QTEST_MAIN(TestProductCatalog)
+#include "tst_product_catalog.moc"
