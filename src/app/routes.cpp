@@ -2,6 +2,7 @@
 
 #include "app/placeholder_tiles.h"
 #include "features/customers/customers_routes.h"
+#include "features/data_import/data_import_routes.h"
 #include "features/hardware/hardware_routes.h"
 #include "features/home/home_routes.h"
 #include "features/pos/pos_routes.h"
@@ -24,6 +25,7 @@ void registerRoutes(RouteRegistry &routes)
     hardware::registerHardwareRoutes(routes);
     settings::registerSettingsRoutes(routes);
     stock::registerStockRoutes(routes);
+    data_import::registerDataImportRoutes(routes);
     registerPlaceholderTiles(routes);
 }
 

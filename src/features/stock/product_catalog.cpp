@@ -3,6 +3,7 @@
 #include "features/stock/catalog_delegate.h"
 #include "features/stock/catalog_model.h"
 #include "features/stock/product_form_screen.h"
+#include "features/stock/product_import_setup.h"
 
 #include "core/async.h"
 #include "core/json_convert.h"
@@ -13,6 +14,9 @@
 #include "services/products/product_service.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
+#include "services/sync/sync_service.h"
+#include "shared/navigation/route_registry.h"
+#include "shared/snack_bar.h"
 #include "shared/empty_state.h"
 #include "shared/navigation/navigator.h"
 #include "shared/spinner.h"
@@ -24,6 +28,7 @@
 #include "shared/ui/segmented_control.h"
 #include "shared/ui/theme.h"
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QListView>
 #include <QPushButton>
@@ -133,13 +138,15 @@ ProductCatalog::ProductCatalog(AppScope &scope, QWidget *parent)
                                                 tr("Add Product"), [this] { startDetached(openForm(std::nullopt, false)); }));
     QPushButton *emptyUpload = ui::button(ui::ButtonRole::outlined, QStringLiteral("emptyBulkUpload"),
                                           tr("Bulk upload from a spreadsheet"), m_empty, Glyph::fileUpload);
-    connect(emptyUpload, &QPushButton::clicked, this, &ProductCatalog::bulkUploadWanted);
+    connect(emptyUpload, &QPushButton::clicked, this, [this] { startDetached(bulkUpload()); });
     emptyColumn->addWidget(emptyUpload, 0, Qt::AlignHCenter);
     emptyColumn->addStretch(1);
     m_states->addWidget(m_empty);
 
     m_body = buildBody();
     m_states->addWidget(m_body);
+    // Products brought in by an upload reach the catalogue with the next pull.
+    connect(&scope.syncService(), &SyncService::pullLanded, this, [this] { startDetached(load()); });
     startDetached(load());
 }
 
@@ -175,7 +182,7 @@ QWidget *ProductCatalog::buildBody()
     row->addWidget(m_viewToggle);
     QPushButton *upload =
         ui::button(ui::ButtonRole::outlined, QStringLiteral("bulkUpload"), tr("Bulk upload"), body, Glyph::fileUpload);
-    connect(upload, &QPushButton::clicked, this, &ProductCatalog::bulkUploadWanted);
+    connect(upload, &QPushButton::clicked, this, [this] { startDetached(bulkUpload()); });
     row->addWidget(upload);
     m_add = ui::button(ui::ButtonRole::filled, QStringLiteral("addProduct"), tr("Add"), body, Glyph::add);
     m_add->setToolTip(m_restaurant ? tr("New meal") : tr("New product"));
@@ -320,6 +327,46 @@ QCoro::Task<> ProductCatalog::openForm(std::optional<Product> existing, std::opt
                                                                  if (self)
                                                                      startDetached(self->load());
                                                              }}));
+}
+
+QCoro::Task<> ProductCatalog::bulkUpload()
+{
+    QPointer<ProductCatalog> self(this);
+    if (m_uploading)
+        co_return;
+    m_uploading = true;
+    QStringList tierNames;
+    try {
+        const std::optional<boost::json::value> answer =
+            co_await m_scope.api().get(QStringLiteral("/pricing-categories"));
+        if (answer && answer->is_array())
+            for (const boost::json::value &item : answer->as_array())
+                if (const boost::json::object *o = item.if_object())
+                    if (const boost::json::value *name = json::member(*o, "name");
+                        name && !json::textForm(*name).trimmed().isEmpty())
+                        tierNames << json::textForm(*name);
+    } catch (...) {
+        // Without the tiers the upload goes on without their columns.
+    }
+    if (!self)
+        co_return;
+    RouteRegistry &routes = m_scope.shared<RouteRegistry>();
+    QDialog *dialog = routes.hasRoute<ImportDialogRoute>()
+                          ? qobject_cast<QDialog *>(routes.routePage(m_scope, productImportRoute(this, tierNames)))
+                          : nullptr;
+    if (!dialog) {
+        m_uploading = false;
+        co_return;
+    }
+    const std::optional<int> result = co_await ui::showDialog(dialog);
+    if (!self)
+        co_return;
+    m_uploading = false;
+    if (result != QDialog::Accepted)
+        co_return;
+    SnackBar::show(this, tr("Products imported"), SnackBar::defaultBackground, std::chrono::seconds(4));
+    m_scope.syncService().pullReferenceData(std::nullopt);
+    startDetached(load());
 }
 
 } // namespace tandivo::stock

@@ -12,7 +12,8 @@
 // Object names: "catalogLoading", "catalogFailed", "catalogEmpty" (its
 // action "emptyStateAction"), "catalogBody", "menuSide" ("menuSide_meals",
 // "menuSide_ingredients"), "catalogSearch", "viewToggle", "bulkUpload",
-// "catalogView", "noMatches", "addProduct", "fetchingProduct".
+// "catalogView", "noMatches", "addProduct", "fetchingProduct",
+// "emptyBulkUpload".
 
 #include "data/models/business_records.h"
 #include "data/models/product.h"
@@ -53,10 +54,9 @@ public:
     bool isGrid() const { return m_grid; }
     CatalogModel *model() const { return m_model; }
 
-Q_SIGNALS:
-    // A bulk upload was asked for; the screen that can open the import
-    // dialog runs it and calls load() after an import.
-    void bulkUploadWanted();
+    // The price tiers' names, then the import dialog; after an import the
+    // catalogue pulls the products again.
+    QCoro::Task<> bulkUpload();
 
 private:
     QWidget *buildBody();
@@ -74,6 +74,7 @@ private:
     quint64 m_loads = 0;
     bool m_grid = false;
     bool m_opening = false;
+    bool m_uploading = false;
 
     QStackedWidget *m_states;
     QWidget *m_loading;

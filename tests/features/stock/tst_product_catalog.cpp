@@ -10,11 +10,19 @@
 #include "features/stock/product_catalog.h"
 #include "features/stock/product_catalog_screen.h"
 #include "features/stock/product_form_screen.h"
+#include "features/stock/product_import_setup.h"
+#include "features/data_import/data_import_routes.h"
+#include "features/data_import/import_dialog.h"
+
+#include "platform/file_chooser.h"
+#include "test_home.h"
 
 #include "core/async.h"
 #include "core/json.h"
+#include "core/json_convert.h"
 #include "shared/ui/search_field.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -163,6 +171,77 @@ private Q_SLOTS:
         startDetached(catalogue->openForm(catalogue->model()->product(0)));
         QTRY_COMPARE(rig.snack(), QStringLiteral("Not found."));
         QCOMPARE(rig.navigator.top(), screen);
+    }
+
+    void uploadColumnsFollowTheTiers_data()
+    {
+        QTest::addColumn<QStringList>("tiers");
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<QString>("help");
+        const QString first = QStringLiteral(
+            "retailPrice is the normal selling price and quantity is your opening stock count. ");
+        const QString last = QStringLiteral("Leave any cell blank to leave that value unchanged.");
+        const QStringList head{"sku", "name", "category", "costPrice", "retailPrice"};
+        const QStringList tail{"quantity", "barcode", "unit", "brand", "sellOnline"};
+        QTest::newRow("no tiers") << QStringList{} << head + tail << first + last;
+        QTest::newRow("two tiers in the service's order")
+            << QStringList{"Wholesale", "Retail"}
+            << head + QStringList{"price_Wholesale", "minqty_Wholesale", "price_Retail", "minqty_Retail"} + tail
+            << first +
+                   QStringLiteral("price_<tier> sets that tier's price (e.g. price_Wholesale), and minqty_<tier> is "
+                                  "the quantity it starts applying at — leave blank to skip a tier. ") +
+                   last;
+    }
+
+    void uploadColumnsFollowTheTiers()
+    {
+        QFETCH(QStringList, tiers);
+        QFETCH(QStringList, columns);
+        QFETCH(QString, help);
+        QStringList names;
+        for (const ImportColumnSpec &c : productImportColumns(tiers))
+            names << c.name;
+        QCOMPARE(names, columns);
+        QCOMPARE(productImportHelp(tiers), help);
+    }
+
+    void bulkUploadThroughTheImportDialog()
+    {
+        StockRig rig;
+        data_import::registerDataImportRoutes(rig.routes());
+        platform::ScriptedFileChooser chooser;
+        platform::CurrentFileChooser current{chooser};
+        rig.server.reply("POST", "/products/import", Reply::json(R"({"created":1,"updated":0})"));
+        openCatalogue(rig);
+        QTRY_VERIFY(rig.child<QWidget>("catalogBody")->isVisible());
+
+        TestHome home;
+        const QString path = home.file(QStringLiteral("products.csv"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("SKU,Name,Price_Retail,minqty_Retail\nA9, Fan Ice ,5,1\n");
+        f.close();
+        chooser.answerOpen(path);
+
+        QTest::mouseClick(rig.child<QPushButton>("bulkUpload"), Qt::LeftButton);
+        data_import::ImportDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = rig.navigator.window()->findChild<data_import::ImportDialog *>()));
+        auto *choose = dialog->findChild<QPushButton *>(QStringLiteral("chooseFile"));
+        choose->click();
+        auto *import = dialog->findChild<QPushButton *>(QStringLiteral("import"));
+        QTRY_VERIFY(import->isEnabled());
+        import->click();
+        QTRY_COMPARE(rig.server.countOf("POST", "/products/import"), 1);
+        const boost::json::object row =
+            rig.server.requestsTo("POST", "/products/import").back().json().as_object().at("rows").as_array().at(0).as_object();
+        QCOMPARE(json::text(row, "price_retail"), QStringLiteral("5"));
+        QCOMPARE(json::text(row, "name"), QStringLiteral("Fan Ice"));
+        auto *done = dialog->findChild<QPushButton *>(QStringLiteral("done"));
+        QTRY_VERIFY(done->isVisible());
+        done->click();
+        QTRY_COMPARE(rig.snack(), QStringLiteral("Products imported"));
+        // The imported products come with a pull of the catalogue.
+        QTRY_VERIFY(rig.server.countOf("GET", "/sync/pull") >= 1);
     }
 
     void closedWhileItsRequestHangs()
