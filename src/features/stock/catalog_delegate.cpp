@@ -57,7 +57,8 @@ void CatalogDelegate::paintRow(QPainter *painter, const QStyleOptionViewItem &op
 
     const QString price = index.data(CatalogModel::priceRole).toString();
     const QFont priceFont = ui::font(ui::TextRole::caption);
-    const int priceWidth = std::min(QFontMetrics(priceFont).horizontalAdvance(price), r.width() / 2);
+    // A little room over the measured width: the painter rounds differently.
+    const int priceWidth = std::min(QFontMetrics(priceFont).horizontalAdvance(price) + 8, r.width() / 2);
     const QRect priceRect(r.right() - 16 - priceWidth, r.top(), priceWidth, r.height());
     painter->setFont(priceFont);
     painter->setPen(ui::color(ui::ColorRole::onSurface));

@@ -173,8 +173,6 @@ QWidget *ProductCatalog::buildBody()
     auto *row = new QHBoxLayout;
     m_search->setPlaceholderText(tr("Search name, SKU or barcode"));
     m_search->setClearButtonEnabled(true);
-    m_search->addAction(icons::icon(Glyph::search, 20, ui::color(ui::ColorRole::onSurfaceVariant)),
-                        QLineEdit::LeadingPosition);
     connect(m_search, &QLineEdit::textChanged, this, &ProductCatalog::applyFilter);
     row->addWidget(m_search, 1);
     m_viewToggle->setObjectName(QStringLiteral("viewToggle"));
