@@ -69,6 +69,7 @@ GeneralTab::GeneralTab(ProductDraft &draft, QList<ProductCategory> categories, Q
         m_name->setError(std::nullopt);
         Q_EMIT changed();
     });
+    connect(m_name->edit(), &QLineEdit::returnPressed, this, &GeneralTab::saveWanted);
     column->addWidget(m_name);
 
     QPlainTextEdit *description = textArea(QStringLiteral("description"), 2, m_draft.description);
@@ -200,6 +201,7 @@ QWidget *GeneralTab::buildUnpackaged()
         m_draft.supplier = t;
         Q_EMIT changed();
     });
+    connect(supplier->edit(), &QLineEdit::returnPressed, this, &GeneralTab::saveWanted);
     column->addWidget(supplier);
 
     QPlainTextEdit *notes = textArea(QStringLiteral("notes"), 3, m_draft.notes);

@@ -54,6 +54,8 @@ Q_SIGNALS:
     void codeOffered(const QString &text);
     void packageChosen();
     void newCategoryWanted();
+    // Enter in a one-line field other than the code field.
+    void saveWanted();
 
 private:
     QWidget *buildCodes();

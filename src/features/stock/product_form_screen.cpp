@@ -148,6 +148,7 @@ QWidget *ProductFormScreen::makeTab(const ProductTab &tab)
         connect(general, &GeneralTab::codeOffered, this, [this](const QString &t) { startDetached(offerCode(t)); });
         connect(general, &GeneralTab::newCategoryWanted, this, [this] { startDetached(addCategory()); });
         connect(general, &GeneralTab::packageChosen, this, [this] { selectTab(TabKind::package); });
+        connect(general, &GeneralTab::saveWanted, this, [this] { startDetached(save()); });
         return general;
     }
     case TabKind::pricing:

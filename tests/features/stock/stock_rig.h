@@ -28,7 +28,7 @@ inline const char *kProducts = R"([
 
 struct StockRig : SignedInRig
 {
-    explicit StockRig(const QString &businessType = QStringLiteral("retail"))
+    explicit StockRig(const QString &businessType = QStringLiteral("retail"), bool withProducts = true)
     {
         server.reply("GET", "/settings", Reply::json(R"({"businessType":")" + businessType.toStdString() + R"("})"));
         wait(scope.settings().load());
@@ -49,7 +49,8 @@ struct StockRig : SignedInRig
         server.route("PUT", "^/products/[^/]+$", [echo](const RecordedRequest &r) {
             return echo(r, r.path.substr(std::string("/products/").size()), 200);
         });
-        cacheProducts(QString::fromLatin1(kProducts));
+        if (withProducts)
+            cacheProducts(QString::fromLatin1(kProducts));
     }
 
     catalog::CatalogProvider &catalogue() { return scope.shared<catalog::CatalogProvider>(); }

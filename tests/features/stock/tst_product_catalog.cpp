@@ -146,6 +146,20 @@ private Q_SLOTS:
             QTest::mouseClick(failed->findChild<QPushButton *>(QStringLiteral("emptyStateAction")), Qt::LeftButton);
             QTRY_VERIFY(rig.child<QWidget>("catalogBody")->isVisible());
         }
+        {
+            // No product at all: the restaurant's own panel, its action opens a new meal.
+            StockRig rig(QStringLiteral("restaurant"), false);
+            openCatalogue(rig);
+            QWidget *empty = nullptr;
+            QTRY_VERIFY((empty = rig.maybeChild<QWidget>("catalogEmpty")) && empty->isVisible());
+            QCOMPARE(empty->findChild<QLabel *>(QStringLiteral("emptyStateTitle"))->text(),
+                     QStringLiteral("Nothing on the menu yet"));
+            QVERIFY(empty->findChild<QPushButton *>(QStringLiteral("emptyBulkUpload")));
+            QTest::mouseClick(empty->findChild<QPushButton *>(QStringLiteral("emptyStateAction")), Qt::LeftButton);
+            ProductFormScreen *form = nullptr;
+            QTRY_VERIFY((form = qobject_cast<ProductFormScreen *>(rig.navigator.top())));
+            QVERIFY(!form->draft().isIngredient);
+        }
     }
 
     void editsTheProductFetchedAfresh()
