@@ -91,7 +91,10 @@ ProductFormScreen::ProductFormScreen(AppScope &scope, ProductFormArgs args, QWid
     // Leaving a changed form asks; a save in progress or a replacement does not.
     new ui::LeaveGuard(
         this, [this] { return isDirty() && !m_leaving; },
-        [this]() -> QCoro::Task<bool> { co_return co_await ui::confirm(this, ui::Form::leaveQuestion()); });
+        [this]() -> QCoro::Task<bool> {
+            ui::Question question = ui::Form::leaveQuestion();
+            co_return co_await ui::confirm(this, std::move(question));
+        });
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, [this] {
@@ -281,9 +284,9 @@ QCoro::Task<bool> ProductFormScreen::offerCode(QString text)
     const Product *carrier = catalogue.byScannedCode(code);
     if (carrier && (!m_args.existing || carrier->id != m_args.existing->id)) {
         const Product owner = *carrier;
-        const std::optional<bool> edit =
-            co_await ui::askDialog<bool>(new CodeTakenDialog(code, owner, this),
-                                         std::function<bool(const CodeTakenDialog &)>([](const auto &) { return true; }));
+        std::function<bool(const CodeTakenDialog &)> answerOf = [](const CodeTakenDialog &) { return true; };
+        auto *dialog = new CodeTakenDialog(code, owner, this);
+        const std::optional<bool> edit = co_await ui::askDialog<bool>(dialog, std::move(answerOf));
         if (!self)
             co_return false;
         if (!edit)
@@ -301,7 +304,8 @@ QCoro::Task<> ProductFormScreen::openOwner(Product owner)
 {
     QPointer<ProductFormScreen> self(this);
     if (isDirty()) {
-        const bool leave = co_await ui::confirm(this, ui::Form::leaveQuestion());
+        ui::Question question = ui::Form::leaveQuestion();
+        const bool leave = co_await ui::confirm(this, std::move(question));
         if (!self || !leave)
             co_return;
     }
@@ -316,9 +320,9 @@ QCoro::Task<> ProductFormScreen::openOwner(Product owner)
 QCoro::Task<> ProductFormScreen::addCategory()
 {
     QPointer<ProductFormScreen> self(this);
-    const std::optional<QString> name = co_await ui::askDialog<QString>(
-        new NewCategoryDialog(this), std::function<QString(const NewCategoryDialog &)>(
-                                         [](const NewCategoryDialog &d) { return d.name(); }));
+    std::function<QString(const NewCategoryDialog &)> nameOf = [](const NewCategoryDialog &d) { return d.name(); };
+    auto *dialog = new NewCategoryDialog(this);
+    const std::optional<QString> name = co_await ui::askDialog<QString>(dialog, std::move(nameOf));
     if (!self || !name || name->isEmpty())
         co_return;
     ProductService products(m_scope.api());

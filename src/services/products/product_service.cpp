@@ -49,10 +49,12 @@ QCoro::Task<std::pair<Product, boost::json::object>> ProductService::fetch(QStri
 QCoro::Task<boost::json::object> ProductService::save(std::optional<QString> id, boost::json::object body)
 {
     std::optional<boost::json::value> answer;
-    if (id)
-        answer = co_await m_api.put(apiPath(u"/products/%1", {*id}), std::move(body));
-    else
+    if (id) {
+        const QString path = apiPath(u"/products/%1", {*id});
+        answer = co_await m_api.put(path, std::move(body));
+    } else {
         answer = co_await m_api.post(QStringLiteral("/products"), std::move(body));
+    }
     const boost::json::value whole = answer.value_or(nullptr);
     boost::json::object saved = json::asObject(whole, "the saved product");
     Product::fromJson(saved);
