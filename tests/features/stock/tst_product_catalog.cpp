@@ -101,6 +101,8 @@ private Q_SLOTS:
         rig.child<ui::SearchField>("catalogSearch")->setText(typed);
         QCOMPARE(shownNames(catalogue->model()), shown);
         QCOMPARE(rig.child<QWidget>("noMatches")->isVisible(), shown.isEmpty());
+        // The list is the till's own catalogue, not a read of every product.
+        QCOMPARE(rig.server.countOf("GET", "/products"), 0);
         // The subtitle counts variants.
         if (shown == QStringList{QStringLiteral("Tee shirt")})
             QCOMPARE(catalogue->model()->index(0, 0).data(CatalogModel::subtitleRole).toString(),

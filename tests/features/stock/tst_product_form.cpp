@@ -140,6 +140,8 @@ private Q_SLOTS:
         const boost::json::object body = json::parse(rig.lastBody("POST", "/products")).as_object();
         QCOMPARE(json::text(body, "sku"), QStringLiteral("FAN1"));
         QCOMPARE(json::text(body, "taxId"), QStringLiteral("x1"));
+        // The code look-up went through the till's code index, never a read of every product.
+        QCOMPARE(rig.server.countOf("GET", "/products"), 0);
         // Every standard tier already existed, in any case: none made.
         QCOMPARE(rig.server.countOf("POST", "/pricing-categories"), 0);
         const Product *rung = rig.catalogue().byScannedCode(u"fan1");
