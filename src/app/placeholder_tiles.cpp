@@ -35,20 +35,12 @@ bool readsReports(const SessionUser &user, const BusinessSettings &)
     return user.canSetCustomerPrivileges();
 }
 
-std::optional<TileFace> stockFace(const SessionUser &, const BusinessSettings &business)
-{
-    if (business.isRestaurant())
-        return TileFace{QObject::tr("Menu & Kitchen Stock"), Glyph::restaurantMenu};
-    return TileFace{QObject::tr("Products & Stock"), Glyph::inventory};
-}
-
 } // namespace
 
 void registerPlaceholderTiles(RouteRegistry &routes)
 {
     routes.addTile(Module::production, tileFor(manufacturer, QObject::tr("Production"), Glyph::factory));
     routes.addTile(Module::rentals, tileFor(rentalBusiness, QObject::tr("Rentals"), Glyph::eventAvailable));
-    routes.addTile(Module::stock, stockFace);
     routes.addTile(Module::purchase, tileForAll(QObject::tr("Purchase"), Glyph::localShipping));
     routes.addTile(Module::payroll, tileFor(adminOrManager, QObject::tr("Payroll"), Glyph::payments));
     routes.addTile(Module::accounting,

@@ -2,6 +2,7 @@
 
 #include "app/placeholder_tiles.h"
 #include "features/customers/customers_routes.h"
+#include "features/data_import/data_import_routes.h"
 #include "features/hardware/hardware_routes.h"
 #include "features/home/home_routes.h"
 #include "features/pos/pos_routes.h"
@@ -9,6 +10,7 @@
 #include "features/sales/sales_routes.h"
 #include "features/settings/settings_routes.h"
 #include "features/shifts/shifts_routes.h"
+#include "features/stock/stock_routes.h"
 
 namespace tandivo {
 
@@ -22,6 +24,8 @@ void registerRoutes(RouteRegistry &routes)
     shifts::registerShiftsRoutes(routes);
     hardware::registerHardwareRoutes(routes);
     settings::registerSettingsRoutes(routes);
+    stock::registerStockRoutes(routes);
+    data_import::registerDataImportRoutes(routes);
     registerPlaceholderTiles(routes);
 }
 

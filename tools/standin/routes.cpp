@@ -105,6 +105,7 @@ void addAllRoutes(Routes &routes)
     addDocumentRoutes(routes);
     addErrorReportRoutes(routes);
     addProductCreateRoutes(routes);
+    addProductReferenceRoutes(routes);
     addRatesRoutes(routes);
     addTaxRoutes(routes);
     addImportRoutes(routes);

@@ -77,6 +77,7 @@ void addSyncRoutes(Routes &routes);
 void addDocumentRoutes(Routes &routes);
 void addErrorReportRoutes(Routes &routes);
 void addProductCreateRoutes(Routes &routes);
+void addProductReferenceRoutes(Routes &routes);
 void addRatesRoutes(Routes &routes);
 void addTaxRoutes(Routes &routes);
 void addImportRoutes(Routes &routes);

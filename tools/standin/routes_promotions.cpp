@@ -110,6 +110,9 @@ void addCatalogueReads(Routes &routes)
                                                httplib::Response &res) {
         bj::array categories;
         std::set<std::string> seen;
+        for (const bj::value &c : store.transaction([](StandinStore &s) { return s.records("product_category"); }))
+            if (seen.insert(textMember(c.as_object(), "id").value_or("")).second)
+                categories.push_back(c);
         for (const bj::value &p : store.transaction([](StandinStore &s) { return s.records("product"); })) {
             const bj::value *c = p.as_object().if_contains("category");
             if (!c || !c->is_object())

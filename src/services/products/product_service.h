@@ -9,6 +9,7 @@
 // A refusal reaches the caller as ApiException, a 422 with its field errors
 // under the body's names ("name", "sku", "basePrice", "costPrice").
 
+#include "data/models/business_records.h"
 #include "data/models/product.h"
 
 #include <QCoro/QCoroTask>
@@ -17,6 +18,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 namespace tandivo {
 
@@ -44,6 +46,14 @@ public:
     // The same as the service's object (for the local catalogue); throws
     // json::FormatError when the answer is not a product.
     QCoro::Task<boost::json::object> createObject(NewProduct product);
+
+    // GET "/products/{id}": the product as stored now, and its object.
+    QCoro::Task<std::pair<Product, boost::json::object>> fetch(QString id);
+    // POST "/products" (no id) or PUT "/products/{id}" with the editor's body;
+    // the saved product's object, refused (json::FormatError) when it is none.
+    QCoro::Task<boost::json::object> save(std::optional<QString> id, boost::json::object body);
+    // POST "/product-categories".
+    QCoro::Task<ProductCategory> createCategory(QString name);
 
 private:
     ApiClient &m_api;

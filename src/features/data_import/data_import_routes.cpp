@@ -1,0 +1,26 @@
+#include "features/data_import/data_import_routes.h"
+
+#include "features/data_import/import_dialog.h"
+
+#include "services/scope/app_scope.h"
+#include "shared/navigation/route_registry.h"
+#include "shared/navigation/routes/import_routes.h"
+
+namespace tandivo::data_import {
+
+void registerDataImportRoutes(RouteRegistry &routes)
+{
+    routes.addRoute<ImportDialogRoute>([](AppScope &scope, const ImportDialogRoute &route) {
+        ImportSetup setup{.title = route.title,
+                          .kind = route.kind,
+                          .columns = {},
+                          .templateFileName = route.templateFileName,
+                          .helpText = route.helpText,
+                          .extraBody = {}};
+        for (const ImportColumnSpec &c : route.columns)
+            setup.columns.push_back({c.name, c.required, c.example});
+        return new ImportDialog(scope.api(), std::move(setup), route.parent);
+    });
+}
+
+} // namespace tandivo::data_import

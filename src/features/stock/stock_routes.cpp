@@ -1,0 +1,30 @@
+#include "features/stock/stock_routes.h"
+
+#include "features/stock/product_catalog_screen.h"
+
+#include "services/session/session_user.h"
+#include "services/settings/business_settings.h"
+#include "shared/navigation/route_registry.h"
+
+#include <QObject>
+
+namespace tandivo::stock {
+
+namespace {
+
+std::optional<TileFace> stockFace(const SessionUser &, const BusinessSettings &business)
+{
+    if (business.isRestaurant())
+        return TileFace{QObject::tr("Menu & Kitchen Stock"), Glyph::restaurantMenu};
+    return TileFace{QObject::tr("Products & Stock"), Glyph::inventory};
+}
+
+} // namespace
+
+void registerStockRoutes(RouteRegistry &routes)
+{
+    routes.addModule(
+        Module::stock, [](AppScope &scope) { return new ProductCatalogScreen(scope); }, stockFace);
+}
+
+} // namespace tandivo::stock
