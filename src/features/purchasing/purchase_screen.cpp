@@ -27,6 +27,13 @@ namespace tandivo::purchasing {
 
 namespace {
 
+// A coroutine of its own, not a lambda: its frame keeps what it needs.
+QCoro::Task<bool> catalogueHasProducts(catalog::CatalogProvider *catalogue)
+{
+    co_await catalogue->ensureLoaded();
+    co_return catalogue->hasProducts();
+}
+
 QString sectionValue(int section)
 {
     return QString::number(section);
@@ -170,7 +177,7 @@ QCoro::Task<> PurchaseScreen::load()
     m_body->setCurrentWidget(m_loadingView);
     std::optional<QString> sessionBranch = m_scope.session().branchId();
     catalog::CatalogProvider *catalogue = &m_scope.shared<catalog::CatalogProvider>();
-    std::function<QCoro::Task<>()> loadProducts = [catalogue] { return catalogue->ensureLoaded(); };
+    std::function<QCoro::Task<bool>()> loadProducts = [catalogue] { return catalogueHasProducts(catalogue); };
     QCoro::Task<PurchasingLists> reading = readPurchasingLists(m_scope.api(), std::move(loadProducts));
     PurchasingLists lists = co_await std::move(reading);
     if (!self || !m_loads.isCurrent(number))

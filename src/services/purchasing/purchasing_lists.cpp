@@ -52,13 +52,14 @@ QCoro::Task<ReadOutcome> readOne(ApiClient *api, QString path, std::shared_ptr<A
     co_return out;
 }
 
-QCoro::Task<bool> loadProductsOnce(std::function<QCoro::Task<>()> load, std::shared_ptr<Arrivals> arrivals)
+QCoro::Task<bool> loadProductsOnce(std::function<QCoro::Task<bool>()> load, std::shared_ptr<Arrivals> arrivals)
 {
     std::exception_ptr failure;
     try {
-        QCoro::Task<> loading = load();
-        co_await std::move(loading);
-        ++arrivals->answered;
+        QCoro::Task<bool> loading = load();
+        const bool any = co_await std::move(loading);
+        if (any)
+            ++arrivals->answered;
         co_return true;
     } catch (...) {
         failure = std::current_exception();
@@ -110,7 +111,7 @@ QString readFailureText(const QString &path, std::exception_ptr error)
     }
 }
 
-QCoro::Task<PurchasingLists> readPurchasingLists(ApiClient &api, std::function<QCoro::Task<>()> loadProducts)
+QCoro::Task<PurchasingLists> readPurchasingLists(ApiClient &api, std::function<QCoro::Task<bool>()> loadProducts)
 {
     auto arrivals = std::make_shared<Arrivals>();
     // Tasks start at once: every read is under way before the first wait.

@@ -47,8 +47,9 @@ struct PurchasingLists
 // ": " and the failure's text.
 QString readFailureText(const QString &path, std::exception_ptr error);
 
-// `loadProducts`: the catalogue's load, started with the others; its
-// failure counts as the products' read.
-QCoro::Task<PurchasingLists> readPurchasingLists(ApiClient &api, std::function<QCoro::Task<>()> loadProducts);
+// `loadProducts`: the catalogue's load, started with the others, giving
+// whether it holds any product; its failure counts as the products' read,
+// and an empty catalogue as a read without an answer.
+QCoro::Task<PurchasingLists> readPurchasingLists(ApiClient &api, std::function<QCoro::Task<bool>()> loadProducts);
 
 } // namespace tandivo::purchasing
