@@ -126,12 +126,7 @@ ReceiptForm::ReceiptForm(AppScope &scope, QWidget *parent)
     m_head.businessCurrency = m_scope.settings().settings().currency;
     m_currency = new CurrencyRateField(
         m_scope.api(), [this] { return m_scope.settings().settings().currency; }, m_head.businessCurrency, 1,
-        [this](QString code, double rate) {
-            m_head.currency = code;
-            m_head.fxRate = rate;
-            m_currency->setValue(code, rate);
-            refresh();
-        },
+        [this](QString code, double rate) { setCurrency(std::move(code), rate); },
         tr("Supplier bills in"), card);
     m_currency->setObjectName(QStringLiteral("currency"));
     card->add(ui::sideBySide({m_reference, m_currency}));
@@ -188,6 +183,14 @@ ReceiptForm::ReceiptForm(AppScope &scope, QWidget *parent)
     });
     bindSupplierPicker();
     refresh();
+}
+
+ReceiptForm::~ReceiptForm()
+{
+    // The fields go after this part of the form; what they say meanwhile
+    // (a cleared text) must not reach it.
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
 }
 
 void ReceiptForm::buildPayment(QWidget *card)
@@ -282,6 +285,14 @@ void ReceiptForm::chooseBranch(const QString &branchId)
     m_head.branchId = branchId;
     m_model->setOnHand([this](const QString &id) { return onHand(id); });
     refreshPickerItems();
+}
+
+void ReceiptForm::setCurrency(QString code, double rate)
+{
+    m_head.currency = code;
+    m_head.fxRate = rate;
+    m_currency->setValue(std::move(code), rate);
+    refresh();
 }
 
 void ReceiptForm::leaveOrderMode()

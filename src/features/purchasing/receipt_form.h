@@ -50,6 +50,7 @@ class ReceiptForm : public QWidget
     Q_OBJECT
 public:
     explicit ReceiptForm(AppScope &scope, QWidget *parent = nullptr);
+    ~ReceiptForm() override;
 
     // The lists of the screen's last load; a branch chosen earlier stays.
     void setLists(QList<Supplier> suppliers, QList<Branch> branches, std::optional<QString> firstBranch);
@@ -67,6 +68,8 @@ public:
 
     void chooseSupplier(std::optional<Supplier> supplier);
     void chooseBranch(const QString &branchId);
+    // The currency the supplier bills in and its rate, as the currency field hands them over.
+    void setCurrency(QString code, double rate);
     // Leaves order mode: with shipments on the carriage field is hidden, so
     // a carriage total the order brought goes with it.
     void leaveOrderMode();
