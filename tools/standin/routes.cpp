@@ -117,6 +117,7 @@ void addAllRoutes(Routes &routes)
     addShiftRoutes(routes);
     addStockRoutes(routes);
     addPurchaseRoutes(routes);
+    addSupplierRoutes(routes);
     addCashRoutes(routes);
     addSalesDocumentRoutes(routes);
     addSalesActionRoutes(routes);
