@@ -12,6 +12,7 @@
 
 #include "core/async.h"
 #include "core/json_convert.h"
+#include "core/json_writer.h"
 #include "data/local/outbox_store.h"
 #include "data/local/reference_store.h"
 #include "shared/empty_state.h"
@@ -26,6 +27,7 @@
 #include "task_wait.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -142,6 +144,8 @@ private Q_SLOTS:
     void offlineIsQueuedUnderTheAttemptsUuid();
     void unreadableFigureBlocksThePost();
     void transportOfOneLine();
+    void leavingOrderModeWithShipmentsClearsCarriage();
+    void quickSupplier();
     void closedWhileItsRequestHangs();
 };
 
@@ -380,6 +384,59 @@ void TestPurchaseScreen::transportOfOneLine()
     QCOMPARE(form->lines()->landed(), (QList<double>{5, 20}));
     QCOMPARE(form->lines()->index(0, ReceiptLineModel::transportColumn).data(Qt::ToolTipRole).toString(),
              QStringLiteral("Transport on this line: GHS 0.00"));
+}
+
+void TestPurchaseScreen::leavingOrderModeWithShipmentsClearsCarriage()
+{
+    PurchaseRig rig;
+    PurchaseScreen *screen = rig.openReady();
+    ReceiptForm *form = screen->receiptForm();
+    typeInto(rig.child<QLineEdit>("carriage"), QStringLiteral("40"));
+    form->leaveOrderMode();
+    QCOMPARE(form->receipt().carriage, 40.0); // shown, so kept
+    rig.server.reply("GET", "/settings", Reply::json(R"({"currency":"GHS","shipmentsEnabled":true})"));
+    wait(rig.scope.settings().load());
+    QVERIFY(rig.scope.settings().settings().shipmentsEnabled);
+    QVERIFY(!rig.child<QWidget>("carriageField")->isVisible());
+    form->leaveOrderMode();
+    // Hidden, so it must not change landed costs or be posted.
+    QCOMPARE(form->receipt().carriage, 0.0);
+    QVERIFY(!receiptBody(form->receipt()).contains("shippingCost"));
+}
+
+void TestPurchaseScreen::quickSupplier()
+{
+    PurchaseRig rig;
+    rig.server.reply("POST", "/suppliers", Reply::json(R"({"error":"Name taken"})", 409));
+    ReceiptForm *form = rig.openReady()->receiptForm();
+    auto *picker = rig.child<SearchPickerField>("supplierPicker");
+    picker->lineEdit()->setFocus();
+    QTest::keyClicks(picker->lineEdit(), QStringLiteral("Cash Purchase"));
+    QTest::keyClicks(picker->lineEdit(), QStringLiteral("s"));
+    // The create row is last; the typed text matches no supplier.
+    QTest::keyClick(picker->lineEdit(), Qt::Key_Down);
+    QTest::keyClick(picker->lineEdit(), Qt::Key_Return);
+    QDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = rig.navigator.window()->findChild<QDialog *>("quickSupplierDialog")));
+    auto *name = dialog->findChild<QLineEdit *>("supplierName");
+    QCOMPARE(name->text(), QStringLiteral("Cash Purchases"));
+    typeInto(name, QStringLiteral("   "));
+    auto *add = dialog->findChild<QPushButton *>("addSupplier");
+    QTest::mouseClick(add, Qt::LeftButton);
+    QTest::qWait(50);
+    QCOMPARE(rig.server.countOf("POST", "/suppliers"), 0); // a blank name sends nothing
+    typeInto(name, QStringLiteral(" Cash Purchase "));
+    typeInto(dialog->findChild<QLineEdit *>("supplierPhone"), QStringLiteral("  "));
+    QTest::mouseClick(add, Qt::LeftButton);
+    QTRY_COMPARE(dialog->findChild<QLabel *>("dialogFailure")->text(), QStringLiteral("Name taken"));
+    QTRY_VERIFY(add->isEnabled());
+    QCOMPARE(json::toJsonText(bodyOf(rig.server.requestsTo("POST", "/suppliers").front())),
+             QStringLiteral(R"({"name":"Cash Purchase"})"));
+    rig.server.reply("POST", "/suppliers", Reply::json(R"({"id":"sup-new","name":"Cash Purchase"})", 201));
+    QTest::mouseClick(add, Qt::LeftButton);
+    // Chosen, and as the cash supplier it ticks paid in full.
+    QTRY_COMPARE(form->receipt().supplierId.value_or(QString()), QStringLiteral("sup-new"));
+    QVERIFY(form->receipt().paidInFull);
 }
 
 void TestPurchaseScreen::closedWhileItsRequestHangs()
