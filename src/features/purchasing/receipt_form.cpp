@@ -235,7 +235,8 @@ void ReceiptForm::buildPayment(QWidget *card)
            "shelf. Not added to what the supplier is owed. Use the lorry beside a line's cost when one item "
            "took the room rather than the value."),
         ui::TextRole::helper, card, QStringLiteral("carriageNote"));
-    column->add(ui::sideBySide({m_amountField, m_carriageField}));
+    column->add(m_amountField);
+    column->add(m_carriageField);
     column->add(m_carriageNote);
 }
 

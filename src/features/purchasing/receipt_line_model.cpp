@@ -46,7 +46,7 @@ ReceiptLineModel::ReceiptLineModel(QObject *parent)
             .kind = ui::CellKind::product,
             .name = QStringLiteral("linePicker"),
             .text = [](const ReceiptLine &l) { return l.product ? l.product->name : QString(); },
-            .stretch = 6,
+            .stretch = 4,
             .pickerHint = tr("Type a product name or code"),
             .bindPicker =
                 [this](SearchPickerField &picker, int row) {
@@ -92,7 +92,7 @@ ReceiptLineModel::ReceiptLineModel(QObject *parent)
            {.title = tr("On hand, margin, lands"),
             .kind = ui::CellKind::shown,
             .name = QStringLiteral("lineFigures"),
-            .stretch = 3},
+            .stretch = 6},
            {.title = tr("Batch / lot no"),
             .kind = ui::CellKind::text,
             .name = QStringLiteral("lineBatch"),
