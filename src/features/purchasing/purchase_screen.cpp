@@ -9,6 +9,7 @@
 #include "services/settings/settings_provider.h"
 #include "shared/app_bar.h"
 #include "shared/empty_state.h"
+#include "shared/navigation/navigator.h"
 #include "shared/spinner.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/form_page.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -65,6 +67,14 @@ PurchaseScreen::PurchaseScreen(AppScope &scope, bool suggestOnOpen, QWidget *par
     m_body->addWidget(m_errorHolder);
     m_content = buildContent();
     m_body->addWidget(m_content);
+
+    // Escape leaves (the receipt asks first when it holds a delivery).
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (Navigator *nav = Navigator::of(this); nav && !m_form->isBusy())
+            nav->pop();
+    });
 
     connect(&m_scope.settings(), &SettingsProvider::changed, this, &PurchaseScreen::applySettings);
     applySettings();

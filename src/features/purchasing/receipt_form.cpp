@@ -20,7 +20,10 @@
 #include "shared/ui/busy_button.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/card.h"
+#include "shared/ui/confirm_dialog.h"
+#include "shared/ui/form.h"
 #include "shared/ui/form_field.h"
+#include "shared/ui/leave_guard.h"
 #include "shared/ui/guarded.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/line_table.h"
@@ -183,6 +186,20 @@ ReceiptForm::ReceiptForm(AppScope &scope, QWidget *parent)
     });
     bindSupplierPicker();
     refresh();
+    // Leaving the screen with a delivery half entered asks first.
+    QPointer<ReceiptForm> self(this);
+    new ui::LeaveGuard(
+        this, [self] { return self && self->holdsEntries(); },
+        [self]() -> QCoro::Task<bool> { return ui::confirm(self, ui::Form::leaveQuestion()); });
+}
+
+bool ReceiptForm::holdsEntries() const
+{
+    if (!m_reference->edit()->text().trimmed().isEmpty() || !m_carriage->text().trimmed().isEmpty() ||
+        !m_amount->text().trimmed().isEmpty())
+        return true;
+    return std::any_of(m_model->lines().cbegin(), m_model->lines().cend(),
+                       [](const ReceiptLine &l) { return l.product || l.unitCost || l.sellPrice; });
 }
 
 ReceiptForm::~ReceiptForm()

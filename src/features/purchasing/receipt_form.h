@@ -74,6 +74,9 @@ public:
     // a carriage total the order brought goes with it.
     void leaveOrderMode();
 
+    // True once something of a delivery was entered (a line, a reference, carriage, a payment).
+    bool holdsEntries() const;
+
     // What "Receive into Stock" runs.
     QCoro::Task<> post();
 

@@ -23,6 +23,7 @@
 #include "shared/ui/notice.h"
 #include "shared/ui/segmented_control.h"
 
+#include "confirm_answer.h"
 #include "screen_rig.h"
 #include "task_wait.h"
 
@@ -146,6 +147,7 @@ private Q_SLOTS:
     void transportOfOneLine();
     void leavingOrderModeWithShipmentsClearsCarriage();
     void quickSupplier();
+    void leavingAHalfEnteredReceiptAsks();
     void closedWhileItsRequestHangs();
 };
 
@@ -437,6 +439,23 @@ void TestPurchaseScreen::quickSupplier()
     // Chosen, and as the cash supplier it ticks paid in full.
     QTRY_COMPARE(form->receipt().supplierId.value_or(QString()), QStringLiteral("sup-new"));
     QVERIFY(form->receipt().paidInFull);
+}
+
+void TestPurchaseScreen::leavingAHalfEnteredReceiptAsks()
+{
+    PurchaseRig rig;
+    PurchaseScreen *screen = rig.openReady();
+    fill(screen->receiptForm(), QStringLiteral("sup-1"), {{2, 5}});
+    QTest::keyClick(screen, Qt::Key_Escape);
+    QTRY_VERIFY(openConfirm(screen));
+    QVERIFY(answerConfirm(screen, false)); // Stay
+    QCOMPARE(rig.navigator.top(), screen);
+    QCOMPARE(screen->receiptForm()->lines()->line(0).qty, 2.0);
+    QTRY_VERIFY(!openConfirm(screen));
+    // The back button, pressed until the first question has ended (a press meanwhile does nothing).
+    QTRY_VERIFY((rig.navigator.pop(), openConfirm(screen) != nullptr));
+    QVERIFY(answerConfirm(screen, true));
+    QTRY_VERIFY(rig.navigator.top() != screen);
 }
 
 void TestPurchaseScreen::closedWhileItsRequestHangs()
