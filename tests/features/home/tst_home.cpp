@@ -237,15 +237,15 @@ private Q_SLOTS:
             QVERIFY(t->text().isEmpty());
             QCOMPARE(t->findChild<QLabel *>(QStringLiteral("homeTileTitle"))->textFormat(), Qt::PlainText);
         }
-        QCOMPARE(f.tiles().at(3)->title(), QStringLiteral("Products & Stock"));
+        QCOMPARE(f.tiles().at(4)->title(), QStringLiteral("Purchase"));
         // A module not built yet: its tile opens the placeholder under its title.
-        HomeTileButton *purchase = f.tiles().at(4);
-        QCOMPARE(purchase->title(), QStringLiteral("Purchase"));
-        QTest::mouseClick(purchase, Qt::LeftButton);
+        HomeTileButton *stock = f.tiles().at(3);
+        QCOMPARE(stock->title(), QStringLiteral("Products & Stock"));
+        QTest::mouseClick(stock, Qt::LeftButton);
         QCOMPARE(f.navigator.depth(), 2);
         auto *title = f.navigator.top()->findChild<QLabel *>(QStringLiteral("emptyStateTitle"));
         QVERIFY(title);
-        QCOMPARE(title->text(), PlaceholderPage::notBuiltTitle(QStringLiteral("Purchase")));
+        QCOMPARE(title->text(), PlaceholderPage::notBuiltTitle(QStringLiteral("Products & Stock")));
         QTest::mouseClick(f.navigator.top()->findChild<QToolButton *>(QStringLiteral("backButton")),
                           Qt::LeftButton);
         QCOMPARE(f.navigator.depth(), 1);
