@@ -30,10 +30,12 @@ namespace tandivo::purchasing {
 namespace {
 
 // A coroutine of its own, not a lambda: its frame keeps what it needs.
-QCoro::Task<bool> catalogueHasProducts(catalog::CatalogProvider *catalogue)
+QCoro::Task<bool> catalogueHasProducts(catalog::CatalogProvider *provider)
 {
+    // The screen may be gone, and the scope with it, before the load ends.
+    QPointer<catalog::CatalogProvider> catalogue(provider);
     co_await catalogue->ensureLoaded();
-    co_return catalogue->hasProducts();
+    co_return catalogue && catalogue->hasProducts();
 }
 
 QString sectionValue(int section)

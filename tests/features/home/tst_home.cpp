@@ -266,11 +266,12 @@ private Q_SLOTS:
         QFETCH(QKeySequence, open);
         QFETCH(QKeySequence, leave);
         Fixture f(QStringLiteral("CASHIER"), false);
-        HomeTileButton *purchase = f.tiles().at(4);
+        HomeTileButton *stock = f.tiles().at(3);
+        QCOMPARE(stock->title(), QStringLiteral("Products & Stock"));
         QApplication::setActiveWindow(&f.navigator);
         QVERIFY(QTest::qWaitForWindowActive(&f.navigator));
-        purchase->setFocus();
-        QTest::keyClick(purchase, open[0].key(), open[0].keyboardModifiers());
+        stock->setFocus();
+        QTest::keyClick(stock, open[0].key(), open[0].keyboardModifiers());
         QTRY_COMPARE(f.navigator.depth(), 2);
         QVERIFY(qobject_cast<PlaceholderPage *>(f.navigator.top()));
         // Sent where the focus is: a control of the page, which lets the key through.
