@@ -41,7 +41,6 @@ void registerPlaceholderTiles(RouteRegistry &routes)
 {
     routes.addTile(Module::production, tileFor(manufacturer, QObject::tr("Production"), Glyph::factory));
     routes.addTile(Module::rentals, tileFor(rentalBusiness, QObject::tr("Rentals"), Glyph::eventAvailable));
-    routes.addTile(Module::purchase, tileForAll(QObject::tr("Purchase"), Glyph::localShipping));
     routes.addTile(Module::payroll, tileFor(adminOrManager, QObject::tr("Payroll"), Glyph::payments));
     routes.addTile(Module::accounting,
                    tileFor(adminOrManager, QObject::tr("Accounting"), Glyph::accountBalance));

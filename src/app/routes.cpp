@@ -7,6 +7,7 @@
 #include "features/home/home_routes.h"
 #include "features/pos/pos_routes.h"
 #include "features/pricing/pricing_routes.h"
+#include "features/purchasing/purchasing_routes.h"
 #include "features/sales/sales_routes.h"
 #include "features/settings/settings_routes.h"
 #include "features/shifts/shifts_routes.h"
@@ -21,6 +22,7 @@ void registerRoutes(RouteRegistry &routes)
     customers::registerCustomersRoutes(routes);
     pricing::registerPricingRoutes(routes);
     sales::registerSalesRoutes(routes);
+    purchasing::registerPurchasingRoutes(routes);
     shifts::registerShiftsRoutes(routes);
     hardware::registerHardwareRoutes(routes);
     settings::registerSettingsRoutes(routes);

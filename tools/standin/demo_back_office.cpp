@@ -33,7 +33,7 @@ void addDemoBackOffice(StandinStore &store)
     store.putRecord("supplier",
                     supplier("sup-kasapreko", "Kasapreko Distributors", "Ama Serwaa", "+233 30 276 1000"));
     store.putRecord("supplier", supplier("sup-nestle", "Nestle Ghana Ltd", "Kofi Adjei", "+233 30 221 3000"));
-    store.putRecord("supplier", supplier("sup-cash", "Cash purchase", nullptr, nullptr));
+    store.putRecord("supplier", supplier("sup-cash", "Cash Purchase", nullptr, nullptr));
 
     const std::string currency = "GHS";
     store.putRecord(kCashBookKind, bj::object{{"id", "book-petty"},

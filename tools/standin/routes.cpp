@@ -119,6 +119,7 @@ void addAllRoutes(Routes &routes)
     addShiftRoutes(routes);
     addStockRoutes(routes);
     addPurchaseRoutes(routes);
+    addSupplierRoutes(routes);
     addCashRoutes(routes);
     addSalesDocumentRoutes(routes);
     addSalesActionRoutes(routes);

@@ -93,6 +93,7 @@ void addRestaurantRoutes(Routes &routes);
 void addShiftRoutes(Routes &routes);
 void addStockRoutes(Routes &routes);
 void addPurchaseRoutes(Routes &routes);
+void addSupplierRoutes(Routes &routes);
 void addCashRoutes(Routes &routes);
 
 } // namespace tandivo::standin

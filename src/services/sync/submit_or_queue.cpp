@@ -9,7 +9,12 @@ namespace tandivo {
 
 QCoro::Task<SubmitOutcome> submitOrQueue(SyncEngine &engine, DocumentKind kind, boost::json::object body)
 {
-    const QString uuid = uuidV4();
+    return submitOrQueue(engine, kind, std::move(body), uuidV4());
+}
+
+QCoro::Task<SubmitOutcome> submitOrQueue(SyncEngine &engine, DocumentKind kind, boost::json::object body,
+                                         QString uuid)
+{
     boost::json::object sent = body;
     sent["clientUuid"] = json::toJsonString(uuid);
     QString path = kind.path.toString();

@@ -14,6 +14,8 @@
 
 #include <boost/json/object.hpp>
 
+#include <QString>
+
 namespace tandivo {
 
 class SyncEngine;
@@ -25,5 +27,10 @@ class SyncEngine;
 // (none, queued). A refusal (ApiException) and every other failure reach the
 // caller unchanged; nothing is queued then.
 QCoro::Task<SubmitOutcome> submitOrQueue(SyncEngine &engine, DocumentKind kind, boost::json::object body);
+
+// The same under a UUID the caller made when the user confirmed, so that a
+// retry of that one action after a failure carries the same "clientUuid".
+QCoro::Task<SubmitOutcome> submitOrQueue(SyncEngine &engine, DocumentKind kind, boost::json::object body,
+                                         QString clientUuid);
 
 } // namespace tandivo

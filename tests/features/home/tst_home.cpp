@@ -92,6 +92,14 @@ struct Fixture : ScreenRig
         }
         return out;
     }
+    HomeTileButton *tile(const QString &title) const
+    {
+        for (HomeTileButton *b : tiles()) {
+            if (b->title() == title)
+                return b;
+        }
+        qFatal("no tile %s", qPrintable(title));
+    }
     // What the tiles show, read from their labels.
     QString shownTitles() const
     {
@@ -238,14 +246,13 @@ private Q_SLOTS:
             QCOMPARE(t->findChild<QLabel *>(QStringLiteral("homeTileTitle"))->textFormat(), Qt::PlainText);
         }
         QCOMPARE(f.tiles().at(3)->title(), QStringLiteral("Products & Stock"));
+        QCOMPARE(f.tiles().at(4)->title(), QStringLiteral("Purchase"));
         // A module not built yet: its tile opens the placeholder under its title.
-        HomeTileButton *purchase = f.tiles().at(4);
-        QCOMPARE(purchase->title(), QStringLiteral("Purchase"));
-        QTest::mouseClick(purchase, Qt::LeftButton);
+        QTest::mouseClick(f.tile(QStringLiteral("Diary & Directory")), Qt::LeftButton);
         QCOMPARE(f.navigator.depth(), 2);
         auto *title = f.navigator.top()->findChild<QLabel *>(QStringLiteral("emptyStateTitle"));
         QVERIFY(title);
-        QCOMPARE(title->text(), PlaceholderPage::notBuiltTitle(QStringLiteral("Purchase")));
+        QCOMPARE(title->text(), PlaceholderPage::notBuiltTitle(QStringLiteral("Diary & Directory")));
         QTest::mouseClick(f.navigator.top()->findChild<QToolButton *>(QStringLiteral("backButton")),
                           Qt::LeftButton);
         QCOMPARE(f.navigator.depth(), 1);
@@ -266,11 +273,11 @@ private Q_SLOTS:
         QFETCH(QKeySequence, open);
         QFETCH(QKeySequence, leave);
         Fixture f(QStringLiteral("CASHIER"), false);
-        HomeTileButton *purchase = f.tiles().at(4);
+        HomeTileButton *diary = f.tile(QStringLiteral("Diary & Directory"));
         QApplication::setActiveWindow(&f.navigator);
         QVERIFY(QTest::qWaitForWindowActive(&f.navigator));
-        purchase->setFocus();
-        QTest::keyClick(purchase, open[0].key(), open[0].keyboardModifiers());
+        diary->setFocus();
+        QTest::keyClick(diary, open[0].key(), open[0].keyboardModifiers());
         QTRY_COMPARE(f.navigator.depth(), 2);
         QVERIFY(qobject_cast<PlaceholderPage *>(f.navigator.top()));
         // Sent where the focus is: a control of the page, which lets the key through.

@@ -1,0 +1,220 @@
+#include "features/purchasing/purchase_screen.h"
+
+#include "features/purchasing/receipt_form.h"
+
+#include "core/async.h"
+#include "services/catalog/catalog_provider.h"
+#include "services/scope/app_scope.h"
+#include "services/session/session.h"
+#include "services/settings/settings_provider.h"
+#include "shared/app_bar.h"
+#include "shared/empty_state.h"
+#include "shared/navigation/navigator.h"
+#include "shared/spinner.h"
+#include "shared/ui/buttons.h"
+#include "shared/ui/form_page.h"
+#include "shared/ui/notice.h"
+#include "shared/ui/segmented_control.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tandivo::purchasing {
+
+namespace {
+
+// A coroutine of its own, not a lambda: its frame keeps what it needs.
+QCoro::Task<bool> catalogueHasProducts(catalog::CatalogProvider *provider)
+{
+    // The screen may be gone, and the scope with it, before the load ends.
+    QPointer<catalog::CatalogProvider> catalogue(provider);
+    co_await catalogue->ensureLoaded();
+    co_return catalogue && catalogue->hasProducts();
+}
+
+QString sectionValue(int section)
+{
+    return QString::number(section);
+}
+
+} // namespace
+
+PurchaseScreen::PurchaseScreen(AppScope &scope, bool suggestOnOpen, QWidget *parent)
+    : QWidget(parent), m_scope(scope), m_suggestOnOpen(suggestOnOpen), m_section(suggestOnOpen ? newOrder : receive),
+      m_body(new QStackedWidget(this)), m_loadingView(new QWidget(this)), m_errorHolder(new QWidget(this))
+{
+    setObjectName(QStringLiteral("purchaseScreen"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *bar = new AppBar(tr("Purchases"), this);
+    bar->addBackButton();
+    QToolButton *pay = bar->addAction(Glyph::payments, QStringLiteral("paySupplier"), tr("Pay Supplier"));
+    connect(pay, &QToolButton::clicked, this, [this] { showSection(paySupplier); });
+    column->addWidget(bar);
+    column->addWidget(m_body, 1);
+
+    m_loadingView->setObjectName(QStringLiteral("loading"));
+    auto *spin = new QVBoxLayout(m_loadingView);
+    spin->addWidget(new Spinner(36, m_loadingView), 0, Qt::AlignCenter);
+    m_body->addWidget(m_loadingView);
+    new QVBoxLayout(m_errorHolder);
+    m_errorHolder->layout()->setContentsMargins(0, 0, 0, 0);
+    m_body->addWidget(m_errorHolder);
+    m_content = buildContent();
+    m_body->addWidget(m_content);
+
+    // Escape leaves (the receipt asks first when it holds a delivery).
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (Navigator *nav = Navigator::of(this); nav && !m_form->isBusy())
+            nav->pop();
+    });
+
+    connect(&m_scope.settings(), &SettingsProvider::changed, this, &PurchaseScreen::applySettings);
+    applySettings();
+    showSection(m_section);
+    startDetached(load());
+}
+
+QWidget *PurchaseScreen::buildContent()
+{
+    auto *content = new QWidget(this);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(10);
+
+    m_strip = new ui::Notice(ui::Tone::warning, QStringLiteral("partialStrip"), content);
+    m_strip->setGlyph(Glyph::warningAmber);
+    QPushButton *retry = ui::button(ui::ButtonRole::text, QStringLiteral("retryPartial"), tr("Retry"), m_strip);
+    connect(retry, &QPushButton::clicked, this, [this] { startDetached(load()); });
+    m_strip->layout()->addWidget(retry);
+    column->addWidget(m_strip);
+
+    m_sections = new ui::SegmentedControl(QStringLiteral("sections"), content);
+    m_sections->addSegment(sectionValue(newOrder), tr("Orders"));
+    m_sections->addSegment(sectionValue(receive), tr("Goods In"));
+    m_sections->addSegment(sectionValue(shipments), tr("Shipments"));
+    m_sections->addSegment(sectionValue(suppliers), tr("Suppliers"));
+    connect(m_sections, &ui::SegmentedControl::chosen, this, [this](const QString &v) { showSection(v.toInt()); });
+    column->addWidget(m_sections, 0, Qt::AlignLeft);
+
+    m_goodsInStage = new ui::StageToggle(QStringLiteral("goodsIn"), {tr("Receive goods"), tr("Received")}, content);
+    connect(m_goodsInStage, &ui::StageToggle::stageChosen, this,
+            [this](int s) { showSection(s == 0 ? receive : received); });
+    m_ordersStage = new ui::StageToggle(QStringLiteral("orders"), {tr("New order"), tr("On order")}, content);
+    connect(m_ordersStage, &ui::StageToggle::stageChosen, this,
+            [this](int s) { showSection(s == 0 ? newOrder : onOrder); });
+    column->addWidget(m_goodsInStage, 0, Qt::AlignLeft);
+    column->addWidget(m_ordersStage, 0, Qt::AlignLeft);
+
+    m_pages = new QStackedWidget(content);
+    // One page a section, in the order of the section numbers.
+    m_receiveStack = new QStackedWidget(m_pages);
+    m_receiveStack->addWidget(placeholder(QStringLiteral("noProducts"), tr("No products"),
+                                          tr("Add products before receiving stock.")));
+    auto *receivePage = new QWidget(m_receiveStack);
+    QVBoxLayout *formColumn = ui::centredColumn(receivePage, 1100);
+    m_form = new ReceiptForm(m_scope, receivePage);
+    formColumn->addWidget(m_form);
+    formColumn->addStretch(1);
+    m_receiveStack->addWidget(receivePage);
+    connect(m_form, &ReceiptForm::posted, this, [this] {
+        showSection(received);
+        startDetached(load());
+    });
+    m_pages->addWidget(m_receiveStack);
+    m_receivedPage = placeholder(QStringLiteral("receivedPage"), tr("Received"),
+                                 tr("The purchases received are listed here in a later version."));
+    m_pages->addWidget(m_receivedPage);
+    m_pages->addWidget(placeholder(QStringLiteral("payPage"), tr("Pay Supplier"),
+                                   tr("Supplier payments come in a later version.")));
+    m_pages->addWidget(placeholder(QStringLiteral("suppliersPage"), tr("Suppliers"),
+                                   tr("The supplier list comes in a later version.")));
+    m_pages->addWidget(placeholder(QStringLiteral("shipmentsPage"), tr("Shipments"),
+                                   tr("Shipments come in a later version.")));
+    m_pages->addWidget(placeholder(QStringLiteral("newOrderPage"), tr("New order"),
+                                   tr("Purchase orders come in a later version.")));
+    m_pages->addWidget(placeholder(QStringLiteral("onOrderPage"), tr("On order"),
+                                   tr("Open purchase orders come in a later version.")));
+    column->addWidget(m_pages, 1);
+    return content;
+}
+
+QWidget *PurchaseScreen::placeholder(const QString &name, const QString &title, const QString &text)
+{
+    auto *page = new EmptyState(Glyph::inventory, title, text);
+    page->setObjectName(name);
+    return page;
+}
+
+void PurchaseScreen::applySettings()
+{
+    const bool shipmentsOn = m_scope.settings().settings().shipmentsEnabled;
+    m_sections->setSegmentShown(sectionValue(shipments), shipmentsOn);
+    if (!shipmentsOn && m_section == shipments)
+        showSection(receive);
+}
+
+void PurchaseScreen::showSection(int section)
+{
+    if (section == shipments && !m_scope.settings().settings().shipmentsEnabled)
+        section = receive;
+    m_section = section;
+    m_pages->setCurrentIndex(section);
+    // Received shows under Goods In, On order under Orders; Pay Supplier under none.
+    const int segment = section == received ? receive : section == onOrder ? newOrder : section;
+    if (section == paySupplier)
+        m_sections->setValue(QString());
+    else
+        m_sections->setValue(sectionValue(segment));
+    m_goodsInStage->setVisible(section == receive || section == received);
+    m_goodsInStage->setStage(section == received ? 1 : 0);
+    m_ordersStage->setVisible(section == newOrder || section == onOrder);
+    m_ordersStage->setStage(section == onOrder ? 1 : 0);
+}
+
+QCoro::Task<> PurchaseScreen::load()
+{
+    QPointer<PurchaseScreen> self(this);
+    const int number = m_loads.next();
+    m_loading = true;
+    m_body->setCurrentWidget(m_loadingView);
+    std::optional<QString> sessionBranch = m_scope.session().branchId();
+    catalog::CatalogProvider *catalogue = &m_scope.shared<catalog::CatalogProvider>();
+    std::function<QCoro::Task<bool>()> loadProducts = [catalogue] { return catalogueHasProducts(catalogue); };
+    QCoro::Task<PurchasingLists> reading = readPurchasingLists(m_scope.api(), std::move(loadProducts));
+    PurchasingLists lists = co_await std::move(reading);
+    if (!self || !m_loads.isCurrent(number))
+        co_return; // closed, or a newer load is under way
+    m_lists = std::move(lists);
+    m_loading = false;
+    if (m_lists.loadError) {
+        delete m_errorHolder->findChild<EmptyState *>();
+        auto *panel = new EmptyState(Glyph::errorOutline, tr("Could not load"), *m_lists.loadError, tr("Retry"),
+                                     [this] { startDetached(load()); }, m_errorHolder);
+        panel->setObjectName(QStringLiteral("loadError"));
+        m_errorHolder->layout()->addWidget(panel);
+        m_body->setCurrentWidget(m_errorHolder);
+        co_return;
+    }
+    m_strip->setVisible(m_lists.firstFailure.has_value());
+    if (m_lists.firstFailure)
+        m_strip->setText(tr("Some of this screen did not load: %1").arg(*m_lists.firstFailure));
+    std::optional<QString> firstBranch = sessionBranch;
+    if (!firstBranch && !m_lists.branches.isEmpty())
+        firstBranch = m_lists.branches.first().id;
+    m_form->setLists(m_lists.suppliers, m_lists.branches, firstBranch);
+    m_form->setProducts(catalogue->products());
+    m_receiveStack->setCurrentIndex(catalogue->hasProducts() ? 1 : 0);
+    m_body->setCurrentWidget(m_content);
+}
+
+} // namespace tandivo::purchasing

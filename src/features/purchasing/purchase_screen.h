@@ -1,0 +1,83 @@
+#pragma once
+
+// The one screen of purchasing. It loads the lists every section shares
+// together (branches, suppliers, purchases, shipments, price tiers from the
+// service; products and stock from the local catalogue) and shows one
+// section at a time: Orders, Goods In (receive goods / received),
+// Shipments (when the business uses them), Suppliers, and Pay Supplier from
+// the title bar. Nothing loaded: a panel with the first failure and
+// "Retry"; some lists failed: an orange strip names the first failure and
+// the rest is shown. The goods receipt lives as long as the screen.
+//
+// Object names: "purchaseScreen", "paySupplier", "loading", "loadError",
+// "partialStrip", "retryPartial", "sections" (segments "sections_<n>"),
+// "goodsIn", "orders", and the receipt form's.
+
+#include "services/purchasing/purchasing_lists.h"
+#include "shared/ui/load_sequence.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QWidget>
+
+class QStackedWidget;
+
+namespace tandivo {
+class AppScope;
+class EmptyState;
+} // namespace tandivo
+namespace tandivo::ui {
+class Notice;
+class SegmentedControl;
+class StageToggle;
+} // namespace tandivo::ui
+
+namespace tandivo::purchasing {
+
+class ReceiptForm;
+
+class PurchaseScreen : public QWidget
+{
+    Q_OBJECT
+public:
+    // The sections, by the numbers the screen keeps.
+    enum Section { receive = 0, received = 1, paySupplier = 2, suppliers = 3, shipments = 4, newOrder = 5, onOrder = 6 };
+
+    PurchaseScreen(AppScope &scope, bool suggestOnOpen, QWidget *parent = nullptr);
+
+    int section() const { return m_section; }
+    void showSection(int section);
+    bool loading() const { return m_loading; }
+    const PurchasingLists &lists() const { return m_lists; }
+    ReceiptForm *receiptForm() const { return m_form; }
+
+    // Loads every list again; the newest load wins.
+    QCoro::Task<> load();
+
+private:
+    QWidget *buildContent();
+    QWidget *placeholder(const QString &name, const QString &title, const QString &text);
+    void applySettings();
+
+    AppScope &m_scope;
+    bool m_suggestOnOpen;
+    int m_section;
+    bool m_loading = true;
+    PurchasingLists m_lists;
+    ui::LoadSequence m_loads;
+
+    QStackedWidget *m_body;
+    QWidget *m_loadingView;
+    QWidget *m_errorHolder;
+    QWidget *m_content;
+    ui::Notice *m_strip = nullptr;
+    ui::SegmentedControl *m_sections = nullptr;
+    ui::StageToggle *m_goodsInStage = nullptr;
+    ui::StageToggle *m_ordersStage = nullptr;
+    QStackedWidget *m_pages = nullptr;
+    QStackedWidget *m_receiveStack = nullptr;
+    ReceiptForm *m_form = nullptr;
+    QWidget *m_receivedPage = nullptr;
+};
+
+} // namespace tandivo::purchasing

@@ -1,0 +1,567 @@
+#include "features/purchasing/receipt_form.h"
+
+#include "features/purchasing/line_transport_dialog.h"
+#include "features/purchasing/quick_supplier_dialog.h"
+
+#include "core/async.h"
+#include "core/format.h"
+#include "core/off_thread.h"
+#include "core/uuid.h"
+#include "core/json_writer.h"
+#include "services/catalog/catalog_provider.h"
+#include "services/purchasing/purchasing_service.h"
+#include "services/scope/app_scope.h"
+#include "services/settings/settings_provider.h"
+#include "shared/currency_rate_field.h"
+#include "shared/empty_state.h"
+#include "shared/pickers/pick_row_list.h"
+#include "shared/pickers/search_picker_field.h"
+#include "shared/snack_bar.h"
+#include "shared/ui/busy_button.h"
+#include "shared/ui/buttons.h"
+#include "shared/ui/card.h"
+#include "shared/ui/confirm_dialog.h"
+#include "shared/ui/form.h"
+#include "shared/ui/form_field.h"
+#include "shared/ui/leave_guard.h"
+#include "shared/ui/guarded.h"
+#include "shared/ui/labels.h"
+#include "shared/ui/line_table.h"
+#include "shared/ui/money_field.h"
+#include "shared/ui/roles.h"
+#include "shared/ui/rows.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tandivo::purchasing {
+
+namespace {
+
+constexpr char kPickerBoundId[] = "boundProductId";
+constexpr char kPickerBoundList[] = "boundItems";
+
+QString onHandText(double have)
+{
+    if (have == 0)
+        return ReceiptForm::tr("none in stock");
+    if (have > 0)
+        return ReceiptForm::tr("%1 in stock").arg(shortNumber(have));
+    return ReceiptForm::tr("%1 in stock - count this first").arg(shortNumber(have));
+}
+
+} // namespace
+
+bool isCashSupplier(const QList<Supplier> &suppliers, const std::optional<QString> &supplierId)
+{
+    if (!supplierId)
+        return false;
+    for (const Supplier &s : suppliers) {
+        if (s.id == *supplierId)
+            return s.name == u"Cash Purchase";
+    }
+    return false;
+}
+
+QString postedMessage(const GoodsReceipt &r, bool queued)
+{
+    if (queued)
+        return ReceiptForm::tr("No connection - the delivery is saved on this device and sent when the line returns.");
+    if (r.paidInFull)
+        return ReceiptForm::tr("Cash purchase recorded.");
+    // What is owed is in the currency the supplier bills in.
+    return ReceiptForm::tr("Purchase recorded (%1 owing).").arg(format::money(r.receiptCurrency(), r.owing()));
+}
+
+ReceiptForm::ReceiptForm(AppScope &scope, QWidget *parent)
+    : QWidget(parent), m_scope(scope), m_model(new ReceiptLineModel(this))
+{
+    setObjectName(QStringLiteral("receiptForm"));
+    m_head.lines.clear();
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *card = new ui::Card(this, QStringLiteral("receiptCard"));
+    card->column()->setSpacing(12);
+    outer->addWidget(card);
+
+    card->add(ui::label(tr("Goods Receipt"), ui::TextRole::title, card, QStringLiteral("receiptTitle")));
+    card->add(ui::label(tr("Receive stock from a supplier (updates cost price)"), ui::TextRole::helper, card));
+
+    // Supplier and branch.
+    m_supplierPicker = new SearchPickerField(card);
+    m_supplierPicker->setObjectName(QStringLiteral("supplierPicker"));
+    m_supplierPicker->setLabelText(tr("Supplier *"));
+    m_supplierPicker->setHint(tr("Type a supplier name"));
+    m_supplierPicker->setCreateLabel(tr("Add \"%s\" as a new supplier"));
+    auto *newSupplier = new QToolButton(card);
+    newSupplier->setObjectName(QStringLiteral("newSupplier"));
+    newSupplier->setIcon(icons::icon(Glyph::personAdd, 22, ui::contentColor(ui::ButtonRole::text)));
+    newSupplier->setToolTip(tr("New supplier"));
+    connect(newSupplier, &QToolButton::clicked, this, [this] {
+        startDetached([](QPointer<ReceiptForm> self) -> QCoro::Task<> {
+            QCoro::Task<std::optional<Supplier>> adding = self->quickAdd(QString());
+            std::optional<Supplier> made = co_await std::move(adding);
+            if (self && made)
+                self->chooseSupplier(made);
+        }(this));
+    });
+    m_branch = new QComboBox(card);
+    m_branch->setObjectName(QStringLiteral("branch"));
+    connect(m_branch, &QComboBox::activated, this, [this](int i) { chooseBranch(m_branch->itemData(i).toString()); });
+    auto *supplierRow = new QWidget(card);
+    auto *sr = new QHBoxLayout(supplierRow);
+    sr->setContentsMargins(0, 0, 0, 0);
+    sr->addWidget(m_supplierPicker, 3);
+    sr->addWidget(newSupplier, 0, Qt::AlignBottom);
+    sr->addSpacing(16);
+    sr->addWidget(new ui::FormField(m_branch, QStringLiteral("branch"), tr("Receive into"), supplierRow), 2);
+    card->add(supplierRow);
+
+    // Reference and currency.
+    m_reference = new ui::FormField(QStringLiteral("reference"), tr("Reference"), card);
+    m_reference->setHint(tr("Invoice / GRN no."));
+    m_head.businessCurrency = m_scope.settings().settings().currency;
+    m_currency = new CurrencyRateField(
+        m_scope.api(), [this] { return m_scope.settings().settings().currency; }, m_head.businessCurrency, 1,
+        [this](QString code, double rate) { setCurrency(std::move(code), rate); },
+        tr("Supplier bills in"), card);
+    m_currency->setObjectName(QStringLiteral("currency"));
+    card->add(ui::sideBySide({m_reference, m_currency}));
+
+    // The lines.
+    m_table = new ui::LineTable(m_model, QStringLiteral("receiptLines"), card);
+    m_table->setMinimumHeight(260);
+    m_model->setPickerBinding([this](SearchPickerField &picker, int row) { bindPicker(picker, row); });
+    m_model->setOnHand([this](const QString &id) { return onHand(id); });
+    m_model->setTransportAction([this](int row) { startDetached(editTransport(row)); });
+    card->add(m_table);
+    QPushButton *addLine = ui::button(ui::ButtonRole::text, QStringLiteral("addLine"), tr("Add a line"), card, Glyph::add);
+    connect(addLine, &QPushButton::clicked, m_model, &ReceiptLineModel::addLine);
+    card->add(ui::buttonRow({addLine}));
+
+    m_updatePrices = new QCheckBox(tr("Update selling prices from this receipt"), card);
+    m_updatePrices->setObjectName(QStringLiteral("updatePrices"));
+    m_updatePrices->setChecked(true);
+    connect(m_updatePrices, &QCheckBox::toggled, this, [this](bool on) { m_head.updatePrices = on; });
+    card->add(m_updatePrices);
+
+    buildPayment(card);
+
+    // Totals.
+    auto *totals = new QWidget(card);
+    auto *tl = new QHBoxLayout(totals);
+    tl->setContentsMargins(0, 0, 0, 0);
+    m_units = ui::label(QString(), ui::TextRole::body, totals, QStringLiteral("totalUnits"));
+    ui::setEmphasis(m_units, true);
+    tl->addWidget(m_units, 0, Qt::AlignTop);
+    tl->addStretch(1);
+    auto *right = new QVBoxLayout;
+    m_total = ui::label(QString(), ui::TextRole::figure, totals, QStringLiteral("total"));
+    m_inBase = ui::label(QString(), ui::TextRole::helper, totals, QStringLiteral("totalInBase"));
+    m_owing = ui::label(QString(), ui::TextRole::warning, totals, QStringLiteral("owing"));
+    ui::setEmphasis(m_owing, true);
+    for (QLabel *l : {m_total, m_inBase, m_owing}) {
+        l->setAlignment(Qt::AlignRight);
+        right->addWidget(l, 0, Qt::AlignRight);
+    }
+    tl->addLayout(right);
+    card->add(totals);
+
+    m_receive = new ui::BusyButton(QStringLiteral("receive"), tr("Receive into Stock"), card);
+    m_receive->setBusyLabel(tr("Receiving..."));
+    connect(m_receive, &QPushButton::clicked, this, [this] { startDetached(post()); });
+    card->add(m_receive);
+
+    connect(m_model, &ui::LineTableModel::linesChanged, this, &ReceiptForm::refresh);
+    connect(&m_scope.settings(), &SettingsProvider::changed, this, [this] {
+        m_head.businessCurrency = m_scope.settings().settings().currency;
+        m_currency->redraw();
+        refresh();
+    });
+    bindSupplierPicker();
+    refresh();
+    // Leaving the screen with a delivery half entered asks first.
+    QPointer<ReceiptForm> self(this);
+    new ui::LeaveGuard(
+        this, [self] { return self && self->holdsEntries(); },
+        [self]() -> QCoro::Task<bool> { return ui::confirm(self, ui::Form::leaveQuestion()); });
+}
+
+bool ReceiptForm::holdsEntries() const
+{
+    if (!m_reference->edit()->text().trimmed().isEmpty() || !m_carriage->text().trimmed().isEmpty() ||
+        !m_amount->text().trimmed().isEmpty())
+        return true;
+    return std::any_of(m_model->lines().cbegin(), m_model->lines().cend(),
+                       [](const ReceiptLine &l) { return l.product || l.unitCost || l.sellPrice; });
+}
+
+ReceiptForm::~ReceiptForm()
+{
+    // The fields go after this part of the form; what they say meanwhile
+    // (a cleared text) must not reach it.
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
+}
+
+void ReceiptForm::buildPayment(QWidget *card)
+{
+    auto *column = qobject_cast<ui::Card *>(card);
+    m_cashRow = new QWidget(card);
+    m_cashRow->setObjectName(QStringLiteral("cashRow"));
+    auto *cr = new QVBoxLayout(m_cashRow);
+    cr->setContentsMargins(0, 0, 0, 0);
+    QLabel *cashTitle = ui::label(tr("Cash purchase — paid in full"), ui::TextRole::success, m_cashRow);
+    ui::setEmphasis(cashTitle, true);
+    cr->addWidget(cashTitle);
+    cr->addWidget(ui::label(tr("No bill is created; nothing to pay later."), ui::TextRole::helper, m_cashRow));
+    column->add(m_cashRow);
+
+    m_paidInFull = new QCheckBox(tr("Paid in full now"), card);
+    m_paidInFull->setObjectName(QStringLiteral("paidInFull"));
+    connect(m_paidInFull, &QCheckBox::toggled, this, [this](bool on) {
+        m_head.paidInFull = on;
+        refresh();
+    });
+    column->add(ui::labelled(QString(), m_paidInFull,
+                             tr("Leave unchecked to buy on credit — the bill shows under Pay Supplier")));
+
+    m_amount = new ui::MoneyField(QStringLiteral("amountPaid"));
+    m_amountField = new ui::FormField(m_amount, QStringLiteral("amountPaid"), QString(), card);
+    connect(m_amount, &QLineEdit::textChanged, this, [this] {
+        m_amountField->setError(std::nullopt);
+        m_head.amountPaidInput = m_amount->value().value_or(0);
+        refresh();
+    });
+    m_carriage = new ui::MoneyField(QStringLiteral("carriage"));
+    m_carriageField = new ui::FormField(m_carriage, QStringLiteral("carriage"), QString(), card);
+    m_carriageField->setHelper(tr("Optional"));
+    connect(m_carriage, &QLineEdit::textChanged, this, [this] {
+        m_carriageField->setError(std::nullopt);
+        m_head.carriage = m_carriage->value().value_or(0);
+        refresh();
+    });
+    m_carriageNote = ui::wrappedLabel(
+        tr("Spread across the lines by value, so each cost price becomes what it really took to get on the "
+           "shelf. Not added to what the supplier is owed. Use the lorry beside a line's cost when one item "
+           "took the room rather than the value."),
+        ui::TextRole::helper, card, QStringLiteral("carriageNote"));
+    column->add(m_amountField);
+    column->add(m_carriageField);
+    column->add(m_carriageNote);
+}
+
+void ReceiptForm::setLists(QList<Supplier> suppliers, QList<Branch> branches, std::optional<QString> firstBranch)
+{
+    m_suppliers = std::move(suppliers);
+    m_branches = std::move(branches);
+    if (!m_head.branchId)
+        m_head.branchId = std::move(firstBranch);
+    m_branch->clear();
+    for (const Branch &b : m_branches)
+        m_branch->addItem(b.name, b.id);
+    m_branch->setCurrentIndex(m_head.branchId ? m_branch->findData(*m_head.branchId) : -1);
+    bindSupplierPicker();
+    refreshPickerItems();
+    refresh();
+}
+
+void ReceiptForm::setProducts(catalog::ProductList products)
+{
+    if (products.sharesWith(m_products) && !m_items.isEmpty())
+        return;
+    m_products = std::move(products);
+    refreshPickerItems();
+}
+
+void ReceiptForm::chooseSupplier(std::optional<Supplier> supplier)
+{
+    if (supplier) {
+        const bool known = std::any_of(m_suppliers.cbegin(), m_suppliers.cend(),
+                                       [&](const Supplier &s) { return s.id == supplier->id; });
+        if (!known)
+            m_suppliers.append(*supplier);
+        m_head.supplierId = supplier->id;
+    } else {
+        m_head.supplierId.reset();
+    }
+    m_head.paidInFull = isCashSupplier(m_suppliers, m_head.supplierId);
+    const QSignalBlocker quiet(m_paidInFull);
+    m_paidInFull->setChecked(m_head.paidInFull);
+    bindSupplierPicker();
+    refresh();
+}
+
+void ReceiptForm::chooseBranch(const QString &branchId)
+{
+    m_head.branchId = branchId;
+    m_model->setOnHand([this](const QString &id) { return onHand(id); });
+    refreshPickerItems();
+}
+
+void ReceiptForm::setCurrency(QString code, double rate)
+{
+    m_head.currency = code;
+    m_head.fxRate = rate;
+    m_currency->setValue(std::move(code), rate);
+    refresh();
+}
+
+void ReceiptForm::leaveOrderMode()
+{
+    m_model->setLines({});
+    m_reference->edit()->clear();
+    if (m_scope.settings().settings().shipmentsEnabled) {
+        m_carriage->clear();
+        m_head.carriage = 0;
+    }
+    refresh();
+}
+
+double ReceiptForm::onHand(const QString &productId) const
+{
+    if (!m_head.branchId)
+        return 0;
+    return m_scope.shared<catalog::CatalogProvider>().onHand(productId, *m_head.branchId).value_or(0);
+}
+
+void ReceiptForm::bindSupplierPicker()
+{
+    std::optional<Supplier> value;
+    for (const Supplier &s : m_suppliers) {
+        if (m_head.supplierId && s.id == *m_head.supplierId)
+            value = s;
+    }
+    PickerHooks<Supplier> hooks;
+    hooks.labelOf = [](const Supplier &s) { return s.name; };
+    hooks.searchTextOf = [](const Supplier &s) {
+        return QStringList{s.contactPerson.value_or(QString()), s.phone.value_or(QString()),
+                           s.email.value_or(QString())}
+            .join(u' ');
+    };
+    hooks.subtitleOf = [](const Supplier &s) {
+        if (s.contactPerson && !s.contactPerson->isEmpty())
+            return *s.contactPerson;
+        return s.phone.value_or(QString());
+    };
+    QPointer<ReceiptForm> self(this);
+    hooks.onChanged = [self](std::optional<Supplier> s) {
+        if (self)
+            self->chooseSupplier(std::move(s));
+    };
+    hooks.onCreate = [self](QString typed) -> QCoro::Task<std::optional<Supplier>> {
+        if (!self)
+            return []() -> QCoro::Task<std::optional<Supplier>> { co_return std::nullopt; }();
+        return self->quickAdd(std::move(typed));
+    };
+    m_supplierPicker->setOptions<Supplier>(m_suppliers, std::move(value), std::move(hooks));
+}
+
+void ReceiptForm::refreshPickerItems()
+{
+    const quint64 number = ++m_prepareNumber;
+    startDetached(preparePickerItems(m_products, m_head.branchId.value_or(QString()), number));
+}
+
+QCoro::Task<> ReceiptForm::preparePickerItems(catalog::ProductList products, QString branchId, quint64 number)
+{
+    QPointer<ReceiptForm> self(this);
+    m_preparing = true;
+    // The on-hand figures come from the catalogue's index, one look-up a
+    // product; the rows of a whole catalogue are made off the interface thread.
+    const catalog::CatalogProvider *catalogue = &m_scope.shared<catalog::CatalogProvider>();
+    QHash<QString, double> have;
+    if (!branchId.isEmpty()) {
+        for (const StockItem &item : catalogue->stockItems()) {
+            if (item.branchId == branchId)
+                have[item.productId] += item.quantity;
+        }
+    }
+    auto makeItems = [products, have = std::move(have)] {
+        QList<PickItem> out;
+        out.reserve(products.size());
+        for (const Product &p : products)
+            out.append(PickItem{p.name, p.sku + u' ' + p.barcodes.join(u' '),
+                                p.sku + QStringLiteral("  ·  ") + onHandText(have.value(p.id))});
+        return out;
+    };
+    QList<PickItem> items = co_await runOffThread(std::move(makeItems));
+    if (!self || number != m_prepareNumber)
+        co_return;
+    m_items = std::move(items);
+    m_itemsOf = std::move(products);
+    m_preparing = false;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (auto *p = qobject_cast<SearchPickerField *>(m_table->editorAt(row, ReceiptLineModel::productColumn))) {
+            p->setProperty(kPickerBoundList, QVariant());
+            bindPicker(*p, row);
+        }
+    }
+}
+
+void ReceiptForm::bindPicker(SearchPickerField &picker, int row)
+{
+    const ReceiptLine &line = m_model->line(row);
+    const QString id = line.product ? line.product->id : QString();
+    const auto listKey = quintptr(m_items.constData()) ^ quintptr(m_items.size());
+    if (picker.property(kPickerBoundId).toString() == id && picker.property(kPickerBoundList).isValid() &&
+        picker.property(kPickerBoundList).value<quintptr>() == listKey)
+        return;
+    picker.setProperty(kPickerBoundId, id);
+    picker.setProperty(kPickerBoundList, QVariant::fromValue(listKey));
+    const QPersistentModelIndex at(m_model->index(row, ReceiptLineModel::productColumn));
+    QPointer<ReceiptLineModel> model(m_model);
+    SearchPickerField::Callbacks callbacks;
+    callbacks.chooseItem = [model, at, products = m_itemsOf](qsizetype i) {
+        if (model && at.isValid())
+            model->choose(at.row(), products.at(i));
+    };
+    callbacks.chooseNone = [model, at] {
+        if (model && at.isValid())
+            model->choose(at.row(), std::nullopt);
+    };
+    std::optional<QString> label;
+    if (line.product)
+        label = line.product->name;
+    picker.setItems(m_items, std::move(label), std::move(callbacks));
+}
+
+GoodsReceipt ReceiptForm::receipt() const
+{
+    GoodsReceipt r = m_head;
+    r.businessCurrency = m_scope.settings().settings().currency;
+    r.reference = m_reference->edit()->text();
+    r.lines = m_model->lines();
+    return r;
+}
+
+void ReceiptForm::refresh()
+{
+    const BusinessSettings &settings = m_scope.settings().settings();
+    m_head.businessCurrency = settings.currency;
+    const GoodsReceipt r = receipt();
+    const QString code = r.receiptCurrency();
+    m_model->setReceiptTerms(code, r.isForeign() ? r.fxRate : 1, r.carriage);
+
+    const bool cash = isCashSupplier(m_suppliers, m_head.supplierId);
+    m_cashRow->setVisible(cash);
+    m_paidInFull->parentWidget()->setVisible(!cash);
+    m_amountField->setVisible(!r.paidInFull);
+    m_amountField->setLabel(tr("Amount paid now (%1)").arg(code));
+    m_carriageField->setVisible(!settings.shipmentsEnabled);
+    m_carriageField->setLabel(tr("Transport / carriage (%1)").arg(code));
+    const bool anyFixed =
+        std::any_of(r.lines.cbegin(), r.lines.cend(), [](const ReceiptLine &l) { return l.shippingCost.has_value(); });
+    m_carriageNote->setVisible(!settings.shipmentsEnabled && (r.carriage > 0 || anyFixed));
+
+    m_units->setText(tr("Adding %1 unit(s)").arg(shortNumber(r.totalUnits())));
+    m_total->setText(tr("Total: %1").arg(format::money(code, r.total())));
+    ui::showText(m_inBase, r.isForeign() && r.fxRate > 0
+                               ? std::optional<QString>(u"= " + format::money(settings.currency, r.total() * r.fxRate))
+                               : std::nullopt);
+    ui::showText(m_owing, !r.paidInFull && isOwing(r.owing())
+                              ? std::optional<QString>(tr("Owing: %1").arg(format::money(code, r.owing())))
+                              : std::nullopt);
+}
+
+std::optional<QString> ReceiptForm::fieldProblem()
+{
+    if (const std::optional<QString> problem = m_table->revealProblem())
+        return problem;
+    // A figure that does not read is never taken as 0.
+    for (auto [field, input] : {std::pair{m_amountField, m_amount}, std::pair{m_carriageField, m_carriage}}) {
+        if (!field->isVisible())
+            continue;
+        if (const std::optional<QString> problem = input->problem()) {
+            field->setError(*problem);
+            input->setFocus();
+            return *problem;
+        }
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<> ReceiptForm::post()
+{
+    if (m_busy)
+        co_return;
+    if (const std::optional<QString> problem = fieldProblem()) {
+        showErrorSnackBar(this, *problem);
+        co_return;
+    }
+    const GoodsReceipt r = receipt();
+    if (const std::optional<QString> refusal = receiptRefusal(r)) {
+        showErrorSnackBar(this, *refusal);
+        co_return;
+    }
+    boost::json::object body = receiptBody(r);
+    // The same receipt pressed again after a failure is the same action.
+    const QString text = json::toJsonText(body);
+    if (m_pendingUuid.isEmpty() || text != m_pendingBody) {
+        m_pendingUuid = uuidV4();
+        m_pendingBody = text;
+    }
+    QPointer<ReceiptForm> self(this);
+    m_busy = true;
+    m_receive->setBusy(true);
+    PurchasingService service(m_scope.api(), m_scope.syncEngine());
+    QCoro::Task<Submitted> sending = service.receive(std::move(body), m_pendingUuid);
+    const std::optional<Submitted> how = co_await ui::guarded(this, std::move(sending));
+    if (!self)
+        co_return;
+    m_busy = false;
+    m_receive->setBusy(false);
+    if (!how)
+        co_return; // the refusal is shown; the form keeps everything
+    SnackBar::show(window(), postedMessage(r, *how == Submitted::queued));
+    resetAfterPost();
+    Q_EMIT posted();
+}
+
+void ReceiptForm::resetAfterPost()
+{
+    m_pendingUuid.clear();
+    m_pendingBody.clear();
+    m_model->setLines({});
+    m_reference->edit()->clear();
+    m_amount->clear();
+    m_carriage->clear();
+    m_head.amountPaidInput = 0;
+    m_head.carriage = 0;
+    refresh();
+}
+
+QCoro::Task<std::optional<Supplier>> ReceiptForm::quickAdd(QString typed)
+{
+    QPointer<ReceiptForm> self(this);
+    QCoro::Task<std::optional<Supplier>> asking = askQuickSupplier(this, m_scope, std::move(typed));
+    std::optional<Supplier> made = co_await std::move(asking);
+    if (!self || !made)
+        co_return std::nullopt;
+    if (std::none_of(m_suppliers.cbegin(), m_suppliers.cend(), [&](const Supplier &s) { return s.id == made->id; }))
+        m_suppliers.append(*made);
+    co_return made;
+}
+
+QCoro::Task<> ReceiptForm::editTransport(int row)
+{
+    QPointer<ReceiptForm> self(this);
+    if (row < 0 || row >= m_model->lineCount())
+        co_return;
+    const QPersistentModelIndex at(m_model->index(row, 0));
+    const GoodsReceipt r = receipt();
+    QCoro::Task<std::optional<TransportAnswer>> asking =
+        askLineTransport(this, m_model->line(row), r.receiptCurrency());
+    const std::optional<TransportAnswer> answer = co_await std::move(asking);
+    if (!self || !answer || !at.isValid())
+        co_return;
+    m_model->setTransport(at.row(), answer->amount);
+}
+
+} // namespace tandivo::purchasing

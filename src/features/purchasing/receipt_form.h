@@ -1,0 +1,140 @@
+#pragma once
+
+// The goods receipt: who delivered (a picker of the suppliers, with a create
+// row), where it goes, the supplier's reference, the currency the supplier
+// bills in with its rate, the lines, whether selling prices are updated,
+// what was paid now, the carriage (spread into landed costs), the totals,
+// and "Receive into Stock". The post checks the form, then sends it under
+// the client UUID made at that press; a retry of the same receipt after a
+// failure carries the same UUID. No answer leaves it in the outbox; a
+// refusal keeps the form as it was.
+//
+// Object names: "receiptForm", "supplierPicker", "newSupplier", "branch",
+// "reference", "currency", "receiptLines", "addLine", "updatePrices",
+// "cashRow", "paidInFull", "amountPaid", "carriage", "carriageNote",
+// "totalUnits", "total", "totalInBase", "owing", "receive".
+
+#include "features/purchasing/receipt_line_model.h"
+
+#include "data/models/business_records.h"
+#include "services/catalog/product_list.h"
+#include "services/purchasing/goods_receipt.h"
+#include "shared/pickers/pick_rows.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QWidget>
+
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+
+namespace tandivo {
+class AppScope;
+class CurrencyRateField;
+class SearchPickerField;
+} // namespace tandivo
+namespace tandivo::ui {
+class BusyButton;
+class FormField;
+class LineTable;
+class MoneyField;
+} // namespace tandivo::ui
+
+namespace tandivo::purchasing {
+
+class ReceiptForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ReceiptForm(AppScope &scope, QWidget *parent = nullptr);
+    ~ReceiptForm() override;
+
+    // The lists of the screen's last load; a branch chosen earlier stays.
+    void setLists(QList<Supplier> suppliers, QList<Branch> branches, std::optional<QString> firstBranch);
+    void setProducts(catalog::ProductList products);
+
+    ReceiptLineModel *lines() const { return m_model; }
+    ui::LineTable *lineTable() const { return m_table; }
+    // The receipt as the form holds it now.
+    GoodsReceipt receipt() const;
+    const QList<Supplier> &suppliers() const { return m_suppliers; }
+    bool isBusy() const { return m_busy; }
+    bool preparing() const { return m_preparing; }
+    // The UUID the pending post carries; empty when none is pending.
+    const QString &pendingUuid() const { return m_pendingUuid; }
+
+    void chooseSupplier(std::optional<Supplier> supplier);
+    void chooseBranch(const QString &branchId);
+    // The currency the supplier bills in and its rate, as the currency field hands them over.
+    void setCurrency(QString code, double rate);
+    // Leaves order mode: with shipments on the carriage field is hidden, so
+    // a carriage total the order brought goes with it.
+    void leaveOrderMode();
+
+    // True once something of a delivery was entered (a line, a reference, carriage, a payment).
+    bool holdsEntries() const;
+
+    // What "Receive into Stock" runs.
+    QCoro::Task<> post();
+
+Q_SIGNALS:
+    // Sent or queued: the form is reset; the screen shows the Received stage and reloads.
+    void posted();
+
+private:
+    void buildPayment(QWidget *card);
+    void refresh();
+    void refreshPickerItems();
+    QCoro::Task<> preparePickerItems(catalog::ProductList products, QString branchId, quint64 number);
+    void bindPicker(SearchPickerField &picker, int row);
+    QCoro::Task<std::optional<Supplier>> quickAdd(QString typed);
+    QCoro::Task<> editTransport(int row);
+    void bindSupplierPicker();
+    double onHand(const QString &productId) const;
+    std::optional<QString> fieldProblem();
+    void resetAfterPost();
+
+    AppScope &m_scope;
+    GoodsReceipt m_head; // everything but the lines
+    QList<Supplier> m_suppliers;
+    QList<Branch> m_branches;
+    catalog::ProductList m_products;
+    QList<PickItem> m_items;
+    catalog::ProductList m_itemsOf;
+    quint64 m_prepareNumber = 0;
+    bool m_preparing = false;
+    bool m_busy = false;
+    QString m_pendingUuid;
+    QString m_pendingBody;
+
+    ReceiptLineModel *m_model;
+    SearchPickerField *m_supplierPicker = nullptr;
+    QComboBox *m_branch = nullptr;
+    ui::FormField *m_reference = nullptr;
+    CurrencyRateField *m_currency = nullptr;
+    ui::LineTable *m_table = nullptr;
+    QCheckBox *m_updatePrices = nullptr;
+    QWidget *m_cashRow = nullptr;
+    QCheckBox *m_paidInFull = nullptr;
+    ui::FormField *m_amountField = nullptr;
+    ui::MoneyField *m_amount = nullptr;
+    ui::FormField *m_carriageField = nullptr;
+    ui::MoneyField *m_carriage = nullptr;
+    QLabel *m_carriageNote = nullptr;
+    QLabel *m_units = nullptr;
+    QLabel *m_total = nullptr;
+    QLabel *m_inBase = nullptr;
+    QLabel *m_owing = nullptr;
+    ui::BusyButton *m_receive = nullptr;
+};
+
+// True for the supplier named exactly "Cash Purchase".
+bool isCashSupplier(const QList<Supplier> &suppliers, const std::optional<QString> &supplierId);
+
+// What the user is told once a receipt went: queued, paid in full, or what is owing.
+QString postedMessage(const GoodsReceipt &receipt, bool queued);
+
+} // namespace tandivo::purchasing

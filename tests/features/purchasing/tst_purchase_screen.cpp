@@ -1,0 +1,483 @@
+// The purchasing screen on the in-process stand-in, as a user meets it: its
+// reads (every one refused, one hanging, two failing at different times,
+// null answers, the newest load winning), the goods receipt (the cash
+// supplier, foreign currency, on-hand figures, a figure that does not
+// read) and its post (the body, one UUID per confirmed receipt reused on a
+// retry, queued when no answer comes, a refusal keeping the form), and the
+// screen closed while its requests hang.
+#include "features/purchasing/line_transport_dialog.h"
+#include "features/purchasing/purchase_screen.h"
+#include "features/purchasing/receipt_form.h"
+#include "features/purchasing/receipt_line_model.h"
+
+#include "core/async.h"
+#include "core/json_convert.h"
+#include "core/json_writer.h"
+#include "data/local/outbox_store.h"
+#include "data/local/reference_store.h"
+#include "shared/empty_state.h"
+#include "shared/pickers/pick_row_list.h"
+#include "shared/pickers/search_picker_field.h"
+#include "shared/snack_bar.h"
+#include "shared/ui/line_table.h"
+#include "shared/ui/notice.h"
+#include "shared/ui/segmented_control.h"
+
+#include "confirm_answer.h"
+#include "screen_rig.h"
+#include "task_wait.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace tandivo;
+using namespace tandivo::purchasing;
+using namespace tandivo::test;
+
+namespace {
+
+const char *kProducts = R"([
+  {"id":"p-soap","sku":"SOAP1","name":"Bar soap","basePrice":10,"costPrice":6},
+  {"id":"p-milk","sku":"MILK1","name":"Tin milk","basePrice":12,"costPrice":8,"trackExpiry":true}
+])";
+const char *kSuppliers = R"([
+  {"id":"sup-1","name":"Kasapreko Distributors","contactPerson":"Ama","phone":"0244"},
+  {"id":"sup-cash","name":"Cash Purchase"},
+  {"id":"sup-lower","name":"cash purchase"}
+])";
+const char *kBranches = R"([{"id":"b1","name":"Main shop","code":"M"},{"id":"b2","name":"Store","code":"S"}])";
+
+struct PurchaseRig : ScreenRig
+{
+    explicit PurchaseRig(bool answerAll = true, bool withProducts = true)
+    {
+        if (withProducts)
+            cacheProducts(QString::fromUtf8(kProducts));
+        const QList<std::pair<QString, QString>> stock{
+            {QStringLiteral("s1"),
+             QStringLiteral(R"({"id":"s1","branchId":"b1","productId":"p-soap","quantity":4})")},
+            {QStringLiteral("s2"),
+             QStringLiteral(R"({"id":"s2","branchId":"b2","productId":"p-soap","quantity":-3})")}};
+        wait(db::ReferenceStore(database).writeRows(db::ReferenceTable::Stock, stock, {}));
+        if (answerAll) {
+            server.reply("GET", "/branches", Reply::json(kBranches));
+            server.reply("GET", "/suppliers", Reply::json(kSuppliers));
+            server.reply("GET", "/purchases", Reply::json("[]"));
+            server.reply("GET", "/shipments", Reply::json("[]"));
+            server.reply("GET", "/pricing-categories", Reply::json("[]"));
+            server.reply("GET", "/settings/rates", Reply::json("[]"));
+        }
+        navigator.push(new QWidget);
+    }
+    ~PurchaseRig()
+    {
+        server.releaseHung();
+        (void)QTest::qWaitFor([this] { return client.unfinished() == 0; }, 10000);
+    }
+
+    PurchaseScreen *openReady()
+    {
+        auto *screen = open<PurchaseScreen>(false);
+        (void)QTest::qWaitFor([screen] { return !screen->loading() && !screen->receiptForm()->preparing(); }, 8000);
+        return screen;
+    }
+    QString snack() const
+    {
+        SnackBar *bar = SnackBar::current(&navigator);
+        return bar ? bar->text() : QString();
+    }
+    std::vector<RecordedRequest> posts() const { return server.requestsTo("POST", "/purchases/receive"); }
+};
+
+void typeInto(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+// Fills the form as a user would: supplier, then lines through the model.
+void fill(ReceiptForm *form, const QString &supplierId, QList<std::pair<int, double>> soapLines)
+{
+    for (const Supplier &s : form->suppliers()) {
+        if (s.id == supplierId)
+            form->chooseSupplier(s);
+    }
+    ReceiptLineModel *model = form->lines();
+    for (int i = 0; i < soapLines.size(); ++i) {
+        if (i > 0)
+            model->addLine();
+        Product soap;
+        soap.id = QStringLiteral("p-soap");
+        soap.name = QStringLiteral("Bar soap");
+        soap.costPrice = 6;
+        soap.basePrice = 10;
+        model->choose(i, soap);
+        model->setData(model->index(i, ReceiptLineModel::qtyColumn), QString::number(soapLines[i].first));
+        model->setData(model->index(i, ReceiptLineModel::costColumn), QString::number(soapLines[i].second));
+    }
+}
+
+boost::json::object bodyOf(const RecordedRequest &r)
+{
+    return json::parse(QByteArray::fromStdString(r.body)).as_object();
+}
+
+} // namespace
+
+class TestPurchaseScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void reads_data();
+    void reads();
+    void newestLoadWins();
+    void cashSupplierAndForeignReceipt();
+    void onHandFollowsTheBranch();
+    void postSendsOnceAndResets();
+    void retryKeepsTheUuidAndRefusalKeepsTheForm();
+    void offlineIsQueuedUnderTheAttemptsUuid();
+    void unreadableFigureBlocksThePost();
+    void transportOfOneLine();
+    void leavingOrderModeWithShipmentsClearsCarriage();
+    void quickSupplier();
+    void leavingAHalfEnteredReceiptAsks();
+    void closedWhileItsRequestHangs();
+};
+
+void TestPurchaseScreen::reads_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QString>("strip");
+    QTest::newRow("every read refused")
+        << "refused" << QStringLiteral("You do not have permission to do that.") << QString();
+    QTest::newRow("one read hangs, nothing cached")
+        << "hang" << QString() << QStringLiteral("Some of this screen did not load: /shipments: No connection to the server.");
+    QTest::newRow("two delayed failures: the earlier arrival's text")
+        << "two" << QString() << QStringLiteral("Some of this screen did not load: suppliers down");
+    QTest::newRow("null answers") << "null" << QStringLiteral("Could not load.") << QString();
+}
+
+void TestPurchaseScreen::reads()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, panel);
+    QFETCH(QString, strip);
+    const bool emptyCatalogue = how == u"refused" || how == u"null";
+    PurchaseRig rig(false, !emptyCatalogue);
+    for (const char *path : {"/branches", "/suppliers", "/purchases", "/shipments", "/pricing-categories"}) {
+        Reply reply = Reply::json(std::string(path) == "/suppliers" ? kSuppliers : "[]");
+        if (how == u"refused")
+            reply = Reply::json(R"({"message":"no"})", 403);
+        else if (how == u"null")
+            reply = Reply::json("null");
+        else if (how == u"hang" && std::string(path) == "/shipments")
+            reply = Reply::hang();
+        else if (how == u"two" && std::string(path) == "/branches")
+            reply = Reply::json(R"({"error":"branches down"})", 500).delayed(600);
+        else if (how == u"two" && std::string(path) == "/purchases")
+            reply = Reply::json(R"({"error":"suppliers down"})", 500).delayed(100);
+        rig.server.reply("GET", path, reply);
+    }
+    if (how == u"two") // named by what arrived first, whatever the path
+        rig.server.reply("GET", "/purchases", Reply::json(R"({"error":"suppliers down"})", 500).delayed(100));
+    auto *screen = rig.open<PurchaseScreen>(false);
+    QTRY_VERIFY_WITH_TIMEOUT(!screen->loading(), 8000);
+    EmptyState *error = rig.maybeChild<EmptyState>("loadError");
+    QCOMPARE(error != nullptr && error->isVisible(), !panel.isEmpty());
+    if (!panel.isEmpty()) {
+        QVERIFY(error->findChild<QLabel *>(QString(), Qt::FindChildrenRecursively));
+        bool found = false;
+        for (QLabel *l : error->findChildren<QLabel *>())
+            found = found || l->text() == panel;
+        QVERIFY2(found, qPrintable(panel));
+        return;
+    }
+    auto *notice = rig.child<ui::Notice>("partialStrip");
+    QCOMPARE(notice->isVisible(), !strip.isEmpty());
+    QCOMPARE(notice->text(), strip);
+    // The rest filled in.
+    QCOMPARE(screen->receiptForm()->suppliers().size(), 3);
+    if (how == u"two")
+        QCOMPARE(screen->lists().purchasesError.value_or(QString()), QStringLiteral("suppliers down"));
+}
+
+void TestPurchaseScreen::newestLoadWins()
+{
+    PurchaseRig rig;
+    rig.server.reply("GET", "/suppliers", Reply::json(R"([{"id":"old","name":"Old"}])").delayed(800));
+    auto *screen = rig.open<PurchaseScreen>(false);
+    QTest::qWait(50);
+    rig.server.reply("GET", "/suppliers", Reply::json(kSuppliers));
+    startDetached(screen->load());
+    QTRY_COMPARE_WITH_TIMEOUT(screen->receiptForm()->suppliers().size(), 3, 5000);
+    QTest::qWait(1000); // the older answer arrives, and is dropped
+    QCOMPARE(screen->receiptForm()->suppliers().size(), 3);
+}
+
+void TestPurchaseScreen::cashSupplierAndForeignReceipt()
+{
+    PurchaseRig rig;
+    ReceiptForm *form = rig.openReady()->receiptForm();
+    fill(form, QStringLiteral("sup-cash"), {{10, 5}});
+    QVERIFY(form->receipt().paidInFull);
+    QVERIFY(rig.child<QWidget>("cashRow")->isVisible());
+    QVERIFY(!rig.child<QWidget>("amountPaidField")->isVisible());
+    // Only the exact name is the cash supplier.
+    fill(form, QStringLiteral("sup-lower"), {});
+    QVERIFY(!form->receipt().paidInFull);
+    QVERIFY(rig.child<QCheckBox>("paidInFull")->isVisible());
+
+    // A foreign receipt names its currency on costs, carriage, payment and owing.
+    rig.server.reply("POST", "/purchases/receive", Reply::json(R"({"id":"pur-1"})"));
+    fill(form, QStringLiteral("sup-1"), {{10, 5}});
+    form->setCurrency(QStringLiteral("USD"), 0);
+    QVERIFY(rig.child<QLabel>("totalInBase")->isHidden()); // no rate, no business-currency figure
+    QTest::mouseClick(rig.child<QPushButton>("receive"), Qt::LeftButton);
+    QTRY_COMPARE(rig.snack(), QStringLiteral("Enter the rate for USD."));
+    QCOMPARE(rig.posts().size(), size_t(0));
+    form->setCurrency(QStringLiteral("USD"), 15);
+    QCOMPARE(rig.child<QLabel>("amountPaidLabel")->text(), QStringLiteral("Amount paid now (USD)"));
+    QCOMPARE(rig.child<QLabel>("carriageLabel")->text(), QStringLiteral("Transport / carriage (USD)"));
+    QCOMPARE(rig.child<QLabel>("total")->text(), QStringLiteral("Total: USD 50.00"));
+    QCOMPARE(rig.child<QLabel>("totalInBase")->text(), QStringLiteral("= GHS 750.00"));
+    QCOMPARE(rig.child<QLabel>("owing")->text(), QStringLiteral("Owing: USD 50.00"));
+    // The sell price stays in GHS: 10 against a landed 5 USD at 15 is far below cost.
+    QCOMPARE(form->lines()->index(0, ReceiptLineModel::figuresColumn).data().toString(),
+             QStringLiteral("have 4  ·  -87%"));
+    QTest::mouseClick(rig.child<QPushButton>("receive"), Qt::LeftButton);
+    QTRY_COMPARE(rig.posts().size(), size_t(1));
+    QTRY_COMPARE(rig.snack(), QStringLiteral("Purchase recorded (USD 50.00 owing)."));
+    const boost::json::object body = bodyOf(rig.posts().front());
+    QCOMPARE(json::text(body, "currency"), QStringLiteral("USD"));
+    QCOMPARE(json::numberOr(body, "fxRate", 0), 15.0);
+}
+
+void TestPurchaseScreen::onHandFollowsTheBranch()
+{
+    PurchaseRig rig;
+    ReceiptForm *form = rig.openReady()->receiptForm();
+    fill(form, QStringLiteral("sup-1"), {{2, 6}});
+    const QModelIndex figures = form->lines()->index(0, ReceiptLineModel::figuresColumn);
+    QCOMPARE(figures.data().toString(), QStringLiteral("have 4  ·  67%"));
+    form->chooseBranch(QStringLiteral("b2"));
+    QCOMPARE(figures.data().toString(), QStringLiteral("have -3  ·  67%"));
+}
+
+void TestPurchaseScreen::postSendsOnceAndResets()
+{
+    PurchaseRig rig;
+    rig.server.reply("POST", "/purchases/receive", Reply::json(R"({"id":"pur-1"})"));
+    PurchaseScreen *screen = rig.openReady();
+    ReceiptForm *form = screen->receiptForm();
+    fill(form, QStringLiteral("sup-1"), {{10, 5}, {5, 10}});
+    typeInto(rig.child<QLineEdit>("amountPaid"), QStringLiteral("30"));
+    typeInto(rig.child<QLineEdit>("carriage"), QStringLiteral("100"));
+    // The carriage lands on the lines by value and is not owed to the supplier.
+    QCOMPARE(form->lines()->landed(), (QList<double>{10, 20}));
+    QCOMPARE(rig.child<QLabel>("owing")->text(), QStringLiteral("Owing: GHS 70.00"));
+    auto *receive = rig.child<QPushButton>("receive");
+    QTest::mouseClick(receive, Qt::LeftButton);
+    QTest::mouseClick(receive, Qt::LeftButton); // one press, one receipt
+    QTRY_COMPARE(screen->section(), int(PurchaseScreen::received));
+    QCOMPARE(rig.posts().size(), size_t(1));
+    const boost::json::object body = bodyOf(rig.posts().front());
+    QStringList keys;
+    for (const auto &kv : body)
+        keys << QString::fromUtf8(kv.key().data(), int(kv.key().size()));
+    QCOMPARE(keys, (QStringList{"branchId", "supplierId", "amountPaid", "shippingCost", "lines", "clientUuid"}));
+    QCOMPARE(json::numberOr(body, "amountPaid", 0), 30.0);
+    QCOMPARE(rig.snack(), QStringLiteral("Purchase recorded (GHS 70.00 owing)."));
+    // Reset for the next delivery; the supplier stays.
+    QCOMPARE(form->lines()->lineCount(), 1);
+    QVERIFY(!form->lines()->line(0).product);
+    QCOMPARE(rig.child<QLineEdit>("carriage")->text(), QString());
+    QCOMPARE(form->receipt().supplierId.value_or(QString()), QStringLiteral("sup-1"));
+}
+
+void TestPurchaseScreen::retryKeepsTheUuidAndRefusalKeepsTheForm()
+{
+    PurchaseRig rig;
+    rig.server.reply("POST", "/purchases/receive",
+                     Reply::json(R"({"error":{"fieldErrors":{"lines":["Unknown product"],"amountPaid":["Too much"]}}})", 422));
+    ReceiptForm *form = rig.openReady()->receiptForm();
+    fill(form, QStringLiteral("sup-1"), {{3, 5}});
+    auto *receive = rig.child<QPushButton>("receive");
+    QTest::mouseClick(receive, Qt::LeftButton);
+    QTRY_COMPARE(rig.snack(), QStringLiteral("lines: Unknown product, amountPaid: Too much"));
+    QTRY_VERIFY(receive->isEnabled());
+    QCOMPARE(form->lines()->line(0).qty, 3.0); // the form is kept
+    db::OutboxStore outbox(rig.database);
+    QCOMPARE(wait(outbox.pending()).size(), 0); // a refusal is never queued
+
+    QTest::mouseClick(receive, Qt::LeftButton);
+    QTRY_COMPARE(rig.posts().size(), size_t(2));
+    QTRY_VERIFY(receive->isEnabled());
+    const auto uuidOf = [](const RecordedRequest &r) { return json::text(bodyOf(r), "clientUuid"); };
+    QCOMPARE(uuidOf(rig.posts()[1]), uuidOf(rig.posts()[0]));
+    // A changed receipt is another action.
+    form->lines()->setData(form->lines()->index(0, ReceiptLineModel::qtyColumn), QStringLiteral("4"));
+    QTest::mouseClick(receive, Qt::LeftButton);
+    QTRY_COMPARE(rig.posts().size(), size_t(3));
+    QVERIFY(uuidOf(rig.posts()[2]) != uuidOf(rig.posts()[0]));
+}
+
+void TestPurchaseScreen::offlineIsQueuedUnderTheAttemptsUuid()
+{
+    PurchaseRig rig;
+    rig.server.reply("POST", "/purchases/receive", Reply::drop());
+    PurchaseScreen *screen = rig.openReady();
+    ReceiptForm *form = screen->receiptForm();
+    fill(form, QStringLiteral("sup-cash"), {{2, 5}});
+    QTest::mouseClick(rig.child<QPushButton>("receive"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(screen->section(), int(PurchaseScreen::received), 8000);
+    QCOMPARE(rig.snack(),
+             QStringLiteral("No connection - the delivery is saved on this device and sent when the line returns."));
+    db::OutboxStore outbox(rig.database);
+    const QList<db::OutboxItem> queued = wait(outbox.pending());
+    QCOMPARE(queued.size(), 1);
+    QCOMPARE(queued.front().entity, QStringLiteral("purchase_receive"));
+    QCOMPARE(queued.front().clientUuid, json::text(bodyOf(rig.posts().front()), "clientUuid"));
+    QCOMPARE(form->lines()->lineCount(), 1);
+    QVERIFY(!form->lines()->line(0).product);
+}
+
+void TestPurchaseScreen::unreadableFigureBlocksThePost()
+{
+    PurchaseRig rig;
+    ReceiptForm *form = rig.openReady()->receiptForm();
+    fill(form, QStringLiteral("sup-1"), {{2, 5}});
+    typeInto(rig.child<QLineEdit>("carriage"), QStringLiteral("12,5x"));
+    QTest::mouseClick(rig.child<QPushButton>("receive"), Qt::LeftButton);
+    QTRY_VERIFY(!rig.snack().isEmpty());
+    QVERIFY(rig.child<QLabel>("carriageError")->isVisible());
+    // An unreadable cell of a line blocks it too.
+    typeInto(rig.child<QLineEdit>("carriage"), QString());
+    form->lines()->setData(form->lines()->index(0, ReceiptLineModel::costColumn), QStringLiteral("5,5,5"));
+    QTest::mouseClick(rig.child<QPushButton>("receive"), Qt::LeftButton);
+    QTest::qWait(100);
+    QCOMPARE(rig.posts().size(), size_t(0));
+    QCOMPARE(form->lines()->line(0).unitCost, std::optional<double>(5));
+}
+
+void TestPurchaseScreen::transportOfOneLine()
+{
+    ReceiptLine l;
+    l.qty = 4;
+    l.unitCost = 20;
+    QCOMPARE(LineTransportDialog::preview(l, QStringLiteral("GHS"), QStringLiteral("10")),
+             QStringLiteral("Lands at GHS 22.50 each — 4 × GHS 20.00 plus the carriage."));
+    l.qty = 0;
+    QVERIFY(LineTransportDialog::preview(l, QStringLiteral("GHS"), QStringLiteral("10")).startsWith(u"Leave it empty"));
+
+    PurchaseRig rig;
+    ReceiptForm *form = rig.openReady()->receiptForm();
+    fill(form, QStringLiteral("sup-1"), {{10, 5}, {5, 10}});
+    // A fixed 0 takes no share: the other line carries the whole pool.
+    form->lines()->setTransport(0, 0.0);
+    typeInto(rig.child<QLineEdit>("carriage"), QStringLiteral("50"));
+    QCOMPARE(form->lines()->landed(), (QList<double>{5, 20}));
+    QCOMPARE(form->lines()->index(0, ReceiptLineModel::transportColumn).data(Qt::ToolTipRole).toString(),
+             QStringLiteral("Transport on this line: GHS 0.00"));
+}
+
+void TestPurchaseScreen::leavingOrderModeWithShipmentsClearsCarriage()
+{
+    PurchaseRig rig;
+    PurchaseScreen *screen = rig.openReady();
+    ReceiptForm *form = screen->receiptForm();
+    typeInto(rig.child<QLineEdit>("carriage"), QStringLiteral("40"));
+    form->leaveOrderMode();
+    QCOMPARE(form->receipt().carriage, 40.0); // shown, so kept
+    rig.server.reply("GET", "/settings", Reply::json(R"({"currency":"GHS","shipmentsEnabled":true})"));
+    wait(rig.scope.settings().load());
+    QVERIFY(rig.scope.settings().settings().shipmentsEnabled);
+    QVERIFY(!rig.child<QWidget>("carriageField")->isVisible());
+    form->leaveOrderMode();
+    // Hidden, so it must not change landed costs or be posted.
+    QCOMPARE(form->receipt().carriage, 0.0);
+    QVERIFY(!receiptBody(form->receipt()).contains("shippingCost"));
+}
+
+void TestPurchaseScreen::quickSupplier()
+{
+    PurchaseRig rig;
+    rig.server.reply("POST", "/suppliers", Reply::json(R"({"error":"Name taken"})", 409));
+    ReceiptForm *form = rig.openReady()->receiptForm();
+    auto *picker = rig.child<SearchPickerField>("supplierPicker");
+    picker->lineEdit()->setFocus();
+    QTest::keyClicks(picker->lineEdit(), QStringLiteral("Cash Purchase"));
+    QTest::keyClicks(picker->lineEdit(), QStringLiteral("s"));
+    // The create row is last; the typed text matches no supplier.
+    QTest::keyClick(picker->lineEdit(), Qt::Key_Down);
+    QTest::keyClick(picker->lineEdit(), Qt::Key_Return);
+    QDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = rig.navigator.window()->findChild<QDialog *>("quickSupplierDialog")));
+    auto *name = dialog->findChild<QLineEdit *>("supplierName");
+    QCOMPARE(name->text(), QStringLiteral("Cash Purchases"));
+    typeInto(name, QStringLiteral("   "));
+    auto *add = dialog->findChild<QPushButton *>("addSupplier");
+    QTest::mouseClick(add, Qt::LeftButton);
+    QTest::qWait(50);
+    QCOMPARE(rig.server.countOf("POST", "/suppliers"), 0); // a blank name sends nothing
+    typeInto(name, QStringLiteral(" Cash Purchase "));
+    typeInto(dialog->findChild<QLineEdit *>("supplierPhone"), QStringLiteral("  "));
+    QTest::mouseClick(add, Qt::LeftButton);
+    QTRY_COMPARE(dialog->findChild<QLabel *>("dialogFailure")->text(), QStringLiteral("Name taken"));
+    QTRY_VERIFY(add->isEnabled());
+    QCOMPARE(json::toJsonText(bodyOf(rig.server.requestsTo("POST", "/suppliers").front())),
+             QStringLiteral(R"({"name":"Cash Purchase"})"));
+    rig.server.reply("POST", "/suppliers", Reply::json(R"({"id":"sup-new","name":"Cash Purchase"})", 201));
+    QTest::mouseClick(add, Qt::LeftButton);
+    // Chosen, and as the cash supplier it ticks paid in full.
+    QTRY_COMPARE(form->receipt().supplierId.value_or(QString()), QStringLiteral("sup-new"));
+    QVERIFY(form->receipt().paidInFull);
+}
+
+void TestPurchaseScreen::leavingAHalfEnteredReceiptAsks()
+{
+    PurchaseRig rig;
+    PurchaseScreen *screen = rig.openReady();
+    fill(screen->receiptForm(), QStringLiteral("sup-1"), {{2, 5}});
+    QTest::keyClick(screen, Qt::Key_Escape);
+    QTRY_VERIFY(openConfirm(screen));
+    QVERIFY(answerConfirm(screen, false)); // Stay
+    QCOMPARE(rig.navigator.top(), screen);
+    QCOMPARE(screen->receiptForm()->lines()->line(0).qty, 2.0);
+    QTRY_VERIFY(!openConfirm(screen));
+    // The back button, pressed until the first question has ended (a press meanwhile does nothing).
+    QTRY_VERIFY((rig.navigator.pop(), openConfirm(screen) != nullptr));
+    QVERIFY(answerConfirm(screen, true));
+    QTRY_VERIFY(rig.navigator.top() != screen);
+}
+
+void TestPurchaseScreen::closedWhileItsRequestHangs()
+{
+    PurchaseRig rig;
+    rig.server.reply("POST", "/purchases/receive", Reply::hang());
+    ReceiptForm *form = rig.openReady()->receiptForm();
+    fill(form, QStringLiteral("sup-1"), {{2, 5}});
+    QTest::mouseClick(rig.child<QPushButton>("receive"), Qt::LeftButton);
+    QTRY_COMPARE(rig.posts().size(), size_t(1));
+    rig.closeTop();
+    rig.server.releaseHung();
+    QTest::qWait(100);
+
+    // And closed while its reads hang.
+    rig.server.reply("GET", "/suppliers", Reply::hang());
+    rig.open<PurchaseScreen>(false);
+    QTest::qWait(50);
+    rig.closeTop();
+    rig.server.releaseHung();
+    QTest::qWait(100);
+}
+
+QTEST_MAIN(TestPurchaseScreen)
+#include "tst_purchase_screen.moc"

@@ -1,0 +1,67 @@
+// What the purchasing screen reads beside its purchases: "/suppliers" (list
+// and create), "/branches" and "/shipments". A supplier needs a name.
+#include "http_json.h"
+#include "json_members.h"
+#include "product_records.h"
+#include "routes.h"
+
+#include <httplib.h>
+
+namespace tandivo::standin {
+
+namespace {
+
+namespace bj = boost::json;
+
+std::string trimmed(std::string s)
+{
+    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
+    while (!s.empty() && blank(static_cast<unsigned char>(s.back())))
+        s.pop_back();
+    size_t i = 0;
+    while (i < s.size() && blank(static_cast<unsigned char>(s[i])))
+        ++i;
+    return s.substr(i);
+}
+
+bj::value textOrNull(const bj::object &o, std::string_view key)
+{
+    const std::optional<std::string> t = textMember(o, key);
+    if (!t || trimmed(*t).empty())
+        return nullptr;
+    return bj::value(trimmed(*t));
+}
+
+} // namespace
+
+void addSupplierRoutes(Routes &routes)
+{
+    SharedStore &store = routes.store();
+    for (const auto &[path, kind] : {std::pair{"/suppliers", "supplier"}, std::pair{"/branches", "branch"},
+                                     std::pair{"/shipments", "shipment"}}) {
+        routes.get(path, [&store, kind = std::string(kind)](const Caller &, const httplib::Request &,
+                                                            httplib::Response &res) {
+            sendJson(res, store.transaction([&](StandinStore &s) { return s.records(kind); }));
+        });
+    }
+    routes.post("/suppliers", [&store](const Caller &, const httplib::Request &req, httplib::Response &res) {
+        const std::optional<bj::object> body = readJsonObject(req, res, "The supplier must be an object.");
+        if (!body)
+            return;
+        const std::string name = trimmed(textMember(*body, "name").value_or(""));
+        if (name.empty()) {
+            sendError(res, 400, "Give the supplier a name.");
+            return;
+        }
+        const bj::object supplier{{"id", newRecordId("sup-")},
+                                  {"name", name},
+                                  {"contactPerson", textOrNull(*body, "contactPerson")},
+                                  {"phone", textOrNull(*body, "phone")},
+                                  {"email", textOrNull(*body, "email")},
+                                  {"address", textOrNull(*body, "address")}};
+        store.transaction([&](StandinStore &s) { s.putRecord("supplier", supplier); });
+        sendJson(res, supplier, 201);
+    });
+}
+
+} // namespace tandivo::standin
