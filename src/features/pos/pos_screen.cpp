@@ -115,8 +115,10 @@ PosScreen::PosScreen(AppScope &scope, QWidget *parent)
             showCatalogueDownload();
         });
         // A till opened before its first catalogue came sells once it is in.
+        // A catalogue loaded before reloads by itself on a pull; one whose
+        // first load failed is loaded here.
         connect(sync, &SyncService::pullLanded, this, [this] {
-            if (m_pages->currentWidget() == m_emptyPage)
+            if (m_pages->currentWidget() == m_emptyPage && !m_catalog.loaded() && !m_catalog.loading())
                 startDetached(loadCatalogThenHeld());
         });
     }
@@ -178,6 +180,9 @@ void PosScreen::followCatalogue()
         m_area->setCatalogue([products = std::move(products)] { return products.toList(); });
     }
     m_panel->customerRow()->setCustomers(m_catalog.customers(), m_cart.customer());
+    // Held orders wait for a catalogue with products (the first pull's).
+    if (m_catalog.loaded() && !m_catalog.loading() && !m_cart.heldRestored())
+        startDetached(restoreHeldOrders());
     refreshBody();
 }
 

@@ -107,6 +107,8 @@ protected:
 private:
     // Opening.
     QCoro::Task<> loadCatalogThenHeld();
+    // Once per run, when the catalogue has products.
+    QCoro::Task<> restoreHeldOrders();
     QCoro::Task<> loadTierNames();
     QCoro::Task<> loadOffers();
 

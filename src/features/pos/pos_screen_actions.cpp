@@ -56,8 +56,17 @@ QCoro::Task<> PosScreen::loadCatalogThenHeld()
     // only while the screen is open.
     QCoro::Task<> load = catalog.load();
     const bool loaded = co_await ui::guarded(this, std::move(load));
-    if (!loaded)
+    if (!loaded || !self)
         co_return;
+    QCoro::Task<> restore = restoreHeldOrders();
+    co_await std::move(restore);
+}
+
+QCoro::Task<> PosScreen::restoreHeldOrders()
+{
+    QPointer<PosScreen> self(this);
+    catalog::CatalogProvider &catalog = m_catalog;
+    CartProvider &cart = m_cart;
     if (!cart.heldRestored()) {
         // The held orders' products are looked up in the catalogue (no copy of it).
         HeldOrder::ProductLookup productOf = [&catalog](const QString &id) {
