@@ -59,9 +59,9 @@ private Q_SLOTS:
                 futures.push_back(f);
             };
             std::thread poster;
+            std::function<void()> chain;
             if (fromJobs) {
                 // Each job posts the next, until the thread refuses.
-                std::function<void()> chain;
                 chain = [&] {
                     if (!jobs->post(chain))
                         refused = true;

@@ -17,6 +17,7 @@
 // it lays out the parts and redraws them from the shared objects.
 
 #include "features/pos/till_state.h"
+#include "features/pos/tile_catalogue.h"
 #include "services/catalog/product_list.h"
 
 #include <QCoro/QCoroTask>
@@ -24,6 +25,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -136,6 +138,7 @@ private:
     void showCatalogueDownload();
 
     // Redraws of the parts that follow each shared object.
+    void followTiles();
     void followCatalogue();
     void followCart();
     void followTileSize();
@@ -174,7 +177,8 @@ private:
     TillDisplays *m_displays;
     TillUploads *m_uploads;
     TillTables *m_tables = nullptr;
-    catalog::ProductList m_shownCatalogue; // what the tiles were last given
+    TileCatalogue &m_tiles;
+    std::shared_ptr<const ProductFilter> m_shownTiles; // what the tiles were last given
     bool m_focusedOnce = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "features/pos/cart_provider.h"
 #include "features/pos/order_fulfilment.h"
+#include "features/pos/tile_catalogue.h"
 #include "services/catalog/catalog_provider.h"
 #include "services/scope/app_scope.h"
 #include "services/sync/sync_service.h"
@@ -30,6 +31,8 @@ void provideTillObjects(AppScope &scope)
         s.shared<catalog::CatalogProvider>();
         return std::make_unique<CartProvider>(s.database(), s.clock());
     });
+    scope.provide<TileCatalogue>(
+        [](AppScope &s) { return std::make_unique<TileCatalogue>(s.shared<catalog::CatalogProvider>()); });
     scope.provide<OrderFulfilment>(
         [](AppScope &s) { return std::make_unique<OrderFulfilment>(s.database(), s.clock()); });
 }
