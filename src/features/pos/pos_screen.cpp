@@ -302,7 +302,7 @@ void PosScreen::refreshBody()
         // The tiles hold no products yet while the catalogue's are prepared: the spinner stays.
         const ProductTileModel *tiles = m_area->model();
         if (page == m_selling && tiles->filter().catalogue().isEmpty() &&
-            (tiles->preparing() || !tiles->hasCatalogue()))
+            (tiles->preparing() || m_tiles.preparing() || !tiles->hasCatalogue()))
             page = m_loadingPage;
     }
     const bool toSelling = page == m_selling && m_pages->currentWidget() != m_selling;

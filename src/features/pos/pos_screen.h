@@ -159,6 +159,7 @@ private:
     CartProvider &m_cart;
     catalog::ProductPictures &m_pictures;
     CheckoutGate &m_gate;
+    TileCatalogue &m_tiles;
     TillState m_state;
 
     TillBar *m_bar;
@@ -177,7 +178,6 @@ private:
     TillDisplays *m_displays;
     TillUploads *m_uploads;
     TillTables *m_tables = nullptr;
-    TileCatalogue &m_tiles;
     std::shared_ptr<const ProductFilter> m_shownTiles; // what the tiles were last given
     bool m_focusedOnce = false;
 };

@@ -51,7 +51,6 @@ QCoro::Task<> PosScreen::loadCatalogThenHeld()
 {
     QPointer<PosScreen> self(this);
     catalog::CatalogProvider &catalog = m_catalog;
-    CartProvider &cart = m_cart;
     // The load goes on to its end when the screen closes; a failure is told
     // only while the screen is open. A catalogue loaded before follows the
     // pulls and the back office's saves: a till opened again uses it as it is.
