@@ -65,7 +65,7 @@ void BM_CatalogueFromMemory(benchmark::State &state)
             reader.reserve(rows.size());
             for (const bench::Utf8Row &row : rows)
                 reader.add(row.id, QByteArrayView(row.json));
-            auto index = std::make_unique<catalog::CodeIndex>(reader.take().records);
+            auto index = std::make_unique<catalog::CodeIndex>(reader.take().blocks);
             benchmark::DoNotOptimize(index.get());
         }
         state.SetIterationTime(bench::threadCpuSeconds() - start);

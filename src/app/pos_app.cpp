@@ -48,16 +48,6 @@ PosApp::PosApp(AppScope &scope, MainWindow &window, QUrl startAddress, QObject *
     connect(&session, &Session::rememberFailed, this,
             [this] { SnackBar::show(m_window.navigator(), auth::LoginScreen::rememberNoticeText()); });
 
-    // The catalogue in memory, once loaded, follows the tables a pull replaced.
-    if (SyncService *sync = scope.syncServiceIfAny()) {
-        connect(sync, &SyncService::pullLanded, this, [this] {
-            if (!m_scope.has<catalog::CatalogProvider>())
-                return;
-            catalog::CatalogProvider &catalogue = m_scope.shared<catalog::CatalogProvider>();
-            if (catalogue.loaded())
-                startDetached(catalogue.load());
-        });
-    }
 }
 
 QString PosApp::damagedDatabaseText(const QString &setAsidePath)

@@ -14,19 +14,29 @@ JobThread::~JobThread()
     stop();
 }
 
-void JobThread::post(std::function<void()> task)
+bool JobThread::post(std::function<void()> task)
 {
-    Q_ASSERT(m_context);
+    // Another thread (or a job) may post while stop() runs: without the lock
+    // its job could land behind the quit, or on a context already deleted.
+    const QMutexLocker lock(&m_mutex);
+    if (m_stopping)
+        return false;
     QMetaObject::invokeMethod(m_context, std::move(task), Qt::QueuedConnection);
+    return true;
 }
 
 void JobThread::stop()
 {
-    if (!m_context)
-        return;
-    // Queued after every job already posted, so those still run and settle
-    // their futures; the thread then ends its loop.
-    post([] { QThread::currentThread()->quit(); });
+    {
+        const QMutexLocker lock(&m_mutex);
+        if (m_stopping)
+            return;
+        m_stopping = true;
+        // Queued after every job already posted, so those still run and
+        // settle their futures; the thread then ends its loop.
+        QMetaObject::invokeMethod(
+            m_context, [] { QThread::currentThread()->quit(); }, Qt::QueuedConnection);
+    }
     m_thread.wait();
     delete m_context;
     m_context = nullptr;

@@ -10,6 +10,7 @@
 //     const bool taken = co_await done;
 
 #include <QFuture>
+#include <QMutex>
 #include <QPromise>
 #include <QString>
 #include <QThread>
@@ -17,6 +18,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <type_traits>
 
 namespace tandivo {
@@ -35,6 +37,13 @@ template <typename T, typename F> void settle(QPromise<T> &promise, F &job)
     promise.finish();
 }
 
+// What a job posted to a stopping (or stopped) thread ends with: it never runs.
+class JobThreadStopped : public std::runtime_error
+{
+public:
+    JobThreadStopped() : std::runtime_error("the job thread has stopped") {}
+};
+
 class JobThread
 {
 public:
@@ -44,25 +53,32 @@ public:
     JobThread(const JobThread &) = delete;
     JobThread &operator=(const JobThread &) = delete;
 
-    // Posts `job`; the future holds its result or exception.
+    // Posts `job`; the future holds its result or exception (JobThreadStopped
+    // once stop() has begun: a job posted then would never run).
     template <typename T> QFuture<T> run(std::function<T()> job)
     {
         auto promise = std::make_shared<QPromise<T>>();
         QFuture<T> future = promise->future();
         promise->start();
-        post([promise, job = std::move(job)]() mutable { settle(*promise, job); });
+        if (!post([promise, job = std::move(job)]() mutable { settle(*promise, job); })) {
+            promise->setException(std::make_exception_ptr(JobThreadStopped()));
+            promise->finish();
+        }
         return future;
     }
 
-    // Posts `task`, whose result nobody waits for.
-    void post(std::function<void()> task);
+    // Posts `task`, whose result nobody waits for; false (and `task` dropped)
+    // once stop() has begun. Any thread may post, the worker too.
+    bool post(std::function<void()> task);
 
-    // Runs the jobs already posted, then ends the thread. Posting afterwards
-    // is a mistake: nothing would run the job.
+    // Runs the jobs posted before it, then ends the thread. Called once, by
+    // the owner, never from a job.
     void stop();
 
 private:
     QThread m_thread;
+    QMutex m_mutex; // posting and the start of stop() exclude each other
+    bool m_stopping = false;
     QObject *m_context = nullptr; // lives on the thread; jobs are queued calls to it
 };
 

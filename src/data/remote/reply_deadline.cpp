@@ -31,13 +31,14 @@ void startDeadline(QTimer &timer, std::chrono::milliseconds deadline)
 // a queued wake may still be on its way to it.
 struct WakeGuard
 {
-    QNetworkReply *reply;
+    QPointer<QNetworkReply> reply; // may go with its manager meanwhile
     ReplyWake *wake;
     QTimer *stall;
     ~WakeGuard()
     {
         stall->stop();
-        QObject::disconnect(reply, nullptr, wake, nullptr);
+        if (reply)
+            QObject::disconnect(reply, nullptr, wake, nullptr);
         QObject::disconnect(stall, nullptr, wake, nullptr);
         wake->deleteLater();
     }
@@ -80,6 +81,15 @@ public:
 
     ReplyEnd end() const { return m_end; }
     bool isCut() const { return m_end != ReplyEnd::Finished; }
+
+    // The reply went (with its manager) before it finished: nothing more
+    // comes, and it must not be touched.
+    bool isGone() const { return !m_alive; }
+    void lose()
+    {
+        if (!isCut())
+            m_end = ReplyEnd::TimedOut;
+    }
 
     void stop(ReplyEnd why)
     {
@@ -171,6 +181,7 @@ QCoro::Task<StreamedReply> streamWithin(QNetworkReply *reply, std::chrono::milli
     QObject::connect(reply, &QNetworkReply::metaDataChanged, wake, [&cut] { cut.checkDeclaredLength(); });
     QObject::connect(reply, &QNetworkReply::readyRead, wake, &ReplyWake::raise);
     QObject::connect(reply, &QNetworkReply::finished, wake, &ReplyWake::raise);
+    QObject::connect(reply, &QObject::destroyed, wake, &ReplyWake::raise);
     QObject::connect(stall, &QTimer::timeout, wake, [&cut, wake] {
         cut.stop(ReplyEnd::TimedOut);
         wake->raise();
@@ -182,6 +193,12 @@ QCoro::Task<StreamedReply> streamWithin(QNetworkReply *reply, std::chrono::milli
     std::optional<bool> accepted; // known once the first bytes are in
     try {
         while (!cut.isCut()) {
+            // Checked after every wait: a wake (the stall timer's) may come
+            // after the reply was deleted under this read.
+            if (cut.isGone()) {
+                cut.lose();
+                break;
+            }
             const qint64 available = reply->bytesAvailable();
             if (available <= 0) {
                 if (reply->isFinished())
@@ -215,7 +232,7 @@ QCoro::Task<StreamedReply> streamWithin(QNetworkReply *reply, std::chrono::milli
             stall->start(stallLimit);
         }
     } catch (...) {
-        if (!reply->isFinished())
+        if (!cut.isGone() && !reply->isFinished())
             reply->abort();
         throw;
     }

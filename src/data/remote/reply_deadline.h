@@ -67,7 +67,8 @@ struct StreamedReply
 // receiveWithin, up to refusalKeepBytes. `stallLimit` ends only a wait in which nothing arrives (the
 // time the sink takes does not count), so an answer that keeps coming may
 // take longer. `maxBytes` caps the body as in receiveWithin. An exception from
-// the sink aborts the reply and reaches the caller.
+// the sink aborts the reply and reaches the caller. A reply deleted during
+// the read (its manager went) ends it as TimedOut, untouched.
 QCoro::Task<StreamedReply> streamWithin(QNetworkReply *reply, std::chrono::milliseconds stallLimit,
                                         qint64 maxBytes, qint64 keepBytes, BodySink sink);
 

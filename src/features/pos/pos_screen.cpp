@@ -61,7 +61,7 @@ QWidget *loadingPage(QWidget *parent)
 PosScreen::PosScreen(AppScope &scope, QWidget *parent)
     : QWidget(parent), m_scope(scope), m_catalog(scope.shared<catalog::CatalogProvider>()),
       m_cart(scope.shared<CartProvider>()), m_pictures(scope.shared<catalog::ProductPictures>()),
-      m_gate(scope.shared<CheckoutGate>()), m_bar(new TillBar(this)), m_body(new QWidget(this)),
+      m_gate(scope.shared<CheckoutGate>()), m_tiles(scope.shared<TileCatalogue>()), m_bar(new TillBar(this)), m_body(new QWidget(this)),
       m_pages(new QStackedWidget(m_body)), m_area(new ProductArea(m_pictures)), m_panel(new OrderPanel),
       m_mobileBar(new MobilePosBar), m_selling(new SellingLayout(m_panel, m_area, m_mobileBar)),
       m_restaurant(new RestaurantTill(scope, m_state, m_cart, m_catalog, this)),
@@ -95,6 +95,7 @@ PosScreen::PosScreen(AppScope &scope, QWidget *parent)
 
     // The shared objects this screen follows.
     connect(&m_catalog, &catalog::CatalogProvider::changed, this, &PosScreen::followCatalogue);
+    connect(&m_tiles, &TileCatalogue::changed, this, &PosScreen::followTiles);
     connect(&m_cart, &CartProvider::changed, this, &PosScreen::followCart);
     connect(&m_gate, &CheckoutGate::changed, this, &PosScreen::followCheckout);
     connect(&m_cart, &CartProvider::heldOrderSaveFailed, this,
@@ -115,8 +116,10 @@ PosScreen::PosScreen(AppScope &scope, QWidget *parent)
             showCatalogueDownload();
         });
         // A till opened before its first catalogue came sells once it is in.
+        // A catalogue loaded before reloads by itself on a pull; one whose
+        // first load failed is loaded here.
         connect(sync, &SyncService::pullLanded, this, [this] {
-            if (m_pages->currentWidget() == m_emptyPage)
+            if (m_pages->currentWidget() == m_emptyPage && !m_catalog.loaded() && !m_catalog.loading())
                 startDetached(loadCatalogThenHeld());
         });
     }
@@ -151,6 +154,7 @@ PosScreen::PosScreen(AppScope &scope, QWidget *parent)
     connect(m_mobileBar, &MobilePosBar::pageChosen, this, &PosScreen::setMobileTab);
 
     followTileSize();
+    followTiles();
     followCatalogue();
     followCart();
     followCheckout();
@@ -169,16 +173,21 @@ PosScreen::~PosScreen() = default;
 
 void PosScreen::followCatalogue()
 {
-    // The tiles are prepared off the interface thread from a share of the
-    // catalogue's products (nothing is copied here). A change moves the
-    // list or grows it; while a load runs the tiles keep the list there is.
-    catalog::ProductList products = m_catalog.codeIndex().products();
-    if (!products.sharesWith(m_shownCatalogue)) {
-        m_shownCatalogue = products;
-        m_area->setCatalogue([products = std::move(products)] { return products.toList(); });
-    }
     m_panel->customerRow()->setCustomers(m_catalog.customers(), m_cart.customer());
+    // Held orders wait for a catalogue with products (the first pull's).
+    if (m_catalog.loaded() && !m_catalog.loading() && !m_cart.heldRestored())
+        startDetached(restoreHeldOrders());
     refreshBody();
+}
+
+void PosScreen::followTiles()
+{
+    // Prepared once for every till screen, off the interface thread.
+    std::shared_ptr<const ProductFilter> prepared = m_tiles.prepared();
+    if (prepared && prepared != m_shownTiles) {
+        m_shownTiles = prepared;
+        m_area->model()->setPrepared(std::move(prepared));
+    }
 }
 
 void PosScreen::followCart()
@@ -293,7 +302,7 @@ void PosScreen::refreshBody()
         // The tiles hold no products yet while the catalogue's are prepared: the spinner stays.
         const ProductTileModel *tiles = m_area->model();
         if (page == m_selling && tiles->filter().catalogue().isEmpty() &&
-            (tiles->preparing() || !tiles->hasCatalogue()))
+            (tiles->preparing() || m_tiles.preparing() || !tiles->hasCatalogue()))
             page = m_loadingPage;
     }
     const bool toSelling = page == m_selling && m_pages->currentWidget() != m_selling;

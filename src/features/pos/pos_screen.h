@@ -17,6 +17,7 @@
 // it lays out the parts and redraws them from the shared objects.
 
 #include "features/pos/till_state.h"
+#include "features/pos/tile_catalogue.h"
 #include "services/catalog/product_list.h"
 
 #include <QCoro/QCoroTask>
@@ -24,6 +25,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -107,6 +109,8 @@ protected:
 private:
     // Opening.
     QCoro::Task<> loadCatalogThenHeld();
+    // Once per run, when the catalogue has products.
+    QCoro::Task<> restoreHeldOrders();
     QCoro::Task<> loadTierNames();
     QCoro::Task<> loadOffers();
 
@@ -134,6 +138,7 @@ private:
     void showCatalogueDownload();
 
     // Redraws of the parts that follow each shared object.
+    void followTiles();
     void followCatalogue();
     void followCart();
     void followTileSize();
@@ -154,6 +159,7 @@ private:
     CartProvider &m_cart;
     catalog::ProductPictures &m_pictures;
     CheckoutGate &m_gate;
+    TileCatalogue &m_tiles;
     TillState m_state;
 
     TillBar *m_bar;
@@ -172,7 +178,7 @@ private:
     TillDisplays *m_displays;
     TillUploads *m_uploads;
     TillTables *m_tables = nullptr;
-    catalog::ProductList m_shownCatalogue; // what the tiles were last given
+    std::shared_ptr<const ProductFilter> m_shownTiles; // what the tiles were last given
     bool m_focusedOnce = false;
 };
 

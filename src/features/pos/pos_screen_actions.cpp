@@ -51,13 +51,22 @@ QCoro::Task<> PosScreen::loadCatalogThenHeld()
 {
     QPointer<PosScreen> self(this);
     catalog::CatalogProvider &catalog = m_catalog;
-    CartProvider &cart = m_cart;
     // The load goes on to its end when the screen closes; a failure is told
-    // only while the screen is open.
-    QCoro::Task<> load = catalog.load();
+    // only while the screen is open. A catalogue loaded before follows the
+    // pulls and the back office's saves: a till opened again uses it as it is.
+    QCoro::Task<> load = catalog.ensureLoaded();
     const bool loaded = co_await ui::guarded(this, std::move(load));
-    if (!loaded)
+    if (!loaded || !self)
         co_return;
+    QCoro::Task<> restore = restoreHeldOrders();
+    co_await std::move(restore);
+}
+
+QCoro::Task<> PosScreen::restoreHeldOrders()
+{
+    QPointer<PosScreen> self(this);
+    catalog::CatalogProvider &catalog = m_catalog;
+    CartProvider &cart = m_cart;
     if (!cart.heldRestored()) {
         // The held orders' products are looked up in the catalogue (no copy of it).
         HeldOrder::ProductLookup productOf = [&catalog](const QString &id) {

@@ -6,26 +6,28 @@ namespace tandivo::pos {
 
 void ProductFilter::setCatalogue(QList<Product> catalogue)
 {
-    m_catalogue = std::move(catalogue);
-    m_offered.clear();
-    m_entries.clear();
-    m_categories = QStringList{allCategories};
+    auto prepared = std::make_shared<Prepared>();
+    prepared->catalogue = std::move(catalogue);
     m_hasLast = false;
+    const QList<Product> &products = prepared->catalogue;
+    std::vector<int> &offered = prepared->offered;
+    std::vector<Entry> &entries = prepared->entries;
+    QStringList &categories = prepared->categories;
     QHash<QString, int> categoryIds;
-    m_entries.reserve(size_t(m_catalogue.size()));
-    for (int i = 0; i < m_catalogue.size(); ++i) {
-        const Product &p = m_catalogue.at(i);
+    entries.reserve(size_t(products.size()));
+    for (int i = 0; i < products.size(); ++i) {
+        const Product &p = products.at(i);
         if (p.isIngredient)
             continue;
-        m_offered.push_back(i);
+        offered.push_back(i);
         int category = 0;
         if (p.categoryName && !p.categoryName->isEmpty()) {
             auto it = categoryIds.constFind(*p.categoryName);
             if (it == categoryIds.cend()) {
                 // A category named like the "All" chip is that chip.
-                const int id = *p.categoryName == allCategories ? 0 : int(m_categories.size());
+                const int id = *p.categoryName == allCategories ? 0 : int(categories.size());
                 if (id != 0)
-                    m_categories.push_back(*p.categoryName);
+                    categories.push_back(*p.categoryName);
                 it = categoryIds.insert(*p.categoryName, id);
             }
             category = it.value();
@@ -37,8 +39,9 @@ void ProductFilter::setCatalogue(QList<Product> catalogue)
             text += QLatin1Char('\n');
             text += code.toLower();
         }
-        m_entries.push_back({i, category, std::move(text)});
+        entries.push_back({i, category, std::move(text)});
     }
+    m_prepared = std::move(prepared);
 }
 
 std::vector<int> ProductFilter::match(const QString &category, const QString &query)
@@ -46,7 +49,7 @@ std::vector<int> ProductFilter::match(const QString &category, const QString &qu
     const QString needle = query.trimmed().toLower();
     int categoryId = 0;
     if (category != allCategories) {
-        categoryId = int(m_categories.indexOf(category));
+        categoryId = int(m_prepared->categories.indexOf(category));
         if (categoryId <= 0) {
             m_hasLast = false;
             return {}; // a chip no offered product carries
@@ -60,9 +63,10 @@ std::vector<int> ProductFilter::match(const QString &category, const QString &qu
         return {};
     }
 
+    const std::vector<Entry> &entries = m_prepared->entries;
     std::vector<int> kept;
     auto consider = [&](int e) {
-        const Entry &entry = m_entries[size_t(e)];
+        const Entry &entry = entries[size_t(e)];
         if (categoryId != 0 && entry.category != categoryId)
             return;
         if (!needle.isEmpty() && !entry.searchText.contains(needle))
@@ -75,8 +79,8 @@ std::vector<int> ProductFilter::match(const QString &category, const QString &qu
         for (int e : m_lastEntries)
             consider(e);
     } else {
-        kept.reserve(m_entries.size());
-        for (int e = 0; e < int(m_entries.size()); ++e)
+        kept.reserve(entries.size());
+        for (int e = 0; e < int(entries.size()); ++e)
             consider(e);
     }
     m_lastCategory = category;
@@ -87,7 +91,7 @@ std::vector<int> ProductFilter::match(const QString &category, const QString &qu
     std::vector<int> positions;
     positions.reserve(kept.size());
     for (int e : kept)
-        positions.push_back(m_entries[size_t(e)].position);
+        positions.push_back(entries[size_t(e)].position);
     return positions;
 }
 

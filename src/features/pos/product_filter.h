@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 namespace tandivo::pos {
@@ -24,36 +25,41 @@ public:
 
     // Takes the catalogue (a shared copy) and prepares its offered products.
     void setCatalogue(QList<Product> catalogue);
-
-    const QList<Product> &catalogue() const { return m_catalogue; }
+    const QList<Product> &catalogue() const { return m_prepared->catalogue; }
     // Positions in the catalogue of the offered products, in catalogue order.
-    const std::vector<int> &offered() const { return m_offered; }
+    const std::vector<int> &offered() const { return m_prepared->offered; }
     // "All", then each distinct non-empty category of the offered products in
     // the order it first occurs.
-    const QStringList &categories() const { return m_categories; }
+    const QStringList &categories() const { return m_prepared->categories; }
 
     // Positions in the catalogue of the tiles: the offered products of the
     // category (every one for "All") whose name, SKU or a barcode holds the
     // trimmed query, case ignored.
     std::vector<int> match(const QString &category, const QString &query);
 
+    // A copy shares the prepared catalogue (it costs nothing) and searches
+    // on its own: every till screen searches one catalogue prepared once.
+
 private:
     struct Entry
     {
         int position;       // in the catalogue
-        int category;       // in m_categories; 0 for none
+        int category;       // in categories; 0 for none
         QString searchText; // name, SKU and barcodes, lower case, one per line
     };
+    struct Prepared
+    {
+        QList<Product> catalogue;
+        std::vector<int> offered;
+        std::vector<Entry> entries; // one per offered product
+        QStringList categories{allCategories};
+    };
 
-    QList<Product> m_catalogue;
-    std::vector<int> m_offered;
-    std::vector<Entry> m_entries; // one per offered product
-    QStringList m_categories;
-
+    std::shared_ptr<const Prepared> m_prepared = std::make_shared<const Prepared>();
     // The last search, which the next one may narrow.
     QString m_lastCategory;
     QString m_lastNeedle;
-    std::vector<int> m_lastEntries; // into m_entries
+    std::vector<int> m_lastEntries; // into the entries
     bool m_hasLast = false;
 };
 

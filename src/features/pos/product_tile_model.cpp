@@ -71,6 +71,20 @@ QCoro::Task<> ProductTileModel::prepare(quint64 number, CatalogueSource source)
     Q_EMIT catalogueChanged();
 }
 
+void ProductTileModel::setPrepared(std::shared_ptr<const ProductFilter> prepared)
+{
+    ++m_newest;
+    beginResetModel();
+    // A copy shares the prepared catalogue and keeps this model's searches.
+    std::shared_ptr<ProductFilter> old = std::exchange(m_filter, std::make_shared<ProductFilter>(*prepared));
+    prepared.reset();
+    m_rows = m_filter->match(m_category, m_query);
+    m_hasCatalogue = true;
+    endResetModel();
+    freeOffThread(std::move(old));
+    Q_EMIT catalogueChanged();
+}
+
 void ProductTileModel::setFilter(const QString &category, const QString &query)
 {
     if (category == m_category && query == m_query)

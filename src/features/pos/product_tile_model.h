@@ -42,6 +42,9 @@ public:
     // A new catalogue; once it is prepared the tiles follow the current filter.
     void setCatalogue(CatalogueSource source);
     void setCatalogue(QList<Product> catalogue);
+    // A catalogue prepared already (shared, not copied); shown at once, and
+    // a catalogue still being prepared here is dropped.
+    void setPrepared(std::shared_ptr<const ProductFilter> prepared);
     // True while a catalogue handed over is being prepared.
     bool preparing() const { return m_preparing != 0; }
     // A catalogue handed over was prepared and shown (an empty one included).

@@ -87,12 +87,12 @@ QCoro::Task<> CatalogProvider::load()
             auto build = [productRows = std::move(productRows), stockRows = std::move(stockRows),
                           customerRows = std::move(customerRows)]() mutable {
                 auto out = std::make_shared<LoadedCatalogue>();
-                RowRecords<Product> products = productRows->take();
+                ProductBlocks products = productRows->take();
                 productRows.reset();
                 RowRecords<Customer> customers = customersFromRows(std::exchange(customerRows, {}));
                 RowRecords<StockItem> stock = stockRows->take();
                 stockRows.reset();
-                out->index = CodeIndex(std::move(products.records));
+                out->index = CodeIndex(std::move(products.blocks));
                 out->customers = std::move(customers.records);
                 out->stock = StockLevels(std::move(stock.records));
                 out->unreadable = std::move(products.skippedIds) + customers.skippedIds + stock.skippedIds;

@@ -36,19 +36,31 @@ ProductRows::ProductRows() : m_parser(std::make_unique<CatalogRowParser>()) {}
 
 ProductRows::~ProductRows() = default;
 
+void ProductRows::reserve(qsizetype rows)
+{
+    m_out.blocks.reserve(size_t((rows + ProductBlock::capacity - 1) / ProductBlock::capacity));
+}
+
 void ProductRows::add(const QString &id, QByteArrayView json)
 {
+    if (m_out.blocks.empty() || qsizetype(m_out.blocks.back()->items.size()) == ProductBlock::capacity) {
+        m_out.blocks.push_back(std::make_shared<ProductBlock>());
+        m_out.blocks.back()->items.reserve(size_t(ProductBlock::capacity));
+    }
+    std::vector<Product> &items = m_out.blocks.back()->items;
     // Made in its place (emplacing would make it aside and move it in).
-    m_out.records.resize(m_out.records.size() + 1);
+    items.emplace_back();
     try {
-        Product::readJson(m_parser->object(json), m_out.records.back());
+        Product::readJson(m_parser->object(json), items.back());
     } catch (const json::FormatError &) {
-        m_out.records.removeLast();
+        items.pop_back(); // blocks stay full: a slot's block is its number / capacity
+        if (items.empty())
+            m_out.blocks.pop_back();
         m_out.skippedIds.push_back(id);
     }
 }
 
-RowRecords<Product> ProductRows::take()
+ProductBlocks ProductRows::take()
 {
     return std::exchange(m_out, {});
 }

@@ -9,12 +9,14 @@
 #include "data/models/customer.h"
 #include "data/models/product.h"
 #include "data/models/stock_item.h"
+#include "services/catalog/product_list.h"
 
 #include <QByteArrayView>
 #include <QList>
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 namespace tandivo::catalog {
 
@@ -30,8 +32,17 @@ template <typename R> struct RowRecords
 // room than its records, and the two are then never held in full at once.
 RowRecords<Customer> customersFromRows(QList<db::CachedCustomer> rows);
 
+// Products in full blocks (all but the last), as the code index keeps them.
+struct ProductBlocks
+{
+    std::vector<std::shared_ptr<ProductBlock>> blocks;
+    QStringList skippedIds;
+};
+
 // Product records made row by row as the rows are read, from each row's
-// UTF-8 text, so that the texts are never all held at once.
+// UTF-8 text, so that the texts are never all held at once. They are made
+// in the blocks the index keeps: a list moved into blocks afterwards held
+// two arrays of the whole catalogue's records at the peak of a load.
 class ProductRows
 {
 public:
@@ -40,16 +51,14 @@ public:
     ProductRows(const ProductRows &) = delete;
     ProductRows &operator=(const ProductRows &) = delete;
 
-    // Room for `rows` records without growing: a list of 100,000 grown
-    // record by record copies them again and again.
-    void reserve(qsizetype rows) { m_out.records.reserve(rows); }
+    void reserve(qsizetype rows);
     void add(const QString &id, QByteArrayView json);
     // The records made so far; the reader starts again empty.
-    RowRecords<Product> take();
+    ProductBlocks take();
 
 private:
     std::unique_ptr<CatalogRowParser> m_parser;
-    RowRecords<Product> m_out;
+    ProductBlocks m_out;
 };
 
 // Stock items made row by row, as ProductRows does for products.

@@ -23,22 +23,37 @@ template <typename F> void forEachCode(const Product &p, F f)
 
 } // namespace
 
-CodeIndex::CodeIndex(QList<Product> products)
+namespace {
+
+std::vector<std::shared_ptr<ProductBlock>> blocksOf(QList<Product> products)
 {
-    m_slotCount = products.size();
-    m_empty.assign(size_t(m_slotCount), false);
-    m_blocks.reserve(size_t((m_slotCount + ProductBlock::capacity - 1) / ProductBlock::capacity));
-    qsizetype codes = 0;
+    std::vector<std::shared_ptr<ProductBlock>> blocks;
+    blocks.reserve(size_t((products.size() + ProductBlock::capacity - 1) / ProductBlock::capacity));
     for (qsizetype i = 0; i < products.size(); ++i) {
         if (i % ProductBlock::capacity == 0) {
-            m_blocks.push_back(std::make_shared<ProductBlock>());
-            m_blocks.back()->items.reserve(size_t(ProductBlock::capacity));
+            blocks.push_back(std::make_shared<ProductBlock>());
+            blocks.back()->items.reserve(size_t(ProductBlock::capacity));
         }
-        Product &p = products[i];
-        codes += p.barcodes.size() + 1;
-        m_blocks.back()->items.push_back(std::move(p));
+        blocks.back()->items.push_back(std::move(products[i]));
     }
-    products = {};
+    return blocks;
+}
+
+} // namespace
+
+CodeIndex::CodeIndex(QList<Product> products) : CodeIndex(blocksOf(std::move(products))) {}
+
+CodeIndex::CodeIndex(std::vector<std::shared_ptr<ProductBlock>> blocks) : m_blocks(std::move(blocks))
+{
+    m_slotCount = 0;
+    qsizetype codes = 0;
+    for (const std::shared_ptr<ProductBlock> &block : m_blocks) {
+        Q_ASSERT(m_slotCount % ProductBlock::capacity == 0);
+        m_slotCount += qsizetype(block->items.size());
+        for (const Product &p : block->items)
+            codes += p.barcodes.size() + 1;
+    }
+    m_empty.assign(size_t(m_slotCount), false);
     m_codes.reserve(codes);
     m_slotOfId.reserve(m_slotCount);
     // The slots of the codes a few products ahead are read while these are indexed.

@@ -34,6 +34,8 @@ public:
     // The index and the look-ups point into the index's own products; they
     // hold until the index next changes.
     explicit CodeIndex(QList<Product> products);
+    // From blocks all full but the last (ProductRows makes them so).
+    explicit CodeIndex(std::vector<std::shared_ptr<ProductBlock>> blocks);
 
     CodeIndex(const CodeIndex &) = delete;
     CodeIndex &operator=(const CodeIndex &) = delete;

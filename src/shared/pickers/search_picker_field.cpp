@@ -7,6 +7,7 @@
 #include "shared/ui/roles.h"
 
 #include "core/async.h"
+#include "core/off_thread.h"
 
 #include <QAction>
 #include <QFocusEvent>
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace tandivo {
 
@@ -90,6 +93,41 @@ SearchPickerField::~SearchPickerField()
 void SearchPickerField::setItems(QList<PickItem> items, std::optional<QString> valueLabel,
                                  Callbacks callbacks)
 {
+    ++m_itemsGeneration; // a list still being made for an older call is dropped
+    applyItems(std::move(items), std::move(valueLabel), std::move(callbacks));
+}
+
+void SearchPickerField::setItemsFrom(std::function<QList<PickItem>()> make, qsizetype count,
+                                     std::optional<QString> valueLabel, Callbacks callbacks)
+{
+    if (count < offThreadItems) {
+        setItems(make(), std::move(valueLabel), std::move(callbacks));
+        return;
+    }
+    const quint64 generation = ++m_itemsGeneration;
+    // The items and the callbacks that index them come together, later.
+    m_valueLabel = valueLabel;
+    if (!m_edit->hasFocus())
+        restoreLabel();
+    updateClearButton();
+    startDetached(prepareItems(generation, std::move(make), std::move(valueLabel), std::move(callbacks)));
+}
+
+QCoro::Task<> SearchPickerField::prepareItems(quint64 generation, std::function<QList<PickItem>()> make,
+                                              std::optional<QString> valueLabel, Callbacks callbacks)
+{
+    QPointer<SearchPickerField> self(this);
+    QList<PickItem> items = co_await runOffThread(std::move(make));
+    if (!self || generation != m_itemsGeneration)
+        co_return;
+    applyItems(std::move(items), std::move(valueLabel), std::move(callbacks));
+}
+
+void SearchPickerField::applyItems(QList<PickItem> items, std::optional<QString> valueLabel,
+                                   Callbacks callbacks)
+{
+    // Rows matched in the old list index it: a match still running is dropped.
+    dropPendingMatch();
     m_items = std::move(items);
     m_valueLabel = std::move(valueLabel);
     m_callbacks = std::move(callbacks);
@@ -141,6 +179,7 @@ bool SearchPickerField::eventFilter(QObject *watched, QEvent *event)
             // A context menu does not leave the field.
             if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
                 m_typing = false;
+                dropPendingMatch();
                 hideList();
                 restoreLabel();
             }
@@ -162,16 +201,15 @@ bool SearchPickerField::eventFilter(QObject *watched, QEvent *event)
                     m_list->moveHighlight(key == Qt::Key_Down ? 1 : -1);
                 return true;
             }
-            if (shown && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-                // Typed and Enter: the highlighted row, else the first match.
-                const int row = m_list->highlightedRow() >= 0 ? m_list->highlightedRow()
-                                                              : firstItemRow(m_list->rows(), m_edit->text());
-                if (row >= 0) {
-                    pickRow(row);
-                    return true;
-                }
+            if (m_matchPending && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+                // The rows on show are for an older text: wait for this one's.
+                m_enterPending = true;
+                return true;
             }
-            if (shown && key == Qt::Key_Escape) {
+            if (shown && (key == Qt::Key_Return || key == Qt::Key_Enter) && pickTyped())
+                return true;
+            if (key == Qt::Key_Escape && (shown || m_matchPending)) {
+                dropPendingMatch();
                 hideList();
                 return true;
             }
@@ -190,12 +228,62 @@ bool SearchPickerField::eventFilter(QObject *watched, QEvent *event)
 void SearchPickerField::refreshRows()
 {
     if (!m_edit->hasFocus()) {
+        dropPendingMatch();
         hideList();
         return;
     }
     PickRowRules rules = m_rules;
     rules.canCreate = bool(m_callbacks.create);
-    QList<PickRow> rows = pickRows(m_items, m_edit->text(), rules);
+    ++m_matchGeneration;
+    if (m_items.size() >= offThreadItems) {
+        m_matchPending = true;
+        startDetached(matchOffThread(m_matchGeneration, m_items, m_edit->text(), std::move(rules)));
+        return;
+    }
+    m_matchPending = false;
+    showRows(pickRows(m_items, m_edit->text(), rules));
+}
+
+QCoro::Task<> SearchPickerField::matchOffThread(quint64 generation, QList<PickItem> items, QString text,
+                                                PickRowRules rules)
+{
+    QPointer<SearchPickerField> self(this);
+    auto match = [items = std::move(items), text = std::move(text), rules = std::move(rules)] {
+        return pickRows(items, text, rules);
+    };
+    QList<PickRow> rows = co_await runOffThread(std::move(match));
+    if (!self || generation != m_matchGeneration)
+        co_return; // a newer text, list or leaving came meanwhile
+    m_matchPending = false;
+    const bool enter = std::exchange(m_enterPending, false);
+    showRows(std::move(rows));
+    if (enter && m_list && m_list->isVisible())
+        pickTyped();
+}
+
+bool SearchPickerField::pickTyped()
+{
+    const int row = m_list->highlightedRow() >= 0 ? m_list->highlightedRow()
+                                                  : firstItemRow(m_list->rows(), m_edit->text());
+    if (row < 0)
+        return false;
+    pickRow(row);
+    return true;
+}
+
+void SearchPickerField::dropPendingMatch()
+{
+    ++m_matchGeneration;
+    m_matchPending = false;
+    m_enterPending = false;
+}
+
+void SearchPickerField::showRows(QList<PickRow> rows)
+{
+    if (!m_edit->hasFocus()) {
+        hideList();
+        return;
+    }
     if (rows.isEmpty()) {
         hideList();
         return;
@@ -269,6 +357,7 @@ void SearchPickerField::pickRow(int row)
 void SearchPickerField::settle()
 {
     m_typing = false;
+    dropPendingMatch(); // a match still running must not open the list again
     hideList();
     restoreLabel();
     // Typing again searches afresh.
@@ -277,6 +366,7 @@ void SearchPickerField::settle()
 
 void SearchPickerField::leave()
 {
+    dropPendingMatch();
     m_edit->clearFocus();
     hideList();
     restoreLabel();

@@ -16,8 +16,9 @@
 //
 // The list floats inside the window under the field (at most 420 by 320) and
 // shows while the field has focus and something matches. A pick keeps the
-// focus in the field (Tab goes on to the next one). Leaving the field puts
-// back the label of the current value.
+// focus in the field (Tab goes on to the next one). The hooks that make texts
+// may run on another thread (for long lists). Leaving the field puts back the
+// label of the current value.
 
 #include "shared/pickers/pick_rows.h"
 
@@ -94,12 +95,29 @@ public:
     };
     // The untyped form of setOptions.
     void setItems(QList<PickItem> items, std::optional<QString> valueLabel, Callbacks callbacks);
+    // As setItems, the items made by `make`; for `count` items or more that
+    // runs off the interface thread (tens of thousands of customers), the
+    // value's label shows at once, and the newest call wins.
+    void setItemsFrom(std::function<QList<PickItem>()> make, qsizetype count,
+                      std::optional<QString> valueLabel, Callbacks callbacks);
+
+    // From this many items on, the items are made and matched off the
+    // interface thread; an answer for an older text or list is dropped.
+    static constexpr qsizetype offThreadItems = 2000;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void applyItems(QList<PickItem> items, std::optional<QString> valueLabel, Callbacks callbacks);
+    QCoro::Task<> prepareItems(quint64 generation, std::function<QList<PickItem>()> make,
+                               std::optional<QString> valueLabel, Callbacks callbacks);
     void refreshRows();
+    QCoro::Task<> matchOffThread(quint64 generation, QList<PickItem> items, QString text, PickRowRules rules);
+    void showRows(QList<PickRow> rows);
+    // Enter on what is typed: the highlighted row, else the first match; false when none.
+    bool pickTyped();
+    void dropPendingMatch();
     void placeList();
     void hideList();
     void pickRow(int row);
@@ -123,6 +141,10 @@ private:
     Callbacks m_callbacks;
     PickRowRules m_rules;
     bool m_typing = false;
+    quint64 m_itemsGeneration = 0;
+    quint64 m_matchGeneration = 0;
+    bool m_matchPending = false;
+    bool m_enterPending = false; // Enter came while a match ran: taken when it lands
 };
 
 namespace detail {
@@ -156,11 +178,16 @@ void SearchPickerField::setOptions(QList<T> options, std::optional<T> value, Pic
         detail::PickerBinding<T>{std::move(options), std::move(hooks)});
     const PickerHooks<T> &s = bound->hooks;
 
-    QList<PickItem> items;
-    items.reserve(bound->options.size());
-    for (const T &o : bound->options)
-        items.append(PickItem{s.labelOf(o), s.searchTextOf ? s.searchTextOf(o) : QString(),
-                              s.subtitleOf ? s.subtitleOf(o) : QString()});
+    // May run on another thread: the hooks that make texts must be plain functions of the item.
+    auto makeItems = [bound] {
+        const PickerHooks<T> &h = bound->hooks;
+        QList<PickItem> items;
+        items.reserve(bound->options.size());
+        for (const T &o : bound->options)
+            items.append(PickItem{h.labelOf(o), h.searchTextOf ? h.searchTextOf(o) : QString(),
+                                  h.subtitleOf ? h.subtitleOf(o) : QString()});
+        return items;
+    };
 
     Callbacks callbacks;
     callbacks.chooseItem = [bound](qsizetype i) { bound->hooks.onChanged(bound->options.at(i)); };
@@ -172,7 +199,8 @@ void SearchPickerField::setOptions(QList<T> options, std::optional<T> value, Pic
     std::optional<QString> valueLabel;
     if (value)
         valueLabel = s.labelOf(*value);
-    setItems(std::move(items), std::move(valueLabel), std::move(callbacks));
+    const qsizetype count = bound->options.size();
+    setItemsFrom(std::move(makeItems), count, std::move(valueLabel), std::move(callbacks));
 }
 
 } // namespace tandivo

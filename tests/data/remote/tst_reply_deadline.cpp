@@ -87,6 +87,28 @@ private Q_SLOTS:
             test::spin(2);
         }
     }
+
+    // The reply is deleted while a streamed read waits on it (its manager
+    // went): the read ends, and neither its wake nor the stall timer reach
+    // the dead reply.
+    void streamedReplyDeletedMeanwhile_data()
+    {
+        QTest::addColumn<int>("stallMs");
+        QTest::newRow("stall timer fires after") << 20;
+        QTest::newRow("stall timer far off") << 600000; // the deletion itself ends the wait
+    }
+
+    void streamedReplyDeletedMeanwhile()
+    {
+        QFETCH(int, stallMs);
+        auto *reply = new FakeReply;
+        QTimer::singleShot(5, reply, [reply] { delete reply; });
+        const BodySink sink = [](QByteArray) -> QCoro::Task<> { co_return; };
+        const StreamedReply received =
+            test::wait(streamWithin(reply, std::chrono::milliseconds(stallMs), 1024, 1024, sink));
+        QVERIFY(received.end == ReplyEnd::TimedOut);
+        QVERIFY(received.body.isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestReplyDeadline)

@@ -16,6 +16,7 @@
 #include "features/pos/product_grid.h"
 #include "features/pos/product_tile_model.h"
 #include "features/pos/row_button_view.h"
+#include "features/pos/tile_catalogue.h"
 #include "features/pos/till_bar.h"
 #include "shared/bottom_sheet.h"
 #include "shared/snack_bar.h"
@@ -128,6 +129,30 @@ class TestPosTillScreen : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // A till opened again takes the tiles prepared for the first one: they
+    // show at once, and the catalogue is neither read nor prepared again.
+    void aTillOpenedAgainShowsItsTilesAtOnce()
+    {
+        TillRig rig;
+        pos::PosScreen *first = rig.openTill();
+        const int tiles = first->productArea()->model()->rowCount();
+        QVERIFY(tiles > 0);
+        rig.closeTop();
+        QSignalSpy catalogueChanges(&rig.catalog(), &catalog::CatalogProvider::changed);
+        QSignalSpy tilesPrepared(&rig.scope.shared<pos::TileCatalogue>(), &pos::TileCatalogue::changed);
+
+        auto *again = rig.open<pos::PosScreen>();
+        const pos::ProductTileModel *model = again->productArea()->model();
+        QVERIFY(model->hasCatalogue()); // before any event was handled
+        QCOMPARE(model->rowCount(), tiles);
+        QCOMPARE(model->filter().catalogue().constData(),
+                 rig.scope.shared<pos::TileCatalogue>().prepared()->catalogue().constData());
+        TillRig::waitUntilSelling(again);
+        QTest::qWait(50);
+        QCOMPARE(catalogueChanges.count(), 0);
+        QCOMPARE(tilesPrepared.count(), 0);
+    }
+
     void widthPicksTheLayout_data()
     {
         QTest::addColumn<int>("width");

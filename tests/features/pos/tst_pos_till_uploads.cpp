@@ -327,6 +327,14 @@ private Q_SLOTS:
                  QStringLiteral("The product catalog could not be downloaded:\nRebuilding the "
                                 "catalogue\nIt is tried again shortly."));
 
+        // The pull's tables are read into memory once, not by the till as well.
+        int loads = 0;
+        bool wasLoading = rig.catalog().loading();
+        QObject::connect(&rig.catalog(), &catalog::CatalogProvider::changed, till, [&] {
+            if (rig.catalog().loading() && !wasLoading)
+                ++loads;
+            wasLoading = rig.catalog().loading();
+        });
         const QString products = QStringLiteral("[%1]").arg(demoProducts().join(QLatin1Char(',')));
         rig.server.reply("GET", "/sync/pull",
                          Reply::json(QStringLiteral(R"({"products":%1,"customers":[],"stockItems":[]})")
@@ -338,6 +346,8 @@ private Q_SLOTS:
                  QStringLiteral("The product catalog is downloading. The till opens as soon as it is in."));
         QTRY_COMPARE(pages->currentWidget()->objectName(), QStringLiteral("sellingLayout"));
         QCOMPARE(rig.catalog().products().size(), demoProducts().size());
+        QTRY_VERIFY(!rig.catalog().loading());
+        QCOMPARE(loads, 1);
     }
 };
 

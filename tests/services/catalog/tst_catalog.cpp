@@ -145,6 +145,35 @@ private Q_SLOTS:
         QCOMPARE(s.found("sku-p3"), QStringLiteral("p3"));
     }
 
+    // Unreadable rows on either side of a block's end: the rows after them
+    // keep their order and every product its codes.
+    void unreadableRowsAtBlockEnds()
+    {
+        Shop s;
+        QStringList rows;
+        QStringList expected;
+        const qsizetype n = 2 * ProductBlock::capacity + 5;
+        const QList<qsizetype> bad{ProductBlock::capacity - 1, ProductBlock::capacity,
+                                   2 * ProductBlock::capacity + 1};
+        for (qsizetype i = 0; i < n; ++i) {
+            const QString id = QStringLiteral("p%1").arg(i);
+            if (bad.contains(i)) {
+                rows << QStringLiteral(R"({"id":"%1"})").arg(id);
+            } else {
+                rows << productText(id);
+                expected << id;
+            }
+        }
+        s.cache(rows, {});
+        wait(s.catalog.load());
+        QCOMPARE(s.catalog.unreadableRows().size(), bad.size());
+        const ProductList list = s.catalog.products();
+        QCOMPARE(idsOf(list), expected);
+        QCOMPARE(idsByRow(list), expected);
+        for (const QString &id : {expected.first(), expected.at(ProductBlock::capacity - 1), expected.last()})
+            QCOMPARE(s.found(QStringLiteral("sku-") + id), id);
+    }
+
     // Rows are read as their stored bytes: texts beyond ASCII and escapes
     // come out as they went in.
     void textsBeyondAsciiLoadAsStored()

@@ -80,6 +80,7 @@ struct PickerForm
     QWidget window;
     SearchPickerField *field = new SearchPickerField(&window);
     QLineEdit *other = new QLineEdit(&window);
+    QList<Drink> options = kDrinks;
     std::optional<Drink> value;
     bool collectOnly = false;
     QStringList told; // each onChanged: the name, or "(none)"
@@ -106,7 +107,7 @@ struct PickerForm
 
     void rebuild()
     {
-        field->setOptions<Drink>(kDrinks, value,
+        field->setOptions<Drink>(options, value,
                                  {.labelOf = [](const Drink &d) { return d.name; },
                                   .searchTextOf = [](const Drink &d) { return d.barcode; },
                                   .subtitleOf = [](const Drink &d) { return d.size; },
@@ -445,6 +446,35 @@ private Q_SLOTS:
     }
 
     // Typing and Enter, no arrow key: the first match is picked.
+    // A long list is made and matched off the interface thread: what shows
+    // and what Enter picks follow the newest text (an answer for an older
+    // one is dropped), even when Enter comes before the answer.
+    void longListFollowsTheNewestText()
+    {
+        PickerForm f;
+        for (qsizetype i = 0; i < SearchPickerField::offThreadItems; ++i)
+            f.options << Drink{QStringLiteral("Filler %1").arg(i), QStringLiteral("F%1").arg(i), QString()};
+        f.rebuild();
+        QVERIFY(f.show());
+        f.type(QStringLiteral("co"));
+        QTest::keyClick(f.field->lineEdit(), Qt::Key_Return);
+        QTRY_COMPARE(f.told, QStringList{"Coke"});
+        QCOMPARE(f.text(), QStringLiteral("Coke"));
+        QVERIFY(!f.listShown());
+
+        f.type(QStringLiteral("zer"));
+        QTRY_COMPARE(shownRows(f.field->rowList()), QStringList{"Coke Zero"});
+        QTest::keyClick(f.field->lineEdit(), Qt::Key_Escape);
+        QVERIFY(!f.listShown());
+
+        // Typed and left before the answer came: no list shows afterwards.
+        f.type(QStringLiteral("fill"));
+        f.other->setFocus();
+        QTest::qWait(50);
+        QVERIFY(!f.listShown());
+        QCOMPARE(f.text(), QStringLiteral("Coke"));
+    }
+
     void enterPicksTheFirstMatch()
     {
         PickerForm f;
