@@ -62,9 +62,9 @@ PosApp::PosApp(AppScope &scope, MainWindow &window, QUrl startAddress, QObject *
 
 QString PosApp::damagedDatabaseText(const QString &setAsidePath)
 {
-    return tr("This till's database was damaged. It was set aside as %1 and a new one was started; the "
-              "catalogue comes back with the next sync. Keep that file for your support contact: it may hold "
-              "sales not yet uploaded.")
+    return tr("This till's database was damaged. It was set aside as %1 and a new one was started; the sales "
+              "not yet uploaded and the held orders that could still be read were carried over, and the "
+              "catalogue comes back with the next sync. Keep that file for your support contact.")
         .arg(QDir::toNativeSeparators(setAsidePath));
 }
 

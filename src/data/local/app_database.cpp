@@ -1,6 +1,10 @@
 #include "data/local/app_database.h"
 
+#include "data/local/billed_orders.h"
 #include "data/local/db_error.h"
+#include "data/local/held_orders.h"
+#include "data/local/outbox_items.h"
+#include "data/local/refund_attempts.h"
 
 namespace tandivo::db {
 
@@ -8,6 +12,9 @@ AppDatabase::AppDatabase(std::unique_ptr<DatabaseConnection> connection, Migrati
     : m_connection(std::move(connection)), m_schemaVersion(migrations.latestVersion())
 {
     m_connection->setOnOpen([steps = std::move(migrations)](QSqlDatabase &db) { steps.migrate(db); });
+    m_connection->setCarriedTables({QLatin1String(OutboxItems::names.sql), QLatin1String(HeldOrders::names.sql),
+                                    QLatin1String(BilledOrders::names.sql),
+                                    QLatin1String(RefundAttempts::names.sql)});
 }
 
 AppDatabase::~AppDatabase() = default;
