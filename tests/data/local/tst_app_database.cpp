@@ -25,6 +25,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tandivo;
 using namespace tandivo::db;
@@ -729,6 +730,51 @@ private Q_SLOTS:
         QCOMPARE(wait(stores.billed.ids()), QStringList{"order-7"});
         QVERIFY(wait(stores.refunds.forInvoice(QStringLiteral("inv-1"))));
         QCOMPARE(wait(stores.reference.products()).size(), 0); // the pull brings those again
+    }
+
+    // A till that cannot write its database must know at start, not at the
+    // first payment. As root, permissions stop nothing: the folder is taken
+    // by a file, or the journal's place by a link to nowhere.
+    void aFileThatCannotBeWrittenIsFoundAtOpening_data()
+    {
+        QTest::addColumn<QString>("blocked");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("writable") << "nothing" << true;
+        QTest::newRow("folder cannot be made") << "folder" << false;
+        QTest::newRow("journal cannot be made") << "journal" << true;
+        QTest::newRow("read-only file") << "file mode" << true;
+    }
+    void aFileThatCannotBeWrittenIsFoundAtOpening()
+    {
+        QFETCH(QString, blocked);
+        QFETCH(bool, opens);
+        test::TestHome home;
+        const QString path = home.databaseFile();
+        const QString folder = QFileInfo(path).path();
+        if (blocked == QLatin1String("folder")) {
+            QFile file(folder);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else {
+            QVERIFY(QDir().mkpath(folder));
+            test::writeCatalogueFile(path, 1);
+        }
+        if (blocked == QLatin1String("journal")) // reads go on, the first write cannot make it
+            QVERIFY(QFile::link(home.file(QStringLiteral("gone/journal")), path + QStringLiteral("-journal")));
+        if (blocked == QLatin1String("file mode")) {
+            if (::geteuid() == 0)
+                QSKIP("root writes a read-only file");
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), 0400) == 0);
+        }
+
+        AppDatabase db(openConnection());
+        const bool opened = !failureOf(db.openChecked());
+        QCOMPARE(opened, opens);
+        const bool writable = blocked == QLatin1String("nothing");
+        QCOMPARE(!db.writeProblem().has_value(), writable);
+        if (!writable)
+            QVERIFY(!db.writeProblem()->isEmpty());
+        if (opened) // nothing was left behind by the check
+            QCOMPARE(wait(ReferenceStore(db).products()).size(), 1);
     }
 
     void readThatMeetsADamagedPageFails()

@@ -202,6 +202,23 @@ QString setAside(const QString &path)
     return aside;
 }
 
+std::optional<QString> writeProblemOf(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    const auto reason = [&q] {
+        const QSqlError e = q.lastError();
+        return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    };
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE;")))
+        return reason();
+    // A page written makes SQLite create its journal beside the file.
+    std::optional<QString> problem;
+    if (!q.exec(QStringLiteral("CREATE TABLE \"write_check\" (\"x\");")))
+        problem = reason();
+    QSqlQuery(db).exec(QStringLiteral("ROLLBACK;"));
+    return problem;
+}
+
 qint64 carryReadableRows(QSqlDatabase &db, const QString &aside, const QStringList &tables)
 {
     DamagedFile damaged(aside);

@@ -22,6 +22,10 @@ std::optional<QString> damageOf(QSqlDatabase &db);
 // DatabaseError when the file cannot be moved.
 QString setAside(const QString &path);
 
+// Why nothing can be written to the open file (a read-only folder, file or
+// disk): a write is begun and rolled back. None when it can be written.
+std::optional<QString> writeProblemOf(QSqlDatabase &db);
+
 // Copies the rows of `tables` that can still be read from the damaged file
 // at `aside` into the same tables of `db` (an existing key is kept), the
 // columns both files know; a damaged stretch of a table is stepped over.
