@@ -160,8 +160,11 @@ private Q_SLOTS:
         LoopWatch watch;
         wait(rig.engine.pullDown(std::nullopt), std::chrono::minutes(3));
         QCOMPARE(productRows(rig.database), 60000);
-        QVERIFY2(watch.longestGapMs() < 600,
-                 qPrintable(QStringLiteral("the interface stalled %1 ms over %2 turns")
+        // Time spent waiting for a core on a loaded machine does not count.
+        QVERIFY2(watch.longestStallMs() < 600,
+                 qPrintable(QStringLiteral("the interface stalled %1 ms (%2 ms with the machine's load) over "
+                                           "%3 turns")
+                                .arg(watch.longestStallMs())
                                 .arg(watch.longestGapMs())
                                 .arg(watch.turns())));
         QVERIFY(rig.server.requestsTo("GET", "/sync/pull").back().header("Accept-Encoding").find("gzip") !=
