@@ -15,10 +15,16 @@
 
 namespace tandivo::pos {
 
+namespace {
+
+constexpr int kTableWidth = 640;
+
+} // namespace
+
 SerialCaptureDialog::SerialCaptureDialog(QList<SerialRequest> requests, QWidget *parent)
     : DialogFrame(parent, {.objectName = QStringLiteral("serialCaptureDialog"),
                            .title = tr("Enter serial numbers"),
-                           .width = ui::DialogWidth::wide}),
+                           .width = ui::DialogWidth::content}),
       m_requests(std::move(requests))
 {
     QList<SerialUnit> units;
@@ -44,6 +50,8 @@ SerialCaptureDialog::SerialCaptureDialog(QList<SerialRequest> requests, QWidget 
         this);
     m_model->setLines(std::move(units));
     m_table = new ui::LineTable(m_model, QStringLiteral("serialTable"), this);
+    // Room for the item's name and eight units at a time; the rest scroll.
+    m_table->setMinimumSize(kTableWidth, 9 * m_table->rowHeight());
     body()->addWidget(m_table, 1);
     connect(m_model, &ui::LineTableModel::linesChanged, this, &SerialCaptureDialog::redraw);
 
