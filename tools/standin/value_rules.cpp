@@ -35,8 +35,8 @@ std::string quotedKey(std::string_view key)
 
 bool plainToken(std::string_view text)
 {
-    if (text.empty() || text.size() > kLongestClientUuid)
-        return false;
+    if (text.size() > kLongestClientUuid)
+        return false; // an empty one is the route's to name as missing
     for (char c : text) {
         const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         if (!letter && c != '-' && c != '_')
