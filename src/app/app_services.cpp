@@ -12,6 +12,7 @@
 #include "data/local/app_database.h"
 #include "data/local/response_cache.h"
 #include "data/remote/api_client.h"
+#include "platform/app_paths.h"
 #include "services/errors/error_reporter.h"
 #include "services/net/server_locator.h"
 #include "services/sync/sync_engine.h"
@@ -23,9 +24,8 @@ namespace tandivo {
 
 namespace {
 
-// A damaged file is set aside here, before anything reads it; the root view
-// tells the user. A file that cannot be opened at all is reported by the
-// first store that needs it.
+// A damaged file is set aside here, before anything reads it, and a file
+// that cannot be opened or written is found; the root view tells the user.
 QCoro::Task<> checkDatabase(db::AppDatabase &database)
 {
     try {
@@ -60,6 +60,8 @@ QCoro::Task<std::unique_ptr<AppServices>> AppServices::start(platform::Preferenc
     if (s->m_locator->shopServerUrl())
         s->m_api->setBaseUrl(co_await s->m_locator->resolve());
 
+    // A print folder left open to others by an older version is narrowed now, not at the next print.
+    platform::privateTempDir();
     s->m_database = std::make_unique<db::AppDatabase>(db::openConnection());
     co_await checkDatabase(*s->m_database);
     s->m_cache = std::make_unique<db::ResponseCache>(*s->m_database, cacheEntries);

@@ -4,8 +4,10 @@
 //  2. the REST client on the cloud endpoint;
 //  3-4. the server locator, and the shop server as base address when one is
 //     stored and answers its probe;
-//  5-6. the local database, opened and checked (a damaged file is set aside),
-//     and its response cache (400 entries) on the client;
+//  5-6. the print folder, made private (narrowed when found wider); the local
+//     database, opened and checked (a damaged file is set aside, a file that
+//     cannot be written is noted), and its response cache (400 entries) on
+//     the client;
 //  7. the error reporter, listening;
 //  8. the device profile, loaded, and this machine's devices;
 //  9. the session (nothing restored yet);

@@ -14,6 +14,7 @@
 
 #include "core/async.h"
 #include "data/local/app_database.h"
+#include "platform/app_paths.h"
 #include "services/sync/sync_service.h"
 
 #include <QDir>
@@ -52,10 +53,17 @@ PosApp::PosApp(AppScope &scope, MainWindow &window, QUrl startAddress, QObject *
 
 QString PosApp::damagedDatabaseText(const QString &setAsidePath)
 {
-    return tr("This till's database was damaged. It was set aside as %1 and a new one was started; the "
-              "catalogue comes back with the next sync. Keep that file for your support contact: it may hold "
-              "sales not yet uploaded.")
+    return tr("This till's database was damaged. It was set aside as %1 and a new one was started; the sales "
+              "not yet uploaded and the held orders that could still be read were carried over, and the "
+              "catalogue comes back with the next sync. Keep that file for your support contact.")
         .arg(QDir::toNativeSeparators(setAsidePath));
+}
+
+QString PosApp::unwritableDatabaseText(const QString &folder, const QString &reason)
+{
+    return tr("This till cannot save sales: its database in %1 cannot be written (%2). Nothing sold here "
+              "would be kept. Make that folder writable, or free its disk, and start the till again.")
+        .arg(QDir::toNativeSeparators(folder), reason);
 }
 
 void PosApp::start()
@@ -84,7 +92,11 @@ QCoro::Task<> PosApp::init()
     m_ready = true;
     connect(&session, &Session::changed, this, &PosApp::showHomeView);
     showHomeView();
-    if (const std::optional<QString> aside = m_scope.database().setAsideFile())
+    const db::AppDatabase &database = m_scope.database();
+    if (const std::optional<QString> &problem = database.writeProblem())
+        SnackBar::show(m_window.navigator(), unwritableDatabaseText(platform::appDocumentsDir(), *problem),
+                       SnackBar::defaultBackground, damagedDatabaseNoticeDuration);
+    else if (const std::optional<QString> &aside = database.setAsideFile())
         SnackBar::show(m_window.navigator(), damagedDatabaseText(*aside), SnackBar::defaultBackground,
                        damagedDatabaseNoticeDuration);
     Q_EMIT readyChanged();

@@ -9,7 +9,7 @@
 // out and so returns to the sign-in screen). Only the first sign-in screen
 // follows the start address (which may ask for sign-up). The offline strip
 // sits above every page. When the database file was found damaged at
-// start-up, a snack bar says so and what to do.
+// start-up, or cannot be written, a snack bar says so and what to do.
 //
 //     PosApp root(services->scope(), window, startAddress);
 //     root.start();
@@ -46,6 +46,8 @@ public:
     // Shown at start when the database file was found damaged and set aside.
     static QString damagedDatabaseText(const QString &setAsidePath);
     static constexpr std::chrono::milliseconds damagedDatabaseNoticeDuration{60000};
+    // Shown at start when the database cannot be opened or written.
+    static QString unwritableDatabaseText(const QString &folder, const QString &reason);
 
 Q_SIGNALS:
     void readyChanged();

@@ -445,6 +445,39 @@ private Q_SLOTS:
         QCOMPARE(wait(db::CachedResponseStore(rig.services->database()).count()), 0);
     }
 
+    // Said before the first sale, not at the payment: the journal's place
+    // leads nowhere, so reads work and the first write fails.
+    void aDatabaseThatCannotBeWrittenIsSaidAtStart()
+    {
+        Rig rig;
+        const QString path = rig.home.databaseFile();
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        writeCatalogueFile(path, 1);
+        QVERIFY(QFile::link(rig.home.file(QStringLiteral("gone/journal")), path + QStringLiteral("-journal")));
+        QVERIFY(rig.startAndWait());
+
+        const std::optional<QString> problem = rig.services->database().writeProblem();
+        QVERIFY(problem);
+        SnackBar *bar = SnackBar::current(rig.navigator());
+        QVERIFY(bar);
+        QCOMPARE(bar->text(), PosApp::unwritableDatabaseText(QFileInfo(path).path(), *problem));
+    }
+
+    // Pages printed earlier may still lie there: the folder is closed to
+    // others before anything runs, not at the next print.
+    void aWidePrintFolderIsNarrowedAtStart()
+    {
+        Rig rig;
+        const QString folder = rig.home.file(QStringLiteral("print"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                  QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                  QFile::ExeOther));
+        QVERIFY(rig.startAndWait());
+        QCOMPARE(QFile::permissions(folder) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
     void windowOpensWithinTheScreen_data()
     {
         QTest::addColumn<QRect>("available");

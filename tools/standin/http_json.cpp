@@ -1,5 +1,7 @@
 #include "http_json.h"
 
+#include "value_rules.h"
+
 #include "core/json.h"
 #include "core/json_writer.h"
 
@@ -23,20 +25,29 @@ void sendError(httplib::Response &res, int status, std::string_view text)
 
 namespace {
 
-std::optional<boost::json::value> readJson(const httplib::Request &req, httplib::Response &res)
+std::optional<boost::json::value> readJson(const httplib::Request &req, httplib::Response &res, bool checked)
 {
+    std::optional<boost::json::value> v;
     try {
-        return tandivo::json::parse(std::string_view(req.body));
+        v = tandivo::json::parse(std::string_view(req.body));
     } catch (const tandivo::json::FormatError &) {
         sendError(res, 400, "The request body is not valid JSON.");
         return std::nullopt;
     }
+    if (checked) {
+        if (std::optional<std::string> why = impossibleValue(*v)) {
+            sendError(res, 400, *why);
+            return std::nullopt;
+        }
+    }
+    return v;
 }
 
 template <typename T>
-std::optional<T> readJsonAs(const httplib::Request &req, httplib::Response &res, std::string_view complaint)
+std::optional<T> readJsonAs(const httplib::Request &req, httplib::Response &res, std::string_view complaint,
+                            bool checked = true)
 {
-    std::optional<boost::json::value> v = readJson(req, res);
+    std::optional<boost::json::value> v = readJson(req, res, checked);
     if (!v)
         return std::nullopt;
     if constexpr (std::is_same_v<T, boost::json::object>) {
@@ -62,6 +73,12 @@ std::optional<boost::json::array> readJsonArray(const httplib::Request &req, htt
                                                 std::string_view complaint)
 {
     return readJsonAs<boost::json::array>(req, res, complaint);
+}
+
+std::optional<boost::json::array> readJsonBatch(const httplib::Request &req, httplib::Response &res,
+                                                std::string_view complaint)
+{
+    return readJsonAs<boost::json::array>(req, res, complaint, false);
 }
 
 } // namespace tandivo::standin

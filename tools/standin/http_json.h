@@ -20,11 +20,16 @@ void sendJson(httplib::Response &res, const boost::json::value &body, int status
 // {"error": text} with the status.
 void sendError(httplib::Response &res, int status, std::string_view text);
 
-// The request body as a JSON object, or as a list. When it is not, answers
-// 400 (with `complaint` when it is JSON of another kind) and gives nothing.
+// The request body as a JSON object, or as a list. When it is not, or holds
+// a value no record can keep (value_rules.h), answers 400 (with `complaint`
+// when it is JSON of another kind) and gives nothing.
 std::optional<boost::json::object> readJsonObject(const httplib::Request &req, httplib::Response &res,
                                                   std::string_view complaint);
 std::optional<boost::json::array> readJsonArray(const httplib::Request &req, httplib::Response &res,
+                                                std::string_view complaint);
+// A list whose elements are judged one by one (an upload: one impossible
+// document is refused alone, not the batch).
+std::optional<boost::json::array> readJsonBatch(const httplib::Request &req, httplib::Response &res,
                                                 std::string_view complaint);
 
 } // namespace tandivo::standin

@@ -12,6 +12,7 @@
 #include "document_kinds.h"
 #include "http_json.h"
 #include "json_members.h"
+#include "value_rules.h"
 #include "routes.h"
 
 #include "core/json_convert.h"
@@ -67,6 +68,8 @@ std::optional<bj::object> uploadOne(SharedStore &store, Unserved &unserved, cons
     const DocumentKind *kind = servedKind(entity);
     if (!kind || unserved.has(entity))
         return std::nullopt;
+    if (std::optional<std::string> why = impossibleValue(item))
+        return result(uuid, "rejected", *why);
     const bj::value *deviceValue = o->if_contains("deviceId");
     const std::string deviceId =
         deviceValue && !deviceValue->is_null() ? tandivo::json::textForm(*deviceValue).toStdString() : "";
@@ -82,7 +85,7 @@ std::optional<bj::object> uploadOne(SharedStore &store, Unserved &unserved, cons
 void push(SharedStore &store, Unserved &unserved, const Caller &caller, const httplib::Request &req,
           httplib::Response &res)
 {
-    const std::optional<bj::array> items = readJsonArray(req, res, "The upload must be a list of documents.");
+    const std::optional<bj::array> items = readJsonBatch(req, res, "The upload must be a list of documents.");
     if (!items)
         return;
     if (items->size() > kMaxUpload) {

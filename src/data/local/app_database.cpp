@@ -1,6 +1,11 @@
 #include "data/local/app_database.h"
 
+#include "data/local/billed_orders.h"
+#include "data/local/connection/database_file.h"
 #include "data/local/db_error.h"
+#include "data/local/held_orders.h"
+#include "data/local/outbox_items.h"
+#include "data/local/refund_attempts.h"
 
 namespace tandivo::db {
 
@@ -8,21 +13,32 @@ AppDatabase::AppDatabase(std::unique_ptr<DatabaseConnection> connection, Migrati
     : m_connection(std::move(connection)), m_schemaVersion(migrations.latestVersion())
 {
     m_connection->setOnOpen([steps = std::move(migrations)](QSqlDatabase &db) { steps.migrate(db); });
+    m_connection->setCarriedTables({QLatin1String(OutboxItems::names.sql), QLatin1String(HeldOrders::names.sql),
+                                    QLatin1String(BilledOrders::names.sql),
+                                    QLatin1String(RefundAttempts::names.sql)});
 }
 
 AppDatabase::~AppDatabase() = default;
 
 QCoro::Task<std::optional<QString>> AppDatabase::openChecked()
 {
+    using Found = std::pair<std::optional<QString>, std::optional<QString>>; // set aside, write problem
     DatabaseConnection *connection = m_connection.get();
     // Made before the co_await: g++ 12 destroys a lambda made inside one twice.
-    std::function<std::optional<QString>(QSqlDatabase &)> read = [connection](QSqlDatabase &) {
-        return connection->setAsideFile();
+    std::function<Found(QSqlDatabase &)> read = [connection](QSqlDatabase &db) {
+        return Found{connection->setAsideFile(), writeProblemOf(db)};
     };
-    QFuture<std::optional<QString>> opened = m_connection->run<std::optional<QString>>(std::move(read));
-    const std::optional<QString> aside = co_await opened;
-    m_setAside = aside;
-    co_return aside;
+    QFuture<Found> opened = m_connection->run<Found>(std::move(read));
+    Found found;
+    try {
+        found = co_await opened;
+    } catch (const DatabaseError &e) {
+        m_writeProblem = e.message();
+        throw;
+    }
+    m_setAside = found.first;
+    m_writeProblem = found.second;
+    co_return found.first;
 }
 
 void AppDatabase::setFaultHook(FaultHook hook)

@@ -60,10 +60,14 @@ public:
     // --- start-up ---
 
     // Opens the file now (checking it) and gives where a damaged file was set
-    // aside, none when it was sound; also kept for setAsideFile().
+    // aside, none when it was sound; also kept for setAsideFile(). Checks too
+    // that the file can be written (writeProblem()). A file that cannot be
+    // opened throws, its reason kept as the write problem.
     QCoro::Task<std::optional<QString>> openChecked();
     // What the last openChecked() found.
     const std::optional<QString> &setAsideFile() const { return m_setAside; }
+    // Why the last openChecked() could not open or write the file; none when it could.
+    const std::optional<QString> &writeProblem() const { return m_writeProblem; }
 
     // --- tests and diagnostics ---
 
@@ -91,6 +95,7 @@ private:
     FaultHook m_faultHook;
     int m_operationCount = 0;
     std::optional<QString> m_setAside;
+    std::optional<QString> m_writeProblem;
 };
 
 } // namespace tandivo::db

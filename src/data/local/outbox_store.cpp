@@ -131,7 +131,8 @@ QCoro::Task<QList<OutboxItem>> OutboxStore::parked()
 
 QCoro::Task<> OutboxStore::applyVerdicts(QList<OutboxVerdict> verdicts)
 {
-    return m_db.run<void>(QStringLiteral("outbox_items.applyVerdicts"), [verdicts](QSqlDatabase &db) {
+    QPointer<OutboxStore> self(this);
+    std::function<void(QSqlDatabase &)> write = [verdicts = std::move(verdicts)](QSqlDatabase &db) {
         inTransaction(db, [&] {
             QSqlQuery accept = prepareSql(db, markSyncedSql());
             QSqlQuery refuse = prepareSql(db, setAttemptsSql());
@@ -142,7 +143,11 @@ QCoro::Task<> OutboxStore::applyVerdicts(QList<OutboxVerdict> verdicts)
                     execBound(refuse, attemptsValues(v.clientUuid, v.attempts, v.lastError));
             }
         });
-    });
+    };
+    QCoro::Task<> written = m_db.run<void>(QStringLiteral("outbox_items.applyVerdicts"), std::move(write));
+    co_await std::move(written);
+    if (self)
+        Q_EMIT self->settled();
 }
 
 } // namespace tandivo::db

@@ -4,11 +4,12 @@
 //
 //     db::OutboxStore outbox(database);
 //     connect(&outbox, &db::OutboxStore::queued, ...);   // a document was written
+//     connect(&outbox, &db::OutboxStore::settled, ...);  // an upload's verdicts were written
 //     co_await outbox.insert(db::OutboxItemsCompanion::insert(uuid, "payment", json));
 //
 // A row is pending while it is not synced and has fewer than 5 refusals;
 // with 5 it is parked: never sent again, but kept and counted. The sync
-// engine owns the one store whose queued() the sync loop follows.
+// engine owns the one store whose queued() and settled() the sync loop follows.
 
 #include "data/local/app_database.h"
 #include "data/local/outbox_items.h"
@@ -83,12 +84,15 @@ public:
     QCoro::Task<QList<OutboxItem>> parked();
     // Applies the verdicts of one upload reply in their order, in one
     // transaction: an accepted row gets synced = 1, a refused one its
-    // attempts and last_error. Verdicts naming no row change nothing.
+    // attempts and last_error. Verdicts naming no row change nothing. Once
+    // written, emits settled().
     QCoro::Task<> applyVerdicts(QList<OutboxVerdict> verdicts);
 
 Q_SIGNALS:
     // A document was written to the outbox.
     void queued(const QString &clientUuid);
+    // An upload's verdicts were written: rows left pending or became parked.
+    void settled();
 
 private:
     AppDatabase &m_db;

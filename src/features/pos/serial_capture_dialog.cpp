@@ -1,99 +1,111 @@
 #include "features/pos/serial_capture_dialog.h"
 
-#include "shared/icons.h"
 #include "shared/snack_bar.h"
 #include "shared/ui/busy_button.h"
 #include "shared/ui/dialog_answer.h"
 #include "shared/ui/labels.h"
+#include "shared/ui/line_model.h"
+#include "shared/ui/line_table.h"
 #include "shared/ui/roles.h"
 
-#include <QAction>
-#include <QLabel>
+#include <QFormLayout>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QScrollArea>
-#include <QVBoxLayout>
 
 namespace tandivo::pos {
+
+namespace {
+
+constexpr int kTableWidth = 640;
+
+} // namespace
 
 SerialCaptureDialog::SerialCaptureDialog(QList<SerialRequest> requests, QWidget *parent)
     : DialogFrame(parent, {.objectName = QStringLiteral("serialCaptureDialog"),
                            .title = tr("Enter serial numbers"),
-                           .width = ui::DialogWidth::wide}),
+                           .width = ui::DialogWidth::content}),
       m_requests(std::move(requests))
 {
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *content = new QWidget(scroll);
-    auto *column = new QVBoxLayout(content);
-    scroll->setWidget(content);
-    body()->addWidget(scroll, 1);
-
-    const QIcon scanIcon = icons::icon(Glyph::qrCodeScanner, 18);
-    for (const SerialRequest &request : m_requests) {
-        QLabel *name = ui::label(request.label, ui::TextRole::body, content, QStringLiteral("serialLine"));
-        ui::setEmphasis(name, true);
-        column->addWidget(name);
-        QList<QLineEdit *> fields;
+    QList<SerialUnit> units;
+    for (int r = 0; r < m_requests.size(); ++r) {
+        const SerialRequest &request = m_requests.at(r);
+        m_firstRow << int(units.size());
         for (int k = 1; k <= request.quantity; ++k) {
-            const QString caption = request.quantity == 1
-                                        ? tr("Serial number")
-                                        : tr("Serial %1 of %2").arg(k).arg(request.quantity);
-            auto *field = new QLineEdit(content);
-            field->setObjectName(QStringLiteral("serialField"));
-            field->setPlaceholderText(caption);
-            field->setAccessibleName(caption);
-            field->addAction(scanIcon, QLineEdit::LeadingPosition);
-            connect(field, &QLineEdit::textChanged, this, &SerialCaptureDialog::redraw);
-            column->addWidget(ui::label(caption, ui::TextRole::label, content));
-            column->addWidget(field);
-            fields << field;
+            units.append({.request = r,
+                          .item = request.label,
+                          .caption = request.quantity == 1
+                                         ? tr("Serial number")
+                                         : tr("Serial %1 of %2").arg(k).arg(request.quantity)});
         }
-        m_serials << fields;
+    }
+    m_model = new ui::LineModel<SerialUnit>(
+        {{.title = tr("Item"), .text = [](const SerialUnit &u) { return u.item; }, .stretch = 2},
+         {.title = tr("Unit"), .text = [](const SerialUnit &u) { return u.caption; }, .width = 150},
+         {.title = tr("Serial number"),
+          .name = QStringLiteral("serialField"),
+          .text = [](const SerialUnit &u) { return u.serial; },
+          .write = [](SerialUnit &u, const ui::CellInput &in) { u.serial = in.text; },
+          .stretch = 3}},
+        this);
+    m_model->setLines(std::move(units));
+    m_table = new ui::LineTable(m_model, QStringLiteral("serialTable"), this);
+    // Room for the item's name and eight units at a time; the rest scroll.
+    m_table->setMinimumSize(kTableWidth, 9 * m_table->rowHeight());
+    body()->addWidget(m_table, 1);
+    connect(m_model, &ui::LineTableModel::linesChanged, this, &SerialCaptureDialog::redraw);
+
+    auto *warranties = new QWidget(this);
+    auto *form = new QFormLayout(warranties);
+    form->setContentsMargins(0, 0, 0, 0);
+    for (const SerialRequest &request : m_requests) {
         auto *warranty = new QLineEdit(
-            request.warrantyMonths ? QString::number(*request.warrantyMonths) : QString(), content);
+            request.warrantyMonths ? QString::number(*request.warrantyMonths) : QString(), warranties);
         warranty->setObjectName(QStringLiteral("warrantyField"));
-        warranty->setAccessibleName(tr("Warranty (months)"));
+        warranty->setAccessibleName(tr("%1: warranty (months)").arg(request.label));
+        warranty->setPlaceholderText(tr("Blank = no warranty"));
         warranty->setMaximumWidth(200);
         warranty->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), warranty));
-        column->addWidget(ui::label(tr("Warranty (months)"), ui::TextRole::label, content));
-        column->addWidget(warranty);
-        column->addWidget(ui::label(tr("Blank = no warranty"), ui::TextRole::helper, content));
+        form->addRow(ui::label(tr("%1: warranty (months)").arg(request.label), ui::TextRole::label, warranties),
+                     warranty);
         m_warranty << warranty;
     }
-    column->addStretch(1);
+    body()->addWidget(warranties);
 
     addDismissButton(QStringLiteral("cancelSerials"), tr("Cancel"));
     m_confirm = addConfirmButton(QStringLiteral("confirmSerials"), tr("Confirm"));
     setConfirmHandler([this] { submit(); });
-    if (!m_serials.isEmpty() && !m_serials.front().isEmpty())
-        m_serials.front().front()->setFocus(Qt::OtherFocusReason);
+    if (m_model->lineCount() > 0) {
+        m_table->setCurrentIndex(m_model->index(0, serialColumn));
+        m_table->setFocus(Qt::OtherFocusReason);
+    }
     redraw();
+}
+
+const SerialUnit &SerialCaptureDialog::unit(int request, int unit) const
+{
+    return m_model->line(rowOf(request, unit));
+}
+
+void SerialCaptureDialog::setSerial(int request, int unit, const QString &serial)
+{
+    m_model->setData(m_model->index(rowOf(request, unit), serialColumn), serial, Qt::EditRole);
 }
 
 QList<QStringList> SerialCaptureDialog::typed() const
 {
-    QList<QStringList> all;
-    for (const QList<QLineEdit *> &fields : m_serials) {
-        QStringList line;
-        for (const QLineEdit *f : fields)
-            line << f->text();
-        all << line;
-    }
+    QList<QStringList> all(m_requests.size());
+    for (const SerialUnit &u : m_model->lines())
+        all[u.request] << u.serial;
     return all;
 }
 
 bool SerialCaptureDialog::allFilled() const
 {
-    for (const QStringList &line : typed()) {
-        for (const QString &s : line) {
-            if (s.trimmed().isEmpty())
-                return false;
-        }
+    for (const SerialUnit &u : m_model->lines()) {
+        if (u.serial.trimmed().isEmpty())
+            return false;
     }
     return true;
 }

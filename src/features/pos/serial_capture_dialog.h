@@ -1,9 +1,12 @@
 #pragma once
 
-// "Enter serial numbers": one field per unit of each serial-tracked line and
-// the line's warranty. "Confirm" is enabled once every field holds a serial;
-// a serial typed twice (in any line, in any letter case) is refused with a
-// snack bar and the dialog stays. Cancel abandons the sale.
+// "Enter serial numbers": a table of every unit of each serial-tracked line
+// (its item, "Serial 2 of 3", the serial) and each line's warranty below.
+// The table makes no widget per unit, so 1,000 units open at once; typing or
+// a scan on a row opens its cell, Enter takes it and moves to the next unit.
+// "Confirm" is enabled once every unit holds a serial; a serial typed twice
+// (in any line, in any letter case) is refused with a snack bar and the
+// dialog stays. Cancel abandons the sale.
 
 #include "features/pos/serial_entry.h"
 
@@ -17,7 +20,21 @@
 class QLineEdit;
 class QPushButton;
 
+namespace tandivo::ui {
+class LineTable;
+template <typename R> class LineModel;
+} // namespace tandivo::ui
+
 namespace tandivo::pos {
+
+// One unit's row of the table.
+struct SerialUnit
+{
+    int request = 0;
+    QString item;    // the line's display name
+    QString caption; // "Serial 2 of 3", or "Serial number" for a single unit
+    QString serial;  // as typed
+};
 
 class SerialCaptureDialog : public ui::DialogFrame
 {
@@ -30,16 +47,26 @@ public:
     // Set once "Confirm" answered.
     const std::optional<QList<SerialResult>> &answer() const { return m_answer; }
 
-    QLineEdit *serialField(int request, int unit) const { return m_serials.at(request).at(unit); }
+    ui::LineTable *table() const { return m_table; }
+    // The table's row of a unit.
+    int rowOf(int request, int unit) const { return m_firstRow.at(request) + unit; }
+    const SerialUnit &unit(int request, int unit) const;
+    // Types a serial into a unit's cell.
+    void setSerial(int request, int unit, const QString &serial);
     QLineEdit *warrantyField(int request) const { return m_warranty.at(request); }
     void submit();
+
+    // The serial column of the table.
+    static constexpr int serialColumn = 2;
 
 private:
     QList<QStringList> typed() const;
     void redraw();
 
     QList<SerialRequest> m_requests;
-    QList<QList<QLineEdit *>> m_serials;
+    QList<int> m_firstRow;
+    ui::LineModel<SerialUnit> *m_model;
+    ui::LineTable *m_table;
     QList<QLineEdit *> m_warranty;
     QPushButton *m_confirm;
     std::optional<QList<SerialResult>> m_answer;

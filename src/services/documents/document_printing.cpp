@@ -72,7 +72,10 @@ QCoro::Task<> printHtmlDocument(hardware::Devices &devices, QString html)
     const QDir dir(platform::privateTempDir());
     removeOldPages(dir, now);
     const QString path = writePage(dir, now.toMSecsSinceEpoch(), withPrintScript(html).toUtf8());
-    if (!devices.urlLauncher().open(QUrl::fromLocalFile(path), platform::UrlLauncher::Mode::Default))
+    // The opener's start is not yet the browser's: a browser that cannot start is said.
+    QCoro::Task<bool> opened =
+        devices.urlLauncher().openWatched(QUrl::fromLocalFile(path), platform::UrlLauncher::Mode::Default);
+    if (!co_await std::move(opened))
         throw PrintError(QObject::tr("Could not open the document for printing."));
     co_return;
 }

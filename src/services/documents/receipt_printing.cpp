@@ -66,7 +66,10 @@ QCoro::Task<> printReceiptText(hardware::Devices &devices, QString text)
     if (co_await printRaw(devices, text))
         co_return;
     const QString path = writeFallbackPage(text);
-    if (!devices.urlLauncher().open(QUrl::fromLocalFile(path), platform::UrlLauncher::Mode::Default))
+    // The opener's start is not yet the browser's: a browser that cannot start is said.
+    QCoro::Task<bool> opened =
+        devices.urlLauncher().openWatched(QUrl::fromLocalFile(path), platform::UrlLauncher::Mode::Default);
+    if (!co_await std::move(opened))
         throw PrintError(QObject::tr("Could not open the receipt for printing."));
 }
 

@@ -18,10 +18,14 @@ SyncService::SyncService(ApiClient &client, SyncEngine &engine, QObject *parent)
     m_pullRetry.setSingleShot(true);
     connect(&m_pullRetry, &QTimer::timeout, this, &SyncService::retryPull);
     // Like the client's callbacks, the outbox is followed only while the loop runs.
-    connect(&m_engine.outbox(), &db::OutboxStore::queued, this, [this] {
+    // An upload outside a pass (the checkout's, the till's chip) settles rows
+    // too: the count follows it at once, not at the next pass.
+    const auto follow = [this] {
         if (m_running)
             startDetached(recount());
-    });
+    };
+    connect(&m_engine.outbox(), &db::OutboxStore::queued, this, follow);
+    connect(&m_engine.outbox(), &db::OutboxStore::settled, this, follow);
 }
 
 SyncService::~SyncService()
@@ -130,9 +134,12 @@ QCoro::Task<> SyncService::tick()
             const db::OutboxCounts after = co_await m_engine.counts();
             if (!self)
                 co_return;
+            // The upload's own verdicts may have been counted already.
+            const bool differs = after != m_counts || !m_online;
             m_counts = after;
             m_online = true;
-            Q_EMIT changed();
+            if (differs)
+                Q_EMIT changed();
         }
     } catch (const OfflineException &) {
         if (!self)

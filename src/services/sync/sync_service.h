@@ -17,8 +17,9 @@
 // one that got none, and when the till asks. Passes never overlap: tick()
 // returns at once while one runs. A pass never lets a failure escape.
 //
-// While the loop runs, a document written to the engine's outbox is counted
-// at once (no pass), and the timer follows the new count.
+// While the loop runs, a document written to the engine's outbox, and the
+// verdicts of any upload (the loop's or another's), are counted at once (no
+// pass), and the timer follows the new count.
 //
 // Read-outs, each change followed by changed():
 // - online: the last request (or completed upload) reached the service;

@@ -25,6 +25,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tandivo;
 using namespace tandivo::db;
@@ -662,6 +663,118 @@ private Q_SLOTS:
         QCOMPARE(wait(userVersion(db)), 6);
         wait(OutboxStore(db).insert(OutboxItemsCompanion::insert("u1", "payment", "{}")));
         QCOMPARE(wait(OutboxStore(db).countPending()), 1);
+    }
+
+    // What waits for upload and what the till holds live on in the new file:
+    // every row that can still be read, byte for byte, rows past the damage too.
+    void readableRowsAreCarriedIntoTheNewFile_data()
+    {
+        QTest::addColumn<int>("products");
+        QTest::addColumn<int>("outboxRows");
+        QTest::addColumn<bool>("outboxDamaged");
+        QTest::newRow("catalogue pages overwritten") << 3000 << 5 << false;
+        QTest::newRow("outbox pages overwritten") << 0 << 3000 << true;
+    }
+    void readableRowsAreCarriedIntoTheNewFile()
+    {
+        QFETCH(int, products);
+        QFETCH(int, outboxRows);
+        QFETCH(bool, outboxDamaged);
+        test::TestHome home;
+        const QString path = home.databaseFile();
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        test::writeCatalogueFile(path, products);
+        const QDateTime at = QDateTime::fromSecsSinceEpoch(1700000000);
+        const auto payload = [](int i) {
+            return QStringLiteral(R"({"n":%1,"note":"%2"})").arg(i).arg(QString(280, QLatin1Char('y')));
+        };
+        {
+            AppDatabase before(openConnectionAt(path));
+            Stores stores(before);
+            for (int i = 0; i < outboxRows; ++i)
+                wait(stores.outbox.insert(
+                    OutboxItemsCompanion::insert(QStringLiteral("u%1").arg(i), "sales_order", payload(i))));
+            wait(stores.outbox.markSynced(QStringLiteral("u0")));
+            QVERIFY(wait(stores.held.insert(HeldOrdersCompanion::insert("H1", "{\"lines\":[1]}", at))));
+            QVERIFY(wait(stores.held.insert(HeldOrdersCompanion::insert("H2", "{\"lines\":[2]}", at))));
+            wait(stores.billed.add(BilledOrdersCompanion::insert("order-7", at)));
+            wait(stores.refunds.put(RefundAttemptsCompanion::insert("r1", "inv-1", "{}", at)));
+        }
+        QVERIFY(test::overwriteMiddlePages(path, 20));
+        const QByteArray damaged = contentsOf(path);
+
+        AppDatabase db(openConnection());
+        const std::optional<QString> aside = wait(db.openChecked());
+        QVERIFY(aside);
+        QCOMPARE(contentsOf(*aside), damaged); // only read
+        Stores stores(db);
+        // The row already uploaded stays uploaded; the rest wait again.
+        const QList<OutboxItem> pending = wait(stores.outbox.pending());
+        for (const OutboxItem &row : pending) {
+            QVERIFY(row.clientUuid != QStringLiteral("u0"));
+            QCOMPARE(row.payloadJson, payload(row.clientUuid.mid(1).toInt()));
+        }
+        const QStringList uuids = [&] {
+            QStringList out;
+            for (const OutboxItem &row : pending)
+                out << row.clientUuid;
+            return out;
+        }();
+        QVERIFY(uuids.contains(QStringLiteral("u1")));
+        QVERIFY(uuids.contains(QStringLiteral("u%1").arg(outboxRows - 1))); // past the damage
+        if (outboxDamaged)
+            QVERIFY2(pending.size() < outboxRows - 1, "the damage was meant to hit the outbox");
+        else
+            QCOMPARE(pending.size(), outboxRows - 1);
+        QCOMPARE(wait(stores.held.refs()), (QStringList{"H1", "H2"}));
+        QCOMPARE(wait(stores.billed.ids()), QStringList{"order-7"});
+        QVERIFY(wait(stores.refunds.forInvoice(QStringLiteral("inv-1"))));
+        QCOMPARE(wait(stores.reference.products()).size(), 0); // the pull brings those again
+    }
+
+    // A till that cannot write its database must know at start, not at the
+    // first payment. As root, permissions stop nothing: the folder is taken
+    // by a file, or the journal's place by a link to nowhere.
+    void aFileThatCannotBeWrittenIsFoundAtOpening_data()
+    {
+        QTest::addColumn<QString>("blocked");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("writable") << "nothing" << true;
+        QTest::newRow("folder cannot be made") << "folder" << false;
+        QTest::newRow("journal cannot be made") << "journal" << true;
+        QTest::newRow("read-only file") << "file mode" << true;
+    }
+    void aFileThatCannotBeWrittenIsFoundAtOpening()
+    {
+        QFETCH(QString, blocked);
+        QFETCH(bool, opens);
+        test::TestHome home;
+        const QString path = home.databaseFile();
+        const QString folder = QFileInfo(path).path();
+        if (blocked == QLatin1String("folder")) {
+            QFile file(folder);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else {
+            QVERIFY(QDir().mkpath(folder));
+            test::writeCatalogueFile(path, 1);
+        }
+        if (blocked == QLatin1String("journal")) // reads go on, the first write cannot make it
+            QVERIFY(QFile::link(home.file(QStringLiteral("gone/journal")), path + QStringLiteral("-journal")));
+        if (blocked == QLatin1String("file mode")) {
+            if (::geteuid() == 0)
+                QSKIP("root writes a read-only file");
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), 0400) == 0);
+        }
+
+        AppDatabase db(openConnection());
+        const bool opened = !failureOf(db.openChecked());
+        QCOMPARE(opened, opens);
+        const bool writable = blocked == QLatin1String("nothing");
+        QCOMPARE(!db.writeProblem().has_value(), writable);
+        if (!writable)
+            QVERIFY(!db.writeProblem()->isEmpty());
+        if (opened) // nothing was left behind by the check
+            QCOMPARE(wait(ReferenceStore(db).products()).size(), 1);
     }
 
     void readThatMeetsADamagedPageFails()

@@ -295,12 +295,14 @@ private Q_SLOTS:
     {
         Fixture f;
         f.server.reply("POST", "/auth/forgot-password", Reply::hang());
-        f.client.setTimeout(200ms);
         f.press();
         QTRY_COMPARE(f.server.countOf("POST", "/auth/forgot-password"), 1);
         f.closeTop();
         QCOMPARE(f.navigator.top(), f.login);
-        QTest::qWait(500);
+        // The request fails only after the page went, however slow the machine.
+        f.server.releaseHung();
+        QTRY_COMPARE_WITH_TIMEOUT(f.client.unfinished(), 0, 30000);
+        QCoreApplication::processEvents();
         QCOMPARE(f.server.requests().size(), size_t(1));
         QVERIFY(!SnackBar::current(f.login));
     }

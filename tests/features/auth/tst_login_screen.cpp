@@ -213,12 +213,14 @@ private Q_SLOTS:
     {
         Fixture f;
         f.server.reply("POST", "/auth/login", Reply::hang());
-        f.client.setTimeout(200ms);
         f.fill(QStringLiteral("ama@shop.gh"), QStringLiteral("secret"));
         QTest::mouseClick(f.login(), Qt::LeftButton);
         QTRY_COMPARE(f.server.countOf("POST", "/auth/login"), 1);
         f.closeTop();
-        QTest::qWait(500);
+        // The request fails only after the page went, however slow the machine.
+        f.server.releaseHung();
+        QTRY_COMPARE_WITH_TIMEOUT(f.client.unfinished(), 0, 30000);
+        QCoreApplication::processEvents();
         QCOMPARE(f.server.requests().size(), size_t(1));
         QVERIFY(!SnackBar::current(&f.navigator));
         QCOMPARE(f.signedInRuns, 0);

@@ -461,12 +461,14 @@ private Q_SLOTS:
         QVERIFY(f.ready());
         const char *path = verification ? "/auth/send-verification" : "/auth/signup";
         f.server.reply("POST", path, Reply::hang());
-        f.client.setTimeout(200ms);
         QVERIFY(f.fillAll());
         f.press();
         QTRY_COMPARE(f.server.countOf("POST", path), 1);
         f.closeTop();
-        QTest::qWait(500);
+        // The request fails only after the page went, however slow the machine.
+        f.server.releaseHung();
+        QTRY_COMPARE_WITH_TIMEOUT(f.client.unfinished(), 0, 30000);
+        QCoreApplication::processEvents();
         QCOMPARE(f.server.requests().size(), size_t(2)); // the sign-in options and the hung one
         QVERIFY(!SnackBar::current(&f.navigator));
         QCOMPARE(f.signedUpRuns, 0);

@@ -14,6 +14,9 @@
 #include "features/pos/payment_dialog.h"
 #include "features/pos/sale_complete_dialog.h"
 #include "features/pos/serial_capture_dialog.h"
+#include "shared/ui/line_table.h"
+
+#include <QApplication>
 #include "shared/snack_bar.h"
 
 #include <QComboBox>
@@ -534,26 +537,57 @@ private Q_SLOTS:
         SerialCaptureDialog dialog(
             {{QStringLiteral("Phone X"), 3, 12}, {QStringLiteral("Tablet"), 1, std::nullopt}});
         dialog.show();
-        QCOMPARE(dialog.serialField(0, 1)->placeholderText(), QStringLiteral("Serial 2 of 3"));
-        QCOMPARE(dialog.serialField(1, 0)->placeholderText(), QStringLiteral("Serial number"));
+        QCOMPARE(dialog.unit(0, 1).caption, QStringLiteral("Serial 2 of 3"));
+        QCOMPARE(dialog.unit(1, 0).caption, QStringLiteral("Serial number"));
+        QCOMPARE(dialog.unit(1, 0).item, QStringLiteral("Tablet"));
         QCOMPARE(dialog.warrantyField(0)->text(), QStringLiteral("12"));
         auto *confirm = dialog.findChild<QPushButton *>(QStringLiteral("confirmSerials"));
         QVERIFY(!confirm->isEnabled());
-        dialog.serialField(0, 0)->setText(QStringLiteral(" SN-1 "));
-        dialog.serialField(0, 1)->setText(QStringLiteral("ab12"));
-        dialog.serialField(0, 2)->setText(QStringLiteral("SN-3"));
-        dialog.serialField(1, 0)->setText(QStringLiteral("AB12 "));
+        // A scan types into the current unit and Enter moves on to the next.
+        QTRY_VERIFY(dialog.table()->hasFocus());
+        QTest::keyClick(dialog.table(), Qt::Key_Space); // the first key opens the unit's cell
+        QWidget *editor = QApplication::focusWidget();
+        QVERIFY(editor && editor != dialog.table());
+        QTest::keyClicks(editor, QStringLiteral("SN-1 "));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(dialog.unit(0, 0).serial, QStringLiteral(" SN-1 "));
+        QCOMPARE(dialog.table()->currentIndex().row(), dialog.rowOf(0, 1));
+        dialog.setSerial(0, 1, QStringLiteral("ab12"));
+        dialog.setSerial(0, 2, QStringLiteral("SN-3"));
+        QVERIFY(!confirm->isEnabled());
+        dialog.setSerial(1, 0, QStringLiteral("AB12 "));
         QVERIFY(confirm->isEnabled());
         confirm->click();
         QVERIFY(!dialog.answer());
         QCOMPARE(SnackBar::current(&dialog)->text(), QStringLiteral("Serial \"AB12\" is entered twice."));
-        dialog.serialField(1, 0)->setText(QStringLiteral("T-9"));
+        dialog.setSerial(1, 0, QStringLiteral("T-9"));
         dialog.warrantyField(0)->clear();
         confirm->click();
         QCOMPARE(*dialog.answer(),
                  (QList<SerialResult>{
                      {{QStringLiteral("SN-1"), QStringLiteral("ab12"), QStringLiteral("SN-3")}, std::nullopt},
                      {{QStringLiteral("T-9")}, std::nullopt}}));
+    }
+
+    // The most serial-numbered units a sale may hold open without a widget
+    // per unit: the fields are the few warranties and the one cell edited.
+    void serialDialogMakesNoFieldPerUnit()
+    {
+        SerialCaptureDialog dialog({{QStringLiteral("Phone X"), 1000, 12}, {QStringLiteral("Tablet"), 1000, 6}});
+        dialog.show();
+        QCOMPARE(dialog.table()->model()->rowCount(), 2000);
+        QVERIFY2(dialog.findChildren<QLineEdit *>().size() <= 3,
+                 QByteArray::number(dialog.findChildren<QLineEdit *>().size()).constData());
+        QCOMPARE(dialog.unit(1, 999).caption, QStringLiteral("Serial 1000 of 1000"));
+        for (int r = 0; r < 2; ++r) {
+            for (int k = 0; k < 1000; ++k)
+                dialog.setSerial(r, k, QStringLiteral("S-%1-%2").arg(r).arg(k));
+        }
+        QVERIFY(dialog.findChild<QPushButton *>(QStringLiteral("confirmSerials"))->isEnabled());
+        dialog.findChild<QPushButton *>(QStringLiteral("confirmSerials"))->click();
+        QVERIFY(dialog.answer());
+        QCOMPARE(dialog.answer()->at(1).serials.size(), 1000);
+        QCOMPARE(dialog.answer()->at(1).warrantyMonths, std::optional<qint64>(6));
     }
 };
 

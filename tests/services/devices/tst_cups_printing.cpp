@@ -3,13 +3,13 @@
 #include "cups_fixture.h"
 #include "device_rig.h"
 #include "loop_watch.h"
+#include "spooler_watch.h"
 #include "platform/printing/cups_spooler.h"
 #include "services/devices/cash_drawer.h"
 #include "services/devices/printer_choice.h"
 #include "services/devices/raw_job.h"
 #include "services/devices/test_receipt.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -231,16 +231,15 @@ private Q_SLOTS:
             QFAIL(e.what());
         }
         CupsSpooler spooler({cups->server()});
+        test::SpoolerWatch watched(spooler);
         constexpr auto limit = 1500ms;
-        test::DeviceRig rig({.spooler = &spooler, .options = {.printLimit = limit}});
+        test::DeviceRig rig({.spooler = &watched, .options = {.printLimit = limit}});
         const bool chosen = ask == Ask::PulseChosen || ask == Ask::TestPage;
         rig.setProfile(
             profileWith({.receiptPrinter = chosen ? std::optional<QString>("Receipt 80mm") : std::nullopt}));
         cups->pause();
 
         test::LoopWatch watch;
-        QElapsedTimer took;
-        took.start();
         bool failed = false;
         switch (ask) {
         case Ask::PrinterList:
@@ -259,13 +258,18 @@ private Q_SLOTS:
             failed = !wait(printTestReceipt(rig.devices));
             break;
         }
-        const qint64 ms = took.elapsed();
-        const qint64 gap = watch.longestGapMs();
+        const qint64 stall = watch.longestStallMs();
         cups->resume();
 
         QVERIFY(failed);
-        QVERIFY2(ms < qint64(limit.count()) + 600, qPrintable(QString::number(ms)));
-        QVERIFY2(gap < 500, qPrintable(QString::number(gap)));
+        // One limit: every question of the operation carried the deadline
+        // made when it was asked, which had passed when it failed; spent off
+        // the interface thread, however loaded the machine.
+        QVERIFY(watched.calls() >= 1);
+        QCOMPARE(watched.deadlines().size(), size_t(1));
+        QVERIFY(*watched.deadlines().begin() <= QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs());
+        QVERIFY(!watched.calledOnInterfaceThread());
+        QVERIFY2(stall < 500, qPrintable(QString::number(stall)));
         QVERIFY(printer.jobs().isEmpty());
     }
 

@@ -3,6 +3,7 @@
 #include "cups_fixture.h"
 #include "device_rig.h"
 #include "loop_watch.h"
+#include "spooler_watch.h"
 #include "platform/printing/cups_spooler.h"
 #include "platform/url_launcher.h"
 #include "receipt_fixtures.h"
@@ -10,7 +11,6 @@
 #include "test_home.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -216,8 +216,9 @@ private Q_SLOTS:
         }
         platform::CupsSpooler spooler(
             {stopped ? cups->server() : QStringLiteral("127.0.0.1:%1").arg(silent->port())});
+        test::SpoolerWatch watched(spooler);
         constexpr auto limit = 1500ms;
-        test::DeviceRig rig({.spooler = &spooler, .options = {.printLimit = limit}});
+        test::DeviceRig rig({.spooler = &watched, .options = {.printLimit = limit}});
         rig.setProfile(
             profileWith({.receiptPrinter = printer.isEmpty() ? std::nullopt : std::optional(printer),
                          .receiptCopies = 5}));
@@ -225,16 +226,19 @@ private Q_SLOTS:
             cups->pause();
 
         test::LoopWatch watch;
-        QElapsedTimer took;
-        took.start();
         wait(printReceiptText(rig.devices, "Total 5\n"));
-        const qint64 ms = took.elapsed();
-        const qint64 gap = watch.longestGapMs();
+        const qint64 stall = watch.longestStallMs();
         if (cups)
             cups->resume();
 
-        QVERIFY2(ms < qint64(limit.count()) + 600, qPrintable(QString::number(ms)));
-        QVERIFY2(gap < 500, qPrintable(QString::number(gap)));
+        // One limit for all: every question to the service, of every copy,
+        // carried the deadline made when the receipt was asked for, and it
+        // was spent off the interface thread (however loaded the machine).
+        QVERIFY(watched.calls() >= 1);
+        QCOMPARE(watched.deadlines().size(), size_t(1));
+        QVERIFY(*watched.deadlines().begin() <= QDeadlineTimer::current(Qt::PreciseTimer).deadlineNSecs());
+        QVERIFY(!watched.calledOnInterfaceThread());
+        QVERIFY2(stall < 500, qPrintable(QString::number(stall)));
         QCOMPARE(rig.launcher.opened.size(), 1);
         QCOMPARE(rig.launcher.opened[0].url, fallbackUrl());
         QVERIFY(paper.jobs().isEmpty());

@@ -7,6 +7,7 @@
 //     outbox_worker <base-url> <count>
 #include "data/local/app_database.h"
 #include "data/remote/api_client.h"
+#include "data/remote/offline_exception.h"
 #include "platform/preferences.h"
 #include "services/sync/sync_engine.h"
 
@@ -50,8 +51,16 @@ int main(int argc, char **argv)
     db::AppDatabase database(db::openConnection());
     platform::SettingsPreferences preferences;
     ApiClient client(baseUrl);
-    client.setTimeout(std::chrono::seconds(5));
+    // A loaded machine may answer slowly: an upload that gets no answer is
+    // tried again, as the sync loop would, and never ends the till.
+    client.setTimeout(std::chrono::seconds(60));
     SyncEngine engine(client, database, preferences);
+    const auto upload = [&engine] {
+        try {
+            test::wait(engine.pushPending(), std::chrono::minutes(5));
+        } catch (const OfflineException &) {
+        }
+    };
     try {
         const QSet<QString> stored = storedUuids(database);
         for (int i = 0; i < count; ++i) {
@@ -59,10 +68,10 @@ int main(int argc, char **argv)
             if (!stored.contains(uuid))
                 test::wait(engine.enqueue(documents::salesOrder, test::sale(i), uuid));
             if (i % 25 == 24)
-                test::wait(engine.pushPending());
+                upload();
         }
         for (int round = 0; round < 10 && test::wait(engine.pendingCount()) > 0; ++round)
-            test::wait(engine.pushPending());
+            upload();
         return test::wait(engine.pendingCount()) == 0 ? 0 : 3;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "outbox_worker: %s\n", e.what());

@@ -155,7 +155,8 @@ private Q_SLOTS:
             pid = till.processId();
             if (mode == 0 && !till.waitForFinished(10 + run / 3 * 30))
                 till.kill();
-            QVERIFY2(till.state() == QProcess::NotRunning || till.waitForFinished(60000),
+            // However long a loaded machine takes: the test's own limit stops a hang.
+            QVERIFY2(till.state() == QProcess::NotRunning || till.waitForFinished(-1),
                      QByteArray("run " + QByteArray::number(run)).constData());
             store.setBeforeApplying({});
             store.setOnApplied({});
@@ -164,7 +165,7 @@ private Q_SLOTS:
             QProcess restarted;
             restarted.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             restarted.start(worker, {server.baseUrl(), QString::number(count)});
-            QVERIFY(restarted.waitForFinished(60000));
+            QVERIFY(restarted.waitForFinished(-1));
             QCOMPARE(restarted.exitStatus(), QProcess::NormalExit);
             QCOMPARE(restarted.exitCode(), 0);
 

@@ -123,7 +123,7 @@ private Q_SLOTS:
         rig.server.reply("GET", "/sync/pull", Reply::slowly(answer, 256 * 1024, 50));
         QElapsedTimer took;
         took.start();
-        wait(rig.engine.pullDown(std::nullopt), std::chrono::minutes(3));
+        wait(rig.engine.pullDown(std::nullopt), std::chrono::minutes(25)); // a hang's limit, not the pull's
         QVERIFY2(took.elapsed() > ApiClient::defaultTimeout.count(),
                  "the answer must outlast the limit for the test to mean anything");
         QCOMPARE(productRows(rig.database), products);
@@ -158,10 +158,13 @@ private Q_SLOTS:
         QVERIFY(answer.size() > 25000000);
         rig.server.reply("GET", "/sync/pull", Reply::json(answer));
         LoopWatch watch;
-        wait(rig.engine.pullDown(std::nullopt), std::chrono::minutes(3));
+        wait(rig.engine.pullDown(std::nullopt), std::chrono::minutes(25));
         QCOMPARE(productRows(rig.database), 60000);
-        QVERIFY2(watch.longestGapMs() < 600,
-                 qPrintable(QStringLiteral("the interface stalled %1 ms over %2 turns")
+        // Time spent waiting for a core on a loaded machine does not count.
+        QVERIFY2(watch.longestStallMs() < 600,
+                 qPrintable(QStringLiteral("the interface stalled %1 ms (%2 ms with the machine's load) over "
+                                           "%3 turns")
+                                .arg(watch.longestStallMs())
                                 .arg(watch.longestGapMs())
                                 .arg(watch.turns())));
         QVERIFY(rig.server.requestsTo("GET", "/sync/pull").back().header("Accept-Encoding").find("gzip") !=

@@ -251,6 +251,30 @@ private Q_SLOTS:
         QCOMPARE(rig.service.armedInterval(), std::optional(30000ms));
     }
 
+    // The checkout and the till's chip upload outside a pass: the count
+    // follows their verdicts at once, not 20 s later at the next pass.
+    void anUploadOutsideAPassIsCountedAtOnce()
+    {
+        LoopRig rig;
+        rig.service.start();
+        QTRY_VERIFY(!rig.service.isBusy());
+        const QStringList uuids = rig.enqueue(2);
+        QTRY_COMPARE(rig.service.pending(), 2);
+        rig.notes.clear();
+        rig.store.refuse(uuids[1].toStdString(), bj::object{{"status", "rejected"}});
+
+        QCOMPARE(wait(rig.engine.pushPending()), 1);
+        QTRY_COMPARE(rig.service.pending(), 1);
+        QCOMPARE(rig.notes, QStringList({note(true, 1)}));
+
+        rig.store.forgive(uuids[1].toStdString());
+        QCOMPARE(wait(rig.engine.pushPending()), 1);
+        QTRY_VERIFY(rig.service.allUploaded());
+        QCOMPARE(rig.notes.mid(1), QStringList({note(true, 0)}));
+        QCOMPARE(rig.service.armedInterval(), std::optional(60000ms)); // nothing waits
+        QCOMPARE(rig.server.countOf("POST", "/sync/push"), 2); // the two uploads above, no pass
+    }
+
     void idlePassNoticesADropAndTheReturn()
     {
         LoopRig rig;

@@ -45,13 +45,18 @@ private Q_SLOTS:
     void searchesOnceTypingPauses()
     {
         SearchField field;
-        field.setDebounce(kDebounce);
+        // Typing with a pause shorter than the interval, however slow the
+        // machine: the interval is an hour while the keys come.
+        field.setDebounce(std::chrono::hours(1));
         QSignalSpy spy(&field, &SearchField::searchRequested);
         QTest::keyClicks(&field, QStringLiteral("am"));
-        QTest::qWait(int(kDebounce.count() / 3));
+        QCoreApplication::processEvents();
         QTest::keyClicks(&field, QStringLiteral("a "));
+        QCoreApplication::processEvents();
         QVERIFY(field.isPending());
         QCOMPARE(spy.count(), 0);
+        field.setDebounce(kDebounce); // the pending search's wait starts again, shorter
+        QVERIFY(field.isPending());
         QTRY_COMPARE(spy.count(), 1);
         QCOMPARE(asked(spy), list({"ama"}));
         QTest::qWait(int(kDebounce.count() * 2));

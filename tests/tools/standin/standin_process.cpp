@@ -106,8 +106,13 @@ Answer StandinProcess::get(const std::string &path, const std::string &token) co
 Answer StandinProcess::send(const std::string &method, const std::string &path,
                             const boost::json::value &body, const std::string &token) const
 {
+    return sendText(method, path, tandivo::json::writeJson(body), token);
+}
+
+Answer StandinProcess::sendText(const std::string &method, const std::string &path, const std::string &text,
+                                const std::string &token) const
+{
     httplib::Client client = clientFor(m_port);
-    const std::string text = tandivo::json::writeJson(body);
     const char *type = "application/json";
     if (method == "POST")
         return answerOf(client.Post(path, headersFor(token), text, type));

@@ -48,6 +48,9 @@ public:
     Answer get(const std::string &path, const std::string &token = {}) const;
     Answer send(const std::string &method, const std::string &path, const boost::json::value &body,
                 const std::string &token = {}) const;
+    // The body as given: JSON that a JSON value cannot hold ("1e999"), or no JSON at all.
+    Answer sendText(const std::string &method, const std::string &path, const std::string &text,
+                    const std::string &token = {}) const;
     Answer del(const std::string &path, const std::string &token = {}) const;
     // Signs in and gives the token; throws when the sign-in fails.
     std::string signIn(const std::string &email, const std::string &password = "demo1234") const;

@@ -4,6 +4,8 @@
 // keeps each line's variant and asks a reason.
 #include "standin_process.h"
 
+#include "core/json_writer.h"
+
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
@@ -163,6 +165,78 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(std::string(tooLarge.json().at("error").as_string())),
                  QStringLiteral("\"unitPrice\" must be a number up to 1e15."));
         QCOMPARE(keptDocuments("uuid-c") + keptDocuments("uuid-d") + keptDocuments("uuid-e"), size_t(0));
+    }
+
+    // Values no record can hold are refused with a reason whichever way they
+    // come; an upload refuses only the document that holds one.
+    void impossibleValuesAreRefused_data()
+    {
+        QTest::addColumn<QString>("member"); // "lines.0.unitPrice": a member of the line
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QString>("error");
+        const QString tooLarge = QStringLiteral("\"%1\" must be a number up to 1e15.");
+        const QString uuidRule =
+            QStringLiteral("\"clientUuid\" must be letters, digits and dashes, at most 64.");
+        QTest::newRow("negative price") << "lines.0.unitPrice" << QByteArray("-10")
+                                        << QStringLiteral("\"unitPrice\" cannot be negative.");
+        QTest::newRow("negative amount paid") << "amountPaid" << QByteArray("-5")
+                                              << QStringLiteral("\"amountPaid\" cannot be negative.");
+        QTest::newRow("negative split") << "splits.0.amount" << QByteArray("-20")
+                                        << QStringLiteral("\"amount\" cannot be negative.");
+        QTest::newRow("1e308 paid") << "amountPaid" << QByteArray("1e308") << tooLarge.arg("amountPaid");
+        QTest::newRow("-1e308 quantity") << "lines.0.quantity" << QByteArray("-1e308")
+                                         << tooLarge.arg("quantity");
+        QTest::newRow("beyond 64 bits") << "lines.0.quantity" << QByteArray("18446744073709551615")
+                                        << tooLarge.arg("quantity");
+        QTest::newRow("not finite") << "amountPaid" << QByteArray("1e999") << QString();
+        QTest::newRow("path-like clientUuid") << "clientUuid" << QByteArray("\"../../etc/passwd\"") << uuidRule;
+        QTest::newRow("over-long clientUuid") << "clientUuid" << ("\"" + QByteArray(65, 'a') + "\"") << uuidRule;
+        QTest::newRow("clientUuid not a text") << "clientUuid" << QByteArray("12") << uuidRule;
+        QTest::newRow("10 MB name") << "lines.0.description" << ("\"" + QByteArray(10 << 20, 'n') + "\"")
+                                    << QStringLiteral("\"description\" is longer than 1 MiB.");
+    }
+    void impossibleValuesAreRefused()
+    {
+        QFETCH(QString, member);
+        QFETCH(QByteArray, value);
+        QFETCH(QString, error);
+        static int n = 0;
+        const std::string uuid = "uuid-v" + std::to_string(++n);
+        bj::object body = document("INVOICE", uuid, 20);
+        body["splits"] = bj::array{bj::object{{"method", "Cash"}, {"amount", 20}}};
+        // Put the value in place, as text, so that what JSON cannot hold in a double arrives as sent.
+        const std::string marker = "\"@value@\"";
+        const QStringList path = member.split(QLatin1Char('.'));
+        bj::object *parent = &body;
+        for (int i = 0; i + 2 < path.size(); i += 2)
+            parent = &(*parent)[path[i].toStdString()].as_array().at(path[i + 1].toInt()).as_object();
+        (*parent)[path.last().toStdString()] = "@value@";
+        std::string text = tandivo::json::writeJson(body);
+        text.replace(text.find(marker), marker.size(), value.toStdString());
+
+        const Answer posted = m_service->sendText("POST", "/sales-orders", text, m_token);
+        QCOMPARE(posted.status, 400);
+        const std::string said = std::string(posted.json().at("error").as_string());
+        if (!error.isEmpty())
+            QCOMPARE(QString::fromStdString(said), error);
+        QCOMPARE(keptDocuments(uuid), size_t(0));
+
+        // In an upload beside a sound document: that one is applied, this one refused.
+        const std::string sound = uuid + "-ok";
+        const std::string batch = "[{\"entity\":\"sales_order\",\"deviceId\":\"d1\",\"payload\":" + text +
+                                  "},{\"entity\":\"sales_order\",\"deviceId\":\"d1\",\"payload\":" +
+                                  tandivo::json::writeJson(document("INVOICE", sound, 20)) + "}]";
+        const Answer pushed = m_service->sendText("POST", "/sync/push", batch, m_token);
+        if (error.isEmpty() && pushed.status == 400)
+            return; // a number JSON readers cannot hold: the batch cannot be read at all
+        QCOMPARE(pushed.status, 200);
+        const bj::array results = pushed.json().at("results").as_array();
+        QCOMPARE(results.size(), size_t(2));
+        QCOMPARE(results.at(0).at("status").as_string(), "rejected");
+        QCOMPARE(std::string(results.at(0).at("error").as_string()), said);
+        QCOMPARE(results.at(1).at("status").as_string(), "applied");
+        QCOMPARE(keptDocuments(uuid), size_t(0));
+        QCOMPARE(keptDocuments(sound), size_t(1));
     }
 
     void quotationEditedAndInvoiceCorrected()

@@ -56,6 +56,13 @@ QSqlDatabase &DatabaseConnection::database()
             throw;
         }
     }
+    if (m_carryDue && m_setAside) {
+        // Unsent sales and held orders would otherwise stay in the file set aside.
+        m_carryDue = false;
+        m_carriedRows = carryReadableRows(m_db, *m_setAside, m_carried);
+        qWarning().noquote() << QStringLiteral("carried %1 readable rows into the new local database")
+                                    .arg(m_carriedRows);
+    }
     return m_db;
 }
 
@@ -74,6 +81,7 @@ void DatabaseConnection::openChecked(const QString &path)
     qWarning().noquote() << QStringLiteral("local database damaged (%1): setting it aside").arg(*damage);
     close();
     m_setAside = setAside(path);
+    m_carryDue = !m_carried.isEmpty();
     openFile(path);
 }
 

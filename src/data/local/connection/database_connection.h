@@ -14,13 +14,15 @@
 // Opening makes the file private to its owner (0600) and runs SQLite's quick
 // integrity check. A damaged file is never written to again nor replaced in
 // place: it is renamed aside and a new file is started; setAsideFile() says
-// where it went.
+// where it went. Once the new file is set up, the rows of the carried tables
+// that can still be read are copied into it from the file set aside.
 
 #include "core/job_thread.h"
 
 #include <QFuture>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -42,10 +44,15 @@ public:
     // Set-up run on the worker right after the file opened (creation and
     // upgrade of the schema). Set it before the first job.
     void setOnOpen(std::function<void(QSqlDatabase &)> setUp);
+    // Tables whose readable rows a damaged file hands on to the new one
+    // (what waits for upload, what the till holds). Set before the first job.
+    void setCarriedTables(QStringList tables) { m_carried = std::move(tables); }
 
     // Where a file found damaged at opening was moved; none while the file
     // opened sound. Read it on the worker (from a job).
     const std::optional<QString> &setAsideFile() const { return m_setAside; }
+    // The rows carried from the file set aside. Read it on the worker.
+    qint64 carriedRows() const { return m_carriedRows; }
 
     // Posts `job` to the worker; the future holds its result or exception.
     template <typename T> QFuture<T> run(std::function<T(QSqlDatabase &)> job)
@@ -66,6 +73,9 @@ private:
     QString m_name;                    // unique connection name
     QSqlDatabase m_db;                 // touched only on the worker
     std::optional<QString> m_setAside; // touched only on the worker
+    QStringList m_carried;
+    qint64 m_carriedRows = 0;       // touched only on the worker
+    bool m_carryDue = false;        // touched only on the worker
     JobThread m_worker;
 };
 

@@ -4,6 +4,7 @@
 // a damaged file kept aside under another name.
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -20,5 +21,16 @@ std::optional<QString> damageOf(QSqlDatabase &db);
 // (never overwriting an earlier one) and gives the new path. Throws
 // DatabaseError when the file cannot be moved.
 QString setAside(const QString &path);
+
+// Why nothing can be written to the open file (a read-only folder, file or
+// disk): a write is begun and rolled back. None when it can be written.
+std::optional<QString> writeProblemOf(QSqlDatabase &db);
+
+// Copies the rows of `tables` that can still be read from the damaged file
+// at `aside` into the same tables of `db` (an existing key is kept), the
+// columns both files know; a damaged stretch of a table is stepped over.
+// Gives the rows copied. Never writes to the damaged file; a file that can
+// no longer be read gives 0.
+qint64 carryReadableRows(QSqlDatabase &db, const QString &aside, const QStringList &tables);
 
 } // namespace tandivo::db

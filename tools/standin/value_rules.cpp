@@ -1,0 +1,106 @@
+#include "value_rules.h"
+
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
+
+#include <array>
+#include <cmath>
+#include <string_view>
+
+namespace tandivo::standin {
+
+namespace {
+
+namespace bj = boost::json;
+
+// Prices and money handed over: never below zero.
+constexpr std::array<std::string_view, 13> kNeverNegative{
+    "price",       "unitPrice",   "costPrice", "basePrice",         "sellingPrice",
+    "retailPrice", "bundlePrice", "amountPaid", "rentalPricePerDay", "amount",
+    "paidAmount",  "tenderAmount", "wholesalePrice"};
+
+bool neverNegative(std::string_view key)
+{
+    for (std::string_view k : kNeverNegative) {
+        if (k == key)
+            return true;
+    }
+    return false;
+}
+
+std::string quotedKey(std::string_view key)
+{
+    return key.empty() ? std::string("A value") : "\"" + std::string(key) + "\"";
+}
+
+bool plainToken(std::string_view text)
+{
+    if (text.size() > kLongestClientUuid)
+        return false; // an empty one is the route's to name as missing
+    for (char c : text) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!letter && c != '-' && c != '_')
+            return false;
+    }
+    return true;
+}
+
+std::optional<std::string> check(const bj::value &v, std::string_view key)
+{
+    switch (v.kind()) {
+    case bj::kind::double_: {
+        const double d = v.get_double();
+        if (!std::isfinite(d) || std::fabs(d) > kLargestNumber)
+            return quotedKey(key) + " must be a number up to 1e15.";
+        if (d < 0 && neverNegative(key))
+            return quotedKey(key) + " cannot be negative.";
+        return std::nullopt;
+    }
+    case bj::kind::int64: {
+        const std::int64_t i = v.get_int64();
+        if (i > std::int64_t(kLargestNumber) || i < -std::int64_t(kLargestNumber))
+            return quotedKey(key) + " must be a number up to 1e15.";
+        if (i < 0 && neverNegative(key))
+            return quotedKey(key) + " cannot be negative.";
+        return std::nullopt;
+    }
+    case bj::kind::uint64:
+        if (v.get_uint64() > std::uint64_t(kLargestNumber))
+            return quotedKey(key) + " must be a number up to 1e15.";
+        return std::nullopt;
+    case bj::kind::string: {
+        const bj::string &s = v.get_string();
+        if (s.size() > kLongestText)
+            return quotedKey(key) + " is longer than 1 MiB.";
+        if (key == "clientUuid" && !plainToken(s))
+            return std::string("\"clientUuid\" must be letters, digits and dashes, at most 64.");
+        return std::nullopt;
+    }
+    case bj::kind::object:
+        for (const auto &member : v.get_object()) {
+            if (member.key() == "clientUuid" && !member.value().is_string() && !member.value().is_null())
+                return std::string("\"clientUuid\" must be letters, digits and dashes, at most 64.");
+            if (std::optional<std::string> why = check(member.value(), member.key()))
+                return why;
+        }
+        return std::nullopt;
+    case bj::kind::array:
+        // An element is judged by the key its list stands under ("prices": [-1]).
+        for (const bj::value &element : v.get_array()) {
+            if (std::optional<std::string> why = check(element, key))
+                return why;
+        }
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+std::optional<std::string> impossibleValue(const boost::json::value &body)
+{
+    return check(body, {});
+}
+
+} // namespace tandivo::standin

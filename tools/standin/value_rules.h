@@ -1,0 +1,30 @@
+#pragma once
+
+// What no stored record can hold, whichever route a body comes by: a number
+// beyond 1e15 (or not finite), a negative price or amount paid, a client
+// UUID that is not a short plain token, a text over 1 MiB. Signed values
+// sent on purpose (adjustment quantities, price deltas, corrections) pass.
+//
+//     if (std::optional<std::string> why = impossibleValue(body))
+//         sendError(res, 400, *why);
+
+#include <boost/json/value.hpp>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace tandivo::standin {
+
+// The largest amount the records keep.
+inline constexpr double kLargestNumber = 1e15;
+// The longest text a record keeps.
+inline constexpr std::size_t kLongestText = 1024 * 1024;
+// The longest client UUID (a UUID is 36 characters).
+inline constexpr std::size_t kLongestClientUuid = 64;
+
+// The first value in `body`, at any depth, that cannot be right, as the
+// refusal's text; none when every value can be kept.
+std::optional<std::string> impossibleValue(const boost::json::value &body);
+
+} // namespace tandivo::standin
