@@ -5,6 +5,13 @@ target_compile_features(tandivo_policy INTERFACE cxx_std_20)
 target_compile_options(tandivo_policy INTERFACE -Wall -Wextra -Wno-missing-field-initializers)
 if(TANDIVO_WERROR)
   target_compile_options(tandivo_policy INTERFACE -Werror)
+  # g++ 12 at -O3 reports string concatenation ("..." + std::string) and
+  # optionals read after their check as overlapping copies or uninitialised
+  # (GCC bugs 105329, 105651): kept as warnings, not errors.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(tandivo_policy INTERFACE -Wno-error=restrict -Wno-error=stringop-overflow
+                                                    -Wno-error=maybe-uninitialized)
+  endif()
 endif()
 target_compile_definitions(tandivo_policy INTERFACE
   QT_NO_CAST_TO_ASCII

@@ -100,8 +100,12 @@ std::variant<bj::object, std::string> productFrom(StandinStore &s, const bj::obj
         return std::string("Give the product a SKU.");
     for (std::string_view key : kNotNegative) {
         const std::optional<double> x = numberMember(body, key);
-        if (!x || *x < 0)
-            return "\"" + std::string(key) + "\" must be a number of at least 0.";
+        if (!x || *x < 0) {
+            std::string text(1, '"'); // appended: g++ 12 at -O3 warns falsely on "..." + string
+            text.append(key);
+            text.append("\" must be a number of at least 0.");
+            return text;
+        }
     }
     const std::string itemType = textMember(body, "itemType").value_or("STOCK");
     if (std::find(kItemTypes.begin(), kItemTypes.end(), itemType) == kItemTypes.end())

@@ -73,6 +73,7 @@ std::optional<std::string> discountLimitProblem(const Caller &caller, const bj::
     const std::optional<double> limit = limitValue ? tandivo::json::numberOf(*limitValue) : std::nullopt;
     if (caller.role() == "ADMIN" || !limit)
         return std::nullopt;
+    const double most = *limit; // read once: g++ 12 at -O3 thinks the optional may be empty below
     const bj::value *lines = body.if_contains("lines");
     if (!lines || !lines->is_array())
         return std::nullopt;
@@ -81,9 +82,9 @@ std::optional<std::string> discountLimitProblem(const Caller &caller, const bj::
         if (!l)
             continue;
         const double own = number(*l, "discountPct") - number(*l, "offerPct");
-        if (own > *limit + 1e-6) {
+        if (own > most + 1e-6) {
             char text[32];
-            std::snprintf(text, sizeof text, "%g", *limit);
+            std::snprintf(text, sizeof text, "%g", most);
             return std::string("A discount above ") + text + "% is not allowed for this user.";
         }
     }

@@ -30,7 +30,13 @@ bool neverNegative(std::string_view key)
 
 std::string quotedKey(std::string_view key)
 {
-    return key.empty() ? std::string("A value") : "\"" + std::string(key) + "\"";
+    if (key.empty())
+        return "A value";
+    // Appended rather than "..." + string: g++ 12 at -O3 warns falsely on the latter.
+    std::string quoted(1, '"');
+    quoted.append(key);
+    quoted.push_back('"');
+    return quoted;
 }
 
 bool plainToken(std::string_view text)

@@ -19,6 +19,7 @@
 #include "shared/snack_bar.h"
 #include "shared/spinner.h"
 #include "shared/ui/busy_button.h"
+#include "shared/ui/buttons.h"
 #include "shared/ui/form.h"
 #include "shared/ui/form_field.h"
 #include "shared/ui/guarded.h"
