@@ -4,26 +4,15 @@
 // opens the currency search sheet ("Select currency"). A picked code
 // replaces the text; closing the sheet changes nothing.
 
-#include <QCoro/QCoroTask>
-
-#include <QLineEdit>
+#include "shared/pickers/list_pick_field.h"
 
 namespace tandivo::settings {
 
-class CurrencyField : public QLineEdit
+class CurrencyField : public ListPickField
 {
     Q_OBJECT
 public:
     explicit CurrencyField(QWidget *parent = nullptr);
-
-    QCoro::Task<> pick();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    bool m_picking = false;
 };
 
 } // namespace tandivo::settings

@@ -196,10 +196,17 @@ QCoro::Task<> CatalogProvider::upsert(QList<boost::json::object> objects)
     objects.clear();
     ++m_productEdits;
 
+    QCoro::Task<> storing = storeThenTell(db::ReferenceTable::Products, std::move(rows), {});
+    co_await std::move(storing);
+}
+
+QCoro::Task<> CatalogProvider::storeThenTell(db::ReferenceTable table, QList<std::pair<QString, QString>> rows,
+                                             QStringList deletes)
+{
     QPointer<CatalogProvider> self(this);
     std::exception_ptr failure;
     try {
-        QCoro::Task<> writing = m_store.writeRows(db::ReferenceTable::Products, std::move(rows), {});
+        QCoro::Task<> writing = m_store.writeRows(table, std::move(rows), std::move(deletes));
         co_await std::move(writing);
     } catch (...) {
         failure = std::current_exception();
@@ -216,18 +223,8 @@ QCoro::Task<> CatalogProvider::remove(QStringList ids)
         m_index.remove(id);
     ++m_productEdits;
 
-    QPointer<CatalogProvider> self(this);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<> writing = m_store.writeRows(db::ReferenceTable::Products, {}, std::move(ids));
-        co_await std::move(writing);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (self)
-        Q_EMIT changed();
-    if (failure)
-        std::rethrow_exception(failure);
+    QCoro::Task<> storing = storeThenTell(db::ReferenceTable::Products, {}, std::move(ids));
+    co_await std::move(storing);
 }
 
 QCoro::Task<> CatalogProvider::upsertStock(QList<boost::json::object> objects)
@@ -245,18 +242,8 @@ QCoro::Task<> CatalogProvider::upsertStock(QList<boost::json::object> objects)
     objects.clear();
     ++m_productEdits;
 
-    QPointer<CatalogProvider> self(this);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<> writing = m_store.writeRows(db::ReferenceTable::Stock, std::move(rows), {});
-        co_await std::move(writing);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (self)
-        Q_EMIT changed();
-    if (failure)
-        std::rethrow_exception(failure);
+    QCoro::Task<> storing = storeThenTell(db::ReferenceTable::Stock, std::move(rows), {});
+    co_await std::move(storing);
 }
 
 void CatalogProvider::addCustomer(Customer customer)

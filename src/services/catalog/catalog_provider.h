@@ -113,6 +113,10 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // Stores what was changed in memory, then tells; a failed write is thrown after telling.
+    QCoro::Task<> storeThenTell(db::ReferenceTable table, QList<std::pair<QString, QString>> rows,
+                                QStringList deletes);
+
     // Reads of the tables in one load before it gives up on saves that keep overtaking them.
     static constexpr int maxReads = 5;
 
