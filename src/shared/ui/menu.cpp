@@ -6,7 +6,7 @@
 namespace tandivo::ui {
 
 namespace {
-constexpr char kToneProperty[] = "menuTone";
+constexpr char kMenuToneProperty[] = "menuTone";
 }
 
 Menu::Menu(QWidget *parent) : QMenu(parent) {}
@@ -18,7 +18,7 @@ QAction *Menu::addEntry(const QString &key, const QString &text, std::optional<G
     QAction *a = glyph ? addAction(icons::icon(*glyph, 18, tint), text) : addAction(text);
     a->setObjectName(key);
     if (tone)
-        a->setProperty(kToneProperty, int(*tone));
+        a->setProperty(kMenuToneProperty, int(*tone));
     return a;
 }
 
@@ -28,7 +28,7 @@ void Menu::initStyleOption(QStyleOptionMenuItem *option, const QAction *action) 
     // The highlighted entry keeps the highlight's colours, a disabled one the disabled text.
     if (!action || !action->isEnabled() || (option->state & QStyle::State_Selected))
         return;
-    const QVariant tone = action->property(kToneProperty);
+    const QVariant tone = action->property(kMenuToneProperty);
     const QColor c = color(tone.isValid() ? ColorRole(tone.toInt()) : ColorRole::onSurface);
     for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText})
         option->palette.setColor(role, c);
