@@ -121,6 +121,9 @@ void addAllRoutes(Routes &routes)
     addPurchaseRoutes(routes);
     addSupplierRoutes(routes);
     addCashRoutes(routes);
+    addMessagingSettingsRoutes(routes);
+    addPaymentSettingsRoutes(routes);
+    addOnlineStoreRoutes(routes);
     addSalesDocumentRoutes(routes);
     addSalesActionRoutes(routes);
     addSalesOrderRoutes(routes);

@@ -95,5 +95,8 @@ void addStockRoutes(Routes &routes);
 void addPurchaseRoutes(Routes &routes);
 void addSupplierRoutes(Routes &routes);
 void addCashRoutes(Routes &routes);
+void addMessagingSettingsRoutes(Routes &routes);
+void addPaymentSettingsRoutes(Routes &routes);
+void addOnlineStoreRoutes(Routes &routes);
 
 } // namespace tandivo::standin

@@ -1,5 +1,8 @@
 #include "features/settings/settings_routes.h"
 
+#include "features/settings/messaging_settings_screen.h"
+#include "features/settings/online_store_screen.h"
+#include "features/settings/payment_settings_screen.h"
 #include "features/settings/rates_screen.h"
 #include "features/settings/settings_screen.h"
 #include "features/settings/shop_server_screen.h"
@@ -23,6 +26,12 @@ void registerSettingsRoutes(RouteRegistry &routes)
         [](AppScope &scope, const ExchangeRatesRoute &) { return new RatesScreen(scope); });
     routes.addRoute<ShopServerRoute>(
         [](AppScope &scope, const ShopServerRoute &) { return new ShopServerScreen(scope); });
+    routes.addRoute<MessagingManagerRoute>(
+        [](AppScope &scope, const MessagingManagerRoute &) { return new MessagingManager(scope); });
+    routes.addRoute<PaymentsManagerRoute>(
+        [](AppScope &scope, const PaymentsManagerRoute &) { return new PaymentsManager(scope); });
+    routes.addRoute<CommerceManagerRoute>(
+        [](AppScope &scope, const CommerceManagerRoute &) { return new CommerceManager(scope); });
 }
 
 } // namespace tandivo::settings
