@@ -135,6 +135,8 @@ struct StandinServer::Impl
     std::condition_variable wake;
     bool stopping = false;
     unsigned releaseGeneration = 0;
+    // What each release answers the requests it ends with (none: the connection is dropped).
+    std::vector<std::optional<Reply>> releaseAnswers;
 
     struct Route
     {
@@ -186,9 +188,12 @@ struct StandinServer::Impl
         for (const auto &[k, v] : req.headers)
             r.headers.emplace_back(k, v);
         r.body = req.body;
+        // A release after the request was recorded ends it, even before its wait began.
+        unsigned gen = 0;
         {
             std::lock_guard lock(mutex);
             recorded.push_back(r);
+            gen = releaseGeneration;
         }
 
         Handler h = find(r.method, r.path);
@@ -196,13 +201,14 @@ struct StandinServer::Impl
 
         if (reply.delayMs > 0 || reply.fate == Reply::Fate::Hang) {
             std::unique_lock lock(mutex);
-            const unsigned gen = releaseGeneration;
             auto released = [&] { return stopping || releaseGeneration != gen; };
             if (reply.fate == Reply::Fate::Hang)
                 wake.wait(lock, released);
             else
                 wake.wait_for(lock, std::chrono::milliseconds(reply.delayMs), released);
-            if (reply.fate == Reply::Fate::Hang || stopping)
+            if (reply.fate == Reply::Fate::Hang && !stopping && releaseAnswers.at(gen))
+                reply = *releaseAnswers.at(gen);
+            else if (reply.fate == Reply::Fate::Hang || stopping)
                 reply.fate = Reply::Fate::Drop;
         }
 
@@ -367,8 +373,22 @@ int StandinServer::countOf(const std::string &method, const std::string &path) c
 
 void StandinServer::releaseHung()
 {
+    release(std::nullopt);
+}
+
+void StandinServer::answerHung(Reply answer)
+{
+    answer.delayMs = 0;
+    if (answer.fate == Reply::Fate::Hang)
+        answer.fate = Reply::Fate::Drop;
+    release(std::move(answer));
+}
+
+void StandinServer::release(std::optional<Reply> answer)
+{
     {
         std::lock_guard lock(d->mutex);
+        d->releaseAnswers.push_back(std::move(answer));
         ++d->releaseGeneration;
     }
     d->wake.notify_all();

@@ -141,9 +141,15 @@ public:
     int countOf(const std::string &method, const std::string &path) const;
 
     // Ends every request that hangs (its connection is closed without answer).
+    // The client's network stack sends a GET again when its connection closes
+    // unanswered; answerHung ends a hung GET for good.
     void releaseHung();
+    // Ends every request that hangs with `answer` (a 503, say).
+    void answerHung(Reply answer);
 
 private:
+    void release(std::optional<Reply> answer);
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

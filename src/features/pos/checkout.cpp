@@ -29,11 +29,15 @@ QString tr(const char *text)
     return QCoreApplication::translate("tandivo::pos::Checkout", text);
 }
 
-// Leaves the gate however the checkout ends.
+// Leaves the gate however the checkout ends, unless the gate went with its scope.
 struct GateHold
 {
-    CheckoutGate &gate;
-    ~GateHold() { gate.leave(); }
+    const QPointer<CheckoutGate> &gate;
+    ~GateHold()
+    {
+        if (gate)
+            gate->leave();
+    }
 };
 
 QString notSavedText(std::exception_ptr error)
@@ -77,12 +81,12 @@ QCoro::Task<> uploadThenCount(SyncEngine &engine, std::shared_ptr<CheckoutSteps>
 
 Checkout::Checkout(AppScope &scope, CartProvider &cart, CheckoutGate &gate,
                    std::shared_ptr<CheckoutSteps> steps)
-    : m_scope(scope), m_cart(cart), m_gate(gate), m_steps(std::move(steps)), m_clock(scope.clock())
+    : m_scope(scope), m_cart(cart), m_gate(&gate), m_steps(std::move(steps)), m_clock(scope.clock())
 {}
 
 QCoro::Task<CheckoutOutcome> Checkout::run(TillSnapshot till)
 {
-    if (!m_gate.enter())
+    if (!m_gate || !m_gate->enter())
         co_return CheckoutOutcome::busy;
     GateHold hold{m_gate};
     QCoro::Task<CheckoutOutcome> all = steps(std::move(till));
@@ -109,10 +113,12 @@ QCoro::Task<CheckoutOutcome> Checkout::steps(TillSnapshot till)
     const double loyaltyValue =
         business.loyaltyEnabled && customer ? customer->loyaltyPoints * business.loyaltyRedeemValue : 0;
 
-    m_gate.setPaying(true);
+    m_gate->setPaying(true);
     QCoro::Task<std::optional<PaymentResult>> asked = m_steps->askPayment(total, loyaltyValue);
     const std::optional<PaymentResult> payment = co_await std::move(asked);
-    m_gate.setPaying(false);
+    if (scopeGone())
+        co_return CheckoutOutcome::abandoned;
+    m_gate->setPaying(false);
     if (!payment)
         co_return CheckoutOutcome::abandoned;
 
@@ -133,7 +139,7 @@ QCoro::Task<CheckoutOutcome> Checkout::steps(TillSnapshot till)
             co_return CheckoutOutcome::abandoned;
         QCoro::Task<std::optional<QList<SerialResult>>> typed = m_steps->askSerials(requests);
         const std::optional<QList<SerialResult>> answers = co_await std::move(typed);
-        if (!answers || answers->size() != tracked.size())
+        if (scopeGone() || !answers || answers->size() != tracked.size())
             co_return CheckoutOutcome::abandoned;
         for (qsizetype k = 0; k < tracked.size(); ++k)
             serials[tracked[k]] = answers->at(k);
@@ -144,7 +150,8 @@ QCoro::Task<CheckoutOutcome> Checkout::steps(TillSnapshot till)
             co_return CheckoutOutcome::abandoned;
         QCoro::Task<bool> paying = m_steps->payOnline(total, customer);
         // Approved money is recorded even when the till has gone meanwhile.
-        if (!co_await std::move(paying))
+        const bool approved = co_await std::move(paying);
+        if (scopeGone() || !approved)
             co_return CheckoutOutcome::abandoned;
     }
 
@@ -175,6 +182,8 @@ QCoro::Task<CheckoutOutcome> Checkout::steps(TillSnapshot till)
     } catch (...) {
         failure = std::current_exception();
     }
+    if (scopeGone())
+        co_return recorded ? CheckoutOutcome::recorded : CheckoutOutcome::abandoned;
     if (!recorded) {
         m_steps->tellError(notSavedText(failure), Checkout::voucherWarning);
         co_return CheckoutOutcome::notSaved;
@@ -185,16 +194,22 @@ QCoro::Task<CheckoutOutcome> Checkout::steps(TillSnapshot till)
     if (till.openOrderId) {
         QCoro::Task<> noted = m_scope.shared<OrderFulfilment>().note(*till.openOrderId);
         co_await std::move(noted);
+        if (scopeGone())
+            co_return CheckoutOutcome::recorded;
     }
 
     QCoro::Task<> spend = spendVouchers(payment->vouchers);
     co_await std::move(spend);
+    if (scopeGone())
+        co_return CheckoutOutcome::recorded;
     startUpload();
     startDrawer(*payment);
 
     if (m_steps->present()) {
         QCoro::Task<> shown = m_steps->showReceipt(*payment, *recorded);
         co_await std::move(shown);
+        if (scopeGone())
+            co_return CheckoutOutcome::recorded;
     }
 
     // A recorded sale always empties the shared cart, till or no till.
@@ -205,6 +220,8 @@ QCoro::Task<CheckoutOutcome> Checkout::steps(TillSnapshot till)
         // Sent even when the till has gone: a paid order left waiting would be billed again.
         QCoro::Task<> fulfil = m_scope.shared<OrderFulfilment>().send(m_scope.api());
         co_await std::move(fulfil);
+        if (scopeGone())
+            co_return CheckoutOutcome::recorded;
         if (m_steps->present())
             m_steps->refreshWaitingOrders();
     }
@@ -220,12 +237,16 @@ QCoro::Task<> Checkout::spendVouchers(QList<AppliedVoucher> vouchers)
         try {
             QCoro::Task<> redeem = VoucherSpend(m_scope.api()).redeem(v.code, v.amount);
             co_await std::move(redeem);
+            if (scopeGone())
+                co_return;
             continue;
         } catch (const ApiException &e) {
             reason = e.friendlyMessage();
         } catch (...) {
             reason = tr("no connection");
         }
+        if (scopeGone())
+            co_return;
         m_steps->tellError(
             tr("The sale went through, but voucher %1 could not be spent (%2). It is still worth "
                "what it was.")

@@ -24,6 +24,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QPointer>
 #include <QString>
 
 #include <chrono>
@@ -98,10 +99,13 @@ private:
     QCoro::Task<> spendVouchers(QList<AppliedVoucher> vouchers);
     void startUpload();
     void startDrawer(const PaymentResult &payment);
+    // The gate is the scope's: once it went, so did the cart and the rest of
+    // the scope, and the checkout ends where it stands.
+    bool scopeGone() const { return m_gate.isNull(); }
 
     AppScope &m_scope;
     CartProvider &m_cart;
-    CheckoutGate &m_gate;
+    QPointer<CheckoutGate> m_gate;
     std::shared_ptr<CheckoutSteps> m_steps;
     const Clock &m_clock;
     std::optional<QString> m_uuid;

@@ -532,6 +532,40 @@ private Q_SLOTS:
         QCOMPARE(rig.cart().lines().size(), 1);
     }
 
+    // The till and the whole scope go (the window closed) while a dialog of
+    // the checkout is open; the checkout wakes afterwards and touches
+    // nothing that went with them (the sanitizer build sees any touch).
+    void scopeGoneWhileADialogIsOpen_data()
+    {
+        QTest::addColumn<QString>("openDialog");
+        QTest::addColumn<int>("product");
+        QTest::newRow("payment") << "payment" << 1;
+        QTest::newRow("serials") << "serials" << 3;
+        QTest::newRow("receipt") << "receipt" << 1;
+    }
+    void scopeGoneWhileADialogIsOpen()
+    {
+        QFETCH(QString, openDialog);
+        QFETCH(int, product);
+        auto rig = std::make_unique<TillRig>();
+        PosScreen *till = rig->openTill();
+        till->onProductTap(rig->catalog().products().at(product));
+        till->findChild<QPushButton *>(QStringLiteral("payButton"))->click();
+        PaymentDialog *payment = nullptr;
+        QTRY_VERIFY((payment = shownDialog<PaymentDialog>(till)));
+        if (openDialog == u"serials") {
+            QTest::keyClick(payment->amountEdit(0), Qt::Key_Return);
+            QTRY_VERIFY(shownDialog<SerialCaptureDialog>(till));
+        } else if (openDialog == u"receipt") {
+            QTest::keyClick(payment->amountEdit(0), Qt::Key_Return);
+            QTRY_VERIFY(shownDialog<SaleCompleteDialog>(till));
+        }
+        rig.reset();
+        spin(100);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        spin(20);
+    }
+
     void serialDialog()
     {
         SerialCaptureDialog dialog(

@@ -157,6 +157,26 @@ qsizetype firstIndexOf(StandinServer &server, const char *method, const char *pa
     return -1;
 }
 
+// Ends the hung fulfil requests once `count` of them came, unanswered (the
+// connection closes: a POST is not sent again).
+void endUnansweredFulfils(RestaurantRig &rig, const char *path, int count)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(rig.server.countOf("POST", path) >= count, 30000);
+    rig.server.releaseHung();
+}
+
+// A read of the waiting orders that tries the billed order's fulfil request
+// again; the request hangs and is ended unanswered.
+void refreshWithFulfilUnanswered(RestaurantRig &rig, pos::PosScreen *till, const char *path)
+{
+    // The earlier request has ended: the order waits to be sent again.
+    QTRY_VERIFY_WITH_TIMEOUT(rig.scope.shared<pos::OrderFulfilment>().hasUnsent(), 30000);
+    const int before = rig.server.countOf("POST", path);
+    QCoro::Task<> read = till->restaurant()->refreshWaiting();
+    endUnansweredFulfils(rig, path, before + 1);
+    wait(std::move(read));
+}
+
 const char *soupAtTable5 =
     R"([{"id":"wo-5","ticketNo":"41","tableId":"t5","serviceType":"DINE_IN","pickupName":"Table 5",)"
     R"("total":30,"lines":[{"productId":"soup","quantity":2}]}])";
@@ -618,10 +638,10 @@ private Q_SLOTS:
         QFETCH(bool, tillClosed);
         QFETCH(bool, firstUnanswered);
         RestaurantRig rig;
-        rig.client.setTimeout(std::chrono::milliseconds(800));
         rig.desk.setWaiting(
             R"([{"id":"a/b?c","tableId":"t5","pickupName":"Table 5","lines":[{"productId":"soup","quantity":1}]}])");
         pos::PosScreen *till = rig.openRestaurant();
+        till->restaurant()->setRefreshInterval(std::chrono::hours(1)); // only the reads the test starts
         QTRY_COMPARE(till->restaurant()->waiting().size(), 1);
         tapTable(till, QStringLiteral("5"));
         QCOMPARE(till->restaurant()->saleTableId().value_or(QString()), QStringLiteral("t5"));
@@ -638,15 +658,17 @@ private Q_SLOTS:
             rig.closeTop();
         else
             receipt->findChild<QPushButton *>(QStringLiteral("newOrder"))->click();
+        const char *path = "/sales-orders/pending/a/b?c/fulfill";
+        if (firstUnanswered)
+            endUnansweredFulfils(rig, path, 1);
         QTRY_VERIFY(!rig.scope.shared<pos::CheckoutGate>().running());
         QVERIFY(rig.cart().isEmpty());
 
-        const char *path = "/sales-orders/pending/a/b?c/fulfill";
         if (firstUnanswered) {
-            QTest::qWait(1000); // the read after the sale tried again, unanswered too
+            endUnansweredFulfils(rig, path, 2); // the read after the sale tried again, unanswered too
             // Another try, unanswered, then a read that still lists the order:
             // it is not offered for billing.
-            wait(till->restaurant()->refreshWaiting());
+            refreshWithFulfilUnanswered(rig, till, path);
             QCOMPARE(rig.desk.waiting().size(), size_t(1));
             QCOMPARE(till->restaurant()->waiting().size(), 0);
             QVERIFY(!tileOf(till, QStringLiteral("5"))->occupied());
@@ -656,7 +678,6 @@ private Q_SLOTS:
             QVERIFY(tries >= 3);
             wait(till->restaurant()->refreshWaiting());
             QCOMPARE(rig.server.countOf("POST", path), tries); // once taken, never again
-            rig.server.releaseHung();
         } else {
             QCOMPARE(rig.server.countOf("POST", path), 1);
         }
@@ -700,7 +721,10 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(bool, stillNoted);
         ScreenRig rig;
-        rig.client.setTimeout(std::chrono::milliseconds(300));
+        const std::chrono::milliseconds usualLimit = rig.client.timeout();
+        // Only the request that is never answered meets this limit.
+        if (status == 0)
+            rig.client.setTimeout(std::chrono::milliseconds(300));
         const char *path = "/sales-orders/pending/wo-1/fulfill";
         rig.server.route("POST", path, [status](const RecordedRequest &) {
             if (status == 0)
@@ -726,6 +750,7 @@ private Q_SLOTS:
             QCOMPARE(fulfilment.hasUnsent(), stillNoted);
             QCOMPARE(wait(db::BilledOrderStore(rig.database).ids()), stillNoted ? one : QStringList());
             // A settled order is never sent again.
+            rig.client.setTimeout(usualLimit);
             rig.server.reply("POST", path, Reply::json("{}"));
             wait(fulfilment.send(rig.client));
             QCOMPARE(rig.server.countOf("POST", path), stillNoted ? 2 : 1);
@@ -813,17 +838,18 @@ private Q_SLOTS:
         }
 
         RestaurantRig rig(QStringLiteral(R"({"businessType":"restaurant"})"), QStringLiteral("ADMIN"), file);
-        rig.client.setTimeout(std::chrono::milliseconds(300));
         rig.desk.setWaiting(orderAtTable5); // the service never took it
         rig.desk.setHanging("POST fulfill", true);
         pos::PosScreen *till = rig.openRestaurant();
+        till->restaurant()->setRefreshInterval(std::chrono::hours(1)); // only the reads the test starts
+        endUnansweredFulfils(rig, fulfilOrderAtTable5, 1);
         QTRY_VERIFY(rig.server.countOf("GET", "/sales-orders/pending") >= 1);
         // The stored order was tried before the first read of the waiting
         // orders, and is left out of them while the service still lists it.
         const qsizetype tried = firstIndexOf(rig.server, "POST", fulfilOrderAtTable5);
         QVERIFY(tried >= 0);
         QVERIFY(tried < firstIndexOf(rig.server, "GET", "/sales-orders/pending"));
-        wait(till->restaurant()->refreshWaiting());
+        refreshWithFulfilUnanswered(rig, till, fulfilOrderAtTable5);
         QCOMPARE(rig.desk.waiting().size(), size_t(1));
         QCOMPARE(till->restaurant()->waiting().size(), 0);
         QVERIFY(!tileOf(till, QStringLiteral("5"))->occupied());
@@ -879,7 +905,6 @@ private Q_SLOTS:
     void closedWhileRequestsHang()
     {
         RestaurantRig rig;
-        rig.client.setTimeout(std::chrono::milliseconds(300));
         pos::PosScreen *till = rig.openRestaurant();
         tapTable(till, QStringLiteral("5"));
         add(rig, QStringLiteral("soup"), 1);
@@ -892,12 +917,14 @@ private Q_SLOTS:
         QTRY_VERIFY(rig.server.countOf("GET", "/restaurant/floors") >= 2);
         const size_t sent = rig.server.requests().size();
         rig.closeTop();
-        QTest::qWait(600); // past the client's deadline
+        // The requests fail only after the page went, however slow the machine.
+        rig.server.answerHung(Reply::json(R"({"error":"Try later"})", 503));
+        QTRY_COMPARE_WITH_TIMEOUT(rig.client.unfinished(), 0, 30000);
+        QCoreApplication::processEvents();
         QCOMPARE(rig.server.requests().size(), sent);
         QVERIFY(!SnackBar::current(&rig.navigator));
         QCOMPARE(rig.server.countOf("POST", "/sales-orders/hold"), 0);
         QCOMPARE(cartText(rig.cart()), QStringLiteral("soupx1"));
-        rig.server.releaseHung();
     }
 };
 

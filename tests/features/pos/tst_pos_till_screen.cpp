@@ -651,7 +651,6 @@ private Q_SLOTS:
     void closedWhileRequestsHang()
     {
         TillRig rig;
-        rig.client.setTimeout(std::chrono::milliseconds(300));
         rig.server.reply("GET", "/pricing-categories", Reply::hang());
         rig.server.reply("GET", "/promotions/active", Reply::hang());
         rig.server.reply("POST", "/customers", Reply::hang());
@@ -668,14 +667,16 @@ private Q_SLOTS:
         const size_t sent = rig.server.requests().size();
         Q_UNUSED(till);
         rig.closeTop();
-        QTest::qWait(600); // past the client's deadline
+        // The requests fail only after the page went, however slow the machine.
+        rig.server.answerHung(Reply::json(R"({"error":"Try later"})", 503));
+        QTRY_COMPARE_WITH_TIMEOUT(rig.client.unfinished(), 0, 30000);
+        QCoreApplication::processEvents();
         QCOMPARE(rig.server.requests().size(), sent);
         QVERIFY(!openDialog());
         QVERIFY(!rig.cart().customer());
         QVERIFY(rig.cart().offers().isEmpty());
         for (QWidget *w : QApplication::topLevelWidgets())
             QVERIFY2(!w->isVisible() || w == &rig.navigator, qPrintable(w->objectName()));
-        rig.server.releaseHung();
     }
 };
 

@@ -229,16 +229,17 @@ private Q_SLOTS:
     void closedWhileShiftReadHangs()
     {
         RestaurantRig rig(QStringLiteral("{}"));
-        rig.client.setTimeout(std::chrono::milliseconds(300));
         rig.desk.setHanging("GET /shifts/current", true);
         rig.openRestaurant();
         QTRY_COMPARE(rig.server.countOf("GET", "/shifts/current"), 1);
         const size_t sent = rig.server.requests().size();
         rig.closeTop();
-        QTest::qWait(600);
+        // The read fails only after the page went, however slow the machine.
+        rig.server.answerHung(Reply::json(R"({"error":"Try later"})", 503));
+        QTRY_COMPARE_WITH_TIMEOUT(rig.client.unfinished(), 0, 30000);
+        QCoreApplication::processEvents();
         QCOMPARE(rig.server.requests().size(), sent);
         QVERIFY(!shiftDialog());
-        rig.server.releaseHung();
     }
 };
 
