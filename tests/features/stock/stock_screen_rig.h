@@ -11,6 +11,7 @@
 #include "shared/pickers/pick_row_list.h"
 #include "shared/pickers/search_picker_field.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QTest>
@@ -43,7 +44,7 @@ struct StockScreenRig : StockRig
     {
         navigator.push(new QWidget);
         auto *screen = open<stock::StockScreen>();
-        QTRY_VERIFY_WITH_TIMEOUT(!screen->isLoading(), 8000);
+        [screen] { QTRY_VERIFY_WITH_TIMEOUT(!screen->isLoading(), 8000); }();
         return screen;
     }
 
@@ -69,6 +70,9 @@ struct StockScreenRig : StockRig
     {
         auto *picker = dialog->findChild<SearchPickerField *>(QStringLiteral("stockProduct"));
         QVERIFY(picker);
+        // The field lists matches only while it has the focus: its window must be the active one.
+        QApplication::setActiveWindow(dialog->window());
+        QVERIFY(QTest::qWaitForWindowActive(dialog->window()));
         typeInto(picker->lineEdit(), text);
         QTest::keyClick(picker->lineEdit(), Qt::Key_Return);
     }

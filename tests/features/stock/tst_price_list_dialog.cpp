@@ -100,7 +100,7 @@ private Q_SLOTS:
         QCOMPARE(d->confirmButton()->isEnabled(), enabled);
         auto *box = d->findChild<ui::Notice *>(QStringLiteral("whatsappNotice"));
         QCOMPARE(box->isVisibleTo(d), !notice.isEmpty());
-        QVERIFY(box->text().startsWith(notice));
+        QVERIFY(notice.isEmpty() || box->text().startsWith(notice));
         d->reject();
     }
 

@@ -196,7 +196,8 @@ private Q_SLOTS:
         });
         rig.server.route("POST", "/sync/push", [](const RecordedRequest &r) {
             boost::json::array results;
-            for (const boost::json::value &item : r.json().as_array())
+            const boost::json::value pushed = r.json();
+            for (const boost::json::value &item : pushed.as_array())
                 results.push_back(boost::json::object{
                     {"clientUuid", item.as_object().at("payload").as_object().at("clientUuid")}, {"status", "applied"}});
             return Reply::of(boost::json::object{{"results", std::move(results)}});
@@ -369,10 +370,13 @@ private Q_SLOTS:
         QCOMPARE(rig.server.countOf("GET", "/branches"), 1);
         d->reject();
         QTRY_VERIFY(!rig.dialog("locationDialog"));
+        QTest::qWait(20); // the screen hears of the closed dialog in a later turn of the loop
 
         // Editing sends all four keys under the branch's id.
         auto *list = rig.child<QListView>("locationList");
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+        list->setFocus();
+        list->setCurrentIndex(list->model()->index(1, 0));
+        QTest::keyClick(list, Qt::Key_Return);
         QTRY_VERIFY((d = rig.dialog("locationDialog")));
         QCOMPARE(static_cast<ui::DialogFrame *>(d)->titleLabel()->text(), QStringLiteral("Edit Location"));
         QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("saveLocation")), Qt::LeftButton);

@@ -36,7 +36,8 @@ class TestStandinStock : public StandinCase
     // The quantity of the product (not a variant) at the branch; -1 when none is held there.
     double held(const std::string &branch, const std::string &product)
     {
-        for (const bj::value &v : m_service->get("/stock/items", m_admin).json().as_array()) {
+        const bj::value items = m_service->get("/stock/items", m_admin).json();
+        for (const bj::value &v : items.as_array()) {
             const bj::object &o = v.as_object();
             if (textOf(o.at("branchId")) == branch && textOf(o.at("productId")) == product &&
                 o.at("variantId").is_null())
@@ -48,7 +49,8 @@ class TestStandinStock : public StandinCase
     // A product without variants that the main shop holds.
     std::string heldProduct()
     {
-        for (const bj::value &v : m_service->get("/stock/items", m_admin).json().as_array()) {
+        const bj::value items = m_service->get("/stock/items", m_admin).json();
+        for (const bj::value &v : items.as_array()) {
             const bj::object &o = v.as_object();
             if (textOf(o.at("branchId")) == "br-accra" && o.at("variantId").is_null() && numberOf(o.at("quantity")) > 5)
                 return textOf(o.at("productId"));
@@ -81,7 +83,8 @@ private Q_SLOTS:
         QCOMPARE(textOf(again.json().as_object().at("id")), id);
         QCOMPARE(textOf(first.json().as_object().at("status")), std::string("IN_TRANSIT"));
         int kept = 0;
-        for (const bj::value &m : m_service->get("/stock/movements", m_admin).json().as_array())
+        const bj::value movements = m_service->get("/stock/movements", m_admin).json();
+        for (const bj::value &m : movements.as_array())
             kept += textOf(m.as_object().at("clientUuid")) == textOf(body.at("clientUuid")) ? 1 : 0;
         QCOMPARE(kept, 1);
         // In transit: no stock moved yet.
@@ -146,7 +149,8 @@ private Q_SLOTS:
         const bj::object steal{{"name", "Tema Depot"}, {"code", "ACC"}, {"isWarehouse", true}, {"address", ""}};
         QCOMPARE(m_service->send("PUT", "/branches/" + id, steal, m_admin).status, 409);
         int named = 0;
-        for (const bj::value &v : m_service->get("/branches", m_admin).json().as_array()) {
+        const bj::value branches = m_service->get("/branches", m_admin).json();
+        for (const bj::value &v : branches.as_array()) {
             const bj::object &o = v.as_object();
             if (textOf(o.at("id")) == id) {
                 ++named;
