@@ -88,6 +88,8 @@ PriceUpdateDialog::PriceUpdateDialog(QWidget *parent, StockService service)
     m_message->setContentsMargins(10, 8, 10, 8);
     box->setWidget(m_message);
     m_previewStates->addWidget(box);
+    // Room for a few lines of the message; longer ones scroll in the box.
+    m_previewStates->setMinimumHeight(140);
     column->addWidget(m_previewStates);
     m_states->addWidget(content);
     body()->addWidget(m_states);
@@ -129,6 +131,7 @@ QCoro::Task<> PriceUpdateDialog::loadTiers()
     for (const PricingCategory &t : m_tiers)
         m_tier->addItem(t.name, t.id);
     m_states->setCurrentIndex(m_tiers.isEmpty() ? 1 : 2);
+    adjustSize();
     if (!m_tiers.isEmpty())
         chooseTier(0);
     else
@@ -194,6 +197,8 @@ void PriceUpdateDialog::showPreview()
     m_previewStates->setCurrentIndex(m_previewing ? 0 : 1);
     m_message->setText(m_preview.message.value_or(QStringLiteral("—")));
     updateSendButton();
+    // The notice comes and goes: the dialog keeps the height its content needs.
+    adjustSize();
 }
 
 void PriceUpdateDialog::updateSendButton()

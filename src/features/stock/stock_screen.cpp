@@ -117,7 +117,7 @@ StockScreen::StockScreen(AppScope &scope, QWidget *parent)
     QToolButton *prices = bar->addAction(Glyph::send, QStringLiteral("sendPriceUpdate"), tr("Send price update"));
     QToolButton *refresh = bar->addAction(Glyph::refresh, QStringLiteral("refreshStock"), tr("Refresh"));
     for (QToolButton *b : {labels, prices}) {
-        b->setText(b->toolTip());
+        b->setText(QString(b->toolTip()).replace(u'&', QStringLiteral("&&"))); // "&" is no shortcut here
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     }
     connect(labels, &QToolButton::clicked, this, [this] {
