@@ -45,7 +45,7 @@ const QString kTyped = QStringLiteral("rice 1");
 
 std::shared_ptr<const StockBook> shopBook()
 {
-    const QStringList kinds{QStringLiteral("Rice"), QStringLiteral("Milo"), QStringLiteral("Sugar"),
+    const QStringList kinds{QStringLiteral("Rice"),      QStringLiteral("Milo"), QStringLiteral("Sugar"),
                             QStringLiteral("Tee shirt"), QStringLiteral("Soap"), QStringLiteral("Oil")};
     QList<Product> products;
     products.reserve(kProducts);
@@ -142,7 +142,8 @@ void settle(const StockOnHandPage &page)
 }
 
 // The longest stall while `step` runs and its work settles; the median of five tries.
-qint64 stallMs(const StockOnHandPage &page, const std::function<void()> &reset, const std::function<void()> &step)
+qint64 stallMs(const StockOnHandPage &page, const std::function<void()> &reset,
+               const std::function<void()> &step)
 {
     std::vector<qint64> stalls;
     for (int i = 0; i < 5; ++i) {
@@ -174,10 +175,12 @@ int main(int argc, char **argv)
     page->resize(1334, 640);
     window->show();
     const qint64 openStall = stallMs(
-        *page, [page] { page->setBook(std::make_shared<const StockBook>()); }, [page] { page->setBook(g_book); });
+        *page, [page] { page->setBook(std::make_shared<const StockBook>()); },
+        [page] { page->setBook(g_book); });
     auto *search = page->findChild<ui::SearchField *>(QStringLiteral("onHandSearch"));
     const qint64 keyStall = stallMs(
-        *page, [search] { search->setText(QStringLiteral("ric")); }, [search] { search->insert(QStringLiteral("e")); });
+        *page, [search] { search->setText(QStringLiteral("ric")); },
+        [search] { search->insert(QStringLiteral("e")); });
     const StockSummary summary = stockSummary(*g_book);
     auto *summaryPage = new StockSummaryPage(window);
     summaryPage->resize(1334, 640);

@@ -29,8 +29,9 @@ std::optional<bj::object> locationFrom(StandinStore &s, const bj::object &body, 
     for (const bj::value &v : s.records("branch")) {
         const bj::object &other = v.as_object();
         if (textMember(other, "id") != id && sameText(textMember(other, "code").value_or(""), code)) {
-            sendError(res, 409, "The code " + code + " is already used by " +
-                                    textMember(other, "name").value_or("another location") + ".");
+            sendError(res, 409,
+                      "The code " + code + " is already used by " +
+                          textMember(other, "name").value_or("another location") + ".");
             return std::nullopt;
         }
     }
@@ -48,7 +49,8 @@ std::optional<bj::object> locationFrom(StandinStore &s, const bj::object &body, 
 void addLocationRoutes(Routes &routes)
 {
     SharedStore &store = routes.store();
-    routes.post("/branches", [&store](const Caller &caller, const httplib::Request &req, httplib::Response &res) {
+    routes.post("/branches", [&store](const Caller &caller, const httplib::Request &req,
+                                      httplib::Response &res) {
         if (!mayManageBusiness(caller, res))
             return;
         const std::optional<bj::object> body = readJsonObject(req, res, "The location must be an object.");

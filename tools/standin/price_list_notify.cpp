@@ -52,8 +52,9 @@ TierList tierList(StandinStore &s, const std::string &tierId)
                 continue;
             const double price = tandivo::json::numberOf(l.get_object().at("price")).value_or(0);
             if (price > 0) {
-                out.lines.push_back(textMember(p, "name").value_or("") + " - " +
-                                    tandivo::format::money(QString::fromStdString(currency), price).toStdString());
+                out.lines.push_back(
+                    textMember(p, "name").value_or("") + " - " +
+                    tandivo::format::money(QString::fromStdString(currency), price).toStdString());
                 break;
             }
         }
@@ -136,8 +137,8 @@ void addPriceListRoutes(Routes &routes)
             return;
         try {
             const DocumentKind kind = priceListSendKind();
-            const Received r =
-                store.transaction([&](StandinStore &s) { return receiveDocument(s, kind, caller, *body, ""); });
+            const Received r = store.transaction(
+                [&](StandinStore &s) { return receiveDocument(s, kind, caller, *body, ""); });
             sendJson(res, r.record, r.repeat ? 200 : 201);
         } catch (const Refusal &refusal) {
             sendError(res, refusal.status(), refusal.what());

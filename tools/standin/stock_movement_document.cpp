@@ -113,16 +113,16 @@ bj::object receiveMovement(StandinStore &s, const Caller &caller, const std::str
     const std::string to = textMember(*movement, "toBranchId").value_or("");
     if (!s.adjustStock(to, productId, variantId, quantity)) {
         const std::optional<bj::object> product = s.record("product", productId);
-        s.putStockItem(bj::object{
-            {"id", "stk-" + to + "-" + variantId.value_or(productId)},
-            {"branchId", to},
-            {"productId", productId},
-            {"variantId", variantId ? bj::value(*variantId) : bj::value(nullptr)},
-            {"quantity", quantity},
-            {"product", bj::object{{"id", productId},
-                                   {"name", product ? product->at("name") : bj::value("")},
-                                   {"sku", product ? product->at("sku") : bj::value("")}}},
-            {"variant", nullptr}});
+        s.putStockItem(
+            bj::object{{"id", "stk-" + to + "-" + variantId.value_or(productId)},
+                       {"branchId", to},
+                       {"productId", productId},
+                       {"variantId", variantId ? bj::value(*variantId) : bj::value(nullptr)},
+                       {"quantity", quantity},
+                       {"product", bj::object{{"id", productId},
+                                              {"name", product ? product->at("name") : bj::value("")},
+                                              {"sku", product ? product->at("sku") : bj::value("")}}},
+                       {"variant", nullptr}});
     }
     (*movement)["status"] = "RECEIVED";
     (*movement)["receivedAt"] = isoUtc(nowSeconds());
@@ -142,27 +142,28 @@ void addMovementRoutes(Routes &routes)
             return;
         try {
             const DocumentKind kind = movementKind();
-            const Received r =
-                store.transaction([&](StandinStore &s) { return receiveDocument(s, kind, caller, *body, ""); });
+            const Received r = store.transaction(
+                [&](StandinStore &s) { return receiveDocument(s, kind, caller, *body, ""); });
             sendJson(res, r.record, r.repeat ? 200 : 201);
         } catch (const Refusal &refusal) {
             sendError(res, refusal.status(), refusal.what());
         }
     });
-    routes.get("/stock/movements", [&store](const Caller &, const httplib::Request &, httplib::Response &res) {
-        sendJson(res, store.transaction([](StandinStore &s) { return s.records("stock_movement"); }));
-    });
-    routes.post(R"(/stock/movements/([^/]+)/receive)", [&store](const Caller &caller, const httplib::Request &req,
-                                                                httplib::Response &res) {
-        const std::string id = req.matches[1].str();
-        try {
-            const bj::object movement =
-                store.transaction([&](StandinStore &s) { return receiveMovement(s, caller, id); });
-            sendJson(res, movement);
-        } catch (const Refusal &refusal) {
-            sendError(res, refusal.status(), refusal.what());
-        }
-    });
+    routes.get(
+        "/stock/movements", [&store](const Caller &, const httplib::Request &, httplib::Response &res) {
+            sendJson(res, store.transaction([](StandinStore &s) { return s.records("stock_movement"); }));
+        });
+    routes.post(R"(/stock/movements/([^/]+)/receive)",
+                [&store](const Caller &caller, const httplib::Request &req, httplib::Response &res) {
+                    const std::string id = req.matches[1].str();
+                    try {
+                        const bj::object movement = store.transaction(
+                            [&](StandinStore &s) { return receiveMovement(s, caller, id); });
+                        sendJson(res, movement);
+                    } catch (const Refusal &refusal) {
+                        sendError(res, refusal.status(), refusal.what());
+                    }
+                });
 }
 
 } // namespace tandivo::standin

@@ -14,10 +14,12 @@ namespace tandivo::stock {
 
 AdjustmentDialog::AdjustmentDialog(QWidget *parent, StockService service, const QList<Branch> &branches,
                                    catalog::ProductList products)
-    : DialogFrame(parent, {.objectName = QStringLiteral("adjustmentDialog"), .title = tr("Stock Adjustment"),
+    : DialogFrame(parent, {.objectName = QStringLiteral("adjustmentDialog"),
+                           .title = tr("Stock Adjustment"),
                            .width = ui::DialogWidth::wide}),
       m_service(std::move(service)), m_branch(ui::comboBox(QStringLiteral("adjustBranch"))),
-      m_product(new StockProductChoice(std::move(products))), m_type(ui::comboBox(QStringLiteral("adjustType")))
+      m_product(new StockProductChoice(std::move(products))),
+      m_type(ui::comboBox(QStringLiteral("adjustType")))
 {
     for (const Branch &b : branches)
         m_branch->addItem(b.name, b.id);

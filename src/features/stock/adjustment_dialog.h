@@ -11,8 +11,8 @@
 // "adjustQuantity", "adjustReason", the product choice's, "cancelAdjustment",
 // "saveAdjustment".
 
-#include "services/stock/stock_service.h"
 #include "services/catalog/product_list.h"
+#include "services/stock/stock_service.h"
 #include "shared/ui/dialog_frame.h"
 
 #include <optional>

@@ -76,15 +76,15 @@ LocationListPage::LocationListPage(QWidget *parent)
     auto *head = new QHBoxLayout;
     m_count = ui::label(QString(), ui::TextRole::helper, this, QStringLiteral("locationCount"));
     head->addWidget(m_count, 1);
-    QPushButton *add = ui::button(ui::ButtonRole::filled, QStringLiteral("newLocation"), tr("New location"), this,
-                                  Glyph::add);
+    QPushButton *add = ui::button(ui::ButtonRole::filled, QStringLiteral("newLocation"), tr("New location"),
+                                  this, Glyph::add);
     connect(add, &QPushButton::clicked, this, [this] { Q_EMIT editRequested(std::nullopt); });
     head->addWidget(add);
     column->addLayout(head);
 
     auto *empty = new EmptyState(Glyph::store, tr("No locations yet"),
-                                 tr("Add your shops and warehouses to receive and move stock."), tr("New location"),
-                                 [this] { Q_EMIT editRequested(std::nullopt); });
+                                 tr("Add your shops and warehouses to receive and move stock."),
+                                 tr("New location"), [this] { Q_EMIT editRequested(std::nullopt); });
     empty->setObjectName(QStringLiteral("noLocations"));
     m_states->addWidget(empty);
     m_list->setObjectName(QStringLiteral("locationList"));

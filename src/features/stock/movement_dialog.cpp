@@ -14,7 +14,8 @@ namespace tandivo::stock {
 
 MovementDialog::MovementDialog(QWidget *parent, StockService service, const QList<Branch> &branches,
                                catalog::ProductList products)
-    : DialogFrame(parent, {.objectName = QStringLiteral("movementDialog"), .title = tr("Stock Movement"),
+    : DialogFrame(parent, {.objectName = QStringLiteral("movementDialog"),
+                           .title = tr("Stock Movement"),
                            .width = ui::DialogWidth::wide}),
       m_service(std::move(service)), m_from(ui::comboBox(QStringLiteral("moveFrom"))),
       m_to(ui::comboBox(QStringLiteral("moveTo"))), m_product(new StockProductChoice(std::move(products)))

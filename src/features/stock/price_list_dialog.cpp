@@ -32,7 +32,8 @@ constexpr std::chrono::milliseconds resultShownFor{6000};
 } // namespace
 
 PriceUpdateDialog::PriceUpdateDialog(QWidget *parent, StockService service)
-    : DialogFrame(parent, {.objectName = QStringLiteral("priceUpdateDialog"), .title = tr("Send price update"),
+    : DialogFrame(parent, {.objectName = QStringLiteral("priceUpdateDialog"),
+                           .title = tr("Send price update"),
                            .width = ui::DialogWidth::wide}),
       m_service(std::move(service)), m_states(new QStackedWidget(this)),
       m_tier(ui::comboBox(QStringLiteral("priceTier"))),
@@ -182,12 +183,14 @@ QCoro::Task<> PriceUpdateDialog::loadPreview()
 void PriceUpdateDialog::showPreview()
 {
     if (!m_preview.whatsappConfigured) {
-        m_notice->setText(tr("WhatsApp isn't set up. Add your Access Token and Phone Number ID under Settings → "
-                             "Messaging."));
+        m_notice->setText(
+            tr("WhatsApp isn't set up. Add your Access Token and Phone Number ID under Settings → "
+               "Messaging."));
         m_notice->show();
     } else if (!m_preview.templateSet) {
-        m_notice->setText(tr("No WhatsApp template set. Messages to customers who haven't contacted you in the last "
-                             "24 hours will be rejected by WhatsApp — add a template under Settings → Messaging."));
+        m_notice->setText(
+            tr("No WhatsApp template set. Messages to customers who haven't contacted you in the last "
+               "24 hours will be rejected by WhatsApp — add a template under Settings → Messaging."));
         m_notice->show();
     } else {
         m_notice->hide();
@@ -218,8 +221,8 @@ QCoro::Task<> PriceUpdateDialog::send()
     const qint64 recipients = m_preview.recipients;
     const QString count = QString::number(recipients);
     ui::Question question{.title = tr("Send to customers?"),
-                          .message = tr("This will WhatsApp the ") + tierName() + tr(" price list to ") + count +
-                                     tr(" customer(s). This cannot be undone."),
+                          .message = tr("This will WhatsApp the ") + tierName() + tr(" price list to ") +
+                                     count + tr(" customer(s). This cannot be undone."),
                           .confirmLabel = tr("Send to %1").arg(count)};
     QCoro::Task<bool> asking = ui::confirm(this, std::move(question));
     const bool yes = co_await std::move(asking);

@@ -15,7 +15,8 @@ namespace tandivo::stock {
 namespace {
 
 // A card the keyboard reaches: a button with the glyph, the title and its line.
-QPushButton *actionCard(QWidget *parent, const QString &name, Glyph glyph, const QString &title, const QString &line)
+QPushButton *actionCard(QWidget *parent, const QString &name, Glyph glyph, const QString &title,
+                        const QString &line)
 {
     QPushButton *card = ui::button(ui::ButtonRole::outlined, name, QString(), parent);
     card->setCursor(Qt::PointingHandCursor);
@@ -44,12 +45,14 @@ StockActionsPage::StockActionsPage(QWidget *parent) : QWidget(parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 4, 0, 0);
     column->setSpacing(12);
-    QPushButton *stocktake = actionCard(this, QStringLiteral("stocktakeCard"), Glyph::factCheck, tr("Stocktake"),
-                                        tr("Count the shelves and correct the system to match"));
-    QPushButton *adjustment = actionCard(this, QStringLiteral("adjustmentCard"), Glyph::tune, tr("Stock Adjustment"),
-                                         tr("Correction, waste, or expiry"));
-    QPushButton *movement = actionCard(this, QStringLiteral("movementCard"), Glyph::swapHoriz, tr("Stock Movement"),
-                                       tr("Warehouse-to-warehouse or warehouse-to-shop transfer"));
+    QPushButton *stocktake =
+        actionCard(this, QStringLiteral("stocktakeCard"), Glyph::factCheck, tr("Stocktake"),
+                   tr("Count the shelves and correct the system to match"));
+    QPushButton *adjustment = actionCard(this, QStringLiteral("adjustmentCard"), Glyph::tune,
+                                         tr("Stock Adjustment"), tr("Correction, waste, or expiry"));
+    QPushButton *movement =
+        actionCard(this, QStringLiteral("movementCard"), Glyph::swapHoriz, tr("Stock Movement"),
+                   tr("Warehouse-to-warehouse or warehouse-to-shop transfer"));
     connect(stocktake, &QPushButton::clicked, this, &StockActionsPage::stocktakeRequested);
     connect(adjustment, &QPushButton::clicked, this, &StockActionsPage::adjustmentRequested);
     connect(movement, &QPushButton::clicked, this, &StockActionsPage::movementRequested);

@@ -8,7 +8,8 @@
 
 namespace tandivo::stock {
 
-LowWarningCard::LowWarningCard(QWidget *parent) : ui::Notice(ui::Tone::warning, QStringLiteral("lowWarning"), parent)
+LowWarningCard::LowWarningCard(QWidget *parent)
+    : ui::Notice(ui::Tone::warning, QStringLiteral("lowWarning"), parent)
 {
     setGlyph(Glyph::warningAmber);
     setText(tr("Tap to review anything at or below its minimum level, or at or below zero"));

@@ -89,7 +89,8 @@ StockOnHandPage::StockOnHandPage(QWidget *parent)
     noMatchColumn->addStretch(1);
     QLabel *glyph = icons::label(Glyph::searchOff, 48, ui::color(ui::ColorRole::faintText), noMatch);
     noMatchColumn->addWidget(glyph, 0, Qt::AlignHCenter);
-    m_noMatchTitle = ui::label(tr("No matching stock"), ui::TextRole::title, noMatch, QStringLiteral("noMatchTitle"));
+    m_noMatchTitle =
+        ui::label(tr("No matching stock"), ui::TextRole::title, noMatch, QStringLiteral("noMatchTitle"));
     noMatchColumn->addWidget(m_noMatchTitle, 0, Qt::AlignHCenter);
     noMatchColumn->addStretch(2);
     m_results->addWidget(noMatch);

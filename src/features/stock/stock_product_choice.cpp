@@ -43,7 +43,8 @@ void StockProductChoice::offer()
     callbacks.chooseItem = [this](qsizetype index) { choose(m_products.at(index)); };
     callbacks.chooseNone = [this] { choose(std::nullopt); };
     m_picker->setItemsFrom(std::move(make), m_products.size(),
-                           m_product ? std::optional<QString>(m_product->name) : std::nullopt, std::move(callbacks));
+                           m_product ? std::optional<QString>(m_product->name) : std::nullopt,
+                           std::move(callbacks));
 }
 
 void StockProductChoice::choose(std::optional<Product> product)

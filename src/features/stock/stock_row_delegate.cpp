@@ -14,7 +14,8 @@ QSize StockRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QMode
     return {option.rect.width(), rowHeight};
 }
 
-void StockRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void StockRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                             const QModelIndex &index) const
 {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -49,7 +50,8 @@ void StockRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const QFont figureFont = ui::font(ui::TextRole::amount);
     const QFont noteFont = ui::font(ui::TextRole::caption);
     const int figureWidth = std::min(std::max(QFontMetrics(figureFont).horizontalAdvance(figure),
-                                              QFontMetrics(noteFont).horizontalAdvance(note)) + 8,
+                                              QFontMetrics(noteFont).horizontalAdvance(note)) +
+                                         8,
                                      r.width() / 3);
     const QRect figureRect(r.right() - 16 - figureWidth, r.top(), figureWidth, r.height());
     const QColor figureColour = alert ? red : ui::color(ui::ColorRole::onSurface);
@@ -58,10 +60,12 @@ void StockRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     if (note.isEmpty()) {
         painter->drawText(figureRect, Qt::AlignVCenter | Qt::AlignRight, figure);
     } else {
-        painter->drawText(figureRect.adjusted(0, 8, 0, -r.height() / 2), Qt::AlignBottom | Qt::AlignRight, figure);
+        painter->drawText(figureRect.adjusted(0, 8, 0, -r.height() / 2), Qt::AlignBottom | Qt::AlignRight,
+                          figure);
         painter->setFont(noteFont);
         painter->setPen(alert ? red : ui::color(ui::ColorRole::mutedText));
-        painter->drawText(figureRect.adjusted(0, r.height() / 2 + 2, 0, -8), Qt::AlignTop | Qt::AlignRight, note);
+        painter->drawText(figureRect.adjusted(0, r.height() / 2 + 2, 0, -8), Qt::AlignTop | Qt::AlignRight,
+                          note);
     }
 
     const int textWidth = figureRect.left() - 16 - textLeft;
@@ -69,12 +73,14 @@ void StockRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const QFont subFont = ui::font(ui::TextRole::caption);
     painter->setFont(titleFont);
     painter->setPen(ui::color(ui::ColorRole::onSurface));
-    painter->drawText(QRect(textLeft, r.top() + 8, textWidth, r.height() / 2 - 8), Qt::AlignLeft | Qt::AlignBottom,
+    painter->drawText(QRect(textLeft, r.top() + 8, textWidth, r.height() / 2 - 8),
+                      Qt::AlignLeft | Qt::AlignBottom,
                       QFontMetrics(titleFont).elidedText(index.data().toString(), Qt::ElideRight, textWidth));
     painter->setFont(subFont);
     painter->setPen(ui::color(ui::ColorRole::mutedText));
-    painter->drawText(QRect(textLeft, r.center().y() + 2, textWidth, r.height() / 2 - 10), Qt::AlignLeft | Qt::AlignTop,
-                      QFontMetrics(subFont).elidedText(index.data(subtitleRole).toString(), Qt::ElideRight, textWidth));
+    painter->drawText(
+        QRect(textLeft, r.center().y() + 2, textWidth, r.height() / 2 - 10), Qt::AlignLeft | Qt::AlignTop,
+        QFontMetrics(subFont).elidedText(index.data(subtitleRole).toString(), Qt::ElideRight, textWidth));
     painter->restore();
 }
 

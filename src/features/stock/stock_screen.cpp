@@ -104,8 +104,8 @@ struct Loaded
 } // namespace
 
 StockScreen::StockScreen(AppScope &scope, QWidget *parent)
-    : QWidget(parent), m_scope(scope), m_service(scope.api(), scope.syncEngine()), m_body(new QStackedWidget(this)),
-      m_loadingView(new QWidget(this)), m_errorHolder(new QWidget(this))
+    : QWidget(parent), m_scope(scope), m_service(scope.api(), scope.syncEngine()),
+      m_body(new QStackedWidget(this)), m_loadingView(new QWidget(this)), m_errorHolder(new QWidget(this))
 {
     setObjectName(QStringLiteral("stockScreen"));
     auto *column = new QVBoxLayout(this);
@@ -113,8 +113,10 @@ StockScreen::StockScreen(AppScope &scope, QWidget *parent)
     column->setSpacing(0);
     auto *bar = new AppBar(tr("Products & Stock"), this);
     bar->addBackButton();
-    QToolButton *labels = bar->addAction(Glyph::label, QStringLiteral("barcodeLabels"), tr("Barcodes & labels"));
-    QToolButton *prices = bar->addAction(Glyph::send, QStringLiteral("sendPriceUpdate"), tr("Send price update"));
+    QToolButton *labels =
+        bar->addAction(Glyph::label, QStringLiteral("barcodeLabels"), tr("Barcodes & labels"));
+    QToolButton *prices =
+        bar->addAction(Glyph::send, QStringLiteral("sendPriceUpdate"), tr("Send price update"));
     QToolButton *refresh = bar->addAction(Glyph::refresh, QStringLiteral("refreshStock"), tr("Refresh"));
     for (QToolButton *b : {labels, prices}) {
         b->setText(QString(b->toolTip()).replace(u'&', QStringLiteral("&&"))); // "&" is no shortcut here
@@ -158,7 +160,8 @@ QWidget *StockScreen::buildContent()
     const QStringList names{tr("Products"), tr("Summary"), tr("On Hand"), tr("Actions"), tr("Locations")};
     for (int i = 0; i < names.size(); ++i)
         m_segments->addSegment(QString::number(i), names.at(i));
-    connect(m_segments, &ui::SegmentedControl::chosen, this, [this](const QString &v) { showSegment(v.toInt()); });
+    connect(m_segments, &ui::SegmentedControl::chosen, this,
+            [this](const QString &v) { showSegment(v.toInt()); });
     column->addWidget(m_segments, 0, Qt::AlignLeft);
 
     m_pages = new QStackedWidget(content);
@@ -172,7 +175,8 @@ QWidget *StockScreen::buildContent()
     m_actions->setObjectName(QStringLiteral("actionsPage"));
     m_locations = new LocationListPage(m_pages);
     m_locations->setObjectName(QStringLiteral("locationsPage"));
-    for (QWidget *page : std::initializer_list<QWidget *>{m_catalog, m_summary, m_onHand, m_actions, m_locations})
+    for (QWidget *page :
+         std::initializer_list<QWidget *>{m_catalog, m_summary, m_onHand, m_actions, m_locations})
         m_pages->addWidget(page);
     column->addWidget(m_pages, 1);
 
@@ -184,7 +188,8 @@ QWidget *StockScreen::buildContent()
             [this] { pushThenReload(new PlaceholderPage(tr("Purchases"), Glyph::localShipping)); });
     connect(m_actions, &StockActionsPage::stocktakeRequested, this,
             [this] { pushThenReload(new PlaceholderPage(tr("Stocktake"), Glyph::factCheck)); });
-    connect(m_actions, &StockActionsPage::adjustmentRequested, this, [this] { startDetached(openAdjustment()); });
+    connect(m_actions, &StockActionsPage::adjustmentRequested, this,
+            [this] { startDetached(openAdjustment()); });
     connect(m_actions, &StockActionsPage::movementRequested, this, [this] { startDetached(openMovement()); });
     connect(m_locations, &LocationListPage::editRequested, this,
             [this](std::optional<Branch> existing) { startDetached(editLocation(std::move(existing))); });
@@ -237,8 +242,9 @@ QCoro::Task<> StockScreen::load()
         m_loading = false;
         m_error = loadFailureText(failure);
         delete m_errorHolder->findChild<EmptyState *>();
-        auto *panel = new EmptyState(Glyph::errorOutline, tr("Could not load stock"), *m_error, tr("Retry"),
-                                     [this] { startDetached(load()); }, m_errorHolder);
+        auto *panel = new EmptyState(
+            Glyph::errorOutline, tr("Could not load stock"), *m_error, tr("Retry"),
+            [this] { startDetached(load()); }, m_errorHolder);
         panel->setObjectName(QStringLiteral("stockLoadError"));
         m_errorHolder->layout()->addWidget(panel);
         m_body->setCurrentWidget(m_errorHolder);
@@ -294,7 +300,8 @@ QCoro::Task<> StockScreen::openAdjustment()
     if (!outcome)
         co_return;
     if (*outcome == Submitted::queued)
-        SnackBar::show(this, tr("No connection - the correction is saved here and sent when the line returns."));
+        SnackBar::show(this,
+                       tr("No connection - the correction is saved here and sent when the line returns."));
     startDetached(load());
 }
 
@@ -312,7 +319,8 @@ QCoro::Task<> StockScreen::openMovement()
     m_inDialog = false;
     if (result != QDialog::Accepted)
         co_return;
-    SnackBar::show(this, tr("Movement created (in transit). Receive it at the destination branch to apply stock."));
+    SnackBar::show(this,
+                   tr("Movement created (in transit). Receive it at the destination branch to apply stock."));
     startDetached(load());
 }
 

@@ -45,8 +45,10 @@ StockSummaryPage::StockSummaryPage(QWidget *parent)
 
     auto *pair = new QHBoxLayout;
     pair->setSpacing(12);
-    m_totalItems = new ui::StatCard(QStringLiteral("totalItems"), tr("Total items"), content, Glyph::inventory);
-    m_stockValue = new ui::StatCard(QStringLiteral("stockValue"), tr("Stock value (cost)"), content, Glyph::wallet);
+    m_totalItems =
+        new ui::StatCard(QStringLiteral("totalItems"), tr("Total items"), content, Glyph::inventory);
+    m_stockValue =
+        new ui::StatCard(QStringLiteral("stockValue"), tr("Stock value (cost)"), content, Glyph::wallet);
     pair->addWidget(m_totalItems, 1);
     pair->addWidget(m_stockValue, 1);
     column->addLayout(pair);
@@ -85,7 +87,8 @@ void StockSummaryPage::setSummary(const StockSummary &summary, bool noItems, con
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
         texts->addWidget(ui::label(c.name, ui::TextRole::body, row, QStringLiteral("categoryName")));
-        texts->addWidget(ui::label(categorySubtitle(c), ui::TextRole::caption, row, QStringLiteral("categoryCounts")));
+        texts->addWidget(
+            ui::label(categorySubtitle(c), ui::TextRole::caption, row, QStringLiteral("categoryCounts")));
         line->addLayout(texts, 1);
         auto *value = new QVBoxLayout;
         value->setSpacing(2);

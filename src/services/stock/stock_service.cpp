@@ -72,7 +72,8 @@ QCoro::Task<QList<PricingCategory>> StockService::priceListTiers()
 QCoro::Task<PricePreview> StockService::pricePreview(QString tierId)
 {
     const ApiQuery query{{QStringLiteral("pricingCategoryId"), tierId}};
-    const std::optional<bj::value> answer = co_await m_api.get(QStringLiteral("/pricing-notify/preview"), query);
+    const std::optional<bj::value> answer =
+        co_await m_api.get(QStringLiteral("/pricing-notify/preview"), query);
     co_return pricePreviewOf(answer);
 }
 
@@ -81,7 +82,8 @@ QCoro::Task<PriceSendResult> StockService::sendPriceList(QString tierId, QString
     bj::object body;
     body["pricingCategoryId"] = json::toJsonString(tierId);
     body["clientUuid"] = json::toJsonString(clientUuid);
-    const std::optional<bj::value> answer = co_await m_api.post(QStringLiteral("/pricing-notify/send"), std::move(body));
+    const std::optional<bj::value> answer =
+        co_await m_api.post(QStringLiteral("/pricing-notify/send"), std::move(body));
     co_return sendResultOf(answer);
 }
 

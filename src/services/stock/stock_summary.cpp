@@ -51,14 +51,16 @@ StockSummary stockSummary(const StockBook &book)
         acc.total.products = acc.productIds.size();
         out.categories.append(std::move(acc.total));
     }
-    std::stable_sort(out.categories.begin(), out.categories.end(),
-                     [](const CategoryTotal &a, const CategoryTotal &b) { return a.costValue > b.costValue; });
+    std::stable_sort(
+        out.categories.begin(), out.categories.end(),
+        [](const CategoryTotal &a, const CategoryTotal &b) { return a.costValue > b.costValue; });
     return out;
 }
 
 QString categorySubtitle(const CategoryTotal &category)
 {
-    return QString::number(category.products) + u" product(s) • " + quantityText(category.quantity) + u" items";
+    return QString::number(category.products) + u" product(s) • " + quantityText(category.quantity) +
+           u" items";
 }
 
 } // namespace tandivo::stock

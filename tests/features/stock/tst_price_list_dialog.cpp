@@ -44,7 +44,8 @@ struct PriceRig : StockScreenRig
 
     static QString preview(int recipients, bool configured = true, bool templateSet = true)
     {
-        return QStringLiteral(R"({"message":"Prices for %1","recipients":%1,"items":40,"whatsappConfigured":%2,"templateSet":%3})")
+        return QStringLiteral(
+                   R"({"message":"Prices for %1","recipients":%1,"items":40,"whatsappConfigured":%2,"templateSet":%3})")
             .arg(recipients)
             .arg(configured ? QStringLiteral("true") : QStringLiteral("false"),
                  templateSet ? QStringLiteral("true") : QStringLiteral("false"));
@@ -74,7 +75,8 @@ private Q_SLOTS:
         QTest::newRow("ready") << 3 << true << true << true << "";
         QTest::newRow("no recipients") << 0 << true << true << false << "";
         QTest::newRow("WhatsApp not set up") << 3 << false << true << false << "WhatsApp isn't set up.";
-        QTest::newRow("no template: warned, allowed") << 3 << true << false << true << "No WhatsApp template set.";
+        QTest::newRow("no template: warned, allowed")
+            << 3 << true << false << true << "No WhatsApp template set.";
     }
     void sendNeedsWhatsAppAndRecipients()
     {
@@ -110,7 +112,8 @@ private Q_SLOTS:
         rig.server.reply("GET", "/pricing-categories", Reply::json(R"([{"id":"t-r","name":"Retail"}])"));
         PriceUpdateDialog *d = rig.openDialog();
         QTRY_VERIFY(d->findChild<QWidget *>(QStringLiteral("noTiers"))->isVisible());
-        QCOMPARE(textOf(d, "noTiers"), QStringLiteral("No price tiers set up yet. Add Wholesale/Trade tiers first."));
+        QCOMPARE(textOf(d, "noTiers"),
+                 QStringLiteral("No price tiers set up yet. Add Wholesale/Trade tiers first."));
         QVERIFY(!d->confirmButton()->isEnabled());
         QCOMPARE(rig.server.countOf("GET", "/pricing-notify/preview"), 0);
         d->reject();
@@ -157,8 +160,10 @@ private Q_SLOTS:
         // "Cancel" in the confirmation sends nothing and keeps the dialog.
         QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
         QTRY_VERIFY(openConfirm(d));
-        QCOMPARE(openConfirm(d)->findChild<QLabel *>(QStringLiteral("confirmMessage"))->text(),
-                 QStringLiteral("This will WhatsApp the Wholesale price list to 12 customer(s). This cannot be undone."));
+        QCOMPARE(
+            openConfirm(d)->findChild<QLabel *>(QStringLiteral("confirmMessage"))->text(),
+            QStringLiteral(
+                "This will WhatsApp the Wholesale price list to 12 customer(s). This cannot be undone."));
         QVERIFY(answerConfirm(d, false));
         QTest::qWait(50);
         QVERIFY(d->isVisible());
@@ -167,7 +172,8 @@ private Q_SLOTS:
         QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
         QTRY_VERIFY(openConfirm(d));
         QVERIFY(answerConfirm(d, true));
-        QTRY_COMPARE_WITH_TIMEOUT(d->failureLine()->text(), QStringLiteral("No connection to the server."), 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(d->failureLine()->text(), QStringLiteral("No connection to the server."),
+                                  8000);
         QVERIFY(d->isVisible());
         QVERIFY(d->confirmButton()->isEnabled());
 
@@ -176,7 +182,8 @@ private Q_SLOTS:
         QTRY_VERIFY(openConfirm(d));
         QVERIFY(answerConfirm(d, true));
         QTRY_VERIFY(!rig.dialog("priceUpdateDialog"));
-        QCOMPARE(rig.snack(), QStringLiteral("Sent to 10 customer(s) · 2 failed\nTwo numbers are not on WhatsApp"));
+        QCOMPARE(rig.snack(),
+                 QStringLiteral("Sent to 10 customer(s) · 2 failed\nTwo numbers are not on WhatsApp"));
         const auto sends = rig.server.requestsTo("POST", "/pricing-notify/send");
         QCOMPARE(sends.size(), size_t(2));
         QCOMPARE(json::text(sends[0].json().as_object(), "pricingCategoryId"), QStringLiteral("t-w"));

@@ -18,8 +18,8 @@
 
 #include "core/async.h"
 #include "core/json.h"
-#include "core/json_writer.h"
 #include "core/json_convert.h"
+#include "core/json_writer.h"
 #include "data/local/outbox_store.h"
 #include "shared/icons.h"
 #include "shared/ui/notice.h"
@@ -161,8 +161,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("status"); // 0: no answer
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("text");
-        QTest::newRow("stock refused") << 500 << "/stock/items" << "Stock is down";
-        QTest::newRow("branches without answer") << 0 << "/branches" << "No connection to the server.";
+        QTest::newRow("stock refused") << 500 << "/stock/items"
+                                       << "Stock is down";
+        QTest::newRow("branches without answer") << 0 << "/branches"
+                                                 << "No connection to the server.";
     }
     void failedLoadOffersRetry()
     {
@@ -171,14 +173,16 @@ private Q_SLOTS:
         QFETCH(QString, text);
         StockScreenRig rig;
         const std::string route = path.toStdString();
-        rig.server.reply("GET", route, status ? Reply::json(R"({"error":"Stock is down"})", status) : Reply::drop());
+        rig.server.reply("GET", route,
+                         status ? Reply::json(R"({"error":"Stock is down"})", status) : Reply::drop());
         StockScreen *screen = rig.openLoaded();
         QCOMPARE(screen->loadError(), std::optional<QString>(text));
         auto *panel = rig.child<QWidget>("stockLoadError");
         QVERIFY(panel->isVisible());
         QVERIFY(!rig.child<QWidget>("stockSegments")->isVisible());
         rig.server.reply("GET", route, Reply::json(path == u"/branches" ? kBranches : kStockItems));
-        QTest::mouseClick(panel->findChild<QPushButton *>(QStringLiteral("emptyStateAction")), Qt::LeftButton);
+        QTest::mouseClick(panel->findChild<QPushButton *>(QStringLiteral("emptyStateAction")),
+                          Qt::LeftButton);
         QTRY_VERIFY(!screen->isLoading() && !screen->loadError());
         QVERIFY(rig.child<QWidget>("stockSegments")->isVisible());
     }
@@ -192,21 +196,24 @@ private Q_SLOTS:
             std::lock_guard lock(guard);
             if (status == 0)
                 return Reply::drop();
-            return status == 201 ? Reply::of(r.json(), 201) : Reply::json(R"({"error":"Only 4 in stock there."})", status);
+            return status == 201 ? Reply::of(r.json(), 201)
+                                 : Reply::json(R"({"error":"Only 4 in stock there."})", status);
         });
         rig.server.route("POST", "/sync/push", [](const RecordedRequest &r) {
             boost::json::array results;
             const boost::json::value pushed = r.json();
             for (const boost::json::value &item : pushed.as_array())
                 results.push_back(boost::json::object{
-                    {"clientUuid", item.as_object().at("payload").as_object().at("clientUuid")}, {"status", "applied"}});
+                    {"clientUuid", item.as_object().at("payload").as_object().at("clientUuid")},
+                    {"status", "applied"}});
             return Reply::of(boost::json::object{{"results", std::move(results)}});
         });
         StockScreen *screen = rig.openLoaded();
         const auto fill = [&](QWidget *d) {
             StockScreenRig::pickProduct(d, QStringLiteral("Tee"));
             d->findChild<QComboBox *>(QStringLiteral("adjustType"))->setCurrentIndex(1);
-            StockScreenRig::typeInto(d->findChild<QLineEdit *>(QStringLiteral("adjustQuantity")), QStringLiteral(" -3 "));
+            StockScreenRig::typeInto(d->findChild<QLineEdit *>(QStringLiteral("adjustQuantity")),
+                                     QStringLiteral(" -3 "));
         };
 
         // A refusal keeps the dialog and its UUID for a retry.
@@ -216,20 +223,25 @@ private Q_SLOTS:
         QTRY_VERIFY((d = rig.dialog("adjustmentDialog")));
         fill(d);
         QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("saveAdjustment")), Qt::LeftButton);
-        QTRY_COMPARE(static_cast<ui::DialogFrame *>(d)->failureLine()->text(), QStringLiteral("Only 4 in stock there."));
+        QTRY_COMPARE(static_cast<ui::DialogFrame *>(d)->failureLine()->text(),
+                     QStringLiteral("Only 4 in stock there."));
         QVERIFY(d->isVisible());
         const std::string sent = rig.lastBody("POST", "/stock/adjustments");
         boost::json::object body = json::parse(sent).as_object();
         const QString uuid = json::text(body, "clientUuid");
         body.erase("clientUuid");
-        QCOMPARE(QString::fromStdString(json::writeJson(body)),
-                 QStringLiteral(R"({"branchId":"b-acc","productId":"p2","variantId":null,"quantity":-3.0,"type":"WASTE","reason":""})"));
+        QCOMPARE(
+            QString::fromStdString(json::writeJson(body)),
+            QStringLiteral(
+                R"({"branchId":"b-acc","productId":"p2","variantId":null,"quantity":-3.0,"type":"WASTE","reason":""})"));
 
         // No answer: queued under the same UUID, the dialog closes, the list reloads.
         status = 0;
         QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("saveAdjustment")), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!rig.dialog("adjustmentDialog"), 8000);
-        QCOMPARE(rig.snack(), QStringLiteral("No connection - the correction is saved here and sent when the line returns."));
+        QCOMPARE(
+            rig.snack(),
+            QStringLiteral("No connection - the correction is saved here and sent when the line returns."));
         QTRY_COMPARE(rig.server.countOf("GET", "/stock/items"), 2);
         const auto posts = rig.server.requestsTo("POST", "/stock/adjustments");
         QCOMPARE(posts.size(), size_t(2));
@@ -262,9 +274,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("productError");
         QTest::addColumn<QString>("quantityError");
-        QTest::newRow("nothing filled: both messages") << false << "" << "Select a product" << "Enter a valid quantity";
-        QTest::newRow("zero") << true << "0" << "" << "Quantity cannot be zero";
-        QTest::newRow("not a number") << true << "3x" << "" << "Enter a valid quantity";
+        QTest::newRow("nothing filled: both messages") << false << ""
+                                                       << "Select a product"
+                                                       << "Enter a valid quantity";
+        QTest::newRow("zero") << true << "0"
+                              << ""
+                              << "Quantity cannot be zero";
+        QTest::newRow("not a number") << true << "3x"
+                                      << ""
+                                      << "Enter a valid quantity";
     }
     void adjustmentFieldChecks()
     {
@@ -308,7 +326,8 @@ private Q_SLOTS:
         QDialog *d = nullptr;
         QTRY_VERIFY((d = rig.dialog("movementDialog")));
         StockScreenRig::pickProduct(d, QStringLiteral("Milo"));
-        StockScreenRig::typeInto(d->findChild<QLineEdit *>(QStringLiteral("moveQuantity")), QStringLiteral("2.5"));
+        StockScreenRig::typeInto(d->findChild<QLineEdit *>(QStringLiteral("moveQuantity")),
+                                 QStringLiteral("2.5"));
         auto *create = d->findChild<QPushButton *>(QStringLiteral("createMovement"));
         QTest::mouseClick(create, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(static_cast<ui::DialogFrame *>(d)->failureLine()->text(),
@@ -317,14 +336,16 @@ private Q_SLOTS:
         QCOMPARE(wait(rig.engine.pendingCount()), 0);
         const QString uuid = uuidOf(rig.server.requestsTo("POST", "/stock/movements").front());
         QVERIFY(!uuid.isEmpty());
-        QCOMPARE(json::writeJson(json::parse(rig.lastBody("POST", "/stock/movements")).as_object().at("fromBranchId")),
+        QCOMPARE(json::writeJson(
+                     json::parse(rig.lastBody("POST", "/stock/movements")).as_object().at("fromBranchId")),
                  std::string("null"));
 
         online = true;
         QTest::mouseClick(create, Qt::LeftButton);
         QTRY_VERIFY(!rig.dialog("movementDialog"));
         QCOMPARE(rig.snack(),
-                 QStringLiteral("Movement created (in transit). Receive it at the destination branch to apply stock."));
+                 QStringLiteral(
+                     "Movement created (in transit). Receive it at the destination branch to apply stock."));
         const auto posts = rig.server.requestsTo("POST", "/stock/movements");
         QCOMPARE(posts.size(), size_t(2));
         QCOMPARE(uuidOf(posts[1]), uuid);
@@ -347,23 +368,30 @@ private Q_SLOTS:
     void refusedLocationSaveKeepsWhatWasTyped()
     {
         StockScreenRig rig;
-        rig.server.reply("POST", "/branches", Reply::json(R"({"error":"The code WH1 is already used."})", 409));
-        rig.server.route("PUT", "^/branches/[^/]+$", [](const RecordedRequest &r) { return Reply::of(r.json()); });
+        rig.server.reply("POST", "/branches",
+                         Reply::json(R"({"error":"The code WH1 is already used."})", 409));
+        rig.server.route("PUT", "^/branches/[^/]+$",
+                         [](const RecordedRequest &r) { return Reply::of(r.json()); });
         StockScreen *screen = rig.openLoaded();
         screen->showSegment(StockScreen::locations);
         QTest::mouseClick(rig.child<QPushButton>("newLocation"), Qt::LeftButton);
         QDialog *d = nullptr;
         QTRY_VERIFY((d = rig.dialog("locationDialog")));
         QCOMPARE(static_cast<ui::DialogFrame *>(d)->titleLabel()->text(), QStringLiteral("New Location"));
-        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("locationKind_warehouse")), Qt::LeftButton);
-        QCOMPARE(d->findChild<QLabel *>(QStringLiteral("locationNameLabel"))->text(), QStringLiteral("Warehouse name *"));
-        StockScreenRig::typeInto(d->findChild<QLineEdit *>(QStringLiteral("locationName")), QStringLiteral(" Tema Depot "));
-        StockScreenRig::typeInto(d->findChild<QLineEdit *>(QStringLiteral("locationCode")), QStringLiteral("WH1"));
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("locationKind_warehouse")),
+                          Qt::LeftButton);
+        QCOMPARE(d->findChild<QLabel *>(QStringLiteral("locationNameLabel"))->text(),
+                 QStringLiteral("Warehouse name *"));
+        StockScreenRig::typeInto(d->findChild<QLineEdit *>(QStringLiteral("locationName")),
+                                 QStringLiteral(" Tema Depot "));
+        StockScreenRig::typeInto(d->findChild<QLineEdit *>(QStringLiteral("locationCode")),
+                                 QStringLiteral("WH1"));
         QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("saveLocation")), Qt::LeftButton);
         QTRY_COMPARE(static_cast<ui::DialogFrame *>(d)->failureLine()->text(),
                      QStringLiteral("The code WH1 is already used."));
         QVERIFY(d->isVisible());
-        QCOMPARE(d->findChild<QLineEdit *>(QStringLiteral("locationName"))->text(), QStringLiteral(" Tema Depot "));
+        QCOMPARE(d->findChild<QLineEdit *>(QStringLiteral("locationName"))->text(),
+                 QStringLiteral(" Tema Depot "));
         QCOMPARE(d->findChild<QLineEdit *>(QStringLiteral("locationCode"))->text(), QStringLiteral("WH1"));
         QCOMPARE(rig.lastBody("POST", "/branches"),
                  std::string(R"({"name":"Tema Depot","code":"WH1","isWarehouse":true,"address":""})"));
@@ -387,7 +415,9 @@ private Q_SLOTS:
         for (const RecordedRequest &r : all)
             if (r.method == "PUT")
                 put = r.path + " " + r.body;
-        QCOMPARE(put, std::string(R"(/branches/b-ksi {"name":"kumasi","code":"KSI","isWarehouse":false,"address":""})"));
+        QCOMPARE(put,
+                 std::string(
+                     R"(/branches/b-ksi {"name":"kumasi","code":"KSI","isWarehouse":false,"address":""})"));
         QTRY_COMPARE(rig.server.countOf("GET", "/branches"), 2);
     }
 

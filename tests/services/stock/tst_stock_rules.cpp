@@ -52,17 +52,22 @@ Branch branchOf(const QString &id, const QString &name, bool warehouse = false)
 StockBook sampleBook()
 {
     QList<Product> products{
-        productOf(R"({"id":"milo","sku":"M","name":"Milo","minLevel":5,"costPrice":30,"basePrice":42.5,"category":{"name":"Drinks"}})"),
-        productOf(R"({"id":"rice","sku":"R","name":"Rice","costPrice":10,"basePrice":12,"category":{"name":"  "}})"),
-        productOf(R"({"id":"tee","sku":"T","name":"Tee shirt","costPrice":20,"basePrice":35,"category":{"name":"Clothes"}})"),
+        productOf(
+            R"({"id":"milo","sku":"M","name":"Milo","minLevel":5,"costPrice":30,"basePrice":42.5,"category":{"name":"Drinks"}})"),
+        productOf(
+            R"({"id":"rice","sku":"R","name":"Rice","costPrice":10,"basePrice":12,"category":{"name":"  "}})"),
+        productOf(
+            R"({"id":"tee","sku":"T","name":"Tee shirt","costPrice":20,"basePrice":35,"category":{"name":"Clothes"}})"),
     };
     QList<StockItem> items{
         itemOf(QStringLiteral("acc"), QStringLiteral("milo"), QStringLiteral("Milo"), 4),
         itemOf(QStringLiteral("ksi"), QStringLiteral("milo"), QStringLiteral("Milo"), 2.5),
         itemOf(QStringLiteral("acc"), QStringLiteral("rice"), QStringLiteral("Rice"), 0),
         itemOf(QStringLiteral("wh"), QStringLiteral("rice"), QStringLiteral("Rice"), 40),
-        itemOf(QStringLiteral("acc"), QStringLiteral("tee"), QStringLiteral("Tee shirt"), 3, QStringLiteral("M")),
-        itemOf(QStringLiteral("acc"), QStringLiteral("tee"), QStringLiteral("Tee shirt"), 6, QStringLiteral("L")),
+        itemOf(QStringLiteral("acc"), QStringLiteral("tee"), QStringLiteral("Tee shirt"), 3,
+               QStringLiteral("M")),
+        itemOf(QStringLiteral("acc"), QStringLiteral("tee"), QStringLiteral("Tee shirt"), 6,
+               QStringLiteral("L")),
         itemOf(QStringLiteral("gone-7"), QStringLiteral("ghost"), QStringLiteral("apples"), -1),
     };
     return StockBook(items,
@@ -95,13 +100,20 @@ private Q_SLOTS:
         QTest::addColumn<double>("quantity");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("outOfStock");
-        QTest::newRow("whole") << 3.0 << "3" << "";
-        QTest::newRow("fraction") << 2.5 << "2.50" << "";
-        QTest::newRow("small fraction") << 0.125 << "0.13" << "";
-        QTest::newRow("negative whole") << -1.0 << "-1" << "out of stock · check";
-        QTest::newRow("zero") << 0.0 << "0" << "out of stock";
-        QTest::newRow("negative zero") << -0.0 << "0" << "out of stock";
-        QTest::newRow("negative fraction") << -0.5 << "-0.50" << "out of stock · check";
+        QTest::newRow("whole") << 3.0 << "3"
+                               << "";
+        QTest::newRow("fraction") << 2.5 << "2.50"
+                                  << "";
+        QTest::newRow("small fraction") << 0.125 << "0.13"
+                                        << "";
+        QTest::newRow("negative whole") << -1.0 << "-1"
+                                        << "out of stock · check";
+        QTest::newRow("zero") << 0.0 << "0"
+                              << "out of stock";
+        QTest::newRow("negative zero") << -0.0 << "0"
+                                       << "out of stock";
+        QTest::newRow("negative fraction") << -0.5 << "-0.50"
+                                           << "out of stock · check";
     }
     void quantityTexts()
     {
@@ -144,31 +156,37 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<int>("lowCount");
         QTest::newRow("all locations: grouped by product and variant, by name")
-            << "" << "" << false
-            << QStringList{"apples | gone-7 | -1 | low",
-                           "Milo | Accra Main 4 · Kumasi 2.50 | 6.50 | ok",
+            << ""
+            << "" << false
+            << QStringList{"apples | gone-7 | -1 | low", "Milo | Accra Main 4 · Kumasi 2.50 | 6.50 | ok",
                            "Rice | Accra Main 0 · Tema Warehouse 40 | 40 | ok",
-                           "Tee shirt (M) | Accra Main | 3 | ok",
-                           "Tee shirt (L) | Accra Main | 6 | ok"}
+                           "Tee shirt (M) | Accra Main | 3 | ok", "Tee shirt (L) | Accra Main | 6 | ok"}
             << 4;
         QTest::newRow("one location: its items in order, with the minimum")
-            << "" << "acc" << false
+            << ""
+            << "acc" << false
             << QStringList{"Milo | Accra Main • min 5 | 4 | low", "Rice | Accra Main | 0 | low",
                            "Tee shirt (M) | Accra Main | 3 | ok", "Tee shirt (L) | Accra Main | 6 | ok"}
             << 2;
         QTest::newRow("low only, all locations: only the low branch's item")
-            << "" << "" << true
+            << ""
+            << "" << true
             << QStringList{"apples | gone-7 | -1 | low", "Milo | Accra Main 4 · Kumasi 2.50 | 6.50 | ok",
                            "Rice | Accra Main | 0 | low"}
             << 4;
         QTest::newRow("a branch's name in any case finds its items; the low count ignores the search")
-            << "  kUMAs " << "" << false << QStringList{"Milo | Kumasi | 2.50 | low"} << 4;
+            << "  kUMAs "
+            << "" << false << QStringList{"Milo | Kumasi | 2.50 | low"} << 4;
         QTest::newRow("an unknown branch shows and is found by its id")
-            << "GONE" << "" << false << QStringList{"apples | gone-7 | -1 | low"} << 4;
-        QTest::newRow("a product name part") << "ric" << "wh" << false << QStringList{"Rice | Tema Warehouse | 40 | ok"}
-                                             << 0;
-        QTest::newRow("nothing matches") << "bread" << "" << false << QStringList{} << 4;
-        QTest::newRow("a location with nothing low") << "" << "wh" << true << QStringList{} << 0;
+            << "GONE"
+            << "" << false << QStringList{"apples | gone-7 | -1 | low"} << 4;
+        QTest::newRow("a product name part")
+            << "ric"
+            << "wh" << false << QStringList{"Rice | Tema Warehouse | 40 | ok"} << 0;
+        QTest::newRow("nothing matches") << "bread"
+                                         << "" << false << QStringList{} << 4;
+        QTest::newRow("a location with nothing low") << ""
+                                                     << "wh" << true << QStringList{} << 0;
     }
     void onHandRows()
     {
@@ -178,10 +196,10 @@ private Q_SLOTS:
         QFETCH(QStringList, rows);
         QFETCH(int, lowCount);
         const StockBook book = sampleBook();
-        const OnHandView view =
-            onHandView(book, {.search = search,
-                              .location = location.isEmpty() ? std::nullopt : std::optional<QString>(location),
-                              .lowOnly = lowOnly});
+        const OnHandView view = onHandView(
+            book, {.search = search,
+                   .location = location.isEmpty() ? std::nullopt : std::optional<QString>(location),
+                   .lowOnly = lowOnly});
         QCOMPARE(rowsOf(book, view), rows);
         QCOMPARE(view.lowCount, qsizetype(lowCount));
     }
@@ -209,7 +227,8 @@ private Q_SLOTS:
             shown << c.name + u" | " + categorySubtitle(c) + u" | " + QString::number(c.costValue);
         // A blank category and a product not loaded are "Uncategorised"; two
         // items of one product count as one product.
-        QCOMPARE(shown, (QStringList{"Uncategorised | 2 product(s) • 39 items | 400", "Drinks | 1 product(s) • 6.50 items | 195",
+        QCOMPARE(shown, (QStringList{"Uncategorised | 2 product(s) • 39 items | 400",
+                                     "Drinks | 1 product(s) • 6.50 items | 195",
                                      "Clothes | 1 product(s) • 9 items | 180"}));
     }
 
@@ -240,10 +259,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("body");
         QTest::newRow("trimmed, all four keys")
-            << " Tema Depot " << " WH1\t" << true << "  Harbour Rd "
+            << " Tema Depot "
+            << " WH1\t" << true << "  Harbour Rd "
             << R"({"name":"Tema Depot","code":"WH1","isWarehouse":true,"address":"Harbour Rd"})";
         QTest::newRow("no address is an empty text")
-            << "Osu" << "OSU" << false << "" << R"({"name":"Osu","code":"OSU","isWarehouse":false,"address":""})";
+            << "Osu"
+            << "OSU" << false << ""
+            << R"({"name":"Osu","code":"OSU","isWarehouse":false,"address":""})";
     }
     void locationBodies()
     {
@@ -252,8 +274,8 @@ private Q_SLOTS:
         QFETCH(bool, warehouse);
         QFETCH(QString, address);
         QFETCH(QString, body);
-        QCOMPARE(QString::fromStdString(json::writeJson(
-                     locationBody({.name = name, .code = code, .isWarehouse = warehouse, .address = address}))),
+        QCOMPARE(QString::fromStdString(json::writeJson(locationBody(
+                     {.name = name, .code = code, .isWarehouse = warehouse, .address = address}))),
                  body);
     }
 
@@ -282,8 +304,8 @@ private Q_SLOTS:
         const auto tier = [](const char *id, const char *name) {
             return PricingCategory{QString::fromLatin1(id), QString::fromLatin1(name)};
         };
-        const QList<PricingCategory> offered =
-            offeredTiers({tier("1", "RETAIL"), tier("2", " Retail"), tier("3", "Wholesale"), tier("4", "retail")});
+        const QList<PricingCategory> offered = offeredTiers(
+            {tier("1", "RETAIL"), tier("2", " Retail"), tier("3", "Wholesale"), tier("4", "retail")});
         QCOMPARE(offered, (QList<PricingCategory>{tier("2", " Retail"), tier("3", "Wholesale")}));
         QVERIFY(offeredTiers({tier("1", "Retail")}).isEmpty());
     }
@@ -297,11 +319,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("configured");
         QTest::addColumn<bool>("templateSet");
         QTest::newRow("full")
-            << R"({"message":"Hi","recipients":12.9,"items":40,"whatsappConfigured":true,"templateSet":true})" << "Hi"
-            << qint64(12) << qint64(40) << true << true;
-        QTest::newRow("missing values") << R"({})" << "" << qint64(0) << qint64(0) << false << false;
-        QTest::newRow("anything but true is false")
-            << R"({"whatsappConfigured":"yes","templateSet":1})" << "" << qint64(0) << qint64(0) << false << false;
+            << R"({"message":"Hi","recipients":12.9,"items":40,"whatsappConfigured":true,"templateSet":true})"
+            << "Hi" << qint64(12) << qint64(40) << true << true;
+        QTest::newRow("missing values") << R"({})"
+                                        << "" << qint64(0) << qint64(0) << false << false;
+        QTest::newRow("anything but true is false") << R"({"whatsappConfigured":"yes","templateSet":1})"
+                                                    << "" << qint64(0) << qint64(0) << false << false;
     }
     void previewAnswers()
     {
@@ -323,11 +346,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("text");
-        QTest::newRow("all sent") << R"({"sent":12})" << "Sent to 12 customer(s)";
-        QTest::newRow("some failed") << R"({"sent":10,"failed":2})" << "Sent to 10 customer(s) · 2 failed";
-        QTest::newRow("none failed, with a note")
-            << R"({"sent":12,"failed":0,"note":"Template used"})" << "Sent to 12 customer(s)\nTemplate used";
-        QTest::newRow("nothing said") << R"({})" << "Sent to 0 customer(s)";
+        QTest::newRow("all sent") << R"({"sent":12})"
+                                  << "Sent to 12 customer(s)";
+        QTest::newRow("some failed") << R"({"sent":10,"failed":2})"
+                                     << "Sent to 10 customer(s) · 2 failed";
+        QTest::newRow("none failed, with a note") << R"({"sent":12,"failed":0,"note":"Template used"})"
+                                                  << "Sent to 12 customer(s)\nTemplate used";
+        QTest::newRow("nothing said") << R"({})"
+                                      << "Sent to 0 customer(s)";
     }
     void sendResultTexts()
     {

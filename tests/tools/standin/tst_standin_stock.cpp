@@ -52,7 +52,8 @@ class TestStandinStock : public StandinCase
         const bj::value items = m_service->get("/stock/items", m_admin).json();
         for (const bj::value &v : items.as_array()) {
             const bj::object &o = v.as_object();
-            if (textOf(o.at("branchId")) == "br-accra" && o.at("variantId").is_null() && numberOf(o.at("quantity")) > 5)
+            if (textOf(o.at("branchId")) == "br-accra" && o.at("variantId").is_null() &&
+                numberOf(o.at("quantity")) > 5)
                 return textOf(o.at("productId"));
         }
         return {};
@@ -71,8 +72,12 @@ private Q_SLOTS:
         QVERIFY(!product.empty());
         const double atAccra = held("br-accra", product);
         const double atKumasi = std::max(0.0, held("br-kumasi", product));
-        const bj::object body{{"fromBranchId", "br-accra"}, {"toBranchId", "br-kumasi"}, {"productId", product},
-                              {"variantId", nullptr},       {"quantity", 2.5},           {"reference", "SHP-1"},
+        const bj::object body{{"fromBranchId", "br-accra"},
+                              {"toBranchId", "br-kumasi"},
+                              {"productId", product},
+                              {"variantId", nullptr},
+                              {"quantity", 2.5},
+                              {"reference", "SHP-1"},
                               {"clientUuid", "0b9a3c1e-8d1f-4c55-9a11-3c0f5d1a2b01"}};
         const Answer first = m_service->send("POST", "/stock/movements", body, m_admin);
         QCOMPARE(first.status, 201);
@@ -90,10 +95,12 @@ private Q_SLOTS:
         // In transit: no stock moved yet.
         QCOMPARE(held("br-accra", product), atAccra);
 
-        QCOMPARE(m_service->send("POST", "/stock/movements/" + id + "/receive", bj::object{}, m_admin).status, 200);
+        QCOMPARE(m_service->send("POST", "/stock/movements/" + id + "/receive", bj::object{}, m_admin).status,
+                 200);
         QCOMPARE(held("br-accra", product), atAccra - 2.5);
         QCOMPARE(held("br-kumasi", product), atKumasi + 2.5);
-        QCOMPARE(m_service->send("POST", "/stock/movements/" + id + "/receive", bj::object{}, m_admin).status, 409);
+        QCOMPARE(m_service->send("POST", "/stock/movements/" + id + "/receive", bj::object{}, m_admin).status,
+                 409);
         QCOMPARE(held("br-kumasi", product), atKumasi + 2.5);
     }
 
@@ -107,8 +114,8 @@ private Q_SLOTS:
         QTest::newRow("unknown source")
             << R"({"fromBranchId":"nowhere","toBranchId":"br-kumasi","productId":"P","quantity":1,"clientUuid":"m-3"})"
             << 400;
-        QTest::newRow("quantity 0") << R"({"toBranchId":"br-kumasi","productId":"P","quantity":0,"clientUuid":"m-4"})"
-                                    << 400;
+        QTest::newRow("quantity 0")
+            << R"({"toBranchId":"br-kumasi","productId":"P","quantity":0,"clientUuid":"m-4"})" << 400;
         QTest::newRow("unknown product")
             << R"({"toBranchId":"br-kumasi","productId":"none","quantity":1,"clientUuid":"m-5"})" << 400;
     }
@@ -127,7 +134,8 @@ private Q_SLOTS:
     {
         const Answer made = m_service->send(
             "POST", "/branches",
-            bj::object{{"name", " Tema Warehouse "}, {"code", " WH1 "}, {"isWarehouse", true}, {"address", ""}},
+            bj::object{
+                {"name", " Tema Warehouse "}, {"code", " WH1 "}, {"isWarehouse", true}, {"address", ""}},
             m_admin);
         QCOMPARE(made.status, 201);
         const bj::object b = made.json().as_object();
@@ -143,10 +151,12 @@ private Q_SLOTS:
         QCOMPARE(m_service->send("POST", "/branches", blank, m_admin).status, 400);
 
         const std::string id = textOf(b.at("id"));
-        const bj::object edit{{"name", "Tema Depot"}, {"code", "WH1"}, {"isWarehouse", true}, {"address", " Tema "}};
+        const bj::object edit{
+            {"name", "Tema Depot"}, {"code", "WH1"}, {"isWarehouse", true}, {"address", " Tema "}};
         QCOMPARE(m_service->send("PUT", "/branches/" + id, edit, m_admin).status, 200);
         // Another location's code is refused on an edit too.
-        const bj::object steal{{"name", "Tema Depot"}, {"code", "ACC"}, {"isWarehouse", true}, {"address", ""}};
+        const bj::object steal{
+            {"name", "Tema Depot"}, {"code", "ACC"}, {"isWarehouse", true}, {"address", ""}};
         QCOMPARE(m_service->send("PUT", "/branches/" + id, steal, m_admin).status, 409);
         int named = 0;
         const bj::value branches = m_service->get("/branches", m_admin).json();
@@ -163,7 +173,8 @@ private Q_SLOTS:
 
     void aPriceListIsPreviewedAndSentOnce()
     {
-        const Answer preview = m_service->get("/pricing-notify/preview?pricingCategoryId=pc-wholesale", m_admin);
+        const Answer preview =
+            m_service->get("/pricing-notify/preview?pricingCategoryId=pc-wholesale", m_admin);
         QCOMPARE(preview.status, 200);
         const bj::object p = preview.json().as_object();
         QVERIFY(numberOf(p.at("recipients")) >= 1);
@@ -171,7 +182,8 @@ private Q_SLOTS:
         QVERIFY(textOf(p.at("message")).find("Wholesale") != std::string::npos);
         QCOMPARE(m_service->get("/pricing-notify/preview?pricingCategoryId=none", m_admin).status, 400);
 
-        const bj::object body{{"pricingCategoryId", "pc-wholesale"}, {"clientUuid", "c7d1d9e2-5b7a-4f7e-8f38-1f1f0a0b0c01"}};
+        const bj::object body{{"pricingCategoryId", "pc-wholesale"},
+                              {"clientUuid", "c7d1d9e2-5b7a-4f7e-8f38-1f1f0a0b0c01"}};
         const Answer sent = m_service->send("POST", "/pricing-notify/send", body, m_admin);
         QCOMPARE(sent.status, 201);
         QCOMPARE(numberOf(sent.json().as_object().at("sent")), numberOf(p.at("recipients")));
@@ -179,7 +191,8 @@ private Q_SLOTS:
         const Answer retry = m_service->send("POST", "/pricing-notify/send", body, m_admin);
         QCOMPARE(retry.status, 200);
         QCOMPARE(textOf(retry.json().as_object().at("id")), textOf(sent.json().as_object().at("id")));
-        const bj::object other{{"pricingCategoryId", "pc-wholesale"}, {"clientUuid", "c7d1d9e2-5b7a-4f7e-8f38-1f1f0a0b0c02"}};
+        const bj::object other{{"pricingCategoryId", "pc-wholesale"},
+                               {"clientUuid", "c7d1d9e2-5b7a-4f7e-8f38-1f1f0a0b0c02"}};
         QCOMPARE(m_service->send("POST", "/pricing-notify/send", other, m_token).status, 403);
     }
 };
