@@ -421,6 +421,32 @@ private Q_SLOTS:
         QTRY_COMPARE(rig.server.countOf("GET", "/branches"), 2);
     }
 
+    void aLargeShopsListFollowsTheNewestSearch()
+    {
+        StockScreenRig rig;
+        // Enough items for the list to be worked out off the interface thread.
+        std::string items = "[";
+        for (int i = 0; i < int(StockOnHandPage::offThreadItems) + 500; ++i) {
+            items += (i ? "," : "") + std::string(R"({"id":"s)") + std::to_string(i) +
+                     R"(","branchId":"b-acc","productId":"x)" + std::to_string(i) +
+                     R"(","quantity":3,"product":{"name":"Item )" + std::to_string(i) + R"("}})";
+        }
+        rig.server.reply("GET", "/stock/items", Reply::json(items + "]"));
+        StockScreen *screen = rig.openLoaded();
+        screen->showSegment(StockScreen::onHand);
+        StockOnHandPage *page = screen->onHandPage();
+        QTRY_VERIFY(!page->isUpdating());
+        QCOMPARE(page->model()->rowCount(), int(StockOnHandPage::offThreadItems) + 500);
+        auto *search = rig.child<QLineEdit>("onHandSearch");
+        // Two keys in a row: whichever list is ready first, the last one typed is shown.
+        search->setText(QStringLiteral("item 1"));
+        search->setText(QStringLiteral("item 12"));
+        QTRY_VERIFY(!page->isUpdating());
+        QCOMPARE(page->model()->rowCount(),
+                 1 + 10 + 100); // "Item 12", "Item 120".."Item 129", "Item 1200".."Item 1299"
+        QCOMPARE(page->model()->index(0, 0).data().toString(), QStringLiteral("Item 12"));
+    }
+
     void closedWhileItsRequestsHang()
     {
         StockScreenRig rig;
