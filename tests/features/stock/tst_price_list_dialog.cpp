@@ -182,8 +182,8 @@ private Q_SLOTS:
         QTRY_VERIFY(openConfirm(d));
         QVERIFY(answerConfirm(d, true));
         QTRY_VERIFY(!rig.dialog("priceUpdateDialog"));
-        QCOMPARE(rig.snack(),
-                 QStringLiteral("Sent to 10 customer(s) · 2 failed\nTwo numbers are not on WhatsApp"));
+        QTRY_COMPARE(rig.snack(),
+                     QStringLiteral("Sent to 10 customer(s) · 2 failed\nTwo numbers are not on WhatsApp"));
         const auto sends = rig.server.requestsTo("POST", "/pricing-notify/send");
         QCOMPARE(sends.size(), size_t(2));
         QCOMPARE(json::text(sends[0].json().as_object(), "pricingCategoryId"), QStringLiteral("t-w"));

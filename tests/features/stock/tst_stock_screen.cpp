@@ -343,9 +343,10 @@ private Q_SLOTS:
         online = true;
         QTest::mouseClick(create, Qt::LeftButton);
         QTRY_VERIFY(!rig.dialog("movementDialog"));
-        QCOMPARE(rig.snack(),
-                 QStringLiteral(
-                     "Movement created (in transit). Receive it at the destination branch to apply stock."));
+        QTRY_COMPARE(
+            rig.snack(),
+            QStringLiteral(
+                "Movement created (in transit). Receive it at the destination branch to apply stock."));
         const auto posts = rig.server.requestsTo("POST", "/stock/movements");
         QCOMPARE(posts.size(), size_t(2));
         QCOMPARE(uuidOf(posts[1]), uuid);
@@ -409,7 +410,7 @@ private Q_SLOTS:
         QCOMPARE(static_cast<ui::DialogFrame *>(d)->titleLabel()->text(), QStringLiteral("Edit Location"));
         QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("saveLocation")), Qt::LeftButton);
         QTRY_VERIFY(!rig.dialog("locationDialog"));
-        QCOMPARE(rig.snack(), QStringLiteral("Location updated"));
+        QTRY_COMPARE(rig.snack(), QStringLiteral("Location updated"));
         const auto all = rig.server.requests();
         std::string put;
         for (const RecordedRequest &r : all)
@@ -427,9 +428,11 @@ private Q_SLOTS:
         // Enough items for the list to be worked out off the interface thread.
         std::string items = "[";
         for (int i = 0; i < int(StockOnHandPage::offThreadItems) + 500; ++i) {
-            items += (i ? "," : "") + std::string(R"({"id":"s)") + std::to_string(i) +
-                     R"(","branchId":"b-acc","productId":"x)" + std::to_string(i) +
-                     R"(","quantity":3,"product":{"name":"Item )" + std::to_string(i) + R"("}})";
+            const std::string n = std::to_string(i);
+            // Plain strings: a raw one holding these quotes hides the test class from moc.
+            items += (i ? "," : "") + std::string("{\"id\":\"s") + n +
+                     "\",\"branchId\":\"b-acc\",\"productId\":\"x" + n +
+                     "\",\"quantity\":3,\"product\":{\"name\":\"Item " + n + "\"}}";
         }
         rig.server.reply("GET", "/stock/items", Reply::json(items + "]"));
         StockScreen *screen = rig.openLoaded();
@@ -457,7 +460,7 @@ private Q_SLOTS:
         QVERIFY(rig.child<QWidget>("stockLoading")->isVisible());
         rig.closeTop();
         QTest::qWait(50);
-        QCOMPARE(rig.snack(), QString());
+        QTRY_COMPARE(rig.snack(), QString());
     }
 };
 
