@@ -98,6 +98,16 @@ enum class Glyph : char16_t {
     sell = 0xf05b,
     chevronRight = 0xe5cc,
     chevronLeft = 0xe5cb,
+    warehouse = 0xebb8,
+    store = 0xe8d1,
+    place = 0xe55f,
+    insights = 0xf092,
+    pendingActions = 0xf1bb,
+    removeShoppingCart = 0xe928,
+    swapHoriz = 0xe8d4,
+    tune = 0xe429,
+    factCheck = 0xf0c5,
+    label = 0xe892,
 };
 
 namespace icons {

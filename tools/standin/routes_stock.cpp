@@ -1,6 +1,8 @@
 // "/stock/items": the stock of every product (and variant) at every branch,
-// or at the branch of the query "branchId"; written as it is read.
+// or at the branch of the query "branchId"; written as it is read. The
+// locations, movements and price lists are added from their own files.
 #include "routes.h"
+#include "stock_routes.h"
 
 #include <httplib.h>
 
@@ -19,6 +21,9 @@ void addStockRoutes(Routes &routes)
         answer->list(stockRows(reader, reader->stockItems(branchId)));
         sendStreamed(res, std::move(answer));
     });
+    addLocationRoutes(routes);
+    addMovementRoutes(routes);
+    addPriceListRoutes(routes);
 }
 
 } // namespace tandivo::standin

@@ -31,6 +31,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -79,11 +80,14 @@ QCoro::Task<CatalogContent> readCatalog(ApiClient &api, catalog::CatalogProvider
     QCoro::Task<std::optional<boost::json::value>> categories = api.get(QStringLiteral("/product-categories"));
     QCoro::Task<std::optional<boost::json::value>> tiers = api.get(QStringLiteral("/pricing-categories"));
     QCoro::Task<> products = catalogue.ensureLoaded();
+    // The scope, and the catalogue with it, may be gone before the answers are.
+    QPointer<catalog::CatalogProvider> kept(&catalogue);
     co_await std::move(products);
     CatalogContent content;
     content.categories = categoriesIn(co_await std::move(categories));
     content.tiers = tierNamesIn(co_await std::move(tiers));
-    content.products = catalogue.products();
+    if (kept)
+        content.products = kept->products();
     QCoro::Task<QStringList> keying =
         runOffThread([list = content.products] { return CatalogModel::keysFor(list); });
     content.keys = co_await std::move(keying);

@@ -1,6 +1,6 @@
 #include "features/stock/stock_routes.h"
 
-#include "features/stock/product_catalog_screen.h"
+#include "features/stock/stock_screen.h"
 
 #include "services/session/session_user.h"
 #include "services/settings/business_settings.h"
@@ -24,7 +24,7 @@ std::optional<TileFace> stockFace(const SessionUser &, const BusinessSettings &b
 void registerStockRoutes(RouteRegistry &routes)
 {
     routes.addModule(
-        Module::stock, [](AppScope &scope) { return new ProductCatalogScreen(scope); }, stockFace);
+        Module::stock, [](AppScope &scope) { return new StockScreen(scope); }, stockFace);
 }
 
 } // namespace tandivo::stock

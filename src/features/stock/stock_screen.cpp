@@ -1,0 +1,358 @@
+#include "features/stock/stock_screen.h"
+
+#include "features/stock/adjustment_dialog.h"
+#include "features/stock/location_dialog.h"
+#include "features/stock/location_list_page.h"
+#include "features/stock/movement_dialog.h"
+#include "features/stock/price_list_dialog.h"
+#include "features/stock/product_catalog.h"
+#include "features/stock/stock_actions_page.h"
+#include "features/stock/stock_on_hand_page.h"
+#include "features/stock/stock_summary_page.h"
+
+#include "core/async.h"
+#include "core/off_thread.h"
+#include "data/remote/api_exception.h"
+#include "data/remote/offline_exception.h"
+#include "services/catalog/catalog_provider.h"
+#include "services/scope/app_scope.h"
+#include "services/settings/settings_provider.h"
+#include "services/stock/stock_summary.h"
+#include "shared/app_bar.h"
+#include "shared/empty_state.h"
+#include "shared/navigation/navigator.h"
+#include "shared/placeholder_page.h"
+#include "shared/snack_bar.h"
+#include "shared/spinner.h"
+#include "shared/ui/dialog_answer.h"
+#include "shared/ui/segmented_control.h"
+
+#include <QPointer>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tandivo::stock {
+
+namespace {
+
+template <typename T> struct ReadResult
+{
+    std::optional<T> value;
+    std::exception_ptr error;
+};
+
+QCoro::Task<ReadResult<QList<StockItem>>> readItems(StockService service)
+{
+    ReadResult<QList<StockItem>> out;
+    try {
+        QCoro::Task<QList<StockItem>> reading = service.stockItems();
+        out.value = co_await std::move(reading);
+    } catch (...) {
+        out.error = std::current_exception();
+    }
+    co_return out;
+}
+
+QCoro::Task<ReadResult<QList<Branch>>> readBranches(StockService service)
+{
+    ReadResult<QList<Branch>> out;
+    try {
+        QCoro::Task<QList<Branch>> reading = service.branches();
+        out.value = co_await std::move(reading);
+    } catch (...) {
+        out.error = std::current_exception();
+    }
+    co_return out;
+}
+
+QCoro::Task<ReadResult<catalog::ProductList>> readProducts(catalog::CatalogProvider *provider)
+{
+    // The screen may be gone, and the scope with it, before the load ends.
+    QPointer<catalog::CatalogProvider> catalogue(provider);
+    ReadResult<catalog::ProductList> out;
+    try {
+        co_await catalogue->ensureLoaded();
+        out.value = catalogue ? catalogue->products() : catalog::ProductList{};
+    } catch (...) {
+        out.error = std::current_exception();
+    }
+    co_return out;
+}
+
+// A refusal's own words, "No connection to the server.", else what failed.
+QString loadFailureText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiException &e) {
+        return e.friendlyMessage();
+    } catch (const OfflineException &e) {
+        return e.message();
+    } catch (...) {
+        return QObject::tr("Could not load stock: ") + errorText(std::current_exception());
+    }
+}
+
+struct Loaded
+{
+    std::shared_ptr<const StockBook> book;
+    StockSummary summary;
+};
+
+} // namespace
+
+StockScreen::StockScreen(AppScope &scope, QWidget *parent)
+    : QWidget(parent), m_scope(scope), m_service(scope.api(), scope.syncEngine()),
+      m_body(new QStackedWidget(this)), m_loadingView(new QWidget(this)), m_errorHolder(new QWidget(this))
+{
+    setObjectName(QStringLiteral("stockScreen"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *bar = new AppBar(tr("Products & Stock"), this);
+    bar->addBackButton();
+    QToolButton *labels =
+        bar->addAction(Glyph::label, QStringLiteral("barcodeLabels"), tr("Barcodes & labels"));
+    QToolButton *prices =
+        bar->addAction(Glyph::send, QStringLiteral("sendPriceUpdate"), tr("Send price update"));
+    QToolButton *refresh = bar->addAction(Glyph::refresh, QStringLiteral("refreshStock"), tr("Refresh"));
+    for (QToolButton *b : {labels, prices}) {
+        b->setText(QString(b->toolTip()).replace(u'&', QStringLiteral("&&"))); // "&" is no shortcut here
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
+    connect(labels, &QToolButton::clicked, this, [this] {
+        auto *page = new PlaceholderPage(tr("Barcodes & labels"), Glyph::label);
+        if (Navigator *nav = Navigator::of(this))
+            nav->push(page);
+        else
+            delete page;
+    });
+    connect(prices, &QToolButton::clicked, this, [this] { startDetached(openPriceUpdate()); });
+    connect(refresh, &QToolButton::clicked, this, [this] { startDetached(load()); });
+    auto *f5 = new QShortcut(QKeySequence::Refresh, this);
+    f5->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(f5, &QShortcut::activated, this, [this] { startDetached(load()); });
+    column->addWidget(bar);
+    column->addWidget(m_body, 1);
+
+    m_loadingView->setObjectName(QStringLiteral("stockLoading"));
+    auto *spin = new QVBoxLayout(m_loadingView);
+    spin->addWidget(new Spinner(36, m_loadingView), 0, Qt::AlignCenter);
+    m_body->addWidget(m_loadingView);
+    new QVBoxLayout(m_errorHolder);
+    m_errorHolder->layout()->setContentsMargins(0, 0, 0, 0);
+    m_body->addWidget(m_errorHolder);
+    m_content = buildContent();
+    m_body->addWidget(m_content);
+    showSegment(products);
+    startDetached(load());
+}
+
+QWidget *StockScreen::buildContent()
+{
+    auto *content = new QWidget(this);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(12);
+    m_segments = new ui::SegmentedControl(QStringLiteral("stockSegments"), content);
+    const QStringList names{tr("Products"), tr("Summary"), tr("On Hand"), tr("Actions"), tr("Locations")};
+    for (int i = 0; i < names.size(); ++i)
+        m_segments->addSegment(QString::number(i), names.at(i));
+    connect(m_segments, &ui::SegmentedControl::chosen, this,
+            [this](const QString &v) { showSegment(v.toInt()); });
+    column->addWidget(m_segments, 0, Qt::AlignLeft);
+
+    m_pages = new QStackedWidget(content);
+    m_catalog = new ProductCatalog(m_scope, m_pages);
+    m_catalog->setObjectName(QStringLiteral("productCatalog"));
+    m_summary = new StockSummaryPage(m_pages);
+    m_summary->setObjectName(QStringLiteral("summaryPage"));
+    m_onHand = new StockOnHandPage(m_pages);
+    m_onHand->setObjectName(QStringLiteral("onHandPage"));
+    m_actions = new StockActionsPage(m_pages);
+    m_actions->setObjectName(QStringLiteral("actionsPage"));
+    m_locations = new LocationListPage(m_pages);
+    m_locations->setObjectName(QStringLiteral("locationsPage"));
+    for (QWidget *page :
+         std::initializer_list<QWidget *>{m_catalog, m_summary, m_onHand, m_actions, m_locations})
+        m_pages->addWidget(page);
+    column->addWidget(m_pages, 1);
+
+    connect(m_summary, &StockSummaryPage::reviewLowRequested, this, [this] {
+        showSegment(onHand);
+        m_onHand->setLowOnly(true);
+    });
+    connect(m_onHand, &StockOnHandPage::orderRequested, this,
+            [this] { pushThenReload(new PlaceholderPage(tr("Purchases"), Glyph::localShipping)); });
+    connect(m_actions, &StockActionsPage::stocktakeRequested, this,
+            [this] { pushThenReload(new PlaceholderPage(tr("Stocktake"), Glyph::factCheck)); });
+    connect(m_actions, &StockActionsPage::adjustmentRequested, this,
+            [this] { startDetached(openAdjustment()); });
+    connect(m_actions, &StockActionsPage::movementRequested, this, [this] { startDetached(openMovement()); });
+    connect(m_locations, &LocationListPage::editRequested, this,
+            [this](std::optional<Branch> existing) { startDetached(editLocation(std::move(existing))); });
+    return content;
+}
+
+void StockScreen::showSegment(int segment)
+{
+    m_segment = segment;
+    m_segments->setValue(QString::number(segment));
+    m_pages->setCurrentIndex(segment);
+}
+
+void StockScreen::pushThenReload(QWidget *page)
+{
+    Navigator *nav = Navigator::of(this);
+    if (!nav) {
+        delete page;
+        return;
+    }
+    QPointer<StockScreen> self(this);
+    connect(page, &QObject::destroyed, this, [self] {
+        if (self)
+            startDetached(self->load());
+    });
+    nav->push(page);
+}
+
+QCoro::Task<> StockScreen::load()
+{
+    QPointer<StockScreen> self(this);
+    const int number = m_loads.next();
+    m_loading = true;
+    m_error.reset();
+    m_body->setCurrentWidget(m_loadingView);
+    // All three are under way before the first wait.
+    QCoro::Task<ReadResult<QList<StockItem>>> items = readItems(m_service);
+    QCoro::Task<ReadResult<QList<Branch>>> branches = readBranches(m_service);
+    QCoro::Task<ReadResult<catalog::ProductList>> products =
+        readProducts(&m_scope.shared<catalog::CatalogProvider>());
+    ReadResult<QList<StockItem>> gotItems = co_await std::move(items);
+    ReadResult<QList<Branch>> gotBranches = co_await std::move(branches);
+    ReadResult<catalog::ProductList> gotProducts = co_await std::move(products);
+    if (!self || !m_loads.isCurrent(number))
+        co_return; // closed, or a newer load is under way
+    std::exception_ptr failure = gotItems.error;
+    if (!failure)
+        failure = gotBranches.error ? gotBranches.error : gotProducts.error;
+    if (failure) {
+        m_loading = false;
+        m_error = loadFailureText(failure);
+        delete m_errorHolder->findChild<EmptyState *>();
+        auto *panel = new EmptyState(
+            Glyph::errorOutline, tr("Could not load stock"), *m_error, tr("Retry"),
+            [this] { startDetached(load()); }, m_errorHolder);
+        panel->setObjectName(QStringLiteral("stockLoadError"));
+        m_errorHolder->layout()->addWidget(panel);
+        m_body->setCurrentWidget(m_errorHolder);
+        co_return;
+    }
+    // A shop's worth of items: the look-ups and totals are made off this thread.
+    QCoro::Task<Loaded> building =
+        runOffThread([items = std::move(*gotItems.value), branchList = std::move(*gotBranches.value),
+                      productList = std::move(*gotProducts.value)]() mutable {
+            Loaded out;
+            out.book = std::make_shared<const StockBook>(std::move(items), std::move(branchList),
+                                                         std::move(productList));
+            out.summary = stockSummary(*out.book);
+            return out;
+        });
+    Loaded loaded = co_await std::move(building);
+    if (!self || !m_loads.isCurrent(number))
+        co_return;
+    if (m_book)
+        releaseOffThread(std::exchange(m_book, {}));
+    m_book = loaded.book;
+    m_onHand->setBook(m_book);
+    m_summary->setSummary(loaded.summary, m_book->items().isEmpty(), m_scope.settings().settings().currency);
+    m_locations->setBook(m_book);
+    m_loading = false;
+    m_body->setCurrentWidget(m_content);
+}
+
+bool StockScreen::readyForDialog()
+{
+    if (m_inDialog || !m_book)
+        return false;
+    if (m_book->branches().isEmpty() || m_book->products().isEmpty()) {
+        showErrorSnackBar(this, tr("Add a branch and at least one product first."));
+        return false;
+    }
+    return true;
+}
+
+QCoro::Task<> StockScreen::openAdjustment()
+{
+    if (!readyForDialog())
+        co_return;
+    QPointer<StockScreen> self(this);
+    m_inDialog = true;
+    auto *dialog = new AdjustmentDialog(this, m_service, m_book->branches(), m_book->products());
+    std::function<Submitted(const AdjustmentDialog &)> outcomeOf = &AdjustmentDialog::outcome;
+    QCoro::Task<std::optional<Submitted>> asking = ui::askDialog(dialog, std::move(outcomeOf));
+    const std::optional<Submitted> outcome = co_await std::move(asking);
+    if (!self)
+        co_return;
+    m_inDialog = false;
+    if (!outcome)
+        co_return;
+    if (*outcome == Submitted::queued)
+        SnackBar::show(this,
+                       tr("No connection - the correction is saved here and sent when the line returns."));
+    startDetached(load());
+}
+
+QCoro::Task<> StockScreen::openMovement()
+{
+    if (!readyForDialog())
+        co_return;
+    QPointer<StockScreen> self(this);
+    m_inDialog = true;
+    auto *dialog = new MovementDialog(this, m_service, m_book->branches(), m_book->products());
+    QCoro::Task<std::optional<int>> showing = ui::showDialog(dialog);
+    const std::optional<int> result = co_await std::move(showing);
+    if (!self)
+        co_return;
+    m_inDialog = false;
+    if (result != QDialog::Accepted)
+        co_return;
+    SnackBar::show(this,
+                   tr("Movement created (in transit). Receive it at the destination branch to apply stock."));
+    startDetached(load());
+}
+
+QCoro::Task<> StockScreen::editLocation(std::optional<Branch> existing)
+{
+    if (m_inDialog)
+        co_return;
+    QPointer<StockScreen> self(this);
+    m_inDialog = true;
+    const bool isNew = !existing;
+    auto *dialog = new LocationDialog(this, m_service, std::move(existing));
+    QCoro::Task<std::optional<int>> showing = ui::showDialog(dialog);
+    const std::optional<int> result = co_await std::move(showing);
+    if (!self)
+        co_return;
+    m_inDialog = false;
+    if (result != QDialog::Accepted)
+        co_return;
+    SnackBar::show(this, isNew ? tr("Location added") : tr("Location updated"));
+    startDetached(load());
+}
+
+QCoro::Task<> StockScreen::openPriceUpdate()
+{
+    if (m_inDialog)
+        co_return;
+    QPointer<StockScreen> self(this);
+    m_inDialog = true;
+    QCoro::Task<std::optional<int>> showing = ui::showDialog(new PriceUpdateDialog(this, m_service));
+    co_await std::move(showing);
+    if (self)
+        m_inDialog = false;
+}
+
+} // namespace tandivo::stock

@@ -1,0 +1,51 @@
+#pragma once
+
+// The "Summary" segment of the stock screen: the low-stock warning (a card
+// that leads to the low items on "On Hand"), the totals and the value at
+// cost by category.
+//
+// Object names: "noStockYet", "lowWarning", "totalItems", "stockValue",
+// "retailValue", "categoryList" (rows "category_<n>").
+
+#include "services/stock/stock_summary.h"
+
+#include <QWidget>
+
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace tandivo {
+class EmptyState;
+}
+namespace tandivo::ui {
+class StatCard;
+}
+
+namespace tandivo::stock {
+
+class LowWarningCard;
+
+class StockSummaryPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit StockSummaryPage(QWidget *parent = nullptr);
+
+    // `noItems`: there is no stock item at all.
+    void setSummary(const StockSummary &summary, bool noItems, const QString &currency);
+
+Q_SIGNALS:
+    void reviewLowRequested();
+
+private:
+    QStackedWidget *m_states;
+    EmptyState *m_noStock;
+    LowWarningCard *m_lowWarning;
+    ui::StatCard *m_totalItems;
+    ui::StatCard *m_stockValue;
+    ui::StatCard *m_retailValue;
+    QWidget *m_categories;
+    QVBoxLayout *m_categoryRows;
+};
+
+} // namespace tandivo::stock

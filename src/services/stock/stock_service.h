@@ -1,0 +1,61 @@
+#pragma once
+
+// The stock screen's requests: the stock items (streamed: they grow with
+// the shop), the branches, adjustments (straight, else through the outbox
+// as "stock_adjustment"), movements between locations (straight only),
+// location saves and the price lists of the tiers. Failures reach the
+// caller as the client throws them.
+//
+//     StockService stock(scope.api(), scope.syncEngine());
+//     const SubmitOutcome out = co_await stock.adjust(draft, uuidMadeOnConfirm);
+
+#include "data/models/business_records.h"
+#include "data/models/stock_item.h"
+#include "services/stock/price_list.h"
+#include "services/stock/stock_bodies.h"
+#include "services/sync/submitted.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace tandivo {
+class ApiClient;
+class SyncEngine;
+} // namespace tandivo
+
+namespace tandivo::stock {
+
+class StockService
+{
+public:
+    StockService(ApiClient &api, SyncEngine &engine) : m_api(api), m_engine(engine) {}
+
+    // GET "/stock/items", parsed off the interface thread as it arrives.
+    QCoro::Task<QList<StockItem>> stockItems();
+    // GET "/branches"; an element that does not read is left out.
+    QCoro::Task<QList<Branch>> branches();
+
+    // POST "/stock/adjustments" with `clientUuid`; queued when no answer comes.
+    QCoro::Task<SubmitOutcome> adjust(AdjustmentDraft draft, QString clientUuid);
+    // POST "/stock/movements" with `clientUuid`; never queued.
+    QCoro::Task<> createMovement(MovementDraft draft, QString clientUuid);
+    // POST "/branches" (no id), else PUT "/branches/<id>".
+    QCoro::Task<> saveLocation(std::optional<QString> id, LocationDraft draft);
+
+    // GET "/pricing-categories" without the retail tier.
+    QCoro::Task<QList<PricingCategory>> priceListTiers();
+    // GET "/pricing-notify/preview" for the tier.
+    QCoro::Task<PricePreview> pricePreview(QString tierId);
+    // POST "/pricing-notify/send" for the tier, with `clientUuid`.
+    QCoro::Task<PriceSendResult> sendPriceList(QString tierId, QString clientUuid);
+
+private:
+    ApiClient &m_api;
+    SyncEngine &m_engine;
+};
+
+} // namespace tandivo::stock
