@@ -120,10 +120,10 @@ void PaySupplierPage::bindPicker()
     }
     PickerHooks<Supplier> hooks;
     hooks.labelOf = [](const Supplier &s) { return s.name; };
-    hooks.searchTextOf = [](const Supplier &s) {
+    hooks.searchTextOf = [](const Supplier &s) -> QString {
         return s.contactPerson.value_or(QString()) + u' ' + s.phone.value_or(QString());
     };
-    hooks.subtitleOf = [](const Supplier &s) {
+    hooks.subtitleOf = [](const Supplier &s) -> QString {
         if (s.contactPerson && !s.contactPerson->isEmpty())
             return *s.contactPerson;
         return s.phone.value_or(QString());

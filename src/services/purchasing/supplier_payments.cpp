@@ -2,7 +2,6 @@
 
 #include "core/format.h"
 #include "core/json_convert.h"
-#include "services/purchasing/goods_receipt.h"
 #include "services/purchasing/payment_methods.h"
 
 #include <QCoreApplication>
@@ -109,7 +108,7 @@ std::optional<QString> settleProblem(const QString &typed, double owed, const QS
     const double amount = typedAmount(typed);
     if (amount <= 0)
         return payText("Enter an amount greater than zero.");
-    if (isOwing(amount - owed))
+    if (amount > owed + 0.001)
         return payText("That is more than you owe this supplier (%1).").arg(format::money(currency, owed));
     return std::nullopt;
 }
