@@ -224,6 +224,16 @@ bj::object applyReceipt(StandinStore &s, const Caller &caller, const bj::object 
 
 } // namespace
 
+bj::object recordReceipt(StandinStore &s, const Caller &caller, const bj::object &body)
+{
+    return applyReceipt(s, caller, body);
+}
+
+void takeFromStock(StandinStore &s, const std::string &branchId, const bj::object &product, double quantity)
+{
+    addToStock(s, branchId, product, -quantity);
+}
+
 DocumentKind purchaseReceiveKind()
 {
     return {"purchase_receive", "/purchases/receive", kPurchaseKind, applyReceipt};

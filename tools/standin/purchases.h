@@ -3,6 +3,7 @@
 // Purchases as the service keeps them: goods receipts ("purchase" records,
 // each a bill of what is owed to its supplier) and the payments to suppliers.
 
+#include "document_kinds.h"
 #include "standin_store.h"
 
 #include <boost/json/object.hpp>
@@ -27,5 +28,19 @@ bool isOwed(const boost::json::object &purchase);
 
 // The next purchase number ("PUR-0007").
 std::string nextPurchaseNumber(StandinStore &store);
+
+// A goods receipt of a "purchase_receive" body: stock, costs and the bill.
+boost::json::object recordReceipt(StandinStore &store, const Caller &caller, const boost::json::object &body);
+// Goods leaving the branch's stock (a product record with "id").
+void takeFromStock(StandinStore &store, const std::string &branchId, const boost::json::object &product,
+                   double quantity);
+
+// Sent straight, never uploaded, each applied once per "clientUuid": an
+// amount spread over a supplier's bills oldest first ("/purchases/settle"),
+// goods sent back against a receipt and a receipt's correction (the body
+// names the receipt in "purchaseId", taken from the path).
+DocumentKind supplierSettlementKind();
+DocumentKind purchaseReturnKind();
+DocumentKind purchaseCorrectionKind();
 
 } // namespace tandivo::standin

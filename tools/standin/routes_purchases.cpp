@@ -2,7 +2,9 @@
 // supplier with "supplierId"; only the bills still owed with "unpaid=1"),
 // one purchase by id, and "/purchases/payments" (of one supplier with
 // "supplierId", newest first). Receipts and payments come in as documents
-// (purchase_receive_document.cpp, supplier_payment_document.cpp).
+// (purchase_receive_document.cpp, supplier_payment_document.cpp). A
+// settlement across bills, a return of goods and a correction are posted
+// straight and applied once per "clientUuid".
 #include "http_json.h"
 #include "json_members.h"
 #include "purchases.h"
@@ -33,6 +35,24 @@ bj::array newestOf(StandinStore &s, std::string_view kind, const std::string &su
     return out;
 }
 
+// Applies the document once; a repeat of its UUID is answered with what it made then.
+void postOnce(SharedStore &store, const DocumentKind &kind, const Caller &caller, const httplib::Request &req,
+              httplib::Response &res, const std::optional<std::string> &purchaseId)
+{
+    std::optional<bj::object> body = readJsonObject(req, res, "The request must be an object.");
+    if (!body)
+        return;
+    if (purchaseId)
+        (*body)["purchaseId"] = *purchaseId;
+    try {
+        const Received r =
+            store.transaction([&](StandinStore &s) { return receiveDocument(s, kind, caller, *body, ""); });
+        sendJson(res, r.record, r.repeat ? 200 : 201);
+    } catch (const Refusal &refusal) {
+        sendError(res, refusal.status(), refusal.what());
+    }
+}
+
 } // namespace
 
 void addPurchaseRoutes(Routes &routes)
@@ -51,6 +71,21 @@ void addPurchaseRoutes(Routes &routes)
                        return newestOf(s, kSupplierPaymentKind, supplierId, false);
                    }));
                });
+    static const DocumentKind settlement = supplierSettlementKind();
+    static const DocumentKind giveBack = purchaseReturnKind();
+    static const DocumentKind correction = purchaseCorrectionKind();
+    routes.post("/purchases/settle", [&store](const Caller &caller, const httplib::Request &req,
+                                              httplib::Response &res) {
+        postOnce(store, settlement, caller, req, res, std::nullopt);
+    });
+    routes.post(R"(/purchases/([^/]+)/return)", [&store](const Caller &caller, const httplib::Request &req,
+                                                         httplib::Response &res) {
+        postOnce(store, giveBack, caller, req, res, req.matches[1].str());
+    });
+    routes.post(R"(/purchases/([^/]+)/correct)", [&store](const Caller &caller, const httplib::Request &req,
+                                                          httplib::Response &res) {
+        postOnce(store, correction, caller, req, res, req.matches[1].str());
+    });
     routes.get(R"(/purchases/([^/]+))",
                [&store](const Caller &, const httplib::Request &req, httplib::Response &res) {
                    const std::string id = req.matches[1].str();

@@ -1,5 +1,6 @@
 // What the purchasing screen reads beside its purchases: "/suppliers" (list
-// and create), "/branches" and "/shipments". A supplier needs a name.
+// create and edit), "/branches" and "/shipments". A supplier needs a name;
+// an edit keeps its id.
 #include "http_json.h"
 #include "json_members.h"
 #include "product_records.h"
@@ -61,6 +62,35 @@ void addSupplierRoutes(Routes &routes)
                                   {"address", textOrNull(*body, "address")}};
         store.transaction([&](StandinStore &s) { s.putRecord("supplier", supplier); });
         sendJson(res, supplier, 201);
+    });
+    routes.put(R"(/suppliers/([^/]+))", [&store](const Caller &, const httplib::Request &req,
+                                                 httplib::Response &res) {
+        const std::string id = req.matches[1].str();
+        const std::optional<bj::object> body = readJsonObject(req, res, "The supplier must be an object.");
+        if (!body)
+            return;
+        const std::string name = trimmed(textMember(*body, "name").value_or(""));
+        if (name.empty()) {
+            sendError(res, 400, "Give the supplier a name.");
+            return;
+        }
+        const std::optional<bj::object> saved = store.transaction([&](StandinStore &s) -> std::optional<bj::object> {
+            if (!s.record("supplier", id))
+                return std::nullopt;
+            const bj::object supplier{{"id", id},
+                                      {"name", name},
+                                      {"contactPerson", textOrNull(*body, "contactPerson")},
+                                      {"phone", textOrNull(*body, "phone")},
+                                      {"email", textOrNull(*body, "email")},
+                                      {"address", textOrNull(*body, "address")}};
+            s.putRecord("supplier", supplier);
+            return supplier;
+        });
+        if (!saved) {
+            sendError(res, 404, "Supplier not found.");
+            return;
+        }
+        sendJson(res, *saved);
     });
 }
 

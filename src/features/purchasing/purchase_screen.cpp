@@ -1,6 +1,13 @@
 #include "features/purchasing/purchase_screen.h"
 
+#include "features/purchasing/pay_supplier_page.h"
+#include "features/purchasing/purchase_output.h"
+#include "features/purchasing/purchase_return_dialog.h"
+#include "features/purchasing/purchase_view_dialog.h"
 #include "features/purchasing/receipt_form.h"
+#include "features/purchasing/received_page.h"
+#include "features/purchasing/supplier_dialog.h"
+#include "features/purchasing/suppliers_page.h"
 
 #include "core/async.h"
 #include "services/catalog/catalog_provider.h"
@@ -10,7 +17,9 @@
 #include "shared/app_bar.h"
 #include "shared/empty_state.h"
 #include "shared/navigation/navigator.h"
+#include "shared/snack_bar.h"
 #include "shared/spinner.h"
+#include "shared/ui/dialog_answer.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/form_page.h"
 #include "shared/ui/notice.h"
@@ -131,13 +140,19 @@ QWidget *PurchaseScreen::buildContent()
         startDetached(load());
     });
     m_pages->addWidget(m_receiveStack);
-    m_receivedPage = placeholder(QStringLiteral("receivedPage"), tr("Received"),
-                                 tr("The purchases received are listed here in a later version."));
+    connect(m_form, &ReceiptForm::correctionCancelled, this, [this] { showSection(received); });
+    m_receivedPage = new ReceivedPage(m_scope, m_pages);
+    connect(m_receivedPage, &ReceivedPage::reloadRequested, this, [this] { startDetached(load()); });
+    connect(m_receivedPage, &ReceivedPage::openRequested, this,
+            [this](PurchaseRecord r) { startDetached(openPurchase(std::move(r))); });
     m_pages->addWidget(m_receivedPage);
-    m_pages->addWidget(placeholder(QStringLiteral("payPage"), tr("Pay Supplier"),
-                                   tr("Supplier payments come in a later version.")));
-    m_pages->addWidget(placeholder(QStringLiteral("suppliersPage"), tr("Suppliers"),
-                                   tr("The supplier list comes in a later version.")));
+    m_payPage = new PaySupplierPage(m_scope, m_pages);
+    connect(m_payPage, &PaySupplierPage::paid, this, [this] { startDetached(load()); });
+    m_pages->addWidget(m_payPage);
+    m_suppliersPage = new SuppliersPage(m_pages);
+    connect(m_suppliersPage, &SuppliersPage::editRequested, this,
+            [this](std::optional<Supplier> s) { startDetached(addSupplier(std::move(s))); });
+    m_pages->addWidget(m_suppliersPage);
     m_pages->addWidget(placeholder(QStringLiteral("shipmentsPage"), tr("Shipments"),
                                    tr("Shipments come in a later version.")));
     m_pages->addWidget(placeholder(QStringLiteral("newOrderPage"), tr("New order"),
@@ -213,8 +228,81 @@ QCoro::Task<> PurchaseScreen::load()
         firstBranch = m_lists.branches.first().id;
     m_form->setLists(m_lists.suppliers, m_lists.branches, firstBranch);
     m_form->setProducts(catalogue->products());
+    m_form->setPricingCategories(m_lists.pricingCategories);
+    showSuppliers();
+    m_receivedPage->setPurchases(purchaseRecords(m_lists.purchases), m_lists.purchasesError);
     m_receiveStack->setCurrentIndex(catalogue->hasProducts() ? 1 : 0);
     m_body->setCurrentWidget(m_content);
+}
+
+void PurchaseScreen::showSuppliers()
+{
+    m_suppliersPage->setSuppliers(m_lists.suppliers);
+    m_payPage->setSuppliers(m_lists.suppliers);
+}
+
+QCoro::Task<> PurchaseScreen::addSupplier(std::optional<Supplier> existing)
+{
+    QPointer<PurchaseScreen> self(this);
+    const bool created = !existing;
+    QCoro::Task<std::optional<Supplier>> asking = askSupplier(this, m_scope, std::move(existing));
+    const std::optional<Supplier> saved = co_await std::move(asking);
+    if (!self || !saved)
+        co_return;
+    m_lists.suppliers = withSaved(m_lists.suppliers, *saved);
+    showSuppliers();
+    m_form->setLists(m_lists.suppliers, m_lists.branches, std::nullopt);
+    if (created)
+        m_form->chooseSupplier(*saved);
+}
+
+QCoro::Task<> PurchaseScreen::openPurchase(PurchaseRecord record)
+{
+    QPointer<PurchaseScreen> self(this);
+    const QString currency = m_scope.settings().settings().currency;
+    auto share = [self, record](QWidget *view) {
+        if (self)
+            whatsappPurchase(view, self->m_scope, record);
+    };
+    auto print = [self, record](QWidget *view) {
+        if (self)
+            startDetached(printPurchase(view, self->m_scope, record));
+    };
+    auto *view = new PurchaseViewDialog(this, record, currency, m_scope.session().isManagerOrAbove(), share, print);
+    std::function<PurchaseViewDialog::Choice(const PurchaseViewDialog &)> answerOf = &PurchaseViewDialog::choice;
+    const std::optional<PurchaseViewDialog::Choice> choice = co_await ui::askDialog(view, std::move(answerOf));
+    if (!self || !choice)
+        co_return;
+    switch (*choice) {
+    case PurchaseViewDialog::Choice::pay: {
+        QCoro::Task<> paying = m_payPage->payBill(std::move(record));
+        co_await std::move(paying);
+        break;
+    }
+    case PurchaseViewDialog::Choice::returnGoods: {
+        QCoro::Task<> returning = returnGoods(std::move(record));
+        co_await std::move(returning);
+        break;
+    }
+    case PurchaseViewDialog::Choice::correct:
+        m_form->startCorrection(record);
+        showSection(receive);
+        break;
+    case PurchaseViewDialog::Choice::none:
+        break;
+    }
+}
+
+QCoro::Task<> PurchaseScreen::returnGoods(PurchaseRecord record)
+{
+    QPointer<PurchaseScreen> self(this);
+    auto *dialog = new PurchaseReturnDialog(this, m_scope, m_returnUuid, record);
+    std::function<bool(const PurchaseReturnDialog &)> answerOf = &PurchaseReturnDialog::returned;
+    const std::optional<bool> returned = co_await ui::askDialog(dialog, std::move(answerOf));
+    if (!self || !returned || !*returned)
+        co_return;
+    SnackBar::show(window(), tr("Returned to supplier - stock and balance updated."));
+    startDetached(load());
 }
 
 } // namespace tandivo::purchasing

@@ -11,9 +11,13 @@
 //
 // Object names: "purchaseScreen", "paySupplier", "loading", "loadError",
 // "partialStrip", "retryPartial", "sections" (segments "sections_<n>"),
-// "goodsIn", "orders", and the receipt form's.
+// "goodsIn", "orders", and those of the receipt form, the Received stage,
+// Pay Supplier and the Suppliers section.
 
+#include "services/purchasing/action_uuid.h"
+#include "services/purchasing/purchase_record.h"
 #include "services/purchasing/purchasing_lists.h"
+#include "data/models/business_records.h"
 #include "shared/ui/load_sequence.h"
 
 #include <QCoro/QCoroTask>
@@ -34,7 +38,10 @@ class StageToggle;
 
 namespace tandivo::purchasing {
 
+class PaySupplierPage;
 class ReceiptForm;
+class ReceivedPage;
+class SuppliersPage;
 
 class PurchaseScreen : public QWidget
 {
@@ -50,6 +57,15 @@ public:
     bool loading() const { return m_loading; }
     const PurchasingLists &lists() const { return m_lists; }
     ReceiptForm *receiptForm() const { return m_form; }
+    PaySupplierPage *payPage() const { return m_payPage; }
+    const QList<Supplier> &supplierList() const { return m_lists.suppliers; }
+
+    // The supplier dialog; a saved supplier takes its place in the list, and
+    // a new one becomes the receipt's supplier.
+    QCoro::Task<> addSupplier(std::optional<Supplier> existing);
+    // The purchase view and what is chosen there.
+    QCoro::Task<> openPurchase(PurchaseRecord record);
+    QCoro::Task<> returnGoods(PurchaseRecord record);
 
     // Loads every list again; the newest load wins.
     QCoro::Task<> load();
@@ -58,6 +74,7 @@ private:
     QWidget *buildContent();
     QWidget *placeholder(const QString &name, const QString &title, const QString &text);
     void applySettings();
+    void showSuppliers();
 
     AppScope &m_scope;
     bool m_suggestOnOpen;
@@ -77,7 +94,10 @@ private:
     QStackedWidget *m_pages = nullptr;
     QStackedWidget *m_receiveStack = nullptr;
     ReceiptForm *m_form = nullptr;
-    QWidget *m_receivedPage = nullptr;
+    ReceivedPage *m_receivedPage = nullptr;
+    PaySupplierPage *m_payPage = nullptr;
+    SuppliersPage *m_suppliersPage = nullptr;
+    ActionUuid m_returnUuid;
 };
 
 } // namespace tandivo::purchasing

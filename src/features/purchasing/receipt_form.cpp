@@ -1,7 +1,9 @@
 #include "features/purchasing/receipt_form.h"
 
 #include "features/purchasing/line_transport_dialog.h"
+#include "features/purchasing/purchase_return_dialog.h"
 #include "features/purchasing/quick_supplier_dialog.h"
+#include "features/purchasing/reprice_dialog.h"
 
 #include "core/async.h"
 #include "core/format.h"
@@ -10,6 +12,7 @@
 #include "core/json_writer.h"
 #include "services/catalog/catalog_provider.h"
 #include "services/purchasing/purchasing_service.h"
+#include "services/purchasing/repricing.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
 #include "shared/currency_rate_field.h"
@@ -21,6 +24,7 @@
 #include "shared/ui/buttons.h"
 #include "shared/ui/card.h"
 #include "shared/ui/confirm_dialog.h"
+#include "shared/ui/dialog_answer.h"
 #include "shared/ui/form.h"
 #include "shared/ui/form_field.h"
 #include "shared/ui/leave_guard.h"
@@ -30,6 +34,7 @@
 #include "shared/ui/money_field.h"
 #include "shared/ui/roles.h"
 #include "shared/ui/rows.h"
+#include "shared/ui/theme.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -90,8 +95,16 @@ ReceiptForm::ReceiptForm(AppScope &scope, QWidget *parent)
     card->column()->setSpacing(12);
     outer->addWidget(card);
 
-    card->add(ui::label(tr("Goods Receipt"), ui::TextRole::title, card, QStringLiteral("receiptTitle")));
-    card->add(ui::label(tr("Receive stock from a supplier (updates cost price)"), ui::TextRole::helper, card));
+    m_title = ui::label(tr("Goods Receipt"), ui::TextRole::title, card, QStringLiteral("receiptTitle"));
+    m_help = ui::wrappedLabel(tr("Receive stock from a supplier (updates cost price)"), ui::TextRole::helper, card,
+                              QStringLiteral("receiptHelp"));
+    m_cancelCorrection = ui::button(ui::ButtonRole::text, QStringLiteral("cancelCorrection"), tr("Cancel correction"),
+                                    card, Glyph::close);
+    connect(m_cancelCorrection, &QPushButton::clicked, this, &ReceiptForm::cancelCorrection);
+    m_cancelCorrection->hide();
+    card->add(m_title);
+    card->add(m_help);
+    card->add(ui::buttonRow({m_cancelCorrection}));
 
     // Supplier and branch.
     m_supplierPicker = new SearchPickerField(card);
@@ -140,6 +153,7 @@ ReceiptForm::ReceiptForm(AppScope &scope, QWidget *parent)
     m_model->setPickerBinding([this](SearchPickerField &picker, int row) { bindPicker(picker, row); });
     m_model->setOnHand([this](const QString &id) { return onHand(id); });
     m_model->setTransportAction([this](int row) { startDetached(editTransport(row)); });
+    m_model->setTiersAction([this](int row) { startDetached(repriceLine(row)); });
     card->add(m_table);
     QPushButton *addLine = ui::button(ui::ButtonRole::text, QStringLiteral("addLine"), tr("Add a line"), card, Glyph::add);
     connect(addLine, &QPushButton::clicked, m_model, &ReceiptLineModel::addLine);
@@ -500,6 +514,11 @@ QCoro::Task<> ReceiptForm::post()
         showErrorSnackBar(this, *refusal);
         co_return;
     }
+    if (m_correcting) {
+        QCoro::Task<> correcting = postCorrection(r);
+        co_await std::move(correcting);
+        co_return;
+    }
     boost::json::object body = receiptBody(r);
     // The same receipt pressed again after a failure is the same action.
     const QString text = json::toJsonText(body);
@@ -524,8 +543,142 @@ QCoro::Task<> ReceiptForm::post()
     Q_EMIT posted();
 }
 
+QCoro::Task<> ReceiptForm::postCorrection(GoodsReceipt r)
+{
+    QPointer<ReceiptForm> self(this);
+    const PurchaseRecord corrected = *m_correcting;
+    QCoro::Task<std::optional<QString>> asking = askCorrectionReason();
+    const std::optional<QString> reason = co_await std::move(asking);
+    if (!self || !reason || m_busy || !m_correcting)
+        co_return;
+    // What is sent is what the form holds once the reason is given.
+    r = receipt();
+    boost::json::object body = receiptBody(r);
+    body["reason"] = json::toJsonString(*reason);
+    boost::json::object key = body;
+    key["purchaseId"] = json::toJsonString(corrected.id);
+    const QString uuid = m_correctionUuid.of(key);
+    m_busy = true;
+    m_receive->setBusy(true);
+    PurchasingService service(m_scope.api(), m_scope.syncEngine());
+    QCoro::Task<> sending = service.correct(corrected.id, std::move(body), uuid);
+    const bool sent = co_await ui::guarded(this, std::move(sending));
+    if (!self)
+        co_return;
+    m_busy = false;
+    m_receive->setBusy(false);
+    if (!sent)
+        co_return; // the failure is shown; the form stays in correction mode
+    m_correctionUuid.clear();
+    SnackBar::show(window(), tr("%1 corrected — it has been reversed and replaced.").arg(corrected.purchaseNo));
+    resetAfterPost();
+    Q_EMIT posted();
+}
+
+QCoro::Task<std::optional<QString>> ReceiptForm::askCorrectionReason()
+{
+    auto *dialog = new CorrectionReasonDialog(this, m_correcting ? m_correcting->purchaseNo : QString());
+    std::function<QString(const CorrectionReasonDialog &)> answerOf = &CorrectionReasonDialog::reason;
+    co_return co_await ui::askDialog(dialog, std::move(answerOf));
+}
+
+void ReceiptForm::startCorrection(const PurchaseRecord &record)
+{
+    QList<ReceiptLine> lines;
+    for (const PurchaseMovement &m : record.movements) {
+        const auto product = std::find_if(m_products.begin(), m_products.end(),
+                                          [&](const Product &p) { return p.id == m.productId; });
+        if (product == m_products.end())
+            continue;
+        ReceiptLine l;
+        l.product = *product;
+        l.qty = std::fabs(m.quantity);
+        l.unitCost = m.unitCost.value_or(0);
+        lines.append(std::move(l));
+    }
+    m_correcting = record;
+    m_correctionUuid.clear();
+    m_head.supplierId = record.supplierId;
+    m_head.branchId = record.branchId;
+    m_branch->setCurrentIndex(m_branch->findData(record.branchId));
+    m_reference->edit()->setText(record.reference.value_or(QString()));
+    m_head.paidInFull = false;
+    {
+        const QSignalBlocker quiet(m_paidInFull);
+        m_paidInFull->setChecked(false);
+    }
+    m_amount->setText(record.amountPaid > 0 ? format::fixed(record.amountPaid) : QString());
+    m_head.amountPaidInput = record.amountPaid;
+    // The receipt's own currency and rate, never what the form held before.
+    const QString business = m_scope.settings().settings().currency;
+    const QString code = record.currency && !record.currency->isEmpty() ? *record.currency : business;
+    setCurrency(code, code == business ? 1 : record.fxRate.value_or(1));
+    m_model->setLines(std::move(lines));
+    bindSupplierPicker();
+    showMode();
+    refresh();
+}
+
+void ReceiptForm::cancelCorrection()
+{
+    if (!m_correcting || m_busy)
+        return;
+    m_correcting.reset();
+    m_correctionUuid.clear();
+    m_model->setLines({});
+    m_reference->edit()->clear();
+    m_amount->clear();
+    m_head.amountPaidInput = 0;
+    showMode();
+    refresh();
+    Q_EMIT correctionCancelled();
+}
+
+void ReceiptForm::showMode()
+{
+    const bool correcting = m_correcting.has_value();
+    m_title->setText(correcting ? tr("Correcting %1").arg(m_correcting->purchaseNo) : tr("Goods Receipt"));
+    ui::setTextRole(m_title, ui::TextRole::title);
+    if (correcting)
+        m_title->setStyleSheet(QStringLiteral("color: %1;").arg(ui::color(ui::ColorRole::warning).name()));
+    else
+        m_title->setStyleSheet(QString());
+    m_help->setText(correcting ? tr("Change what is wrong and save. The original goes back out of stock and is replaced.")
+                               : tr("Receive stock from a supplier (updates cost price)"));
+    m_cancelCorrection->setVisible(correcting);
+    m_receive->setLabel(correcting ? tr("Save Correction") : tr("Receive into Stock"));
+    m_receive->setBusyLabel(correcting ? tr("Correcting...") : tr("Receiving..."));
+}
+
+QCoro::Task<> ReceiptForm::repriceLine(int row)
+{
+    QPointer<ReceiptForm> self(this);
+    if (row < 0 || row >= m_model->lineCount())
+        co_return;
+    const ReceiptLine line = m_model->line(row);
+    if (!line.product)
+        co_return;
+    const GoodsReceipt r = receipt();
+    const QList<double> landed = r.landedUnitCosts();
+    const double cost = row < landed.size() ? landed.at(row) : line.unitCost.value_or(line.product->costPrice);
+    // Cost and tier prices are in the business currency; a foreign landed cost is converted first.
+    Repricing offer = repricing(*line.product, m_tiers, landedInBase(cost, r.isForeign(), r.fxRate), line.tierPrices);
+    if (offer.tiers.isEmpty()) {
+        showErrorSnackBar(this, tr("%1 has no other price tiers - only its selling price.").arg(line.product->name));
+        co_return;
+    }
+    const QPersistentModelIndex at(m_model->index(row, 0));
+    auto *dialog = new RepriceDialog(this, line.product->name, std::move(offer), m_scope.settings().settings().currency);
+    std::function<QList<std::pair<QString, double>>(const RepriceDialog &)> answerOf = &RepriceDialog::chosen;
+    std::optional<QList<std::pair<QString, double>>> chosen = co_await ui::askDialog(dialog, std::move(answerOf));
+    if (!self || !chosen || !at.isValid())
+        co_return;
+    m_model->setTierPrices(at.row(), std::move(*chosen));
+}
+
 void ReceiptForm::resetAfterPost()
 {
+    m_correcting.reset();
     m_pendingUuid.clear();
     m_pendingBody.clear();
     m_model->setLines({});
@@ -534,6 +687,7 @@ void ReceiptForm::resetAfterPost()
     m_carriage->clear();
     m_head.amountPaidInput = 0;
     m_head.carriage = 0;
+    showMode();
     refresh();
 }
 

@@ -12,13 +12,20 @@
 // Object names: "receiptForm", "supplierPicker", "newSupplier", "branch",
 // "reference", "currency", "receiptLines", "addLine", "updatePrices",
 // "cashRow", "paidInFull", "amountPaid", "carriage", "carriageNote",
-// "totalUnits", "total", "totalInBase", "owing", "receive".
+// "totalUnits", "total", "totalInBase", "owing", "receive", "receiptTitle",
+// "receiptHelp", "cancelCorrection".
+//
+// Correction mode holds a recorded receipt loaded into the form: posting it
+// asks why, then sends the form as that receipt's correction (straight,
+// never queued, under one client UUID per confirmed correction).
 
 #include "features/purchasing/receipt_line_model.h"
 
 #include "data/models/business_records.h"
 #include "services/catalog/product_list.h"
+#include "services/purchasing/action_uuid.h"
 #include "services/purchasing/goods_receipt.h"
+#include "services/purchasing/purchase_record.h"
 #include "shared/pickers/pick_rows.h"
 
 #include <QCoro/QCoroTask>
@@ -30,6 +37,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QPushButton;
 
 namespace tandivo {
 class AppScope;
@@ -74,6 +82,20 @@ public:
     // a carriage total the order brought goes with it.
     void leaveOrderMode();
 
+    // The price tiers the re-pricing of a line offers.
+    void setPricingCategories(QList<PricingCategory> categories) { m_tiers = std::move(categories); }
+
+    // Loads a recorded receipt for correction: its supplier, branch,
+    // reference, amount paid, currency and rate, and one line a movement
+    // whose product is in the catalogue.
+    void startCorrection(const PurchaseRecord &record);
+    // Leaves correction mode without sending; supplier, branch and carriage stay.
+    void cancelCorrection();
+    const std::optional<PurchaseRecord> &correcting() const { return m_correcting; }
+
+    // The re-pricing dialog of one line.
+    QCoro::Task<> repriceLine(int row);
+
     // True once something of a delivery was entered (a line, a reference, carriage, a payment).
     bool holdsEntries() const;
 
@@ -83,6 +105,8 @@ public:
 Q_SIGNALS:
     // Sent or queued: the form is reset; the screen shows the Received stage and reloads.
     void posted();
+    // Correction mode left without posting: the screen shows the Received stage.
+    void correctionCancelled();
 
 private:
     void buildPayment(QWidget *card);
@@ -96,6 +120,9 @@ private:
     double onHand(const QString &productId) const;
     std::optional<QString> fieldProblem();
     void resetAfterPost();
+    void showMode();
+    QCoro::Task<std::optional<QString>> askCorrectionReason();
+    QCoro::Task<> postCorrection(GoodsReceipt receipt);
 
     AppScope &m_scope;
     GoodsReceipt m_head; // everything but the lines
@@ -109,6 +136,12 @@ private:
     bool m_busy = false;
     QString m_pendingUuid;
     QString m_pendingBody;
+    std::optional<PurchaseRecord> m_correcting;
+    ActionUuid m_correctionUuid;
+    QList<PricingCategory> m_tiers;
+    QLabel *m_title = nullptr;
+    QLabel *m_help = nullptr;
+    QPushButton *m_cancelCorrection = nullptr;
 
     ReceiptLineModel *m_model;
     SearchPickerField *m_supplierPicker = nullptr;

@@ -1,6 +1,8 @@
 #include "features/purchasing/receipt_line_model.h"
 
 #include "core/format.h"
+#include "services/purchasing/purchase_record.h"
+#include "services/purchasing/repricing.h"
 
 #include <QLocale>
 
@@ -25,9 +27,7 @@ std::optional<QString> expiryCheck(const QString &text)
 
 QString shortNumber(double x)
 {
-    if (std::isfinite(x) && x == std::floor(x) && std::fabs(x) < 1e15)
-        return QString::number(qint64(x));
-    return QString::number(x, 'g', QLocale::FloatingPointShortest);
+    return quantityText(x);
 }
 
 QString lineFigures(const ReceiptLine &l, double onHand, double landed, double fxRate)
@@ -84,6 +84,18 @@ ReceiptLineModel::ReceiptLineModel(QObject *parent)
             .number = [](const ReceiptLine &l) { return l.sellPrice; },
             .write = [](ReceiptLine &l, const In &in) { l.sellPrice = in.value; },
             .stretch = 2},
+           {.title = QString(),
+            .kind = ui::CellKind::button,
+            .name = QStringLiteral("lineTiers"),
+            .enabled = [](const ReceiptLine &l) { return l.product && !l.product->priceListItems.isEmpty(); },
+            .width = 40,
+            .glyph = Glyph::sell,
+            .toolTip = tr("Other selling prices"),
+            .press =
+                [this](int row) {
+                    if (m_tiers)
+                        m_tiers(row);
+                }},
            {.title = tr("Value"),
             .kind = ui::CellKind::shown,
             .text = [this](const ReceiptLine &l) { return money(l.value()); },
@@ -137,6 +149,11 @@ QVariant ReceiptLineModel::data(const QModelIndex &index, int role) const
         if (l.qty > 0 && std::fabs(landed - l.unitCost.value_or(0)) > 0.005)
             text += (text.isEmpty() ? QString() : QStringLiteral("  ·  ")) + tr("lands %1").arg(money(landed));
         return text;
+    }
+    if (index.isValid() && index.column() == tiersColumn && role == Qt::ToolTipRole) {
+        const ReceiptLine &l = line(index.row());
+        const double landed = index.row() < m_landed.size() ? m_landed.at(index.row()) : l.unitCost.value_or(0);
+        return tierButtonTip(l, landedInBase(landed, m_fxRate != 1, m_fxRate));
     }
     if (index.isValid() && index.column() == transportColumn && role == Qt::ToolTipRole) {
         const ReceiptLine &l = line(index.row());
@@ -204,6 +221,21 @@ void ReceiptLineModel::setTransport(int row, std::optional<double> amount)
 {
     if (row >= 0 && row < lineCount())
         changeLine(row, [&amount](ReceiptLine &l) { l.shippingCost = amount; });
+}
+
+void ReceiptLineModel::setTierPrices(int row, QList<std::pair<QString, double>> prices)
+{
+    if (row >= 0 && row < lineCount())
+        changeLine(row, [&prices](ReceiptLine &l) { l.tierPrices = std::move(prices); });
+}
+
+QString tierButtonTip(const ReceiptLine &l, double landed)
+{
+    if (!l.tierPrices.isEmpty())
+        return ReceiptLineModel::tr("Other prices set on this receipt");
+    if (l.product && l.unitCost && l.product->costPrice > 0 && std::fabs(landed - l.product->costPrice) > 0.005)
+        return ReceiptLineModel::tr("The cost moved - the other prices are now wrong");
+    return ReceiptLineModel::tr("Other selling prices");
 }
 
 QString ReceiptLineModel::money(double x) const

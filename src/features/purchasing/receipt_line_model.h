@@ -28,6 +28,7 @@ public:
         costColumn,
         transportColumn,
         sellColumn,
+        tiersColumn,
         valueColumn,
         figuresColumn,
         batchColumn,
@@ -41,6 +42,8 @@ public:
     void setPickerBinding(std::function<void(SearchPickerField &, int)> bind) { m_bind = std::move(bind); }
     // What the transport button of a row runs.
     void setTransportAction(std::function<void(int)> action) { m_transport = std::move(action); }
+    // What the price-tag button of a row runs (lines whose product has tier prices).
+    void setTiersAction(std::function<void(int)> action) { m_tiers = std::move(action); }
     void setOnHand(std::function<double(const QString &)> onHand);
     // The receipt's currency, rate and carriage total: the landed costs follow.
     void setReceiptTerms(const QString &currency, double fxRate, double carriage);
@@ -53,6 +56,7 @@ public:
     // prices stay.
     void choose(int row, std::optional<Product> product);
     void setTransport(int row, std::optional<double> amount);
+    void setTierPrices(int row, QList<std::pair<QString, double>> prices);
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
@@ -64,12 +68,17 @@ private:
 
     std::function<void(SearchPickerField &, int)> m_bind;
     std::function<void(int)> m_transport;
+    std::function<void(int)> m_tiers;
     std::function<double(const QString &)> m_onHand;
     QString m_currency;
     double m_fxRate = 1;
     double m_carriage = 0;
     QList<double> m_landed;
 };
+
+// What the price-tag button of a line says: its tier prices are set, its
+// cost moved away from the product's (`landedInBase`, business currency), or neither.
+QString tierButtonTip(const ReceiptLine &line, double landedInBase);
 
 // "3" for a whole number, else the shortest decimal that reads back the same ("2.5").
 QString shortNumber(double x);

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "data/remote/api_client.h"
+#include "data/remote/api_path.h"
 #include "services/sync/document_kinds.h"
 #include "services/sync/submit_or_queue.h"
 
@@ -34,6 +35,76 @@ QCoro::Task<Supplier> PurchasingService::addSupplier(QString name, QString phone
     if (!answer || !answer->is_object())
         throw json::FormatError("the new supplier came back without its record");
     co_return Supplier::fromJson(answer->get_object());
+}
+
+boost::json::object PurchasingService::supplierRecordBody(const Supplier &s)
+{
+    const auto trimmed = [](const std::optional<QString> &t) { return json::toJsonString(t.value_or(QString()).trimmed()); };
+    return boost::json::object{{"name", json::toJsonString(s.name.trimmed())},
+                               {"contactPerson", trimmed(s.contactPerson)},
+                               {"phone", trimmed(s.phone)},
+                               {"email", trimmed(s.email)},
+                               {"address", trimmed(s.address)}};
+}
+
+QCoro::Task<Supplier> PurchasingService::saveSupplier(std::optional<QString> existingId, Supplier fields)
+{
+    boost::json::object body = supplierRecordBody(fields);
+    QCoro::Task<std::optional<boost::json::value>> saving =
+        existingId ? m_api.put(apiPath(u"/suppliers/%1", {*existingId}), std::move(body))
+                   : m_api.post(QStringLiteral("/suppliers"), std::move(body));
+    const std::optional<boost::json::value> answer = co_await std::move(saving);
+    if (!answer || !answer->is_object())
+        throw json::FormatError("the supplier came back without its record");
+    co_return Supplier::fromJson(answer->get_object());
+}
+
+QCoro::Task<QList<PurchaseRecord>> PurchasingService::owedBills(QString supplierId)
+{
+    QCoro::Task<std::optional<boost::json::value>> getting = m_api.get(
+        QStringLiteral("/purchases"), {{QStringLiteral("supplierId"), supplierId}, {QStringLiteral("unpaid"), QStringLiteral("1")}});
+    const std::optional<boost::json::value> answer = co_await std::move(getting);
+    co_return answer && answer->is_array() ? purchaseRecords(answer->get_array()) : QList<PurchaseRecord>();
+}
+
+QCoro::Task<QList<SupplierPayment>> PurchasingService::payments(QString supplierId)
+{
+    QCoro::Task<std::optional<boost::json::value>> getting =
+        m_api.get(QStringLiteral("/purchases/payments"), {{QStringLiteral("supplierId"), supplierId}});
+    const std::optional<boost::json::value> answer = co_await std::move(getting);
+    co_return answer && answer->is_array() ? supplierPayments(answer->get_array()) : QList<SupplierPayment>();
+}
+
+QCoro::Task<Submitted> PurchasingService::payBill(boost::json::object body, QString clientUuid)
+{
+    QCoro::Task<SubmitOutcome> sending =
+        submitOrQueue(m_engine, documents::supplierPayment, std::move(body), std::move(clientUuid));
+    const SubmitOutcome out = co_await std::move(sending);
+    co_return out.how;
+}
+
+QCoro::Task<boost::json::value> PurchasingService::settle(boost::json::object body, QString clientUuid)
+{
+    body["clientUuid"] = json::toJsonString(clientUuid);
+    QCoro::Task<std::optional<boost::json::value>> posting = m_api.post(QStringLiteral("/purchases/settle"), std::move(body));
+    std::optional<boost::json::value> answer = co_await std::move(posting);
+    co_return answer ? std::move(*answer) : boost::json::value();
+}
+
+QCoro::Task<> PurchasingService::returnGoods(QString purchaseId, boost::json::object body, QString clientUuid)
+{
+    body["clientUuid"] = json::toJsonString(clientUuid);
+    QCoro::Task<std::optional<boost::json::value>> posting =
+        m_api.post(apiPath(u"/purchases/%1/return", {purchaseId}), std::move(body));
+    co_await std::move(posting);
+}
+
+QCoro::Task<> PurchasingService::correct(QString purchaseId, boost::json::object body, QString clientUuid)
+{
+    body["clientUuid"] = json::toJsonString(clientUuid);
+    QCoro::Task<std::optional<boost::json::value>> posting =
+        m_api.post(apiPath(u"/purchases/%1/correct", {purchaseId}), std::move(body));
+    co_await std::move(posting);
 }
 
 } // namespace tandivo::purchasing

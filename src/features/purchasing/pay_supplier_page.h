@@ -1,0 +1,83 @@
+#pragma once
+
+// Pay Supplier: a supplier picker, what is owed to the chosen supplier
+// across its bills with "Pay" (an amount spread oldest first), its unpaid
+// bills (a bill opens its payment) and its recent payments. Only the
+// answers for the supplier chosen last are ever shown: choosing another
+// one, or clearing the choice, drops the reads still under way.
+//
+// Object names: "payPage", "paySupplierPicker", "owedHeader", "owedCount",
+// "owedTotal", "settleButton", "selectSupplier", "payLoading", "payLists",
+// "owedBillRow", "nothingOwed", "paymentRow", "noPayments".
+
+#include "data/models/business_records.h"
+#include "services/purchasing/action_uuid.h"
+#include "services/purchasing/purchase_record.h"
+#include "services/purchasing/supplier_payments.h"
+#include "shared/ui/load_sequence.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace tandivo {
+class AppScope;
+class SearchPickerField;
+} // namespace tandivo
+
+namespace tandivo::purchasing {
+
+class PaySupplierPage : public QWidget
+{
+    Q_OBJECT
+public:
+    PaySupplierPage(AppScope &scope, QWidget *parent = nullptr);
+
+    void setSuppliers(const QList<Supplier> &suppliers);
+    const std::optional<QString> &supplierId() const { return m_supplierId; }
+    const QList<PurchaseRecord> &bills() const { return m_bills; }
+    const QList<SupplierPayment> &payments() const { return m_payments; }
+    bool loading() const { return m_loading; }
+
+    QCoro::Task<> selectSupplier(std::optional<QString> id);
+    // Pays one bill (also from the purchase view); then the lists are read again.
+    QCoro::Task<> payBill(PurchaseRecord bill);
+    QCoro::Task<> settle();
+
+Q_SIGNALS:
+    // Something was paid: the screen reloads its lists.
+    void paid();
+
+private:
+    void bindPicker();
+    void redraw();
+
+    AppScope &m_scope;
+    QList<Supplier> m_suppliers;
+    std::optional<QString> m_supplierId;
+    QList<PurchaseRecord> m_bills;
+    QList<SupplierPayment> m_payments;
+    bool m_loading = false;
+    ui::LoadSequence m_reads;
+    ActionUuid m_settleUuid;
+
+    SearchPickerField *m_picker;
+    QWidget *m_header;
+    QLabel *m_owedCount;
+    QLabel *m_owedTotal;
+    QPushButton *m_settle;
+    QStackedWidget *m_body;
+    QWidget *m_select;
+    QWidget *m_spinner;
+    QWidget *m_lists;
+    QVBoxLayout *m_listColumn;
+};
+
+} // namespace tandivo::purchasing

@@ -1,0 +1,48 @@
+#include "services/purchasing/purchase_return.h"
+
+#include "core/json_convert.h"
+
+#include <QCoreApplication>
+
+namespace tandivo::purchasing {
+
+namespace bj = boost::json;
+
+QList<ReturnRow> returnRows(const PurchaseRecord &record)
+{
+    QList<ReturnRow> rows;
+    for (const PurchaseMovement &m : record.movements) {
+        if (!(m.quantity > 0))
+            continue;
+        auto same = std::find_if(rows.begin(), rows.end(), [&](const ReturnRow &r) { return r.productId == m.productId; });
+        if (same != rows.end())
+            same->received += m.quantity;
+        else
+            rows.append(ReturnRow{m.productId, m.name(), m.quantity});
+    }
+    return rows;
+}
+
+std::variant<bj::object, QString> returnBody(const QList<ReturnRow> &rows, const QStringList &typed,
+                                             const QString &reason)
+{
+    bj::array lines;
+    for (qsizetype i = 0; i < rows.size() && i < typed.size(); ++i) {
+        const double back = json::parseDecimal(typed.at(i).trimmed().toStdString()).value_or(0);
+        if (back > 0)
+            lines.push_back(bj::object{{"productId", json::toJsonString(rows.at(i).productId)}, {"quantity", back}});
+    }
+    const QString why = reason.trimmed();
+    if (lines.empty() || why.size() <= 2)
+        return QCoreApplication::translate("tandivo::purchasing::PurchaseReturn",
+                                           "Say how many are going back, and why.");
+    return bj::object{{"lines", std::move(lines)}, {"reason", json::toJsonString(why)}};
+}
+
+bool isCorrectionReason(const QString &typed)
+{
+    const QString t = typed.trimmed();
+    return t.size() > 2 && t.size() <= kCorrectionReasonMax;
+}
+
+} // namespace tandivo::purchasing

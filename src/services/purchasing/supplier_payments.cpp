@@ -1,0 +1,152 @@
+#include "services/purchasing/supplier_payments.h"
+
+#include "core/format.h"
+#include "core/json_convert.h"
+#include "services/purchasing/payment_methods.h"
+
+#include <QCoreApplication>
+
+namespace tandivo::purchasing {
+
+namespace {
+
+namespace bj = boost::json;
+
+QString payText(const char *text)
+{
+    return QCoreApplication::translate("tandivo::purchasing::SupplierPayments", text);
+}
+
+constexpr double kPartPaidFrom = 0.005;
+
+} // namespace
+
+SupplierPayment SupplierPayment::fromJson(const bj::value &v)
+{
+    SupplierPayment p;
+    const bj::object *o = v.if_object();
+    if (!o)
+        return p;
+    p.amount = leniently(o->if_contains("amount"));
+    if (const bj::value *m = o->if_contains("method"); m && !m->is_null())
+        p.method = json::textForm(*m);
+    if (const bj::value *c = o->if_contains("createdAt"); c && !c->is_null())
+        p.createdAt = json::textForm(*c);
+    if (const bj::value *bill = o->if_contains("purchase"); bill && bill->is_object()) {
+        if (const bj::value *no = bill->get_object().if_contains("purchaseNo"); no && !no->is_null())
+            p.purchaseNo = json::textForm(*no);
+    }
+    return p;
+}
+
+QList<SupplierPayment> supplierPayments(const bj::array &answer)
+{
+    QList<SupplierPayment> out;
+    for (const bj::value &v : answer)
+        out.append(SupplierPayment::fromJson(v));
+    return out;
+}
+
+double owedTotal(const QList<PurchaseRecord> &bills)
+{
+    double sum = 0;
+    for (const PurchaseRecord &b : bills)
+        sum += b.billBalance();
+    return sum;
+}
+
+OwedBillRow owedBillRow(const PurchaseRecord &bill, const QString &currency, const QDateTime &now)
+{
+    OwedBillRow row;
+    const double balance = bill.billBalance();
+    const double paid = bill.total - balance;
+    row.partPaid = paid > kPartPaidFrom;
+    row.title = bill.purchaseNo;
+    if (bill.reference && !bill.reference->isEmpty())
+        row.title += QStringLiteral(" • ") + *bill.reference;
+    QString subtitle = writtenDate(bill.createdAt);
+    if (const std::optional<QDateTime> created = bill.created()) {
+        const qint64 days = created->secsTo(now) / 86400;
+        if (days >= 1)
+            subtitle += payText(" (%1 days)").arg(days);
+    }
+    subtitle += payText(" • Total %1").arg(format::money(currency, bill.total));
+    subtitle += payText(" · Paid %1").arg(format::money(currency, paid));
+    row.subtitle = subtitle;
+    row.due = format::money(currency, balance);
+    return row;
+}
+
+QString paymentSubtitle(const SupplierPayment &payment)
+{
+    QStringList parts;
+    const QDateTime at = QDateTime::fromString(payment.createdAt, Qt::ISODateWithMs);
+    if (at.isValid())
+        parts << at.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    if (payment.purchaseNo)
+        parts << payText("against %1").arg(*payment.purchaseNo);
+    return parts.join(QStringLiteral(" • "));
+}
+
+std::optional<QString> billAmountProblem(const QString &typed, double balance)
+{
+    const std::optional<double> amount = json::parseDecimal(typed.trimmed().toStdString());
+    if (!amount || *amount <= 0)
+        return payText("Enter a valid amount");
+    if (*amount > balance + 0.001)
+        return payText("Cannot exceed the balance");
+    return std::nullopt;
+}
+
+double typedAmount(const QString &typed)
+{
+    return json::parseDecimal(typed.trimmed().toStdString()).value_or(0);
+}
+
+std::optional<QString> settleProblem(const QString &typed, double owed, const QString &currency)
+{
+    const double amount = typedAmount(typed);
+    if (amount <= 0)
+        return payText("Enter an amount greater than zero.");
+    if (amount > owed + 0.001)
+        return payText("That is more than you owe this supplier (%1).").arg(format::money(currency, owed));
+    return std::nullopt;
+}
+
+bj::object billPaymentBody(const PurchaseRecord &bill, double amount, const QString &method)
+{
+    return bj::object{{"supplierId", json::toJsonString(bill.supplierId)},
+                      {"purchaseId", json::toJsonString(bill.id)},
+                      {"amount", amount},
+                      {"method", json::toJsonString(method)}};
+}
+
+bj::object settleBody(const QString &supplierId, double amount, const QString &method)
+{
+    return bj::object{{"supplierId", json::toJsonString(supplierId)},
+                      {"amount", amount},
+                      {"method", json::toJsonString(method)}};
+}
+
+QString settleMessage(const QString &currency, double amount, const bj::value &answer)
+{
+    int applied = 0;
+    int settled = 0;
+    if (const bj::object *o = answer.if_object()) {
+        if (const bj::value *list = o->if_contains("applied"); list && list->is_array()) {
+            for (const bj::value &entry : list->get_array()) {
+                ++applied;
+                const bj::object *e = entry.if_object();
+                const bj::value *now = e ? e->if_contains("nowSettled") : nullptr;
+                if (now && now->is_bool() && now->get_bool())
+                    ++settled;
+            }
+        }
+    }
+    QString text = payText("%1 paid across %2 bill(s)").arg(format::money(currency, amount)).arg(applied);
+    if (settled > 0)
+        text += payText(", %1 fully settled").arg(settled);
+    return text + u'.';
+}
+
+} // namespace tandivo::purchasing

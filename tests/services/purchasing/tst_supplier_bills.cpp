@@ -1,0 +1,310 @@
+// A supplier's bills as the purchasing screen reads and pays them: records
+// read leniently, the owed-bill and history rows, the checks of a bill
+// payment and a settlement (more than is owed refused), the settlement's
+// report, the view's actions by status, replacement, role and payment, the
+// supplier body, one return line per product, and the correction reason.
+#include "services/purchasing/payment_methods.h"
+#include "services/purchasing/purchase_history.h"
+#include "services/purchasing/purchase_return.h"
+#include "services/purchasing/purchasing_service.h"
+#include "services/purchasing/supplier_payments.h"
+
+#include "core/json.h"
+#include "core/json_writer.h"
+
+#include <QTest>
+#include <QTimeZone>
+
+#include <variant>
+
+using namespace tandivo;
+using namespace tandivo::purchasing;
+
+namespace {
+
+PurchaseRecord record(const char *json)
+{
+    return PurchaseRecord::fromJson(json::parse(QByteArray(json)));
+}
+
+} // namespace
+
+class TestSupplierBills : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void recordsReadLeniently()
+    {
+        const PurchaseRecord r = record(R"({"id":7,"purchaseNo":"PUR-1","total":"100.5","amountPaid":"x",
+            "balance":null,"supplier":null,"reference":null,
+            "movements":[{"productId":"p","product":null,"quantity":"2.5","unitCost":null},5]})");
+        QCOMPARE(r.id, QStringLiteral("7"));
+        QCOMPARE(r.total, 100.5);
+        QCOMPARE(r.amountPaid, 0.0);
+        QVERIFY(!r.balance);
+        QCOMPARE(r.billBalance(), 100.5);
+        QCOMPARE(r.supplierName, QString());
+        QVERIFY(!r.reference);
+        QCOMPARE(r.movements.size(), 1);
+        QCOMPARE(r.movements[0].name(), QStringLiteral("Product"));
+        QCOMPARE(r.movements[0].quantity, 2.5);
+        QVERIFY(!r.movements[0].unitCost);
+        QCOMPARE(record(R"({"movements":null})").movements.size(), 0);
+    }
+
+    void owedBillRows_data()
+    {
+        QTest::addColumn<QString>("bill");
+        QTest::addColumn<int>("hoursOld");
+        QTest::addColumn<bool>("partPaid");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("subtitle");
+        QTest::addColumn<QString>("due");
+        QTest::newRow("unpaid, 20 hours old")
+            << R"({"purchaseNo":"PUR-1","total":100,"balance":100})" << 20 << false << "PUR-1"
+            << "2026-03-01 • Total GHS 100.00 · Paid GHS 0.00" << "GHS 100.00";
+        QTest::newRow("part paid, 36 hours old: one day")
+            << R"({"purchaseNo":"PUR-2","reference":"INV-9","total":100,"balance":60})" << 36 << true
+            << "PUR-2 • INV-9" << "2026-03-01 (1 days) • Total GHS 100.00 · Paid GHS 40.00" << "GHS 60.00";
+        QTest::newRow("paid within half a cent counts unpaid")
+            << R"({"purchaseNo":"PUR-3","total":100,"balance":99.996})" << 0 << false << "PUR-3"
+            << "2026-03-01 • Total GHS 100.00 · Paid GHS 0.00" << "GHS 100.00";
+        QTest::newRow("no balance: total less paid")
+            << R"({"purchaseNo":"PUR-4","total":500,"amountPaid":200})" << 0 << true << "PUR-4"
+            << " • Total GHS 500.00 · Paid GHS 200.00" << "GHS 300.00";
+    }
+    void owedBillRows()
+    {
+        QFETCH(QString, bill);
+        QFETCH(int, hoursOld);
+        QFETCH(bool, partPaid);
+        QFETCH(QString, title);
+        QFETCH(QString, subtitle);
+        QFETCH(QString, due);
+        const QDateTime created(QDate(2026, 3, 1), QTime(23, 30), Qt::UTC);
+        PurchaseRecord r = PurchaseRecord::fromJson(json::parse(bill.toUtf8()));
+        if (bill.contains(u"PUR-4"))
+            r.createdAt.clear();
+        else
+            r.createdAt = created.toString(Qt::ISODateWithMs);
+        const OwedBillRow row = owedBillRow(r, QStringLiteral("GHS"), created.addSecs(hoursOld * 3600));
+        QCOMPARE(row.partPaid, partPaid);
+        QCOMPARE(row.title, title);
+        QCOMPARE(row.subtitle, subtitle);
+        QCOMPARE(row.due, due);
+    }
+
+    void billAmountLimits_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("the balance") << "150.50" << QString();
+        QTest::newRow("the balance plus 0.001") << "150.501" << QString();
+        QTest::newRow("the balance plus 0.01") << "150.51" << "Cannot exceed the balance";
+        QTest::newRow("zero") << "0" << "Enter a valid amount";
+        QTest::newRow("negative") << "-5" << "Enter a valid amount";
+        QTest::newRow("not a number") << "12abc" << "Enter a valid amount";
+        QTest::newRow("a decimal comma") << "2,5" << "Enter a valid amount";
+    }
+    void billAmountLimits()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, problem);
+        QCOMPARE(billAmountProblem(typed, 150.5).value_or(QString()), problem);
+    }
+
+    void settlementNeverAboveWhatIsOwed_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("all of it") << "250.00" << QString();
+        QTest::newRow("within a thousandth") << "250.001" << QString();
+        QTest::newRow("a cent above") << "250.01" << "That is more than you owe this supplier (GHS 250.00).";
+        QTest::newRow("nothing") << "0" << "Enter an amount greater than zero.";
+        QTest::newRow("unreadable") << "lots" << "Enter an amount greater than zero.";
+    }
+    void settlementNeverAboveWhatIsOwed()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, problem);
+        QCOMPARE(settleProblem(typed, 250, QStringLiteral("GHS")).value_or(QString()), problem);
+    }
+
+    void settlementReport_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("three bills, one settled")
+            << R"({"applied":[{"nowSettled":true},{"nowSettled":false},{}]})"
+            << "GHS 1,500.00 paid across 3 bill(s), 1 fully settled.";
+        QTest::newRow("none settled") << R"({"applied":[{"nowSettled":false}]})" << "GHS 1,500.00 paid across 1 bill(s).";
+        QTest::newRow("nothing read") << "null" << "GHS 1,500.00 paid across 0 bill(s).";
+    }
+    void settlementReport()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, message);
+        QCOMPARE(settleMessage(QStringLiteral("GHS"), 1500, json::parse(answer.toUtf8())), message);
+    }
+
+    void methods()
+    {
+        QCOMPARE(prettyMethod(QStringLiteral("bank")), QStringLiteral("Bank Transfer"));
+        QCOMPARE(prettyMethod(QStringLiteral("mobile_money")), QStringLiteral("Mobile Money"));
+        QCOMPARE(prettyMethod(QStringLiteral("Mobile Money")), QStringLiteral("Mobile Money"));
+        QCOMPARE(prettyMethod(QStringLiteral("Bank")), QStringLiteral("Bank"));
+        QCOMPARE(paymentMethod(u"bank")->word(), QStringLiteral("Bank"));
+        QCOMPARE(json::toJsonText(billPaymentBody(record(R"({"id":"pur-1","supplierId":"sup-1"})"), 40, "mobile_money")),
+                 QStringLiteral(R"({"supplierId":"sup-1","purchaseId":"pur-1","amount":40.0,"method":"mobile_money"})"));
+    }
+
+    void supplierBodyHasFiveTexts()
+    {
+        Supplier s;
+        s.name = QStringLiteral("  Tema Traders ");
+        s.phone = QStringLiteral(" 0244 ");
+        s.email = QString();
+        QCOMPARE(json::toJsonText(PurchasingService::supplierRecordBody(s)),
+                 QStringLiteral(R"({"name":"Tema Traders","contactPerson":"","phone":"0244","email":"","address":""})"));
+    }
+
+    void historyRows_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("subtitle");
+        QTest::addColumn<QString>("owing");
+        QTest::newRow("within a thousandth: paid")
+            << R"({"purchaseNo":"P1","supplier":{"name":"K"},"total":10,"balance":0.0005,"createdAt":"2026-03-01T23:30:00Z","movements":[{},{}]})"
+            << "2 item(s) • 2026-03-01" << "paid";
+        QTest::newRow("balance 0 though total less paid is 50")
+            << R"({"purchaseNo":"P2","total":100,"amountPaid":50,"balance":0,"reference":"INV","createdAt":"bad"})"
+            << "0 item(s) • INV" << "paid";
+        QTest::newRow("owing") << R"({"purchaseNo":"P3","total":100,"balance":40})" << "0 item(s)" << "owing GHS 40.00";
+    }
+    void historyRows()
+    {
+        QFETCH(QString, json);
+        QFETCH(QString, subtitle);
+        QFETCH(QString, owing);
+        const HistoryRow row = historyRow(PurchaseRecord::fromJson(json::parse(json.toUtf8())), QStringLiteral("GHS"));
+        QCOMPARE(row.subtitle, subtitle);
+        QCOMPARE(row.owing, owing);
+    }
+
+    void receiptsLeaveOrdersOut()
+    {
+        const QList<PurchaseRecord> records = purchaseRecords(
+            json::parse(QByteArray(R"([{"status":"ORDERED"},{"status":"ORDERED"},{"status":"ORDERED"}])")).as_array());
+        QVERIFY(receiptsOf(records).isEmpty());
+        QCOMPARE(noReceiptsMessage(3), QStringLiteral("3 purchase(s) are still on order. They appear here as receipts "
+                                                      "once the goods land - until then they are under On Order."));
+    }
+
+    void viewActions_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<bool>("manager");
+        QTest::addColumn<bool>("pay");
+        QTest::addColumn<bool>("giveBack");
+        QTest::addColumn<bool>("correct");
+        QTest::newRow("received, nothing paid")
+            << R"({"status":"RECEIVED","total":100,"amountPaid":0})" << true << true << true << true;
+        QTest::newRow("half a thousandth paid") << R"({"status":"RECEIVED","total":100,"amountPaid":0.0005})" << true
+                                                << true << true << true;
+        QTest::newRow("a cent paid") << R"({"status":"RECEIVED","total":100,"amountPaid":0.01})" << true << true
+                                     << true << false;
+        QTest::newRow("a cashier") << R"({"status":"RECEIVED","total":100,"amountPaid":0})" << false << true << true
+                                   << false;
+        QTest::newRow("total 0") << R"({"status":"RECEIVED","total":0,"amountPaid":0})" << true << false << false
+                                 << true;
+        QTest::newRow("a replacement") << R"({"status":"RECEIVED","replacesId":"p0","total":100,"amountPaid":0})"
+                                       << true << true << true << false;
+        QTest::newRow("corrected") << R"({"status":"CORRECTED","total":100,"amountPaid":0})" << true << true << false
+                                   << false;
+        QTest::newRow("reversal") << R"({"status":"REVERSAL","total":-100,"amountPaid":0})" << true << false << false
+                                  << false;
+        QTest::newRow("balance 0, but total less paid 50")
+            << R"({"status":"RECEIVED","total":100,"amountPaid":50,"balance":0})" << true << true << true << false;
+        QTest::newRow("another status") << R"({"status":"DRAFT","total":100,"amountPaid":0})" << true << true
+                                        << false << true;
+    }
+    void viewActions()
+    {
+        QFETCH(QString, json);
+        QFETCH(bool, manager);
+        QFETCH(bool, pay);
+        QFETCH(bool, giveBack);
+        QFETCH(bool, correct);
+        const PurchaseActions can = purchaseActions(PurchaseRecord::fromJson(json::parse(json.toUtf8())), manager);
+        QCOMPARE(can.pay, pay);
+        QCOMPARE(can.returnGoods, giveBack);
+        QCOMPARE(can.correct, correct);
+    }
+
+    void movementFiguresInTheView()
+    {
+        PurchaseMovement m;
+        m.quantity = 2.5;
+        QCOMPARE(movementFigures(m, QStringLiteral("GHS")), QStringLiteral("2.5 × —"));
+        m.quantity = 3.0;
+        m.unitCost = 1000;
+        QCOMPARE(movementFigures(m, QStringLiteral("GHS")), QStringLiteral("3 × GHS 1,000.00"));
+    }
+
+    void returnIsOneLinePerProduct_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("body");
+        const QString refused = QStringLiteral("Say how many are going back, and why.");
+        QTest::newRow("two back of the product on two movements")
+            << QStringList{"2", "0"} << "  damaged in transit "
+            << R"({"lines":[{"productId":"p-soap","quantity":2.0}],"reason":"damaged in transit"})";
+        QTest::newRow("both products") << QStringList{"1.5", " 1 "} << "wrong order"
+                                       << R"({"lines":[{"productId":"p-soap","quantity":1.5},{"productId":"p-milk","quantity":1.0}],"reason":"wrong order"})";
+        QTest::newRow("all at 0") << QStringList{"0", "0"} << "wrong order" << refused;
+        QTest::newRow("a decimal comma") << QStringList{"2,5", ""} << "wrong order" << refused;
+        QTest::newRow("a reason of two letters") << QStringList{"2", "0"} << " ok " << refused;
+    }
+    void returnIsOneLinePerProduct()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QString, reason);
+        QFETCH(QString, body);
+        const PurchaseRecord r = record(R"({"movements":[
+            {"productId":"p-soap","product":{"name":"Bar soap"},"quantity":10},
+            {"productId":"p-none","quantity":0},
+            {"productId":"p-milk","product":{"name":"Tin milk"},"quantity":"4"},
+            {"productId":"p-soap","product":{"name":"Bar soap"},"quantity":5}]})");
+        const QList<ReturnRow> rows = returnRows(r);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].productId, QStringLiteral("p-soap"));
+        QCOMPARE(rows[0].received, 15.0);
+        QCOMPARE(rows[1].received, 4.0);
+        const auto made = returnBody(rows, typed, reason);
+        if (const QString *why = std::get_if<QString>(&made))
+            QCOMPARE(*why, body);
+        else
+            QCOMPARE(json::toJsonText(std::get<boost::json::object>(made)), body);
+    }
+
+    void correctionReasons_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("two letters with blanks") << "  ab  " << false;
+        QTest::newRow("three letters") << " abc" << true;
+        QTest::newRow("300 characters") << QString(300, u'x') << true;
+        QTest::newRow("301 characters") << QString(301, u'x') << false;
+    }
+    void correctionReasons()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, taken);
+        QCOMPARE(isCorrectionReason(typed), taken);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSupplierBills)
+#include "tst_supplier_bills.moc"
