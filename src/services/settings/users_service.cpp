@@ -1,0 +1,53 @@
+#include "services/settings/users_service.h"
+
+#include "data/remote/api_client.h"
+#include "data/remote/api_path.h"
+
+#include "core/json.h"
+
+namespace tandivo {
+
+namespace bj = boost::json;
+
+namespace {
+
+// Free coroutines: nothing of the service is touched once a call is made.
+template <typename R> QCoro::Task<QList<R>> readUsersList(ApiClient &api, QString path, std::string what)
+{
+    const std::optional<bj::value> answer = co_await api.get(std::move(path));
+    const bj::value whole = answer.value_or(bj::array());
+    QList<R> out;
+    for (const bj::value &e : json::asArray(whole, what))
+        out.append(R::fromJson(json::asObject(e, what)));
+    co_return out;
+}
+
+QCoro::Task<UsersAndBranches> loadUsers(ApiClient &api)
+{
+    UsersAndBranches held;
+    held.users = co_await readUsersList<AppUser>(api, QStringLiteral("/users"), "a user");
+    held.branches = co_await readUsersList<Branch>(api, QStringLiteral("/branches"), "a branch");
+    co_return held;
+}
+
+QCoro::Task<> saveUser(ApiClient &api, std::optional<QString> id, bj::object body)
+{
+    if (id)
+        co_await api.put(apiPath(u"/users/%1", {*id}), std::move(body));
+    else
+        co_await api.post(QStringLiteral("/users"), std::move(body));
+}
+
+} // namespace
+
+QCoro::Task<UsersAndBranches> UsersService::load()
+{
+    return loadUsers(*m_api);
+}
+
+QCoro::Task<> UsersService::save(std::optional<QString> id, bj::object body)
+{
+    return saveUser(*m_api, std::move(id), std::move(body));
+}
+
+} // namespace tandivo
