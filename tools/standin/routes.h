@@ -95,5 +95,7 @@ void addStockRoutes(Routes &routes);
 void addPurchaseRoutes(Routes &routes);
 void addSupplierRoutes(Routes &routes);
 void addCashRoutes(Routes &routes);
+void addUserRoutes(Routes &routes);
+void addAuditRoutes(Routes &routes);
 
 } // namespace tandivo::standin

@@ -4,10 +4,13 @@
 #include "features/settings/settings_screen.h"
 #include "features/settings/shop_server_screen.h"
 #include "features/settings/taxes_screen.h"
+#include "features/settings/users_manager.h"
+#include "features/settings/activity_log_screen.h"
 
 #include "services/scope/app_scope.h"
 #include "shared/navigation/route_registry.h"
 #include "shared/navigation/routes/settings_routes.h"
+#include "shared/navigation/routes/audit_routes.h"
 
 #include <QObject>
 
@@ -23,6 +26,10 @@ void registerSettingsRoutes(RouteRegistry &routes)
         [](AppScope &scope, const ExchangeRatesRoute &) { return new RatesScreen(scope); });
     routes.addRoute<ShopServerRoute>(
         [](AppScope &scope, const ShopServerRoute &) { return new ShopServerScreen(scope); });
+    routes.addRoute<UsersManagerRoute>(
+        [](AppScope &scope, const UsersManagerRoute &) { return new UsersManager(scope); });
+    routes.addRoute<ActivityLogRoute>(
+        [](AppScope &scope, const ActivityLogRoute &) { return new AuditScreen(scope); });
 }
 
 } // namespace tandivo::settings
