@@ -4,6 +4,7 @@
 #include "data/remote/api_path.h"
 
 #include "core/json.h"
+#include "core/json_convert.h"
 
 namespace tandivo {
 
@@ -12,21 +13,35 @@ namespace bj = boost::json;
 namespace {
 
 // Free coroutines: nothing of the service is touched once a call is made.
-template <typename R> QCoro::Task<QList<R>> readUsersList(ApiClient &api, QString path, std::string what)
+template <typename R, typename Reader = R>
+QCoro::Task<QList<R>> readUsersList(ApiClient &api, QString path, std::string what)
 {
     const std::optional<bj::value> answer = co_await api.get(std::move(path));
     const bj::value whole = answer.value_or(bj::array());
     QList<R> out;
     for (const bj::value &e : json::asArray(whole, what))
-        out.append(R::fromJson(json::asObject(e, what)));
+        out.append(Reader::fromJson(json::asObject(e, what)));
     co_return out;
 }
+
+// Only the id and name of a branch matter here: a branch missing its code
+// still shows, instead of failing the whole tab.
+struct BranchChoice
+{
+    static Branch fromJson(const bj::object &o)
+    {
+        Branch b;
+        b.id = json::text(o, "id");
+        b.name = json::textOr(o, "name", b.id);
+        return b;
+    }
+};
 
 QCoro::Task<UsersAndBranches> loadUsers(ApiClient &api)
 {
     UsersAndBranches held;
     held.users = co_await readUsersList<AppUser>(api, QStringLiteral("/users"), "a user");
-    held.branches = co_await readUsersList<Branch>(api, QStringLiteral("/branches"), "a branch");
+    held.branches = co_await readUsersList<Branch, BranchChoice>(api, QStringLiteral("/branches"), "a branch");
     co_return held;
 }
 

@@ -279,7 +279,10 @@ private Q_SLOTS:
         QTest::qWait(50);
         rig.server.releaseHung();
         QTRY_COMPARE(rig.client.unfinished(), 0);
-        QCOMPARE(rig.server.requests().size(), sent);
+        // Nothing new is asked (Qt itself may send a dropped GET once more).
+        const std::vector<RecordedRequest> all = rig.server.requests();
+        for (size_t i = sent; i < all.size(); ++i)
+            QCOMPARE(all[i].path, path.toStdString());
         QCOMPARE(rig.navigator.depth(), 1);
     }
 };

@@ -69,6 +69,8 @@ struct UsersRig : ScreenRig
     // The dialog of the row (none: "New user").
     ui::DialogFrame *dialogFor(std::optional<int> row = std::nullopt) const
     {
+        if (!QTest::qWaitFor([this] { return list()->state() != ui::RecordListView::State::loading; }, 5000))
+            return nullptr;
         if (row) {
             list()->table()->selectRow(*row);
             child<QPushButton>("editUser")->click();
@@ -406,7 +408,10 @@ private Q_SLOTS:
         QTest::qWait(50);
         rig.server.releaseHung();
         QTRY_COMPARE(rig.client.unfinished(), 0);
-        QCOMPARE(rig.server.requests().size(), sent);
+        // Nothing new is asked (Qt itself may send a dropped GET once more).
+        const std::vector<RecordedRequest> all = rig.server.requests();
+        for (size_t i = sent; i < all.size(); ++i)
+            QCOMPARE(all[i].method + " " + all[i].path, hanging.toStdString());
         QCOMPARE(rig.navigator.depth(), 1);
         QVERIFY(!SnackBar::current(&rig.navigator));
     }

@@ -31,7 +31,8 @@ bj::object newUser(const std::string &email, const std::string &role, bj::value 
 QStringList emails(const StandinProcess &s, const std::string &token)
 {
     QStringList out;
-    for (const bj::value &v : s.get("/users", token).json().as_array())
+    const bj::value all = s.get("/users", token).json();
+    for (const bj::value &v : all.as_array())
         out << tj::text(v.as_object(), "email");
     return out;
 }
@@ -40,7 +41,8 @@ QStringList emails(const StandinProcess &s, const std::string &token)
 QStringList trail(const StandinProcess &s, const std::string &token, const std::string &query = {})
 {
     QStringList out;
-    for (const bj::value &v : s.get("/audit" + query, token).json().as_array()) {
+    const bj::value all = s.get("/audit" + query, token).json();
+    for (const bj::value &v : all.as_array()) {
         const bj::object &o = v.as_object();
         out << QStringList{tj::text(o, "action"), tj::text(o, "summary"), tj::text(o, "userName"),
                            tj::textOr(o, "role", QStringLiteral("-"))}
@@ -72,7 +74,8 @@ private Q_SLOTS:
 
         const Answer made = s.send("POST", "/users", newUser(" kofi@shop.gh ", "MANAGER"), admin);
         QCOMPARE(made.status, 201);
-        const bj::object &user = made.json().as_object();
+        const bj::value madeJson = made.json();
+        const bj::object &user = madeJson.as_object();
         QCOMPARE(tj::text(user, "email"), QStringLiteral("kofi@shop.gh"));
         QVERIFY(tj::flagOr(user, "active", false));
         QCOMPARE(tj::numberOrNull(user, "maxDiscountPct"), std::optional<double>(12.5));
@@ -126,7 +129,8 @@ private Q_SLOTS:
         // An administrator holds every right and no cap, whatever was sent.
         const Answer boss = s.send("POST", "/users", newUser("boss@shop.gh", "ADMIN"), admin);
         QCOMPARE(boss.status, 201);
-        const bj::object &o = boss.json().as_object();
+        const bj::value bossJson = boss.json();
+        const bj::object &o = bossJson.as_object();
         QVERIFY(tj::flagOr(o, "canRefund", false) && tj::flagOr(o, "canAdjustStock", false));
         QVERIFY(!tj::numberOrNull(o, "maxDiscountPct"));
     }
@@ -171,7 +175,7 @@ private Q_SLOTS:
         StandinProcess s(m_dir.filePath(QStringLiteral("trail")));
         const std::string admin = s.signIn(kDemoAdmin);
         const std::string cashier = s.signIn(kDemoCashier);
-        QCOMPARE(s.get("/audit", admin).json().as_array().size(), size_t(0));
+        QCOMPARE(s.get("/audit", admin).body, std::string("[]"));
         QCOMPARE(s.get("/audit", cashier).status, 403);
         QCOMPARE(s.get("/audit/actions", cashier).status, 403);
 
@@ -192,11 +196,13 @@ private Q_SLOTS:
         QCOMPARE(trail(s, admin, "?search=TAX").size(), 1);
         QCOMPARE(trail(s, admin, "?search=akosua").size(), 3);
         QCOMPARE(trail(s, admin, "?search=nothing-like-it").size(), 0);
-        const bj::array entries = s.get("/audit", admin).json().as_array();
+        const bj::value entriesJson = s.get("/audit", admin).json();
+        const bj::array &entries = entriesJson.as_array();
         QVERIFY(tj::dateTimeOrNull(entries.at(0).as_object(), "createdAt").has_value());
 
         QStringList kinds;
-        for (const bj::value &v : s.get("/audit/actions", admin).json().as_array())
+        const bj::value actions = s.get("/audit/actions", admin).json();
+        for (const bj::value &v : actions.as_array())
             kinds << tj::text(v.as_object(), "action") + QLatin1Char('=') +
                          QString::number(tj::numberOr(v.as_object(), "count", 0));
         QCOMPARE(kinds, QStringList({"tax.create=1", "user.create=1", "user.update=1"}));
