@@ -242,6 +242,7 @@ private Q_SLOTS:
         QTRY_COMPARE(rig.list()->state(), ui::RecordListView::State::records);
         QTRY_COMPARE(rig.cell(0, 0), QStringLiteral("new"));
         QTRY_COMPARE(rig.client.unfinished(), 0);
+        QTest::qWait(100); // the older answer is read into entries after its request ended
         QCOMPARE(rig.cell(0, 0), QStringLiteral("new"));
         QCOMPARE(rig.list()->table()->model()->rowCount(), 1);
     }
