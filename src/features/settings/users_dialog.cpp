@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tandivo::settings {
 
 UsersDialog::UsersDialog(QWidget *parent, UsersService service, QList<PositionOption> options,
@@ -72,11 +74,11 @@ UsersDialog::UsersDialog(QWidget *parent, UsersService service, QList<PositionOp
     m_position = new ui::FormField(m_positions, QStringLiteral("userPosition"), tr("Role / position"), content);
     column->addWidget(m_position);
 
-    m_print = ui::switchRow(tr("Can complete & print orders"), QStringLiteral("userCanPrint"));
+    m_print = ui::switchRow(tr("Can complete && print orders"), QStringLiteral("userCanPrint"));
     m_printRow = switchWithNote(
         m_print, tr("Off = takes orders / sends to kitchen only; can't see held orders or take payment"));
     column->addWidget(m_printRow);
-    m_refund = ui::switchRow(tr("Can refund & correct"), QStringLiteral("userCanRefund"));
+    m_refund = ui::switchRow(tr("Can refund && correct"), QStringLiteral("userCanRefund"));
     m_refundRow = switchWithNote(m_refund, tr("Off = refunds and corrections need someone else"));
     column->addWidget(m_refundRow);
     m_stock = ui::switchRow(tr("Can adjust stock"), QStringLiteral("userCanAdjustStock"));
@@ -117,13 +119,15 @@ UsersDialog::UsersDialog(QWidget *parent, UsersService service, QList<PositionOp
     }
     column->addStretch(1);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("userFields"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(content);
-    scroll->setMinimumHeight(360);
-    body()->addWidget(scroll);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("userFields"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidget(content);
+    // As tall as the window allows, up to every field at once.
+    const int room = parent && parent->window() ? parent->window()->height() - 220 : 480;
+    m_scroll->setMinimumHeight(std::max(320, std::min(room, content->sizeHint().height())));
+    body()->addWidget(m_scroll);
 
     connect(m_positions, &QComboBox::activated, this, &UsersDialog::choose);
     choose(start);
@@ -174,13 +178,17 @@ void UsersDialog::updateShown()
 
 bool UsersDialog::validate()
 {
-    bool ok = true;
+    ui::FormField *first = nullptr;
     for (ui::FormField *field : {m_name, m_email, m_password, m_cap}) {
-        if (field->isHidden())
-            continue;
-        ok = field->validate() && ok;
+        if (!field->isHidden() && !field->validate() && !first)
+            first = field;
     }
-    return ok;
+    if (!first)
+        return true;
+    // The first field that blocks the save comes into view.
+    m_scroll->ensureWidgetVisible(first);
+    first->input()->setFocus();
+    return false;
 }
 
 boost::json::object UsersDialog::sentBody() const

@@ -16,6 +16,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QScrollArea;
 
 namespace tandivo::ui {
 class FormField;
@@ -58,6 +59,7 @@ private:
     ui::FormField *m_cap;
     QComboBox *m_branch = nullptr;
     QCheckBox *m_active = nullptr;
+    QScrollArea *m_scroll = nullptr;
 };
 
 } // namespace tandivo::settings

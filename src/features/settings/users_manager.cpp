@@ -13,9 +13,11 @@
 #include "shared/ui/record_load.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -90,6 +92,7 @@ UsersManager::UsersManager(AppScope &scope, QWidget *parent)
     list->setFailureTitle(tr("Could not load users"));
     list->setFailurePrefix(tr("Could not load users: "), ui::Prefix::exceptRefusals);
     list->setEmptyState(Glyph::people, tr("No users yet"));
+    list->table()->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 
     auto *change = ui::button(ui::ButtonRole::outlined, QStringLiteral("editUser"), tr("Edit"), this, Glyph::edit);
     m_page->addAction({.button = change,
