@@ -98,10 +98,6 @@ enum class Glyph : char16_t {
     sell = 0xf05b,
     chevronRight = 0xe5cc,
     chevronLeft = 0xe5cb,
-    priceChange = 0xf04b,
-    undo = 0xe166,
-    manageAccounts = 0xf02e,
-    info = 0xe88e,
 };
 
 namespace icons {

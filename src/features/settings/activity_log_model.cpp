@@ -18,9 +18,9 @@ AuditLookStyle auditLookStyle(AuditLook look)
 {
     switch (look) {
     case AuditLook::price:
-        return {Glyph::priceChange, ui::ColorRole::occupied};
+        return {Glyph::sell, ui::ColorRole::occupied};
     case AuditLook::refund:
-        return {Glyph::undo, ui::ColorRole::error};
+        return {Glyph::assignmentReturn, ui::ColorRole::error};
     case AuditLook::removal:
         return {Glyph::deleteOutline, ui::ColorRole::error};
     case AuditLook::shiftClose:
@@ -28,11 +28,11 @@ AuditLookStyle auditLookStyle(AuditLook look)
     case AuditLook::shift:
         return {Glyph::pointOfSale, ui::ColorRole::offlineBar};
     case AuditLook::user:
-        return {Glyph::manageAccounts, ui::ColorRole::primary};
+        return {Glyph::people, ui::ColorRole::primary};
     case AuditLook::other:
         break;
     }
-    return {Glyph::info, ui::ColorRole::mutedText};
+    return {Glyph::eventNote, ui::ColorRole::mutedText};
 }
 
 AuditModel::AuditModel(QObject *parent)
