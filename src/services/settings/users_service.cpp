@@ -39,18 +39,24 @@ struct BranchChoice
 
 QCoro::Task<UsersAndBranches> loadUsers(ApiClient &api)
 {
+    // Named, not temporaries of the co_await expressions (GCC 12 mishandles those).
     UsersAndBranches held;
-    held.users = co_await readUsersList<AppUser>(api, QStringLiteral("/users"), "a user");
-    held.branches = co_await readUsersList<Branch, BranchChoice>(api, QStringLiteral("/branches"), "a branch");
+    QCoro::Task<QList<AppUser>> users = readUsersList<AppUser>(api, QStringLiteral("/users"), std::string("a user"));
+    held.users = co_await std::move(users);
+    QCoro::Task<QList<Branch>> branches =
+        readUsersList<Branch, BranchChoice>(api, QStringLiteral("/branches"), std::string("a branch"));
+    held.branches = co_await std::move(branches);
     co_return held;
 }
 
 QCoro::Task<> saveUser(ApiClient &api, std::optional<QString> id, bj::object body)
 {
-    if (id)
-        co_await api.put(apiPath(u"/users/%1", {*id}), std::move(body));
-    else
+    if (id) {
+        const QString path = apiPath(u"/users/%1", {*id});
+        co_await api.put(path, std::move(body));
+    } else {
         co_await api.post(QStringLiteral("/users"), std::move(body));
+    }
 }
 
 } // namespace
