@@ -1,5 +1,7 @@
 #include "routes.h"
 
+#include "audit_trail.h"
+
 #include "credentials.h"
 #include "http_json.h"
 #include "json_members.h"
@@ -85,6 +87,7 @@ Routes::OpenHandler Routes::authorised(Handler handler)
             return;
         }
         handler(*caller, req, res);
+        recordAudit(m_store, *caller, req, res);
     };
 }
 
@@ -127,6 +130,8 @@ void addAllRoutes(Routes &routes)
     addSalesDocumentRoutes(routes);
     addSalesActionRoutes(routes);
     addSalesOrderRoutes(routes);
+    addUserRoutes(routes);
+    addAuditRoutes(routes);
 }
 
 } // namespace tandivo::standin

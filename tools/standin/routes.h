@@ -98,5 +98,7 @@ void addCashRoutes(Routes &routes);
 void addMessagingSettingsRoutes(Routes &routes);
 void addPaymentSettingsRoutes(Routes &routes);
 void addOnlineStoreRoutes(Routes &routes);
+void addUserRoutes(Routes &routes);
+void addAuditRoutes(Routes &routes);
 
 } // namespace tandivo::standin

@@ -251,6 +251,15 @@ void StandinStore::setPasswordHash(std::string_view userId, const std::string &p
         .run();
 }
 
+bj::array StandinStore::users()
+{
+    bj::array out;
+    auto st = m_db.prepare("SELECT json FROM users ORDER BY rowid");
+    while (st.step())
+        out.push_back(objectOf(st.text(0)));
+    return out;
+}
+
 void StandinStore::addToken(const std::string &digest, std::string_view userId, int64_t now)
 {
     m_db.prepare("INSERT INTO tokens(digest, user_id, created_at) VALUES (?1, ?2, ?3)")

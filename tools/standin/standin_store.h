@@ -67,6 +67,8 @@ public:
     std::optional<UserRecord> userByEmail(std::string_view email);
     std::optional<UserRecord> userById(std::string_view id);
     void setPasswordHash(std::string_view userId, const std::string &passwordHash);
+    // Every user as the service shows it (no password), in the order they were added.
+    bj::array users();
 
     void addToken(const std::string &digest, std::string_view userId, int64_t now);
     std::optional<std::string> userIdForToken(const std::string &digest);

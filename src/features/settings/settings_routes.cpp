@@ -7,10 +7,13 @@
 #include "features/settings/settings_screen.h"
 #include "features/settings/shop_server_screen.h"
 #include "features/settings/taxes_screen.h"
+#include "features/settings/users_manager.h"
+#include "features/settings/activity_log_screen.h"
 
 #include "services/scope/app_scope.h"
 #include "shared/navigation/route_registry.h"
 #include "shared/navigation/routes/settings_routes.h"
+#include "shared/navigation/routes/audit_routes.h"
 
 #include <QObject>
 
@@ -32,6 +35,10 @@ void registerSettingsRoutes(RouteRegistry &routes)
         [](AppScope &scope, const PaymentsManagerRoute &) { return new PaymentsManager(scope); });
     routes.addRoute<CommerceManagerRoute>(
         [](AppScope &scope, const CommerceManagerRoute &) { return new CommerceManager(scope); });
+    routes.addRoute<UsersManagerRoute>(
+        [](AppScope &scope, const UsersManagerRoute &) { return new UsersManager(scope); });
+    routes.addRoute<ActivityLogRoute>(
+        [](AppScope &scope, const ActivityLogRoute &) { return new AuditScreen(scope); });
 }
 
 } // namespace tandivo::settings

@@ -1,0 +1,46 @@
+#include "services/settings/audit_service.h"
+
+#include "data/remote/api_client.h"
+#include "data/remote/streamed_list.h"
+
+#include "core/json.h"
+
+namespace tandivo {
+
+namespace bj = boost::json;
+
+namespace {
+
+QCoro::Task<QList<AuditActionKind>> readActionKinds(ApiClient &api)
+{
+    const std::optional<bj::value> answer = co_await api.get(QStringLiteral("/audit/actions"));
+    const bj::value whole = answer.value_or(bj::array());
+    QList<AuditActionKind> out;
+    for (const bj::value &e : json::asArray(whole, "the kinds of action"))
+        out.append(AuditActionKind::fromJson(json::asObject(e, "a kind of action")));
+    co_return out;
+}
+
+} // namespace
+
+ApiQuery AuditFilter::query() const
+{
+    ApiQuery q;
+    if (action)
+        q.push_back({QStringLiteral("action"), *action});
+    if (!search.isEmpty())
+        q.push_back({QStringLiteral("search"), search});
+    return q;
+}
+
+QCoro::Task<QList<AuditEntry>> AuditService::entries(AuditFilter filter)
+{
+    return readStreamedList<AuditEntry>(*m_api, QStringLiteral("/audit"), filter.query(), "an audit entry");
+}
+
+QCoro::Task<QList<AuditActionKind>> AuditService::actions()
+{
+    return readActionKinds(*m_api);
+}
+
+} // namespace tandivo
