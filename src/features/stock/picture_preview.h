@@ -1,0 +1,37 @@
+#pragma once
+
+// The square preview of a product's picture on the online tab: the picture
+// at the address, scaled to cover the square; the can't-load text when it
+// cannot be fetched or decoded; an image symbol for no address. Fetched as
+// the till's tiles are (web addresses only, no session token, size caps).
+//
+// Object name: "picturePreview"; state() tells what it shows.
+
+#include <QWidget>
+
+namespace tandivo::catalog {
+class ProductPictures;
+}
+
+namespace tandivo::stock {
+
+class PicturePreview : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Shows { symbol, loading, picture, cannotLoad };
+
+    explicit PicturePreview(catalog::ProductPictures *pictures, QWidget *parent = nullptr);
+
+    void setAddress(const QString &address);
+    Shows shows() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    catalog::ProductPictures *m_pictures;
+    QString m_address;
+};
+
+} // namespace tandivo::stock
