@@ -17,6 +17,7 @@
 #include "features/stock/component_choices.h"
 #include "services/catalog/catalog_provider.h"
 #include "services/products/product_variants.h"
+#include "shared/pickers/pick_row_list.h"
 #include "shared/pickers/search_picker_field.h"
 
 #include <benchmark/benchmark.h>

@@ -3,6 +3,7 @@
 #include "features/stock/component_choices.h"
 #include "features/stock/component_lines.h"
 
+#include "shared/pickers/pick_row_list.h"
 #include "shared/pickers/search_picker_field.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/combo.h"

@@ -241,7 +241,8 @@ private Q_SLOTS:
         QFETCH(QString, variants);
         const Product p = Product::fromJson(json::asObject(json::parse(QStringLiteral(
             R"({"id":"p2","sku":"TEE01","name":"Tee","basePrice":10,"variants":[)"
-            R"({"id":"v1","size":"S","sku":"TEE01-S"},{"id":"v2","size":"M","sku":"TEE01-M","priceDelta":1.5}]})"))));
+            R"({"id":"v1","productId":"p2","size":"S","sku":"TEE01-S"},)"
+            R"({"id":"v2","productId":"p2","size":"M","sku":"TEE01-M","priceDelta":1.5}]})"))));
         ProductDraft d = ProductDraft::of(p);
         if (change == QStringLiteral("remove first"))
             d.variants.removeFirst();
