@@ -45,7 +45,8 @@ bj::object product(std::string_view sku, bj::array barcodes, bj::array variants 
 // The id of the tier of that name, made when the service has none.
 QString tierId(StandinProcess &service, const std::string &admin, const QString &name)
 {
-    for (const bj::value &t : service.get("/pricing-categories", admin).json().as_array()) {
+    const bj::value tiers = service.get("/pricing-categories", admin).json();
+    for (const bj::value &t : tiers.as_array()) {
         const PricingCategory c = PricingCategory::fromJson(t.as_object());
         if (c.name.compare(name, Qt::CaseInsensitive) == 0)
             return c.id;
@@ -169,7 +170,7 @@ private Q_SLOTS:
         bj::object first = d.toJson(BusinessKind::shop, tiers);
         // A customer tier set elsewhere.
         first["priceListItems"].as_array().push_back(
-            bj::object{{"pricingCategoryId", vip.toStdString()}, {"price", 7.125}, {"minQty", 1}});
+            bj::object{{"pricingCategoryId", vip.toStdString()}, {"price", 7.125}, {"minQty", 1.0}});
         const Answer made = m_service->send("POST", "/products", first, m_admin);
         QCOMPARE(made.status, 201);
         const std::string path = "/products/" + Product::fromJson(made.json().as_object()).id.toStdString();
@@ -188,9 +189,11 @@ private Q_SLOTS:
         const auto [restored, secondPut] = resave();
         QCOMPARE(secondPut.status, 200);
         const bj::object last = m_service->get(path, m_admin).json().as_object();
+        // Compared as values: a member's place in an object does not count.
         for (const char *key : {"variants", "priceListItems", "bundlePrices", "packageItems", "barcodes", "basePrice"})
-            QCOMPARE(QString::fromStdString(bj::serialize(last.at(key))),
-                     QString::fromStdString(bj::serialize(stored.at(key))));
+            QVERIFY2(last.at(key) == stored.at(key),
+                     (std::string(key) + ": " + bj::serialize(last.at(key)) + " was " + bj::serialize(stored.at(key)))
+                         .c_str());
         QCOMPARE(last, restored);
 
         const Product p = Product::fromJson(last);
