@@ -15,6 +15,7 @@ VariantLines::VariantLines(std::function<QString()> retailText, QObject *parent)
                 const QString label = r.label();
                 return label.isEmpty() ? QStringLiteral("—") : label;
             },
+            .alignment = Qt::AlignLeft | Qt::AlignVCenter,
             .stretch = 3},
            {.title = tr("SKU / barcode ref"),
             .kind = ui::CellKind::text,

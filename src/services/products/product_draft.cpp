@@ -286,9 +286,10 @@ QList<FieldProblem> ProductDraft::problems() const
     QList<NumberCheck> checks{{QStringLiteral("retail"), retail},
                               {QStringLiteral("cost"), cost},
                               {QStringLiteral("wholesalePrice"), wholesalePrice},
-                              {QStringLiteral("wholesaleQty"), wholesaleQty},
+                              // A starting quantity of 0 or less is taken as 1.
+                              {QStringLiteral("wholesaleQty"), wholesaleQty, Kind::decimal, Sign::any},
                               {QStringLiteral("tradePrice"), tradePrice},
-                              {QStringLiteral("tradeQty"), tradeQty},
+                              {QStringLiteral("tradeQty"), tradeQty, Kind::decimal, Sign::any},
                               {QStringLiteral("minLevel"), minLevel},
                               {QStringLiteral("reorder"), reorder},
                               {QStringLiteral("shelfLife"), shelfLife, Kind::whole}};
@@ -304,8 +305,9 @@ QList<FieldProblem> ProductDraft::problems() const
         checks << NumberCheck{QStringLiteral("variants.%1.priceDelta").arg(i), variants[i].priceDelta,
                               Kind::decimal, Sign::any};
     for (qsizetype i = 0; i < bundles.size(); ++i) {
-        checks << NumberCheck{QStringLiteral("bundles.%1.qty").arg(i), bundles[i].qty}
-               << NumberCheck{QStringLiteral("bundles.%1.price").arg(i), bundles[i].price};
+        // A box of 0 or less (or at no price) is left out of the save; only text that does not read blocks it.
+        checks << NumberCheck{QStringLiteral("bundles.%1.qty").arg(i), bundles[i].qty, Kind::decimal, Sign::any}
+               << NumberCheck{QStringLiteral("bundles.%1.price").arg(i), bundles[i].price, Kind::decimal, Sign::any};
     }
     for (qsizetype i = 0; i < components.size(); ++i)
         // A quantity of 0 or less leaves the row out of the save; only one that does not read blocks it.

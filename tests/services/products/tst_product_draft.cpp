@@ -148,6 +148,7 @@ private Q_SLOTS:
         QTest::newRow("unreadable trade price") << "tradePrice" << "eight" << unreadable;
         QTest::newRow("unreadable box price") << "bundles.0.price" << "4OO" << unreadable;
         QTest::newRow("unreadable component quantity") << "components.0.qty" << "2 tins" << unreadable;
+        QTest::newRow("negative box price is left out, not refused") << "bundles.0.price" << "-5" << "";
         // A component of 0 or less is left out of the save, not refused.
         QTest::newRow("negative component quantity") << "components.0.qty" << "-1" << "";
     }
@@ -252,6 +253,35 @@ private Q_SLOTS:
             generateVariants(d.variants, {QStringLiteral("L")}, {}, d.sku());
         const boost::json::object body = d.toJson(BusinessKind::shop, kTiers);
         QCOMPARE(body.contains("variants") ? textOf(body.at("variants")) : QString(), variants);
+    }
+
+    void tierStartingQuantities_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<QString>("levels"); // empty: the save is blocked
+        const QString retail = QStringLiteral(R"({"pricingCategoryId":"t-r","price":10.0,"minQty":1.0},)");
+        const QString bundle = QStringLiteral(R"({"pricingCategoryId":"t-b","price":0.0,"minQty":1.0}])");
+        QTest::newRow("blank from") << "12" << "" << "[" + retail + R"({"pricingCategoryId":"t-w","price":12.0,"minQty":1.0},)" + bundle;
+        QTest::newRow("zero from") << "12" << "0" << "[" + retail + R"({"pricingCategoryId":"t-w","price":12.0,"minQty":1.0},)" + bundle;
+        QTest::newRow("negative from") << "12" << "-3" << "[" + retail + R"({"pricingCategoryId":"t-w","price":12.0,"minQty":1.0},)" + bundle;
+        QTest::newRow("part units") << "12" << "2.5" << "[" + retail + R"({"pricingCategoryId":"t-w","price":12.0,"minQty":2.5},)" + bundle;
+        QTest::newRow("blank price: no entry") << "" << "6" << "[" + retail + bundle;
+        QTest::newRow("zero price: no entry") << "0" << "6" << "[" + retail + bundle;
+        QTest::newRow("unreadable from") << "12" << "six" << "";
+    }
+
+    void tierStartingQuantities()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, qty);
+        QFETCH(QString, levels);
+        ProductDraft d = filled();
+        d.wholesalePrice = price;
+        d.wholesaleQty = qty;
+        QCOMPARE(d.problems().isEmpty(), !levels.isEmpty());
+        if (!levels.isEmpty())
+            QCOMPARE(textOf(d.toJson(BusinessKind::shop, kTiers).at("priceListItems")), levels);
     }
 
     void newProductWithoutVariantsSendsNoKey()
