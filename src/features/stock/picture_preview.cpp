@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 
 namespace tandivo::stock {
 
@@ -13,14 +14,22 @@ namespace {
 
 constexpr int kSide = 120;
 constexpr qreal kRadius = 10;
+constexpr int kTypingPauseMs = 400;
 
 } // namespace
 
 PicturePreview::PicturePreview(catalog::ProductPictures *pictures, QWidget *parent)
-    : QWidget(parent), m_pictures(pictures)
+    : QWidget(parent), m_pictures(pictures), m_pause(new QTimer(this))
 {
     setObjectName(QStringLiteral("picturePreview"));
     setFixedSize(kSide, kSide);
+    m_pause->setSingleShot(true);
+    m_pause->setInterval(kTypingPauseMs);
+    connect(m_pause, &QTimer::timeout, this, [this] {
+        m_address = m_typed;
+        setAccessibleDescription(m_address);
+        update();
+    });
     if (m_pictures)
         connect(m_pictures, &catalog::ProductPictures::pictureReady, this, [this](const QString &address) {
             if (address == m_address)
@@ -30,10 +39,13 @@ PicturePreview::PicturePreview(catalog::ProductPictures *pictures, QWidget *pare
 
 void PicturePreview::setAddress(const QString &address)
 {
-    const QString a = address.trimmed();
-    if (a == m_address)
+    m_typed = address.trimmed();
+    if (!m_typed.isEmpty() && m_typed != m_address) {
+        m_pause->start();
         return;
-    m_address = a;
+    }
+    m_pause->stop();
+    m_address = m_typed;
     setAccessibleDescription(m_address);
     update();
 }

@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+class QTimer;
+
 namespace tandivo::catalog {
 class ProductPictures;
 }
@@ -23,6 +25,8 @@ public:
 
     explicit PicturePreview(catalog::ProductPictures *pictures, QWidget *parent = nullptr);
 
+    // An empty address shows at once; another once the typing has paused,
+    // so that an address typed key by key is not fetched at every key.
     void setAddress(const QString &address);
     Shows shows() const;
 
@@ -32,6 +36,8 @@ protected:
 private:
     catalog::ProductPictures *m_pictures;
     QString m_address;
+    QString m_typed;
+    QTimer *m_pause;
 };
 
 } // namespace tandivo::stock

@@ -317,12 +317,18 @@ private Q_SLOTS:
         QVERIFY(!rig.child<QPushButton>("uploadPicture")->isEnabled());
 
         image->setText(QStringLiteral("file:///etc/hostname"));
-        QCOMPARE(preview->shows(), PicturePreview::Shows::cannotLoad);
-        image->setText(rig.server.baseUrl() + QStringLiteral("/missing.png"));
-        rig.server.reply("GET", "/missing.png", Reply::json("{}", 404));
         QTRY_COMPARE(preview->shows(), PicturePreview::Shows::cannotLoad);
-        image->setText(rig.server.baseUrl() + QStringLiteral("/pic.png"));
+        rig.server.reply("GET", "/missing.png", Reply::json("{}", 404));
+        image->setText(rig.server.baseUrl() + QStringLiteral("/missing.png"));
+        QTRY_COMPARE(rig.server.countOf("GET", "/missing.png"), 1);
+        QTRY_COMPARE(preview->shows(), PicturePreview::Shows::cannotLoad);
+        // An address typed key by key is fetched once the typing pauses, not at every key.
+        image->clear();
+        QTest::keyClicks(image, rig.server.baseUrl() + QStringLiteral("/pic.png"));
         QTRY_COMPARE(preview->shows(), PicturePreview::Shows::picture);
+        QCOMPARE(rig.server.countOf("GET", "/pic.png"), 1);
+        for (const RecordedRequest &r : rig.server.requests())
+            QVERIFY2(r.path == "/pic.png" || r.path.rfind("/pi", 0) != 0, r.path.c_str());
         // The picture's host never sees the session token.
         for (const RecordedRequest &r : rig.server.requestsTo("GET", "/pic.png"))
             QVERIFY(!r.hasHeader("Authorization"));
