@@ -138,6 +138,26 @@ private Q_SLOTS:
                                 R"({"pricingCategoryId":"t-b","price":0.0,"minQty":1.0}])"));
     }
 
+    void visitingEveryTabChangesNothing()
+    {
+        StockRig rig;
+        Product p = stored(rig, "p2");
+        p.bundlePrices = {{12, 110.005}};
+        p.packageItems = {{QStringLiteral("p3"), 0.25}};
+        p.isPackage = true;
+        p.imageUrl = QStringLiteral("file:///x.png");
+        ProductFormScreen *form = openEditor(rig, p);
+        QTRY_VERIFY(form->isReady());
+        for (const char *tab : {"pricing", "package", "inventory", "online", "general"}) {
+            showTab(rig, tab);
+            QVERIFY2(!form->isDirty(), tab);
+        }
+        // Saved so, the box keeps its stored price to the last decimal.
+        const boost::json::object body = saveAndRead(rig, "PUT", "/products/p2");
+        QCOMPARE(textOf(body.at("bundlePrices")), QStringLiteral(R"([{"minQty":12.0,"price":110.005}])"));
+        QCOMPARE(textOf(body.at("packageComponents")), QStringLiteral(R"([{"componentProductId":"p3","quantity":0.25}])"));
+    }
+
     void unreadableBoxPriceBlocksTheSave()
     {
         StockRig rig;
