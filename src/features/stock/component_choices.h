@@ -23,16 +23,20 @@ class ComponentChoices
 public:
     ComponentChoices(catalog::ProductList products, const std::optional<QString> &selfId);
 
-    qsizetype size() const { return m_rows.size(); }
-    bool isEmpty() const { return m_rows.isEmpty(); }
+    qsizetype size() const { return m_size; }
+    bool isEmpty() const { return m_size == 0; }
     // The candidate behind the picker's item `i`.
-    const Product &at(qsizetype i) const { return m_products.at(m_rows.at(i)); }
+    const Product &at(qsizetype i) const;
     // The picker's items, in candidate order; safe from any thread.
     QList<PickItem> items() const;
 
 private:
+    void make() const;
+
     catalog::ProductList m_products;
-    QList<qsizetype> m_rows;
+    std::optional<QString> m_selfId;
+    qsizetype m_size = 0;
+    mutable QList<qsizetype> m_rows;
     mutable std::once_flag m_made;
     mutable QList<PickItem> m_items;
 };

@@ -56,11 +56,17 @@ void putText(bj::object &body, std::string_view key, const QString &text)
         body[key] = json::toJsonString(t);
 }
 
+// Without white space, in upper case; no pattern is compiled per call (a
+// generation makes two of these for each of hundreds of rows).
 QString squeezed(const std::optional<QString> &part)
 {
-    QString s = optText(part);
-    s.remove(QRegularExpression(QStringLiteral("\\s+")));
-    return s.toUpper();
+    const QString s = optText(part);
+    QString out;
+    out.reserve(s.size());
+    for (const QChar c : s)
+        if (!c.isSpace())
+            out += c;
+    return out.toUpper();
 }
 
 // Shows a stored price with two decimals and remembers the exact number behind it.
