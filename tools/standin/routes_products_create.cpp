@@ -3,7 +3,8 @@
 // product, and GET "/products/{id}". A code (SKU, barcode or variant SKU, in
 // any case) belongs to one product only: a save that would give another
 // product's code is refused with 409, so that two tills cannot take the same
-// barcode at once.
+// barcode at once. A variant sent with one of the product's variant ids
+// keeps it; "variants" left out keeps them all, an empty list removes them.
 #include "http_json.h"
 #include "json_members.h"
 #include "product_records.h"
@@ -133,18 +134,28 @@ std::variant<bj::object, std::string> productFrom(StandinStore &s, const bj::obj
         if (const bj::value *v = body.if_contains(key); v && v->is_array())
             p[key] = *v;
     if (const bj::value *v = body.if_contains("variants"); v && v->is_array()) {
+        // A row naming one of this product's variants keeps that variant (its
+        // stock and serials hang on the id); any other row is a new variant.
+        std::set<std::string> held;
+        if (old)
+            if (const bj::value *was = old->if_contains("variants"); was && was->is_array())
+                for (const bj::value &w : was->as_array())
+                    if (w.is_object())
+                        held.insert(textMember(w.as_object(), "id").value_or(""));
+        held.erase(std::string());
         bj::array variants;
         for (const bj::value &row : v->as_array()) {
             if (!row.is_object())
                 continue;
             bj::object variant = row.as_object();
-            variant["id"] = newRecordId("var-");
+            const std::string given = textMember(variant, "id").value_or("");
+            variant["id"] = held.erase(given) ? given : newRecordId("var-");
             variant["productId"] = id;
             variants.push_back(std::move(variant));
         }
         p["variants"] = std::move(variants);
-    } else if (body.if_contains("barcodes")) {
-        // The editor's body leaves the key out when there are none.
+    } else if (!old) {
+        // Without the key the variants stay as they are; a new product has none.
         p["variants"] = bj::array();
     }
     if (const bj::value *v = body.if_contains("packageComponents"); v && v->is_array())

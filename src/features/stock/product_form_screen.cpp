@@ -1,11 +1,17 @@
 #include "features/stock/product_form_screen.h"
 
 #include "features/stock/code_taken_dialog.h"
-#include "features/stock/draft_fields_tab.h"
+#include "features/stock/component_choices.h"
 #include "features/stock/general_tab.h"
+#include "features/stock/inventory_tab.h"
+#include "features/stock/online_tab.h"
+#include "features/stock/package_tab.h"
+#include "features/stock/pricing_tab.h"
+#include "features/stock/rental_tab.h"
 
 #include "core/async.h"
 #include "services/catalog/catalog_provider.h"
+#include "services/catalog/product_pictures.h"
 #include "services/products/product_service.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
@@ -57,6 +63,22 @@ TabKind tabOfField(const QString &key)
     if (key.startsWith(QStringLiteral("components.")))
         return TabKind::package;
     return kinds.value(key, TabKind::general);
+}
+
+// A problem told in the snack bar: a line of a table by its number.
+QString problemText(const FieldProblem &problem)
+{
+    const QStringList parts = problem.field.split(QLatin1Char('.'));
+    if (parts.size() != 3)
+        return problem.message;
+    const QString row = QString::number(parts[1].toInt() + 1);
+    if (parts[0] == QStringLiteral("bundles"))
+        return ProductFormScreen::tr("Bundle price %1: %2").arg(row, problem.message);
+    if (parts[0] == QStringLiteral("variants"))
+        return ProductFormScreen::tr("Variant %1, price difference: %2").arg(row, problem.message);
+    if (parts[0] == QStringLiteral("components"))
+        return ProductFormScreen::tr("Component %1, quantity: %2").arg(row, problem.message);
+    return problem.message;
 }
 
 } // namespace
@@ -138,11 +160,7 @@ QWidget *ProductFormScreen::buildReady()
 
 QWidget *ProductFormScreen::makeTab(const ProductTab &tab)
 {
-    const auto fields = [this](const QList<DraftField> &list, const QString &note = QString()) {
-        auto *page = new DraftFieldsTab(m_draft, list, note);
-        connect(page, &DraftFieldsTab::changed, this, &ProductFormScreen::draftChanged);
-        return page;
-    };
+    EditorTab *page = nullptr;
     switch (tab.kind) {
     case TabKind::general: {
         auto *general = new GeneralTab(m_draft, m_categories, m_reference.taxes);
@@ -155,33 +173,33 @@ QWidget *ProductFormScreen::makeTab(const ProductTab &tab)
         return general;
     }
     case TabKind::pricing:
-        return fields({{QStringLiteral("cost"), tr("Cost Price (GHS)"), &ProductDraft::cost, tr("What you buy it for")},
-                       {QStringLiteral("retail"), tr("Retail Price (GHS)"), &ProductDraft::retail,
-                        tr("Default selling price (per unit)"), true}});
+        page = new PricingTab(m_draft);
+        break;
     case TabKind::inventory:
-        return fields({{QStringLiteral("unit"), tr("Unit"), &ProductDraft::unit},
-                       {QStringLiteral("bin"), tr("Bin Location"), &ProductDraft::bin},
-                       {QStringLiteral("minLevel"), tr("Minimum Level"), &ProductDraft::minLevel},
-                       {QStringLiteral("reorder"), tr("Reorder Qty"), &ProductDraft::reorder},
-                       {QStringLiteral("shelfLife"), tr("Shelf life (days)"), &ProductDraft::shelfLife,
-                        tr("Optional — for perishables")}});
+        page = new InventoryTab(m_draft);
+        break;
     case TabKind::online:
-        return fields({{QStringLiteral("image"), tr("Image URL"), &ProductDraft::image},
-                       {QStringLiteral("brand"), tr("Brand"), &ProductDraft::brand},
-                       {QStringLiteral("shortDescription"), tr("Short description"), &ProductDraft::shortDescription,
-                        tr("One line, shown next to Add to Cart")},
-                       {QStringLiteral("weight"), tr("Weight (kg)"), &ProductDraft::weight},
-                       {QStringLiteral("length"), tr("Length (cm)"), &ProductDraft::length},
-                       {QStringLiteral("width"), tr("Width (cm)"), &ProductDraft::width},
-                       {QStringLiteral("height"), tr("Height (cm)"), &ProductDraft::height}});
+        page = new OnlineTab(m_draft, &m_scope.shared<catalog::ProductPictures>());
+        break;
     case TabKind::rental:
-        return fields({{QStringLiteral("rentalPrice"), tr("Rental price / day"), &ProductDraft::rentalPrice},
-                       {QStringLiteral("rentalUnits"), tr("Units owned"), &ProductDraft::rentalUnits,
-                        tr("How many can be out at once")}});
-    case TabKind::package:
-        return fields({}, tr("The components are kept as they were saved."));
+        page = new RentalTab(m_draft);
+        break;
+    case TabKind::package: {
+        catalog::CatalogProvider &catalogue = m_scope.shared<catalog::CatalogProvider>();
+        auto choices = std::make_shared<const ComponentChoices>(catalogue.products(), m_draft.id);
+        // A component the catalogue no longer holds still shows by its id.
+        auto nameOf = [&catalogue](const QString &id) {
+            const Product *p = catalogue.productWithId(id);
+            return p ? p->name : id;
+        };
+        page = new PackageTab(m_draft, m_business, m_reference.stations, std::move(choices), std::move(nameOf));
+        break;
     }
-    return new QWidget;
+    }
+    if (!page)
+        return new QWidget;
+    connect(page, &EditorTab::changed, this, &ProductFormScreen::draftChanged);
+    return page;
 }
 
 void ProductFormScreen::draftChanged()
@@ -254,6 +272,11 @@ QCoro::Task<> ProductFormScreen::loadReference()
     if (!m_ready) {
         for (const ProductTab &tab : m_tabList)
             m_tabs->addTab(tab.value, tab.label, [this, tab] { return makeTab(tab); });
+        // A kept tab shows what other tabs changed meanwhile (item type, retail price).
+        connect(m_tabs, &ui::TabPages::currentChanged, this, [this] {
+            if (auto *page = qobject_cast<EditorTab *>(m_tabs->page()))
+                page->refresh();
+        });
         m_tabs->setCurrent(m_tabList.first().value);
     }
     m_ready = true;
@@ -368,10 +391,10 @@ bool ProductFormScreen::checkBeforeSave()
     bool shown = false;
     if (auto *general = qobject_cast<GeneralTab *>(m_tabs->page()))
         shown = general->showProblem(first.field, first.message);
-    else if (auto *fieldsTab = qobject_cast<DraftFieldsTab *>(m_tabs->page()))
-        shown = fieldsTab->showProblem(first.field, first.message);
+    else if (auto *page = qobject_cast<EditorTab *>(m_tabs->page()))
+        shown = page->showProblem(first.field, first.message);
     if (!shown)
-        showErrorSnackBar(this, first.message);
+        showErrorSnackBar(this, problemText(first));
     return false;
 }
 

@@ -1,10 +1,12 @@
 #include "features/stock/stock_routes.h"
 
+#include "features/stock/product_editor_page.h"
 #include "features/stock/stock_screen.h"
 
 #include "services/session/session_user.h"
 #include "services/settings/business_settings.h"
 #include "shared/navigation/route_registry.h"
+#include "shared/navigation/routes/product_routes.h"
 
 #include <QObject>
 
@@ -25,6 +27,8 @@ void registerStockRoutes(RouteRegistry &routes)
 {
     routes.addModule(
         Module::stock, [](AppScope &scope) { return new StockScreen(scope); }, stockFace);
+    routes.addRoute<ProductEditorRoute>(
+        [](AppScope &scope, const ProductEditorRoute &route) { return productEditorFor(scope, route.productId); });
 }
 
 } // namespace tandivo::stock

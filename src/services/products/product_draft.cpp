@@ -56,11 +56,30 @@ void putText(bj::object &body, std::string_view key, const QString &text)
         body[key] = json::toJsonString(t);
 }
 
+// Without white space, in upper case; no pattern is compiled per call (a
+// generation makes two of these for each of hundreds of rows).
 QString squeezed(const std::optional<QString> &part)
 {
-    QString s = optText(part);
-    s.remove(QRegularExpression(QStringLiteral("\\s+")));
-    return s.toUpper();
+    const QString s = optText(part);
+    QString out;
+    out.reserve(s.size());
+    for (const QChar c : s)
+        if (!c.isSpace())
+            out += c;
+    return out.toUpper();
+}
+
+// Shows a stored price with two decimals and remembers the exact number behind it.
+QString keptPrice(QHash<QString, KeptNumber> &kept, const QString &key, double value)
+{
+    const QString shown = QString::number(value, 'f', 2);
+    kept.insert(key, KeptNumber{shown, value});
+    return shown;
+}
+
+QString bundleKey(const QString &qtyText)
+{
+    return QStringLiteral("bundle ") + qtyText.trimmed();
 }
 
 enum class Kind { decimal, whole };
@@ -201,7 +220,9 @@ ProductDraft ProductDraft::of(const Product &p)
     for (const QString &b : p.barcodes)
         addCode(b);
     for (const ProductVariant &v : p.variants)
-        d.variants << VariantRow{v.size, v.colour, v.sku, v.priceDelta != 0 ? shortNumber(v.priceDelta) : QString()};
+        d.variants << VariantRow{v.size, v.colour, v.sku, v.priceDelta != 0 ? shortNumber(v.priceDelta) : QString(),
+                                 v.id.isEmpty() ? std::nullopt : std::optional<QString>(v.id)};
+    d.hadVariants = !p.variants.isEmpty();
     for (const PackageComponent &c : p.packageItems)
         d.components << PackageRow{c.componentProductId, shortNumber(c.quantity)};
     return d;
@@ -210,29 +231,52 @@ ProductDraft ProductDraft::of(const Product &p)
 void ProductDraft::applyStoredPrices(const Product &p, const StandardTiers &tiers)
 {
     QHash<QString, PriceLevel> byTier;
-    for (const PriceLevel &level : p.priceListItems)
+    otherPrices.clear();
+    const auto managed = [&tiers](const QString &id) {
+        for (const std::optional<QString> &t : {tiers.retail, tiers.wholesale, tiers.trade, tiers.bundle})
+            if (t && *t == id)
+                return true;
+        return false;
+    };
+    for (const PriceLevel &level : p.priceListItems) {
         byTier.insert(level.pricingCategoryId, level);
+        if (!managed(level.pricingCategoryId))
+            otherPrices << level;
+    }
     const auto levelOf = [&byTier](const std::optional<QString> &tier) -> std::optional<PriceLevel> {
         if (!tier || !byTier.contains(*tier))
             return std::nullopt;
         return byTier.value(*tier);
     };
+    kept.clear();
     if (const std::optional<PriceLevel> retailLevel = levelOf(tiers.retail);
         p.basePrice <= 0 && retailLevel && retailLevel->price > 0)
-        retail = QString::number(retailLevel->price, 'f', 2);
+        retail = keptPrice(kept, QStringLiteral("retail"), retailLevel->price);
     if (const std::optional<PriceLevel> w = levelOf(tiers.wholesale)) {
-        wholesalePrice = QString::number(w->price, 'f', 2);
+        wholesalePrice = keptPrice(kept, QStringLiteral("wholesalePrice"), w->price);
         wholesaleQty = shortNumber(w->minQty);
     }
     if (const std::optional<PriceLevel> t = levelOf(tiers.trade)) {
-        tradePrice = QString::number(t->price, 'f', 2);
+        tradePrice = keptPrice(kept, QStringLiteral("tradePrice"), t->price);
         tradeQty = shortNumber(t->minQty);
     }
     bundles.clear();
-    for (const BundlePrice &b : p.bundlePrices)
-        bundles << BundleRow{shortNumber(b.minQty), QString::number(b.price, 'f', 2)};
-    if (const std::optional<PriceLevel> b = levelOf(tiers.bundle); bundles.isEmpty() && b && b->price > 0)
-        bundles << BundleRow{shortNumber(b->minQty), QString::number(b->price * b->minQty, 'f', 2)};
+    for (const BundlePrice &b : p.bundlePrices) {
+        const QString qty = shortNumber(b.minQty);
+        bundles << BundleRow{qty, keptPrice(kept, bundleKey(qty), b.price)};
+    }
+    if (const std::optional<PriceLevel> b = levelOf(tiers.bundle); bundles.isEmpty() && b && b->price > 0) {
+        const QString qty = shortNumber(b->minQty);
+        bundles << BundleRow{qty, keptPrice(kept, bundleKey(qty), b->price * b->minQty)};
+    }
+}
+
+std::optional<double> ProductDraft::numberOf(const QString &key, const QString &text) const
+{
+    const auto k = kept.constFind(key);
+    if (k != kept.cend() && k->shown == text.trimmed())
+        return k->value;
+    return typedNumber(text);
 }
 
 bool ProductDraft::hasCode(const QString &code) const
@@ -248,9 +292,10 @@ QList<FieldProblem> ProductDraft::problems() const
     QList<NumberCheck> checks{{QStringLiteral("retail"), retail},
                               {QStringLiteral("cost"), cost},
                               {QStringLiteral("wholesalePrice"), wholesalePrice},
-                              {QStringLiteral("wholesaleQty"), wholesaleQty},
+                              // A starting quantity of 0 or less is taken as 1.
+                              {QStringLiteral("wholesaleQty"), wholesaleQty, Kind::decimal, Sign::any},
                               {QStringLiteral("tradePrice"), tradePrice},
-                              {QStringLiteral("tradeQty"), tradeQty},
+                              {QStringLiteral("tradeQty"), tradeQty, Kind::decimal, Sign::any},
                               {QStringLiteral("minLevel"), minLevel},
                               {QStringLiteral("reorder"), reorder},
                               {QStringLiteral("shelfLife"), shelfLife, Kind::whole}};
@@ -266,11 +311,13 @@ QList<FieldProblem> ProductDraft::problems() const
         checks << NumberCheck{QStringLiteral("variants.%1.priceDelta").arg(i), variants[i].priceDelta,
                               Kind::decimal, Sign::any};
     for (qsizetype i = 0; i < bundles.size(); ++i) {
-        checks << NumberCheck{QStringLiteral("bundles.%1.qty").arg(i), bundles[i].qty}
-               << NumberCheck{QStringLiteral("bundles.%1.price").arg(i), bundles[i].price};
+        // A box of 0 or less (or at no price) is left out of the save; only text that does not read blocks it.
+        checks << NumberCheck{QStringLiteral("bundles.%1.qty").arg(i), bundles[i].qty, Kind::decimal, Sign::any}
+               << NumberCheck{QStringLiteral("bundles.%1.price").arg(i), bundles[i].price, Kind::decimal, Sign::any};
     }
     for (qsizetype i = 0; i < components.size(); ++i)
-        checks << NumberCheck{QStringLiteral("components.%1.qty").arg(i), components[i].qty};
+        // A quantity of 0 or less leaves the row out of the save; only one that does not read blocks it.
+        checks << NumberCheck{QStringLiteral("components.%1.qty").arg(i), components[i].qty, Kind::decimal, Sign::any};
 
     QList<FieldProblem> out;
     for (const NumberCheck &c : checks)
@@ -281,7 +328,7 @@ QList<FieldProblem> ProductDraft::problems() const
 
 boost::json::object ProductDraft::toJson(BusinessKind kind, const StandardTiers &tiers) const
 {
-    const double retailPrice = numberOr(retail, 0);
+    const double retailPrice = numberOf(QStringLiteral("retail"), retail).value_or(0);
     bj::object body;
     body["sku"] = json::toJsonString(sku());
     body["name"] = json::toJsonString(name.trimmed());
@@ -324,11 +371,13 @@ boost::json::object ProductDraft::toJson(BusinessKind kind, const StandardTiers 
     body["widthCm"] = numberOrNull(width);
     body["heightCm"] = numberOrNull(height);
 
-    if (!variants.isEmpty()) {
+    if (!variants.isEmpty() || hadVariants) {
         bj::array rows;
         for (qsizetype i = 0; i < variants.size(); ++i) {
             const VariantRow &v = variants[i];
             bj::object row;
+            if (v.id)
+                row["id"] = json::toJsonString(*v.id);
             const QString typed = v.sku.trimmed();
             row["sku"] = json::toJsonString(typed.isEmpty() ? autoVariantSku(sku(), v, i) : typed);
             if (v.size && !v.size->isEmpty())
@@ -349,25 +398,27 @@ boost::json::object ProductDraft::toJson(BusinessKind kind, const StandardTiers 
     };
     if (tiers.retail && retailPrice > 0)
         level(*tiers.retail, retailPrice, 1);
-    const auto tierLevel = [&level](const std::optional<QString> &tier, const QString &priceText,
-                                    const QString &qtyText) {
-        const std::optional<double> price = typedNumber(priceText);
+    const auto tierLevel = [this, &level](const std::optional<QString> &tier, const QString &key,
+                                          const QString &priceText, const QString &qtyText) {
+        const std::optional<double> price = numberOf(key, priceText);
         if (!tier || !price || *price <= 0)
             return;
         const double qty = numberOr(qtyText, 1);
         level(*tier, *price, qty > 0 ? qty : 1);
     };
-    tierLevel(tiers.wholesale, wholesalePrice, wholesaleQty);
-    tierLevel(tiers.trade, tradePrice, tradeQty);
+    tierLevel(tiers.wholesale, QStringLiteral("wholesalePrice"), wholesalePrice, wholesaleQty);
+    tierLevel(tiers.trade, QStringLiteral("tradePrice"), tradePrice, tradeQty);
     if (tiers.bundle)
         level(*tiers.bundle, 0, 1);
+    for (const PriceLevel &other : otherPrices)
+        level(other.pricingCategoryId, other.price, other.minQty);
     if (!levels.empty())
         body["priceListItems"] = std::move(levels);
 
     bj::array boxes;
     for (const BundleRow &b : bundles) {
         const std::optional<double> qty = typedNumber(b.qty);
-        const std::optional<double> price = typedNumber(b.price);
+        const std::optional<double> price = numberOf(bundleKey(b.qty), b.price);
         if (qty && price && *qty > 0 && *price > 0)
             boxes.push_back(bj::object{{"minQty", *qty}, {"price", *price}});
     }

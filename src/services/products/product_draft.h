@@ -16,6 +16,7 @@
 
 #include "data/models/product.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -47,6 +48,9 @@ struct VariantRow
     std::optional<QString> colour;
     QString sku;
     QString priceDelta;
+    // The stored variant's id; none for a row made here. Sent back so that the
+    // service keeps the variant (its stock and serials) rather than making anew.
+    std::optional<QString> id;
 
     QString label() const;
     bool operator==(const VariantRow &) const = default;
@@ -64,6 +68,14 @@ struct PackageRow
     std::optional<QString> productId;
     QString qty;
     bool operator==(const PackageRow &) const = default;
+};
+
+// A stored number behind a text shown rounded ("1.26" for 1.255).
+struct KeptNumber
+{
+    QString shown;
+    double value = 0;
+    bool operator==(const KeptNumber &) const = default;
 };
 
 // A number field's text that cannot be taken, with the message for its field.
@@ -103,6 +115,16 @@ struct ProductDraft
     QList<BundleRow> bundles;
     QList<PackageRow> components;
 
+    // The stored product had variants: removing them all sends an empty list.
+    bool hadVariants = false;
+    // Stored prices of tiers this editor does not manage (a customer tier such
+    // as "VIP"), sent back as they came.
+    QList<PriceLevel> otherPrices;
+    // Stored numbers shown rounded, by field key ("retail", "wholesalePrice",
+    // "tradePrice", "bundle <box qty text>"): a text still as shown saves the
+    // stored number, so an unchanged save changes no price.
+    QHash<QString, KeptNumber> kept;
+
     static ProductDraft forNew(bool asIngredient, bool defaultCanRent);
     static ProductDraft of(const Product &p);
 
@@ -119,6 +141,10 @@ struct ProductDraft
 
     // The body of the save; call when problems() is empty.
     boost::json::object toJson(BusinessKind kind, const StandardTiers &tiers) const;
+
+    // The number a price field saves: the stored one while its text is as
+    // shown at load, else the text read; none when it does not read.
+    std::optional<double> numberOf(const QString &key, const QString &text) const;
 
     bool operator==(const ProductDraft &) const = default;
 };

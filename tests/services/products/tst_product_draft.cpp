@@ -11,6 +11,7 @@
 #include "data/remote/api_client.h"
 #include "services/products/product_draft.h"
 #include "services/products/product_reference.h"
+#include "services/products/product_variants.h"
 
 #include <QTest>
 
@@ -143,6 +144,13 @@ private Q_SLOTS:
         QTest::newRow("fractional shelf life") << "shelfLife" << "2.5" << whole;
         QTest::newRow("negative variant delta is a discount") << "variants.0.priceDelta" << "-2" << "";
         QTest::newRow("unreadable variant delta") << "variants.0.priceDelta" << "2x" << unreadable;
+        QTest::newRow("unreadable wholesale price") << "wholesalePrice" << "9,50" << unreadable;
+        QTest::newRow("unreadable trade price") << "tradePrice" << "eight" << unreadable;
+        QTest::newRow("unreadable box price") << "bundles.0.price" << "4OO" << unreadable;
+        QTest::newRow("unreadable component quantity") << "components.0.qty" << "2 tins" << unreadable;
+        QTest::newRow("negative box price is left out, not refused") << "bundles.0.price" << "-5" << "";
+        // A component of 0 or less is left out of the save, not refused.
+        QTest::newRow("negative component quantity") << "components.0.qty" << "-1" << "";
     }
 
     void numberFieldsThatBlockTheSave()
@@ -164,6 +172,14 @@ private Q_SLOTS:
             d.reorder = text;
         else if (field == QStringLiteral("shelfLife"))
             d.shelfLife = text;
+        else if (field == QStringLiteral("wholesalePrice"))
+            d.wholesalePrice = text;
+        else if (field == QStringLiteral("tradePrice"))
+            d.tradePrice = text;
+        else if (field == QStringLiteral("bundles.0.price"))
+            d.bundles = {{QStringLiteral("12"), text}};
+        else if (field == QStringLiteral("components.0.qty"))
+            d.components = {{QStringLiteral("p9"), text}};
         const QList<FieldProblem> expected =
             problem.isEmpty() ? QList<FieldProblem>{} : QList<FieldProblem>{{field, problem}};
         QCOMPARE(d.problems(), expected);
@@ -202,6 +218,134 @@ private Q_SLOTS:
         // Saved again without a change, a bundle travels only as a box price.
         const boost::json::object body = d.toJson(BusinessKind::shop, kTiers);
         QCOMPARE(body.at("bundlePrices").as_array().size(), size_t(bundles.size()));
+    }
+
+    void variantsKeepTheirIdentity_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("variants"); // the body's "variants"; empty: key absent
+        QTest::newRow("unchanged")
+            << "none"
+            << R"([{"id":"v1","sku":"TEE01-S","size":"S","priceDelta":0.0},{"id":"v2","sku":"TEE01-M","size":"M","priceDelta":1.5}])";
+        QTest::newRow("one removed") << "remove first"
+                                     << R"([{"id":"v2","sku":"TEE01-M","size":"M","priceDelta":1.5}])";
+        QTest::newRow("all removed") << "remove all" << "[]";
+        QTest::newRow("one generated beside them")
+            << "add L"
+            << R"([{"sku":"TEE01-L","size":"L","priceDelta":0.0},{"id":"v2","sku":"TEE01-M","size":"M","priceDelta":1.5},)"
+               R"({"id":"v1","sku":"TEE01-S","size":"S","priceDelta":0.0}])";
+    }
+
+    void variantsKeepTheirIdentity()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, variants);
+        const Product p = Product::fromJson(json::asObject(json::parse(QStringLiteral(
+            R"({"id":"p2","sku":"TEE01","name":"Tee","basePrice":10,"variants":[)"
+            R"({"id":"v1","productId":"p2","size":"S","sku":"TEE01-S"},)"
+            R"({"id":"v2","productId":"p2","size":"M","sku":"TEE01-M","priceDelta":1.5}]})"))));
+        ProductDraft d = ProductDraft::of(p);
+        if (change == QStringLiteral("remove first"))
+            d.variants.removeFirst();
+        else if (change == QStringLiteral("remove all"))
+            d.variants.clear();
+        else if (change == QStringLiteral("add L"))
+            generateVariants(d.variants, {QStringLiteral("L")}, {}, d.sku());
+        const boost::json::object body = d.toJson(BusinessKind::shop, kTiers);
+        QCOMPARE(body.contains("variants") ? textOf(body.at("variants")) : QString(), variants);
+    }
+
+    void tierStartingQuantities_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<QString>("levels"); // empty: the save is blocked
+        const QString retail = QStringLiteral(R"({"pricingCategoryId":"t-r","price":10.0,"minQty":1.0},)");
+        const QString bundle = QStringLiteral(R"({"pricingCategoryId":"t-b","price":0.0,"minQty":1.0}])");
+        QTest::newRow("blank from") << "12" << "" << "[" + retail + R"({"pricingCategoryId":"t-w","price":12.0,"minQty":1.0},)" + bundle;
+        QTest::newRow("zero from") << "12" << "0" << "[" + retail + R"({"pricingCategoryId":"t-w","price":12.0,"minQty":1.0},)" + bundle;
+        QTest::newRow("negative from") << "12" << "-3" << "[" + retail + R"({"pricingCategoryId":"t-w","price":12.0,"minQty":1.0},)" + bundle;
+        QTest::newRow("part units") << "12" << "2.5" << "[" + retail + R"({"pricingCategoryId":"t-w","price":12.0,"minQty":2.5},)" + bundle;
+        QTest::newRow("blank price: no entry") << "" << "6" << "[" + retail + bundle;
+        QTest::newRow("zero price: no entry") << "0" << "6" << "[" + retail + bundle;
+        QTest::newRow("unreadable from") << "12" << "six" << "";
+    }
+
+    void tierStartingQuantities()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, qty);
+        QFETCH(QString, levels);
+        ProductDraft d = filled();
+        d.wholesalePrice = price;
+        d.wholesaleQty = qty;
+        QCOMPARE(d.problems().isEmpty(), !levels.isEmpty());
+        if (!levels.isEmpty())
+            QCOMPARE(textOf(d.toJson(BusinessKind::shop, kTiers).at("priceListItems")), levels);
+    }
+
+    void newProductWithoutVariantsSendsNoKey()
+    {
+        QVERIFY(!filled().toJson(BusinessKind::shop, kTiers).contains("variants"));
+    }
+
+    void storedPricesGoBackAsStored_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("levels");
+        QTest::addColumn<QString>("boxes");
+        const QString stored =
+            R"([{"pricingCategoryId":"t-r","price":2.345,"minQty":1.0},{"pricingCategoryId":"t-w","price":1.255,"minQty":6.0},)"
+            R"({"pricingCategoryId":"t-t","price":1.105,"minQty":12.0},{"pricingCategoryId":"t-b","price":0.0,"minQty":1.0},)"
+            R"({"pricingCategoryId":"t-vip","price":1.0,"minQty":1.0}])";
+        QTest::newRow("unchanged") << "none" << stored << R"([{"minQty":50.0,"price":60.005}])";
+        QTest::newRow("wholesale retyped")
+            << "wholesale"
+            << R"([{"pricingCategoryId":"t-r","price":2.345,"minQty":1.0},{"pricingCategoryId":"t-w","price":1.3,"minQty":6.0},)"
+               R"({"pricingCategoryId":"t-t","price":1.105,"minQty":12.0},{"pricingCategoryId":"t-b","price":0.0,"minQty":1.0},)"
+               R"({"pricingCategoryId":"t-vip","price":1.0,"minQty":1.0}])"
+            << R"([{"minQty":50.0,"price":60.005}])";
+        QTest::newRow("box size changed") << "box" << stored << R"([{"minQty":40.0,"price":60.01}])";
+    }
+
+    void storedPricesGoBackAsStored()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, levels);
+        QFETCH(QString, boxes);
+        // A customer tier ("VIP") the editor does not manage rides along as stored.
+        const Product p = Product::fromJson(json::asObject(json::parse(QStringLiteral(
+            R"({"id":"p","sku":"A","name":"A","basePrice":0,"bundlePrices":[{"minQty":50,"price":60.005}],)"
+            R"("priceListItems":[{"pricingCategoryId":"t-vip","price":1},{"pricingCategoryId":"t-r","price":2.345},)"
+            R"({"pricingCategoryId":"t-w","price":1.255,"minQty":6},{"pricingCategoryId":"t-t","price":1.105,"minQty":12},)"
+            R"({"pricingCategoryId":"t-b","price":0,"minQty":1}]})"))));
+        ProductDraft d = ProductDraft::of(p);
+        d.applyStoredPrices(p, kTiers);
+        QCOMPARE(d.retail, QStringLiteral("2.35")); // shown rounded, sent exact
+        if (edit == QStringLiteral("wholesale"))
+            d.wholesalePrice = QStringLiteral("1.30");
+        else if (edit == QStringLiteral("box"))
+            d.bundles[0].qty = QStringLiteral("40");
+        const boost::json::object body = d.toJson(BusinessKind::shop, kTiers);
+        QCOMPARE(textOf(body.at("priceListItems")), levels);
+        QCOMPARE(textOf(body.at("bundlePrices")), boxes);
+        QCOMPARE(body.at("basePrice").as_double(), 2.345);
+    }
+
+    void componentRowsThatQualify()
+    {
+        ProductDraft d = filled();
+        d.components = {{QStringLiteral("p9"), QStringLiteral("2")},
+                        {std::nullopt, QStringLiteral("1")},
+                        {QStringLiteral("p8"), QStringLiteral("0")},
+                        {QStringLiteral("p7"), QStringLiteral("-1")},
+                        {QStringLiteral("p6"), QStringLiteral(" ")},
+                        {QStringLiteral("p5"), QStringLiteral("0.25")}};
+        d.isPackage = false; // hidden rows still go
+        QCOMPARE(textOf(d.toJson(BusinessKind::shop, kTiers).at("packageComponents")),
+                 QStringLiteral(R"([{"componentProductId":"p9","quantity":2.0},{"componentProductId":"p5","quantity":0.25}])"));
+        d.components = {{std::nullopt, QStringLiteral("1")}};
+        QCOMPARE(textOf(d.toJson(BusinessKind::shop, kTiers).at("packageComponents")), QStringLiteral("[]"));
     }
 
     void codesOfAStoredProduct()

@@ -1,16 +1,24 @@
 // The stand-in service's product writes as the product editor sends them: a
 // whole product made and changed, read back by id and seen by the till's
 // pull; a code held by another product refused with 409 in any case, as an
-// extra barcode or a variant's SKU; the editor's reference reads and makes.
+// extra barcode or a variant's SKU; the editor's reference reads and makes;
+// a product with tiers, bundles, variants and components saved by the
+// editor, read back and saved again unchanged stays the same product, its
+// variants keeping their ids.
 #include "standin_process.h"
 
+#include "data/models/business_records.h"
 #include "data/models/product.h"
+#include "services/products/product_draft.h"
+#include "services/products/product_reference.h"
+#include "services/products/product_variants.h"
 
 #include "core/json.h"
 #include "core/json_convert.h"
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
+#include <boost/json/serialize.hpp>
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,6 +40,20 @@ bj::object product(std::string_view sku, bj::array barcodes, bj::array variants 
     if (!variants.empty())
         p["variants"] = variants;
     return p;
+}
+
+// The id of the tier of that name, made when the service has none.
+QString tierId(StandinProcess &service, const std::string &admin, const QString &name)
+{
+    const bj::value tiers = service.get("/pricing-categories", admin).json();
+    for (const bj::value &t : tiers.as_array()) {
+        const PricingCategory c = PricingCategory::fromJson(t.as_object());
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+            return c.id;
+    }
+    const Answer made =
+        service.send("POST", "/pricing-categories", bj::object{{"name", name.toStdString()}}, admin);
+    return PricingCategory::fromJson(made.json().as_object()).id;
 }
 
 } // namespace
@@ -120,6 +142,75 @@ private Q_SLOTS:
         for (const bj::value &c : categories.as_array())
             listed = listed || tj::text(c.as_object(), "name") == QStringLiteral("Snacks");
         QVERIFY(listed);
+    }
+
+    void editorRoundTripKeepsTheProduct()
+    {
+        const StandardTiers tiers{tierId(*m_service, m_admin, QStringLiteral("Retail")),
+                                  tierId(*m_service, m_admin, QStringLiteral("Wholesale")),
+                                  tierId(*m_service, m_admin, QStringLiteral("Trade")),
+                                  tierId(*m_service, m_admin, QStringLiteral("Bundle"))};
+        const QString vip = tierId(*m_service, m_admin, QStringLiteral("VIP"));
+        const Answer part = m_service->send("POST", "/products", product("RTC1", {}), m_admin);
+        const QString partId = Product::fromJson(part.json().as_object()).id;
+
+        ProductDraft d = ProductDraft::forNew(false, false);
+        d.codes = {QStringLiteral("RT1"), QStringLiteral("70991")};
+        d.name = QStringLiteral("Round trip tee");
+        d.retail = QStringLiteral("10");
+        d.cost = QStringLiteral("8");
+        d.wholesalePrice = QStringLiteral("9.255");
+        d.wholesaleQty = QStringLiteral("6");
+        d.tradePrice = QStringLiteral("8.5");
+        d.tradeQty = QStringLiteral("0");
+        d.bundles = {{QStringLiteral("50"), QStringLiteral("450.005")}, {QStringLiteral("0"), QStringLiteral("5")}};
+        generateVariants(d.variants, {QStringLiteral("S"), QStringLiteral("M")}, {QStringLiteral("Red")}, d.sku());
+        d.variants[0].priceDelta = QStringLiteral("1.5");
+        d.components = {{partId, QStringLiteral("2")}, {std::nullopt, QStringLiteral("1")}};
+        bj::object first = d.toJson(BusinessKind::shop, tiers);
+        // A customer tier set elsewhere.
+        first["priceListItems"].as_array().push_back(
+            bj::object{{"pricingCategoryId", vip.toStdString()}, {"price", 7.125}, {"minQty", 1.0}});
+        const Answer made = m_service->send("POST", "/products", first, m_admin);
+        QCOMPARE(made.status, 201);
+        const std::string path = "/products/" + Product::fromJson(made.json().as_object()).id.toStdString();
+
+        // Read back and saved twice without a change: the same product each time.
+        const auto resave = [&]() {
+            const bj::object was = m_service->get(path, m_admin).json().as_object();
+            const Product p = Product::fromJson(was);
+            ProductDraft again = ProductDraft::of(p);
+            again.applyStoredPrices(p, tiers);
+            const Answer put = m_service->send("PUT", path, again.toJson(BusinessKind::shop, tiers), m_admin);
+            return std::pair{was, put};
+        };
+        const auto [stored, firstPut] = resave();
+        QCOMPARE(firstPut.status, 200);
+        const auto [restored, secondPut] = resave();
+        QCOMPARE(secondPut.status, 200);
+        const bj::object last = m_service->get(path, m_admin).json().as_object();
+        // Compared as values: a member's place in an object does not count.
+        for (const char *key : {"variants", "priceListItems", "bundlePrices", "packageItems", "barcodes", "basePrice"})
+            QVERIFY2(last.at(key) == stored.at(key),
+                     (std::string(key) + ": " + bj::serialize(last.at(key)) + " was " + bj::serialize(stored.at(key)))
+                         .c_str());
+        QCOMPARE(last, restored);
+
+        const Product p = Product::fromJson(last);
+        QCOMPARE(p.variants.size(), 2);
+        QCOMPARE(p.bundlePrices, (QList<BundlePrice>{{50, 450.005}}));
+        QCOMPARE(p.packageItems, (QList<PackageComponent>{{partId, 2}}));
+        bool vipKept = false;
+        for (const PriceLevel &l : p.priceListItems)
+            vipKept = vipKept || (l.pricingCategoryId == vip && l.price == 7.125);
+        QVERIFY(vipKept);
+
+        // Every variant removed: none left.
+        ProductDraft bare = ProductDraft::of(p);
+        bare.applyStoredPrices(p, tiers);
+        bare.variants.clear();
+        QCOMPARE(m_service->send("PUT", path, bare.toJson(BusinessKind::shop, tiers), m_admin).status, 200);
+        QVERIFY(m_service->get(path, m_admin).json().as_object().at("variants").as_array().empty());
     }
 };
 
