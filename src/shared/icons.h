@@ -98,6 +98,11 @@ enum class Glyph : char16_t {
     sell = 0xf05b,
     chevronRight = 0xe5cc,
     chevronLeft = 0xe5cb,
+    callReceived = 0xe0b5,
+    callMade = 0xe0b2,
+    swapHoriz = 0xe8d4,
+    notifications = 0xe7f4,
+    subdirectoryArrowRight = 0xe5da,
 };
 
 namespace icons {
