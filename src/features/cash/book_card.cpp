@@ -32,8 +32,9 @@ QWidget *cashChip(Glyph glyph, const QString &text, ui::ColorRole colour, const 
     return chip;
 }
 
-BookCard::BookCard(const CashBook &book, const QString &currency, QWidget *parent) : QFrame(parent)
+BookCard::BookCard(const CashBook &book, const QString &businessCurrency, QWidget *parent) : QFrame(parent)
 {
+    const QString currency = bookCurrency(book, businessCurrency);
     setObjectName(QStringLiteral("bookCard"));
     ui::setSurfaceRole(this, ui::SurfaceRole::card);
     setFocusPolicy(Qt::StrongFocus);

@@ -31,6 +31,8 @@
 #include "shared/ui/segmented_control.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTableView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -161,13 +163,23 @@ CashBookScreen::CashBookScreen(AppScope &scope, CashBook book, QWidget *parent)
          {.title = tr("Entry"), .text = [](const CashEntry &e) { return entryTitle(e); }, .searchable = false},
          {.title = tr("Details"), .text = entryDetails, .searchable = false},
          {.title = tr("Amount"),
-          .text = [this](const CashEntry &e) { return signedAmount(e, m_scope.settings().settings().currency); },
+          .text = [this](const CashEntry &e) {
+              return signedAmount(e, bookCurrency(m_book, m_scope.settings().settings().currency));
+          },
           .alignment = Qt::AlignRight | Qt::AlignVCenter,
           .searchable = false,
           .tone = [](const CashEntry &e) -> std::optional<ui::ColorRole> { return toneOf(e); }}},
         this);
     m_list = new ui::RecordListView(QStringLiteral("ledgerList"), m_content);
     m_list->setModel(m_model);
+    QHeaderView *columns = m_list->table()->horizontalHeader();
+    columns->setStretchLastSection(false);
+    columns->setSectionResizeMode(0, QHeaderView::Fixed);
+    columns->resizeSection(0, 120);
+    columns->setSectionResizeMode(1, QHeaderView::Stretch);
+    columns->setSectionResizeMode(2, QHeaderView::Stretch);
+    columns->setSectionResizeMode(3, QHeaderView::Fixed);
+    columns->resizeSection(3, 170);
     column->addWidget(m_list, 1);
     ui::onRecordChosen(m_list, this, [this](int row) {
         if (row >= 0 && row < m_model->rowCount())
@@ -260,7 +272,7 @@ void CashBookScreen::showHeader()
 {
     if (!m_balance)
         return;
-    const QString currency = m_scope.settings().settings().currency;
+    const QString currency = bookCurrency(m_book, m_scope.settings().settings().currency);
     m_bar->setTitle(m_book.name);
     m_balance->setText(cashMoney(currency, m_book.balance));
     m_balance->setStyleSheet(

@@ -179,14 +179,19 @@ QString cashMoney(const QString &currency, double amount)
     return cents < 0 ? u'-' + shown : shown;
 }
 
+QString bookCurrency(const CashBook &book, const QString &businessCurrency)
+{
+    return book.currency && !book.currency->isEmpty() ? *book.currency : businessCurrency;
+}
+
 CashOnHand cashOnHand(const QList<CashBook> &books, const QString &businessCurrency)
 {
     CashOnHand out;
     for (const CashBook &book : books) {
-        if (book.currency && *book.currency != businessCurrency) {
+        if (const QString code = bookCurrency(book, businessCurrency); code != businessCurrency) {
             ++out.booksLeftOut;
-            if (!out.currenciesLeftOut.contains(*book.currency))
-                out.currenciesLeftOut.append(*book.currency);
+            if (!out.currenciesLeftOut.contains(code))
+                out.currenciesLeftOut.append(code);
             continue;
         }
         out.total += book.balance;

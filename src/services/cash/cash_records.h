@@ -114,6 +114,10 @@ QString cashModeLabel(const QString &mode);
 // "GHS 1,234.50"; a negative amount "-GHS 20.00".
 QString cashMoney(const QString &currency, double amount);
 
+// The code a book's amounts are shown with: its own currency when it names
+// one other than the business's, else the business currency.
+QString bookCurrency(const CashBook &book, const QString &businessCurrency);
+
 // What the cash on hand of several books adds up to in the business
 // currency. A book in another currency is left out and counted apart.
 struct CashOnHand

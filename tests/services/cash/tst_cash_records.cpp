@@ -206,10 +206,13 @@ private Q_SLOTS:
 
     void onHandNeverAddsOtherCurrencies()
     {
-        const QList<CashBook> books{book("GHS", 100), book(nullptr, 50), book("USD", 999), book("EUR", 5),
-                                    book("USD", 1)};
+        const QList<CashBook> books{book("GHS", 100), book(nullptr, 50), book("", 25), book("USD", 999),
+                                    book("EUR", 5), book("USD", 1)};
         const CashOnHand onHand = cashOnHand(books, QStringLiteral("GHS"));
-        QCOMPARE(onHand.total, 150.0);
+        QCOMPARE(onHand.total, 175.0);
+        // Each book's own amounts keep its own code.
+        QCOMPARE(bookCurrency(books[3], QStringLiteral("GHS")), QStringLiteral("USD"));
+        QCOMPARE(bookCurrency(books[1], QStringLiteral("GHS")), QStringLiteral("GHS"));
         QCOMPARE(leftOutText(onHand), QStringLiteral("3 books in USD, EUR not counted"));
         QCOMPARE(leftOutText(cashOnHand({book("USD", 9)}, QStringLiteral("GHS"))),
                  QStringLiteral("1 book in USD not counted"));
