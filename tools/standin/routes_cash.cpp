@@ -1,6 +1,6 @@
 // What a user checks of the cash book: "/cash/books" with each book's
 // totals and balance, and "/cash/entries" (of one book with "bookId", from
-// and to a day, of a category, at most "take"), newest first. New entries
+// and to a day, of a category, at most "take"), the last recorded first. New entries
 // come in as documents (cash_entry_document.cpp); changes to them, books and
 // categories have their own files. Only the owner of the business gets in.
 #include "cash_books.h"
@@ -75,11 +75,8 @@ void addCashRoutes(Routes &routes)
                        }
                        return out;
                    });
-                   // Newest first: by date, the later recorded first within a moment.
+                   // Newest first: the last recorded at the top.
                    std::reverse(entries.begin(), entries.end());
-                   std::stable_sort(entries.begin(), entries.end(), [](const bj::object &a, const bj::object &b) {
-                       return textMember(a, "date").value_or("") > textMember(b, "date").value_or("");
-                   });
                    bj::array out;
                    for (size_t i = 0; i < entries.size() && i < take; ++i)
                        out.push_back(std::move(entries[i]));

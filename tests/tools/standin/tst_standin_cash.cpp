@@ -219,7 +219,7 @@ private Q_SLOTS:
         post(late);
         post(entry(id, "IN", 3, "uuid-f3"));
         QCOMPARE(ledger("bookId=" + id).size(), size_t(3));
-        QCOMPARE(number(ledger("bookId=" + id)[0], "amount"), 2.0); // newest first
+        QCOMPARE(number(ledger("bookId=" + id)[0], "amount"), 3.0); // the last recorded first
         QCOMPARE(ledger("bookId=" + id + "&from=2026-03-01&to=2026-03-31").size(), size_t(2));
         QCOMPARE(ledger("bookId=" + id + "&take=1").size(), size_t(1));
         QCOMPARE(m_service->get("/cash/entries?take=many", m_owner).status, 400);
