@@ -1,6 +1,7 @@
 #include "app/routes.h"
 
 #include "app/placeholder_tiles.h"
+#include "features/cash/cash_routes.h"
 #include "features/customers/customers_routes.h"
 #include "features/data_import/data_import_routes.h"
 #include "features/hardware/hardware_routes.h"
@@ -28,6 +29,7 @@ void registerRoutes(RouteRegistry &routes)
     settings::registerSettingsRoutes(routes);
     stock::registerStockRoutes(routes);
     data_import::registerDataImportRoutes(routes);
+    cash::registerCashRoutes(routes);
     registerPlaceholderTiles(routes);
 }
 

@@ -108,6 +108,10 @@ enum class Glyph : char16_t {
     tune = 0xe429,
     factCheck = 0xf0c5,
     label = 0xe892,
+    callReceived = 0xe0b5,
+    callMade = 0xe0b2,
+    notifications = 0xe7f4,
+    subdirectoryArrowRight = 0xe5da,
 };
 
 namespace icons {

@@ -1,5 +1,6 @@
 #include "cash_books.h"
 
+#include "http_json.h"
 #include "json_members.h"
 
 #include "core/json_convert.h"
@@ -22,7 +23,20 @@ struct BookTotals
 
 } // namespace
 
-bj::array cashBooksWithTotals(StandinStore &store)
+bool isOwner(const Caller &caller)
+{
+    return tandivo::json::flagIfTrue(caller.user, "isOwner");
+}
+
+bool keepsTheCash(const Caller &caller, httplib::Response &res)
+{
+    if (isOwner(caller))
+        return true;
+    sendError(res, 403, "Only the owner of the business keeps the cash book.");
+    return false;
+}
+
+bj::array cashBooksWithTotals(StandinStore &store, bool withClosed)
 {
     std::map<std::string, BookTotals> totals;
     for (const bj::value &v : store.records(kCashEntryKind)) {
@@ -32,7 +46,10 @@ bj::array cashBooksWithTotals(StandinStore &store)
         const double amount = tandivo::json::numberOr(e, "amount", 0);
         (type == "IN" ? t.in : type == "OUT" ? t.out : t.moved) += amount;
     }
-    bj::array books = store.records(kCashBookKind);
+    bj::array books;
+    for (bj::value &v : store.records(kCashBookKind))
+        if (withClosed || !tandivo::json::flagIfTrue(v.as_object(), "archived"))
+            books.push_back(std::move(v));
     for (bj::value &v : books) {
         bj::object &book = v.as_object();
         const BookTotals t = totals[textMember(book, "id").value_or("")];

@@ -56,6 +56,25 @@ bj::value categoryRef(StandinStore &s, const bj::value &id)
 
 bj::object applyCashEntry(StandinStore &s, const Caller &caller, const bj::object &body)
 {
+    CheckedCashEntry checked = checkCashEntry(s, body);
+    bj::object entry{{"id", newRecordId("centry-")}};
+    for (const auto &kv : checked.fields)
+        entry[kv.key()] = kv.value();
+    entry["correctedAt"] = nullptr;
+    entry["reversesId"] = nullptr;
+    entry["createdAt"] = isoUtc(nowSeconds());
+    entry["user"] = recordedBy(caller);
+    entry["clientUuid"] = body.at("clientUuid");
+    s.putRecord(kCashEntryKind, entry);
+    if (checked.target)
+        s.putRecord(kCashEntryKind, arrivalOf(entry, checked.book, *checked.target, newRecordId("centry-")));
+    return entry;
+}
+
+} // namespace
+
+CheckedCashEntry checkCashEntry(StandinStore &s, const bj::object &body)
+{
     const bj::object book = openBook(s, textMember(body, "bookId").value_or(""), "Unknown cash book.");
     const std::string type = textMember(body, "type").value_or("");
     if (type != "IN" && type != "OUT" && type != "TRANSFER")
@@ -79,47 +98,40 @@ bj::object applyCashEntry(StandinStore &s, const Caller &caller, const bj::objec
     const bj::value subCategoryId = transfer ? bj::value(nullptr) : textOrNullIn(body, "subCategoryId");
     const std::string mode = textMember(body, "mode").value_or("");
 
-    bj::object entry{{"id", newRecordId("centry-")},
-                     {"bookId", book.at("id")},
-                     {"book", nameRef(book)},
-                     {"date", date.is_null() ? bj::value(isoUtc(nowSeconds())) : date},
-                     {"type", type},
-                     {"amount", amount},
-                     {"categoryId", categoryId},
-                     {"category", categoryRef(s, categoryId)},
-                     {"subCategoryId", subCategoryId},
-                     {"subCategory", categoryRef(s, subCategoryId)},
-                     {"mode", mode.empty() ? std::string("cash") : mode},
-                     {"party", textOrNullIn(body, "party")},
-                     {"note", textOrNullIn(body, "note")},
-                     {"reference", textOrNullIn(body, "reference")},
-                     {"transferBookId", target ? target->at("id") : bj::value(nullptr)},
-                     {"correctedAt", nullptr},
-                     {"reversesId", nullptr},
-                     {"createdAt", isoUtc(nowSeconds())},
-                     {"user", recordedBy(caller)},
-                     {"clientUuid", body.at("clientUuid")}};
-    s.putRecord(kCashEntryKind, entry);
-    if (target) {
-        bj::object arrived = entry;
-        arrived["id"] = newRecordId("centry-");
-        arrived["bookId"] = target->at("id");
-        arrived["book"] = nameRef(*target);
-        arrived["type"] = "IN";
-        arrived["transferBookId"] = nullptr;
-        arrived["transferOfId"] = entry.at("id");
-        arrived["note"] = "Moved from " + textMember(book, "name").value_or("another book");
-        arrived.erase("clientUuid");
-        s.putRecord(kCashEntryKind, arrived);
-    }
-    return entry;
+    bj::object fields{{"bookId", book.at("id")},
+                      {"book", nameRef(book)},
+                      {"date", date.is_null() ? bj::value(isoUtc(nowSeconds())) : date},
+                      {"type", type},
+                      {"amount", amount},
+                      {"categoryId", categoryId},
+                      {"category", categoryRef(s, categoryId)},
+                      {"subCategoryId", subCategoryId},
+                      {"subCategory", categoryRef(s, subCategoryId)},
+                      {"mode", mode.empty() ? std::string("cash") : mode},
+                      {"party", textOrNullIn(body, "party")},
+                      {"note", textOrNullIn(body, "note")},
+                      {"reference", textOrNullIn(body, "reference")},
+                      {"transferBookId", target ? target->at("id") : bj::value(nullptr)}};
+    return {std::move(fields), book, std::move(target)};
 }
 
-} // namespace
+bj::object arrivalOf(const bj::object &entry, const bj::object &book, const bj::object &target, std::string id)
+{
+    bj::object arrived = entry;
+    arrived["id"] = std::move(id);
+    arrived["bookId"] = target.at("id");
+    arrived["book"] = nameRef(target);
+    arrived["type"] = "IN";
+    arrived["transferBookId"] = nullptr;
+    arrived["transferOfId"] = entry.at("id");
+    arrived["note"] = "Moved from " + textMember(book, "name").value_or("another book");
+    arrived.erase("clientUuid");
+    return arrived;
+}
 
 DocumentKind cashEntryKind()
 {
-    return {"cash_entry", "/cash/entries", kCashEntryKind, applyCashEntry};
+    return {"cash_entry", "/cash/entries", kCashEntryKind, applyCashEntry, isOwner};
 }
 
 } // namespace tandivo::standin

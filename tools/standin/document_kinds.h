@@ -43,6 +43,9 @@ struct DocumentKind
     // Checks the document and applies its effects; the record it made (with
     // a text "id"), already stored. Throws Refusal.
     std::function<boost::json::object(StandinStore &, const Caller &, const boost::json::object &body)> apply;
+    // Who may post it straight to its path; anyone when not set. (An upload
+    // from a till's outbox is not asked.)
+    std::function<bool(const Caller &)> mayPostDirectly = {};
 };
 
 // The kinds of the entities the clients send.

@@ -1,6 +1,8 @@
 // What a user checks of the cash book: "/cash/books" with each book's
-// totals and balance, and "/cash/entries" (of one book with "bookId"),
-// newest first. Entries come in as documents (cash_entry_document.cpp).
+// totals and balance, and "/cash/entries" (of one book with "bookId", from
+// and to a day, of a category, at most "take"), the last recorded first. New entries
+// come in as documents (cash_entry_document.cpp); changes to them, books and
+// categories have their own files. Only the owner of the business gets in.
 #include "cash_books.h"
 #include "http_json.h"
 #include "json_members.h"
@@ -9,28 +11,80 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 
 namespace tandivo::standin {
+
+namespace {
+
+namespace bj = boost::json;
+
+// The "yyyy-MM-dd" day of an entry's date text (UTC as sent).
+std::string dayOf(const bj::object &entry)
+{
+    return textMember(entry, "date").value_or("").substr(0, 10);
+}
+
+bool usesCategory(const bj::object &entry, const std::string &categoryId)
+{
+    return textMember(entry, "categoryId").value_or("") == categoryId ||
+           textMember(entry, "subCategoryId").value_or("") == categoryId;
+}
+
+} // namespace
 
 void addCashRoutes(Routes &routes)
 {
     SharedStore &store = routes.store();
-    routes.get("/cash/books", [&store](const Caller &, const httplib::Request &, httplib::Response &res) {
-        sendJson(res, store.transaction([](StandinStore &s) { return cashBooksWithTotals(s); }));
+    routes.get("/cash/books", [&store](const Caller &caller, const httplib::Request &, httplib::Response &res) {
+        if (!keepsTheCash(caller, res))
+            return;
+        sendJson(res, store.transaction([](StandinStore &s) { return cashBooksWithTotals(s, false); }));
     });
     routes.get("/cash/entries",
-               [&store](const Caller &, const httplib::Request &req, httplib::Response &res) {
+               [&store](const Caller &caller, const httplib::Request &req, httplib::Response &res) {
+                   if (!keepsTheCash(caller, res))
+                       return;
                    const std::string bookId = req.get_param_value("bookId");
-                   boost::json::array entries = store.transaction([&](StandinStore &s) {
-                       boost::json::array out;
-                       for (const boost::json::value &v : s.records(kCashEntryKind))
-                           if (bookId.empty() || textMember(v.as_object(), "bookId").value_or("") == bookId)
-                               out.push_back(v);
+                   const std::string from = req.get_param_value("from");
+                   const std::string to = req.get_param_value("to");
+                   const std::string categoryId = req.get_param_value("categoryId");
+                   const std::string takeText = req.get_param_value("take");
+                   size_t take = SIZE_MAX;
+                   if (!takeText.empty()) {
+                       const auto [end, ec] = std::from_chars(takeText.data(), takeText.data() + takeText.size(), take);
+                       if (ec != std::errc() || end != takeText.data() + takeText.size()) {
+                           sendError(res, 400, "\"take\" must be a whole number.");
+                           return;
+                       }
+                   }
+                   std::vector<bj::object> entries = store.transaction([&](StandinStore &s) {
+                       std::vector<bj::object> out;
+                       for (const bj::value &v : s.records(kCashEntryKind)) {
+                           const bj::object &e = v.as_object();
+                           if (!bookId.empty() && textMember(e, "bookId").value_or("") != bookId)
+                               continue;
+                           if (!from.empty() && dayOf(e) < from)
+                               continue;
+                           if (!to.empty() && dayOf(e) > to)
+                               continue;
+                           if (!categoryId.empty() && !usesCategory(e, categoryId))
+                               continue;
+                           out.push_back(e);
+                       }
                        return out;
                    });
+                   // Newest first: the last recorded at the top.
                    std::reverse(entries.begin(), entries.end());
-                   sendJson(res, entries);
+                   bj::array out;
+                   for (size_t i = 0; i < entries.size() && i < take; ++i)
+                       out.push_back(std::move(entries[i]));
+                   sendJson(res, out);
                });
+    addCashBookEditRoutes(routes);
+    addCashEntryChangeRoutes(routes);
+    addCashCategoryRoutes(routes);
 }
 
 } // namespace tandivo::standin

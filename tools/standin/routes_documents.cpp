@@ -107,6 +107,10 @@ void postDirect(SharedStore &store, Unserved &unserved, const DocumentKind &kind
         sendError(res, 404, "Not found.");
         return;
     }
+    if (kind.mayPostDirectly && !kind.mayPostDirectly(caller)) {
+        sendError(res, 403, "You do not have permission to do that.");
+        return;
+    }
     const std::optional<bj::object> body = readJsonObject(req, res, "The document must be an object.");
     if (!body)
         return;

@@ -66,6 +66,11 @@ ListPageParts layoutListPage(QWidget *page, const QString &title, QWidget *searc
     return {bar, body, add};
 }
 
+void keepFloating(QPushButton *button, QWidget *page)
+{
+    new FloatOver(button, page);
+}
+
 void onRecordChosen(RecordListView *list, QObject *context, std::function<void(int sourceRow)> open)
 {
     QObject::connect(list, &RecordListView::recordActivated, context, open);

@@ -51,6 +51,9 @@ struct ListPageParts
 ListPageParts layoutListPage(QWidget *page, const QString &title, QWidget *search, RecordListView *list,
                              const QString &addName);
 
+// Keeps `button` (a child of `page`) over the page's lower right corner as
+// the page resizes: the floating add button of pages that hold no list.
+void keepFloating(QPushButton *button, QWidget *page);
 // Calls `open` with the model row of a row clicked or activated.
 void onRecordChosen(RecordListView *list, QObject *context, std::function<void(int sourceRow)> open);
 

@@ -1,0 +1,90 @@
+#include "features/cash/book_dialog.h"
+
+#include "core/async.h"
+#include "core/format.h"
+#include "services/cash/cash_bodies.h"
+#include "services/cash/cash_service.h"
+#include "shared/empty_state.h"
+#include "shared/ui/busy_button.h"
+#include "shared/ui/form_field.h"
+#include "shared/ui/roles.h"
+
+#include <QLineEdit>
+#include <stdexcept>
+#include <QPointer>
+#include <QPushButton>
+
+namespace tandivo::cash {
+
+BookDialog::BookDialog(QWidget *parent, ApiClient &api, std::optional<CashBook> existing)
+    : DialogFrame(parent, {.objectName = QStringLiteral("bookDialog"),
+                           .title = existing ? tr("Edit book") : tr("New cash book")}),
+      m_api(api), m_existing(std::move(existing)),
+      m_name(new ui::FormField(QStringLiteral("bookNameField"), tr("Book name"))),
+      m_purpose(new ui::FormField(QStringLiteral("bookPurposeField"), tr("What it's for (optional)"))),
+      m_opening(new ui::FormField(QStringLiteral("openingCash"), tr("Cash already in this book")))
+{
+    m_name->setHint(tr("Shop float, Building project…"));
+    m_opening->setHelper(tr("What you hold today, so the balance starts right"));
+    m_opening->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    if (m_existing) {
+        m_name->edit()->setText(m_existing->name);
+        m_purpose->edit()->setText(m_existing->purpose.value_or(QString()));
+        m_opening->edit()->setText(format::fixed(m_existing->openingBalance, 2));
+    }
+    body()->addWidget(m_name);
+    body()->addWidget(m_purpose);
+    body()->addWidget(m_opening);
+
+    if (m_existing && m_existing->id) {
+        QPushButton *close = addButton(ui::ButtonRole::text, QStringLiteral("closeBook"), tr("Close book"));
+        ui::setTone(close, ui::Tone::error);
+        connect(close, &QPushButton::clicked, this, [this] { startDetached(closeBook()); });
+    }
+    addDismissButton(QStringLiteral("cancelBook"), tr("Cancel"));
+    addConfirmButton(QStringLiteral("saveBook"), tr("Save"));
+    setConfirmCheck([this] {
+        if (!m_name->edit()->text().trimmed().isEmpty())
+            return true;
+        showFailure(tr("Give the book a name."));
+        return false;
+    });
+    setConfirmAction([this] { return save(); });
+    m_name->edit()->setFocus(Qt::OtherFocusReason);
+}
+
+QCoro::Task<> BookDialog::save()
+{
+    if (m_existing && !m_existing->id)
+        throw std::runtime_error("This book has no id and cannot be changed.");
+    const json::bj::object body =
+        bookBody(m_name->edit()->text(), m_purpose->edit()->text(), m_opening->edit()->text());
+    co_await CashService(m_api).saveBook(m_existing ? m_existing->id : std::nullopt, body);
+}
+
+QCoro::Task<> BookDialog::closeBook()
+{
+    if (isBusy() || !m_existing || !m_existing->id)
+        co_return;
+    setBusy(true);
+    QPointer<BookDialog> self(this);
+    std::exception_ptr failure;
+    std::optional<Closing> closing;
+    try {
+        closing = co_await CashService(m_api).closeBook(*m_existing->id);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (failure) {
+        showFailure(errorText(failure));
+        co_return;
+    }
+    m_closedText = closing->archived ? tr("Book closed. Its %1 entries are kept.").arg(closing->entries)
+                                     : tr("Book deleted.");
+    accept();
+}
+
+} // namespace tandivo::cash

@@ -1,0 +1,494 @@
+#include "features/cash/cash_entry_sheet.h"
+
+#include "features/cash/entry_dialogs.h"
+
+#include "core/async.h"
+#include "core/clock.h"
+#include "core/format.h"
+#include "core/uuid.h"
+#include "platform/finished_or_gone.h"
+#include "services/cash/cash_bodies.h"
+#include "services/cash/cash_service.h"
+#include "services/scope/app_scope.h"
+#include "shared/date_range.h"
+#include "shared/day_picker.h"
+#include "shared/empty_state.h"
+#include "shared/pickers/pick_row_list.h"
+#include "shared/pickers/search_picker_field.h"
+#include "shared/snack_bar.h"
+#include "shared/ui/busy_button.h"
+#include "shared/ui/buttons.h"
+#include "shared/ui/combo.h"
+#include "shared/ui/form_field.h"
+#include "shared/ui/labels.h"
+#include "shared/ui/roles.h"
+#include "shared/ui/theme.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tandivo::cash {
+
+namespace {
+
+struct Look
+{
+    QString title;
+    ui::ColorRole colour;
+    ui::Tone tone;
+    Glyph glyph;
+};
+
+Look lookOf(const EntrySheetArgs &a)
+{
+    Look look;
+    if (a.type == u"TRANSFER")
+        look = {CashEntrySheet::tr("Move money out of %1").arg(a.book.name), ui::ColorRole::info, ui::Tone::info,
+                Glyph::swapHoriz};
+    else if (a.type == u"IN")
+        look = {CashEntrySheet::tr("Cash in"), ui::ColorRole::success, ui::Tone::success, Glyph::callReceived};
+    else
+        look = {CashEntrySheet::tr("Cash out"), ui::ColorRole::error, ui::Tone::error, Glyph::callMade};
+    if (a.correcting)
+        look.title = CashEntrySheet::tr("Correct this expense");
+    return look;
+}
+
+QLineEdit *lineField(QVBoxLayout *column, QWidget *parent, const QString &name, const QString &label,
+                     const QString &text)
+{
+    auto *field = new ui::FormField(name, label, parent);
+    field->edit()->setText(text);
+    column->addWidget(field);
+    return field->edit();
+}
+
+const CashCategory *findCategory(const QList<CashCategory> &list, const std::optional<QString> &id)
+{
+    if (!id)
+        return nullptr;
+    for (const CashCategory &c : list)
+        if (c.id == id)
+            return &c;
+    return nullptr;
+}
+
+json::bj::object withoutReason(json::bj::object body)
+{
+    body.erase("reason");
+    return body;
+}
+
+} // namespace
+
+CashEntrySheet::CashEntrySheet(QWidget *context, AppScope &scope, EntrySheetArgs args)
+    : BottomSheet(context), m_scope(scope), m_args(std::move(args))
+{
+    setObjectName(QStringLiteral("cashEntrySheet"));
+    const std::optional<CashEntry> &entry = m_args.entry;
+    const Look look = lookOf(m_args);
+    const bool transfer = m_args.type == u"TRANSFER";
+    m_date = entry ? entry->date : std::optional<QDateTime>(m_scope.clock().now());
+    m_categoryId = entry ? entry->categoryId : std::nullopt;
+    m_subCategoryId = entry ? entry->subCategoryId : std::nullopt;
+    m_targetBookId = entry ? entry->transferBookId : std::nullopt;
+
+    addDragHandle();
+    auto *column = new QVBoxLayout;
+    column->setContentsMargins(24, 4, 24, 16);
+    column->setSpacing(8);
+    contentLayout()->addLayout(column);
+
+    auto *head = new QHBoxLayout;
+    head->addWidget(icons::label(look.glyph, 24, ui::color(look.colour), this));
+    QLabel *title = ui::label(look.title, ui::TextRole::title, this, QStringLiteral("entrySheetTitle"));
+    title->setStyleSheet(QStringLiteral("color: %1;").arg(ui::colorName(look.colour)));
+    head->addWidget(title, 1);
+    auto *close = new QToolButton(this);
+    close->setObjectName(QStringLiteral("closeEntrySheet"));
+    close->setToolTip(tr("Close"));
+    close->setIcon(icons::icon(Glyph::close, 20, ui::color(ui::ColorRole::mutedText)));
+    close->setAutoRaise(true);
+    connect(close, &QToolButton::clicked, this, &BottomSheet::reject);
+    head->addWidget(close);
+    column->addLayout(head);
+
+    auto *amountField = new ui::FormField(QStringLiteral("entryAmount"), tr("Amount"), this);
+    m_amount = amountField->edit();
+    m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    ui::setTextRole(m_amount, ui::TextRole::figure);
+    m_initialAmount = entry ? format::fixed(entry->amount, 2) : QString();
+    m_amount->setText(m_initialAmount);
+    column->addWidget(amountField);
+
+    auto *line = new QHBoxLayout;
+    m_dateButton = ui::button(ui::ButtonRole::outlined, QStringLiteral("entryDate"), QString(), this,
+                              Glyph::calendarToday);
+    connect(m_dateButton, &QPushButton::clicked, this, [this] { startDetached(pickDate()); });
+    line->addWidget(m_dateButton, 0, Qt::AlignBottom);
+    m_mode = ui::comboBox(QStringLiteral("entryModeBox"), ui::ComboWidth::full);
+    for (const auto &[value, label] : cashModeLabels())
+        m_mode->addItem(label, value);
+    const QString mode = entry ? entry->mode : QStringLiteral("cash");
+    if (m_mode->findData(mode) < 0)
+        m_mode->addItem(mode, mode); // kept unless one of the five is picked
+    m_mode->setCurrentIndex(m_mode->findData(mode));
+    line->addWidget(new ui::FormField(m_mode, QStringLiteral("entryMode"), tr("Paid by"), this), 1);
+    column->addLayout(line);
+    showDate();
+
+    if (transfer) {
+        m_target = ui::comboBox(QStringLiteral("targetBookBox"), ui::ComboWidth::full);
+        m_target->addItem(QString(), QVariant());
+        for (const CashBook &b : m_args.books)
+            if (b.id && b.id != m_args.book.id)
+                m_target->addItem(b.name, *b.id);
+        const int at = m_targetBookId ? m_target->findData(*m_targetBookId) : 0;
+        m_target->setCurrentIndex(at < 0 ? 0 : at);
+        if (at < 0)
+            m_targetBookId.reset();
+        connect(m_target, &QComboBox::currentIndexChanged, this, [this](int i) {
+            const QVariant id = m_target->itemData(i);
+            m_targetBookId = id.isValid() ? std::optional<QString>(id.toString()) : std::nullopt;
+        });
+        column->addWidget(new ui::FormField(m_target, QStringLiteral("targetBook"), tr("Move to which book"), this));
+    } else {
+        m_categoriesLoading = new QProgressBar(this);
+        m_categoriesLoading->setObjectName(QStringLiteral("categoriesLoading"));
+        m_categoriesLoading->setRange(0, 0);
+        m_categoriesLoading->setMaximumHeight(4);
+        m_categoriesLoading->setTextVisible(false);
+        column->addWidget(m_categoriesLoading);
+        m_category = new SearchPickerField(this);
+        m_category->setObjectName(QStringLiteral("entryCategory"));
+        m_category->setLabelText(tr("Category"));
+        m_category->setHint(tr("Type to find a category"));
+        m_category->setNoneLabel(tr("Uncategorised"));
+        m_category->setDense(true);
+        column->addWidget(m_category);
+        QPushButton *newCategory =
+            ui::button(ui::ButtonRole::text, QStringLiteral("newCategory"), tr("New category"), this, Glyph::add);
+        connect(newCategory, &QPushButton::clicked, this, [this] { startDetached(createCategory(false)); });
+        column->addWidget(newCategory, 0, Qt::AlignLeft);
+
+        m_subBlock = new QWidget(this);
+        auto *sub = new QVBoxLayout(m_subBlock);
+        sub->setContentsMargins(0, 0, 0, 0);
+        m_subCategory = new SearchPickerField(m_subBlock);
+        m_subCategory->setObjectName(QStringLiteral("entrySubCategory"));
+        m_subCategory->setLabelText(tr("Sub-category"));
+        m_subCategory->setHint(tr("Type to find a sub-category"));
+        m_subCategory->setNoneLabel(tr("None"));
+        m_subCategory->setDense(true);
+        sub->addWidget(m_subCategory);
+        QPushButton *newSub = ui::button(ui::ButtonRole::text, QStringLiteral("newSubCategory"),
+                                         tr("New sub-category"), m_subBlock, Glyph::add);
+        connect(newSub, &QPushButton::clicked, this, [this] { startDetached(createCategory(true)); });
+        sub->addWidget(newSub, 0, Qt::AlignLeft);
+        column->addWidget(m_subBlock);
+        showCategories();
+    }
+
+    m_party = lineField(column, this, QStringLiteral("entryParty"),
+                        m_args.type == u"IN" ? tr("Received from") : tr("Paid to"),
+                        entry ? entry->party.value_or(QString()) : QString());
+    m_note = lineField(column, this, QStringLiteral("entryNote"), tr("Note"),
+                       entry ? entry->note.value_or(QString()) : QString());
+    m_reference = lineField(column, this, QStringLiteral("entryReference"), tr("Reference (optional)"),
+                            entry ? entry->reference.value_or(QString()) : QString());
+    m_reference->setPlaceholderText(tr("Receipt or transaction number"));
+
+    m_error = ui::wrappedLabel(QString(), ui::TextRole::error, this, QStringLiteral("entryError"));
+    m_error->hide();
+    column->addWidget(m_error);
+
+    auto *actions = new QHBoxLayout;
+    if (entry && !m_args.correcting) {
+        m_delete = ui::button(ui::ButtonRole::text, QStringLiteral("deleteEntry"), tr("Delete"), this,
+                              Glyph::deleteOutline);
+        ui::setTone(m_delete, ui::Tone::error);
+        connect(m_delete, &QPushButton::clicked, this, [this] { startDetached(remove()); });
+        actions->addWidget(m_delete);
+    }
+    actions->addStretch(1);
+    const QString saveLabel = m_args.correcting ? tr("Save Correction") : entry ? tr("Update") : tr("Save");
+    m_save = new ui::BusyButton(QStringLiteral("saveEntry"), saveLabel, this);
+    ui::setTone(m_save, look.tone);
+    connect(m_save, &QPushButton::clicked, this, [this] { startDetached(save()); });
+    connect(m_amount, &QLineEdit::returnPressed, m_save, &QPushButton::click);
+    actions->addWidget(m_save);
+    column->addLayout(actions);
+
+    if (!entry)
+        m_amount->setFocus(Qt::OtherFocusReason);
+    if (!transfer)
+        startDetached(loadCategories());
+}
+
+CashEntrySheet::~CashEntrySheet() = default;
+
+void CashEntrySheet::showDate()
+{
+    m_dateButton->setText(m_date ? dayText(m_date->date()) : tr("date unknown"));
+}
+
+QCoro::Task<> CashEntrySheet::pickDate()
+{
+    QPointer<CashEntrySheet> self(this);
+    const QDate today = m_scope.clock().now().date();
+    const QDate last = m_scope.clock().now().addSecs(24 * 3600).date();
+    const QDate shown = m_date ? m_date->date() : today;
+    const std::optional<QDate> day = co_await pickDay(this, tr("Date"), shown, QDate(2020, 1, 1), last);
+    if (!self || !day)
+        co_return;
+    m_date = startOfDay(*day);
+    showDate();
+}
+
+QCoro::Task<> CashEntrySheet::loadCategories()
+{
+    QPointer<CashEntrySheet> self(this);
+    std::optional<QList<CashCategory>> loaded;
+    try {
+        loaded = co_await CashService(m_scope.api()).categories(m_args.book.id);
+    } catch (...) {
+        // Without categories the field offers only "Uncategorised".
+    }
+    if (!self)
+        co_return;
+    if (loaded)
+        m_categories = std::move(*loaded);
+    if (m_categoriesLoading)
+        m_categoriesLoading->hide();
+    showCategories();
+}
+
+void CashEntrySheet::showCategories()
+{
+    if (!m_category)
+        return;
+    const QList<CategoryChoice> choices = categoryChoices(m_categories, m_args.type);
+    QList<CategoryChoice> offered;
+    std::optional<CategoryChoice> current;
+    for (const CategoryChoice &c : choices) {
+        if (!c.category.id)
+            continue;
+        offered.append(c);
+        if (c.category.id == m_categoryId)
+            current = c;
+    }
+    m_category->setOptions<CategoryChoice>(
+        offered, current,
+        {.labelOf = [](const CategoryChoice &c) { return c.category.name; },
+         .subtitleOf = [](const CategoryChoice &c) { return c.relevant ? QString() : otherKindLine(c.category); },
+         .onChanged = [this](std::optional<CategoryChoice> c) {
+             m_categoryId = c ? c->category.id : std::nullopt;
+             m_subCategoryId.reset();
+             showCategories();
+         }});
+    m_subBlock->setVisible(m_categoryId.has_value());
+    QList<CashCategory> subs;
+    std::optional<CashCategory> currentSub;
+    if (const CashCategory *parent = findCategory(m_categories, m_categoryId)) {
+        for (const CashCategory &s : parent->children) {
+            if (!s.id)
+                continue;
+            subs.append(s);
+            if (s.id == m_subCategoryId)
+                currentSub = s;
+        }
+    }
+    m_subCategory->setOptions<CashCategory>(subs, currentSub,
+                                            {.labelOf = [](const CashCategory &c) { return c.name; },
+                                             .onChanged = [this](std::optional<CashCategory> c) {
+                                                 m_subCategoryId = c ? c->id : std::nullopt;
+                                                 showCategories();
+                                             }});
+}
+
+QCoro::Task<> CashEntrySheet::createCategory(bool sub)
+{
+    if (!m_args.book.id || (sub && !m_categoryId))
+        co_return;
+    QPointer<CashEntrySheet> self(this);
+    std::optional<QString> parentName;
+    std::optional<QString> parentId;
+    if (sub) {
+        parentId = m_categoryId;
+        const CashCategory *parent = findCategory(m_categories, m_categoryId);
+        parentName = parent ? parent->name : QString();
+    }
+    const std::optional<QString> name = co_await askCategoryName(this, parentName);
+    if (!self || !name)
+        co_return;
+    CashService cash(m_scope.api());
+    std::exception_ptr failure;
+    QString id;
+    try {
+        id = co_await cash.createCategory(sheetCategoryBody(*name, m_args.type, parentId, *m_args.book.id));
+        if (!self)
+            co_return;
+        co_await loadCategories();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        showErrorSnackBar(this, failure);
+        co_return;
+    }
+    if (sub) {
+        m_subCategoryId = id;
+    } else {
+        m_categoryId = id;
+        m_subCategoryId.reset();
+    }
+    showCategories();
+}
+
+void CashEntrySheet::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_save->setBusy(busy);
+    if (m_delete)
+        m_delete->setEnabled(!busy);
+}
+
+void CashEntrySheet::showError(const std::optional<QString> &text)
+{
+    ui::showText(m_error, text);
+}
+
+QString CashEntrySheet::uuidFor(const json::bj::object &body)
+{
+    const json::bj::object key = withoutReason(body);
+    if (!m_pendingBody || *m_pendingBody != key) {
+        m_pendingBody = key;
+        m_pendingUuid = uuidV4();
+    }
+    return m_pendingUuid;
+}
+
+QCoro::Task<> CashEntrySheet::save()
+{
+    if (m_busy)
+        co_return;
+    const std::optional<CashEntry> &entry = m_args.entry;
+    std::optional<double> amount;
+    if (entry && m_amount->text() == m_initialAmount)
+        amount = entry->amount; // unchanged: the number as it was read
+    else
+        amount = entryAmount(m_amount->text());
+    if (!amount) {
+        showError(tr("Enter an amount greater than zero."));
+        co_return;
+    }
+    const bool transfer = m_args.type == u"TRANSFER";
+    if (transfer && !m_targetBookId) {
+        showError(tr("Choose the book the money is going to."));
+        co_return;
+    }
+    if (!m_args.book.id || (entry && !entry->id)) {
+        showError(tr("This entry has no id and cannot be changed."));
+        co_return;
+    }
+    QPointer<CashEntrySheet> self(this);
+    std::optional<QString> reason;
+    if (m_args.correcting) {
+        reason = co_await askCorrectionReason(this);
+        if (!self || !reason)
+            co_return;
+    }
+    setBusy(true);
+    showError(std::nullopt);
+    EntryForm form{.bookId = *m_args.book.id,
+                   .type = m_args.type,
+                   .amount = *amount,
+                   .date = m_date,
+                   .dateAsSent = entry ? entry->dateAsSent : json::bj::value(nullptr),
+                   .mode = m_mode->currentData().toString(),
+                   .categoryId = m_categoryId,
+                   .subCategoryId = m_subCategoryId,
+                   .party = m_party->text(),
+                   .note = m_note->text(),
+                   .reference = m_reference->text(),
+                   .transferBookId = m_targetBookId,
+                   .reason = reason};
+    const json::bj::object body = entryBody(form);
+    const QString uuid = uuidFor(body);
+    CashService cash(m_scope.api(), &m_scope.syncEngine());
+    std::exception_ptr failure;
+    bool wasQueued = false;
+    try {
+        if (m_args.correcting)
+            co_await cash.correctEntry(*entry->id, body, uuid);
+        else if (entry)
+            co_await cash.updateEntry(*entry->id, body, uuid);
+        else
+            wasQueued = co_await cash.addEntry(body, uuid) == Submitted::queued;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        setBusy(false);
+        showError(errorText(failure));
+        co_return;
+    }
+    if (wasQueued)
+        Q_EMIT queued();
+    accept();
+}
+
+QCoro::Task<> CashEntrySheet::remove()
+{
+    const std::optional<CashEntry> &entry = m_args.entry;
+    if (m_busy || !entry || !entry->id)
+        co_return;
+    setBusy(true);
+    QPointer<CashEntrySheet> self(this);
+    json::bj::object key;
+    key["delete"] = json::toJsonString(*entry->id);
+    const QString uuid = uuidFor(key);
+    std::exception_ptr failure;
+    try {
+        co_await CashService(m_scope.api()).deleteEntry(*entry->id, uuid);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        setBusy(false);
+        showError(errorText(failure));
+        co_return;
+    }
+    accept();
+}
+
+QCoro::Task<bool> runEntrySheet(QWidget *context, AppScope &scope, EntrySheetArgs args)
+{
+    QPointer<QWidget> window(context);
+    auto *sheet = new CashEntrySheet(context, scope, std::move(args));
+    bool wasQueued = false;
+    QObject::connect(sheet, &CashEntrySheet::queued, sheet, [&wasQueued] { wasQueued = true; });
+    auto ended = platform::finishedOrGone(sheet);
+    sheet->setHeightFactor(0);
+    sheet->open();
+    const std::optional<int> result = co_await std::move(ended);
+    if (wasQueued && window)
+        SnackBar::show(window, CashEntrySheet::tr("No connection - the entry is saved here and sent when the line "
+                                                  "returns."));
+    co_return result == BottomSheet::Accepted;
+}
+
+} // namespace tandivo::cash
