@@ -7,6 +7,7 @@
 #include "shared/snack_bar.h"
 #include "shared/spinner.h"
 #include "shared/ui/busy_button.h"
+#include "shared/ui/buttons.h"
 #include "shared/ui/combo.h"
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/form_field.h"
@@ -148,7 +149,6 @@ void PriceUpdateDialog::chooseTier(int index)
     if (m_tierId != id) {
         // The counts of the tier left behind must not stand for the new one.
         m_preview = PricePreview{};
-        m_sendAttempt.reset();
     }
     m_tierId = id;
     startDetached(loadPreview());
@@ -229,15 +229,19 @@ QCoro::Task<> PriceUpdateDialog::send()
     // Still open, and still the tier and count the user agreed to.
     if (!yes || !self || m_tierId != tier || m_previewing || m_preview.recipients != recipients)
         co_return;
-    if (!m_sendAttempt || m_sendAttempt->first != tier)
-        m_sendAttempt = std::pair{tier, uuidV4()};
+    // A tier keeps its UUID while the dialog is open: sending it again after
+    // a lost answer, even after looking at another tier, is the same send.
+    QString &uuid = m_sendUuids[tier];
+    if (uuid.isEmpty())
+        uuid = uuidV4();
+    const QString sendUuid = uuid;
     m_sending = true;
     showFailure(std::nullopt);
     setBusy(true);
     std::optional<PriceSendResult> result;
     std::exception_ptr failure;
     try {
-        QCoro::Task<PriceSendResult> sending = m_service.sendPriceList(tier, m_sendAttempt->second);
+        QCoro::Task<PriceSendResult> sending = m_service.sendPriceList(tier, sendUuid);
         result = co_await std::move(sending);
     } catch (...) {
         failure = std::current_exception();

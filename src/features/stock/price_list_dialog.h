@@ -15,6 +15,9 @@
 #include "shared/ui/dialog_frame.h"
 #include "shared/ui/load_sequence.h"
 
+#include <QHash>
+#include <QString>
+
 #include <optional>
 #include <utility>
 
@@ -54,7 +57,7 @@ private:
     bool m_sending = false;
     PricePreview m_preview;
     ui::LoadSequence m_previews;
-    std::optional<std::pair<QString, QString>> m_sendAttempt; // the tier sent last, with its UUID
+    QHash<QString, QString> m_sendUuids; // tier id -> the UUID its sends carry
 
     QStackedWidget *m_states;
     QComboBox *m_tier;

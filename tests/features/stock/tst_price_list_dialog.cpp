@@ -177,6 +177,14 @@ private Q_SLOTS:
         QVERIFY(d->isVisible());
         QVERIFY(d->confirmButton()->isEnabled());
 
+        // A look at another tier and back is still the same send.
+        auto *tiers = d->findChild<QComboBox *>(QStringLiteral("priceTier"));
+        tiers->setCurrentIndex(1);
+        Q_EMIT tiers->activated(1);
+        tiers->setCurrentIndex(0);
+        Q_EMIT tiers->activated(0);
+        QTRY_VERIFY(d->confirmButton()->isEnabled());
+
         status = 200;
         QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
         QTRY_VERIFY(openConfirm(d));
