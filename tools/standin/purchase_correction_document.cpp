@@ -10,6 +10,7 @@
 
 #include "core/json_convert.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tandivo::standin {
@@ -23,7 +24,9 @@ bj::object applyCorrection(StandinStore &s, const Caller &caller, const bj::obje
     if (caller.role() != "ADMIN" && caller.role() != "MANAGER")
         throw Refusal(403, "Only a manager can correct a receipt.");
     const std::string reason = trimmedText(textMember(body, "reason").value_or(""));
-    if (reason.size() <= 2 || reason.size() > 300)
+    // Letters, not bytes: "ɛ" and "ɔ" take two bytes each.
+    const auto letters = std::count_if(reason.begin(), reason.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    if (letters <= 2 || letters > 300)
         throw Refusal(400, "Give a reason of 3 to 300 characters.");
     const std::string id = textMember(body, "purchaseId").value_or("");
     std::optional<bj::object> old = s.record(kPurchaseKind, id);
@@ -34,6 +37,9 @@ bj::object applyCorrection(StandinStore &s, const Caller &caller, const bj::obje
         throw Refusal(409, "This receipt cannot be corrected.");
     if (std::fabs(tandivo::json::numberOr(*old, "amountPaid", 0)) > kPaidWithin)
         throw Refusal(409, "Something was paid on this receipt: it cannot be corrected.");
+    // A replacement would lose the return's credit and let the goods go back again.
+    if (std::fabs(tandivo::json::numberOr(*old, "returnedValue", 0)) > kPaidWithin)
+        throw Refusal(409, "Goods were returned from this receipt: it cannot be corrected.");
 
     const std::string branchId = textMember(*old, "branchId").value_or("");
     bj::array reversed;

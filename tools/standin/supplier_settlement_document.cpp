@@ -46,7 +46,7 @@ bj::object applySettlement(StandinStore &s, const Caller &caller, const bj::obje
             owed += purchaseBalance(o);
         }
     }
-    if (amount > owed + kPaidWithin)
+    if (amount > owed + kPaidWithin + 1e-9) // 1.131 over 1.13 is within, whatever doubles say
         throw Refusal(422, "The amount is more than the supplier is owed.");
 
     const std::string settlementId = newRecordId("sset-");

@@ -161,6 +161,10 @@ QCoro::Task<> PaySupplierPage::selectSupplier(std::optional<QString> id)
     m_loading = false;
     m_bills = std::move(got.bills);
     m_payments = std::move(got.payments);
+    // Fresh lists show whether an earlier settlement went through; a settlement
+    // typed after them is a new one, even with the same amount.
+    if (!error)
+        m_settleUuid.clear();
     redraw();
     // Reported only for the supplier still chosen; both lists stay empty.
     if (error)

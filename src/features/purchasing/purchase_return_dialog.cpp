@@ -80,7 +80,9 @@ QCoro::Task<> PurchaseReturnDialog::send()
     for (QLineEdit *e : m_back)
         typed << e->text();
     boost::json::object body = std::get<boost::json::object>(returnBody(m_rows, typed, m_reason->text()));
+    // A retyped reason is the same return: only the goods decide the key.
     boost::json::object key = body;
+    key.erase("reason");
     key["purchaseId"] = json::toJsonString(m_purchaseId);
     const QString uuid = m_uuid.of(key);
     PurchasingService service(m_scope.api(), m_scope.syncEngine());

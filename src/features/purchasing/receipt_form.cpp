@@ -554,10 +554,12 @@ QCoro::Task<> ReceiptForm::postCorrection(GoodsReceipt r)
     // What is sent is what the form holds once the reason is given.
     r = receipt();
     boost::json::object body = receiptBody(r);
-    body["reason"] = json::toJsonString(*reason);
+    // The reason is typed afresh on each try; a retry of the same correction
+    // must keep its clientUuid, so the reason stays out of the key.
     boost::json::object key = body;
     key["purchaseId"] = json::toJsonString(corrected.id);
     const QString uuid = m_correctionUuid.of(key);
+    body["reason"] = json::toJsonString(*reason);
     m_busy = true;
     m_receive->setBusy(true);
     PurchasingService service(m_scope.api(), m_scope.syncEngine());
@@ -597,7 +599,6 @@ void ReceiptForm::startCorrection(const PurchaseRecord &record)
         lines.append(std::move(l));
     }
     m_correcting = record;
-    m_correctionUuid.clear();
     m_head.supplierId = record.supplierId;
     m_head.branchId = record.branchId;
     m_branch->setCurrentIndex(m_branch->findData(record.branchId));
@@ -624,7 +625,6 @@ void ReceiptForm::cancelCorrection()
     if (!m_correcting || m_busy)
         return;
     m_correcting.reset();
-    m_correctionUuid.clear();
     m_model->setLines({});
     m_reference->edit()->clear();
     m_amount->clear();

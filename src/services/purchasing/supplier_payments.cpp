@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 
+#include <cmath>
+
 namespace tandivo::purchasing {
 
 namespace {
@@ -88,12 +90,23 @@ QString paymentSubtitle(const SupplierPayment &payment)
     return parts.join(QStringLiteral(" • "));
 }
 
+namespace {
+
+// More than a thousandth above the limit, compared in whole thousandths: in
+// doubles 1.131 reads as more than 1.13 + 0.001.
+bool beyondLimit(double amount, double limit)
+{
+    return std::llround(amount * 1000) > std::llround(limit * 1000) + 1;
+}
+
+} // namespace
+
 std::optional<QString> billAmountProblem(const QString &typed, double balance)
 {
     const std::optional<double> amount = json::parseDecimal(typed.trimmed().toStdString());
     if (!amount || *amount <= 0)
         return payText("Enter a valid amount");
-    if (*amount > balance + 0.001)
+    if (beyondLimit(*amount, balance))
         return payText("Cannot exceed the balance");
     return std::nullopt;
 }
@@ -108,7 +121,7 @@ std::optional<QString> settleProblem(const QString &typed, double owed, const QS
     const double amount = typedAmount(typed);
     if (amount <= 0)
         return payText("Enter an amount greater than zero.");
-    if (amount > owed + 0.001)
+    if (beyondLimit(amount, owed))
         return payText("That is more than you owe this supplier (%1).").arg(format::money(currency, owed));
     return std::nullopt;
 }

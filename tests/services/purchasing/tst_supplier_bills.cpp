@@ -114,6 +114,22 @@ private Q_SLOTS:
         QCOMPARE(billAmountProblem(typed, 150.5).value_or(QString()), problem);
     }
 
+    // In doubles 1.131 reads as more than 1.13 + 0.001; every whole-cent
+    // balance must take its thousandth and refuse its next cent.
+    void limitsHoldForEveryCentBalance()
+    {
+        for (int cents = 1; cents <= 200000; ++cents) {
+            const double balance = cents / 100.0;
+            const QString within = QString::number(cents / 100) + QLatin1Char('.') +
+                                   QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0')) + QLatin1Char('1');
+            const QString nextCent = QString::number((cents + 1) / 100.0, 'f', 2);
+            if (billAmountProblem(within, balance) || settleProblem(within, balance, QStringLiteral("GHS")))
+                QFAIL(qPrintable(QStringLiteral("%1 refused against %2").arg(within).arg(balance)));
+            if (!billAmountProblem(nextCent, balance) || !settleProblem(nextCent, balance, QStringLiteral("GHS")))
+                QFAIL(qPrintable(QStringLiteral("%1 taken against %2").arg(nextCent).arg(balance)));
+        }
+    }
+
     void settlementNeverAboveWhatIsOwed_data()
     {
         QTest::addColumn<QString>("typed");

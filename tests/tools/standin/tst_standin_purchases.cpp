@@ -225,6 +225,20 @@ private Q_SLOTS:
                                  body("cost had an extra zero", uuid()), admin())
                      .status,
                  409);
+        // Goods returned from it: a replacement would lose the return's credit.
+        const bj::object returned = receive(supplier, bj::array{line("prod-004", 10, 30)});
+        const Answer back = m_service->send(
+            "POST", "/purchases/" + textIn(returned, "id") + "/return",
+            bj::object{{"lines", bj::array{bj::object{{"productId", "prod-004"}, {"quantity", 4}}}},
+                       {"reason", "damaged cartons"},
+                       {"clientUuid", uuid()}},
+            m_token);
+        QCOMPARE(back.status, 201);
+        QCOMPARE(m_service->send("POST", "/purchases/" + textIn(returned, "id") + "/correct",
+                                 body("cost had an extra zero", uuid()), admin())
+                     .status,
+                 409);
+        QCOMPARE(numberIn(purchase(returned), "balance"), 180.0);
     }
 };
 
