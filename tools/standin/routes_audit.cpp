@@ -109,6 +109,10 @@ void recordAudit(SharedStore &store, const Caller &caller, const httplib::Reques
 {
     if (req.method == "GET" || res.status < 200 || res.status >= 300)
         return;
+    // A document sent again under its clientUuid is answered 200 with the
+    // first copy: it changed nothing, so it is not a second entry.
+    if (req.method == "POST" && res.status == 200 && req.body.find("\"clientUuid\"") != std::string::npos)
+        return;
     std::string action, summary;
     try {
         if (isRefund(req)) {

@@ -206,6 +206,15 @@ private Q_SLOTS:
             kinds << tj::text(v.as_object(), "action") + QLatin1Char('=') +
                          QString::number(tj::numberOr(v.as_object(), "count", 0));
         QCOMPARE(kinds, QStringList({"tax.create=1", "user.create=1", "user.update=1"}));
+
+        // Sent again under its clientUuid (a lost answer), the adjustment is
+        // applied once and written in the trail once.
+        const bj::object adjustment{{"branchId", "br-accra"}, {"productId", "prod-004"}, {"variantId", nullptr},
+                                    {"quantity", 2},          {"type", "CORRECTION"},    {"reason", "found"},
+                                    {"clientUuid", "adjust-once-1"}};
+        QCOMPARE(s.send("POST", "/stock/adjustments", adjustment, admin).status, 201);
+        QCOMPARE(s.send("POST", "/stock/adjustments", adjustment, admin).status, 200);
+        QCOMPARE(trail(s, admin, "?action=stock.adjust").size(), 1);
     }
 };
 
