@@ -91,7 +91,8 @@ QCoro::Task<> AuditScreen::load()
         if (!self)
             co_return;
         std::optional<QList<AuditActionKind>> kinds;
-        if (m_kinds.isEmpty()) {
+        // Only the newest load asks for the kinds: an overtaken one would ask in vain.
+        if (m_kinds.isEmpty() && list->isCurrentLoad(ticket)) {
             QCoro::Task<QList<AuditActionKind>> asking = m_audit.actions();
             kinds = co_await std::move(asking);
         }
