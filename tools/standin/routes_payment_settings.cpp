@@ -12,7 +12,6 @@ namespace tandivo::standin {
 
 namespace {
 
-constexpr std::string_view kPaymentConfig = "payments";
 
 // The stand-in's own address as the client reached it (never the Host header).
 std::string paymentConfigBase(const httplib::Request &req)

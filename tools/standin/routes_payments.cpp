@@ -10,6 +10,7 @@
 #include "http_json.h"
 #include "json_members.h"
 #include "routes.h"
+#include "service_config.h"
 #include "text_rules.h"
 
 #include "core/json_convert.h"
@@ -254,12 +255,21 @@ void checkoutPage(Desk &desk, const httplib::Request &req, httplib::Response &re
 void addPaymentRoutes(Routes &routes)
 {
     auto desk = std::make_shared<Desk>();
+    SharedStore &store = routes.store();
+    // The gateway chosen in the payment settings, once one was saved; until
+    // then the script's.
     routes.get("/payment-config/provider",
-               [desk](const Caller &, const httplib::Request &, httplib::Response &res) {
-                   std::lock_guard lock(desk->mutex);
+               [desk, &store](const Caller &, const httplib::Request &, httplib::Response &res) {
+                   const bj::object config =
+                       store.transaction([](StandinStore &s) { return serviceConfig(s, kPaymentConfig); });
                    bj::object answer;
-                   if (desk->script.provider)
-                       answer["provider"] = *desk->script.provider;
+                   if (const bj::value *chosen = config.if_contains("provider"); chosen && chosen->is_string()) {
+                       answer["provider"] = *chosen;
+                   } else {
+                       std::lock_guard lock(desk->mutex);
+                       if (desk->script.provider)
+                           answer["provider"] = *desk->script.provider;
+                   }
                    sendJson(res, answer);
                });
     for (const char *path : {"/hubtel/checkout", "/hubtel/momo", "/expresspay/initiate"})

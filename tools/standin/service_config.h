@@ -20,6 +20,8 @@
 namespace tandivo::standin {
 
 inline constexpr std::string_view kServiceConfigKind = "service_config";
+// The payment gateways' configuration, whose "provider" the till follows.
+inline constexpr std::string_view kPaymentConfig = "payments";
 
 inline bj::object serviceConfig(StandinStore &s, std::string_view id)
 {

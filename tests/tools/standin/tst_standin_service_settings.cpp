@@ -153,6 +153,9 @@ private Q_SLOTS:
         QCOMPARE(textOf(held, "effectiveCheckoutUrl"), QStringLiteral("https://pay.example/init"));
         QVERIFY(!held.contains("hubtelClientId"));
         QVERIFY(!held.contains("hubtelClientSecret"));
+        // The till takes its payments through the gateway chosen here.
+        QCOMPARE(put("/payment-config", bj::object{{"provider", "expresspay"}}), 200);
+        QCOMPARE(textOf(read("/payment-config/provider"), "provider"), QStringLiteral("expresspay"));
     }
 
     void jobsRunOnlyOnceSetUp()
