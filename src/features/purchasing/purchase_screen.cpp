@@ -141,6 +141,10 @@ QWidget *PurchaseScreen::buildContent()
     });
     m_pages->addWidget(m_receiveStack);
     connect(m_form, &ReceiptForm::correctionCancelled, this, [this] { showSection(received); });
+    connect(m_form, &ReceiptForm::supplierAdded, this, [this](const Supplier &made) {
+        m_lists.suppliers = withSaved(m_lists.suppliers, made);
+        showSuppliers();
+    });
     m_receivedPage = new ReceivedPage(m_scope, m_pages);
     connect(m_receivedPage, &ReceivedPage::reloadRequested, this, [this] { startDetached(load()); });
     connect(m_receivedPage, &ReceivedPage::openRequested, this,

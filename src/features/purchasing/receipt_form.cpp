@@ -700,6 +700,7 @@ QCoro::Task<std::optional<Supplier>> ReceiptForm::quickAdd(QString typed)
         co_return std::nullopt;
     if (std::none_of(m_suppliers.cbegin(), m_suppliers.cend(), [&](const Supplier &s) { return s.id == made->id; }))
         m_suppliers.append(*made);
+    Q_EMIT supplierAdded(*made);
     co_return made;
 }
 

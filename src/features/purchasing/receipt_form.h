@@ -107,6 +107,8 @@ Q_SIGNALS:
     void posted();
     // Correction mode left without posting: the screen shows the Received stage.
     void correctionCancelled();
+    // A supplier added on the spot: the screen's other sections list it too.
+    void supplierAdded(const Supplier &supplier);
 
 private:
     void buildPayment(QWidget *card);
