@@ -73,4 +73,27 @@ std::string branchFor(StandinStore &store, const std::string &callerBranchId)
     return branches.empty() ? std::string() : textMember(branches.front().as_object(), "id").value_or("");
 }
 
+bj::object newStockItem(const std::string &branchId, const bj::object &product,
+                        const std::optional<std::string> &variantId, double quantity)
+{
+    const std::string productId = textMember(product, "id").value_or("");
+    bj::value variant = nullptr;
+    if (const bj::value *variants = product.if_contains("variants"); variantId && variants && variants->is_array()) {
+        for (const bj::value &v : variants->get_array())
+            if (v.is_object() && textMember(v.get_object(), "id") == variantId)
+                variant = v;
+    }
+    const bj::value *name = product.if_contains("name");
+    const bj::value *sku = product.if_contains("sku");
+    return bj::object{{"id", "stk-" + branchId + "-" + variantId.value_or(productId)},
+                      {"branchId", branchId},
+                      {"productId", productId},
+                      {"variantId", variantId ? bj::value(*variantId) : bj::value(nullptr)},
+                      {"quantity", quantity},
+                      {"product", bj::object{{"id", productId},
+                                             {"name", name ? *name : bj::value("")},
+                                             {"sku", sku ? *sku : bj::value("")}}},
+                      {"variant", std::move(variant)}};
+}
+
 } // namespace tandivo::standin

@@ -31,4 +31,9 @@ std::optional<boost::json::object> recordByName(StandinStore &store, std::string
 // The branch of the caller, else the first branch; "" when there is none.
 std::string branchFor(StandinStore &store, const std::string &callerBranchId);
 
+// The stock item of goods a branch did not hold before, with the product's
+// name and SKU and, for a variant, the variant as the product lists it.
+boost::json::object newStockItem(const std::string &branchId, const boost::json::object &product,
+                                 const std::optional<std::string> &variantId, double quantity);
+
 } // namespace tandivo::standin

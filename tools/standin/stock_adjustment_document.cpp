@@ -35,21 +35,6 @@ bool hasVariant(const bj::object &product, std::string_view variantId)
     return false;
 }
 
-// The stock item a first adjustment of goods never held at the branch makes.
-void addStockItem(StandinStore &s, const std::string &branchId, const bj::object &product,
-                  const std::optional<std::string> &variantId, double quantity)
-{
-    const std::string productId = textMember(product, "id").value_or("");
-    s.putStockItem(bj::object{
-        {"id", "stk-" + branchId + "-" + variantId.value_or(productId)},
-        {"branchId", branchId},
-        {"productId", productId},
-        {"variantId", variantId ? bj::value(*variantId) : bj::value(nullptr)},
-        {"quantity", quantity},
-        {"product", bj::object{{"id", productId}, {"name", product.at("name")}, {"sku", product.at("sku")}}},
-        {"variant", nullptr}});
-}
-
 std::string quantityText(double q)
 {
     return tandivo::format::fixed(q, q == std::floor(q) ? 0 : 3).toStdString();
@@ -90,7 +75,7 @@ bj::object applyAdjustment(StandinStore &s, const Caller &caller, const bj::obje
     if (held)
         s.adjustStock(branchId, productId, variantId, change);
     else
-        addStockItem(s, branchId, *product, variantId, change);
+        s.putStockItem(newStockItem(branchId, *product, variantId, change));
 
     bj::object adjustment = body;
     adjustment["id"] = newRecordId("adj-");

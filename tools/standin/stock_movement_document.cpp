@@ -113,16 +113,7 @@ bj::object receiveMovement(StandinStore &s, const Caller &caller, const std::str
     const std::string to = textMember(*movement, "toBranchId").value_or("");
     if (!s.adjustStock(to, productId, variantId, quantity)) {
         const std::optional<bj::object> product = s.record("product", productId);
-        s.putStockItem(
-            bj::object{{"id", "stk-" + to + "-" + variantId.value_or(productId)},
-                       {"branchId", to},
-                       {"productId", productId},
-                       {"variantId", variantId ? bj::value(*variantId) : bj::value(nullptr)},
-                       {"quantity", quantity},
-                       {"product", bj::object{{"id", productId},
-                                              {"name", product ? product->at("name") : bj::value("")},
-                                              {"sku", product ? product->at("sku") : bj::value("")}}},
-                       {"variant", nullptr}});
+        s.putStockItem(newStockItem(to, product.value_or(bj::object{{"id", productId}}), variantId, quantity));
     }
     (*movement)["status"] = "RECEIVED";
     (*movement)["receivedAt"] = isoUtc(nowSeconds());
