@@ -77,9 +77,10 @@ QString keptPrice(QHash<QString, KeptNumber> &kept, const QString &key, double v
     return shown;
 }
 
-QString bundleKey(const QString &qtyText)
+// By row as well as box size: two rows of one size keep their own stored prices.
+QString bundleKey(qsizetype row, const QString &qtyText)
 {
-    return QStringLiteral("bundle ") + qtyText.trimmed();
+    return QStringLiteral("bundle %1 ").arg(row) + qtyText.trimmed();
 }
 
 enum class Kind { decimal, whole };
@@ -263,11 +264,11 @@ void ProductDraft::applyStoredPrices(const Product &p, const StandardTiers &tier
     bundles.clear();
     for (const BundlePrice &b : p.bundlePrices) {
         const QString qty = shortNumber(b.minQty);
-        bundles << BundleRow{qty, keptPrice(kept, bundleKey(qty), b.price)};
+        bundles << BundleRow{qty, keptPrice(kept, bundleKey(bundles.size(), qty), b.price)};
     }
     if (const std::optional<PriceLevel> b = levelOf(tiers.bundle); bundles.isEmpty() && b && b->price > 0) {
         const QString qty = shortNumber(b->minQty);
-        bundles << BundleRow{qty, keptPrice(kept, bundleKey(qty), b->price * b->minQty)};
+        bundles << BundleRow{qty, keptPrice(kept, bundleKey(0, qty), b->price * b->minQty)};
     }
 }
 
@@ -416,9 +417,10 @@ boost::json::object ProductDraft::toJson(BusinessKind kind, const StandardTiers 
         body["priceListItems"] = std::move(levels);
 
     bj::array boxes;
-    for (const BundleRow &b : bundles) {
+    for (qsizetype row = 0; row < bundles.size(); ++row) {
+        const BundleRow &b = bundles.at(row);
         const std::optional<double> qty = typedNumber(b.qty);
-        const std::optional<double> price = numberOf(bundleKey(b.qty), b.price);
+        const std::optional<double> price = numberOf(bundleKey(row, b.qty), b.price);
         if (qty && price && *qty > 0 && *price > 0)
             boxes.push_back(bj::object{{"minQty", *qty}, {"price", *price}});
     }

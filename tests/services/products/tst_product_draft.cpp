@@ -332,6 +332,18 @@ private Q_SLOTS:
         QCOMPARE(body.at("basePrice").as_double(), 2.345);
     }
 
+    void twoBoxesOfOneSizeKeepTheirOwnStoredPrices()
+    {
+        const Product p = Product::fromJson(json::asObject(json::parse(QStringLiteral(
+            R"({"id":"p","sku":"A","name":"A","basePrice":1,)"
+            R"("bundlePrices":[{"minQty":6,"price":9.995},{"minQty":6,"price":12.004}]})"))));
+        ProductDraft d = ProductDraft::of(p);
+        d.applyStoredPrices(p, kTiers);
+        const boost::json::object body = d.toJson(BusinessKind::shop, kTiers);
+        QCOMPARE(textOf(body.at("bundlePrices")),
+                 QStringLiteral(R"([{"minQty":6.0,"price":9.995},{"minQty":6.0,"price":12.004}])"));
+    }
+
     void componentRowsThatQualify()
     {
         ProductDraft d = filled();
