@@ -59,7 +59,8 @@ bj::array listed(StandinStore &s, const std::string &bookId)
     const bj::array all = s.records(kCashCategoryKind);
     const auto shown = [&](const bj::object &c) {
         const std::string book = textMember(c, "bookId").value_or("");
-        return !isClosed(c) && (book.empty() || book == bookId);
+        // Without a book asked for, every category (the categories screen).
+        return !isClosed(c) && (bookId.empty() || book.empty() || book == bookId);
     };
     bj::array out;
     for (const bj::value &v : all) {

@@ -93,6 +93,14 @@ Outcome update(StandinStore &s, const std::string &id, const bj::object &body)
         throw Refusal(409, "A reversing entry cannot be changed.");
     CheckedCashEntry checked = checkCashEntry(s, body);
     checkSameBookAndType(entry, checked);
+    // A corrected entry was reversed and entered again: a new amount on it
+    // would put the book's balance out by the difference.
+    if (const bj::value *corrected = entry.if_contains("correctedAt"); corrected && !corrected->is_null()) {
+        const bj::value *was = entry.if_contains("amount");
+        const bj::value *now = checked.fields.if_contains("amount");
+        if (was && now && tandivo::json::numberOf(*was) != tandivo::json::numberOf(*now))
+            throw Refusal(409, "This entry was corrected: its amount stays as it was.");
+    }
     const bj::value *date = body.if_contains("date");
     if (!date || date->is_null())
         checked.fields["date"] = entry.at("date"); // no date sent: the entry keeps its own
@@ -116,7 +124,7 @@ Outcome correct(StandinStore &s, const Caller &caller, const std::string &id, co
     if (touchedByCorrection(original))
         throw Refusal(409, "This entry was already corrected.");
     const std::string reason = trimmedText(textMember(body, "reason").value_or(""));
-    if (reason.size() < kMinReason || reason.size() > kMaxReason)
+    if (letterCount(reason) < kMinReason || letterCount(reason) > kMaxReason)
         throw Refusal(400, "Give a reason of 3 to 300 characters.");
     CheckedCashEntry checked = checkCashEntry(s, body);
     checkSameBookAndType(original, checked);

@@ -10,7 +10,6 @@
 
 #include "core/json_convert.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace tandivo::standin {
@@ -24,8 +23,7 @@ bj::object applyCorrection(StandinStore &s, const Caller &caller, const bj::obje
     if (caller.role() != "ADMIN" && caller.role() != "MANAGER")
         throw Refusal(403, "Only a manager can correct a receipt.");
     const std::string reason = trimmedText(textMember(body, "reason").value_or(""));
-    // Letters, not bytes: "ɛ" and "ɔ" take two bytes each.
-    const auto letters = std::count_if(reason.begin(), reason.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    const size_t letters = letterCount(reason);
     if (letters <= 2 || letters > 300)
         throw Refusal(400, "Give a reason of 3 to 300 characters.");
     const std::string id = textMember(body, "purchaseId").value_or("");

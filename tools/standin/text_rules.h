@@ -34,6 +34,13 @@ inline bool sameText(std::string_view a, std::string_view b)
     return a.size() == b.size() && lowerText(a) == lowerText(b);
 }
 
+// Characters, not bytes, of UTF-8 text: "ɛ" and "ɔ" take two bytes each, as
+// the clients count letters.
+inline size_t letterCount(std::string_view s)
+{
+    return size_t(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
 // Seconds since the epoch as ISO-8601 text in UTC ("2026-03-05T14:05:00Z").
 inline std::string isoUtc(int64_t seconds)
 {

@@ -164,6 +164,20 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(reversals, 1);
+        // The corrected entry keeps its amount; a note may still change.
+        bj::object edit = entry(id, "OUT", 60, "uuid-c7");
+        QCOMPARE(send("PUT", "/cash/entries/" + expense, edit).status, 409);
+        edit["amount"] = 500;
+        QCOMPARE(send("PUT", "/cash/entries/" + expense, edit).status, 200);
+        QCOMPARE(number(book(id), "balance"), 950.0);
+        // Letters, not bytes: a reason of 160 two-byte letters is within 300.
+        std::string longReason;
+        for (int i = 0; i < 160; ++i)
+            longReason += "\xc9\x9b";
+        bj::object accented = entry(id, "OUT", 4, "uuid-c8");
+        accented["reason"] = longReason;
+        const std::string small = post(entry(id, "OUT", 5, "uuid-c9"));
+        QCOMPARE(send("POST", "/cash/entries/" + small + "/correct", accented).status, 201);
         correction["clientUuid"] = "uuid-c3";
         QCOMPARE(send("POST", path, correction).status, 409); // already corrected
         correction["reason"] = "ab";
