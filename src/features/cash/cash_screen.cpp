@@ -172,8 +172,10 @@ QCoro::Task<> CashScreen::checkNudge(int load)
         const std::optional<QString> from = nudgeFromDay(reminder, m_scope.clock().now());
         if (!from)
             co_return;
-        const QList<CashEntry> today =
-            co_await cash.entries({{QStringLiteral("from"), *from}, {QStringLiteral("take"), QStringLiteral("1")}});
+        // The query named before the await: g++ 12 mishandles a braced list inside one.
+        const ApiQuery query{{QStringLiteral("from"), *from},
+                             {QStringLiteral("take"), QStringLiteral("1")}};
+        const QList<CashEntry> today = co_await cash.entries(query);
         if (!self || !m_loads.isCurrent(load))
             co_return;
         m_nudgeShown = today.isEmpty();

@@ -9,6 +9,7 @@
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
 #include "platform/url_launcher.h"
+#include "shared/empty_state.h"
 #include "shared/snack_bar.h"
 #include "shared/ui/user_message.h"
 

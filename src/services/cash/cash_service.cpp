@@ -55,15 +55,19 @@ QCoro::Task<json::bj::value> CashService::reminder()
 
 QCoro::Task<> CashService::saveBook(std::optional<QString> id, json::bj::object body)
 {
-    if (id)
-        co_await m_api.put(apiPath(u"/cash/books/%1", {*id}), std::move(body));
-    else
+    if (id) {
+        // Named before the await: g++ 12 mishandles an array literal inside one.
+        const QString path = apiPath(u"/cash/books/%1", {*id});
+        co_await m_api.put(path, std::move(body));
+    } else {
         co_await m_api.post(QStringLiteral("/cash/books"), std::move(body));
+    }
 }
 
 QCoro::Task<Closing> CashService::closeBook(QString id)
 {
-    const bj::value answer = answerOrNull(co_await m_api.del(apiPath(u"/cash/books/%1", {id})));
+    const QString path = apiPath(u"/cash/books/%1", {id});
+    const bj::value answer = answerOrNull(co_await m_api.del(path));
     co_return closingOf(answer, "the closed book");
 }
 
@@ -79,20 +83,23 @@ QCoro::Task<Submitted> CashService::addEntry(json::bj::object body, QString clie
 QCoro::Task<> CashService::updateEntry(QString id, json::bj::object body, QString clientUuid)
 {
     body["clientUuid"] = json::toJsonString(clientUuid);
-    co_await m_api.put(apiPath(u"/cash/entries/%1", {id}), std::move(body));
+    const QString path = apiPath(u"/cash/entries/%1", {id});
+    co_await m_api.put(path, std::move(body));
 }
 
 QCoro::Task<> CashService::correctEntry(QString id, json::bj::object body, QString clientUuid)
 {
     body["clientUuid"] = json::toJsonString(clientUuid);
-    co_await m_api.post(apiPath(u"/cash/entries/%1/correct", {id}), std::move(body));
+    const QString path = apiPath(u"/cash/entries/%1/correct", {id});
+    co_await m_api.post(path, std::move(body));
 }
 
 QCoro::Task<> CashService::deleteEntry(QString id, QString clientUuid)
 {
     bj::object body;
     body["clientUuid"] = json::toJsonString(clientUuid);
-    co_await m_api.del(apiPath(u"/cash/entries/%1", {id}), std::move(body));
+    const QString path = apiPath(u"/cash/entries/%1", {id});
+    co_await m_api.del(path, std::move(body));
 }
 
 QCoro::Task<QString> CashService::createCategory(json::bj::object body)
@@ -107,12 +114,14 @@ QCoro::Task<QString> CashService::createCategory(json::bj::object body)
 
 QCoro::Task<> CashService::updateCategory(QString id, json::bj::object body)
 {
-    co_await m_api.put(apiPath(u"/cash/categories/%1", {id}), std::move(body));
+    const QString path = apiPath(u"/cash/categories/%1", {id});
+    co_await m_api.put(path, std::move(body));
 }
 
 QCoro::Task<Closing> CashService::deleteCategory(QString id)
 {
-    const bj::value answer = answerOrNull(co_await m_api.del(apiPath(u"/cash/categories/%1", {id})));
+    const QString path = apiPath(u"/cash/categories/%1", {id});
+    const bj::value answer = answerOrNull(co_await m_api.del(path));
     co_return closingOf(answer, "the removed category");
 }
 

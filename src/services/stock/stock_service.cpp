@@ -57,10 +57,13 @@ QCoro::Task<> StockService::createMovement(MovementDraft draft, QString clientUu
 
 QCoro::Task<> StockService::saveLocation(std::optional<QString> id, LocationDraft draft)
 {
-    if (id)
-        co_await m_api.put(apiPath(u"/branches/%1", {*id}), locationBody(draft));
-    else
+    if (id) {
+        // Named before the await: g++ 12 mishandles an array literal inside one.
+        const QString path = apiPath(u"/branches/%1", {*id});
+        co_await m_api.put(path, locationBody(draft));
+    } else {
         co_await m_api.post(QStringLiteral("/branches"), locationBody(draft));
+    }
 }
 
 QCoro::Task<QList<PricingCategory>> StockService::priceListTiers()
