@@ -123,6 +123,7 @@ void addAllRoutes(Routes &routes)
     addStockRoutes(routes);
     addPurchaseRoutes(routes);
     addSupplierRoutes(routes);
+    addShipmentRoutes(routes);
     addCashRoutes(routes);
     addMessagingSettingsRoutes(routes);
     addPaymentSettingsRoutes(routes);

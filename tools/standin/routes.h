@@ -94,6 +94,7 @@ void addShiftRoutes(Routes &routes);
 void addStockRoutes(Routes &routes);
 void addPurchaseRoutes(Routes &routes);
 void addSupplierRoutes(Routes &routes);
+void addShipmentRoutes(Routes &routes);
 void addCashRoutes(Routes &routes);
 void addMessagingSettingsRoutes(Routes &routes);
 void addPaymentSettingsRoutes(Routes &routes);

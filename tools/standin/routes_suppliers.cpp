@@ -1,5 +1,5 @@
 // What the purchasing screen reads beside its purchases: "/suppliers" (list
-// create and edit), "/branches" and "/shipments". A supplier needs a name;
+// create and edit) and "/branches". A supplier needs a name;
 // an edit keeps its id.
 #include "http_json.h"
 #include "json_members.h"
@@ -38,8 +38,7 @@ bj::value textOrNull(const bj::object &o, std::string_view key)
 void addSupplierRoutes(Routes &routes)
 {
     SharedStore &store = routes.store();
-    for (const auto &[path, kind] : {std::pair{"/suppliers", "supplier"}, std::pair{"/branches", "branch"},
-                                     std::pair{"/shipments", "shipment"}}) {
+    for (const auto &[path, kind] : {std::pair{"/suppliers", "supplier"}, std::pair{"/branches", "branch"}}) {
         routes.get(path, [&store, kind = std::string(kind)](const Caller &, const httplib::Request &,
                                                             httplib::Response &res) {
             sendJson(res, store.transaction([&](StandinStore &s) { return s.records(kind); }));

@@ -1,7 +1,7 @@
 // The "supplier_payment" kind, posted to "/purchases/pay" or uploaded: money
-// paid to a supplier against one bill. A bill that is paid, or closed (an
-// order, a corrected receipt, a reversal), takes no payment, nor one above
-// what it still owes.
+// paid to a supplier against one bill or open order. A bill that is paid, or
+// closed (a cancelled order, a corrected receipt, a reversal), takes no
+// payment, nor one above what it still owes.
 #include "document_kinds.h"
 #include "json_members.h"
 #include "product_records.h"
@@ -38,7 +38,9 @@ bj::object applySupplierPayment(StandinStore &s, const Caller &caller, const bj:
         throw Refusal(404, "Purchase not found.");
     if (textMember(*bill, "supplierId") != textMember(body, "supplierId"))
         throw Refusal(400, "This bill is another supplier's.");
-    if (textMember(*bill, "status").value_or("") != "RECEIVED")
+    // An order still on its way takes a payment ahead of its goods.
+    const std::string status = textMember(*bill, "status").value_or("");
+    if (status != "RECEIVED" && status != "ORDERED")
         throw Refusal(409, "This bill is closed: it takes no payment.");
     const double balance = purchaseBalance(*bill);
     if (balance <= kPaidWithin)

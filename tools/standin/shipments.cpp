@@ -1,0 +1,410 @@
+#include "shipments.h"
+
+#include "json_members.h"
+#include "product_records.h"
+#include "purchases.h"
+#include "text_rules.h"
+
+#include "core/json_convert.h"
+#include "core/money.h"
+
+#include <cctype>
+#include <cmath>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace tandivo::standin {
+
+namespace {
+
+namespace bj = boost::json;
+
+std::string shipTrimmed(std::string s)
+{
+    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
+    while (!s.empty() && blank(static_cast<unsigned char>(s.back())))
+        s.pop_back();
+    size_t i = 0;
+    while (i < s.size() && blank(static_cast<unsigned char>(s[i])))
+        ++i;
+    return s.substr(i);
+}
+
+double shipNumber(const bj::object &o, std::string_view key)
+{
+    return tandivo::json::numberOr(o, key, 0);
+}
+
+// A cost of the body: missing is 0; anything but a number at or above 0 is refused.
+double shipCostIn(const bj::object &body, std::string_view key)
+{
+    const bj::value *v = body.if_contains(key);
+    if (!v || v->is_null())
+        return 0;
+    const std::optional<double> n = tandivo::json::numberOf(*v);
+    if (!n || !std::isfinite(*n) || *n < 0)
+        throw Refusal(400, "\"" + std::string(key) + "\" must be a number of 0 or more.");
+    return roundCents(*n);
+}
+
+bj::value shipReferenceIn(const bj::object &body)
+{
+    const std::string ref = shipTrimmed(textMember(body, "reference").value_or(""));
+    return ref.empty() ? bj::value(nullptr) : bj::value(ref);
+}
+
+bool shipIsOpen(const bj::object &shipment)
+{
+    const std::string status = textMember(shipment, "status").value_or("");
+    return status != "RECEIVED" && status != "CANCELLED";
+}
+
+bj::object shipmentOrThrow(StandinStore &s, const std::string &id)
+{
+    std::optional<bj::object> shipment = s.record(kShipmentKind, id);
+    if (!shipment)
+        throw Refusal(404, "Shipment not found.");
+    return std::move(*shipment);
+}
+
+bj::object openShipmentOrThrow(StandinStore &s, const std::string &id)
+{
+    bj::object shipment = shipmentOrThrow(s, id);
+    if (!shipIsOpen(shipment))
+        throw Refusal(409, "This shipment is closed: it was received or cancelled.");
+    return shipment;
+}
+
+std::vector<std::string> shipOrderIdsOf(const bj::object &shipment)
+{
+    std::vector<std::string> out;
+    if (const bj::value *ids = shipment.if_contains("orderIds"); ids && ids->is_array()) {
+        for (const bj::value &v : ids->get_array()) {
+            if (v.is_string())
+                out.emplace_back(v.get_string());
+        }
+    }
+    return out;
+}
+
+void shipSetOrderIds(bj::object &shipment, const std::vector<std::string> &ids)
+{
+    bj::array out;
+    for (const std::string &id : ids)
+        out.emplace_back(id);
+    shipment["orderIds"] = std::move(out);
+}
+
+std::string nextShipmentNumber(StandinStore &s)
+{
+    const int next = std::stoi(s.meta("shipment-number").value_or("0")) + 1;
+    s.setMeta("shipment-number", std::to_string(next));
+    char text[24];
+    std::snprintf(text, sizeof text, "SHP-%04d", next);
+    return text;
+}
+
+bj::object newShipment(StandinStore &s, const std::string &branchId, bj::value reference, double freight,
+                       double clearing, double other, const bj::object &body)
+{
+    if (!s.record("branch", branchId))
+        throw Refusal(400, "Unknown branch.");
+    bj::object shipment{{"id", newRecordId("shp-")},
+                        {"shipmentNo", nextShipmentNumber(s)},
+                        {"reference", std::move(reference)},
+                        {"status", "ORDERED"},
+                        {"destinationBranchId", branchId},
+                        {"expectedDate", nullptr},
+                        {"freightCost", freight},
+                        {"clearingCost", clearing},
+                        {"otherCost", other},
+                        {"orderIds", bj::array()},
+                        {"createdAt", isoUtc(nowSeconds())},
+                        {"clientUuid", body.at("clientUuid")}};
+    s.putRecord(kShipmentKind, shipment);
+    return shipment;
+}
+
+// The shipment that holds the order, other than `except`.
+std::optional<bj::object> shipmentHolding(StandinStore &s, const std::string &orderId, const std::string &except)
+{
+    for (const bj::value &v : s.records(kShipmentKind)) {
+        const bj::object &o = v.as_object();
+        if (textMember(o, "id").value_or("") == except)
+            continue;
+        for (const std::string &id : shipOrderIdsOf(o)) {
+            if (id == orderId)
+                return o;
+        }
+    }
+    return std::nullopt;
+}
+
+// Puts the order into the shipment, out of the open one it was in.
+void placeOrder(StandinStore &s, bj::object &shipment, bj::object order)
+{
+    const std::string orderId = textMember(order, "id").value_or("");
+    const std::string shipmentId = textMember(shipment, "id").value_or("");
+    if (std::optional<bj::object> old = shipmentHolding(s, orderId, shipmentId)) {
+        if (!shipIsOpen(*old))
+            throw Refusal(409, "This order travelled in a closed shipment.");
+        std::vector<std::string> ids = shipOrderIdsOf(*old);
+        std::erase(ids, orderId);
+        shipSetOrderIds(*old, ids);
+        s.putRecord(kShipmentKind, *old);
+    }
+    std::vector<std::string> ids = shipOrderIdsOf(shipment);
+    if (std::find(ids.begin(), ids.end(), orderId) == ids.end())
+        ids.push_back(orderId);
+    shipSetOrderIds(shipment, ids);
+    s.putRecord(kShipmentKind, shipment);
+    order["shipmentId"] = shipmentId;
+    s.putRecord(kPurchaseKind, order);
+}
+
+bj::object createShipment(StandinStore &s, const Caller &, const bj::object &body)
+{
+    return newShipment(s, textMember(body, "destinationBranchId").value_or(""), shipReferenceIn(body),
+                       shipCostIn(body, "freightCost"), shipCostIn(body, "clearingCost"), shipCostIn(body, "otherCost"), body);
+}
+
+bj::object attachOrder(StandinStore &s, const Caller &caller, const bj::object &body)
+{
+    std::optional<bj::object> order = s.record(kPurchaseKind, textMember(body, "purchaseId").value_or(""));
+    if (!order)
+        throw Refusal(404, "Order not found.");
+    if (textMember(*order, "status").value_or("") != "ORDERED")
+        throw Refusal(409, "Only an open order can travel in a shipment.");
+    bj::object shipment;
+    if (const std::optional<std::string> id = textMember(body, "shipmentId")) {
+        shipment = openShipmentOrThrow(s, *id);
+    } else {
+        std::string branchId = textMember(*order, "branchId").value_or("");
+        if (branchId.empty() || !s.record("branch", branchId))
+            branchId = caller.branchId();
+        if (branchId.empty() || !s.record("branch", branchId)) {
+            const bj::array branches = s.records("branch");
+            if (branches.empty())
+                throw Refusal(400, "There is no branch to ship to.");
+            branchId = textMember(branches.front().as_object(), "id").value_or("");
+        }
+        shipment = newShipment(s, branchId, shipReferenceIn(body), 0, 0, 0, body);
+    }
+    placeOrder(s, shipment, std::move(*order));
+    return shipment;
+}
+
+bj::object addNewOrder(StandinStore &s, const Caller &caller, const bj::object &body)
+{
+    bj::object shipment = openShipmentOrThrow(s, textMember(body, "shipmentId").value_or(""));
+    const std::optional<bj::object> supplier = s.record("supplier", textMember(body, "supplierId").value_or(""));
+    if (!supplier)
+        throw Refusal(400, "Unknown supplier.");
+    const bj::value *lines = body.if_contains("lines");
+    if (!lines || !lines->is_array() || lines->get_array().empty())
+        throw Refusal(400, "An order needs at least one line.");
+    bj::array movements;
+    double total = 0;
+    for (const bj::value &v : lines->get_array()) {
+        const bj::object *l = v.if_object();
+        const std::optional<bj::object> product =
+            l ? s.record("product", textMember(*l, "productId").value_or("")) : std::nullopt;
+        if (!product)
+            throw Refusal(400, "Every line needs a known product.");
+        const double quantity = tandivo::json::numberOr(*l, "quantity", 0);
+        if (!(quantity > 0) || !std::isfinite(quantity))
+            throw Refusal(400, "Every line needs a quantity above 0.");
+        bj::object move{{"productId", product->at("id")},
+                        {"product", bj::object{{"id", product->at("id")}, {"name", product->at("name")}}},
+                        {"quantity", quantity}};
+        if (const bj::value *cost = l->if_contains("unitCost"); cost && !cost->is_null()) {
+            const double unitCost = shipCostIn(*l, "unitCost");
+            move["unitCost"] = unitCost;
+            total += quantity * unitCost;
+        }
+        movements.push_back(std::move(move));
+    }
+    total = roundCents(total);
+    bj::object order{{"id", newRecordId("pur-")},
+                     {"purchaseNo", nextPurchaseNumber(s)},
+                     {"status", "ORDERED"},
+                     {"replacesId", nullptr},
+                     {"supplierId", supplier->at("id")},
+                     {"supplier", bj::object{{"id", supplier->at("id")}, {"name", supplier->at("name")}}},
+                     {"branchId", shipment.at("destinationBranchId")},
+                     {"reference", shipReferenceIn(body)},
+                     {"currency", nullptr},
+                     {"fxRate", 1},
+                     {"shippingCost", 0},
+                     {"total", total},
+                     {"amountPaid", 0},
+                     {"balance", total},
+                     {"createdAt", isoUtc(nowSeconds())},
+                     {"movements", std::move(movements)},
+                     {"user", recordedBy(caller)},
+                     {"clientUuid", body.at("clientUuid")}};
+    placeOrder(s, shipment, order);
+    return *s.record(kPurchaseKind, textMember(order, "id").value_or(""));
+}
+
+// Every ordered item into stock at the destination; each product then costs
+// its unit cost plus its share, by value, of the journey's costs.
+bj::object receiveShipment(StandinStore &s, const Caller &, const bj::object &body)
+{
+    bj::object shipment = openShipmentOrThrow(s, textMember(body, "shipmentId").value_or(""));
+    const std::string branchId = textMember(shipment, "destinationBranchId").value_or("");
+    std::vector<bj::object> orders;
+    for (const std::string &id : shipOrderIdsOf(shipment)) {
+        std::optional<bj::object> order = s.record(kPurchaseKind, id);
+        if (order && textMember(*order, "status").value_or("") == "ORDERED")
+            orders.push_back(std::move(*order));
+    }
+    if (orders.empty())
+        throw Refusal(409, "This shipment has no orders to receive.");
+    const double extra = shipNumber(shipment, "freightCost") + shipNumber(shipment, "clearingCost") +
+                         shipNumber(shipment, "otherCost");
+
+    // A line without a cost of its own is valued at the product's cost price.
+    const auto unitCostOf = [&s](const bj::object &move) {
+        if (const bj::value *c = move.if_contains("unitCost"); c && !c->is_null())
+            return tandivo::json::numberOf(*c).value_or(0);
+        const std::optional<bj::object> product = s.record("product", textMember(move, "productId").value_or(""));
+        return product ? shipNumber(*product, "costPrice") : 0.0;
+    };
+    double goods = 0;
+    for (const bj::object &order : orders) {
+        for (const bj::value &m : order.at("movements").as_array())
+            goods += shipNumber(m.as_object(), "quantity") * unitCostOf(m.as_object());
+    }
+    for (bj::object &order : orders) {
+        for (const bj::value &m : order.at("movements").as_array()) {
+            const bj::object &move = m.as_object();
+            std::optional<bj::object> product = s.record("product", textMember(move, "productId").value_or(""));
+            if (!product)
+                continue;
+            const double quantity = shipNumber(move, "quantity");
+            const double unitCost = unitCostOf(move);
+            const double share = goods > 0 ? extra * (quantity * unitCost) / goods : 0;
+            (*product)["costPrice"] = roundCents(unitCost + (quantity > 0 ? share / quantity : 0));
+            s.putRecord("product", *product);
+            addToBranchStock(s, branchId, *product, quantity);
+        }
+        order["status"] = "RECEIVED";
+        order["receivedAt"] = isoUtc(nowSeconds());
+        s.putRecord(kPurchaseKind, order);
+    }
+    shipment["status"] = "RECEIVED";
+    s.putRecord(kShipmentKind, shipment);
+    return shipment;
+}
+
+} // namespace
+
+bj::object shipmentView(StandinStore &s, const bj::object &shipment, bool withOrders)
+{
+    bj::object out = shipment;
+    out.stable_erase("orderIds");
+    out.stable_erase("clientUuid");
+    const std::string branchId = textMember(shipment, "destinationBranchId").value_or("");
+    const std::optional<bj::object> branch = s.record("branch", branchId);
+    out["destinationBranchName"] = branch && branch->contains("name") ? branch->at("name") : bj::value(nullptr);
+    const double extra = roundCents(shipNumber(shipment, "freightCost") + shipNumber(shipment, "clearingCost") +
+                                    shipNumber(shipment, "otherCost"));
+    double ordered = 0, balance = 0, paid = 0;
+    bj::array purchases;
+    for (const std::string &id : shipOrderIdsOf(shipment)) {
+        const std::optional<bj::object> order = s.record(kPurchaseKind, id);
+        if (!order)
+            continue;
+        const double total = shipNumber(*order, "total");
+        const double owed = purchaseBalance(*order);
+        ordered += total;
+        balance += owed;
+        paid += total - owed;
+        purchases.push_back(*order);
+    }
+    out["extraCost"] = extra;
+    out["orderedTotal"] = roundCents(ordered);
+    out["landedTotal"] = roundCents(ordered + extra);
+    out["paidTotal"] = roundCents(paid);
+    out["balanceTotal"] = roundCents(balance);
+    out["poCount"] = purchases.size();
+    if (withOrders)
+        out["purchases"] = std::move(purchases);
+    return out;
+}
+
+bj::object updateShipment(StandinStore &s, const std::string &id, const bj::object &body)
+{
+    bj::object shipment = openShipmentOrThrow(s, id);
+    if (const bj::value *status = body.if_contains("status")) {
+        const std::string to = status->is_string() ? std::string(status->get_string()) : std::string();
+        const std::string from = textMember(shipment, "status").value_or("");
+        const bool step = (from == "ORDERED" && to == "IN_TRANSIT") || (from == "IN_TRANSIT" && to == "ARRIVED");
+        if (to == "RECEIVED")
+            throw Refusal(400, "A shipment is received by receiving it into stock.");
+        if (to != "CANCELLED" && !step)
+            throw Refusal(409, "A shipment cannot go from " + from + " to " + to + ".");
+        shipment["status"] = to;
+        if (to == "CANCELLED") {
+            for (const std::string &orderId : shipOrderIdsOf(shipment)) {
+                std::optional<bj::object> order = s.record(kPurchaseKind, orderId);
+                if (order && textMember(*order, "status").value_or("") == "ORDERED") {
+                    (*order)["status"] = "CANCELLED";
+                    s.putRecord(kPurchaseKind, *order);
+                }
+            }
+        }
+    }
+    if (body.contains("reference"))
+        shipment["reference"] = shipReferenceIn(body);
+    for (const char *key : {"freightCost", "clearingCost", "otherCost"}) {
+        if (body.contains(key))
+            shipment[key] = shipCostIn(body, key);
+    }
+    s.putRecord(kShipmentKind, shipment);
+    return shipmentView(s, shipment, true);
+}
+
+void removeShipmentOrder(StandinStore &s, const std::string &shipmentId, const std::string &orderId)
+{
+    bj::object shipment = openShipmentOrThrow(s, shipmentId);
+    std::vector<std::string> ids = shipOrderIdsOf(shipment);
+    if (std::find(ids.begin(), ids.end(), orderId) == ids.end())
+        throw Refusal(404, "That order is not in this shipment.");
+    std::optional<bj::object> order = s.record(kPurchaseKind, orderId);
+    if (order) {
+        if (textMember(*order, "status").value_or("") != "ORDERED")
+            throw Refusal(409, "Only an open order can be taken out.");
+        if (shipNumber(*order, "total") - purchaseBalance(*order) > kPaidWithin)
+            throw Refusal(409, "Something is paid on this order: it stays in the shipment.");
+        order->stable_erase("shipmentId");
+        s.putRecord(kPurchaseKind, *order);
+    }
+    std::erase(ids, orderId);
+    shipSetOrderIds(shipment, ids);
+    s.putRecord(kShipmentKind, shipment);
+}
+
+DocumentKind shipmentCreateKind()
+{
+    return {"shipment_create", "/shipments", kShipmentKind, createShipment};
+}
+
+DocumentKind shipmentAttachKind()
+{
+    return {"shipment_attach", "/shipments/attach", kShipmentKind, attachOrder};
+}
+
+DocumentKind shipmentOrderKind()
+{
+    return {"shipment_order", "/shipments/orders", kPurchaseKind, addNewOrder};
+}
+
+DocumentKind shipmentReceiveKind()
+{
+    return {"shipment_receive", "/shipments/receive", kShipmentKind, receiveShipment};
+}
+
+} // namespace tandivo::standin
