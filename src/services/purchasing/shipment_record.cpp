@@ -15,45 +15,45 @@ namespace {
 
 namespace bj = boost::json;
 
-const bj::value *at(const bj::object &o, std::string_view key)
+const bj::value *shipAt(const bj::object &o, std::string_view key)
 {
     const bj::value *v = o.if_contains(key);
     return v && !v->is_null() ? v : nullptr;
 }
 
-QString textAt(const bj::object &o, std::string_view key)
+QString shipTextAt(const bj::object &o, std::string_view key)
 {
-    const bj::value *v = at(o, key);
+    const bj::value *v = shipAt(o, key);
     return v ? json::textForm(*v) : QString();
 }
 
-std::optional<QString> textOrNone(const bj::object &o, std::string_view key)
+std::optional<QString> shipTextOrNone(const bj::object &o, std::string_view key)
 {
-    const bj::value *v = at(o, key);
+    const bj::value *v = shipAt(o, key);
     if (!v)
         return std::nullopt;
     return json::textForm(*v);
 }
 
-double numberAt(const bj::object &o, std::string_view key)
+double shipNumberAt(const bj::object &o, std::string_view key)
 {
-    return leniently(at(o, key));
+    return leniently(shipAt(o, key));
 }
 
-const bj::object *objectAt(const bj::object &o, std::string_view key)
+const bj::object *shipObjectAt(const bj::object &o, std::string_view key)
 {
-    const bj::value *v = at(o, key);
+    const bj::value *v = shipAt(o, key);
     return v ? v->if_object() : nullptr;
 }
 
-const bj::array *arrayAt(const bj::object &o, std::string_view key)
+const bj::array *shipArrayAt(const bj::object &o, std::string_view key)
 {
-    const bj::value *v = at(o, key);
+    const bj::value *v = shipAt(o, key);
     return v ? v->if_array() : nullptr;
 }
 
 // 0 for blank or unreadable text.
-double typedOrZero(const QString &typed)
+double shipTypedOrZero(const QString &typed)
 {
     return typedNumber(typed).value_or(0);
 }
@@ -66,24 +66,24 @@ ShipmentOrder ShipmentOrder::fromJson(const bj::value &v)
     const bj::object *obj = v.if_object();
     if (!obj)
         return o;
-    o.id = textAt(*obj, "id");
-    o.purchaseNo = textAt(*obj, "purchaseNo");
-    o.status = textAt(*obj, "status");
-    o.supplierId = textAt(*obj, "supplierId");
-    if (const bj::object *supplier = objectAt(*obj, "supplier"))
-        o.supplierName = textOrNone(*supplier, "name");
-    o.total = numberAt(*obj, "total");
-    o.balance = numberAt(*obj, "balance");
-    if (const bj::array *moves = arrayAt(*obj, "movements")) {
+    o.id = shipTextAt(*obj, "id");
+    o.purchaseNo = shipTextAt(*obj, "purchaseNo");
+    o.status = shipTextAt(*obj, "status");
+    o.supplierId = shipTextAt(*obj, "supplierId");
+    if (const bj::object *supplier = shipObjectAt(*obj, "supplier"))
+        o.supplierName = shipTextOrNone(*supplier, "name");
+    o.total = shipNumberAt(*obj, "total");
+    o.balance = shipNumberAt(*obj, "balance");
+    if (const bj::array *moves = shipArrayAt(*obj, "movements")) {
         for (const bj::value &m : *moves) {
             const bj::object *mo = m.if_object();
             if (!mo)
                 continue;
             ShipmentOrderLine line;
-            if (const bj::object *product = objectAt(*mo, "product"))
-                line.productName = textAt(*product, "name");
-            line.quantity = numberAt(*mo, "quantity");
-            line.unitCost = numberAt(*mo, "unitCost");
+            if (const bj::object *product = shipObjectAt(*mo, "product"))
+                line.productName = shipTextAt(*product, "name");
+            line.quantity = shipNumberAt(*mo, "quantity");
+            line.unitCost = shipNumberAt(*mo, "unitCost");
             o.lines.append(std::move(line));
         }
     }
@@ -96,24 +96,24 @@ Shipment Shipment::fromJson(const bj::value &v)
     const bj::object *o = v.if_object();
     if (!o)
         return s;
-    s.id = textAt(*o, "id");
-    s.shipmentNo = textAt(*o, "shipmentNo");
-    s.reference = textOrNone(*o, "reference");
-    s.status = textAt(*o, "status");
-    s.destinationBranchId = textAt(*o, "destinationBranchId");
-    s.destinationBranchName = textOrNone(*o, "destinationBranchName");
-    s.expectedDate = textAt(*o, "expectedDate");
-    s.freightCost = numberAt(*o, "freightCost");
-    s.clearingCost = numberAt(*o, "clearingCost");
-    s.otherCost = numberAt(*o, "otherCost");
-    s.extraCost = numberAt(*o, "extraCost");
-    s.orderedTotal = numberAt(*o, "orderedTotal");
-    s.landedTotal = numberAt(*o, "landedTotal");
-    s.paidTotal = numberAt(*o, "paidTotal");
-    s.balanceTotal = numberAt(*o, "balanceTotal");
-    if (const bj::value *count = at(*o, "poCount"); count && count->is_number())
+    s.id = shipTextAt(*o, "id");
+    s.shipmentNo = shipTextAt(*o, "shipmentNo");
+    s.reference = shipTextOrNone(*o, "reference");
+    s.status = shipTextAt(*o, "status");
+    s.destinationBranchId = shipTextAt(*o, "destinationBranchId");
+    s.destinationBranchName = shipTextOrNone(*o, "destinationBranchName");
+    s.expectedDate = shipTextAt(*o, "expectedDate");
+    s.freightCost = shipNumberAt(*o, "freightCost");
+    s.clearingCost = shipNumberAt(*o, "clearingCost");
+    s.otherCost = shipNumberAt(*o, "otherCost");
+    s.extraCost = shipNumberAt(*o, "extraCost");
+    s.orderedTotal = shipNumberAt(*o, "orderedTotal");
+    s.landedTotal = shipNumberAt(*o, "landedTotal");
+    s.paidTotal = shipNumberAt(*o, "paidTotal");
+    s.balanceTotal = shipNumberAt(*o, "balanceTotal");
+    if (const bj::value *count = shipAt(*o, "poCount"); count && count->is_number())
         s.poCount = qint64(std::trunc(json::numberOf(*count).value_or(0)));
-    if (const bj::array *orders = arrayAt(*o, "purchases")) {
+    if (const bj::array *orders = shipArrayAt(*o, "purchases")) {
         for (const bj::value &order : *orders)
             s.orders.append(ShipmentOrder::fromJson(order));
     }
@@ -228,9 +228,9 @@ bj::object shipmentCostsBody(const QString &reference, const QString &freight, c
                              const QString &other)
 {
     return bj::object{{"reference", json::toJsonString(reference.trimmed())},
-                      {"freightCost", typedOrZero(freight)},
-                      {"clearingCost", typedOrZero(clearing)},
-                      {"otherCost", typedOrZero(other)}};
+                      {"freightCost", shipTypedOrZero(freight)},
+                      {"clearingCost", shipTypedOrZero(clearing)},
+                      {"otherCost", shipTypedOrZero(other)}};
 }
 
 bj::object newShipmentBody(const QString &reference, const QString &branchId, const QString &freight,
@@ -240,9 +240,9 @@ bj::object newShipmentBody(const QString &reference, const QString &branchId, co
     if (const QString ref = reference.trimmed(); !ref.isEmpty())
         body["reference"] = json::toJsonString(ref);
     body["destinationBranchId"] = json::toJsonString(branchId);
-    body["freightCost"] = typedOrZero(freight);
-    body["clearingCost"] = typedOrZero(clearing);
-    body["otherCost"] = typedOrZero(other);
+    body["freightCost"] = shipTypedOrZero(freight);
+    body["clearingCost"] = shipTypedOrZero(clearing);
+    body["otherCost"] = shipTypedOrZero(other);
     return body;
 }
 
