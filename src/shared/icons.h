@@ -112,6 +112,10 @@ enum class Glyph : char16_t {
     callMade = 0xe0b2,
     notifications = 0xe7f4,
     subdirectoryArrowRight = 0xe5da,
+    flightTakeoff = 0xe905,
+    flag = 0xe153,
+    expandMore = 0xe5cf,
+    expandLess = 0xe5ce,
 };
 
 namespace icons {

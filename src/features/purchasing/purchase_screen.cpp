@@ -6,6 +6,9 @@
 #include "features/purchasing/purchase_view_dialog.h"
 #include "features/purchasing/receipt_form.h"
 #include "features/purchasing/received_page.h"
+#include "features/purchasing/shipment_detail_screen.h"
+#include "features/purchasing/shipment_dialogs.h"
+#include "features/purchasing/shipments_page.h"
 #include "features/purchasing/supplier_dialog.h"
 #include "features/purchasing/suppliers_page.h"
 
@@ -25,6 +28,7 @@
 #include "shared/ui/notice.h"
 #include "shared/ui/segmented_control.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -157,8 +161,10 @@ QWidget *PurchaseScreen::buildContent()
     connect(m_suppliersPage, &SuppliersPage::editRequested, this,
             [this](std::optional<Supplier> s) { startDetached(addSupplier(std::move(s))); });
     m_pages->addWidget(m_suppliersPage);
-    m_pages->addWidget(placeholder(QStringLiteral("shipmentsPage"), tr("Shipments"),
-                                   tr("Shipments come in a later version.")));
+    m_shipmentsPage = new ShipmentsPage(m_pages);
+    connect(m_shipmentsPage, &ShipmentsPage::openRequested, this, [this](const QString &id) { openShipment(id); });
+    connect(m_shipmentsPage, &ShipmentsPage::createRequested, this, [this] { startDetached(createShipment()); });
+    m_pages->addWidget(m_shipmentsPage);
     m_pages->addWidget(placeholder(QStringLiteral("newOrderPage"), tr("New order"),
                                    tr("Purchase orders come in a later version.")));
     m_pages->addWidget(placeholder(QStringLiteral("onOrderPage"), tr("On order"),
@@ -235,8 +241,41 @@ QCoro::Task<> PurchaseScreen::load()
     m_form->setPricingCategories(m_lists.pricingCategories);
     showSuppliers();
     m_receivedPage->setPurchases(purchaseRecords(m_lists.purchases), m_lists.purchasesError);
+    m_shipmentsPage->setShipments(purchasing::shipments(m_lists.shipments), m_lists.branches,
+                                  m_scope.settings().settings().currency);
     m_receiveStack->setCurrentIndex(catalogue->hasProducts() ? 1 : 0);
     m_body->setCurrentWidget(m_content);
+}
+
+void PurchaseScreen::openShipment(const QString &id)
+{
+    Navigator *nav = Navigator::of(this);
+    if (!nav)
+        return;
+    auto *screen = new ShipmentDetailScreen(m_scope, id, m_scope.shared<catalog::CatalogProvider>().products(),
+                                            m_lists.suppliers);
+    // Back here: the lists again, without waiting.
+    connect(screen, &QObject::destroyed, this, [this] { startDetached(load()); });
+    nav->push(screen);
+}
+
+QCoro::Task<> PurchaseScreen::createShipment()
+{
+    QPointer<PurchaseScreen> self(this);
+    // The branch goods are received into, as the receipt form holds it.
+    std::optional<QString> branch;
+    if (const auto *chosen = m_form->findChild<QComboBox *>(QStringLiteral("branch"));
+        chosen && chosen->currentIndex() >= 0)
+        branch = chosen->currentData().toString();
+    auto *dialog = new NewShipmentDialog(this, m_scope, m_lists.branches, branch);
+    std::function<QString(const NewShipmentDialog &)> answerOf = &NewShipmentDialog::createdId;
+    const std::optional<QString> id = co_await ui::askDialog(dialog, std::move(answerOf));
+    if (!self || !id || id->isEmpty())
+        co_return;
+    QCoro::Task<> loading = load();
+    co_await std::move(loading);
+    if (self)
+        openShipment(*id);
 }
 
 void PurchaseScreen::showSuppliers()

@@ -41,6 +41,7 @@ namespace tandivo::purchasing {
 class PaySupplierPage;
 class ReceiptForm;
 class ReceivedPage;
+class ShipmentsPage;
 class SuppliersPage;
 
 class PurchaseScreen : public QWidget
@@ -70,6 +71,11 @@ public:
     // Loads every list again; the newest load wins.
     QCoro::Task<> load();
 
+    // The shipment screen; the lists load again when it closes.
+    void openShipment(const QString &id);
+    // "New Shipment"; once made, the lists again, then the new shipment.
+    QCoro::Task<> createShipment();
+
 private:
     QWidget *buildContent();
     QWidget *placeholder(const QString &name, const QString &title, const QString &text);
@@ -97,6 +103,7 @@ private:
     ReceivedPage *m_receivedPage = nullptr;
     PaySupplierPage *m_payPage = nullptr;
     SuppliersPage *m_suppliersPage = nullptr;
+    ShipmentsPage *m_shipmentsPage = nullptr;
     ActionUuid m_returnUuid;
 };
 
