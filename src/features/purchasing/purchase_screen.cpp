@@ -38,6 +38,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace tandivo::purchasing {
 
 namespace {
@@ -255,7 +257,13 @@ void PurchaseScreen::openShipment(const QString &id)
     auto *screen = new ShipmentDetailScreen(m_scope, id, m_scope.shared<catalog::CatalogProvider>().products(),
                                             m_lists.suppliers);
     // Back here: the lists again, without waiting.
-    connect(screen, &QObject::destroyed, this, [this] { startDetached(load()); });
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(nav, &Navigator::pageChanged, this, [this, once](QWidget *page) {
+        if (page != this)
+            return;
+        disconnect(*once);
+        startDetached(load());
+    });
     nav->push(screen);
 }
 
