@@ -234,11 +234,6 @@ void takeFromStock(StandinStore &s, const std::string &branchId, const bj::objec
     addToStock(s, branchId, product, -quantity);
 }
 
-void addToBranchStock(StandinStore &s, const std::string &branchId, const bj::object &product, double quantity)
-{
-    addToStock(s, branchId, product, quantity);
-}
-
 DocumentKind purchaseReceiveKind()
 {
     return {"purchase_receive", "/purchases/receive", kPurchaseKind, applyReceipt};

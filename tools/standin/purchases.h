@@ -34,9 +34,6 @@ boost::json::object recordReceipt(StandinStore &store, const Caller &caller, con
 // Goods leaving the branch's stock (a product record with "id").
 void takeFromStock(StandinStore &store, const std::string &branchId, const boost::json::object &product,
                    double quantity);
-// Goods arriving at the branch (a product record with "id", "name", "sku").
-void addToBranchStock(StandinStore &store, const std::string &branchId, const boost::json::object &product,
-                      double quantity);
 
 // Sent straight, never uploaded, each applied once per "clientUuid": an
 // amount spread over a supplier's bills oldest first ("/purchases/settle"),

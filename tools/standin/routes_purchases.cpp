@@ -7,6 +7,7 @@
 // straight and applied once per "clientUuid".
 #include "http_json.h"
 #include "json_members.h"
+#include "purchase_orders.h"
 #include "purchases.h"
 #include "routes.h"
 
@@ -57,6 +58,7 @@ void postOnce(SharedStore &store, const DocumentKind &kind, const Caller &caller
 
 void addPurchaseRoutes(Routes &routes)
 {
+    addPurchaseOrderRoutes(routes);
     SharedStore &store = routes.store();
     routes.get("/purchases", [&store](const Caller &, const httplib::Request &req, httplib::Response &res) {
         const std::string supplierId = req.get_param_value("supplierId");

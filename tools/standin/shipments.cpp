@@ -2,6 +2,7 @@
 
 #include "json_members.h"
 #include "product_records.h"
+#include "purchase_orders.h"
 #include "purchases.h"
 #include "text_rules.h"
 
@@ -174,7 +175,7 @@ bj::object attachOrder(StandinStore &s, const Caller &caller, const bj::object &
     std::optional<bj::object> order = s.record(kPurchaseKind, textMember(body, "purchaseId").value_or(""));
     if (!order)
         throw Refusal(404, "Order not found.");
-    if (textMember(*order, "status").value_or("") != "ORDERED")
+    if (!isOpenOrder(*order))
         throw Refusal(409, "Only an open order can travel in a shipment.");
     bj::object shipment;
     if (const std::optional<std::string> id = textMember(body, "shipmentId")) {
@@ -198,105 +199,127 @@ bj::object attachOrder(StandinStore &s, const Caller &caller, const bj::object &
 bj::object addNewOrder(StandinStore &s, const Caller &caller, const bj::object &body)
 {
     bj::object shipment = openShipmentOrThrow(s, textMember(body, "shipmentId").value_or(""));
-    const std::optional<bj::object> supplier = s.record("supplier", textMember(body, "supplierId").value_or(""));
-    if (!supplier)
-        throw Refusal(400, "Unknown supplier.");
-    const bj::value *lines = body.if_contains("lines");
-    if (!lines || !lines->is_array() || lines->get_array().empty())
-        throw Refusal(400, "An order needs at least one line.");
-    bj::array movements;
-    double total = 0;
-    for (const bj::value &v : lines->get_array()) {
-        const bj::object *l = v.if_object();
-        const std::optional<bj::object> product =
-            l ? s.record("product", textMember(*l, "productId").value_or("")) : std::nullopt;
-        if (!product)
-            throw Refusal(400, "Every line needs a known product.");
-        const double quantity = tandivo::json::numberOr(*l, "quantity", 0);
-        if (!(quantity > 0) || !std::isfinite(quantity))
-            throw Refusal(400, "Every line needs a quantity above 0.");
-        bj::object move{{"productId", product->at("id")},
-                        {"product", bj::object{{"id", product->at("id")}, {"name", product->at("name")}}},
-                        {"quantity", quantity}};
-        if (const bj::value *cost = l->if_contains("unitCost"); cost && !cost->is_null()) {
-            const double unitCost = shipCostIn(*l, "unitCost");
-            move["unitCost"] = unitCost;
-            total += quantity * unitCost;
-        }
-        movements.push_back(std::move(move));
-    }
-    total = roundCents(total);
-    bj::object order{{"id", newRecordId("pur-")},
-                     {"purchaseNo", nextPurchaseNumber(s)},
-                     {"status", "ORDERED"},
-                     {"replacesId", nullptr},
-                     {"supplierId", supplier->at("id")},
-                     {"supplier", bj::object{{"id", supplier->at("id")}, {"name", supplier->at("name")}}},
-                     {"branchId", shipment.at("destinationBranchId")},
-                     {"reference", shipReferenceIn(body)},
-                     {"currency", nullptr},
-                     {"fxRate", 1},
-                     {"shippingCost", 0},
-                     {"total", total},
-                     {"amountPaid", 0},
-                     {"balance", total},
-                     {"createdAt", isoUtc(nowSeconds())},
-                     {"movements", std::move(movements)},
-                     {"user", recordedBy(caller)},
-                     {"clientUuid", body.at("clientUuid")}};
+    // An order as "/purchases/order" places one, delivered to the shipment's branch.
+    bj::object orderBody{{"branchId", shipment.at("destinationBranchId")},
+                         {"supplierId", body.contains("supplierId") ? body.at("supplierId") : bj::value(nullptr)},
+                         {"amountPaid", 0},
+                         {"lines", body.contains("lines") ? body.at("lines") : bj::value(nullptr)},
+                         {"clientUuid", body.at("clientUuid")}};
+    if (const bj::value *ref = body.if_contains("reference"))
+        orderBody["reference"] = *ref;
+    static const DocumentKind placing = purchaseOrderKind();
+    bj::object order = placing.apply(s, caller, orderBody);
     placeOrder(s, shipment, order);
     return *s.record(kPurchaseKind, textMember(order, "id").value_or(""));
 }
 
-// Every ordered item into stock at the destination; each product then costs
-// its unit cost plus its share, by value, of the journey's costs.
-bj::object receiveShipment(StandinStore &s, const Caller &, const bj::object &body)
+// A line's cost: its own, else what the product costs now (never 0 for a
+// line that came without one).
+double shipLineCost(StandinStore &s, const bj::object &line)
+{
+    if (const bj::value *c = line.if_contains("unitCost"); c && !c->is_null())
+        return tandivo::json::numberOf(*c).value_or(0);
+    const std::optional<bj::object> product = s.record("product", textMember(line, "productId").value_or(""));
+    return product ? shipNumber(*product, "costPrice") : 0.0;
+}
+
+// Every ordered item still due into stock at the destination, each order as
+// a delivery of its own (the supplier's bill); the journey's costs are
+// shared over all the goods by value, so each product costs its unit cost
+// plus its share.
+bj::object receiveShipment(StandinStore &s, const Caller &caller, const bj::object &body)
 {
     bj::object shipment = openShipmentOrThrow(s, textMember(body, "shipmentId").value_or(""));
-    const std::string branchId = textMember(shipment, "destinationBranchId").value_or("");
     std::vector<bj::object> orders;
     for (const std::string &id : shipOrderIdsOf(shipment)) {
         std::optional<bj::object> order = s.record(kPurchaseKind, id);
-        if (order && textMember(*order, "status").value_or("") == "ORDERED")
+        if (order && isOpenOrder(*order))
             orders.push_back(std::move(*order));
     }
     if (orders.empty())
         throw Refusal(409, "This shipment has no orders to receive.");
     const double extra = shipNumber(shipment, "freightCost") + shipNumber(shipment, "clearingCost") +
                          shipNumber(shipment, "otherCost");
-
-    // A line without a cost of its own is valued at the product's cost price.
-    const auto unitCostOf = [&s](const bj::object &move) {
-        if (const bj::value *c = move.if_contains("unitCost"); c && !c->is_null())
-            return tandivo::json::numberOf(*c).value_or(0);
-        const std::optional<bj::object> product = s.record("product", textMember(move, "productId").value_or(""));
-        return product ? shipNumber(*product, "costPrice") : 0.0;
+    const auto dueOf = [](const bj::object &line) {
+        return std::max(0.0, shipNumber(line, "quantity") - shipNumber(line, "received"));
     };
     double goods = 0;
+    std::vector<double> values;
     for (const bj::object &order : orders) {
-        for (const bj::value &m : order.at("movements").as_array())
-            goods += shipNumber(m.as_object(), "quantity") * unitCostOf(m.as_object());
+        double value = 0;
+        for (const bj::value &l : order.at("lines").as_array())
+            value += dueOf(l.as_object()) * shipLineCost(s, l.as_object());
+        values.push_back(value);
+        goods += value;
     }
-    for (bj::object &order : orders) {
-        for (const bj::value &m : order.at("movements").as_array()) {
-            const bj::object &move = m.as_object();
-            std::optional<bj::object> product = s.record("product", textMember(move, "productId").value_or(""));
-            if (!product)
+    const std::string uuid = textMember(body, "clientUuid").value_or("");
+    for (size_t i = 0; i < orders.size(); ++i) {
+        bj::object &order = orders[i];
+        bj::array lines;
+        for (bj::value &v : order.at("lines").as_array()) {
+            bj::object &l = v.as_object();
+            const double due = dueOf(l);
+            if (due <= 0)
                 continue;
-            const double quantity = shipNumber(move, "quantity");
-            const double unitCost = unitCostOf(move);
-            const double share = goods > 0 ? extra * (quantity * unitCost) / goods : 0;
-            (*product)["costPrice"] = roundCents(unitCost + (quantity > 0 ? share / quantity : 0));
-            s.putRecord("product", *product);
-            addToBranchStock(s, branchId, *product, quantity);
+            lines.push_back(bj::object{
+                {"productId", l.at("productId")}, {"quantity", due}, {"unitCost", shipLineCost(s, l)}});
+            l["received"] = shipNumber(l, "quantity");
         }
-        order["status"] = "RECEIVED";
-        order["receivedAt"] = isoUtc(nowSeconds());
+        if (lines.empty())
+            continue;
+        const bool first = order.at("deliveries").as_array().empty();
+        const double share = goods > 0 ? extra * values[i] / goods : 0;
+        const double total = values[i];
+        const double depositLeft =
+            std::max(0.0, roundCents(shipNumber(order, "paid") - shipNumber(order, "depositApplied")));
+        const double fromDeposit = std::min(depositLeft, std::max(0.0, roundCents(total)));
+        bj::object receipt{{"branchId", shipment.at("destinationBranchId")},
+                           {"supplierId", order.at("supplierId")},
+                           {"amountPaid", fromDeposit},
+                           {"shippingCost", roundCents((first ? shipNumber(order, "shippingCost") : 0.0) + share)},
+                           {"lines", std::move(lines)},
+                           {"clientUuid", uuid + ":" + textMember(order, "id").value_or("")}};
+        if (const bj::value *r = order.if_contains("reference"); r && r->is_string())
+            receipt["reference"] = *r;
+        bj::object bill = recordReceipt(s, caller, receipt);
+        bill["orderId"] = order.at("id");
+        bill["shipmentId"] = shipment.at("id");
+        s.putRecord(kPurchaseKind, bill);
+        order.at("deliveries").as_array().push_back(bj::object{
+            {"purchaseId", bill.at("id")}, {"purchaseNo", bill.at("purchaseNo")}, {"createdAt", bill.at("createdAt")}});
+        order["depositApplied"] = roundCents(shipNumber(order, "depositApplied") + fromDeposit);
+        refreshOrder(order);
         s.putRecord(kPurchaseKind, order);
     }
     shipment["status"] = "RECEIVED";
     s.putRecord(kShipmentKind, shipment);
     return shipment;
+}
+
+// An order as a shipment shows it: its lines as "movements", and a status
+// that says whether it is still on order, received or cancelled.
+bj::object shipmentOrderView(const bj::object &order)
+{
+    bj::object out = order;
+    const std::string state = textMember(order, "orderState").value_or("");
+    if (state == "DELIVERED")
+        out["status"] = "RECEIVED";
+    else if (state == "CANCELLED")
+        out["status"] = "CANCELLED";
+    bj::array movements;
+    if (const bj::value *lines = order.if_contains("lines"); lines && lines->is_array()) {
+        for (const bj::value &v : lines->get_array()) {
+            const bj::object &l = v.as_object();
+            bj::object move{{"productId", l.at("productId")},
+                            {"product", bj::object{{"id", l.at("productId")}, {"name", l.contains("name") ? l.at("name") : bj::value(nullptr)}}},
+                            {"quantity", l.at("quantity")}};
+            if (const bj::value *c = l.if_contains("unitCost"); c && !c->is_null())
+                move["unitCost"] = *c;
+            movements.push_back(std::move(move));
+        }
+    }
+    out["movements"] = std::move(movements);
+    return out;
 }
 
 } // namespace
@@ -322,7 +345,7 @@ bj::object shipmentView(StandinStore &s, const bj::object &shipment, bool withOr
         ordered += total;
         balance += owed;
         paid += total - owed;
-        purchases.push_back(*order);
+        purchases.push_back(shipmentOrderView(*order));
     }
     out["extraCost"] = extra;
     out["orderedTotal"] = roundCents(ordered);
@@ -349,11 +372,9 @@ bj::object updateShipment(StandinStore &s, const std::string &id, const bj::obje
         shipment["status"] = to;
         if (to == "CANCELLED") {
             for (const std::string &orderId : shipOrderIdsOf(shipment)) {
-                std::optional<bj::object> order = s.record(kPurchaseKind, orderId);
-                if (order && textMember(*order, "status").value_or("") == "ORDERED") {
-                    (*order)["status"] = "CANCELLED";
-                    s.putRecord(kPurchaseKind, *order);
-                }
+                const std::optional<bj::object> order = s.record(kPurchaseKind, orderId);
+                if (order && isOpenOrder(*order))
+                    cancelOrder(s, orderId);
             }
         }
     }
@@ -375,9 +396,9 @@ void removeShipmentOrder(StandinStore &s, const std::string &shipmentId, const s
         throw Refusal(404, "That order is not in this shipment.");
     std::optional<bj::object> order = s.record(kPurchaseKind, orderId);
     if (order) {
-        if (textMember(*order, "status").value_or("") != "ORDERED")
+        if (!isOpenOrder(*order))
             throw Refusal(409, "Only an open order can be taken out.");
-        if (shipNumber(*order, "total") - purchaseBalance(*order) > kPaidWithin)
+        if (shipNumber(*order, "paid") > kPaidWithin)
             throw Refusal(409, "Something is paid on this order: it stays in the shipment.");
         order->stable_erase("shipmentId");
         s.putRecord(kPurchaseKind, *order);

@@ -1,10 +1,13 @@
 // The "supplier_payment" kind, posted to "/purchases/pay" or uploaded: money
-// paid to a supplier against one bill or open order. A bill that is paid, or
-// closed (a cancelled order, a corrected receipt, a reversal), takes no
-// payment, nor one above what it still owes.
+// paid to a supplier against one bill. A bill that is paid, or closed (a
+// corrected receipt, a reversal), takes no payment, nor one above what it
+// still owes. Paid against an open purchase order it is a deposit: the
+// method comes as the word the user chose ("Mobile Money"), and no more than
+// the order's balance is taken.
 #include "document_kinds.h"
 #include "json_members.h"
 #include "product_records.h"
+#include "purchase_orders.h"
 #include "purchases.h"
 #include "text_rules.h"
 
@@ -24,10 +27,44 @@ bool isSupplierPaymentMethod(std::string_view m)
     return m == "cash" || m == "card" || m == "mobile_money" || m == "bank" || m == "cheque";
 }
 
+bool isDepositMethod(std::string_view m)
+{
+    return m == "Cash" || m == "Bank" || m == "Mobile Money" || m == "Card" || isSupplierPaymentMethod(m);
+}
+
+bj::object applyDeposit(StandinStore &s, const Caller &caller, const bj::object &body, bj::object order, double amount)
+{
+    if (!isDepositMethod(textMember(body, "method").value_or("")))
+        throw Refusal(400, "Unknown payment method.");
+    if (!isOpenOrder(order))
+        throw Refusal(409, "This order is no longer open: it takes no deposit.");
+    const double balance = purchaseBalance(order);
+    if (balance <= kPaidWithin)
+        throw Refusal(409, "Nothing more is owed on this order.");
+    if (amount > balance + kPaidWithin)
+        throw Refusal(400, "The amount is more than the order's balance.");
+    order["paid"] = roundCents(tandivo::json::numberOr(order, "paid", 0) + amount);
+    refreshOrder(order);
+    s.putRecord(kPurchaseKind, order);
+    bj::object payment{
+        {"id", newRecordId("spay-")},
+        {"supplierId", order.at("supplierId")},
+        {"purchaseId", order.at("id")},
+        {"purchase", bj::object{{"id", order.at("id")}, {"purchaseNo", order.at("purchaseNo")}}},
+        {"amount", amount},
+        {"method", body.at("method")},
+        {"deposit", true},
+        {"createdAt", isoUtc(nowSeconds())},
+        {"user", recordedBy(caller)},
+        {"clientUuid", body.at("clientUuid")}};
+    s.putRecord(kSupplierPaymentKind, payment);
+    return payment;
+}
+
 bj::object applySupplierPayment(StandinStore &s, const Caller &caller, const bj::object &body)
 {
     const std::string method = textMember(body, "method").value_or("");
-    if (!isSupplierPaymentMethod(method))
+    if (!isDepositMethod(method))
         throw Refusal(400, "Unknown payment method.");
     const bj::value *amountValue = body.if_contains("amount");
     const double amount = amountValue ? tandivo::json::numberOf(*amountValue).value_or(0) : 0;
@@ -38,9 +75,11 @@ bj::object applySupplierPayment(StandinStore &s, const Caller &caller, const bj:
         throw Refusal(404, "Purchase not found.");
     if (textMember(*bill, "supplierId") != textMember(body, "supplierId"))
         throw Refusal(400, "This bill is another supplier's.");
-    // An order still on its way takes a payment ahead of its goods.
-    const std::string status = textMember(*bill, "status").value_or("");
-    if (status != "RECEIVED" && status != "ORDERED")
+    if (textMember(*bill, "status").value_or("") == "ORDERED")
+        return applyDeposit(s, caller, body, *bill, amount);
+    if (!isSupplierPaymentMethod(method))
+        throw Refusal(400, "Unknown payment method.");
+    if (textMember(*bill, "status").value_or("") != "RECEIVED")
         throw Refusal(409, "This bill is closed: it takes no payment.");
     const double balance = purchaseBalance(*bill);
     if (balance <= kPaidWithin)

@@ -1,6 +1,8 @@
 #include "features/purchasing/purchase_screen.h"
 
 #include "features/purchasing/pay_supplier_page.h"
+#include "features/purchasing/purchase_order_sheet.h"
+#include "features/purchasing/purchase_orders_list.h"
 #include "features/purchasing/purchase_output.h"
 #include "features/purchasing/purchase_return_dialog.h"
 #include "features/purchasing/purchase_view_dialog.h"
@@ -33,6 +35,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -61,7 +64,8 @@ QString sectionValue(int section)
 } // namespace
 
 PurchaseScreen::PurchaseScreen(AppScope &scope, bool suggestOnOpen, QWidget *parent)
-    : QWidget(parent), m_scope(scope), m_suggestOnOpen(suggestOnOpen), m_section(suggestOnOpen ? newOrder : receive),
+    : QWidget(parent), m_scope(scope), m_suggestOnOpen(suggestOnOpen), m_suggestPending(suggestOnOpen),
+      m_section(suggestOnOpen ? newOrder : receive),
       m_body(new QStackedWidget(this)), m_loadingView(new QWidget(this)), m_errorHolder(new QWidget(this))
 {
     setObjectName(QStringLiteral("purchaseScreen"));
@@ -167,10 +171,18 @@ QWidget *PurchaseScreen::buildContent()
     connect(m_shipmentsPage, &ShipmentsPage::openRequested, this, [this](const QString &id) { openShipment(id); });
     connect(m_shipmentsPage, &ShipmentsPage::createRequested, this, [this] { startDetached(createShipment()); });
     m_pages->addWidget(m_shipmentsPage);
-    m_pages->addWidget(placeholder(QStringLiteral("newOrderPage"), tr("New order"),
-                                   tr("Purchase orders come in a later version.")));
-    m_pages->addWidget(placeholder(QStringLiteral("onOrderPage"), tr("On order"),
-                                   tr("Open purchase orders come in a later version.")));
+    m_sheetHolder = new QWidget(m_pages);
+    m_sheetHolder->setObjectName(QStringLiteral("newOrderPage"));
+    (new QVBoxLayout(m_sheetHolder))->setContentsMargins(0, 0, 0, 0);
+    m_pages->addWidget(m_sheetHolder);
+    m_ordersList = new PurchaseOrdersList(m_scope, m_pages);
+    connect(m_ordersList, &PurchaseOrdersList::changed, this, [this] { startDetached(load()); });
+    connect(m_ordersList, &PurchaseOrdersList::receiveRequested, this, [this](const PurchaseOrder &order) {
+        if (m_form->fillFromOrder(order))
+            showSection(receive);
+    });
+    m_pages->addWidget(m_ordersList);
+    connect(m_form, &ReceiptForm::orderTaken, this, [this] { showSection(receive); });
     column->addWidget(m_pages, 1);
     return content;
 }
@@ -190,11 +202,43 @@ void PurchaseScreen::applySettings()
         showSection(receive);
 }
 
+void PurchaseScreen::makeOrderSheet()
+{
+    delete m_sheet;
+    if (m_loading)
+        return;
+    // The stock screen's "Order these" asks for suggestions once per opening,
+    // not again with every sheet made after a reload.
+    const bool suggest = m_suggestPending;
+    m_suggestPending = false;
+    m_sheet = new PurchaseOrderSheet(m_scope, m_scope.shared<catalog::CatalogProvider>().products(), m_lists.suppliers,
+                                     m_lists.branches, suggest, m_sheetHolder);
+    connect(m_sheet, &PurchaseOrderSheet::placed, this, [this] {
+        startDetached(load());
+        showSection(onOrder);
+    });
+    auto *scroll = m_sheetHolder->findChild<QScrollArea *>();
+    if (!scroll) {
+        scroll = new QScrollArea(m_sheetHolder);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        m_sheetHolder->layout()->addWidget(scroll);
+    }
+    scroll->setWidget(m_sheet);
+}
+
 void PurchaseScreen::showSection(int section)
 {
     if (section == shipments && !m_scope.settings().settings().shipmentsEnabled)
         section = receive;
+    const bool entering = section != m_section || !m_sheet;
     m_section = section;
+    if (section == newOrder && entering)
+        makeOrderSheet();
+    if (section == onOrder && !m_loading) {
+        m_ordersList->setLists(m_scope.shared<catalog::CatalogProvider>().products(), m_lists.suppliers);
+        startDetached(m_ordersList->load());
+    }
     m_pages->setCurrentIndex(section);
     // Received shows under Goods In, On order under Orders; Pay Supplier under none.
     const int segment = section == received ? receive : section == onOrder ? newOrder : section;
@@ -247,6 +291,13 @@ QCoro::Task<> PurchaseScreen::load()
                                   m_scope.settings().settings().currency);
     m_receiveStack->setCurrentIndex(catalogue->hasProducts() ? 1 : 0);
     m_body->setCurrentWidget(m_content);
+    // Shown again after every load: the sheet is made anew with the lists.
+    if (m_section == newOrder)
+        makeOrderSheet();
+    else if (m_section == onOrder) {
+        m_ordersList->setLists(catalogue->products(), m_lists.suppliers);
+        startDetached(m_ordersList->load());
+    }
 }
 
 void PurchaseScreen::openShipment(const QString &id)

@@ -11,7 +11,7 @@
 //
 // Object names: "purchaseScreen", "paySupplier", "loading", "loadError",
 // "partialStrip", "retryPartial", "sections" (segments "sections_<n>"),
-// "goodsIn", "orders", and those of the receipt form, the Received stage,
+// "goodsIn", "orders", "newOrderPage", and those of the order sheet, the open orders, the receipt form, the Received stage,
 // Pay Supplier and the Suppliers section.
 
 #include "services/purchasing/action_uuid.h"
@@ -22,6 +22,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QPointer>
 #include <QWidget>
 
 class QStackedWidget;
@@ -39,6 +40,8 @@ class StageToggle;
 namespace tandivo::purchasing {
 
 class PaySupplierPage;
+class PurchaseOrderSheet;
+class PurchaseOrdersList;
 class ReceiptForm;
 class ReceivedPage;
 class ShipmentsPage;
@@ -81,9 +84,11 @@ private:
     QWidget *placeholder(const QString &name, const QString &title, const QString &text);
     void applySettings();
     void showSuppliers();
+    void makeOrderSheet();
 
     AppScope &m_scope;
     bool m_suggestOnOpen;
+    bool m_suggestPending;
     int m_section;
     bool m_loading = true;
     PurchasingLists m_lists;
@@ -104,6 +109,9 @@ private:
     PaySupplierPage *m_payPage = nullptr;
     SuppliersPage *m_suppliersPage = nullptr;
     ShipmentsPage *m_shipmentsPage = nullptr;
+    QWidget *m_sheetHolder = nullptr;
+    QPointer<PurchaseOrderSheet> m_sheet;
+    PurchaseOrdersList *m_ordersList = nullptr;
     ActionUuid m_returnUuid;
 };
 

@@ -3,6 +3,7 @@
 #include "features/purchasing/purchase_screen.h"
 
 #include "shared/navigation/route_registry.h"
+#include "shared/navigation/routes/purchasing_routes.h"
 
 namespace tandivo::purchasing {
 
@@ -11,6 +12,8 @@ void registerPurchasingRoutes(RouteRegistry &routes)
     routes.addModule(
         Module::purchase, [](AppScope &scope) { return new PurchaseScreen(scope, false); },
         tileForAll(QObject::tr("Purchase"), Glyph::localShipping));
+    routes.addRoute<LowStockOrderRoute>(
+        [](AppScope &scope, const LowStockOrderRoute &) { return new PurchaseScreen(scope, true); });
 }
 
 } // namespace tandivo::purchasing

@@ -1,6 +1,7 @@
 #include "features/purchasing/receipt_form.h"
 
 #include "features/purchasing/line_transport_dialog.h"
+#include "features/purchasing/order_choice_dialog.h"
 #include "features/purchasing/purchase_return_dialog.h"
 #include "features/purchasing/quick_supplier_dialog.h"
 #include "features/purchasing/reprice_dialog.h"
@@ -11,6 +12,7 @@
 #include "core/uuid.h"
 #include "core/json_writer.h"
 #include "services/catalog/catalog_provider.h"
+#include "services/purchasing/purchase_order_service.h"
 #include "services/purchasing/purchasing_service.h"
 #include "services/purchasing/repricing.h"
 #include "services/scope/app_scope.h"
@@ -102,9 +104,19 @@ ReceiptForm::ReceiptForm(AppScope &scope, QWidget *parent)
                                     card, Glyph::close);
     connect(m_cancelCorrection, &QPushButton::clicked, this, &ReceiptForm::cancelCorrection);
     m_cancelCorrection->hide();
+    m_fromOrder = ui::button(ui::ButtonRole::outlined, QStringLiteral("fromOrder"), tr("From an order"), card,
+                             Glyph::pendingActions);
+    connect(m_fromOrder, &QPushButton::clicked, this, [this] { startDetached(loadFromOrder()); });
+    m_notThisOrder =
+        ui::button(ui::ButtonRole::text, QStringLiteral("notThisOrder"), tr("Not this order"), card, Glyph::close);
+    connect(m_notThisOrder, &QPushButton::clicked, this, [this] {
+        if (!m_busy)
+            leaveOrderMode();
+    });
+    m_notThisOrder->hide();
     card->add(m_title);
     card->add(m_help);
-    card->add(ui::buttonRow({m_cancelCorrection}));
+    card->add(ui::buttonRow({m_cancelCorrection, m_fromOrder, m_notThisOrder}));
 
     // Supplier and branch.
     m_supplierPicker = new SearchPickerField(card);
@@ -329,13 +341,87 @@ void ReceiptForm::setCurrency(QString code, double rate)
 
 void ReceiptForm::leaveOrderMode()
 {
+    m_receivingOrder.reset();
+    m_deliveryUuid.clear();
     m_model->setLines({});
     m_reference->edit()->clear();
     if (m_scope.settings().settings().shipmentsEnabled) {
         m_carriage->clear();
         m_head.carriage = 0;
     }
+    showMode();
     refresh();
+}
+
+bool ReceiptForm::fillFromOrder(const PurchaseOrder &order)
+{
+    // One walk over the catalogue for the order's products.
+    QHash<QString, const Product *> found;
+    for (const PurchaseOrderLine &l : order.lines)
+        found.insert(l.productId, nullptr);
+    for (const Product &p : m_products)
+        if (auto it = found.find(p.id); it != found.end() && !*it)
+            *it = &p;
+    QList<ReceiptLine> lines;
+    for (const PurchaseOrderLine &l : order.lines) {
+        const Product *product = found.value(l.productId, nullptr);
+        if (!product)
+            continue;
+        ReceiptLine line;
+        line.product = *product;
+        line.qty = l.outstanding;
+        line.unitCost = l.unitCostGiven ? l.unitCost : std::optional<double>(product->costPrice);
+        line.sellPrice = product->basePrice;
+        lines.append(std::move(line));
+    }
+    if (lines.isEmpty()) {
+        showErrorSnackBar(this, tr("None of the products on that order are in the catalogue any more."));
+        return false;
+    }
+    m_receivingOrder = order;
+    m_deliveryUuid.clear();
+    m_correcting.reset();
+    m_head.supplierId = order.supplierId;
+    m_head.paidInFull = false;
+    {
+        const QSignalBlocker quiet(m_paidInFull);
+        m_paidInFull->setChecked(false);
+    }
+    m_amount->clear();
+    m_head.amountPaidInput = 0;
+    m_reference->edit()->setText(order.reference.value_or(QString()));
+    m_head.carriage = order.shippingCost;
+    if (order.shippingCost > 0)
+        m_carriage->setText(QString::number(order.shippingCost, 'f', 2));
+    else
+        m_carriage->clear();
+    m_head.carriage = order.shippingCost;
+    m_model->setLines(std::move(lines));
+    bindSupplierPicker();
+    showMode();
+    refresh();
+    Q_EMIT orderTaken();
+    return true;
+}
+
+QCoro::Task<> ReceiptForm::loadFromOrder()
+{
+    QPointer<ReceiptForm> self(this);
+    PurchaseOrderService service(m_scope.api());
+    const std::optional<QList<PurchaseOrder>> orders = co_await ui::guarded(this, service.openOrders());
+    if (!self || !orders)
+        co_return;
+    if (orders->isEmpty()) {
+        showErrorSnackBar(this, tr("Nothing is on order. Raise one under Orders first."));
+        co_return;
+    }
+    const QString currency = m_scope.settings().settings().currency;
+    auto *dialog = new OrderChoiceDialog(this, *orders, currency);
+    std::function<std::optional<int>(const OrderChoiceDialog &)> answerOf = &OrderChoiceDialog::chosen;
+    const std::optional<std::optional<int>> chosen = co_await ui::askDialog(dialog, std::move(answerOf));
+    if (!self || !chosen || !*chosen)
+        co_return;
+    fillFromOrder(orders->at(**chosen));
 }
 
 double ReceiptForm::onHand(const QString &productId) const
@@ -519,6 +605,11 @@ QCoro::Task<> ReceiptForm::post()
         co_await std::move(correcting);
         co_return;
     }
+    if (m_receivingOrder) {
+        QCoro::Task<> delivering = postAgainstOrder(r);
+        co_await std::move(delivering);
+        co_return;
+    }
     boost::json::object body = receiptBody(r);
     // The same receipt pressed again after a failure is the same action.
     const QString text = json::toJsonText(body);
@@ -577,6 +668,33 @@ QCoro::Task<> ReceiptForm::postCorrection(GoodsReceipt r)
     Q_EMIT posted();
 }
 
+QCoro::Task<> ReceiptForm::postAgainstOrder(GoodsReceipt r)
+{
+    QPointer<ReceiptForm> self(this);
+    const PurchaseOrder order = *m_receivingOrder;
+    boost::json::array lines = receiptLines(r);
+    // The same delivery pressed again after a failure is the same action.
+    boost::json::object key{{"orderId", json::toJsonString(order.id)}, {"lines", lines}};
+    const QString uuid = m_deliveryUuid.of(key);
+    m_busy = true;
+    m_receive->setBusy(true);
+    showMode();
+    PurchaseOrderService service(m_scope.api());
+    QCoro::Task<> sending = service.receive(order.id, std::move(lines), uuid);
+    const bool sent = co_await ui::guarded(this, std::move(sending));
+    if (!self)
+        co_return;
+    m_busy = false;
+    m_receive->setBusy(false);
+    showMode();
+    if (!sent)
+        co_return; // the failure is shown; the form stays on the order
+    m_deliveryUuid.clear();
+    SnackBar::show(window(), tr("Received against %1. Anything short stays on order.").arg(order.purchaseNo));
+    resetAfterPost();
+    Q_EMIT posted();
+}
+
 QCoro::Task<std::optional<QString>> ReceiptForm::askCorrectionReason()
 {
     auto *dialog = new CorrectionReasonDialog(this, m_correcting ? m_correcting->purchaseNo : QString());
@@ -599,6 +717,7 @@ void ReceiptForm::startCorrection(const PurchaseRecord &record)
         lines.append(std::move(l));
     }
     m_correcting = record;
+    m_receivingOrder.reset();
     m_head.supplierId = record.supplierId;
     m_head.branchId = record.branchId;
     m_branch->setCurrentIndex(m_branch->findData(record.branchId));
@@ -637,15 +756,26 @@ void ReceiptForm::cancelCorrection()
 void ReceiptForm::showMode()
 {
     const bool correcting = m_correcting.has_value();
-    m_title->setText(correcting ? tr("Correcting %1").arg(m_correcting->purchaseNo) : tr("Goods Receipt"));
+    const bool ordered = !correcting && m_receivingOrder.has_value();
+    m_title->setText(correcting ? tr("Correcting %1").arg(m_correcting->purchaseNo)
+                     : ordered  ? tr("Receiving %1").arg(m_receivingOrder->purchaseNo)
+                                : tr("Goods Receipt"));
     ui::setTextRole(m_title, ui::TextRole::title);
     if (correcting)
         m_title->setStyleSheet(QStringLiteral("color: %1;").arg(ui::color(ui::ColorRole::warning).name()));
+    else if (ordered)
+        m_title->setStyleSheet(QStringLiteral("color: %1;").arg(ui::color(ui::ColorRole::info).name()));
     else
         m_title->setStyleSheet(QString());
     m_help->setText(correcting ? tr("Change what is wrong and save. The original goes back out of stock and is replaced.")
+                    : ordered  ? tr("Quantities are what was ordered - change any that came up short, and the rest "
+                                   "stays on order. Costs, prices, batch and expiry are as they arrived.")
                                : tr("Receive stock from a supplier (updates cost price)"));
     m_cancelCorrection->setVisible(correcting);
+    m_fromOrder->setVisible(!correcting && !ordered);
+    m_notThisOrder->setVisible(ordered);
+    m_fromOrder->setEnabled(!m_busy);
+    m_notThisOrder->setEnabled(!m_busy);
     m_receive->setLabel(correcting ? tr("Save Correction") : tr("Receive into Stock"));
     m_receive->setBusyLabel(correcting ? tr("Correcting...") : tr("Receiving..."));
 }
@@ -679,6 +809,7 @@ QCoro::Task<> ReceiptForm::repriceLine(int row)
 void ReceiptForm::resetAfterPost()
 {
     m_correcting.reset();
+    m_receivingOrder.reset();
     m_pendingUuid.clear();
     m_pendingBody.clear();
     m_model->setLines({});

@@ -13,7 +13,12 @@
 // "reference", "currency", "receiptLines", "addLine", "updatePrices",
 // "cashRow", "paidInFull", "amountPaid", "carriage", "carriageNote",
 // "totalUnits", "total", "totalInBase", "owing", "receive", "receiptTitle",
-// "receiptHelp", "cancelCorrection".
+// "receiptHelp", "cancelCorrection", "fromOrder", "notThisOrder".
+//
+// Order mode holds an open purchase order taken into the form: its supplier,
+// reference, carriage and, for every line, what is still due at the ordered
+// cost; posting sends the lines alone against the order (straight, under one
+// client UUID per confirmed delivery), and anything short stays on order.
 //
 // Correction mode holds a recorded receipt loaded into the form: posting it
 // asks why, then sends the form as that receipt's correction (straight,
@@ -25,6 +30,7 @@
 #include "services/catalog/product_list.h"
 #include "services/purchasing/action_uuid.h"
 #include "services/purchasing/goods_receipt.h"
+#include "services/purchasing/purchase_order.h"
 #include "services/purchasing/purchase_record.h"
 #include "shared/pickers/pick_rows.h"
 
@@ -81,6 +87,12 @@ public:
     // Leaves order mode: with shipments on the carriage field is hidden, so
     // a carriage total the order brought goes with it.
     void leaveOrderMode();
+    // Takes an open order into the form (order mode, a correction dropped);
+    // false, with the reason shown, when none of its products is in the catalogue.
+    bool fillFromOrder(const PurchaseOrder &order);
+    // "From an order": the open orders, "Which order arrived?", then fillFromOrder.
+    QCoro::Task<> loadFromOrder();
+    const std::optional<PurchaseOrder> &receivingOrder() const { return m_receivingOrder; }
 
     // The price tiers the re-pricing of a line offers.
     void setPricingCategories(QList<PricingCategory> categories) { m_tiers = std::move(categories); }
@@ -103,6 +115,8 @@ public:
     QCoro::Task<> post();
 
 Q_SIGNALS:
+    // Taken into order mode: the screen shows the receipt.
+    void orderTaken();
     // Sent or queued: the form is reset; the screen shows the Received stage and reloads.
     void posted();
     // Correction mode left without posting: the screen shows the Received stage.
@@ -125,6 +139,7 @@ private:
     void showMode();
     QCoro::Task<std::optional<QString>> askCorrectionReason();
     QCoro::Task<> postCorrection(GoodsReceipt receipt);
+    QCoro::Task<> postAgainstOrder(GoodsReceipt receipt);
 
     AppScope &m_scope;
     GoodsReceipt m_head; // everything but the lines
@@ -140,6 +155,10 @@ private:
     QString m_pendingBody;
     std::optional<PurchaseRecord> m_correcting;
     ActionUuid m_correctionUuid;
+    std::optional<PurchaseOrder> m_receivingOrder;
+    ActionUuid m_deliveryUuid;
+    QPushButton *m_fromOrder = nullptr;
+    QPushButton *m_notThisOrder = nullptr;
     QList<PricingCategory> m_tiers;
     QLabel *m_title = nullptr;
     QLabel *m_help = nullptr;

@@ -21,6 +21,8 @@
 #include "shared/app_bar.h"
 #include "shared/empty_state.h"
 #include "shared/navigation/navigator.h"
+#include "shared/navigation/open_route.h"
+#include "shared/navigation/routes/purchasing_routes.h"
 #include "shared/placeholder_page.h"
 #include "shared/snack_bar.h"
 #include "shared/spinner.h"
@@ -184,8 +186,14 @@ QWidget *StockScreen::buildContent()
         showSegment(onHand);
         m_onHand->setLowOnly(true);
     });
-    connect(m_onHand, &StockOnHandPage::orderRequested, this,
-            [this] { pushThenReload(new PlaceholderPage(tr("Purchases"), Glyph::localShipping)); });
+    connect(m_onHand, &StockOnHandPage::orderRequested, this, [this] {
+        QPointer<StockScreen> self(this);
+        if (QWidget *page = openRoute(this, m_scope, LowStockOrderRoute{}))
+            connect(page, &QObject::destroyed, this, [self] {
+                if (self)
+                    startDetached(self->load());
+            });
+    });
     connect(m_actions, &StockActionsPage::stocktakeRequested, this,
             [this] { pushThenReload(new PlaceholderPage(tr("Stocktake"), Glyph::factCheck)); });
     connect(m_actions, &StockActionsPage::adjustmentRequested, this,

@@ -1,0 +1,87 @@
+#pragma once
+
+// The "On order" stage: the open purchase orders, one card each, with what
+// is still due, how long it has waited (red and bold after 20 days), the
+// deposits paid, and Edit, Cancel, Pay (a deposit) and Receive. Balances and
+// deliveries are the service's; this view shows them and sends what the user
+// does.
+//
+// Object names: "ordersList", "ordersLoading", "ordersError", "ordersEmpty",
+// "ordersSummary", "paidInAdvance", cards "orderCard" (with "orderTitle",
+// "orderValue", "orderAge", "orderReference", "orderDeliveries",
+// "orderPaid", "orderLine", "editOrder", "cancelOrder", "payOrder",
+// "receiveOrder").
+
+#include "data/models/business_records.h"
+#include "services/catalog/product_list.h"
+#include "services/purchasing/action_uuid.h"
+#include "services/purchasing/purchase_order.h"
+#include "shared/ui/load_sequence.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QDateTime>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace tandivo {
+class AppScope;
+class EmptyState;
+} // namespace tandivo
+
+namespace tandivo::purchasing {
+
+// "5 Mar · today", "5 Mar · 1 day ago", "5 Mar · 3 days ago"; "Ordered today" without a date.
+QString orderAgeText(const PurchaseOrder &order, const QDateTime &now);
+
+class PurchaseOrdersList : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PurchaseOrdersList(AppScope &scope, QWidget *parent = nullptr);
+
+    void setLists(catalog::ProductList products, QList<Supplier> suppliers);
+    // The clock the ages are counted from.
+    void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
+    const QList<PurchaseOrder> &orders() const { return m_orders; }
+    bool loading() const { return m_loading; }
+
+    QCoro::Task<> load();
+    QCoro::Task<> pay(PurchaseOrder order);
+    QCoro::Task<> edit(PurchaseOrder order);
+    QCoro::Task<> cancel(PurchaseOrder order);
+
+Q_SIGNALS:
+    // The screen's other lists should load again.
+    void changed();
+    void receiveRequested(const PurchaseOrder &order);
+
+private:
+    void show();
+    QWidget *card(const PurchaseOrder &order);
+
+    AppScope &m_scope;
+    catalog::ProductList m_products;
+    QList<Supplier> m_suppliers;
+    std::function<QDateTime()> m_now = [] { return QDateTime::currentDateTime(); };
+    QList<PurchaseOrder> m_orders;
+    bool m_loading = false;
+    ui::LoadSequence m_loads;
+    ActionUuid m_depositUuid;
+
+    QStackedWidget *m_stack;
+    QWidget *m_spinner;
+    QWidget *m_errorHolder;
+    EmptyState *m_empty;
+    QWidget *m_content;
+    QLabel *m_summary;
+    QLabel *m_advance;
+    QVBoxLayout *m_cards;
+};
+
+} // namespace tandivo::purchasing

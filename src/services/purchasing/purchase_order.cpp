@@ -1,0 +1,131 @@
+#include "services/purchasing/purchase_order.h"
+
+#include "core/json_convert.h"
+#include "services/purchasing/purchase_record.h"
+
+namespace tandivo::purchasing {
+
+namespace {
+
+namespace bj = boost::json;
+
+const bj::value *memberAt(const bj::object &o, std::string_view key)
+{
+    const bj::value *v = o.if_contains(key);
+    return v && !v->is_null() ? v : nullptr;
+}
+
+QString memberText(const bj::object &o, std::string_view key)
+{
+    const bj::value *v = memberAt(o, key);
+    return v ? json::textForm(*v) : QString();
+}
+
+PurchaseOrderLine lineOf(const bj::object &o)
+{
+    PurchaseOrderLine l;
+    l.productId = memberText(o, "productId");
+    if (const bj::value *n = memberAt(o, "name"))
+        l.name = json::textForm(*n);
+    l.sku = memberText(o, "sku");
+    l.outstanding = leniently(memberAt(o, "outstanding"));
+    if (const bj::value *c = memberAt(o, "unitCost")) {
+        l.unitCostGiven = true;
+        l.unitCost = json::numberOf(*c);
+    }
+    return l;
+}
+
+} // namespace
+
+PurchaseOrder PurchaseOrder::fromJson(const bj::value &v)
+{
+    PurchaseOrder r;
+    const bj::object *o = v.if_object();
+    if (!o)
+        return r;
+    r.record = *o;
+    r.id = memberText(*o, "id");
+    r.purchaseNo = memberText(*o, "purchaseNo");
+    if (const bj::value *s = memberAt(*o, "supplier"); s && s->is_object()) {
+        r.supplierId = memberText(s->get_object(), "id");
+        r.supplierName = memberText(s->get_object(), "name");
+    }
+    r.createdAt = memberText(*o, "createdAt");
+    if (const bj::value *ref = memberAt(*o, "reference"))
+        r.reference = json::textForm(*ref);
+    r.shippingCost = leniently(memberAt(*o, "shippingCost"));
+    r.paid = leniently(memberAt(*o, "paid"));
+    r.balance = leniently(memberAt(*o, "balance"));
+    r.outstandingValue = leniently(memberAt(*o, "outstandingValue"));
+    r.partlyDelivered = json::flagIfTrueAt(memberAt(*o, "partlyDelivered"));
+    if (const bj::value *d = memberAt(*o, "deliveries"); d && d->is_array())
+        r.deliveries = int(d->get_array().size());
+    if (const bj::value *lines = memberAt(*o, "lines"); lines && lines->is_array())
+        for (const bj::value &l : lines->get_array())
+            if (const bj::object *lo = l.if_object())
+                r.lines.append(lineOf(*lo));
+    return r;
+}
+
+std::optional<QDateTime> PurchaseOrder::created() const
+{
+    const QDateTime t = QDateTime::fromString(createdAt, Qt::ISODateWithMs);
+    if (!t.isValid())
+        return std::nullopt;
+    return t;
+}
+
+QList<PurchaseOrder> purchaseOrders(const bj::array &answer)
+{
+    QList<PurchaseOrder> out;
+    out.reserve(qsizetype(answer.size()));
+    for (const bj::value &v : answer)
+        if (v.is_object())
+            out.append(PurchaseOrder::fromJson(v));
+    return out;
+}
+
+int daysWaiting(const QDateTime &created, const QDateTime &now)
+{
+    // Dates, not durations: a spring-forward day has 23 hours.
+    return int(created.toLocalTime().date().daysTo(now.toLocalTime().date()));
+}
+
+QHash<QString, QString> lastSuppliersOf(const bj::value &answer)
+{
+    QHash<QString, QString> out;
+    if (const bj::object *o = answer.if_object())
+        for (const auto &kv : *o)
+            if (kv.value().is_string())
+                out.insert(json::toQString(kv.key()), json::toQString(kv.value().get_string()));
+    return out;
+}
+
+OrderSuggestion OrderSuggestion::fromJson(const bj::value &v)
+{
+    OrderSuggestion s;
+    const bj::object *o = v.if_object();
+    if (!o)
+        return s;
+    s.productId = memberText(*o, "productId");
+    if (const bj::value *q = memberAt(*o, "suggestedQty")) {
+        const std::optional<double> n = q->is_number() ? json::numberOf(*q) : std::nullopt;
+        s.quantityText = n ? purchasing::quantityText(*n) : json::textForm(*q);
+    }
+    s.unitCost = leniently(memberAt(*o, "unitCost"));
+    if (const bj::value *sup = memberAt(*o, "supplierId"))
+        s.supplierId = json::textForm(*sup);
+    s.countFirst = json::flagIfTrueAt(memberAt(*o, "countFirst"));
+    return s;
+}
+
+QList<OrderSuggestion> orderSuggestions(const bj::array &answer)
+{
+    QList<OrderSuggestion> out;
+    for (const bj::value &v : answer)
+        out.append(OrderSuggestion::fromJson(v));
+    return out;
+}
+
+} // namespace tandivo::purchasing

@@ -1,0 +1,86 @@
+#pragma once
+
+// An open purchase order as GET "/purchases/orders" answers it, read
+// leniently like every purchase record: numbers as JSON numbers or numeric
+// text, 0 for what is missing or unreadable; reading never fails. The record
+// as the service sent it stays with it, for the screens that hand it on.
+//
+//     const QList<PurchaseOrder> orders = purchaseOrders(answer.get_array());
+//     if (daysWaiting(*orders[0].created(), QDateTime::currentDateTime()) > kOverdueAfterDays) ...
+
+#include "core/json.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <boost/json/object.hpp>
+
+#include <optional>
+
+namespace tandivo::purchasing {
+
+struct PurchaseOrderLine
+{
+    QString productId;
+    std::optional<QString> name;
+    QString sku;
+    double outstanding = 0; // still due
+    // "unitCost" was there and not null; its value, none when it does not read.
+    bool unitCostGiven = false;
+    std::optional<double> unitCost;
+
+    QString displayName() const { return name.value_or(QStringLiteral("Product")); }
+};
+
+struct PurchaseOrder
+{
+    QString id;
+    QString purchaseNo;
+    std::optional<QString> supplierId; // none without a supplier object
+    QString supplierName;              // empty without one
+    QString createdAt;                 // as written
+    std::optional<QString> reference;
+    double shippingCost = 0;
+    double paid = 0;
+    double balance = 0;
+    double outstandingValue = 0;
+    bool partlyDelivered = false;
+    int deliveries = 0;
+    QList<PurchaseOrderLine> lines;
+    boost::json::object record;
+
+    static PurchaseOrder fromJson(const boost::json::value &v);
+    // In the zone it was written in; none when it does not read.
+    std::optional<QDateTime> created() const;
+};
+
+QList<PurchaseOrder> purchaseOrders(const boost::json::array &answer);
+
+// An order waiting more days than this is overdue.
+inline constexpr int kOverdueAfterDays = 20;
+
+// Calendar days between the local dates of two instants: 23:50 to 00:10 the
+// next day is one day, and a day of 23 or 25 hours is still one.
+int daysWaiting(const QDateTime &created, const QDateTime &now);
+
+// GET "/purchases/last-suppliers": product id to supplier id; entries that
+// are not text are left out.
+QHash<QString, QString> lastSuppliersOf(const boost::json::value &answer);
+
+// One line proposed by GET "/purchases/suggestions".
+struct OrderSuggestion
+{
+    QString productId;
+    QString quantityText; // "suggestedQty" in its usual text form
+    double unitCost = 0;
+    std::optional<QString> supplierId;
+    bool countFirst = false;
+
+    static OrderSuggestion fromJson(const boost::json::value &v);
+};
+
+QList<OrderSuggestion> orderSuggestions(const boost::json::array &answer);
+
+} // namespace tandivo::purchasing

@@ -1,0 +1,85 @@
+#include "services/purchasing/purchase_order_service.h"
+
+#include "core/json.h"
+#include "data/remote/api_client.h"
+#include "data/remote/api_path.h"
+
+namespace tandivo::purchasing {
+
+namespace bj = boost::json;
+
+const QStringList &depositMethods()
+{
+    static const QStringList methods{QStringLiteral("Cash"), QStringLiteral("Bank"), QStringLiteral("Mobile Money"),
+                                     QStringLiteral("Card")};
+    return methods;
+}
+
+QCoro::Task<QList<PurchaseOrder>> PurchaseOrderService::openOrders()
+{
+    QCoro::Task<std::optional<bj::value>> getting = m_api.get(QStringLiteral("/purchases/orders"));
+    const std::optional<bj::value> answer = co_await std::move(getting);
+    co_return answer && answer->is_array() ? purchaseOrders(answer->get_array()) : QList<PurchaseOrder>();
+}
+
+QCoro::Task<QHash<QString, QString>> PurchaseOrderService::lastSuppliers()
+{
+    QCoro::Task<std::optional<bj::value>> getting = m_api.get(QStringLiteral("/purchases/last-suppliers"));
+    const std::optional<bj::value> answer = co_await std::move(getting);
+    co_return answer ? lastSuppliersOf(*answer) : QHash<QString, QString>();
+}
+
+QCoro::Task<QList<OrderSuggestion>> PurchaseOrderService::suggestions(QString branchId)
+{
+    const ApiQuery query{{QStringLiteral("branchId"), branchId}};
+    QCoro::Task<std::optional<bj::value>> getting = m_api.get(QStringLiteral("/purchases/suggestions"), query);
+    const std::optional<bj::value> answer = co_await std::move(getting);
+    co_return answer && answer->is_array() ? orderSuggestions(answer->get_array()) : QList<OrderSuggestion>();
+}
+
+QCoro::Task<PurchaseOrder> PurchaseOrderService::place(bj::object body, QString clientUuid)
+{
+    body["clientUuid"] = json::toJsonString(clientUuid);
+    QCoro::Task<std::optional<bj::value>> posting = m_api.post(QStringLiteral("/purchases/order"), std::move(body));
+    const std::optional<bj::value> answer = co_await std::move(posting);
+    co_return answer ? PurchaseOrder::fromJson(*answer) : PurchaseOrder();
+}
+
+bj::object PurchaseOrderService::depositBody(const PurchaseOrder &order, double amount, const QString &method)
+{
+    return bj::object{{"supplierId", json::toJsonString(order.supplierId.value_or(QString()))},
+                      {"purchaseId", json::toJsonString(order.id)},
+                      {"amount", amount},
+                      {"method", json::toJsonString(method)}};
+}
+
+QCoro::Task<> PurchaseOrderService::payDeposit(bj::object body, QString clientUuid)
+{
+    body["clientUuid"] = json::toJsonString(clientUuid);
+    QCoro::Task<std::optional<bj::value>> posting = m_api.post(QStringLiteral("/purchases/pay"), std::move(body));
+    co_await std::move(posting);
+}
+
+QCoro::Task<> PurchaseOrderService::receive(QString orderId, bj::array lines, QString clientUuid)
+{
+    bj::object body{{"lines", std::move(lines)}, {"clientUuid", json::toJsonString(clientUuid)}};
+    const QString path = apiPath(u"/purchases/%1/receive-order", {orderId});
+    QCoro::Task<std::optional<bj::value>> posting = m_api.post(path, std::move(body));
+    co_await std::move(posting);
+}
+
+QCoro::Task<> PurchaseOrderService::edit(QString orderId, bj::object body)
+{
+    const QString path = apiPath(u"/purchases/%1/order", {orderId});
+    QCoro::Task<std::optional<bj::value>> putting = m_api.put(path, std::move(body));
+    co_await std::move(putting);
+}
+
+QCoro::Task<> PurchaseOrderService::cancel(QString orderId)
+{
+    const QString path = apiPath(u"/purchases/%1/cancel-order", {orderId});
+    QCoro::Task<std::optional<bj::value>> posting = m_api.post(path, bj::object());
+    co_await std::move(posting);
+}
+
+} // namespace tandivo::purchasing
