@@ -64,7 +64,7 @@ QFrame *divider(QWidget *parent)
 
 } // namespace
 
-ShipmentDetailScreen::ShipmentDetailScreen(AppScope &scope, QString shipmentId, QList<Product> products,
+ShipmentDetailScreen::ShipmentDetailScreen(AppScope &scope, QString shipmentId, catalog::ProductList products,
                                            QList<Supplier> suppliers, QWidget *parent)
     : QWidget(parent), m_scope(scope), m_shipmentId(std::move(shipmentId)), m_products(std::move(products)),
       m_suppliers(std::move(suppliers)), m_bar(new AppBar(tr("Shipment"), this)), m_chip(new QLabel(m_bar)),

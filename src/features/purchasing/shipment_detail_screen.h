@@ -20,6 +20,7 @@
 
 #include "data/models/business_records.h"
 #include "data/models/product.h"
+#include "services/catalog/product_list.h"
 #include "services/purchasing/action_uuid.h"
 #include "services/purchasing/shipment_record.h"
 #include "shared/ui/load_sequence.h"
@@ -46,7 +47,7 @@ class ShipmentDetailScreen : public QWidget
 {
     Q_OBJECT
 public:
-    ShipmentDetailScreen(AppScope &scope, QString shipmentId, QList<Product> products, QList<Supplier> suppliers,
+    ShipmentDetailScreen(AppScope &scope, QString shipmentId, catalog::ProductList products, QList<Supplier> suppliers,
                          QWidget *parent = nullptr);
 
     const std::optional<Shipment> &record() const { return m_record; }
@@ -76,7 +77,7 @@ private:
 
     AppScope &m_scope;
     QString m_shipmentId;
-    QList<Product> m_products;
+    catalog::ProductList m_products;
     QList<Supplier> m_suppliers;
     std::optional<Shipment> m_record;
     bool m_loading = true;

@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -25,7 +26,7 @@
 namespace tandivo::purchasing {
 
 ShipmentOrderDialog::ShipmentOrderDialog(QWidget *parent, AppScope &scope, ActionUuid &uuid, QString shipmentId,
-                                         QList<Product> products, const QList<Supplier> &suppliers)
+                                         catalog::ProductList products, const QList<Supplier> &suppliers)
     : ui::DialogFrame(parent, {.objectName = QStringLiteral("shipmentOrderDialog"),
                                .title = tr("Add supplier order"),
                                .width = ui::DialogWidth::content}),
@@ -158,13 +159,27 @@ void ShipmentOrderDialog::addRow(int index)
 
 void ShipmentOrderDialog::offer(SearchPickerField *picker, int index, QLineEdit *cost)
 {
-    picker->setOptions<Product>(m_products, m_lines[index].product,
-                                {.labelOf = [](const Product &p) { return p.name; },
-                                 .searchTextOf = [](const Product &p) { return p.sku; },
-                                 .subtitleOf = [](const Product &p) { return p.sku; },
-                                 .onChanged = [this, picker, index, cost](std::optional<Product> p) {
-                                     choose(picker, index, cost, std::move(p));
-                                 }});
+    QPointer<ShipmentOrderDialog> self(this);
+    SearchPickerField::Callbacks callbacks;
+    callbacks.chooseItem = [self, picker, index, cost, products = m_products](qsizetype i) {
+        if (self)
+            self->choose(picker, index, cost, products.at(i));
+    };
+    callbacks.chooseNone = [self, picker, index, cost] {
+        if (self)
+            self->choose(picker, index, cost, std::nullopt);
+    };
+    // Made off the interface thread for a shop's whole catalogue.
+    auto make = [products = m_products] {
+        QList<PickItem> items;
+        items.reserve(products.size());
+        for (const Product &p : products)
+            items.append(PickItem{p.name, p.sku, p.sku});
+        return items;
+    };
+    const std::optional<Product> &chosen = m_lines[index].product;
+    picker->setItemsFrom(std::move(make), m_products.size(),
+                         chosen ? std::optional<QString>(chosen->name) : std::nullopt, std::move(callbacks));
 }
 
 void ShipmentOrderDialog::choose(SearchPickerField *picker, int index, QLineEdit *cost, std::optional<Product> product)

@@ -15,6 +15,7 @@
 
 #include "data/models/business_records.h"
 #include "data/models/product.h"
+#include "services/catalog/product_list.h"
 #include "services/purchasing/action_uuid.h"
 #include "services/purchasing/shipment_record.h"
 #include "shared/ui/dialog_frame.h"
@@ -40,7 +41,7 @@ class ShipmentOrderDialog : public ui::DialogFrame
     Q_OBJECT
 public:
     ShipmentOrderDialog(QWidget *parent, AppScope &scope, ActionUuid &uuid, QString shipmentId,
-                        QList<Product> products, const QList<Supplier> &suppliers);
+                        catalog::ProductList products, const QList<Supplier> &suppliers);
 
     struct Line
     {
@@ -63,7 +64,7 @@ private:
     AppScope &m_scope;
     ActionUuid &m_uuid;
     QString m_shipmentId;
-    QList<Product> m_products;
+    catalog::ProductList m_products;
     QComboBox *m_supplier;
     ui::FormField *m_reference;
     QWidget *m_rows;

@@ -8,6 +8,7 @@
 #include "features/purchasing/shipment_detail_screen.h"
 
 #include "core/json.h"
+#include "services/catalog/catalog_provider.h"
 #include "core/json_convert.h"
 #include "core/json_writer.h"
 #include "shared/pickers/pick_row_list.h"
@@ -79,30 +80,20 @@ struct ShipmentRig : PurchaseScreenRig
     ShipmentDetailScreen *openShipment(const std::string &record)
     {
         *held = record;
-        auto *screen = open<ShipmentDetailScreen>(QStringLiteral("s1"), QList<Product>{soap(), milk()},
+        auto *screen = open<ShipmentDetailScreen>(QStringLiteral("s1"), catalogue(),
                                                  QList<Supplier>{supplier("sup-1", "Kasapreko"), supplier("sup-2", "Nestle")});
         (void)QTest::qWaitFor([screen] { return !screen->loading(); }, 8000);
         return screen;
     }
 
-    static Product soap()
+    // The rig's two products, as the catalogue holds them.
+    catalog::ProductList catalogue()
     {
-        Product p;
-        p.id = QStringLiteral("p-soap");
-        p.sku = QStringLiteral("SOAP1");
-        p.name = QStringLiteral("Bar soap");
-        p.costPrice = 6;
-        return p;
+        auto &provider = scope.shared<catalog::CatalogProvider>();
+        wait(provider.ensureLoaded());
+        return provider.products();
     }
-    static Product milk()
-    {
-        Product p;
-        p.id = QStringLiteral("p-milk");
-        p.sku = QStringLiteral("MILK1");
-        p.name = QStringLiteral("Tin milk");
-        p.costPrice = 10;
-        return p;
-    }
+
     static Supplier supplier(const char *id, const char *name)
     {
         Supplier s;
@@ -141,7 +132,7 @@ private Q_SLOTS:
     {
         ShipmentRig rig;
         *rig.held = shipmentJson("ORDERED");
-        auto *screen = rig.open<ShipmentDetailScreen>(QStringLiteral("s1"), QList<Product>{}, QList<Supplier>{});
+        auto *screen = rig.open<ShipmentDetailScreen>(QStringLiteral("s1"), catalog::ProductList(), QList<Supplier>{});
         QCOMPARE(screen->title(), QStringLiteral("Shipment")); // before the first load
         QTRY_VERIFY(!screen->loading());
         // A blank reference: titled by the number.
