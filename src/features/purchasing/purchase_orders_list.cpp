@@ -2,14 +2,18 @@
 
 #include "features/purchasing/deposit_dialog.h"
 #include "features/purchasing/order_edit_dialog.h"
+#include "features/purchasing/shipment_detail_screen.h"
+#include "features/purchasing/track_dialog.h"
 
 #include "core/async.h"
 #include "core/format.h"
 #include "services/purchasing/purchase_order_service.h"
 #include "services/purchasing/purchase_record.h"
+#include "services/purchasing/shipment_service.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
 #include "shared/empty_state.h"
+#include "shared/navigation/navigator.h"
 #include "shared/snack_bar.h"
 #include "shared/spinner.h"
 #include "shared/ui/buttons.h"
@@ -30,6 +34,8 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace tandivo::purchasing {
 
@@ -222,7 +228,15 @@ QWidget *PurchaseOrdersList::card(const PurchaseOrder &order)
     connect(cancel, &QPushButton::clicked, this, [this, order] { startDetached(this->cancel(order)); });
     connect(pay, &QPushButton::clicked, this, [this, order] { startDetached(this->pay(order)); });
     connect(receive, &QPushButton::clicked, this, [this, order] { Q_EMIT receiveRequested(order); });
-    c->add(ui::buttonRow({edit, cancel, pay, receive}, Qt::AlignRight));
+    QList<QPushButton *> actions{edit, cancel};
+    if (m_scope.settings().settings().shipmentsEnabled) {
+        QPushButton *track =
+            ui::button(ui::ButtonRole::text, QStringLiteral("trackOrder"), tr("Track"), c, Glyph::localShipping);
+        connect(track, &QPushButton::clicked, this, [this, order] { startDetached(this->track(order)); });
+        actions << track;
+    }
+    actions << pay << receive;
+    c->add(ui::buttonRow(actions, Qt::AlignRight));
     return c;
 }
 
@@ -277,6 +291,44 @@ QCoro::Task<> PurchaseOrdersList::cancel(PurchaseOrder order)
         co_return;
     startDetached(load());
     Q_EMIT changed();
+}
+
+QCoro::Task<> PurchaseOrdersList::track(PurchaseOrder order)
+{
+    QPointer<PurchaseOrdersList> self(this);
+    // The open shipments; when they cannot be read, only a new one is offered.
+    QList<Shipment> open;
+    try {
+        ShipmentService service(m_scope.api());
+        QCoro::Task<QList<Shipment>> listing = service.list();
+        open = openShipments(co_await std::move(listing));
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    auto *dialog = new TrackDialog(this, m_scope, m_trackUuid, order.id, order.purchaseNo, order.reference, open);
+    std::function<QString(const TrackDialog &)> answerOf = &TrackDialog::shipmentId;
+    const std::optional<QString> shipmentId = co_await ui::askDialog(dialog, std::move(answerOf));
+    if (!self || !shipmentId || shipmentId->isEmpty())
+        co_return;
+    m_trackUuid.clear();
+    startDetached(load());
+    Q_EMIT changed();
+    Navigator *nav = Navigator::of(this);
+    if (!nav)
+        co_return;
+    QWidget *host = nav->top();
+    auto *screen = new ShipmentDetailScreen(m_scope, *shipmentId, m_products, m_suppliers);
+    // Back from the shipment: this list and the screen's again.
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(nav, &Navigator::pageChanged, this, [this, host, once](QWidget *page) {
+        if (page != host)
+            return;
+        disconnect(*once);
+        startDetached(load());
+        Q_EMIT changed();
+    });
+    nav->push(screen);
 }
 
 } // namespace tandivo::purchasing

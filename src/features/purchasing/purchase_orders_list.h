@@ -9,7 +9,7 @@
 // Object names: "ordersList", "ordersLoading", "ordersError", "ordersEmpty",
 // "ordersSummary", "paidInAdvance", cards "orderCard" (with "orderTitle",
 // "orderValue", "orderAge", "orderReference", "orderDeliveries",
-// "orderPaid", "orderLine", "editOrder", "cancelOrder", "payOrder",
+// "orderPaid", "orderLine", "editOrder", "cancelOrder", "trackOrder", "payOrder",
 // "receiveOrder").
 
 #include "data/models/business_records.h"
@@ -55,6 +55,8 @@ public:
     QCoro::Task<> pay(PurchaseOrder order);
     QCoro::Task<> edit(PurchaseOrder order);
     QCoro::Task<> cancel(PurchaseOrder order);
+    // Into a shipment (only offered when the business uses shipments); then the shipment.
+    QCoro::Task<> track(PurchaseOrder order);
 
 Q_SIGNALS:
     // The screen's other lists should load again.
@@ -73,6 +75,7 @@ private:
     bool m_loading = false;
     ui::LoadSequence m_loads;
     ActionUuid m_depositUuid;
+    ActionUuid m_trackUuid;
 
     QStackedWidget *m_stack;
     QWidget *m_spinner;

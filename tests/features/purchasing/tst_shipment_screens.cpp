@@ -489,12 +489,83 @@ private Q_SLOTS:
         QTRY_COMPARE(rig.server.countOf("GET", "/shipments"), reads + 1);
     }
 
+    void trackingPutsAnOrderIntoAShipment_data()
+    {
+        QTest::addColumn<int>("choice"); // 0: a new shipment
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("an open shipment") << 2 << "" << R"({"shipmentId":"s4"})";
+        QTest::newRow("a new one with the order's reference") << 0 << "keep" << R"({"reference":"MSCU 1"})";
+        QTest::newRow("a new one, reference typed") << 0 << " Feb box " << R"({"reference":"Feb box"})";
+        QTest::newRow("a new one without reference") << 0 << "   " << "{}";
+    }
+    void trackingPutsAnOrderIntoAShipment()
+    {
+        QFETCH(int, choice);
+        QFETCH(QString, typed);
+        QFETCH(QString, body);
+        ShipmentRig rig;
+        rig.server.reply("GET", "/purchases/orders", Reply::json(R"([{"id":"o9","purchaseNo":"PO-0009",
+            "supplier":{"id":"sup-1","name":"Kasapreko"},"createdAt":"2026-03-01T10:00:00Z","reference":"MSCU 1",
+            "paid":0,"balance":40,"outstandingValue":40,"lines":[{"name":"Bar soap","sku":"SOAP1","outstanding":4}]}])"));
+        rig.server.reply("GET", "/shipments", Reply::json(R"([
+          {"id":"s1","shipmentNo":"SHP-1","status":"ORDERED"},{"id":"s2","shipmentNo":"SHP-2","status":"RECEIVED"},
+          {"id":"s3","shipmentNo":"SHP-3","status":"CANCELLED"},{"id":"s4","shipmentNo":"SHP-4","status":"IN_TRANSIT"}])"));
+        rig.server.reply("POST", "/shipments/attach/o9", Reply::json(R"({"id":"s1"})", 201));
+        PurchaseScreen *screen = rig.openReady();
+        screen->showSection(PurchaseScreen::onOrder);
+        QPushButton *track = nullptr;
+        QTRY_VERIFY((track = screen->findChild<QPushButton *>(QStringLiteral("trackOrder"))));
+        track->click();
+        QDialog *dialog = rig.waitDialog("trackDialog");
+        QVERIFY(dialog);
+        auto *shipment = dialog->findChild<QComboBox *>("trackShipment");
+        QStringList offered;
+        for (int i = 0; i < shipment->count(); ++i)
+            offered << shipment->itemText(i);
+        QCOMPARE(offered, (QStringList{QStringLiteral("Open a new shipment"), QStringLiteral("SHP-1 - ORDERED"),
+                                       QStringLiteral("SHP-4 - IN_TRANSIT")}));
+        auto *reference = dialog->findChild<QLineEdit *>("trackReference");
+        QCOMPARE(reference->text(), QStringLiteral("MSCU 1"));
+        shipment->setCurrentIndex(choice);
+        QCOMPARE(reference->isVisibleTo(dialog), choice == 0);
+        if (typed != u"keep")
+            typeInto(reference, typed);
+        QTest::mouseClick(dialog->findChild<QPushButton *>("confirmTrack"), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<ShipmentDetailScreen *>(rig.navigator.top()));
+        boost::json::object sent = rig.server.requestsTo("POST", "/shipments/attach/o9").at(0).json().as_object();
+        QVERIFY(!json::text(sent, "clientUuid").isEmpty());
+        sent.stable_erase("clientUuid");
+        QCOMPARE(json::toJsonText(sent), body);
+    }
+
+    void trackingWithoutOpenShipmentsOffersANewOne()
+    {
+        ShipmentRig rig;
+        rig.server.reply("GET", "/purchases/orders", Reply::json(R"([{"id":"o9","purchaseNo":"PO-0009","lines":[]}])"));
+        rig.server.reply("GET", "/shipments", Reply::json(R"({"error":"down"})", 500));
+        PurchaseScreen *screen = rig.openReady();
+        screen->showSection(PurchaseScreen::onOrder);
+        QPushButton *track = nullptr;
+        QTRY_VERIFY((track = screen->findChild<QPushButton *>(QStringLiteral("trackOrder"))));
+        track->click();
+        QDialog *dialog = rig.waitDialog("trackDialog");
+        QVERIFY(dialog);
+        QVERIFY(!dialog->findChild<QComboBox *>("trackShipment"));
+        QVERIFY(dialog->findChild<QLineEdit *>("trackReference")->isVisibleTo(dialog));
+    }
+
     void shipmentsOffHideTheSection()
     {
         ShipmentRig rig(false);
+        rig.server.reply("GET", "/purchases/orders", Reply::json(R"([{"id":"o9","purchaseNo":"PO-0009","lines":[]}])"));
         PurchaseScreen *screen = rig.openReady();
         screen->showSection(PurchaseScreen::shipments);
         QCOMPARE(screen->section(), int(PurchaseScreen::receive));
+        // No "Track" on an open order either.
+        screen->showSection(PurchaseScreen::onOrder);
+        QTRY_VERIFY(screen->findChild<QWidget *>(QStringLiteral("orderCard")));
+        QVERIFY(!screen->findChild<QPushButton *>(QStringLiteral("trackOrder")));
     }
 
     void aNewShipmentIsMadeOnceAndOpened()
