@@ -19,7 +19,6 @@
 #include "shared/ui/card.h"
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/dialog_answer.h"
-#include "shared/ui/form_page.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/roles.h"
 
@@ -80,7 +79,7 @@ ShipmentDetailScreen::ShipmentDetailScreen(AppScope &scope, QString shipmentId, 
         QLabel *title = m_bar->findChild<QLabel *>(QStringLiteral("appBarTitle"));
         const int at = barRow->indexOf(title);
         barRow->setStretch(at, 0);
-        barRow->insertWidget(at + 1, m_chip);
+        barRow->insertWidget(at + 1, m_chip, 0, Qt::AlignVCenter);
         barRow->insertStretch(at + 2, 1);
     }
     m_chip->setObjectName(QStringLiteral("shipmentChip"));
@@ -159,7 +158,16 @@ void ShipmentDetailScreen::showRecord()
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *inner = new QWidget(scroll);
-    QVBoxLayout *column = ui::centredColumn(inner, 900);
+    // A column of at most 900 px, centred across, from the top down.
+    auto *across = new QHBoxLayout(inner);
+    across->setContentsMargins(16, 16, 16, 16);
+    auto *holder = new QWidget(inner);
+    holder->setMaximumWidth(900);
+    across->addStretch(1);
+    across->addWidget(holder, 100);
+    across->addStretch(1);
+    auto *column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     column->addWidget(summaryCard(s, inner));
     if (!s.locked())
