@@ -170,6 +170,7 @@ QWidget *PurchaseScreen::buildContent()
     m_shipmentsPage = new ShipmentsPage(m_pages);
     connect(m_shipmentsPage, &ShipmentsPage::openRequested, this, [this](const QString &id) { openShipment(id); });
     connect(m_shipmentsPage, &ShipmentsPage::createRequested, this, [this] { startDetached(createShipment()); });
+    connect(m_shipmentsPage, &ShipmentsPage::reloadRequested, this, [this] { startDetached(load()); });
     m_pages->addWidget(m_shipmentsPage);
     m_sheetHolder = new QWidget(m_pages);
     m_sheetHolder->setObjectName(QStringLiteral("newOrderPage"));

@@ -74,6 +74,12 @@ ShipmentDetailScreen::ShipmentDetailScreen(AppScope &scope, QString shipmentId, 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_bar->addBackButton();
+    // A desktop has no pull-down: the same reload from the bar.
+    QToolButton *refresh = m_bar->addAction(Glyph::refresh, QStringLiteral("refreshShipment"), tr("Refresh"));
+    connect(refresh, &QToolButton::clicked, this, [this] {
+        if (!m_busy)
+            startDetached(load());
+    });
     // The status label follows the title.
     if (auto *barRow = qobject_cast<QHBoxLayout *>(m_bar->layout())) {
         QLabel *title = m_bar->findChild<QLabel *>(QStringLiteral("appBarTitle"));

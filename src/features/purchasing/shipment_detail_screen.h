@@ -11,7 +11,7 @@
 //
 //     navigator->push(new ShipmentDetailScreen(scope, id, products, suppliers));
 //
-// Object names: "shipmentDetailScreen", "shipmentChip", "loading",
+// Object names: "shipmentDetailScreen", "shipmentChip", "refreshShipment", "loading",
 // "loadError", "shipmentContent", "summaryCard", "destination",
 // "editCosts", "eta", "orderedTotal", "extraCost", "landedTotal",
 // "paidTotal", "balanceTotal", "actionsBar", "markInTransit",

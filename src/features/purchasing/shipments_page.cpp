@@ -39,6 +39,11 @@ ShipmentsPage::ShipmentsPage(QWidget *parent) : QWidget(parent)
     QPushButton *add = ui::button(ui::ButtonRole::filled, QStringLiteral("newShipmentButton"), tr("New Shipment"),
                                   this, Glyph::add);
     connect(add, &QPushButton::clicked, this, &ShipmentsPage::createRequested);
+    // A desktop has no pull-down: the lists load again from here.
+    QPushButton *refresh = ui::button(ui::ButtonRole::text, QStringLiteral("refreshShipments"), tr("Refresh"), this,
+                                      Glyph::refresh);
+    connect(refresh, &QPushButton::clicked, this, &ShipmentsPage::reloadRequested);
+    top->addWidget(refresh);
     top->addWidget(add);
     column->addLayout(top);
 

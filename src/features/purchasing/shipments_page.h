@@ -5,7 +5,7 @@
 // (title, status label, orders, destination, ETA and extra costs; the goods'
 // value and what is owed), or the empty panel. A row opens its shipment.
 //
-// Object names: "shipmentsPage", "newShipmentButton", "noShipments",
+// Object names: "shipmentsPage", "newShipmentButton", "refreshShipments", "noShipments",
 // "shipmentRow" (each row), "shipmentChip" (its status label).
 
 #include "data/models/business_records.h"
@@ -33,6 +33,7 @@ public:
 Q_SIGNALS:
     void openRequested(const QString &shipmentId);
     void createRequested();
+    void reloadRequested();
 
 private:
     EmptyState *m_empty;
