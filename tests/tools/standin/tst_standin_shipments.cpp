@@ -278,6 +278,66 @@ private Q_SLOTS:
                  409);
     }
 
+    void aPlacedOrderTrackedAndReceivedBecomesItsBill()
+    {
+        // An order from the order sheet, with a deposit on it, then tracked into a new shipment.
+        const std::string supplier = newSupplier("Sheet Co");
+        const Answer placed = m_service->send(
+            "POST", "/purchases/order",
+            bj::object{{"branchId", "br-accra"},
+                       {"supplierId", supplier},
+                       {"amountPaid", 0},
+                       {"lines", bj::array{bj::object{{"productId", "prod-004"}, {"quantity", 5}, {"unitCost", 8}}}},
+                       {"clientUuid", uuid()}},
+            m_token);
+        QCOMPARE(placed.status, 201);
+        const std::string orderId = textIn(placed.json().as_object(), "id");
+        QCOMPARE(m_service->send("POST", "/purchases/pay",
+                                 bj::object{{"supplierId", supplier},
+                                            {"purchaseId", orderId},
+                                            {"amount", 10},
+                                            {"method", "cash"},
+                                            {"clientUuid", uuid()}},
+                                 m_token)
+                     .status,
+                 201);
+        const Answer tracked =
+            m_service->send("POST", "/shipments/attach/" + orderId, bj::object{{"clientUuid", uuid()}}, m_token);
+        QCOMPARE(tracked.status, 201);
+        const std::string id = textIn(tracked.json().as_object(), "id");
+        QCOMPARE(m_service->send("PUT", "/shipments/" + id, bj::object{{"freightCost", 20}}, m_token).status, 200);
+        const bj::object before = shipment(id);
+        QCOMPARE(numberIn(before, "orderedTotal"), 40.0);
+        QCOMPARE(numberIn(before, "paidTotal"), 10.0);
+        QCOMPARE(numberIn(before, "landedTotal"), 60.0);
+        const bj::object card = before.at("purchases").as_array().at(0).as_object();
+        QCOMPARE(textIn(card, "status"), std::string("ORDERED"));
+        QCOMPARE(card.at("movements").as_array().size(), size_t(1));
+
+        const double held4 = held("br-accra", "prod-004");
+        const bj::object body{{"clientUuid", uuid()}};
+        QCOMPARE(m_service->send("POST", "/shipments/" + id + "/receive", body, m_token).status, 201);
+        QCOMPARE(m_service->send("POST", "/shipments/" + id + "/receive", body, m_token).status, 200);
+        QCOMPARE(held("br-accra", "prod-004"), held4 + 5);
+        QCOMPARE(numberIn(product("prod-004"), "costPrice"), 12.0); // 8 + 20 / 5
+        // No longer awaited; its bill owes what the deposit did not cover.
+        const bj::value open = m_service->get("/purchases/orders", m_token).json();
+        for (const bj::value &v : open.as_array())
+            QVERIFY(textIn(v.as_object(), "id") != orderId);
+        int bills = 0;
+        const bj::value received = m_service->get("/purchases?supplierId=" + supplier, m_token).json();
+        for (const bj::value &v : received.as_array()) {
+            const bj::object &bill = v.as_object();
+            if (textIn(bill, "orderId") != orderId)
+                continue;
+            ++bills;
+            QCOMPARE(numberIn(bill, "total"), 40.0);
+            QCOMPARE(numberIn(bill, "balance"), 30.0);
+        }
+        QCOMPARE(bills, 1);
+        QCOMPARE(textIn(shipment(id).at("purchases").as_array().at(0).as_object(), "status"), std::string("RECEIVED"));
+    }
+
     void attachingMovesAnOpenOrderOnce()
     {
         const std::string from = textIn(newShipment(), "id");
