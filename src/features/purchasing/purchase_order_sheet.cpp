@@ -611,8 +611,12 @@ QCoro::Task<> PurchaseOrderSheet::place()
         }
         if (m_rows.isEmpty())
             appendRow();
+        // The failure's own full stop would double the sentence's.
+        QString reason = *failure;
+        if (reason.endsWith(u'.'))
+            reason.chop(1);
         setNotice(tr("Placed %1, then failed: %2. The remaining lines are still on this sheet.")
-                      .arg(notes.join(QStringLiteral(", ")), *failure));
+                      .arg(notes.join(QStringLiteral(", ")), reason));
     }
     setBusy(false);
 }
