@@ -315,7 +315,10 @@ private Q_SLOTS:
         const QString orders = QString::fromLatin1(kOpenOrders).arg(QStringLiteral("2027-03-01T10:00:00Z"),
                                                                       QStringLiteral("2027-03-02T10:00:00Z"));
         rig.server.reply("GET", "/purchases/orders", Reply::json(orders.toStdString()));
-        rig.server.reply("POST", "/purchases/ord-1/receive-order", Reply::json(R"({"id":"pur-9"})", 201));
+        std::atomic<int> receipts{0};
+        rig.server.route("POST", "/purchases/ord-1/receive-order", [&receipts](const RecordedRequest &) {
+            return ++receipts == 1 ? Reply::drop() : Reply::json(R"({"id":"pur-9"})", 201);
+        });
         PurchaseScreen *screen = rig.openReady();
         screen->showSection(PurchaseScreen::onOrder);
         QTRY_VERIFY(!rig.child<PurchaseOrdersList>("ordersList")->loading());
@@ -335,7 +338,14 @@ private Q_SLOTS:
 
         QTest::mouseClick(rig.child<QPushButton>("receive"), Qt::LeftButton);
         QTRY_COMPARE(rig.server.countOf("POST", "/purchases/ord-1/receive-order"), 1);
-        const boost::json::object body = bodyOf(rig.server.requestsTo("POST", "/purchases/ord-1/receive-order").front());
+        // The answer was lost: the form stays on the order, and the retry is the same delivery.
+        QTRY_VERIFY(!form->isBusy());
+        QVERIFY(form->receivingOrder());
+        QTest::mouseClick(rig.child<QPushButton>("receive"), Qt::LeftButton);
+        QTRY_COMPARE(rig.server.countOf("POST", "/purchases/ord-1/receive-order"), 2);
+        const std::vector<RecordedRequest> posts = rig.server.requestsTo("POST", "/purchases/ord-1/receive-order");
+        QCOMPARE(bodyOf(posts[1]), bodyOf(posts[0]));
+        const boost::json::object body = bodyOf(posts.front());
         QCOMPARE(body.size(), size_t(2)); // lines and the clientUuid, nothing of the supplier, carriage or payment
         QCOMPARE(body.at("lines").as_array().size(), size_t(2));
         QVERIFY(body.contains("clientUuid"));
@@ -343,6 +353,39 @@ private Q_SLOTS:
         QTRY_COMPARE(rig.snack(), QStringLiteral("Received against PO-0001. Anything short stays on order."));
         QCOMPARE(rig.child<QLabel>("receiptTitle")->text(), QStringLiteral("Goods Receipt"));
         QVERIFY(!form->receivingOrder());
+    }
+
+    void fromAnOrderAsksWhichOrderArrived()
+    {
+        PurchaseScreenRig rig;
+        rig.server.reply("GET", "/purchases/orders", Reply::json("[]"));
+        PurchaseScreen *screen = rig.openReady();
+        QTest::mouseClick(rig.child<QPushButton>("fromOrder"), Qt::LeftButton);
+        QTRY_COMPARE(rig.snack(), QStringLiteral("Nothing is on order. Raise one under Orders first."));
+
+        const QString orders = QString::fromLatin1(kOpenOrders).arg(QStringLiteral("2027-03-01T10:00:00Z"),
+                                                                      QStringLiteral("2027-03-02T10:00:00Z"));
+        rig.server.reply("GET", "/purchases/orders", Reply::json(orders.toStdString()));
+        QTest::mouseClick(rig.child<QPushButton>("fromOrder"), Qt::LeftButton);
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = rig.dialog("orderChoiceDialog")));
+        const QList<QPushButton *> choices = dialog->findChildren<QPushButton *>("orderChoice");
+        QCOMPARE(choices.size(), 2);
+        QCOMPARE(choices[0]->text(), QStringLiteral("PO-0001 - Kasapreko Distributors\n3 line(s) · GHS 1,250.00 · "
+                                                    "GHS 200.00 paid · part-delivered"));
+        QCOMPARE(choices[1]->text(), QStringLiteral("PO-0002 - Nestle Ghana\n0 line(s) · GHS 50.00"));
+        // An order none of whose products is in the catalogue changes nothing.
+        choices[1]->click();
+        QTRY_COMPARE(rig.snack(), QStringLiteral("None of the products on that order are in the catalogue any more."));
+        QVERIFY(!screen->receiptForm()->receivingOrder());
+        QTest::mouseClick(rig.child<QPushButton>("fromOrder"), Qt::LeftButton);
+        QTRY_VERIFY((dialog = rig.dialog("orderChoiceDialog")));
+        dialog->findChildren<QPushButton *>("orderChoice")[0]->click();
+        QTRY_VERIFY(screen->receiptForm()->receivingOrder());
+        QCOMPARE(screen->receiptForm()->receivingOrder()->id, QStringLiteral("ord-1"));
+        QTest::mouseClick(rig.child<QPushButton>("notThisOrder"), Qt::LeftButton);
+        QVERIFY(!screen->receiptForm()->receivingOrder());
+        QCOMPARE(rig.child<QLabel>("receiptTitle")->text(), QStringLiteral("Goods Receipt"));
     }
 
     void anOrderIsEditedAndCancelled()
