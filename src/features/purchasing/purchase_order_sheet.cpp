@@ -55,6 +55,11 @@ QLineEdit *numberEdit(const QString &name, const QString &placeholder, QWidget *
     return edit;
 }
 
+PickItem productItem(const Product &p)
+{
+    return PickItem{p.name, p.sku + u' ' + p.barcodes.join(u' '), p.sku};
+}
+
 bool readsAsNumber(const QString &text)
 {
     return text.trimmed().isEmpty() || json::parseDecimal(text.trimmed().toStdString()).has_value();
@@ -222,12 +227,14 @@ QCoro::Task<> PurchaseOrderSheet::prepareItems()
         QList<PickItem> items;
         items.reserve(products.size());
         for (const Product &p : products)
-            items.append(PickItem{p.name, p.sku + u' ' + p.barcodes.join(u' '), p.sku});
+            items.append(productItem(p));
         return items;
     };
     QList<PickItem> items = co_await runOffThread(std::move(make));
     if (!self)
         co_return;
+    for (const Product &p : m_added)
+        items.append(productItem(p));
     m_productItems = std::move(items);
     for (Row &r : m_rows)
         bindProduct(r);
@@ -289,9 +296,6 @@ void PurchaseOrderSheet::bindProduct(Row &row)
 {
     QPointer<PurchaseOrderSheet> self(this);
     const int key = row.key;
-    QList<PickItem> items = m_productItems;
-    for (const Product &p : m_added)
-        items.append(PickItem{p.name, p.sku + u' ' + p.barcodes.join(u' '), p.sku});
     SearchPickerField::Callbacks callbacks;
     callbacks.chooseItem = [self, key, products = m_products, added = m_added](qsizetype i) {
         if (!self)
@@ -321,7 +325,8 @@ void PurchaseOrderSheet::bindProduct(Row &row)
     std::optional<QString> label;
     if (row.productValue)
         label = row.productValue->name;
-    row.product->setItems(std::move(items), std::move(label), std::move(callbacks));
+    // Shared by every row: the catalogue's items, then those made here.
+    row.product->setItems(m_productItems, std::move(label), std::move(callbacks));
 }
 
 void PurchaseOrderSheet::bindSupplier(Row &row)
@@ -351,6 +356,9 @@ QCoro::Task<std::optional<Product>> PurchaseOrderSheet::quickProduct(QString typ
     if (!self || !made)
         co_return std::nullopt;
     m_added.append(*made);
+    // Before the catalogue's items are ready the list holds only these.
+    if (m_productItems.size() >= m_products.size())
+        m_productItems.append(productItem(*made));
     for (Row &r : m_rows)
         bindProduct(r);
     co_return made;
