@@ -9,10 +9,13 @@
 #include "features/purchasing/purchase_order_sheet.h"
 #include "features/purchasing/purchase_orders_list.h"
 #include "features/purchasing/purchase_screen.h"
+#include "features/purchasing/purchasing_routes.h"
 #include "features/purchasing/receipt_form.h"
 
 #include "core/json_convert.h"
 #include "services/catalog/catalog_provider.h"
+#include "shared/navigation/open_route.h"
+#include "shared/navigation/routes/purchasing_routes.h"
 
 #include "confirm_answer.h"
 #include "purchase_rig.h"
@@ -245,7 +248,10 @@ private Q_SLOTS:
         PurchaseScreenRig rig;
         rig.server.reply("GET", "/purchases/last-suppliers", Reply::json("{}"));
         rig.server.reply("GET", "/purchases/suggestions", Reply::json("[]"));
-        auto *screen = rig.open<PurchaseScreen>(true);
+        // As the stock screen's "Order these" opens it.
+        registerPurchasingRoutes(rig.routes());
+        auto *screen = qobject_cast<PurchaseScreen *>(openRoute(rig.navigator.top(), rig.scope, LowStockOrderRoute{}));
+        QVERIFY(screen);
         QTRY_COMPARE_WITH_TIMEOUT(rig.server.countOf("GET", "/purchases/suggestions"), 1, 8000);
         QCOMPARE(screen->section(), int(PurchaseScreen::newOrder));
         QTRY_COMPARE(rig.child<PurchaseOrderSheet>("orderSheet")->notice(),
