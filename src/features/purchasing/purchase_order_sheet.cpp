@@ -19,7 +19,9 @@
 #include "shared/ui/busy_button.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/confirm_dialog.h"
+#include "shared/ui/form.h"
 #include "shared/ui/form_field.h"
+#include "shared/ui/leave_guard.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/notice.h"
 #include "shared/ui/roles.h"
@@ -130,6 +132,15 @@ PurchaseOrderSheet::PurchaseOrderSheet(AppScope &scope, catalog::ProductList pro
 
     appendRow();
     refresh();
+    // Leaving the screen with lines on the sheet asks first.
+    QPointer<PurchaseOrderSheet> self(this);
+    new ui::LeaveGuard(
+        this,
+        [self] {
+            return self && std::any_of(self->m_rows.cbegin(), self->m_rows.cend(),
+                                       [](const Row &r) { return r.productValue.has_value(); });
+        },
+        [self]() -> QCoro::Task<bool> { return ui::confirm(self, ui::Form::leaveQuestion()); });
     startDetached(prepareItems());
     startDetached(open(suggestOnOpen));
 }

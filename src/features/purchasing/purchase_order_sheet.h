@@ -9,7 +9,7 @@
 // that first sent it, reused while its lines are unchanged, so a lost answer
 // then a retry makes one order. "Suggest what is low" fills the lines from
 // the service's low-stock suggestions for the delivery branch, asking first
-// when lines were typed.
+// when lines were typed. Leaving the screen with lines on the sheet asks.
 //
 // Object names: "orderSheet", "noProducts", "deliverTo", "orderReference",
 // "transport", "pricedIn", "placeTop", "placeBottom", "orderLines" (rows

@@ -183,6 +183,11 @@ private Q_SLOTS:
         sheet->pickProduct(0, productOf(rig, "p-milk")); // not the last line: no new one, cost kept
         QCOMPARE(sheet->lineCount(), 2);
         QCOMPARE(sheet->lines()[0].costText, QStringLiteral("6.00"));
+        // Leaving the screen with lines on the sheet asks first.
+        rig.navigator.pop();
+        QTRY_VERIFY(openConfirm(sheet));
+        QVERIFY(answerConfirm(sheet, false));
+        QCOMPARE(rig.navigator.top(), screen);
         if (!lastSuppliersRead) {
             sheet->pickProduct(1, productOf(rig, "p-soap"));
             sheet->pickSupplier(1, supplierOf(screen, "sup-1"));
