@@ -107,8 +107,9 @@ PurchaseOrderSheet::PurchaseOrderSheet(AppScope &scope, catalog::ProductList pro
 
     m_summaryHeading = ui::label(tr("Will be placed as:"), ui::TextRole::label, this);
     column->addWidget(m_summaryHeading);
-    m_summary = ui::wrappedLabel(QString(), ui::TextRole::body, this, QStringLiteral("groupSummary"));
-    m_summary->setTextFormat(Qt::PlainText);
+    m_summary = new QWidget(this);
+    m_summary->setObjectName(QStringLiteral("groupSummary"));
+    (new QVBoxLayout(m_summary))->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_summary);
     m_notice = new ui::Notice(ui::Tone::error, QStringLiteral("sheetNotice"), this);
     m_notice->hide();
@@ -508,19 +509,26 @@ void PurchaseOrderSheet::refresh()
         return;
     const QList<SupplierGroup> groups = bySupplier(lines());
     const int count = supplierCount(groups);
-    QStringList summary;
+    QLayout *rows = m_summary->layout();
+    while (QLayoutItem *item = rows->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
     for (const SupplierGroup &g : groups) {
         const int n = int(g.lines.size());
-        if (g.supplier)
-            summary.append(tr("%1 - %2 line(s)   %3").arg(g.supplier->name).arg(n).arg(money(g.subtotal())));
-        else
-            summary.append(tr("%1 line(s) with no supplier yet   %2").arg(n).arg(money(g.subtotal())));
+        auto *row = new QWidget(m_summary);
+        row->setObjectName(QStringLiteral("groupRow"));
+        auto *rl = new QHBoxLayout(row);
+        rl->setContentsMargins(0, 0, 0, 0);
+        QLabel *what = g.supplier ? ui::label(tr("%1 - %2 line(s)").arg(g.supplier->name).arg(n), ui::TextRole::body, row)
+                                  : ui::label(tr("%1 line(s) with no supplier yet").arg(n), ui::TextRole::error, row);
+        what->setTextFormat(Qt::PlainText);
+        rl->addWidget(what, 1);
+        rl->addWidget(ui::label(money(g.subtotal()), ui::TextRole::body, row));
+        rows->addWidget(row);
     }
     m_summaryHeading->setVisible(!groups.isEmpty());
     m_summary->setVisible(!groups.isEmpty());
-    m_summary->setText(summary.join(u'\n'));
-    const bool unassigned = std::any_of(groups.begin(), groups.end(), [](const SupplierGroup &g) { return !g.supplier; });
-    ui::setTextRole(m_summary, unassigned ? ui::TextRole::error : ui::TextRole::body);
     m_total->setText(tr("Total %1").arg(money(sheetTotal(groups))));
     m_countText->setText(count == 0   ? tr("Add a product and a quantity to place an order")
                          : count == 1 ? tr("One supplier")

@@ -134,6 +134,8 @@ private Q_SLOTS:
         sheet->setTransport(QStringLiteral("100"));
         QCOMPARE(rig.child<QPushButton>("placeBottom")->text(), QStringLiteral("Place 3 orders"));
         QCOMPARE(rig.child<QPushButton>("placeTop")->text(), QStringLiteral("Place 3"));
+        QCOMPARE(rig.child("groupSummary")->findChildren<QWidget *>("groupRow").size(), 3);
+        QCOMPARE(rig.child<QLabel>("sheetTotal")->text(), QStringLiteral("Total GHS 300.00"));
 
         QTest::mouseClick(rig.child<QPushButton>("placeBottom"), Qt::LeftButton);
         QTRY_VERIFY(!sheet->isBusy() && !sheet->notice().isEmpty());
