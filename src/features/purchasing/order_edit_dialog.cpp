@@ -105,7 +105,7 @@ void OrderEditDialog::bindSupplier()
     QPointer<OrderEditDialog> self(this);
     PickerHooks<Supplier> hooks;
     hooks.labelOf = [](const Supplier &s) { return s.name; };
-    hooks.searchTextOf = [](const Supplier &s) {
+    hooks.searchTextOf = [](const Supplier &s) -> QString {
         return s.contactPerson.value_or(QString()) + u' ' + s.phone.value_or(QString());
     };
     hooks.onChanged = [self](std::optional<Supplier> s) {

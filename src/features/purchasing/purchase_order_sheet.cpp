@@ -19,7 +19,9 @@
 #include "shared/ui/busy_button.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/confirm_dialog.h"
+#include "shared/ui/form.h"
 #include "shared/ui/form_field.h"
+#include "shared/ui/leave_guard.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/notice.h"
 #include "shared/ui/roles.h"
@@ -53,6 +55,11 @@ QLineEdit *numberEdit(const QString &name, const QString &placeholder, QWidget *
     edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     edit->setMaximumWidth(110);
     return edit;
+}
+
+PickItem productItem(const Product &p)
+{
+    return PickItem{p.name, p.sku + u' ' + p.barcodes.join(u' '), p.sku};
 }
 
 bool readsAsNumber(const QString &text)
@@ -100,8 +107,9 @@ PurchaseOrderSheet::PurchaseOrderSheet(AppScope &scope, catalog::ProductList pro
 
     m_summaryHeading = ui::label(tr("Will be placed as:"), ui::TextRole::label, this);
     column->addWidget(m_summaryHeading);
-    m_summary = ui::wrappedLabel(QString(), ui::TextRole::body, this, QStringLiteral("groupSummary"));
-    m_summary->setTextFormat(Qt::PlainText);
+    m_summary = new QWidget(this);
+    m_summary->setObjectName(QStringLiteral("groupSummary"));
+    (new QVBoxLayout(m_summary))->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_summary);
     m_notice = new ui::Notice(ui::Tone::error, QStringLiteral("sheetNotice"), this);
     m_notice->hide();
@@ -125,6 +133,15 @@ PurchaseOrderSheet::PurchaseOrderSheet(AppScope &scope, catalog::ProductList pro
 
     appendRow();
     refresh();
+    // Leaving the screen with lines on the sheet asks first.
+    QPointer<PurchaseOrderSheet> self(this);
+    new ui::LeaveGuard(
+        this,
+        [self] {
+            return self && std::any_of(self->m_rows.cbegin(), self->m_rows.cend(),
+                                       [](const Row &r) { return r.productValue.has_value(); });
+        },
+        [self]() -> QCoro::Task<bool> { return ui::confirm(self, ui::Form::leaveQuestion()); });
     startDetached(prepareItems());
     startDetached(open(suggestOnOpen));
 }
@@ -222,12 +239,14 @@ QCoro::Task<> PurchaseOrderSheet::prepareItems()
         QList<PickItem> items;
         items.reserve(products.size());
         for (const Product &p : products)
-            items.append(PickItem{p.name, p.sku + u' ' + p.barcodes.join(u' '), p.sku});
+            items.append(productItem(p));
         return items;
     };
     QList<PickItem> items = co_await runOffThread(std::move(make));
     if (!self)
         co_return;
+    for (const Product &p : m_added)
+        items.append(productItem(p));
     m_productItems = std::move(items);
     for (Row &r : m_rows)
         bindProduct(r);
@@ -289,9 +308,6 @@ void PurchaseOrderSheet::bindProduct(Row &row)
 {
     QPointer<PurchaseOrderSheet> self(this);
     const int key = row.key;
-    QList<PickItem> items = m_productItems;
-    for (const Product &p : m_added)
-        items.append(PickItem{p.name, p.sku + u' ' + p.barcodes.join(u' '), p.sku});
     SearchPickerField::Callbacks callbacks;
     callbacks.chooseItem = [self, key, products = m_products, added = m_added](qsizetype i) {
         if (!self)
@@ -321,7 +337,8 @@ void PurchaseOrderSheet::bindProduct(Row &row)
     std::optional<QString> label;
     if (row.productValue)
         label = row.productValue->name;
-    row.product->setItems(std::move(items), std::move(label), std::move(callbacks));
+    // Shared by every row: the catalogue's items, then those made here.
+    row.product->setItems(m_productItems, std::move(label), std::move(callbacks));
 }
 
 void PurchaseOrderSheet::bindSupplier(Row &row)
@@ -351,6 +368,9 @@ QCoro::Task<std::optional<Product>> PurchaseOrderSheet::quickProduct(QString typ
     if (!self || !made)
         co_return std::nullopt;
     m_added.append(*made);
+    // Before the catalogue's items are ready the list holds only these.
+    if (m_productItems.size() >= m_products.size())
+        m_productItems.append(productItem(*made));
     for (Row &r : m_rows)
         bindProduct(r);
     co_return made;
@@ -489,19 +509,26 @@ void PurchaseOrderSheet::refresh()
         return;
     const QList<SupplierGroup> groups = bySupplier(lines());
     const int count = supplierCount(groups);
-    QStringList summary;
+    QLayout *rows = m_summary->layout();
+    while (QLayoutItem *item = rows->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
     for (const SupplierGroup &g : groups) {
         const int n = int(g.lines.size());
-        if (g.supplier)
-            summary.append(tr("%1 - %2 line(s)   %3").arg(g.supplier->name).arg(n).arg(money(g.subtotal())));
-        else
-            summary.append(tr("%1 line(s) with no supplier yet   %2").arg(n).arg(money(g.subtotal())));
+        auto *row = new QWidget(m_summary);
+        row->setObjectName(QStringLiteral("groupRow"));
+        auto *rl = new QHBoxLayout(row);
+        rl->setContentsMargins(0, 0, 0, 0);
+        QLabel *what = g.supplier ? ui::label(tr("%1 - %2 line(s)").arg(g.supplier->name).arg(n), ui::TextRole::body, row)
+                                  : ui::label(tr("%1 line(s) with no supplier yet").arg(n), ui::TextRole::error, row);
+        what->setTextFormat(Qt::PlainText);
+        rl->addWidget(what, 1);
+        rl->addWidget(ui::label(money(g.subtotal()), ui::TextRole::body, row));
+        rows->addWidget(row);
     }
     m_summaryHeading->setVisible(!groups.isEmpty());
     m_summary->setVisible(!groups.isEmpty());
-    m_summary->setText(summary.join(u'\n'));
-    const bool unassigned = std::any_of(groups.begin(), groups.end(), [](const SupplierGroup &g) { return !g.supplier; });
-    ui::setTextRole(m_summary, unassigned ? ui::TextRole::error : ui::TextRole::body);
     m_total->setText(tr("Total %1").arg(money(sheetTotal(groups))));
     m_countText->setText(count == 0   ? tr("Add a product and a quantity to place an order")
                          : count == 1 ? tr("One supplier")
@@ -611,8 +638,12 @@ QCoro::Task<> PurchaseOrderSheet::place()
         }
         if (m_rows.isEmpty())
             appendRow();
+        // The failure's own full stop would double the sentence's.
+        QString reason = *failure;
+        if (reason.endsWith(u'.'))
+            reason.chop(1);
         setNotice(tr("Placed %1, then failed: %2. The remaining lines are still on this sheet.")
-                      .arg(notes.join(QStringLiteral(", ")), *failure));
+                      .arg(notes.join(QStringLiteral(", ")), reason));
     }
     setBusy(false);
 }

@@ -9,12 +9,12 @@
 // that first sent it, reused while its lines are unchanged, so a lost answer
 // then a retry makes one order. "Suggest what is low" fills the lines from
 // the service's low-stock suggestions for the delivery branch, asking first
-// when lines were typed.
+// when lines were typed. Leaving the screen with lines on the sheet asks.
 //
 // Object names: "orderSheet", "noProducts", "deliverTo", "orderReference",
 // "transport", "pricedIn", "placeTop", "placeBottom", "orderLines" (rows
 // "orderLine", with "lineProduct", "lineQty", "lineCost", "lineSupplier",
-// "removeLine"), "addOrderLine", "suggestLow", "groupSummary", "sheetNotice",
+// "removeLine"), "addOrderLine", "suggestLow", "groupSummary" (rows "groupRow"), "sheetNotice",
 // "sheetTotal", "supplierCountText".
 
 #include "data/models/business_records.h"
@@ -140,7 +140,7 @@ private:
     QVBoxLayout *m_lineColumn = nullptr;
     QPushButton *m_suggest = nullptr;
     QLabel *m_summaryHeading = nullptr;
-    QLabel *m_summary = nullptr;
+    QWidget *m_summary = nullptr;
     ui::Notice *m_notice = nullptr;
     QLabel *m_total = nullptr;
     QLabel *m_countText = nullptr;

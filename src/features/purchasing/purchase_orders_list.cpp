@@ -185,8 +185,8 @@ QWidget *PurchaseOrdersList::card(const PurchaseOrder &order)
     auto *sl = new QHBoxLayout(second);
     sl->setContentsMargins(0, 0, 0, 0);
     const std::optional<QDateTime> created = order.created();
-    const bool overdue = created && daysWaiting(*created, m_now()) > kOverdueAfterDays;
-    QLabel *age = ui::label(orderAgeText(order, m_now()), overdue ? ui::TextRole::error : ui::TextRole::helper, second,
+    const bool overdue = created && daysWaiting(*created, m_scope.clock().now()) > kOverdueAfterDays;
+    QLabel *age = ui::label(orderAgeText(order, m_scope.clock().now()), overdue ? ui::TextRole::error : ui::TextRole::helper, second,
                             QStringLiteral("orderAge"));
     ui::setEmphasis(age, overdue);
     sl->addWidget(age);

@@ -23,7 +23,6 @@
 #include <QDateTime>
 #include <QWidget>
 
-#include <functional>
 
 class QLabel;
 class QStackedWidget;
@@ -46,8 +45,6 @@ public:
     explicit PurchaseOrdersList(AppScope &scope, QWidget *parent = nullptr);
 
     void setLists(catalog::ProductList products, QList<Supplier> suppliers);
-    // The clock the ages are counted from.
-    void setClock(std::function<QDateTime()> now) { m_now = std::move(now); }
     const QList<PurchaseOrder> &orders() const { return m_orders; }
     bool loading() const { return m_loading; }
 
@@ -70,7 +67,6 @@ private:
     AppScope &m_scope;
     catalog::ProductList m_products;
     QList<Supplier> m_suppliers;
-    std::function<QDateTime()> m_now = [] { return QDateTime::currentDateTime(); };
     QList<PurchaseOrder> m_orders;
     bool m_loading = false;
     ui::LoadSequence m_loads;

@@ -355,6 +355,8 @@ void ReceiptForm::leaveOrderMode()
 
 bool ReceiptForm::fillFromOrder(const PurchaseOrder &order)
 {
+    if (m_busy)
+        return false; // a posting is under way: what it sends stays as it was
     // One walk over the catalogue for the order's products.
     QHash<QString, const Product *> found;
     for (const PurchaseOrderLine &l : order.lines)

@@ -1,0 +1,448 @@
+// The Orders section as a buyer meets it: a sheet placed as one order per
+// supplier, a failure part-way then a retry (the transport charged once, the
+// lost order not made twice), default suppliers with and without the
+// last-supplier read, suggestions replacing typed lines only when asked, no
+// branch, once per opening from the stock screen; the open orders with their
+// age, a deposit refused above the balance and sent once across a lost
+// answer, an order received into the form and posted with its lines only,
+// edited and cancelled.
+#include "features/purchasing/purchase_order_sheet.h"
+#include "features/purchasing/purchase_orders_list.h"
+#include "features/purchasing/purchase_screen.h"
+#include "features/purchasing/purchasing_routes.h"
+#include "features/purchasing/receipt_form.h"
+
+#include "core/json_convert.h"
+#include "services/catalog/catalog_provider.h"
+#include "shared/navigation/open_route.h"
+#include "shared/navigation/routes/purchasing_routes.h"
+
+#include "confirm_answer.h"
+#include "purchase_rig.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <map>
+#include <mutex>
+
+using namespace tandivo;
+using namespace tandivo::purchasing;
+using namespace tandivo::test;
+
+namespace {
+
+void typeInto(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+// A service that makes each order once per clientUuid and can lose one answer.
+struct OrderDesk
+{
+    std::mutex mutex;
+    std::map<std::string, boost::json::object> byUuid;
+    int loseAnswerOf = 0; // the n-th new order is made but its answer lost
+    std::vector<double> shares;
+
+    Reply take(const RecordedRequest &r)
+    {
+        const boost::json::object body = r.json().as_object();
+        const std::string uuid(body.at("clientUuid").as_string());
+        std::lock_guard lock(mutex);
+        if (auto it = byUuid.find(uuid); it != byUuid.end())
+            return Reply::of(it->second, 200);
+        const int n = int(byUuid.size()) + 1;
+        const double share = json::numberOr(body, "shippingCost", 0);
+        boost::json::object made{{"id", "ord-" + std::to_string(n)},
+                                 {"purchaseNo", "PO-" + std::to_string(n)},
+                                 {"shippingCost", share}};
+        byUuid[uuid] = made;
+        shares.push_back(share);
+        if (n == loseAnswerOf)
+            return Reply::drop();
+        return Reply::of(made, 201);
+    }
+};
+
+Supplier supplierOf(PurchaseScreen *screen, const char *id)
+{
+    for (const Supplier &s : screen->supplierList())
+        if (s.id == QLatin1String(id))
+            return s;
+    return {};
+}
+
+Product productOf(PurchaseScreenRig &rig, const char *id)
+{
+    return *rig.scope.shared<catalog::CatalogProvider>().products().findId(QString::fromLatin1(id));
+}
+
+PurchaseOrderSheet *openSheet(PurchaseScreenRig &rig, PurchaseScreen *screen)
+{
+    screen->showSection(PurchaseScreen::newOrder);
+    auto *sheet = rig.child<PurchaseOrderSheet>("orderSheet");
+    (void)QTest::qWaitFor([sheet] { return sheet->opened(); }, 5000);
+    return sheet;
+}
+
+QString isoOf(const QDateTime &local)
+{
+    return local.toUTC().toString(Qt::ISODateWithMs);
+}
+
+const char *kOpenOrders = R"([
+  {"id":"ord-1","purchaseNo":"PO-0001","supplier":{"id":"sup-1","name":"Kasapreko Distributors"},
+   "createdAt":"%1","reference":"WB-7","shippingCost":"20","paid":200,"balance":"300","outstandingValue":1250,
+   "partlyDelivered":true,"deliveries":[{}],
+   "lines":[{"productId":"p-soap","name":"Bar soap","sku":"SOAP1","outstanding":6,"unitCost":"12.5"},
+            {"productId":"p-gone","name":"Old stock","outstanding":2,"unitCost":3},
+            {"productId":"p-milk","name":"Tin milk","sku":"","outstanding":"2.5"}]},
+  {"id":"ord-2","purchaseNo":"PO-0002","supplier":{"id":"sup-2","name":"Nestle Ghana"},
+   "createdAt":"%2","paid":0,"balance":50,"outstandingValue":50,"lines":[]}
+])";
+
+} // namespace
+
+class TestPurchaseOrdersScreens : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void aFailedGroupThenARetryPlacesEachOrderOnceAndTheTransportOnce()
+    {
+        PurchaseScreenRig rig;
+        rig.server.reply("GET", "/purchases/last-suppliers", Reply::json("{}"));
+        rig.server.reply("GET", "/purchases/orders", Reply::json("[]"));
+        auto desk = std::make_shared<OrderDesk>();
+        desk->loseAnswerOf = 2;
+        rig.server.route("POST", "/purchases/order", [desk](const RecordedRequest &r) { return desk->take(r); });
+        PurchaseScreen *screen = rig.openReady();
+        PurchaseOrderSheet *sheet = openSheet(rig, screen);
+        const char *suppliers[] = {"sup-1", "sup-2", "sup-cash"};
+        const char *products[] = {"p-soap", "p-milk", "p-soap"};
+        for (int row = 0; row < 3; ++row) {
+            sheet->pickProduct(row, productOf(rig, products[row]));
+            sheet->pickSupplier(row, supplierOf(screen, suppliers[row]));
+            sheet->setCost(row, QStringLiteral("100"));
+        }
+        sheet->setQuantity(3, QStringLiteral("0")); // the blank line: no product, no share
+        sheet->setTransport(QStringLiteral("100"));
+        QCOMPARE(rig.child<QPushButton>("placeBottom")->text(), QStringLiteral("Place 3 orders"));
+        QCOMPARE(rig.child<QPushButton>("placeTop")->text(), QStringLiteral("Place 3"));
+        QCOMPARE(rig.child("groupSummary")->findChildren<QWidget *>("groupRow").size(), 3);
+        QCOMPARE(rig.child<QLabel>("sheetTotal")->text(), QStringLiteral("Total GHS 300.00"));
+
+        QTest::mouseClick(rig.child<QPushButton>("placeBottom"), Qt::LeftButton);
+        QTRY_VERIFY(!sheet->isBusy() && !sheet->notice().isEmpty());
+        QCOMPARE(sheet->notice(), QStringLiteral("Placed PO-1 (Kasapreko Distributors), then failed: No connection to the "
+                                                 "server. The remaining lines are still on this sheet."));
+        QCOMPARE(sheet->lineCount(), 3); // the two groups not placed and the blank line
+        QCOMPARE(sheet->transportCharged(), 33.33);
+
+        QTest::mouseClick(rig.child<QPushButton>("placeBottom"), Qt::LeftButton);
+        QTRY_COMPARE(screen->section(), int(PurchaseScreen::onOrder));
+        const std::vector<RecordedRequest> sent = rig.server.requestsTo("POST", "/purchases/order");
+        QCOMPARE(sent.size(), size_t(4));
+        // Bodies in group order; the retry of the lost order carries its UUID again.
+        QCOMPARE(bodyOf(sent[0]).at("supplierId").as_string(), "sup-1");
+        QCOMPARE(bodyOf(sent[1]).at("supplierId").as_string(), "sup-2");
+        QCOMPARE(bodyOf(sent[2]).at("clientUuid"), bodyOf(sent[1]).at("clientUuid"));
+        QCOMPARE(bodyOf(sent[3]).at("supplierId").as_string(), "sup-cash");
+        QCOMPARE(bodyOf(sent[0]).at("lines").as_array().size(), size_t(1));
+        std::lock_guard lock(desk->mutex);
+        QCOMPARE(desk->byUuid.size(), size_t(3));
+        double charged = 0;
+        for (double s : desk->shares)
+            charged += s;
+        QVERIFY2(std::abs(charged - 100) <= 0.011, qPrintable(QString::number(charged)));
+        QVERIFY(rig.snack().startsWith(QStringLiteral("Orders placed: PO-2 (Nestle Ghana), PO-3 (Cash Purchase).")));
+    }
+
+    void defaultSuppliers_data()
+    {
+        QTest::addColumn<bool>("lastSuppliersRead");
+        QTest::newRow("from the last purchase") << true;
+        QTest::newRow("last-supplier read failed") << false;
+    }
+    void defaultSuppliers()
+    {
+        QFETCH(bool, lastSuppliersRead);
+        PurchaseScreenRig rig;
+        rig.server.reply("GET", "/purchases/last-suppliers",
+                         lastSuppliersRead ? Reply::json(R"({"p-soap":"sup-2"})") : Reply::json("{}", 500));
+        PurchaseScreen *screen = rig.openReady();
+        PurchaseOrderSheet *sheet = openSheet(rig, screen);
+        sheet->pickProduct(0, productOf(rig, "p-soap"));
+        QCOMPARE(sheet->lineCount(), 2); // picked on the last line: a blank one below
+        QCOMPARE(sheet->lines()[0].costText, QStringLiteral("6.00"));
+        QCOMPARE(sheet->lines()[0].supplier ? sheet->lines()[0].supplier->id : QString(),
+                 lastSuppliersRead ? QStringLiteral("sup-2") : QString());
+        sheet->pickProduct(0, productOf(rig, "p-milk")); // not the last line: no new one, cost kept
+        QCOMPARE(sheet->lineCount(), 2);
+        QCOMPARE(sheet->lines()[0].costText, QStringLiteral("6.00"));
+        // Leaving the screen with lines on the sheet asks first.
+        rig.navigator.pop();
+        QTRY_VERIFY(openConfirm(sheet));
+        QVERIFY(answerConfirm(sheet, false));
+        QCOMPARE(rig.navigator.top(), screen);
+        if (!lastSuppliersRead) {
+            sheet->pickProduct(1, productOf(rig, "p-soap"));
+            sheet->pickSupplier(1, supplierOf(screen, "sup-1"));
+            QTest::mouseClick(rig.child<QPushButton>("placeBottom"), Qt::LeftButton);
+            QCOMPARE(sheet->notice(),
+                     QStringLiteral("Pick a supplier for: Tin milk. New products have no history to default from."));
+            QCOMPARE(rig.server.countOf("POST", "/purchases/order"), 0);
+        }
+    }
+
+    void suggestionsReplaceTypedLinesWhenAsked()
+    {
+        PurchaseScreenRig rig;
+        rig.server.reply("GET", "/purchases/last-suppliers", Reply::json("{}"));
+        rig.server.reply("GET", "/purchases/suggestions", Reply::json(R"([
+            {"productId":"p-milk","suggestedQty":12,"unitCost":0,"supplierId":"sup-9","countFirst":true},
+            {"productId":"p-gone","suggestedQty":3,"countFirst":true},
+            {"productId":"p-soap","suggestedQty":"2.5","unitCost":"7","supplierId":"sup-1","countFirst":false}])"));
+        PurchaseScreen *screen = rig.openReady();
+        PurchaseOrderSheet *sheet = openSheet(rig, screen);
+        sheet->pickProduct(0, productOf(rig, "p-soap"));
+        auto *suggest = rig.child<QPushButton>("suggestLow");
+        QTest::mouseClick(suggest, Qt::LeftButton);
+        QTRY_VERIFY(openConfirm(sheet));
+        QVERIFY(answerConfirm(sheet, false));
+        QTest::qWait(50);
+        QCOMPARE(rig.server.countOf("GET", "/purchases/suggestions"), 0);
+        QCOMPARE(sheet->lines()[0].productId, QStringLiteral("p-soap"));
+
+        QTest::mouseClick(suggest, Qt::LeftButton);
+        QTRY_VERIFY(openConfirm(sheet));
+        QVERIFY(answerConfirm(sheet, true));
+        QTRY_COMPARE(rig.server.countOf("GET", "/purchases/suggestions"), 1);
+        QTRY_VERIFY(!sheet->isBusy() && sheet->lineCount() == 3);
+        QCOMPARE(rig.server.requestsTo("GET", "/purchases/suggestions").front().param("branchId"), std::string("b1"));
+        const QList<SheetLine> lines = sheet->lines();
+        QCOMPARE(lines[0].productId, QStringLiteral("p-milk"));
+        QCOMPARE(lines[0].quantityText, QStringLiteral("12"));
+        QCOMPARE(lines[0].costText, QString()); // 0 proposed: no cost, not the product's
+        QVERIFY(!lines[0].supplier);             // an unknown supplier, and no history
+        QCOMPARE(lines[1].quantityText, QStringLiteral("2.5"));
+        QCOMPARE(lines[1].costText, QStringLiteral("7.00"));
+        QCOMPARE(lines[1].supplier->id, QStringLiteral("sup-1"));
+        QVERIFY(lines[2].productId.isEmpty());
+        QVERIFY(sheet->notice().startsWith(QStringLiteral("2 of these show impossible stock.")));
+    }
+
+    void withoutABranchNothingIsAsked()
+    {
+        PurchaseScreenRig rig;
+        rig.server.reply("GET", "/branches", Reply::json("[]"));
+        rig.server.reply("GET", "/purchases/last-suppliers", Reply::json("{}"));
+        PurchaseScreen *screen = rig.openReady();
+        PurchaseOrderSheet *sheet = openSheet(rig, screen);
+        QTest::mouseClick(rig.child<QPushButton>("suggestLow"), Qt::LeftButton);
+        QCOMPARE(sheet->notice(), QStringLiteral("Choose where the goods are going first."));
+        QTest::qWait(50);
+        QCOMPARE(rig.server.countOf("GET", "/purchases/suggestions"), 0);
+    }
+
+    void orderTheseSuggestsOncePerOpening()
+    {
+        PurchaseScreenRig rig;
+        rig.server.reply("GET", "/purchases/last-suppliers", Reply::json("{}"));
+        rig.server.reply("GET", "/purchases/suggestions", Reply::json("[]"));
+        // As the stock screen's "Order these" opens it.
+        registerPurchasingRoutes(rig.routes());
+        auto *screen = qobject_cast<PurchaseScreen *>(openRoute(rig.navigator.top(), rig.scope, LowStockOrderRoute{}));
+        QVERIFY(screen);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.server.countOf("GET", "/purchases/suggestions"), 1, 8000);
+        QCOMPARE(screen->section(), int(PurchaseScreen::newOrder));
+        QTRY_COMPARE(rig.child<PurchaseOrderSheet>("orderSheet")->notice(),
+                     QStringLiteral("Nothing is below its minimum here. Set a minimum on a product and it will appear."));
+        // A reload makes the sheet again; it does not ask again.
+        wait(screen->load());
+        QTRY_VERIFY(rig.child<PurchaseOrderSheet>("orderSheet")->opened());
+        QTest::qWait(100);
+        QCOMPARE(rig.server.countOf("GET", "/purchases/suggestions"), 1);
+    }
+
+    void openOrdersShowTheirAgeAndTakeADepositOnce()
+    {
+        PurchaseScreenRig rig;
+        const QDateTime now(QDate(2027, 3, 22), QTime(9, 0));
+        rig.clock.fixed = now;
+        const QString orders = QString::fromLatin1(kOpenOrders)
+                                   .arg(isoOf(QDateTime(QDate(2027, 3, 1), QTime(23, 50))), QStringLiteral("soon"));
+        rig.server.reply("GET", "/purchases/orders", Reply::json(orders.toStdString()));
+        std::atomic<int> pays{0};
+        rig.server.route("POST", "/purchases/pay", [&pays](const RecordedRequest &) {
+            return ++pays == 1 ? Reply::drop() : Reply::json(R"({"id":"spay-1"})", 201);
+        });
+        PurchaseScreen *screen = rig.openReady();
+        screen->showSection(PurchaseScreen::onOrder);
+        QTRY_VERIFY(!rig.child<PurchaseOrdersList>("ordersList")->loading());
+        QCOMPARE(rig.child<QLabel>("ordersSummary")->text(), QStringLiteral("2 order(s) awaiting delivery - GHS 1,300.00 of goods"));
+        QCOMPARE(rig.child<QLabel>("paidInAdvance")->text(), QStringLiteral("GHS 200.00 paid in advance"));
+        const QList<QLabel *> ages = rig.child("ordersList")->findChildren<QLabel *>("orderAge");
+        QCOMPARE(ages.size(), 2);
+        QCOMPARE(ages[0]->text(), QStringLiteral("1 Mar · 21 days ago"));
+        QCOMPARE(ages[1]->text(), QStringLiteral("Ordered today"));
+        QCOMPARE(rig.child<QLabel>("orderDeliveries")->text(), QStringLiteral("1 part-delivery(ies)"));
+        const QList<QPushButton *> payButtons = rig.child("ordersList")->findChildren<QPushButton *>("payOrder");
+        QCOMPARE(payButtons[0]->text(), QStringLiteral("Pay more"));
+        QCOMPARE(payButtons[1]->text(), QStringLiteral("Pay"));
+
+        QTest::mouseClick(payButtons[0], Qt::LeftButton);
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = rig.dialog("depositDialog")));
+        auto *amount = dialog->findChild<QLineEdit *>();
+        QCOMPARE(amount->text(), QStringLiteral("300"));
+        auto *confirm = dialog->findChild<QPushButton *>("confirmDeposit");
+        typeInto(amount, QStringLiteral("300.01"));
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QTest::qWait(50);
+        QCOMPARE(rig.server.countOf("POST", "/purchases/pay"), 0); // above the balance: refused here
+        typeInto(amount, QStringLiteral("100"));
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QTRY_COMPARE(rig.server.countOf("POST", "/purchases/pay"), 1);
+        QTRY_VERIFY(dialog->isVisible() && confirm->isEnabled());
+        QTest::mouseClick(confirm, Qt::LeftButton); // the answer was lost: the same deposit again
+        QTRY_COMPARE(rig.server.countOf("POST", "/purchases/pay"), 2);
+        QTRY_COMPARE(rig.snack(), QStringLiteral("Paid GHS 100.00 against PO-0001."));
+        const std::vector<RecordedRequest> sent = rig.server.requestsTo("POST", "/purchases/pay");
+        const boost::json::object first = bodyOf(sent[0]);
+        QCOMPARE(bodyOf(sent[1]), first);
+        QCOMPARE(first.at("method").as_string(), "Cash");
+        QCOMPARE(first.at("purchaseId").as_string(), "ord-1");
+        QCOMPARE(first.at("supplierId").as_string(), "sup-1");
+        QVERIFY(first.contains("clientUuid"));
+    }
+
+    void receiveTakesTheOrderIntoTheFormAndSendsItsLinesOnly()
+    {
+        PurchaseScreenRig rig;
+        const QString orders = QString::fromLatin1(kOpenOrders).arg(QStringLiteral("2027-03-01T10:00:00Z"),
+                                                                      QStringLiteral("2027-03-02T10:00:00Z"));
+        rig.server.reply("GET", "/purchases/orders", Reply::json(orders.toStdString()));
+        std::atomic<int> receipts{0};
+        rig.server.route("POST", "/purchases/ord-1/receive-order", [&receipts](const RecordedRequest &) {
+            return ++receipts == 1 ? Reply::drop() : Reply::json(R"({"id":"pur-9"})", 201);
+        });
+        PurchaseScreen *screen = rig.openReady();
+        screen->showSection(PurchaseScreen::onOrder);
+        QTRY_VERIFY(!rig.child<PurchaseOrdersList>("ordersList")->loading());
+        QTest::mouseClick(rig.child("ordersList")->findChildren<QPushButton *>("receiveOrder")[0], Qt::LeftButton);
+        QCOMPARE(screen->section(), int(PurchaseScreen::receive));
+        ReceiptForm *form = screen->receiptForm();
+        QCOMPARE(rig.child<QLabel>("receiptTitle")->text(), QStringLiteral("Receiving PO-0001"));
+        const GoodsReceipt r = form->receipt();
+        QCOMPARE(r.supplierId.value_or(QString()), QStringLiteral("sup-1"));
+        QCOMPARE(r.reference, QStringLiteral("WB-7"));
+        QCOMPARE(r.carriage, 20.0);
+        QCOMPARE(r.lines.size(), 2); // the product gone from the catalogue is left out
+        QCOMPARE(r.lines[0].qty, 6.0);
+        QCOMPARE(r.lines[0].unitCost, std::optional<double>(12.5));
+        QCOMPARE(r.lines[1].qty, 2.5);
+        QCOMPARE(r.lines[1].unitCost, std::optional<double>(10)); // none on the order: the product's cost
+
+        QTest::mouseClick(rig.child<QPushButton>("receive"), Qt::LeftButton);
+        QTRY_COMPARE(rig.server.countOf("POST", "/purchases/ord-1/receive-order"), 1);
+        // The answer was lost: the form stays on the order, and the retry is the same delivery.
+        QTRY_VERIFY(!form->isBusy());
+        QVERIFY(form->receivingOrder());
+        QTest::mouseClick(rig.child<QPushButton>("receive"), Qt::LeftButton);
+        QTRY_COMPARE(rig.server.countOf("POST", "/purchases/ord-1/receive-order"), 2);
+        const std::vector<RecordedRequest> posts = rig.server.requestsTo("POST", "/purchases/ord-1/receive-order");
+        QCOMPARE(bodyOf(posts[1]), bodyOf(posts[0]));
+        const boost::json::object body = bodyOf(posts.front());
+        QCOMPARE(body.size(), size_t(2)); // lines and the clientUuid, nothing of the supplier, carriage or payment
+        QCOMPARE(body.at("lines").as_array().size(), size_t(2));
+        QVERIFY(body.contains("clientUuid"));
+        QCOMPARE(rig.server.countOf("POST", "/purchases/receive"), 0);
+        QTRY_COMPARE(rig.snack(), QStringLiteral("Received against PO-0001. Anything short stays on order."));
+        QCOMPARE(rig.child<QLabel>("receiptTitle")->text(), QStringLiteral("Goods Receipt"));
+        QVERIFY(!form->receivingOrder());
+    }
+
+    void fromAnOrderAsksWhichOrderArrived()
+    {
+        PurchaseScreenRig rig;
+        rig.server.reply("GET", "/purchases/orders", Reply::json("[]"));
+        PurchaseScreen *screen = rig.openReady();
+        QTest::mouseClick(rig.child<QPushButton>("fromOrder"), Qt::LeftButton);
+        QTRY_COMPARE(rig.snack(), QStringLiteral("Nothing is on order. Raise one under Orders first."));
+
+        const QString orders = QString::fromLatin1(kOpenOrders).arg(QStringLiteral("2027-03-01T10:00:00Z"),
+                                                                      QStringLiteral("2027-03-02T10:00:00Z"));
+        rig.server.reply("GET", "/purchases/orders", Reply::json(orders.toStdString()));
+        QTest::mouseClick(rig.child<QPushButton>("fromOrder"), Qt::LeftButton);
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = rig.dialog("orderChoiceDialog")));
+        const QList<QPushButton *> choices = dialog->findChildren<QPushButton *>("orderChoice");
+        QCOMPARE(choices.size(), 2);
+        QCOMPARE(choices[0]->text(), QStringLiteral("PO-0001 - Kasapreko Distributors\n3 line(s) · GHS 1,250.00 · "
+                                                    "GHS 200.00 paid · part-delivered"));
+        QCOMPARE(choices[1]->text(), QStringLiteral("PO-0002 - Nestle Ghana\n0 line(s) · GHS 50.00"));
+        // An order none of whose products is in the catalogue changes nothing.
+        choices[1]->click();
+        QTRY_COMPARE(rig.snack(), QStringLiteral("None of the products on that order are in the catalogue any more."));
+        QVERIFY(!screen->receiptForm()->receivingOrder());
+        QTest::mouseClick(rig.child<QPushButton>("fromOrder"), Qt::LeftButton);
+        QTRY_VERIFY((dialog = rig.dialog("orderChoiceDialog")));
+        dialog->findChildren<QPushButton *>("orderChoice")[0]->click();
+        QTRY_VERIFY(screen->receiptForm()->receivingOrder());
+        QCOMPARE(screen->receiptForm()->receivingOrder()->id, QStringLiteral("ord-1"));
+        QTest::mouseClick(rig.child<QPushButton>("notThisOrder"), Qt::LeftButton);
+        QVERIFY(!screen->receiptForm()->receivingOrder());
+        QCOMPARE(rig.child<QLabel>("receiptTitle")->text(), QStringLiteral("Goods Receipt"));
+    }
+
+    void anOrderIsEditedAndCancelled()
+    {
+        PurchaseScreenRig rig;
+        const QString orders = QString::fromLatin1(kOpenOrders).arg(QStringLiteral("2027-03-01T10:00:00Z"),
+                                                                      QStringLiteral("2027-03-02T10:00:00Z"));
+        rig.server.reply("GET", "/purchases/orders", Reply::json(orders.toStdString()));
+        rig.server.reply("PUT", "/purchases/ord-1/order", Reply::json("{}"));
+        rig.server.reply("POST", "/purchases/ord-1/cancel-order", Reply::json("{}"));
+        PurchaseScreen *screen = rig.openReady();
+        screen->showSection(PurchaseScreen::onOrder);
+        QTRY_VERIFY(!rig.child<PurchaseOrdersList>("ordersList")->loading());
+        QTest::mouseClick(rig.child("ordersList")->findChildren<QPushButton *>("editOrder")[0], Qt::LeftButton);
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = rig.dialog("orderEditDialog")));
+        const QList<QLineEdit *> qty = dialog->findChildren<QLineEdit *>("editQty");
+        const QList<QLineEdit *> cost = dialog->findChildren<QLineEdit *>("editCost");
+        QCOMPARE(qty.size(), 3);
+        QCOMPARE(qty[2]->text(), QStringLiteral("2.5"));
+        QCOMPARE(cost[0]->text(), QStringLiteral("12.50"));
+        QCOMPARE(cost[2]->text(), QString());
+        typeInto(qty[0], QStringLiteral("0"));
+        QTest::mouseClick(dialog->findChild<QPushButton *>("saveOrder"), Qt::LeftButton);
+        QTRY_COMPARE(rig.server.countOf("PUT", "/purchases/ord-1/order"), 1);
+        const boost::json::object body = bodyOf(rig.server.requestsTo("PUT", "/purchases/ord-1/order").front());
+        QCOMPARE(body.at("supplierId").as_string(), "sup-1");
+        QCOMPARE(body.at("reference").as_string(), "WB-7");
+        QCOMPARE(json::numberOr(body, "shippingCost", -1), 20.0);
+        const boost::json::array lines = body.at("lines").as_array();
+        QCOMPARE(lines.size(), size_t(2)); // the item set to 0 is left out
+        QCOMPARE(lines[0].as_object().at("productId").as_string(), "p-gone");
+        QVERIFY(!lines[1].as_object().contains("unitCost"));
+        QTRY_COMPARE(rig.snack(), QStringLiteral("PO-0001 updated."));
+
+        QTRY_VERIFY(!rig.child<PurchaseOrdersList>("ordersList")->loading());
+        QTest::mouseClick(rig.child("ordersList")->findChildren<QPushButton *>("cancelOrder")[0], Qt::LeftButton);
+        QTRY_VERIFY(openConfirm(screen));
+        QVERIFY(openConfirm(screen)->findChild<QLabel *>() != nullptr);
+        QVERIFY(answerConfirm(screen, true));
+        QTRY_COMPARE(rig.server.countOf("POST", "/purchases/ord-1/cancel-order"), 1);
+        QCOMPARE(rig.server.requestsTo("POST", "/purchases/ord-1/cancel-order").front().body, std::string("{}"));
+    }
+};
+
+QTEST_MAIN(TestPurchaseOrdersScreens)
+#include "tst_purchase_orders_screens.moc"
