@@ -17,8 +17,9 @@ namespace {
 
 namespace bj = boost::json;
 
-void postShipmentOnce(SharedStore &store, const DocumentKind &kind, const Caller &caller, const httplib::Request &req,
-              httplib::Response &res, std::string_view idKey, const std::optional<std::string> &id)
+void postShipmentOnce(SharedStore &store, const DocumentKind &kind, const Caller &caller,
+                      const httplib::Request &req, httplib::Response &res, std::string_view idKey,
+                      const std::optional<std::string> &id)
 {
     std::optional<bj::object> body = readJsonObject(req, res, "The request must be an object.");
     if (!body)
@@ -30,7 +31,8 @@ void postShipmentOnce(SharedStore &store, const DocumentKind &kind, const Caller
             Received r = receiveDocument(s, kind, caller, *body, "");
             if (kind.recordKind == kShipmentKind) {
                 // Shown as it stands now, also to a repeat.
-                const std::optional<bj::object> now = s.record(kShipmentKind, textMember(r.record, "id").value_or(""));
+                const std::optional<bj::object> now =
+                    s.record(kShipmentKind, textMember(r.record, "id").value_or(""));
                 return std::pair{r.repeat, now ? shipmentView(s, *now, true) : r.record};
             }
             return std::pair{r.repeat, std::move(r.record)};
@@ -59,29 +61,32 @@ void addShipmentRoutes(Routes &routes)
             return out;
         }));
     });
-    routes.post("/shipments", [&store](const Caller &caller, const httplib::Request &req, httplib::Response &res) {
-        postShipmentOnce(store, create, caller, req, res, "", std::nullopt);
-    });
+    routes.post("/shipments",
+                [&store](const Caller &caller, const httplib::Request &req, httplib::Response &res) {
+                    postShipmentOnce(store, create, caller, req, res, "", std::nullopt);
+                });
     routes.post(R"(/shipments/attach/([^/]+))",
                 [&store](const Caller &caller, const httplib::Request &req, httplib::Response &res) {
                     postShipmentOnce(store, attach, caller, req, res, "purchaseId", req.matches[1].str());
                 });
-    routes.get(R"(/shipments/([^/]+))", [&store](const Caller &, const httplib::Request &req, httplib::Response &res) {
-        const std::string id = req.matches[1].str();
-        const std::optional<bj::object> shipment =
-            store.transaction([&](StandinStore &s) -> std::optional<bj::object> {
-                const std::optional<bj::object> held = s.record(kShipmentKind, id);
-                if (!held)
-                    return std::nullopt;
-                return shipmentView(s, *held, true);
-            });
-        if (!shipment) {
-            sendError(res, 404, "Shipment not found.");
-            return;
-        }
-        sendJson(res, *shipment);
-    });
-    routes.put(R"(/shipments/([^/]+))", [&store](const Caller &, const httplib::Request &req, httplib::Response &res) {
+    routes.get(R"(/shipments/([^/]+))",
+               [&store](const Caller &, const httplib::Request &req, httplib::Response &res) {
+                   const std::string id = req.matches[1].str();
+                   const std::optional<bj::object> shipment =
+                       store.transaction([&](StandinStore &s) -> std::optional<bj::object> {
+                           const std::optional<bj::object> held = s.record(kShipmentKind, id);
+                           if (!held)
+                               return std::nullopt;
+                           return shipmentView(s, *held, true);
+                       });
+                   if (!shipment) {
+                       sendError(res, 404, "Shipment not found.");
+                       return;
+                   }
+                   sendJson(res, *shipment);
+               });
+    routes.put(R"(/shipments/([^/]+))", [&store](const Caller &, const httplib::Request &req,
+                                                 httplib::Response &res) {
         const std::optional<bj::object> body = readJsonObject(req, res, "The request must be an object.");
         if (!body)
             return;

@@ -9,9 +9,9 @@
 #include "core/json_convert.h"
 #include "core/money.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -128,7 +128,8 @@ bj::object newShipment(StandinStore &s, const std::string &branchId, bj::value r
 }
 
 // The shipment that holds the order, other than `except`.
-std::optional<bj::object> shipmentHolding(StandinStore &s, const std::string &orderId, const std::string &except)
+std::optional<bj::object> shipmentHolding(StandinStore &s, const std::string &orderId,
+                                          const std::string &except)
 {
     for (const bj::value &v : s.records(kShipmentKind)) {
         const bj::object &o = v.as_object();
@@ -167,7 +168,8 @@ void placeOrder(StandinStore &s, bj::object &shipment, bj::object order)
 bj::object createShipment(StandinStore &s, const Caller &, const bj::object &body)
 {
     return newShipment(s, textMember(body, "destinationBranchId").value_or(""), shipReferenceIn(body),
-                       shipCostIn(body, "freightCost"), shipCostIn(body, "clearingCost"), shipCostIn(body, "otherCost"), body);
+                       shipCostIn(body, "freightCost"), shipCostIn(body, "clearingCost"),
+                       shipCostIn(body, "otherCost"), body);
 }
 
 bj::object attachOrder(StandinStore &s, const Caller &caller, const bj::object &body)
@@ -200,11 +202,12 @@ bj::object addNewOrder(StandinStore &s, const Caller &caller, const bj::object &
 {
     bj::object shipment = openShipmentOrThrow(s, textMember(body, "shipmentId").value_or(""));
     // An order as "/purchases/order" places one, delivered to the shipment's branch.
-    bj::object orderBody{{"branchId", shipment.at("destinationBranchId")},
-                         {"supplierId", body.contains("supplierId") ? body.at("supplierId") : bj::value(nullptr)},
-                         {"amountPaid", 0},
-                         {"lines", body.contains("lines") ? body.at("lines") : bj::value(nullptr)},
-                         {"clientUuid", body.at("clientUuid")}};
+    bj::object orderBody{
+        {"branchId", shipment.at("destinationBranchId")},
+        {"supplierId", body.contains("supplierId") ? body.at("supplierId") : bj::value(nullptr)},
+        {"amountPaid", 0},
+        {"lines", body.contains("lines") ? body.at("lines") : bj::value(nullptr)},
+        {"clientUuid", body.at("clientUuid")}};
     if (const bj::value *ref = body.if_contains("reference"))
         orderBody["reference"] = *ref;
     static const DocumentKind placing = purchaseOrderKind();
@@ -273,20 +276,24 @@ bj::object receiveShipment(StandinStore &s, const Caller &caller, const bj::obje
         const double depositLeft =
             std::max(0.0, roundCents(shipNumber(order, "paid") - shipNumber(order, "depositApplied")));
         const double fromDeposit = std::min(depositLeft, std::max(0.0, roundCents(total)));
-        bj::object receipt{{"branchId", shipment.at("destinationBranchId")},
-                           {"supplierId", order.at("supplierId")},
-                           {"amountPaid", fromDeposit},
-                           {"shippingCost", roundCents((first ? shipNumber(order, "shippingCost") : 0.0) + share)},
-                           {"lines", std::move(lines)},
-                           {"clientUuid", uuid + ":" + textMember(order, "id").value_or("")}};
+        bj::object receipt{
+            {"branchId", shipment.at("destinationBranchId")},
+            {"supplierId", order.at("supplierId")},
+            {"amountPaid", fromDeposit},
+            {"shippingCost", roundCents((first ? shipNumber(order, "shippingCost") : 0.0) + share)},
+            {"lines", std::move(lines)},
+            {"clientUuid", uuid + ":" + textMember(order, "id").value_or("")}};
         if (const bj::value *r = order.if_contains("reference"); r && r->is_string())
             receipt["reference"] = *r;
         bj::object bill = recordReceipt(s, caller, receipt);
         bill["orderId"] = order.at("id");
         bill["shipmentId"] = shipment.at("id");
         s.putRecord(kPurchaseKind, bill);
-        order.at("deliveries").as_array().push_back(bj::object{
-            {"purchaseId", bill.at("id")}, {"purchaseNo", bill.at("purchaseNo")}, {"createdAt", bill.at("createdAt")}});
+        order.at("deliveries")
+            .as_array()
+            .push_back(bj::object{{"purchaseId", bill.at("id")},
+                                  {"purchaseNo", bill.at("purchaseNo")},
+                                  {"createdAt", bill.at("createdAt")}});
         order["depositApplied"] = roundCents(shipNumber(order, "depositApplied") + fromDeposit);
         refreshOrder(order);
         s.putRecord(kPurchaseKind, order);
@@ -310,9 +317,11 @@ bj::object shipmentOrderView(const bj::object &order)
     if (const bj::value *lines = order.if_contains("lines"); lines && lines->is_array()) {
         for (const bj::value &v : lines->get_array()) {
             const bj::object &l = v.as_object();
-            bj::object move{{"productId", l.at("productId")},
-                            {"product", bj::object{{"id", l.at("productId")}, {"name", l.contains("name") ? l.at("name") : bj::value(nullptr)}}},
-                            {"quantity", l.at("quantity")}};
+            bj::object move{
+                {"productId", l.at("productId")},
+                {"product", bj::object{{"id", l.at("productId")},
+                                       {"name", l.contains("name") ? l.at("name") : bj::value(nullptr)}}},
+                {"quantity", l.at("quantity")}};
             if (const bj::value *c = l.if_contains("unitCost"); c && !c->is_null())
                 move["unitCost"] = *c;
             movements.push_back(std::move(move));
@@ -331,9 +340,10 @@ bj::object shipmentView(StandinStore &s, const bj::object &shipment, bool withOr
     out.stable_erase("clientUuid");
     const std::string branchId = textMember(shipment, "destinationBranchId").value_or("");
     const std::optional<bj::object> branch = s.record("branch", branchId);
-    out["destinationBranchName"] = branch && branch->contains("name") ? branch->at("name") : bj::value(nullptr);
-    const double extra = roundCents(shipNumber(shipment, "freightCost") + shipNumber(shipment, "clearingCost") +
-                                    shipNumber(shipment, "otherCost"));
+    out["destinationBranchName"] =
+        branch && branch->contains("name") ? branch->at("name") : bj::value(nullptr);
+    const double extra = roundCents(shipNumber(shipment, "freightCost") +
+                                    shipNumber(shipment, "clearingCost") + shipNumber(shipment, "otherCost"));
     double ordered = 0, balance = 0, paid = 0;
     bj::array purchases;
     for (const std::string &id : shipOrderIdsOf(shipment)) {
@@ -364,7 +374,8 @@ bj::object updateShipment(StandinStore &s, const std::string &id, const bj::obje
     if (const bj::value *status = body.if_contains("status")) {
         const std::string to = status->is_string() ? std::string(status->get_string()) : std::string();
         const std::string from = textMember(shipment, "status").value_or("");
-        const bool step = (from == "ORDERED" && to == "IN_TRANSIT") || (from == "IN_TRANSIT" && to == "ARRIVED");
+        const bool step =
+            (from == "ORDERED" && to == "IN_TRANSIT") || (from == "IN_TRANSIT" && to == "ARRIVED");
         if (to == "RECEIVED")
             throw Refusal(400, "A shipment is received by receiving it into stock.");
         if (to != "CANCELLED" && !step)

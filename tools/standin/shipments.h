@@ -24,7 +24,8 @@ inline constexpr std::string_view kShipmentKind = "shipment";
 boost::json::object shipmentView(StandinStore &store, const boost::json::object &shipment, bool withOrders);
 
 // Changes the status or the reference and costs (PUT); throws Refusal.
-boost::json::object updateShipment(StandinStore &store, const std::string &id, const boost::json::object &body);
+boost::json::object updateShipment(StandinStore &store, const std::string &id,
+                                   const boost::json::object &body);
 // Takes an order out of an open shipment: only while ordered and unpaid; throws Refusal.
 void removeShipmentOrder(StandinStore &store, const std::string &shipmentId, const std::string &orderId);
 

@@ -133,8 +133,9 @@ QCoro::Task<> ShipmentDetailScreen::load()
     if (failure) {
         m_error = errorText(failure);
         delete m_errorHolder->findChild<EmptyState *>();
-        auto *panel = new EmptyState(Glyph::errorOutline, tr("Could not load"), *m_error, tr("Retry"),
-                                     [this] { startDetached(load()); }, m_errorHolder);
+        auto *panel = new EmptyState(
+            Glyph::errorOutline, tr("Could not load"), *m_error, tr("Retry"),
+            [this] { startDetached(load()); }, m_errorHolder);
         panel->setObjectName(QStringLiteral("loadError"));
         m_errorHolder->layout()->addWidget(panel);
         m_body->setCurrentWidget(m_errorHolder);
@@ -180,10 +181,12 @@ void ShipmentDetailScreen::showRecord()
         column->addWidget(actionsBar(s, inner));
 
     auto *heading = new QHBoxLayout;
-    QLabel *ordersTitle = ui::label(tr("Supplier orders"), ui::TextRole::title, inner, QStringLiteral("ordersHeading"));
+    QLabel *ordersTitle =
+        ui::label(tr("Supplier orders"), ui::TextRole::title, inner, QStringLiteral("ordersHeading"));
     heading->addWidget(ordersTitle, 1);
     if (!s.locked()) {
-        QPushButton *add = ui::button(ui::ButtonRole::text, QStringLiteral("addOrder"), tr("Add order"), inner, Glyph::add);
+        QPushButton *add =
+            ui::button(ui::ButtonRole::text, QStringLiteral("addOrder"), tr("Add order"), inner, Glyph::add);
         markAction(add);
         connect(add, &QPushButton::clicked, this, [this] { startDetached(addOrder()); });
         heading->addWidget(add);
@@ -204,13 +207,14 @@ void ShipmentDetailScreen::showRecord()
         }
         if (card->removeButton()) {
             markAction(card->removeButton());
-            connect(card, &ShipmentOrderCard::removeRequested, this, [this, o] { startDetached(removeOrder(o)); });
+            connect(card, &ShipmentOrderCard::removeRequested, this,
+                    [this, o] { startDetached(removeOrder(o)); });
         }
         column->addWidget(card);
     }
     if (s.orders.isEmpty()) {
-        QLabel *none = ui::label(tr("No orders yet. Add a supplier order to this shipment."), ui::TextRole::helper,
-                                 inner, QStringLiteral("noOrders"));
+        QLabel *none = ui::label(tr("No orders yet. Add a supplier order to this shipment."),
+                                 ui::TextRole::helper, inner, QStringLiteral("noOrders"));
         column->addWidget(none, 0, Qt::AlignHCenter);
     }
     column->addStretch(1);
@@ -253,11 +257,13 @@ QWidget *ShipmentDetailScreen::summaryCard(const Shipment &s, QWidget *parent)
         ui::setEmphasis(l, strong);
         return l;
     };
-    card->add(summaryRow(card, tr("Goods (ordered)"), money(s.orderedTotal, QStringLiteral("orderedTotal"), ui::TextRole::body, false)));
+    card->add(summaryRow(card, tr("Goods (ordered)"),
+                         money(s.orderedTotal, QStringLiteral("orderedTotal"), ui::TextRole::body, false)));
     card->add(summaryRow(card, tr("Freight + clearing + other"),
                          money(s.extraCost, QStringLiteral("extraCost"), ui::TextRole::body, false)));
     card->add(divider(card));
-    card->add(summaryRow(card, tr("Landed total"), money(s.landedTotal, QStringLiteral("landedTotal"), ui::TextRole::body, true)));
+    card->add(summaryRow(card, tr("Landed total"),
+                         money(s.landedTotal, QStringLiteral("landedTotal"), ui::TextRole::body, true)));
     card->add(summaryRow(card, tr("Paid to suppliers"),
                          money(s.paidTotal, QStringLiteral("paidTotal"), ui::TextRole::success, false)));
     card->add(summaryRow(card, tr("Balance owing"),
@@ -274,33 +280,36 @@ QWidget *ShipmentDetailScreen::actionsBar(const Shipment &s, QWidget *parent)
     row->setContentsMargins(0, 0, 0, 0);
     const ShipmentActions offered = shipmentActions(s.status);
     if (offered.markInTransit) {
-        QPushButton *b = ui::button(ui::ButtonRole::outlined, QStringLiteral("markInTransit"), tr("Mark in transit"),
-                                    bar, Glyph::flightTakeoff);
+        QPushButton *b = ui::button(ui::ButtonRole::outlined, QStringLiteral("markInTransit"),
+                                    tr("Mark in transit"), bar, Glyph::flightTakeoff);
         markAction(b);
-        connect(b, &QPushButton::clicked, this, [this] { startDetached(setStatus(QStringLiteral("IN_TRANSIT"))); });
+        connect(b, &QPushButton::clicked, this,
+                [this] { startDetached(setStatus(QStringLiteral("IN_TRANSIT"))); });
         row->addWidget(b);
     }
     if (offered.markArrived) {
-        QPushButton *b =
-            ui::button(ui::ButtonRole::outlined, QStringLiteral("markArrived"), tr("Mark arrived"), bar, Glyph::flag);
+        QPushButton *b = ui::button(ui::ButtonRole::outlined, QStringLiteral("markArrived"),
+                                    tr("Mark arrived"), bar, Glyph::flag);
         markAction(b);
-        connect(b, &QPushButton::clicked, this, [this] { startDetached(setStatus(QStringLiteral("ARRIVED"))); });
+        connect(b, &QPushButton::clicked, this,
+                [this] { startDetached(setStatus(QStringLiteral("ARRIVED"))); });
         row->addWidget(b);
     }
     if (offered.receive) {
-        QPushButton *b = ui::button(ui::ButtonRole::filled, QStringLiteral("receiveShipment"), tr("Receive into stock"),
-                                    bar, Glyph::inventory);
+        QPushButton *b = ui::button(ui::ButtonRole::filled, QStringLiteral("receiveShipment"),
+                                    tr("Receive into stock"), bar, Glyph::inventory);
         markAction(b, !s.orders.isEmpty());
         connect(b, &QPushButton::clicked, this, [this] { startDetached(receive()); });
         row->addWidget(b);
     }
     if (offered.cancel) {
-        QPushButton *b =
-            ui::button(ui::ButtonRole::text, QStringLiteral("cancelShipment"), tr("Cancel"), bar, Glyph::block);
+        QPushButton *b = ui::button(ui::ButtonRole::text, QStringLiteral("cancelShipment"), tr("Cancel"), bar,
+                                    Glyph::block);
         ui::setTone(b, ui::Tone::error);
         b->setStyleSheet(QStringLiteral("color: %1;").arg(ui::color(ui::ColorRole::error).name()));
         markAction(b);
-        connect(b, &QPushButton::clicked, this, [this] { startDetached(setStatus(QStringLiteral("CANCELLED"))); });
+        connect(b, &QPushButton::clicked, this,
+                [this] { startDetached(setStatus(QStringLiteral("CANCELLED"))); });
         row->addWidget(b);
     }
     row->addStretch(1);
@@ -365,11 +374,12 @@ QCoro::Task<> ShipmentDetailScreen::setStatus(QString status)
         co_return;
     const bool cancelling = status == u"CANCELLED";
     if (cancelling) {
-        ui::Question question{.title = tr("Cancel shipment?"),
-                              .message = tr("The shipment and its orders will be marked cancelled. Stock is not affected."),
-                              .confirmLabel = tr("Cancel shipment"),
-                              .cancelLabel = tr("No"),
-                              .destructive = true};
+        ui::Question question{
+            .title = tr("Cancel shipment?"),
+            .message = tr("The shipment and its orders will be marked cancelled. Stock is not affected."),
+            .confirmLabel = tr("Cancel shipment"),
+            .cancelLabel = tr("No"),
+            .destructive = true};
         QCoro::Task<bool> asking = ui::confirm(this, std::move(question));
         const bool yes = co_await std::move(asking);
         if (!self || !yes)
@@ -390,7 +400,9 @@ QCoro::Task<> ShipmentDetailScreen::editCosts()
     if (m_busy || !m_record || m_record->locked())
         co_return;
     auto *dialog = new ShipmentCostsDialog(this, m_scope, *m_record);
-    std::function<bool(const ShipmentCostsDialog &)> answerOf = [](const ShipmentCostsDialog &) { return true; };
+    std::function<bool(const ShipmentCostsDialog &)> answerOf = [](const ShipmentCostsDialog &) {
+        return true;
+    };
     const std::optional<bool> saved = co_await ui::askDialog(dialog, std::move(answerOf));
     if (!self)
         co_return;
@@ -420,8 +432,9 @@ QCoro::Task<> ShipmentDetailScreen::removeOrder(ShipmentOrder order)
     if (m_busy || !m_record || m_record->locked())
         co_return;
     ui::Question question{.title = tr("Remove order?"),
-                          .message = tr("Remove %1's order (%2) from the shipment?")
-                                         .arg(order.supplierName.value_or(tr("this supplier")), order.purchaseNo),
+                          .message =
+                              tr("Remove %1's order (%2) from the shipment?")
+                                  .arg(order.supplierName.value_or(tr("this supplier")), order.purchaseNo),
                           .confirmLabel = tr("Remove"),
                           .cancelLabel = tr("Keep"),
                           .destructive = true};
@@ -443,7 +456,9 @@ QCoro::Task<> ShipmentDetailScreen::addOrder()
     if (m_busy || !m_record || m_record->locked())
         co_return;
     auto *dialog = new ShipmentOrderDialog(this, m_scope, m_orderUuid, m_shipmentId, m_products, m_suppliers);
-    std::function<bool(const ShipmentOrderDialog &)> answerOf = [](const ShipmentOrderDialog &) { return true; };
+    std::function<bool(const ShipmentOrderDialog &)> answerOf = [](const ShipmentOrderDialog &) {
+        return true;
+    };
     const std::optional<bool> added = co_await ui::askDialog(dialog, std::move(answerOf));
     if (!self)
         co_return;
@@ -461,16 +476,17 @@ QCoro::Task<> ShipmentDetailScreen::receive()
     const QString currency = m_scope.settings().settings().currency;
     const double extra = m_record->extraCost;
     const QString spread =
-        extra > 0 ? tr("%1 of freight/clearing will be spread across the items by value, so each product's cost "
-                       "price becomes its true landed cost.")
-                        .arg(format::money(currency, extra))
-                  : tr("No extra costs to spread — item costs are used as-is.");
-    ui::Question question{.title = tr("Receive shipment into stock?"),
-                          .message = tr("All ordered items will be added to %1.").arg(m_record->branchName()) +
-                                     QStringLiteral("\n\n") + spread + QStringLiteral("\n\n") +
-                                     tr("This cannot be undone."),
-                          .confirmLabel = tr("Receive"),
-                          .cancelLabel = tr("Not yet")};
+        extra > 0
+            ? tr("%1 of freight/clearing will be spread across the items by value, so each product's cost "
+                 "price becomes its true landed cost.")
+                  .arg(format::money(currency, extra))
+            : tr("No extra costs to spread — item costs are used as-is.");
+    ui::Question question{
+        .title = tr("Receive shipment into stock?"),
+        .message = tr("All ordered items will be added to %1.").arg(m_record->branchName()) +
+                   QStringLiteral("\n\n") + spread + QStringLiteral("\n\n") + tr("This cannot be undone."),
+        .confirmLabel = tr("Receive"),
+        .cancelLabel = tr("Not yet")};
     QCoro::Task<bool> asking = ui::confirm(this, std::move(question));
     const bool yes = co_await std::move(asking);
     if (!self || !yes)

@@ -47,8 +47,8 @@ class ShipmentDetailScreen : public QWidget
 {
     Q_OBJECT
 public:
-    ShipmentDetailScreen(AppScope &scope, QString shipmentId, catalog::ProductList products, QList<Supplier> suppliers,
-                         QWidget *parent = nullptr);
+    ShipmentDetailScreen(AppScope &scope, QString shipmentId, catalog::ProductList products,
+                         QList<Supplier> suppliers, QWidget *parent = nullptr);
 
     const std::optional<Shipment> &record() const { return m_record; }
     bool loading() const { return m_loading; }

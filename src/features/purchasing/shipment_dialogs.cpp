@@ -19,7 +19,8 @@ namespace tandivo::purchasing {
 
 namespace {
 
-ui::FormField *decimalField(const QString &name, const QString &label, QWidget *parent, const QString &text = {})
+ui::FormField *decimalField(const QString &name, const QString &label, QWidget *parent,
+                            const QString &text = {})
 {
     auto *field = new ui::FormField(name, label, parent);
     field->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -68,10 +69,10 @@ std::optional<QString> costProblem(const QString &typed)
 
 NewShipmentDialog::NewShipmentDialog(QWidget *parent, AppScope &scope, const QList<Branch> &branches,
                                      const std::optional<QString> &branchId)
-    : ui::DialogFrame(parent, {.objectName = QStringLiteral("newShipmentDialog"), .title = tr("New Shipment")}),
-      m_scope(scope),
-      m_reference(new ui::FormField(QStringLiteral("shipmentReference"), tr("Reference (e.g. \"Feb 2026 Container\")"),
-                                    this)),
+    : ui::DialogFrame(parent,
+                      {.objectName = QStringLiteral("newShipmentDialog"), .title = tr("New Shipment")}),
+      m_scope(scope), m_reference(new ui::FormField(QStringLiteral("shipmentReference"),
+                                                    tr("Reference (e.g. \"Feb 2026 Container\")"), this)),
       m_destination(new QComboBox(this)),
       m_freight(decimalField(QStringLiteral("shipmentFreight"), tr("Freight"), this)),
       m_clearing(decimalField(QStringLiteral("shipmentClearing"), tr("Clearing / Duty"), this)),
@@ -84,13 +85,14 @@ NewShipmentDialog::NewShipmentDialog(QWidget *parent, AppScope &scope, const QLi
     const int at = branchId ? m_destination->findData(*branchId) : -1;
     m_destination->setCurrentIndex(at >= 0 ? at : (branches.isEmpty() ? -1 : 0));
     body()->addWidget(m_reference);
-    body()->addWidget(
-        new ui::FormField(m_destination, QStringLiteral("shipmentDestination"), tr("Destination (main shop)"), this));
+    body()->addWidget(new ui::FormField(m_destination, QStringLiteral("shipmentDestination"),
+                                        tr("Destination (main shop)"), this));
     body()->addWidget(sideBySide(this, m_freight, m_clearing));
     body()->addWidget(m_other);
-    body()->addWidget(ui::wrappedLabel(tr("Freight, clearing & other costs are spread across the items by value when "
-                                          "you receive the shipment — giving each product its true landed cost."),
-                                       ui::TextRole::helper, this, QStringLiteral("shipmentNote")));
+    body()->addWidget(
+        ui::wrappedLabel(tr("Freight, clearing & other costs are spread across the items by value when "
+                            "you receive the shipment — giving each product its true landed cost."),
+                         ui::TextRole::helper, this, QStringLiteral("shipmentNote")));
     addDismissButton(QStringLiteral("cancelShipment"), tr("Cancel"));
     addConfirmButton(QStringLiteral("createShipment"), tr("Create"));
     setConfirmCheck([this] {
@@ -116,13 +118,16 @@ QCoro::Task<> NewShipmentDialog::create()
 }
 
 ShipmentCostsDialog::ShipmentCostsDialog(QWidget *parent, AppScope &scope, const Shipment &shipment)
-    : ui::DialogFrame(parent, {.objectName = QStringLiteral("shipmentCostsDialog"), .title = tr("Shipment costs")}),
+    : ui::DialogFrame(parent,
+                      {.objectName = QStringLiteral("shipmentCostsDialog"), .title = tr("Shipment costs")}),
       m_scope(scope), m_shipmentId(shipment.id),
       m_reference(new ui::FormField(QStringLiteral("costsReference"), tr("Reference"), this)),
-      m_freight(decimalField(QStringLiteral("costsFreight"), tr("Freight"), this, shipmentNumText(shipment.freightCost))),
+      m_freight(decimalField(QStringLiteral("costsFreight"), tr("Freight"), this,
+                             shipmentNumText(shipment.freightCost))),
       m_clearing(decimalField(QStringLiteral("costsClearing"), tr("Clearing / Duty"), this,
                               shipmentNumText(shipment.clearingCost))),
-      m_other(decimalField(QStringLiteral("costsOther"), tr("Other costs"), this, shipmentNumText(shipment.otherCost)))
+      m_other(decimalField(QStringLiteral("costsOther"), tr("Other costs"), this,
+                           shipmentNumText(shipment.otherCost)))
 {
     m_reference->edit()->setText(shipment.reference.value_or(QString()));
     body()->addWidget(m_reference);
@@ -148,12 +153,13 @@ ShipmentPayDialog::ShipmentPayDialog(QWidget *parent, AppScope &scope, ActionUui
                                .title = tr("Pay · %1").arg(order.supplierName.value_or(QString())),
                                .width = ui::DialogWidth::narrow}),
       m_scope(scope), m_uuid(uuid), m_order(std::move(order)),
-      m_amount(decimalField(QStringLiteral("shipmentPayAmount"), tr("Amount"), this, shipmentNumText(m_order.balance))),
+      m_amount(decimalField(QStringLiteral("shipmentPayAmount"), tr("Amount"), this,
+                            shipmentNumText(m_order.balance))),
       m_method(new QComboBox(this))
 {
     const QString currency = m_scope.settings().settings().currency;
-    body()->addWidget(ui::label(tr("Balance %1").arg(format::money(currency, m_order.balance)), ui::TextRole::helper,
-                                this, QStringLiteral("shipmentPayBalance")));
+    body()->addWidget(ui::label(tr("Balance %1").arg(format::money(currency, m_order.balance)),
+                                ui::TextRole::helper, this, QStringLiteral("shipmentPayBalance")));
     body()->addWidget(m_amount);
     m_method->setObjectName(QStringLiteral("shipmentPayMethod"));
     for (QStringView code : kShipmentPayOrder)

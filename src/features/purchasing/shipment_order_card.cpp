@@ -37,8 +37,9 @@ ShipmentOrderCard::ShipmentOrderCard(const ShipmentOrder &order, const QString &
     QLabel *title = ui::label(order.supplierName.value_or(tr("Supplier")), ui::TextRole::rowTitle, header,
                               QStringLiteral("orderCardTitle"));
     ui::setEmphasis(title, true);
-    QLabel *line = ui::label(shipmentOrderLine(order, currency), order.isPaid() ? ui::TextRole::success : ui::TextRole::warning,
-                             header, QStringLiteral("orderCardLine"));
+    QLabel *line = ui::label(shipmentOrderLine(order, currency),
+                             order.isPaid() ? ui::TextRole::success : ui::TextRole::warning, header,
+                             QStringLiteral("orderCardLine"));
     texts->addWidget(title);
     texts->addWidget(line);
     headRow->addLayout(texts, 1);
@@ -63,21 +64,23 @@ ShipmentOrderCard::ShipmentOrderCard(const ShipmentOrder &order, const QString &
         name->setText(name->fontMetrics().elidedText(l.productName, Qt::ElideRight, 320));
         name->setToolTip(l.productName);
         rowLayout->addWidget(name, 1);
-        rowLayout->addWidget(ui::label(QStringLiteral("%1 × %2").arg(quantityText(l.quantity), format::money(currency, l.unitCost)),
-                                       ui::TextRole::helper, row, QStringLiteral("orderLineQty")));
-        rowLayout->addWidget(ui::label(format::money(currency, l.quantity * l.unitCost), ui::TextRole::body, row,
-                                       QStringLiteral("orderLineValue")));
+        rowLayout->addWidget(ui::label(
+            QStringLiteral("%1 × %2").arg(quantityText(l.quantity), format::money(currency, l.unitCost)),
+            ui::TextRole::helper, row, QStringLiteral("orderLineQty")));
+        rowLayout->addWidget(ui::label(format::money(currency, l.quantity * l.unitCost), ui::TextRole::body,
+                                       row, QStringLiteral("orderLineValue")));
         body->addWidget(row);
     }
     auto *divider = new QFrame(m_body);
     divider->setFrameShape(QFrame::HLine);
     body->addWidget(divider);
     auto *foot = new QHBoxLayout;
-    foot->addWidget(ui::label(tr("Paid %1").arg(format::money(currency, order.paid())), ui::TextRole::helper, m_body,
-                              QStringLiteral("orderPaid")));
+    foot->addWidget(ui::label(tr("Paid %1").arg(format::money(currency, order.paid())), ui::TextRole::helper,
+                              m_body, QStringLiteral("orderPaid")));
     foot->addStretch(1);
     if (!locked && !order.isPaid()) {
-        m_pay = ui::button(ui::ButtonRole::outlined, QStringLiteral("payOrder"), tr("Pay"), m_body, Glyph::payments);
+        m_pay = ui::button(ui::ButtonRole::outlined, QStringLiteral("payOrder"), tr("Pay"), m_body,
+                           Glyph::payments);
         connect(m_pay, &QPushButton::clicked, this, &ShipmentOrderCard::payRequested);
         foot->addWidget(m_pay);
     }

@@ -23,7 +23,8 @@ class ShipmentOrderCard : public QFrame
 {
     Q_OBJECT
 public:
-    ShipmentOrderCard(const ShipmentOrder &order, const QString &currency, bool locked, QWidget *parent = nullptr);
+    ShipmentOrderCard(const ShipmentOrder &order, const QString &currency, bool locked,
+                      QWidget *parent = nullptr);
 
     bool unfolded() const;
     void setUnfolded(bool unfolded);

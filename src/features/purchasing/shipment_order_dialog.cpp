@@ -25,8 +25,9 @@
 
 namespace tandivo::purchasing {
 
-ShipmentOrderDialog::ShipmentOrderDialog(QWidget *parent, AppScope &scope, ActionUuid &uuid, QString shipmentId,
-                                         catalog::ProductList products, const QList<Supplier> &suppliers)
+ShipmentOrderDialog::ShipmentOrderDialog(QWidget *parent, AppScope &scope, ActionUuid &uuid,
+                                         QString shipmentId, catalog::ProductList products,
+                                         const QList<Supplier> &suppliers)
     : ui::DialogFrame(parent, {.objectName = QStringLiteral("shipmentOrderDialog"),
                                .title = tr("Add supplier order"),
                                .width = ui::DialogWidth::content}),
@@ -182,7 +183,8 @@ void ShipmentOrderDialog::offer(SearchPickerField *picker, int index, QLineEdit 
                          chosen ? std::optional<QString>(chosen->name) : std::nullopt, std::move(callbacks));
 }
 
-void ShipmentOrderDialog::choose(SearchPickerField *picker, int index, QLineEdit *cost, std::optional<Product> product)
+void ShipmentOrderDialog::choose(SearchPickerField *picker, int index, QLineEdit *cost,
+                                 std::optional<Product> product)
 {
     Line &l = m_lines[index];
     // A cleared picker keeps the cost; a typed cost stays; an empty one takes the product's.
@@ -190,7 +192,8 @@ void ShipmentOrderDialog::choose(SearchPickerField *picker, int index, QLineEdit
         l.unitCost = product->costPrice;
         cost->setText(unitCostText(l.unitCost));
         ui::setInvalid(cost, false);
-        l.unreadable = ui::isInvalid(picker->parentWidget()->findChild<QLineEdit *>(QStringLiteral("lineQty")));
+        l.unreadable =
+            ui::isInvalid(picker->parentWidget()->findChild<QLineEdit *>(QStringLiteral("lineQty")));
     }
     l.product = std::move(product);
     offer(picker, index, cost);
@@ -201,7 +204,8 @@ QList<ShipmentOrderDraftLine> ShipmentOrderDialog::draft() const
 {
     QList<ShipmentOrderDraftLine> out;
     for (const Line &l : m_lines) {
-        out.append({l.product ? std::optional<QString>(l.product->id) : std::nullopt, l.quantity, l.unitCost});
+        out.append(
+            {l.product ? std::optional<QString>(l.product->id) : std::nullopt, l.quantity, l.unitCost});
     }
     return out;
 }

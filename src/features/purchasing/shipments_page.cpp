@@ -32,24 +32,26 @@ ShipmentsPage::ShipmentsPage(QWidget *parent) : QWidget(parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     auto *top = new QHBoxLayout;
-    top->addWidget(ui::wrappedLabel(
-                       tr("Consignments — group orders from several suppliers and track them until they land"),
-                       ui::TextRole::helper, this, QStringLiteral("shipmentsHint")),
-                   1);
-    QPushButton *add = ui::button(ui::ButtonRole::filled, QStringLiteral("newShipmentButton"), tr("New Shipment"),
-                                  this, Glyph::add);
+    top->addWidget(
+        ui::wrappedLabel(
+            tr("Consignments — group orders from several suppliers and track them until they land"),
+            ui::TextRole::helper, this, QStringLiteral("shipmentsHint")),
+        1);
+    QPushButton *add = ui::button(ui::ButtonRole::filled, QStringLiteral("newShipmentButton"),
+                                  tr("New Shipment"), this, Glyph::add);
     connect(add, &QPushButton::clicked, this, &ShipmentsPage::createRequested);
     // A desktop has no pull-down: the lists load again from here.
-    QPushButton *refresh = ui::button(ui::ButtonRole::text, QStringLiteral("refreshShipments"), tr("Refresh"), this,
-                                      Glyph::refresh);
+    QPushButton *refresh = ui::button(ui::ButtonRole::text, QStringLiteral("refreshShipments"), tr("Refresh"),
+                                      this, Glyph::refresh);
     connect(refresh, &QPushButton::clicked, this, &ShipmentsPage::reloadRequested);
     top->addWidget(refresh);
     top->addWidget(add);
     column->addLayout(top);
 
-    m_empty = new EmptyState(Glyph::localShipping, tr("No shipments yet"),
-                             tr("Create a shipment to consolidate orders from different suppliers into one arrival."),
-                             tr("New Shipment"), [this] { Q_EMIT createRequested(); });
+    m_empty = new EmptyState(
+        Glyph::localShipping, tr("No shipments yet"),
+        tr("Create a shipment to consolidate orders from different suppliers into one arrival."),
+        tr("New Shipment"), [this] { Q_EMIT createRequested(); });
     m_empty->setObjectName(QStringLiteral("noShipments"));
     column->addWidget(m_empty, 1);
     m_scroll = new QScrollArea(this);

@@ -28,7 +28,8 @@ class ShipmentsPage : public QWidget
 public:
     explicit ShipmentsPage(QWidget *parent = nullptr);
 
-    void setShipments(const QList<Shipment> &shipments, const QList<Branch> &branches, const QString &currency);
+    void setShipments(const QList<Shipment> &shipments, const QList<Branch> &branches,
+                      const QString &currency);
 
 Q_SIGNALS:
     void openRequested(const QString &shipmentId);

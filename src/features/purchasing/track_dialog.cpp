@@ -24,21 +24,23 @@ QList<Shipment> openShipments(const QList<Shipment> &all)
 TrackDialog::TrackDialog(QWidget *parent, AppScope &scope, ActionUuid &uuid, QString orderId,
                          const QString &purchaseNo, const std::optional<QString> &reference,
                          const QList<Shipment> &open)
-    : ui::DialogFrame(parent, {.objectName = QStringLiteral("trackDialog"), .title = tr("Track %1").arg(purchaseNo)}),
+    : ui::DialogFrame(parent,
+                      {.objectName = QStringLiteral("trackDialog"), .title = tr("Track %1").arg(purchaseNo)}),
       m_scope(scope), m_uuid(uuid), m_orderId(std::move(orderId)),
-      m_reference(new ui::FormField(QStringLiteral("trackReference"), tr("Reference (container, waybill, invoice no)"),
-                                    this))
+      m_reference(new ui::FormField(QStringLiteral("trackReference"),
+                                    tr("Reference (container, waybill, invoice no)"), this))
 {
-    body()->addWidget(ui::wrappedLabel(
-        tr("Put this order in a consignment so its freight and clearing costs land on the goods when they arrive."),
-        ui::TextRole::helper, this, QStringLiteral("trackNote")));
+    body()->addWidget(ui::wrappedLabel(tr("Put this order in a consignment so its freight and clearing costs "
+                                          "land on the goods when they arrive."),
+                                       ui::TextRole::helper, this, QStringLiteral("trackNote")));
     if (!open.isEmpty()) {
         m_shipment = new QComboBox(this);
         m_shipment->setObjectName(QStringLiteral("trackShipment"));
         m_shipment->addItem(tr("Open a new shipment"), QVariant());
         for (const Shipment &s : open)
             m_shipment->addItem(QStringLiteral("%1 - %2").arg(s.shipmentNo, s.status), s.id);
-        body()->addWidget(new ui::FormField(m_shipment, QStringLiteral("trackShipment"), tr("Shipment"), this));
+        body()->addWidget(
+            new ui::FormField(m_shipment, QStringLiteral("trackShipment"), tr("Shipment"), this));
         // The reference names a new shipment only.
         connect(m_shipment, &QComboBox::currentIndexChanged, this,
                 [this](int index) { m_reference->setVisible(index <= 0); });
@@ -57,7 +59,8 @@ QCoro::Task<> TrackDialog::track()
     if (m_shipment && m_shipment->currentIndex() > 0)
         existing = m_shipment->currentData().toString();
     boost::json::object body = trackBody(existing, m_reference->edit()->text());
-    const QString uuid = m_uuid.of(boost::json::object{{"order", json::toJsonString(m_orderId)}, {"body", body}});
+    const QString uuid =
+        m_uuid.of(boost::json::object{{"order", json::toJsonString(m_orderId)}, {"body", body}});
     ShipmentService service(m_scope.api());
     QCoro::Task<QString> attaching = service.attach(m_orderId, std::move(body), uuid);
     const QString id = co_await std::move(attaching);

@@ -32,8 +32,9 @@ class TrackDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:
-    TrackDialog(QWidget *parent, AppScope &scope, ActionUuid &uuid, QString orderId, const QString &purchaseNo,
-                const std::optional<QString> &reference, const QList<Shipment> &open);
+    TrackDialog(QWidget *parent, AppScope &scope, ActionUuid &uuid, QString orderId,
+                const QString &purchaseNo, const std::optional<QString> &reference,
+                const QList<Shipment> &open);
 
     // The shipment the order went into, once it did.
     const QString &shipmentId() const { return m_shipmentId; }

@@ -122,8 +122,8 @@ QString shipmentOrderLine(const ShipmentOrder &o, const QString &currency);
 // PUT "/shipments/<id>" changing the status alone.
 boost::json::object shipmentStatusBody(const QString &status);
 // PUT "/shipments/<id>" with the reference (trimmed, also when empty) and the three costs.
-boost::json::object shipmentCostsBody(const QString &reference, const QString &freight, const QString &clearing,
-                                      const QString &other);
+boost::json::object shipmentCostsBody(const QString &reference, const QString &freight,
+                                      const QString &clearing, const QString &other);
 // POST "/shipments": the reference only when not blank.
 boost::json::object newShipmentBody(const QString &reference, const QString &branchId, const QString &freight,
                                     const QString &clearing, const QString &other);

@@ -40,7 +40,8 @@ QCoro::Task<QList<Shipment>> ShipmentService::list()
 QCoro::Task<QString> ShipmentService::create(boost::json::object body, QString clientUuid)
 {
     body["clientUuid"] = json::toJsonString(clientUuid);
-    QCoro::Task<std::optional<boost::json::value>> posting = m_api.post(QStringLiteral("/shipments"), std::move(body));
+    QCoro::Task<std::optional<boost::json::value>> posting =
+        m_api.post(QStringLiteral("/shipments"), std::move(body));
     const std::optional<boost::json::value> answer = co_await std::move(posting);
     co_return idOf(answer, "new shipment");
 }
@@ -70,7 +71,8 @@ QCoro::Task<> ShipmentService::removeOrder(QString shipmentId, QString orderId)
 QCoro::Task<> ShipmentService::pay(boost::json::object body, QString clientUuid)
 {
     body["clientUuid"] = json::toJsonString(clientUuid);
-    QCoro::Task<std::optional<boost::json::value>> posting = m_api.post(QStringLiteral("/purchases/pay"), std::move(body));
+    QCoro::Task<std::optional<boost::json::value>> posting =
+        m_api.post(QStringLiteral("/purchases/pay"), std::move(body));
     co_await std::move(posting);
 }
 

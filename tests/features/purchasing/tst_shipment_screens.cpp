@@ -8,9 +8,9 @@
 #include "features/purchasing/shipment_detail_screen.h"
 
 #include "core/json.h"
-#include "services/catalog/catalog_provider.h"
 #include "core/json_convert.h"
 #include "core/json_writer.h"
+#include "services/catalog/catalog_provider.h"
 #include "shared/pickers/pick_row_list.h"
 #include "shared/pickers/search_picker_field.h"
 #include "shared/ui/dialog_frame.h"
@@ -53,7 +53,8 @@ const char *kOrders = R"([
    "total":30,"balance":30,"movements":[]}
 ])";
 
-std::string shipmentJson(const std::string &status, const std::string &orders = "[]", const std::string &extra = "")
+std::string shipmentJson(const std::string &status, const std::string &orders = "[]",
+                         const std::string &extra = "")
 {
     return R"({"id":"s1","shipmentNo":"SHP-0001","reference":"  ","status":")" + status +
            R"(","destinationBranchId":"b1","destinationBranchName":null,"expectedDate":"2026-03-01T23:30:00Z",
@@ -73,15 +74,17 @@ struct ShipmentRig : PurchaseScreenRig
                      Reply::json(shipmentsOn ? R"({"currency":"GHS","shipmentsEnabled":true})"
                                              : R"({"currency":"GHS","shipmentsEnabled":false})"));
         wait(scope.settings().load());
-        server.route("GET", "/shipments/s1", [held = held](const RecordedRequest &) { return Reply::json(*held); });
+        server.route("GET", "/shipments/s1",
+                     [held = held](const RecordedRequest &) { return Reply::json(*held); });
         server.reply("PUT", "/shipments/s1", Reply::json("{}"));
     }
 
     ShipmentDetailScreen *openShipment(const std::string &record)
     {
         *held = record;
-        auto *screen = open<ShipmentDetailScreen>(QStringLiteral("s1"), catalogue(),
-                                                 QList<Supplier>{supplier("sup-1", "Kasapreko"), supplier("sup-2", "Nestle")});
+        auto *screen = open<ShipmentDetailScreen>(
+            QStringLiteral("s1"), catalogue(),
+            QList<Supplier>{supplier("sup-1", "Kasapreko"), supplier("sup-2", "Nestle")});
         (void)QTest::qWaitFor([screen] { return !screen->loading(); }, 8000);
         return screen;
     }
@@ -132,7 +135,8 @@ private Q_SLOTS:
     {
         ShipmentRig rig;
         *rig.held = shipmentJson("ORDERED");
-        auto *screen = rig.open<ShipmentDetailScreen>(QStringLiteral("s1"), catalog::ProductList(), QList<Supplier>{});
+        auto *screen =
+            rig.open<ShipmentDetailScreen>(QStringLiteral("s1"), catalog::ProductList(), QList<Supplier>{});
         QCOMPARE(screen->title(), QStringLiteral("Shipment")); // before the first load
         QTRY_VERIFY(!screen->loading());
         // A blank reference: titled by the number.
@@ -151,13 +155,20 @@ private Q_SLOTS:
     void actionsBarPerStatus_data()
     {
         QTest::addColumn<QString>("status");
-        QTest::addColumn<QString>("shown"); // transit, arrived, receive, cancel, edit costs, add order, pay, remove
-        QTest::newRow("ordered") << "ORDERED" << "T.RCEAPX";
-        QTest::newRow("in transit") << "IN_TRANSIT" << ".ARCEAPX";
-        QTest::newRow("arrived") << "ARRIVED" << "..RCEAPX";
-        QTest::newRow("unknown code") << "HELD" << "..RCEAPX";
-        QTest::newRow("received: locked") << "RECEIVED" << "........";
-        QTest::newRow("cancelled: locked") << "CANCELLED" << "........";
+        QTest::addColumn<QString>(
+            "shown"); // transit, arrived, receive, cancel, edit costs, add order, pay, remove
+        QTest::newRow("ordered") << "ORDERED"
+                                 << "T.RCEAPX";
+        QTest::newRow("in transit") << "IN_TRANSIT"
+                                    << ".ARCEAPX";
+        QTest::newRow("arrived") << "ARRIVED"
+                                 << "..RCEAPX";
+        QTest::newRow("unknown code") << "HELD"
+                                      << "..RCEAPX";
+        QTest::newRow("received: locked") << "RECEIVED"
+                                          << "........";
+        QTest::newRow("cancelled: locked") << "CANCELLED"
+                                           << "........";
     }
     void actionsBarPerStatus()
     {
@@ -166,9 +177,15 @@ private Q_SLOTS:
         ShipmentRig rig;
         rig.openShipment(shipmentJson(status.toStdString(), kOrders));
         QString got;
-        for (const auto &[name, mark] : std::initializer_list<std::pair<const char *, QChar>>{
-                 {"markInTransit", u'T'}, {"markArrived", u'A'}, {"receiveShipment", u'R'}, {"cancelShipment", u'C'},
-                 {"editCosts", u'E'}, {"addOrder", u'A'}, {"payOrder", u'P'}, {"removeOrder", u'X'}}) {
+        for (const auto &[name, mark] :
+             std::initializer_list<std::pair<const char *, QChar>>{{"markInTransit", u'T'},
+                                                                   {"markArrived", u'A'},
+                                                                   {"receiveShipment", u'R'},
+                                                                   {"cancelShipment", u'C'},
+                                                                   {"editCosts", u'E'},
+                                                                   {"addOrder", u'A'},
+                                                                   {"payOrder", u'P'},
+                                                                   {"removeOrder", u'X'}}) {
             QAbstractButton *b = rig.maybeChild<QAbstractButton>(name);
             got += b ? mark : u'.';
         }
@@ -184,7 +201,8 @@ private Q_SLOTS:
         rig.openShipment(shipmentJson("ORDERED", kOrders));
         QTest::mouseClick(rig.child<QPushButton>("markInTransit"), Qt::LeftButton);
         QTRY_COMPARE(rig.server.countOf("PUT", "/shipments/s1"), 1);
-        QCOMPARE(bodyText(rig.server.requestsTo("PUT", "/shipments/s1").back()), QStringLiteral(R"({"status":"IN_TRANSIT"})"));
+        QCOMPARE(bodyText(rig.server.requestsTo("PUT", "/shipments/s1").back()),
+                 QStringLiteral(R"({"status":"IN_TRANSIT"})"));
         QTRY_COMPARE(rig.server.countOf("GET", "/shipments/s1"), 2); // read again after it
 
         // "No" in the cancel dialog sends nothing.
@@ -198,7 +216,8 @@ private Q_SLOTS:
         QTRY_VERIFY(openConfirm(&rig.navigator));
         QVERIFY(answerConfirm(&rig.navigator, true));
         QTRY_COMPARE(rig.server.countOf("PUT", "/shipments/s1"), 2);
-        QCOMPARE(bodyText(rig.server.requestsTo("PUT", "/shipments/s1").back()), QStringLiteral(R"({"status":"CANCELLED"})"));
+        QCOMPARE(bodyText(rig.server.requestsTo("PUT", "/shipments/s1").back()),
+                 QStringLiteral(R"({"status":"CANCELLED"})"));
         QTRY_COMPARE(rig.snack(), QStringLiteral("Shipment cancelled"));
     }
 
@@ -220,10 +239,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("referenceTyped");
         QTest::addColumn<QString>("body"); // empty: nothing sent
         QTest::newRow("cleared freight and reference")
-            << "" << "" << R"({"reference":"","freightCost":0.0,"clearingCost":12.5,"otherCost":0.0})";
+            << ""
+            << ""
+            << R"({"reference":"","freightCost":0.0,"clearingCost":12.5,"otherCost":0.0})";
         QTest::newRow("new figure, reference trimmed")
-            << " 175.25 " << " Feb box " << R"({"reference":"Feb box","freightCost":175.25,"clearingCost":12.5,"otherCost":0.0})";
-        QTest::newRow("not a number: stays") << "abc" << "Feb" << "";
+            << " 175.25 "
+            << " Feb box "
+            << R"({"reference":"Feb box","freightCost":175.25,"clearingCost":12.5,"otherCost":0.0})";
+        QTest::newRow("not a number: stays") << "abc"
+                                             << "Feb"
+                                             << "";
     }
     void costDialogFillsAndSends()
     {
@@ -259,10 +284,13 @@ private Q_SLOTS:
     {
         ShipmentRig rig;
         rig.openShipment(shipmentJson("ORDERED", kOrders));
-        const QList<QWidget *> cards = rig.navigator.top()->findChildren<QWidget *>(QStringLiteral("shipmentOrderCard"));
+        const QList<QWidget *> cards =
+            rig.navigator.top()->findChildren<QWidget *>(QStringLiteral("shipmentOrderCard"));
         QCOMPARE(cards.size(), 4);
         const auto line = [&](int i) { return cards[i]->findChild<QLabel *>("orderCardLine")->text(); };
-        const auto has = [&](int i, const char *name) { return cards[i]->findChild<QAbstractButton *>(name) != nullptr; };
+        const auto has = [&](int i, const char *name) {
+            return cards[i]->findChild<QAbstractButton *>(name) != nullptr;
+        };
         // Balance 0.001: paid, no Pay; nothing paid on it: may be taken out.
         QCOMPARE(line(0), QStringLiteral("PUR-1 • 1 item(s) • paid"));
         QVERIFY(!has(0, "payOrder"));
@@ -315,7 +343,8 @@ private Q_SLOTS:
         QCOMPARE(dialog->findChild<QLabel *>("dialogTitle")->text(), QStringLiteral("Pay · Nestle"));
         auto *amount = dialog->findChild<QLineEdit *>("shipmentPayAmount");
         QCOMPARE(amount->text(), QStringLiteral("30")); // the whole balance
-        QCOMPARE(dialog->findChild<QComboBox *>("shipmentPayMethod")->currentData().toString(), QStringLiteral("cash"));
+        QCOMPARE(dialog->findChild<QComboBox *>("shipmentPayMethod")->currentData().toString(),
+                 QStringLiteral("cash"));
         // More than is owed stays in the dialog.
         typeInto(amount, QStringLiteral("30.01"));
         QTest::mouseClick(dialog->findChild<QPushButton *>("recordShipmentPay"), Qt::LeftButton);
@@ -335,8 +364,10 @@ private Q_SLOTS:
         QVERIFY(!json::text(first, "clientUuid").isEmpty());
         QCOMPARE(json::text(second, "clientUuid"), json::text(first, "clientUuid"));
         first.stable_erase("clientUuid");
-        QCOMPARE(json::toJsonText(first),
-                 QStringLiteral(R"({"supplierId":"sup-2","purchaseId":"o-fresh","amount":12.5,"method":"mobile_money"})"));
+        QCOMPARE(
+            json::toJsonText(first),
+            QStringLiteral(
+                R"({"supplierId":"sup-2","purchaseId":"o-fresh","amount":12.5,"method":"mobile_money"})"));
         QTRY_COMPARE(rig.snack(), QStringLiteral("Payment recorded"));
     }
 
@@ -394,8 +425,9 @@ private Q_SLOTS:
         body.stable_erase("clientUuid");
         // The line without a cost goes without one: 0 would become the product's cost price.
         QCOMPARE(json::toJsonText(body),
-                 QStringLiteral(R"({"supplierId":"sup-1","lines":[{"productId":"p-soap","quantity":4.0,"unitCost":6.0},)"
-                                R"({"productId":"p-milk","quantity":1.0}]})"));
+                 QStringLiteral(
+                     R"({"supplierId":"sup-1","lines":[{"productId":"p-soap","quantity":4.0,"unitCost":6.0},)"
+                     R"({"productId":"p-milk","quantity":1.0}]})"));
         QTRY_COMPARE(rig.snack(), QStringLiteral("Order added"));
     }
 
@@ -417,9 +449,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<double>("extra");
         QTest::addColumn<QString>("spread");
-        QTest::newRow("extra costs") << 162.5
-                                     << "GHS 162.50 of freight/clearing will be spread across the items by value, so "
-                                        "each product's cost price becomes its true landed cost.";
+        QTest::newRow("extra costs")
+            << 162.5
+            << "GHS 162.50 of freight/clearing will be spread across the items by value, so "
+               "each product's cost price becomes its true landed cost.";
         QTest::newRow("none") << 0.0 << "No extra costs to spread — item costs are used as-is.";
     }
     void receivingIsRetriedUnderOneUuid()
@@ -437,7 +470,8 @@ private Q_SLOTS:
             QTRY_VERIFY(rig.child<QPushButton>("receiveShipment")->isEnabled());
             QTest::mouseClick(rig.child<QPushButton>("receiveShipment"), Qt::LeftButton);
             QTRY_VERIFY(openConfirm(&rig.navigator));
-            const QString message = openConfirm(&rig.navigator)->findChild<QLabel *>("confirmMessage")->text();
+            const QString message =
+                openConfirm(&rig.navigator)->findChild<QLabel *>("confirmMessage")->text();
             if (press == 1) {
                 QVERIFY2(message.contains(spread), qPrintable(message));
                 QVERIFY(message.startsWith(QStringLiteral("All ordered items will be added to b1.")));
@@ -446,7 +480,8 @@ private Q_SLOTS:
             QTRY_COMPARE(rig.server.countOf("POST", "/shipments/s1/receive"), press);
         }
         const auto sent = rig.server.requestsTo("POST", "/shipments/s1/receive");
-        QCOMPARE(json::text(sent[1].json().as_object(), "clientUuid"), json::text(sent[0].json().as_object(), "clientUuid"));
+        QCOMPARE(json::text(sent[1].json().as_object(), "clientUuid"),
+                 json::text(sent[0].json().as_object(), "clientUuid"));
         QCOMPARE(sent[0].json().as_object().size(), size_t(1)); // nothing but the UUID
         QTRY_COMPARE(rig.snack(), QStringLiteral("Shipment received into stock"));
     }
@@ -473,12 +508,16 @@ private Q_SLOTS:
             }
             seen << parts.join(QStringLiteral(" | "));
         }
-        QVERIFY2(seen[0].contains(QStringLiteral("Feb box")) && seen[0].contains(QStringLiteral("In transit")) &&
-                     seen[0].contains(QStringLiteral("2 supplier order(s) • Main shop • ETA 2026-03-01 • extra GHS 50.00")) &&
+        QVERIFY2(seen[0].contains(QStringLiteral("Feb box")) &&
+                     seen[0].contains(QStringLiteral("In transit")) &&
+                     seen[0].contains(QStringLiteral(
+                         "2 supplier order(s) • Main shop • ETA 2026-03-01 • extra GHS 50.00")) &&
                      seen[0].contains(QStringLiteral("owing GHS 0.00")),
                  qPrintable(seen[0]));
-        QVERIFY2(seen[1].contains(QStringLiteral("SHP-0002")) && seen[1].contains(QStringLiteral("Received")) &&
-                     seen[1].contains(QStringLiteral("1 supplier order(s) • ")) && seen[1].contains(QStringLiteral("paid")),
+        QVERIFY2(seen[1].contains(QStringLiteral("SHP-0002")) &&
+                     seen[1].contains(QStringLiteral("Received")) &&
+                     seen[1].contains(QStringLiteral("1 supplier order(s) • ")) &&
+                     seen[1].contains(QStringLiteral("paid")),
                  qPrintable(seen[1]));
 
         // A row opens its shipment; back again, the lists load again.
@@ -494,10 +533,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("choice"); // 0: a new shipment
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("body");
-        QTest::newRow("an open shipment") << 2 << "" << R"({"shipmentId":"s4"})";
-        QTest::newRow("a new one with the order's reference") << 0 << "keep" << R"({"reference":"MSCU 1"})";
-        QTest::newRow("a new one, reference typed") << 0 << " Feb box " << R"({"reference":"Feb box"})";
-        QTest::newRow("a new one without reference") << 0 << "   " << "{}";
+        QTest::newRow("an open shipment") << 2 << ""
+                                          << R"({"shipmentId":"s4"})";
+        QTest::newRow("a new one with the order's reference") << 0 << "keep"
+                                                              << R"({"reference":"MSCU 1"})";
+        QTest::newRow("a new one, reference typed") << 0 << " Feb box "
+                                                    << R"({"reference":"Feb box"})";
+        QTest::newRow("a new one without reference") << 0 << "   "
+                                                     << "{}";
     }
     void trackingPutsAnOrderIntoAShipment()
     {
@@ -523,8 +566,9 @@ private Q_SLOTS:
         QStringList offered;
         for (int i = 0; i < shipment->count(); ++i)
             offered << shipment->itemText(i);
-        QCOMPARE(offered, (QStringList{QStringLiteral("Open a new shipment"), QStringLiteral("SHP-1 - ORDERED"),
-                                       QStringLiteral("SHP-4 - IN_TRANSIT")}));
+        QCOMPARE(offered,
+                 (QStringList{QStringLiteral("Open a new shipment"), QStringLiteral("SHP-1 - ORDERED"),
+                              QStringLiteral("SHP-4 - IN_TRANSIT")}));
         auto *reference = dialog->findChild<QLineEdit *>("trackReference");
         QCOMPARE(reference->text(), QStringLiteral("MSCU 1"));
         shipment->setCurrentIndex(choice);
@@ -533,7 +577,8 @@ private Q_SLOTS:
             typeInto(reference, typed);
         QTest::mouseClick(dialog->findChild<QPushButton *>("confirmTrack"), Qt::LeftButton);
         QTRY_VERIFY(qobject_cast<ShipmentDetailScreen *>(rig.navigator.top()));
-        boost::json::object sent = rig.server.requestsTo("POST", "/shipments/attach/o9").at(0).json().as_object();
+        boost::json::object sent =
+            rig.server.requestsTo("POST", "/shipments/attach/o9").at(0).json().as_object();
         QVERIFY(!json::text(sent, "clientUuid").isEmpty());
         sent.stable_erase("clientUuid");
         QCOMPARE(json::toJsonText(sent), body);
@@ -542,7 +587,8 @@ private Q_SLOTS:
     void trackingWithoutOpenShipmentsOffersANewOne()
     {
         ShipmentRig rig;
-        rig.server.reply("GET", "/purchases/orders", Reply::json(R"([{"id":"o9","purchaseNo":"PO-0009","lines":[]}])"));
+        rig.server.reply("GET", "/purchases/orders",
+                         Reply::json(R"([{"id":"o9","purchaseNo":"PO-0009","lines":[]}])"));
         rig.server.reply("GET", "/shipments", Reply::json(R"({"error":"down"})", 500));
         PurchaseScreen *screen = rig.openReady();
         screen->showSection(PurchaseScreen::onOrder);
@@ -558,7 +604,8 @@ private Q_SLOTS:
     void shipmentsOffHideTheSection()
     {
         ShipmentRig rig(false);
-        rig.server.reply("GET", "/purchases/orders", Reply::json(R"([{"id":"o9","purchaseNo":"PO-0009","lines":[]}])"));
+        rig.server.reply("GET", "/purchases/orders",
+                         Reply::json(R"([{"id":"o9","purchaseNo":"PO-0009","lines":[]}])"));
         PurchaseScreen *screen = rig.openReady();
         screen->showSection(PurchaseScreen::shipments);
         QCOMPARE(screen->section(), int(PurchaseScreen::receive));
@@ -580,7 +627,8 @@ private Q_SLOTS:
         QTest::mouseClick(rig.child<QPushButton>("newShipmentButton"), Qt::LeftButton);
         QDialog *dialog = rig.waitDialog("newShipmentDialog");
         QVERIFY(dialog);
-        QCOMPARE(dialog->findChild<QComboBox *>("shipmentDestination")->currentData().toString(), QStringLiteral("b1"));
+        QCOMPARE(dialog->findChild<QComboBox *>("shipmentDestination")->currentData().toString(),
+                 QStringLiteral("b1"));
         typeInto(dialog->findChild<QLineEdit *>("shipmentReference"), QStringLiteral("   "));
         typeInto(dialog->findChild<QLineEdit *>("shipmentFreight"), QStringLiteral("100"));
         QTest::mouseClick(dialog->findChild<QPushButton *>("createShipment"), Qt::LeftButton);
@@ -594,8 +642,10 @@ private Q_SLOTS:
         boost::json::object body = sent[1].json().as_object();
         QCOMPARE(json::text(body, "clientUuid"), json::text(sent[0].json().as_object(), "clientUuid"));
         body.stable_erase("clientUuid");
-        QCOMPARE(json::toJsonText(body),
-                 QStringLiteral(R"({"destinationBranchId":"b1","freightCost":100.0,"clearingCost":0.0,"otherCost":0.0})"));
+        QCOMPARE(
+            json::toJsonText(body),
+            QStringLiteral(
+                R"({"destinationBranchId":"b1","freightCost":100.0,"clearingCost":0.0,"otherCost":0.0})"));
     }
 };
 

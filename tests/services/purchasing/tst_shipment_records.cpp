@@ -66,10 +66,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("record");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("branch");
-        QTest::newRow("reference trimmed") << R"({"reference":"  Feb box ","shipmentNo":"SHP-1"})" << "Feb box" << "";
-        QTest::newRow("blank reference") << R"({"reference":"   ","shipmentNo":"SHP-1"})" << "SHP-1" << "";
-        QTest::newRow("no reference") << R"({"shipmentNo":"SHP-2","destinationBranchId":"b1"})" << "SHP-2" << "b1";
-        QTest::newRow("branch name") << R"({"destinationBranchId":"b1","destinationBranchName":"Main"})" << ""
+        QTest::newRow("reference trimmed") << R"({"reference":"  Feb box ","shipmentNo":"SHP-1"})"
+                                           << "Feb box"
+                                           << "";
+        QTest::newRow("blank reference") << R"({"reference":"   ","shipmentNo":"SHP-1"})"
+                                         << "SHP-1"
+                                         << "";
+        QTest::newRow("no reference") << R"({"shipmentNo":"SHP-2","destinationBranchId":"b1"})"
+                                      << "SHP-2"
+                                      << "b1";
+        QTest::newRow("branch name") << R"({"destinationBranchId":"b1","destinationBranchName":"Main"})"
+                                     << ""
                                      << "Main";
     }
     void titleAndDestination()
@@ -108,12 +115,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("word");
         QTest::addColumn<int>("tone");
         QTest::addColumn<QString>("actions"); // transit, arrived, receive, cancel
-        QTest::newRow("ordered") << "ORDERED" << "Ordered" << int(StatusTone::blueGrey) << "T.RC";
-        QTest::newRow("in transit") << "IN_TRANSIT" << "In transit" << int(StatusTone::blue) << ".ARC";
-        QTest::newRow("arrived") << "ARRIVED" << "Arrived" << int(StatusTone::orange) << "..RC";
-        QTest::newRow("received") << "RECEIVED" << "Received" << int(StatusTone::green) << "....";
-        QTest::newRow("cancelled") << "CANCELLED" << "Cancelled" << int(StatusTone::red) << "....";
-        QTest::newRow("unknown") << "HELD" << "HELD" << int(StatusTone::grey) << "..RC";
+        QTest::newRow("ordered") << "ORDERED"
+                                 << "Ordered" << int(StatusTone::blueGrey) << "T.RC";
+        QTest::newRow("in transit") << "IN_TRANSIT"
+                                    << "In transit" << int(StatusTone::blue) << ".ARC";
+        QTest::newRow("arrived") << "ARRIVED"
+                                 << "Arrived" << int(StatusTone::orange) << "..RC";
+        QTest::newRow("received") << "RECEIVED"
+                                  << "Received" << int(StatusTone::green) << "....";
+        QTest::newRow("cancelled") << "CANCELLED"
+                                   << "Cancelled" << int(StatusTone::red) << "....";
+        QTest::newRow("unknown") << "HELD"
+                                 << "HELD" << int(StatusTone::grey) << "..RC";
     }
     void statusLookAndActions()
     {
@@ -141,16 +154,18 @@ private Q_SLOTS:
         QTest::addColumn<bool>("paid");
         QTest::addColumn<bool>("removable");
         QTest::addColumn<QString>("line");
-        QTest::newRow("balance 0.001 is paid") << "ORDERED" << 0.001 << 0.001 << true << true << "PO-1 • 1 item(s) • paid";
-        QTest::newRow("balance 0.0011 owes") << "ORDERED" << 0.0011 << 0.0011 << false << true
-                                              << "PO-1 • 1 item(s) • owing GHS 0.00";
-        QTest::newRow("0.001 paid on it") << "ORDERED" << 10.0 << 9.999 << false << true
-                                           << "PO-1 • 1 item(s) • owing GHS 10.00";
-        QTest::newRow("0.0011 paid on it") << "ORDERED" << 10.0 << 9.9989 << false << false
-                                            << "PO-1 • 1 item(s) • owing GHS 10.00";
+        QTest::newRow("balance 0.001 is paid")
+            << "ORDERED" << 0.001 << 0.001 << true << true << "PO-1 • 1 item(s) • paid";
+        QTest::newRow("balance 0.0011 owes")
+            << "ORDERED" << 0.0011 << 0.0011 << false << true << "PO-1 • 1 item(s) • owing GHS 0.00";
+        QTest::newRow("0.001 paid on it")
+            << "ORDERED" << 10.0 << 9.999 << false << true << "PO-1 • 1 item(s) • owing GHS 10.00";
+        QTest::newRow("0.0011 paid on it")
+            << "ORDERED" << 10.0 << 9.9989 << false << false << "PO-1 • 1 item(s) • owing GHS 10.00";
         QTest::newRow("received") << "RECEIVED" << 40.0 << 40.0 << false << false
                                   << "PO-1 • 1 item(s) • owing GHS 40.00";
-        QTest::newRow("paid in full") << "ORDERED" << 40.0 << 0.0 << true << false << "PO-1 • 1 item(s) • paid";
+        QTest::newRow("paid in full")
+            << "ORDERED" << 40.0 << 0.0 << true << false << "PO-1 • 1 item(s) • paid";
     }
     void ordersPaidOwingAndRemovable()
     {
@@ -174,10 +189,14 @@ private Q_SLOTS:
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("numText");
         QTest::addColumn<QString>("unitCost");
-        QTest::newRow("zero") << 0.0 << "" << "0.0";
-        QTest::newRow("whole") << 150.0 << "150" << "150.0";
-        QTest::newRow("decimal") << 12.5 << "12.5" << "12.5";
-        QTest::newRow("shortest") << 0.1 << "0.1" << "0.1";
+        QTest::newRow("zero") << 0.0 << ""
+                              << "0.0";
+        QTest::newRow("whole") << 150.0 << "150"
+                               << "150.0";
+        QTest::newRow("decimal") << 12.5 << "12.5"
+                                 << "12.5";
+        QTest::newRow("shortest") << 0.1 << "0.1"
+                                  << "0.1";
     }
     void fieldsAreFilled()
     {
@@ -194,50 +213,66 @@ private Q_SLOTS:
         QTest::addColumn<QString>("record");
         QTest::addColumn<QString>("destination");
         QTest::addColumn<QString>("line");
-        QTest::newRow("everything") << R"({"poCount":2,"expectedDate":"2026-03-01T23:30:00Z","extraCost":1250})"
-                                    << "Main shop" << "2 supplier order(s) • Main shop • ETA 2026-03-01 • extra GHS 1,250.00";
-        QTest::newRow("unknown branch, no ETA, no extra") << R"({"poCount":1,"expectedDate":"soon","extraCost":0})"
-                                                          << "" << "1 supplier order(s) • ";
+        QTest::newRow("everything")
+            << R"({"poCount":2,"expectedDate":"2026-03-01T23:30:00Z","extraCost":1250})"
+            << "Main shop"
+            << "2 supplier order(s) • Main shop • ETA 2026-03-01 • extra GHS 1,250.00";
+        QTest::newRow("unknown branch, no ETA, no extra")
+            << R"({"poCount":1,"expectedDate":"soon","extraCost":0})"
+            << ""
+            << "1 supplier order(s) • ";
     }
     void listLine()
     {
         QFETCH(QString, record);
         QFETCH(QString, destination);
         QFETCH(QString, line);
-        QCOMPARE(shipmentListLine(Shipment::fromJson(json::parse(record)), destination, QStringLiteral("GHS")), line);
+        QCOMPARE(
+            shipmentListLine(Shipment::fromJson(json::parse(record)), destination, QStringLiteral("GHS")),
+            line);
     }
 
     void bodiesInTheirKeyOrder()
     {
-        QCOMPARE(jsonText(shipmentStatusBody(QStringLiteral("IN_TRANSIT"))), QStringLiteral(R"({"status":"IN_TRANSIT"})"));
+        QCOMPARE(jsonText(shipmentStatusBody(QStringLiteral("IN_TRANSIT"))),
+                 QStringLiteral(R"({"status":"IN_TRANSIT"})"));
         // A cleared field and one that is not a number go as 0; an emptied reference is sent.
-        QCOMPARE(jsonText(shipmentCostsBody(QStringLiteral("  "), QStringLiteral(" 150 "), QString(), QStringLiteral("abc"))),
-                 QStringLiteral(R"({"reference":"","freightCost":150.0,"clearingCost":0.0,"otherCost":0.0})"));
-        QCOMPARE(jsonText(newShipmentBody(QStringLiteral("   "), QStringLiteral("b1"), QStringLiteral("12.5"),
-                                          QStringLiteral("x"), QString())),
-                 QStringLiteral(R"({"destinationBranchId":"b1","freightCost":12.5,"clearingCost":0.0,"otherCost":0.0})"));
-        QCOMPARE(jsonText(newShipmentBody(QStringLiteral(" Feb "), QStringLiteral("b1"), {}, {}, {})),
-                 QStringLiteral(R"({"reference":"Feb","destinationBranchId":"b1","freightCost":0.0,"clearingCost":0.0,"otherCost":0.0})"));
-        QCOMPARE(jsonText(trackBody(QStringLiteral("s1"), QStringLiteral("REF"))), QStringLiteral(R"({"shipmentId":"s1"})"));
-        QCOMPARE(jsonText(trackBody(std::nullopt, QStringLiteral(" REF "))), QStringLiteral(R"({"reference":"REF"})"));
+        QCOMPARE(
+            jsonText(shipmentCostsBody(QStringLiteral("  "), QStringLiteral(" 150 "), QString(),
+                                       QStringLiteral("abc"))),
+            QStringLiteral(R"({"reference":"","freightCost":150.0,"clearingCost":0.0,"otherCost":0.0})"));
+        QCOMPARE(
+            jsonText(newShipmentBody(QStringLiteral("   "), QStringLiteral("b1"), QStringLiteral("12.5"),
+                                     QStringLiteral("x"), QString())),
+            QStringLiteral(
+                R"({"destinationBranchId":"b1","freightCost":12.5,"clearingCost":0.0,"otherCost":0.0})"));
+        QCOMPARE(
+            jsonText(newShipmentBody(QStringLiteral(" Feb "), QStringLiteral("b1"), {}, {}, {})),
+            QStringLiteral(
+                R"({"reference":"Feb","destinationBranchId":"b1","freightCost":0.0,"clearingCost":0.0,"otherCost":0.0})"));
+        QCOMPARE(jsonText(trackBody(QStringLiteral("s1"), QStringLiteral("REF"))),
+                 QStringLiteral(R"({"shipmentId":"s1"})"));
+        QCOMPARE(jsonText(trackBody(std::nullopt, QStringLiteral(" REF "))),
+                 QStringLiteral(R"({"reference":"REF"})"));
         QCOMPARE(jsonText(trackBody(std::nullopt, QStringLiteral("  "))), QStringLiteral("{}"));
     }
 
     void addedOrderLines()
     {
         const QList<ShipmentOrderDraftLine> lines{
-            {QStringLiteral("p1"), 2, 12.5},         // goes
-            {std::nullopt, 3, 4},                    // no product: counts in the total, not sent
-            {QStringLiteral("p2"), 0, 5},            // quantity 0: dropped
-            {QStringLiteral("p3"), -1, 5},           // negative: dropped
+            {QStringLiteral("p1"), 2, 12.5},           // goes
+            {std::nullopt, 3, 4},                      // no product: counts in the total, not sent
+            {QStringLiteral("p2"), 0, 5},              // quantity 0: dropped
+            {QStringLiteral("p3"), -1, 5},             // negative: dropped
             {QStringLiteral("p4"), 1.5, std::nullopt}, // no cost: sent without one
-            {QStringLiteral("p5"), 1, 0},            // a cost of 0 is no cost either
+            {QStringLiteral("p5"), 1, 0},              // a cost of 0 is no cost either
         };
         QCOMPARE(draftTotal(lines), 25.0 + 12 + 0 - 5);
         QCOMPARE(linesToSend(lines).size(), 3);
         QCOMPARE(jsonText(shipmentOrderBody(QStringLiteral("sup-1"), QStringLiteral("  "), lines)),
-                 QStringLiteral(R"({"supplierId":"sup-1","lines":[{"productId":"p1","quantity":2.0,"unitCost":12.5},)"
-                                R"({"productId":"p4","quantity":1.5},{"productId":"p5","quantity":1.0}]})"));
+                 QStringLiteral(
+                     R"({"supplierId":"sup-1","lines":[{"productId":"p1","quantity":2.0,"unitCost":12.5},)"
+                     R"({"productId":"p4","quantity":1.5},{"productId":"p5","quantity":1.0}]})"));
         QVERIFY(jsonText(shipmentOrderBody(QStringLiteral("sup-1"), QStringLiteral(" INV-9 "), lines))
                     .startsWith(QStringLiteral(R"({"supplierId":"sup-1","reference":"INV-9","lines":)")));
     }
@@ -261,9 +296,10 @@ private Q_SLOTS:
         ShipmentOrder o;
         o.id = QStringLiteral("o1");
         o.supplierId = QStringLiteral("sup-1");
-        QCOMPARE(jsonText(shipmentPaymentBody(o, amount, QStringLiteral("mobile_money"))),
-                 QStringLiteral(R"({"supplierId":"sup-1","purchaseId":"o1","amount":%1,"method":"mobile_money"})")
-                     .arg(json::toJsonText(boost::json::value(amount))));
+        QCOMPARE(
+            jsonText(shipmentPaymentBody(o, amount, QStringLiteral("mobile_money"))),
+            QStringLiteral(R"({"supplierId":"sup-1","purchaseId":"o1","amount":%1,"method":"mobile_money"})")
+                .arg(json::toJsonText(boost::json::value(amount))));
     }
 };
 

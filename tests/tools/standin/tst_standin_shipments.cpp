@@ -101,12 +101,9 @@ class TestStandinShipments : public StandinCase
 private Q_SLOTS:
     void creatingIsKeptOnce()
     {
-        const bj::object body{{"reference", "  "},
-                              {"destinationBranchId", "br-accra"},
-                              {"freightCost", 100},
-                              {"clearingCost", 20.5},
-                              {"otherCost", 0},
-                              {"clientUuid", uuid()}};
+        const bj::object body{{"reference", "  "},  {"destinationBranchId", "br-accra"},
+                              {"freightCost", 100}, {"clearingCost", 20.5},
+                              {"otherCost", 0},     {"clientUuid", uuid()}};
         const Answer first = m_service->send("POST", "/shipments", body, m_token);
         QCOMPARE(first.status, 201);
         // The answer was lost and the same press comes again.
@@ -150,7 +147,9 @@ private Q_SLOTS:
     void statusMovesOneStepAtATime()
     {
         const std::string id = textIn(newShipment(), "id");
-        const auto put = [&](const bj::object &body) { return m_service->send("PUT", "/shipments/" + id, body, m_token); };
+        const auto put = [&](const bj::object &body) {
+            return m_service->send("PUT", "/shipments/" + id, body, m_token);
+        };
         QCOMPARE(put(bj::object{{"status", "ARRIVED"}}).status, 409);
         QCOMPARE(put(bj::object{{"status", "RECEIVED"}}).status, 400);
         QCOMPARE(put(bj::object{{"status", "IN_TRANSIT"}}).status, 200);
@@ -208,7 +207,9 @@ private Q_SLOTS:
         // Something is paid on it: it stays.
         QCOMPARE(m_service->del("/shipments/" + id + "/orders/" + orderId, m_token).status, 409);
         const Answer second = addOrder(
-            id, orderBody(supplier, bj::array{bj::object{{"productId", "prod-004"}, {"quantity", 1}, {"unitCost", 3}}}));
+            id,
+            orderBody(supplier,
+                      bj::array{bj::object{{"productId", "prod-004"}, {"quantity", 1}, {"unitCost", 3}}}));
         QCOMPARE(second.status, 201);
         const std::string unpaid = textIn(second.json().as_object(), "id");
         QCOMPARE(m_service->del("/shipments/" + id + "/orders/" + unpaid, m_token).status, 200);
@@ -233,8 +234,8 @@ private Q_SLOTS:
         const std::string id = textIn(newShipment(), "id");
         const Answer a = addOrder(
             id, orderBody(newSupplier("Odd Co"), bj::array{bj::object{{"productId", productId.toStdString()},
-                                                                     {"quantity", quantity},
-                                                                     {"unitCost", unitCost}}}));
+                                                                      {"quantity", quantity},
+                                                                      {"unitCost", unitCost}}}));
         QCOMPARE(a.status, 400);
         QCOMPARE(numberIn(shipment(id), "poCount"), 0.0);
     }
@@ -245,11 +246,13 @@ private Q_SLOTS:
         const bj::object made = newShipment(30, 15, 5);
         const std::string id = textIn(made, "id");
         QCOMPARE(addOrder(id, orderBody(newSupplier("First Co"),
-                                        bj::array{bj::object{{"productId", "prod-004"}, {"quantity", 10}, {"unitCost", 4}}}))
+                                        bj::array{bj::object{
+                                            {"productId", "prod-004"}, {"quantity", 10}, {"unitCost", 4}}}))
                      .status,
                  201);
         QCOMPARE(addOrder(id, orderBody(newSupplier("Second Co"),
-                                        bj::array{bj::object{{"productId", "prod-002"}, {"quantity", 20}, {"unitCost", 3}}}))
+                                        bj::array{bj::object{
+                                            {"productId", "prod-002"}, {"quantity", 20}, {"unitCost", 3}}}))
                      .status,
                  201);
         const double before4 = held("br-accra", "prod-004");
@@ -267,13 +270,17 @@ private Q_SLOTS:
         for (const bj::value &o : now.at("purchases").as_array())
             QCOMPARE(textIn(o.as_object(), "status"), std::string("RECEIVED"));
         // Another press under a new UUID finds it closed.
-        QCOMPARE(m_service->send("POST", "/shipments/" + id + "/receive", bj::object{{"clientUuid", uuid()}}, m_token)
-                     .status,
-                 409);
+        QCOMPARE(
+            m_service
+                ->send("POST", "/shipments/" + id + "/receive", bj::object{{"clientUuid", uuid()}}, m_token)
+                .status,
+            409);
         QCOMPARE(held("br-accra", "prod-004"), before4 + 10);
         // An empty shipment has nothing to receive.
         const std::string empty = textIn(newShipment(), "id");
-        QCOMPARE(m_service->send("POST", "/shipments/" + empty + "/receive", bj::object{{"clientUuid", uuid()}}, m_token)
+        QCOMPARE(m_service
+                     ->send("POST", "/shipments/" + empty + "/receive", bj::object{{"clientUuid", uuid()}},
+                            m_token)
                      .status,
                  409);
     }
@@ -284,28 +291,31 @@ private Q_SLOTS:
         const std::string supplier = newSupplier("Sheet Co");
         const Answer placed = m_service->send(
             "POST", "/purchases/order",
-            bj::object{{"branchId", "br-accra"},
-                       {"supplierId", supplier},
-                       {"amountPaid", 0},
-                       {"lines", bj::array{bj::object{{"productId", "prod-004"}, {"quantity", 5}, {"unitCost", 8}}}},
-                       {"clientUuid", uuid()}},
+            bj::object{
+                {"branchId", "br-accra"},
+                {"supplierId", supplier},
+                {"amountPaid", 0},
+                {"lines", bj::array{bj::object{{"productId", "prod-004"}, {"quantity", 5}, {"unitCost", 8}}}},
+                {"clientUuid", uuid()}},
             m_token);
         QCOMPARE(placed.status, 201);
         const std::string orderId = textIn(placed.json().as_object(), "id");
-        QCOMPARE(m_service->send("POST", "/purchases/pay",
-                                 bj::object{{"supplierId", supplier},
-                                            {"purchaseId", orderId},
-                                            {"amount", 10},
-                                            {"method", "cash"},
-                                            {"clientUuid", uuid()}},
-                                 m_token)
+        QCOMPARE(m_service
+                     ->send("POST", "/purchases/pay",
+                            bj::object{{"supplierId", supplier},
+                                       {"purchaseId", orderId},
+                                       {"amount", 10},
+                                       {"method", "cash"},
+                                       {"clientUuid", uuid()}},
+                            m_token)
                      .status,
                  201);
-        const Answer tracked =
-            m_service->send("POST", "/shipments/attach/" + orderId, bj::object{{"clientUuid", uuid()}}, m_token);
+        const Answer tracked = m_service->send("POST", "/shipments/attach/" + orderId,
+                                               bj::object{{"clientUuid", uuid()}}, m_token);
         QCOMPARE(tracked.status, 201);
         const std::string id = textIn(tracked.json().as_object(), "id");
-        QCOMPARE(m_service->send("PUT", "/shipments/" + id, bj::object{{"freightCost", 20}}, m_token).status, 200);
+        QCOMPARE(m_service->send("PUT", "/shipments/" + id, bj::object{{"freightCost", 20}}, m_token).status,
+                 200);
         const bj::object before = shipment(id);
         QCOMPARE(numberIn(before, "orderedTotal"), 40.0);
         QCOMPARE(numberIn(before, "paidTotal"), 10.0);
@@ -335,15 +345,17 @@ private Q_SLOTS:
             QCOMPARE(numberIn(bill, "balance"), 30.0);
         }
         QCOMPARE(bills, 1);
-        QCOMPARE(textIn(shipment(id).at("purchases").as_array().at(0).as_object(), "status"), std::string("RECEIVED"));
+        QCOMPARE(textIn(shipment(id).at("purchases").as_array().at(0).as_object(), "status"),
+                 std::string("RECEIVED"));
     }
 
     void attachingMovesAnOpenOrderOnce()
     {
         const std::string from = textIn(newShipment(), "id");
         const Answer added = addOrder(
-            from, orderBody(newSupplier("Track Co"),
-                            bj::array{bj::object{{"productId", "prod-004"}, {"quantity", 1}, {"unitCost", 2}}}));
+            from,
+            orderBody(newSupplier("Track Co"),
+                      bj::array{bj::object{{"productId", "prod-004"}, {"quantity", 1}, {"unitCost", 2}}}));
         const std::string orderId = textIn(added.json().as_object(), "id");
         const size_t before = m_service->get("/shipments", m_token).json().as_array().size();
         const bj::object body{{"reference", "MSCU 123"}, {"clientUuid", uuid()}};
@@ -359,17 +371,23 @@ private Q_SLOTS:
         QCOMPARE(numberIn(shipment(from), "poCount"), 0.0);
 
         // Into an existing shipment by its id; a closed one refuses.
-        const Answer back = m_service->send("POST", "/shipments/attach/" + orderId,
-                                            bj::object{{"shipmentId", from}, {"clientUuid", uuid()}}, m_token);
+        const Answer back =
+            m_service->send("POST", "/shipments/attach/" + orderId,
+                            bj::object{{"shipmentId", from}, {"clientUuid", uuid()}}, m_token);
         QCOMPARE(back.status, 201);
         QCOMPARE(numberIn(shipment(from), "poCount"), 1.0);
-        QCOMPARE(m_service->send("PUT", "/shipments/" + to, bj::object{{"status", "CANCELLED"}}, m_token).status, 200);
-        QCOMPARE(m_service->send("POST", "/shipments/attach/" + orderId,
-                                 bj::object{{"shipmentId", to}, {"clientUuid", uuid()}}, m_token)
+        QCOMPARE(
+            m_service->send("PUT", "/shipments/" + to, bj::object{{"status", "CANCELLED"}}, m_token).status,
+            200);
+        QCOMPARE(m_service
+                     ->send("POST", "/shipments/attach/" + orderId,
+                            bj::object{{"shipmentId", to}, {"clientUuid", uuid()}}, m_token)
                      .status,
                  409);
-        QCOMPARE(m_service->send("POST", "/shipments/attach/ord-none", bj::object{{"clientUuid", uuid()}}, m_token).status,
-                 404);
+        QCOMPARE(
+            m_service->send("POST", "/shipments/attach/ord-none", bj::object{{"clientUuid", uuid()}}, m_token)
+                .status,
+            404);
     }
 };
 
