@@ -14,7 +14,7 @@
 #include "shared/empty_state.h"
 #include "shared/navigation/navigator.h"
 #include "shared/snack_bar.h"
-#include "shared/spinner.h"
+#include "shared/ui/load_stack.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/card.h"
 #include "shared/ui/confirm_dialog.h"
@@ -67,7 +67,7 @@ ShipmentDetailScreen::ShipmentDetailScreen(AppScope &scope, QString shipmentId, 
                                            QList<Supplier> suppliers, QWidget *parent)
     : QWidget(parent), m_scope(scope), m_shipmentId(std::move(shipmentId)), m_products(std::move(products)),
       m_suppliers(std::move(suppliers)), m_bar(new AppBar(tr("Shipment"), this)), m_chip(new QLabel(m_bar)),
-      m_body(new QStackedWidget(this)), m_loadingView(new QWidget(this)), m_errorHolder(new QWidget(this))
+      m_body(new ui::LoadStack({QStringLiteral("loading"), QStringLiteral("loadError")}, this))
 {
     setObjectName(QStringLiteral("shipmentDetailScreen"));
     auto *column = new QVBoxLayout(this);
@@ -93,13 +93,7 @@ ShipmentDetailScreen::ShipmentDetailScreen(AppScope &scope, QString shipmentId, 
     column->addWidget(m_bar);
     column->addWidget(m_body, 1);
 
-    m_loadingView->setObjectName(QStringLiteral("loading"));
-    auto *spin = new QVBoxLayout(m_loadingView);
-    spin->addWidget(new Spinner(36, m_loadingView), 0, Qt::AlignCenter);
-    m_body->addWidget(m_loadingView);
-    new QVBoxLayout(m_errorHolder);
-    m_errorHolder->layout()->setContentsMargins(0, 0, 0, 0);
-    m_body->addWidget(m_errorHolder);
+    connect(m_body, &ui::LoadStack::retryRequested, this, [this] { startDetached(load()); });
     startDetached(load());
 }
 
@@ -117,7 +111,7 @@ QCoro::Task<> ShipmentDetailScreen::load()
     const int number = m_loads.next();
     m_loading = true;
     m_error.reset();
-    m_body->setCurrentWidget(m_loadingView);
+    m_body->showLoading();
     std::optional<Shipment> loaded;
     std::exception_ptr failure;
     try {
@@ -132,13 +126,7 @@ QCoro::Task<> ShipmentDetailScreen::load()
     m_loading = false;
     if (failure) {
         m_error = errorText(failure);
-        delete m_errorHolder->findChild<EmptyState *>();
-        auto *panel = new EmptyState(
-            Glyph::errorOutline, tr("Could not load"), *m_error, tr("Retry"),
-            [this] { startDetached(load()); }, m_errorHolder);
-        panel->setObjectName(QStringLiteral("loadError"));
-        m_errorHolder->layout()->addWidget(panel);
-        m_body->setCurrentWidget(m_errorHolder);
+        m_body->showFailure(tr("Could not load"), *m_error);
         co_return;
     }
     m_record = std::move(loaded);

@@ -33,13 +33,15 @@
 #include <functional>
 
 class QLabel;
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace tandivo {
 class AppBar;
 class AppScope;
 } // namespace tandivo
+namespace tandivo::ui {
+class LoadStack;
+}
 
 namespace tandivo::purchasing {
 
@@ -91,9 +93,7 @@ private:
 
     AppBar *m_bar;
     QLabel *m_chip;
-    QStackedWidget *m_body;
-    QWidget *m_loadingView;
-    QWidget *m_errorHolder;
+    ui::LoadStack *m_body;
     QWidget *m_content = nullptr;
 };
 

@@ -152,6 +152,24 @@ private Q_SLOTS:
         QVERIFY(!rig.child<QPushButton>("receiveShipment")->isEnabled()); // nothing to receive
     }
 
+    void aFailedLoadOffersRetry()
+    {
+        ShipmentRig rig;
+        auto calls = std::make_shared<int>(0);
+        rig.server.route("GET", "/shipments/s1", [calls, held = rig.held](const RecordedRequest &) {
+            return ++*calls == 1 ? Reply::json(R"({"error":"Shipment not found."})", 404) : Reply::json(*held);
+        });
+        auto *screen = rig.open<ShipmentDetailScreen>(QStringLiteral("s1"), catalog::ProductList(), QList<Supplier>{});
+        QTRY_VERIFY(rig.shown("loadError"));
+        QVERIFY(screen->error().has_value());
+        QCOMPARE(screen->title(), QStringLiteral("Shipment"));
+        QPushButton *retry = rig.child<QWidget>("loadError")->findChild<QPushButton *>();
+        QVERIFY(retry);
+        retry->click();
+        QTRY_VERIFY(rig.shown("summaryCard"));
+        QCOMPARE(screen->title(), QStringLiteral("SHP-0001"));
+    }
+
     void actionsBarPerStatus_data()
     {
         QTest::addColumn<QString>("status");
