@@ -5,6 +5,7 @@
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
 #include "shared/icons.h"
+#include "shared/pickers/pick_row_list.h"
 #include "shared/pickers/search_picker_field.h"
 #include "shared/snack_bar.h"
 #include "shared/empty_state.h"

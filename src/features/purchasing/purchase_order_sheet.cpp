@@ -13,6 +13,7 @@
 #include "shared/currency_rate_field.h"
 #include "shared/empty_state.h"
 #include "shared/icons.h"
+#include "shared/pickers/pick_row_list.h"
 #include "shared/pickers/search_picker_field.h"
 #include "shared/quick_add_product.h"
 #include "shared/snack_bar.h"
