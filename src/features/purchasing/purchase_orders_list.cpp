@@ -15,13 +15,13 @@
 #include "shared/empty_state.h"
 #include "shared/navigation/navigator.h"
 #include "shared/snack_bar.h"
-#include "shared/spinner.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/card.h"
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/dialog_answer.h"
 #include "shared/ui/guarded.h"
 #include "shared/ui/labels.h"
+#include "shared/ui/load_stack.h"
 #include "shared/ui/roles.h"
 #include "shared/ui/rows.h"
 #include "shared/ui/user_message.h"
@@ -54,8 +54,8 @@ QString orderAgeText(const PurchaseOrder &order, const QDateTime &now)
 }
 
 PurchaseOrdersList::PurchaseOrdersList(AppScope &scope, QWidget *parent)
-    : QWidget(parent), m_scope(scope), m_stack(new QStackedWidget(this)), m_spinner(new QWidget(this)),
-      m_errorHolder(new QWidget(this)),
+    : QWidget(parent), m_scope(scope),
+      m_stack(new ui::LoadStack({QStringLiteral("ordersLoading"), QStringLiteral("ordersError")}, this)),
       m_empty(new EmptyState(Glyph::inventory, tr("Nothing on order"),
                              tr("Orders you place appear here until the goods arrive, with what you have paid and what "
                                 "is still owed to you."))),
@@ -65,12 +65,8 @@ PurchaseOrdersList::PurchaseOrdersList(AppScope &scope, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_stack);
-    m_spinner->setObjectName(QStringLiteral("ordersLoading"));
-    (new QVBoxLayout(m_spinner))->addWidget(new Spinner(36, m_spinner), 0, Qt::AlignCenter);
-    new QVBoxLayout(m_errorHolder);
+    connect(m_stack, &ui::LoadStack::retryRequested, this, [this] { startDetached(load()); });
     m_empty->setObjectName(QStringLiteral("ordersEmpty"));
-    m_stack->addWidget(m_spinner);
-    m_stack->addWidget(m_errorHolder);
     m_stack->addWidget(m_empty);
 
     auto *scroll = new QScrollArea(this);
@@ -111,7 +107,7 @@ QCoro::Task<> PurchaseOrdersList::load()
     QPointer<PurchaseOrdersList> self(this);
     const int number = m_loads.next();
     m_loading = true;
-    m_stack->setCurrentWidget(m_spinner);
+    m_stack->showLoading();
     PurchaseOrderService service(m_scope.api());
     std::optional<QString> failure;
     QList<PurchaseOrder> orders;
@@ -125,12 +121,7 @@ QCoro::Task<> PurchaseOrdersList::load()
         co_return;
     m_loading = false;
     if (failure) {
-        delete m_errorHolder->findChild<EmptyState *>();
-        auto *panel = new EmptyState(Glyph::cloudOff, tr("Could not load orders"), *failure, tr("Retry"),
-                                     [this] { startDetached(load()); }, m_errorHolder);
-        panel->setObjectName(QStringLiteral("ordersError"));
-        m_errorHolder->layout()->addWidget(panel);
-        m_stack->setCurrentWidget(m_errorHolder);
+        m_stack->showFailure(tr("Could not load orders"), *failure);
         co_return;
     }
     m_orders = std::move(orders);

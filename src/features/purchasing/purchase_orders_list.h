@@ -25,13 +25,15 @@
 
 
 class QLabel;
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace tandivo {
 class AppScope;
 class EmptyState;
 } // namespace tandivo
+namespace tandivo::ui {
+class LoadStack;
+} // namespace tandivo::ui
 
 namespace tandivo::purchasing {
 
@@ -73,9 +75,7 @@ private:
     ActionUuid m_depositUuid;
     ActionUuid m_trackUuid;
 
-    QStackedWidget *m_stack;
-    QWidget *m_spinner;
-    QWidget *m_errorHolder;
+    ui::LoadStack *m_stack;
     EmptyState *m_empty;
     QWidget *m_content;
     QLabel *m_summary;

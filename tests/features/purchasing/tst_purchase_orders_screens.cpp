@@ -322,6 +322,20 @@ private Q_SLOTS:
         QVERIFY(first.contains("clientUuid"));
     }
 
+    void aFailedLoadOffersRetry()
+    {
+        PurchaseScreenRig rig;
+        rig.server.reply("GET", "/purchases/orders", Reply::json(R"({"error":"Orders are resting."})", 500));
+        PurchaseScreen *screen = rig.openReady();
+        screen->showSection(PurchaseScreen::onOrder);
+        QTRY_VERIFY(rig.maybeChild("ordersError") && rig.child("ordersError")->isVisible());
+        rig.server.reply("GET", "/purchases/orders", Reply::json("[]"));
+        QPushButton *retry = rig.child("ordersError")->findChild<QPushButton *>();
+        QVERIFY(retry);
+        retry->click();
+        QTRY_VERIFY(rig.child("ordersEmpty")->isVisible());
+    }
+
     void receiveTakesTheOrderIntoTheFormAndSendsItsLinesOnly()
     {
         PurchaseScreenRig rig;

@@ -2,6 +2,7 @@
 // order, the transport shared once over a first run and its retry (lines
 // that cannot be placed take no share), the body of each order, why a run
 // cannot start, default suppliers and the lines made from suggestions.
+#include "services/purchasing/order_edit.h"
 #include "services/purchasing/order_sheet.h"
 
 #include "core/json.h"
@@ -195,6 +196,27 @@ private Q_SLOTS:
         const Product p = product("p", supplierName.isEmpty() ? std::nullopt : std::optional<QString>(supplierName));
         const std::optional<Supplier> s = defaultSupplierFor(p, last, {kofi, ama});
         QCOMPARE(s ? s->id : QString(), expected);
+    }
+
+    void anEditSendsWhatReadsAndRefusesWhatDoesNot()
+    {
+        const QList<EditItem> items{{QStringLiteral("a"), QStringLiteral("Rice"), QStringLiteral("0"), QStringLiteral("5")},
+                                    {QStringLiteral("b"), QStringLiteral("Oil"), QStringLiteral("2.5"), QStringLiteral("0.00")},
+                                    {QStringLiteral("c"), QStringLiteral("Salt"), QStringLiteral("1"), QString()}};
+        const boost::json::object body = orderEditBody(QStringLiteral("s1"), QStringLiteral("  "), QStringLiteral(""), items);
+        QVERIFY(!body.contains("reference"));
+        QVERIFY(!body.contains("shippingCost"));
+        const boost::json::array lines = body.at("lines").as_array();
+        QCOMPARE(lines.size(), size_t(2)); // quantity 0 left out
+        QVERIFY(!lines[0].as_object().contains("unitCost")); // 0.00 sends none
+        QCOMPARE(editTotal(items), 0.0);
+        QVERIFY(!unreadableEditField(QString(), items));
+        QList<EditItem> typo = items;
+        typo[2].costText = QStringLiteral("1,50");
+        QCOMPARE(unreadableEditField(QString(), typo),
+                 std::optional<QString>(QStringLiteral("The unit cost of Salt is not a number.")));
+        QCOMPARE(unreadableEditField(QStringLiteral("ten"), items),
+                 std::optional<QString>(QStringLiteral("The transport is not a number.")));
     }
 
     void suggestionsBecomeLines()
