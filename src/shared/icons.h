@@ -112,11 +112,6 @@ enum class Glyph : char16_t {
     callMade = 0xe0b2,
     notifications = 0xe7f4,
     subdirectoryArrowRight = 0xe5da,
-    verifiedUser = 0xe8e8,
-    gppBad = 0xf012,
-    undo = 0xe166,
-    dangerous = 0xe9f3,
-    remove = 0xe15b,
 };
 
 namespace icons {

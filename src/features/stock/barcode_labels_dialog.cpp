@@ -262,13 +262,14 @@ QCoro::Task<> BarcodeLabelsDialog::generate()
     if (ids.isEmpty() || m_generating)
         co_return;
     QPointer<BarcodeLabelsDialog> self(this);
-    const bool yes = co_await ui::confirm(
-        this, {.title = tr("Generate barcodes?"),
-               .message = tr("%1 product(s) have no barcode. Each will get a new in-store barcode that scans like "
-                             "any other product. Existing barcodes are never changed.")
-                              .arg(ids.size()),
-               .confirmLabel = tr("Generate %1").arg(ids.size()),
-               .cancelLabel = tr("Cancel")});
+    // Named before the await: g++ 12 mishandles a braced list inside one.
+    ui::Question question{.title = tr("Generate barcodes?"),
+                          .message = tr("%1 product(s) have no barcode. Each will get a new in-store barcode that "
+                                        "scans like any other product. Existing barcodes are never changed.")
+                                         .arg(ids.size()),
+                          .confirmLabel = tr("Generate %1").arg(ids.size()),
+                          .cancelLabel = tr("Cancel")};
+    const bool yes = co_await ui::confirm(this, std::move(question));
     if (!self || !yes)
         co_return;
     m_generating = true;

@@ -29,6 +29,7 @@ CountSheetView::CountSheetView(QWidget *parent)
          {.title = tr("Expected"),
           .kind = ui::CellKind::shown,
           .text = [row](int i) { return tr("System says %1").arg(row(i).expected); },
+          .alignment = Qt::AlignLeft | Qt::AlignVCenter,
           .stretch = 2},
          {.title = tr("Counted"),
           .kind = ui::CellKind::text,

@@ -3,6 +3,7 @@
 #include "core/async.h"
 #include "data/remote/api_client.h"
 #include "services/scope/app_scope.h"
+#include "services/session/session.h"
 #include "shared/icons.h"
 #include "shared/navigation/navigator.h"
 #include "shared/navigation/route_registry.h"
@@ -33,7 +34,11 @@ ExpiryBanner::ExpiryBanner(AppScope &scope, QWidget *parent)
     row->addWidget(m_text, 1);
     row->addWidget(m_chevron);
     setVisible(false);
-    startDetached(load());
+    // The home screen is built again as a session ends too: nothing to ask then.
+    if (scope.session().signedIn())
+        startDetached(load());
+    else
+        m_loading = false;
 }
 
 QString ExpiryBanner::text() const

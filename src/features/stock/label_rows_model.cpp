@@ -5,6 +5,12 @@
 
 namespace tandivo::stock {
 
+namespace {
+
+constexpr Glyph kMinus = Glyph(0xe15b); // the icon font's "remove"
+
+} // namespace
+
 LabelRowsModel::LabelRowsModel(LabelChoice &choice, QObject *parent) : QAbstractTableModel(parent), m_choice(choice)
 {}
 
@@ -65,7 +71,7 @@ QVariant LabelRowsModel::data(const QModelIndex &index, int role) const
     case plus:
         if (role == Qt::DecorationRole && counting) {
             const bool enabled = index.column() == plus || r.copies > 1;
-            return icons::icon(index.column() == plus ? Glyph::add : Glyph::remove, 18,
+            return icons::icon(index.column() == plus ? Glyph::add : kMinus, 18,
                                ui::color(enabled ? ui::ColorRole::primary : ui::ColorRole::disabledText));
         }
         if (role == Qt::ToolTipRole && counting)

@@ -176,10 +176,12 @@ QCoro::Task<> StockCountScreen::complete()
     }
     if (!self)
         co_return;
-    const bool yes = co_await ui::confirm(this, {.title = tr("Complete %1?").arg(m_takeNo),
-                                                 .message = completionQuestion(m_sheet->countedCount(), int(m_sheet->rows().size())),
-                                                 .confirmLabel = tr("Complete"),
-                                                 .cancelLabel = tr("Keep counting")});
+    // Named before the await: g++ 12 mishandles a braced list inside one.
+    ui::Question question{.title = tr("Complete %1?").arg(m_takeNo),
+                          .message = completionQuestion(m_sheet->countedCount(), int(m_sheet->rows().size())),
+                          .confirmLabel = tr("Complete"),
+                          .cancelLabel = tr("Keep counting")};
+    const bool yes = co_await ui::confirm(this, std::move(question));
     if (!self)
         co_return;
     if (!yes) {
@@ -212,12 +214,12 @@ QCoro::Task<bool> StockCountScreen::askToLeave()
     if (!self)
         co_return false;
     const int left = m_queue->pendingCount();
-    const bool leave = co_await ui::confirm(
-        this, {.title = tr("Leave without saving?"),
-               .message = tr("%n count(s) could not be saved. They are lost if you leave now.", nullptr, left),
-               .confirmLabel = tr("Leave"),
-               .cancelLabel = tr("Keep counting"),
-               .destructive = true});
+    ui::Question question{.title = tr("Leave without saving?"),
+                          .message = tr("%n count(s) could not be saved. They are lost if you leave now.", nullptr, left),
+                          .confirmLabel = tr("Leave"),
+                          .cancelLabel = tr("Keep counting"),
+                          .destructive = true};
+    const bool leave = co_await ui::confirm(this, std::move(question));
     if (self && leave)
         m_queue->stop();
     co_return leave;

@@ -24,13 +24,13 @@ Glyph trackGlyph(TrackIcon icon)
 {
     switch (icon) {
     case TrackIcon::undo:
-        return Glyph::undo;
+        return kUndo;
     case TrackIcon::shieldTick:
-        return Glyph::verifiedUser;
+        return kShieldTick;
     case TrackIcon::shieldCross:
-        return Glyph::gppBad;
+        return kShieldCross;
     case TrackIcon::danger:
-        return Glyph::dangerous;
+        return kDanger;
     case TrackIcon::clock:
         break;
     }

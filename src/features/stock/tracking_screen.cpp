@@ -1,5 +1,6 @@
 #include "features/stock/tracking_screen.h"
 
+#include "features/stock/track_row_delegate.h"
 #include "features/stock/tracking_views.h"
 
 #include "shared/app_bar.h"
@@ -21,7 +22,7 @@ TrackingScreen::TrackingScreen(AppScope &scope, QWidget *parent)
     column->addWidget(bar);
     m_tabs->addTab(
         QStringLiteral("warranty"), tr("Warranty lookup"), [this, &scope] { return new WarrantyLookup(scope, this); },
-        ui::TabLife::kept, Glyph::verifiedUser);
+        ui::TabLife::kept, kShieldTick);
     m_tabs->addTab(
         QStringLiteral("expiring"), tr("Expiring stock"), [this, &scope] { return new ExpiringStock(scope, this); },
         ui::TabLife::kept, Glyph::calendarToday);

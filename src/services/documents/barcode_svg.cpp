@@ -2,8 +2,6 @@
 
 #include <zint.h>
 
-#include <QRegularExpression>
-
 #include <memory>
 
 namespace tandivo::documents {
@@ -15,9 +13,17 @@ struct SymbolDelete
     void operator()(zint_symbol *s) const { ZBarcode_Delete(s); }
 };
 
+// Three decimals at most, without trailing zeros ("12.5", "3").
 QString unitText(double x)
 {
-    return QString::number(x, 'f', 3).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+    QString s = QString::number(x, 'f', 3);
+    qsizetype end = s.size();
+    while (end > 0 && s.at(end - 1) == u'0')
+        --end;
+    if (end > 0 && s.at(end - 1) == u'.')
+        --end;
+    s.truncate(end);
+    return s;
 }
 
 bool thirteenDigits(const QString &code)
@@ -59,8 +65,9 @@ QString drawBarcode(const QString &code, Symbology symbology)
         // Bars start at the symbol's left edge; a white rectangle (colour 8) is background.
         if (r->colour == 8)
             continue;
-        svg += QStringLiteral("M%1 %2h%3v%4h-%3Z")
-                   .arg(unitText(r->x * sx), unitText(r->y * sy), unitText(r->width * sx), unitText(r->height * sy));
+        const QString w = unitText(r->width * sx);
+        svg += u'M' + unitText(r->x * sx) + u' ' + unitText(r->y * sy) + u'h' + w + u'v' + unitText(r->height * sy) +
+               u'h' + u'-' + w + u'Z';
     }
     svg += QStringLiteral(R"("/></svg>)");
     return svg;

@@ -24,6 +24,7 @@ LabelRow labelRowOf(const Product &product)
     r.productId = product.id;
     r.name = product.name;
     r.sku = product.sku;
+    r.searchText = QString(product.name + QLatin1Char('\n') + product.sku).toLower();
     r.price = product.displayPrice();
     if (!product.barcodes.isEmpty())
         r.barcode = product.barcodes.first();
@@ -93,7 +94,7 @@ QList<int> LabelChoice::visible(bool noBarcodeOnly, const QString &search) const
         const LabelRow &r = rows.at(i);
         if (noBarcodeOnly && r.barcode)
             continue;
-        if (!needle.isEmpty() && !r.name.toLower().contains(needle) && !r.sku.toLower().contains(needle))
+        if (!needle.isEmpty() && !r.searchText.contains(needle))
             continue;
         out.append(i);
     }

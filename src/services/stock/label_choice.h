@@ -34,6 +34,8 @@ struct LabelRow
     QString productId;
     QString name;
     QString sku;
+    // Name and SKU lower-cased, one a line, for the search.
+    QString searchText;
     double price = 0;
     std::optional<QString> barcode;
     bool selected = false;

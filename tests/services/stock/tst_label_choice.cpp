@@ -17,6 +17,7 @@ LabelRow row(const QString &id, std::optional<QString> barcode, bool selected = 
     r.productId = id;
     r.name = QStringLiteral("Name ") + id;
     r.sku = QStringLiteral("SKU-") + id;
+    r.searchText = (r.name + u'\n' + r.sku).toLower();
     r.barcode = std::move(barcode);
     r.selected = selected;
     r.copies = copies;
