@@ -9,9 +9,9 @@
 #include "shared/empty_state.h"
 #include "shared/navigation/navigator.h"
 #include "shared/snack_bar.h"
-#include "shared/spinner.h"
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/leave_guard.h"
+#include "shared/ui/load_stack.h"
 #include "shared/ui/user_message.h"
 
 #include <QPointer>
@@ -67,7 +67,7 @@ StockCountScreen::StockCountScreen(AppScope &scope, QString id, QString takeNo, 
               return service.saveCounts(id, std::move(counts));
           },
           this)),
-      m_body(new QStackedWidget(this)), m_loadingView(new QWidget(this)), m_errorHolder(new QWidget(this))
+      m_body(new ui::LoadStack({QStringLiteral("countLoading"), QStringLiteral("countFailed")}, this))
 {
     setObjectName(QStringLiteral("stockCountScreen"));
     auto *column = new QVBoxLayout(this);
@@ -82,13 +82,7 @@ StockCountScreen::StockCountScreen(AppScope &scope, QString id, QString takeNo, 
     column->addWidget(bar);
     column->addWidget(m_body, 1);
 
-    m_loadingView->setObjectName(QStringLiteral("countLoading"));
-    auto *spin = new QVBoxLayout(m_loadingView);
-    spin->addWidget(new Spinner(36, m_loadingView), 0, Qt::AlignCenter);
-    m_body->addWidget(m_loadingView);
-    new QVBoxLayout(m_errorHolder);
-    m_errorHolder->layout()->setContentsMargins(0, 0, 0, 0);
-    m_body->addWidget(m_errorHolder);
+    connect(m_body, &ui::LoadStack::retryRequested, this, [this] { startDetached(load()); });
     m_sheet = new CountSheetView(this);
     m_body->addWidget(m_sheet);
 
@@ -120,7 +114,7 @@ QCoro::Task<> StockCountScreen::load()
     QPointer<StockCountScreen> self(this);
     const int number = ++m_loadNumber;
     m_loading = true;
-    m_body->setCurrentWidget(m_loadingView);
+    m_body->showLoading();
     auto *catalogue = &m_scope.shared<catalog::CatalogProvider>();
     // Both at once.
     QCoro::Task<LinesRead> lines = readLines(m_service, m_id);
@@ -133,16 +127,7 @@ QCoro::Task<> StockCountScreen::load()
     m_loading = false;
     const std::exception_ptr error = read.error ? read.error : productsFailed;
     if (error) {
-        QLayoutItem *old = m_errorHolder->layout()->takeAt(0);
-        if (old) {
-            delete old->widget();
-            delete old;
-        }
-        auto *failed = new EmptyState(Glyph::errorOutline, tr("Could not load"), ui::userMessage(error), tr("Retry"),
-                                      [this] { startDetached(load()); }, m_errorHolder);
-        failed->setObjectName(QStringLiteral("countFailed"));
-        m_errorHolder->layout()->addWidget(failed);
-        m_body->setCurrentWidget(m_errorHolder);
+        m_body->showFailure(tr("Could not load"), ui::userMessage(error));
         co_return;
     }
     // Fields keep what they show across a reload.

@@ -22,7 +22,6 @@
 
 #include <chrono>
 
-class QStackedWidget;
 class QToolButton;
 
 namespace tandivo {
@@ -31,7 +30,8 @@ class AppScope;
 
 namespace tandivo::ui {
 class LineTable;
-}
+class LoadStack;
+} // namespace tandivo::ui
 
 namespace tandivo::stock {
 
@@ -64,9 +64,7 @@ private:
     QString m_takeNo;
     CountQueue *m_queue;
 
-    QStackedWidget *m_body;
-    QWidget *m_loadingView;
-    QWidget *m_errorHolder;
+    ui::LoadStack *m_body;
     CountSheetView *m_sheet = nullptr;
     QToolButton *m_completeButton = nullptr;
     bool m_loading = true;
