@@ -96,8 +96,12 @@ private Q_SLOTS:
         StockCountScreen *sheet = rig.openSheet(100);
         CountRig::type(sheet, 0, typed);
         QCOMPARE(CountRig::help(sheet), help);
-        QTest::qWait(300);
-        QCOMPARE(rig.sentCounts().size(), typed == QStringLiteral("0") ? 1 : 0);
+        if (typed == QStringLiteral("0")) {
+            QTRY_COMPARE(rig.sentCounts(), QStringList({QStringLiteral("p1=0")}));
+        } else {
+            QTest::qWait(300);
+            QCOMPARE(rig.sentCounts().size(), 0);
+        }
         QCOMPARE(sheet->table()->model()->index(0, 2).data().toString(), typed);
     }
 
