@@ -24,6 +24,7 @@ void addStockRoutes(Routes &routes)
     addLocationRoutes(routes);
     addMovementRoutes(routes);
     addPriceListRoutes(routes);
+    addStocktakeRoutes(routes);
 }
 
 } // namespace tandivo::standin

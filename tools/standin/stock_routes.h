@@ -13,5 +13,8 @@ void addLocationRoutes(Routes &routes);
 void addMovementRoutes(Routes &routes);
 // GET "/pricing-notify/preview" and POST "/pricing-notify/send".
 void addPriceListRoutes(Routes &routes);
+// "/stocktakes" with their counts and completion, "/stock/serials",
+// "/stock/batches" and "/barcodes/generate".
+void addStocktakeRoutes(Routes &routes);
 
 } // namespace tandivo::standin

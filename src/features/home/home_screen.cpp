@@ -10,6 +10,7 @@
 #include "services/scope/app_scope.h"
 #include "shared/navigation/navigator.h"
 #include "shared/navigation/route_registry.h"
+#include "shared/navigation/routes/product_routes.h"
 
 #include <QPushButton>
 #include <QScrollArea>
@@ -63,7 +64,9 @@ QWidget *HomeScreen::buildTileScreen()
 
     Session &session = m_scope.session();
     layout->addWidget(homeBar(session, screen));
-    // The stock module's expiry banner goes here, above the grid, once that module is built.
+    RouteRegistry &routes = m_scope.shared<RouteRegistry>();
+    if (routes.hasRoute<ExpiryBannerRoute>())
+        layout->addWidget(routes.routePage(m_scope, ExpiryBannerRoute{}));
 
     auto *scroll = new QScrollArea(screen);
     scroll->setObjectName(QStringLiteral("tileScroll"));
@@ -71,7 +74,6 @@ QWidget *HomeScreen::buildTileScreen()
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *grid = new TileGrid;
-    RouteRegistry &routes = m_scope.shared<RouteRegistry>();
     for (const HomeTile &tile : routes.homeTiles(session.user(), m_scope.settings().settings())) {
         auto *button = new HomeTileButton(tile);
         connect(button, &QPushButton::clicked, this, [this, tile] {

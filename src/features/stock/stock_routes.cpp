@@ -1,12 +1,15 @@
 #include "features/stock/stock_routes.h"
 
 #include "features/stock/product_editor_page.h"
+#include "features/stock/expiry_banner.h"
 #include "features/stock/stock_screen.h"
+#include "features/stock/tracking_screen.h"
 
 #include "services/session/session_user.h"
 #include "services/settings/business_settings.h"
 #include "shared/navigation/route_registry.h"
 #include "shared/navigation/routes/product_routes.h"
+#include "shared/navigation/routes/till_routes.h"
 
 #include <QObject>
 
@@ -29,6 +32,9 @@ void registerStockRoutes(RouteRegistry &routes)
         Module::stock, [](AppScope &scope) { return new StockScreen(scope); }, stockFace);
     routes.addRoute<ProductEditorRoute>(
         [](AppScope &scope, const ProductEditorRoute &route) { return productEditorFor(scope, route.productId); });
+    routes.addRoute<TrackingRoute>([](AppScope &scope, const TrackingRoute &) { return new TrackingScreen(scope); });
+    routes.addRoute<ExpiryBannerRoute>(
+        [](AppScope &scope, const ExpiryBannerRoute &) { return new ExpiryBanner(scope); });
 }
 
 } // namespace tandivo::stock

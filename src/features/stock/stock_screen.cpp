@@ -1,6 +1,7 @@
 #include "features/stock/stock_screen.h"
 
 #include "features/stock/adjustment_dialog.h"
+#include "features/stock/barcode_labels_dialog.h"
 #include "features/stock/location_dialog.h"
 #include "features/stock/location_list_page.h"
 #include "features/stock/movement_dialog.h"
@@ -9,6 +10,7 @@
 #include "features/stock/stock_actions_page.h"
 #include "features/stock/stock_on_hand_page.h"
 #include "features/stock/stock_summary_page.h"
+#include "features/stock/stocktake_screen.h"
 
 #include "core/async.h"
 #include "core/off_thread.h"
@@ -124,13 +126,7 @@ StockScreen::StockScreen(AppScope &scope, QWidget *parent)
         b->setText(QString(b->toolTip()).replace(u'&', QStringLiteral("&&"))); // "&" is no shortcut here
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     }
-    connect(labels, &QToolButton::clicked, this, [this] {
-        auto *page = new PlaceholderPage(tr("Barcodes & labels"), Glyph::label);
-        if (Navigator *nav = Navigator::of(this))
-            nav->push(page);
-        else
-            delete page;
-    });
+    connect(labels, &QToolButton::clicked, this, [this] { startDetached(openLabels()); });
     connect(prices, &QToolButton::clicked, this, [this] { startDetached(openPriceUpdate()); });
     connect(refresh, &QToolButton::clicked, this, [this] { startDetached(load()); });
     auto *f5 = new QShortcut(QKeySequence::Refresh, this);
@@ -189,7 +185,7 @@ QWidget *StockScreen::buildContent()
             });
     });
     connect(m_actions, &StockActionsPage::stocktakeRequested, this,
-            [this] { pushThenReload(new PlaceholderPage(tr("Stocktake"), Glyph::factCheck)); });
+            [this] { pushThenReload(new StockTakeScreen(m_scope)); });
     connect(m_actions, &StockActionsPage::adjustmentRequested, this,
             [this] { startDetached(openAdjustment()); });
     connect(m_actions, &StockActionsPage::movementRequested, this, [this] { startDetached(openMovement()); });
@@ -337,6 +333,18 @@ QCoro::Task<> StockScreen::editLocation(std::optional<Branch> existing)
         co_return;
     SnackBar::show(this, isNew ? tr("Location added") : tr("Location updated"));
     startDetached(load());
+}
+
+QCoro::Task<> StockScreen::openLabels()
+{
+    if (m_inDialog)
+        co_return;
+    QPointer<StockScreen> self(this);
+    m_inDialog = true;
+    QCoro::Task<std::optional<int>> showing = ui::showDialog(new BarcodeLabelsDialog(m_scope, this));
+    co_await std::move(showing);
+    if (self)
+        m_inDialog = false;
 }
 
 QCoro::Task<> StockScreen::openPriceUpdate()

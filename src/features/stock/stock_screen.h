@@ -65,6 +65,8 @@ public:
     // None: a new location.
     QCoro::Task<> editLocation(std::optional<Branch> existing);
     QCoro::Task<> openPriceUpdate();
+    // "Barcodes & labels": the labels dialog, once at a time.
+    QCoro::Task<> openLabels();
 
 private:
     QWidget *buildContent();

@@ -76,6 +76,8 @@ struct Fixture : ScreenRig
         wait(session.restore());
         open<HomeScreen>();
     }
+    // The expiry strip's look-up ends before the client goes.
+    ~Fixture() { QTRY_COMPARE_WITH_TIMEOUT(client.unfinished(), 0, 10000); }
 
     void loadBusinessType(const std::string &type)
     {

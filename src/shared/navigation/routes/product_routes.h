@@ -15,4 +15,11 @@ struct ProductEditorRoute
     std::optional<QString> productId;
 };
 
+// The strip warning of expired and soon-expiring stock that the home screen
+// puts above its tiles (a widget for a page's layout, not a page of its own).
+struct ExpiryBannerRoute
+{
+    static constexpr const char *name = "expiry banner";
+};
+
 } // namespace tandivo

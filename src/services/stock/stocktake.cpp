@@ -1,0 +1,156 @@
+#include "services/stock/stocktake.h"
+
+#include "core/json.h"
+#include "core/json_convert.h"
+#include "services/products/product_draft.h"
+
+#include <QLocale>
+
+namespace tandivo::stock {
+
+namespace {
+
+namespace bj = boost::json;
+
+QString takeText(const bj::object &o, std::string_view key)
+{
+    const bj::value *v = json::member(o, key);
+    return v ? json::textForm(*v) : QString();
+}
+
+} // namespace
+
+QList<Stocktake> stocktakesOf(const std::optional<bj::value> &answer)
+{
+    QList<Stocktake> out;
+    if (!answer || !answer->is_array())
+        return out;
+    for (const bj::value &v : answer->get_array()) {
+        const bj::object *o = v.if_object();
+        if (!o)
+            continue;
+        Stocktake t;
+        t.id = takeText(*o, "id");
+        t.takeNo = takeText(*o, "takeNo");
+        t.status = takeText(*o, "status");
+        t.startedAt = takeText(*o, "startedAt");
+        if (json::member(*o, "userName"))
+            t.userName = takeText(*o, "userName");
+        out.append(std::move(t));
+    }
+    return out;
+}
+
+QList<StocktakeLine> stocktakeLinesOf(const std::optional<bj::value> &answer)
+{
+    QList<StocktakeLine> out;
+    const bj::object *take = answer ? answer->if_object() : nullptr;
+    const bj::value *lines = take ? json::member(*take, "lines") : nullptr;
+    if (!lines || !lines->is_array())
+        return out;
+    out.reserve(qsizetype(lines->get_array().size()));
+    for (const bj::value &v : lines->get_array()) {
+        const bj::object *o = v.if_object();
+        if (!o)
+            continue;
+        StocktakeLine l;
+        l.productId = takeText(*o, "productId");
+        l.variantId = takeText(*o, "variantId");
+        l.expectedQty = countValue(json::member(*o, "expectedQty"));
+        if (const bj::value *counted = json::member(*o, "countedQty"))
+            l.countedQty = countValue(counted);
+        out.append(std::move(l));
+    }
+    return out;
+}
+
+StocktakeResult stocktakeResultOf(const std::optional<bj::value> &answer)
+{
+    StocktakeResult r;
+    const bj::object *o = answer ? answer->if_object() : nullptr;
+    if (!o)
+        return r;
+    r.adjusted = takeText(*o, "adjusted");
+    r.up = countValue(json::member(*o, "up"));
+    r.down = countValue(json::member(*o, "down"));
+    return r;
+}
+
+QString lineKey(const QString &productId, const QString &variantId)
+{
+    return productId + QLatin1Char('|') + variantId;
+}
+
+bj::object countsBody(const QList<PendingCount> &counts)
+{
+    bj::array list;
+    list.reserve(size_t(counts.size()));
+    for (const PendingCount &c : counts) {
+        const qsizetype bar = c.key.indexOf(QLatin1Char('|'));
+        const QString product = bar < 0 ? c.key : c.key.left(bar);
+        const QString variant = bar < 0 ? QString() : c.key.mid(bar + 1);
+        bj::object o;
+        o["productId"] = json::toJsonString(product);
+        if (!variant.isEmpty())
+            o["variantId"] = json::toJsonString(variant);
+        o["countedQty"] = c.qty;
+        list.emplace_back(std::move(o));
+    }
+    bj::object body;
+    body["counts"] = std::move(list);
+    return body;
+}
+
+std::optional<double> typedCount(const QString &text)
+{
+    const std::optional<double> x = typedNumber(text);
+    if (!x || *x < 0)
+        return std::nullopt;
+    return *x == 0 ? 0.0 : *x; // "-0" is 0
+}
+
+QString countText(double x)
+{
+    return shortNumber(x);
+}
+
+double countValue(const bj::value *v)
+{
+    return v ? json::numberOf(*v).value_or(0) : 0;
+}
+
+QString stocktakeSubtitle(const Stocktake &take)
+{
+    QString date;
+    const QDateTime at = QDateTime::fromString(take.startedAt, Qt::ISODateWithMs);
+    if (at.isValid())
+        date = QLocale::c().toString(at.date(), QStringLiteral("d MMM yyyy"));
+    QString out = date;
+    if (take.userName)
+        out += QStringLiteral(" - ") + *take.userName;
+    return out + QStringLiteral(" - ") + take.status.toLower();
+}
+
+QString completionText(const QString &takeNo, const StocktakeResult &result)
+{
+    return QObject::tr("%1 done - %2 product(s) corrected (%3 found, %4 missing).")
+        .arg(takeNo, result.adjusted, countText(result.up), countText(result.down));
+}
+
+QString countHelpText(int toCount, int lines)
+{
+    if (toCount == 0)
+        return QObject::tr("Everything has a count.");
+    return QObject::tr("%1 of %2 still to count. Saves as you type.").arg(toCount).arg(lines);
+}
+
+QString completionQuestion(int counted, int lines)
+{
+    return QObject::tr("%1 of %2 products have been counted. Completing applies the differences as stock "
+                       "corrections dated today. Products nobody counted are left untouched - an unfinished "
+                       "walk is not a loss.")
+        .arg(counted)
+        .arg(lines);
+}
+
+} // namespace tandivo::stock

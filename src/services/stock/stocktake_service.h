@@ -1,0 +1,40 @@
+#pragma once
+
+// The stocktakes' requests: the list, a new one, one with its lines, its
+// counts and its completion. Failures reach the caller as the client throws
+// them.
+//
+//     StocktakeService takes(scope.api());
+//     const Stocktake fresh = co_await takes.start();
+
+#include "services/stock/stocktake.h"
+
+#include <QCoro/QCoroTask>
+
+namespace tandivo {
+class ApiClient;
+}
+
+namespace tandivo::stock {
+
+class StocktakeService
+{
+public:
+    explicit StocktakeService(ApiClient &api) : m_api(api) {}
+
+    // GET "/stocktakes".
+    QCoro::Task<QList<Stocktake>> list();
+    // POST "/stocktakes" with an empty object; the new stocktake.
+    QCoro::Task<Stocktake> start();
+    // GET "/stocktakes/<id>": its lines in the service's order.
+    QCoro::Task<QList<StocktakeLine>> lines(QString id);
+    // PUT "/stocktakes/<id>/counts"; the answer is not read.
+    QCoro::Task<> saveCounts(QString id, QList<PendingCount> counts);
+    // POST "/stocktakes/<id>/complete" with an empty object.
+    QCoro::Task<StocktakeResult> complete(QString id);
+
+private:
+    ApiClient &m_api;
+};
+
+} // namespace tandivo::stock

@@ -1,0 +1,188 @@
+// "Barcodes & labels" on the stock screen: the rows from the catalogue (a
+// SKU alone is no barcode and cannot be ticked), copies and the label count,
+// a size out of bounds stopping the print, barcodes generated for every
+// product without one (asked first; a failure changes nothing), and the
+// page handed to the browser (a refusal reported as "Print failed: ").
+#include "stock_screen_rig.h"
+
+#include "confirm_answer.h"
+#include "shot.h"
+
+#include "core/async.h"
+#include "features/stock/barcode_labels_dialog.h"
+#include "features/stock/label_rows_model.h"
+#include "shared/snack_bar.h"
+#include "shared/ui/busy_button.h"
+#include "shared/ui/notice.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QTableView>
+#include <QTest>
+
+using namespace tandivo;
+using namespace tandivo::stock;
+using namespace tandivo::test;
+
+namespace {
+
+struct LabelsRig : StockScreenRig
+{
+    BarcodeLabelsDialog *openDialog()
+    {
+        StockScreen *screen = openLoaded();
+        child<QToolButton>("barcodeLabels")->click();
+        BarcodeLabelsDialog *d = nullptr;
+        [&] { QTRY_VERIFY((d = dialog<BarcodeLabelsDialog>("barcodeLabelsDialog"))); }();
+        [&] { QTRY_VERIFY(!d->isLoading()); }();
+        Q_UNUSED(screen);
+        return d;
+    }
+};
+
+QString textOf(QWidget *d, const char *name)
+{
+    auto *l = d->findChild<QLabel *>(QLatin1String(name));
+    return l ? l->text() : QString();
+}
+
+// The snack bar shown last over the dialog ("" when none).
+QString snackIn(QWidget *d)
+{
+    SnackBar *s = SnackBar::current(d);
+    return s ? s->text() : QString();
+}
+
+// The shown row of the product with that name.
+int rowOf(BarcodeLabelsDialog *d, const QString &name)
+{
+    LabelRowsModel *m = d->rowsModel();
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (m->index(r, LabelRowsModel::product).data().toString() == name)
+            return r;
+    return -1;
+}
+
+} // namespace
+
+class TestBarcodeLabels : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void rowsCopiesAndSize()
+    {
+        LabelsRig rig;
+        BarcodeLabelsDialog *d = rig.openDialog();
+        LabelRowsModel *m = d->rowsModel();
+        QCOMPARE(m->rowCount(), 3);
+        auto *missing = d->findChild<ui::Notice *>(QStringLiteral("missingBox"));
+        QVERIFY(missing->isVisible());
+        QCOMPARE(missing->text(), QStringLiteral("2 product(s) have no barcode \u2014 they can't be scanned at the till."));
+        const int tee = rowOf(d, QStringLiteral("Tee shirt"));
+        QCOMPARE(m->index(tee, LabelRowsModel::code).data().toString(),
+                 QStringLiteral("TEE01 \u00B7 no barcode \u2014 generate one first"));
+        QVERIFY(!m->setData(m->index(tee, 0), Qt::Checked, Qt::CheckStateRole));
+        QVERIFY(!d->confirmButton()->isEnabled());
+
+        const int milo = rowOf(d, QStringLiteral("Milo 400g"));
+        QCOMPARE(m->index(milo, LabelRowsModel::code).data().toString(), QStringLiteral("MIL400 \u00B7 6001087"));
+        QVERIFY(m->setData(m->index(milo, 0), Qt::Checked, Qt::CheckStateRole));
+        m->press(m->index(milo, LabelRowsModel::minus)); // stays at 1
+        m->press(m->index(milo, LabelRowsModel::plus));
+        m->press(m->index(milo, LabelRowsModel::plus));
+        QCOMPARE(m->index(milo, LabelRowsModel::copies).data().toString(), QStringLiteral("3"));
+        m->press(m->index(milo, LabelRowsModel::minus));
+        QCOMPARE(textOf(d, "labelCount"), QStringLiteral("2 label(s)"));
+        saveShot(d, QStringLiteral("labels-dialog"));
+        QCOMPARE(d->confirmButton()->label(), QStringLiteral("Print 2 label(s)"));
+        QVERIFY(d->confirmButton()->isEnabled());
+
+        // A custom size out of bounds stops printing; turned, the page swaps its sides.
+        auto *size = d->findChild<QComboBox *>(QStringLiteral("labelSize"));
+        size->setCurrentIndex(7);
+        Q_EMIT size->activated(7);
+        d->findChild<QLineEdit *>(QStringLiteral("labelWidth"))->setText(QStringLiteral("9.9"));
+        QVERIFY(d->findChild<QLabel *>(QStringLiteral("sizeError"))->isVisible());
+        QVERIFY(!d->confirmButton()->isEnabled());
+        d->findChild<QLineEdit *>(QStringLiteral("labelWidth"))->setText(QStringLiteral("60"));
+        d->findChild<QPushButton *>(QStringLiteral("rotateLabel"))->click();
+        QVERIFY(!d->findChild<QLabel *>(QStringLiteral("sizeError"))->isVisible());
+        QCOMPARE(textOf(d, "pageText"), QStringLiteral("Page: 30 \u00D7 60 mm"));
+        QCOMPARE(textOf(d, "printsText"), QStringLiteral("Prints 30 \u00D7 60 mm"));
+        QVERIFY(d->buildHtml().contains(QStringLiteral("@page { size: 30.0mm 60.0mm; margin: 0; }")));
+        QVERIFY(d->confirmButton()->isEnabled());
+        d->reject();
+    }
+
+    void generatingBarcodes()
+    {
+        LabelsRig rig;
+        std::atomic<int> status = 500;
+        rig.server.route("POST", "/barcodes/generate", [&](const RecordedRequest &) {
+            if (status != 200)
+                return Reply::json(R"({"error":"Generator offline"})", status);
+            return Reply::json(R"({"items":[{"productId":"p3","barcode":200000000017},{"productId":"p9","barcode":"1"}],"generated":1})");
+        });
+        BarcodeLabelsDialog *d = rig.openDialog();
+        d->findChild<QPushButton *>(QStringLiteral("noBarcodeChip"))->click();
+        QCOMPARE(d->rowsModel()->rowCount(), 2);
+
+        // Asked first: "Cancel" sends nothing.
+        d->findChild<QPushButton *>(QStringLiteral("generateBarcodes"))->click();
+        QTRY_VERIFY(openConfirm(d));
+        QCOMPARE(openConfirm(d)->findChild<QLabel *>(QStringLiteral("confirmMessage"))->text(),
+                 QStringLiteral("2 product(s) have no barcode. Each will get a new in-store barcode that scans like "
+                                "any other product. Existing barcodes are never changed."));
+        QVERIFY(answerConfirm(d, false));
+        QTest::qWait(50);
+        QCOMPARE(rig.server.countOf("POST", "/barcodes/generate"), 0);
+
+        d->findChild<QPushButton *>(QStringLiteral("generateBarcodes"))->click();
+        QTRY_VERIFY(openConfirm(d));
+        QVERIFY(answerConfirm(d, true));
+        QTRY_COMPARE(snackIn(d), QStringLiteral("Generator offline"));
+        QTRY_VERIFY(!d->isGenerating());
+        QCOMPARE(d->choice().missingCount(), 2);
+        QCOMPARE(rig.lastBody("POST", "/barcodes/generate"), std::string(R"({"productIds":["p2","p3"]})"));
+
+        status = 200;
+        d->findChild<QPushButton *>(QStringLiteral("generateBarcodes"))->click();
+        QTRY_VERIFY(openConfirm(d));
+        QVERIFY(answerConfirm(d, true));
+        QTRY_COMPARE(snackIn(d), QStringLiteral("Generated 1 barcode(s) \u2014 selected for printing"));
+        QCOMPARE(d->choice().missingCount(), 1);
+        QCOMPARE(d->rowsModel()->rowCount(), 1); // onions left the filter, yet are printed
+        QCOMPARE(textOf(d, "labelCount"), QStringLiteral("1 label(s)"));
+        QVERIFY(d->buildHtml().contains(QStringLiteral("<div class=\"code\">200000000017</div>")));
+        d->reject();
+    }
+
+    void printingThroughTheBrowser()
+    {
+        LabelsRig rig;
+        BarcodeLabelsDialog *d = rig.openDialog();
+        LabelRowsModel *m = d->rowsModel();
+        const int milo = rowOf(d, QStringLiteral("Milo 400g"));
+        m->setData(m->index(milo, 0), Qt::Checked, Qt::CheckStateRole);
+        m->press(m->index(milo, LabelRowsModel::plus));
+        QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
+        QTRY_COMPARE(rig.devices.launcher.opened.size(), qsizetype(1));
+        QVERIFY(d->isVisible());
+        QFile page(rig.devices.launcher.opened.front().url.toLocalFile());
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(page.readAll());
+        QCOMPARE(html.count(QStringLiteral("<div class=\"label\">")), 2);
+        QVERIFY(html.contains(QStringLiteral("<div class=\"price\">GHS 42.50</div>")));
+
+        rig.devices.launcher.succeed = false;
+        QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
+        QTRY_COMPARE(snackIn(d), QStringLiteral("Print failed: Could not open the document for printing."));
+        QVERIFY(d->isVisible());
+        d->reject();
+    }
+};
+
+QTEST_MAIN(TestBarcodeLabels)
+#include "tst_barcode_labels.moc"

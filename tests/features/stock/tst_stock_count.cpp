@@ -1,0 +1,301 @@
+// The count sheet against the stand-in: what it shows, the save delay and
+// the order of the counts sent, one counts request at a time so a slow
+// request cannot land after a newer one, a failed save putting back only
+// counts that have nothing newer, completion stopping on a failed save and
+// waiting for the request in flight, and leaving with counts unsent.
+#include "stocktake_rig.h"
+
+#include "confirm_answer.h"
+#include "shot.h"
+
+#include "core/async.h"
+#include "features/stock/stocktake_screen.h"
+#include "shared/ui/record_list_view.h"
+
+#include <QTableView>
+#include <QToolButton>
+
+using namespace tandivo;
+using namespace tandivo::stock;
+using namespace tandivo::test;
+
+namespace {
+
+QToolButton *completeButton(QWidget *sheet)
+{
+    return sheet->findChild<QToolButton *>(QStringLiteral("completeStocktake"));
+}
+
+} // namespace
+
+class TestStockCount : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void rowsShowLabelsExpectationsAndSavedCounts()
+    {
+        CountRig rig;
+        StockCountScreen *sheet = rig.openSheet();
+        QCOMPARE(tableRows(sheet->table()),
+                 QStringList({QStringLiteral("Milo 400g | System says 4 |  | "),
+                              QStringLiteral("Tee shirt \u2014 S Red | System says 2 |  | "),
+                              QStringLiteral("Tee shirt \u2014 M | System says 1 | 3 | 3"),
+                              QStringLiteral("Onions | System says 5 kg |  | "),
+                              QStringLiteral("p9 | System says 2.5 |  | ")}));
+        QCOMPARE(CountRig::help(sheet), QStringLiteral("4 of 5 still to count. Saves as you type."));
+
+        // A scanned barcode finds its line; an unknown product hides while searching.
+        auto *search = sheet->findChild<QLineEdit *>(QStringLiteral("countSearch"));
+        QTest::keyClicks(search, QStringLiteral("6001087"));
+        QCOMPARE(tableRows(sheet->table()), QStringList({QStringLiteral("Milo 400g | System says 4 |  | ")}));
+        search->setText(QStringLiteral(" tee01 "));
+        QCOMPARE(sheet->table()->model()->rowCount(), 2);
+        search->setText(QStringLiteral("p9"));
+        QCOMPARE(sheet->table()->model()->rowCount(), 0);
+        // The header counts over every line, whatever the search.
+        QCOMPARE(CountRig::help(sheet), QStringLiteral("4 of 5 still to count. Saves as you type."));
+    }
+
+    void oneRequestCarriesTheLastCountOfEachLineInFirstEntryOrder()
+    {
+        CountRig rig;
+        StockCountScreen *sheet = rig.openSheet(300);
+        CountRig::type(sheet, 0, QStringLiteral("1"));
+        CountRig::type(sheet, 0, QStringLiteral("12"));
+        CountRig::type(sheet, 0, QStringLiteral("12.5"));
+        QTRY_COMPARE(rig.sentCounts(), QStringList({QStringLiteral("p1=12.5")}));
+        QTest::qWait(400);
+        QCOMPARE(rig.sentCounts().size(), 1);
+
+        CountRig::type(sheet, 3, QStringLiteral("4"));
+        CountRig::type(sheet, 1, QStringLiteral("2"));
+        CountRig::type(sheet, 3, QStringLiteral("4.25"));
+        CountRig::type(sheet, 2, QStringLiteral("0"));
+        QTRY_COMPARE(rig.sentCounts().size(), 2);
+        QCOMPARE(rig.sentCounts().at(1), QStringLiteral("p3=4.25 p2|v1=2 p2|v2=0"));
+        QCOMPARE(rig.heldCount("p3|"), 4.25);
+        QTRY_COMPARE(sheet->table()->model()->index(3, 3).data().toString(), QStringLiteral("4.25"));
+        saveShot(rig.navigator.window(), QStringLiteral("count-sheet"));
+    }
+
+    void whatIsNotACountIsNeitherSentNorCounted_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("help");
+        QTest::newRow("below zero") << "-1" << "4 of 5 still to count. Saves as you type.";
+        QTest::newRow("letters") << "abc" << "4 of 5 still to count. Saves as you type.";
+        QTest::newRow("blank") << "  " << "4 of 5 still to count. Saves as you type.";
+        QTest::newRow("zero") << "0" << "3 of 5 still to count. Saves as you type.";
+    }
+    void whatIsNotACountIsNeitherSentNorCounted()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, help);
+        CountRig rig;
+        StockCountScreen *sheet = rig.openSheet(100);
+        CountRig::type(sheet, 0, typed);
+        QCOMPARE(CountRig::help(sheet), help);
+        if (typed == QStringLiteral("0")) {
+            QTRY_COMPARE(rig.sentCounts(), QStringList({QStringLiteral("p1=0")}));
+        } else {
+            QTest::qWait(300);
+            QCOMPARE(rig.sentCounts().size(), 0);
+        }
+        QCOMPARE(sheet->table()->model()->index(0, 2).data().toString(), typed);
+    }
+
+    void aClearedFieldKeepsItsSavedCount()
+    {
+        CountRig rig;
+        StockCountScreen *sheet = rig.openSheet(100);
+        // Saved before the sheet opened: cleared, the service still applies 3.
+        CountRig::type(sheet, 2, QString());
+        QCOMPARE(CountRig::help(sheet), QStringLiteral("4 of 5 still to count. Saves as you type."));
+        QCOMPARE(sheet->table()->model()->index(2, 3).data().toString(), QStringLiteral("3"));
+        // Saved while counting, then cleared.
+        CountRig::type(sheet, 0, QStringLiteral("7"));
+        QTRY_COMPARE(rig.heldCount("p1|"), 7.0);
+        QTRY_VERIFY(!sheet->queue().isBusy());
+        CountRig::type(sheet, 0, QStringLiteral("x"));
+        QCOMPARE(CountRig::help(sheet), QStringLiteral("3 of 5 still to count. Saves as you type."));
+        QTest::qWait(250);
+        QCOMPARE(rig.sentCounts().size(), 1);
+    }
+
+    void aSlowRequestCannotLandAfterANewerOne()
+    {
+        CountRig rig;
+        StockCountScreen *sheet = rig.openSheet(100);
+        rig.pauseMs = 700;
+        CountRig::type(sheet, 0, QStringLiteral("5"));
+        QTRY_VERIFY(sheet->queue().isSending());
+        CountRig::type(sheet, 0, QStringLiteral("6"));
+        QTRY_COMPARE_WITH_TIMEOUT(rig.sentCounts().size(), 2, 5000);
+        QTRY_VERIFY(!sheet->queue().isBusy());
+        QCOMPARE(rig.sentCounts(), QStringList({QStringLiteral("p1=5"), QStringLiteral("p1=6")}));
+        QCOMPARE(rig.mostInFlight.load(), 1);
+        QCOMPARE(rig.heldCount("p1|"), 6.0);
+    }
+
+    void aFailedSavePutsBackOnlyCountsWithNothingNewer()
+    {
+        CountRig rig;
+        StockCountScreen *sheet = rig.openSheet(100);
+        rig.status = 503;
+        rig.pauseMs = 500;
+        CountRig::type(sheet, 0, QStringLiteral("5"));
+        CountRig::type(sheet, 1, QStringLiteral("3"));
+        QTRY_COMPARE(rig.inFlight.load(), 1); // refused, once its pause is over
+        CountRig::type(sheet, 0, QStringLiteral("8")); // newer than the 5 under way
+        rig.status = 200;                              // for the next request
+        // The next save, due while the first was under way, sends the count put
+        // back and Milo's newer one; the 5 that failed is not sent again.
+        QTRY_COMPARE(rig.sentCounts().size(), 2);
+        QTRY_VERIFY(!sheet->queue().isBusy());
+        QCOMPARE(rig.sentCounts(), QStringList({QStringLiteral("p1=5 p2|v1=3"), QStringLiteral("p2|v1=3 p1=8")}));
+        QCOMPARE(rig.heldCount("p1|"), 8.0);
+        QCOMPARE(rig.heldCount("p2|v1"), 3.0);
+    }
+
+    void completionStopsWhenItsSaveFails()
+    {
+        CountRig rig;
+        StockCountScreen *sheet = rig.openSheet(5000); // only completion saves
+        rig.server.reply("POST", "/stocktakes/st1/complete", Reply::json(R"({"adjusted":3,"up":4,"down":1.5})"));
+        rig.status = 0;
+        CountRig::type(sheet, 0, QStringLiteral("9"));
+        QTest::mouseClick(completeButton(sheet), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.snack(),
+                                  QStringLiteral("1 count(s) could not be saved, so the stocktake was not completed. "
+                                                 "Check the connection and try again."),
+                                  8000);
+        QVERIFY(!openConfirm(sheet));
+        QCOMPARE(rig.server.countOf("POST", "/stocktakes/st1/complete"), 0);
+        QVERIFY(completeButton(sheet)->isEnabled());
+        QCOMPARE(sheet->queue().pendingCount(), 1);
+
+        // Back: the save goes through first, then the question, then completion.
+        rig.status = 200;
+        QTest::mouseClick(completeButton(sheet), Qt::LeftButton);
+        QTRY_VERIFY(openConfirm(sheet));
+        QCOMPARE(rig.heldCount("p1|"), 9.0);
+        QCOMPARE(openConfirm(sheet)->findChild<QLabel *>(QStringLiteral("confirmMessage"))->text(),
+                 QStringLiteral("2 of 5 products have been counted. Completing applies the differences as stock "
+                                "corrections dated today. Products nobody counted are left untouched - an unfinished "
+                                "walk is not a loss."));
+        QVERIFY(answerConfirm(sheet, true));
+        QTRY_COMPARE(rig.snack(), QStringLiteral("ST-0004 done - 3 product(s) corrected (4 found, 1.5 missing)."));
+        QTRY_VERIFY(rig.navigator.top() != sheet);
+    }
+
+    void completionWaitsForTheRequestInFlight()
+    {
+        CountRig rig;
+        StockCountScreen *sheet = rig.openSheet(50);
+        rig.server.reply("POST", "/stocktakes/st1/complete", Reply::json(R"({"adjusted":1,"up":0,"down":2})"));
+        rig.pauseMs = 800;
+        CountRig::type(sheet, 3, QStringLiteral("3"));
+        QTRY_VERIFY(sheet->queue().isSending());
+        QTest::mouseClick(completeButton(sheet), Qt::LeftButton);
+        QVERIFY(!completeButton(sheet)->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(openConfirm(sheet), 5000);
+        QCOMPARE(rig.heldCount("p3|"), 3.0);
+        QVERIFY(answerConfirm(sheet, false));
+        QTRY_VERIFY(completeButton(sheet)->isEnabled());
+        QCOMPARE(rig.server.countOf("POST", "/stocktakes/st1/complete"), 0);
+    }
+
+    void aRefusedCompletionKeepsTheSheet()
+    {
+        CountRig rig;
+        StockCountScreen *sheet = rig.openSheet();
+        rig.server.reply("POST", "/stocktakes/st1/complete", Reply::json(R"({"error":"Already completed"})", 409));
+        QTest::mouseClick(completeButton(sheet), Qt::LeftButton);
+        QTRY_VERIFY(openConfirm(sheet));
+        QVERIFY(answerConfirm(sheet, true));
+        QTRY_COMPARE(rig.snack(), QStringLiteral("Already completed"));
+        QCOMPARE(rig.navigator.top(), sheet);
+        QTRY_VERIFY(completeButton(sheet)->isEnabled());
+    }
+
+    void leavingSendsPendingCountsAndAsksWhenTheyCannotGo()
+    {
+        CountRig rig;
+        StockCountScreen *sheet = rig.openSheet(5000);
+        CountRig::type(sheet, 0, QStringLiteral("4"));
+        rig.navigator.pop();
+        QTRY_VERIFY(rig.navigator.top() != sheet);
+        QCOMPARE(rig.heldCount("p1|"), 4.0);
+
+        sheet = rig.openSheet(5000);
+        rig.status = 0;
+        CountRig::type(sheet, 0, QStringLiteral("6"));
+        CountRig::type(sheet, 1, QStringLiteral("1"));
+        rig.navigator.pop();
+        QTRY_VERIFY_WITH_TIMEOUT(openConfirm(sheet), 8000);
+        QCOMPARE(openConfirm(sheet)->findChild<QLabel *>(QStringLiteral("confirmMessage"))->text(),
+                 QStringLiteral("2 count(s) could not be saved. They are lost if you leave now."));
+        QVERIFY(answerConfirm(sheet, false));
+        QTest::qWait(50);
+        QCOMPARE(rig.navigator.top(), sheet);
+        rig.navigator.pop();
+        QTRY_VERIFY_WITH_TIMEOUT(openConfirm(sheet), 8000);
+        QVERIFY(answerConfirm(sheet, true));
+        QTRY_VERIFY(rig.navigator.top() != sheet);
+        QCOMPARE(rig.heldCount("p1|"), 4.0);
+    }
+
+    void aFailedLoadRetries()
+    {
+        CountRig rig;
+        rig.server.reply("GET", "/stocktakes/st1", Reply::json(R"({"error":"Server busy"})", 500));
+        rig.navigator.push(new QWidget);
+        auto *sheet = rig.open<StockCountScreen>(QStringLiteral("st1"), QStringLiteral("ST-0004"));
+        QTRY_VERIFY(rig.maybeChild("countFailed"));
+        QVERIFY(rig.child("countFailed")->isVisible());
+        rig.server.reply("GET", "/stocktakes/st1", Reply::json(kTake));
+        QPushButton *retry = nullptr;
+        for (QPushButton *b : rig.child("countFailed")->findChildren<QPushButton *>())
+            retry = b;
+        QVERIFY(retry);
+        retry->click();
+        QTRY_VERIFY(!sheet->isLoading() && sheet->rows().size() == 5);
+        QVERIFY(rig.child("countSheet")->isVisible());
+    }
+
+    void theListOpensOnlyDraftsAndStartsCounts()
+    {
+        CountRig rig;
+        rig.server.reply("GET", "/stocktakes", Reply::json(R"([
+          {"id":"st1","takeNo":"ST-0004","status":"DRAFT","startedAt":"2026-03-12T23:30:00-05:00","userName":"Ama"},
+          {"id":"st2","takeNo":"ST-0003","status":"COMPLETED","startedAt":"2026-02-01T08:00:00Z"},
+          {"id":"st3","takeNo":"ST-0002","status":"CANCELLED","startedAt":"not a date","userName":"Kofi"}])"));
+        rig.server.reply("POST", "/stocktakes", Reply::json(R"({"id":"st1","takeNo":"ST-0004","status":"DRAFT"})", 201));
+        rig.navigator.push(new QWidget);
+        auto *list = rig.open<StockTakeScreen>();
+        QTRY_COMPARE(list->stocktakes().size(), 3);
+        QCOMPARE(tableRows(list->list()->table()).mid(0, 3),
+                 QStringList({QStringLiteral("\u270E | ST-0004 | 12 Mar 2026 - Ama - draft"),
+                              QStringLiteral("\u2714 | ST-0003 | 1 Feb 2026 - completed"),
+                              QStringLiteral("\u2298 | ST-0002 |  - Kofi - cancelled")}));
+        list->openRow(1);
+        list->openRow(2);
+        QCOMPARE(rig.navigator.top(), list);
+        list->openRow(0);
+        QTRY_VERIFY(qobject_cast<StockCountScreen *>(rig.navigator.top()));
+        rig.navigator.pop();
+        QTRY_COMPARE(rig.navigator.top(), list);
+        QTRY_COMPARE(rig.server.countOf("GET", "/stocktakes"), 2);
+
+        startDetached(list->start());
+        QTRY_VERIFY(qobject_cast<StockCountScreen *>(rig.navigator.top()));
+        QCOMPARE(rig.server.requestsTo("POST", "/stocktakes").front().body, std::string("{}"));
+        rig.navigator.pop();
+        QTRY_COMPARE(rig.server.countOf("GET", "/stocktakes"), 3);
+        QTRY_VERIFY(rig.client.unfinished() == 0);
+    }
+};
+
+QTEST_MAIN(TestStockCount)
+#include "tst_stock_count.moc"

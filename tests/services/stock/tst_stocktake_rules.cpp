@@ -1,0 +1,127 @@
+// The count sheet's rules: counts as typed and written, the counts body (a
+// line without a variant sends no "variantId"), line labels, the stocktake
+// list's subtitle, the completion text, and what counts as counted.
+#include "core/json.h"
+#include "core/json_writer.h"
+#include "services/stock/count_sheet.h"
+#include "services/stock/stocktake.h"
+
+#include <QTest>
+
+using namespace tandivo;
+using namespace tandivo::stock;
+
+namespace {
+
+Product productOf(const char *text)
+{
+    return Product::fromJson(json::asObject(json::parse(std::string_view(text))));
+}
+
+} // namespace
+
+class TestStocktakeRules : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void countsAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("read"); // empty: not a count
+        QTest::newRow("whole") << "12" << "12";
+        QTest::newRow("decimal") << " 12.5 " << "12.5";
+        QTest::newRow("eighths") << "0.125" << "0.125";
+        QTest::newRow("zero") << "0" << "0";
+        QTest::newRow("minus zero") << "-0" << "0";
+        QTest::newRow("below zero") << "-1" << "";
+        QTest::newRow("letters") << "12a" << "";
+        QTest::newRow("blank") << "   " << "";
+        QTest::newRow("comma") << "1,5" << "";
+    }
+    void countsAsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, read);
+        const std::optional<double> x = typedCount(typed);
+        QCOMPARE(x ? countText(*x) : QString(), read);
+    }
+
+    void countsBodyKeepsOrderAndOmitsAMissingVariant()
+    {
+        const boost::json::object body =
+            countsBody({{QStringLiteral("p3|"), 4.25}, {QStringLiteral("p2|v1"), 2}, {QStringLiteral("p1|"), 0}});
+        QCOMPARE(QString::fromStdString(json::writeJson(body)),
+                 QStringLiteral(R"({"counts":[{"productId":"p3","countedQty":4.25},)"
+                                R"({"productId":"p2","variantId":"v1","countedQty":2.0},)"
+                                R"({"productId":"p1","countedQty":0.0}]})"));
+    }
+
+    void linesAndTheirLabels()
+    {
+        const Product tee = productOf(R"({"id":"p2","sku":"TEE","name":"Tee","unit":"pcs","variants":[
+            {"id":"v1","productId":"p2","size":"S","colour":"Red","sku":"T-1"},
+            {"id":"v2","productId":"p2","size":"","colour":"Blue","sku":"T-2"},{"id":"v3","productId":"p2","sku":"T-3"}]})");
+        const auto lines = stocktakeLinesOf(json::parse(std::string_view(R"({"lines":[
+            {"productId":"p2","variantId":"v1","expectedQty":"2.50"},
+            {"productId":"p2","variantId":"v2","expectedQty":1,"countedQty":null},
+            {"productId":"p2","variantId":"v3","expectedQty":"x","countedQty":"4"},
+            {"productId":"p2","variantId":"v9","expectedQty":1},
+            {"productId":7,"expectedQty":1}]})")));
+        QCOMPARE(lines.size(), 5);
+        const QList<CountRow> rows =
+            countRows(lines, [&](const QString &id) { return id == tee.id ? &tee : nullptr; });
+        QStringList shown;
+        for (const CountRow &r : rows)
+            shown << r.key + u' ' + r.label + u' ' + r.expected + u' ' + r.text;
+        QCOMPARE(shown, QStringList({QStringLiteral("p2|v1 Tee \u2014 S Red 2.5 pcs "),
+                                     QStringLiteral("p2|v2 Tee \u2014 Blue 1 pcs "),
+                                     QStringLiteral("p2|v3 Tee 0 pcs 4"), QStringLiteral("p2|v9 Tee 1 pcs "),
+                                     QStringLiteral("7| 7 1 ")}));
+        QCOMPARE(stocktakeLinesOf(json::parse(std::string_view(R"({"id":"st1"})"))).size(), 0);
+    }
+
+    void whatCountsAsCounted_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::optional<double>>("saved");
+        QTest::addColumn<bool>("counted");
+        QTest::newRow("nothing") << "" << std::optional<double>() << false;
+        QTest::newRow("a count") << "3" << std::optional<double>() << true;
+        QTest::newRow("letters, nothing saved") << "abc" << std::optional<double>() << false;
+        QTest::newRow("negative, nothing saved") << "-2" << std::optional<double>() << false;
+        QTest::newRow("cleared after a save") << " " << std::optional<double>(4) << true;
+        QTest::newRow("letters after a save") << "x" << std::optional<double>(0) << true;
+    }
+    void whatCountsAsCounted()
+    {
+        QFETCH(QString, text);
+        QFETCH(std::optional<double>, saved);
+        QFETCH(bool, counted);
+        CountRow r;
+        r.text = text;
+        r.saved = saved;
+        QCOMPARE(r.isCounted(), counted);
+    }
+
+    void texts()
+    {
+        Stocktake t{QStringLiteral("st1"), QStringLiteral("ST-1"), QStringLiteral("DRAFT"),
+                    QStringLiteral("2026-03-12T23:30:00-05:00"), QStringLiteral("Ama")};
+        QCOMPARE(stocktakeSubtitle(t), QStringLiteral("12 Mar 2026 - Ama - draft"));
+        t.startedAt = QStringLiteral("yesterday");
+        t.userName.reset();
+        t.status = QStringLiteral("IN_REVIEW");
+        QCOMPARE(stocktakeSubtitle(t), QStringLiteral(" - in_review"));
+        QVERIFY(!t.isDraft());
+
+        const StocktakeResult r = stocktakeResultOf(json::parse(std::string_view(R"({"adjusted":3,"up":"4.0","down":1.5})")));
+        QCOMPARE(completionText(QStringLiteral("ST-0004"), r),
+                 QStringLiteral("ST-0004 done - 3 product(s) corrected (4 found, 1.5 missing)."));
+        QCOMPARE(countHelpText(0, 5), QStringLiteral("Everything has a count."));
+        QCOMPARE(countHelpText(2, 5), QStringLiteral("2 of 5 still to count. Saves as you type."));
+    }
+};
+
+QTEST_MAIN(TestStocktakeRules)
+#include "tst_stocktake_rules.moc"

@@ -1,0 +1,129 @@
+// Stocktakes on the stand-in: a new one freezes the branch's stock as its
+// expected quantities, the last count of a line wins, completion moves the
+// stock by the counted differences once (uncounted lines untouched), and a
+// completed stocktake takes no counts and no second completion; in-store
+// barcodes go only to products without one.
+#include "standin_case.h"
+
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
+
+#include <QTest>
+
+using namespace tandivo::test;
+namespace bj = boost::json;
+
+namespace {
+
+std::string textOf(const bj::value &v)
+{
+    return v.is_string() ? std::string(v.as_string()) : std::string();
+}
+
+double numberOf(const bj::value &v)
+{
+    return v.is_double() ? v.as_double() : double(v.to_number<int64_t>());
+}
+
+} // namespace
+
+class TestStandinStocktakes : public StandinCase
+{
+    Q_OBJECT
+
+    std::string m_admin;
+
+    double held(const std::string &branch, const std::string &product)
+    {
+        const bj::value items = m_service->get("/stock/items", m_admin).json();
+        for (const bj::value &v : items.as_array()) {
+            const bj::object &o = v.as_object();
+            if (textOf(o.at("branchId")) == branch && textOf(o.at("productId")) == product &&
+                o.at("variantId").is_null())
+                return numberOf(o.at("quantity"));
+        }
+        return -1;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        if (m_admin.empty())
+            m_admin = m_service->signIn(kDemoAdmin);
+    }
+
+    void countsAndCompletionMoveStockOnce()
+    {
+        const Answer started = m_service->send("POST", "/stocktakes", bj::object{}, m_admin);
+        QCOMPARE(started.status, 201);
+        const bj::object take = started.json().as_object();
+        const std::string id = textOf(take.at("id"));
+        const std::string branch = textOf(take.at("branchId"));
+        const bj::array &lines = take.at("lines").as_array();
+        QVERIFY(lines.size() >= 2);
+        // Two lines without a variant: one counted up, one counted down; the rest left.
+        std::vector<std::string> products;
+        for (const bj::value &l : lines)
+            if (l.as_object().at("variantId").is_null() && products.size() < 2)
+                products.push_back(textOf(l.as_object().at("productId")));
+        QCOMPARE(products.size(), size_t(2));
+        const double first = held(branch, products[0]);
+        const double second = held(branch, products[1]);
+
+        const auto counts = [&](double a, double b) {
+            return bj::object{{"counts", bj::array{bj::object{{"productId", products[0]}, {"countedQty", a}},
+                                                   bj::object{{"productId", products[1]}, {"countedQty", b}}}}};
+        };
+        QCOMPARE(m_service->send("PUT", "/stocktakes/" + id + "/counts", counts(1, 1), m_admin).status, 200);
+        QCOMPARE(m_service->send("PUT", "/stocktakes/" + id + "/counts", counts(first + 4, second - 1.5), m_admin).status,
+                 200);
+        QCOMPARE(m_service->send("PUT", "/stocktakes/" + id + "/counts",
+                                 bj::object{{"counts", bj::array{bj::object{{"productId", products[0]}, {"countedQty", -1}}}}},
+                                 m_admin)
+                     .status,
+                 400);
+        QCOMPARE(m_service->send("PUT", "/stocktakes/" + id + "/counts",
+                                 bj::object{{"counts", bj::array{bj::object{{"productId", "nope"}, {"countedQty", 1}}}}},
+                                 m_admin)
+                     .status,
+                 400);
+
+        const Answer done = m_service->send("POST", "/stocktakes/" + id + "/complete", bj::object{}, m_admin);
+        QCOMPARE(done.status, 200);
+        QCOMPARE(numberOf(done.json().at("adjusted")), 2.0);
+        QCOMPARE(numberOf(done.json().at("up")), 4.0);
+        QCOMPARE(numberOf(done.json().at("down")), 1.5);
+        QCOMPARE(held(branch, products[0]), first + 4);
+        QCOMPARE(held(branch, products[1]), second - 1.5);
+
+        QCOMPARE(m_service->send("POST", "/stocktakes/" + id + "/complete", bj::object{}, m_admin).status, 409);
+        QCOMPARE(m_service->send("PUT", "/stocktakes/" + id + "/counts", counts(0, 0), m_admin).status, 409);
+        QCOMPARE(held(branch, products[0]), first + 4);
+        const bj::array listed = m_service->get("/stocktakes", m_admin).json().as_array();
+        QCOMPARE(textOf(listed.front().at("id")), id);
+        QCOMPARE(textOf(listed.front().at("status")), std::string("COMPLETED"));
+        QVERIFY(!listed.front().as_object().contains("lines"));
+    }
+
+    void inStoreBarcodesOnlyWhereNoneIs()
+    {
+        const Answer made = m_service->send("POST", "/products", bj::object{{"sku", "NB-1"}, {"name", "No barcode"}, {"basePrice", 1}},
+                                            m_admin);
+        QVERIFY(made.status == 200 || made.status == 201);
+        const std::string id = textOf(made.json().at("id"));
+        const Answer generated = m_service->send(
+            "POST", "/barcodes/generate", bj::object{{"productIds", bj::array{bj::value(id), bj::value(id)}}}, m_admin);
+        QCOMPARE(generated.status, 200);
+        QCOMPARE(numberOf(generated.json().at("generated")), 1.0);
+        const std::string code = textOf(generated.json().at("items").as_array().front().at("barcode"));
+        QCOMPARE(code.size(), size_t(13));
+        QCOMPARE(code.front(), '2');
+        int sum = 0;
+        for (int i = 0; i < 12; ++i)
+            sum += (code[i] - '0') * (i % 2 ? 3 : 1);
+        QCOMPARE(code.back() - '0', (10 - sum % 10) % 10);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStandinStocktakes)
+#include "tst_standin_stocktakes.moc"
