@@ -123,7 +123,7 @@ qint64 stallMs(const std::function<void()> &work)
 constexpr int kRounds = 9;
 // Generating includes what the bare rows skip: the pairs already listed are
 // looked up so that a second Generate adds nothing.
-constexpr double kVariantsBudget = 4.0;
+constexpr double kVariantsBudget = 3.0;
 const bench::Pair kPicker{"BM_PickerKeystroke", BM_PickerKeystroke, "BM_BareScan", BM_BareScan};
 const bench::Pair kVariants{"BM_GenerateVariants", BM_GenerateVariants, "BM_BareVariantRows", BM_BareVariantRows};
 
