@@ -2,9 +2,11 @@
 // items (20,000 products at 5 locations). Each round works out the list of
 // all locations (grouped by product and variant, sorted by name), the list
 // after a search keystroke, and the summary by category; against a bare
-// pass over the same items that only adds up each product's quantity in a
-// hash, sorts the product names and scans the lower-cased names for the
-// typed text, in paired rounds of thread CPU time. Also prints, as "check"
+// pass over the same items that only adds up each product's quantity (by
+// the product numbers the book keeps for both), sorts the product names and
+// scans the lower-cased product and branch names for the typed text, in
+// paired rounds of thread CPU time. The book itself is made once per load,
+// off the interface thread; its time is printed apart. Also prints, as "check"
 // lines, the longest stall of the interface thread (a 5 ms heartbeat) when
 // the page is given the items, after a search keystroke and when the
 // summary is shown (each the median of five tries, at most 50 ms).
@@ -77,8 +79,13 @@ std::shared_ptr<const StockBook> shopBook()
             items.append(std::move(s));
         }
     }
-    return std::make_shared<const StockBook>(std::move(items), std::move(branches),
-                                             catalog::CodeIndex(products).products());
+    const catalog::ProductList list = catalog::CodeIndex(products).products();
+    QElapsedTimer making;
+    making.start();
+    auto book = std::make_shared<const StockBook>(std::move(items), std::move(branches), list);
+    std::printf("stock book of %d items made in %lld ms (once per load, off the interface thread)\n",
+                kProducts * kLocations, static_cast<long long>(making.elapsed()));
+    return book;
 }
 
 std::shared_ptr<const StockBook> g_book;
@@ -94,32 +101,37 @@ void BM_OnHand(benchmark::State &state)
     }
 }
 
-// The least the same answers need: a sum per product, the names in order
-// and the names that hold the text.
+// The least the same answers need, with the look-ups the book keeps for
+// both sides: a sum per product (by the book's product numbers), the names
+// in order and the items whose product or branch name holds the text.
 void BM_BarePass(benchmark::State &state)
 {
     for (auto _ : state) {
         const double start = bench::threadCpuSeconds();
-        QHash<QString, double> sums;
+        std::vector<double> sums(size_t(g_book->productKeyCount()), 0.0);
+        std::vector<char> seen(size_t(g_book->productKeyCount()), 0);
         QStringList names;
+        names.reserve(g_book->productKeyCount());
         int matches = 0;
         const QString needle = kTyped.toLower();
         double total = 0;
         for (qsizetype i = 0; i < g_book->items().size(); ++i) {
             const StockItem &item = g_book->items().at(i);
-            auto at = sums.find(item.productId);
-            if (at == sums.end()) {
-                sums.insert(item.productId, item.quantity);
+            const auto key = size_t(g_book->productKeyOf(i));
+            if (!seen[key]) {
+                seen[key] = 1;
                 names.append(g_book->lowerProductName(i));
-            } else {
-                *at += item.quantity;
             }
-            matches += g_book->lowerProductName(i).contains(needle) ? 1 : 0;
+            sums[key] += item.quantity;
+            matches += g_book->lowerProductName(i).contains(needle) || g_book->lowerBranchName(i).contains(needle)
+                           ? 1
+                           : 0;
             total += item.quantity;
         }
         std::sort(names.begin(), names.end());
         benchmark::DoNotOptimize(matches);
         benchmark::DoNotOptimize(total);
+        benchmark::DoNotOptimize(sums.data());
         state.SetIterationTime(bench::threadCpuSeconds() - start);
     }
 }

@@ -1,6 +1,8 @@
 #include "features/stock/stock_summary_page.h"
 
+#include "features/stock/category_total_model.h"
 #include "features/stock/stock_low_warning.h"
+#include "features/stock/stock_row_delegate.h"
 
 #include "core/format.h"
 #include "shared/empty_state.h"
@@ -12,8 +14,7 @@
 #include "shared/ui/stat_card.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
+#include <QListView>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -56,9 +57,22 @@ StockSummaryPage::StockSummaryPage(QWidget *parent)
     column->addWidget(m_retailValue);
 
     column->addWidget(ui::label(tr("By category"), ui::TextRole::title, content));
-    auto *card = new ui::Card(content, QStringLiteral("categoryList"));
-    m_categories = card;
-    m_categoryRows = card->column();
+    // Rows painted from a model: the page scrolls as a whole, so the list is
+    // as tall as its rows and paints only those in sight.
+    auto *card = new ui::Card(content, QStringLiteral("categoryCard"));
+    m_categoryModel = new CategoryTotalModel(this);
+    m_categories = new QListView(card);
+    m_categories->setObjectName(QStringLiteral("categoryList"));
+    m_categories->setModel(m_categoryModel);
+    m_categories->setItemDelegate(new StockRowDelegate(m_categories));
+    m_categories->setUniformItemSizes(true);
+    m_categories->setFrameShape(QFrame::NoFrame);
+    m_categories->setSelectionMode(QAbstractItemView::NoSelection);
+    m_categories->setFocusPolicy(Qt::NoFocus);
+    m_categories->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_categories->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_categories->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    card->add(m_categories);
     column->addWidget(card);
     column->addStretch(1);
     scroll->setWidget(content);
@@ -74,32 +88,8 @@ void StockSummaryPage::setSummary(const StockSummary &summary, bool noItems, con
     m_stockValue->setFigure(format::money(currency, summary.costValue));
     m_retailValue->setFigure(format::money(currency, summary.retailValue));
 
-    while (QLayoutItem *item = m_categoryRows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    int n = 0;
-    for (const CategoryTotal &c : summary.categories) {
-        auto *row = new QWidget(m_categories);
-        row->setObjectName(QStringLiteral("category_%1").arg(n++));
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(4, 6, 4, 6);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        texts->addWidget(ui::label(c.name, ui::TextRole::body, row, QStringLiteral("categoryName")));
-        texts->addWidget(
-            ui::label(categorySubtitle(c), ui::TextRole::caption, row, QStringLiteral("categoryCounts")));
-        line->addLayout(texts, 1);
-        auto *value = new QVBoxLayout;
-        value->setSpacing(2);
-        QLabel *money = ui::label(format::money(currency, c.costValue), ui::TextRole::body, row,
-                                  QStringLiteral("categoryValue"));
-        ui::setEmphasis(money, true);
-        value->addWidget(money, 0, Qt::AlignRight);
-        value->addWidget(ui::label(tr("at cost"), ui::TextRole::caption, row), 0, Qt::AlignRight);
-        line->addLayout(value);
-        m_categoryRows->addWidget(row);
-    }
+    m_categoryModel->setTotals(summary.categories, currency);
+    m_categories->setFixedHeight(m_categoryModel->rowCount() * StockRowDelegate::rowHeight);
 }
 
 } // namespace tandivo::stock

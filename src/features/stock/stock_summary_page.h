@@ -5,14 +5,14 @@
 // cost by category.
 //
 // Object names: "noStockYet", "lowWarning", "totalItems", "stockValue",
-// "retailValue", "categoryList" (rows "category_<n>").
+// "retailValue", "categoryList" (a list view over CategoryTotalModel).
 
 #include "services/stock/stock_summary.h"
 
 #include <QWidget>
 
+class QListView;
 class QStackedWidget;
-class QVBoxLayout;
 
 namespace tandivo {
 class EmptyState;
@@ -23,6 +23,7 @@ class StatCard;
 
 namespace tandivo::stock {
 
+class CategoryTotalModel;
 class LowWarningCard;
 
 class StockSummaryPage : public QWidget
@@ -44,8 +45,8 @@ private:
     ui::StatCard *m_totalItems;
     ui::StatCard *m_stockValue;
     ui::StatCard *m_retailValue;
-    QWidget *m_categories;
-    QVBoxLayout *m_categoryRows;
+    CategoryTotalModel *m_categoryModel;
+    QListView *m_categories;
 };
 
 } // namespace tandivo::stock

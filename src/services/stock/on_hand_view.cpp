@@ -1,20 +1,12 @@
 #include "services/stock/on_hand_view.h"
 
 #include <QCoreApplication>
-#include <QHash>
+#include <QStringList>
 
 #include <algorithm>
+#include <vector>
 
 namespace tandivo::stock {
-
-namespace {
-
-QString groupKey(const StockItem &item)
-{
-    return item.productId + u'|' + item.variantLabel.value_or(QString());
-}
-
-} // namespace
 
 OnHandView onHandView(const StockBook &book, const OnHandFilter &filter)
 {
@@ -25,7 +17,7 @@ OnHandView onHandView(const StockBook &book, const OnHandFilter &filter)
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (filter.location && items.at(i).branchId != *filter.location)
             continue;
-        if (book.isLow(items.at(i)))
+        if (book.isLow(i))
             ++view.lowCount;
         kept.append(i);
     }
@@ -34,34 +26,33 @@ OnHandView onHandView(const StockBook &book, const OnHandFilter &filter)
         if (!needle.isEmpty() && !book.lowerProductName(i).contains(needle) &&
             !book.lowerBranchName(i).contains(needle))
             return false;
-        return !filter.lowOnly || book.isLow(items.at(i));
+        return !filter.lowOnly || book.isLow(i);
     };
 
     if (filter.location) {
         for (qsizetype i : kept) {
             if (wanted(i))
-                view.rows.append(OnHandRow{i, {}, items.at(i).quantity, book.isLow(items.at(i))});
+                view.rows.append(OnHandRow{i, {}, items.at(i).quantity, book.isLow(i)});
         }
         return view;
     }
 
-    QHash<QString, qsizetype> groupOf;
+    // Rows by the book's group numbers: nothing is looked up by text here.
+    std::vector<qint32> rowOfGroup(size_t(book.groupCount()), -1);
     for (qsizetype i : kept) {
         if (!wanted(i))
             continue;
-        const StockItem &item = items.at(i);
-        const QString key = groupKey(item);
-        auto at = groupOf.constFind(key);
-        if (at == groupOf.cend()) {
-            at = groupOf.insert(key, view.rows.size());
+        qint32 &at = rowOfGroup[size_t(book.groupOf(i))];
+        if (at < 0) {
+            at = qint32(view.rows.size());
             view.rows.append(OnHandRow{i, {}, 0, false});
         }
-        OnHandRow &row = view.rows[*at];
+        OnHandRow &row = view.rows[at];
         row.members.append(i);
-        row.quantity += item.quantity;
+        row.quantity += items.at(i).quantity;
     }
     for (OnHandRow &row : view.rows)
-        row.low = isLowQuantity(row.quantity, book.product(items.at(row.first).productId));
+        row.low = isLowQuantity(row.quantity, book.productOfItem(row.first));
     std::stable_sort(view.rows.begin(), view.rows.end(), [&book](const OnHandRow &a, const OnHandRow &b) {
         return book.lowerProductName(a.first) < book.lowerProductName(b.first);
     });
@@ -82,7 +73,7 @@ QString rowSubtitle(const StockBook &book, const OnHandRow &row)
     if (row.members.isEmpty()) {
         const StockItem &item = items.at(row.first);
         QString text = book.branchName(item.branchId);
-        const Product *product = book.product(item.productId);
+        const Product *product = book.productOfItem(row.first);
         if (product && product->minLevel > 0)
             text += u" • min " + quantityText(product->minLevel);
         return text;

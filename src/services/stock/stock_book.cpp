@@ -33,9 +33,41 @@ StockBook::StockBook(QList<StockItem> items, QList<Branch> branches, catalog::Pr
             m_branchNames.insert(b.id, b.name);
     }
     QHash<QString, QString> lowerBranch;
-    m_lowerNames.reserve(size_t(m_items.size()));
-    m_lowerBranches.reserve(size_t(m_items.size()));
+    // A product id's key, product and group without a variant; variants' groups by key and label.
+    struct KeyOfId
+    {
+        qint32 key;
+        const Product *product;
+        qint32 plainGroup = -1;
+    };
+    QHash<QString, KeyOfId> keyOfId;
+    QHash<QString, qint32> variantGroup;
+    const auto n = size_t(m_items.size());
+    m_lowerNames.reserve(n);
+    m_lowerBranches.reserve(n);
+    m_productOf.reserve(n);
+    m_productKeyOf.reserve(n);
+    m_groupOf.reserve(n);
     for (const StockItem &item : m_items) {
+        auto id = keyOfId.find(item.productId);
+        if (id == keyOfId.end()) {
+            id = keyOfId.insert(item.productId, KeyOfId{m_productKeyCount++, product(item.productId)});
+        }
+        m_productOf.push_back(id->product);
+        m_productKeyOf.push_back(id->key);
+        // A missing label and an empty one are one group, as the list shows them alike.
+        qint32 group;
+        if (!item.variantLabel || item.variantLabel->isEmpty()) {
+            if (id->plainGroup < 0)
+                id->plainGroup = m_groupCount++;
+            group = id->plainGroup;
+        } else {
+            qint32 &slot = variantGroup[QString::number(id->key) + u'|' + *item.variantLabel];
+            if (slot == 0)
+                slot = ++m_groupCount; // stored one above the group's number, 0 being new
+            group = slot - 1;
+        }
+        m_groupOf.push_back(group);
         m_unitsAt[item.branchId] += item.quantity;
         m_lowerNames.push_back(item.productName.toLower());
         auto known = lowerBranch.constFind(item.branchId);

@@ -44,8 +44,23 @@ public:
     // The name of the branch of that id; the id itself when no branch has it.
     QString branchName(const QString &branchId) const;
     bool isLow(const StockItem &item) const { return isLowQuantity(item.quantity, product(item.productId)); }
+    // The same for the item at that position, without a look-up by id.
+    bool isLow(qsizetype item) const
+    {
+        return isLowQuantity(m_items.at(item).quantity, productOfItem(item));
+    }
     // The sum of the quantities held at the branch; 0 when none.
     double unitsAt(const QString &branchId) const;
+
+    // Per item, worked out once with the book so that each change of a filter
+    // looks nothing up by text: its product (null when not loaded), the
+    // number of its product id among the distinct ids of the items, and the
+    // number of its product-and-variant group (both in order of first sight).
+    const Product *productOfItem(qsizetype item) const { return m_productOf[size_t(item)]; }
+    qint32 productKeyOf(qsizetype item) const { return m_productKeyOf[size_t(item)]; }
+    qint32 productKeyCount() const { return m_productKeyCount; }
+    qint32 groupOf(qsizetype item) const { return m_groupOf[size_t(item)]; }
+    qint32 groupCount() const { return m_groupCount; }
 
     // Lower-cased texts the On Hand search compares, one per item, in item order.
     const QString &lowerProductName(qsizetype item) const { return m_lowerNames.at(size_t(item)); }
@@ -60,6 +75,11 @@ private:
     QHash<QString, double> m_unitsAt;
     std::vector<QString> m_lowerNames;
     std::vector<QString> m_lowerBranches;
+    std::vector<const Product *> m_productOf; // into m_products, which never changes
+    std::vector<qint32> m_productKeyOf;
+    std::vector<qint32> m_groupOf;
+    qint32 m_productKeyCount = 0;
+    qint32 m_groupCount = 0;
 };
 
 } // namespace tandivo::stock

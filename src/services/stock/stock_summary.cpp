@@ -2,54 +2,46 @@
 
 #include <QCoreApplication>
 #include <QHash>
-#include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 namespace tandivo::stock {
-
-namespace {
-
-struct CategoryAccumulator
-{
-    CategoryTotal total;
-    QSet<QString> productIds;
-};
-
-} // namespace
 
 StockSummary stockSummary(const StockBook &book)
 {
     const QString uncategorised = QCoreApplication::translate("tandivo::stock", "Uncategorised");
     StockSummary out;
     QHash<QString, qsizetype> slot;
-    std::vector<CategoryAccumulator> categories;
-    for (const StockItem &item : book.items()) {
-        const Product *product = book.product(item.productId);
+    // Every item of one product id has one category: it is found once per id.
+    std::vector<qint32> slotOfKey(size_t(book.productKeyCount()), -1);
+    const QList<StockItem> &items = book.items();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const StockItem &item = items.at(i);
+        const Product *product = book.productOfItem(i);
         if (isLowQuantity(item.quantity, product))
             ++out.lowCount;
-        QString category = uncategorised;
-        if (product && product->categoryName && !product->categoryName->trimmed().isEmpty())
-            category = *product->categoryName; // shown as the service wrote it
+        qint32 &at = slotOfKey[size_t(book.productKeyOf(i))];
+        if (at < 0) {
+            QString category = uncategorised;
+            if (product && product->categoryName && !product->categoryName->trimmed().isEmpty())
+                category = *product->categoryName; // shown as the service wrote it
+            auto known = slot.constFind(category);
+            if (known == slot.cend()) {
+                known = slot.insert(category, out.categories.size());
+                out.categories.append(CategoryTotal{category});
+            }
+            at = qint32(*known);
+            ++out.categories[at].products; // a product id counts once
+        }
         const double cost = product ? product->costPrice : 0;
         const double retail = product ? product->displayPrice() : 0;
         out.quantity += item.quantity;
         out.costValue += item.quantity * cost;
         out.retailValue += item.quantity * retail;
-        auto at = slot.constFind(category);
-        if (at == slot.cend()) {
-            at = slot.insert(category, qsizetype(categories.size()));
-            categories.push_back({CategoryTotal{category}, {}});
-        }
-        CategoryAccumulator &acc = categories[size_t(*at)];
-        acc.total.quantity += item.quantity;
-        acc.total.costValue += item.quantity * cost;
-        acc.productIds.insert(item.productId);
-    }
-    out.categories.reserve(qsizetype(categories.size()));
-    for (CategoryAccumulator &acc : categories) {
-        acc.total.products = acc.productIds.size();
-        out.categories.append(std::move(acc.total));
+        CategoryTotal &total = out.categories[at];
+        total.quantity += item.quantity;
+        total.costValue += item.quantity * cost;
     }
     std::stable_sort(
         out.categories.begin(), out.categories.end(),

@@ -204,6 +204,29 @@ private Q_SLOTS:
         QCOMPARE(view.lowCount, qsizetype(lowCount));
     }
 
+    // Groups are made once with the book: a missing and an empty variant
+    // label are one group, one label on two products is two.
+    void groupsByProductAndVariant()
+    {
+        QList<StockItem> items{
+            itemOf(QStringLiteral("acc"), QStringLiteral("tee"), QStringLiteral("Tee"), 1),
+            itemOf(QStringLiteral("ksi"), QStringLiteral("tee"), QStringLiteral("Tee"), 2, QString()),
+            itemOf(QStringLiteral("acc"), QStringLiteral("tee"), QStringLiteral("Tee"), 3, QStringLiteral("M")),
+            itemOf(QStringLiteral("acc"), QStringLiteral("cap"), QStringLiteral("Cap"), 4, QStringLiteral("M")),
+            itemOf(QStringLiteral("ksi"), QStringLiteral("cap"), QStringLiteral("Cap"), 5, QStringLiteral("M")),
+        };
+        const StockBook book(items,
+                             {branchOf(QStringLiteral("acc"), QStringLiteral("Accra Main")),
+                              branchOf(QStringLiteral("ksi"), QStringLiteral("Kumasi"))},
+                             {});
+        QCOMPARE(rowsOf(book, onHandView(book, {})),
+                 (QStringList{"Cap (M) | Accra Main 4 · Kumasi 5 | 9 | ok", "Tee | Accra Main 1 · Kumasi 2 | 3 | ok",
+                              "Tee (M) | Accra Main | 3 | ok"}));
+        const StockSummary s = stockSummary(book);
+        QCOMPARE(s.categories.size(), 1);
+        QCOMPARE(categorySubtitle(s.categories.first()), QStringLiteral("2 product(s) • 15 items"));
+    }
+
     void unitsAtALocation()
     {
         const StockBook book = sampleBook();
