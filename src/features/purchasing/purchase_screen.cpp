@@ -234,7 +234,7 @@ QCoro::Task<> PurchaseScreen::load()
     m_form->setProducts(catalogue->products());
     m_form->setPricingCategories(m_lists.pricingCategories);
     showSuppliers();
-    m_receivedPage->setPurchases(purchaseRecords(m_lists.purchases), m_lists.purchasesError);
+    m_receivedPage->setPurchases(m_lists.purchases, m_lists.purchasesError);
     m_receiveStack->setCurrentIndex(catalogue->hasProducts() ? 1 : 0);
     m_body->setCurrentWidget(m_content);
 }

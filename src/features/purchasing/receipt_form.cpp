@@ -4,6 +4,7 @@
 #include "features/purchasing/purchase_return_dialog.h"
 #include "features/purchasing/quick_supplier_dialog.h"
 #include "features/purchasing/reprice_dialog.h"
+#include "features/purchasing/supplier_dialog.h"
 
 #include "core/async.h"
 #include "core/format.h"
@@ -116,14 +117,7 @@ ReceiptForm::ReceiptForm(AppScope &scope, QWidget *parent)
     newSupplier->setObjectName(QStringLiteral("newSupplier"));
     newSupplier->setIcon(icons::icon(Glyph::personAdd, 22, ui::contentColor(ui::ButtonRole::text)));
     newSupplier->setToolTip(tr("New supplier"));
-    connect(newSupplier, &QToolButton::clicked, this, [this] {
-        startDetached([](QPointer<ReceiptForm> self) -> QCoro::Task<> {
-            QCoro::Task<std::optional<Supplier>> adding = self->quickAdd(QString());
-            std::optional<Supplier> made = co_await std::move(adding);
-            if (self && made)
-                self->chooseSupplier(made);
-        }(this));
-    });
+    connect(newSupplier, &QToolButton::clicked, this, [this] { startDetached(addFullSupplier()); });
     m_branch = new QComboBox(card);
     m_branch->setObjectName(QStringLiteral("branch"));
     connect(m_branch, &QComboBox::activated, this, [this](int i) { chooseBranch(m_branch->itemData(i).toString()); });
@@ -702,6 +696,18 @@ QCoro::Task<std::optional<Supplier>> ReceiptForm::quickAdd(QString typed)
         m_suppliers.append(*made);
     Q_EMIT supplierAdded(*made);
     co_return made;
+}
+
+QCoro::Task<> ReceiptForm::addFullSupplier()
+{
+    QPointer<ReceiptForm> self(this);
+    QCoro::Task<std::optional<Supplier>> asking = askSupplier(this, m_scope, std::nullopt);
+    std::optional<Supplier> made = co_await std::move(asking);
+    if (!self || !made)
+        co_return;
+    m_suppliers = withSaved(m_suppliers, *made);
+    Q_EMIT supplierAdded(*made);
+    chooseSupplier(made);
 }
 
 QCoro::Task<> ReceiptForm::editTransport(int row)

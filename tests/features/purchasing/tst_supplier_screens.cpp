@@ -71,18 +71,27 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("paidInFull");
-        QTest::newRow("the cash supplier") << "Cash Purchase" << true;
-        QTest::newRow("not quite the cash supplier") << "cash purchase" << false;
+        QTest::addColumn<int>("section");
+        QTest::addColumn<QString>("opener");
+        QTest::newRow("the cash supplier") << "Cash Purchase" << true << int(PurchaseScreen::suppliers)
+                                           << "newSupplierButton";
+        QTest::newRow("not quite the cash supplier") << "cash purchase" << false << int(PurchaseScreen::suppliers)
+                                                     << "newSupplierButton";
+        // The person-add button beside the receipt's supplier picker opens the same full dialog.
+        QTest::newRow("from the receipt form") << "Cash Purchase" << true << int(PurchaseScreen::receive)
+                                               << "newSupplier";
     }
     void newSupplierSavedInOrderAndTakenByTheReceipt()
     {
         QFETCH(QString, name);
         QFETCH(bool, paidInFull);
+        QFETCH(int, section);
+        QFETCH(QString, opener);
         PurchaseScreenRig rig;
         PurchaseScreen *screen = rig.openReady();
-        screen->showSection(PurchaseScreen::suppliers);
+        screen->showSection(section);
         QCOMPARE(rig.child<QLabel>("supplierCount")->text(), QStringLiteral("3 supplier(s)"));
-        QTest::mouseClick(rig.child<QPushButton>("newSupplierButton"), Qt::LeftButton);
+        QTest::mouseClick(rig.child<QAbstractButton>(qPrintable(opener)), Qt::LeftButton);
         QDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = rig.dialog("supplierDialog")));
         auto *save = dialog->findChild<QPushButton *>("saveSupplier");
