@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -129,12 +130,18 @@ QWidget *PurchaseScreen::buildContent()
     m_receiveStack = new QStackedWidget(m_pages);
     m_receiveStack->addWidget(placeholder(QStringLiteral("noProducts"), tr("No products"),
                                           tr("Add products before receiving stock.")));
-    auto *receivePage = new QWidget(m_receiveStack);
+    // The form is taller than a 1366x768 window: it scrolls, the window keeps its size.
+    auto *receiveScroll = new QScrollArea(m_receiveStack);
+    receiveScroll->setObjectName(QStringLiteral("receiveScroll"));
+    receiveScroll->setWidgetResizable(true);
+    receiveScroll->setFrameShape(QFrame::NoFrame);
+    auto *receivePage = new QWidget(receiveScroll);
     QVBoxLayout *formColumn = ui::centredColumn(receivePage, 1100);
     m_form = new ReceiptForm(m_scope, receivePage);
     formColumn->addWidget(m_form);
     formColumn->addStretch(1);
-    m_receiveStack->addWidget(receivePage);
+    receiveScroll->setWidget(receivePage);
+    m_receiveStack->addWidget(receiveScroll);
     connect(m_form, &ReceiptForm::posted, this, [this] {
         showSection(received);
         startDetached(load());

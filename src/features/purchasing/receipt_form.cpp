@@ -381,17 +381,18 @@ QCoro::Task<> ReceiptForm::preparePickerItems(catalog::ProductList products, QSt
 {
     QPointer<ReceiptForm> self(this);
     m_preparing = true;
-    // The on-hand figures come from the catalogue's index, one look-up a
-    // product; the rows of a whole catalogue are made off the interface thread.
-    const catalog::CatalogProvider *catalogue = &m_scope.shared<catalog::CatalogProvider>();
-    QHash<QString, double> have;
-    if (!branchId.isEmpty()) {
-        for (const StockItem &item : catalogue->stockItems()) {
-            if (item.branchId == branchId)
-                have[item.productId] += item.quantity;
+    // The branch's figures are summed once into an index, then one look-up a
+    // product; both off the interface thread, over a snapshot of the stock
+    // (a shared copy: the catalogue may change meanwhile).
+    QList<StockItem> stock = m_scope.shared<catalog::CatalogProvider>().stockItems();
+    auto makeItems = [products, stock = std::move(stock), branchId] {
+        QHash<QString, double> have;
+        if (!branchId.isEmpty()) {
+            for (const StockItem &item : stock) {
+                if (item.branchId == branchId)
+                    have[item.productId] += item.quantity;
+            }
         }
-    }
-    auto makeItems = [products, have = std::move(have)] {
         QList<PickItem> out;
         out.reserve(products.size());
         for (const Product &p : products)
@@ -607,7 +608,9 @@ void ReceiptForm::startCorrection(const PurchaseRecord &record)
     // The receipt's own currency and rate, never what the form held before.
     const QString business = m_scope.settings().settings().currency;
     const QString code = record.currency && !record.currency->isEmpty() ? *record.currency : business;
-    setCurrency(code, code == business ? 1 : record.fxRate.value_or(1));
+    const double rate = code == business ? 1 : record.fxRate.value_or(1);
+    setCurrency(code, rate);
+    m_currency->showRate(rate); // the record's rate, not one being typed
     m_model->setLines(std::move(lines));
     bindSupplierPicker();
     showMode();

@@ -226,6 +226,7 @@ private Q_SLOTS:
         GoodsReceipt r = form->receipt();
         QCOMPARE(r.currency, QStringLiteral("USD"));
         QCOMPARE(r.fxRate, 12.5);
+        QCOMPARE(rig.child<QLineEdit>("rate")->text(), QStringLiteral("12.5")); // shown, not only held
         QCOMPARE(r.supplierId.value_or(QString()), QStringLiteral("sup-2"));
         QCOMPARE(r.reference, QStringLiteral("INV #7"));
         QCOMPARE(r.lines.size(), 3);

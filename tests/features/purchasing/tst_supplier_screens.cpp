@@ -15,6 +15,8 @@
 #include "core/json_writer.h"
 #include "data/local/outbox_store.h"
 #include "core/async.h"
+#include "shared/pickers/pick_row_list.h"
+#include "shared/pickers/search_picker_field.h"
 #include "shared/snack_bar.h"
 
 #include "purchase_rig.h"
@@ -184,6 +186,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!page->loading());
         QTest::qWait(800); // the first supplier's late answer has arrived by now
         QCOMPARE(page->supplierId(), std::optional<QString>(QStringLiteral("sup-2")));
+        auto *picked = rig.child<SearchPickerField>("paySupplierPicker");
+        QCOMPARE(picked->lineEdit()->text(), QStringLiteral("Nestle Ghana"));
         QCOMPARE(page->bills().size(), 1);
         QCOMPARE(page->bills().front().purchaseNo, QStringLiteral("PUR-0009"));
         QCOMPARE(rig.child<QLabel>("owedCount")->text(), QStringLiteral("Total owed · 1 bill(s)"));
@@ -197,6 +201,7 @@ private Q_SLOTS:
         // Cleared: nothing of the supplier stays.
         startDetached(page->selectSupplier(std::nullopt));
         QVERIFY(rig.child("selectSupplier")->isVisible());
+        QCOMPARE(picked->lineEdit()->text(), QString());
         QVERIFY(!rig.child("owedHeader")->isVisible());
         QVERIFY(page->bills().isEmpty());
     }
