@@ -23,6 +23,7 @@
 #include <QTableView>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 using namespace tandivo;
@@ -70,25 +71,33 @@ qint64 openStallMs()
     return stall;
 }
 
-// 20,000 receipts handed to the Received stage (copied as the screen hands
-// them over), shown, then scrolled to the end and painted there.
+// 20,000 receipts handed to the Received stage as the screen hands them
+// over (moved), read, shown, then scrolled to the end and painted there.
 qint64 manyReceiptsStallMs()
 {
     purchasing::PurchaseScreen *screen = g_large->openReady();
     screen->showSection(purchasing::PurchaseScreen::received);
     auto *page = screen->findChild<purchasing::ReceivedPage *>(QStringLiteral("receivedPage"));
-    const boost::json::array many = bench::receiptRecords(kManyReceipts);
+    boost::json::array many = bench::receiptRecords(kManyReceipts);
     QCoreApplication::processEvents();
     const bench::StallWatch watch;
-    page->setPurchases(many, std::nullopt);
+    QElapsedTimer step;
+    step.start();
+    page->setPurchases(std::move(many), std::nullopt);
+    const qint64 handed = step.restart();
     QElapsedTimer waited;
     waited.start();
     while (page->preparing() && waited.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    const qint64 read = step.restart();
     QTableView *table = page->list()->table();
     table->scrollToBottom();
     table->viewport()->render(g_canvas);
+    const qint64 painted = step.restart();
     const qint64 stall = watch.longestStallMs();
+    std::printf("20000 receipts: handed over in %lld ms, read in %lld ms (off the interface thread), painted "
+                "at the end in %lld ms\n",
+                static_cast<long long>(handed), static_cast<long long>(read), static_cast<long long>(painted));
     if (table->model()->rowCount() != kManyReceipts - kManyReceipts / 50)
         std::abort();
     g_large->closeTop();

@@ -104,14 +104,19 @@ int main(int argc, char **argv)
     g_shop = std::make_unique<bench::PurchaseShop>(bench::productCount, 20);
     purchasing::PurchaseScreen *screen = g_shop->openReady();
     purchasing::ReceiptForm *form = screen->receiptForm();
-    g_picker = qobject_cast<SearchPickerField *>(
-        form->lineTable()->editorAt(0, purchasing::ReceiptLineModel::productColumn));
+    g_shop->navigator.activateWindow();
+    (void)QTest::qWaitForWindowActive(&g_shop->navigator);
+    // The first line's product cell opened, as a click on it does.
+    ui::LineTable *table = form->lineTable();
+    const QModelIndex cell = form->lines()->index(0, purchasing::ReceiptLineModel::productColumn);
+    table->setCurrentIndex(cell);
+    table->edit(cell);
+    QCoreApplication::processEvents();
+    g_picker = qobject_cast<SearchPickerField *>(table->editorAt(0, purchasing::ReceiptLineModel::productColumn));
     if (!g_picker) {
         std::fprintf(stderr, "no product picker on the first line\n");
         return 1;
     }
-    g_shop->navigator.activateWindow();
-    (void)QTest::qWaitForWindowActive(&g_shop->navigator);
     g_picker->lineEdit()->setFocus();
     g_items = shopItems();
     for (int i = 0; i < 3; ++i)

@@ -35,6 +35,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace tandivo::purchasing {
 
 namespace {
@@ -241,7 +243,9 @@ QCoro::Task<> PurchaseScreen::load()
     m_form->setProducts(catalogue->products());
     m_form->setPricingCategories(m_lists.pricingCategories);
     showSuppliers();
-    m_receivedPage->setPurchases(m_lists.purchases, m_lists.purchasesError);
+    // Handed over, not copied: a copy of twenty thousand records holds the
+    // interface thread longer than a frame; the stage reads them off it.
+    m_receivedPage->setPurchases(std::exchange(m_lists.purchases, {}), m_lists.purchasesError);
     m_receiveStack->setCurrentIndex(catalogue->hasProducts() ? 1 : 0);
     m_body->setCurrentWidget(m_content);
 }
