@@ -18,11 +18,11 @@
 #include "shared/navigation/routes/cash_routes.h"
 #include "shared/pickers/pick_row_list.h"
 #include "shared/pickers/search_picker_field.h"
-#include "shared/spinner.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/card.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/list_page.h"
+#include "shared/ui/load_stack.h"
 #include "shared/ui/notice.h"
 #include "shared/ui/record_list_view.h"
 #include "shared/ui/record_model.h"
@@ -72,7 +72,7 @@ QString entryDay(const CashEntry &e)
 
 CashBookScreen::CashBookScreen(AppScope &scope, CashBook book, QWidget *parent)
     : QWidget(parent), m_scope(scope), m_book(std::move(book)), m_bar(new AppBar(m_book.name, this)),
-      m_pages(new QStackedWidget(this))
+      m_pages(new ui::LoadStack({QStringLiteral("ledgerLoading"), QStringLiteral("ledgerFailed")}, this, 40))
 {
     setObjectName(QStringLiteral("cashBookScreen"));
     auto *layout = new QVBoxLayout(this);
@@ -82,18 +82,13 @@ CashBookScreen::CashBookScreen(AppScope &scope, CashBook book, QWidget *parent)
     layout->addWidget(m_bar);
     layout->addWidget(m_pages, 1);
     m_pages->setObjectName(QStringLiteral("ledgerPages"));
-    if (!signedInAsOwner(scope) || !m_book.id) {
-        m_pages->addWidget(notPermittedPanel(m_pages));
+    if (!admitOwner(scope, m_pages, m_book.id.has_value()))
         return;
-    }
+    m_permitted = true;
+    connect(m_pages, &ui::LoadStack::retryRequested, this, [this] { startDetached(load()); });
     connect(m_bar->addAction(Glyph::barChart, QStringLiteral("bookReport"), tr("Report for this book")),
             &QToolButton::clicked, this,
             [this] { openRoute(this, m_scope, CashReportsRoute{m_book.id}, tr("Cash reports"), Glyph::barChart); });
-
-    m_loading = new QWidget(m_pages);
-    m_loading->setObjectName(QStringLiteral("ledgerLoading"));
-    (new QVBoxLayout(m_loading))->addWidget(new Spinner(40, m_loading), 0, Qt::AlignCenter);
-    m_pages->addWidget(m_loading);
 
     m_content = new QWidget(m_pages);
     m_content->setObjectName(QStringLiteral("ledgerContent"));
@@ -220,10 +215,10 @@ CashBookScreen::~CashBookScreen() = default;
 
 QCoro::Task<> CashBookScreen::load()
 {
-    if (!m_loading)
+    if (!m_permitted)
         co_return;
     const int load = m_loads.next();
-    m_pages->setCurrentWidget(m_loading);
+    m_pages->showLoading();
     m_dates->setText(m_range ? rangeLabel(m_range->first, m_range->second) : tr("All dates"));
     m_clearDates->setVisible(m_range.has_value());
     QPointer<CashBookScreen> self(this);
@@ -244,15 +239,7 @@ QCoro::Task<> CashBookScreen::load()
     if (!self || !m_loads.isCurrent(load))
         co_return;
     if (failure) {
-        if (m_failed) {
-            m_pages->removeWidget(m_failed);
-            m_failed->deleteLater();
-        }
-        m_failed = new EmptyState(Glyph::errorOutline, tr("Could not load"), errorText(failure), tr("Retry"),
-                                  [this] { startDetached(this->load()); }, m_pages);
-        m_failed->setObjectName(QStringLiteral("ledgerFailed"));
-        m_pages->addWidget(m_failed);
-        m_pages->setCurrentWidget(m_failed);
+        m_pages->showFailure(tr("Could not load"), errorText(failure));
         co_return;
     }
     m_books = std::move(books);

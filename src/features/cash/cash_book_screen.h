@@ -21,7 +21,6 @@
 
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 class QToolButton;
 
 namespace tandivo {
@@ -30,6 +29,7 @@ class AppBar;
 class SearchPickerField;
 } // namespace tandivo
 namespace tandivo::ui {
+class LoadStack;
 class Notice;
 class RecordListView;
 class SearchField;
@@ -70,9 +70,8 @@ private:
     ui::LoadSequence m_loads;
 
     AppBar *m_bar;
-    QStackedWidget *m_pages;
-    QWidget *m_loading = nullptr;
-    QWidget *m_failed = nullptr;
+    ui::LoadStack *m_pages;
+    bool m_permitted = false;
     QWidget *m_content = nullptr;
     QLabel *m_balance = nullptr;
     QLabel *m_opened = nullptr;

@@ -9,13 +9,13 @@
 #include "shared/app_bar.h"
 #include "shared/empty_state.h"
 #include "shared/snack_bar.h"
-#include "shared/spinner.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/card.h"
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/dialog_answer.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/list_page.h"
+#include "shared/ui/load_stack.h"
 #include "shared/ui/roles.h"
 
 #include <QHBoxLayout>
@@ -54,7 +54,8 @@ QToolButton *iconButton(QWidget *parent, Glyph glyph, const QString &name, const
 } // namespace
 
 CashCategoriesScreen::CashCategoriesScreen(AppScope &scope, QWidget *parent)
-    : QWidget(parent), m_scope(scope), m_pages(new QStackedWidget(this))
+    : QWidget(parent), m_scope(scope),
+      m_pages(new ui::LoadStack({QStringLiteral("categoriesLoading"), QStringLiteral("categoriesFailed")}, this, 40))
 {
     setObjectName(QStringLiteral("cashCategoriesScreen"));
     auto *layout = new QVBoxLayout(this);
@@ -65,15 +66,10 @@ CashCategoriesScreen::CashCategoriesScreen(AppScope &scope, QWidget *parent)
     layout->addWidget(bar);
     layout->addWidget(m_pages, 1);
     m_pages->setObjectName(QStringLiteral("categoryPages"));
-    if (!signedInAsOwner(scope)) {
-        m_pages->addWidget(notPermittedPanel(m_pages));
+    if (!admitOwner(scope, m_pages))
         return;
-    }
-
-    m_loading = new QWidget(m_pages);
-    m_loading->setObjectName(QStringLiteral("categoriesLoading"));
-    (new QVBoxLayout(m_loading))->addWidget(new Spinner(40, m_loading), 0, Qt::AlignCenter);
-    m_pages->addWidget(m_loading);
+    m_permitted = true;
+    connect(m_pages, &ui::LoadStack::retryRequested, this, [this] { startDetached(load()); });
 
     m_empty = new EmptyState(Glyph::sell, tr("No categories yet"),
                              tr("Add your own, or start from a common set you can rename and prune."),
@@ -104,10 +100,10 @@ CashCategoriesScreen::CashCategoriesScreen(AppScope &scope, QWidget *parent)
 
 QCoro::Task<> CashCategoriesScreen::load()
 {
-    if (!m_loading)
+    if (!m_permitted)
         co_return;
     const int load = m_loads.next();
-    m_pages->setCurrentWidget(m_loading);
+    m_pages->showLoading();
     QPointer<CashCategoriesScreen> self(this);
     std::exception_ptr failure;
     QList<CashCategory> categories;
@@ -119,15 +115,7 @@ QCoro::Task<> CashCategoriesScreen::load()
     if (!self || !m_loads.isCurrent(load))
         co_return;
     if (failure) {
-        if (m_failed) {
-            m_pages->removeWidget(m_failed);
-            m_failed->deleteLater();
-        }
-        m_failed = new EmptyState(Glyph::errorOutline, tr("Could not load"), errorText(failure), tr("Retry"),
-                                  [this] { startDetached(this->load()); }, m_pages);
-        m_failed->setObjectName(QStringLiteral("categoriesFailed"));
-        m_pages->addWidget(m_failed);
-        m_pages->setCurrentWidget(m_failed);
+        m_pages->showFailure(tr("Could not load"), errorText(failure));
         co_return;
     }
     m_categories = std::move(categories);

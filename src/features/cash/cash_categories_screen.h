@@ -13,11 +13,13 @@
 
 #include <QWidget>
 
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace tandivo {
 class AppScope;
+}
+namespace tandivo::ui {
+class LoadStack;
 }
 
 namespace tandivo::cash {
@@ -42,9 +44,8 @@ private:
     AppScope &m_scope;
     QList<CashCategory> m_categories;
     ui::LoadSequence m_loads;
-    QStackedWidget *m_pages;
-    QWidget *m_loading = nullptr;
-    QWidget *m_failed = nullptr;
+    ui::LoadStack *m_pages;
+    bool m_permitted = false;
     QWidget *m_empty = nullptr;
     QWidget *m_scroll = nullptr;
     QWidget *m_listPage = nullptr;

@@ -17,12 +17,12 @@
 #include "shared/navigation/open_route.h"
 #include "shared/navigation/routes/cash_routes.h"
 #include "shared/snack_bar.h"
-#include "shared/spinner.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/card.h"
 #include "shared/ui/dialog_answer.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/list_page.h"
+#include "shared/ui/load_stack.h"
 #include "shared/ui/notice.h"
 #include "shared/ui/roles.h"
 
@@ -65,7 +65,8 @@ QWidget *nudgeCard(QWidget *parent, std::function<void()> dismiss)
 } // namespace
 
 CashScreen::CashScreen(AppScope &scope, QWidget *parent)
-    : QWidget(parent), m_scope(scope), m_pages(new QStackedWidget(this))
+    : QWidget(parent), m_scope(scope),
+      m_pages(new ui::LoadStack({QStringLiteral("booksLoading"), QStringLiteral("booksFailed")}, this, 40))
 {
     setObjectName(QStringLiteral("cashScreen"));
     auto *layout = new QVBoxLayout(this);
@@ -77,9 +78,8 @@ CashScreen::CashScreen(AppScope &scope, QWidget *parent)
     layout->addWidget(m_pages, 1);
     m_pages->setObjectName(QStringLiteral("cashPages"));
 
-    if (!signedInAsOwner(scope)) {
-        m_pages->addWidget(notPermittedPanel(m_pages));
-        m_loading = m_empty = m_listPage = m_scroll = nullptr;
+    if (!admitOwner(scope, m_pages)) {
+        m_empty = m_listPage = m_scroll = nullptr;
         m_list = nullptr;
         return;
     }
@@ -99,11 +99,8 @@ CashScreen::CashScreen(AppScope &scope, QWidget *parent)
     connect(bar->addAction(Glyph::refresh, QStringLiteral("refreshBooks"), tr("Refresh")), &QToolButton::clicked,
             this, [this] { startDetached(load()); });
 
-    m_loading = new QWidget(m_pages);
-    m_loading->setObjectName(QStringLiteral("booksLoading"));
-    auto *spin = new QVBoxLayout(m_loading);
-    spin->addWidget(new Spinner(40, m_loading), 0, Qt::AlignCenter);
-    m_pages->addWidget(m_loading);
+    m_permitted = true;
+    connect(m_pages, &ui::LoadStack::retryRequested, this, [this] { startDetached(load()); });
 
     m_empty = new EmptyState(Glyph::wallet, tr("No cash books yet"),
                              tr("Create a book for each pot of money you keep — shop float, a project, savings."),
@@ -130,7 +127,7 @@ CashScreen::CashScreen(AppScope &scope, QWidget *parent)
     connect(add, &QPushButton::clicked, this, [this] { startDetached(editBook(std::nullopt)); });
 
     connect(&m_scope.settings(), &SettingsProvider::changed, this, [this] {
-        if (m_pages->currentWidget() != m_loading && m_failed != m_pages->currentWidget())
+        if (!m_pages->isShowingLoading() && !m_pages->isShowingFailure())
             showBooks();
     });
     startDetached(load());
@@ -138,10 +135,10 @@ CashScreen::CashScreen(AppScope &scope, QWidget *parent)
 
 QCoro::Task<> CashScreen::load()
 {
-    if (!m_loading)
+    if (!m_permitted)
         co_return;
     const int load = m_loads.next();
-    m_pages->setCurrentWidget(m_loading);
+    m_pages->showLoading();
     QPointer<CashScreen> self(this);
     std::exception_ptr failure;
     QList<CashBook> books;
@@ -153,7 +150,7 @@ QCoro::Task<> CashScreen::load()
     if (!self || !m_loads.isCurrent(load))
         co_return;
     if (failure) {
-        showFailure(errorText(failure));
+        m_pages->showFailure(tr("Could not load"), errorText(failure));
         co_return;
     }
     m_books = std::move(books);
@@ -183,19 +180,6 @@ QCoro::Task<> CashScreen::checkNudge(int load)
     } catch (...) {
         // The nudge is a reminder only: when it cannot be checked it keeps its state.
     }
-}
-
-void CashScreen::showFailure(const QString &text)
-{
-    if (m_failed) {
-        m_pages->removeWidget(m_failed);
-        m_failed->deleteLater();
-    }
-    m_failed = new EmptyState(Glyph::errorOutline, tr("Could not load"), text, tr("Retry"),
-                              [this] { startDetached(load()); }, m_pages);
-    m_failed->setObjectName(QStringLiteral("booksFailed"));
-    m_pages->addWidget(m_failed);
-    m_pages->setCurrentWidget(m_failed);
 }
 
 void CashScreen::showBooks()

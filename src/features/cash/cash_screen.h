@@ -16,11 +16,13 @@
 #include <QWidget>
 
 class QLabel;
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace tandivo {
 class AppScope;
+}
+namespace tandivo::ui {
+class LoadStack;
 }
 
 namespace tandivo::cash {
@@ -38,14 +40,12 @@ private:
     QCoro::Task<> editBook(std::optional<CashBook> existing);
     void openBook(const CashBook &book);
     void showBooks();
-    void showFailure(const QString &text);
     // Runs a load when the page pushed from here goes.
     void reloadAfter(QWidget *page);
 
     AppScope &m_scope;
-    QStackedWidget *m_pages;
-    QWidget *m_loading;
-    QWidget *m_failed = nullptr;
+    ui::LoadStack *m_pages;
+    bool m_permitted = false;
     QWidget *m_empty;
     QWidget *m_listPage;
     QVBoxLayout *m_list;

@@ -5,22 +5,22 @@
 #include "shared/empty_state.h"
 
 #include <QCoreApplication>
+#include <QStackedWidget>
 
 namespace tandivo::cash {
 
-bool signedInAsOwner(AppScope &scope)
+bool admitOwner(AppScope &scope, QStackedWidget *pages, bool openable)
 {
-    return scope.session().user().isOwner;
-}
-
-QWidget *notPermittedPanel(QWidget *parent)
-{
+    if (openable && scope.session().user().isOwner)
+        return true;
     auto *panel = new EmptyState(
         Glyph::lock, QCoreApplication::translate("tandivo::cash", "Not permitted"),
         QCoreApplication::translate("tandivo::cash", "Only the owner of the business keeps the cash book."),
-        std::nullopt, {}, parent);
+        std::nullopt, {}, pages);
     panel->setObjectName(QStringLiteral("notPermitted"));
-    return panel;
+    pages->addWidget(panel);
+    pages->setCurrentWidget(panel);
+    return false;
 }
 
 } // namespace tandivo::cash

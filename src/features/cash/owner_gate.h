@@ -3,7 +3,7 @@
 // The cash book is the owner's: its screens check that themselves and show
 // a "Not permitted" panel to anyone else, whatever page opened them.
 
-class QWidget;
+class QStackedWidget;
 
 namespace tandivo {
 class AppScope;
@@ -11,9 +11,8 @@ class AppScope;
 
 namespace tandivo::cash {
 
-bool signedInAsOwner(AppScope &scope);
-
-// The panel shown in place of a cash screen's body to someone not the owner.
-QWidget *notPermittedPanel(QWidget *parent);
+// True when the owner is signed in and the screen can open (`openable`);
+// otherwise shows the "Not permitted" panel in `pages` and returns false.
+bool admitOwner(AppScope &scope, QStackedWidget *pages, bool openable = true);
 
 } // namespace tandivo::cash

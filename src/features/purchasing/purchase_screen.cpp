@@ -18,7 +18,7 @@
 #include "shared/empty_state.h"
 #include "shared/navigation/navigator.h"
 #include "shared/snack_bar.h"
-#include "shared/spinner.h"
+#include "shared/ui/load_stack.h"
 #include "shared/ui/dialog_answer.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/form_page.h"
@@ -59,7 +59,7 @@ QString sectionValue(int section)
 
 PurchaseScreen::PurchaseScreen(AppScope &scope, bool suggestOnOpen, QWidget *parent)
     : QWidget(parent), m_scope(scope), m_suggestOnOpen(suggestOnOpen), m_section(suggestOnOpen ? newOrder : receive),
-      m_body(new QStackedWidget(this)), m_loadingView(new QWidget(this)), m_errorHolder(new QWidget(this))
+      m_body(new ui::LoadStack({QStringLiteral("loading"), QStringLiteral("loadError")}, this))
 {
     setObjectName(QStringLiteral("purchaseScreen"));
     auto *column = new QVBoxLayout(this);
@@ -72,13 +72,7 @@ PurchaseScreen::PurchaseScreen(AppScope &scope, bool suggestOnOpen, QWidget *par
     column->addWidget(bar);
     column->addWidget(m_body, 1);
 
-    m_loadingView->setObjectName(QStringLiteral("loading"));
-    auto *spin = new QVBoxLayout(m_loadingView);
-    spin->addWidget(new Spinner(36, m_loadingView), 0, Qt::AlignCenter);
-    m_body->addWidget(m_loadingView);
-    new QVBoxLayout(m_errorHolder);
-    m_errorHolder->layout()->setContentsMargins(0, 0, 0, 0);
-    m_body->addWidget(m_errorHolder);
+    connect(m_body, &ui::LoadStack::retryRequested, this, [this] { startDetached(load()); });
     m_content = buildContent();
     m_body->addWidget(m_content);
 
@@ -214,7 +208,7 @@ QCoro::Task<> PurchaseScreen::load()
     QPointer<PurchaseScreen> self(this);
     const int number = m_loads.next();
     m_loading = true;
-    m_body->setCurrentWidget(m_loadingView);
+    m_body->showLoading();
     std::optional<QString> sessionBranch = m_scope.session().branchId();
     catalog::CatalogProvider *catalogue = &m_scope.shared<catalog::CatalogProvider>();
     std::function<QCoro::Task<bool>()> loadProducts = [catalogue] { return catalogueHasProducts(catalogue); };
@@ -225,12 +219,7 @@ QCoro::Task<> PurchaseScreen::load()
     m_lists = std::move(lists);
     m_loading = false;
     if (m_lists.loadError) {
-        delete m_errorHolder->findChild<EmptyState *>();
-        auto *panel = new EmptyState(Glyph::errorOutline, tr("Could not load"), *m_lists.loadError, tr("Retry"),
-                                     [this] { startDetached(load()); }, m_errorHolder);
-        panel->setObjectName(QStringLiteral("loadError"));
-        m_errorHolder->layout()->addWidget(panel);
-        m_body->setCurrentWidget(m_errorHolder);
+        m_body->showFailure(tr("Could not load"), *m_lists.loadError);
         co_return;
     }
     m_strip->setVisible(m_lists.firstFailure.has_value());

@@ -32,6 +32,7 @@ class AppScope;
 class EmptyState;
 } // namespace tandivo
 namespace tandivo::ui {
+class LoadStack;
 class Notice;
 class SegmentedControl;
 class StageToggle;
@@ -84,9 +85,7 @@ private:
     PurchasingLists m_lists;
     ui::LoadSequence m_loads;
 
-    QStackedWidget *m_body;
-    QWidget *m_loadingView;
-    QWidget *m_errorHolder;
+    ui::LoadStack *m_body;
     QWidget *m_content;
     ui::Notice *m_strip = nullptr;
     ui::SegmentedControl *m_sections = nullptr;

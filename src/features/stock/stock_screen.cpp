@@ -23,8 +23,8 @@
 #include "shared/navigation/navigator.h"
 #include "shared/placeholder_page.h"
 #include "shared/snack_bar.h"
-#include "shared/spinner.h"
 #include "shared/ui/dialog_answer.h"
+#include "shared/ui/load_stack.h"
 #include "shared/ui/segmented_control.h"
 
 #include <QPointer>
@@ -105,7 +105,7 @@ struct Loaded
 
 StockScreen::StockScreen(AppScope &scope, QWidget *parent)
     : QWidget(parent), m_scope(scope), m_service(scope.api(), scope.syncEngine()),
-      m_body(new QStackedWidget(this)), m_loadingView(new QWidget(this)), m_errorHolder(new QWidget(this))
+      m_body(new ui::LoadStack({QStringLiteral("stockLoading"), QStringLiteral("stockLoadError")}, this))
 {
     setObjectName(QStringLiteral("stockScreen"));
     auto *column = new QVBoxLayout(this);
@@ -137,13 +137,7 @@ StockScreen::StockScreen(AppScope &scope, QWidget *parent)
     column->addWidget(bar);
     column->addWidget(m_body, 1);
 
-    m_loadingView->setObjectName(QStringLiteral("stockLoading"));
-    auto *spin = new QVBoxLayout(m_loadingView);
-    spin->addWidget(new Spinner(36, m_loadingView), 0, Qt::AlignCenter);
-    m_body->addWidget(m_loadingView);
-    new QVBoxLayout(m_errorHolder);
-    m_errorHolder->layout()->setContentsMargins(0, 0, 0, 0);
-    m_body->addWidget(m_errorHolder);
+    connect(m_body, &ui::LoadStack::retryRequested, this, [this] { startDetached(load()); });
     m_content = buildContent();
     m_body->addWidget(m_content);
     showSegment(products);
@@ -224,7 +218,7 @@ QCoro::Task<> StockScreen::load()
     const int number = m_loads.next();
     m_loading = true;
     m_error.reset();
-    m_body->setCurrentWidget(m_loadingView);
+    m_body->showLoading();
     // All three are under way before the first wait.
     QCoro::Task<ReadResult<QList<StockItem>>> items = readItems(m_service);
     QCoro::Task<ReadResult<QList<Branch>>> branches = readBranches(m_service);
@@ -241,13 +235,7 @@ QCoro::Task<> StockScreen::load()
     if (failure) {
         m_loading = false;
         m_error = loadFailureText(failure);
-        delete m_errorHolder->findChild<EmptyState *>();
-        auto *panel = new EmptyState(
-            Glyph::errorOutline, tr("Could not load stock"), *m_error, tr("Retry"),
-            [this] { startDetached(load()); }, m_errorHolder);
-        panel->setObjectName(QStringLiteral("stockLoadError"));
-        m_errorHolder->layout()->addWidget(panel);
-        m_body->setCurrentWidget(m_errorHolder);
+        m_body->showFailure(tr("Could not load stock"), *m_error);
         co_return;
     }
     // A shop's worth of items: the look-ups and totals are made off this thread.

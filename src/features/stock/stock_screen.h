@@ -30,6 +30,7 @@ namespace tandivo {
 class AppScope;
 }
 namespace tandivo::ui {
+class LoadStack;
 class SegmentedControl;
 }
 
@@ -80,9 +81,7 @@ private:
     std::shared_ptr<const StockBook> m_book;
     ui::LoadSequence m_loads;
 
-    QStackedWidget *m_body;
-    QWidget *m_loadingView;
-    QWidget *m_errorHolder;
+    ui::LoadStack *m_body;
     QWidget *m_content;
     ui::SegmentedControl *m_segments = nullptr;
     QStackedWidget *m_pages = nullptr;

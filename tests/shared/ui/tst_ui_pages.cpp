@@ -1,5 +1,6 @@
-// The list-with-actions page (actions on the chosen record, their keys, a
-// confirmed action run once) and the settings page (no save before a
+// The load stack (spinner, one failure panel, Retry), the list-with-actions
+// page (actions on the chosen record, their keys, a confirmed action run once)
+// and the settings page (no save before a
 // successful load, Retry, what changed, a failed save keeping the form).
 #include "confirm_answer.h"
 #include "gate.h"
@@ -8,6 +9,7 @@
 #include "shared/ui/busy_button.h"
 #include "shared/ui/form.h"
 #include "shared/ui/form_field.h"
+#include "shared/ui/load_stack.h"
 #include "shared/ui/record_actions_page.h"
 #include "shared/ui/record_list_view.h"
 #include "shared/ui/record_model.h"
@@ -329,6 +331,32 @@ private Q_SLOTS:
         QCOMPARE(field->accessibleName(), QStringLiteral("Prefix to ignore"));
         QCOMPARE(field->text(), QStringLiteral("]"));
         delete field;
+    }
+
+    // A screen failing again replaces its panel (no stack of old failures),
+    // its text stays plain and one press of Retry asks for one load.
+    void aLoadStackKeepsOneFailurePanel()
+    {
+        ui::LoadStack stack({QStringLiteral("busy"), QStringLiteral("failed")});
+        auto *content = new QWidget(&stack);
+        stack.addWidget(content);
+        QSignalSpy retries(&stack, &ui::LoadStack::retryRequested);
+        QVERIFY(stack.isShowingLoading());
+        stack.showFailure(QStringLiteral("Could not load"), QStringLiteral("first"));
+        stack.showFailure(QStringLiteral("Could not load"), QStringLiteral("<b>second</b>"));
+        QVERIFY(stack.isShowingFailure());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QList<EmptyState *> panels = stack.findChildren<EmptyState *>(QStringLiteral("failed"));
+        QCOMPARE(panels.size(), 1);
+        auto *message = panels.first()->findChild<QLabel *>(QStringLiteral("emptyStateMessage"));
+        QCOMPARE(message->textFormat(), Qt::PlainText);
+        QCOMPARE(message->text(), QStringLiteral("<b>second</b>"));
+        panels.first()->findChild<QPushButton *>(QStringLiteral("emptyStateAction"))->click();
+        QCOMPARE(retries.size(), 1);
+        stack.showLoading();
+        QVERIFY(!stack.isShowingFailure());
+        stack.setCurrentWidget(content);
+        QVERIFY(!stack.isShowingLoading());
     }
 };
 
