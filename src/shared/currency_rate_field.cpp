@@ -79,6 +79,11 @@ void CurrencyRateField::setValue(QString currency, double /*rate*/)
     redraw();
 }
 
+void CurrencyRateField::showRate(double rate)
+{
+    m_rateEdit->setText(rate == 1 ? QString() : rateText(rate));
+}
+
 QStringList CurrencyRateField::currencyCodes(const QString &business, const QList<CurrencyRate> &known)
 {
     QStringList codes{business};

@@ -46,6 +46,9 @@ public:
     // The owner's currency and rate after a change. The rate box's text is
     // not taken from `rate`: only a pick or typing changes it.
     void setValue(QString currency, double rate);
+    // The rate box shows `rate`: a rate the owner took from a record (a
+    // correction's), not one the user is typing.
+    void showRate(double rate);
     // Draws the field again (the business currency may have changed).
     void redraw();
 

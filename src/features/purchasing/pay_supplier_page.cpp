@@ -145,6 +145,8 @@ QCoro::Task<> PaySupplierPage::selectSupplier(std::optional<QString> id)
     m_bills.clear();
     m_payments.clear();
     m_loading = id.has_value();
+    // The picker shows whom the lists are of, however the choice came.
+    bindPicker();
     redraw();
     if (!id)
         co_return;

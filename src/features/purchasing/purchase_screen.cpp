@@ -42,6 +42,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <utility>
 
 namespace tandivo::purchasing {
 
@@ -133,12 +134,18 @@ QWidget *PurchaseScreen::buildContent()
     m_receiveStack = new QStackedWidget(m_pages);
     m_receiveStack->addWidget(placeholder(QStringLiteral("noProducts"), tr("No products"),
                                           tr("Add products before receiving stock.")));
-    auto *receivePage = new QWidget(m_receiveStack);
+    // The form is taller than a 1366x768 window: it scrolls, the window keeps its size.
+    auto *receiveScroll = new QScrollArea(m_receiveStack);
+    receiveScroll->setObjectName(QStringLiteral("receiveScroll"));
+    receiveScroll->setWidgetResizable(true);
+    receiveScroll->setFrameShape(QFrame::NoFrame);
+    auto *receivePage = new QWidget(receiveScroll);
     QVBoxLayout *formColumn = ui::centredColumn(receivePage, 1100);
     m_form = new ReceiptForm(m_scope, receivePage);
     formColumn->addWidget(m_form);
     formColumn->addStretch(1);
-    m_receiveStack->addWidget(receivePage);
+    receiveScroll->setWidget(receivePage);
+    m_receiveStack->addWidget(receiveScroll);
     connect(m_form, &ReceiptForm::posted, this, [this] {
         showSection(received);
         startDetached(load());
@@ -276,7 +283,9 @@ QCoro::Task<> PurchaseScreen::load()
     m_form->setProducts(catalogue->products());
     m_form->setPricingCategories(m_lists.pricingCategories);
     showSuppliers();
-    m_receivedPage->setPurchases(purchaseRecords(m_lists.purchases), m_lists.purchasesError);
+    // Handed over, not copied: a copy of twenty thousand records holds the
+    // interface thread longer than a frame; the stage reads them off it.
+    m_receivedPage->setPurchases(std::exchange(m_lists.purchases, {}), m_lists.purchasesError);
     m_shipmentsPage->setShipments(purchasing::shipments(m_lists.shipments), m_lists.branches,
                                   m_scope.settings().settings().currency);
     m_receiveStack->setCurrentIndex(catalogue->hasProducts() ? 1 : 0);

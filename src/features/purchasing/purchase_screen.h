@@ -5,7 +5,8 @@
 // service; products and stock from the local catalogue) and shows one
 // section at a time: Orders, Goods In (receive goods / received),
 // Shipments (when the business uses them), Suppliers, and Pay Supplier from
-// the title bar. Nothing loaded: a panel with the first failure and
+// the title bar. The recorded purchases go to the Received stage as they
+// came (lists().purchases is empty after a load). Nothing loaded: a panel with the first failure and
 // "Retry"; some lists failed: an orange strip names the first failure and
 // the rest is shown. The goods receipt lives as long as the screen.
 //

@@ -2,7 +2,9 @@
 
 #include "core/format.h"
 #include "services/purchasing/purchase_history.h"
+#include "shared/ui/buttons.h"
 #include "shared/ui/labels.h"
+#include "shared/ui/rows.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -68,17 +70,25 @@ PurchaseViewDialog::PurchaseViewDialog(QWidget *parent, const PurchaseRecord &r,
     scroll->setMinimumHeight(std::min(360, content->sizeHint().height() + 8));
     body()->addWidget(scroll);
 
-    addDismissButton(QStringLiteral("closeView"), tr("Close"));
+    // Six buttons do not fit one row of a 420 px dialog: what acts on the
+    // purchase sits under its money, the rest at the foot.
     const PurchaseActions can = purchaseActions(r, managerOrAbove);
+    QList<QPushButton *> acts;
+    const auto act = [this, &acts](const QString &name, const QString &text, Glyph glyph, Choice c) {
+        QPushButton *b = ui::button(ui::ButtonRole::text, name, text, this, glyph);
+        connect(b, &QPushButton::clicked, this, [this, c] { choose(c); });
+        acts.append(b);
+    };
     if (can.pay)
-        connect(addButton(ui::ButtonRole::text, QStringLiteral("payFromView"), tr("Pay supplier")),
-                &QPushButton::clicked, this, [this] { choose(Choice::pay); });
+        act(QStringLiteral("payFromView"), tr("Pay supplier"), Glyph::payments, Choice::pay);
     if (can.returnGoods)
-        connect(addButton(ui::ButtonRole::text, QStringLiteral("returnFromView"), tr("Return goods")),
-                &QPushButton::clicked, this, [this] { choose(Choice::returnGoods); });
+        act(QStringLiteral("returnFromView"), tr("Return goods"), Glyph::assignmentReturn, Choice::returnGoods);
     if (can.correct)
-        connect(addButton(ui::ButtonRole::text, QStringLiteral("correctFromView"), tr("Correct")),
-                &QPushButton::clicked, this, [this] { choose(Choice::correct); });
+        act(QStringLiteral("correctFromView"), tr("Correct"), Glyph::edit, Choice::correct);
+    if (!acts.isEmpty())
+        body()->addWidget(ui::buttonRow(acts, Qt::AlignRight));
+
+    addDismissButton(QStringLiteral("closeView"), tr("Close"));
     connect(addButton(ui::ButtonRole::text, QStringLiteral("whatsappPurchase"), tr("WhatsApp")), &QPushButton::clicked,
             this, [this, share] { share(this); });
     connect(addButton(ui::ButtonRole::outlined, QStringLiteral("printPurchase"), tr("Print / Save PDF")),

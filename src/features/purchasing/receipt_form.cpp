@@ -5,6 +5,7 @@
 #include "features/purchasing/purchase_return_dialog.h"
 #include "features/purchasing/quick_supplier_dialog.h"
 #include "features/purchasing/reprice_dialog.h"
+#include "features/purchasing/supplier_dialog.h"
 
 #include "core/async.h"
 #include "core/format.h"
@@ -128,14 +129,7 @@ ReceiptForm::ReceiptForm(AppScope &scope, QWidget *parent)
     newSupplier->setObjectName(QStringLiteral("newSupplier"));
     newSupplier->setIcon(icons::icon(Glyph::personAdd, 22, ui::contentColor(ui::ButtonRole::text)));
     newSupplier->setToolTip(tr("New supplier"));
-    connect(newSupplier, &QToolButton::clicked, this, [this] {
-        startDetached([](QPointer<ReceiptForm> self) -> QCoro::Task<> {
-            QCoro::Task<std::optional<Supplier>> adding = self->quickAdd(QString());
-            std::optional<Supplier> made = co_await std::move(adding);
-            if (self && made)
-                self->chooseSupplier(made);
-        }(this));
-    });
+    connect(newSupplier, &QToolButton::clicked, this, [this] { startDetached(addFullSupplier()); });
     m_branch = new QComboBox(card);
     m_branch->setObjectName(QStringLiteral("branch"));
     connect(m_branch, &QComboBox::activated, this, [this](int i) { chooseBranch(m_branch->itemData(i).toString()); });
@@ -475,17 +469,18 @@ QCoro::Task<> ReceiptForm::preparePickerItems(catalog::ProductList products, QSt
 {
     QPointer<ReceiptForm> self(this);
     m_preparing = true;
-    // The on-hand figures come from the catalogue's index, one look-up a
-    // product; the rows of a whole catalogue are made off the interface thread.
-    const catalog::CatalogProvider *catalogue = &m_scope.shared<catalog::CatalogProvider>();
-    QHash<QString, double> have;
-    if (!branchId.isEmpty()) {
-        for (const StockItem &item : catalogue->stockItems()) {
-            if (item.branchId == branchId)
-                have[item.productId] += item.quantity;
+    // The branch's figures are summed once into an index, then one look-up a
+    // product; both off the interface thread, over a snapshot of the stock
+    // (a shared copy: the catalogue may change meanwhile).
+    QList<StockItem> stock = m_scope.shared<catalog::CatalogProvider>().stockItems();
+    auto makeItems = [products, stock = std::move(stock), branchId] {
+        QHash<QString, double> have;
+        if (!branchId.isEmpty()) {
+            for (const StockItem &item : stock) {
+                if (item.branchId == branchId)
+                    have[item.productId] += item.quantity;
+            }
         }
-    }
-    auto makeItems = [products, have = std::move(have)] {
         QList<PickItem> out;
         out.reserve(products.size());
         for (const Product &p : products)
@@ -734,7 +729,9 @@ void ReceiptForm::startCorrection(const PurchaseRecord &record)
     // The receipt's own currency and rate, never what the form held before.
     const QString business = m_scope.settings().settings().currency;
     const QString code = record.currency && !record.currency->isEmpty() ? *record.currency : business;
-    setCurrency(code, code == business ? 1 : record.fxRate.value_or(1));
+    const double rate = code == business ? 1 : record.fxRate.value_or(1);
+    setCurrency(code, rate);
+    m_currency->showRate(rate); // the record's rate, not one being typed
     m_model->setLines(std::move(lines));
     bindSupplierPicker();
     showMode();
@@ -835,6 +832,18 @@ QCoro::Task<std::optional<Supplier>> ReceiptForm::quickAdd(QString typed)
         m_suppliers.append(*made);
     Q_EMIT supplierAdded(*made);
     co_return made;
+}
+
+QCoro::Task<> ReceiptForm::addFullSupplier()
+{
+    QPointer<ReceiptForm> self(this);
+    QCoro::Task<std::optional<Supplier>> asking = askSupplier(this, m_scope, std::nullopt);
+    std::optional<Supplier> made = co_await std::move(asking);
+    if (!self || !made)
+        co_return;
+    m_suppliers = withSaved(m_suppliers, *made);
+    Q_EMIT supplierAdded(*made);
+    chooseSupplier(made);
 }
 
 QCoro::Task<> ReceiptForm::editTransport(int row)

@@ -131,6 +131,8 @@ private:
     QCoro::Task<> preparePickerItems(catalog::ProductList products, QString branchId, quint64 number);
     void bindPicker(SearchPickerField &picker, int row);
     QCoro::Task<std::optional<Supplier>> quickAdd(QString typed);
+    // The person-add button: the full supplier dialog; a new supplier becomes the receipt's.
+    QCoro::Task<> addFullSupplier();
     QCoro::Task<> editTransport(int row);
     void bindSupplierPicker();
     double onHand(const QString &productId) const;

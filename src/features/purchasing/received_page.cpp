@@ -1,91 +1,126 @@
 #include "features/purchasing/received_page.h"
 
-#include "features/purchasing/list_row.h"
+#include "features/purchasing/received_model.h"
+#include "features/purchasing/received_row_delegate.h"
 
-#include "services/purchasing/purchase_history.h"
+#include "core/async.h"
+#include "core/off_thread.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
 #include "shared/empty_state.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/labels.h"
+#include "shared/ui/list_page.h"
+#include "shared/ui/record_list_view.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace tandivo::purchasing {
 
 ReceivedPage::ReceivedPage(AppScope &scope, QWidget *parent)
-    : QWidget(parent), m_scope(scope), m_column(new QVBoxLayout(this))
+    : QWidget(parent), m_scope(scope), m_stack(new QStackedWidget(this)), m_listPage(new QWidget(m_stack)),
+      m_count(nullptr), m_list(new ui::RecordListView(QStringLiteral("receivedList"), m_listPage)),
+      m_model(new ReceivedModel(this))
 {
     setObjectName(QStringLiteral("receivedPage"));
-    m_column->setContentsMargins(0, 0, 0, 0);
-}
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_stack);
 
-void ReceivedPage::setPurchases(const QList<PurchaseRecord> &records, const std::optional<QString> &error)
-{
-    while (QLayoutItem *item = m_column->takeAt(0)) {
-        if (QWidget *w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
-    if (error) {
-        auto *panel = new EmptyState(Glyph::cloudOff, tr("Could not load your purchases"),
-                                     *error + tr("\n\nYour receipts are safe — this is only the list failing to arrive."),
-                                     tr("Retry"), [this] { Q_EMIT reloadRequested(); }, this);
-        panel->setObjectName(QStringLiteral("purchasesFailed"));
-        m_column->addWidget(panel);
-        return;
-    }
-    const QList<PurchaseRecord> receipts = receiptsOf(records);
-    if (receipts.isEmpty()) {
-        const int ordered = int(records.size() - receipts.size());
-        // No pull-down on a desktop: the panel offers the refresh itself.
-        auto *panel = new EmptyState(Glyph::receiptLong, tr("No purchases yet"), noReceiptsMessage(ordered),
-                                     tr("Refresh"), [this] { Q_EMIT reloadRequested(); }, this);
-        panel->setObjectName(QStringLiteral("noPurchases"));
-        m_column->addWidget(panel);
-        return;
-    }
-    auto *head = new QWidget(this);
-    auto *hl = new QHBoxLayout(head);
-    hl->setContentsMargins(0, 0, 0, 0);
-    QLabel *count = ui::label(tr("%1 receipt(s)").arg(receipts.size()), ui::TextRole::body, head,
-                              QStringLiteral("receiptCount"));
-    ui::setEmphasis(count, true);
-    hl->addWidget(count, 1);
-    QPushButton *refresh = ui::button(ui::ButtonRole::text, QStringLiteral("refreshPurchases"), QString(), head,
+    auto *lc = new QVBoxLayout(m_listPage);
+    lc->setContentsMargins(0, 0, 0, 0);
+    auto *head = new QHBoxLayout;
+    m_count = ui::label(QString(), ui::TextRole::body, m_listPage, QStringLiteral("receiptCount"));
+    ui::setEmphasis(m_count, true);
+    head->addWidget(m_count, 1);
+    QPushButton *refresh = ui::button(ui::ButtonRole::text, QStringLiteral("refreshPurchases"), QString(), m_listPage,
                                       Glyph::refresh);
     refresh->setToolTip(tr("Refresh"));
     connect(refresh, &QPushButton::clicked, this, [this] { Q_EMIT reloadRequested(); });
-    hl->addWidget(refresh);
-    m_column->addWidget(head);
+    head->addWidget(refresh);
+    lc->addLayout(head);
+    lc->addWidget(m_list, 1);
+    m_stack->addWidget(m_listPage);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *rows = new QWidget(scroll);
-    auto *rc = new QVBoxLayout(rows);
-    rc->setContentsMargins(0, 0, 0, 0);
-    rc->setSpacing(0);
-    const QString currency = m_scope.settings().settings().currency;
-    for (const PurchaseRecord &r : receipts) {
-        const HistoryRow texts = historyRow(r, currency);
-        auto *row = new ListRow(QStringLiteral("purchaseRow"), rows);
-        row->setGlyph(texts.settled ? Glyph::checkCircle : Glyph::schedule,
-                      texts.settled ? ui::ColorRole::success : ui::ColorRole::warning);
-        row->setTitle(texts.title);
-        row->setSubtitle(texts.subtitle);
-        row->setTrailing(texts.total, ui::TextRole::amount, texts.owing,
-                         texts.settled ? ui::TextRole::success : ui::TextRole::warning);
-        connect(row, &QAbstractButton::clicked, this, [this, r] { Q_EMIT openRequested(r); });
-        rc->addWidget(row);
+    m_list->setModel(m_model);
+    QTableView *table = m_list->table();
+    table->setItemDelegate(new ReceivedRowDelegate(table));
+    table->horizontalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(ReceivedRowDelegate::rowHeight);
+    table->setAlternatingRowColors(false);
+    table->setMouseTracking(true);
+    table->setSortingEnabled(false);
+    table->setFrameShape(QFrame::NoFrame);
+    connect(m_list, &ui::RecordListView::retryRequested, this, [this] { Q_EMIT reloadRequested(); });
+    ui::onRecordChosen(m_list, this, [this](int row) {
+        if (row >= 0 && row < m_model->rowCount())
+            Q_EMIT openRequested(m_model->at(row).record);
+    });
+}
+
+void ReceivedPage::showPanel(EmptyState *panel)
+{
+    if (m_panel) {
+        m_stack->removeWidget(m_panel);
+        m_panel->deleteLater();
     }
-    rc->addStretch(1);
-    scroll->setWidget(rows);
-    m_column->addWidget(scroll, 1);
+    m_panel = panel;
+    if (panel) {
+        m_stack->addWidget(panel);
+        m_stack->setCurrentWidget(panel);
+    } else {
+        m_stack->setCurrentWidget(m_listPage);
+    }
+}
+
+void ReceivedPage::setPurchases(boost::json::array answer, const std::optional<QString> &error)
+{
+    const quint64 number = ++m_generation;
+    if (error) {
+        m_preparing = false;
+        m_model->setRows({});
+        releaseOffThread(std::move(answer));
+        auto *panel = new EmptyState(Glyph::cloudOff, tr("Could not load your purchases"),
+                                     *error + tr("\n\nYour receipts are safe — this is only the list failing to arrive."),
+                                     tr("Retry"), [this] { Q_EMIT reloadRequested(); }, m_stack);
+        panel->setObjectName(QStringLiteral("purchasesFailed"));
+        showPanel(panel);
+        return;
+    }
+    startDetached(prepare(std::move(answer), number));
+}
+
+QCoro::Task<> ReceivedPage::prepare(boost::json::array answer, quint64 number)
+{
+    QPointer<ReceivedPage> self(this);
+    m_preparing = true;
+    showPanel(nullptr);
+    m_count->clear();
+    m_list->beginLoad();
+    const QString currency = m_scope.settings().settings().currency;
+    auto read = [answer = std::move(answer), currency] { return receivedRows(answer, currency); };
+    ReceivedRows rows = co_await runOffThread(std::move(read));
+    if (!self || number != m_generation)
+        co_return; // gone, or a newer answer came meanwhile
+    m_preparing = false;
+    if (rows.receipts.isEmpty()) {
+        m_model->setRows({});
+        // No pull-down on a desktop: the panel offers the refresh itself.
+        auto *panel = new EmptyState(Glyph::receiptLong, tr("No purchases yet"), noReceiptsMessage(rows.ordered),
+                                     tr("Refresh"), [this] { Q_EMIT reloadRequested(); }, m_stack);
+        panel->setObjectName(QStringLiteral("noPurchases"));
+        showPanel(panel);
+        co_return;
+    }
+    m_count->setText(tr("%1 receipt(s)").arg(rows.receipts.size()));
+    m_model->setRows(std::move(rows.receipts));
 }
 
 } // namespace tandivo::purchasing

@@ -7,17 +7,21 @@
 #include "features/purchasing/purchase_screen.h"
 #include "features/purchasing/receipt_form.h"
 #include "features/purchasing/receipt_line_model.h"
+#include "features/purchasing/received_model.h"
+#include "features/purchasing/received_page.h"
 
 #include "core/async.h"
 #include "core/json_convert.h"
 #include "core/json_writer.h"
 #include "shared/empty_state.h"
+#include "shared/ui/record_list_view.h"
 
 #include "purchase_rig.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QUrlQuery>
 
 using namespace tandivo;
@@ -47,13 +51,21 @@ void typeInto(QLineEdit *edit, const QString &text)
     QTest::keyClicks(edit, text);
 }
 
-QDialog *openView(PurchaseScreenRig &rig, PurchaseScreen *screen, int row)
+ReceivedPage *receivedShown(PurchaseScreenRig &rig, PurchaseScreen *screen)
 {
     screen->showSection(PurchaseScreen::received);
-    QList<QAbstractButton *> rows = rig.child("receivedPage")->findChildren<QAbstractButton *>("purchaseRow");
-    if (row >= rows.size())
+    auto *page = rig.child<ReceivedPage>("receivedPage");
+    (void)QTest::qWaitFor([page] { return !page->preparing(); }, 5000);
+    return page;
+}
+
+QDialog *openView(PurchaseScreenRig &rig, PurchaseScreen *screen, int row)
+{
+    QTableView *table = receivedShown(rig, screen)->list()->table();
+    if (row >= table->model()->rowCount())
         return nullptr;
-    QTest::mouseClick(rows[row], Qt::LeftButton);
+    const QRect at = table->visualRect(table->model()->index(row, 0));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at.center());
     QDialog *view = nullptr;
     (void)QTest::qWaitFor([&] { return (view = rig.dialog("purchaseView")) != nullptr; }, 3000);
     return view;
@@ -70,12 +82,36 @@ private Q_SLOTS:
     {
         {
             PurchaseScreenRig rig(QStringLiteral("MANAGER"), kPurchases);
-            PurchaseScreen *screen = rig.openReady();
-            screen->showSection(PurchaseScreen::received);
+            ReceivedPage *page = receivedShown(rig, rig.openReady());
             QCOMPARE(rig.child<QLabel>("receiptCount")->text(), QStringLiteral("2 receipt(s)"));
-            QList<QAbstractButton *> rows = rig.child("receivedPage")->findChildren<QAbstractButton *>("purchaseRow");
-            QCOMPARE(rows.size(), 2);
-            QCOMPARE(rows[0]->accessibleName(), QStringLiteral("PUR-0003 · Nestle Ghana"));
+            const ReceivedModel *rows = page->model();
+            QCOMPARE(rows->rowCount(), 2);
+            const auto cell = [rows](int row, int role) { return rows->index(row, 0).data(role).toString(); };
+            QCOMPARE(cell(0, Qt::DisplayRole), QStringLiteral("PUR-0003 · Nestle Ghana"));
+            QCOMPARE(cell(0, ReceivedModel::subtitleRole), QStringLiteral("3 item(s) • INV #7 • 2026-03-02"));
+            QCOMPARE(cell(0, ReceivedModel::owingRole), QStringLiteral("owing GHS 120.00"));
+            QCOMPARE(cell(1, Qt::DisplayRole), QStringLiteral("PUR-0001 · Kasapreko Distributors"));
+            QCOMPARE(cell(1, ReceivedModel::owingRole), QStringLiteral("paid"));
+            QCOMPARE(page->list()->state(), ui::RecordListView::State::records);
+        }
+        {
+            // Answers that overlap: the newest wins, a failure included.
+            PurchaseScreenRig rig(QStringLiteral("MANAGER"), kPurchases);
+            ReceivedPage *page = receivedShown(rig, rig.openReady());
+            const boost::json::array two = json::parse(QByteArray(kPurchases)).as_array();
+            boost::json::array one;
+            one.push_back(two.at(2));
+            page->setPurchases(two, std::nullopt);
+            page->setPurchases(one, std::nullopt);
+            QTRY_VERIFY(!page->preparing());
+            QTest::qWait(50);
+            QCOMPARE(page->model()->rowCount(), 1);
+            QCOMPARE(rig.child<QLabel>("receiptCount")->text(), QStringLiteral("1 receipt(s)"));
+            page->setPurchases(two, std::nullopt);
+            page->setPurchases({}, QStringLiteral("No connection"));
+            QTest::qWait(100);
+            QVERIFY(rig.child<EmptyState>("purchasesFailed")->isVisible());
+            QCOMPARE(page->model()->rowCount(), 0);
         }
         PurchaseScreenRig rig;
         rig.server.reply("GET", "/purchases", Reply::json(R"({"error":"Purchases are resting"})", 500));
@@ -190,6 +226,7 @@ private Q_SLOTS:
         GoodsReceipt r = form->receipt();
         QCOMPARE(r.currency, QStringLiteral("USD"));
         QCOMPARE(r.fxRate, 12.5);
+        QCOMPARE(rig.child<QLineEdit>("rate")->text(), QStringLiteral("12.5")); // shown, not only held
         QCOMPARE(r.supplierId.value_or(QString()), QStringLiteral("sup-2"));
         QCOMPARE(r.reference, QStringLiteral("INV #7"));
         QCOMPARE(r.lines.size(), 3);

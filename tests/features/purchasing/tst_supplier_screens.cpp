@@ -15,6 +15,8 @@
 #include "core/json_writer.h"
 #include "data/local/outbox_store.h"
 #include "core/async.h"
+#include "shared/pickers/pick_row_list.h"
+#include "shared/pickers/search_picker_field.h"
 #include "shared/snack_bar.h"
 
 #include "purchase_rig.h"
@@ -71,18 +73,27 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("paidInFull");
-        QTest::newRow("the cash supplier") << "Cash Purchase" << true;
-        QTest::newRow("not quite the cash supplier") << "cash purchase" << false;
+        QTest::addColumn<int>("section");
+        QTest::addColumn<QString>("opener");
+        QTest::newRow("the cash supplier") << "Cash Purchase" << true << int(PurchaseScreen::suppliers)
+                                           << "newSupplierButton";
+        QTest::newRow("not quite the cash supplier") << "cash purchase" << false << int(PurchaseScreen::suppliers)
+                                                     << "newSupplierButton";
+        // The person-add button beside the receipt's supplier picker opens the same full dialog.
+        QTest::newRow("from the receipt form") << "Cash Purchase" << true << int(PurchaseScreen::receive)
+                                               << "newSupplier";
     }
     void newSupplierSavedInOrderAndTakenByTheReceipt()
     {
         QFETCH(QString, name);
         QFETCH(bool, paidInFull);
+        QFETCH(int, section);
+        QFETCH(QString, opener);
         PurchaseScreenRig rig;
         PurchaseScreen *screen = rig.openReady();
-        screen->showSection(PurchaseScreen::suppliers);
+        screen->showSection(section);
         QCOMPARE(rig.child<QLabel>("supplierCount")->text(), QStringLiteral("3 supplier(s)"));
-        QTest::mouseClick(rig.child<QPushButton>("newSupplierButton"), Qt::LeftButton);
+        QTest::mouseClick(rig.child<QAbstractButton>(qPrintable(opener)), Qt::LeftButton);
         QDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = rig.dialog("supplierDialog")));
         auto *save = dialog->findChild<QPushButton *>("saveSupplier");
@@ -175,6 +186,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!page->loading());
         QTest::qWait(800); // the first supplier's late answer has arrived by now
         QCOMPARE(page->supplierId(), std::optional<QString>(QStringLiteral("sup-2")));
+        auto *picked = rig.child<SearchPickerField>("paySupplierPicker");
+        QCOMPARE(picked->lineEdit()->text(), QStringLiteral("Nestle Ghana"));
         QCOMPARE(page->bills().size(), 1);
         QCOMPARE(page->bills().front().purchaseNo, QStringLiteral("PUR-0009"));
         QCOMPARE(rig.child<QLabel>("owedCount")->text(), QStringLiteral("Total owed · 1 bill(s)"));
@@ -188,6 +201,7 @@ private Q_SLOTS:
         // Cleared: nothing of the supplier stays.
         startDetached(page->selectSupplier(std::nullopt));
         QVERIFY(rig.child("selectSupplier")->isVisible());
+        QCOMPARE(picked->lineEdit()->text(), QString());
         QVERIFY(!rig.child("owedHeader")->isVisible());
         QVERIFY(page->bills().isEmpty());
     }

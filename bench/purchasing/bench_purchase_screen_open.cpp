@@ -1,0 +1,141 @@
+// The purchasing screen opened over a shop: 100,000 products and 100,000
+// stock items in the local catalogue, 200 receipts recorded; from the click
+// to a screen whose receipt form offers every product with what is on hand
+// at the branch and whose Received stage shows its rows, painted; against
+// opening the same screen over ten products and their ten stock items, in
+// paired rounds. Before the rounds, watched and printed as "check" lines:
+// the longest stall of the interface thread while the large screen opens,
+// and while the Received stage takes 20,000 receipts and is scrolled to its
+// end (each at most 50 ms).
+
+#include "bench_ratio.h"
+#include "paired_rounds.h"
+#include "process_watch.h"
+#include "purchase_shop.h"
+
+#include "shared/ui/record_list_view.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QTableView>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+using namespace tandivo;
+
+namespace {
+
+constexpr int kReceipts = 200;
+constexpr int kManyReceipts = 20000;
+
+std::unique_ptr<bench::PurchaseShop> g_large;
+std::unique_ptr<bench::PurchaseShop> g_small;
+QPixmap *g_canvas = nullptr;
+
+void openAndClose(benchmark::State &state, bench::PurchaseShop &shop)
+{
+    for (auto _ : state) {
+        purchasing::PurchaseScreen *screen = shop.openReady();
+        screen->render(g_canvas);
+        benchmark::DoNotOptimize(screen);
+        state.PauseTiming();
+        shop.closeTop();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void BM_OpenOverTheShop(benchmark::State &state)
+{
+    openAndClose(state, *g_large);
+}
+
+void BM_OpenOverTenProducts(benchmark::State &state)
+{
+    openAndClose(state, *g_small);
+}
+
+qint64 openStallMs()
+{
+    const bench::StallWatch watch;
+    purchasing::PurchaseScreen *screen = g_large->openReady();
+    screen->render(g_canvas);
+    const qint64 stall = watch.longestStallMs();
+    g_large->closeTop();
+    QCoreApplication::processEvents();
+    return stall;
+}
+
+// 20,000 receipts handed to the Received stage as the screen hands them
+// over (moved), read, shown, then scrolled to the end and painted there.
+qint64 manyReceiptsStallMs()
+{
+    purchasing::PurchaseScreen *screen = g_large->openReady();
+    screen->showSection(purchasing::PurchaseScreen::received);
+    auto *page = screen->findChild<purchasing::ReceivedPage *>(QStringLiteral("receivedPage"));
+    boost::json::array many = bench::receiptRecords(kManyReceipts);
+    QCoreApplication::processEvents();
+    const bench::StallWatch watch;
+    QElapsedTimer step;
+    step.start();
+    page->setPurchases(std::move(many), std::nullopt);
+    const qint64 handed = step.restart();
+    QElapsedTimer waited;
+    waited.start();
+    while (page->preparing() && waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    const qint64 read = step.restart();
+    QTableView *table = page->list()->table();
+    table->scrollToBottom();
+    table->viewport()->render(g_canvas);
+    const qint64 painted = step.restart();
+    const qint64 stall = watch.longestStallMs();
+    std::printf("20000 receipts: handed over in %lld ms, read in %lld ms (off the interface thread), painted "
+                "at the end in %lld ms\n",
+                static_cast<long long>(handed), static_cast<long long>(read), static_cast<long long>(painted));
+    if (table->model()->rowCount() != kManyReceipts - kManyReceipts / 50)
+        std::abort();
+    g_large->closeTop();
+    QCoreApplication::processEvents();
+    return stall;
+}
+
+constexpr int kRounds = 7;
+const bench::Pair kPair{"BM_OpenOverTheShop", BM_OpenOverTheShop, "BM_OpenOverTenProducts", BM_OpenOverTenProducts};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QPixmap canvas(1366, 768);
+    g_canvas = &canvas;
+    g_large = std::make_unique<bench::PurchaseShop>(bench::productCount, kReceipts);
+    g_small = std::make_unique<bench::PurchaseShop>(10, kReceipts);
+    // The first openings make what every later one reuses (fonts, styles).
+    g_large->openReady();
+    g_large->closeTop();
+    g_small->openReady();
+    g_small->closeTop();
+    const qint64 openStall = openStallMs();
+    const qint64 receiptsStall = manyReceiptsStallMs();
+    std::printf("purchasing screen over %lld products and %lld stock items: longest stall %lld ms opening, "
+                "%lld ms taking and scrolling %d receipts\n",
+                static_cast<long long>(g_large->scope.shared<catalog::CatalogProvider>().productCount()),
+                static_cast<long long>(g_large->scope.shared<catalog::CatalogProvider>().stockItems().size()),
+                static_cast<long long>(openStall), static_cast<long long>(receiptsStall), kManyReceipts);
+    bench::registerPairedRounds(kPair, kRounds, 3);
+    const int code = bench::runAndPrintRatio(argc, argv, [&](const bench::Times &t) {
+        std::printf("check purchase-screen-open-stall-ms %lld 50\n", static_cast<long long>(openStall));
+        std::printf("check received-20000-stall-ms %lld 50\n", static_cast<long long>(receiptsStall));
+        return bench::medianRatio(t, kPair, kRounds);
+    });
+    g_small.reset();
+    g_large.reset();
+    return code;
+}

@@ -1,0 +1,200 @@
+// The purchasing screen as the application draws it (its theme) in a
+// 1366x768 window: a receipt of five lines and a foreign one, the Received
+// stage, the suppliers, a supplier's bills and the purchase view. What must
+// hold at that size is checked; with TANDIVO_SHOTS_DIR set, each is
+// pictured there.
+#include "features/purchasing/pay_supplier_page.h"
+#include "features/purchasing/purchase_screen.h"
+#include "features/purchasing/receipt_form.h"
+#include "features/purchasing/receipt_line_model.h"
+#include "features/purchasing/received_model.h"
+#include "features/purchasing/received_page.h"
+
+#include "core/async.h"
+#include "services/catalog/catalog_provider.h"
+#include "shared/ui/line_table.h"
+#include "shared/ui/record_list_view.h"
+#include "shared/ui/theme.h"
+
+#include "purchase_rig.h"
+
+#include <QComboBox>
+#include <QScrollArea>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+
+using namespace tandivo;
+using namespace tandivo::purchasing;
+using namespace tandivo::test;
+
+namespace {
+
+const char *kMoreProducts = R"([
+  {"id":"p-rice","sku":"RICE5","name":"Royal Aroma rice 5 kg","basePrice":120,"costPrice":95,"trackExpiry":false},
+  {"id":"p-oil","sku":"OIL1","name":"Frytol cooking oil 1 L","basePrice":38,"costPrice":30,"trackExpiry":true},
+  {"id":"p-milo","sku":"MILO4","name":"Milo 400 g tin","basePrice":45,"costPrice":36},
+  {"id":"p-sugar","sku":"SUG1","name":"Sugar 1 kg","basePrice":18,"costPrice":14}
+])";
+
+const char *kPurchases = R"([
+  {"id":"pur-3","purchaseNo":"PUR-0003","status":"RECEIVED","supplierId":"sup-2","supplier":{"name":"Nestle Ghana"},
+   "branchId":"b1","reference":"INV #7","total":1250.5,"amountPaid":250,"balance":1000.5,
+   "createdAt":"2026-03-02T10:00:00Z","movements":[
+     {"productId":"p-soap","product":{"name":"Bar soap"},"quantity":10,"unitCost":6},
+     {"productId":"p-milk","product":{"name":"Tin milk"},"quantity":4,"unitCost":10},
+     {"productId":"p-milo","product":{"name":"Milo 400 g tin"},"quantity":2.5,"unitCost":null}]},
+  {"id":"pur-2","purchaseNo":"PUR-0002","status":"ORDERED","supplierId":"sup-1","total":50},
+  {"id":"pur-1","purchaseNo":"PUR-0001","status":"RECEIVED","supplierId":"sup-1",
+   "supplier":{"name":"Kasapreko Distributors"},"branchId":"b1","total":40,"amountPaid":40,"balance":0,
+   "createdAt":"2026-03-01T10:00:00Z","movements":[{"productId":"p-soap","quantity":4,"unitCost":10}]}
+])";
+
+const char *kBillsOf2 = R"([
+  {"id":"pur-3","supplierId":"sup-2","purchaseNo":"PUR-0003","reference":"INV #7","total":1250.5,"balance":1000.5,
+   "createdAt":"2026-03-02T10:00:00Z"},
+  {"id":"pur-5","supplierId":"sup-2","purchaseNo":"PUR-0005","total":300,"balance":300,"createdAt":"2026-03-05T10:00:00Z"}
+])";
+const char *kPaymentsOf2 =
+    R"([{"amount":250,"method":"bank","createdAt":"2026-03-03T09:30:00Z","purchase":{"purchaseNo":"PUR-0003"}}])";
+
+void picture(QWidget *widget, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("TANDIVO_SHOTS_DIR");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    QTest::qWait(150);
+    widget->window()->grab().save(dir + u'/' + name);
+}
+
+// The rectangle of `w` in its window.
+QRect inWindow(const QWidget *w)
+{
+    return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+}
+
+void fillFive(PurchaseScreenRig &rig, ReceiptForm *form)
+{
+    const QStringList ids{"p-soap", "p-milk", "p-rice", "p-oil", "p-milo"};
+    const catalog::CatalogProvider &catalogue = rig.scope.shared<catalog::CatalogProvider>();
+    form->chooseSupplier(form->suppliers().at(1));
+    ReceiptLineModel *lines = form->lines();
+    for (int i = 0; i < ids.size(); ++i) {
+        if (i > 0)
+            lines->addLine();
+        lines->choose(i, *catalogue.productWithId(ids[i]));
+        lines->setData(lines->index(i, ReceiptLineModel::qtyColumn), QString::number(6 * (i + 1)));
+        lines->setData(lines->index(i, ReceiptLineModel::costColumn), QString::number(4.5 + 7 * i));
+    }
+}
+
+} // namespace
+
+class TestPurchasingLook : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void receiptOfFiveLines_data()
+    {
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<QString>("shot");
+        QTest::newRow("business currency") << "" << "receipt-five-lines.png";
+        QTest::newRow("foreign") << "USD" << "receipt-foreign.png";
+    }
+    void receiptOfFiveLines()
+    {
+        QFETCH(QString, currency);
+        QFETCH(QString, shot);
+        PurchaseScreenRig rig(QStringLiteral("MANAGER"), kPurchases);
+        rig.cacheProducts(QString::fromUtf8(kMoreProducts));
+        PurchaseScreen *screen = rig.openReady();
+        ReceiptForm *form = screen->receiptForm();
+        fillFive(rig, form);
+        if (!currency.isEmpty()) {
+            auto *code = rig.child<QComboBox>("currency");
+            code->setCurrentIndex(code->findText(currency));
+            Q_EMIT code->activated(code->currentIndex());
+            QLineEdit *rate = rig.child<QLineEdit>("rate");
+            rate->setFocus();
+            QTest::keyClicks(rate, QStringLiteral("12.5"));
+            QCOMPARE(form->receipt().fxRate, 12.5);
+        }
+        rig.child<QLineEdit>("carriage")->setText(QStringLiteral("60"));
+        QTest::qWait(100);
+        picture(screen, shot);
+        // The window keeps the screen's size: the form scrolls to its button.
+        QCOMPARE(screen->window()->size(), QSize(1366, 768));
+        auto *scroll = rig.child<QScrollArea>("receiveScroll");
+        QPushButton *receive = rig.child<QPushButton>("receive");
+        scroll->ensureWidgetVisible(receive);
+        QTest::qWait(50);
+        QVERIFY(scroll->viewport()->rect().contains(QRect(receive->mapTo(scroll->viewport(), QPoint(0, 0)), receive->size())));
+        picture(screen, QStringLiteral("bottom-") + shot);
+        // Every line shows whole in the table, at least one figure of each.
+        ui::LineTable *table = form->lineTable();
+        for (int row = 0; row < 5; ++row) {
+            const QRect r = table->visualRect(form->lines()->index(row, ReceiptLineModel::productColumn));
+            QVERIFY2(table->viewport()->rect().contains(r), qPrintable(QStringLiteral("line %1").arg(row)));
+        }
+        if (!currency.isEmpty())
+            QVERIFY(rig.child<QLabel>("totalInBase")->isVisible());
+    }
+
+    void listsAndTheView()
+    {
+        PurchaseScreenRig rig(QStringLiteral("MANAGER"), kPurchases);
+        rig.server.route("GET", "/purchases", [](const RecordedRequest &r) {
+            return Reply::json(r.param("supplierId") == "sup-2" ? kBillsOf2 : kPurchases);
+        });
+        rig.server.reply("GET", "/purchases/payments", Reply::json(kPaymentsOf2));
+        PurchaseScreen *screen = rig.openReady();
+
+        screen->showSection(PurchaseScreen::received);
+        auto *received = rig.child<ReceivedPage>("receivedPage");
+        QTRY_VERIFY(!received->preparing());
+        QTRY_COMPARE(received->list()->state(), ui::RecordListView::State::records);
+        picture(screen, QStringLiteral("received.png"));
+        // The rows fill the width: the totals sit at the right edge of the list.
+        QTableView *table = received->list()->table();
+        QVERIFY(table->columnWidth(0) >= table->viewport()->width() - 1);
+
+        screen->showSection(PurchaseScreen::suppliers);
+        picture(screen, QStringLiteral("suppliers.png"));
+
+        screen->showSection(PurchaseScreen::paySupplier);
+        startDetached(screen->payPage()->selectSupplier(QStringLiteral("sup-2")));
+        QTRY_VERIFY(!screen->payPage()->loading());
+        QTRY_COMPARE(screen->payPage()->bills().size(), 2);
+        picture(screen, QStringLiteral("supplier-bills.png"));
+
+        screen->showSection(PurchaseScreen::received);
+        startDetached(screen->openPurchase(received->model()->at(0).record));
+        QDialog *view = nullptr;
+        QTRY_VERIFY((view = rig.dialog("purchaseView")));
+        picture(view, QStringLiteral("purchase-view.png"));
+        // Inside the window, every action button whole.
+        QVERIFY(view->window()->rect().contains(inWindow(view)));
+        for (QPushButton *b : view->findChildren<QPushButton *>()) {
+            if (b->isVisible())
+                QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) <= b->width(), qPrintable(b->text()));
+        }
+        view->reject();
+    }
+};
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ui::applyTheme(app);
+    TestPurchasingLook test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_purchasing_look.moc"
