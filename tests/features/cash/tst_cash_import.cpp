@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QDir>
 
 using namespace tandivo;
 using namespace tandivo::cash;
@@ -241,6 +242,22 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(rig.server.countOf("GET", "/cash/imports"), loads);
         QCOMPARE(rig.uploads().size(), 4);
+    }
+
+    // Only with TANDIVO_SHOTS_DIR set: the screen at 1366x768, to look at.
+    void pictured()
+    {
+        const QString shots = qEnvironmentVariable("TANDIVO_SHOTS_DIR");
+        if (shots.isEmpty())
+            QSKIP("TANDIVO_SHOTS_DIR is not set");
+        ImportRig rig;
+        rig.navigator.resize(1366, 768);
+        rig.navigator.show();
+        rig.open<CashImportScreen>();
+        QTRY_VERIFY(!rig.uploads().isEmpty());
+        QTest::qWait(200);
+        QDir().mkpath(shots);
+        QVERIFY(rig.navigator.grab().save(shots + QStringLiteral("/cash-import.png")));
     }
 };
 

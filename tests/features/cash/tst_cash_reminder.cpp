@@ -20,6 +20,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
+#include <QDir>
 #include <QTimeEdit>
 #include <QToolButton>
 
@@ -225,6 +226,23 @@ private Q_SLOTS:
                  QStringLiteral("Notifications are switched off for this app. Turn them on in your device settings."));
         rig.child<QPushButton>("showOneNow")->click();
         QTRY_COMPARE(rig.snack(), QStringLiteral("Notifications are blocked for this app."));
+    }
+
+    // Only with TANDIVO_SHOTS_DIR set: the screen at 1366x768, to look at.
+    void pictured()
+    {
+        const QString shots = qEnvironmentVariable("TANDIVO_SHOTS_DIR");
+        if (shots.isEmpty())
+            QSKIP("TANDIVO_SHOTS_DIR is not set");
+        ReminderRig rig;
+        rig.navigator.resize(1366, 768);
+        rig.navigator.show();
+        rig.open<CashReminderScreen>();
+        QTRY_VERIFY(rig.saveButton()->isEnabled());
+        QTRY_VERIFY(!rig.note().isEmpty()); // no notification server here
+        QTest::qWait(200);
+        QDir().mkpath(shots);
+        QVERIFY(rig.navigator.grab().save(shots + QStringLiteral("/cash-reminder.png")));
     }
 };
 

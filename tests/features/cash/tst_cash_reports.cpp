@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QDir>
 
 #include <atomic>
 
@@ -249,6 +250,22 @@ private Q_SLOTS:
             QVERIFY(written.open(QIODevice::ReadOnly));
             QCOMPARE(written.readAll(), QByteArray::fromStdString(csv));
         }
+    }
+
+    // Only with TANDIVO_SHOTS_DIR set: the report at 1366x768, to look at.
+    void pictured()
+    {
+        const QString shots = qEnvironmentVariable("TANDIVO_SHOTS_DIR");
+        if (shots.isEmpty())
+            QSKIP("TANDIVO_SHOTS_DIR is not set");
+        ReportRig rig;
+        rig.navigator.resize(1366, 768);
+        rig.navigator.show();
+        rig.open<CashReportsScreen>(std::nullopt);
+        QTRY_VERIFY(rig.maybeChild<QWidget>("totalsCard"));
+        QTest::qWait(200);
+        QDir().mkpath(shots);
+        QVERIFY(rig.navigator.grab().save(shots + QStringLiteral("/cash-report.png")));
     }
 };
 
