@@ -9,8 +9,12 @@
 #include "text_rules.h"
 
 #include "core/json_convert.h"
+#include "core/json_writer.h"
 
 #include <httplib.h>
+
+#include <algorithm>
+#include <cstdint>
 
 namespace tandivo::standin {
 
@@ -39,6 +43,35 @@ std::optional<std::string> readBook(const bj::object &body, bj::object &book)
     const std::string purposeText = purpose && purpose->is_string() ? trimmedText(purpose->get_string()) : "";
     book["purpose"] = purposeText.empty() ? bj::value(nullptr) : bj::value(purposeText);
     book["openingBalance"] = *amount;
+    return std::nullopt;
+}
+
+std::optional<int64_t> wholeIn(const bj::object &body, std::string_view key, int64_t low, int64_t high)
+{
+    const bj::value *v = body.if_contains(key);
+    if (!v || !(v->is_int64() || v->is_uint64()))
+        return std::nullopt;
+    const int64_t n = v->is_int64() ? v->get_int64() : int64_t(std::min<uint64_t>(v->get_uint64(), INT64_MAX));
+    if (n < low || n > high)
+        return std::nullopt;
+    return n;
+}
+
+// Why the reminder's settings cannot be kept; none when they can.
+std::optional<std::string> reminderComplaint(const bj::object &body)
+{
+    for (const char *flag : {"enabled", "skipIfEntered", "viaEmail"}) {
+        const bj::value *v = body.if_contains(flag);
+        if (!v || !v->is_bool())
+            return "\"" + std::string(flag) + "\" must be true or false.";
+    }
+    if (!wholeIn(body, "hour", 0, 23))
+        return std::string("\"hour\" must be a whole number from 0 to 23.");
+    if (!wholeIn(body, "minute", 0, 59))
+        return std::string("\"minute\" must be a whole number from 0 to 59.");
+    // The furthest zones are 14 hours from UTC.
+    if (!wholeIn(body, "utcOffsetMinutes", -14 * 60, 14 * 60))
+        return std::string("\"utcOffsetMinutes\" must be a whole number of minutes within 14 hours.");
     return std::nullopt;
 }
 
@@ -129,6 +162,26 @@ void addCashBookEditRoutes(Routes &routes)
             sendJson(res, tandivo::json::parse(std::string_view(*saved)));
         else
             sendJson(res, bj::object{{"enabled", true}, {"hour", 18}, {"minute", 0}});
+    });
+    // Stored whole, as sent, once it can be true.
+    routes.put("/cash/reminder", [&store](const Caller &caller, const httplib::Request &req, httplib::Response &res) {
+        if (!keepsTheCash(caller, res))
+            return;
+        const std::optional<bj::object> body = readJsonObject(req, res, "The reminder must be an object.");
+        if (!body)
+            return;
+        if (const std::optional<std::string> why = reminderComplaint(*body)) {
+            sendError(res, 400, *why);
+            return;
+        }
+        const bj::object saved{{"enabled", body->at("enabled")},
+                               {"hour", body->at("hour")},
+                               {"minute", body->at("minute")},
+                               {"skipIfEntered", body->at("skipIfEntered")},
+                               {"viaEmail", body->at("viaEmail")},
+                               {"utcOffsetMinutes", body->at("utcOffsetMinutes")}};
+        store.transaction([&](StandinStore &s) { s.setMeta(kReminderKey, tandivo::json::writeJson(saved)); });
+        sendJson(res, saved);
     });
 }
 

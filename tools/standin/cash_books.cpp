@@ -32,7 +32,7 @@ bool keepsTheCash(const Caller &caller, httplib::Response &res)
 {
     if (isOwner(caller))
         return true;
-    sendError(res, 403, "Only the owner of the business keeps the cash book.");
+    sendError(res, 403, std::string(kNotTheOwner));
     return false;
 }
 

@@ -40,6 +40,8 @@ CheckedCashEntry checkCashEntry(StandinStore &store, const boost::json::object &
 boost::json::object arrivalOf(const boost::json::object &entry, const boost::json::object &book,
                               const boost::json::object &target, std::string id);
 
+inline constexpr std::string_view kNotTheOwner = "Only the owner of the business keeps the cash book.";
+
 // The cash book is the owner's. True for the owner of the business; anyone
 // else is answered 403.
 bool keepsTheCash(const Caller &caller, httplib::Response &res);
@@ -52,5 +54,7 @@ void addCashBookEditRoutes(Routes &routes);
 void addCashEntryChangeRoutes(Routes &routes);
 // Two-level categories, their removal and the starter set.
 void addCashCategoryRoutes(Routes &routes);
+// The report over a period and its CSV.
+void addCashReportRoutes(Routes &routes);
 
 } // namespace tandivo::standin

@@ -131,7 +131,7 @@ bj::object arrivalOf(const bj::object &entry, const bj::object &book, const bj::
 
 DocumentKind cashEntryKind()
 {
-    return {"cash_entry", "/cash/entries", kCashEntryKind, applyCashEntry, isOwner};
+    return {"cash_entry", "/cash/entries", kCashEntryKind, applyCashEntry, isOwner, true, kNotTheOwner};
 }
 
 } // namespace tandivo::standin

@@ -4,6 +4,8 @@
 #include "product_records.h"
 #include "text_rules.h"
 
+#include "core/json_convert.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -132,33 +134,52 @@ std::string categoryId(StandinStore &store, const std::string &name,
                     bj::object{{"id", id},
                                {"name", name},
                                {"parentId", parentId ? bj::value(*parentId) : bj::value(nullptr)},
-                               {"type", type}});
+                               {"kind", type}});
     ++totals.categoriesCreated;
     return id;
+}
+
+bj::value nameRef(const std::optional<std::string> &id, const std::string &name)
+{
+    if (!id)
+        return nullptr;
+    return bj::object{{"id", *id}, {"name", name}};
+}
+
+bj::value textOrNull(const std::string &text)
+{
+    return text.empty() ? bj::value(nullptr) : bj::value(text);
 }
 
 void apply(StandinStore &store, const ImportRow &row, const Entry &e, const std::string &batch,
            Totals &totals)
 {
-    bj::value category = nullptr;
+    // The entry keeps its category and sub-category as one typed in does.
+    std::optional<std::string> category, subCategory;
     if (!e.category.empty()) {
-        std::string id = categoryId(store, e.category, std::nullopt, e.type, totals);
+        category = categoryId(store, e.category, std::nullopt, e.type, totals);
         if (!e.subcategory.empty())
-            id = categoryId(store, e.subcategory, id, e.type, totals);
-        category = bj::value(id);
+            subCategory = categoryId(store, e.subcategory, category, e.type, totals);
     }
     const std::string mode = row.cell("mode");
+    const std::string book = bookId(store, e.book, totals);
     store.putRecord("cash_entry", bj::object{
                                       {"id", newRecordId("centry-")},
-                                      {"bookId", bookId(store, e.book, totals)},
+                                      {"bookId", book},
+                                      {"book", nameRef(book, e.book)},
                                       {"date", e.date},
                                       {"type", e.type},
                                       {"amount", e.amount},
-                                      {"categoryId", std::move(category)},
+                                      {"categoryId", category ? bj::value(*category) : bj::value(nullptr)},
+                                      {"category", nameRef(category, e.category)},
+                                      {"subCategoryId", subCategory ? bj::value(*subCategory) : bj::value(nullptr)},
+                                      {"subCategory", nameRef(subCategory, e.subcategory)},
                                       {"mode", mode.empty() ? std::string("cash") : lowerText(mode)},
-                                      {"party", row.cell("party")},
-                                      {"reference", row.cell("reference")},
-                                      {"note", row.cell("note")},
+                                      {"party", textOrNull(row.cell("party"))},
+                                      {"reference", textOrNull(row.cell("reference"))},
+                                      {"note", textOrNull(row.cell("note"))},
+                                      {"correctedAt", nullptr},
+                                      {"reversesId", nullptr},
                                       {"batch", batch},
                                   });
     ++totals.created;
@@ -202,6 +223,13 @@ std::optional<std::string> sheetDate(std::string_view text, bool dayFirst)
 bj::object importCashEntries(StandinStore &store, const std::vector<ImportRow> &rows,
                              const CashImportOptions &options, int64_t now)
 {
+    if (options.clientUuid) {
+        for (const bj::value &v : store.records("cash_import")) {
+            const bj::object &earlier = v.as_object();
+            if (textMember(earlier, "clientUuid") == options.clientUuid && earlier.contains("reply"))
+                return earlier.at("reply").as_object();
+        }
+    }
     const std::string batch = newRecordId("cimp-");
     Totals totals;
     for (const ImportRow &row : rows) {
@@ -211,13 +239,7 @@ bj::object importCashEntries(StandinStore &store, const std::vector<ImportRow> &
         else
             apply(store, row, std::get<Entry>(read), batch, totals);
     }
-    store.putRecord("cash_import", bj::object{{"id", batch},
-                                              {"batch", batch},
-                                              {"entries", totals.created},
-                                              {"importedAt", isoUtc(now)},
-                                              {"from", totals.from},
-                                              {"to", totals.to}});
-    return bj::object{
+    bj::object reply{
         {"created", totals.created},
         {"booksCreated", totals.booksCreated},
         {"categoriesCreated", totals.categoriesCreated},
@@ -229,6 +251,50 @@ bj::object importCashEntries(StandinStore &store, const std::vector<ImportRow> &
         {"errors", std::move(totals.errors)},
         {"batch", batch},
     };
+    store.putRecord("cash_import", bj::object{{"id", batch},
+                                              {"batch", batch},
+                                              {"entries", totals.created},
+                                              {"importedAt", isoUtc(now)},
+                                              {"from", textOrNull(totals.from)},
+                                              {"to", textOrNull(totals.to)},
+                                              {"clientUuid", options.clientUuid ? bj::value(*options.clientUuid)
+                                                                                : bj::value(nullptr)},
+                                              {"reply", reply}});
+    return reply;
+}
+
+bj::array cashImports(StandinStore &store)
+{
+    bj::array out;
+    for (const bj::value &v : store.records("cash_import")) {
+        const bj::object &i = v.as_object();
+        if (tandivo::json::flagIfTrue(i, "undone"))
+            continue;
+        out.push_back(bj::object{{"batch", i.at("batch")},
+                                 {"entries", i.at("entries")},
+                                 {"importedAt", i.at("importedAt")},
+                                 {"from", i.at("from")},
+                                 {"to", i.at("to")}});
+    }
+    std::reverse(out.begin(), out.end()); // the latest first
+    return out;
+}
+
+std::optional<size_t> undoCashImport(StandinStore &store, std::string_view batch)
+{
+    std::optional<bj::object> upload = store.record("cash_import", batch);
+    if (!upload || tandivo::json::flagIfTrue(*upload, "undone"))
+        return std::nullopt;
+    size_t removed = 0;
+    for (const bj::value &v : store.records("cash_entry")) {
+        const bj::object &e = v.as_object();
+        if (textMember(e, "batch").value_or("") == batch && store.removeRecord("cash_entry", textMember(e, "id").value_or("")))
+            ++removed;
+    }
+    // Kept, marked: a retried upload under its client UUID is not filed again.
+    (*upload)["undone"] = true;
+    store.putRecord("cash_import", *upload);
+    return removed;
 }
 
 } // namespace tandivo::standin

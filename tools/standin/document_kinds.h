@@ -43,9 +43,14 @@ struct DocumentKind
     // Checks the document and applies its effects; the record it made (with
     // a text "id"), already stored. Throws Refusal.
     std::function<boost::json::object(StandinStore &, const Caller &, const boost::json::object &body)> apply;
-    // Who may post it straight to its path; anyone when not set. (An upload
-    // from a till's outbox is not asked.)
+    // Who may post it straight to its path; anyone when not set.
     std::function<bool(const Caller &)> mayPostDirectly = {};
+    // Whether the same rule holds for an upload from an outbox. A till's sale
+    // is not asked (the cashier who made it may have signed out since); a
+    // kind that belongs to one person is.
+    bool uploadsAsked = false;
+    // The refusal of a caller who may not send it.
+    std::string_view refusedText = "You do not have permission to do that.";
 };
 
 // The kinds of the entities the clients send.

@@ -1,9 +1,14 @@
 // What a user checks of the cash book: "/cash/books" with each book's
 // totals and balance, and "/cash/entries" (of one book with "bookId", from
-// and to a day, of a category, at most "take"), the last recorded first. New entries
+// and to a day, of a category, at most "take"), the last recorded first. The
+// days of "from" and "to" are the business's calendar days, which the client
+// picks on its local calendar; the stand-in takes the zone it runs in (TZ) as
+// the business's, so an entry made at 23:30 local is found on that day
+// wherever UTC has got to. New entries
 // come in as documents (cash_entry_document.cpp); changes to them, books and
 // categories have their own files. Only the owner of the business gets in.
 #include "cash_books.h"
+#include "cash_days.h"
 #include "http_json.h"
 #include "json_members.h"
 #include "routes.h"
@@ -19,12 +24,6 @@ namespace tandivo::standin {
 namespace {
 
 namespace bj = boost::json;
-
-// The "yyyy-MM-dd" day of an entry's date text (UTC as sent).
-std::string dayOf(const bj::object &entry)
-{
-    return textMember(entry, "date").value_or("").substr(0, 10);
-}
 
 bool usesCategory(const bj::object &entry, const std::string &categoryId)
 {
@@ -65,9 +64,9 @@ void addCashRoutes(Routes &routes)
                            const bj::object &e = v.as_object();
                            if (!bookId.empty() && textMember(e, "bookId").value_or("") != bookId)
                                continue;
-                           if (!from.empty() && dayOf(e) < from)
+                           if (!from.empty() && localDayOf(e) < from)
                                continue;
-                           if (!to.empty() && dayOf(e) > to)
+                           if (!to.empty() && localDayOf(e) > to)
                                continue;
                            if (!categoryId.empty() && !usesCategory(e, categoryId))
                                continue;
@@ -85,6 +84,7 @@ void addCashRoutes(Routes &routes)
     addCashBookEditRoutes(routes);
     addCashEntryChangeRoutes(routes);
     addCashCategoryRoutes(routes);
+    addCashReportRoutes(routes);
 }
 
 } // namespace tandivo::standin

@@ -70,6 +70,8 @@ std::optional<bj::object> uploadOne(SharedStore &store, Unserved &unserved, cons
         return std::nullopt;
     if (std::optional<std::string> why = impossibleValue(item))
         return result(uuid, "rejected", *why);
+    if (kind->uploadsAsked && kind->mayPostDirectly && !kind->mayPostDirectly(caller))
+        return result(uuid, "rejected", kind->refusedText);
     const bj::value *deviceValue = o->if_contains("deviceId");
     const std::string deviceId =
         deviceValue && !deviceValue->is_null() ? tandivo::json::textForm(*deviceValue).toStdString() : "";
@@ -108,7 +110,7 @@ void postDirect(SharedStore &store, Unserved &unserved, const DocumentKind &kind
         return;
     }
     if (kind.mayPostDirectly && !kind.mayPostDirectly(caller)) {
-        sendError(res, 403, "You do not have permission to do that.");
+        sendError(res, 403, std::string(kind.refusedText));
         return;
     }
     const std::optional<bj::object> body = readJsonObject(req, res, "The document must be an object.");

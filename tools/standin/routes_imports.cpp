@@ -1,5 +1,6 @@
 // The spreadsheet imports of the import dialog: "/products/import" and "/cash/import".
 #include "caller_rules.h"
+#include "cash_books.h"
 #include "cash_import.h"
 #include "http_json.h"
 #include "import_rows.h"
@@ -49,6 +50,13 @@ void cashImport(SharedStore &store, const httplib::Request &req, httplib::Respon
         }
         options.defaultBook = std::string(book->get_string());
     }
+    if (const bj::value *uuid = body->if_contains("clientUuid"); uuid && !uuid->is_null()) {
+        if (!uuid->is_string() || uuid->get_string().empty()) {
+            sendError(res, 400, "\"clientUuid\" must be text.");
+            return;
+        }
+        options.clientUuid = std::string(uuid->get_string());
+    }
     const std::optional<std::vector<ImportRow>> rows = readImportRows(*body, res);
     if (!rows)
         return;
@@ -66,11 +74,28 @@ void addImportRoutes(Routes &routes)
                     if (mayManageBusiness(caller, res))
                         productImport(store, caller, req, res);
                 });
+    // The cash book is the owner's, its history too.
     routes.post("/cash/import",
                 [&store](const Caller &caller, const httplib::Request &req, httplib::Response &res) {
-                    if (mayManageBusiness(caller, res))
+                    if (keepsTheCash(caller, res))
                         cashImport(store, req, res);
                 });
+    routes.get("/cash/imports", [&store](const Caller &caller, const httplib::Request &, httplib::Response &res) {
+        if (keepsTheCash(caller, res))
+            sendJson(res, store.transaction([](StandinStore &s) { return cashImports(s); }));
+    });
+    routes.del(R"(/cash/imports/([^/]+))",
+               [&store](const Caller &caller, const httplib::Request &req, httplib::Response &res) {
+                   if (!keepsTheCash(caller, res))
+                       return;
+                   const std::string batch = req.matches[1].str();
+                   const std::optional<size_t> removed =
+                       store.transaction([&](StandinStore &s) { return undoCashImport(s, batch); });
+                   if (!removed)
+                       sendError(res, 404, "Not found.");
+                   else
+                       sendJson(res, bj::object{{"removed", *removed}});
+               });
 }
 
 } // namespace tandivo::standin

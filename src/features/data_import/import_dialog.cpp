@@ -15,6 +15,7 @@
 #include "shared/ui/notice.h"
 
 #include "core/async.h"
+#include "core/uuid.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -195,6 +196,7 @@ QCoro::Task<> ImportDialog::chooseFile()
         m_error = check->error; // rows accepted earlier stay
     } else {
         m_rows = std::move(check->rows);
+        m_clientUuid.reset(); // another file is another upload
     }
     refresh();
 }
@@ -205,7 +207,10 @@ QCoro::Task<> ImportDialog::runImport()
         co_return;
     setImporting(true);
     QPointer<ImportDialog> self(this);
-    QCoro::Task<ImportReport> upload = m_imports.upload(m_setup.kind, m_setup.extraBody, importRows(m_rows));
+    if (!m_clientUuid)
+        m_clientUuid = uuidV4();
+    QCoro::Task<ImportReport> upload =
+        m_imports.upload(m_setup.kind, m_setup.extraBody, importRows(m_rows), m_clientUuid);
     const std::optional<ImportReport> report = co_await ui::guarded(this, std::move(upload));
     if (!self)
         co_return;

@@ -56,6 +56,9 @@ private:
     ImportService m_imports;
     ImportSetup m_setup;
     QList<CsvRecord> m_rows;
+    // Made at the first press of "Import" for these rows and kept for its
+    // retries: the service files one upload once.
+    std::optional<QString> m_clientUuid;
     std::optional<QString> m_error;
     bool m_busy = false;
     bool m_reading = false; // a chosen file is being read and checked

@@ -53,6 +53,41 @@ QCoro::Task<json::bj::value> CashService::reminder()
     co_return answerOrNull(co_await m_api.get(QStringLiteral("/cash/reminder")));
 }
 
+QCoro::Task<> CashService::saveReminder(json::bj::object body)
+{
+    co_await m_api.put(QStringLiteral("/cash/reminder"), std::move(body));
+}
+
+QCoro::Task<json::bj::value> CashService::report(ApiQuery query)
+{
+    co_return answerOrNull(co_await m_api.get(QStringLiteral("/cash/reports"), std::move(query)));
+}
+
+QCoro::Task<QString> CashService::reportCsv(ApiQuery query)
+{
+    co_return co_await m_api.getText(QStringLiteral("/cash/reports.csv"), std::move(query));
+}
+
+QCoro::Task<json::bj::array> CashService::imports()
+{
+    const bj::value answer = answerOrNull(co_await m_api.get(QStringLiteral("/cash/imports")));
+    json::bj::array out;
+    for (const bj::value &e : json::asArray(answer, "the uploads")) {
+        json::asObject(e, "an upload");
+        out.push_back(e);
+    }
+    co_return out;
+}
+
+QCoro::Task<QString> CashService::undoImport(QString batch)
+{
+    const QString path = apiPath(u"/cash/imports/%1", {batch});
+    const bj::value answer = answerOrNull(co_await m_api.del(path));
+    const bj::object &o = json::asObject(answer, "the undone upload");
+    const bj::value *removed = json::member(o, "removed");
+    co_return removed ? json::textForm(*removed) : QStringLiteral("0");
+}
+
 QCoro::Task<> CashService::saveBook(std::optional<QString> id, json::bj::object body)
 {
     if (id) {

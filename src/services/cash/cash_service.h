@@ -48,6 +48,18 @@ public:
     QCoro::Task<QList<CashCategory>> categories(std::optional<QString> bookId);
     // GET "/cash/reminder", as it came.
     QCoro::Task<json::bj::value> reminder();
+    // PUT "/cash/reminder" with the settings whole.
+    QCoro::Task<> saveReminder(json::bj::object body);
+
+    // GET "/cash/reports" with the report query, as it came.
+    QCoro::Task<json::bj::value> report(ApiQuery query);
+    // GET "/cash/reports.csv" with the same query: the service's CSV, unchanged.
+    QCoro::Task<QString> reportCsv(ApiQuery query);
+
+    // GET "/cash/imports": the past uploads, as they came (a list of objects).
+    QCoro::Task<json::bj::array> imports();
+    // DELETE "/cash/imports/<batch>": the text form of "removed".
+    QCoro::Task<QString> undoImport(QString batch);
 
     // POST "/cash/books", or PUT "/cash/books/<id>" when `id` is given.
     QCoro::Task<> saveBook(std::optional<QString> id, json::bj::object body);

@@ -54,11 +54,12 @@ ImportReport ImportReport::fromJson(const json::bj::object &o)
     return s;
 }
 
-json::bj::object ImportService::body(const json::bj::object &options, const QList<ImportRow> &rows)
+json::bj::object ImportService::body(const json::bj::object &options, const QList<ImportRow> &rows,
+                                     const std::optional<QString> &clientUuid)
 {
     json::bj::object body;
     for (const auto &entry : options) {
-        if (entry.key() != "rows")
+        if (entry.key() != "rows" && entry.key() != "clientUuid")
             body[entry.key()] = entry.value();
     }
     json::bj::array list;
@@ -70,13 +71,15 @@ json::bj::object ImportService::body(const json::bj::object &options, const QLis
         list.push_back(std::move(o));
     }
     body["rows"] = std::move(list);
+    if (clientUuid)
+        body["clientUuid"] = json::toJsonString(*clientUuid);
     return body;
 }
 
 QCoro::Task<ImportReport> ImportService::upload(ImportKind kind, json::bj::object options,
-                                                QList<ImportRow> rows)
+                                                QList<ImportRow> rows, std::optional<QString> clientUuid)
 {
-    json::bj::object request = body(options, rows);
+    json::bj::object request = body(options, rows, clientUuid);
     const std::optional<json::bj::value> answer = co_await m_api.post(importPath(kind), std::move(request));
     const json::bj::value whole = answer.value_or(nullptr);
     co_return ImportReport::fromJson(json::asObject(whole, "the import summary"));

@@ -60,10 +60,14 @@ public:
     explicit ImportService(ApiClient &api) : m_api(api) {}
 
     // POST "/products/import" or "/cash/import": every entry of `options`
-    // (the module's settings) but "rows", then "rows".
-    QCoro::Task<ImportReport> upload(ImportKind kind, json::bj::object options, QList<ImportRow> rows);
+    // (the module's settings) but "rows", then "rows", then "clientUuid"
+    // when given: the one made when the user confirmed this upload, sent
+    // again with its retries so that the service files it once.
+    QCoro::Task<ImportReport> upload(ImportKind kind, json::bj::object options, QList<ImportRow> rows,
+                                     std::optional<QString> clientUuid = std::nullopt);
 
-    static json::bj::object body(const json::bj::object &options, const QList<ImportRow> &rows);
+    static json::bj::object body(const json::bj::object &options, const QList<ImportRow> &rows,
+                                 const std::optional<QString> &clientUuid = std::nullopt);
 
 private:
     ApiClient &m_api;

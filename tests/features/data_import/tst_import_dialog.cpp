@@ -2,6 +2,8 @@
 // scripted file chooser, the import goes to the in-process stand-in.
 #include "features/data_import/import_dialog.h"
 
+#include "core/json_convert.h"
+#include "core/json_writer.h"
 #include "data/remote/api_client.h"
 #include "platform/file_chooser.h"
 #include "shared/snack_bar.h"
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QUuid>
 
 using namespace tandivo;
 using namespace tandivo::data_import;
@@ -280,7 +283,12 @@ private Q_SLOTS:
         QVERIFY(rig.imported());
         const auto posts = rig.server.requestsTo("POST", "/cash/import");
         QCOMPARE(posts.size(), size_t(1));
-        QCOMPARE(posts[0].body,
+        // The upload's own UUID goes last.
+        json::bj::object sent = posts[0].json().as_object();
+        QCOMPARE(QUuid(json::text(sent, "clientUuid")).version(), QUuid::Random);
+        QCOMPARE(std::string_view(sent.rbegin()->key()), std::string_view("clientUuid"));
+        sent.erase("clientUuid");
+        QCOMPARE(json::writeJson(sent),
                  std::string(R"({"dayFirst":false,"defaultBookName":"Shop float","rows":[)"
                              R"({"date":"2026-01-02","type":"IN","amount":"5","note":"a, b"},)"
                              R"({"date":"02/01/2026","type":"out","amount":"7","note":""}]})"));
@@ -402,10 +410,13 @@ private Q_SLOTS:
         // (The network layer may resend a request whose connection dropped.)
         const auto posts = rig.server.requestsTo("POST", "/products/import");
         QVERIFY(posts.size() >= 2);
+        // The retry is the same upload: the same rows under the same UUID.
         QCOMPARE(posts.front().body, posts.back().body);
+        const QString uuid = json::text(posts.back().json().as_object(), "clientUuid");
         QCOMPARE(posts.back().body,
                  std::string(R"({"rows":[{"sku":"A1","name":"Cola","costprice":"4.5","colour":"red"},)"
-                             R"({"sku":"A2","name":"Fanta","costprice":"","colour":""}]})"));
+                             R"({"sku":"A2","name":"Fanta","costprice":"","colour":""}],"clientUuid":")") +
+                     uuid.toStdString() + "\"}");
         rig.button("done")->click();
         QVERIFY(rig.finish());
     }

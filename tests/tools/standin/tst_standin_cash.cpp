@@ -1,9 +1,12 @@
 // The stand-in's cash book: only the owner gets in; books keep their
 // balances as entries come, change and go; a correction reverses and
 // re-enters once per client UUID; a move's other side follows its edits;
-// the ledger's filters; categories in two levels, closed when used, and the
-// starter set.
+// the ledger's filters on the business's days; categories in two levels,
+// closed when used, and the starter set; the report and its CSV; the
+// reminder's settings; history imports filed once and undone.
 #include "standin_process.h"
+
+#include "core/json_writer.h"
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
@@ -42,6 +45,8 @@ class TestStandinCash : public QObject
     std::unique_ptr<StandinProcess> m_service;
     std::string m_owner;
     std::string m_cashier;
+    std::string m_reportBook; // made by the first report row
+    std::string m_reportSub;
 
     Answer send(const std::string &method, const std::string &path, const bj::value &body) const
     {
@@ -79,6 +84,9 @@ class TestStandinCash : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        // The business's days are those of the zone the service runs in: one
+        // behind UTC, with summer time.
+        qputenv("TZ", "America/New_York");
         m_service = std::make_unique<StandinProcess>(m_dir.path());
         m_owner = m_service->signIn(kDemoAdmin);
         m_cashier = m_service->signIn(kDemoCashier);
@@ -237,6 +245,226 @@ private Q_SLOTS:
         QCOMPARE(ledger("bookId=" + id + "&from=2026-03-01&to=2026-03-31").size(), size_t(2));
         QCOMPARE(ledger("bookId=" + id + "&take=1").size(), size_t(1));
         QCOMPARE(m_service->get("/cash/entries?take=many", m_owner).status, 400);
+    }
+
+    // The client asks for its own calendar days: late in the evening in New
+    // York it is already the next day in UTC, and the entry stays on the day
+    // it was made, in winter and in summer time.
+    void theLedgerDaysAreLocal_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("found");
+        const auto row = [](const char *name, const char *date, const char *from, const char *to, bool found) {
+            QTest::newRow(name) << QString::fromLatin1(date) << QString::fromLatin1(from) << QString::fromLatin1(to)
+                                << found;
+        };
+        // 23:30 on 5 March in New York (UTC-5).
+        row("evening, its day", "2026-03-06T04:30:00.000Z", "2026-03-05", "2026-03-05", true);
+        row("evening, the next day", "2026-03-06T04:30:00.000Z", "2026-03-06", "", false);
+        row("evening, up to its day", "2026-03-06T04:30:00.000Z", "", "2026-03-05", true);
+        // 00:30 on 6 March.
+        row("just after midnight, its day", "2026-03-06T05:30:00.000Z", "2026-03-06", "2026-03-06", true);
+        row("just after midnight, the day before", "2026-03-06T05:30:00.000Z", "", "2026-03-05", false);
+        // 23:30 on 30 June (UTC-4).
+        row("summer evening, its day", "2026-07-01T03:30:00.000Z", "2026-06-30", "2026-06-30", true);
+        row("summer evening, the next day", "2026-07-01T03:30:00.000Z", "2026-07-01", "", false);
+        // An imported entry's bare day is that day.
+        row("a bare day", "2026-03-05", "2026-03-05", "2026-03-05", true);
+    }
+    void theLedgerDaysAreLocal()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, found);
+        static int made = 0;
+        const std::string n = std::to_string(++made);
+        const std::string id = newBook("Days " + n, 0);
+        bj::object e = entry(id, "IN", 7, "uuid-day-" + n);
+        e["date"] = date.toStdString();
+        post(e);
+        std::string query = "bookId=" + id;
+        if (!from.isEmpty())
+            query += "&from=" + from.toStdString();
+        if (!to.isEmpty())
+            query += "&to=" + to.toStdString();
+        QCOMPARE(ledger(query).size(), size_t(found ? 1 : 0));
+    }
+
+    // One book's period: moves are in no figure but the closing balance.
+    void theReportSumsAPeriod_data()
+    {
+        QTest::addColumn<QString>("filters");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("the period")
+            << "&from=2026-01-01&to=2026-02-28"
+            << R"({"entries":3,"totalIn":500.0,"totalOut":150.0,"net":350.0,"closing":400.0,)"
+               R"("byCategory":[{"name":"Takings","in":500.0,"out":0.0,"subs":{}},)"
+               R"({"name":"Travel out","in":0.0,"out":120.0,"subs":{"Petrol":120.0}},)"
+               R"({"name":"Uncategorised","in":0.0,"out":30.0,"subs":{}}],)"
+               R"("byMonth":[{"month":"2026-01","in":500.0,"out":120.0,"net":380.0},)"
+               R"({"month":"2026-02","in":0.0,"out":30.0,"net":-30.0}],)"
+               R"("byMode":[{"mode":"cash","in":500.0,"out":0.0},{"mode":"mobile_money","in":0.0,"out":120.0},)"
+               R"({"mode":"card","in":0.0,"out":30.0}]})";
+        QTest::newRow("money out")
+            << "&from=2026-01-01&to=2026-02-28&type=OUT"
+            << R"({"entries":2,"totalIn":0.0,"totalOut":150.0,"net":-150.0,"closing":400.0,)"
+               R"("byCategory":[{"name":"Travel out","in":0.0,"out":120.0,"subs":{"Petrol":120.0}},)"
+               R"({"name":"Uncategorised","in":0.0,"out":30.0,"subs":{}}],)"
+               R"("byMonth":[{"month":"2026-01","in":0.0,"out":120.0,"net":-120.0},)"
+               R"({"month":"2026-02","in":0.0,"out":30.0,"net":-30.0}],)"
+               R"("byMode":[{"mode":"mobile_money","in":0.0,"out":120.0},{"mode":"card","in":0.0,"out":30.0}]})";
+        QTest::newRow("a sub-category, all time")
+            << "&subCategoryId=SUB"
+            << R"({"entries":1,"totalIn":0.0,"totalOut":120.0,"net":-120.0,"closing":410.0,)"
+               R"("byCategory":[{"name":"Travel out","in":0.0,"out":120.0,"subs":{"Petrol":120.0}}],)"
+               R"("byMonth":[{"month":"2026-01","in":0.0,"out":120.0,"net":-120.0}],)"
+               R"("byMode":[{"mode":"mobile_money","in":0.0,"out":120.0}]})";
+        QTest::newRow("nothing in it") << "&from=2025-01-01&to=2025-01-31"
+                                       << R"({"entries":0,"totalIn":0.0,"totalOut":0.0,"net":0.0,"closing":100.0,)"
+                                          R"("byCategory":[],"byMonth":[],"byMode":[]})";
+    }
+    void theReportSumsAPeriod()
+    {
+        QFETCH(QString, filters);
+        QFETCH(QString, expected);
+        if (m_reportBook.empty()) {
+            m_reportBook = newBook("Reported", 100);
+            const std::string other = newBook("Elsewhere", 0);
+            const auto category = [&](const char *name, const char *kind, const std::string &parent) {
+                bj::object c{{"name", name}, {"kind", kind}};
+                if (!parent.empty())
+                    c["parentId"] = parent;
+                return std::string(send("POST", "/cash/categories", c).json().at("id").as_string());
+            };
+            const std::string takings = category("Takings", "IN", "");
+            const std::string travel = category("Travel out", "OUT", "");
+            m_reportSub = category("Petrol", "OUT", travel);
+            const auto add = [&](const char *type, double amount, const char *date, const char *mode,
+                                 const std::string &cat, const std::string &sub, const char *uuid) {
+                bj::object e = entry(m_reportBook, type, amount, uuid);
+                e["date"] = date;
+                e["mode"] = mode;
+                e["categoryId"] = cat.empty() ? bj::value(nullptr) : bj::value(cat);
+                e["subCategoryId"] = sub.empty() ? bj::value(nullptr) : bj::value(sub);
+                if (std::string_view(type) == "TRANSFER")
+                    e["transferBookId"] = other;
+                post(e);
+            };
+            add("IN", 500, "2026-01-10T12:00:00.000Z", "cash", takings, "", "uuid-r1");
+            add("OUT", 120, "2026-01-20T12:00:00.000Z", "mobile_money", travel, m_reportSub, "uuid-r2");
+            add("OUT", 30, "2026-02-03T12:00:00.000Z", "card", "", "", "uuid-r3");
+            add("TRANSFER", 50, "2026-02-05T12:00:00.000Z", "cash", "", "", "uuid-r4");
+            add("IN", 10, "2026-03-01T12:00:00.000Z", "cash", "", "", "uuid-r5");
+            // The book the money moved to: no income of its own.
+            const bj::value there = m_service->get("/cash/reports?bookId=" + other, m_owner).json();
+            QCOMPARE(number(there, "entries"), 0.0);
+            QCOMPARE(there.at("closing").to_number<double>(), 50.0);
+        }
+        filters.replace(QStringLiteral("SUB"), QString::fromStdString(m_reportSub));
+        const Answer a = m_service->get("/cash/reports?bookId=" + m_reportBook + filters.toStdString(), m_owner);
+        QCOMPARE(a.status, 200);
+        QCOMPARE(QString::fromStdString(tandivo::json::writeJson(a.json())), expected);
+    }
+
+    void theReportsCsvAndRefusals()
+    {
+        QVERIFY(!m_reportBook.empty()); // after theReportSumsAPeriod
+        const Answer csv =
+            m_service->get("/cash/reports.csv?bookId=" + m_reportBook + "&from=2026-01-01&to=2026-02-28", m_owner);
+        QCOMPARE(csv.status, 200);
+        QCOMPARE(QString::fromStdString(csv.body),
+                 QStringLiteral("date,book,type,category,subcategory,mode,party,reference,note,amount\r\n"
+                                "2026-01-10,Reported,IN,Takings,,cash,,,,500.0\r\n"
+                                "2026-01-20,Reported,OUT,Travel out,Petrol,mobile_money,,,,120.0\r\n"
+                                "2026-02-03,Reported,OUT,,,card,,,,30.0\r\n"));
+        QCOMPARE(m_service->get("/cash/reports?type=BOTH", m_owner).status, 400);
+        QCOMPARE(m_service->get("/cash/reports?from=1/3/2026", m_owner).status, 400);
+        QCOMPARE(m_service->get("/cash/reports", m_cashier).status, 403);
+        QCOMPARE(m_service->get("/cash/reports.csv", m_cashier).status, 403);
+    }
+
+    void theReminderIsKeptWhole_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<int>("status");
+        const char *good = R"({"enabled":false,"hour":7,"minute":45,"skipIfEntered":true,"viaEmail":true,)"
+                           R"("utcOffsetMinutes":-300})";
+        QTest::newRow("whole") << QString::fromLatin1(good) << 200;
+        QTest::newRow("hour 24") << QStringLiteral(R"({"enabled":true,"hour":24,"minute":0,"skipIfEntered":true,)"
+                                                   R"("viaEmail":false,"utcOffsetMinutes":0})")
+                                 << 400;
+        QTest::newRow("minute as text") << QStringLiteral(R"({"enabled":true,"hour":7,"minute":"5",)"
+                                                          R"("skipIfEntered":true,"viaEmail":false,"utcOffsetMinutes":0})")
+                                        << 400;
+        QTest::newRow("no e-mail flag")
+            << QStringLiteral(R"({"enabled":true,"hour":7,"minute":5,"skipIfEntered":true,"utcOffsetMinutes":0})")
+            << 400;
+        QTest::newRow("no offset")
+            << QStringLiteral(R"({"enabled":true,"hour":7,"minute":5,"skipIfEntered":true,"viaEmail":false})") << 400;
+    }
+    void theReminderIsKeptWhole()
+    {
+        QFETCH(QString, body);
+        QFETCH(int, status);
+        const std::string before = m_service->get("/cash/reminder", m_owner).body;
+        const Answer a = m_service->sendText("PUT", "/cash/reminder", body.toStdString(), m_owner);
+        QCOMPARE(a.status, status);
+        const std::string after = tandivo::json::writeJson(m_service->get("/cash/reminder", m_owner).json());
+        if (status == 200)
+            QCOMPARE(QString::fromStdString(after), body);
+        else
+            QCOMPARE(after, tandivo::json::writeJson(tandivo::json::parse(std::string_view(before))));
+        QCOMPARE(m_service->sendText("PUT", "/cash/reminder", body.toStdString(), m_cashier).status, 403);
+    }
+
+    // Filed once per client UUID, listed, and undone as a whole.
+    void anImportIsFiledOnceAndUndone()
+    {
+        const auto row = [](const char *date, const char *type, const char *amount) {
+            return bj::object{{"date", date}, {"type", type}, {"amount", amount}, {"book", "Imported"},
+                              {"category", "Transport"}, {"subcategory", "Fuel"}};
+        };
+        const bj::object upload{{"dayFirst", true},
+                                {"rows", bj::array{row("03/04/2026", "OUT", "20"), row("2026-04-01", "IN", "100")}},
+                                {"clientUuid", "uuid-import-1"}};
+        const Answer first = send("POST", "/cash/import", upload);
+        QCOMPARE(first.status, 200);
+        const Answer again = send("POST", "/cash/import", upload); // the lost answer's retry
+        QCOMPARE(again.body, first.body);
+        const bj::array listed = m_service->get("/cash/imports", m_owner).json().as_array();
+        QCOMPARE(listed.size(), size_t(1));
+        const bj::object &latest = listed[0].as_object();
+        QCOMPARE(latest.at("batch"), first.json().at("batch"));
+        QCOMPARE(number(latest, "entries"), 2.0);
+        QCOMPARE(latest.at("from"), bj::value("2026-04-01"));
+        QCOMPARE(latest.at("to"), bj::value("2026-04-03"));
+        std::string bookId;
+        const bj::value books = m_service->get("/cash/books", m_owner).json();
+        for (const bj::value &b : books.as_array())
+            if (b.at("name") == bj::value("Imported"))
+                bookId = std::string(b.at("id").as_string());
+        QCOMPARE(number(book(bookId), "balance"), 80.0);
+        // An imported entry reads as one typed in: its category and sub-category by name.
+        const bj::array rows = ledger("bookId=" + bookId + "&from=2026-04-03&to=2026-04-03");
+        QCOMPARE(rows.size(), size_t(1));
+        QCOMPARE(rows[0].at("category").at("name"), bj::value("Transport"));
+        QCOMPARE(rows[0].at("subCategory").at("name"), bj::value("Fuel"));
+
+        const std::string undo = "/cash/imports/" + std::string(latest.at("batch").as_string());
+        QCOMPARE(m_service->del(undo, m_cashier).status, 403);
+        const Answer removed = m_service->del(undo, m_owner);
+        QCOMPARE(removed.status, 200);
+        QCOMPARE(number(removed.json(), "removed"), 2.0);
+        QCOMPARE(number(book(bookId), "balance"), 0.0);
+        QCOMPARE(m_service->del(undo, m_owner).status, 404);
+        QCOMPARE(m_service->get("/cash/imports", m_owner).json().as_array().size(), size_t(0));
+        // Undone, the same upload sent again is still not filed a second time.
+        QCOMPARE(send("POST", "/cash/import", upload).body, first.body);
+        QCOMPARE(number(book(bookId), "balance"), 0.0);
+        QCOMPARE(m_service->get("/cash/imports", m_cashier).status, 403);
     }
 
     void categoriesInTwoLevels()

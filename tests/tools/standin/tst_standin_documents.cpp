@@ -316,6 +316,8 @@ private Q_SLOTS:
             "Choose the book the money is going to.");
         row("money moved to its own book", "cash_entry",
             R"({"type":"TRANSFER","transferBookId":"book-petty"})", 400, "Money moves to another book.");
+        row("cash entry by someone not the owner", "cash_entry", "", 403,
+            "Only the owner of the business keeps the cash book.", true);
         row("payment to a cancelled document", "payment", R"({"salesOrderId":"so-i4"})", 409,
             "This document is closed: it takes no payment.");
         row("sales document without lines", "sales_order", R"({"lines":[]})", 400,

@@ -1,0 +1,55 @@
+#pragma once
+
+// "Import cash entries": the book for rows that name none and the order of
+// day and month, then the shared CSV import dialog set up for the cash
+// columns; the past uploads listed, each undone as a whole after asking.
+
+#include "services/cash/cash_records.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QWidget>
+
+#include <optional>
+
+class QComboBox;
+class QVBoxLayout;
+
+namespace tandivo {
+class AppScope;
+namespace ui {
+class SegmentedControl;
+}
+} // namespace tandivo
+
+namespace tandivo::cash {
+
+class CashImportScreen : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CashImportScreen(AppScope &scope, QWidget *parent = nullptr);
+
+    QCoro::Task<> load();
+    QCoro::Task<> startImport();
+    QCoro::Task<> undo(json::bj::object upload);
+
+private:
+    void showPage();
+
+    AppScope &m_scope;
+    QList<CashBook> m_books;
+    json::bj::array m_uploads;
+    std::optional<QString> m_defaultBookName;
+    bool m_dayFirst = true;
+    bool m_loadedOnce = false;
+
+    QWidget *m_spinner = nullptr;
+    QWidget *m_page = nullptr;
+    QComboBox *m_book = nullptr;
+    ui::SegmentedControl *m_order = nullptr;
+    QVBoxLayout *m_uploadList = nullptr;
+    QWidget *m_uploadsHeading = nullptr;
+};
+
+} // namespace tandivo::cash

@@ -1,0 +1,320 @@
+#include "features/cash/cash_reminder_screen.h"
+
+#include "features/cash/owner_gate.h"
+
+#include "core/async.h"
+#include "core/clock.h"
+#include "platform/notifications/notification_schedule.h"
+#include "services/cash/cash_notify.h"
+#include "services/cash/cash_service.h"
+#include "services/scope/app_scope.h"
+#include "shared/app_bar.h"
+#include "shared/empty_state.h"
+#include "shared/icons.h"
+#include "shared/snack_bar.h"
+#include "shared/spinner.h"
+#include "shared/ui/busy_button.h"
+#include "shared/ui/buttons.h"
+#include "shared/ui/dialog_answer.h"
+#include "shared/ui/dialog_frame.h"
+#include "shared/ui/labels.h"
+#include "shared/ui/notice.h"
+#include "shared/ui/settings_rows.h"
+#include "shared/ui/theme.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimeEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tandivo::cash {
+
+namespace {
+
+QFrame *divider(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+QWidget *switchWithLine(QCheckBox *box, const QString &line, QWidget *parent, const QString &lineName)
+{
+    auto *holder = new QWidget(parent);
+    auto *c = new QVBoxLayout(holder);
+    c->setContentsMargins(0, 0, 0, 0);
+    c->setSpacing(2);
+    box->setParent(holder);
+    c->addWidget(box);
+    c->addWidget(ui::wrappedLabel(line, ui::TextRole::helper, holder, lineName));
+    return holder;
+}
+
+platform::NotificationSchedule &notices(AppScope &scope)
+{
+    return scope.shared<platform::NotificationSchedule>();
+}
+
+} // namespace
+
+CashReminderScreen::CashReminderScreen(AppScope &scope, QWidget *parent) : QWidget(parent), m_scope(scope)
+{
+    setObjectName(QStringLiteral("cashReminderScreen"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *bar = new AppBar(tr("Daily reminder"), this);
+    bar->addBackButton();
+    layout->addWidget(bar);
+    m_pages = new QStackedWidget(this);
+    layout->addWidget(m_pages, 1);
+    if (!signedInAsOwner(scope)) {
+        m_pages->addWidget(notPermittedPanel(m_pages));
+        return;
+    }
+    m_spinner = new QWidget(m_pages);
+    m_spinner->setObjectName(QStringLiteral("reminderLoading"));
+    (new QVBoxLayout(m_spinner))->addWidget(new Spinner(40, m_spinner), 0, Qt::AlignCenter);
+    m_pages->addWidget(m_spinner);
+
+    m_form = new QWidget(m_pages);
+    m_form->setObjectName(QStringLiteral("reminderForm"));
+    m_form->setMaximumWidth(640);
+    auto *column = new QVBoxLayout(m_form);
+    column->setContentsMargins(24, 16, 24, 16);
+    column->setSpacing(10);
+
+    m_enabled = ui::switchRow(tr("Remind me to record the day's cash"), QStringLiteral("reminderOn"));
+    column->addWidget(switchWithLine(m_enabled, tr("A notification from the app each evening"), m_form,
+                                     QStringLiteral("reminderOnLine")));
+    column->addWidget(divider(m_form));
+
+    m_timeRow = new QWidget(m_form);
+    m_timeRow->setObjectName(QStringLiteral("timeRow"));
+    auto *timeLine = new QHBoxLayout(m_timeRow);
+    timeLine->setContentsMargins(0, 0, 0, 0);
+    auto *clockIcon = new QLabel(m_timeRow);
+    clockIcon->setPixmap(icons::icon(Glyph::schedule, 22, ui::color(ui::ColorRole::mutedText)).pixmap(22, 22));
+    timeLine->addWidget(clockIcon);
+    auto *timeText = new QVBoxLayout;
+    timeText->addWidget(ui::label(tr("Time"), ui::TextRole::body, m_timeRow));
+    m_time = ui::label(QString(), ui::TextRole::helper, m_timeRow, QStringLiteral("reminderTime"));
+    timeText->addWidget(m_time);
+    timeLine->addLayout(timeText, 1);
+    auto *edit = new QToolButton(m_timeRow);
+    edit->setObjectName(QStringLiteral("editTime"));
+    edit->setToolTip(tr("Change the time"));
+    edit->setIcon(icons::icon(Glyph::edit, 20, ui::color(ui::ColorRole::primary)));
+    edit->setAutoRaise(true);
+    connect(edit, &QToolButton::clicked, this, [this] { startDetached(pickTime()); });
+    timeLine->addWidget(edit);
+    column->addWidget(m_timeRow);
+    column->addWidget(divider(m_form));
+
+    m_skip = ui::switchRow(tr("Skip if I've already recorded today"), QStringLiteral("skipIfEntered"));
+    column->addWidget(switchWithLine(m_skip, tr("No nudge on days the book is already written up"), m_form,
+                                     QStringLiteral("skipLine")));
+    m_email = ui::switchRow(tr("Also send me an email"), QStringLiteral("viaEmail"));
+    column->addWidget(switchWithLine(
+        m_email, tr("Useful if the app isn't open in the evening. Needs an email sender configured."), m_form,
+        QStringLiteral("emailLine")));
+
+    m_note = new ui::Notice(ui::Tone::warning, QStringLiteral("deviceNote"), m_form);
+    m_note->setGlyph(Glyph::warningAmber);
+    m_note->hide();
+    column->addWidget(m_note);
+    m_errorLabel = ui::wrappedLabel(QString(), ui::TextRole::error, m_form, QStringLiteral("reminderError"));
+    m_errorLabel->setTextFormat(Qt::PlainText);
+    column->addWidget(m_errorLabel);
+    m_retry = ui::button(ui::ButtonRole::text, QStringLiteral("retryReminder"), tr("Retry"), m_form, Glyph::refresh);
+    connect(m_retry, &QPushButton::clicked, this, [this] { startDetached(load()); });
+    column->addWidget(m_retry, 0, Qt::AlignLeft);
+
+    m_save = new ui::BusyButton(QStringLiteral("saveReminder"), tr("Save"), m_form);
+    m_save->setIcon(icons::icon(Glyph::save, 18, ui::contentColor(ui::ButtonRole::filled)));
+    connect(m_save, &QPushButton::clicked, this, [this] { startDetached(save()); });
+    column->addWidget(m_save);
+    QPushButton *now = ui::button(ui::ButtonRole::outlined, QStringLiteral("showOneNow"), tr("Show me one now"),
+                                  m_form, Glyph::notifications);
+    connect(now, &QPushButton::clicked, this, [this] { startDetached(test()); });
+    column->addWidget(now);
+    // The desktop holds no notification for later: this app shows it while it runs.
+    column->addWidget(ui::wrappedLabel(
+        tr("On this computer the reminder comes from Tandivo while it is open: with the app closed at that time, "
+           "no notification appears — the email can cover those evenings. The Cash Tracker screen also shows a "
+           "reminder when the day hasn't been written up."),
+        ui::TextRole::caption, m_form, QStringLiteral("deliveryNote")));
+    column->addStretch(1);
+
+    auto *holder = new QWidget(m_pages);
+    auto *centre = new QHBoxLayout(holder);
+    centre->addWidget(m_form, 1, Qt::AlignHCenter);
+    m_pages->addWidget(holder);
+
+    connect(m_enabled, &QCheckBox::toggled, this, [this](bool on) {
+        m_settings.enabled = on;
+        showForm();
+    });
+    connect(m_skip, &QCheckBox::toggled, this, [this](bool on) { m_settings.skipIfEntered = on; });
+    connect(m_email, &QCheckBox::toggled, this, [this](bool on) { m_settings.viaEmail = on; });
+    showForm();
+    startDetached(load());
+}
+
+QString CashReminderScreen::timeText() const
+{
+    return reminderTimeText(m_settings.hour, m_settings.minute);
+}
+
+void CashReminderScreen::showForm()
+{
+    m_enabled->setChecked(m_settings.enabled);
+    m_skip->setChecked(m_settings.skipIfEntered);
+    m_email->setChecked(m_settings.viaEmail);
+    m_time->setText(timeText());
+    m_timeRow->setEnabled(m_settings.enabled);
+    m_skip->setEnabled(m_settings.enabled);
+    m_email->setEnabled(m_settings.enabled);
+    m_note->setVisible(m_deviceNote.has_value());
+    m_note->setText(m_deviceNote.value_or(QString()));
+    ui::showText(m_errorLabel, m_error);
+    m_retry->setVisible(!m_loaded && m_error.has_value());
+    m_save->setBusy(m_saving);
+    // Saved only once loaded: defaults saved over settings not read would
+    // switch the e-mail off and move the time.
+    m_save->setEnabled(m_loaded && !m_saving);
+}
+
+QCoro::Task<> CashReminderScreen::load()
+{
+    if (!m_form)
+        co_return;
+    m_pages->setCurrentIndex(m_pages->indexOf(m_spinner));
+    m_error.reset();
+    QPointer<CashReminderScreen> self(this);
+    CashService cash(m_scope.api());
+    std::optional<ReminderSettings> read;
+    std::optional<QString> failure;
+    try {
+        const json::bj::value answer = co_await cash.reminder();
+        read = ReminderSettings::fromJson(answer);
+    } catch (...) {
+        failure = errorText(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    m_pages->setCurrentIndex(m_pages->count() - 1);
+    if (failure) {
+        m_error = failure;
+        showForm();
+        co_return;
+    }
+    m_settings = *read;
+    m_loaded = true;
+    showForm();
+    co_await applyToDevice(m_settings);
+}
+
+QCoro::Task<> CashReminderScreen::applyToDevice(ReminderSettings settings)
+{
+    QPointer<CashReminderScreen> self(this);
+    CashNotify notify(notices(m_scope), m_scope.clock());
+    if (!settings.enabled) {
+        co_await notify.cancelCashReminder();
+        co_return;
+    }
+    const bool armed = co_await notify.scheduleCashReminder(settings.hour, settings.minute);
+    if (!armed && self) {
+        m_deviceNote = tr("Notifications are switched off for this app. Turn them on in your device settings.");
+        showForm();
+    }
+}
+
+QCoro::Task<> CashReminderScreen::save()
+{
+    if (!m_loaded || m_saving)
+        co_return;
+    m_saving = true;
+    m_error.reset();
+    m_deviceNote.reset();
+    showForm();
+    QPointer<CashReminderScreen> self(this);
+    const ReminderSettings settings = m_settings;
+    if (settings.enabled) {
+        CashNotify notify(notices(m_scope), m_scope.clock());
+        const bool allowed = co_await notify.requestCashNotificationPermission();
+        if (!self)
+            co_return;
+        if (!allowed) {
+            m_deviceNote = tr("Permission was declined, so no notification can appear on this device.");
+            showForm();
+        }
+    }
+    CashService cash(m_scope.api());
+    std::optional<QString> failure;
+    try {
+        json::bj::object body = settings.toBody(utcOffsetMinutes(m_scope.clock().now()));
+        co_await cash.saveReminder(std::move(body));
+    } catch (...) {
+        failure = errorText(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        m_saving = false;
+        m_error = failure;
+        showForm();
+        co_return;
+    }
+    co_await applyToDevice(settings);
+    if (!self)
+        co_return;
+    m_saving = false;
+    showForm();
+    SnackBar::show(this, settings.enabled ? tr("Reminder set for %1.").arg(timeText()) : tr("Reminder switched off."));
+}
+
+QCoro::Task<> CashReminderScreen::test()
+{
+    QPointer<CashReminderScreen> self(this);
+    CashNotify notify(notices(m_scope), m_scope.clock());
+    if (!co_await notify.requestCashNotificationPermission()) {
+        if (self)
+            SnackBar::show(this, tr("Notifications are blocked for this app."));
+        co_return;
+    }
+    const bool shown = co_await notify.showCashReminderNow();
+    if (self)
+        SnackBar::show(this, shown ? tr("Sent — check your notifications.")
+                                   : tr("Couldn't show a notification on this device."));
+}
+
+QCoro::Task<> CashReminderScreen::pickTime()
+{
+    auto *dialog = new ui::DialogFrame(
+        this, {.objectName = QStringLiteral("timeDialog"), .title = tr("Time"), .width = ui::DialogWidth::narrow});
+    auto *edit = new QTimeEdit(QTime(m_settings.hour, m_settings.minute), dialog);
+    edit->setObjectName(QStringLiteral("timePicker"));
+    edit->setDisplayFormat(QStringLiteral("HH:mm"));
+    dialog->body()->addWidget(edit);
+    dialog->addDismissButton(QStringLiteral("cancelTime"), tr("Cancel"));
+    dialog->addConfirmButton(QStringLiteral("pickTime"), tr("OK"));
+    QPointer<CashReminderScreen> self(this);
+    const std::optional<QTime> picked = co_await ui::askDialog<QTime, ui::DialogFrame>(
+        dialog, [edit](const ui::DialogFrame &) { return edit->time(); });
+    if (!self || !picked)
+        co_return;
+    m_settings.hour = picked->hour();
+    m_settings.minute = picked->minute();
+    showForm();
+}
+
+} // namespace tandivo::cash

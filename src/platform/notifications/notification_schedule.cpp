@@ -1,0 +1,107 @@
+#include "platform/notifications/notification_schedule.h"
+
+#include "core/async.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace tandivo::platform {
+
+NotificationSchedule::NotificationSchedule() : NotificationSchedule(std::make_unique<DbusNotifier>(), Clock::system())
+{
+}
+
+NotificationSchedule::NotificationSchedule(std::unique_ptr<DesktopNotifier> notifier, const Clock &clock)
+    : m_notifier(std::move(notifier)), m_clock(clock)
+{
+}
+
+NotificationSchedule::~NotificationSchedule() = default;
+
+QCoro::Task<bool> NotificationSchedule::available()
+{
+    co_return co_await m_notifier->serverPresent();
+}
+
+QCoro::Task<bool> NotificationSchedule::showNow(int id, DesktopNotice notice)
+{
+    co_return co_await m_notifier->show(id, std::move(notice));
+}
+
+void NotificationSchedule::arm(int id, QDateTime at, DesktopNotice notice)
+{
+    cancel(id);
+    Armed &armed = m_armed[id];
+    armed.at = std::move(at);
+    armed.notice = std::move(notice);
+    armed.timer = std::make_unique<QTimer>();
+    armed.timer->setSingleShot(true);
+    armed.timer->setTimerType(Qt::PreciseTimer);
+    connect(armed.timer.get(), &QTimer::timeout, this, [this, id] { check(id); });
+    wait(id);
+}
+
+void NotificationSchedule::cancel(int id)
+{
+    const auto it = m_armed.find(id);
+    if (it == m_armed.end())
+        return;
+    drop(it->second);
+    m_armed.erase(it);
+}
+
+void NotificationSchedule::drop(Armed &armed)
+{
+    // The timer may be the one whose timeout runs now: let it finish first.
+    armed.timer->stop();
+    armed.timer->disconnect(this);
+    armed.timer.release()->deleteLater();
+}
+
+std::optional<QDateTime> NotificationSchedule::armedAt(int id) const
+{
+    const auto it = m_armed.find(id);
+    if (it == m_armed.end())
+        return std::nullopt;
+    return it->second.at;
+}
+
+void NotificationSchedule::setLongestWait(std::chrono::milliseconds wait)
+{
+    m_longestWait = wait;
+    for (auto &[id, armed] : m_armed)
+        this->wait(id);
+}
+
+void NotificationSchedule::wait(int id)
+{
+    Armed &armed = m_armed.at(id);
+    const qint64 left = m_clock.now().msecsTo(armed.at);
+    armed.timer->start(int(std::clamp<qint64>(left, 0, m_longestWait.count())));
+}
+
+void NotificationSchedule::check(int id)
+{
+    const auto it = m_armed.find(id);
+    if (it == m_armed.end())
+        return;
+    if (m_clock.now() < it->second.at) {
+        wait(id);
+        return;
+    }
+    DesktopNotice notice = std::move(it->second.notice);
+    drop(it->second);
+    m_armed.erase(it); // once: nothing more until armed again
+    startDetached(fire(id, std::move(notice)));
+}
+
+QCoro::Task<> NotificationSchedule::fire(int id, DesktopNotice notice)
+{
+    QPointer<NotificationSchedule> self(this);
+    const bool shown = co_await m_notifier->show(id, std::move(notice));
+    if (self)
+        Q_EMIT fired(id, shown);
+}
+
+} // namespace tandivo::platform

@@ -1,0 +1,76 @@
+#pragma once
+
+// Desktop notifications armed for a wall-clock moment. The desktop holds no
+// notification for later, so the running application keeps each one and
+// shows it when its moment comes; with the application closed none comes.
+// One per id: arming an id again replaces what was armed under it. A
+// notification fires once and is then forgotten.
+//
+//     NotificationSchedule &notices = scope.shared<platform::NotificationSchedule>();
+//     notices.arm(8801, nextOccurrence(now, QTime(18, 0), zone), {tr("Today's cash"), text});
+//
+// The moment is checked against the clock at least every minute, so a
+// machine that slept or a clock that was set wakes it on time, not late.
+
+#include "platform/notifications/desktop_notifier.h"
+
+#include "core/clock.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QDateTime>
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace tandivo::platform {
+
+class NotificationSchedule : public QObject
+{
+    Q_OBJECT
+public:
+    // The session bus's notification server and the system clock.
+    NotificationSchedule();
+    NotificationSchedule(std::unique_ptr<DesktopNotifier> notifier, const Clock &clock);
+    ~NotificationSchedule() override;
+
+    // Whether notifications can be shown here (a server answers).
+    QCoro::Task<bool> available();
+    // Shows one at once; false when no server took it. What is armed stays.
+    QCoro::Task<bool> showNow(int id, DesktopNotice notice);
+    // Arms `id` for `at`, in place of what was armed under it.
+    void arm(int id, QDateTime at, DesktopNotice notice);
+    void cancel(int id);
+    // When `id` is due; none when nothing is armed under it.
+    std::optional<QDateTime> armedAt(int id) const;
+    // How often the clock is looked at while waiting (at most; a minute).
+    void setLongestWait(std::chrono::milliseconds wait);
+
+Q_SIGNALS:
+    // A notification came due and was handed to the server (`shown` false
+    // when none took it).
+    void fired(int id, bool shown);
+
+private:
+    struct Armed
+    {
+        QDateTime at;
+        DesktopNotice notice;
+        std::unique_ptr<QTimer> timer;
+    };
+    void wait(int id);
+    void drop(Armed &armed);
+    void check(int id);
+    QCoro::Task<> fire(int id, DesktopNotice notice);
+
+    std::unique_ptr<DesktopNotifier> m_notifier;
+    const Clock &m_clock;
+    std::map<int, Armed> m_armed;
+    std::chrono::milliseconds m_longestWait{60000};
+};
+
+} // namespace tandivo::platform

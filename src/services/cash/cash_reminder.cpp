@@ -1,0 +1,69 @@
+#include "services/cash/cash_reminder.h"
+
+#include "core/json_convert.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace tandivo::cash {
+
+namespace {
+
+namespace bj = boost::json;
+
+bool flagUnlessFalse(const bj::object &o, std::string_view key)
+{
+    const bj::value *v = o.if_contains(key);
+    return !(v && v->is_bool() && !v->get_bool());
+}
+
+// A JSON number cut to its whole part; the default when missing or null.
+int clockPart(const bj::object &o, std::string_view key, int fallback, int highest)
+{
+    const bj::value *v = o.if_contains(key);
+    if (!v || v->is_null())
+        return fallback;
+    if (!v->is_number())
+        json::failField(key, "a number");
+    const double n = std::trunc(v->to_number<double>());
+    // Beyond the clock no time can be armed or shown.
+    if (!(n >= 0 && n <= highest))
+        json::failField(key, "a number from 0 to " + std::to_string(highest));
+    return int(n);
+}
+
+} // namespace
+
+ReminderSettings ReminderSettings::fromJson(const bj::value &answer)
+{
+    const bj::object &o = json::asObject(answer, "the reminder");
+    ReminderSettings s;
+    s.enabled = flagUnlessFalse(o, "enabled");
+    s.hour = clockPart(o, "hour", 18, 23);
+    s.minute = clockPart(o, "minute", 0, 59);
+    s.skipIfEntered = flagUnlessFalse(o, "skipIfEntered");
+    s.viaEmail = json::flagIfTrue(o, "viaEmail");
+    return s;
+}
+
+bj::object ReminderSettings::toBody(int offsetMinutes) const
+{
+    return bj::object{{"enabled", enabled},       {"hour", hour},         {"minute", minute},
+                      {"skipIfEntered", skipIfEntered}, {"viaEmail", viaEmail}, {"utcOffsetMinutes", offsetMinutes}};
+}
+
+QString reminderTimeText(int hour, int minute)
+{
+    QString format = QLocale().timeFormat(QLocale::ShortFormat);
+    format.remove(QRegularExpression(QStringLiteral("[:.]ss?")));
+    return QLocale().toString(QTime(hour, minute), format.trimmed());
+}
+
+int utcOffsetMinutes(const QDateTime &at)
+{
+    return at.toLocalTime().offsetFromUtc() / 60;
+}
+
+} // namespace tandivo::cash

@@ -1,0 +1,250 @@
+// The daily reminder screen against the in-process stand-in and a
+// notification server of the test's own on a private bus: what a load arms,
+// the six keys a save sends, the reminder switched off, a save refused until
+// the settings were read, a failed save, the test notification, and a
+// desktop with no notification server. New York's clock (summer time).
+#include "features/cash/cash_reminder_screen.h"
+
+#include "core/json_convert.h"
+#include "platform/notifications/notification_schedule.h"
+#include "services/cash/cash_notify.h"
+#include "services/cash/cash_reminder.h"
+#include "shared/ui/busy_button.h"
+
+#include "private_notifications.h"
+#include "signed_in_rig.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+#include <QDir>
+#include <QTimeEdit>
+#include <QToolButton>
+
+#include <ctime>
+
+using namespace tandivo;
+using namespace tandivo::cash;
+using namespace tandivo::test;
+
+namespace {
+
+PrivateBus *bus = nullptr;
+
+struct ReminderRig : SignedInRig
+{
+    explicit ReminderRig(const char *reminder = R"({"enabled":true,"hour":18,"minute":30,"skipIfEntered":false,"viaEmail":true})")
+        : SignedInRig(QStringLiteral("ADMIN"))
+    {
+        prefs.setValue(QStringLiteral("isOwner"), true);
+        wait(session.restore());
+        // 17:00 in New York, before winter's end.
+        clock.fixed = QDateTime::fromString(QStringLiteral("2026-03-05T22:00:00Z"), Qt::ISODate);
+        server.reply("GET", "/cash/reminder", Reply::json(reminder));
+        server.reply("PUT", "/cash/reminder", Reply::json("{}"));
+        server.reply("GET", "/settings", Reply::json(R"({"currency":"GHS"})"));
+        scope.provide<platform::NotificationSchedule>([this](AppScope &) {
+            return std::make_unique<platform::NotificationSchedule>(
+                std::make_unique<platform::DbusNotifier>(bus->connect(QStringLiteral("app"))), clock);
+        });
+    }
+    platform::NotificationSchedule &notices() { return scope.shared<platform::NotificationSchedule>(); }
+    std::optional<QString> armed()
+    {
+        const std::optional<QDateTime> at = notices().armedAt(cashReminderId);
+        return at ? std::optional<QString>(at->toUTC().toString(Qt::ISODate)) : std::nullopt;
+    }
+    ui::BusyButton *saveButton() const { return child<ui::BusyButton>("saveReminder"); }
+    QString note() const
+    {
+        QWidget *n = child<QWidget>("deviceNote");
+        return n->isVisibleTo(navigator.top()) ? n->findChild<QLabel *>()->text() : QString();
+    }
+    QString lastPut() const
+    {
+        const auto puts = server.requestsTo("PUT", "/cash/reminder");
+        return puts.empty() ? QString() : QString::fromStdString(puts.back().body);
+    }
+};
+
+QString shortTime(int h, int m)
+{
+    return reminderTimeText(h, m);
+}
+
+} // namespace
+
+class TestCashReminder : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<PrivateBus> m_bus;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("TZ", "America/New_York");
+        tzset();
+        m_bus = std::make_unique<PrivateBus>();
+        bus = m_bus.get();
+        qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus->address().toUtf8()); // never the user's bus
+    }
+    void cleanupTestCase()
+    {
+        bus = nullptr;
+        m_bus.reset();
+    }
+
+    void aLoadArmsTheReminder()
+    {
+        NotificationServerDouble server(*bus);
+        ReminderRig rig;
+        rig.open<CashReminderScreen>();
+        QTRY_VERIFY(rig.saveButton()->isEnabled());
+        QCOMPARE(rig.child<QLabel>("reminderTime")->text(), shortTime(18, 30));
+        QVERIFY(rig.child<QCheckBox>("reminderOn")->isChecked());
+        QVERIFY(!rig.child<QCheckBox>("skipIfEntered")->isChecked());
+        QVERIFY(rig.child<QCheckBox>("viaEmail")->isChecked());
+        QTRY_COMPARE(rig.armed(), std::optional<QString>(QStringLiteral("2026-03-05T23:30:00Z")));
+        QCOMPARE(rig.note(), QString());
+        QVERIFY(server.shown.isEmpty());
+    }
+
+    void aSaveSendsTheSixKeys()
+    {
+        NotificationServerDouble server(*bus);
+        ReminderRig rig;
+        rig.open<CashReminderScreen>();
+        QTRY_VERIFY(rig.saveButton()->isEnabled());
+        rig.child<QCheckBox>("viaEmail")->click();
+        rig.child<QToolButton>("editTime")->click();
+        QDialog *picker = nullptr;
+        QTRY_VERIFY((picker = rig.navigator.window()->findChild<QDialog *>(QStringLiteral("timeDialog"))));
+        picker->findChild<QTimeEdit *>(QStringLiteral("timePicker"))->setTime(QTime(7, 15));
+        picker->findChild<QPushButton *>(QStringLiteral("pickTime"))->click();
+        QTRY_COMPARE(rig.child<QLabel>("reminderTime")->text(), shortTime(7, 15));
+        QCOMPARE(rig.server.countOf("PUT", "/cash/reminder"), 0); // nothing before Save
+        rig.saveButton()->click();
+        QTRY_COMPARE(rig.snack(), QStringLiteral("Reminder set for %1.").arg(shortTime(7, 15)));
+        QCOMPARE(rig.lastPut(), QStringLiteral(R"({"enabled":true,"hour":7,"minute":15,"skipIfEntered":false,)"
+                                               R"("viaEmail":false,"utcOffsetMinutes":-300})"));
+        QCOMPARE(rig.armed(), std::optional<QString>(QStringLiteral("2026-03-06T12:15:00Z")));
+    }
+
+    void switchedOff()
+    {
+        NotificationServerDouble server(*bus);
+        ReminderRig rig;
+        rig.open<CashReminderScreen>();
+        QTRY_VERIFY(rig.armed().has_value());
+        rig.child<QCheckBox>("reminderOn")->click();
+        // Disabled, keeping their values.
+        QVERIFY(!rig.child<QWidget>("timeRow")->isEnabled());
+        QVERIFY(!rig.child<QCheckBox>("viaEmail")->isEnabled());
+        QVERIFY(rig.child<QCheckBox>("viaEmail")->isChecked());
+        QVERIFY(rig.armed().has_value()); // not before Save
+        rig.saveButton()->click();
+        QTRY_COMPARE(rig.snack(), QStringLiteral("Reminder switched off."));
+        QCOMPARE(rig.lastPut(), QStringLiteral(R"({"enabled":false,"hour":18,"minute":30,"skipIfEntered":false,)"
+                                               R"("viaEmail":true,"utcOffsetMinutes":-300})"));
+        QCOMPARE(rig.armed(), std::nullopt);
+    }
+
+    // Defaults saved over settings that were never read would switch the
+    // e-mail off and move the time: no save until a load succeeded.
+    void noSaveUntilLoaded()
+    {
+        NotificationServerDouble server(*bus);
+        ReminderRig rig;
+        rig.server.reply("GET", "/cash/reminder", Reply::json(R"({"hour":"seven"})"));
+        rig.open<CashReminderScreen>();
+        QTRY_VERIFY(rig.child<QLabel>("reminderError")->isVisibleTo(rig.navigator.top()));
+        QCOMPARE(rig.child<QLabel>("reminderError")->text(), QStringLiteral("Unexpected data: \"hour\" must be a number."));
+        QVERIFY(!rig.saveButton()->isEnabled());
+        rig.saveButton()->click();
+        QTest::qWait(50);
+        QCOMPARE(rig.server.countOf("PUT", "/cash/reminder"), 0);
+        QCOMPARE(rig.armed(), std::nullopt); // nothing applied to the device
+        rig.server.reply("GET", "/cash/reminder", Reply::json(R"({"hour":6})"));
+        rig.child<QPushButton>("retryReminder")->click();
+        QTRY_VERIFY(rig.saveButton()->isEnabled());
+        QVERIFY(!rig.child<QLabel>("reminderError")->isVisibleTo(rig.navigator.top()));
+        QTRY_COMPARE(rig.armed(), std::optional<QString>(QStringLiteral("2026-03-06T11:00:00Z")));
+    }
+
+    void aFailedSaveKeepsTheForm()
+    {
+        NotificationServerDouble server(*bus);
+        ReminderRig rig;
+        rig.server.reply("PUT", "/cash/reminder", Reply::json(R"({"error":"E-mail is not set up."})", 400));
+        rig.open<CashReminderScreen>();
+        QTRY_VERIFY(rig.saveButton()->isEnabled());
+        QTRY_VERIFY(rig.armed().has_value());
+        const std::optional<QString> before = rig.armed();
+        rig.child<QCheckBox>("reminderOn")->click();
+        rig.saveButton()->click();
+        QTRY_COMPARE(rig.child<QLabel>("reminderError")->text(), QStringLiteral("E-mail is not set up."));
+        QVERIFY(rig.saveButton()->isEnabled());
+        QVERIFY(!rig.child<QCheckBox>("reminderOn")->isChecked()); // as typed
+        QCOMPARE(rig.armed(), before);                              // the device's reminder as it was
+        QCOMPARE(rig.snack(), QString());
+    }
+
+    // The test notification: its exact words, whether the reminder is on or
+    // off, and the daily one left armed.
+    void showMeOneNow()
+    {
+        NotificationServerDouble server(*bus);
+        ReminderRig rig;
+        rig.open<CashReminderScreen>();
+        QTRY_VERIFY(rig.armed().has_value());
+        const std::optional<QString> before = rig.armed();
+        rig.child<QCheckBox>("reminderOn")->click(); // off on the screen only
+        rig.child<QPushButton>("showOneNow")->click();
+        QTRY_COMPARE(rig.snack(), QStringLiteral("Sent — check your notifications."));
+        QCOMPARE(server.shown.size(), 1);
+        QCOMPARE(server.shown[0].app, QStringLiteral("Tandivo"));
+        QCOMPARE(server.shown[0].title, QStringLiteral("Today's cash"));
+        QCOMPARE(server.shown[0].body, QStringLiteral("This is what your evening reminder will look like."));
+        QCOMPARE(rig.armed(), before);
+    }
+
+    void noNotificationServer()
+    {
+        ReminderRig rig;
+        rig.open<CashReminderScreen>();
+        QTRY_COMPARE(rig.note(),
+                     QStringLiteral("Notifications are switched off for this app. Turn them on in your device settings."));
+        QCOMPARE(rig.armed(), std::nullopt);
+        rig.saveButton()->click();
+        // The permission's note is replaced once scheduling fails too.
+        QTRY_COMPARE(rig.snack(), QStringLiteral("Reminder set for %1.").arg(shortTime(18, 30)));
+        QCOMPARE(rig.note(),
+                 QStringLiteral("Notifications are switched off for this app. Turn them on in your device settings."));
+        rig.child<QPushButton>("showOneNow")->click();
+        QTRY_COMPARE(rig.snack(), QStringLiteral("Notifications are blocked for this app."));
+    }
+
+    // Only with TANDIVO_SHOTS_DIR set: the screen at 1366x768, to look at.
+    void pictured()
+    {
+        const QString shots = qEnvironmentVariable("TANDIVO_SHOTS_DIR");
+        if (shots.isEmpty())
+            QSKIP("TANDIVO_SHOTS_DIR is not set");
+        ReminderRig rig;
+        rig.navigator.resize(1366, 768);
+        rig.navigator.show();
+        rig.open<CashReminderScreen>();
+        QTRY_VERIFY(rig.saveButton()->isEnabled());
+        QTRY_VERIFY(!rig.note().isEmpty()); // no notification server here
+        QTest::qWait(200);
+        QDir().mkpath(shots);
+        QVERIFY(rig.navigator.grab().save(shots + QStringLiteral("/cash-reminder.png")));
+    }
+};
+
+QTEST_MAIN(TestCashReminder)
+#include "tst_cash_reminder.moc"

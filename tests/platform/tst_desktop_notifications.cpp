@@ -1,0 +1,113 @@
+// Desktop notifications against a notification server of the test's own on
+// a private bus: what the server is asked to show, one notification per id,
+// taking one back, no server at all; and notifications armed for a moment,
+// fired once when the clock reaches it, replaced when armed again.
+#include "platform/notifications/desktop_notifier.h"
+#include "platform/notifications/notification_schedule.h"
+
+#include "private_notifications.h"
+#include "task_wait.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tandivo;
+using namespace tandivo::platform;
+using namespace tandivo::test;
+
+class TestDesktopNotifications : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<PrivateBus> m_bus;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_bus = std::make_unique<PrivateBus>();
+        // Nothing here may reach the user's own session bus.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus->address().toUtf8());
+    }
+    void cleanupTestCase() { m_bus.reset(); }
+
+    void shownAsAsked()
+    {
+        NotificationServerDouble server(*m_bus);
+        DbusNotifier notifier(m_bus->connect(QStringLiteral("app")));
+        QVERIFY(wait(notifier.serverPresent()));
+        QVERIFY(wait(notifier.show(7, {QStringLiteral("Today's cash"), QStringLiteral("In & out <b>today</b>")})));
+        QCOMPARE(server.shown.size(), 1);
+        QCOMPARE(server.shown[0].app, QStringLiteral("Tandivo"));
+        QCOMPARE(server.shown[0].title, QStringLiteral("Today's cash"));
+        // The body is text: markup a server may read is escaped.
+        QCOMPARE(server.shown[0].body, QStringLiteral("In &amp; out &lt;b&gt;today&lt;/b&gt;"));
+        QCOMPARE(server.shown[0].replaces, 0u);
+        // The same id again replaces it; another id is a second one.
+        QVERIFY(wait(notifier.show(7, {QStringLiteral("Again"), QString()})));
+        QCOMPARE(server.shown[1].replaces, server.shown[0].id);
+        QVERIFY(wait(notifier.show(8, {QStringLiteral("Other"), QString()})));
+        QCOMPARE(server.open().size(), 2);
+        wait(notifier.withdraw(7));
+        QCOMPARE(server.closed, QList<uint>{server.shown[0].id});
+        wait(notifier.withdraw(7)); // nothing shown under it any more
+        QCOMPARE(server.closed.size(), 1);
+    }
+
+    void noServer()
+    {
+        DbusNotifier notifier(m_bus->connect(QStringLiteral("lonely")));
+        QVERIFY(!wait(notifier.serverPresent()));
+        QVERIFY(!wait(notifier.show(1, {QStringLiteral("x"), QString()})));
+        DbusNotifier unconnected(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
+                                                                QStringLiteral("nowhere")));
+        QVERIFY(!wait(unconnected.serverPresent()));
+    }
+
+    // Armed for a moment: nothing before it, once when the clock gets there,
+    // and nothing more until armed again.
+    void firedOnceAtItsMoment()
+    {
+        NotificationServerDouble server(*m_bus);
+        ManualClock clock(QDateTime(QDate(2026, 3, 5), QTime(17, 0), Qt::UTC));
+        NotificationSchedule schedule(std::make_unique<DbusNotifier>(m_bus->connect(QStringLiteral("sched"))), clock);
+        schedule.setLongestWait(std::chrono::milliseconds(5));
+        QSignalSpy fired(&schedule, &NotificationSchedule::fired);
+        const QDateTime at = clock.now().addSecs(3600);
+        schedule.arm(1, at.addSecs(-60), {QStringLiteral("first"), QString()});
+        schedule.arm(1, at, {QStringLiteral("Today's cash"), QStringLiteral("body")}); // in its place
+        QCOMPARE(schedule.armedAt(1), std::optional<QDateTime>(at));
+        QTest::qWait(30);
+        clock.set(at.addSecs(-1));
+        QTest::qWait(30);
+        QVERIFY(server.shown.isEmpty());
+        clock.set(at);
+        QTRY_COMPARE(fired.size(), 1);
+        QCOMPARE(fired[0][0].toInt(), 1);
+        QCOMPARE(fired[0][1].toBool(), true);
+        QCOMPARE(server.shown.size(), 1);
+        QCOMPARE(server.shown[0].title, QStringLiteral("Today's cash"));
+        QCOMPARE(schedule.armedAt(1), std::nullopt);
+        clock.set(at.addDays(1));
+        QTest::qWait(50);
+        QCOMPARE(server.shown.size(), 1);
+    }
+
+    void cancelledOrShownNow()
+    {
+        NotificationServerDouble server(*m_bus);
+        ManualClock clock(QDateTime(QDate(2026, 3, 5), QTime(17, 0), Qt::UTC));
+        NotificationSchedule schedule(std::make_unique<DbusNotifier>(m_bus->connect(QStringLiteral("sched"))), clock);
+        schedule.setLongestWait(std::chrono::milliseconds(5));
+        schedule.arm(1, clock.now().addSecs(60), {QStringLiteral("daily"), QString()});
+        QVERIFY(wait(schedule.showNow(2, {QStringLiteral("now"), QString()})));
+        QCOMPARE(server.shown.size(), 1);
+        QCOMPARE(schedule.armedAt(1), std::optional<QDateTime>(clock.now().addSecs(60))); // untouched
+        schedule.cancel(1);
+        clock.set(clock.now().addSecs(120));
+        QTest::qWait(50);
+        QCOMPARE(server.shown.size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDesktopNotifications)
+#include "tst_desktop_notifications.moc"
