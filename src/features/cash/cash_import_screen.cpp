@@ -47,10 +47,8 @@ CashImportScreen::CashImportScreen(AppScope &scope, QWidget *parent) : QWidget(p
     layout->addWidget(bar);
     auto *pages = new QStackedWidget(this);
     layout->addWidget(pages, 1);
-    if (!signedInAsOwner(scope)) {
-        pages->addWidget(notPermittedPanel(pages));
+    if (!admitOwner(scope, pages))
         return;
-    }
     m_spinner = new QWidget(pages);
     m_spinner->setObjectName(QStringLiteral("importLoading"));
     (new QVBoxLayout(m_spinner))->addWidget(new Spinner(40, m_spinner), 0, Qt::AlignCenter);

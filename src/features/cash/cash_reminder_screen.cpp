@@ -76,10 +76,8 @@ CashReminderScreen::CashReminderScreen(AppScope &scope, QWidget *parent) : QWidg
     layout->addWidget(bar);
     m_pages = new QStackedWidget(this);
     layout->addWidget(m_pages, 1);
-    if (!signedInAsOwner(scope)) {
-        m_pages->addWidget(notPermittedPanel(m_pages));
+    if (!admitOwner(scope, m_pages))
         return;
-    }
     m_spinner = new QWidget(m_pages);
     m_spinner->setObjectName(QStringLiteral("reminderLoading"));
     (new QVBoxLayout(m_spinner))->addWidget(new Spinner(40, m_spinner), 0, Qt::AlignCenter);

@@ -87,9 +87,8 @@ CashReportsScreen::CashReportsScreen(AppScope &scope, std::optional<QString> boo
     layout->addWidget(bar);
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(QStringLiteral("reportPages"));
-    if (!signedInAsOwner(scope)) {
+    if (!admitOwner(scope, m_pages)) {
         layout->addWidget(m_pages, 1);
-        m_pages->addWidget(notPermittedPanel(m_pages));
         return;
     }
 
