@@ -92,6 +92,31 @@ private Q_SLOTS:
         QCOMPARE(server.shown.size(), 1);
     }
 
+    // Armed daily: shown when due and armed at once for the next day's same
+    // clock time; a machine that wakes two days late shows it once, not twice.
+    void aDailyOneIsArmedAgainForTheNextDay()
+    {
+        NotificationServerDouble server(*m_bus);
+        const QTimeZone zone("America/New_York");
+        ManualClock clock(QDateTime(QDate(2026, 3, 7), QTime(17, 0), zone));
+        NotificationSchedule schedule(std::make_unique<DbusNotifier>(m_bus->connect(QStringLiteral("sched"))), clock);
+        schedule.setLongestWait(std::chrono::milliseconds(5));
+        const QDateTime first(QDate(2026, 3, 7), QTime(18, 0), zone);
+        schedule.armDaily(1, first, QTime(18, 0), zone, {QStringLiteral("Today's cash"), QString()});
+        clock.set(first);
+        QTRY_COMPARE(server.shown.size(), 1);
+        // Across the change to summer time: the same clock time, 23 hours on.
+        const QDateTime second(QDate(2026, 3, 8), QTime(18, 0), zone);
+        QCOMPARE(schedule.armedAt(1), std::optional<QDateTime>(second));
+        QCOMPARE(first.secsTo(second), 23 * 3600);
+        clock.set(second.addDays(2));
+        QTRY_COMPARE(server.shown.size(), 2);
+        QTest::qWait(50);
+        QCOMPARE(server.shown.size(), 2);
+        QCOMPARE(schedule.armedAt(1), std::optional<QDateTime>(second.addDays(3)));
+        schedule.cancel(1);
+    }
+
     void cancelledOrShownNow()
     {
         NotificationServerDouble server(*m_bus);

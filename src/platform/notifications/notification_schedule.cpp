@@ -1,6 +1,7 @@
 #include "platform/notifications/notification_schedule.h"
 
 #include "core/async.h"
+#include "core/next_occurrence.h"
 
 #include <QPointer>
 
@@ -40,6 +41,12 @@ void NotificationSchedule::arm(int id, QDateTime at, DesktopNotice notice)
     armed.timer->setTimerType(Qt::PreciseTimer);
     connect(armed.timer.get(), &QTimer::timeout, this, [this, id] { check(id); });
     wait(id);
+}
+
+void NotificationSchedule::armDaily(int id, QDateTime first, QTime at, QTimeZone zone, DesktopNotice notice)
+{
+    arm(id, std::move(first), std::move(notice));
+    m_armed.at(id).daily = std::pair{at, std::move(zone)};
 }
 
 void NotificationSchedule::cancel(int id)
@@ -90,9 +97,17 @@ void NotificationSchedule::check(int id)
         wait(id);
         return;
     }
-    DesktopNotice notice = std::move(it->second.notice);
-    drop(it->second);
-    m_armed.erase(it); // once: nothing more until armed again
+    DesktopNotice notice = it->second.notice;
+    if (const auto daily = it->second.daily) {
+        // The next one after now: a machine that slept through some days
+        // shows one reminder, not one for each day missed.
+        const QDateTime next = nextOccurrence(std::max(m_clock.now(), it->second.at), daily->first, daily->second);
+        arm(id, next, notice);
+        m_armed.at(id).daily = daily;
+    } else {
+        drop(it->second);
+        m_armed.erase(it); // once: nothing more until armed again
+    }
     startDetached(fire(id, std::move(notice)));
 }
 

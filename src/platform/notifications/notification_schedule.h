@@ -4,7 +4,8 @@
 // notification for later, so the running application keeps each one and
 // shows it when its moment comes; with the application closed none comes.
 // One per id: arming an id again replaces what was armed under it. A
-// notification fires once and is then forgotten.
+// notification fires once and is then forgotten; one armed daily is armed
+// again for the next day as it fires.
 //
 //     NotificationSchedule &notices = scope.shared<platform::NotificationSchedule>();
 //     notices.arm(8801, nextOccurrence(now, QTime(18, 0), zone), {tr("Today's cash"), text});
@@ -20,12 +21,14 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QTimeZone>
 #include <QTimer>
 
 #include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace tandivo::platform {
 
@@ -44,6 +47,9 @@ public:
     QCoro::Task<bool> showNow(int id, DesktopNotice notice);
     // Arms `id` for `at`, in place of what was armed under it.
     void arm(int id, QDateTime at, DesktopNotice notice);
+    // Arms `id` for `first`, then for each next day the clock of `zone`
+    // shows `at` (nextOccurrence).
+    void armDaily(int id, QDateTime first, QTime at, QTimeZone zone, DesktopNotice notice);
     void cancel(int id);
     // When `id` is due; none when nothing is armed under it.
     std::optional<QDateTime> armedAt(int id) const;
@@ -60,6 +66,7 @@ private:
     {
         QDateTime at;
         DesktopNotice notice;
+        std::optional<std::pair<QTime, QTimeZone>> daily;
         std::unique_ptr<QTimer> timer;
     };
     void wait(int id);

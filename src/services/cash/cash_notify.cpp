@@ -41,7 +41,8 @@ QCoro::Task<bool> CashNotify::scheduleCashReminder(int hour, int minute)
         qDebug() << "cash reminder schedule failed: no notification server answers";
         co_return false;
     }
-    m_notices->arm(cashReminderId, nextOccurrence(m_clock.now(), at, m_zone), cashReminderNotice());
+    m_notices->armDaily(cashReminderId, nextOccurrence(m_clock.now(), at, m_zone), at, m_zone,
+                        cashReminderNotice());
     co_return true;
 }
 

@@ -273,9 +273,11 @@ private Q_SLOTS:
         QCOMPARE(server.shown[1].title, QStringLiteral("Today's cash"));
         QCOMPARE(server.shown[1].body, QStringLiteral("Have you written down what came in and went out today?"));
         QCOMPARE(server.shown[1].replaces, 0u); // a notification of its own, beside the test one
+        // Each evening: armed again for the next day as it is shown.
+        QCOMPARE(notices.armedAt(cash::cashReminderId), std::optional<QDateTime>(due.addDays(1)));
         clock.set(due.addDays(1));
-        QTest::qWait(50);
-        QCOMPARE(server.shown.size(), 2); // once, until armed again
+        QTRY_COMPARE(server.shown.size(), 3);
+        QCOMPARE(server.shown[2].title, QStringLiteral("Today's cash"));
         QVERIFY(test::wait(notify.scheduleCashReminder(18, 0)));
         test::wait(notify.cancelCashReminder());
         QCOMPARE(notices.armedAt(cash::cashReminderId), std::nullopt);
