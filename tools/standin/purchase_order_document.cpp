@@ -248,7 +248,10 @@ void refreshOrder(bj::object &order)
     const double paid = tj::numberOr(order, "paid", 0);
     order["total"] = roundCents(total);
     order["amountPaid"] = paid;
-    order["balance"] = std::max(0.0, roundCents(total - paid));
+    // What is still owed on goods not yet delivered: a delivered part is
+    // billed on its own receipt, so a deposit cannot pay for it twice.
+    const double depositLeft = std::max(0.0, paid - tj::numberOr(order, "depositApplied", 0));
+    order["balance"] = std::max(0.0, roundCents(outstandingValue - depositLeft));
     order["outstandingValue"] = roundCents(outstandingValue);
     order["partlyDelivered"] = !order.at("deliveries").as_array().empty();
     if (textMember(order, "orderState").value_or("") == "OPEN" && !due)

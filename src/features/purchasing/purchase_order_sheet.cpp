@@ -563,6 +563,12 @@ std::optional<QString> PurchaseOrderSheet::unreadableField() const
     return std::nullopt;
 }
 
+bool PurchaseOrderSheet::holdsWork() const
+{
+    return m_busy || m_charged > 0 || !m_uuids.isEmpty() ||
+           std::any_of(m_rows.cbegin(), m_rows.cend(), [](const Row &r) { return r.productValue.has_value(); });
+}
+
 QCoro::Task<> PurchaseOrderSheet::place()
 {
     if (m_busy)
@@ -615,11 +621,16 @@ QCoro::Task<> PurchaseOrderSheet::place()
                                      ? tr("Order placed: %1. Receive it from History when it lands.").arg(notes.first())
                                      : tr("Orders placed: %1. Each arrives on its own and is received on its own.")
                                            .arg(notes.join(QStringLiteral(", "))));
-        while (m_rows.size() > 0) {
-            delete m_rows.last().widget;
-            m_rows.removeLast();
+        // Only the placed lines go: a line that could not be placed stays.
+        for (int key : placedKeys) {
+            const int row = rowOf(key);
+            if (row >= 0) {
+                delete m_rows[row].widget;
+                m_rows.removeAt(row);
+            }
         }
-        appendRow();
+        if (m_rows.isEmpty())
+            appendRow();
         if (m_reference)
             m_reference->edit()->clear();
         m_charged = 0;

@@ -72,6 +72,9 @@ public:
     // Transport already taken by orders placed from this sheet.
     double transportCharged() const { return m_charged; }
     const QHash<QString, QString> &lastSuppliers() const { return m_last; }
+    // Lines with a product, a run under way, or orders placed or tried from
+    // it: a sheet that holds work is kept, not made anew.
+    bool holdsWork() const;
     // The last-supplier read and, when asked, the first suggestion have ended.
     bool opened() const { return m_opened; }
 

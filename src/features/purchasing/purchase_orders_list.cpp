@@ -236,7 +236,8 @@ QCoro::Task<> PurchaseOrdersList::pay(PurchaseOrder order)
     QPointer<PurchaseOrdersList> self(this);
     const QString currency = m_scope.settings().settings().currency;
     const QString number = order.purchaseNo;
-    auto *dialog = new DepositDialog(this, m_scope, m_depositUuid, std::move(order));
+    ActionUuid &key = m_depositUuids[order.id];
+    auto *dialog = new DepositDialog(this, m_scope, key, std::move(order));
     std::function<std::optional<double>(const DepositDialog &)> answerOf = &DepositDialog::paid;
     const std::optional<std::optional<double>> paid = co_await ui::askDialog(dialog, std::move(answerOf));
     if (!self || !paid || !*paid)
@@ -297,12 +298,13 @@ QCoro::Task<> PurchaseOrdersList::track(PurchaseOrder order)
     }
     if (!self)
         co_return;
-    auto *dialog = new TrackDialog(this, m_scope, m_trackUuid, order.id, order.purchaseNo, order.reference, open);
+    auto *dialog =
+        new TrackDialog(this, m_scope, m_trackUuids[order.id], order.id, order.purchaseNo, order.reference, open);
     std::function<QString(const TrackDialog &)> answerOf = &TrackDialog::shipmentId;
     const std::optional<QString> shipmentId = co_await ui::askDialog(dialog, std::move(answerOf));
     if (!self || !shipmentId || shipmentId->isEmpty())
         co_return;
-    m_trackUuid.clear();
+    m_trackUuids.erase(order.id);
     startDetached(load());
     Q_EMIT changed();
     Navigator *nav = Navigator::of(this);

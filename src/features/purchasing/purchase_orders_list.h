@@ -23,6 +23,8 @@
 #include <QDateTime>
 #include <QWidget>
 
+#include <map>
+
 
 class QLabel;
 class QVBoxLayout;
@@ -72,8 +74,10 @@ private:
     QList<PurchaseOrder> m_orders;
     bool m_loading = false;
     ui::LoadSequence m_loads;
-    ActionUuid m_depositUuid;
-    ActionUuid m_trackUuid;
+    // By order id: a retry on one order never takes another order's key.
+    // A map, so the reference a dialog holds stays valid.
+    std::map<QString, ActionUuid> m_depositUuids;
+    std::map<QString, ActionUuid> m_trackUuids;
 
     ui::LoadStack *m_stack;
     EmptyState *m_empty;

@@ -206,9 +206,11 @@ void PurchaseScreen::applySettings()
 
 void PurchaseScreen::makeOrderSheet()
 {
-    delete m_sheet;
-    if (m_loading)
+    // A sheet with lines, or with orders placed or tried from it, stays: a new
+    // one would forget what it charged and the keys its retries must reuse.
+    if (m_loading || (m_sheet && m_sheet->holdsWork()))
         return;
+    delete m_sheet;
     // The stock screen's "Order these" asks for suggestions once per opening,
     // not again with every sheet made after a reload.
     const bool suggest = m_suggestPending;

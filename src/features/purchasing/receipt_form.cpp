@@ -336,7 +336,8 @@ void ReceiptForm::setCurrency(QString code, double rate)
 void ReceiptForm::leaveOrderMode()
 {
     m_receivingOrder.reset();
-    m_deliveryUuid.clear();
+    // The delivery's key stays: the same order and lines taken in again after
+    // a lost answer are the same delivery (the key holds both).
     m_model->setLines({});
     m_reference->edit()->clear();
     if (m_scope.settings().settings().shipmentsEnabled) {
@@ -375,7 +376,6 @@ bool ReceiptForm::fillFromOrder(const PurchaseOrder &order)
         return false;
     }
     m_receivingOrder = order;
-    m_deliveryUuid.clear();
     m_correcting.reset();
     m_head.supplierId = order.supplierId;
     m_head.paidInFull = false;
@@ -669,6 +669,14 @@ QCoro::Task<> ReceiptForm::postAgainstOrder(GoodsReceipt r)
 {
     QPointer<ReceiptForm> self(this);
     const PurchaseOrder order = *m_receivingOrder;
+    // A delivery against an order carries its lines only: money typed here
+    // would never reach the supplier's account, so it is refused, not dropped.
+    if (r.paidInFull || r.amountPaidInput > 0) {
+        showErrorSnackBar(this, tr("A delivery against %1 records no payment: pay the supplier with the order's "
+                                   "Pay button, and leave the amount paid here empty.")
+                                    .arg(order.purchaseNo));
+        co_return;
+    }
     boost::json::array lines = receiptLines(r);
     // The same delivery pressed again after a failure is the same action.
     boost::json::object key{{"orderId", json::toJsonString(order.id)}, {"lines", lines}};

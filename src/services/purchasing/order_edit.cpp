@@ -25,8 +25,10 @@ QList<EditItem> editItemsOf(const PurchaseOrder &order)
     QList<EditItem> items;
     for (const PurchaseOrderLine &l : order.lines) {
         EditItem i{l.productId, l.displayName(), quantityText(l.outstanding), QString()};
+        // A cost the service sent that does not read is shown as such and
+        // blocks the save, never rewritten as 0.
         if (l.unitCostGiven)
-            i.costText = QString::number(l.unitCost.value_or(0), 'f', 2);
+            i.costText = l.unitCost ? QString::number(*l.unitCost, 'f', 2) : QStringLiteral("?");
         items.append(std::move(i));
     }
     return items;

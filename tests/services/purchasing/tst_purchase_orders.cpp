@@ -2,6 +2,7 @@
 // read leniently, days waiting in local calendar days (summer time
 // included), the last-supplier map and the suggestions, and the requests'
 // paths and bodies (the client UUID on placing, deposits and deliveries).
+#include "services/purchasing/order_edit.h"
 #include "services/purchasing/purchase_order.h"
 #include "services/purchasing/purchase_order_service.h"
 
@@ -73,6 +74,10 @@ private Q_SLOTS:
         // Given but unreadable is not the same as missing: no cost, not the product's.
         QVERIFY(o.lines[2].unitCostGiven);
         QVERIFY(!o.lines[2].unitCost);
+        // ... and the edit shows it as unreadable, so a save stops on it instead of writing 0.
+        const QList<EditItem> edit = editItemsOf(o);
+        QCOMPARE(edit[2].costText, QStringLiteral("?"));
+        QVERIFY(unreadableEditField(QString(), edit).has_value());
         QVERIFY(!o.lines[3].unitCostGiven);
         QCOMPARE(o.record.at("purchaseNo").as_string(), "PO-0001");
 

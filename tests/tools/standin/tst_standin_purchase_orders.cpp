@@ -236,6 +236,28 @@ private Q_SLOTS:
                  409);
     }
 
+    // Goods delivered are billed on their own receipt: the order's balance,
+    // and so the largest deposit, is what the goods still to come are worth.
+    void aDepositCannotPayForDeliveredGoodsTwice()
+    {
+        const std::string supplier = newSupplier("Billed Co");
+        const std::string id = textIn(place(supplier, bj::array{line("prod-004", 10, 4)}), "id");
+        QCOMPARE(m_service->send("POST", "/purchases/" + id + "/receive-order",
+                                 bj::object{{"lines", bj::array{line("prod-004", 4, 4)}}, {"clientUuid", uuid()}},
+                                 m_token).status,
+                 201);
+        QCOMPARE(tj::numberOr(openOrder(id), "balance", -1), 24.0);
+        const auto pay = [&](double amount) {
+            return m_service->send("POST", "/purchases/pay",
+                                   bj::object{{"supplierId", supplier}, {"purchaseId", id}, {"amount", amount},
+                                              {"method", "Cash"}, {"clientUuid", uuid()}},
+                                   m_token).status;
+        };
+        QCOMPARE(pay(24.01), 400);
+        QCOMPARE(pay(24), 201);
+        QCOMPARE(tj::numberOr(openOrder(id), "balance", -1), 0.0);
+    }
+
     void anOpenOrderIsEditedThenCancelledOnce()
     {
         const std::string supplier = newSupplier("Edit Co");
