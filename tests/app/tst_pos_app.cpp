@@ -357,6 +357,8 @@ private Q_SLOTS:
         // The line goes (the sync loop's health check too): the settings come from the saved answer.
         rig.server.reply("GET", "/health", Reply::drop());
         rig.server.reply("GET", "/settings", Reply::drop());
+        // The home screen made again asks for expiring batches: no answer either.
+        rig.server.reply("GET", "/stock/batches", Reply::drop());
         wait(rig.services->scope().settings().load());
         QTRY_VERIFY(strip->isVisible());
         QVERIFY(!rig.sync().online());

@@ -90,6 +90,15 @@ void addStocktakeRoutes(Routes &routes)
                 }
                 branch = textMember(branches.front().as_object(), "id").value_or("");
             }
+            // One open count per location: two drafts frozen on the same
+            // stock would each correct it on completion.
+            for (const bj::value &v : s.records("stocktake")) {
+                const bj::object &open = v.as_object();
+                if (textMember(open, "branchId") == branch && textMember(open, "status") == "DRAFT") {
+                    sendJson(res, open, 200);
+                    return;
+                }
+            }
             bj::array lines;
             for (const bj::value &v : s.stockItems(branch)) {
                 const bj::object &item = v.as_object();

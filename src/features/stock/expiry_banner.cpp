@@ -27,9 +27,7 @@ ExpiryBanner::ExpiryBanner(AppScope &scope, QWidget *parent)
     row->setSpacing(10);
     m_text->setObjectName(QStringLiteral("expiryBannerText"));
     m_text->setTextFormat(Qt::PlainText);
-    QFont f = m_text->font();
-    f.setPixelSize(13 * 4 / 3); // 13 points
-    m_text->setFont(f);
+    m_text->setFont(ui::font(ui::TextRole::body));
     row->addWidget(m_icon);
     row->addWidget(m_text, 1);
     row->addWidget(m_chevron);

@@ -124,12 +124,13 @@ QCoro::Task<> StockCountScreen::load()
     const std::exception_ptr productsFailed = productsRead.error;
     if (!self || number != m_loadNumber)
         co_return;
-    m_loading = false;
     const std::exception_ptr error = read.error ? read.error : productsFailed;
     if (error) {
+        // Still not loaded: nothing is completed on counts the user could not see.
         m_body->showFailure(tr("Could not load"), ui::userMessage(error));
         co_return;
     }
+    m_loading = false;
     // Fields keep what they show across a reload.
     m_sheet->setRows(read.lines, [catalogue](const QString &id) { return catalogue->productWithId(id); });
     m_body->setCurrentWidget(m_sheet);
@@ -142,11 +143,14 @@ QCoro::Task<> StockCountScreen::complete()
     QPointer<StockCountScreen> self(this);
     m_completing = true;
     m_completeButton->setEnabled(false);
+    // A count typed while completing would reach a closed stocktake.
+    m_sheet->setEnabled(false);
     const auto done = [self] {
         if (!self)
             return;
         self->m_completing = false;
         self->m_completeButton->setEnabled(true);
+        self->m_sheet->setEnabled(true);
     };
     // Nothing is completed on counts the service has not got.
     QCoro::Task<bool> saving = m_queue->flush();

@@ -25,8 +25,14 @@ void CountQueue::setDelay(std::chrono::milliseconds delay)
 bool CountQueue::queue(const QString &key, const QString &text)
 {
     const std::optional<double> count = typedCount(text);
-    if (!count)
+    if (!count) {
+        // A count cleared or spoilt before it went is not sent.
+        if (m_values.remove(key) > 0)
+            m_order.removeOne(key);
+        if (m_order.isEmpty())
+            m_timer->stop();
         return false;
+    }
     put(key, *count);
     m_timer->start();
     return true;

@@ -121,6 +121,12 @@ private Q_SLOTS:
         QCOMPARE(CountRig::help(sheet), QStringLiteral("3 of 5 still to count. Saves as you type."));
         QTest::qWait(250);
         QCOMPARE(rig.sentCounts().size(), 1);
+        // Typed then cleared before it went: nothing is sent.
+        CountRig::type(sheet, 1, QStringLiteral("4"));
+        CountRig::type(sheet, 1, QString());
+        QVERIFY(!sheet->queue().isBusy());
+        QTest::qWait(250);
+        QCOMPARE(rig.sentCounts().size(), 1);
     }
 
     void aSlowRequestCannotLandAfterANewerOne()
@@ -254,6 +260,7 @@ private Q_SLOTS:
         auto *sheet = rig.open<StockCountScreen>(QStringLiteral("st1"), QStringLiteral("ST-0004"));
         QTRY_VERIFY(rig.maybeChild("countFailed"));
         QVERIFY(rig.child("countFailed")->isVisible());
+        QVERIFY(sheet->isLoading()); // a sheet that did not load completes nothing
         rig.server.reply("GET", "/stocktakes/st1", Reply::json(kTake));
         QPushButton *retry = nullptr;
         for (QPushButton *b : rig.child("countFailed")->findChildren<QPushButton *>())

@@ -59,6 +59,11 @@ private Q_SLOTS:
         const bj::object take = started.json().as_object();
         const std::string id = textOf(take.at("id"));
         const std::string branch = textOf(take.at("branchId"));
+        // A second start at the same location opens the same count: two
+        // drafts would each correct the stock on completion.
+        const Answer again = m_service->send("POST", "/stocktakes", bj::object{}, m_admin);
+        QCOMPARE(again.status, 200);
+        QCOMPARE(textOf(again.json().as_object().at("id")), id);
         const bj::array &lines = take.at("lines").as_array();
         QVERIFY(lines.size() >= 2);
         // Two lines without a variant: one counted up, one counted down; the rest left.
