@@ -8,6 +8,8 @@
 #include "services/cash/cash_notify.h"
 #include "services/cash/cash_service.h"
 #include "services/scope/app_scope.h"
+#include "services/session/session.h"
+#include "services/session/session_user.h"
 #include "shared/app_bar.h"
 #include "shared/empty_state.h"
 #include "shared/icons.h"
@@ -61,6 +63,24 @@ QWidget *switchWithLine(QCheckBox *box, const QString &line, QWidget *parent, co
 platform::NotificationSchedule &notices(AppScope &scope)
 {
     return scope.shared<platform::NotificationSchedule>();
+}
+
+// The reminder is the owner's who armed it: it goes when that session ends
+// or another user signs in, not on to the login screen or a cashier's till.
+void endWithTheSession(AppScope &scope)
+{
+    platform::NotificationSchedule &schedule = notices(scope);
+    static constexpr const char *armedFor = "cashReminderArmedFor";
+    const bool watching = schedule.property(armedFor).isValid();
+    schedule.setProperty(armedFor, scope.session().user().userId.value_or(QString()));
+    if (watching)
+        return;
+    Session *session = &scope.session();
+    QObject::connect(session, &Session::changed, &schedule, [session, s = &schedule] {
+        const SessionUser user = session->user();
+        if (!user.isOwner || user.userId.value_or(QString()) != s->property(armedFor).toString())
+            s->cancel(cashReminderId);
+    });
 }
 
 } // namespace
@@ -230,6 +250,8 @@ QCoro::Task<> CashReminderScreen::applyToDevice(ReminderSettings settings)
         co_return;
     }
     const bool armed = co_await notify.scheduleCashReminder(settings.hour, settings.minute);
+    if (armed && self)
+        endWithTheSession(m_scope);
     if (!armed && self) {
         m_deviceNote = tr("Notifications are switched off for this app. Turn them on in your device settings.");
         showForm();

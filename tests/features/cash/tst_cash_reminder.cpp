@@ -111,6 +111,9 @@ private Q_SLOTS:
         QTRY_COMPARE(rig.armed(), std::optional<QString>(QStringLiteral("2026-03-05T23:30:00Z")));
         QCOMPARE(rig.note(), QString());
         QVERIFY(server.shown.isEmpty());
+        // Signed out: the owner's reminder does not come to the next user.
+        wait(rig.session.logout());
+        QCOMPARE(rig.armed(), std::nullopt);
     }
 
     void aSaveSendsTheSixKeys()

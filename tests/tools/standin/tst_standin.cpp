@@ -312,7 +312,7 @@ private Q_SLOTS:
         // The earlier token still opens the service after a restart.
         const Answer again =
             s.send("POST", "/sync/push",
-                   bj::array{sale("uuid-a", "prod-001", 2), document("cash_entry", "uuid-d")}, token);
+                   bj::array{sale("uuid-a", "prod-001", 2), document("payment", "uuid-d")}, token);
         QCOMPARE(again.status, 200);
         QCOMPARE(statuses(again), QStringList({"duplicate-skipped", "applied"}));
         QCOMPARE(stockOf(s, token, "br-accra", QStringLiteral("prod-001")), before - 2);
@@ -365,7 +365,8 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         StandinProcess s(dir.path());
-        const std::string token = s.signIn(kDemoCashier);
+        // The owner: cash entries are the owner's to send.
+        const std::string token = s.signIn(kDemoAdmin);
         bj::array batch;
         for (int i = 0; i < 101; ++i)
             batch.push_back(document("cash_entry", bj::value("uuid-" + std::to_string(i))));
