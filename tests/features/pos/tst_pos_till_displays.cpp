@@ -189,7 +189,9 @@ private Q_SLOTS:
         QCOMPARE(rig.devices.serial.writes.size(), 0);
         scroll->setValue(scroll->minimum() + range / 20);
         rig.devices.settle();
-        QCOMPARE(rig.devices.serial.writes.size(), 1);
+        // The display follows the scroll on its own timer: a busy machine may
+        // run it after the queue above was settled.
+        QTRY_COMPARE(rig.devices.serial.writes.size(), 1);
         QCOMPARE(rig.devices.serial.writes[0].bytes, last);
     }
 
