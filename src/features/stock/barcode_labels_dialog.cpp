@@ -320,9 +320,11 @@ QString BarcodeLabelsDialog::buildHtml() const
 
 QCoro::Task<> BarcodeLabelsDialog::print()
 {
-    if (m_choice.chosen().isEmpty())
+    // One press, one print run: a second press while it runs does nothing.
+    if (m_printing || m_choice.chosen().isEmpty())
         co_return;
     QPointer<BarcodeLabelsDialog> self(this);
+    m_printing = true;
     try {
         const QString html = buildHtml();
         co_await documents::printHtmlDocument(m_scope.devices(), html);
@@ -333,6 +335,8 @@ QCoro::Task<> BarcodeLabelsDialog::print()
         if (self)
             showErrorSnackBar(this, tr("Print failed: ") + errorText(std::current_exception()));
     }
+    if (self)
+        m_printing = false;
 }
 
 } // namespace tandivo::stock

@@ -79,6 +79,7 @@ private:
     QLabel *m_paperLine = nullptr;
     bool m_loading = true;
     bool m_generating = false;
+    bool m_printing = false;
 };
 
 } // namespace tandivo::stock
