@@ -12,7 +12,7 @@
 #include "shared/icons.h"
 #include "shared/navigation/route_registry.h"
 #include "shared/snack_bar.h"
-#include "shared/spinner.h"
+#include "shared/ui/load_stack.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/card.h"
 #include "shared/ui/combo.h"
@@ -45,14 +45,12 @@ CashImportScreen::CashImportScreen(AppScope &scope, QWidget *parent) : QWidget(p
     auto *bar = new AppBar(tr("Import cash entries"), this);
     bar->addBackButton();
     layout->addWidget(bar);
-    auto *pages = new QStackedWidget(this);
+    auto *pages = new ui::LoadStack({QStringLiteral("importLoading"), QStringLiteral("importFailed")}, this, 40);
+    m_pages = pages;
     layout->addWidget(pages, 1);
     if (!admitOwner(scope, pages))
         return;
-    m_spinner = new QWidget(pages);
-    m_spinner->setObjectName(QStringLiteral("importLoading"));
-    (new QVBoxLayout(m_spinner))->addWidget(new Spinner(40, m_spinner), 0, Qt::AlignCenter);
-    pages->addWidget(m_spinner);
+    connect(pages, &ui::LoadStack::retryRequested, this, [this] { startDetached(load()); });
 
     auto *scroll = new QScrollArea(pages);
     scroll->setWidgetResizable(true);
@@ -111,20 +109,25 @@ QCoro::Task<> CashImportScreen::load()
 {
     if (!m_page)
         co_return;
-    auto *pages = qobject_cast<QStackedWidget *>(m_spinner->parentWidget());
-    pages->setCurrentWidget(m_spinner);
+    m_pages->showLoading();
     QPointer<CashImportScreen> self(this);
     CashService cash(m_scope.api());
     std::optional<QList<CashBook>> books;
     std::optional<json::bj::array> uploads;
+    std::exception_ptr failure;
     try {
         books = co_await cash.books();
         uploads = co_await cash.imports();
     } catch (...) {
-        // No message: the page stays as it was (empty at first).
+        failure = std::current_exception();
     }
     if (!self)
         co_return;
+    // Never loaded: no form to upload from (its default book would be unknown).
+    if (failure && !m_loadedOnce) {
+        m_pages->showFailure(tr("Could not load"), errorText(failure));
+        co_return;
+    }
     if (books && uploads) {
         m_books = std::move(*books);
         m_uploads = std::move(*uploads);
@@ -133,7 +136,7 @@ QCoro::Task<> CashImportScreen::load()
         m_loadedOnce = true;
     }
     showPage();
-    pages->setCurrentIndex(1);
+    m_pages->setCurrentIndex(1);
 }
 
 void CashImportScreen::showPage()

@@ -18,6 +18,7 @@ class QVBoxLayout;
 namespace tandivo {
 class AppScope;
 namespace ui {
+class LoadStack;
 class SegmentedControl;
 }
 } // namespace tandivo
@@ -44,7 +45,7 @@ private:
     bool m_dayFirst = true;
     bool m_loadedOnce = false;
 
-    QWidget *m_spinner = nullptr;
+    ui::LoadStack *m_pages = nullptr;
     QWidget *m_page = nullptr;
     QComboBox *m_book = nullptr;
     ui::SegmentedControl *m_order = nullptr;

@@ -201,6 +201,22 @@ private Q_SLOTS:
         QCOMPARE(keysOf(sent), (QStringList{QStringLiteral("dayFirst"), QStringLiteral("rows"), QStringLiteral("clientUuid")}));
     }
 
+    // Books not read: no form to upload from (rows without a book would go to
+    // a new "Cash book"), the failure with Retry instead.
+    void aFailedFirstLoadOffersRetryNotTheForm()
+    {
+        ImportRig rig;
+        rig.server.reply("GET", "/cash/books", Reply::json(R"({"error":"Server busy"})", 500));
+        rig.open<CashImportScreen>();
+        QTRY_VERIFY(rig.maybeChild<QWidget>("importFailed"));
+        QVERIFY(rig.child<QWidget>("importFailed")->isVisibleTo(rig.navigator.top()));
+        QVERIFY(!rig.child<QWidget>("importPage")->isVisibleTo(rig.navigator.top()));
+        rig.server.reply("GET", "/cash/books", Reply::json(R"([{"id":"b1","name":"Shop float"}])"));
+        rig.child<QWidget>("importFailed")->findChild<QPushButton *>(QStringLiteral("emptyStateAction"))->click();
+        QTRY_VERIFY(rig.loaded());
+        QCOMPARE(rig.child<QComboBox>("defaultBook")->currentText(), QStringLiteral("Shop float"));
+    }
+
     void undoAfterAsking()
     {
         ImportRig rig;
