@@ -3,6 +3,7 @@
 #include "features/purchasing/received_model.h"
 
 #include "shared/icons.h"
+#include "shared/ui/row_paint.h"
 #include "shared/ui/theme.h"
 
 #include <QPainter>
@@ -22,10 +23,7 @@ void ReceivedRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRect r = option.rect;
-    const bool hot = option.state & (QStyle::State_MouseOver | QStyle::State_Selected);
-    painter->fillRect(r, ui::color(hot ? ui::ColorRole::surfaceVariant : ui::ColorRole::surface));
-    painter->setPen(ui::color(ui::ColorRole::outlineVariant));
-    painter->drawLine(r.bottomLeft(), r.bottomRight());
+    ui::paintRowBackground(painter, option);
 
     const bool settled = index.data(ReceivedModel::settledRole).toBool();
     const QColor tone = ui::color(settled ? ui::ColorRole::success : ui::ColorRole::warning);

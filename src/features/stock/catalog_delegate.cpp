@@ -4,6 +4,7 @@
 
 #include "services/catalog/product_pictures.h"
 #include "shared/icons.h"
+#include "shared/ui/row_paint.h"
 #include "shared/ui/theme.h"
 
 #include <QPainter>
@@ -47,10 +48,7 @@ void CatalogDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
 void CatalogDelegate::paintRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const QRect r = option.rect;
-    const bool hot = option.state & (QStyle::State_MouseOver | QStyle::State_Selected);
-    painter->fillRect(r, ui::color(hot ? ui::ColorRole::surfaceVariant : ui::ColorRole::surface));
-    painter->setPen(ui::color(ui::ColorRole::outlineVariant));
-    painter->drawLine(r.bottomLeft(), r.bottomRight());
+    ui::paintRowBackground(painter, option);
 
     const QRect iconRect(r.left() + 16, r.center().y() - 12, 24, 24);
     painter->drawPixmap(iconRect, icons::icon(Glyph::inventory, 24, ui::color(ui::ColorRole::onSurfaceVariant)).pixmap(24, 24));

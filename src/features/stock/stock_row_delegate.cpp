@@ -1,6 +1,7 @@
 #include "features/stock/stock_row_delegate.h"
 
 #include "shared/icons.h"
+#include "shared/ui/row_paint.h"
 #include "shared/ui/theme.h"
 
 #include <QPainter>
@@ -20,10 +21,7 @@ void StockRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRect r = option.rect;
-    const bool hot = option.state & (QStyle::State_MouseOver | QStyle::State_Selected);
-    painter->fillRect(r, ui::color(hot ? ui::ColorRole::surfaceVariant : ui::ColorRole::surface));
-    painter->setPen(ui::color(ui::ColorRole::outlineVariant));
-    painter->drawLine(r.bottomLeft(), r.bottomRight());
+    ui::paintRowBackground(painter, option);
 
     const QVariant glyphTone = index.data(glyphToneRole);
     const QColor toned = glyphTone.isValid() ? ui::color(ui::ColorRole(glyphTone.toInt()))

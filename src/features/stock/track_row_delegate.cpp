@@ -1,5 +1,7 @@
 #include "features/stock/track_row_delegate.h"
 
+#include "shared/ui/row_paint.h"
+
 #include <QPainter>
 
 namespace tandivo::stock {
@@ -47,10 +49,7 @@ void TrackRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
 {
     painter->save();
     const QRect r = option.rect;
-    const bool hot = option.state & (QStyle::State_MouseOver | QStyle::State_Selected);
-    painter->fillRect(r, ui::color(hot ? ui::ColorRole::surfaceVariant : ui::ColorRole::surface));
-    painter->setPen(ui::color(ui::ColorRole::outlineVariant));
-    painter->drawLine(r.bottomLeft(), r.bottomRight());
+    ui::paintRowBackground(painter, option);
 
     const QColor tone = ui::color(ui::ColorRole(index.data(toneRole).toInt()));
     const QRect glyphRect(r.left() + 16, r.center().y() - 12, 24, 24);
