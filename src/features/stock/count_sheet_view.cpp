@@ -28,7 +28,11 @@ CountSheetView::CountSheetView(QWidget *parent)
         {{.title = tr("Product"), .text = [row](int i) { return row(i).label; }, .stretch = 3},
          {.title = tr("Expected"),
           .kind = ui::CellKind::shown,
-          .text = [row](int i) { return tr("System says %1").arg(row(i).expected); },
+          .text =
+              [row](int i) {
+                  return row(i).expectedUnreadable ? tr("System figure unreadable")
+                                                   : tr("System says %1").arg(row(i).expected);
+              },
           .alignment = Qt::AlignLeft | Qt::AlignVCenter,
           .stretch = 2},
          {.title = tr("Counted"),
@@ -43,6 +47,8 @@ CountSheetView::CountSheetView(QWidget *parent)
           .text =
               [row](int i) {
                   const std::optional<double> saved = row(i).saved;
+                  if (row(i).countUnreadable)
+                      return tr("unreadable");
                   return saved ? countText(*saved) : QString();
               },
           .alignment = Qt::AlignRight | Qt::AlignVCenter,
@@ -65,6 +71,7 @@ void CountSheetView::setRows(const QList<StocktakeLine> &lines, const ProductLoo
     for (int i = 0; i < m_rows.size(); ++i)
         m_rowOfKey.insert(m_rows.at(i).key, i);
     m_counted = countedRows(m_rows);
+    m_unreadable = unreadableRows(m_rows);
     showRows();
     updateHelp();
 }
@@ -93,6 +100,10 @@ void CountSheetView::markSaved(const QList<PendingCount> &counts)
         CountRow &r = m_rows[i];
         const bool was = r.isCounted();
         r.saved = c.qty;
+        // The readable count now held replaces the one that was not.
+        m_unreadable -= int(r.isUnreadable());
+        r.countUnreadable = false;
+        m_unreadable += int(r.isUnreadable());
         m_counted += int(r.isCounted()) - int(was);
     }
     // The "Saved" cells follow.

@@ -43,6 +43,8 @@ public:
 
     const QList<CountRow> &rows() const { return m_rows; }
     int countedCount() const { return m_counted; }
+    // Lines showing a figure that does not read; completion waits until there are none.
+    int unreadableCount() const { return m_unreadable; }
     ui::LineTable *table() const { return m_table; }
     ui::SearchField *search() const { return m_search; }
 
@@ -61,6 +63,7 @@ private:
     QList<CountRow> m_rows;
     QHash<QString, int> m_rowOfKey;
     int m_counted = 0;
+    int m_unreadable = 0;
 };
 
 } // namespace tandivo::stock

@@ -140,6 +140,14 @@ QCoro::Task<> StockCountScreen::complete()
 {
     if (m_completing || m_loading)
         co_return;
+    if (const int unreadable = m_sheet->unreadableCount(); unreadable > 0) {
+        // Completing would correct stock against figures nobody can read.
+        showErrorSnackBar(this, tr("%n line(s) show a figure that cannot be read, so the stocktake was not "
+                                   "completed. A new count replaces an unreadable one; an unreadable expected "
+                                   "quantity has to be put right on the service first.",
+                                   nullptr, unreadable));
+        co_return;
+    }
     QPointer<StockCountScreen> self(this);
     m_completing = true;
     m_completeButton->setEnabled(false);

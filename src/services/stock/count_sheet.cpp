@@ -1,5 +1,7 @@
 #include "services/stock/count_sheet.h"
 
+#include <QObject>
+
 namespace tandivo::stock {
 
 QString countLabel(const StocktakeLine &line, const Product *product)
@@ -34,10 +36,12 @@ QList<CountRow> countRows(const QList<StocktakeLine> &lines, const ProductLookup
         r.key = lineKey(line);
         r.productId = line.productId;
         r.label = countLabel(line, p);
-        r.expected = countText(line.expectedQty);
+        r.expectedUnreadable = !line.expectedQty;
+        r.countUnreadable = line.countUnreadable;
+        r.expected = line.expectedQty ? countText(*line.expectedQty) : QObject::tr("unreadable");
         r.known = p != nullptr;
         if (p) {
-            if (p->unit && !p->unit->isEmpty())
+            if (line.expectedQty && p->unit && !p->unit->isEmpty())
                 r.expected += QLatin1Char(' ') + *p->unit;
             QStringList hay{p->name, p->sku};
             hay += p->barcodes;
@@ -72,6 +76,14 @@ int countedRows(const QList<CountRow> &rows)
     int n = 0;
     for (const CountRow &r : rows)
         n += r.isCounted() ? 1 : 0;
+    return n;
+}
+
+int unreadableRows(const QList<CountRow> &rows)
+{
+    int n = 0;
+    for (const CountRow &r : rows)
+        n += r.isUnreadable() ? 1 : 0;
     return n;
 }
 

@@ -33,8 +33,13 @@ struct CountRow
     bool known = false;
     QString text;                // the "Counted" field
     std::optional<double> saved; // the count the service holds
+    // The service sent a figure that does not read: its expected quantity,
+    // or a count (until a new count is saved over it).
+    bool expectedUnreadable = false;
+    bool countUnreadable = false;
 
     bool isCounted() const { return saved.has_value() || typedCount(text).has_value(); }
+    bool isUnreadable() const { return expectedUnreadable || countUnreadable; }
 };
 
 using ProductLookup = std::function<const Product *(const QString &id)>;
@@ -52,5 +57,7 @@ QList<CountRow> countRows(const QList<StocktakeLine> &lines, const ProductLookup
 QList<int> matchingRows(const QList<CountRow> &rows, const QString &search);
 
 int countedRows(const QList<CountRow> &rows);
+// Rows with a figure that does not read: completing would correct stock against a guess.
+int unreadableRows(const QList<CountRow> &rows);
 
 } // namespace tandivo::stock

@@ -56,9 +56,13 @@ QList<StocktakeLine> stocktakeLinesOf(const std::optional<bj::value> &answer)
         StocktakeLine l;
         l.productId = takeText(*o, "productId");
         l.variantId = takeText(*o, "variantId");
-        l.expectedQty = countValue(json::member(*o, "expectedQty"));
-        if (const bj::value *counted = json::member(*o, "countedQty"))
-            l.countedQty = countValue(counted);
+        l.expectedQty = countFigure(json::member(*o, "expectedQty"));
+        // Absent, null or blank: not counted yet; anything else that does not read is unreadable.
+        if (const bj::value *counted = json::member(*o, "countedQty");
+            counted && !(counted->is_string() && json::textForm(*counted).trimmed().isEmpty())) {
+            l.countedQty = countFigure(counted);
+            l.countUnreadable = !l.countedQty;
+        }
         out.append(std::move(l));
     }
     return out;
@@ -116,7 +120,12 @@ QString countText(double x)
 
 double countValue(const bj::value *v)
 {
-    return v ? json::numberOf(*v).value_or(0) : 0;
+    return countFigure(v).value_or(0);
+}
+
+std::optional<double> countFigure(const bj::value *v)
+{
+    return v ? json::numberOf(*v) : std::nullopt;
 }
 
 QString stocktakeSubtitle(const Stocktake &take)

@@ -35,8 +35,14 @@ struct StocktakeLine
 {
     QString productId;
     QString variantId; // empty: none
-    double expectedQty = 0;
+    // None when it was not sent or does not read: never taken for 0.
+    std::optional<double> expectedQty;
+    // None when nobody counted it (absent, null or blank).
     std::optional<double> countedQty;
+    // A count was sent that does not read.
+    bool countUnreadable = false;
+
+    bool isUnreadable() const { return !expectedQty || countUnreadable; }
 };
 
 struct PendingCount
@@ -71,6 +77,8 @@ std::optional<double> typedCount(const QString &text);
 QString countText(double x);
 // A value as sent (number or numeric text), read as a number: 0 when it does not read.
 double countValue(const boost::json::value *v);
+// The same, none when it is missing or does not read.
+std::optional<double> countFigure(const boost::json::value *v);
 
 // "12 Mar 2026 - Ama - draft": the date as the text gives it (empty when it
 // does not read), who started it when known, the status in lower case.

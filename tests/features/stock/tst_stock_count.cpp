@@ -129,6 +129,51 @@ private Q_SLOTS:
         QCOMPARE(rig.sentCounts().size(), 1);
     }
 
+    void unreadableFiguresBlockCompletion()
+    {
+        CountRig rig;
+        rig.server.reply("POST", "/stocktakes/st1/complete", Reply::json(R"({"adjusted":0,"up":0,"down":0})"));
+        rig.server.reply("GET", "/stocktakes/st1", Reply::json(R"({"id":"st1","takeNo":"ST-0004","status":"DRAFT",
+            "lines":[{"productId":"p1","expectedQty":"lots"},
+                     {"productId":"p2","variantId":"v1","expectedQty":2,"countedQty":"n/a"},
+                     {"productId":"p3","expectedQty":5,"countedQty":""}]})"));
+        StockCountScreen *sheet = rig.openSheet(50);
+        // Shown as unreadable, never as 0; a blank count is simply not counted.
+        QCOMPARE(tableRows(sheet->table()),
+                 QStringList({QStringLiteral("Milo 400g | System figure unreadable |  | "),
+                              QStringLiteral("Tee shirt \u2014 S Red | System says 2 |  | unreadable"),
+                              QStringLiteral("Onions | System says 5 kg |  | ")}));
+        const auto refused = [&](int lines) {
+            QTest::mouseClick(completeButton(sheet), Qt::LeftButton);
+            QTRY_COMPARE(rig.snack(),
+                         QStringLiteral("%1 line(s) show a figure that cannot be read, so the stocktake was not "
+                                        "completed. A new count replaces an unreadable one; an unreadable expected "
+                                        "quantity has to be put right on the service first.")
+                             .arg(lines));
+            QVERIFY(!openConfirm(sheet));
+            QCOMPARE(rig.server.countOf("POST", "/stocktakes/st1/complete"), 0);
+            QVERIFY(completeButton(sheet)->isEnabled());
+        };
+        refused(2);
+
+        // A new count saved over the unreadable one clears it; the expected figure still blocks.
+        CountRig::type(sheet, 1, QStringLiteral("2"));
+        QTRY_COMPARE(rig.heldCount("p2|v1"), 2.0);
+        QTRY_COMPARE(sheet->table()->model()->index(1, 3).data().toString(), QStringLiteral("2"));
+        refused(1);
+
+        // The service sends the figure again, readable: completion asks.
+        rig.server.reply("GET", "/stocktakes/st1", Reply::json(R"({"id":"st1","takeNo":"ST-0004","status":"DRAFT",
+            "lines":[{"productId":"p1","expectedQty":4},{"productId":"p2","variantId":"v1","expectedQty":2,"countedQty":2},
+                     {"productId":"p3","expectedQty":5}]})"));
+        startDetached(sheet->load());
+        QTRY_VERIFY(!sheet->isLoading());
+        QTRY_COMPARE(sheet->table()->model()->index(0, 1).data().toString(), QStringLiteral("System says 4"));
+        QTest::mouseClick(completeButton(sheet), Qt::LeftButton);
+        QTRY_VERIFY(openConfirm(sheet));
+        QVERIFY(answerConfirm(sheet, false));
+    }
+
     void aSlowRequestCannotLandAfterANewerOne()
     {
         CountRig rig;

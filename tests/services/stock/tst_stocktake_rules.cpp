@@ -76,9 +76,42 @@ private Q_SLOTS:
             shown << r.key + u' ' + r.label + u' ' + r.expected + u' ' + r.text;
         QCOMPARE(shown, QStringList({QStringLiteral("p2|v1 Tee \u2014 S Red 2.5 pcs "),
                                      QStringLiteral("p2|v2 Tee \u2014 Blue 1 pcs "),
-                                     QStringLiteral("p2|v3 Tee 0 pcs 4"), QStringLiteral("p2|v9 Tee 1 pcs "),
+                                     QStringLiteral("p2|v3 Tee unreadable 4"), QStringLiteral("p2|v9 Tee 1 pcs "),
                                      QStringLiteral("7| 7 1 ")}));
         QCOMPARE(stocktakeLinesOf(json::parse(std::string_view(R"({"id":"st1"})"))).size(), 0);
+    }
+
+    void figuresAsSent_data()
+    {
+        QTest::addColumn<QString>("members"); // of one line, after its product
+        QTest::addColumn<QString>("read");    // expected / counted: "-" none, "?" unreadable
+        QTest::newRow("both numbers") << R"("expectedQty":5,"countedQty":4)" << "5 / 4";
+        QTest::newRow("numeric texts") << R"("expectedQty":"2.50","countedQty":" 3 ")" << "2.5 / 3";
+        QTest::newRow("not counted: absent") << R"("expectedQty":1)" << "1 / -";
+        QTest::newRow("not counted: null") << R"("expectedQty":1,"countedQty":null)" << "1 / -";
+        QTest::newRow("not counted: blank") << R"("expectedQty":1,"countedQty":"  ")" << "1 / -";
+        QTest::newRow("count of letters") << R"("expectedQty":1,"countedQty":"n/a")" << "1 / ?";
+        QTest::newRow("count true") << R"("expectedQty":1,"countedQty":true)" << "1 / ?";
+        QTest::newRow("count an object") << R"("expectedQty":1,"countedQty":{})" << "1 / ?";
+        QTest::newRow("expected letters") << R"("expectedQty":"x","countedQty":2)" << "? / 2";
+        QTest::newRow("expected absent") << R"("countedQty":2)" << "? / 2";
+        QTest::newRow("expected null") << R"("expectedQty":null)" << "? / -";
+    }
+    void figuresAsSent()
+    {
+        QFETCH(QString, members);
+        QFETCH(QString, read);
+        const QString text = QStringLiteral(R"({"lines":[{"productId":"p1",%1}]})").arg(members);
+        const QList<StocktakeLine> lines = stocktakeLinesOf(json::parse(text));
+        QCOMPARE(lines.size(), 1);
+        const StocktakeLine &l = lines.first();
+        const QString expected = l.expectedQty ? countText(*l.expectedQty) : QStringLiteral("?");
+        const QString counted =
+            l.countUnreadable ? QStringLiteral("?") : (l.countedQty ? countText(*l.countedQty) : QStringLiteral("-"));
+        QCOMPARE(expected + QStringLiteral(" / ") + counted, read);
+        QCOMPARE(l.isUnreadable(), read.contains(u'?'));
+        // Never both: an unreadable count is not a count.
+        QVERIFY(!(l.countUnreadable && l.countedQty));
     }
 
     void whatCountsAsCounted_data()
