@@ -1,9 +1,11 @@
 #include "features/stock/tracking_views.h"
 
 #include "features/stock/track_row_delegate.h"
+#include "features/stock/track_rows_model.h"
 
 #include "core/async.h"
 #include "core/clock.h"
+#include "core/off_thread.h"
 #include "data/remote/api_client.h"
 #include "services/scope/app_scope.h"
 #include "shared/empty_state.h"
@@ -14,12 +16,12 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListView>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStandardItemModel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -40,7 +42,7 @@ QProgressBar *thinBar(const QString &name, QWidget *parent)
     return bar;
 }
 
-QListView *rowList(const QString &name, QStandardItemModel *model, QWidget *parent)
+QListView *rowList(const QString &name, TrackRowsModel *model, QWidget *parent)
 {
     auto *list = new QListView(parent);
     list->setObjectName(name);
@@ -49,27 +51,32 @@ QListView *rowList(const QString &name, QStandardItemModel *model, QWidget *pare
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setSelectionMode(QAbstractItemView::NoSelection);
     list->setUniformItemSizes(false);
+    // A long answer is laid out a batch at a time, between events.
+    list->setLayoutMode(QListView::Batched);
+    list->setBatchSize(200);
     return list;
 }
 
-QStandardItem *rowItem(Glyph glyph, ui::ColorRole tone, const QString &title, const QString &first,
-                       const QString &second)
+struct SerialsMade
 {
-    auto *item = new QStandardItem(title);
-    item->setData(int(glyph), TrackRowDelegate::glyphRole);
-    item->setData(int(tone), TrackRowDelegate::toneRole);
-    item->setData(first, TrackRowDelegate::firstLineRole);
-    item->setData(second, TrackRowDelegate::secondLineRole);
-    return item;
-}
+    QList<SerialRecord> records;
+    QList<TrackRowView> rows;
+};
+
+struct BatchesMade
+{
+    QList<BatchRecord> batches;
+    QList<TrackRowView> rows;
+};
 
 } // namespace
 
 WarrantyLookup::WarrantyLookup(AppScope &scope, QWidget *parent)
     : QWidget(parent), m_scope(scope), m_field(new QLineEdit(this)),
       m_searchButton(ui::button(ui::ButtonRole::filled, QStringLiteral("serialSearch"), tr("Search"), this)),
+      m_hint(ui::label(tr("Type or scan a serial number first."), ui::TextRole::error, this)),
       m_progress(thinBar(QStringLiteral("serialSearching"), this)), m_stack(new QStackedWidget(this)),
-      m_model(new QStandardItemModel(this))
+      m_model(new TrackRowsModel(this))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 12);
@@ -82,6 +89,9 @@ WarrantyLookup::WarrantyLookup(AppScope &scope, QWidget *parent)
     row->addWidget(m_field, 1);
     row->addWidget(m_searchButton);
     column->addLayout(row);
+    m_hint->setObjectName(QStringLiteral("serialHint"));
+    m_hint->setVisible(false);
+    column->addWidget(m_hint);
     column->addWidget(m_progress);
 
     m_intro = ui::label(tr("Search a serial number to check its warranty."), ui::TextRole::subtitle, m_stack);
@@ -97,6 +107,7 @@ WarrantyLookup::WarrantyLookup(AppScope &scope, QWidget *parent)
     column->addWidget(m_stack, 1);
 
     connect(m_field, &QLineEdit::returnPressed, this, [this] { startDetached(search()); });
+    connect(m_field, &QLineEdit::textChanged, m_hint, [this] { m_hint->setVisible(false); });
     connect(m_searchButton, &QPushButton::clicked, this, [this] { startDetached(search()); });
     setFocusProxy(m_field);
     m_field->setFocus();
@@ -106,20 +117,37 @@ QCoro::Task<> WarrantyLookup::search()
 {
     QPointer<WarrantyLookup> self(this);
     const QString serial = m_field->text().trimmed();
+    if (serial.isEmpty()) {
+        // Without a serial the service would list every unit ever sold.
+        m_hint->setVisible(true);
+        m_field->setFocus();
+        co_return;
+    }
+    m_hint->setVisible(false);
     const int number = ++m_number;
     m_searching = true;
     m_searchButton->setEnabled(false);
     m_progress->setVisible(true);
-    ApiQuery query;
-    if (!serial.isEmpty())
-        query.append({QStringLiteral("q"), serial});
+    const ApiQuery query{{QStringLiteral("q"), serial}};
     try {
-        const std::optional<bj::value> answer = co_await m_scope.api().get(QStringLiteral("/stock/serials"), query);
+        std::optional<bj::value> answer = co_await m_scope.api().get(QStringLiteral("/stock/serials"), query);
+        if (!self)
+            co_return;
+        QCoro::Task<SerialsMade> building = runOffThread([answer = std::move(answer)] {
+            SerialsMade made;
+            made.records = serialsOf(answer);
+            made.rows = serialRowViews(made.records);
+            return made;
+        });
+        SerialsMade made = co_await std::move(building);
         if (!self)
             co_return;
         if (number == m_number) {
-            m_results = serialsOf(answer);
+            m_results = std::move(made.records);
+            m_model->setRows(std::move(made.rows));
             showResults();
+        } else {
+            releaseOffThread(std::move(made));
         }
     } catch (...) {
         if (!self)
@@ -136,14 +164,9 @@ QCoro::Task<> WarrantyLookup::search()
 
 void WarrantyLookup::showResults()
 {
-    m_model->clear();
     if (!m_results) {
         m_stack->setCurrentWidget(m_intro);
         return;
-    }
-    for (const SerialRecord &r : std::as_const(*m_results)) {
-        const SerialRow row = serialRow(r);
-        m_model->appendRow(rowItem(trackGlyph(row.icon), toneColor(row.tone), row.title, row.status, row.sale));
     }
     m_stack->setCurrentWidget(m_results->isEmpty() ? m_none : static_cast<QWidget *>(m_list));
 }
@@ -151,7 +174,7 @@ void WarrantyLookup::showResults()
 ExpiringStock::ExpiringStock(AppScope &scope, QWidget *parent)
     : QWidget(parent), m_scope(scope), m_horizonBox(new QComboBox(this)), m_refresh(new QToolButton(this)),
       m_progress(thinBar(QStringLiteral("batchesLoading"), this)), m_stack(new QStackedWidget(this)),
-      m_blank(new QWidget(m_stack)), m_noneHolder(new QWidget(m_stack)), m_model(new QStandardItemModel(this))
+      m_blank(new QWidget(m_stack)), m_noneHolder(new QWidget(m_stack)), m_model(new TrackRowsModel(this))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 12);
@@ -204,12 +227,25 @@ QCoro::Task<> ExpiringStock::load()
     m_progress->setVisible(true);
     const ApiQuery query{{QStringLiteral("days"), QString::number(m_horizon)}};
     try {
-        const std::optional<bj::value> answer = co_await m_scope.api().get(QStringLiteral("/stock/batches"), query);
+        std::optional<bj::value> answer = co_await m_scope.api().get(QStringLiteral("/stock/batches"), query);
+        if (!self)
+            co_return;
+        QCoro::Task<BatchesMade> building =
+            runOffThread([answer = std::move(answer), now = m_scope.clock().now()] {
+                BatchesMade made;
+                made.batches = batchesOf(answer);
+                made.rows = batchRowViews(made.batches, now);
+                return made;
+            });
+        BatchesMade made = co_await std::move(building);
         if (!self)
             co_return;
         if (number == m_number) {
-            m_batches = batchesOf(answer);
+            m_batches = std::move(made.batches);
+            m_model->setRows(std::move(made.rows));
             showBatches();
+        } else {
+            releaseOffThread(std::move(made));
         }
     } catch (...) {
         if (!self)
@@ -226,7 +262,6 @@ QCoro::Task<> ExpiringStock::load()
 
 void ExpiringStock::showBatches()
 {
-    m_model->clear();
     if (!m_batches) {
         m_stack->setCurrentWidget(m_blank);
         return;
@@ -243,11 +278,6 @@ void ExpiringStock::showBatches()
         m_noneHolder->layout()->addWidget(none);
         m_stack->setCurrentWidget(m_noneHolder);
         return;
-    }
-    const QDateTime now = m_scope.clock().now();
-    for (const BatchRecord &b : std::as_const(*m_batches)) {
-        const BatchRow row = batchRow(b, now);
-        m_model->appendRow(rowItem(trackGlyph(row.icon), toneColor(row.tone), row.title, row.subtitle, QString()));
     }
     m_stack->setCurrentWidget(m_list);
 }

@@ -2,10 +2,12 @@
 
 // The two views of "Serials & Expiry": the warranty of a sold unit found by
 // its serial, and the batches expiring within a horizon. Each keeps its own
-// state; a newer request's answer wins over an older one's.
+// state; a newer request's answer wins over an older one's. A search needs a
+// serial: an empty field asks nothing (the whole register is no look-up).
+// Rows are worked out off the interface thread and painted as they show.
 //
-// Object names: "serialField", "serialSearch", "serialSearching", "serialList",
-// "serialIntro", "noSerial"; "expiryHorizon", "refreshBatches", "batchesLoading",
+// Object names: "serialField", "serialSearch", "serialHint", "serialSearching",
+// "serialList", "serialIntro", "noSerial"; "expiryHorizon", "refreshBatches", "batchesLoading",
 // "batchList", "nothingExpiring".
 
 #include "services/stock/tracking.h"
@@ -19,8 +21,8 @@ class QLineEdit;
 class QListView;
 class QProgressBar;
 class QPushButton;
+class QLabel;
 class QStackedWidget;
-class QStandardItemModel;
 class QToolButton;
 
 namespace tandivo {
@@ -28,6 +30,8 @@ class AppScope;
 }
 
 namespace tandivo::stock {
+
+class TrackRowsModel;
 
 class WarrantyLookup : public QWidget
 {
@@ -46,12 +50,13 @@ private:
     AppScope &m_scope;
     QLineEdit *m_field;
     QPushButton *m_searchButton;
+    QLabel *m_hint;
     QProgressBar *m_progress;
     QStackedWidget *m_stack;
     QWidget *m_intro;
     QWidget *m_none;
     QListView *m_list;
-    QStandardItemModel *m_model;
+    TrackRowsModel *m_model;
     std::optional<QList<SerialRecord>> m_results;
     bool m_searching = false;
     int m_number = 0;
@@ -83,7 +88,7 @@ private:
     QWidget *m_blank;
     QWidget *m_noneHolder;
     QListView *m_list;
-    QStandardItemModel *m_model;
+    TrackRowsModel *m_model;
     std::optional<QList<BatchRecord>> m_batches;
     int m_horizon = 90;
     bool m_loading = false;

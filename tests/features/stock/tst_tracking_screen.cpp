@@ -1,6 +1,7 @@
 // "Serials & Expiry" and the expiry banner against the stand-in: the serial
-// search with and without "q", its three states and a failure keeping the
-// rows shown; the expiring list loading when its tab is first shown and on a
+// search (an empty field asks nothing), its three states and a failure
+// keeping the rows shown, a long older answer never replacing a newer one;
+// the expiring list loading when its tab is first shown and on a
 // new horizon; the banner's text, colours and absence, and where a tap leads.
 #include "shot.h"
 #include "stock_rig.h"
@@ -22,6 +23,10 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
+
+#include <chrono>
+#include <string>
+#include <thread>
 
 using namespace tandivo;
 using namespace tandivo::stock;
@@ -74,11 +79,25 @@ private Q_SLOTS:
         QVERIFY(view->findChild<QWidget *>(QStringLiteral("serialIntro"))->isVisible());
         QCOMPARE(rig.server.countOf("GET", "/stock/batches"), 0); // the other tab has not been shown
 
-        // An empty field asks without "q".
+        // An empty field asks nothing (the service would list every unit sold) and says why.
         auto *field = view->findChild<QLineEdit *>(QStringLiteral("serialField"));
+        auto *hint = view->findChild<QLabel *>(QStringLiteral("serialHint"));
+        QVERIFY(!hint->isVisible());
+        field->setText(QStringLiteral("   "));
+        QTest::keyClick(field, Qt::Key_Return);
+        view->findChild<QPushButton *>(QStringLiteral("serialSearch"))->click();
+        QVERIFY(hint->isVisible());
+        QCOMPARE(hint->text(), QStringLiteral("Type or scan a serial number first."));
+        QVERIFY(!view->isSearching());
+        QTest::qWait(100);
+        QCOMPARE(rig.server.countOf("GET", "/stock/serials"), 0);
+        QVERIFY(view->findChild<QWidget *>(QStringLiteral("serialIntro"))->isVisible());
+
+        field->setText(QStringLiteral("SN"));
+        QVERIFY(!hint->isVisible());
         QTest::keyClick(field, Qt::Key_Return);
         QTRY_COMPARE(view->list()->model()->rowCount(), 2);
-        QCOMPARE(rig.server.requestsTo("GET", "/stock/serials").back().rawQuery, std::string());
+        QCOMPARE(rig.server.requestsTo("GET", "/stock/serials").back().param("q"), std::string("SN"));
         saveShot(rig.navigator.window(), QStringLiteral("serial-lookup"));
         QCOMPARE(shownRows(view->list()),
                  QStringList({QStringLiteral("Phone X  \u00B7  SN1|Under warranty until 01 Jan 2027|"
@@ -98,6 +117,49 @@ private Q_SLOTS:
         rig.server.reply("GET", "/stock/serials", Reply::json("[]"));
         QTest::keyClick(field, Qt::Key_Return);
         QTRY_VERIFY(view->findChild<QWidget *>(QStringLiteral("noSerial"))->isVisible());
+    }
+
+    void aLargeOlderAnswerDoesNotReplaceANewerOne()
+    {
+        TrackRig rig;
+        // The first search's answer is long and comes late; the second's is short.
+        std::string many = "[";
+        for (int i = 0; i < 20000; ++i)
+            many += (i ? "," : "") + std::string("{\"serial\":\"A") + std::to_string(i) +
+                    "\",\"productName\":\"Radio\",\"status\":\"SOLD\",\"underWarranty\":false}";
+        many += "]";
+        rig.server.route("GET", "/stock/serials", [many](const RecordedRequest &r) {
+            if (r.param("q") == "A") {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                return Reply::json(many);
+            }
+            return Reply::json(R"([{"serial":"B1","productName":"Phone X","status":"SOLD","underWarranty":true}])");
+        });
+        TrackingScreen *screen = rig.openScreen();
+        auto *view = screen->findChild<WarrantyLookup *>();
+        auto *field = view->findChild<QLineEdit *>(QStringLiteral("serialField"));
+        field->setText(QStringLiteral("A"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_COMPARE(rig.server.countOf("GET", "/stock/serials"), 1);
+        field->setText(QStringLiteral("B"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_VERIFY(!view->isSearching());
+        QTRY_COMPARE(view->list()->model()->rowCount(), 1);
+        // Long enough for the first answer to arrive and be built.
+        QTRY_COMPARE_WITH_TIMEOUT(rig.server.requestsTo("GET", "/stock/serials").size(), size_t(2), 5000);
+        QTest::qWait(1500);
+        QCOMPARE(shownRows(view->list()),
+                 QStringList({QStringLiteral("Phone X  \u00B7  B1|Under warranty|")}));
+        QCOMPARE(view->results()->size(), 1);
+
+        // The long answer itself, when it is the newest, is shown whole.
+        field->setText(QStringLiteral("A"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(view->list()->model()->rowCount(), 20000, 10000);
+        QCOMPARE(view->list()->model()->index(19999, 0).data().toString(),
+                 QStringLiteral("Radio  \u00B7  A19999"));
+        QCOMPARE(view->list()->model()->index(0, 0).data(Qt::UserRole + 3).toString(),
+                 QStringLiteral("No warranty on record"));
     }
 
     void expiringStockByHorizon()
