@@ -16,6 +16,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace tandivo::standin {
 
@@ -39,6 +42,21 @@ double numberIn(const bj::value *v)
     if (v->is_uint64())
         return double(v->get_uint64());
     return 0;
+}
+
+// A number, or numeric text; none for anything else.
+std::optional<double> quantityIn(const bj::value *v)
+{
+    if (v && v->is_number())
+        return numberIn(v);
+    if (v && v->is_string()) {
+        const std::string text(v->get_string());
+        char *end = nullptr;
+        const double x = std::strtod(text.c_str(), &end);
+        if (end != text.c_str() && *end == '\0')
+            return x;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> variantOf(const bj::object &o)
@@ -233,6 +251,9 @@ void addStocktakeRoutes(Routes &routes)
                 const QDateTime expiry = QDateTime::fromString(
                     QString::fromStdString(textMember(batch, "expiry").value_or("")), Qt::ISODate);
                 if (!expiry.isValid() || expiry > until)
+                    continue;
+                // A sold-out batch expires on nothing: the expiring stock screen lists what is left.
+                if (const std::optional<double> left = quantityIn(batch.if_contains("qtyRemaining")); left && *left <= 0)
                     continue;
                 batch["expired"] = expiry < QDateTime::currentDateTimeUtc();
                 out.push_back(std::move(batch));

@@ -2,12 +2,17 @@
 // expected quantities, the last count of a line wins, completion moves the
 // stock by the counted differences once (uncounted lines untouched), and a
 // completed stocktake takes no counts and no second completion; in-store
-// barcodes go only to products without one.
+// barcodes go only to products without one; expiring batches leave out those
+// sold out.
 #include "standin_case.h"
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace tandivo::test;
@@ -43,6 +48,25 @@ class TestStandinStocktakes : public StandinCase
                 return numberOf(o.at("quantity"));
         }
         return -1;
+    }
+
+    // Stops the service, runs the statements on its database, starts it again.
+    void editDatabase(const QStringList &statements)
+    {
+        QCOMPARE(m_service->stop(), 0);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("edit"));
+            db.setDatabaseName(m_dir.filePath(QStringLiteral("standin.sqlite")));
+            QVERIFY(db.open());
+            for (const QString &sql : statements) {
+                QSqlQuery q(db);
+                QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("edit"));
+        m_service = std::make_unique<StandinProcess>(m_dir.path());
+        m_admin = m_service->signIn(kDemoAdmin);
     }
 
 private Q_SLOTS:
@@ -127,6 +151,34 @@ private Q_SLOTS:
         for (int i = 0; i < 12; ++i)
             sum += (code[i] - '0') * (i % 2 ? 3 : 1);
         QCOMPARE(code.back() - '0', (10 - sum % 10) % 10);
+    }
+
+    void expiringBatchesLeaveOutTheSoldOut()
+    {
+        const QString soon = QDateTime::currentDateTimeUtc().addDays(10).toString(Qt::ISODate);
+        const QStringList rows{
+            // name, what is left as stored
+            QStringLiteral("Two left|2"),           QStringLiteral("None left|0"),
+            QStringLiteral("None left as text|\"0\""), QStringLiteral("Some left as text|\"1.5\""),
+            QStringLiteral("Below nothing|-1"),      QStringLiteral("A fraction left|0.25")};
+        QStringList inserts;
+        for (int i = 0; i < rows.size(); ++i) {
+            const QStringList parts = rows.at(i).split(u'|');
+            inserts << QStringLiteral("INSERT INTO records(kind, id, json) VALUES ('batch', 'b%1', "
+                                      "'{\"id\":\"b%1\",\"productName\":\"%2\",\"qtyRemaining\":%3,"
+                                      "\"expiry\":\"%4\",\"batchNo\":\"B%1\",\"branchName\":\"Accra\"}')")
+                           .arg(i)
+                           .arg(parts.at(0), parts.at(1), soon);
+        }
+        editDatabase(inserts);
+
+        const Answer batches = m_service->get("/stock/batches?days=30", m_admin);
+        QCOMPARE(batches.status, 200);
+        std::vector<std::string> names;
+        const bj::value listed = batches.json();
+        for (const bj::value &b : listed.as_array())
+            names.push_back(textOf(b.at("productName")));
+        QCOMPARE(names, (std::vector<std::string>{"Two left", "Some left as text", "A fraction left"}));
     }
 };
 
