@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace tandivo::standin {
@@ -81,6 +82,56 @@ std::string ean13(long long number)
     for (int i = 0; i < 12; ++i)
         sum += (digits[i] - '0') * (i % 2 ? 3 : 1);
     return std::string(digits, 12) + char('0' + (10 - sum % 10) % 10);
+}
+
+// A correction that could not be applied; thrown inside the transaction so
+// that none of the stocktake's corrections stays.
+class NotCorrected : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+void completeStocktake(SharedStore &store, const std::string &id, httplib::Response &res)
+{
+    store.transaction([&](StandinStore &s) {
+        std::optional<bj::object> take = s.record("stocktake", id);
+        if (!take) {
+            sendError(res, 404, "Not found.");
+            return;
+        }
+        if (textMember(*take, "status") != std::optional<std::string>("DRAFT")) {
+            sendError(res, 409, "This stocktake is no longer open.");
+            return;
+        }
+        const std::string branch = textMember(*take, "branchId").value_or("");
+        int adjusted = 0;
+        double up = 0;
+        double down = 0;
+        for (const bj::value &l : take->at("lines").as_array()) {
+            const bj::object &line = l.as_object();
+            const bj::value *counted = line.if_contains("countedQty");
+            if (!counted || counted->is_null())
+                continue; // nobody counted it: left as it is
+            const double diff = numberIn(counted) - numberIn(line.if_contains("expectedQty"));
+            if (std::abs(diff) < 1e-9)
+                continue;
+            ++adjusted;
+            (diff > 0 ? up : down) += std::abs(diff);
+            const std::string product = textMember(line, "productId").value_or("");
+            if (!s.adjustStock(branch, product, variantOf(line), diff)) {
+                // Thrown to undo the corrections made so far: all of them or none.
+                const std::optional<bj::object> record = s.record("product", product);
+                throw NotCorrected("The stock of " +
+                                   (record ? textMember(*record, "name").value_or(product) : product) +
+                                   " at this location is not on record, so nothing was corrected.");
+            }
+        }
+        (*take)["status"] = "COMPLETED";
+        (*take)["completedAt"] = nowIso();
+        s.putRecord("stocktake", *take);
+        sendJson(res, bj::object{{"adjusted", adjusted}, {"up", up}, {"down", down}});
+    });
 }
 
 } // namespace
@@ -198,37 +249,11 @@ void addStocktakeRoutes(Routes &routes)
     });
     routes.post(R"(/stocktakes/([^/]+)/complete)", [&store](const Caller &, const httplib::Request &req,
                                                             httplib::Response &res) {
-        store.transaction([&](StandinStore &s) {
-            std::optional<bj::object> take = s.record("stocktake", req.matches[1].str());
-            if (!take) {
-                sendError(res, 404, "Not found.");
-                return;
-            }
-            if (textMember(*take, "status") != std::optional<std::string>("DRAFT")) {
-                sendError(res, 409, "This stocktake is no longer open.");
-                return;
-            }
-            const std::string branch = textMember(*take, "branchId").value_or("");
-            int adjusted = 0;
-            double up = 0;
-            double down = 0;
-            for (const bj::value &l : take->at("lines").as_array()) {
-                const bj::object &line = l.as_object();
-                const bj::value *counted = line.if_contains("countedQty");
-                if (!counted || counted->is_null())
-                    continue; // nobody counted it: left as it is
-                const double diff = numberIn(counted) - numberIn(line.if_contains("expectedQty"));
-                if (std::abs(diff) < 1e-9)
-                    continue;
-                ++adjusted;
-                (diff > 0 ? up : down) += std::abs(diff);
-                s.adjustStock(branch, textMember(line, "productId").value_or(""), variantOf(line), diff);
-            }
-            (*take)["status"] = "COMPLETED";
-            (*take)["completedAt"] = nowIso();
-            s.putRecord("stocktake", *take);
-            sendJson(res, bj::object{{"adjusted", adjusted}, {"up", up}, {"down", down}});
-        });
+        try {
+            completeStocktake(store, req.matches[1].str(), res);
+        } catch (const NotCorrected &e) {
+            sendError(res, 409, e.what());
+        }
     });
 
     routes.get("/stock/serials", [&store](const Caller &, const httplib::Request &req, httplib::Response &res) {

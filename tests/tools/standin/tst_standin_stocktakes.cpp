@@ -1,9 +1,9 @@
 // Stocktakes on the stand-in: a new one freezes the branch's stock as its
 // expected quantities, the last count of a line wins, completion moves the
 // stock by the counted differences once (uncounted lines untouched), and a
-// completed stocktake takes no counts and no second completion; in-store
-// barcodes go only to products without one; expiring batches leave out those
-// sold out.
+// completed stocktake takes no counts and no second completion, and a
+// correction that cannot be applied completes nothing; in-store barcodes go
+// only to products without one; expiring batches leave out those sold out.
 #include "standin_case.h"
 
 #include <boost/json/array.hpp>
@@ -151,6 +151,35 @@ private Q_SLOTS:
         for (int i = 0; i < 12; ++i)
             sum += (code[i] - '0') * (i % 2 ? 3 : 1);
         QCOMPARE(code.back() - '0', (10 - sum % 10) % 10);
+    }
+
+    void aCorrectionThatCannotBeAppliedCompletesNothing()
+    {
+        const Answer started = m_service->send("POST", "/stocktakes", bj::object{}, m_admin);
+        QCOMPARE(started.status, 201);
+        const bj::object take = started.json().as_object();
+        const std::string id = textOf(take.at("id"));
+        const std::string branch = textOf(take.at("branchId"));
+        std::vector<std::string> products;
+        for (const bj::value &l : take.at("lines").as_array())
+            if (l.as_object().at("variantId").is_null() && products.size() < 2)
+                products.push_back(textOf(l.as_object().at("productId")));
+        QCOMPARE(products.size(), size_t(2));
+        const double first = held(branch, products[0]);
+        const bj::object counts{{"counts", bj::array{bj::object{{"productId", products[0]}, {"countedQty", first + 3}},
+                                                     bj::object{{"productId", products[1]}, {"countedQty", 0}}}}};
+        QCOMPARE(m_service->send("PUT", "/stocktakes/" + id + "/counts", counts, m_admin).status, 200);
+        // The second line's stock item is gone by the time the count completes.
+        editDatabase({QStringLiteral("DELETE FROM stock_items WHERE branch_id = '%1' AND product_id = '%2' "
+                                     "AND variant_id IS NULL")
+                          .arg(QString::fromStdString(branch), QString::fromStdString(products[1]))});
+
+        const Answer refused = m_service->send("POST", "/stocktakes/" + id + "/complete", bj::object{}, m_admin);
+        QCOMPARE(refused.status, 409);
+        QVERIFY2(refused.body.find("nothing was corrected") != std::string::npos, refused.body.c_str());
+        // The first line's correction was undone with the rest, and the count stays open.
+        QCOMPARE(held(branch, products[0]), first);
+        QCOMPARE(textOf(m_service->get("/stocktakes/" + id, m_admin).json().at("status")), std::string("DRAFT"));
     }
 
     void expiringBatchesLeaveOutTheSoldOut()
