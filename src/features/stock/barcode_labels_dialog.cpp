@@ -326,11 +326,16 @@ QCoro::Task<> BarcodeLabelsDialog::print()
     QPointer<BarcodeLabelsDialog> self(this);
     m_printing = true;
     try {
-        const QString html = buildHtml();
-        co_await documents::printHtmlDocument(m_scope.devices(), html);
-    } catch (const documents::BarcodeError &e) {
-        if (self)
-            showErrorSnackBar(this, tr("Print failed: ") + QString::fromUtf8(e.what()));
+        // A code zint cannot draw leaves its labels out, not the whole run.
+        const documents::LabelPage page = m_choice.page(m_scope.settings().settings().currency);
+        const documents::LabelDocument document = documents::labelDocument(page);
+        if (document.leftOut.size() == page.labels.size()) {
+            showErrorSnackBar(this, leftOutText(page, document.leftOut));
+        } else {
+            co_await documents::printHtmlDocument(m_scope.devices(), document.html);
+            if (self && !document.leftOut.isEmpty())
+                showErrorSnackBar(this, leftOutText(page, document.leftOut));
+        }
     } catch (...) {
         if (self)
             showErrorSnackBar(this, tr("Print failed: ") + errorText(std::current_exception()));

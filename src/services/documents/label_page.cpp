@@ -7,6 +7,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <utility>
 
 namespace tandivo::documents {
 
@@ -19,6 +20,12 @@ QString labelLength(double mm)
 
 QString labelPageHtml(const LabelPage &page)
 {
+    return labelDocument(page).html;
+}
+
+LabelDocument labelDocument(const LabelPage &page)
+{
+    LabelDocument out;
     const QString w = labelLength(page.pageWidthMm);
     const QString h = labelLength(page.pageHeightMm);
     QString html;
@@ -46,15 +53,23 @@ QString labelPageHtml(const LabelPage &page)
     html += QStringLiteral(".price { font-size: 8.5pt; font-weight: 700; line-height: 1.05; margin: 0; }\n");
     html += QStringLiteral("@media print { body { -webkit-print-color-adjust: exact; } }\n");
     html += QStringLiteral("</style></head><body>");
-    for (const LabelItem &item : page.labels) {
+    for (qsizetype at = 0; at < page.labels.size(); ++at) {
+        const LabelItem &item = page.labels.at(at);
         // Drawn once, written into each copy.
+        QString bars;
+        try {
+            bars = labelBarcodeSvg(item.code);
+        } catch (const BarcodeError &) {
+            out.leftOut.append(at);
+            continue;
+        }
         QString label = QStringLiteral("<div class=\"label\">");
         if (page.withName) {
             label += QStringLiteral("<div class=\"name\">");
             appendEscapedHtml(label, item.name);
             label += QStringLiteral("</div>");
         }
-        label += QStringLiteral("<div class=\"bc\">") + labelBarcodeSvg(item.code) + QStringLiteral("</div>");
+        label += QStringLiteral("<div class=\"bc\">") + bars + QStringLiteral("</div>");
         label += QStringLiteral("<div class=\"code\">");
         appendEscapedHtml(label, item.code);
         label += QStringLiteral("</div>");
@@ -69,7 +84,8 @@ QString labelPageHtml(const LabelPage &page)
             html += label;
     }
     html += QStringLiteral("</body></html>");
-    return html;
+    out.html = std::move(html);
+    return out;
 }
 
 } // namespace tandivo::documents

@@ -9,7 +9,7 @@
 //
 //     LabelPage page{.pageWidthMm = 40, .pageHeightMm = 30, .withName = true, .withPrice = true,
 //                    .currency = u"GHS"_s, .labels = {{.name = u"Milo"_s, .code = u"6001087"_s, .price = 42.5, .copies = 3}}};
-//     const QString html = labelPageHtml(page);   // throws BarcodeError when a code cannot be drawn at all
+//     const LabelDocument doc = labelDocument(page);   // doc.leftOut: labels whose code cannot be drawn
 
 #include <QList>
 #include <QString>
@@ -37,6 +37,17 @@ struct LabelPage
 // 40.0 for 40, 42.5 for 42.5: the shortest form, whole numbers with one decimal.
 QString labelLength(double mm);
 
+// The page, and the labels left off it because zint cannot draw their code
+// in either symbology (a character outside Latin-1, say): one such code does
+// not stop the others from printing.
+struct LabelDocument
+{
+    QString html;
+    QList<qsizetype> leftOut; // indexes into the page's labels, in order
+};
+
+LabelDocument labelDocument(const LabelPage &page);
+// The page alone; labels whose code cannot be drawn are left off it.
 QString labelPageHtml(const LabelPage &page);
 
 } // namespace tandivo::documents

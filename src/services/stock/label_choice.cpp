@@ -4,6 +4,10 @@
 
 #include <QHash>
 
+#include <QObject>
+#include <QStringList>
+
+#include <algorithm>
 #include <cmath>
 
 namespace tandivo::stock {
@@ -139,6 +143,26 @@ documents::LabelPage LabelChoice::page(const QString &currency) const
         page.labels.append({r.name, *r.barcode, r.price, r.copies});
     }
     return page;
+}
+
+QString leftOutText(const documents::LabelPage &page, const QList<qsizetype> &leftOut)
+{
+    constexpr qsizetype named = 5;
+    QStringList names;
+    for (qsizetype i = 0; i < std::min(named, leftOut.size()); ++i) {
+        const documents::LabelItem &item = page.labels.at(leftOut.at(i));
+        names.append(QStringLiteral("%1 (%2)").arg(item.name, item.code));
+    }
+    QString list = names.join(QStringLiteral(", "));
+    if (leftOut.size() > named)
+        list += QObject::tr(" and %n more", nullptr, int(leftOut.size() - named));
+    if (leftOut.size() == page.labels.size())
+        return QObject::tr("Nothing printed: the barcode of %n product(s) cannot be drawn: %1.", nullptr,
+                           int(leftOut.size()))
+            .arg(list);
+    return QObject::tr("Printed without %n product(s) whose barcode cannot be drawn: %1.", nullptr,
+                       int(leftOut.size()))
+        .arg(list);
 }
 
 } // namespace tandivo::stock

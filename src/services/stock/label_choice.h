@@ -82,4 +82,9 @@ struct LabelChoice
     documents::LabelPage page(const QString &currency) const;
 };
 
+// What the user is told of labels left off a print run because their code
+// cannot be drawn: the products by name with their codes (the first few),
+// and whether anything printed at all. Plain text.
+QString leftOutText(const documents::LabelPage &page, const QList<qsizetype> &leftOut);
+
 } // namespace tandivo::stock

@@ -2,7 +2,8 @@
 // SKU alone is no barcode and cannot be ticked), copies and the label count,
 // a size out of bounds stopping the print, barcodes generated for every
 // product without one (asked first; a failure changes nothing), and the
-// page handed to the browser (a refusal reported as "Print failed: ").
+// page handed to the browser (a refusal reported as "Print failed: ";
+// a code zint cannot draw leaves only its product out, and says so).
 #include "stock_screen_rig.h"
 
 #include "confirm_answer.h"
@@ -175,6 +176,31 @@ private Q_SLOTS:
         const QString html = QString::fromUtf8(page.readAll());
         QCOMPARE(html.count(QStringLiteral("<div class=\"label\">")), 2);
         QVERIFY(html.contains(QStringLiteral("<div class=\"price\">GHS 42.50</div>")));
+
+        // A code zint cannot draw leaves its product out, not the whole run.
+        d->choice().rows[milo].barcode = QStringLiteral("\u8336-1");
+        const int tee = rowOf(d, QStringLiteral("Tee shirt"));
+        d->choice().rows[tee].barcode = QStringLiteral("TEE-1");
+        d->choice().rows[tee].selected = true;
+        d->refresh();
+        QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
+        QTRY_COMPARE(rig.devices.launcher.opened.size(), qsizetype(2));
+        QTRY_COMPARE(snackIn(d), QStringLiteral("Printed without 1 product(s) whose barcode cannot be drawn: "
+                                                "Milo 400g (\u8336-1)."));
+        QFile second(rig.devices.launcher.opened.back().url.toLocalFile());
+        QVERIFY(second.open(QIODevice::ReadOnly));
+        const QString without = QString::fromUtf8(second.readAll());
+        QCOMPARE(without.count(QStringLiteral("<div class=\"label\">")), 1);
+        QVERIFY(without.contains(QStringLiteral("<div class=\"code\">TEE-1</div>")));
+        QVERIFY(!without.contains(QStringLiteral("Milo")));
+        // Nothing left to print: the browser is not opened.
+        d->choice().rows[tee].selected = false;
+        d->refresh();
+        QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
+        QTRY_COMPARE(snackIn(d), QStringLiteral("Nothing printed: the barcode of 1 product(s) cannot be drawn: "
+                                                "Milo 400g (\u8336-1)."));
+        QCOMPARE(rig.devices.launcher.opened.size(), qsizetype(2));
+        d->choice().rows[milo].barcode = QStringLiteral("6001087");
 
         rig.devices.launcher.succeed = false;
         QTest::mouseClick(d->confirmButton(), Qt::LeftButton);

@@ -2,7 +2,8 @@
 // Code 128, each decoded back with zbarimg from the page headless Chromium
 // prints; copies give one page each of the label's size with no page after
 // the last; a turned label swaps the page's sides; names and codes print
-// "&" and "<" as they are; name and price can be left off.
+// "&" and "<" as they are; name and price can be left off; a code zint
+// cannot draw leaves only its own labels out.
 #include "run_tool.h"
 
 #include "services/documents/barcode_svg.h"
@@ -141,6 +142,23 @@ private Q_SLOTS:
         QCOMPARE(bare.count(QStringLiteral("<div class=\"label\"><div class=\"bc\"><svg")), 4);
         QCOMPARE(labelLength(40), QStringLiteral("40.0"));
         QCOMPARE(labelLength(0.1 + 0.2), QStringLiteral("0.30000000000000004"));
+    }
+
+    void codesZintCannotDrawAreLeftOut()
+    {
+        const LabelPage page{.currency = QStringLiteral("GHS"),
+                             .labels = {{QStringLiteral("Green tea"), QStringLiteral("\u8336-1"), 5, 2},
+                                        {QStringLiteral("Milk"), QStringLiteral("MILK-1"), 3, 2},
+                                        {QStringLiteral("Omega"), QStringLiteral("\u03A9-7"), 1, 1},
+                                        {QStringLiteral("Blank"), QString(), 1, 1},
+                                        {QStringLiteral("Tea"), QStringLiteral("5901234123457"), 3, 1}}};
+        const LabelDocument doc = labelDocument(page);
+        QCOMPARE(doc.leftOut, QList<qsizetype>({0, 2, 3}));
+        QCOMPARE(doc.html.count(QStringLiteral("<div class=\"label\">")), 3);
+        QVERIFY(doc.html.contains(QStringLiteral("<div class=\"code\">MILK-1</div>")));
+        QVERIFY(!doc.html.contains(QStringLiteral("Green tea")));
+        QVERIFY(!doc.html.contains(QStringLiteral("Omega")));
+        QCOMPARE(labelPageHtml(page), doc.html);
     }
 
     void printedLabelsDecodeBack()

@@ -1,6 +1,7 @@
 // The labels dialog's choice: sizes and their custom bounds, the turned
 // page, which rows count (a SKU is no barcode), the label count, the list's
-// filter and search, and barcodes handed out by the service.
+// filter and search, barcodes handed out by the service, and what is said
+// of labels left out of a run.
 #include "core/json.h"
 #include "services/stock/label_choice.h"
 
@@ -103,6 +104,30 @@ private Q_SLOTS:
         QCOMPARE(page.labels.size(), 3);
         QCOMPARE(page.labels.at(0).copies, 3);
         QCOMPARE(page.labels.at(2).code, QStringLiteral("200000000001"));
+    }
+
+    void labelsLeftOut_data()
+    {
+        QTest::addColumn<int>("labels");
+        QTest::addColumn<QList<qsizetype>>("leftOut");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one of three") << 3 << QList<qsizetype>{1} << "Printed without 1 product(s) whose barcode cannot "
+                                                                     "be drawn: Name 1 (C1).";
+        QTest::newRow("all") << 2 << QList<qsizetype>{0, 1}
+                             << "Nothing printed: the barcode of 2 product(s) cannot be drawn: Name 0 (C0), Name 1 (C1).";
+        QTest::newRow("more than five") << 9 << QList<qsizetype>{0, 1, 2, 3, 5, 6, 8}
+                                        << "Printed without 7 product(s) whose barcode cannot be drawn: Name 0 (C0), "
+                                           "Name 1 (C1), Name 2 (C2), Name 3 (C3), Name 5 (C5) and 2 more.";
+    }
+    void labelsLeftOut()
+    {
+        QFETCH(int, labels);
+        QFETCH(QList<qsizetype>, leftOut);
+        QFETCH(QString, text);
+        documents::LabelPage page;
+        for (int i = 0; i < labels; ++i)
+            page.labels.append({QStringLiteral("Name %1").arg(i), QStringLiteral("C%1").arg(i), 1, 1});
+        QCOMPARE(leftOutText(page, leftOut), text);
     }
 };
 
