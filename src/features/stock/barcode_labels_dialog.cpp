@@ -12,6 +12,7 @@
 #include "services/documents/label_page.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
+#include "services/stock/generated_codes.h"
 #include "shared/empty_state.h"
 #include "shared/snack_bar.h"
 #include "shared/spinner.h"
@@ -299,11 +300,14 @@ QCoro::Task<> BarcodeLabelsDialog::generate()
                     items.append({json::textForm(*id), json::textForm(*code)});
             }
         }
-        m_choice.applyGenerated(items);
+        QList<std::pair<QString, QString>> given = m_choice.applyGenerated(items);
         const bj::value *generated = json::member(*o, "generated");
         showRows();
         SnackBar::show(this, tr("Generated %1 barcode(s) \u2014 selected for printing")
                                  .arg(generated ? json::textForm(*generated) : QStringLiteral("0")));
+        // The till scans them now, and the next opening of this dialog shows them.
+        if (!given.isEmpty())
+            startDetached(storeCodes(std::move(given)));
     } catch (...) {
         if (!self)
             co_return;
@@ -311,6 +315,23 @@ QCoro::Task<> BarcodeLabelsDialog::generate()
     }
     m_generating = false;
     refresh();
+}
+
+QCoro::Task<> BarcodeLabelsDialog::storeCodes(QList<std::pair<QString, QString>> codes)
+{
+    QPointer<BarcodeLabelsDialog> self(this);
+    try {
+        // Runs on when the dialog closes: the scope outlives it.
+        QCoro::Task<int> bringing =
+            bringCodesIntoCatalogue(m_scope.api(), m_scope.shared<catalog::CatalogProvider>(), std::move(codes));
+        const int left = co_await std::move(bringing);
+        if (self && left > 0)
+            showErrorSnackBar(this, tr("%n new barcode(s) reach the till only with its next refresh.", nullptr, left));
+    } catch (...) {
+        if (self)
+            showErrorSnackBar(this, tr("The new barcodes could not be kept on this device: ") +
+                                        errorText(std::current_exception()));
+    }
 }
 
 QString BarcodeLabelsDialog::buildHtml() const

@@ -57,6 +57,8 @@ public:
 
 private:
     QWidget *buildBody();
+    // Hands the new codes to the till's catalogue.
+    QCoro::Task<> storeCodes(QList<std::pair<QString, QString>> codes);
     void showRows();
 
     AppScope &m_scope;

@@ -114,8 +114,9 @@ QStringList LabelChoice::missingIds() const
     return out;
 }
 
-void LabelChoice::applyGenerated(const QList<std::pair<QString, QString>> &items)
+QList<std::pair<QString, QString>> LabelChoice::applyGenerated(const QList<std::pair<QString, QString>> &items)
 {
+    QList<std::pair<QString, QString>> given;
     // The first row of each id.
     QHash<QString, int> rowOf;
     rowOf.reserve(rows.size());
@@ -127,7 +128,9 @@ void LabelChoice::applyGenerated(const QList<std::pair<QString, QString>> &items
             continue;
         rows[i].barcode = code;
         rows[i].selected = true;
+        given.append({id, code});
     }
+    return given;
 }
 
 documents::LabelPage LabelChoice::page(const QString &currency) const

@@ -78,7 +78,8 @@ struct LabelChoice
     // Ids of every product without a barcode, in row order.
     QStringList missingIds() const;
     // Gives the rows their new barcodes, ticks them; unknown ids are skipped.
-    void applyGenerated(const QList<std::pair<QString, QString>> &items);
+    // The (id, barcode) pairs given to a row.
+    QList<std::pair<QString, QString>> applyGenerated(const QList<std::pair<QString, QString>> &items);
     documents::LabelPage page(const QString &currency) const;
 };
 

@@ -1,8 +1,9 @@
 // "Barcodes & labels" on the stock screen: the rows from the catalogue (a
 // SKU alone is no barcode and cannot be ticked), copies and the label count,
 // a size out of bounds stopping the print, barcodes generated for every
-// product without one (asked first; a failure changes nothing), and the
-// page handed to the browser (a refusal reported as "Print failed: ";
+// product without one (asked first; a failure changes nothing) and handed
+// to the till's catalogue when the product read afresh carries them, and
+// the page handed to the browser (a refusal reported as "Print failed: ";
 // a code zint cannot draw leaves only its product out, and says so).
 #include "stock_screen_rig.h"
 
@@ -126,6 +127,8 @@ private Q_SLOTS:
                 return Reply::json(R"({"error":"Generator offline"})", status);
             return Reply::json(R"({"items":[{"productId":"p3","barcode":200000000017},{"productId":"p9","barcode":"1"}],"generated":1})");
         });
+        rig.server.reply("GET", "/products/p3",
+                         Reply::json(R"({"id":"p3","sku":"ONI","name":"Onions","basePrice":3,"barcodes":["200000000017"]})"));
         BarcodeLabelsDialog *d = rig.openDialog();
         d->findChild<QPushButton *>(QStringLiteral("noBarcodeChip"))->click();
         QCOMPARE(d->rowsModel()->rowCount(), 2);
@@ -157,6 +160,53 @@ private Q_SLOTS:
         QCOMPARE(d->rowsModel()->rowCount(), 1); // onions left the filter, yet are printed
         QCOMPARE(textOf(d, "labelCount"), QStringLiteral("1 label(s)"));
         QVERIFY(d->buildHtml().contains(QStringLiteral("<div class=\"code\">200000000017</div>")));
+        // The till scans the new code at once; the product read afresh is what it holds.
+        QTRY_VERIFY(rig.catalogue().byScannedCode(u"200000000017"));
+        QCOMPARE(rig.catalogue().byScannedCode(u"200000000017")->id, QStringLiteral("p3"));
+        QCOMPARE(rig.server.countOf("GET", "/products/p9"), 0); // matched no row
+        d->reject();
+    }
+
+    void newCodesReachTheCatalogue_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("answer"); // of "/products/p2"
+        QTest::addColumn<bool>("scans");
+        QTest::newRow("read afresh") << 200 << R"({"id":"p2","sku":"TEE01","name":"Tee shirt","barcodes":["2000000000024"]})"
+                                     << true;
+        QTest::newRow("an answer without the code") << 200 << R"({"id":"p2","sku":"TEE01","name":"Tee shirt"})" << false;
+        QTest::newRow("another product") << 200 << R"({"id":"p3","sku":"ONI","name":"Onions","barcodes":["2000000000024"]})"
+                                         << false;
+        QTest::newRow("refused") << 404 << R"({"error":"Not found"})" << false;
+    }
+    void newCodesReachTheCatalogue()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, answer);
+        QFETCH(bool, scans);
+        LabelsRig rig;
+        rig.server.reply("POST", "/barcodes/generate",
+                         Reply::json(R"({"items":[{"productId":"p2","barcode":"2000000000024"}],"generated":1})"));
+        rig.server.reply("GET", "/products/p2", Reply::json(answer.toStdString(), status));
+        BarcodeLabelsDialog *d = rig.openDialog();
+        d->findChild<QPushButton *>(QStringLiteral("generateBarcodes"))->click();
+        QTRY_VERIFY(openConfirm(d));
+        QVERIFY(answerConfirm(d, true));
+        QTRY_COMPARE(rig.server.countOf("GET", "/products/p2"), 1);
+        if (scans) {
+            QTRY_VERIFY(rig.catalogue().byScannedCode(u"2000000000024"));
+            QCOMPARE(rig.catalogue().byScannedCode(u"2000000000024")->name, QStringLiteral("Tee shirt"));
+            // Kept in the stored rows too: a reload still has it.
+            wait(rig.catalogue().load());
+            QVERIFY(rig.catalogue().byScannedCode(u"2000000000024"));
+            QCOMPARE(snackIn(d), QStringLiteral("Generated 1 barcode(s) \u2014 selected for printing"));
+        } else {
+            QTRY_COMPARE(snackIn(d), QStringLiteral("1 new barcode(s) reach the till only with its next refresh."));
+            QVERIFY(!rig.catalogue().byScannedCode(u"2000000000024"));
+            QCOMPARE(rig.catalogue().productWithId(u"p2")->barcodes, QStringList());
+        }
+        // The dialog's rows have the code either way.
+        QCOMPARE(d->choice().labelCount(), 1);
         d->reject();
     }
 

@@ -96,7 +96,9 @@ private Q_SLOTS:
         QCOMPARE(c.visible(false, QStringLiteral("name")), QList<int>({0, 1, 2, 3, 4}));
 
         // New barcodes tick their rows; an unknown id is skipped.
-        c.applyGenerated({{QStringLiteral("e"), QStringLiteral("200000000001")}, {QStringLiteral("zz"), QStringLiteral("9")}});
+        const QList<std::pair<QString, QString>> given =
+            c.applyGenerated({{QStringLiteral("e"), QStringLiteral("200000000001")}, {QStringLiteral("zz"), QStringLiteral("9")}});
+        QCOMPARE(given, (QList<std::pair<QString, QString>>{{QStringLiteral("e"), QStringLiteral("200000000001")}}));
         QCOMPARE(c.rows.at(4).barcode, std::optional<QString>(QStringLiteral("200000000001")));
         QCOMPARE(c.chosen(), QList<int>({0, 3, 4}));
         QCOMPARE(c.visible(true, QString()), QList<int>({1})); // left the filter, still printed
