@@ -237,6 +237,7 @@ private Q_SLOTS:
         QTRY_COMPARE(rig.devices.launcher.opened.size(), qsizetype(2));
         QTRY_COMPARE(snackIn(d), QStringLiteral("Printed without 1 product(s) whose barcode cannot be drawn: "
                                                 "Milo 400g (\u8336-1)."));
+        saveShot(d, QStringLiteral("labels-left-out"));
         QFile second(rig.devices.launcher.opened.back().url.toLocalFile());
         QVERIFY(second.open(QIODevice::ReadOnly));
         const QString without = QString::fromUtf8(second.readAll());

@@ -143,6 +143,7 @@ private Q_SLOTS:
                  QStringList({QStringLiteral("Milo 400g | System figure unreadable |  | "),
                               QStringLiteral("Tee shirt \u2014 S Red | System says 2 |  | unreadable"),
                               QStringLiteral("Onions | System says 5 kg |  | ")}));
+        saveShot(rig.navigator.window(), QStringLiteral("count-sheet-unreadable"));
         const auto refused = [&](int lines) {
             QTest::mouseClick(completeButton(sheet), Qt::LeftButton);
             QTRY_COMPARE(rig.snack(),
@@ -155,6 +156,7 @@ private Q_SLOTS:
             QVERIFY(completeButton(sheet)->isEnabled());
         };
         refused(2);
+        saveShot(rig.navigator.window(), QStringLiteral("count-sheet-refused"));
 
         // A new count saved over the unreadable one clears it; the expected figure still blocks.
         CountRig::type(sheet, 1, QStringLiteral("2"));

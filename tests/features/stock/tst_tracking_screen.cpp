@@ -88,6 +88,7 @@ private Q_SLOTS:
         view->findChild<QPushButton *>(QStringLiteral("serialSearch"))->click();
         QVERIFY(hint->isVisible());
         QCOMPARE(hint->text(), QStringLiteral("Type or scan a serial number first."));
+        saveShot(rig.navigator.window(), QStringLiteral("serial-hint"));
         QVERIFY(!view->isSearching());
         QTest::qWait(100);
         QCOMPARE(rig.server.countOf("GET", "/stock/serials"), 0);
