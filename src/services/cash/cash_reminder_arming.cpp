@@ -14,6 +14,7 @@
 #include <QPointer>
 
 #include <exception>
+#include <optional>
 
 namespace tandivo::cash {
 
