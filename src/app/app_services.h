@@ -14,6 +14,9 @@
 //  10-11. the sync engine and the sync loop (not started);
 //  12. every 401 answer signs the session out; the records a pull leaves
 //      out are reported.
+//  13. the daily cash reminder follows the session: armed from the
+//      service's settings when an owner's session begins, taken back when it
+//      ends.
 // Then the scope that hands them to the screens. It makes the rest when first
 // asked for: the business settings holder, and the shared objects whose
 // makers shared_objects.h registers (the till's catalogue and cart, the route
@@ -39,6 +42,9 @@ class Session;
 class SyncEngine;
 class SyncService;
 
+namespace cash {
+class CashReminderSessions;
+}
 namespace db {
 class AppDatabase;
 class ResponseCache;
@@ -82,6 +88,8 @@ private:
     std::unique_ptr<SyncEngine> m_engine;
     std::unique_ptr<SyncService> m_sync;
     std::unique_ptr<AppScope> m_scope;
+    // Goes before the scope whose session and notifications it uses.
+    std::unique_ptr<cash::CashReminderSessions> m_cashReminders;
 };
 
 } // namespace tandivo

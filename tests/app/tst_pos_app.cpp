@@ -1,6 +1,8 @@
 // The root view over the real long-lived objects, made in start-up order
 // against the in-process stand-in service, with the credential store in
-// memory: restart, sign-in and sign-out, 401 answers, the offline strip.
+// memory: restart, sign-in and sign-out, 401 answers, the offline strip, the
+// owner's daily cash reminder armed as the session begins (notifications on
+// a private bus of the test's own).
 #include "app/app_services.h"
 #include "app/main_window.h"
 #include "app/pos_app.h"
@@ -21,12 +23,14 @@
 #include "shared/snack_bar.h"
 
 #include "data/local/cached_response_store.h"
+#include "platform/notifications/notification_schedule.h"
 #include "data/remote/api_client.h"
 #include "services/sync/sync_engine.h"
 #include "services/sync/sync_service.h"
 
 #include "core/async.h"
 #include "damaged_database.h"
+#include "private_notifications.h"
 #include "standin_server.h"
 #include "task_wait.h"
 #include "test_home.h"
@@ -149,7 +153,41 @@ struct Rig
 class TestPosApp : public QObject
 {
     Q_OBJECT
+
+    std::unique_ptr<PrivateBus> m_bus;
+
 private Q_SLOTS:
+    void initTestCase()
+    {
+        m_bus = std::make_unique<PrivateBus>();
+        // The application's notifications reach this bus, never the user's.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus->address().toUtf8());
+    }
+    void cleanupTestCase() { m_bus.reset(); }
+
+    // An owner's session arms the reminder as it begins, whether restored at
+    // start or signed in, without the reminder screen ever opening; signing
+    // out takes it back.
+    void theOwnersSessionArmsTheCashReminder()
+    {
+        NotificationServerDouble notifications(*m_bus);
+        Rig rig;
+        rig.server.reply("GET", "/cash/reminder", Reply::json(R"({"enabled":true,"hour":18,"minute":0})"));
+        rig.storeSession(QStringLiteral("tok-stored"));
+        rig.prefs.setValue(QStringLiteral("isOwner"), true);
+        QVERIFY(rig.startAndWait());
+        QTRY_COMPARE(rig.server.countOf("GET", "/cash/reminder"), 1);
+        auto &schedule = rig.services->scope().shared<platform::NotificationSchedule>();
+        QTRY_VERIFY(schedule.armedAt(8801).has_value());
+        QCOMPARE(schedule.armedAt(8801)->toLocalTime().time(), QTime(18, 0));
+        rig.signOutOnScreen();
+        QCOMPARE(schedule.armedAt(8801), std::nullopt);
+        rig.signInOnScreen();
+        QTRY_COMPARE(rig.server.countOf("GET", "/cash/reminder"), 2);
+        QTRY_VERIFY(schedule.armedAt(8801).has_value());
+        QVERIFY(notifications.shown.isEmpty());
+    }
+
     void restartRestoresTheSessionAndPulls()
     {
         Rig rig;

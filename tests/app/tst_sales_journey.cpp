@@ -154,6 +154,11 @@ private:
     }
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // The owner's cash reminder is armed at sign-in: no bus answers here, never the user's.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tandivo-test-bus");
+    }
     void newInvoiceForACustomerIsHeldByTheService();
     void fiveLineInvoicePictured();
 };

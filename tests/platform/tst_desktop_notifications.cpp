@@ -1,15 +1,21 @@
 // Desktop notifications against a notification server of the test's own on
-// a private bus: what the server is asked to show, one notification per id,
-// taking one back, no server at all; and notifications armed for a moment,
-// fired once when the clock reaches it, replaced when armed again.
+// a private bus: what the server is asked to show, its body escaped only for
+// a server that reads markup, one notification per id, taking one back, no
+// server at all; and notifications armed for a moment, fired once when the
+// clock reaches it, replaced when armed again; a daily one shown only on the
+// days its check allows.
 #include "platform/notifications/desktop_notifier.h"
 #include "platform/notifications/notification_schedule.h"
 
 #include "private_notifications.h"
 #include "task_wait.h"
 
+#include <QCoro/QCoroTimer>
+
 #include <QSignalSpy>
 #include <QTest>
+
+#include <stdexcept>
 
 using namespace tandivo;
 using namespace tandivo::platform;
@@ -33,13 +39,14 @@ private Q_SLOTS:
     void shownAsAsked()
     {
         NotificationServerDouble server(*m_bus);
+        server.capabilities << QStringLiteral("body-markup");
         DbusNotifier notifier(m_bus->connect(QStringLiteral("app")));
         QVERIFY(wait(notifier.serverPresent()));
         QVERIFY(wait(notifier.show(7, {QStringLiteral("Today's cash"), QStringLiteral("In & out <b>today</b>")})));
         QCOMPARE(server.shown.size(), 1);
         QCOMPARE(server.shown[0].app, QStringLiteral("Tandivo"));
         QCOMPARE(server.shown[0].title, QStringLiteral("Today's cash"));
-        // The body is text: markup a server may read is escaped.
+        // The body is text: for a server that reads markup it is escaped.
         QCOMPARE(server.shown[0].body, QStringLiteral("In &amp; out &lt;b&gt;today&lt;/b&gt;"));
         QCOMPARE(server.shown[0].replaces, 0u);
         // The same id again replaces it; another id is a second one.
@@ -51,6 +58,30 @@ private Q_SLOTS:
         QCOMPARE(server.closed, QList<uint>{server.shown[0].id});
         wait(notifier.withdraw(7)); // nothing shown under it any more
         QCOMPARE(server.closed.size(), 1);
+    }
+
+    // Escaped only when the server says it reads markup; any other shows the
+    // body as sent, so an escaped "&amp;" would reach the user as it stands.
+    void bodyAsTheServerReadsIt_data()
+    {
+        QTest::addColumn<QStringList>("capabilities");
+        QTest::addColumn<QString>("body");
+        const QString text = QStringLiteral("Cash in & out: <5 entries>");
+        QTest::newRow("reads markup") << QStringList{QStringLiteral("body"), QStringLiteral("body-markup")}
+                                      << QStringLiteral("Cash in &amp; out: &lt;5 entries&gt;");
+        QTest::newRow("plain text") << QStringList{QStringLiteral("body")} << text;
+        QTest::newRow("announces nothing") << QStringList{} << text;
+    }
+    void bodyAsTheServerReadsIt()
+    {
+        QFETCH(QStringList, capabilities);
+        QFETCH(QString, body);
+        NotificationServerDouble server(*m_bus);
+        server.capabilities = capabilities;
+        DbusNotifier notifier(m_bus->connect(QStringLiteral("app")));
+        QVERIFY(wait(notifier.show(7, {QStringLiteral("Today's cash"), QStringLiteral("Cash in & out: <5 entries>")})));
+        QCOMPARE(server.shown.size(), 1);
+        QCOMPARE(server.shown[0].body, body);
     }
 
     void noServer()
@@ -115,6 +146,76 @@ private Q_SLOTS:
         QCOMPARE(server.shown.size(), 2);
         QCOMPARE(schedule.armedAt(1), std::optional<QDateTime>(second.addDays(3)));
         schedule.cancel(1);
+    }
+
+    // A daily one with a check: shown on the days it allows or where it
+    // fails, passed over on the others, and armed for the next day each time.
+    void aDailyOneShowsWhenItsCheckAllows_data()
+    {
+        QTest::addColumn<int>("check"); // 0: answers no, 1: answers yes, 2: throws
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("allowed") << 1 << true;
+        QTest::newRow("not today") << 0 << false;
+        QTest::newRow("the check fails") << 2 << true;
+    }
+    void aDailyOneShowsWhenItsCheckAllows()
+    {
+        QFETCH(int, check);
+        QFETCH(bool, shown);
+        NotificationServerDouble server(*m_bus);
+        const QTimeZone zone("America/New_York");
+        ManualClock clock(QDateTime(QDate(2026, 3, 5), QTime(17, 0), zone));
+        NotificationSchedule schedule(std::make_unique<DbusNotifier>(m_bus->connect(QStringLiteral("sched"))), clock);
+        schedule.setLongestWait(std::chrono::milliseconds(5));
+        QSignalSpy fired(&schedule, &NotificationSchedule::fired);
+        QSignalSpy passed(&schedule, &NotificationSchedule::passedOver);
+        int asked = 0;
+        const auto showIf = [&asked, check]() -> QCoro::Task<bool> {
+            ++asked;
+            if (check == 2)
+                throw std::runtime_error("no answer");
+            co_return check == 1;
+        };
+        const QDateTime first(QDate(2026, 3, 5), QTime(18, 0), zone);
+        schedule.armDaily(1, first, QTime(18, 0), zone, {QStringLiteral("Today's cash"), QString()}, showIf);
+        QTest::qWait(30);
+        QCOMPARE(asked, 0); // asked when due, not when armed
+        clock.set(first);
+        QTRY_COMPARE(fired.size() + passed.size(), 1);
+        QCOMPARE(asked, 1);
+        QCOMPARE(fired.size(), shown ? 1 : 0);
+        QCOMPARE(server.shown.size(), shown ? 1 : 0);
+        QCOMPARE(schedule.armedAt(1), std::optional<QDateTime>(first.addDays(1)));
+        // The next day asks again.
+        clock.set(first.addDays(1));
+        QTRY_COMPARE(asked, 2);
+        QTRY_COMPARE(fired.size() + passed.size(), 2);
+        schedule.cancel(1);
+    }
+
+    // Taken back while its check is asked: nothing is shown.
+    void takenBackWhileChecked()
+    {
+        NotificationServerDouble server(*m_bus);
+        const QTimeZone zone("America/New_York");
+        ManualClock clock(QDateTime(QDate(2026, 3, 5), QTime(17, 0), zone));
+        NotificationSchedule schedule(std::make_unique<DbusNotifier>(m_bus->connect(QStringLiteral("sched"))), clock);
+        schedule.setLongestWait(std::chrono::milliseconds(5));
+        QSignalSpy passed(&schedule, &NotificationSchedule::passedOver);
+        bool asking = false;
+        const auto showIf = [&asking]() -> QCoro::Task<bool> {
+            asking = true;
+            co_await QCoro::sleepFor(std::chrono::milliseconds(50));
+            co_return true;
+        };
+        const QDateTime first(QDate(2026, 3, 5), QTime(18, 0), zone);
+        schedule.armDaily(1, first, QTime(18, 0), zone, {QStringLiteral("Today's cash"), QString()}, showIf);
+        clock.set(first);
+        QTRY_VERIFY(asking);
+        schedule.cancel(1); // signed out, say
+        QTRY_COMPARE(passed.size(), 1);
+        QTest::qWait(30);
+        QVERIFY(server.shown.isEmpty());
     }
 
     void cancelledOrShownNow()

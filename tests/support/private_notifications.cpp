@@ -94,7 +94,7 @@ void NotificationServerDouble::CloseNotification(uint id)
 
 QStringList NotificationServerDouble::GetCapabilities()
 {
-    return {QStringLiteral("body")};
+    return capabilities;
 }
 
 QString NotificationServerDouble::GetServerInformation(QString &vendor, QString &version, QString &specVersion)

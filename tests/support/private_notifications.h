@@ -59,6 +59,8 @@ public:
 
     QList<Shown> shown;
     QList<uint> closed;
+    // What GetCapabilities announces ("body-markup": the body is read as markup).
+    QStringList capabilities{QStringLiteral("body")};
     // The ids shown and not closed.
     QList<uint> open() const;
 

@@ -177,12 +177,22 @@ void CashImportScreen::showPage()
         if (uploadBatch(upload)) {
             QPushButton *undoButton = ui::button(ui::ButtonRole::text, QStringLiteral("undoUpload"), tr("Undo"), card);
             ui::setTone(undoButton, ui::Tone::error);
+            undoButton->setProperty("batch", *uploadBatch(upload));
             connect(undoButton, &QPushButton::clicked, this, [this, upload] { startDetached(undo(upload)); });
             row->addWidget(undoButton);
         }
         card->column()->addLayout(row);
         m_uploadList->addWidget(card);
     }
+    showUndoing();
+}
+
+void CashImportScreen::showUndoing()
+{
+    if (!m_page)
+        return;
+    for (QPushButton *b : m_page->findChildren<QPushButton *>(QStringLiteral("undoUpload")))
+        b->setEnabled(!m_undoing.contains(b->property("batch").toString()));
 }
 
 QCoro::Task<> CashImportScreen::startImport()
@@ -202,9 +212,23 @@ QCoro::Task<> CashImportScreen::startImport()
 
 QCoro::Task<> CashImportScreen::undo(json::bj::object upload)
 {
+    // One press is one undo: a second press while it is asked about or sent does nothing.
     const std::optional<QString> batch = uploadBatch(upload);
-    if (!batch)
+    if (!batch || m_undoing.contains(*batch))
         co_return;
+    m_undoing.insert(*batch);
+    showUndoing();
+    QPointer<CashImportScreen> self(this);
+    co_await undoOnce(std::move(upload));
+    if (!self)
+        co_return;
+    m_undoing.erase(*batch);
+    showUndoing();
+}
+
+QCoro::Task<> CashImportScreen::undoOnce(json::bj::object upload)
+{
+    const std::optional<QString> batch = uploadBatch(upload);
     QPointer<CashImportScreen> self(this);
     const QString entries = uploadTitle(upload).section(u' ', 0, 0);
     const bool sure = co_await ui::confirm(

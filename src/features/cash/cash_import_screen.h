@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <set>
 
 class QComboBox;
 class QVBoxLayout;
@@ -37,6 +38,9 @@ public:
 
 private:
     void showPage();
+    // Each upload's Undo is disabled from its press until the undo ended.
+    void showUndoing();
+    QCoro::Task<> undoOnce(json::bj::object upload);
 
     AppScope &m_scope;
     QList<CashBook> m_books;
@@ -44,6 +48,7 @@ private:
     std::optional<QString> m_defaultBookName;
     bool m_dayFirst = true;
     bool m_loadedOnce = false;
+    std::set<QString> m_undoing; // the batches asked about or being undone
 
     ui::LoadStack *m_pages = nullptr;
     QWidget *m_page = nullptr;

@@ -6,10 +6,9 @@
 #include "core/clock.h"
 #include "platform/notifications/notification_schedule.h"
 #include "services/cash/cash_notify.h"
+#include "services/cash/cash_reminder_arming.h"
 #include "services/cash/cash_service.h"
 #include "services/scope/app_scope.h"
-#include "services/session/session.h"
-#include "services/session/session_user.h"
 #include "shared/app_bar.h"
 #include "shared/empty_state.h"
 #include "shared/icons.h"
@@ -63,24 +62,6 @@ QWidget *switchWithLine(QCheckBox *box, const QString &line, QWidget *parent, co
 platform::NotificationSchedule &notices(AppScope &scope)
 {
     return scope.shared<platform::NotificationSchedule>();
-}
-
-// The reminder is the owner's who armed it: it goes when that session ends
-// or another user signs in, not on to the login screen or a cashier's till.
-void endWithTheSession(AppScope &scope)
-{
-    platform::NotificationSchedule &schedule = notices(scope);
-    static constexpr const char *armedFor = "cashReminderArmedFor";
-    const bool watching = schedule.property(armedFor).isValid();
-    schedule.setProperty(armedFor, scope.session().user().userId.value_or(QString()));
-    if (watching)
-        return;
-    Session *session = &scope.session();
-    QObject::connect(session, &Session::changed, &schedule, [session, s = &schedule] {
-        const SessionUser user = session->user();
-        if (!user.isOwner || user.userId.value_or(QString()) != s->property(armedFor).toString())
-            s->cancel(cashReminderId);
-    });
 }
 
 } // namespace
@@ -244,14 +225,7 @@ QCoro::Task<> CashReminderScreen::load()
 QCoro::Task<> CashReminderScreen::applyToDevice(ReminderSettings settings)
 {
     QPointer<CashReminderScreen> self(this);
-    CashNotify notify(notices(m_scope), m_scope.clock());
-    if (!settings.enabled) {
-        co_await notify.cancelCashReminder();
-        co_return;
-    }
-    const bool armed = co_await notify.scheduleCashReminder(settings.hour, settings.minute);
-    if (armed && self)
-        endWithTheSession(m_scope);
+    const bool armed = co_await applyCashReminder(m_scope, settings);
     if (!armed && self) {
         m_deviceNote = tr("Notifications are switched off for this app. Turn them on in your device settings.");
         showForm();
@@ -281,7 +255,9 @@ QCoro::Task<> CashReminderScreen::save()
     CashService cash(m_scope.api());
     std::optional<QString> failure;
     try {
-        json::bj::object body = settings.toBody(utcOffsetMinutes(m_scope.clock().now()));
+        // The offset at the reminder's own time: a save before summer time
+        // begins or ends would otherwise send the e-mail an hour off.
+        json::bj::object body = settings.toBody(settings.utcOffsetMinutesAtNext(m_scope.clock().now()));
         co_await cash.saveReminder(std::move(body));
     } catch (...) {
         failure = errorText(std::current_exception());

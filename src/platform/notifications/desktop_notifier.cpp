@@ -17,10 +17,22 @@ const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 
-// Servers may read a subset of HTML in the body; ours is plain text.
-QString escapedBody(const QString &text)
+// A server that announces "body-markup" reads a subset of HTML in the body,
+// so our plain text is escaped for it; any other shows the text as sent.
+QString bodyFor(const QString &text, bool markup)
 {
-    return text.toHtmlEscaped();
+    return markup ? text.toHtmlEscaped() : text;
+}
+
+// Whether the server reads markup in the body; a server that does not say reads none.
+QCoro::Task<bool> readsMarkup(QDBusConnection bus)
+{
+    QDBusMessage ask = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetCapabilities"));
+    QDBusPendingCall pending = bus.asyncCall(ask);
+    const QDBusMessage reply = co_await pending;
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        co_return false;
+    co_return reply.arguments().constFirst().toStringList().contains(QStringLiteral("body-markup"));
 }
 
 } // namespace
@@ -43,13 +55,18 @@ QCoro::Task<bool> DbusNotifier::show(int id, DesktopNotice notice)
 {
     if (!m_bus.isConnected())
         co_return false;
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
+    // Copies: the notifier may go while a call waits on the bus.
+    const QDBusConnection bus = m_bus;
+    const QString appName = m_appName;
     const std::shared_ptr<std::map<int, uint>> serverIds = m_serverIds;
+    // Asked each time: the desktop's server may have been replaced since.
+    const bool markup = co_await readsMarkup(bus);
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     const auto shown = serverIds->find(id);
     const uint replaces = shown == serverIds->end() ? 0u : shown->second;
-    call << m_appName << replaces << QString() << notice.title << escapedBody(notice.body) << QStringList()
+    call << appName << replaces << QString() << notice.title << bodyFor(notice.body, markup) << QStringList()
          << QVariantMap() << int(-1);
-    QDBusPendingCall pending = m_bus.asyncCall(call);
+    QDBusPendingCall pending = bus.asyncCall(call);
     const QDBusMessage reply = co_await pending;
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         qDebug() << "notification not shown:" << reply.errorName();

@@ -20,7 +20,7 @@ namespace tandivo::platform {
 struct DesktopNotice
 {
     QString title;
-    QString body; // plain text: markup the server may read is escaped
+    QString body; // plain text: escaped only for a server that reads markup in it
 };
 
 class DesktopNotifier

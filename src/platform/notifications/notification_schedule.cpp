@@ -43,10 +43,13 @@ void NotificationSchedule::arm(int id, QDateTime at, DesktopNotice notice)
     wait(id);
 }
 
-void NotificationSchedule::armDaily(int id, QDateTime first, QTime at, QTimeZone zone, DesktopNotice notice)
+void NotificationSchedule::armDaily(int id, QDateTime first, QTime at, QTimeZone zone, DesktopNotice notice,
+                                    ShowIf showIf)
 {
     arm(id, std::move(first), std::move(notice));
-    m_armed.at(id).daily = std::pair{at, std::move(zone)};
+    Armed &armed = m_armed.at(id);
+    armed.daily = std::pair{at, std::move(zone)};
+    armed.showIf = std::move(showIf);
 }
 
 void NotificationSchedule::cancel(int id)
@@ -98,22 +101,40 @@ void NotificationSchedule::check(int id)
         return;
     }
     DesktopNotice notice = it->second.notice;
+    ShowIf showIf = it->second.showIf;
     if (const auto daily = it->second.daily) {
         // The next one after now: a machine that slept through some days
         // shows one reminder, not one for each day missed.
         const QDateTime next = nextOccurrence(std::max(m_clock.now(), it->second.at), daily->first, daily->second);
         arm(id, next, notice);
         m_armed.at(id).daily = daily;
+        m_armed.at(id).showIf = showIf;
     } else {
         drop(it->second);
         m_armed.erase(it); // once: nothing more until armed again
     }
-    startDetached(fire(id, std::move(notice)));
+    startDetached(fire(id, std::move(notice), std::move(showIf)));
 }
 
-QCoro::Task<> NotificationSchedule::fire(int id, DesktopNotice notice)
+QCoro::Task<> NotificationSchedule::fire(int id, DesktopNotice notice, ShowIf showIf)
 {
     QPointer<NotificationSchedule> self(this);
+    if (showIf) {
+        // A check that fails shows it: better one reminder too many than a day missed.
+        bool show = true;
+        try {
+            show = co_await showIf();
+        } catch (...) {
+            show = true;
+        }
+        if (!self)
+            co_return;
+        // Taken back (signed out, switched off) while the check ran.
+        if (!show || !m_armed.contains(id)) {
+            Q_EMIT passedOver(id);
+            co_return;
+        }
+    }
     const bool shown = co_await m_notifier->show(id, std::move(notice));
     if (self)
         Q_EMIT fired(id, shown);

@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -47,9 +48,14 @@ public:
     QCoro::Task<bool> showNow(int id, DesktopNotice notice);
     // Arms `id` for `at`, in place of what was armed under it.
     void arm(int id, QDateTime at, DesktopNotice notice);
+    // Asked when a daily notification comes due: false leaves that day's
+    // out. It is armed for the next day either way.
+    using ShowIf = std::function<QCoro::Task<bool>()>;
+
     // Arms `id` for `first`, then for each next day the clock of `zone`
-    // shows `at` (nextOccurrence).
-    void armDaily(int id, QDateTime first, QTime at, QTimeZone zone, DesktopNotice notice);
+    // shows `at` (nextOccurrence); with `showIf`, shown only on the days it
+    // answers true (and on those where it fails).
+    void armDaily(int id, QDateTime first, QTime at, QTimeZone zone, DesktopNotice notice, ShowIf showIf = {});
     void cancel(int id);
     // When `id` is due; none when nothing is armed under it.
     std::optional<QDateTime> armedAt(int id) const;
@@ -60,6 +66,9 @@ Q_SIGNALS:
     // A notification came due and was handed to the server (`shown` false
     // when none took it).
     void fired(int id, bool shown);
+    // A daily notification came due and its ShowIf left it out (or it was
+    // taken back while ShowIf was asked).
+    void passedOver(int id);
 
 private:
     struct Armed
@@ -67,12 +76,13 @@ private:
         QDateTime at;
         DesktopNotice notice;
         std::optional<std::pair<QTime, QTimeZone>> daily;
+        ShowIf showIf;
         std::unique_ptr<QTimer> timer;
     };
     void wait(int id);
     void drop(Armed &armed);
     void check(int id);
-    QCoro::Task<> fire(int id, DesktopNotice notice);
+    QCoro::Task<> fire(int id, DesktopNotice notice, ShowIf showIf);
 
     std::unique_ptr<DesktopNotifier> m_notifier;
     const Clock &m_clock;

@@ -26,7 +26,8 @@ platform::DesktopNotice cashReminderTestNotice()
     return {trNotify("Today's cash"), trNotify("This is what your evening reminder will look like.")};
 }
 
-QCoro::Task<bool> CashNotify::scheduleCashReminder(int hour, int minute)
+QCoro::Task<bool> CashNotify::scheduleCashReminder(int hour, int minute,
+                                                   platform::NotificationSchedule::ShowIf showToday)
 {
     if (!m_notices)
         co_return false;
@@ -42,7 +43,7 @@ QCoro::Task<bool> CashNotify::scheduleCashReminder(int hour, int minute)
         co_return false;
     }
     m_notices->armDaily(cashReminderId, nextOccurrence(m_clock.now(), at, m_zone), at, m_zone,
-                        cashReminderNotice());
+                        cashReminderNotice(), std::move(showToday));
     co_return true;
 }
 

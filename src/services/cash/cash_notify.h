@@ -35,8 +35,10 @@ public:
     }
 
     // Armed for the next hour:minute on the local clock; false (nothing
-    // armed) when no notification can be shown here.
-    QCoro::Task<bool> scheduleCashReminder(int hour, int minute);
+    // armed) when no notification can be shown here. With `showToday`, asked
+    // each time it comes due whether that day's is shown.
+    QCoro::Task<bool> scheduleCashReminder(int hour, int minute,
+                                           platform::NotificationSchedule::ShowIf showToday = {});
     QCoro::Task<> cancelCashReminder();
     // The desktop asks no question: true when notifications can be shown.
     QCoro::Task<bool> requestCashNotificationPermission();

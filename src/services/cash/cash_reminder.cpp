@@ -1,6 +1,7 @@
 #include "services/cash/cash_reminder.h"
 
 #include "core/json_convert.h"
+#include "core/next_occurrence.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -52,6 +53,12 @@ bj::object ReminderSettings::toBody(int offsetMinutes) const
 {
     return bj::object{{"enabled", enabled},       {"hour", hour},         {"minute", minute},
                       {"skipIfEntered", skipIfEntered}, {"viaEmail", viaEmail}, {"utcOffsetMinutes", offsetMinutes}};
+}
+
+int ReminderSettings::utcOffsetMinutesAtNext(const QDateTime &now, const QTimeZone &zone) const
+{
+    const QDateTime next = nextOccurrence(now, QTime(hour, minute), zone);
+    return next.toTimeZone(zone).offsetFromUtc() / 60;
 }
 
 QString reminderTimeText(int hour, int minute)

@@ -5,11 +5,12 @@
 // off) and written whole with the device's offset from UTC.
 //
 //     ReminderSettings s = ReminderSettings::fromJson(co_await cash.reminder());
-//     co_await cash.saveReminder(s.toBody(utcOffsetMinutes(clock.now())));
+//     co_await cash.saveReminder(s.toBody(s.utcOffsetMinutesAtNext(clock.now())));
 
 #include "core/json.h"
 
 #include <QDateTime>
+#include <QTimeZone>
 
 namespace tandivo::cash {
 
@@ -28,6 +29,10 @@ struct ReminderSettings
     static ReminderSettings fromJson(const json::bj::value &answer);
     // enabled, hour, minute, skipIfEntered, viaEmail, utcOffsetMinutes.
     json::bj::object toBody(int utcOffsetMinutes) const;
+    // The offset from UTC in `zone` when its clock next shows hour:minute
+    // after `now`: what the service needs to send the e-mail at that time,
+    // also when summer time begins or ends before then.
+    int utcOffsetMinutesAtNext(const QDateTime &now, const QTimeZone &zone = QTimeZone::systemTimeZone()) const;
 };
 
 // The device's offset from UTC at `at`, in whole minutes, east positive.

@@ -243,6 +243,49 @@ private Q_SLOTS:
         QTRY_COMPARE(rig.server.countOf("GET", "/cash/imports"), loads + 1);
     }
 
+    // One press is one undo: pressed again while it is asked about or sent,
+    // no second question and no second removal; pressable again once done.
+    void undoIsPressedOnce()
+    {
+        ImportRig rig;
+        rig.server.reply("DELETE", "/cash/imports/cimp-2", Reply::json(R"({"removed":12})").delayed(200));
+        rig.open<CashImportScreen>();
+        QTRY_VERIFY(!rig.uploads().isEmpty());
+        const auto firstUndo = [&rig] {
+            return rig.navigator.top()->findChildren<QWidget *>(QStringLiteral("uploadCard")).first()
+                ->findChild<QPushButton *>(QStringLiteral("undoUpload"));
+        };
+        const auto questions = [&rig] {
+            int open = 0;
+            for (QDialog *d : rig.navigator.window()->findChildren<QDialog *>(QStringLiteral("confirmDialog")))
+                open += d->isVisible();
+            return open;
+        };
+        firstUndo()->click();
+        QTRY_VERIFY(openConfirm(rig.navigator.top()));
+        QVERIFY(!firstUndo()->isEnabled());
+        firstUndo()->click();
+        QTest::qWait(50);
+        QCOMPARE(questions(), 1);
+        // Another upload's Undo stays pressable.
+        QVERIFY(rig.navigator.top()->findChildren<QWidget *>(QStringLiteral("uploadCard"))[1]
+                    ->findChild<QPushButton *>(QStringLiteral("undoUpload"))->isEnabled());
+        QVERIFY(answerConfirm(rig.navigator.top(), true));
+        QTRY_COMPARE(rig.server.countOf("DELETE", "/cash/imports/cimp-2"), 1);
+        QVERIFY(!firstUndo()->isEnabled());
+        firstUndo()->click(); // while the removal is under way
+        QTest::qWait(50);
+        QCOMPARE(questions(), 0);
+        QTRY_COMPARE(rig.snack(), QStringLiteral("Removed 12 entries."));
+        QTest::qWait(250);
+        QCOMPARE(rig.server.countOf("DELETE", "/cash/imports/cimp-2"), 1);
+        // Once done, a new press asks again.
+        QTRY_VERIFY(firstUndo()->isEnabled());
+        firstUndo()->click();
+        QTRY_VERIFY(openConfirm(rig.navigator.top()));
+        QVERIFY(answerConfirm(rig.navigator.top(), false));
+    }
+
     void aRefusedUndoChangesNothing()
     {
         ImportRig rig;

@@ -2,20 +2,25 @@
 // notification server of the test's own on a private bus: what a load arms,
 // the six keys a save sends, the reminder switched off, a save refused until
 // the settings were read, a failed save, the test notification, and a
-// desktop with no notification server. New York's clock (summer time).
+// desktop with no notification server. Then the reminder armed when an
+// owner's session begins, and passed over on a day already written up.
+// New York's clock (summer time).
 #include "features/cash/cash_reminder_screen.h"
 
 #include "core/json_convert.h"
 #include "platform/notifications/notification_schedule.h"
 #include "services/cash/cash_notify.h"
 #include "services/cash/cash_reminder.h"
+#include "services/cash/cash_reminder_arming.h"
 #include "shared/ui/busy_button.h"
 
 #include "private_notifications.h"
 #include "signed_in_rig.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QSignalSpy>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -73,6 +78,14 @@ struct ReminderRig : SignedInRig
 QString shortTime(int h, int m)
 {
     return reminderTimeText(h, m);
+}
+
+int dialogsShown()
+{
+    int shown = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        shown += qobject_cast<QDialog *>(w) && w->isVisible();
+    return shown;
 }
 
 } // namespace
@@ -229,6 +242,135 @@ private Q_SLOTS:
                  QStringLiteral("Notifications are switched off for this app. Turn them on in your device settings."));
         rig.child<QPushButton>("showOneNow")->click();
         QTRY_COMPARE(rig.snack(), QStringLiteral("Notifications are blocked for this app."));
+    }
+
+    // A save before summer time begins sends the offset the clock will have
+    // at the reminder's time, not the one it has now.
+    void theOffsetIsTheReminderTimes()
+    {
+        NotificationServerDouble server(*bus);
+        ReminderRig rig;
+        rig.clock.fixed = QDateTime::fromString(QStringLiteral("2026-03-07T23:45:00Z"), Qt::ISODate); // 18:45 EST
+        rig.open<CashReminderScreen>();
+        QTRY_VERIFY(rig.saveButton()->isEnabled());
+        rig.saveButton()->click();
+        QTRY_COMPARE(rig.snack(), QStringLiteral("Reminder set for %1.").arg(shortTime(18, 30)));
+        QCOMPARE(rig.lastPut(), QStringLiteral(R"({"enabled":true,"hour":18,"minute":30,"skipIfEntered":false,)"
+                                               R"("viaEmail":true,"utcOffsetMinutes":-240})"));
+        QCOMPARE(rig.armed(), std::optional<QString>(QStringLiteral("2026-03-08T22:30:00Z")));
+    }
+
+    // When an owner's session begins (here restored at start) the settings
+    // are read off the screen and the reminder armed or taken back; a read
+    // that fails arms nothing and shows nothing; nobody but the owner asks.
+    void armedWhenTheOwnersSessionBegins_data()
+    {
+        QTest::addColumn<bool>("owner");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("armed"); // "" for none; "before" for what was armed before
+        QTest::newRow("on") << true << 200 << R"({"enabled":true,"hour":18,"minute":30})"
+                            << "2026-03-05T23:30:00Z";
+        QTest::newRow("defaults") << true << 200 << "{}" << "2026-03-05T23:00:00Z";
+        QTest::newRow("enabled as text still on") << true << 200 << R"({"enabled":"false","hour":9})"
+                                                  << "2026-03-06T14:00:00Z";
+        QTest::newRow("switched off: taken back") << true << 200 << R"({"enabled":false})" << "";
+        QTest::newRow("an unreadable hour") << true << 200 << R"({"hour":"seven"})" << "before";
+        QTest::newRow("refused") << true << 500 << R"({"error":"Down for maintenance."})" << "before";
+        QTest::newRow("not the owner") << false << 200 << "{}" << "before";
+    }
+    void armedWhenTheOwnersSessionBegins()
+    {
+        QFETCH(bool, owner);
+        QFETCH(int, status);
+        QFETCH(QString, answer);
+        QFETCH(QString, armed);
+        NotificationServerDouble server(*bus);
+        ReminderRig rig;
+        rig.server.reply("GET", "/cash/reminder", Reply::json(answer.toStdString(), status));
+        rig.prefs.setValue(QStringLiteral("isOwner"), owner);
+        // Left from before: kept unless the service's settings replace it.
+        const QDateTime before = QDateTime::fromString(QStringLiteral("2026-03-05T23:59:00Z"), Qt::ISODate);
+        rig.notices().arm(cashReminderId, before, cashReminderNotice());
+        CashReminderSessions reminders(rig.scope);
+        wait(rig.session.restore());
+        if (owner) {
+            QTRY_COMPARE(rig.server.countOf("GET", "/cash/reminder"), 1);
+            if (!armed.isEmpty() && armed != u"before")
+                QTRY_COMPARE(rig.armed(), std::optional<QString>(armed));
+        }
+        QTest::qWait(100);
+        QCOMPARE(rig.server.countOf("GET", "/cash/reminder"), owner ? 1 : 0);
+        const std::optional<QString> expected =
+            armed.isEmpty() ? std::nullopt
+                            : std::optional<QString>(armed == u"before" ? before.toString(Qt::ISODate) : armed);
+        QCOMPARE(rig.armed(), expected);
+        QCOMPARE(dialogsShown(), 0);
+        QVERIFY(server.shown.isEmpty());
+    }
+
+    // Signed out while the settings are read: nothing is armed for nobody.
+    void signedOutWhileRead()
+    {
+        NotificationServerDouble server(*bus);
+        ReminderRig rig;
+        rig.server.reply("GET", "/cash/reminder", Reply::json("{}").delayed(150));
+        CashReminderSessions reminders(rig.scope);
+        wait(rig.session.restore());
+        wait(rig.session.logout());
+        QTRY_COMPARE(rig.server.countOf("GET", "/cash/reminder"), 1);
+        QTest::qWait(300);
+        QCOMPARE(rig.armed(), std::nullopt);
+    }
+
+    // Due with "Skip if I've already recorded today" on, the service is
+    // asked for today's entries on the local clock (21:00 in New York is
+    // already tomorrow in UTC): a day written up shows nothing, an empty day
+    // or a failed check shows the reminder; the next day is armed either way.
+    void skippedWhenRecordedToday_data()
+    {
+        QTest::addColumn<bool>("skip");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("today");
+        QTest::addColumn<bool>("shown");
+        const QString one = QStringLiteral(
+            R"([{"id":"e1","type":"OUT","amount":5,"note":"Fuel","date":"2026-03-05T10:00:00Z"}])");
+        QTest::newRow("written up") << true << 200 << one << false;
+        QTest::newRow("nothing today") << true << 200 << QStringLiteral("[]") << true;
+        QTest::newRow("the check fails") << true << 503 << QStringLiteral(R"({"error":"Busy."})") << true;
+        QTest::newRow("unreadable entries") << true << 200 << QStringLiteral(R"({"rows":[]})") << true;
+        QTest::newRow("skip off") << false << 200 << one << true;
+    }
+    void skippedWhenRecordedToday()
+    {
+        QFETCH(bool, skip);
+        QFETCH(int, status);
+        QFETCH(QString, today);
+        QFETCH(bool, shown);
+        NotificationServerDouble server(*bus);
+        ReminderRig rig(skip ? R"({"enabled":true,"hour":21,"minute":0,"skipIfEntered":true})"
+                             : R"({"enabled":true,"hour":21,"minute":0,"skipIfEntered":false})");
+        rig.server.reply("GET", "/cash/entries", Reply::json(today.toStdString(), status));
+        rig.notices().setLongestWait(std::chrono::milliseconds(5));
+        QSignalSpy fired(&rig.notices(), &platform::NotificationSchedule::fired);
+        QSignalSpy passed(&rig.notices(), &platform::NotificationSchedule::passedOver);
+        CashReminderSessions reminders(rig.scope);
+        wait(rig.session.restore());
+        QTRY_COMPARE(rig.armed(), std::optional<QString>(QStringLiteral("2026-03-06T02:00:00Z")));
+        QTest::qWait(30);
+        QCOMPARE(rig.server.countOf("GET", "/cash/entries"), 0); // asked when due, not when armed
+        rig.clock.fixed = QDateTime::fromString(QStringLiteral("2026-03-06T02:00:00Z"), Qt::ISODate);
+        QTRY_COMPARE(fired.size() + passed.size(), 1);
+        QCOMPARE(rig.server.countOf("GET", "/cash/entries"), skip ? 1 : 0);
+        if (skip)
+            QCOMPARE(rig.server.requestsTo("GET", "/cash/entries").front().rawQuery,
+                     std::string("from=2026-03-05&take=1"));
+        QCOMPARE(server.shown.size(), shown ? 1 : 0);
+        if (shown) {
+            QCOMPARE(server.shown[0].title, QStringLiteral("Today's cash"));
+            QCOMPARE(server.shown[0].body, QStringLiteral("Have you written down what came in and went out today?"));
+        }
+        QCOMPARE(rig.armed(), std::optional<QString>(QStringLiteral("2026-03-07T02:00:00Z")));
     }
 
     // Only with TANDIVO_SHOTS_DIR set: the screen at 1366x768, to look at.

@@ -208,6 +208,30 @@ private Q_SLOTS:
                                 R"("utcOffsetMinutes":-240})"));
     }
 
+    // The offset sent is the one the clock has at the reminder's next time:
+    // a save on the evening before summer time begins or ends sends the new one.
+    void reminderOffsetAtItsTime_data()
+    {
+        QTest::addColumn<QString>("now");
+        QTest::addColumn<QTime>("at");
+        QTest::addColumn<int>("offset");
+        QTest::newRow("winter, later today") << "2026-03-07T21:00:00Z" << QTime(18, 0) << -300;
+        QTest::newRow("winter, tomorrow in summer time") << "2026-03-07T23:30:00Z" << QTime(18, 0) << -240;
+        QTest::newRow("the night of the change, past the skipped hour") << "2026-03-08T06:00:00Z" << QTime(3, 30)
+                                                                      << -240;
+        QTest::newRow("summer, tomorrow in winter time") << "2026-10-31T22:30:00Z" << QTime(18, 0) << -300;
+        QTest::newRow("summer, later today") << "2026-10-31T21:30:00Z" << QTime(18, 0) << -240;
+    }
+    void reminderOffsetAtItsTime()
+    {
+        QFETCH(QString, now);
+        QFETCH(QTime, at);
+        QFETCH(int, offset);
+        const cash::ReminderSettings s{.hour = at.hour(), .minute = at.minute()};
+        QCOMPARE(s.utcOffsetMinutesAtNext(QDateTime::fromString(now, Qt::ISODate), QTimeZone("America/New_York")),
+                 offset);
+    }
+
     // Moments written in UTC; New York's clock moves forward on 8 March 2026
     // (02:00 becomes 03:00) and back on 1 November 2026 (02:00 becomes 01:00).
     void nextOccurrence_data()

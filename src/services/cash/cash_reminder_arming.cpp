@@ -1,0 +1,117 @@
+#include "services/cash/cash_reminder_arming.h"
+
+#include "services/cash/cash_notify.h"
+#include "services/cash/cash_service.h"
+#include "services/scope/app_scope.h"
+#include "services/session/session.h"
+#include "services/session/session_user.h"
+
+#include "core/async.h"
+#include "core/clock.h"
+#include "platform/notifications/notification_schedule.h"
+
+#include <QDebug>
+#include <QPointer>
+
+#include <exception>
+#include <optional>
+
+namespace tandivo::cash {
+
+namespace {
+
+platform::NotificationSchedule &notices(AppScope &scope)
+{
+    return scope.shared<platform::NotificationSchedule>();
+}
+
+// The reminder is the owner's who armed it: it goes when that session ends
+// or another user signs in, not on to the login screen or a cashier's till.
+void endWithTheSession(AppScope &scope)
+{
+    platform::NotificationSchedule &schedule = notices(scope);
+    static constexpr const char *armedFor = "cashReminderArmedFor";
+    const bool watching = schedule.property(armedFor).isValid();
+    schedule.setProperty(armedFor, scope.session().user().userId.value_or(QString()));
+    if (watching)
+        return;
+    Session *session = &scope.session();
+    QObject::connect(session, &Session::changed, &schedule, [session, s = &schedule] {
+        const SessionUser user = session->user();
+        if (!user.isOwner || user.userId.value_or(QString()) != s->property(armedFor).toString())
+            s->cancel(cashReminderId);
+    });
+}
+
+bool ownerSignedIn(const Session &session)
+{
+    return session.signedIn() && session.user().isOwner;
+}
+
+} // namespace
+
+QCoro::Task<bool> noCashRecordedToday(ApiClient *api, const Clock *clock, QTimeZone zone)
+{
+    // The day as the cash book asks for it: entries from today, one is enough.
+    const QString today = clock->now().toTimeZone(zone).date().toString(QStringLiteral("yyyy-MM-dd"));
+    const ApiQuery query{{QStringLiteral("from"), today}, {QStringLiteral("take"), QStringLiteral("1")}};
+    try {
+        CashService cash(*api);
+        const QList<CashEntry> entries = co_await cash.entries(query);
+        co_return entries.isEmpty();
+    } catch (const std::exception &e) {
+        qDebug().noquote() << QStringLiteral("cash reminder shown unchecked: ") + QString::fromUtf8(e.what());
+    } catch (...) {
+        qDebug() << "cash reminder shown unchecked";
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> applyCashReminder(AppScope &scope, ReminderSettings settings)
+{
+    CashNotify notify(notices(scope), scope.clock());
+    if (!settings.enabled) {
+        co_await notify.cancelCashReminder();
+        co_return true;
+    }
+    platform::NotificationSchedule::ShowIf showToday;
+    if (settings.skipIfEntered)
+        showToday = [api = &scope.api(), clock = &scope.clock(), zone = QTimeZone::systemTimeZone()] {
+            return noCashRecordedToday(api, clock, zone);
+        };
+    const bool armed = co_await notify.scheduleCashReminder(settings.hour, settings.minute, std::move(showToday));
+    if (armed)
+        endWithTheSession(scope);
+    co_return armed;
+}
+
+CashReminderSessions::CashReminderSessions(AppScope &scope, QObject *parent) : QObject(parent), m_scope(scope)
+{
+    Session *session = &scope.session();
+    connect(session, &Session::changed, this, [this, session] {
+        ++m_generation;
+        if (ownerSignedIn(*session))
+            startDetached(armForSession());
+    });
+}
+
+QCoro::Task<> CashReminderSessions::armForSession()
+{
+    const quint64 generation = m_generation;
+    QPointer<CashReminderSessions> self(this);
+    std::optional<ReminderSettings> settings;
+    try {
+        CashService cash(m_scope.api());
+        const json::bj::value answer = co_await cash.reminder();
+        settings = ReminderSettings::fromJson(answer);
+    } catch (const std::exception &e) {
+        qDebug().noquote() << QStringLiteral("cash reminder not armed at sign-in: ") + QString::fromUtf8(e.what());
+    } catch (...) {
+        qDebug() << "cash reminder not armed at sign-in";
+    }
+    if (!self || generation != m_generation || !settings || !ownerSignedIn(m_scope.session()))
+        co_return;
+    co_await applyCashReminder(m_scope, *settings);
+}
+
+} // namespace tandivo::cash
