@@ -103,6 +103,7 @@ PurchaseOrdersList::PurchaseOrdersList(AppScope &scope, QWidget *parent)
     il->addLayout(m_cards);
     il->addStretch(1);
     scroll->setWidget(inner);
+    scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop); // the column of cards stands in the middle
     auto *cl = new QVBoxLayout(m_content);
     cl->setContentsMargins(0, 0, 0, 0);
     cl->addWidget(scroll);
