@@ -112,7 +112,11 @@ bj::object applyOrder(StandinStore &s, const Caller &caller, const bj::object &b
         branchId = branchFor(s, caller.branchId());
     if (!s.record("branch", branchId))
         throw Refusal(400, "Unknown branch.");
-    const double fxRate = orderNumberAt(body, "fxRate", "\"fxRate\" must be a number.").value_or(1);
+    const std::optional<double> givenRate = orderNumberAt(body, "fxRate", "\"fxRate\" must be a number.");
+    // A foreign order's costs mean nothing without the rate they were priced at.
+    if (!givenRate && !foreignCurrencyOf(s, body).empty())
+        throw Refusal(400, "An order in another currency needs its \"fxRate\".");
+    const double fxRate = givenRate.value_or(1);
     if (!(fxRate > 0))
         throw Refusal(400, "\"fxRate\" must be above 0.");
     const std::optional<std::string> currency = textMember(body, "currency");
@@ -224,6 +228,14 @@ bj::object applyDelivery(StandinStore &s, const Caller &caller, const bj::object
 }
 
 } // namespace
+
+std::string foreignCurrencyOf(StandinStore &s, const bj::object &o)
+{
+    const std::string code = trimmedText(textMember(o, "currency").value_or(""));
+    if (code.empty() || sameText(code, textMember(s.settings(), "currency").value_or("GHS")))
+        return "";
+    return code;
+}
 
 bool isOpenOrder(const bj::object &order)
 {

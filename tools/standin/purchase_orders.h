@@ -19,6 +19,9 @@ DocumentKind purchaseOrderKind();
 DocumentKind orderDeliveryKind();
 
 bool isOpenOrder(const boost::json::object &order);
+// The "currency" a body or record names when it is not the business's; ""
+// for the business currency (named, empty or left out).
+std::string foreignCurrencyOf(StandinStore &store, const boost::json::object &o);
 // Works out the order's "total", "balance", "outstandingValue", each line's
 // "outstanding", "partlyDelivered", and closes an order nothing is due on.
 void refreshOrder(boost::json::object &order);

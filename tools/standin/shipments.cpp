@@ -227,9 +227,11 @@ double shipLineCost(StandinStore &s, const bj::object &line)
 }
 
 // Every ordered item still due into stock at the destination, each order as
-// a delivery of its own (the supplier's bill); the journey's costs are
-// shared over all the goods by value, so each product costs its unit cost
-// plus its share.
+// a delivery of its own (the supplier's bill, in the order's currency); the
+// journey's costs (business currency) are shared over all the goods by their
+// value in the business currency, so each product costs its unit cost plus
+// its share. When no goods carry a cost there is no value to share by, and
+// the costs are shared by quantity instead, each line taking its part.
 bj::object receiveShipment(StandinStore &s, const Caller &caller, const bj::object &body)
 {
     bj::object shipment = openShipmentOrThrow(s, textMember(body, "shipmentId").value_or(""));
@@ -241,37 +243,67 @@ bj::object receiveShipment(StandinStore &s, const Caller &caller, const bj::obje
     }
     if (orders.empty())
         throw Refusal(409, "This shipment has no orders to receive.");
-    const double extra = shipNumber(shipment, "freightCost") + shipNumber(shipment, "clearingCost") +
-                         shipNumber(shipment, "otherCost");
+    const double extra = roundCents(shipNumber(shipment, "freightCost") + shipNumber(shipment, "clearingCost") +
+                                    shipNumber(shipment, "otherCost"));
     const auto dueOf = [](const bj::object &line) {
         return std::max(0.0, shipNumber(line, "quantity") - shipNumber(line, "received"));
     };
     double goods = 0;
-    std::vector<double> values;
+    double units = 0;
+    std::vector<double> values; // in each order's own currency
+    std::vector<double> rates;  // business currency per unit of it
     for (const bj::object &order : orders) {
+        const bool foreign = !foreignCurrencyOf(s, order).empty();
+        const double rate = foreign ? shipNumber(order, "fxRate") : 1.0;
+        if (!(rate > 0))
+            throw Refusal(409, "An order in this shipment has no exchange rate: its goods cannot be costed.");
         double value = 0;
-        for (const bj::value &l : order.at("lines").as_array())
+        for (const bj::value &l : order.at("lines").as_array()) {
             value += dueOf(l.as_object()) * shipLineCost(s, l.as_object());
+            units += dueOf(l.as_object());
+        }
         values.push_back(value);
-        goods += value;
+        rates.push_back(rate);
+        goods += value * rate;
     }
+    const bool byQuantity = !(goods > 0);
+    // By quantity each line's part is the running total's step, so the parts
+    // add up to the costs to the cent.
+    double unitsSoFar = 0;
+    double sharedSoFar = 0;
+    const auto quantityShare = [&](double due) {
+        unitsSoFar += due;
+        const double upTo = units > 0 ? roundCents(extra * unitsSoFar / units) : 0.0;
+        const double part = upTo - sharedSoFar;
+        sharedSoFar = upTo;
+        return part;
+    };
     const std::string uuid = textMember(body, "clientUuid").value_or("");
     for (size_t i = 0; i < orders.size(); ++i) {
         bj::object &order = orders[i];
         bj::array lines;
+        double lineShares = 0; // in the order's currency
         for (bj::value &v : order.at("lines").as_array()) {
             bj::object &l = v.as_object();
             const double due = dueOf(l);
             if (due <= 0)
                 continue;
-            lines.push_back(bj::object{
-                {"productId", l.at("productId")}, {"quantity", due}, {"unitCost", shipLineCost(s, l)}});
+            bj::object line{{"productId", l.at("productId")}, {"quantity", due}, {"unitCost", shipLineCost(s, l)}};
+            if (byQuantity) {
+                const double part = roundCents(quantityShare(due) / rates[i]);
+                if (part > 0) {
+                    line["shippingCost"] = part;
+                    lineShares += part;
+                }
+            }
+            lines.push_back(std::move(line));
             l["received"] = shipNumber(l, "quantity");
         }
         if (lines.empty())
             continue;
         const bool first = order.at("deliveries").as_array().empty();
-        const double share = goods > 0 ? extra * values[i] / goods : 0;
+        // By value: the order's part of the costs, from the business currency into its own.
+        const double share = byQuantity ? lineShares : extra * (values[i] * rates[i] / goods) / rates[i];
         const double total = values[i];
         const double depositLeft =
             std::max(0.0, roundCents(shipNumber(order, "paid") - shipNumber(order, "depositApplied")));
@@ -283,6 +315,10 @@ bj::object receiveShipment(StandinStore &s, const Caller &caller, const bj::obje
             {"shippingCost", roundCents((first ? shipNumber(order, "shippingCost") : 0.0) + share)},
             {"lines", std::move(lines)},
             {"clientUuid", uuid + ":" + textMember(order, "id").value_or("")}};
+        if (const std::string code = foreignCurrencyOf(s, order); !code.empty()) {
+            receipt["currency"] = code;
+            receipt["fxRate"] = rates[i];
+        }
         if (const bj::value *r = order.if_contains("reference"); r && r->is_string())
             receipt["reference"] = *r;
         bj::object bill = recordReceipt(s, caller, receipt);

@@ -2,8 +2,8 @@
 // paid to a supplier against one bill. A bill that is paid, or closed (a
 // corrected receipt, a reversal), takes no payment, nor one above what it
 // still owes. Paid against an open purchase order it is a deposit: the
-// method comes as the word the user chose ("Mobile Money"), and no more than
-// the order's balance is taken.
+// method comes as the word the user chose ("Mobile Money"), no more than
+// the order's balance is taken, and it is counted in the order's currency.
 #include "document_kinds.h"
 #include "json_members.h"
 #include "product_records.h"
@@ -38,12 +38,34 @@ bj::object applyDeposit(StandinStore &s, const Caller &caller, const bj::object 
         throw Refusal(400, "Unknown payment method.");
     if (!isOpenOrder(order))
         throw Refusal(409, "This order is no longer open: it takes no deposit.");
+    // The order's balance is in the currency it was placed in. A deposit
+    // names that currency; one that names none is in the business currency
+    // and counts at the order's rate.
+    const std::string orderCode = foreignCurrencyOf(s, order);
+    const std::string paidCode = foreignCurrencyOf(s, body);
+    const double orderRate = tandivo::json::numberOr(order, "fxRate", 1);
+    double inOrderCurrency = amount;
+    if (!paidCode.empty()) {
+        if (!sameText(paidCode, orderCode))
+            throw Refusal(400, "This order is priced in " +
+                                   (orderCode.empty() ? textMember(s.settings(), "currency").value_or("GHS")
+                                                      : orderCode) +
+                                   ": a deposit in " + paidCode + " cannot be taken on it.");
+        const bj::value *rate = body.if_contains("fxRate");
+        const std::optional<double> sentRate = rate ? tandivo::json::numberOf(*rate) : std::nullopt;
+        if (!sentRate || !(*sentRate > 0) || !std::isfinite(*sentRate))
+            throw Refusal(400, "\"fxRate\" must be above 0.");
+    } else if (!orderCode.empty()) {
+        if (!(orderRate > 0))
+            throw Refusal(409, "This order has no exchange rate: a deposit in the business currency cannot be counted.");
+        inOrderCurrency = roundCents(amount / orderRate);
+    }
     const double balance = purchaseBalance(order);
     if (balance <= kPaidWithin)
         throw Refusal(409, "Nothing more is owed on this order.");
-    if (amount > balance + kPaidWithin)
+    if (inOrderCurrency > balance + kPaidWithin)
         throw Refusal(400, "The amount is more than the order's balance.");
-    order["paid"] = roundCents(tandivo::json::numberOr(order, "paid", 0) + amount);
+    order["paid"] = roundCents(tandivo::json::numberOr(order, "paid", 0) + inOrderCurrency);
     refreshOrder(order);
     s.putRecord(kPurchaseKind, order);
     bj::object payment{
@@ -52,6 +74,8 @@ bj::object applyDeposit(StandinStore &s, const Caller &caller, const bj::object 
         {"purchaseId", order.at("id")},
         {"purchase", bj::object{{"id", order.at("id")}, {"purchaseNo", order.at("purchaseNo")}}},
         {"amount", amount},
+        {"currency", paidCode.empty() ? bj::value(nullptr) : bj::value(paidCode)},
+        {"fxRate", paidCode.empty() ? bj::value(nullptr) : body.at("fxRate")},
         {"method", body.at("method")},
         {"deposit", true},
         {"createdAt", isoUtc(nowSeconds())},

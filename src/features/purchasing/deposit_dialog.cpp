@@ -33,6 +33,10 @@ DepositDialog::DepositDialog(QWidget *parent, AppScope &scope, ActionUuid &uuid,
       m_scope(scope), m_uuid(uuid), m_order(std::move(order)),
       m_amount(new ui::FormField(QStringLiteral("depositAmount"), tr("Amount"), this)), m_method(new QComboBox(this))
 {
+    // A foreign order is paid in its own currency, so the field says which.
+    const QString business = m_scope.settings().settings().currency;
+    if (m_order.isForeign(business))
+        m_amount->setLabel(tr("Amount (%1)").arg(m_order.currencyCode(business)));
     body()->addWidget(ui::wrappedLabel(tr("Against %1. Paying before delivery is a deposit - it shows on the order so "
                                           "the money is never forgotten when the goods land.")
                                            .arg(m_order.purchaseNo),
@@ -46,8 +50,13 @@ DepositDialog::DepositDialog(QWidget *parent, AppScope &scope, ActionUuid &uuid,
     addDismissButton(QStringLiteral("cancelDeposit"), tr("Cancel"));
     addConfirmButton(QStringLiteral("confirmDeposit"), tr("Pay"));
     setConfirmCheck([this] {
+        const QString business = m_scope.settings().settings().currency;
+        if (const std::optional<QString> terms = m_order.termsProblem(business)) {
+            m_amount->setError(terms);
+            return false;
+        }
         const std::optional<QString> problem =
-            depositProblem(m_amount->edit()->text(), m_order.balance, m_scope.settings().settings().currency);
+            depositProblem(m_amount->edit()->text(), m_order.balance, m_order.currencyCode(business));
         m_amount->setError(problem);
         return !problem;
     });
@@ -60,7 +69,8 @@ QCoro::Task<> DepositDialog::pay()
 {
     QPointer<DepositDialog> self(this);
     const double amount = json::parseDecimal(m_amount->edit()->text().trimmed().toStdString()).value_or(0);
-    boost::json::object body = PurchaseOrderService::depositBody(m_order, amount, m_method->currentText());
+    boost::json::object body = PurchaseOrderService::depositBody(m_order, amount, m_method->currentText(),
+                                                                 m_scope.settings().settings().currency);
     const QString uuid = m_uuid.of(body);
     PurchaseOrderService orders(m_scope.api());
     QCoro::Task<> paying = orders.payDeposit(std::move(body), uuid);

@@ -4,8 +4,9 @@
 // start with) and the method, sent straight from the dialog under the
 // client UUID of that confirmed deposit, so a retry after a lost answer pays
 // once. More than the order's balance is refused here; the money would be an
-// advance the order cannot hold. A refusal shows in the red snack bar and
-// the dialog stays with what was typed.
+// advance the order cannot hold. A foreign order is paid in its own currency
+// at its own rate; without a readable rate nothing is sent. A refusal shows
+// in the red snack bar and the dialog stays with what was typed.
 //
 // Object names: "depositDialog", "depositNote", "depositAmount",
 // "depositMethod", "cancelDeposit", "confirmDeposit".

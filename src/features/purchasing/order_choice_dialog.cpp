@@ -9,8 +9,9 @@
 
 namespace tandivo::purchasing {
 
-QString orderChoiceDetail(const PurchaseOrder &order, const QString &currency)
+QString orderChoiceDetail(const PurchaseOrder &order, const QString &businessCurrency)
 {
+    const QString currency = order.currencyCode(businessCurrency);
     QStringList parts{QObject::tr("%1 line(s)").arg(order.lines.size()), format::money(currency, order.outstandingValue)};
     if (order.paid > 0)
         parts.append(QObject::tr("%1 paid").arg(format::money(currency, order.paid)));

@@ -13,14 +13,15 @@
 
 namespace tandivo::purchasing {
 
-// The second line of a choice: "3 line(s) · GHS 1,250.00 · GHS 200.00 paid · part-delivered".
-QString orderChoiceDetail(const PurchaseOrder &order, const QString &currency);
+// The second line of a choice: "3 line(s) · GHS 1,250.00 · GHS 200.00 paid · part-delivered",
+// in the order's own currency.
+QString orderChoiceDetail(const PurchaseOrder &order, const QString &businessCurrency);
 
 class OrderChoiceDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:
-    OrderChoiceDialog(QWidget *parent, const QList<PurchaseOrder> &orders, const QString &currency);
+    OrderChoiceDialog(QWidget *parent, const QList<PurchaseOrder> &orders, const QString &businessCurrency);
 
     // The index of the order chosen.
     std::optional<int> chosen() const { return m_chosen; }

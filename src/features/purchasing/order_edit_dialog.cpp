@@ -198,7 +198,7 @@ void OrderEditDialog::refresh()
 {
     if (!m_total || !m_save)
         return;
-    m_total->setText(tr("Order total %1").arg(format::money(m_scope.settings().settings().currency, editTotal(m_items))));
+    m_total->setText(tr("Order total %1").arg(format::money(m_order.currencyCode(m_scope.settings().settings().currency), editTotal(m_items))));
     m_save->setEnabled(m_supplier.has_value());
 }
 

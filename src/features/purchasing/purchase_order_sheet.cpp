@@ -38,6 +38,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+
 namespace tandivo::purchasing {
 
 namespace {
@@ -95,12 +97,14 @@ PurchaseOrderSheet::PurchaseOrderSheet(AppScope &scope, catalog::ProductList pro
     column->addWidget(buildHeader());
     auto *lines = new QWidget(this);
     lines->setObjectName(QStringLiteral("orderLines"));
+    m_lineBox = lines;
     m_lineColumn = new QVBoxLayout(lines);
     m_lineColumn->setContentsMargins(0, 0, 0, 0);
     m_lineColumn->setSpacing(6);
     column->addWidget(lines);
 
     QPushButton *add = ui::button(ui::ButtonRole::text, QStringLiteral("addOrderLine"), tr("Add line"), this, Glyph::add);
+    m_addLine = add;
     connect(add, &QPushButton::clicked, this, &PurchaseOrderSheet::addLine);
     m_suggest = ui::button(ui::ButtonRole::outlined, QStringLiteral("suggestLow"), tr("Suggest what is low"), this);
     connect(m_suggest, &QPushButton::clicked, this, [this] { startDetached(suggest()); });
@@ -411,7 +415,7 @@ QList<SheetLine> PurchaseOrderSheet::lines() const
 
 void PurchaseOrderSheet::pickProduct(int row, std::optional<Product> product)
 {
-    if (row < 0 || row >= m_rows.size())
+    if (m_busy || row < 0 || row >= m_rows.size())
         return;
     Row &r = m_rows[row];
     r.productValue = product;
@@ -431,7 +435,7 @@ void PurchaseOrderSheet::pickProduct(int row, std::optional<Product> product)
 
 void PurchaseOrderSheet::pickSupplier(int row, std::optional<Supplier> supplier)
 {
-    if (row < 0 || row >= m_rows.size())
+    if (m_busy || row < 0 || row >= m_rows.size())
         return;
     m_rows[row].supplierValue = std::move(supplier);
     bindSupplier(m_rows[row]);
@@ -440,25 +444,27 @@ void PurchaseOrderSheet::pickSupplier(int row, std::optional<Supplier> supplier)
 
 void PurchaseOrderSheet::setQuantity(int row, const QString &text)
 {
-    if (row >= 0 && row < m_rows.size())
+    if (!m_busy && row >= 0 && row < m_rows.size())
         m_rows[row].qty->setText(text);
 }
 
 void PurchaseOrderSheet::setCost(int row, const QString &text)
 {
-    if (row >= 0 && row < m_rows.size())
+    if (!m_busy && row >= 0 && row < m_rows.size())
         m_rows[row].cost->setText(text);
 }
 
 void PurchaseOrderSheet::addLine()
 {
+    if (m_busy)
+        return;
     appendRow();
     refresh();
 }
 
 void PurchaseOrderSheet::removeLine(int row)
 {
-    if (row < 0 || row >= m_rows.size() || m_rows.size() <= 1)
+    if (m_busy || row < 0 || row >= m_rows.size() || m_rows.size() <= 1)
         return;
     delete m_rows[row].widget;
     m_rows.removeAt(row);
@@ -467,6 +473,8 @@ void PurchaseOrderSheet::removeLine(int row)
 
 void PurchaseOrderSheet::setTransport(const QString &text)
 {
+    if (m_busy)
+        return;
     if (m_transport)
         m_transport->edit()->setText(text);
     m_transportText = text;
@@ -474,12 +482,16 @@ void PurchaseOrderSheet::setTransport(const QString &text)
 
 void PurchaseOrderSheet::setReference(const QString &text)
 {
+    if (m_busy)
+        return;
     if (m_reference)
         m_reference->edit()->setText(text);
 }
 
 void PurchaseOrderSheet::setCurrency(QString code, double rate)
 {
+    if (m_busy)
+        return;
     m_currency = code == businessCurrency() ? QString() : code;
     m_rate = rate;
     if (m_pricedIn)
@@ -541,6 +553,12 @@ void PurchaseOrderSheet::refresh()
         b->setEnabled(!m_busy && count >= 1);
     }
     m_suggest->setEnabled(!m_busy);
+    // While a run or a suggestion is under way the sheet is locked, so what
+    // is sent is what is shown.
+    for (QWidget *w : std::initializer_list<QWidget *>{m_lineBox, m_addLine, m_reference, m_transport, m_pricedIn,
+                                                       m_deliverTo})
+        if (w)
+            w->setEnabled(!m_busy);
     for (Row &r : m_rows)
         r.remove->setEnabled(m_rows.size() > 1);
     if (m_transport)

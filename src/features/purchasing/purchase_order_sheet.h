@@ -7,7 +7,9 @@
 // after a failure part-way, a retry shares only what the orders already
 // placed did not take. Each order carries the client UUID made at the press
 // that first sent it, reused while its lines are unchanged, so a lost answer
-// then a retry makes one order. "Suggest what is low" fills the lines from
+// then a retry makes one order. While a run or a suggestion is under way the
+// lines, transport, reference, currency and Place are locked, so what is sent
+// is what is shown. "Suggest what is low" fills the lines from
 // the service's low-stock suggestions for the delivery branch, asking first
 // when lines were typed. Leaving the screen with lines on the sheet asks.
 //
@@ -140,7 +142,9 @@ private:
     CurrencyRateField *m_pricedIn = nullptr;
     ui::BusyButton *m_placeTop = nullptr;
     ui::BusyButton *m_placeBottom = nullptr;
+    QWidget *m_lineBox = nullptr;
     QVBoxLayout *m_lineColumn = nullptr;
+    QPushButton *m_addLine = nullptr;
     QPushButton *m_suggest = nullptr;
     QLabel *m_summaryHeading = nullptr;
     QWidget *m_summary = nullptr;

@@ -35,9 +35,23 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace tandivo::purchasing {
+
+namespace {
+
+// "GHS 1,300.00" or, with orders in other currencies, "GHS 800.00 + USD 500.00".
+QString moneyByCurrency(const QList<CurrencyAmount> &sums)
+{
+    QStringList parts;
+    for (const CurrencyAmount &c : sums)
+        parts.append(format::money(c.currency, c.amount));
+    return parts.join(QStringLiteral(" + "));
+}
+
+} // namespace
 
 QString orderAgeText(const PurchaseOrder &order, const QDateTime &now)
 {
@@ -89,6 +103,7 @@ PurchaseOrdersList::PurchaseOrdersList(AppScope &scope, QWidget *parent)
     il->addLayout(m_cards);
     il->addStretch(1);
     scroll->setWidget(inner);
+    scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop); // the column of cards stands in the middle
     auto *cl = new QVBoxLayout(m_content);
     cl->setContentsMargins(0, 0, 0, 0);
     cl->addWidget(scroll);
@@ -134,18 +149,15 @@ void PurchaseOrdersList::show()
         m_stack->setCurrentWidget(m_empty);
         return;
     }
+    // Each order's amounts are in its own currency: summed per currency, never mixed.
     const QString currency = m_scope.settings().settings().currency;
-    double outstanding = 0;
-    double paid = 0;
-    for (const PurchaseOrder &o : m_orders) {
-        outstanding += o.outstandingValue;
-        paid += o.paid;
-    }
+    const QList<CurrencyAmount> outstanding = sumByCurrency(m_orders, &PurchaseOrder::outstandingValue, currency);
+    const QList<CurrencyAmount> paid = sumByCurrency(m_orders, &PurchaseOrder::paid, currency);
     m_summary->setText(tr("%1 order(s) awaiting delivery - %2 of goods")
                            .arg(m_orders.size())
-                           .arg(format::money(currency, outstanding)));
-    m_advance->setText(tr("%1 paid in advance").arg(format::money(currency, paid)));
-    m_advance->setVisible(paid > 0);
+                           .arg(moneyByCurrency(outstanding)));
+    m_advance->setText(tr("%1 paid in advance").arg(moneyByCurrency(paid)));
+    m_advance->setVisible(std::any_of(paid.cbegin(), paid.cend(), [](const CurrencyAmount &c) { return c.amount > 0; }));
     while (QLayoutItem *item = m_cards->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -157,7 +169,7 @@ void PurchaseOrdersList::show()
 
 QWidget *PurchaseOrdersList::card(const PurchaseOrder &order)
 {
-    const QString currency = m_scope.settings().settings().currency;
+    const QString currency = order.currencyCode(m_scope.settings().settings().currency);
     auto *c = new ui::Card(this, QStringLiteral("orderCard"));
     auto *first = new QWidget(c);
     auto *fl = new QHBoxLayout(first);
@@ -234,7 +246,12 @@ QWidget *PurchaseOrdersList::card(const PurchaseOrder &order)
 QCoro::Task<> PurchaseOrdersList::pay(PurchaseOrder order)
 {
     QPointer<PurchaseOrdersList> self(this);
-    const QString currency = m_scope.settings().settings().currency;
+    const QString business = m_scope.settings().settings().currency;
+    if (const std::optional<QString> problem = order.termsProblem(business)) {
+        showErrorSnackBar(this, *problem);
+        co_return;
+    }
+    const QString currency = order.currencyCode(business);
     const QString number = order.purchaseNo;
     ActionUuid &key = m_depositUuids[order.id];
     auto *dialog = new DepositDialog(this, m_scope, key, std::move(order));
@@ -263,7 +280,7 @@ QCoro::Task<> PurchaseOrdersList::edit(PurchaseOrder order)
 QCoro::Task<> PurchaseOrdersList::cancel(PurchaseOrder order)
 {
     QPointer<PurchaseOrdersList> self(this);
-    const QString currency = m_scope.settings().settings().currency;
+    const QString currency = order.currencyCode(m_scope.settings().settings().currency);
     const QString message =
         order.paid > 0 ? tr("This order has %1 already paid against it. Cancelling stops the delivery being expected, "
                             "but the money stays on the supplier's ledger - settle it there.")

@@ -388,8 +388,8 @@ QCoro::Task<> PurchaseScreen::openPurchase(PurchaseRecord record)
         break;
     }
     case PurchaseViewDialog::Choice::correct:
-        m_form->startCorrection(record);
-        showSection(receive);
+        if (m_form->startCorrection(record))
+            showSection(receive);
         break;
     case PurchaseViewDialog::Choice::none:
         break;

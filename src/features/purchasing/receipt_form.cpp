@@ -352,6 +352,11 @@ bool ReceiptForm::fillFromOrder(const PurchaseOrder &order)
 {
     if (m_busy)
         return false; // a posting is under way: what it sends stays as it was
+    const QString business = m_scope.settings().settings().currency;
+    if (const std::optional<QString> problem = order.termsProblem(business)) {
+        showErrorSnackBar(this, *problem);
+        return false;
+    }
     // One walk over the catalogue for the order's products.
     QHash<QString, const Product *> found;
     for (const PurchaseOrderLine &l : order.lines)
@@ -392,6 +397,10 @@ bool ReceiptForm::fillFromOrder(const PurchaseOrder &order)
     else
         m_carriage->clear();
     m_head.carriage = order.shippingCost;
+    // The order's costs are in its own currency, at the rate it was placed at.
+    const double rate = order.isForeign(business) ? *order.fxRate : 1;
+    setCurrency(order.currencyCode(business), rate);
+    m_currency->showRate(rate);
     m_model->setLines(std::move(lines));
     bindSupplierPicker();
     showMode();
@@ -707,8 +716,15 @@ QCoro::Task<std::optional<QString>> ReceiptForm::askCorrectionReason()
     co_return co_await ui::askDialog(dialog, std::move(answerOf));
 }
 
-void ReceiptForm::startCorrection(const PurchaseRecord &record)
+bool ReceiptForm::startCorrection(const PurchaseRecord &record)
 {
+    // A foreign receipt booked again at a guessed rate of 1 would be wrong.
+    const QString business = m_scope.settings().settings().currency;
+    if (const std::optional<QString> problem =
+            foreignRateProblem(record.purchaseNo, record.currency, record.fxRate, business)) {
+        showErrorSnackBar(this, *problem);
+        return false;
+    }
     QList<ReceiptLine> lines;
     for (const PurchaseMovement &m : record.movements) {
         const auto product = std::find_if(m_products.begin(), m_products.end(),
@@ -735,15 +751,15 @@ void ReceiptForm::startCorrection(const PurchaseRecord &record)
     m_amount->setText(record.amountPaid > 0 ? format::fixed(record.amountPaid) : QString());
     m_head.amountPaidInput = record.amountPaid;
     // The receipt's own currency and rate, never what the form held before.
-    const QString business = m_scope.settings().settings().currency;
     const QString code = record.currency && !record.currency->isEmpty() ? *record.currency : business;
-    const double rate = code == business ? 1 : record.fxRate.value_or(1);
+    const double rate = code == business ? 1 : *record.fxRate;
     setCurrency(code, rate);
     m_currency->showRate(rate); // the record's rate, not one being typed
     m_model->setLines(std::move(lines));
     bindSupplierPicker();
     showMode();
     refresh();
+    return true;
 }
 
 void ReceiptForm::cancelCorrection()

@@ -100,7 +100,8 @@ public:
     // Loads a recorded receipt for correction: its supplier, branch,
     // reference, amount paid, currency and rate, and one line a movement
     // whose product is in the catalogue.
-    void startCorrection(const PurchaseRecord &record);
+    // A foreign receipt without a readable rate is not taken: false, with a message.
+    bool startCorrection(const PurchaseRecord &record);
     // Leaves correction mode without sending; supplier, branch and carriage stay.
     void cancelCorrection();
     const std::optional<PurchaseRecord> &correcting() const { return m_correcting; }

@@ -3,6 +3,10 @@
 #include "core/json_convert.h"
 #include "services/purchasing/purchase_record.h"
 
+#include <QObject>
+
+#include <algorithm>
+
 namespace tandivo::purchasing {
 
 namespace {
@@ -65,7 +69,43 @@ PurchaseOrder PurchaseOrder::fromJson(const bj::value &v)
         for (const bj::value &l : lines->get_array())
             if (const bj::object *lo = l.if_object())
                 r.lines.append(lineOf(*lo));
+    if (const bj::value *c = memberAt(*o, "currency")) {
+        const QString code = c->is_string() ? json::toQString(c->get_string()).trimmed() : QString();
+        r.currencyReadable = c->is_string();
+        if (!code.isEmpty())
+            r.currency = code;
+    }
+    if (const bj::value *rate = memberAt(*o, "fxRate"))
+        r.fxRate = json::numberOf(*rate);
     return r;
+}
+
+bool PurchaseOrder::isForeign(const QString &businessCurrency) const
+{
+    return currency && *currency != businessCurrency;
+}
+
+QString PurchaseOrder::currencyCode(const QString &businessCurrency) const
+{
+    return isForeign(businessCurrency) ? *currency : businessCurrency;
+}
+
+std::optional<QString> PurchaseOrder::termsProblem(const QString &businessCurrency) const
+{
+    if (!currencyReadable)
+        return QObject::tr("The currency of %1 does not read, so its amounts cannot be trusted. Nothing was done.")
+            .arg(purchaseNo);
+    return foreignRateProblem(purchaseNo, currency, fxRate, businessCurrency);
+}
+
+std::optional<QString> foreignRateProblem(const QString &documentNo, const std::optional<QString> &currency,
+                                          std::optional<double> fxRate, const QString &businessCurrency)
+{
+    const bool foreign = currency && !currency->isEmpty() && *currency != businessCurrency;
+    if (!foreign || (fxRate && *fxRate > 0))
+        return std::nullopt;
+    return QObject::tr("%1 is priced in %2 without a readable exchange rate. Nothing was done.")
+        .arg(documentNo, *currency);
 }
 
 std::optional<QDateTime> PurchaseOrder::created() const
@@ -83,6 +123,27 @@ QList<PurchaseOrder> purchaseOrders(const bj::array &answer)
     for (const bj::value &v : answer)
         if (v.is_object())
             out.append(PurchaseOrder::fromJson(v));
+    return out;
+}
+
+QList<CurrencyAmount> sumByCurrency(const QList<PurchaseOrder> &orders, double PurchaseOrder::*field,
+                                    const QString &businessCurrency)
+{
+    QList<CurrencyAmount> sums{{businessCurrency, 0}};
+    for (const PurchaseOrder &o : orders) {
+        const QString code = o.currencyCode(businessCurrency);
+        auto it = std::find_if(sums.begin(), sums.end(), [&](const CurrencyAmount &c) { return c.currency == code; });
+        if (it == sums.end())
+            sums.append({code, o.*field});
+        else
+            it->amount += o.*field;
+    }
+    QList<CurrencyAmount> out;
+    for (const CurrencyAmount &c : sums)
+        if (c.amount != 0)
+            out.append(c);
+    if (out.isEmpty())
+        out.append({businessCurrency, 0});
     return out;
 }
 

@@ -49,14 +49,47 @@ struct PurchaseOrder
     bool partlyDelivered = false;
     int deliveries = 0;
     QList<PurchaseOrderLine> lines;
+    // The currency the order was placed in and its rate (business currency
+    // per unit of it), as placed; none when missing or unreadable.
+    std::optional<QString> currency;
+    bool currencyReadable = true; // false: given, but not as a code
+    std::optional<double> fxRate;
     boost::json::object record;
 
     static PurchaseOrder fromJson(const boost::json::value &v);
     // In the zone it was written in; none when it does not read.
     std::optional<QDateTime> created() const;
+
+    // Placed in a currency other than the business's.
+    bool isForeign(const QString &businessCurrency) const;
+    // The code the order's amounts are in.
+    QString currencyCode(const QString &businessCurrency) const;
+    // Why money cannot move on this order (a deposit, a delivery): a foreign
+    // order without a rate above 0, or a currency that does not read. An
+    // order in the business currency needs no rate.
+    std::optional<QString> termsProblem(const QString &businessCurrency) const;
 };
 
 QList<PurchaseOrder> purchaseOrders(const boost::json::array &answer);
+
+// A purchase document (an order, a receipt) in a foreign currency whose rate
+// is missing or not above 0: why money cannot move on it. None in the
+// business currency, which needs no rate.
+std::optional<QString> foreignRateProblem(const QString &documentNo, const std::optional<QString> &currency,
+                                          std::optional<double> fxRate, const QString &businessCurrency);
+
+// A sum in one currency.
+struct CurrencyAmount
+{
+    QString currency;
+    double amount = 0;
+};
+
+// One field of the orders summed in each order's own currency, never mixed:
+// the business currency first, then the others as they first appear; sums
+// of 0 are left out, and nothing at all is the business currency's 0.
+QList<CurrencyAmount> sumByCurrency(const QList<PurchaseOrder> &orders, double PurchaseOrder::*field,
+                                    const QString &businessCurrency);
 
 // An order waiting more days than this is overdue.
 inline constexpr int kOverdueAfterDays = 20;

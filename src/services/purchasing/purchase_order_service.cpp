@@ -45,12 +45,18 @@ QCoro::Task<PurchaseOrder> PurchaseOrderService::place(bj::object body, QString 
     co_return answer ? PurchaseOrder::fromJson(*answer) : PurchaseOrder();
 }
 
-bj::object PurchaseOrderService::depositBody(const PurchaseOrder &order, double amount, const QString &method)
+bj::object PurchaseOrderService::depositBody(const PurchaseOrder &order, double amount, const QString &method,
+                                             const QString &businessCurrency)
 {
-    return bj::object{{"supplierId", json::toJsonString(order.supplierId.value_or(QString()))},
-                      {"purchaseId", json::toJsonString(order.id)},
-                      {"amount", amount},
-                      {"method", json::toJsonString(method)}};
+    bj::object body{{"supplierId", json::toJsonString(order.supplierId.value_or(QString()))},
+                    {"purchaseId", json::toJsonString(order.id)},
+                    {"amount", amount},
+                    {"method", json::toJsonString(method)}};
+    if (order.isForeign(businessCurrency)) {
+        body["currency"] = json::toJsonString(*order.currency);
+        body["fxRate"] = order.fxRate.value_or(0);
+    }
+    return body;
 }
 
 QCoro::Task<> PurchaseOrderService::payDeposit(bj::object body, QString clientUuid)

@@ -45,7 +45,10 @@ public:
     QCoro::Task<PurchaseOrder> place(boost::json::object body, QString clientUuid);
     // POST "/purchases/pay" with depositBody.
     QCoro::Task<> payDeposit(boost::json::object body, QString clientUuid);
-    static boost::json::object depositBody(const PurchaseOrder &order, double amount, const QString &method);
+    // The amount is in the order's currency; a foreign order's deposit names
+    // that currency and the order's rate, as the order itself was placed.
+    static boost::json::object depositBody(const PurchaseOrder &order, double amount, const QString &method,
+                                           const QString &businessCurrency);
     // POST "/purchases/<id>/receive-order" with {"lines"}.
     QCoro::Task<> receive(QString orderId, boost::json::array lines, QString clientUuid);
     // PUT "/purchases/<id>/order".

@@ -269,6 +269,35 @@ private Q_SLOTS:
         QCOMPARE(screen->section(), int(PurchaseScreen::received));
     }
 
+    void aForeignReceiptWithoutAReadableRateIsNotCorrected_data()
+    {
+        QTest::addColumn<QString>("rate"); // the record's "fxRate" member as written
+        QTest::newRow("missing") << QString();
+        QTest::newRow("0") << QStringLiteral(R"(,"fxRate":0)");
+        QTest::newRow("below 0") << QStringLiteral(R"(,"fxRate":-3)");
+        QTest::newRow("not a number") << QStringLiteral(R"(,"fxRate":"soon")");
+    }
+    void aForeignReceiptWithoutAReadableRateIsNotCorrected()
+    {
+        QFETCH(QString, rate);
+        const QByteArray purchases =
+            QString::fromLatin1(kPurchases).replace(QStringLiteral(R"(,"fxRate":12.5)"), rate).toLatin1();
+        PurchaseScreenRig rig(QStringLiteral("MANAGER"), purchases.constData());
+        PurchaseScreen *screen = rig.openReady();
+        ReceiptForm *form = screen->receiptForm();
+        form->setCurrency(QStringLiteral("EUR"), 14);
+        QDialog *view = openView(rig, screen, 0);
+        QVERIFY(view);
+        QTest::mouseClick(view->findChild<QPushButton *>("correctFromView"), Qt::LeftButton);
+        // Booked again at a guessed rate of 1 it would be wrong: it is not taken at all.
+        QTRY_COMPARE(rig.snack(), QStringLiteral("PUR-0003 is priced in USD without a readable exchange rate. Nothing "
+                                                 "was done."));
+        QVERIFY(!form->correcting());
+        QCOMPARE(screen->section(), int(PurchaseScreen::received));
+        QCOMPARE(form->receipt().currency, QStringLiteral("EUR"));
+        QCOMPARE(form->receipt().fxRate, 14.0);
+    }
+
     void repricingALineAfterItsCostMoved()
     {
         PurchaseScreenRig rig;

@@ -5,7 +5,9 @@
 // branch, once per opening from the stock screen; the open orders with their
 // age, a deposit refused above the balance and sent once across a lost
 // answer, an order received into the form and posted with its lines only,
-// edited and cancelled.
+// edited and cancelled; foreign orders listed, paid and received in their own
+// currency at their own rate, and one without a readable rate moving no
+// money; the sheet locked while a run is under way.
 #include "features/purchasing/purchase_order_sheet.h"
 #include "features/purchasing/purchase_orders_list.h"
 #include "features/purchasing/purchase_screen.h"
@@ -16,6 +18,7 @@
 #include "services/catalog/catalog_provider.h"
 #include "shared/navigation/open_route.h"
 #include "shared/navigation/routes/purchasing_routes.h"
+#include "shared/snack_bar.h"
 
 #include "confirm_answer.h"
 #include "purchase_rig.h"
@@ -24,8 +27,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
+#include <thread>
 
 using namespace tandivo;
 using namespace tandivo::purchasing;
@@ -105,6 +111,27 @@ const char *kOpenOrders = R"([
   {"id":"ord-2","purchaseNo":"PO-0002","supplier":{"id":"sup-2","name":"Nestle Ghana"},
    "createdAt":"%2","paid":0,"balance":50,"outstandingValue":50,"lines":[]}
 ])";
+
+// A business-currency order, one in USD at 12.5, and one in USD whose rate reads 0.
+const char *kForeignOrders = R"([
+  {"id":"ord-1","purchaseNo":"PO-0001","supplier":{"id":"sup-1","name":"Kasapreko Distributors"},
+   "createdAt":"2027-03-01T10:00:00Z","paid":200,"balance":300,"outstandingValue":1250,"lines":[]},
+  {"id":"ord-3","purchaseNo":"PO-0003","supplier":{"id":"sup-2","name":"Nestle Ghana"},
+   "createdAt":"2027-03-02T10:00:00Z","currency":"USD","fxRate":"12.5","paid":"40","balance":460,
+   "outstandingValue":500,"shippingCost":15,
+   "lines":[{"productId":"p-soap","name":"Bar soap","outstanding":10,"unitCost":50}]},
+  {"id":"ord-4","purchaseNo":"PO-0004","supplier":{"id":"sup-2","name":"Nestle Ghana"},
+   "createdAt":"2027-03-02T10:00:00Z","currency":"USD","fxRate":0,"paid":0,"balance":300,"outstandingValue":300,
+   "lines":[{"productId":"p-soap","name":"Bar soap","outstanding":6,"unitCost":50}]}
+])";
+
+QStringList textsOf(const QList<QLabel *> &labels)
+{
+    QStringList out;
+    for (const QLabel *l : labels)
+        out.append(l->text());
+    return out;
+}
 
 } // namespace
 
@@ -320,6 +347,136 @@ private Q_SLOTS:
         QCOMPARE(first.at("purchaseId").as_string(), "ord-1");
         QCOMPARE(first.at("supplierId").as_string(), "sup-1");
         QVERIFY(first.contains("clientUuid"));
+    }
+
+    void foreignOrdersAreListedPaidAndReceivedInTheirOwnCurrency()
+    {
+        PurchaseScreenRig rig;
+        rig.server.reply("GET", "/purchases/orders", Reply::json(kForeignOrders));
+        rig.server.reply("POST", "/purchases/pay", Reply::json(R"({"id":"spay-1"})", 201));
+        PurchaseScreen *screen = rig.openReady();
+        screen->showSection(PurchaseScreen::onOrder);
+        QTRY_VERIFY(!rig.child<PurchaseOrdersList>("ordersList")->loading());
+        // Sums per currency, never one currency's figures under another's code.
+        QCOMPARE(rig.child<QLabel>("ordersSummary")->text(),
+                 QStringLiteral("3 order(s) awaiting delivery - GHS 1,250.00 + USD 800.00 of goods"));
+        QCOMPARE(rig.child<QLabel>("paidInAdvance")->text(), QStringLiteral("GHS 200.00 + USD 40.00 paid in advance"));
+        QWidget *list = rig.child("ordersList");
+        QCOMPARE(textsOf(list->findChildren<QLabel *>("orderValue")),
+                 QStringList({QStringLiteral("GHS 1,250.00"), QStringLiteral("USD 500.00"), QStringLiteral("USD 300.00")}));
+        QCOMPARE(textsOf(list->findChildren<QLabel *>("orderPaid")),
+                 QStringList({QStringLiteral("GHS 200.00 paid"), QStringLiteral("USD 40.00 paid")}));
+
+        // Without a readable rate neither a deposit nor a delivery is taken.
+        const QString noRate = QStringLiteral("PO-0004 is priced in USD without a readable exchange rate. Nothing was done.");
+        QTest::mouseClick(list->findChildren<QPushButton *>("payOrder")[2], Qt::LeftButton);
+        QTRY_COMPARE(rig.snack(), noRate);
+        QVERIFY(!rig.dialog("depositDialog"));
+        const SnackBar *payRefused = SnackBar::current(&rig.navigator);
+        QTest::mouseClick(list->findChildren<QPushButton *>("receiveOrder")[2], Qt::LeftButton);
+        QVERIFY(SnackBar::current(&rig.navigator) != payRefused);
+        QCOMPARE(rig.snack(), noRate);
+        QVERIFY(!screen->receiptForm()->receivingOrder());
+        QCOMPARE(screen->section(), int(PurchaseScreen::onOrder));
+
+        // A deposit on the USD order is typed, checked and sent in USD at the order's rate.
+        QTest::mouseClick(list->findChildren<QPushButton *>("payOrder")[1], Qt::LeftButton);
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = rig.dialog("depositDialog")));
+        const QStringList captions = textsOf(dialog->findChildren<QLabel *>());
+        QVERIFY2(captions.contains(QStringLiteral("Amount (USD)")), qPrintable(captions.join(u'|')));
+        auto *amount = dialog->findChild<QLineEdit *>();
+        QCOMPARE(amount->text(), QStringLiteral("460"));
+        auto *confirm = dialog->findChild<QPushButton *>("confirmDeposit");
+        typeInto(amount, QStringLiteral("460.01"));
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QTest::qWait(50);
+        QCOMPARE(rig.server.countOf("POST", "/purchases/pay"), 0);
+        QVERIFY(textsOf(dialog->findChildren<QLabel *>()).join(u'|').contains(QStringLiteral("USD 460.00")));
+        typeInto(amount, QStringLiteral("100"));
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QTRY_COMPARE(rig.snack(), QStringLiteral("Paid USD 100.00 against PO-0003."));
+        const boost::json::object paid = bodyOf(rig.server.requestsTo("POST", "/purchases/pay").front());
+        QCOMPARE(json::numberOr(paid, "amount", 0), 100.0);
+        QCOMPARE(paid.at("currency").as_string(), "USD");
+        QCOMPARE(json::numberOr(paid, "fxRate", 0), 12.5);
+
+        // "Receive" carries the order's currency and rate into the form.
+        QTRY_VERIFY(!rig.child<PurchaseOrdersList>("ordersList")->loading());
+        ReceiptForm *form = screen->receiptForm();
+        form->setCurrency(QStringLiteral("EUR"), 14); // what the form held before
+        QTest::mouseClick(rig.child("ordersList")->findChildren<QPushButton *>("receiveOrder")[1], Qt::LeftButton);
+        QCOMPARE(screen->section(), int(PurchaseScreen::receive));
+        const GoodsReceipt r = form->receipt();
+        QCOMPARE(r.receiptCurrency(), QStringLiteral("USD"));
+        QCOMPARE(r.fxRate, 12.5);
+        QCOMPARE(rig.child<QLineEdit>("rate")->text(), QStringLiteral("12.5"));
+        QCOMPARE(r.lines.size(), 1);
+        QCOMPARE(r.lines[0].unitCost, std::optional<double>(50));
+        // An order in the business currency puts the form back on it.
+        QTest::mouseClick(rig.child<QPushButton>("notThisOrder"), Qt::LeftButton);
+        QVERIFY(form->fillFromOrder(PurchaseOrder::fromJson(json::parse(
+            QByteArray(R"({"id":"ord-9","purchaseNo":"PO-0009","lines":[{"productId":"p-milk","outstanding":1}]})")))));
+        QCOMPARE(form->receipt().receiptCurrency(), QStringLiteral("GHS"));
+        QCOMPARE(form->receipt().fxRate, 1.0);
+
+        // The picker of "From an order" writes each order in its own currency.
+        QTest::mouseClick(rig.child<QPushButton>("fromOrder"), Qt::LeftButton);
+        QTRY_VERIFY((dialog = rig.dialog("orderChoiceDialog")));
+        const QList<QPushButton *> choices = dialog->findChildren<QPushButton *>("orderChoice");
+        QCOMPARE(choices[1]->text(), QStringLiteral("PO-0003 - Nestle Ghana\n1 line(s) · USD 500.00 · USD 40.00 paid"));
+        dialog->findChild<QPushButton *>("cancelChoice")->click();
+    }
+
+    void theSheetIsLockedWhileARunIsUnderWay()
+    {
+        PurchaseScreenRig rig;
+        rig.server.reply("GET", "/purchases/last-suppliers", Reply::json("{}"));
+        auto go = std::make_shared<std::atomic<bool>>(false);
+        rig.server.route("POST", "/purchases/order", [go](const RecordedRequest &) {
+            // Held until the test has tried to change the sheet (at most 5 s).
+            for (int i = 0; i < 500 && !*go; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return Reply::json(R"({"error":"Orders are resting."})", 503);
+        });
+        PurchaseScreen *screen = rig.openReady();
+        PurchaseOrderSheet *sheet = openSheet(rig, screen);
+        sheet->pickProduct(0, productOf(rig, "p-soap"));
+        sheet->pickSupplier(0, supplierOf(screen, "sup-1"));
+        sheet->setCost(0, QStringLiteral("100"));
+        sheet->setTransport(QStringLiteral("10"));
+        QTest::mouseClick(rig.child<QPushButton>("placeBottom"), Qt::LeftButton);
+        QVERIFY(sheet->isBusy());
+        auto *qty = rig.child("orderLines")->findChildren<QLineEdit *>("lineQty")[0];
+        auto *transport = rig.child<QLineEdit>("transport");
+        QVERIFY(!qty->isEnabled());
+        QVERIFY(!transport->isEnabled());
+        QVERIFY(!rig.child<QPushButton>("placeTop")->isEnabled());
+        QVERIFY(!rig.child<QPushButton>("addOrderLine")->isEnabled());
+        // Neither typing nor a call changes what is being sent.
+        QTest::keyClicks(qty, QStringLiteral("7"));
+        QTest::keyClicks(transport, QStringLiteral("5"));
+        sheet->setQuantity(0, QStringLiteral("9"));
+        sheet->pickProduct(0, productOf(rig, "p-milk"));
+        sheet->removeLine(0);
+        sheet->addLine();
+        const QList<SheetLine> during = sheet->lines();
+        QCOMPARE(during.size(), 2);
+        QCOMPARE(during[0].productId, QStringLiteral("p-soap"));
+        QCOMPARE(during[0].quantityText, QStringLiteral("1"));
+        QCOMPARE(transport->text(), QStringLiteral("10"));
+        *go = true;
+        QTRY_VERIFY(!sheet->isBusy());
+        QVERIFY(!sheet->notice().isEmpty());
+        // The run is over: the sheet is the user's again.
+        QVERIFY(qty->isEnabled());
+        QVERIFY(transport->isEnabled());
+        QVERIFY(rig.child<QPushButton>("placeBottom")->isEnabled());
+        sheet->setQuantity(0, QStringLiteral("3"));
+        QCOMPARE(sheet->lines()[0].quantityText, QStringLiteral("3"));
+        const boost::json::object sent = bodyOf(rig.server.requestsTo("POST", "/purchases/order").front());
+        QCOMPARE(json::numberOr(sent.at("lines").as_array()[0].as_object(), "quantity", 0), 1.0);
+        QCOMPARE(json::numberOr(sent, "shippingCost", 0), 10.0);
     }
 
     void aFailedLoadOffersRetry()

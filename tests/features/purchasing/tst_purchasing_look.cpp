@@ -1,9 +1,11 @@
 // The purchasing screen as the application draws it (its theme) in a
 // 1366x768 window: a receipt of five lines and a foreign one, the Received
-// stage, the suppliers, a supplier's bills and the purchase view. What must
+// stage, the suppliers, a supplier's bills, the purchase view and the open
+// orders with one in US dollars. What must
 // hold at that size is checked; with TANDIVO_SHOTS_DIR set, each is
 // pictured there.
 #include "features/purchasing/pay_supplier_page.h"
+#include "features/purchasing/purchase_orders_list.h"
 #include "features/purchasing/purchase_screen.h"
 #include "features/purchasing/receipt_form.h"
 #include "features/purchasing/receipt_line_model.h"
@@ -58,6 +60,16 @@ const char *kBillsOf2 = R"([
   {"id":"pur-3","supplierId":"sup-2","purchaseNo":"PUR-0003","reference":"INV #7","total":1250.5,"balance":1000.5,
    "createdAt":"2026-03-02T10:00:00Z"},
   {"id":"pur-5","supplierId":"sup-2","purchaseNo":"PUR-0005","total":300,"balance":300,"createdAt":"2026-03-05T10:00:00Z"}
+])";
+const char *kOpenOrders = R"([
+  {"id":"ord-1","purchaseNo":"PO-0001","supplier":{"id":"sup-1","name":"Kasapreko Distributors"},
+   "createdAt":"2026-02-10T10:00:00Z","reference":"WB-7","paid":200,"balance":1050,"outstandingValue":1250,
+   "lines":[{"productId":"p-soap","name":"Bar soap","sku":"SOAP1","outstanding":100,"unitCost":12.5}]},
+  {"id":"ord-3","purchaseNo":"PO-0003","supplier":{"id":"sup-2","name":"Nestle Ghana"},
+   "createdAt":"2026-03-02T10:00:00Z","currency":"USD","fxRate":12.5,"paid":40,"balance":4960,
+   "outstandingValue":5000,"partlyDelivered":true,"deliveries":[{}],
+   "lines":[{"productId":"p-milo","name":"Milo 400 g tin","sku":"MILO4","outstanding":1000,"unitCost":4},
+            {"productId":"p-milk","name":"Tin milk","sku":"MILK1","outstanding":200,"unitCost":5}]}
 ])";
 const char *kPaymentsOf2 =
     R"([{"amount":250,"method":"bank","createdAt":"2026-03-03T09:30:00Z","purchase":{"purchaseNo":"PUR-0003"}}])";
@@ -184,6 +196,39 @@ private Q_SLOTS:
                 QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) <= b->width(), qPrintable(b->text()));
         }
         view->reject();
+    }
+
+    void openOrdersInTheirOwnCurrency()
+    {
+        PurchaseScreenRig rig;
+        rig.clock.fixed = QDateTime(QDate(2026, 3, 9), QTime(9, 0));
+        rig.server.reply("GET", "/purchases/orders", Reply::json(kOpenOrders));
+        PurchaseScreen *screen = rig.openReady();
+        screen->showSection(PurchaseScreen::onOrder);
+        QTRY_VERIFY(!rig.child<PurchaseOrdersList>("ordersList")->loading());
+        picture(screen, QStringLiteral("open-orders.png"));
+        QCOMPARE(screen->window()->size(), QSize(1366, 768));
+        // Every amount whole, the USD one under its own code.
+        QWidget *list = rig.child("ordersList");
+        QStringList values;
+        for (QLabel *l : list->findChildren<QLabel *>()) {
+            if (!l->isVisible() || l->wordWrap())
+                continue;
+            QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->width() + 1, qPrintable(l->text()));
+            if (l->objectName() == u"orderValue")
+                values.append(l->text());
+        }
+        QCOMPARE(values, QStringList({QStringLiteral("GHS 1,250.00"), QStringLiteral("USD 5,000.00")}));
+        // The column of cards stands in the middle of the list.
+        const QRect card = inWindow(list->findChildren<QWidget *>(QStringLiteral("orderCard")).first());
+        QVERIFY2(std::abs(card.center().x() - inWindow(list).center().x()) <= 16,
+                 qPrintable(QStringLiteral("%1 against %2").arg(card.center().x()).arg(inWindow(list).center().x())));
+
+        QTest::mouseClick(list->findChildren<QPushButton *>("payOrder")[1], Qt::LeftButton);
+        QDialog *deposit = nullptr;
+        QTRY_VERIFY((deposit = rig.dialog("depositDialog")));
+        picture(deposit, QStringLiteral("deposit-usd.png"));
+        deposit->reject();
     }
 };
 

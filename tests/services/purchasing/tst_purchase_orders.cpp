@@ -1,7 +1,9 @@
 // Purchase orders as the purchasing screens read and send them: open orders
-// read leniently, days waiting in local calendar days (summer time
-// included), the last-supplier map and the suggestions, and the requests'
-// paths and bodies (the client UUID on placing, deposits and deliveries).
+// read leniently, with their own currency and rate (an unreadable one stops
+// money moving), sums kept per currency, days waiting in local calendar days
+// (summer time included), the last-supplier map and the suggestions, and the
+// requests' paths and bodies (the client UUID on placing, deposits and
+// deliveries; a foreign order's deposit in its currency at its rate).
 #include "services/purchasing/order_edit.h"
 #include "services/purchasing/purchase_order.h"
 #include "services/purchasing/purchase_order_service.h"
@@ -89,6 +91,64 @@ private Q_SLOTS:
         QVERIFY(!bare.partlyDelivered);
     }
 
+    void anOrdersCurrencyAndRate_data()
+    {
+        QTest::addColumn<QByteArray>("terms");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("foreign");
+        QTest::addColumn<bool>("blocked");
+        QTest::newRow("foreign, rate as text") << QByteArray(R"("currency":"USD","fxRate":"12.5")") << "USD" << true << false;
+        QTest::newRow("foreign, rate 0") << QByteArray(R"("currency":"USD","fxRate":0)") << "USD" << true << true;
+        QTest::newRow("foreign, rate below 0") << QByteArray(R"("currency":"USD","fxRate":-2)") << "USD" << true << true;
+        QTest::newRow("foreign, no rate") << QByteArray(R"("currency":"USD")") << "USD" << true << true;
+        QTest::newRow("foreign, rate unreadable") << QByteArray(R"("currency":"USD","fxRate":"abc")") << "USD" << true
+                                                  << true;
+        QTest::newRow("business currency named, rate 0") << QByteArray(R"("currency":"GHS","fxRate":0)") << "GHS"
+                                                         << false << false;
+        QTest::newRow("none") << QByteArray(R"("id":"o")") << "GHS" << false << false;
+        QTest::newRow("empty code, null rate") << QByteArray(R"("currency":"","fxRate":null)") << "GHS" << false
+                                               << false;
+        QTest::newRow("code that is not text") << QByteArray(R"("currency":7,"fxRate":1)") << "GHS" << false << true;
+    }
+    void anOrdersCurrencyAndRate()
+    {
+        QFETCH(QByteArray, terms);
+        QFETCH(QString, code);
+        QFETCH(bool, foreign);
+        QFETCH(bool, blocked);
+        const PurchaseOrder o = order(QByteArray(R"({"purchaseNo":"PO-0003",)" + terms + "}").constData());
+        const QString business = QStringLiteral("GHS");
+        QCOMPARE(o.currencyCode(business), code);
+        QCOMPARE(o.isForeign(business), foreign);
+        QCOMPARE(o.termsProblem(business).has_value(), blocked);
+        if (blocked)
+            QVERIFY(o.termsProblem(business)->contains(QStringLiteral("PO-0003")));
+    }
+
+    void sumsAreKeptPerCurrency()
+    {
+        const QList<PurchaseOrder> orders =
+            purchaseOrders(json::parse(QByteArray(R"([
+                {"outstandingValue":"500","paid":0,"currency":"USD","fxRate":12},
+                {"outstandingValue":100,"paid":10},
+                {"outstandingValue":20,"paid":0,"currency":"GHS"},
+                {"outstandingValue":0,"paid":0,"currency":"EUR","fxRate":14}])")).get_array());
+        const auto pairs = [](const QList<CurrencyAmount> &sums) {
+            QStringList out;
+            for (const CurrencyAmount &c : sums)
+                out.append(c.currency + u' ' + QString::number(c.amount));
+            return out;
+        };
+        const QString business = QStringLiteral("GHS");
+        QCOMPARE(pairs(sumByCurrency(orders, &PurchaseOrder::outstandingValue, business)),
+                 QStringList({QStringLiteral("GHS 120"), QStringLiteral("USD 500")}));
+        QCOMPARE(pairs(sumByCurrency(orders, &PurchaseOrder::paid, business)), QStringList({QStringLiteral("GHS 10")}));
+        QCOMPARE(pairs(sumByCurrency(orders.mid(0, 1), &PurchaseOrder::outstandingValue, business)),
+                 QStringList({QStringLiteral("USD 500")}));
+        QCOMPARE(pairs(sumByCurrency(orders.mid(0, 1), &PurchaseOrder::paid, business)),
+                 QStringList({QStringLiteral("GHS 0")}));
+    }
+
     void daysWaitingCountsLocalDates_data()
     {
         QTest::addColumn<QDateTime>("created");
@@ -156,15 +216,20 @@ private Q_SLOTS:
         QCOMPARE(placed.purchaseNo, QStringLiteral("PO-7"));
         QCOMPARE(placed.shippingCost, 33.33);
         PurchaseOrder o = order(R"({"id":"a/b","supplier":{"id":"s1"}})");
-        wait(orders.payDeposit(PurchaseOrderService::depositBody(o, 50, QStringLiteral("Mobile Money")), QStringLiteral("u-2")));
+        const QString business = QStringLiteral("GHS");
+        wait(orders.payDeposit(PurchaseOrderService::depositBody(o, 50, QStringLiteral("Mobile Money"), business),
+                               QStringLiteral("u-2")));
         wait(orders.receive(o.id, boost::json::array{boost::json::object{{"productId", "p"}, {"quantity", 2.0}}},
                             QStringLiteral("u-3")));
         wait(orders.edit(o.id, boost::json::object{{"supplierId", "s1"}}));
         wait(orders.cancel(o.id));
         wait(orders.suggestions(QStringLiteral("br 1")));
+        const PurchaseOrder usd = order(R"({"id":"o3","supplier":{"id":"s1"},"currency":"USD","fxRate":"12.5"})");
+        wait(orders.payDeposit(PurchaseOrderService::depositBody(usd, 40, QStringLiteral("Cash"), business),
+                               QStringLiteral("u-4")));
 
         const std::vector<RecordedRequest> sent = server.requests();
-        QCOMPARE(sent.size(), size_t(7));
+        QCOMPARE(sent.size(), size_t(8));
         QCOMPARE(sent[1].method + " " + sent[1].rawPath, std::string("POST /purchases/order"));
         QCOMPARE(sent[1].json(), (boost::json::value{{"supplierId", "s1"}, {"clientUuid", "u-1"}}));
         QCOMPARE(sent[2].method + " " + sent[2].rawPath, std::string("POST /purchases/pay"));
@@ -182,6 +247,14 @@ private Q_SLOTS:
         QCOMPARE(sent[5].body, std::string("{}"));
         QCOMPARE(sent[6].method + " " + sent[6].rawPath, std::string("GET /purchases/suggestions"));
         QCOMPARE(sent[6].param("branchId"), std::string("br 1"));
+        // A foreign order's deposit is in its currency, at the rate it was placed at.
+        QCOMPARE(sent[7].json(), (boost::json::value{{"supplierId", "s1"},
+                                                     {"purchaseId", "o3"},
+                                                     {"amount", 40.0},
+                                                     {"method", "Cash"},
+                                                     {"currency", "USD"},
+                                                     {"fxRate", 12.5},
+                                                     {"clientUuid", "u-4"}}));
         QTRY_COMPARE(api.unfinished(), 0);
     }
 };

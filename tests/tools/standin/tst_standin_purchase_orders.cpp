@@ -1,6 +1,7 @@
 // Purchase orders at the stand-in: an order, a deposit and a delivery against
 // an order each applied once however often the same client UUID comes (a
-// lost answer then a retry); deposits within the balance; a short delivery
+// lost answer then a retry); deposits within the balance, counted in the
+// order's own currency (a foreign order keeps its currency and rate); a short delivery
 // leaves the rest on order and takes the deposit into its bill; an order is
 // edited only while nothing arrived, cancelled once; what was bought from
 // whom last; what is low, counting what is already on order.
@@ -139,6 +140,7 @@ private Q_SLOTS:
         QTest::newRow("quantity 0") << "quantity";
         QTest::newRow("unknown supplier") << "supplier";
         QTest::newRow("rate 0") << "rate";
+        QTest::newRow("foreign without a rate") << "no rate";
     }
     void ordersThatCannotBeTrueAreRefused()
     {
@@ -155,6 +157,8 @@ private Q_SLOTS:
             body["currency"] = "USD";
             body["fxRate"] = 0;
         }
+        if (change == u"no rate")
+            body["currency"] = "USD";
         QCOMPARE(m_service->send("POST", "/purchases/order", body, m_token).status, 400);
     }
 
@@ -182,6 +186,56 @@ private Q_SLOTS:
         QCOMPARE(deposit(150, "Bank", uuid()).status, 201);
         QCOMPARE(deposit(1, "Cash", uuid()).status, 409);
         QCOMPARE(tj::numberOr(openOrder(id), "paid", -1), 200.0);
+    }
+
+    void aForeignOrdersDepositsCountInItsCurrency_data()
+    {
+        // The order: 10 x USD 20, placed at 12.5 - USD 200 owed.
+        QTest::addColumn<QString>("currency"); // "" sends none: the business currency
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<double>("paid"); // on the order afterwards, in USD
+        QTest::newRow("in the order's currency") << "USD" << 12.5 << 60.0 << 201 << 60.0;
+        QTest::newRow("its whole balance") << "USD" << 12.5 << 200.0 << 201 << 200.0;
+        QTest::newRow("above its balance") << "USD" << 12.5 << 200.01 << 400 << 0.0;
+        QTest::newRow("the code in lower case") << "usd" << 12.5 << 10.0 << 201 << 10.0;
+        QTest::newRow("another foreign currency") << "EUR" << 14.0 << 10.0 << 400 << 0.0;
+        QTest::newRow("in the order's currency, rate 0") << "USD" << 0.0 << 10.0 << 400 << 0.0;
+        QTest::newRow("the business currency, at the order's rate") << "" << 0.0 << 125.0 << 201 << 10.0;
+        QTest::newRow("the business currency named") << "GHS" << 1.0 << 125.0 << 201 << 10.0;
+        QTest::newRow("the business currency, above the balance") << "" << 0.0 << 2500.5 << 400 << 0.0;
+    }
+    void aForeignOrdersDepositsCountInItsCurrency()
+    {
+        QFETCH(QString, currency);
+        QFETCH(double, rate);
+        QFETCH(double, amount);
+        QFETCH(int, status);
+        QFETCH(double, paid);
+        const std::string supplier = newSupplier("Overseas Co");
+        bj::object body = orderBody(supplier, bj::array{line("prod-004", 10, 20)}, uuid());
+        body["currency"] = "USD";
+        body["fxRate"] = 12.5;
+        const Answer placed = m_service->send("POST", "/purchases/order", body, m_token);
+        QCOMPARE(placed.status, 201);
+        const std::string id = textIn(placed.json().as_object(), "id");
+        const bj::object open = openOrder(id);
+        QCOMPARE(textIn(open, "currency"), std::string("USD"));
+        QCOMPARE(tj::numberOr(open, "fxRate", -1), 12.5);
+        QCOMPARE(tj::numberOr(open, "balance", -1), 200.0);
+
+        bj::object deposit{{"supplierId", supplier},
+                           {"purchaseId", id},
+                           {"amount", amount},
+                           {"method", "Bank"},
+                           {"clientUuid", uuid()}};
+        if (!currency.isEmpty()) {
+            deposit["currency"] = currency.toStdString();
+            deposit["fxRate"] = rate;
+        }
+        QCOMPARE(m_service->send("POST", "/purchases/pay", deposit, m_token).status, status);
+        QCOMPARE(tj::numberOr(openOrder(id), "paid", -1), paid);
     }
 
     void aShortDeliveryLeavesTheRestOnOrderOnce()

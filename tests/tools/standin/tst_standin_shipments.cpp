@@ -2,7 +2,8 @@
 // received once per client UUID however often the same request comes (a lost
 // answer then a retry); status steps one at a time; a closed shipment takes
 // no change; receiving moves every order's goods into stock once, each
-// product then costing its share of the journey's costs by value.
+// product then costing its share of the journey's costs by value (a foreign
+// order valued at its rate), or by quantity when no goods carry a cost.
 #include "standin_case.h"
 
 #include "core/json_convert.h"
@@ -11,6 +12,10 @@
 #include <boost/json/object.hpp>
 
 #include <QTest>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace tandivo::test;
 namespace bj = boost::json;
@@ -283,6 +288,89 @@ private Q_SLOTS:
                             m_token)
                      .status,
                  409);
+    }
+
+    void costsOfGoodsWithoutValueAreSharedByQuantity_data()
+    {
+        // Orders (one list of {product, quantity} each), all at unit cost 0, and
+        // each product's cost price after receiving.
+        using Lines = std::vector<std::pair<std::string, double>>;
+        QTest::addColumn<double>("freight");
+        QTest::addColumn<std::vector<Lines>>("orders");
+        QTest::addColumn<Lines>("costs");
+        QTest::newRow("5 a unit over two orders")
+            << 30.0 << std::vector<Lines>{{{"prod-004", 1}}, {{"prod-002", 5}}}
+            << Lines{{"prod-004", 5}, {"prod-002", 5}};
+        QTest::newRow("10 over three units, to the cent")
+            << 10.0 << std::vector<Lines>{{{"prod-004", 1}, {"prod-002", 1}, {"prod-001", 1}}}
+            << Lines{{"prod-004", 3.33}, {"prod-002", 3.34}, {"prod-001", 3.33}};
+    }
+    void costsOfGoodsWithoutValueAreSharedByQuantity()
+    {
+        using Lines = std::vector<std::pair<std::string, double>>;
+        QFETCH(double, freight);
+        QFETCH(std::vector<Lines>, orders);
+        QFETCH(Lines, costs);
+        const std::string id = textIn(newShipment(freight), "id");
+        for (const Lines &lines : orders) {
+            bj::array sent;
+            for (const auto &[product, quantity] : lines)
+                sent.push_back(bj::object{{"productId", product}, {"quantity", quantity}, {"unitCost", 0}});
+            QCOMPARE(addOrder(id, orderBody(newSupplier("No Cost Co"), std::move(sent))).status, 201);
+        }
+        QCOMPARE(m_service->send("POST", "/shipments/" + id + "/receive", bj::object{{"clientUuid", uuid()}}, m_token)
+                     .status,
+                 201);
+        for (const auto &[product, cost] : costs)
+            QCOMPARE(numberIn(this->product(product), "costPrice"), cost);
+    }
+
+    void aForeignOrderIsValuedAtItsRate()
+    {
+        // USD 2 x 10 at 12.5 (GHS 250) beside GHS 25 x 10 (GHS 250): 100 of
+        // freight is shared half and half, in each order's own currency.
+        const bj::object made = newShipment(100);
+        const std::string id = textIn(made, "id");
+        const Answer placed = m_service->send(
+            "POST", "/purchases/order",
+            bj::object{{"branchId", "br-accra"},
+                       {"supplierId", newSupplier("Overseas Co")},
+                       {"amountPaid", 0},
+                       {"currency", "USD"},
+                       {"fxRate", 12.5},
+                       {"lines", bj::array{bj::object{{"productId", "prod-004"}, {"quantity", 10}, {"unitCost", 2}}}},
+                       {"clientUuid", uuid()}},
+            m_token);
+        QCOMPARE(placed.status, 201);
+        const std::string orderId = textIn(placed.json().as_object(), "id");
+        QCOMPARE(m_service
+                     ->send("POST", "/shipments/attach/" + orderId,
+                            bj::object{{"shipmentId", id}, {"clientUuid", uuid()}}, m_token)
+                     .status,
+                 201);
+        QCOMPARE(addOrder(id, orderBody(newSupplier("Local Co"),
+                                        bj::array{bj::object{
+                                            {"productId", "prod-002"}, {"quantity", 10}, {"unitCost", 25}}}))
+                     .status,
+                 201);
+        QCOMPARE(m_service->send("POST", "/shipments/" + id + "/receive", bj::object{{"clientUuid", uuid()}}, m_token)
+                     .status,
+                 201);
+        QCOMPARE(numberIn(product("prod-004"), "costPrice"), 30.0); // (2 + 4 / 10) x 12.5
+        QCOMPARE(numberIn(product("prod-002"), "costPrice"), 30.0); // 25 + 50 / 10
+        // The order's bill is in its currency, at its rate.
+        const bj::value bills = m_service->get("/purchases", m_token).json();
+        int found = 0;
+        for (const bj::value &v : bills.as_array()) {
+            const bj::object &bill = v.as_object();
+            if (textIn(bill, "orderId") != orderId)
+                continue;
+            ++found;
+            QCOMPARE(textIn(bill, "currency"), std::string("USD"));
+            QCOMPARE(numberIn(bill, "fxRate"), 12.5);
+            QCOMPARE(numberIn(bill, "total"), 20.0);
+        }
+        QCOMPARE(found, 1);
     }
 
     void aPlacedOrderTrackedAndReceivedBecomesItsBill()
