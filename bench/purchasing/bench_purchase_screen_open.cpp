@@ -3,10 +3,12 @@
 // to a screen whose receipt form offers every product with what is on hand
 // at the branch and whose Received stage shows its rows, painted; against
 // opening the same screen over ten products and their ten stock items, in
-// paired rounds. Before the rounds, watched and printed as "check" lines:
-// the longest stall of the interface thread while the large screen opens,
-// and while the Received stage takes 20,000 receipts and is scrolled to its
-// end (each at most 50 ms).
+// paired rounds. What the large side adds is chiefly the pickers' 100,000
+// rows, made off the interface thread. Before the rounds, watched and
+// printed as "check" lines: the longest stall of the interface thread while
+// the large screen opens and while it closes (its rows let go), over five of
+// each, and while the Received stage takes 20,000 receipts and is scrolled
+// to its end (each at most 50 ms).
 
 #include "bench_ratio.h"
 #include "paired_rounds.h"
@@ -22,6 +24,7 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -60,15 +63,32 @@ void BM_OpenOverTenProducts(benchmark::State &state)
     openAndClose(state, *g_small);
 }
 
-qint64 openStallMs()
+struct Stalls
 {
-    const bench::StallWatch watch;
-    purchasing::PurchaseScreen *screen = g_large->openReady();
-    screen->render(g_canvas);
-    const qint64 stall = watch.longestStallMs();
-    g_large->closeTop();
-    QCoreApplication::processEvents();
-    return stall;
+    qint64 opening = 0;
+    qint64 closing = 0;
+};
+
+// The longest stalls over a few openings and closings of the large screen
+// (one alone varies with what the machine runs meanwhile).
+Stalls openCloseStalls(int times)
+{
+    Stalls worst;
+    for (int i = 0; i < times; ++i) {
+        purchasing::PurchaseScreen *screen = nullptr;
+        {
+            const bench::StallWatch opening;
+            screen = g_large->openReady();
+            screen->render(g_canvas);
+            worst.opening = std::max(worst.opening, opening.longestStallMs());
+        }
+        QCoreApplication::processEvents();
+        const bench::StallWatch closing;
+        g_large->closeTop();
+        QCoreApplication::processEvents();
+        worst.closing = std::max(worst.closing, closing.longestStallMs());
+    }
+    return worst;
 }
 
 // 20,000 receipts handed to the Received stage as the screen hands them
@@ -122,16 +142,20 @@ int main(int argc, char **argv)
     g_large->closeTop();
     g_small->openReady();
     g_small->closeTop();
-    const qint64 openStall = openStallMs();
+    const Stalls stalls = openCloseStalls(5);
+    const qint64 openStall = stalls.opening;
+    const qint64 closeStall = stalls.closing;
     const qint64 receiptsStall = manyReceiptsStallMs();
     std::printf("purchasing screen over %lld products and %lld stock items: longest stall %lld ms opening, "
-                "%lld ms taking and scrolling %d receipts\n",
+                "%lld ms closing, %lld ms taking and scrolling %d receipts\n",
                 static_cast<long long>(g_large->scope.shared<catalog::CatalogProvider>().productCount()),
                 static_cast<long long>(g_large->scope.shared<catalog::CatalogProvider>().stockItems().size()),
-                static_cast<long long>(openStall), static_cast<long long>(receiptsStall), kManyReceipts);
+                static_cast<long long>(openStall), static_cast<long long>(closeStall),
+                static_cast<long long>(receiptsStall), kManyReceipts);
     bench::registerPairedRounds(kPair, kRounds, 3);
     const int code = bench::runAndPrintRatio(argc, argv, [&](const bench::Times &t) {
         std::printf("check purchase-screen-open-stall-ms %lld 50\n", static_cast<long long>(openStall));
+        std::printf("check purchase-screen-close-stall-ms %lld 50\n", static_cast<long long>(closeStall));
         std::printf("check received-20000-stall-ms %lld 50\n", static_cast<long long>(receiptsStall));
         return bench::medianRatio(t, kPair, kRounds);
     });

@@ -4,6 +4,7 @@
 #include "features/purchasing/order_choice_dialog.h"
 #include "features/purchasing/purchase_return_dialog.h"
 #include "features/purchasing/quick_supplier_dialog.h"
+#include "features/purchasing/receipt_pick_items.h"
 #include "features/purchasing/reprice_dialog.h"
 #include "features/purchasing/supplier_dialog.h"
 
@@ -54,15 +55,6 @@ namespace {
 
 constexpr char kPickerBoundId[] = "boundProductId";
 constexpr char kPickerBoundList[] = "boundItems";
-
-QString onHandText(double have)
-{
-    if (have == 0)
-        return ReceiptForm::tr("none in stock");
-    if (have > 0)
-        return ReceiptForm::tr("%1 in stock").arg(shortNumber(have));
-    return ReceiptForm::tr("%1 in stock - count this first").arg(shortNumber(have));
-}
 
 } // namespace
 
@@ -228,6 +220,11 @@ ReceiptForm::~ReceiptForm()
     // (a cleared text) must not reach it.
     for (QObject *child : findChildren<QObject *>())
         child->disconnect(this);
+    // The line pickers go first, so that the form holds the last copy of the
+    // rows and lets it go off the interface thread.
+    delete m_table;
+    if (m_items.size() >= SearchPickerField::offThreadItems)
+        releaseOffThread(std::exchange(m_items, {}));
 }
 
 void ReceiptForm::buildPayment(QWidget *card)
@@ -471,6 +468,12 @@ void ReceiptForm::bindSupplierPicker()
 void ReceiptForm::refreshPickerItems()
 {
     const quint64 number = ++m_prepareNumber;
+    if (m_products.isEmpty()) {
+        // Nothing to offer yet (the lists came before the catalogue).
+        m_preparing = false;
+        takePickerItems({});
+        return;
+    }
     startDetached(preparePickerItems(m_products, m_head.branchId.value_or(QString()), number));
 }
 
@@ -478,37 +481,36 @@ QCoro::Task<> ReceiptForm::preparePickerItems(catalog::ProductList products, QSt
 {
     QPointer<ReceiptForm> self(this);
     m_preparing = true;
-    // The branch's figures are summed once into an index, then one look-up a
-    // product; both off the interface thread, over a snapshot of the stock
-    // (a shared copy: the catalogue may change meanwhile).
-    QList<StockItem> stock = m_scope.shared<catalog::CatalogProvider>().stockItems();
-    auto makeItems = [products, stock = std::move(stock), branchId] {
-        QHash<QString, double> have;
-        if (!branchId.isEmpty()) {
-            for (const StockItem &item : stock) {
-                if (item.branchId == branchId)
-                    have[item.productId] += item.quantity;
-            }
-        }
-        QList<PickItem> out;
-        out.reserve(products.size());
-        for (const Product &p : products)
-            out.append(PickItem{p.name, p.sku + u' ' + p.barcodes.join(u' '),
-                                p.sku + QStringLiteral("  ·  ") + onHandText(have.value(p.id))});
-        return out;
+    // Off the interface thread, over snapshots: the catalogue may change meanwhile.
+    catalog::StockLevels levels = m_scope.shared<catalog::CatalogProvider>().stockLevels();
+    auto makeItems = [products, levels = std::move(levels), branchId] {
+        return receiptPickItems(products, levels, branchId);
     };
     QList<PickItem> items = co_await runOffThread(std::move(makeItems));
-    if (!self || number != m_prepareNumber)
+    if (!self || number != m_prepareNumber) {
+        // Overtaken or closed: a whole catalogue of rows is let go off the interface thread too.
+        if (items.size() >= SearchPickerField::offThreadItems)
+            releaseOffThread(std::move(items));
         co_return;
-    m_items = std::move(items);
+    }
     m_itemsOf = std::move(products);
     m_preparing = false;
+    takePickerItems(std::move(items));
+}
+
+void ReceiptForm::takePickerItems(QList<PickItem> items)
+{
+    QList<PickItem> old = std::exchange(m_items, std::move(items));
     for (int row = 0; row < m_model->rowCount(); ++row) {
         if (auto *p = qobject_cast<SearchPickerField *>(m_table->editorAt(row, ReceiptLineModel::productColumn))) {
             p->setProperty(kPickerBoundList, QVariant());
             bindPicker(*p, row);
         }
     }
+    // The pickers hold the new rows now: freeing the old ones would hold the
+    // interface thread for tens of milliseconds at shop scale.
+    if (old.size() >= SearchPickerField::offThreadItems)
+        releaseOffThread(std::move(old));
 }
 
 void ReceiptForm::bindPicker(SearchPickerField &picker, int row)

@@ -130,6 +130,8 @@ private:
     void refresh();
     void refreshPickerItems();
     QCoro::Task<> preparePickerItems(catalog::ProductList products, QString branchId, quint64 number);
+    // The lines' pickers offer these rows from now on.
+    void takePickerItems(QList<PickItem> items);
     void bindPicker(SearchPickerField &picker, int row);
     QCoro::Task<std::optional<Supplier>> quickAdd(QString typed);
     // The person-add button: the full supplier dialog; a new supplier becomes the receipt's.

@@ -51,6 +51,9 @@ public:
     const Product *productWithId(QStringView id) const { return m_index.byId(id); }
     // The cached stock items, in the pull's order.
     const QList<StockItem> &stockItems() const { return m_stock.items(); }
+    // The items with their figures per product and location; a copy costs
+    // next to nothing and may be read on another thread.
+    const StockLevels &stockLevels() const { return m_stock; }
     // The quantity of the product at the location (its variants' added up);
     // none when the location holds no item of it.
     std::optional<double> onHand(const QString &productId, const QString &branchId) const

@@ -9,12 +9,15 @@
 #include "features/purchasing/purchase_screen.h"
 #include "features/purchasing/receipt_form.h"
 #include "features/purchasing/receipt_line_model.h"
+#include "features/purchasing/receipt_pick_items.h"
 
 #include "core/async.h"
 #include "core/json_convert.h"
 #include "core/json_writer.h"
 #include "data/local/outbox_store.h"
 #include "data/local/reference_store.h"
+#include "services/catalog/catalog_provider.h"
+#include "services/catalog/code_index.h"
 #include "shared/empty_state.h"
 #include "shared/pickers/pick_row_list.h"
 #include "shared/pickers/search_picker_field.h"
@@ -140,6 +143,9 @@ private Q_SLOTS:
     void newestLoadWins();
     void cashSupplierAndForeignReceipt();
     void onHandFollowsTheBranch();
+    void pickerRows_data();
+    void pickerRows();
+    void typedBeforeThePickerRowsArrive();
     void postSendsOnceAndResets();
     void retryKeepsTheUuidAndRefusalKeepsTheForm();
     void offlineIsQueuedUnderTheAttemptsUuid();
@@ -269,6 +275,107 @@ void TestPurchaseScreen::onHandFollowsTheBranch()
     QCOMPARE(figures.data().toString(), QStringLiteral("have 4  ·  67%"));
     form->chooseBranch(QStringLiteral("b2"));
     QCOMPARE(figures.data().toString(), QStringLiteral("have -3  ·  67%"));
+}
+
+// What a line's product picker offers: the name; the SKU and barcodes to
+// match; the SKU and what is on hand at the branch, variants added up and
+// other branches left out.
+void TestPurchaseScreen::pickerRows_data()
+{
+    QTest::addColumn<QString>("branch");
+    QTest::addColumn<QString>("productId");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("subtitle");
+    const QString b1 = QStringLiteral("b1");
+    QTest::newRow("in stock, two barcodes") << b1 << "p-soap" << "SOAP1 6001 6002" << "SOAP1  ·  4 in stock";
+    QTest::newRow("only at another branch") << b1 << "p-milk" << "MILK1" << "MILK1  ·  none in stock";
+    QTest::newRow("two variants added") << b1 << "p-rice" << "RICE1" << "RICE1  ·  3.5 in stock";
+    QTest::newRow("an item of nought") << b1 << "p-salt" << "SALT1" << "SALT1  ·  none in stock";
+    QTest::newRow("below nought") << b1 << "p-oil" << "OIL1" << "OIL1  ·  -3 in stock - count this first";
+    QTest::newRow("other branch") << "b2" << "p-milk" << "MILK1" << "MILK1  ·  5 in stock";
+    QTest::newRow("no branch") << "" << "p-soap" << "SOAP1 6001 6002" << "SOAP1  ·  none in stock";
+}
+
+void TestPurchaseScreen::pickerRows()
+{
+    QFETCH(QString, branch);
+    QFETCH(QString, productId);
+    QFETCH(QString, search);
+    QFETCH(QString, subtitle);
+    QList<Product> products;
+    for (const char *id : {"p-soap", "p-milk", "p-rice", "p-salt", "p-oil"}) {
+        Product p;
+        p.id = QString::fromLatin1(id);
+        p.sku = p.id.mid(2).toUpper() + u'1';
+        p.name = u"Name of " + p.id;
+        products.append(p);
+    }
+    products[0].barcodes = QStringList{QStringLiteral("6001"), QStringLiteral("6002")};
+    const auto item = [](const char *id, const char *branchId, const char *productId, double qty,
+                         std::optional<QString> variant = std::nullopt) {
+        StockItem s;
+        s.id = QString::fromLatin1(id);
+        s.branchId = QString::fromLatin1(branchId);
+        s.productId = QString::fromLatin1(productId);
+        s.quantity = qty;
+        s.variantId = std::move(variant);
+        return s;
+    };
+    const catalog::StockLevels levels(QList<StockItem>{
+        item("s1", "b1", "p-soap", 4), item("s2", "b2", "p-milk", 5),
+        item("s3", "b1", "p-rice", 2.5, QStringLiteral("v-small")),
+        item("s4", "b1", "p-rice", 1, QStringLiteral("v-big")), item("s5", "b1", "p-salt", 0),
+        item("s6", "b1", "p-oil", -3)});
+    const catalog::CodeIndex index(products);
+    const QList<PickItem> items = receiptPickItems(index.products(), levels, branch);
+    QCOMPARE(items.size(), products.size());
+    const auto at =
+        std::find_if(products.cbegin(), products.cend(), [&](const Product &p) { return p.id == productId; });
+    const PickItem &got = items.at(at - products.cbegin());
+    QCOMPARE(got.label, at->name);
+    QCOMPARE(got.searchText, search);
+    QCOMPARE(got.subtitle, subtitle);
+}
+
+// A line's picker gets its rows off the interface thread, after the screen
+// shows: what is typed before they arrive is matched when they do, and they
+// follow the branch chosen.
+void TestPurchaseScreen::typedBeforeThePickerRowsArrive()
+{
+    PurchaseRig rig;
+    ReceiptForm *form = rig.openReady()->receiptForm();
+    ui::LineTable *table = form->lineTable();
+    const QModelIndex cell = form->lines()->index(0, ReceiptLineModel::productColumn);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
+    QTRY_VERIFY(qobject_cast<SearchPickerField *>(table->editorAt(0, ReceiptLineModel::productColumn)));
+    auto *picker = qobject_cast<SearchPickerField *>(table->editorAt(0, ReceiptLineModel::productColumn));
+
+    const catalog::ProductList products = rig.scope.shared<catalog::CatalogProvider>().products();
+    form->setProducts({}); // as when the lists came before the catalogue
+    form->setProducts(products);
+    QVERIFY(form->preparing());
+    picker->lineEdit()->setFocus();
+    QVERIFY(picker->lineEdit()->hasFocus());
+    QTest::keyClicks(picker->lineEdit(), QStringLiteral("soap"));
+    QVERIFY(form->preparing()); // nothing ran the event loop: the rows are still on their way
+    QVERIFY(!picker->rowList() || !picker->rowList()->isVisible());
+
+    const auto shown = [picker] {
+        QStringList out;
+        if (picker->rowList() && picker->rowList()->isVisible()) {
+            for (const PickRow &r : picker->rowList()->rows())
+                out << r.title + u'|' + r.subtitle;
+        }
+        return out;
+    };
+    QTRY_COMPARE(shown(), QStringList{QStringLiteral("Bar soap|SOAP1  ·  4 in stock")});
+    QCOMPARE(picker->lineEdit()->text(), QStringLiteral("soap"));
+
+    form->chooseBranch(QStringLiteral("b2"));
+    QTRY_COMPARE(shown(), QStringList{QStringLiteral("Bar soap|SOAP1  ·  -3 in stock - count this first")});
+    QTest::keyClick(picker->lineEdit(), Qt::Key_Return);
+    QVERIFY(form->lines()->line(0).product);
+    QCOMPARE(form->lines()->line(0).product->id, QStringLiteral("p-soap"));
 }
 
 void TestPurchaseScreen::postSendsOnceAndResets()

@@ -1,0 +1,27 @@
+#pragma once
+
+// The rows a receipt line's product picker offers, one a product in list
+// order: the name; the SKU and barcodes to match; the SKU and what is on
+// hand at the branch to show ("SOAP1  ·  4 in stock"). Made off the
+// interface thread over a shared copy of the catalogue's stock levels, so a
+// product costs one look-up and, mostly, one string.
+//
+//     QList<PickItem> items = co_await runOffThread([products, levels, branch] {
+//         return receiptPickItems(products, levels, branch);
+//     });
+
+#include "services/catalog/product_list.h"
+#include "services/catalog/stock_levels.h"
+#include "shared/pickers/pick_rows.h"
+
+namespace tandivo::purchasing {
+
+// What the picker says of a product's stock: "none in stock", "4 in stock",
+// "-3 in stock - count this first".
+QString onHandText(double have);
+
+// No branch: every product shows "none in stock".
+QList<PickItem> receiptPickItems(const catalog::ProductList &products, const catalog::StockLevels &levels,
+                                 const QString &branchId);
+
+} // namespace tandivo::purchasing
