@@ -4,19 +4,20 @@
 
 namespace tandivo::pos {
 
-void ProductFilter::setCatalogue(QList<Product> catalogue)
+void ProductFilter::setCatalogue(catalog::ProductList catalogue)
 {
     auto prepared = std::make_shared<Prepared>();
     prepared->catalogue = std::move(catalogue);
     m_hasLast = false;
-    const QList<Product> &products = prepared->catalogue;
+    const catalog::ProductList &products = prepared->catalogue;
     std::vector<int> &offered = prepared->offered;
     std::vector<Entry> &entries = prepared->entries;
     QStringList &categories = prepared->categories;
     QHash<QString, int> categoryIds;
     entries.reserve(size_t(products.size()));
-    for (int i = 0; i < products.size(); ++i) {
-        const Product &p = products.at(i);
+    int i = -1;
+    for (const Product &p : products) {
+        ++i;
         if (p.isIngredient)
             continue;
         offered.push_back(i);

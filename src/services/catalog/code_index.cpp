@@ -23,25 +23,7 @@ template <typename F> void forEachCode(const Product &p, F f)
 
 } // namespace
 
-namespace {
-
-std::vector<std::shared_ptr<ProductBlock>> blocksOf(QList<Product> products)
-{
-    std::vector<std::shared_ptr<ProductBlock>> blocks;
-    blocks.reserve(size_t((products.size() + ProductBlock::capacity - 1) / ProductBlock::capacity));
-    for (qsizetype i = 0; i < products.size(); ++i) {
-        if (i % ProductBlock::capacity == 0) {
-            blocks.push_back(std::make_shared<ProductBlock>());
-            blocks.back()->items.reserve(size_t(ProductBlock::capacity));
-        }
-        blocks.back()->items.push_back(std::move(products[i]));
-    }
-    return blocks;
-}
-
-} // namespace
-
-CodeIndex::CodeIndex(QList<Product> products) : CodeIndex(blocksOf(std::move(products))) {}
+CodeIndex::CodeIndex(QList<Product> products) : CodeIndex(ProductList::blocksOf(std::move(products))) {}
 
 CodeIndex::CodeIndex(std::vector<std::shared_ptr<ProductBlock>> blocks) : m_blocks(std::move(blocks))
 {

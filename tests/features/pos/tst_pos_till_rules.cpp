@@ -126,7 +126,7 @@ private Q_SLOTS:
         std::atomic<QThread *> preparedOn = nullptr;
         model.setCatalogue([&preparedOn] {
             preparedOn = QThread::currentThread();
-            return shelf();
+            return catalog::ProductList::of(shelf());
         });
         model.setCatalogue(QList<Product>{shelf().at(1), shelf().at(5)});
         QCOMPARE(model.rowCount(), 0); // nothing prepared here
