@@ -106,6 +106,8 @@ private Q_SLOTS:
     {
         ProductFilter filter;
         filter.setCatalogue(shelf());
+        // The first key after an empty box (every offered product) narrows that.
+        QCOMPARE(idsOf(filter, filter.match("All", "  ")), (QStringList{"p1", "p2", "p4", "p5", "p6"}));
         QCOMPARE(idsOf(filter, filter.match("All", "b")), (QStringList{"p1", "p2", "p4", "p6"}));
         QCOMPARE(idsOf(filter, filter.match("All", "ba")), (QStringList{"p2", "p6"}));
         QCOMPARE(idsOf(filter, filter.match("All", "bak-006")), QStringList{"p6"});
