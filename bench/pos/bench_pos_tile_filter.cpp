@@ -106,8 +106,8 @@ int main(int argc, char **argv)
         QElapsedTimer preparing;
         preparing.start();
         bench::StallWatch stall;
-        // As the till hands it over: a share of the catalogue, listed off the interface thread.
-        tiles.setCatalogue([shared = provider.codeIndex().products()] { return shared.toList(); });
+        // As the till hands it over: a share of the catalogue's snapshot.
+        tiles.setCatalogue([shared = provider.codeIndex().products()] { return shared; });
         while (!tiles.hasCatalogue())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         std::printf("a catalogue prepared for the tiles: %lld ms, longest main-thread stall %lld ms\n",

@@ -46,7 +46,8 @@ std::string productText(int i, Rng &rng)
     o["categoryId"] = "cat_" + std::to_string(rng.below(40));
     o["category"] = bj::object{{"id", "cat_1"}, {"name", "Household goods"}, {"parentId", nullptr}};
     o["shelfLifeDays"] = rng.below(2) ? bj::value(rng.below(400)) : bj::value(nullptr);
-    o["imageUrl"] = "https://cdn.example.com/img/" + id + ".jpg";
+    // A closed port of this machine: a till that shows them fetches nothing from elsewhere.
+    o["imageUrl"] = "https://127.0.0.1:9/img/" + id + ".jpg";
     o["itemType"] = "STOCK";
     o["supplierName"] = "Supplier " + std::to_string(rng.below(200));
     o["unit"] = rng.below(2) ? "pcs" : "kg";

@@ -97,7 +97,7 @@ void ProductArea::clearSearch()
     m_search->setFocus(Qt::OtherFocusReason);
 }
 
-void ProductArea::setCatalogue(std::function<QList<Product>()> source)
+void ProductArea::setCatalogue(std::function<catalog::ProductList()> source)
 {
     m_model->setCatalogue(std::move(source));
 }

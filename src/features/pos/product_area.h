@@ -27,6 +27,7 @@ struct Product;
 }
 
 namespace tandivo::catalog {
+class ProductList;
 class ProductPictures;
 } // namespace tandivo::catalog
 
@@ -53,7 +54,7 @@ public:
 
     // A new catalogue: its chips and tiles (same category and query), once
     // prepared off the interface thread. `source` gives its products there.
-    void setCatalogue(std::function<QList<Product>()> source);
+    void setCatalogue(std::function<catalog::ProductList()> source);
     void setTileSize(TileSize size);
     // The banner for the customer's tier, none to hide it; the tiles then
     // show that tier's prices in bold.

@@ -7,12 +7,14 @@
 // character) scans only what the last one left.
 
 #include "data/models/product.h"
+#include "services/catalog/product_list.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace tandivo::pos {
@@ -23,9 +25,11 @@ public:
     // The chip that shows every category.
     static inline const QString allCategories = QStringLiteral("All");
 
-    // Takes the catalogue (a shared copy) and prepares its offered products.
-    void setCatalogue(QList<Product> catalogue);
-    const QList<Product> &catalogue() const { return m_prepared->catalogue; }
+    // Keeps a share of the catalogue's snapshot (never a copy of its
+    // products) and prepares its offered products.
+    void setCatalogue(catalog::ProductList catalogue);
+    void setCatalogue(QList<Product> catalogue) { setCatalogue(catalog::ProductList::of(std::move(catalogue))); }
+    const catalog::ProductList &catalogue() const { return m_prepared->catalogue; }
     // Positions in the catalogue of the offered products, in catalogue order.
     const std::vector<int> &offered() const { return m_prepared->offered; }
     // "All", then each distinct non-empty category of the offered products in
@@ -49,7 +53,7 @@ private:
     };
     struct Prepared
     {
-        QList<Product> catalogue;
+        catalog::ProductList catalogue;
         std::vector<int> offered;
         std::vector<Entry> entries; // one per offered product
         QStringList categories{allCategories};

@@ -24,7 +24,7 @@ ProductTileModel::ProductTileModel(QObject *parent) : QAbstractListModel(parent)
 
 void ProductTileModel::setCatalogue(QList<Product> catalogue)
 {
-    setCatalogue([catalogue = std::move(catalogue)] { return catalogue; });
+    setCatalogue([catalogue = catalog::ProductList::of(std::move(catalogue))] { return catalogue; });
 }
 
 void ProductTileModel::setCatalogue(CatalogueSource source)

@@ -36,8 +36,9 @@ public:
 
     explicit ProductTileModel(QObject *parent = nullptr);
 
-    // Gives the catalogue's products in list order; runs off the interface thread.
-    using CatalogueSource = std::function<QList<Product>()>;
+    // Gives the catalogue's products in list order (a share of a snapshot,
+    // never a copy of them); runs off the interface thread.
+    using CatalogueSource = std::function<catalog::ProductList()>;
 
     // A new catalogue; once it is prepared the tiles follow the current filter.
     void setCatalogue(CatalogueSource source);

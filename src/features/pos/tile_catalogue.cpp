@@ -38,7 +38,7 @@ QCoro::Task<> TileCatalogue::prepare(quint64 number, catalog::ProductList produc
     QPointer<TileCatalogue> self(this);
     auto work = [products = std::move(products)]() mutable {
         auto filter = std::make_shared<ProductFilter>();
-        filter->setCatalogue(std::exchange(products, {}).toList());
+        filter->setCatalogue(std::exchange(products, {}));
         return std::shared_ptr<const ProductFilter>(std::move(filter));
     };
     QCoro::Task<std::shared_ptr<const ProductFilter>> preparing = runOffThread(std::move(work));

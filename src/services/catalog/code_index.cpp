@@ -23,25 +23,7 @@ template <typename F> void forEachCode(const Product &p, F f)
 
 } // namespace
 
-namespace {
-
-std::vector<std::shared_ptr<ProductBlock>> blocksOf(QList<Product> products)
-{
-    std::vector<std::shared_ptr<ProductBlock>> blocks;
-    blocks.reserve(size_t((products.size() + ProductBlock::capacity - 1) / ProductBlock::capacity));
-    for (qsizetype i = 0; i < products.size(); ++i) {
-        if (i % ProductBlock::capacity == 0) {
-            blocks.push_back(std::make_shared<ProductBlock>());
-            blocks.back()->items.reserve(size_t(ProductBlock::capacity));
-        }
-        blocks.back()->items.push_back(std::move(products[i]));
-    }
-    return blocks;
-}
-
-} // namespace
-
-CodeIndex::CodeIndex(QList<Product> products) : CodeIndex(blocksOf(std::move(products))) {}
+CodeIndex::CodeIndex(QList<Product> products) : CodeIndex(ProductList::blocksOf(std::move(products))) {}
 
 CodeIndex::CodeIndex(std::vector<std::shared_ptr<ProductBlock>> blocks) : m_blocks(std::move(blocks))
 {
@@ -59,14 +41,13 @@ CodeIndex::CodeIndex(std::vector<std::shared_ptr<ProductBlock>> blocks) : m_bloc
     // The slots of the codes a few products ahead are read while these are indexed.
     constexpr qsizetype ahead = 8;
     for (qsizetype i = 0; i < m_slotCount; ++i) {
-        if (i + ahead < m_slotCount)
-            forEachCode(slot(ProductCode(i + ahead)), [this](const QString &code) { m_codes.prefetch(code); });
-        const qsizetype idsBefore = m_slotOfId.size();
+        if (i + ahead < m_slotCount) {
+            const Product &later = slot(ProductCode(i + ahead));
+            m_slotOfId.prefetch(later.id);
+            forEachCode(later, [this](const QString &code) { m_codes.prefetch(code); });
+        }
         const Product &p = slot(ProductCode(i));
-        ProductCode &first = m_slotOfId[QStringView(p.id)];
-        if (m_slotOfId.size() > idsBefore)
-            first = ProductCode(i);
-        else
+        if (!m_slotOfId.insert(p.id, ProductCode(i), idOf()))
             m_moreSlotsOfId.insert(p.id, ProductCode(i));
         index(ProductCode(i));
     }
@@ -111,8 +92,8 @@ const Product *CodeIndex::productOf(QStringView code) const
 
 const Product *CodeIndex::byId(QStringView id) const
 {
-    const auto it = m_slotOfId.constFind(id);
-    return it == m_slotOfId.cend() ? nullptr : &slot(it.value());
+    const ProductCode *at = m_slotOfId.find(id, idOf());
+    return at ? &slot(*at) : nullptr;
 }
 
 ProductCode CodeIndex::append(Product product)
@@ -133,9 +114,9 @@ ProductCode CodeIndex::append(Product product)
 
 void CodeIndex::dropAll(const QString &id)
 {
-    if (const auto it = m_slotOfId.constFind(id); it != m_slotOfId.cend()) {
-        const ProductCode first = it.value();
-        m_slotOfId.erase(it);
+    if (const ProductCode *at = m_slotOfId.find(id, idOf())) {
+        const ProductCode first = *at;
+        m_slotOfId.erase(id, idOf());
         drop(first);
         for (auto more = m_moreSlotsOfId.find(id); more != m_moreSlotsOfId.end() && more.key() == id;) {
             drop(more.value());
@@ -148,7 +129,7 @@ void CodeIndex::upsert(Product product)
 {
     dropAll(product.id);
     const ProductCode at = append(std::move(product));
-    m_slotOfId.insert(QStringView(slot(at).id), at);
+    m_slotOfId.insert(slot(at).id, at, idOf());
     index(at);
     packIfSparse();
 }

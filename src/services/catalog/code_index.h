@@ -16,6 +16,7 @@
 
 #include "data/models/product.h"
 #include "services/catalog/code_table.h"
+#include "services/catalog/id_table.h"
 #include "services/catalog/product_list.h"
 
 #include <QHash>
@@ -58,6 +59,11 @@ public:
 
 private:
     const Product &slot(ProductCode slot) const;
+    // The id of a slot, as the id table reads it.
+    auto idOf() const
+    {
+        return [this](ProductCode s) { return QStringView(slot(s).id); };
+    }
     // The slot to change: its block is copied first while a snapshot holds it.
     Product &writableSlot(ProductCode slot);
     ProductCode append(Product product);
@@ -73,11 +79,10 @@ private:
     std::vector<bool> m_empty;
     std::vector<int32_t> m_emptySlots; // sorted
     mutable std::shared_ptr<const ProductList::Data> m_snapshot; // the last one handed out
-    // An id's first slot, keyed by a view of that product's own id (an entry
-    // goes before its product does); the slots of a later product of the
-    // same id (a list with repeated ids) apart, since a multi-hash costs an
-    // allocation per product.
-    QHash<QStringView, ProductCode> m_slotOfId;
+    // An id's first slot (an entry goes before its product does); the slots
+    // of a later product of the same id (a list with repeated ids) apart,
+    // since a multi-hash costs an allocation per product.
+    IdTable m_slotOfId;
     QMultiHash<QString, ProductCode> m_moreSlotsOfId;
     CodeTable<ProductCode> m_codes; // the first owner of each code
     // The later carriers of a code another product owns (in list order), by

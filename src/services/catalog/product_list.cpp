@@ -4,6 +4,30 @@
 
 namespace tandivo::catalog {
 
+std::vector<std::shared_ptr<ProductBlock>> ProductList::blocksOf(QList<Product> products)
+{
+    std::vector<std::shared_ptr<ProductBlock>> blocks;
+    blocks.reserve(size_t((products.size() + ProductBlock::capacity - 1) / ProductBlock::capacity));
+    for (qsizetype i = 0; i < products.size(); ++i) {
+        if (i % ProductBlock::capacity == 0) {
+            blocks.push_back(std::make_shared<ProductBlock>());
+            blocks.back()->items.reserve(size_t(ProductBlock::capacity));
+        }
+        blocks.back()->items.push_back(std::move(products[i]));
+    }
+    return blocks;
+}
+
+ProductList ProductList::of(QList<Product> products)
+{
+    auto data = std::make_shared<Data>();
+    data->size = products.size();
+    data->slotCount = products.size();
+    std::vector<std::shared_ptr<ProductBlock>> blocks = blocksOf(std::move(products));
+    data->blocks.assign(blocks.begin(), blocks.end());
+    return ProductList(std::move(data));
+}
+
 const Product &ProductList::slot(qsizetype slot) const
 {
     return m_data->blocks[size_t(slot / ProductBlock::capacity)]->items[size_t(slot % ProductBlock::capacity)];

@@ -34,6 +34,9 @@ class ProductList
 {
 public:
     ProductList() = default;
+    // A snapshot of these products alone, in their order (no index: for
+    // lists made outside the catalogue, such as a test's shelf).
+    static ProductList of(QList<Product> products);
 
     qsizetype size() const { return m_data ? m_data->size : 0; }
     qsizetype count() const { return size(); }
@@ -91,6 +94,8 @@ public:
 
 private:
     friend class CodeIndex;
+    // The products in full blocks, all but the last.
+    static std::vector<std::shared_ptr<ProductBlock>> blocksOf(QList<Product> products);
     struct Data
     {
         std::vector<std::shared_ptr<const ProductBlock>> blocks;

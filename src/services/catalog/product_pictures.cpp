@@ -6,11 +6,17 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 
+#if QT_CONFIG(ssl)
+#include <QSslConfiguration>
+#endif
+
 #include <memory>
+#include <mutex>
 
 namespace tandivo::catalog {
 
@@ -45,6 +51,19 @@ QImage decodePicture(QByteArray bytes, ProductPictures::Limits limits)
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+// The first https request loads the TLS backend (a plugin and its
+// library), some 30 ms that stalled the till's first paint of its tiles:
+// loaded beforehand on a pool thread instead.
+void loadTlsOffThread()
+{
+#if QT_CONFIG(ssl)
+    static std::once_flag once;
+    std::call_once(once, [] {
+        QThreadPool::globalInstance()->start([] { QSslConfiguration::defaultConfiguration(); });
+    });
+#endif
+}
+
 } // namespace
 
 ProductPictures::ProductPictures(QObject *parent) : ProductPictures(Limits(), parent) {}
@@ -52,6 +71,7 @@ ProductPictures::ProductPictures(QObject *parent) : ProductPictures(Limits(), pa
 ProductPictures::ProductPictures(Limits limits, QObject *parent)
     : QObject(parent), m_limits(limits), m_network(new QNetworkAccessManager(this))
 {
+    loadTlsOffThread();
     m_ready.setMaxCost(cacheBytes);
     // A redirect is followed only to another web address (checked per reply).
     m_network->setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);

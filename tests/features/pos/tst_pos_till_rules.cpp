@@ -106,6 +106,8 @@ private Q_SLOTS:
     {
         ProductFilter filter;
         filter.setCatalogue(shelf());
+        // The first key after an empty box (every offered product) narrows that.
+        QCOMPARE(idsOf(filter, filter.match("All", "  ")), (QStringList{"p1", "p2", "p4", "p5", "p6"}));
         QCOMPARE(idsOf(filter, filter.match("All", "b")), (QStringList{"p1", "p2", "p4", "p6"}));
         QCOMPARE(idsOf(filter, filter.match("All", "ba")), (QStringList{"p2", "p6"}));
         QCOMPARE(idsOf(filter, filter.match("All", "bak-006")), QStringList{"p6"});
@@ -126,7 +128,7 @@ private Q_SLOTS:
         std::atomic<QThread *> preparedOn = nullptr;
         model.setCatalogue([&preparedOn] {
             preparedOn = QThread::currentThread();
-            return shelf();
+            return catalog::ProductList::of(shelf());
         });
         model.setCatalogue(QList<Product>{shelf().at(1), shelf().at(5)});
         QCOMPARE(model.rowCount(), 0); // nothing prepared here

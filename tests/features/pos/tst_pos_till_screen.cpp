@@ -145,8 +145,13 @@ private Q_SLOTS:
         const pos::ProductTileModel *model = again->productArea()->model();
         QVERIFY(model->hasCatalogue()); // before any event was handled
         QCOMPARE(model->rowCount(), tiles);
-        QCOMPARE(model->filter().catalogue().constData(),
-                 rig.scope.shared<pos::TileCatalogue>().prepared()->catalogue().constData());
+        QVERIFY(model->filter().catalogue().sharesWith(
+            rig.scope.shared<pos::TileCatalogue>().prepared()->catalogue()));
+        // The tiles read the catalogue's own records: a copy of 100,000
+        // products took seconds and doubled the memory while it was made.
+        const catalog::ProductList products = rig.catalog().products();
+        QVERIFY(model->filter().catalogue().sharesWith(products));
+        QCOMPARE(&model->productAt(0), products.findId(model->productAt(0).id));
         TillRig::waitUntilSelling(again);
         QTest::qWait(50);
         QCOMPARE(catalogueChanges.count(), 0);

@@ -394,6 +394,12 @@ private Q_SLOTS:
                 const Product *found = index.productOf(code);
                 QCOMPARE(found ? found->id : QStringLiteral("none"), owner(list, code));
             }
+            // By id: the first of that id in list order (the snapshot shares the index's records).
+            for (int id = 0; id < 200; ++id) {
+                const QString wanted = QStringLiteral("p%1").arg(id);
+                QCOMPARE(index.byId(wanted), snapshot.findId(wanted));
+            }
+            QVERIFY(!index.byId(u"P1")); // ids are exact
         }
     }
 
