@@ -80,7 +80,8 @@ std::vector<int> ProductFilter::match(const QString &category, const QString &qu
     if (categoryId == 0 && needle.isEmpty()) {
         // Every offered product (a till opening, a cleared box): no entry
         // needs reading, which at 100,000 products took the interface
-        // thread some 15 ms on a loaded machine.
+        // thread some 15 ms on a loaded machine. Whatever a till must never
+        // offer is left out where `offered` is built, not in `consider`.
         m_lastCategory = category;
         m_lastNeedle = needle;
         m_lastEntries.resize(entries.size());

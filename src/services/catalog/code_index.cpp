@@ -71,6 +71,20 @@ Product &CodeIndex::writableSlot(ProductCode slot)
     return block->items[size_t(slot % ProductBlock::capacity)];
 }
 
+CodeIndex &CodeIndex::operator=(CodeIndex &&o) noexcept
+{
+    m_blocks = std::exchange(o.m_blocks, {});
+    m_slotCount = std::exchange(o.m_slotCount, 0);
+    m_empty = std::exchange(o.m_empty, {});
+    m_emptySlots = std::exchange(o.m_emptySlots, {});
+    m_snapshot = std::exchange(o.m_snapshot, {});
+    m_slotOfId = std::move(o.m_slotOfId);
+    m_moreSlotsOfId = std::exchange(o.m_moreSlotsOfId, {});
+    m_codes = std::exchange(o.m_codes, {});
+    m_shadowed = std::exchange(o.m_shadowed, {});
+    return *this;
+}
+
 ProductList CodeIndex::products() const
 {
     if (!m_snapshot) {

@@ -40,8 +40,9 @@ public:
 
     CodeIndex(const CodeIndex &) = delete;
     CodeIndex &operator=(const CodeIndex &) = delete;
-    CodeIndex(CodeIndex &&) = default;
-    CodeIndex &operator=(CodeIndex &&) = default;
+    // An index moved from is empty (no slot count without its blocks).
+    CodeIndex(CodeIndex &&o) noexcept { *this = std::move(o); }
+    CodeIndex &operator=(CodeIndex &&o) noexcept;
 
     // The products in list order: a snapshot that later changes leave as it
     // is, shared rather than copied, safe to read on another thread.

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace tandivo::catalog {
@@ -27,6 +28,18 @@ namespace tandivo::catalog {
 class IdTable
 {
 public:
+    IdTable() = default;
+    IdTable(const IdTable &) = default;
+    IdTable &operator=(const IdTable &) = default;
+    // A table moved from is empty, as a moved-from QHash was.
+    IdTable(IdTable &&o) noexcept : m_slots(std::exchange(o.m_slots, {})), m_count(std::exchange(o.m_count, 0)) {}
+    IdTable &operator=(IdTable &&o) noexcept
+    {
+        m_slots = std::exchange(o.m_slots, {});
+        m_count = std::exchange(o.m_count, 0);
+        return *this;
+    }
+
     // Room for `count` ids without growing.
     void reserve(qsizetype count);
     qsizetype size() const { return m_count; }

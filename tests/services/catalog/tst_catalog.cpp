@@ -9,6 +9,7 @@
 #include "data/local/reference_store.h"
 #include "services/catalog/catalog_provider.h"
 #include "services/catalog/code_index.h"
+#include "services/catalog/id_table.h"
 
 #include <algorithm>
 
@@ -400,6 +401,59 @@ private Q_SLOTS:
                 QCOMPARE(index.byId(wanted), snapshot.findId(wanted));
             }
             QVERIFY(!index.byId(u"P1")); // ids are exact
+        }
+    }
+
+    // The id table's erase pulls later entries back rather than leaving
+    // markers; a dozen ids in its smallest table wrap past its end at every
+    // rotation, so each erase order is checked against a plain hash.
+    void idTableFollowsAHash_data()
+    {
+        QTest::addColumn<QStringList>("ids");
+        QTest::newRow("twelve in the smallest table") << QStringLiteral("a b c d e f g h i j k l").split(u' ');
+        QTest::newRow("case and blanks count") << QStringList{QStringLiteral("p1"), QStringLiteral("P1"), QStringLiteral("p1 "), QStringLiteral(" p1"),
+                                                            QString()};
+    }
+    void idTableFollowsAHash()
+    {
+        QFETCH(QStringList, ids);
+        QStringList idsOfSlots; // a slot's id, as the index tells the table
+        const auto idOf = [&](catalog::ProductCode s) { return QStringView(idsOfSlots[s]); };
+        for (int rotation = 0; rotation < ids.size(); ++rotation) {
+            catalog::IdTable table;
+            QHash<QString, catalog::ProductCode> expected;
+            idsOfSlots.clear();
+            const auto enter = [&](const QString &id) {
+                idsOfSlots << id;
+                const auto code = catalog::ProductCode(idsOfSlots.size() - 1);
+                QCOMPARE(table.insert(id, code, idOf), !expected.contains(id));
+                expected.insert(id, code);
+            };
+            const auto agrees = [&] {
+                QCOMPARE(table.size(), expected.size());
+                for (const QString &id : ids) {
+                    const catalog::ProductCode *found = table.find(id, idOf);
+                    QCOMPARE(found ? std::optional(*found) : std::nullopt,
+                             expected.contains(id) ? std::optional(expected.value(id)) : std::nullopt);
+                }
+            };
+            for (const QString &id : ids)
+                enter(id);
+            agrees();
+            for (int i = 0; i < ids.size(); ++i) {
+                const QString &id = ids[(rotation + i) % ids.size()];
+                QVERIFY(table.erase(id, idOf));
+                QVERIFY(!table.erase(id, idOf));
+                expected.remove(id);
+                agrees();
+                if (i % 2 == 1)
+                    enter(id); // back in, at a new slot
+                agrees();
+            }
+            catalog::IdTable taken = std::move(table);
+            QCOMPARE(taken.size(), expected.size());
+            QCOMPARE(table.size(), 0); // NOLINT(bugprone-use-after-move): a moved-from table is empty
+            QVERIFY(!table.find(ids.first(), idOf));
         }
     }
 
