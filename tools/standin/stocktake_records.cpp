@@ -92,18 +92,25 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The stocktake while it is still a draft; otherwise the refusal is sent.
+std::optional<bj::object> openStocktake(StandinStore &s, const std::string &id, httplib::Response &res)
+{
+    std::optional<bj::object> take = s.record("stocktake", id);
+    if (!take)
+        sendError(res, 404, "Not found.");
+    else if (textMember(*take, "status") != std::optional<std::string>("DRAFT"))
+        sendError(res, 409, "This stocktake is no longer open.");
+    else
+        return take;
+    return std::nullopt;
+}
+
 void completeStocktake(SharedStore &store, const std::string &id, httplib::Response &res)
 {
     store.transaction([&](StandinStore &s) {
-        std::optional<bj::object> take = s.record("stocktake", id);
-        if (!take) {
-            sendError(res, 404, "Not found.");
+        std::optional<bj::object> take = openStocktake(s, id, res);
+        if (!take)
             return;
-        }
-        if (textMember(*take, "status") != std::optional<std::string>("DRAFT")) {
-            sendError(res, 409, "This stocktake is no longer open.");
-            return;
-        }
         const std::string branch = textMember(*take, "branchId").value_or("");
         int adjusted = 0;
         double up = 0;
@@ -212,15 +219,9 @@ void addStocktakeRoutes(Routes &routes)
             return;
         }
         store.transaction([&](StandinStore &s) {
-            std::optional<bj::object> take = s.record("stocktake", req.matches[1].str());
-            if (!take) {
-                sendError(res, 404, "Not found.");
+            std::optional<bj::object> take = openStocktake(s, req.matches[1].str(), res);
+            if (!take)
                 return;
-            }
-            if (textMember(*take, "status") != std::optional<std::string>("DRAFT")) {
-                sendError(res, 409, "This stocktake is no longer open.");
-                return;
-            }
             bj::array &lines = take->at("lines").as_array();
             for (const bj::value &c : counts->get_array()) {
                 const bj::object *count = c.if_object();
