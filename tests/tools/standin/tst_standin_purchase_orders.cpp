@@ -202,6 +202,7 @@ private Q_SLOTS:
         QTest::newRow("the code in lower case") << "usd" << 12.5 << 10.0 << 201 << 10.0;
         QTest::newRow("another foreign currency") << "EUR" << 14.0 << 10.0 << 400 << 0.0;
         QTest::newRow("in the order's currency, rate 0") << "USD" << 0.0 << 10.0 << 400 << 0.0;
+        QTest::newRow("in the order's currency, at another rate") << "USD" << 13.0 << 10.0 << 400 << 0.0;
         QTest::newRow("the business currency, at the order's rate") << "" << 0.0 << 125.0 << 201 << 10.0;
         QTest::newRow("the business currency named") << "GHS" << 1.0 << 125.0 << 201 << 10.0;
         QTest::newRow("the business currency, above the balance") << "" << 0.0 << 2500.5 << 400 << 0.0;
@@ -234,8 +235,15 @@ private Q_SLOTS:
             deposit["currency"] = currency.toStdString();
             deposit["fxRate"] = rate;
         }
-        QCOMPARE(m_service->send("POST", "/purchases/pay", deposit, m_token).status, status);
+        const Answer answer = m_service->send("POST", "/purchases/pay", deposit, m_token);
+        QCOMPARE(answer.status, status);
         QCOMPARE(tj::numberOr(openOrder(id), "paid", -1), paid);
+        // A deposit in the order's currency is recorded as the order is priced.
+        if (status == 201 && !currency.isEmpty() && currency != u"GHS") {
+            const bj::object recorded = answer.json().as_object();
+            QCOMPARE(textIn(recorded, "currency"), std::string("USD"));
+            QCOMPARE(tj::numberOr(recorded, "fxRate", -1), 12.5);
+        }
     }
 
     void anOrderInTheBusinessCurrencyIsHeldAtOne_data()
