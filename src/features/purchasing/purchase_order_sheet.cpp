@@ -5,6 +5,7 @@
 #include "core/async.h"
 #include "core/format.h"
 #include "core/json_convert.h"
+#include "core/money.h"
 #include "core/off_thread.h"
 #include "services/purchasing/purchase_order_service.h"
 #include "services/scope/app_scope.h"
@@ -421,8 +422,15 @@ void PurchaseOrderSheet::pickProduct(int row, std::optional<Product> product)
     r.productValue = product;
     bindProduct(r);
     if (product) {
-        if (r.cost->text().trimmed().isEmpty() && product->costPrice > 0)
-            r.cost->setText(QString::number(product->costPrice, 'f', 2));
+        if (r.cost->text().trimmed().isEmpty() && product->costPrice > 0) {
+            // The cost price is in the business currency; a foreign sheet
+            // takes it at its rate, and without a rate it is left to be typed.
+            const OrderTerms t = terms();
+            if (!t.isForeign())
+                r.cost->setText(QString::number(product->costPrice, 'f', 2));
+            else if (t.rate > 0)
+                r.cost->setText(QString::number(roundCents(product->costPrice / t.rate), 'f', 2));
+        }
         if (!r.supplierValue) {
             r.supplierValue = defaultSupplierFor(*product, m_last, m_suppliers);
             bindSupplier(r);
