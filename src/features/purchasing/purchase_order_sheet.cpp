@@ -586,6 +586,9 @@ std::optional<QString> PurchaseOrderSheet::unreadableField() const
     }
     if (!readsAsNumber(m_transportText))
         return tr("The transport is not a number.");
+    // A foreign order's costs are worth nothing in the books without a rate.
+    if (terms().isForeign() && !(m_rate > 0))
+        return tr("Enter the rate for %1.").arg(m_currency);
     return std::nullopt;
 }
 

@@ -7,7 +7,9 @@
 // answer, an order received into the form and posted with its lines only,
 // edited and cancelled; foreign orders listed, paid and received in their own
 // currency at their own rate, and one without a readable rate moving no
-// money; the sheet locked while a run is under way.
+// money; a foreign sheet placed only with a rate, a cost price taken into
+// its currency; the sheet
+// locked while a run is under way.
 #include "features/purchasing/purchase_order_sheet.h"
 #include "features/purchasing/purchase_orders_list.h"
 #include "features/purchasing/purchase_screen.h"
@@ -426,6 +428,39 @@ private Q_SLOTS:
         const QList<QPushButton *> choices = dialog->findChildren<QPushButton *>("orderChoice");
         QCOMPARE(choices[1]->text(), QStringLiteral("PO-0003 - Nestle Ghana\n1 line(s) · USD 500.00 · USD 40.00 paid"));
         dialog->findChild<QPushButton *>("cancelChoice")->click();
+    }
+
+    void aForeignSheetIsPlacedOnlyWithARate()
+    {
+        PurchaseScreenRig rig;
+        rig.server.reply("GET", "/purchases/last-suppliers", Reply::json("{}"));
+        rig.server.reply("POST", "/purchases/order", Reply::json(R"({"id":"ord-1","purchaseNo":"PO-1"})", 201));
+        PurchaseScreen *screen = rig.openReady();
+        PurchaseOrderSheet *sheet = openSheet(rig, screen);
+        sheet->setCurrency(QStringLiteral("USD"), 0); // a currency without a known rate
+        sheet->pickProduct(0, productOf(rig, "p-soap"));
+        sheet->pickSupplier(0, supplierOf(screen, "sup-1"));
+        // Its cost price (GHS 6) means nothing in USD without a rate.
+        QCOMPARE(sheet->lines()[0].costText, QString());
+        sheet->setCost(0, QStringLiteral("4"));
+        QTest::mouseClick(rig.child<QPushButton>("placeBottom"), Qt::LeftButton);
+        QCOMPARE(sheet->notice(), QStringLiteral("Enter the rate for USD."));
+        QTest::qWait(50);
+        QCOMPARE(rig.server.countOf("POST", "/purchases/order"), 0);
+
+        sheet->setCurrency(QStringLiteral("USD"), 12.5);
+        sheet->pickProduct(1, productOf(rig, "p-milk"));
+        sheet->pickSupplier(1, supplierOf(screen, "sup-1"));
+        QCOMPARE(sheet->lines()[1].costText, QStringLiteral("0.80")); // GHS 10 at 12.5
+        QTest::mouseClick(rig.child<QPushButton>("placeBottom"), Qt::LeftButton);
+        QTRY_COMPARE(rig.server.countOf("POST", "/purchases/order"), 1);
+        const boost::json::object sent = bodyOf(rig.server.requestsTo("POST", "/purchases/order").front());
+        QCOMPARE(sent.at("currency").as_string(), "USD");
+        QCOMPARE(json::numberOr(sent, "fxRate", 0), 12.5);
+        const boost::json::array lines = sent.at("lines").as_array();
+        QCOMPARE(lines.size(), size_t(2));
+        QCOMPARE(json::numberOr(lines[0].as_object(), "unitCost", 0), 4.0);
+        QCOMPARE(json::numberOr(lines[1].as_object(), "unitCost", 0), 0.8);
     }
 
     void theSheetIsLockedWhileARunIsUnderWay()
