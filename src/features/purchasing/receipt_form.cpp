@@ -801,6 +801,8 @@ void ReceiptForm::showMode()
     m_notThisOrder->setVisible(ordered);
     m_fromOrder->setEnabled(!m_busy);
     m_notThisOrder->setEnabled(!m_busy);
+    // An order's costs are in the currency it was placed in.
+    m_currency->setEnabled(!ordered && !m_busy);
     m_receive->setLabel(correcting ? tr("Save Correction") : tr("Receive into Stock"));
     m_receive->setBusyLabel(correcting ? tr("Correcting...") : tr("Receiving..."));
 }
