@@ -49,6 +49,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace tandivo::purchasing {
 
 namespace {
@@ -330,9 +332,25 @@ void ReceiptForm::setCurrency(QString code, double rate)
     refresh();
 }
 
+void ReceiptForm::keepPlainTerms()
+{
+    if (!m_receivingOrder && !m_correcting)
+        m_plainTerms = std::pair(m_head.currency, m_head.fxRate);
+}
+
+void ReceiptForm::restorePlainTerms()
+{
+    if (!m_plainTerms)
+        return;
+    const auto [code, rate] = *std::exchange(m_plainTerms, std::nullopt);
+    setCurrency(code, rate);
+    m_currency->showRate(rate);
+}
+
 void ReceiptForm::leaveOrderMode()
 {
     m_receivingOrder.reset();
+    restorePlainTerms();
     // The delivery's key stays: the same order and lines taken in again after
     // a lost answer are the same delivery (the key holds both).
     m_model->setLines({});
@@ -377,6 +395,7 @@ bool ReceiptForm::fillFromOrder(const PurchaseOrder &order)
         showErrorSnackBar(this, tr("None of the products on that order are in the catalogue any more."));
         return false;
     }
+    keepPlainTerms();
     m_receivingOrder = order;
     m_correcting.reset();
     m_head.supplierId = order.supplierId;
@@ -739,6 +758,7 @@ bool ReceiptForm::startCorrection(const PurchaseRecord &record)
         l.unitCost = m.unitCost.value_or(0);
         lines.append(std::move(l));
     }
+    keepPlainTerms();
     m_correcting = record;
     m_receivingOrder.reset();
     m_head.supplierId = record.supplierId;
@@ -769,6 +789,7 @@ void ReceiptForm::cancelCorrection()
     if (!m_correcting || m_busy)
         return;
     m_correcting.reset();
+    restorePlainTerms();
     m_model->setLines({});
     m_reference->edit()->clear();
     m_amount->clear();
@@ -837,6 +858,7 @@ void ReceiptForm::resetAfterPost()
 {
     m_correcting.reset();
     m_receivingOrder.reset();
+    restorePlainTerms();
     m_pendingUuid.clear();
     m_pendingBody.clear();
     m_model->setLines({});
