@@ -387,7 +387,8 @@ bool ReceiptForm::fillFromOrder(const PurchaseOrder &order)
         ReceiptLine line;
         line.product = *product;
         line.qty = l.outstanding;
-        line.unitCost = l.unitCostGiven ? l.unitCost : std::optional<double>(product->costPrice);
+        // The product's cost price is in the business currency; the form is in the order's.
+        line.unitCost = l.unitCostGiven ? l.unitCost : order.fromBusiness(product->costPrice, business);
         line.sellPrice = product->basePrice;
         lines.append(std::move(line));
     }
