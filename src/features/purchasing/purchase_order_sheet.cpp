@@ -759,8 +759,15 @@ QCoro::Task<> PurchaseOrderSheet::suggest()
     for (const Product &p : m_added)
         if (auto it = wanted.find(p.id); it != wanted.end() && !*it)
             *it = &p;
-    const SuggestedLines made = linesFromSuggestions(
+    SuggestedLines made = linesFromSuggestions(
         answer, [&wanted](const QString &id) { return wanted.value(id, nullptr); }, m_last, m_suppliers);
+    // The service proposes costs in the business currency; a foreign sheet
+    // takes them at its rate, and without a rate leaves them to be typed.
+    if (const OrderTerms t = terms(); t.isForeign())
+        for (SuggestedLine &l : made.lines)
+            l.costText = t.rate > 0 && !l.costText.isEmpty()
+                             ? QString::number(roundCents(fieldNumber(l.costText) / t.rate), 'f', 2)
+                             : QString();
     replaceLines(made.lines);
     setNotice(suggestionNotice(made.countFirst));
 }

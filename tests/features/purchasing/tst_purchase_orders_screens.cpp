@@ -9,8 +9,9 @@
 // currency at their own rate, and one without a readable rate moving no
 // money; a foreign order received in its own currency (a line without a cost
 // taking the cost price at the order's rate) and the form's own currency
-// given back after; a foreign sheet placed only with a rate, a cost price
-// taken into its currency; the sheet locked while a run is under way.
+// given back after; a foreign sheet placed only with a rate, cost prices and
+// suggested costs taken into its currency; the sheet locked while a run is
+// under way.
 #include "features/purchasing/purchase_order_sheet.h"
 #include "features/purchasing/purchase_orders_list.h"
 #include "features/purchasing/purchase_screen.h"
@@ -276,6 +277,32 @@ private Q_SLOTS:
         QCOMPARE(lines[1].supplier->id, QStringLiteral("sup-1"));
         QVERIFY(lines[2].productId.isEmpty());
         QVERIFY(sheet->notice().startsWith(QStringLiteral("2 of these show impossible stock.")));
+    }
+
+    void suggestedCostsAreTakenIntoTheSheetsCurrency_data()
+    {
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<QString>("cost"); // of the soap, proposed at GHS 7
+        QTest::newRow("the business currency") << "GHS" << 1.0 << "7.00";
+        QTest::newRow("USD at 12.5") << "USD" << 12.5 << "0.56";
+        QTest::newRow("USD without a rate") << "USD" << 0.0 << "";
+    }
+    void suggestedCostsAreTakenIntoTheSheetsCurrency()
+    {
+        QFETCH(QString, currency);
+        QFETCH(double, rate);
+        QFETCH(QString, cost);
+        PurchaseScreenRig rig;
+        rig.server.reply("GET", "/purchases/last-suppliers", Reply::json("{}"));
+        rig.server.reply("GET", "/purchases/suggestions",
+                         Reply::json(R"([{"productId":"p-soap","suggestedQty":2,"unitCost":7,"supplierId":"sup-1"}])"));
+        PurchaseScreen *screen = rig.openReady();
+        PurchaseOrderSheet *sheet = openSheet(rig, screen);
+        sheet->setCurrency(currency, rate);
+        QTest::mouseClick(rig.child<QPushButton>("suggestLow"), Qt::LeftButton);
+        QTRY_VERIFY(!sheet->isBusy() && sheet->lines()[0].productId == u"p-soap");
+        QCOMPARE(sheet->lines()[0].costText, cost);
     }
 
     void withoutABranchNothingIsAsked()
