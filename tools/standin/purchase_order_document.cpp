@@ -113,13 +113,15 @@ bj::object applyOrder(StandinStore &s, const Caller &caller, const bj::object &b
     if (!s.record("branch", branchId))
         throw Refusal(400, "Unknown branch.");
     const std::optional<double> givenRate = orderNumberAt(body, "fxRate", "\"fxRate\" must be a number.");
+    const std::string currency = foreignCurrencyOf(s, body);
     // A foreign order's costs mean nothing without the rate they were priced at.
-    if (!givenRate && !foreignCurrencyOf(s, body).empty())
+    if (!givenRate && !currency.empty())
         throw Refusal(400, "An order in another currency needs its \"fxRate\".");
-    const double fxRate = givenRate.value_or(1);
-    if (!(fxRate > 0))
+    if (!(givenRate.value_or(1) > 0))
         throw Refusal(400, "\"fxRate\" must be above 0.");
-    const std::optional<std::string> currency = textMember(body, "currency");
+    // One in the business currency is held as such, at 1, whatever rate came
+    // with it: every path that reads it back then agrees on its worth.
+    const double fxRate = currency.empty() ? 1.0 : *givenRate;
     bj::object order{{"id", newRecordId("pur-")},
                      {"purchaseNo", nextOrderNumber(s)},
                      {"status", "ORDERED"},
@@ -129,7 +131,7 @@ bj::object applyOrder(StandinStore &s, const Caller &caller, const bj::object &b
                      {"supplier", bj::object{{"id", supplier.at("id")}, {"name", supplier.at("name")}}},
                      {"branchId", branchId},
                      {"reference", orderReference(body)},
-                     {"currency", currency ? bj::value(*currency) : bj::value(nullptr)},
+                     {"currency", currency.empty() ? bj::value(nullptr) : bj::value(currency)},
                      {"fxRate", fxRate},
                      {"shippingCost", orderCarriage(body)},
                      {"paid", 0},
@@ -205,8 +207,8 @@ bj::object applyDelivery(StandinStore &s, const Caller &caller, const bj::object
                        {"shippingCost", first ? tj::numberOr(order, "shippingCost", 0) : 0.0},
                        {"lines", *sent},
                        {"clientUuid", body.at("clientUuid")}};
-    if (const bj::value *c = order.if_contains("currency"); c && c->is_string()) {
-        receipt["currency"] = *c;
+    if (const std::string code = foreignCurrencyOf(s, order); !code.empty()) {
+        receipt["currency"] = code;
         receipt["fxRate"] = order.at("fxRate");
     }
     if (const bj::value *r = order.if_contains("reference"); r && r->is_string())

@@ -216,14 +216,15 @@ bj::object addNewOrder(StandinStore &s, const Caller &caller, const bj::object &
     return *s.record(kPurchaseKind, textMember(order, "id").value_or(""));
 }
 
-// A line's cost: its own, else what the product costs now (never 0 for a
-// line that came without one).
-double shipLineCost(StandinStore &s, const bj::object &line)
+// A line's cost in its order's currency: its own, else what the product
+// costs now (never 0 for a line that came without one). The cost price is in
+// the business currency, so it is taken into the order's at its rate.
+double shipLineCost(StandinStore &s, const bj::object &line, double rate)
 {
     if (const bj::value *c = line.if_contains("unitCost"); c && !c->is_null())
         return tandivo::json::numberOf(*c).value_or(0);
     const std::optional<bj::object> product = s.record("product", textMember(line, "productId").value_or(""));
-    return product ? shipNumber(*product, "costPrice") : 0.0;
+    return product ? roundCents(shipNumber(*product, "costPrice") / rate) : 0.0;
 }
 
 // Every ordered item still due into stock at the destination, each order as
@@ -259,7 +260,7 @@ bj::object receiveShipment(StandinStore &s, const Caller &caller, const bj::obje
             throw Refusal(409, "An order in this shipment has no exchange rate: its goods cannot be costed.");
         double value = 0;
         for (const bj::value &l : order.at("lines").as_array()) {
-            value += dueOf(l.as_object()) * shipLineCost(s, l.as_object());
+            value += dueOf(l.as_object()) * shipLineCost(s, l.as_object(), rate);
             units += dueOf(l.as_object());
         }
         values.push_back(value);
@@ -288,7 +289,7 @@ bj::object receiveShipment(StandinStore &s, const Caller &caller, const bj::obje
             const double due = dueOf(l);
             if (due <= 0)
                 continue;
-            bj::object line{{"productId", l.at("productId")}, {"quantity", due}, {"unitCost", shipLineCost(s, l)}};
+            bj::object line{{"productId", l.at("productId")}, {"quantity", due}, {"unitCost", shipLineCost(s, l, rates[i])}};
             if (byQuantity) {
                 const double part = roundCents(quantityShare(due) / rates[i]);
                 if (part > 0) {

@@ -14,6 +14,7 @@
 #include "core/json_convert.h"
 #include "core/money.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tandivo::standin {
@@ -55,6 +56,11 @@ bj::object applyDeposit(StandinStore &s, const Caller &caller, const bj::object 
         const std::optional<double> sentRate = rate ? tandivo::json::numberOf(*rate) : std::nullopt;
         if (!sentRate || !(*sentRate > 0) || !std::isfinite(*sentRate))
             throw Refusal(400, "\"fxRate\" must be above 0.");
+        // The order's goods are booked at the rate it was placed at; money
+        // paid on it at another would leave the two apart.
+        if (std::fabs(*sentRate - orderRate) > 1e-9 * std::max(1.0, orderRate))
+            throw Refusal(400, "This order is priced in " + orderCode +
+                                   " at the rate it was placed at: a deposit cannot be counted at another.");
     } else if (!orderCode.empty()) {
         if (!(orderRate > 0))
             throw Refusal(409, "This order has no exchange rate: a deposit in the business currency cannot be counted.");
@@ -74,8 +80,8 @@ bj::object applyDeposit(StandinStore &s, const Caller &caller, const bj::object 
         {"purchaseId", order.at("id")},
         {"purchase", bj::object{{"id", order.at("id")}, {"purchaseNo", order.at("purchaseNo")}}},
         {"amount", amount},
-        {"currency", paidCode.empty() ? bj::value(nullptr) : bj::value(paidCode)},
-        {"fxRate", paidCode.empty() ? bj::value(nullptr) : body.at("fxRate")},
+        {"currency", paidCode.empty() ? bj::value(nullptr) : bj::value(orderCode)},
+        {"fxRate", paidCode.empty() ? bj::value(nullptr) : bj::value(orderRate)},
         {"method", body.at("method")},
         {"deposit", true},
         {"createdAt", isoUtc(nowSeconds())},

@@ -223,7 +223,8 @@ void PaySupplierPage::redraw()
         row->setGlyph(Glyph::checkCircle, ui::ColorRole::success);
         row->setTitle(prettyMethod(p.method));
         row->setSubtitle(paymentSubtitle(p));
-        row->setTrailing(QStringLiteral("- ") + format::money(currency, p.amount), ui::TextRole::success);
+        row->setTrailing(QStringLiteral("- ") + format::money(p.currencyCode(currency), p.amount),
+                         ui::TextRole::success);
         ui::setEmphasis(row->trailingTop(), true);
         row->setFocusPolicy(Qt::NoFocus);
         m_listColumn->addWidget(row);

@@ -5,6 +5,7 @@
 #include "core/async.h"
 #include "core/format.h"
 #include "core/json_convert.h"
+#include "core/money.h"
 #include "core/off_thread.h"
 #include "services/purchasing/purchase_order_service.h"
 #include "services/scope/app_scope.h"
@@ -421,8 +422,15 @@ void PurchaseOrderSheet::pickProduct(int row, std::optional<Product> product)
     r.productValue = product;
     bindProduct(r);
     if (product) {
-        if (r.cost->text().trimmed().isEmpty() && product->costPrice > 0)
-            r.cost->setText(QString::number(product->costPrice, 'f', 2));
+        if (r.cost->text().trimmed().isEmpty() && product->costPrice > 0) {
+            // The cost price is in the business currency; a foreign sheet
+            // takes it at its rate, and without a rate it is left to be typed.
+            const OrderTerms t = terms();
+            if (!t.isForeign())
+                r.cost->setText(QString::number(product->costPrice, 'f', 2));
+            else if (t.rate > 0)
+                r.cost->setText(QString::number(roundCents(product->costPrice / t.rate), 'f', 2));
+        }
         if (!r.supplierValue) {
             r.supplierValue = defaultSupplierFor(*product, m_last, m_suppliers);
             bindSupplier(r);
@@ -578,6 +586,9 @@ std::optional<QString> PurchaseOrderSheet::unreadableField() const
     }
     if (!readsAsNumber(m_transportText))
         return tr("The transport is not a number.");
+    // A foreign order's costs are worth nothing in the books without a rate.
+    if (terms().isForeign() && !(m_rate > 0))
+        return tr("Enter the rate for %1.").arg(m_currency);
     return std::nullopt;
 }
 
@@ -748,8 +759,15 @@ QCoro::Task<> PurchaseOrderSheet::suggest()
     for (const Product &p : m_added)
         if (auto it = wanted.find(p.id); it != wanted.end() && !*it)
             *it = &p;
-    const SuggestedLines made = linesFromSuggestions(
+    SuggestedLines made = linesFromSuggestions(
         answer, [&wanted](const QString &id) { return wanted.value(id, nullptr); }, m_last, m_suppliers);
+    // The service proposes costs in the business currency; a foreign sheet
+    // takes them at its rate, and without a rate leaves them to be typed.
+    if (const OrderTerms t = terms(); t.isForeign())
+        for (SuggestedLine &l : made.lines)
+            l.costText = t.rate > 0 && !l.costText.isEmpty()
+                             ? QString::number(roundCents(fieldNumber(l.costText) / t.rate), 'f', 2)
+                             : QString();
     replaceLines(made.lines);
     setNotice(suggestionNotice(made.countFirst));
 }

@@ -49,6 +49,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace tandivo::purchasing {
 
 namespace {
@@ -330,9 +332,25 @@ void ReceiptForm::setCurrency(QString code, double rate)
     refresh();
 }
 
+void ReceiptForm::keepPlainTerms()
+{
+    if (!m_receivingOrder && !m_correcting)
+        m_plainTerms = std::pair(m_head.currency, m_head.fxRate);
+}
+
+void ReceiptForm::restorePlainTerms()
+{
+    if (!m_plainTerms)
+        return;
+    const auto [code, rate] = *std::exchange(m_plainTerms, std::nullopt);
+    setCurrency(code, rate);
+    m_currency->showRate(rate);
+}
+
 void ReceiptForm::leaveOrderMode()
 {
     m_receivingOrder.reset();
+    restorePlainTerms();
     // The delivery's key stays: the same order and lines taken in again after
     // a lost answer are the same delivery (the key holds both).
     m_model->setLines({});
@@ -369,7 +387,8 @@ bool ReceiptForm::fillFromOrder(const PurchaseOrder &order)
         ReceiptLine line;
         line.product = *product;
         line.qty = l.outstanding;
-        line.unitCost = l.unitCostGiven ? l.unitCost : std::optional<double>(product->costPrice);
+        // The product's cost price is in the business currency; the form is in the order's.
+        line.unitCost = l.unitCostGiven ? l.unitCost : order.fromBusiness(product->costPrice, business);
         line.sellPrice = product->basePrice;
         lines.append(std::move(line));
     }
@@ -377,6 +396,7 @@ bool ReceiptForm::fillFromOrder(const PurchaseOrder &order)
         showErrorSnackBar(this, tr("None of the products on that order are in the catalogue any more."));
         return false;
     }
+    keepPlainTerms();
     m_receivingOrder = order;
     m_correcting.reset();
     m_head.supplierId = order.supplierId;
@@ -739,6 +759,7 @@ bool ReceiptForm::startCorrection(const PurchaseRecord &record)
         l.unitCost = m.unitCost.value_or(0);
         lines.append(std::move(l));
     }
+    keepPlainTerms();
     m_correcting = record;
     m_receivingOrder.reset();
     m_head.supplierId = record.supplierId;
@@ -769,6 +790,7 @@ void ReceiptForm::cancelCorrection()
     if (!m_correcting || m_busy)
         return;
     m_correcting.reset();
+    restorePlainTerms();
     m_model->setLines({});
     m_reference->edit()->clear();
     m_amount->clear();
@@ -801,6 +823,8 @@ void ReceiptForm::showMode()
     m_notThisOrder->setVisible(ordered);
     m_fromOrder->setEnabled(!m_busy);
     m_notThisOrder->setEnabled(!m_busy);
+    // An order's costs are in the currency it was placed in.
+    m_currency->setEnabled(!ordered && !m_busy);
     m_receive->setLabel(correcting ? tr("Save Correction") : tr("Receive into Stock"));
     m_receive->setBusyLabel(correcting ? tr("Correcting...") : tr("Receiving..."));
 }
@@ -835,6 +859,7 @@ void ReceiptForm::resetAfterPost()
 {
     m_correcting.reset();
     m_receivingOrder.reset();
+    restorePlainTerms();
     m_pendingUuid.clear();
     m_pendingBody.clear();
     m_model->setLines({});

@@ -39,6 +39,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -141,6 +142,10 @@ private:
     double onHand(const QString &productId) const;
     std::optional<QString> fieldProblem();
     void resetAfterPost();
+    // The currency and rate of a plain receipt, kept while an order or a
+    // correction puts its own on the form and given back when it ends.
+    void keepPlainTerms();
+    void restorePlainTerms();
     void showMode();
     QCoro::Task<std::optional<QString>> askCorrectionReason();
     QCoro::Task<> postCorrection(GoodsReceipt receipt);
@@ -161,6 +166,7 @@ private:
     std::optional<PurchaseRecord> m_correcting;
     ActionUuid m_correctionUuid;
     std::optional<PurchaseOrder> m_receivingOrder;
+    std::optional<std::pair<QString, double>> m_plainTerms;
     ActionUuid m_deliveryUuid;
     QPushButton *m_fromOrder = nullptr;
     QPushButton *m_notThisOrder = nullptr;

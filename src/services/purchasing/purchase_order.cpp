@@ -1,6 +1,7 @@
 #include "services/purchasing/purchase_order.h"
 
 #include "core/json_convert.h"
+#include "core/money.h"
 #include "services/purchasing/purchase_record.h"
 
 #include <QObject>
@@ -96,6 +97,15 @@ std::optional<QString> PurchaseOrder::termsProblem(const QString &businessCurren
         return QObject::tr("The currency of %1 does not read, so its amounts cannot be trusted. Nothing was done.")
             .arg(purchaseNo);
     return foreignRateProblem(purchaseNo, currency, fxRate, businessCurrency);
+}
+
+std::optional<double> PurchaseOrder::fromBusiness(double amount, const QString &businessCurrency) const
+{
+    if (!isForeign(businessCurrency))
+        return amount;
+    if (!fxRate || !(*fxRate > 0))
+        return std::nullopt;
+    return roundCents(amount / *fxRate);
 }
 
 std::optional<QString> foreignRateProblem(const QString &documentNo, const std::optional<QString> &currency,

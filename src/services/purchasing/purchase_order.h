@@ -68,6 +68,10 @@ struct PurchaseOrder
     // order without a rate above 0, or a currency that does not read. An
     // order in the business currency needs no rate.
     std::optional<QString> termsProblem(const QString &businessCurrency) const;
+    // A business-currency amount in the order's currency, to the cent: what
+    // a line without its own cost takes from the product's cost price. None
+    // on a foreign order without a rate above 0.
+    std::optional<double> fromBusiness(double amount, const QString &businessCurrency) const;
 };
 
 QList<PurchaseOrder> purchaseOrders(const boost::json::array &answer);

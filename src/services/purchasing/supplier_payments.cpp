@@ -34,6 +34,8 @@ SupplierPayment SupplierPayment::fromJson(const bj::value &v)
         p.method = json::textForm(*m);
     if (const bj::value *c = o->if_contains("createdAt"); c && !c->is_null())
         p.createdAt = json::textForm(*c);
+    if (const bj::value *c = o->if_contains("currency"); c && c->is_string())
+        p.currency = json::textForm(*c).trimmed();
     if (const bj::value *bill = o->if_contains("purchase"); bill && bill->is_object()) {
         if (const bj::value *no = bill->get_object().if_contains("purchaseNo"); no && !no->is_null())
             p.purchaseNo = json::textForm(*no);

@@ -23,8 +23,14 @@ struct SupplierPayment
     QString method;
     QString createdAt; // as written
     std::optional<QString> purchaseNo;
+    QString currency; // empty: the business currency (a deposit may be in its order's)
 
     static SupplierPayment fromJson(const boost::json::value &v);
+    // The code the amount is in.
+    QString currencyCode(const QString &businessCurrency) const
+    {
+        return currency.isEmpty() ? businessCurrency : currency;
+    }
 };
 
 QList<SupplierPayment> supplierPayments(const boost::json::array &answer);

@@ -7,7 +7,11 @@
 // answer, an order received into the form and posted with its lines only,
 // edited and cancelled; foreign orders listed, paid and received in their own
 // currency at their own rate, and one without a readable rate moving no
-// money; the sheet locked while a run is under way.
+// money; a foreign order received in its own currency (a line without a cost
+// taking the cost price at the order's rate) and the form's own currency
+// given back after; a foreign sheet placed only with a rate, cost prices and
+// suggested costs taken into its currency; the sheet locked while a run is
+// under way.
 #include "features/purchasing/purchase_order_sheet.h"
 #include "features/purchasing/purchase_orders_list.h"
 #include "features/purchasing/purchase_screen.h"
@@ -16,6 +20,7 @@
 
 #include "core/json_convert.h"
 #include "services/catalog/catalog_provider.h"
+#include "services/purchasing/purchase_record.h"
 #include "shared/navigation/open_route.h"
 #include "shared/navigation/routes/purchasing_routes.h"
 #include "shared/snack_bar.h"
@@ -124,6 +129,16 @@ const char *kForeignOrders = R"([
    "createdAt":"2027-03-02T10:00:00Z","currency":"USD","fxRate":0,"paid":0,"balance":300,"outstandingValue":300,
    "lines":[{"productId":"p-soap","name":"Bar soap","outstanding":6,"unitCost":50}]}
 ])";
+
+// A USD order at 12 whose tin milk (cost price GHS 10) came without a cost.
+const char *kUsdOrderWithoutCosts = R"({"id":"ord-7","purchaseNo":"PO-0007",
+  "supplier":{"id":"sup-2","name":"Nestle Ghana"},"currency":"USD","fxRate":12,
+  "lines":[{"productId":"p-milk","outstanding":3},{"productId":"p-soap","outstanding":2,"unitCost":50}]})";
+
+// A receipt in USD at 12.5, taken up for correction.
+const char *kUsdReceipt = R"({"id":"pur-3","purchaseNo":"PUR-0003","status":"RECEIVED","supplierId":"sup-2",
+  "branchId":"b1","total":60,"amountPaid":0,"currency":"USD","fxRate":12.5,
+  "movements":[{"productId":"p-soap","quantity":10,"unitCost":6}]})";
 
 QStringList textsOf(const QList<QLabel *> &labels)
 {
@@ -262,6 +277,32 @@ private Q_SLOTS:
         QCOMPARE(lines[1].supplier->id, QStringLiteral("sup-1"));
         QVERIFY(lines[2].productId.isEmpty());
         QVERIFY(sheet->notice().startsWith(QStringLiteral("2 of these show impossible stock.")));
+    }
+
+    void suggestedCostsAreTakenIntoTheSheetsCurrency_data()
+    {
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<QString>("cost"); // of the soap, proposed at GHS 7
+        QTest::newRow("the business currency") << "GHS" << 1.0 << "7.00";
+        QTest::newRow("USD at 12.5") << "USD" << 12.5 << "0.56";
+        QTest::newRow("USD without a rate") << "USD" << 0.0 << "";
+    }
+    void suggestedCostsAreTakenIntoTheSheetsCurrency()
+    {
+        QFETCH(QString, currency);
+        QFETCH(double, rate);
+        QFETCH(QString, cost);
+        PurchaseScreenRig rig;
+        rig.server.reply("GET", "/purchases/last-suppliers", Reply::json("{}"));
+        rig.server.reply("GET", "/purchases/suggestions",
+                         Reply::json(R"([{"productId":"p-soap","suggestedQty":2,"unitCost":7,"supplierId":"sup-1"}])"));
+        PurchaseScreen *screen = rig.openReady();
+        PurchaseOrderSheet *sheet = openSheet(rig, screen);
+        sheet->setCurrency(currency, rate);
+        QTest::mouseClick(rig.child<QPushButton>("suggestLow"), Qt::LeftButton);
+        QTRY_VERIFY(!sheet->isBusy() && sheet->lines()[0].productId == u"p-soap");
+        QCOMPARE(sheet->lines()[0].costText, cost);
     }
 
     void withoutABranchNothingIsAsked()
@@ -426,6 +467,96 @@ private Q_SLOTS:
         const QList<QPushButton *> choices = dialog->findChildren<QPushButton *>("orderChoice");
         QCOMPARE(choices[1]->text(), QStringLiteral("PO-0003 - Nestle Ghana\n1 line(s) · USD 500.00 · USD 40.00 paid"));
         dialog->findChild<QPushButton *>("cancelChoice")->click();
+    }
+
+    // The form's own currency and rate come back however the order's ends.
+    void aForeignOrderInTheFormIsReceivedInItsTermsOnly_data()
+    {
+        QTest::addColumn<QString>("before"); // the form's currency before the order
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<QString>("leave");
+        QTest::newRow("not this order, from EUR") << "EUR" << 14.0 << "notThisOrder";
+        QTest::newRow("not this order, from the business currency") << "GHS" << 1.0 << "notThisOrder";
+        QTest::newRow("posted, from EUR") << "EUR" << 14.0 << "post";
+        QTest::newRow("a correction cancelled, from EUR") << "EUR" << 14.0 << "correction";
+    }
+    void aForeignOrderInTheFormIsReceivedInItsTermsOnly()
+    {
+        QFETCH(QString, before);
+        QFETCH(double, rate);
+        QFETCH(QString, leave);
+        PurchaseScreenRig rig;
+        rig.server.reply("POST", "/purchases/ord-7/receive-order", Reply::json(R"({"id":"pur-9"})", 201));
+        PurchaseScreen *screen = rig.openReady();
+        screen->showSection(PurchaseScreen::receive);
+        ReceiptForm *form = screen->receiptForm();
+        form->setCurrency(before, rate);
+        QWidget *currency = rig.child("currency");
+        QVERIFY(currency->isEnabled());
+
+        QVERIFY(form->fillFromOrder(PurchaseOrder::fromJson(json::parse(QByteArray(kUsdOrderWithoutCosts)))));
+        const GoodsReceipt taken = form->receipt();
+        QCOMPARE(taken.receiptCurrency(), QStringLiteral("USD"));
+        QCOMPARE(taken.fxRate, 12.0);
+        QCOMPARE(taken.lines.size(), 2);
+        QCOMPARE(taken.lines[0].unitCost, std::optional<double>(0.83)); // GHS 10 at 12, to the cent
+        QCOMPARE(taken.lines[1].unitCost, std::optional<double>(50));
+        // The order's costs are in its currency: the form cannot be moved off it.
+        QVERIFY(!currency->isEnabled());
+
+        if (leave == u"notThisOrder") {
+            QTest::mouseClick(rig.child<QPushButton>("notThisOrder"), Qt::LeftButton);
+        } else if (leave == u"post") {
+            QTest::mouseClick(rig.child<QPushButton>("receive"), Qt::LeftButton);
+            QTRY_COMPARE(rig.snack(), QStringLiteral("Received against PO-0007. Anything short stays on order."));
+            const boost::json::object sent =
+                bodyOf(rig.server.requestsTo("POST", "/purchases/ord-7/receive-order").front());
+            QCOMPARE(json::numberOr(sent.at("lines").as_array()[0].as_object(), "unitCost", 0), 0.83);
+        } else {
+            QVERIFY(form->startCorrection(PurchaseRecord::fromJson(json::parse(QByteArray(kUsdReceipt)))));
+            QCOMPARE(form->receipt().fxRate, 12.5);
+            QVERIFY(currency->isEnabled());
+            form->cancelCorrection();
+        }
+        QVERIFY(!form->receivingOrder());
+        QVERIFY(!form->correcting());
+        const GoodsReceipt after = form->receipt();
+        QCOMPARE(after.receiptCurrency(), before);
+        QCOMPARE(after.fxRate, rate);
+        QVERIFY(currency->isEnabled());
+    }
+
+    void aForeignSheetIsPlacedOnlyWithARate()
+    {
+        PurchaseScreenRig rig;
+        rig.server.reply("GET", "/purchases/last-suppliers", Reply::json("{}"));
+        rig.server.reply("POST", "/purchases/order", Reply::json(R"({"id":"ord-1","purchaseNo":"PO-1"})", 201));
+        PurchaseScreen *screen = rig.openReady();
+        PurchaseOrderSheet *sheet = openSheet(rig, screen);
+        sheet->setCurrency(QStringLiteral("USD"), 0); // a currency without a known rate
+        sheet->pickProduct(0, productOf(rig, "p-soap"));
+        sheet->pickSupplier(0, supplierOf(screen, "sup-1"));
+        // Its cost price (GHS 6) means nothing in USD without a rate.
+        QCOMPARE(sheet->lines()[0].costText, QString());
+        sheet->setCost(0, QStringLiteral("4"));
+        QTest::mouseClick(rig.child<QPushButton>("placeBottom"), Qt::LeftButton);
+        QCOMPARE(sheet->notice(), QStringLiteral("Enter the rate for USD."));
+        QTest::qWait(50);
+        QCOMPARE(rig.server.countOf("POST", "/purchases/order"), 0);
+
+        sheet->setCurrency(QStringLiteral("USD"), 12.5);
+        sheet->pickProduct(1, productOf(rig, "p-milk"));
+        sheet->pickSupplier(1, supplierOf(screen, "sup-1"));
+        QCOMPARE(sheet->lines()[1].costText, QStringLiteral("0.80")); // GHS 10 at 12.5
+        QTest::mouseClick(rig.child<QPushButton>("placeBottom"), Qt::LeftButton);
+        QTRY_COMPARE(rig.server.countOf("POST", "/purchases/order"), 1);
+        const boost::json::object sent = bodyOf(rig.server.requestsTo("POST", "/purchases/order").front());
+        QCOMPARE(sent.at("currency").as_string(), "USD");
+        QCOMPARE(json::numberOr(sent, "fxRate", 0), 12.5);
+        const boost::json::array lines = sent.at("lines").as_array();
+        QCOMPARE(lines.size(), size_t(2));
+        QCOMPARE(json::numberOr(lines[0].as_object(), "unitCost", 0), 4.0);
+        QCOMPARE(json::numberOr(lines[1].as_object(), "unitCost", 0), 0.8);
     }
 
     void theSheetIsLockedWhileARunIsUnderWay()

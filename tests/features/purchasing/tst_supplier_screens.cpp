@@ -3,7 +3,8 @@
 // save, a new supplier taken by the receipt, a blank name ignored; a
 // supplier's bills and payments always those of the supplier chosen last;
 // a bill paid within its balance, queued without a line; an amount settled
-// across bills, never above what is owed, and its report.
+// across bills, never above what is owed, and its report; each recent
+// payment in the currency it was paid in.
 #include "features/purchasing/list_row.h"
 #include "features/purchasing/pay_supplier_page.h"
 #include "features/purchasing/purchase_screen.h"
@@ -158,6 +159,27 @@ private Q_SLOTS:
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->findChild<QLineEdit *>("supplierName")->text(), QStringLiteral("Nestle Ghana"));
         QCOMPARE(screen->supplierList().size(), 3);
+    }
+
+    void recentPaymentsShowTheCurrencyTheyWerePaidIn()
+    {
+        PurchaseScreenRig rig;
+        rig.server.reply("GET", "/purchases", Reply::json(kBillsOf2));
+        rig.server.reply("GET", "/purchases/payments", Reply::json(R"([
+          {"amount":40,"method":"Bank","currency":"USD","fxRate":12.5,"deposit":true,
+           "createdAt":"2026-03-04T08:00:00Z","purchase":{"purchaseNo":"PO-0003"}},
+          {"amount":20,"method":"bank","currency":null,"createdAt":"2026-03-03T09:30:00Z"},
+          {"amount":5,"method":"cash","createdAt":"2026-03-02T09:30:00Z"}])"));
+        PurchaseScreen *screen = rig.openReady();
+        QTest::mouseClick(rig.child("paySupplier"), Qt::LeftButton);
+        PaySupplierPage *page = screen->payPage();
+        startDetached(page->selectSupplier(QStringLiteral("sup-2")));
+        QTRY_VERIFY(!page->loading());
+        QStringList amounts;
+        for (ListRow *row : page->findChildren<ListRow *>(QStringLiteral("paymentRow")))
+            amounts << row->trailingTop()->text();
+        QCOMPARE(amounts, QStringList({QStringLiteral("- USD 40.00"), QStringLiteral("- GHS 20.00"),
+                                       QStringLiteral("- GHS 5.00")}));
     }
 
     void billsShownAreOfTheSupplierChosenLast()

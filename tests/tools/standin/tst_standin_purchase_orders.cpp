@@ -202,6 +202,7 @@ private Q_SLOTS:
         QTest::newRow("the code in lower case") << "usd" << 12.5 << 10.0 << 201 << 10.0;
         QTest::newRow("another foreign currency") << "EUR" << 14.0 << 10.0 << 400 << 0.0;
         QTest::newRow("in the order's currency, rate 0") << "USD" << 0.0 << 10.0 << 400 << 0.0;
+        QTest::newRow("in the order's currency, at another rate") << "USD" << 13.0 << 10.0 << 400 << 0.0;
         QTest::newRow("the business currency, at the order's rate") << "" << 0.0 << 125.0 << 201 << 10.0;
         QTest::newRow("the business currency named") << "GHS" << 1.0 << 125.0 << 201 << 10.0;
         QTest::newRow("the business currency, above the balance") << "" << 0.0 << 2500.5 << 400 << 0.0;
@@ -234,8 +235,52 @@ private Q_SLOTS:
             deposit["currency"] = currency.toStdString();
             deposit["fxRate"] = rate;
         }
-        QCOMPARE(m_service->send("POST", "/purchases/pay", deposit, m_token).status, status);
+        const Answer answer = m_service->send("POST", "/purchases/pay", deposit, m_token);
+        QCOMPARE(answer.status, status);
         QCOMPARE(tj::numberOr(openOrder(id), "paid", -1), paid);
+        // A deposit in the order's currency is recorded as the order is priced.
+        if (status == 201 && !currency.isEmpty() && currency != u"GHS") {
+            const bj::object recorded = answer.json().as_object();
+            QCOMPARE(textIn(recorded, "currency"), std::string("USD"));
+            QCOMPARE(tj::numberOr(recorded, "fxRate", -1), 12.5);
+        }
+    }
+
+    void anOrderInTheBusinessCurrencyIsHeldAtOne_data()
+    {
+        QTest::addColumn<QString>("currency"); // "" sends none
+        QTest::addColumn<double>("rate");
+        QTest::newRow("named, with a rate") << "GHS" << 12.5;
+        QTest::newRow("named in lower case, with a rate") << " ghs " << 12.5;
+        QTest::newRow("not named, with a rate") << "" << 12.5;
+    }
+    void anOrderInTheBusinessCurrencyIsHeldAtOne()
+    {
+        QFETCH(QString, currency);
+        QFETCH(double, rate);
+        const std::string supplier = newSupplier("Home Co");
+        const std::string product = newProduct("HOME-" + std::to_string(m_uuids), 0, 0);
+        bj::object body = orderBody(supplier, bj::array{line(product, 2, 5)}, uuid());
+        if (!currency.isEmpty())
+            body["currency"] = currency.toStdString();
+        body["fxRate"] = rate;
+        const Answer placed = m_service->send("POST", "/purchases/order", body, m_token);
+        QCOMPARE(placed.status, 201);
+        const std::string id = textIn(placed.json().as_object(), "id");
+        const bj::object open = openOrder(id);
+        QVERIFY(open.at("currency").is_null());
+        QCOMPARE(tj::numberOr(open, "fxRate", -1), 1.0);
+        // Its goods come in at their cost, not at the cost times a rate.
+        const Answer delivered = m_service->send(
+            "POST", "/purchases/" + id + "/receive-order",
+            bj::object{{"lines", bj::array{line(product, 2, 5)}}, {"clientUuid", uuid()}}, m_token);
+        QCOMPARE(delivered.status, 201);
+        const bj::object bill = delivered.json().as_object();
+        QCOMPARE(tj::numberOr(bill, "total", -1), 10.0);
+        QVERIFY(textIn(bill, "currency").empty());
+        QCOMPARE(tj::numberOr(bill, "fxRate", -1), 1.0);
+        const bj::object now = m_service->get("/products/" + product, m_token).json().as_object();
+        QCOMPARE(tj::numberOr(now, "costPrice", -1), 20.0); // 5 + the order's carriage of 30 over 2
     }
 
     void aShortDeliveryLeavesTheRestOnOrderOnce()

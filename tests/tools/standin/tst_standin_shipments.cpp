@@ -373,6 +373,55 @@ private Q_SLOTS:
         QCOMPARE(found, 1);
     }
 
+    void aForeignLineWithoutACostTakesTheCostPriceAtItsRate()
+    {
+        // The product costs GHS 25; on an order in USD at 12.5 a line without
+        // a cost of its own is USD 2.00, and GHS 25 again in stock.
+        const std::string supplier = newSupplier("Rated Co");
+        const Answer item = m_service->send("POST", "/products",
+                                            bj::object{{"sku", "RATED-1"},
+                                                       {"name", "Rated item"},
+                                                       {"basePrice", 40},
+                                                       {"costPrice", 25},
+                                                       {"itemType", "STOCK"}},
+                                            admin());
+        QCOMPARE(item.status, 201);
+        const std::string productId = textIn(item.json().as_object(), "id");
+        const std::string id = textIn(newShipment(), "id");
+        const Answer placed = m_service->send(
+            "POST", "/purchases/order",
+            bj::object{{"branchId", "br-accra"},
+                       {"supplierId", supplier},
+                       {"amountPaid", 0},
+                       {"currency", "USD"},
+                       {"fxRate", 12.5},
+                       {"lines", bj::array{bj::object{{"productId", productId}, {"quantity", 4}}}},
+                       {"clientUuid", uuid()}},
+            m_token);
+        QCOMPARE(placed.status, 201);
+        const std::string orderId = textIn(placed.json().as_object(), "id");
+        QCOMPARE(m_service
+                     ->send("POST", "/shipments/attach/" + orderId,
+                            bj::object{{"shipmentId", id}, {"clientUuid", uuid()}}, m_token)
+                     .status,
+                 201);
+        QCOMPARE(m_service->send("POST", "/shipments/" + id + "/receive", bj::object{{"clientUuid", uuid()}}, m_token)
+                     .status,
+                 201);
+        QCOMPARE(numberIn(product(productId), "costPrice"), 25.0);
+        int found = 0;
+        const bj::value bills = m_service->get("/purchases", m_token).json();
+        for (const bj::value &v : bills.as_array()) {
+            const bj::object &bill = v.as_object();
+            if (textIn(bill, "orderId") != orderId)
+                continue;
+            ++found;
+            QCOMPARE(textIn(bill, "currency"), std::string("USD"));
+            QCOMPARE(numberIn(bill, "total"), 8.0); // 4 x USD 2.00
+        }
+        QCOMPARE(found, 1);
+    }
+
     void aPlacedOrderTrackedAndReceivedBecomesItsBill()
     {
         // An order from the order sheet, with a deposit on it, then tracked into a new shipment.
