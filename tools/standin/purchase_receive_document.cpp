@@ -8,6 +8,7 @@
 #include "document_kinds.h"
 #include "json_members.h"
 #include "product_records.h"
+#include "purchase_orders.h"
 #include "purchases.h"
 #include "text_rules.h"
 
@@ -156,7 +157,13 @@ bj::object applyReceipt(StandinStore &s, const Caller &caller, const bj::object 
     const std::string branchId = textMember(body, "branchId").value_or("");
     if (!s.record("branch", branchId))
         throw Refusal(400, "Unknown branch.");
-    const double fxRate = optionalNumber(body, "fxRate", "\"fxRate\" must be a number.").value_or(1);
+    // A receipt in the business currency counts at 1 whatever rate it names;
+    // a foreign one must name its rate.
+    const std::string foreign = foreignCurrencyOf(s, body);
+    const std::optional<double> sentRate = optionalNumber(body, "fxRate", "\"fxRate\" must be a number.");
+    if (!foreign.empty() && !sentRate)
+        throw Refusal(400, "A receipt in " + foreign + " needs its \"fxRate\".");
+    const double fxRate = foreign.empty() ? 1 : *sentRate;
     if (!(fxRate > 0))
         throw Refusal(400, "\"fxRate\" must be above 0.");
     const double carriage =
@@ -207,8 +214,7 @@ bj::object applyReceipt(StandinStore &s, const Caller &caller, const bj::object 
         {"supplier", bj::object{{"id", supplier->at("id")}, {"name", supplier->at("name")}}},
         {"branchId", branchId},
         {"reference", reference && !reference->empty() ? bj::value(*reference) : bj::value(nullptr)},
-        {"currency",
-         textMember(body, "currency") ? bj::value(*textMember(body, "currency")) : bj::value(nullptr)},
+        {"currency", foreign.empty() ? bj::value(nullptr) : bj::value(foreign)},
         {"fxRate", fxRate},
         {"shippingCost", carriage},
         {"total", total},

@@ -112,6 +112,43 @@ private Q_SLOTS:
         QCOMPARE(textIn(s, "phone"), std::string("0244"));
     }
 
+    // A rate counts only on a receipt in another currency: one in the
+    // business currency is booked at 1 whatever rate it names, and a
+    // foreign one without its rate is refused.
+    void aReceiptsRateCountsOnlyInAForeignCurrency_data()
+    {
+        QTest::addColumn<QString>("currency"); // empty: left out
+        QTest::addColumn<double>("fxRate");    // 0: left out
+        QTest::addColumn<int>("status");
+        QTest::addColumn<double>("costPrice");
+        QTest::newRow("business currency named, rate 12") << "GHS" << 12.0 << 201 << 4.0;
+        QTest::newRow("no currency, rate 12") << "" << 12.0 << 201 << 4.0;
+        QTest::newRow("USD at 12") << "USD" << 12.0 << 201 << 48.0;
+        QTest::newRow("USD without its rate") << "USD" << 0.0 << 400 << -1.0;
+    }
+    void aReceiptsRateCountsOnlyInAForeignCurrency()
+    {
+        QFETCH(QString, currency);
+        QFETCH(double, fxRate);
+        QFETCH(int, status);
+        QFETCH(double, costPrice);
+        bj::object body{{"branchId", "br-accra"},
+                        {"supplierId", newSupplier("Rate Co")},
+                        {"lines", bj::array{line("prod-004", 1, 4)}},
+                        {"clientUuid", uuid()}};
+        if (!currency.isEmpty())
+            body["currency"] = currency.toStdString();
+        if (fxRate > 0)
+            body["fxRate"] = fxRate;
+        const double before = numberIn(m_service->get("/products/prod-004", m_token).json().as_object(), "costPrice");
+        const Answer r = m_service->send("POST", "/purchases/receive", body, m_token);
+        QCOMPARE(r.status, status);
+        const double after = numberIn(m_service->get("/products/prod-004", m_token).json().as_object(), "costPrice");
+        QCOMPARE(after, costPrice < 0 ? before : costPrice);
+        if (status == 201)
+            QCOMPARE(r.json().as_object().at("currency").is_null(), currency != u"USD");
+    }
+
     void settlementGoesOldestFirstOnce()
     {
         const std::string supplier = newSupplier("Settle Co");
