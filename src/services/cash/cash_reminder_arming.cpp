@@ -69,6 +69,7 @@ QCoro::Task<bool> noCashRecordedToday(ApiClient *api, const Clock *clock, QTimeZ
 
 QCoro::Task<bool> applyCashReminder(AppScope &scope, ReminderSettings settings)
 {
+    const std::optional<QString> armingFor = scope.session().user().userId;
     CashNotify notify(notices(scope), scope.clock());
     if (!settings.enabled) {
         co_await notify.cancelCashReminder();
@@ -80,6 +81,12 @@ QCoro::Task<bool> applyCashReminder(AppScope &scope, ReminderSettings settings)
             return noCashRecordedToday(api, clock, zone);
         };
     const bool armed = co_await notify.scheduleCashReminder(settings.hour, settings.minute, std::move(showToday));
+    // The notification server may answer after a sign-out or another user's
+    // sign-in: what was armed then is not theirs.
+    if (!ownerSignedIn(scope.session()) || scope.session().user().userId != armingFor) {
+        notices(scope).cancel(cashReminderId);
+        co_return false;
+    }
     if (armed)
         endWithTheSession(scope);
     co_return armed;

@@ -323,6 +323,50 @@ private Q_SLOTS:
         QCOMPARE(rig.armed(), std::nullopt);
     }
 
+    // The notification server is slow to say it is there: the user who
+    // asked for the reminder may be gone by its answer. Nothing is armed
+    // then, and it stays so; the same owner still signed in gets it.
+    void armedOnlyForWhoIsStillSignedIn_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("armed");
+        QTest::newRow("still signed in") << "" << true;
+        QTest::newRow("signed out") << "out" << false;
+        QTest::newRow("another owner signed in") << "u2" << false;
+    }
+    void armedOnlyForWhoIsStillSignedIn()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, armed);
+        NotificationServerDouble server(*bus);
+        server.holdServerInformation = true;
+        ReminderRig rig;
+        ReminderSettings settings;
+        settings.hour = 18;
+        settings.minute = 30;
+        auto state = std::make_shared<std::optional<bool>>();
+        [](QCoro::Task<bool> task, std::shared_ptr<std::optional<bool>> out) -> QCoro::Task<> {
+            *out = co_await std::move(task);
+        }(applyCashReminder(rig.scope, settings), state);
+        QTRY_COMPARE(server.held(), 1);
+        if (meanwhile == u"out") {
+            wait(rig.session.logout());
+        } else if (!meanwhile.isEmpty()) {
+            rig.prefs.setValue(QStringLiteral("userId"), meanwhile);
+            wait(rig.session.restore());
+            QVERIFY(rig.session.user().isOwner);
+        }
+        server.answerHeld();
+        QTRY_VERIFY(state->has_value());
+        QCOMPARE(**state, armed);
+        QCOMPARE(rig.armed().has_value(), armed);
+        if (armed) {
+            // It is still the owner's: it goes with their session.
+            wait(rig.session.logout());
+            QCOMPARE(rig.armed(), std::nullopt);
+        }
+    }
+
     // Due with "Skip if I've already recorded today" on, the service is
     // asked for today's entries on the local clock (21:00 in New York is
     // already tomorrow in UTC): a day written up shows nothing, an empty day
