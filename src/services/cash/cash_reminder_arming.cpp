@@ -48,6 +48,15 @@ bool ownerSignedIn(const Session &session)
     return session.signedIn() && session.user().isOwner;
 }
 
+// Counts every arming or taking back, so a slow read at sign-in can tell
+// that the owner saved newer settings meanwhile.
+constexpr const char *appliedCount = "cashReminderApplied";
+
+quint64 timesApplied(AppScope &scope)
+{
+    return notices(scope).property(appliedCount).toULongLong();
+}
+
 } // namespace
 
 QCoro::Task<bool> noCashRecordedToday(ApiClient *api, const Clock *clock, QTimeZone zone)
@@ -69,6 +78,7 @@ QCoro::Task<bool> noCashRecordedToday(ApiClient *api, const Clock *clock, QTimeZ
 
 QCoro::Task<bool> applyCashReminder(AppScope &scope, ReminderSettings settings)
 {
+    notices(scope).setProperty(appliedCount, timesApplied(scope) + 1);
     const std::optional<QString> armingFor = scope.session().user().userId;
     CashNotify notify(notices(scope), scope.clock());
     if (!settings.enabled) {
@@ -105,6 +115,7 @@ CashReminderSessions::CashReminderSessions(AppScope &scope, QObject *parent) : Q
 QCoro::Task<> CashReminderSessions::armForSession()
 {
     const quint64 generation = m_generation;
+    const quint64 applied = timesApplied(m_scope);
     QPointer<CashReminderSessions> self(this);
     std::optional<ReminderSettings> settings;
     try {
@@ -116,7 +127,9 @@ QCoro::Task<> CashReminderSessions::armForSession()
     } catch (...) {
         qDebug() << "cash reminder not armed at sign-in";
     }
-    if (!self || generation != m_generation || !settings || !ownerSignedIn(m_scope.session()))
+    // Settings saved while this read was under way are newer than its answer.
+    if (!self || generation != m_generation || !settings || !ownerSignedIn(m_scope.session()) ||
+        applied != timesApplied(m_scope))
         co_return;
     co_await applyCashReminder(m_scope, *settings);
 }

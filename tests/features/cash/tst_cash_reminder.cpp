@@ -367,6 +367,25 @@ private Q_SLOTS:
         }
     }
 
+    // The owner saves new settings while the sign-in's read of the old ones
+    // is under way: the late answer arms nothing over the saved settings.
+    void aLateSignInReadArmsNothingOverASave()
+    {
+        NotificationServerDouble server(*bus);
+        ReminderRig rig(R"({"enabled":true,"hour":9,"minute":0})");
+        rig.server.reply("GET", "/cash/reminder", Reply::json(R"({"enabled":true,"hour":9,"minute":0})").delayed(300));
+        CashReminderSessions reminders(rig.scope);
+        wait(rig.session.restore());
+        ReminderSettings saved;
+        saved.hour = 20;
+        saved.minute = 15;
+        QVERIFY(wait(applyCashReminder(rig.scope, saved)));
+        QCOMPARE(rig.armed(), std::optional<QString>(QStringLiteral("2026-03-06T01:15:00Z")));
+        QTRY_COMPARE(rig.server.countOf("GET", "/cash/reminder"), 1);
+        QTest::qWait(500);
+        QCOMPARE(rig.armed(), std::optional<QString>(QStringLiteral("2026-03-06T01:15:00Z")));
+    }
+
     // Due with "Skip if I've already recorded today" on, the service is
     // asked for today's entries on the local clock (21:00 in New York is
     // already tomorrow in UTC): a day written up shows nothing, an empty day
