@@ -63,11 +63,10 @@ QCoro::Task<bool> noCashRecordedToday(ApiClient *api, const Clock *clock, QTimeZ
 {
     // The day as the cash book asks for it: entries from today, one is enough.
     const QString today = clock->now().toTimeZone(zone).date().toString(QStringLiteral("yyyy-MM-dd"));
-    const ApiQuery query{{QStringLiteral("from"), today}, {QStringLiteral("take"), QStringLiteral("1")}};
     try {
         CashService cash(*api);
-        const QList<CashEntry> entries = co_await cash.entries(query);
-        co_return entries.isEmpty();
+        const bool recorded = co_await cash.hasEntriesFrom(today);
+        co_return !recorded;
     } catch (const std::exception &e) {
         qDebug().noquote() << QStringLiteral("cash reminder shown unchecked: ") + QString::fromUtf8(e.what());
     } catch (...) {
