@@ -7,6 +7,7 @@
 // New York's clock (summer time).
 #include "features/cash/cash_reminder_screen.h"
 
+#include "core/async.h"
 #include "core/json_convert.h"
 #include "platform/notifications/notification_schedule.h"
 #include "services/cash/cash_notify.h"
@@ -345,9 +346,9 @@ private Q_SLOTS:
         settings.hour = 18;
         settings.minute = 30;
         auto state = std::make_shared<std::optional<bool>>();
-        [](QCoro::Task<bool> task, std::shared_ptr<std::optional<bool>> out) -> QCoro::Task<> {
+        startDetached([](QCoro::Task<bool> task, std::shared_ptr<std::optional<bool>> out) -> QCoro::Task<> {
             *out = co_await std::move(task);
-        }(applyCashReminder(rig.scope, settings), state);
+        }(applyCashReminder(rig.scope, settings), state));
         QTRY_COMPARE(server.held(), 1);
         if (meanwhile == u"out") {
             wait(rig.session.logout());
