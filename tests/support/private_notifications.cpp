@@ -99,10 +99,24 @@ QStringList NotificationServerDouble::GetCapabilities()
 
 QString NotificationServerDouble::GetServerInformation(QString &vendor, QString &version, QString &specVersion)
 {
+    if (holdServerInformation && calledFromDBus()) {
+        setDelayedReply(true);
+        m_held.append(message());
+        return {};
+    }
     vendor = QStringLiteral("tests");
     version = QStringLiteral("1");
     specVersion = QStringLiteral("1.2");
     return QStringLiteral("double");
+}
+
+void NotificationServerDouble::answerHeld()
+{
+    QDBusConnection c(m_connection);
+    for (const QDBusMessage &call : std::as_const(m_held))
+        c.send(call.createReply({QStringLiteral("double"), QStringLiteral("tests"), QStringLiteral("1"),
+                                 QStringLiteral("1.2")}));
+    m_held.clear();
 }
 
 } // namespace tandivo::test

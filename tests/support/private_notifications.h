@@ -12,6 +12,8 @@
 //     QCOMPARE(server.shown.back().title, title);
 
 #include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusMessage>
 #include <QObject>
 #include <QProcess>
 #include <QStringList>
@@ -39,7 +41,7 @@ private:
     QString m_address;
 };
 
-class NotificationServerDouble : public QObject
+class NotificationServerDouble : public QObject, protected QDBusContext
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
@@ -63,6 +65,11 @@ public:
     QStringList capabilities{QStringLiteral("body")};
     // The ids shown and not closed.
     QList<uint> open() const;
+    // While true, GetServerInformation gets no answer until answerHeld():
+    // a desktop's server that is slow to say it is there.
+    bool holdServerInformation = false;
+    int held() const { return int(m_held.size()); }
+    void answerHeld();
 
 public Q_SLOTS:
     uint Notify(const QString &appName, uint replacesId, const QString &appIcon, const QString &summary,
@@ -74,6 +81,7 @@ public Q_SLOTS:
 private:
     QString m_connection;
     uint m_next = 1;
+    QList<QDBusMessage> m_held;
 };
 
 } // namespace tandivo::test

@@ -169,13 +169,10 @@ QCoro::Task<> CashScreen::checkNudge(int load)
         const std::optional<QString> from = nudgeFromDay(reminder, m_scope.clock().now());
         if (!from)
             co_return;
-        // The query named before the await: g++ 12 mishandles a braced list inside one.
-        const ApiQuery query{{QStringLiteral("from"), *from},
-                             {QStringLiteral("take"), QStringLiteral("1")}};
-        const QList<CashEntry> today = co_await cash.entries(query);
+        const bool recorded = co_await cash.hasEntriesFrom(*from);
         if (!self || !m_loads.isCurrent(load))
             co_return;
-        m_nudgeShown = today.isEmpty();
+        m_nudgeShown = !recorded;
         showBooks();
     } catch (...) {
         // The nudge is a reminder only: when it cannot be checked it keeps its state.

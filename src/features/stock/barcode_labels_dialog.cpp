@@ -323,7 +323,8 @@ QCoro::Task<> BarcodeLabelsDialog::storeCodes(QList<std::pair<QString, QString>>
     try {
         // Runs on when the dialog closes: the scope outlives it.
         QCoro::Task<int> bringing =
-            bringCodesIntoCatalogue(m_scope.api(), m_scope.shared<catalog::CatalogProvider>(), std::move(codes));
+            bringCodesIntoCatalogue(m_scope.api(), m_scope.shared<catalog::CatalogProvider>(),
+                                    m_scope.session(), std::move(codes));
         const int left = co_await std::move(bringing);
         if (self && left > 0)
             showErrorSnackBar(this, tr("%n new barcode(s) reach the till only with its next refresh.", nullptr, left));

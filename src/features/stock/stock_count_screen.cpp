@@ -140,14 +140,6 @@ QCoro::Task<> StockCountScreen::complete()
 {
     if (m_completing || m_loading)
         co_return;
-    if (const int unreadable = m_sheet->unreadableCount(); unreadable > 0) {
-        // Completing would correct stock against figures nobody can read.
-        showErrorSnackBar(this, tr("%n line(s) show a figure that cannot be read, so the stocktake was not "
-                                   "completed. A new count replaces an unreadable one; an unreadable expected "
-                                   "quantity has to be put right on the service first.",
-                                   nullptr, unreadable));
-        co_return;
-    }
     QPointer<StockCountScreen> self(this);
     m_completing = true;
     m_completeButton->setEnabled(false);
@@ -173,6 +165,17 @@ QCoro::Task<> StockCountScreen::complete()
     }
     if (!self)
         co_return;
+    // Checked once the counts are saved: a count typed over an unreadable one
+    // replaces it only when its save lands.
+    if (const int unreadable = m_sheet->unreadableCount(); unreadable > 0) {
+        // Completing would correct stock against figures nobody can read.
+        showErrorSnackBar(this, tr("%n line(s) show a figure that cannot be read, so the stocktake was not "
+                                   "completed. A new count replaces an unreadable one; an unreadable expected "
+                                   "quantity has to be put right on the service first.",
+                                   nullptr, unreadable));
+        done();
+        co_return;
+    }
     // Named before the await: g++ 12 mishandles a braced list inside one.
     ui::Question question{.title = tr("Complete %1?").arg(m_takeNo),
                           .message = completionQuestion(m_sheet->countedCount(), int(m_sheet->rows().size())),

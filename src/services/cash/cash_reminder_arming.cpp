@@ -48,17 +48,25 @@ bool ownerSignedIn(const Session &session)
     return session.signedIn() && session.user().isOwner;
 }
 
+// Counts every arming or taking back, so a slow read at sign-in can tell
+// that the owner saved newer settings meanwhile.
+constexpr const char *appliedCount = "cashReminderApplied";
+
+quint64 timesApplied(AppScope &scope)
+{
+    return notices(scope).property(appliedCount).toULongLong();
+}
+
 } // namespace
 
 QCoro::Task<bool> noCashRecordedToday(ApiClient *api, const Clock *clock, QTimeZone zone)
 {
     // The day as the cash book asks for it: entries from today, one is enough.
     const QString today = clock->now().toTimeZone(zone).date().toString(QStringLiteral("yyyy-MM-dd"));
-    const ApiQuery query{{QStringLiteral("from"), today}, {QStringLiteral("take"), QStringLiteral("1")}};
     try {
         CashService cash(*api);
-        const QList<CashEntry> entries = co_await cash.entries(query);
-        co_return entries.isEmpty();
+        const bool recorded = co_await cash.hasEntriesFrom(today);
+        co_return !recorded;
     } catch (const std::exception &e) {
         qDebug().noquote() << QStringLiteral("cash reminder shown unchecked: ") + QString::fromUtf8(e.what());
     } catch (...) {
@@ -69,6 +77,8 @@ QCoro::Task<bool> noCashRecordedToday(ApiClient *api, const Clock *clock, QTimeZ
 
 QCoro::Task<bool> applyCashReminder(AppScope &scope, ReminderSettings settings)
 {
+    notices(scope).setProperty(appliedCount, timesApplied(scope) + 1);
+    const std::optional<QString> armingFor = scope.session().user().userId;
     CashNotify notify(notices(scope), scope.clock());
     if (!settings.enabled) {
         co_await notify.cancelCashReminder();
@@ -80,6 +90,12 @@ QCoro::Task<bool> applyCashReminder(AppScope &scope, ReminderSettings settings)
             return noCashRecordedToday(api, clock, zone);
         };
     const bool armed = co_await notify.scheduleCashReminder(settings.hour, settings.minute, std::move(showToday));
+    // The notification server may answer after a sign-out or another user's
+    // sign-in: what was armed then is not theirs.
+    if (!ownerSignedIn(scope.session()) || scope.session().user().userId != armingFor) {
+        notices(scope).cancel(cashReminderId);
+        co_return false;
+    }
     if (armed)
         endWithTheSession(scope);
     co_return armed;
@@ -98,6 +114,7 @@ CashReminderSessions::CashReminderSessions(AppScope &scope, QObject *parent) : Q
 QCoro::Task<> CashReminderSessions::armForSession()
 {
     const quint64 generation = m_generation;
+    const quint64 applied = timesApplied(m_scope);
     QPointer<CashReminderSessions> self(this);
     std::optional<ReminderSettings> settings;
     try {
@@ -109,7 +126,9 @@ QCoro::Task<> CashReminderSessions::armForSession()
     } catch (...) {
         qDebug() << "cash reminder not armed at sign-in";
     }
-    if (!self || generation != m_generation || !settings || !ownerSignedIn(m_scope.session()))
+    // Settings saved while this read was under way are newer than its answer.
+    if (!self || generation != m_generation || !settings || !ownerSignedIn(m_scope.session()) ||
+        applied != timesApplied(m_scope))
         co_return;
     co_await applyCashReminder(m_scope, *settings);
 }

@@ -39,6 +39,14 @@ QCoro::Task<QList<CashEntry>> CashService::entries(ApiQuery query)
     co_return cashEntriesOf(answer);
 }
 
+QCoro::Task<bool> CashService::hasEntriesFrom(QString day)
+{
+    // Named before the await: g++ 12 mishandles a braced list inside one.
+    const ApiQuery query{{QStringLiteral("from"), std::move(day)}, {QStringLiteral("take"), QStringLiteral("1")}};
+    const QList<CashEntry> entries = co_await this->entries(query);
+    co_return !entries.isEmpty();
+}
+
 QCoro::Task<QList<CashCategory>> CashService::categories(std::optional<QString> bookId)
 {
     ApiQuery query;

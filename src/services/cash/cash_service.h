@@ -44,6 +44,10 @@ public:
     QCoro::Task<QList<CashBook>> books();
     // GET "/cash/entries" with the query as given (in its order).
     QCoro::Task<QList<CashEntry>> entries(ApiQuery query);
+    // Whether any book has an entry from `day` ("2026-03-05") on: the
+    // reminder's and the nudge's question, one entry asked for. Throws as
+    // entries() does.
+    QCoro::Task<bool> hasEntriesFrom(QString day);
     // GET "/cash/categories", of one book when `bookId` is given.
     QCoro::Task<QList<CashCategory>> categories(std::optional<QString> bookId);
     // GET "/cash/reminder", as it came.

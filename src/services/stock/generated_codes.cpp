@@ -5,10 +5,13 @@
 #include "data/remote/api_client.h"
 #include "data/remote/api_path.h"
 #include "services/catalog/catalog_provider.h"
+#include "services/session/session.h"
 
 #include <QPointer>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -40,12 +43,25 @@ QCoro::Task<std::optional<bj::object>> freshProduct(ApiClient &api, QString id, 
 
 } // namespace
 
-QCoro::Task<int> bringCodesIntoCatalogue(ApiClient &api, catalog::CatalogProvider &catalogue,
+QCoro::Task<int> bringCodesIntoCatalogue(ApiClient &api, catalog::CatalogProvider &catalogue, Session &session,
                                          QList<std::pair<QString, QString>> codes)
 {
     // A few at once: enough to hide the round trips, few enough not to crowd the till's own requests.
     constexpr qsizetype atOnce = 4;
     QPointer<catalog::CatalogProvider> held(&catalogue);
+    // What the till holds now: a pull or an editor save landing during the
+    // reads is newer than the copy read here, and is kept.
+    std::map<QString, std::optional<Product>> before;
+    std::map<QString, QString> codeFor;
+    for (const auto &[id, code] : std::as_const(codes)) {
+        const Product *p = catalogue.productWithId(id);
+        before[id] = p ? std::optional<Product>(*p) : std::nullopt;
+        codeFor[id] = code;
+    }
+    // The catalogue is the signed-in user's: another session gets nothing from this run.
+    const auto sessionChanged = std::make_shared<bool>(false);
+    QObject watcher;
+    QObject::connect(&session, &Session::changed, &watcher, [sessionChanged] { *sessionChanged = true; });
     QList<bj::object> fresh;
     int left = 0;
     for (qsizetype from = 0; from < codes.size(); from += atOnce) {
@@ -60,8 +76,21 @@ QCoro::Task<int> bringCodesIntoCatalogue(ApiClient &api, catalog::CatalogProvide
                 ++left;
         }
     }
-    if (!held)
+    if (!held || *sessionChanged)
         co_return int(codes.size());
+    QList<bj::object> kept;
+    for (bj::object &o : fresh) {
+        const Product product = Product::fromJson(o);
+        const Product *now = held->productWithId(product.id);
+        const std::optional<Product> &then = before[product.id];
+        const bool carries = now && now->barcodes.contains(codeFor.at(product.id));
+        const bool changed = bool(now) != bool(then) || (now && *now != *then);
+        if (!carries && !changed)
+            kept.append(std::move(o));
+        else if (!carries)
+            ++left; // the newer copy brings the code with a later pull
+    }
+    fresh = std::move(kept);
     if (!fresh.isEmpty()) {
         QCoro::Task<> storing = held->upsert(std::move(fresh));
         co_await std::move(storing);

@@ -93,7 +93,7 @@ QList<BatchRecord> batchesOf(const std::optional<bj::value> &answer)
     return trackRecords(answer, [](const bj::object &o) {
         BatchRecord b;
         b.productName = trackText(o, "productName");
-        b.qtyRemaining = countValue(json::member(o, "qtyRemaining"));
+        b.qtyRemaining = countFigure(json::member(o, "qtyRemaining"));
         b.expiry = isoDateTime(trackText(o, "expiry"));
         const bj::value *e = json::member(o, "expired");
         b.expired = e && e->is_bool() && e->get_bool();
@@ -149,7 +149,9 @@ BatchRow batchRow(const BatchRecord &b, const QDateTime &now)
     } else if (row.daysLeft && *row.daysLeft <= 30) {
         row.tone = TrackTone::soon;
     }
-    row.title = b.productName + kDot + countText(b.qtyRemaining) + QObject::tr(" left");
+    // A figure that does not read is said so, never shown as none left.
+    row.title = b.productName + kDot +
+                (b.qtyRemaining ? countText(*b.qtyRemaining) + QObject::tr(" left") : QObject::tr("unreadable"));
     QStringList parts;
     if (b.expiry) {
         const QString date = trackDate(b.expiry->date());

@@ -35,7 +35,7 @@ struct SerialRecord
 struct BatchRecord
 {
     QString productName;
-    double qtyRemaining = 0;
+    std::optional<double> qtyRemaining; // none when it does not read
     std::optional<QDateTime> expiry; // as written, its own offset kept
     bool expired = false;
     std::optional<QString> batchNo;
@@ -59,7 +59,7 @@ struct BatchRow
     TrackTone tone;
     TrackIcon icon;
     std::optional<qint64> daysLeft;
-    QString title;    // "Milk  ·  12 left"
+    QString title;    // "Milk  ·  12 left", "Milk  ·  unreadable"
     QString subtitle; // "Expires 01 Apr 2026 (30 days)  ·  Batch B1  ·  Accra"
 };
 

@@ -7,6 +7,7 @@
 // New York's clock (summer time).
 #include "features/cash/cash_reminder_screen.h"
 
+#include "core/async.h"
 #include "core/json_convert.h"
 #include "platform/notifications/notification_schedule.h"
 #include "services/cash/cash_notify.h"
@@ -321,6 +322,69 @@ private Q_SLOTS:
         QTRY_COMPARE(rig.server.countOf("GET", "/cash/reminder"), 1);
         QTest::qWait(300);
         QCOMPARE(rig.armed(), std::nullopt);
+    }
+
+    // The notification server is slow to say it is there: the user who
+    // asked for the reminder may be gone by its answer. Nothing is armed
+    // then, and it stays so; the same owner still signed in gets it.
+    void armedOnlyForWhoIsStillSignedIn_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("armed");
+        QTest::newRow("still signed in") << "" << true;
+        QTest::newRow("signed out") << "out" << false;
+        QTest::newRow("another owner signed in") << "u2" << false;
+    }
+    void armedOnlyForWhoIsStillSignedIn()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, armed);
+        NotificationServerDouble server(*bus);
+        server.holdServerInformation = true;
+        ReminderRig rig;
+        ReminderSettings settings;
+        settings.hour = 18;
+        settings.minute = 30;
+        auto state = std::make_shared<std::optional<bool>>();
+        startDetached([](QCoro::Task<bool> task, std::shared_ptr<std::optional<bool>> out) -> QCoro::Task<> {
+            *out = co_await std::move(task);
+        }(applyCashReminder(rig.scope, settings), state));
+        QTRY_COMPARE(server.held(), 1);
+        if (meanwhile == u"out") {
+            wait(rig.session.logout());
+        } else if (!meanwhile.isEmpty()) {
+            rig.prefs.setValue(QStringLiteral("userId"), meanwhile);
+            wait(rig.session.restore());
+            QVERIFY(rig.session.user().isOwner);
+        }
+        server.answerHeld();
+        QTRY_VERIFY(state->has_value());
+        QCOMPARE(**state, armed);
+        QCOMPARE(rig.armed().has_value(), armed);
+        if (armed) {
+            // It is still the owner's: it goes with their session.
+            wait(rig.session.logout());
+            QCOMPARE(rig.armed(), std::nullopt);
+        }
+    }
+
+    // The owner saves new settings while the sign-in's read of the old ones
+    // is under way: the late answer arms nothing over the saved settings.
+    void aLateSignInReadArmsNothingOverASave()
+    {
+        NotificationServerDouble server(*bus);
+        ReminderRig rig(R"({"enabled":true,"hour":9,"minute":0})");
+        rig.server.reply("GET", "/cash/reminder", Reply::json(R"({"enabled":true,"hour":9,"minute":0})").delayed(300));
+        CashReminderSessions reminders(rig.scope);
+        wait(rig.session.restore());
+        ReminderSettings saved;
+        saved.hour = 20;
+        saved.minute = 15;
+        QVERIFY(wait(applyCashReminder(rig.scope, saved)));
+        QCOMPARE(rig.armed(), std::optional<QString>(QStringLiteral("2026-03-06T01:15:00Z")));
+        QTRY_COMPARE(rig.server.countOf("GET", "/cash/reminder"), 1);
+        QTest::qWait(500);
+        QCOMPARE(rig.armed(), std::optional<QString>(QStringLiteral("2026-03-06T01:15:00Z")));
     }
 
     // Due with "Skip if I've already recorded today" on, the service is

@@ -11,6 +11,7 @@
 #include "shot.h"
 
 #include "core/async.h"
+#include "core/json.h"
 #include "features/stock/barcode_labels_dialog.h"
 #include "features/stock/label_rows_model.h"
 #include "shared/snack_bar.h"
@@ -208,6 +209,51 @@ private Q_SLOTS:
         // The dialog's rows have the code either way.
         QCOMPARE(d->choice().labelCount(), 1);
         d->reject();
+    }
+
+    // The product is read afresh while the till's catalogue moves on: a
+    // newer copy (an editor save, a pull) is kept rather than replaced by the
+    // older read, one that carries the code already is left as it is, and
+    // after a sign-out nothing is written.
+    void newCodesKeepNewerCatalogueData_data()
+    {
+        QTest::addColumn<QString>("meanwhile"); // a product saved into the catalogue, or "sign out"
+        QTest::addColumn<QString>("name");      // p2's name in the catalogue after
+        QTest::addColumn<bool>("scans");
+        QTest::newRow("an editor save") << R"j({"id":"p2","sku":"TEE01","name":"Tee shirt (large)"})j"
+                                        << "Tee shirt (large)" << false;
+        QTest::newRow("a pull bringing the code")
+            << R"j({"id":"p2","sku":"TEE01","name":"Tee shirt (blue)","barcodes":["2000000000024"]})j"
+            << "Tee shirt (blue)" << true;
+        QTest::newRow("signed out") << "sign out" << "Tee shirt" << false;
+    }
+    void newCodesKeepNewerCatalogueData()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, name);
+        QFETCH(bool, scans);
+        LabelsRig rig;
+        rig.server.reply("POST", "/barcodes/generate",
+                         Reply::json(R"({"items":[{"productId":"p2","barcode":"2000000000024"}],"generated":1})"));
+        rig.server.reply("GET", "/products/p2", Reply::hang());
+        BarcodeLabelsDialog *d = rig.openDialog();
+        d->findChild<QPushButton *>(QStringLiteral("generateBarcodes"))->click();
+        QTRY_VERIFY(openConfirm(d));
+        QVERIFY(answerConfirm(d, true));
+        QTRY_COMPARE(rig.server.countOf("GET", "/products/p2"), 1);
+        if (meanwhile == u"sign out")
+            wait(rig.session.logout());
+        else
+            wait(rig.catalogue().upsertProduct(json::parse(meanwhile.toStdString()).as_object()));
+        rig.server.answerHung(
+            Reply::json(R"({"id":"p2","sku":"TEE01","name":"Tee shirt","barcodes":["2000000000024"]})"));
+        QTest::qWait(300);
+        QCOMPARE(rig.catalogue().productWithId(u"p2")->name, name);
+        QCOMPARE(rig.catalogue().byScannedCode(u"2000000000024") != nullptr, scans);
+        // Nor in the stored rows.
+        wait(rig.catalogue().load());
+        QCOMPARE(rig.catalogue().productWithId(u"p2")->name, name);
+        QCOMPARE(rig.catalogue().byScannedCode(u"2000000000024") != nullptr, scans);
     }
 
     void printingThroughTheBrowser()

@@ -176,6 +176,25 @@ private Q_SLOTS:
         QVERIFY(answerConfirm(sheet, false));
     }
 
+    // A count typed over the unreadable one and not yet saved when
+    // "Complete" is pressed: it is saved first, and then no longer blocks.
+    void aCountNotYetSavedReplacesAnUnreadableOne()
+    {
+        CountRig rig;
+        rig.server.reply("GET", "/stocktakes/st1", Reply::json(R"({"id":"st1","takeNo":"ST-0004","status":"DRAFT",
+            "lines":[{"productId":"p2","variantId":"v1","expectedQty":2,"countedQty":"n/a"}]})"));
+        StockCountScreen *sheet = rig.openSheet(5000); // only completion saves
+        CountRig::type(sheet, 0, QStringLiteral("2"));
+        QCOMPARE(sheet->queue().pendingCount(), 1);
+        QTest::mouseClick(completeButton(sheet), Qt::LeftButton);
+        QTRY_VERIFY(openConfirm(sheet));
+        QCOMPARE(rig.heldCount("p2|v1"), 2.0);
+        QCOMPARE(rig.snack(), QString());
+        QVERIFY(answerConfirm(sheet, false));
+        QTRY_VERIFY(completeButton(sheet)->isEnabled());
+        QCOMPARE(rig.server.countOf("POST", "/stocktakes/st1/complete"), 0);
+    }
+
     void aSlowRequestCannotLandAfterANewerOne()
     {
         CountRig rig;

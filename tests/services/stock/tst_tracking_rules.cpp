@@ -94,8 +94,14 @@ private Q_SLOTS:
                                                 << int(TrackTone::soon) << "Milk  \u00B7  1 left"
                                                 << "Expires 31 Mar 2026 (29 days)";
         QTest::newRow("12 hours past is 0") << R"({"productName":"Milk","qtyRemaining":"x","expiry":"2026-03-01T00:00:00Z"})"
-                                            << int(TrackTone::soon) << "Milk  \u00B7  0 left"
+                                            << int(TrackTone::soon) << "Milk  \u00B7  unreadable"
                                             << "Expires 01 Mar 2026 (0 days)";
+        QTest::newRow("none left") << R"({"productName":"Milk","qtyRemaining":0,"expiry":"2026-03-05T12:00:00Z"})"
+                                   << int(TrackTone::soon) << "Milk  \u00B7  0 left"
+                                   << "Expires 05 Mar 2026 (4 days)";
+        QTest::newRow("no quantity") << R"({"productName":"Milk","qtyRemaining":null,"expiry":"2026-03-05T12:00:00Z"})"
+                                     << int(TrackTone::soon) << "Milk  \u00B7  unreadable"
+                                     << "Expires 05 Mar 2026 (4 days)";
         QTest::newRow("3 days past, not flagged")
             << R"({"productName":"Milk","qtyRemaining":3,"expiry":"2026-02-26T12:00:00Z","batchNo":""})"
             << int(TrackTone::soon) << "Milk  \u00B7  3 left" << "Expires 26 Feb 2026 (-3 days)";
