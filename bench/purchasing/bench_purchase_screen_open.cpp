@@ -15,6 +15,7 @@
 #include "process_watch.h"
 #include "purchase_shop.h"
 
+#include "core/off_thread.h"
 #include "shared/ui/record_list_view.h"
 
 #include <benchmark/benchmark.h>
@@ -23,6 +24,7 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <QTableView>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -49,6 +51,11 @@ void openAndClose(benchmark::State &state, bench::PurchaseShop &shop)
         state.PauseTiming();
         shop.closeTop();
         QCoreApplication::processEvents();
+        // What the close let go off the interface thread is freed before the next round is timed.
+        while (releasesRunning() > 0) {
+            QThread::msleep(1);
+            QCoreApplication::processEvents();
+        }
         state.ResumeTiming();
     }
 }

@@ -24,6 +24,8 @@
 #include <QPromise>
 #include <QThread>
 
+#include <atomic>
+
 #include <type_traits>
 #include <utility>
 
@@ -52,9 +54,26 @@ template <typename F> QCoro::Task<std::invoke_result_t<F>> runOffThread(F work)
     }
 }
 
+namespace detail {
+inline std::atomic<int> releasesRunning{0};
+} // namespace detail
+
+// Frees begun by releaseOffThread that have not ended yet (a benchmark waits
+// for none before it times the next round).
+inline int releasesRunning()
+{
+    return detail::releasesRunning.load(std::memory_order_acquire);
+}
+
 template <typename T> void releaseOffThread(T value)
 {
-    QThread *thread = QThread::create([value = std::move(value)]() mutable { T gone = std::move(value); });
+    detail::releasesRunning.fetch_add(1, std::memory_order_relaxed);
+    QThread *thread = QThread::create([value = std::move(value)]() mutable {
+        {
+            T gone = std::move(value);
+        }
+        detail::releasesRunning.fetch_sub(1, std::memory_order_release);
+    });
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start();
 }

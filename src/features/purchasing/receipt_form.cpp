@@ -193,6 +193,9 @@ ReceiptForm::ReceiptForm(AppScope &scope, QWidget *parent)
     card->add(m_receive);
 
     connect(m_model, &ui::LineTableModel::linesChanged, this, &ReceiptForm::refresh);
+    // A pull or a save changes products or stock: the pickers' rows follow.
+    connect(&m_scope.shared<catalog::CatalogProvider>(), &catalog::CatalogProvider::changed, this,
+            &ReceiptForm::takeCatalogue);
     connect(&m_scope.settings(), &SettingsProvider::changed, this, [this] {
         m_head.businessCurrency = m_scope.settings().settings().currency;
         m_currency->redraw();
@@ -227,6 +230,11 @@ ReceiptForm::~ReceiptForm()
     delete m_table;
     if (m_items.size() >= SearchPickerField::offThreadItems)
         releaseOffThread(std::exchange(m_items, {}));
+    // After a pull the form may hold the last copy of the old catalogue.
+    if (m_itemsOf.size() >= SearchPickerField::offThreadItems)
+        releaseOffThread(std::exchange(m_itemsOf, {}));
+    if (m_products.size() >= SearchPickerField::offThreadItems)
+        releaseOffThread(std::exchange(m_products, {}));
 }
 
 void ReceiptForm::buildPayment(QWidget *card)
@@ -293,10 +301,27 @@ void ReceiptForm::setLists(QList<Supplier> suppliers, QList<Branch> branches, st
 
 void ReceiptForm::setProducts(catalog::ProductList products)
 {
+    m_productsGiven = true;
     if (products.sharesWith(m_products) && !m_items.isEmpty())
         return;
-    m_products = std::move(products);
+    catalog::ProductList old = std::exchange(m_products, std::move(products));
     refreshPickerItems();
+    if (old.size() >= SearchPickerField::offThreadItems)
+        releaseOffThread(std::move(old));
+}
+
+void ReceiptForm::takeCatalogue()
+{
+    const catalog::CatalogProvider &catalogue = m_scope.shared<catalog::CatalogProvider>();
+    // Before the screen's first load, and while a load runs, the screen hands the products over itself.
+    if (!m_productsGiven || catalogue.loading())
+        return;
+    catalog::ProductList old = std::exchange(m_products, catalogue.products());
+    // The same products with other stock figures are made into rows again too.
+    m_model->setOnHand([this](const QString &id) { return onHand(id); });
+    refreshPickerItems();
+    if (old.size() >= SearchPickerField::offThreadItems)
+        releaseOffThread(std::move(old));
 }
 
 void ReceiptForm::chooseSupplier(std::optional<Supplier> supplier)
@@ -491,7 +516,10 @@ void ReceiptForm::refreshPickerItems()
     if (m_products.isEmpty()) {
         // Nothing to offer yet (the lists came before the catalogue).
         m_preparing = false;
+        catalog::ProductList old = std::exchange(m_itemsOf, {});
         takePickerItems({});
+        if (old.size() >= SearchPickerField::offThreadItems)
+            releaseOffThread(std::move(old));
         return;
     }
     startDetached(preparePickerItems(m_products, m_head.branchId.value_or(QString()), number));
@@ -501,6 +529,13 @@ QCoro::Task<> ReceiptForm::preparePickerItems(catalog::ProductList products, QSt
 {
     QPointer<ReceiptForm> self(this);
     m_preparing = true;
+    // The first rows: an Enter typed meanwhile (a scanner's) waits for them.
+    if (m_items.isEmpty()) {
+        for (int row = 0; row < m_model->rowCount(); ++row) {
+            if (auto *p = qobject_cast<SearchPickerField *>(m_table->editorAt(row, ReceiptLineModel::productColumn)))
+                p->awaitItems();
+        }
+    }
     // Off the interface thread, over snapshots: the catalogue may change meanwhile.
     catalog::StockLevels levels = m_scope.shared<catalog::CatalogProvider>().stockLevels();
     auto makeItems = [products, levels = std::move(levels), branchId] {
@@ -508,14 +543,20 @@ QCoro::Task<> ReceiptForm::preparePickerItems(catalog::ProductList products, QSt
     };
     QList<PickItem> items = co_await runOffThread(std::move(makeItems));
     if (!self || number != m_prepareNumber) {
-        // Overtaken or closed: a whole catalogue of rows is let go off the interface thread too.
+        // Overtaken or closed: a whole catalogue of rows is let go off the interface thread too,
+        // and the products, which may be the last copy of a catalogue replaced meanwhile.
         if (items.size() >= SearchPickerField::offThreadItems)
             releaseOffThread(std::move(items));
+        if (products.size() >= SearchPickerField::offThreadItems)
+            releaseOffThread(std::move(products));
         co_return;
     }
-    m_itemsOf = std::move(products);
+    // The old products stay until no picker's choice indexes them any more.
+    catalog::ProductList old = std::exchange(m_itemsOf, std::move(products));
     m_preparing = false;
     takePickerItems(std::move(items));
+    if (old.size() >= SearchPickerField::offThreadItems)
+        releaseOffThread(std::move(old));
 }
 
 void ReceiptForm::takePickerItems(QList<PickItem> items)
@@ -558,6 +599,8 @@ void ReceiptForm::bindPicker(SearchPickerField &picker, int row)
     if (line.product)
         label = line.product->name;
     picker.setItems(m_items, std::move(label), std::move(callbacks));
+    if (m_preparing && m_items.isEmpty())
+        picker.awaitItems();
 }
 
 GoodsReceipt ReceiptForm::receipt() const
@@ -740,6 +783,11 @@ QCoro::Task<std::optional<QString>> ReceiptForm::askCorrectionReason()
 
 bool ReceiptForm::startCorrection(const PurchaseRecord &record)
 {
+    // A post under way resets the form when it lands: a correction taken in now would be wiped.
+    if (m_busy) {
+        showErrorSnackBar(this, tr("A receipt is being sent. Try again when it is done."));
+        return false;
+    }
     // A foreign receipt booked again at a guessed rate of 1 would be wrong.
     const QString business = m_scope.settings().settings().currency;
     if (const std::optional<QString> problem =
@@ -763,8 +811,8 @@ bool ReceiptForm::startCorrection(const PurchaseRecord &record)
     m_correcting = record;
     m_receivingOrder.reset();
     m_head.supplierId = record.supplierId;
-    m_head.branchId = record.branchId;
     m_branch->setCurrentIndex(m_branch->findData(record.branchId));
+    chooseBranch(record.branchId); // the pickers' figures follow (setting the index tells no one)
     m_reference->edit()->setText(record.reference.value_or(QString()));
     m_head.paidInFull = false;
     {

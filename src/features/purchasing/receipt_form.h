@@ -130,6 +130,8 @@ private:
     void buildPayment(QWidget *card);
     void refresh();
     void refreshPickerItems();
+    // The catalogue changed: its products and stock figures, once the screen handed the first ones over.
+    void takeCatalogue();
     QCoro::Task<> preparePickerItems(catalog::ProductList products, QString branchId, quint64 number);
     // The lines' pickers offer these rows from now on.
     void takePickerItems(QList<PickItem> items);
@@ -160,6 +162,7 @@ private:
     catalog::ProductList m_itemsOf;
     quint64 m_prepareNumber = 0;
     bool m_preparing = false;
+    bool m_productsGiven = false;
     bool m_busy = false;
     QString m_pendingUuid;
     QString m_pendingBody;

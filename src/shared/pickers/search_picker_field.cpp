@@ -126,17 +126,36 @@ QCoro::Task<> SearchPickerField::prepareItems(quint64 generation, std::function<
 void SearchPickerField::applyItems(QList<PickItem> items, std::optional<QString> valueLabel,
                                    Callbacks callbacks)
 {
-    // Rows matched in the old list index it: a match still running is dropped.
+    // Rows matched in the old list index it: a match still running is dropped,
+    // and the rows on show go, so that a click cannot choose by an old index.
+    // An Enter that waited is kept for the new rows.
+    const bool enter = m_enterPending;
+    const bool browsing = m_list && m_list->isVisible();
     dropPendingMatch();
+    m_itemsAwaited = false;
+    if (m_list) {
+        m_list->hide();
+        m_list->setRows({});
+    }
     m_items = std::move(items);
     m_valueLabel = std::move(valueLabel);
     m_callbacks = std::move(callbacks);
     // While the user types or browses the rows, the text is theirs; otherwise it shows the value.
-    if (m_edit->hasFocus() && (m_typing || (m_list && m_list->isVisible())))
+    if (m_edit->hasFocus() && (m_typing || browsing || enter)) {
         refreshRows();
-    else
+        if (enter && m_matchPending)
+            m_enterPending = true;
+        else if (enter && m_list && m_list->isVisible())
+            pickTyped();
+    } else {
         restoreLabel();
+    }
     updateClearButton();
+}
+
+void SearchPickerField::awaitItems()
+{
+    m_itemsAwaited = true;
 }
 
 void SearchPickerField::setHint(const QString &hint)
@@ -201,8 +220,8 @@ bool SearchPickerField::eventFilter(QObject *watched, QEvent *event)
                     m_list->moveHighlight(key == Qt::Key_Down ? 1 : -1);
                 return true;
             }
-            if (m_matchPending && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-                // The rows on show are for an older text: wait for this one's.
+            if ((m_matchPending || m_itemsAwaited) && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+                // The rows on show are for an older text, or none came yet: wait for this one's.
                 m_enterPending = true;
                 return true;
             }

@@ -101,6 +101,10 @@ public:
     void setItemsFrom(std::function<QList<PickItem>()> make, qsizetype count,
                       std::optional<QString> valueLabel, Callbacks callbacks);
 
+    // The owner is making the items: Enter waits for them (a scanner's code
+    // and Enter come before they do), and the next setItems picks by it.
+    void awaitItems();
+
     // From this many items on, the items are made and matched off the
     // interface thread; an answer for an older text or list is dropped.
     static constexpr qsizetype offThreadItems = 2000;
@@ -145,6 +149,7 @@ private:
     quint64 m_matchGeneration = 0;
     bool m_matchPending = false;
     bool m_enterPending = false; // Enter came while a match ran: taken when it lands
+    bool m_itemsAwaited = false; // awaitItems: no rows to pick from until setItems
 };
 
 namespace detail {

@@ -12,6 +12,8 @@
 #include "features/purchasing/receipt_pick_items.h"
 
 #include "core/async.h"
+#include "core/off_thread.h"
+#include "core/json.h"
 #include "core/json_convert.h"
 #include "core/json_writer.h"
 #include "data/local/outbox_store.h"
@@ -22,6 +24,7 @@
 #include "shared/pickers/pick_row_list.h"
 #include "shared/pickers/search_picker_field.h"
 #include "shared/snack_bar.h"
+#include "services/purchasing/purchase_record.h"
 #include "shared/ui/line_table.h"
 #include "shared/ui/notice.h"
 #include "shared/ui/segmented_control.h"
@@ -31,6 +34,7 @@
 #include "task_wait.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -126,6 +130,28 @@ void fill(ReceiptForm *form, const QString &supplierId, QList<std::pair<int, dou
     }
 }
 
+// The picker of a line's product, its editor opened as a click does.
+SearchPickerField *openPicker(ReceiptForm *form, int row)
+{
+    ui::LineTable *table = form->lineTable();
+    const QModelIndex cell = form->lines()->index(row, ReceiptLineModel::productColumn);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
+    if (!QTest::qWaitFor([&] { return table->editorAt(row, ReceiptLineModel::productColumn) != nullptr; }))
+        return nullptr;
+    return qobject_cast<SearchPickerField *>(table->editorAt(row, ReceiptLineModel::productColumn));
+}
+
+// The rows the picker shows, "title|subtitle"; none while its list is hidden.
+QStringList shownRows(const SearchPickerField *picker)
+{
+    QStringList out;
+    if (picker->rowList() && picker->rowList()->isVisible()) {
+        for (const PickRow &r : picker->rowList()->rows())
+            out << r.title + u'|' + r.subtitle;
+    }
+    return out;
+}
+
 boost::json::object bodyOf(const RecordedRequest &r)
 {
     return json::parse(QByteArray::fromStdString(r.body)).as_object();
@@ -145,7 +171,12 @@ private Q_SLOTS:
     void onHandFollowsTheBranch();
     void pickerRows_data();
     void pickerRows();
+    void typedBeforeThePickerRowsArrive_data();
     void typedBeforeThePickerRowsArrive();
+    void pickerRowsFollowTheCatalogue_data();
+    void pickerRowsFollowTheCatalogue();
+    void correctionTakesItsBranchAndWaitsForAPost();
+    void aShopSizedCatalogue();
     void postSendsOnceAndResets();
     void retryKeepsTheUuidAndRefusalKeepsTheForm();
     void offlineIsQueuedUnderTheAttemptsUuid();
@@ -338,17 +369,23 @@ void TestPurchaseScreen::pickerRows()
 }
 
 // A line's picker gets its rows off the interface thread, after the screen
-// shows: what is typed before they arrive is matched when they do, and they
-// follow the branch chosen.
+// shows: an Enter typed before they arrive (a scanner's) waits for them and
+// picks, what is typed is matched when they do, and they follow the branch
+// chosen.
+void TestPurchaseScreen::typedBeforeThePickerRowsArrive_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("a name") << QStringLiteral("soap");
+    QTest::newRow("a scanned code") << QStringLiteral("SOAP1");
+}
+
 void TestPurchaseScreen::typedBeforeThePickerRowsArrive()
 {
+    QFETCH(QString, typed);
     PurchaseRig rig;
     ReceiptForm *form = rig.openReady()->receiptForm();
-    ui::LineTable *table = form->lineTable();
-    const QModelIndex cell = form->lines()->index(0, ReceiptLineModel::productColumn);
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
-    QTRY_VERIFY(qobject_cast<SearchPickerField *>(table->editorAt(0, ReceiptLineModel::productColumn)));
-    auto *picker = qobject_cast<SearchPickerField *>(table->editorAt(0, ReceiptLineModel::productColumn));
+    SearchPickerField *picker = openPicker(form, 0);
+    QVERIFY(picker);
 
     const catalog::ProductList products = rig.scope.shared<catalog::CatalogProvider>().products();
     form->setProducts({}); // as when the lists came before the catalogue
@@ -356,26 +393,125 @@ void TestPurchaseScreen::typedBeforeThePickerRowsArrive()
     QVERIFY(form->preparing());
     picker->lineEdit()->setFocus();
     QVERIFY(picker->lineEdit()->hasFocus());
-    QTest::keyClicks(picker->lineEdit(), QStringLiteral("soap"));
+    QTest::keyClicks(picker->lineEdit(), typed);
+    QTest::keyClick(picker->lineEdit(), Qt::Key_Return);
     QVERIFY(form->preparing()); // nothing ran the event loop: the rows are still on their way
-    QVERIFY(!picker->rowList() || !picker->rowList()->isVisible());
+    QVERIFY(!form->lines()->line(0).product);
+    QTRY_VERIFY(form->lines()->line(0).product);
+    QCOMPARE(form->lines()->line(0).product->id, QStringLiteral("p-soap"));
 
-    const auto shown = [picker] {
-        QStringList out;
-        if (picker->rowList() && picker->rowList()->isVisible()) {
-            for (const PickRow &r : picker->rowList()->rows())
-                out << r.title + u'|' + r.subtitle;
-        }
-        return out;
-    };
-    QTRY_COMPARE(shown(), QStringList{QStringLiteral("Bar soap|SOAP1  ·  4 in stock")});
-    QCOMPARE(picker->lineEdit()->text(), QStringLiteral("soap"));
-
+    form->lines()->choose(0, std::nullopt);
+    picker = openPicker(form, 0);
+    QVERIFY(picker);
+    typeInto(picker->lineEdit(), QStringLiteral("soap"));
+    QTRY_COMPARE(shownRows(picker), QStringList{QStringLiteral("Bar soap|SOAP1  ·  4 in stock")});
     form->chooseBranch(QStringLiteral("b2"));
-    QTRY_COMPARE(shown(), QStringList{QStringLiteral("Bar soap|SOAP1  ·  -3 in stock - count this first")});
+    QTRY_COMPARE(shownRows(picker), QStringList{QStringLiteral("Bar soap|SOAP1  ·  -3 in stock - count this first")});
+    QCOMPARE(picker->lineEdit()->text(), QStringLiteral("soap"));
     QTest::keyClick(picker->lineEdit(), Qt::Key_Return);
     QVERIFY(form->lines()->line(0).product);
     QCOMPARE(form->lines()->line(0).product->id, QStringLiteral("p-soap"));
+}
+
+// What a pull or a save changes reaches the open pickers: new stock figures
+// of the same products, and a renamed product that is then picked as it is now.
+void TestPurchaseScreen::pickerRowsFollowTheCatalogue_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("row");
+    QTest::newRow("stock saved") << "stock" << QStringLiteral("Bar soap|SOAP1  ·  9 in stock");
+    QTest::newRow("a pull renamed the product") << "pull" << QStringLiteral("Bar soap 250g|SOAP1  ·  4 in stock");
+}
+
+void TestPurchaseScreen::pickerRowsFollowTheCatalogue()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, row);
+    PurchaseRig rig;
+    ReceiptForm *form = rig.openReady()->receiptForm();
+    SearchPickerField *picker = openPicker(form, 0);
+    QVERIFY(picker);
+    typeInto(picker->lineEdit(), QStringLiteral("soap"));
+    QTRY_COMPARE(shownRows(picker), QStringList{QStringLiteral("Bar soap|SOAP1  ·  4 in stock")});
+    catalog::CatalogProvider &catalogue = rig.scope.shared<catalog::CatalogProvider>();
+    if (change == u"stock") {
+        wait(catalogue.upsertStock(
+            {json::parse(QByteArrayLiteral(R"({"id":"s1","branchId":"b1","productId":"p-soap","quantity":9})"))
+                 .as_object()}));
+    } else {
+        rig.cacheProducts(QString::fromUtf8(kProducts).replace(QStringLiteral("\"Bar soap\""),
+                                                               QStringLiteral("\"Bar soap 250g\"")));
+        wait(catalogue.load());
+    }
+    QTRY_COMPARE(shownRows(picker), QStringList{row});
+    QTest::keyClick(picker->lineEdit(), Qt::Key_Return);
+    QVERIFY(form->lines()->line(0).product);
+    QCOMPARE(form->lines()->line(0).product->name, row.section(u'|', 0, 0));
+}
+
+// A correction is received into its own branch, and the pickers' figures
+// follow it. While a receipt is being sent none is taken in: the post's
+// reset would wipe it.
+void TestPurchaseScreen::correctionTakesItsBranchAndWaitsForAPost()
+{
+    PurchaseRig rig;
+    rig.server.reply("POST", "/purchases/receive", Reply::hang());
+    ReceiptForm *form = rig.openReady()->receiptForm();
+    const PurchaseRecord record = PurchaseRecord::fromJson(json::parse(QByteArrayLiteral(
+        R"({"id":"pur-1","purchaseNo":"PUR-0001","supplierId":"sup-1","branchId":"b2","total":10,)"
+        R"("amountPaid":0,"movements":[{"productId":"p-soap","quantity":2,"unitCost":5}]})")));
+    QCOMPARE(form->receipt().branchId.value_or(QString()), QStringLiteral("b1"));
+    QVERIFY(form->startCorrection(record));
+    QCOMPARE(form->receipt().branchId.value_or(QString()), QStringLiteral("b2"));
+    QCOMPARE(rig.child<QComboBox>("branch")->currentData().toString(), QStringLiteral("b2"));
+    SearchPickerField *picker = openPicker(form, 0);
+    QVERIFY(picker);
+    typeInto(picker->lineEdit(), QStringLiteral("soap"));
+    QTRY_COMPARE(shownRows(picker), QStringList{QStringLiteral("Bar soap|SOAP1  ·  -3 in stock - count this first")});
+    QTest::keyClick(picker->lineEdit(), Qt::Key_Escape);
+    form->cancelCorrection();
+    QVERIFY(!form->correcting());
+
+    fill(form, QStringLiteral("sup-1"), {{3, 5}});
+    QTest::mouseClick(rig.child<QPushButton>("receive"), Qt::LeftButton);
+    QTRY_VERIFY(form->isBusy());
+    QVERIFY(!form->startCorrection(record));
+    QVERIFY(!form->correcting());
+    QCOMPARE(rig.snack(), QStringLiteral("A receipt is being sent. Try again when it is done."));
+    QCOMPARE(form->lines()->line(0).qty, 3.0);
+}
+
+// Past the size from which the pickers make and match their rows off the
+// interface thread: the rows swapped while a picker's list shows, and the
+// form closed while rows for another branch are being made (every copy of
+// them, and of the products, let go without touching the form).
+void TestPurchaseScreen::aShopSizedCatalogue()
+{
+    PurchaseRig rig(true, false);
+    QString products = QString::fromUtf8(kProducts).trimmed();
+    products.chop(1); // the closing bracket
+    for (int i = 0; i < SearchPickerField::offThreadItems; ++i)
+        products += QStringLiteral(R"(,{"id":"p-%1","sku":"SKU%1","name":"Item %1","basePrice":2,"costPrice":1})")
+                        .arg(i, 4, 10, QLatin1Char('0'));
+    rig.cacheProducts(products + u']');
+    ReceiptForm *form = rig.openReady()->receiptForm();
+    QVERIFY(rig.scope.shared<catalog::CatalogProvider>().productCount() > SearchPickerField::offThreadItems);
+    SearchPickerField *picker = openPicker(form, 0);
+    QVERIFY(picker);
+    typeInto(picker->lineEdit(), QStringLiteral("soap"));
+    QTRY_COMPARE(shownRows(picker), QStringList{QStringLiteral("Bar soap|SOAP1  ·  4 in stock")});
+    form->chooseBranch(QStringLiteral("b2"));
+    QTRY_COMPARE(shownRows(picker), QStringList{QStringLiteral("Bar soap|SOAP1  ·  -3 in stock - count this first")});
+    QTest::keyClick(picker->lineEdit(), Qt::Key_Return);
+    QVERIFY(form->lines()->line(0).product);
+    QCOMPARE(form->lines()->line(0).product->id, QStringLiteral("p-soap"));
+
+    typeInto(picker->lineEdit(), QStringLiteral("item 0042"));
+    form->chooseBranch(QStringLiteral("b1"));
+    QVERIFY(form->preparing());
+    rig.closeTop();
+    QTest::qWait(300);
+    QTRY_COMPARE(releasesRunning(), 0);
 }
 
 void TestPurchaseScreen::postSendsOnceAndResets()

@@ -475,6 +475,75 @@ private Q_SLOTS:
         QCOMPARE(f.text(), QStringLiteral("Coke"));
     }
 
+    // A long list replaced while its rows show (new figures, another order):
+    // the old rows go at once, so a click cannot choose by an old row's place
+    // in the new list; an Enter that waited for a match, or for the first
+    // rows (a scanner's code and Enter on a picker just opened), picks from
+    // the new list.
+    void replacedLongListPicksFromTheNewRows_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("click on the rows left on show") << "click";
+        QTest::newRow("Enter while the match runs") << "enter";
+        QTest::newRow("Enter before the first rows") << "first";
+    }
+    void replacedLongListPicksFromTheNewRows()
+    {
+        QFETCH(QString, how);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *field = new SearchPickerField(&window);
+        auto *other = new QLineEdit(&window);
+        layout->addWidget(field);
+        layout->addWidget(other);
+        layout->addStretch(1);
+        window.resize(500, 500);
+        QList<PickItem> items;
+        for (qsizetype i = 0; i < SearchPickerField::offThreadItems; ++i)
+            items.append({QStringLiteral("Filler %1").arg(i), QString(), QString()});
+        items.append({QStringLiteral("Coke Zero"), QStringLiteral("5449000131805"), QString()});
+        QList<PickItem> moved(items.crbegin(), items.crend()); // Coke Zero first now
+        QStringList told;
+        const auto callbacksOf = [&told](QList<PickItem> list) {
+            SearchPickerField::Callbacks c;
+            c.chooseItem = [&told, list](qsizetype i) { told << list.value(i).label; };
+            return c;
+        };
+        if (how == u"first") {
+            field->setItems({}, std::nullopt, callbacksOf({}));
+            field->awaitItems();
+        } else {
+            field->setItems(items, std::nullopt, callbacksOf(items));
+        }
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->lineEdit()->setFocus();
+        const auto shown = [field] {
+            return field->rowList() && field->rowList()->isVisible() ? shownRows(field->rowList()) : QStringList();
+        };
+        if (how == u"click") {
+            QTest::keyClicks(field->lineEdit(), QStringLiteral("coke zero"));
+            QTRY_COMPARE(shown(), QStringList{"Coke Zero"});
+            field->setItems(moved, std::nullopt, callbacksOf(moved));
+            QCOMPARE(shown(), QStringList());
+            clickRow(field->rowList(), 0);
+            QCOMPARE(told, QStringList());
+            QTRY_COMPARE(shown(), QStringList{"Coke Zero"});
+            clickRow(field->rowList(), 0);
+        } else if (how == u"enter") {
+            QTest::keyClicks(field->lineEdit(), QStringLiteral("5449000131805"));
+            QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+            field->setItems(moved, std::nullopt, callbacksOf(moved));
+        } else {
+            QTest::keyClicks(field->lineEdit(), QStringLiteral("5449000131805"));
+            QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+            QCOMPARE(told, QStringList());
+            QVERIFY(field->lineEdit()->hasFocus()); // the Enter waited in the field
+            field->setItems(items, std::nullopt, callbacksOf(items));
+        }
+        QTRY_COMPARE(told, QStringList{"Coke Zero"});
+    }
+
     void enterPicksTheFirstMatch()
     {
         PickerForm f;
