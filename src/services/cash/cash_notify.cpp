@@ -27,7 +27,8 @@ platform::DesktopNotice cashReminderTestNotice()
 }
 
 QCoro::Task<bool> CashNotify::scheduleCashReminder(int hour, int minute,
-                                                   platform::NotificationSchedule::ShowIf showToday)
+                                                   platform::NotificationSchedule::ShowIf showToday,
+                                                   std::function<bool()> stillWanted)
 {
     if (!m_notices)
         co_return false;
@@ -42,6 +43,8 @@ QCoro::Task<bool> CashNotify::scheduleCashReminder(int hour, int minute,
         qDebug() << "cash reminder schedule failed: no notification server answers";
         co_return false;
     }
+    if (stillWanted && !stillWanted())
+        co_return false;
     m_notices->armDaily(cashReminderId, nextOccurrence(m_clock.now(), at, m_zone), at, m_zone,
                         cashReminderNotice(), std::move(showToday));
     co_return true;

@@ -14,6 +14,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
+
 #include <QPointer>
 #include <QTimeZone>
 
@@ -36,9 +38,12 @@ public:
 
     // Armed for the next hour:minute on the local clock; false (nothing
     // armed) when no notification can be shown here. With `showToday`, asked
-    // each time it comes due whether that day's is shown.
+    // each time it comes due whether that day's is shown. `stillWanted` is
+    // asked once the notification server has answered, which can take long:
+    // false then arms nothing.
     QCoro::Task<bool> scheduleCashReminder(int hour, int minute,
-                                           platform::NotificationSchedule::ShowIf showToday = {});
+                                           platform::NotificationSchedule::ShowIf showToday = {},
+                                           std::function<bool()> stillWanted = {});
     QCoro::Task<> cancelCashReminder();
     // The desktop asks no question: true when notifications can be shown.
     QCoro::Task<bool> requestCashNotificationPermission();

@@ -77,7 +77,8 @@ QCoro::Task<bool> noCashRecordedToday(ApiClient *api, const Clock *clock, QTimeZ
 
 QCoro::Task<bool> applyCashReminder(AppScope &scope, ReminderSettings settings)
 {
-    notices(scope).setProperty(appliedCount, timesApplied(scope) + 1);
+    const quint64 mine = timesApplied(scope) + 1;
+    notices(scope).setProperty(appliedCount, mine);
     const std::optional<QString> armingFor = scope.session().user().userId;
     CashNotify notify(notices(scope), scope.clock());
     if (!settings.enabled) {
@@ -89,13 +90,15 @@ QCoro::Task<bool> applyCashReminder(AppScope &scope, ReminderSettings settings)
         showToday = [api = &scope.api(), clock = &scope.clock(), zone = QTimeZone::systemTimeZone()] {
             return noCashRecordedToday(api, clock, zone);
         };
-    const bool armed = co_await notify.scheduleCashReminder(settings.hour, settings.minute, std::move(showToday));
-    // The notification server may answer after a sign-out or another user's
-    // sign-in: what was armed then is not theirs.
-    if (!ownerSignedIn(scope.session()) || scope.session().user().userId != armingFor) {
-        notices(scope).cancel(cashReminderId);
-        co_return false;
-    }
+    // The notification server may answer after a sign-out, another user's
+    // sign-in or a newer apply (a switch to off): then this one arms nothing,
+    // and leaves alone what the newer one did.
+    const auto stillWanted = [&scope, mine, armingFor] {
+        return timesApplied(scope) == mine && ownerSignedIn(scope.session()) &&
+               scope.session().user().userId == armingFor;
+    };
+    const bool armed =
+        co_await notify.scheduleCashReminder(settings.hour, settings.minute, std::move(showToday), stillWanted);
     if (armed)
         endWithTheSession(scope);
     co_return armed;

@@ -334,6 +334,7 @@ private Q_SLOTS:
         QTest::newRow("still signed in") << "" << true;
         QTest::newRow("signed out") << "out" << false;
         QTest::newRow("another owner signed in") << "u2" << false;
+        QTest::newRow("switched off meanwhile") << "off" << false;
     }
     void armedOnlyForWhoIsStillSignedIn()
     {
@@ -352,6 +353,10 @@ private Q_SLOTS:
         QTRY_COMPARE(server.held(), 1);
         if (meanwhile == u"out") {
             wait(rig.session.logout());
+        } else if (meanwhile == u"off") {
+            ReminderSettings off = settings;
+            off.enabled = false;
+            QVERIFY(wait(applyCashReminder(rig.scope, off)));
         } else if (!meanwhile.isEmpty()) {
             rig.prefs.setValue(QStringLiteral("userId"), meanwhile);
             wait(rig.session.restore());
