@@ -42,6 +42,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -49,6 +50,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <exception>
 #include <utility>
 
 namespace tandivo::purchasing {
@@ -541,7 +543,19 @@ QCoro::Task<> ReceiptForm::preparePickerItems(catalog::ProductList products, QSt
     auto makeItems = [products, levels = std::move(levels), branchId] {
         return receiptPickItems(products, levels, branchId);
     };
-    QList<PickItem> items = co_await runOffThread(std::move(makeItems));
+    QList<PickItem> items;
+    try {
+        items = co_await runOffThread(std::move(makeItems));
+    } catch (const std::exception &e) {
+        // No rows (out of memory): the pickers search nothing rather than
+        // keep an Enter waiting for rows that will not come.
+        qWarning().noquote() << QStringLiteral("receipt picker rows not made: ") + QString::fromUtf8(e.what());
+        if (self && number == m_prepareNumber) {
+            m_preparing = false;
+            takePickerItems(m_items);
+        }
+        co_return;
+    }
     if (!self || number != m_prepareNumber) {
         // Overtaken or closed: a whole catalogue of rows is let go off the interface thread too,
         // and the products, which may be the last copy of a catalogue replaced meanwhile.

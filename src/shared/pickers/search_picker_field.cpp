@@ -227,7 +227,7 @@ bool SearchPickerField::eventFilter(QObject *watched, QEvent *event)
             }
             if (shown && (key == Qt::Key_Return || key == Qt::Key_Enter) && pickTyped())
                 return true;
-            if (key == Qt::Key_Escape && (shown || m_matchPending)) {
+            if (key == Qt::Key_Escape && (shown || m_matchPending || m_enterPending)) {
                 dropPendingMatch();
                 hideList();
                 return true;

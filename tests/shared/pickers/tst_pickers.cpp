@@ -486,6 +486,7 @@ private Q_SLOTS:
         QTest::newRow("click on the rows left on show") << "click";
         QTest::newRow("Enter while the match runs") << "enter";
         QTest::newRow("Enter before the first rows") << "first";
+        QTest::newRow("Escape after that Enter") << "escape";
     }
     void replacedLongListPicksFromTheNewRows()
     {
@@ -509,7 +510,7 @@ private Q_SLOTS:
             c.chooseItem = [&told, list](qsizetype i) { told << list.value(i).label; };
             return c;
         };
-        if (how == u"first") {
+        if (how == u"first" || how == u"escape") {
             field->setItems({}, std::nullopt, callbacksOf({}));
             field->awaitItems();
         } else {
@@ -539,6 +540,14 @@ private Q_SLOTS:
             QTest::keyClick(field->lineEdit(), Qt::Key_Return);
             QCOMPARE(told, QStringList());
             QVERIFY(field->lineEdit()->hasFocus()); // the Enter waited in the field
+            if (how == u"escape") {
+                // Cancelled before the rows came: nothing is picked when they do.
+                QTest::keyClick(field->lineEdit(), Qt::Key_Escape);
+                field->setItems(items, std::nullopt, callbacksOf(items));
+                QTest::qWait(200);
+                QCOMPARE(told, QStringList());
+                return;
+            }
             field->setItems(items, std::nullopt, callbacksOf(items));
         }
         QTRY_COMPARE(told, QStringList{"Coke Zero"});
