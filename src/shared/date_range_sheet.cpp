@@ -176,4 +176,18 @@ QCoro::Task<std::optional<DateRange>> pickDateRange(QWidget *context, DateRangeR
     co_return *chosen;
 }
 
+QCoro::Task<std::optional<std::pair<QDate, QDate>>> pickPastDays(QWidget *context,
+                                                                 std::optional<std::pair<QDate, QDate>> current,
+                                                                 const Clock &clock)
+{
+    DateRangeRequest request{.first = QDateTime(QDate(2000, 1, 1), QTime(0, 0)), .last = clock.now(), .clock = &clock};
+    if (current)
+        request.initial = DateRange{startOfDay(current->first), endOfDay(current->second)};
+    QCoro::Task<std::optional<DateRange>> picking = pickDateRange(context, std::move(request));
+    const std::optional<DateRange> picked = co_await std::move(picking);
+    if (!picked)
+        co_return std::nullopt;
+    co_return std::pair{picked->start.date(), picked->end.date()};
+}
+
 } // namespace tandivo

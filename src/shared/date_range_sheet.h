@@ -17,6 +17,7 @@
 #include <QCoro/QCoroTask>
 
 #include <optional>
+#include <utility>
 
 class QLabel;
 class QPushButton;
@@ -63,5 +64,11 @@ private:
 // Opens the sheet in the window of `context`; the chosen range, or none when
 // it was closed without a choice.
 QCoro::Task<std::optional<DateRange>> pickDateRange(QWidget *context, DateRangeRequest request);
+
+// A period of past local calendar days (from 2000 up to today) for a book or
+// a report; `current` is the one in use. None when closed without a choice.
+QCoro::Task<std::optional<std::pair<QDate, QDate>>> pickPastDays(QWidget *context,
+                                                                 std::optional<std::pair<QDate, QDate>> current,
+                                                                 const Clock &clock);
 
 } // namespace tandivo

@@ -5,6 +5,7 @@
 #include "json_members.h"
 #include "product_records.h"
 #include "routes.h"
+#include "text_rules.h"
 
 #include <httplib.h>
 
@@ -14,23 +15,12 @@ namespace {
 
 namespace bj = boost::json;
 
-std::string trimmed(std::string s)
-{
-    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-    while (!s.empty() && blank(static_cast<unsigned char>(s.back())))
-        s.pop_back();
-    size_t i = 0;
-    while (i < s.size() && blank(static_cast<unsigned char>(s[i])))
-        ++i;
-    return s.substr(i);
-}
-
 bj::value textOrNull(const bj::object &o, std::string_view key)
 {
     const std::optional<std::string> t = textMember(o, key);
-    if (!t || trimmed(*t).empty())
+    if (!t || trimmedText(*t).empty())
         return nullptr;
-    return bj::value(trimmed(*t));
+    return bj::value(trimmedText(*t));
 }
 
 } // namespace
@@ -48,7 +38,7 @@ void addSupplierRoutes(Routes &routes)
         const std::optional<bj::object> body = readJsonObject(req, res, "The supplier must be an object.");
         if (!body)
             return;
-        const std::string name = trimmed(textMember(*body, "name").value_or(""));
+        const std::string name = trimmedText(textMember(*body, "name").value_or(""));
         if (name.empty()) {
             sendError(res, 400, "Give the supplier a name.");
             return;
@@ -68,7 +58,7 @@ void addSupplierRoutes(Routes &routes)
         const std::optional<bj::object> body = readJsonObject(req, res, "The supplier must be an object.");
         if (!body)
             return;
-        const std::string name = trimmed(textMember(*body, "name").value_or(""));
+        const std::string name = trimmedText(textMember(*body, "name").value_or(""));
         if (name.empty()) {
             sendError(res, 400, "Give the supplier a name.");
             return;

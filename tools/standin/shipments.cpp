@@ -21,17 +21,6 @@ namespace {
 
 namespace bj = boost::json;
 
-std::string shipTrimmed(std::string s)
-{
-    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-    while (!s.empty() && blank(static_cast<unsigned char>(s.back())))
-        s.pop_back();
-    size_t i = 0;
-    while (i < s.size() && blank(static_cast<unsigned char>(s[i])))
-        ++i;
-    return s.substr(i);
-}
-
 double shipNumber(const bj::object &o, std::string_view key)
 {
     return tandivo::json::numberOr(o, key, 0);
@@ -51,7 +40,7 @@ double shipCostIn(const bj::object &body, std::string_view key)
 
 bj::value shipReferenceIn(const bj::object &body)
 {
-    const std::string ref = shipTrimmed(textMember(body, "reference").value_or(""));
+    const std::string ref = trimmedText(textMember(body, "reference").value_or(""));
     return ref.empty() ? bj::value(nullptr) : bj::value(ref);
 }
 

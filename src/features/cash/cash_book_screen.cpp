@@ -335,17 +335,11 @@ void CashBookScreen::clearFilters()
 QCoro::Task<> CashBookScreen::pickDates()
 {
     QPointer<CashBookScreen> self(this);
-    std::optional<DateRange> initial;
-    if (m_range)
-        initial = DateRange{startOfDay(m_range->first), endOfDay(m_range->second)};
-    const std::optional<DateRange> picked = co_await pickDateRange(
-        this, {.first = QDateTime(QDate(2000, 1, 1), QTime(0, 0)),
-               .initial = initial,
-               .last = m_scope.clock().now(),
-               .clock = &m_scope.clock()});
+    QCoro::Task<std::optional<std::pair<QDate, QDate>>> picking = pickPastDays(this, m_range, m_scope.clock());
+    const std::optional<std::pair<QDate, QDate>> picked = co_await std::move(picking);
     if (!self || !picked)
         co_return;
-    m_range = std::pair{picked->start.date(), picked->end.date()};
+    m_range = *picked;
     co_await load();
 }
 
