@@ -11,6 +11,9 @@
 // was missed).
 //
 //   TANDIVO_JOURNEY_SCALE=2000 bench_app_journey   (a quick look at small scale)
+//   TANDIVO_JOURNEY_TRACE=1 bench_app_journey      (every gap over 20 ms and the
+//     start's phases on stderr, in CLOCK_MONOTONIC ms, to lay beside
+//     `perf record -k CLOCK_MONOTONIC`)
 
 #include "app/app_services.h"
 #include "app/main_window.h"
@@ -55,6 +58,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,6 +73,22 @@ constexpr double kStallGoalMs = 50;
 constexpr double kTillOpenGoalMs = 1000;
 constexpr double kNextOrderGoalMs = 100;
 constexpr int kDocuments = 60000;
+constexpr qint64 kTracedGapNs = 20'000'000;
+
+const bool g_trace = qEnvironmentVariableIsSet("TANDIVO_JOURNEY_TRACE");
+
+double monotonicMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+void mark(const char *what)
+{
+    if (g_trace)
+        std::fprintf(stderr, "trace %.3f %s\n", monotonicMs(), what);
+}
 
 // The interface thread's turns: a 10 ms timer whose longest gap is the
 // longest the thread did not turn.
@@ -81,6 +101,8 @@ public:
         m_timer.setInterval(10);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             const qint64 now = m_clock.nsecsElapsed();
+            if (g_trace && now - m_last > kTracedGapNs)
+                std::fprintf(stderr, "trace %.3f gap %.1f ms\n", monotonicMs(), double(now - m_last) / 1e6);
             m_longest = std::max(m_longest, now - m_last);
             m_last = now;
         });
@@ -256,15 +278,20 @@ struct App
 
     App(platform::Preferences &prefs, platform::CredentialStore &store, const QString &baseUrl)
     {
+        mark("services");
         services = wait(AppServices::start(prefs, store, baseUrl));
+        mark("window");
         window = std::make_unique<MainWindow>();
         window->resize(1366, 768);
         root = std::make_unique<PosApp>(services->scope(), *window, QUrl());
+        mark("show");
         window->show();
         window->activateWindow();
         if (!QTest::qWaitForWindowActive(window.get()))
             qWarning("the window did not become active");
+        mark("root start");
         root->start();
+        mark("root started");
     }
     ~App()
     {
@@ -355,11 +382,15 @@ int main(int argc, char **argv)
         const bool ok = step.until(
             [&] {
                 if (app->atHome())
-                    if (QPushButton *tile = homeTile(app->top(), QStringLiteral("Point of Sale")))
+                    if (QPushButton *tile = homeTile(app->top(), QStringLiteral("Point of Sale"))) {
+                        mark("till clicked");
                         tile->click();
+                        mark("till click returned");
+                    }
                 return app->tillUsable();
             },
             20 * 60000);
+        mark("till usable");
         if (!ok)
             fail("the till did not become usable");
     }

@@ -220,7 +220,10 @@ QCoro::Task<StreamedReply> streamWithin(QNetworkReply *reply, std::chrono::milli
                 cut.stop(ReplyEnd::TooLarge);
                 break;
             }
-            QByteArray chunk = reply->read(available);
+            // A bounded piece per turn: the network thread may have queued
+            // far more than the read buffer's size, and copying it all at once
+            // held the interface thread for tens of milliseconds.
+            QByteArray chunk = reply->read(std::min(available, readChunkBytes));
             taken += chunk.size();
             if (taken <= keepBytes)
                 out.body += chunk;

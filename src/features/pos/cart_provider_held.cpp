@@ -2,6 +2,7 @@
 // the stored orders back after a restart.
 
 #include "core/async.h"
+#include "core/json_convert.h"
 #include "core/json_writer.h"
 #include "features/pos/cart_provider.h"
 
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace tandivo::pos {
 
@@ -30,6 +32,12 @@ void countStoredRef(qint64 &holdSeq, const QString &ref)
     if (const std::optional<qint64> n = holdNumberOf(ref);
         n && *n > holdSeq && *n < std::numeric_limits<qint64>::max())
         holdSeq = *n;
+}
+
+void warnUnreadable(const QString &ref, const std::exception &e)
+{
+    qWarning().noquote() << QStringLiteral("could not read held order ") + ref + QStringLiteral(": ") +
+                                QString::fromUtf8(e.what());
 }
 
 } // namespace
@@ -190,12 +198,13 @@ QCoro::Task<> CartProvider::restoreHeld(qsizetype productCount, HeldOrder::Produ
         co_return;
     }
 
-    QHash<QString, const Customer *> customersById;
-    for (const Customer &c : std::as_const(customers)) {
-        if (!customersById.contains(c.id))
-            customersById.insert(c.id, &c);
-    }
-
+    struct Stored
+    {
+        const db::HeldOrder *row;
+        json::bj::value payload;
+    };
+    std::vector<Stored> toRead;
+    QSet<QString> namedCustomers;
     for (const db::HeldOrder &row : std::as_const(rows)) {
         // Every stored reference counts, restored or not.
         countStoredRef(m_holdSeq, row.ref);
@@ -206,8 +215,30 @@ QCoro::Task<> CartProvider::restoreHeld(qsizetype productCount, HeldOrder::Produ
         if (gone.contains({row.ref, row.at.toSecsSinceEpoch()}))
             continue;
         try {
-            const json::bj::value payload = json::parse(row.payloadJson);
-            const json::bj::object &o = json::asObject(payload, "held order");
+            json::bj::value payload = json::parse(row.payloadJson);
+            if (const std::optional<QString> id =
+                    json::textOrNull(json::asObject(payload, "held order"), "customerId"))
+                namedCustomers.insert(*id);
+            toRead.push_back({&row, std::move(payload)});
+        } catch (const std::exception &e) {
+            warnUnreadable(row.ref, e);
+        }
+    }
+
+    // Only the customers the orders name are indexed: indexing the whole
+    // book (50,000 at shop scale) held the till for tens of milliseconds.
+    QHash<QString, const Customer *> customersById;
+    if (!namedCustomers.isEmpty()) {
+        for (const Customer &c : std::as_const(customers)) {
+            if (namedCustomers.contains(c.id) && !customersById.contains(c.id))
+                customersById.insert(c.id, &c);
+        }
+    }
+
+    for (const Stored &stored : toRead) {
+        const db::HeldOrder &row = *stored.row;
+        try {
+            const json::bj::object &o = stored.payload.get_object();
             std::optional<HeldOrder> order =
                 HeldOrder::fromJson(row.ref, row.at, o, productOf, customersById);
             if (order)
@@ -217,8 +248,7 @@ QCoro::Task<> CartProvider::restoreHeld(qsizetype productCount, HeldOrder::Produ
             // An order none of whose products is loaded stays stored: the
             // products may come back with the next pull.
         } catch (const std::exception &e) {
-            qWarning().noquote() << QStringLiteral("could not read held order ") + row.ref +
-                                        QStringLiteral(": ") + QString::fromUtf8(e.what());
+            warnUnreadable(row.ref, e);
         }
     }
     if (!m_held.isEmpty())

@@ -9,6 +9,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstring>
+
 using namespace tandivo;
 using namespace std::chrono_literals;
 
@@ -37,6 +40,32 @@ public:
 
 protected:
     qint64 readData(char *, qint64) override { return -1; }
+};
+
+// A finished reply with its whole body already received.
+class WholeBodyReply final : public QNetworkReply
+{
+public:
+    explicit WholeBodyReply(QByteArray body) : m_body(std::move(body))
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        setFinished(true);
+    }
+    qint64 bytesAvailable() const override { return m_body.size() - m_at; }
+    void abort() override {}
+
+protected:
+    qint64 readData(char *data, qint64 most) override
+    {
+        const qint64 n = std::min(most, bytesAvailable());
+        std::memcpy(data, m_body.constData() + m_at, size_t(n));
+        m_at += n;
+        return n;
+    }
+
+private:
+    QByteArray m_body;
+    qint64 m_at = 0;
 };
 
 } // namespace
@@ -108,6 +137,27 @@ private Q_SLOTS:
             test::wait(streamWithin(reply, std::chrono::milliseconds(stallMs), 1024, 1024, sink));
         QVERIFY(received.end == ReplyEnd::TimedOut);
         QVERIFY(received.body.isEmpty());
+    }
+
+    // Much received at once (the network thread runs ahead of a busy
+    // interface thread) reaches the sink in pieces of at most 1 MiB, whole.
+    void streamedInBoundedPieces()
+    {
+        QByteArray body(5 * 1024 * 1024 + 17, Qt::Uninitialized);
+        for (qsizetype i = 0; i < body.size(); ++i)
+            body[i] = char('a' + i % 23);
+        WholeBodyReply reply(body);
+        QByteArray got;
+        qsizetype largest = 0;
+        const BodySink sink = [&](QByteArray chunk) -> QCoro::Task<> {
+            largest = std::max(largest, chunk.size());
+            got += chunk;
+            co_return;
+        };
+        const StreamedReply received = test::wait(streamWithin(&reply, 5s, body.size(), 1024, sink));
+        QVERIFY(received.end == ReplyEnd::Finished);
+        QVERIFY(got == body);
+        QCOMPARE_LE(largest, qsizetype(1024 * 1024));
     }
 };
 
