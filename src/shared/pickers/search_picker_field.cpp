@@ -88,6 +88,15 @@ SearchPickerField::~SearchPickerField()
 {
     // The list lives in the window, not in the field.
     delete m_list;
+    letGo(std::exchange(m_items, {}), std::exchange(m_callbacks, {}));
+}
+
+void SearchPickerField::letGo(QList<PickItem> items, Callbacks callbacks)
+{
+    // A long list and the records its callbacks hold (tens of thousands of
+    // customers) take longer to free than a frame lasts.
+    if (items.size() >= offThreadItems)
+        releaseOffThread(std::make_pair(std::move(items), std::move(callbacks)));
 }
 
 void SearchPickerField::setItems(QList<PickItem> items, std::optional<QString> valueLabel,
@@ -137,9 +146,8 @@ void SearchPickerField::applyItems(QList<PickItem> items, std::optional<QString>
         m_list->hide();
         m_list->setRows({});
     }
-    m_items = std::move(items);
+    letGo(std::exchange(m_items, std::move(items)), std::exchange(m_callbacks, std::move(callbacks)));
     m_valueLabel = std::move(valueLabel);
-    m_callbacks = std::move(callbacks);
     // While the user types or browses the rows, the text is theirs; otherwise it shows the value.
     if (m_edit->hasFocus() && (m_typing || browsing || enter)) {
         refreshRows();

@@ -114,6 +114,7 @@ protected:
 
 private:
     void applyItems(QList<PickItem> items, std::optional<QString> valueLabel, Callbacks callbacks);
+    static void letGo(QList<PickItem> items, Callbacks callbacks);
     QCoro::Task<> prepareItems(quint64 generation, std::function<QList<PickItem>()> make,
                                std::optional<QString> valueLabel, Callbacks callbacks);
     void refreshRows();

@@ -23,6 +23,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <atomic>
+#include <memory>
+
 using namespace tandivo;
 
 namespace {
@@ -551,6 +554,47 @@ private Q_SLOTS:
             field->setItems(items, std::nullopt, callbacksOf(items));
         }
         QTRY_COMPARE(told, QStringList{"Coke Zero"});
+    }
+
+    // A long list and what its callbacks hold (tens of thousands of
+    // customers) are freed off the interface thread, when replaced and when
+    // the field goes; a short one where it is.
+    void longListsAreFreedOffTheInterfaceThread_data()
+    {
+        QTest::addColumn<qsizetype>("count");
+        QTest::addColumn<bool>("destroyed");
+        QTest::addColumn<bool>("offThread");
+        QTest::newRow("long, replaced") << SearchPickerField::offThreadItems << false << true;
+        QTest::newRow("long, field gone") << SearchPickerField::offThreadItems << true << true;
+        QTest::newRow("short, replaced") << qsizetype(3) << false << false;
+    }
+    void longListsAreFreedOffTheInterfaceThread()
+    {
+        QFETCH(qsizetype, count);
+        QFETCH(bool, destroyed);
+        QFETCH(bool, offThread);
+        struct FreedOn
+        {
+            explicit FreedOn(std::atomic<QThread *> *w) : where(w) {}
+            ~FreedOn() { where->store(QThread::currentThread()); }
+            std::atomic<QThread *> *where;
+        };
+        std::atomic<QThread *> freedOn{nullptr};
+        auto field = std::make_unique<SearchPickerField>();
+        {
+            QList<PickItem> items;
+            for (qsizetype i = 0; i < count; ++i)
+                items.append({QStringLiteral("Customer %1").arg(i), QString(), QString()});
+            SearchPickerField::Callbacks callbacks;
+            callbacks.chooseItem = [held = std::make_shared<FreedOn>(&freedOn)](qsizetype) {};
+            field->setItems(std::move(items), std::nullopt, std::move(callbacks));
+        }
+        if (destroyed)
+            field.reset();
+        else
+            field->setItems({}, std::nullopt, {});
+        QTRY_VERIFY(freedOn.load() != nullptr);
+        QCOMPARE(freedOn.load() != QThread::currentThread(), offThread);
     }
 
     void enterPicksTheFirstMatch()
