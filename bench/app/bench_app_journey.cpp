@@ -40,6 +40,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -59,6 +60,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+
+#include <sys/resource.h>
 #include <functional>
 #include <memory>
 #include <string>
@@ -331,6 +334,19 @@ bool signInOnScreen(App &app)
     return turnUntil([&] { return app.atHome(); }, 60000);
 }
 
+// The stand-in stands for a service on another machine: its threads run at
+// the lowest priority, so that serving the 142 MB pull does not take the
+// till's cores from it (on two cores it took one whole) and what is timed is
+// the till's own work.
+void yieldToTheTill(qint64 pid)
+{
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    for (const QString &tid : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (setpriority(PRIO_PROCESS, id_t(tid.toInt()), 19) != 0)
+            std::printf("journey: could not lower the stand-in's thread %s\n", qPrintable(tid));
+    }
+}
+
 void fail(const char *what)
 {
     std::printf("journey: %s\n", what);
@@ -359,6 +375,7 @@ int main(int argc, char **argv)
     }
     addDocuments(serviceDir.path(), documents);
     StandinProcess service(serviceDir.path(), grow, std::chrono::minutes(5));
+    yieldToTheTill(service.processId());
     std::printf("journey: %d products, %d customers, %d more documents\n", scale, scale / 2, documents);
 
     TestHome home;

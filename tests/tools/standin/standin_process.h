@@ -44,6 +44,7 @@ public:
     // Stops it with SIGTERM; the exit code (-1 when it had to be killed).
     int stop();
     int port() const { return m_port; }
+    qint64 processId() const { return m_process.processId(); }
 
     Answer get(const std::string &path, const std::string &token = {}) const;
     Answer send(const std::string &method, const std::string &path, const boost::json::value &body,
