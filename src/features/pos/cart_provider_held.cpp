@@ -230,8 +230,11 @@ QCoro::Task<> CartProvider::restoreHeld(qsizetype productCount, HeldOrder::Produ
     QHash<QString, const Customer *> customersById;
     if (!namedCustomers.isEmpty()) {
         for (const Customer &c : std::as_const(customers)) {
-            if (namedCustomers.contains(c.id) && !customersById.contains(c.id))
+            if (namedCustomers.contains(c.id) && !customersById.contains(c.id)) {
                 customersById.insert(c.id, &c);
+                if (customersById.size() == namedCustomers.size())
+                    break;
+            }
         }
     }
 

@@ -95,8 +95,12 @@ void SearchPickerField::letGo(QList<PickItem> items, Callbacks callbacks)
 {
     // A long list and the records its callbacks hold (tens of thousands of
     // customers) take longer to free than a frame lasts.
-    if (items.size() >= offThreadItems)
+    if (items.size() < offThreadItems)
+        return;
+    if (callbacks.freeAnywhere)
         releaseOffThread(std::make_pair(std::move(items), std::move(callbacks)));
+    else
+        releaseOffThread(std::move(items));
 }
 
 void SearchPickerField::setItems(QList<PickItem> items, std::optional<QString> valueLabel,

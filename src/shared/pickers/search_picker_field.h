@@ -39,7 +39,9 @@ namespace tandivo {
 
 class PickRowList;
 
-// How a SearchPickerField reads and reports items of type T.
+// How a SearchPickerField reads and reports items of type T. With a long
+// list the hooks are let go on another thread: capture plain pointers,
+// QPointers and values, never a model index or an object of a thread.
 template <typename T> struct PickerHooks
 {
     // The item's name: the field's text when chosen, the row title, the main search text. Required.
@@ -92,6 +94,10 @@ public:
         std::function<void(qsizetype)> chooseItem; // index into the items
         std::function<void()> chooseNone;
         std::function<QCoro::Task<std::optional<Created>>(QString)> create;
+        // Set by setOptions, whose callbacks hold only the field's copy of the
+        // options and the hooks: a long list's may be freed on another thread.
+        // Others' stay on this one (a captured model index is not safe elsewhere).
+        bool freeAnywhere = false;
     };
     // The untyped form of setOptions.
     void setItems(QList<PickItem> items, std::optional<QString> valueLabel, Callbacks callbacks);
@@ -196,6 +202,7 @@ void SearchPickerField::setOptions(QList<T> options, std::optional<T> value, Pic
     };
 
     Callbacks callbacks;
+    callbacks.freeAnywhere = true;
     callbacks.chooseItem = [bound](qsizetype i) { bound->hooks.onChanged(bound->options.at(i)); };
     callbacks.chooseNone = [bound] { bound->hooks.onChanged(std::nullopt); };
     if (s.onCreate)

@@ -556,20 +556,25 @@ private Q_SLOTS:
         QTRY_COMPARE(told, QStringList{"Coke Zero"});
     }
 
-    // A long list and what its callbacks hold (tens of thousands of
-    // customers) are freed off the interface thread, when replaced and when
-    // the field goes; a short one where it is.
+    // A long list of records (tens of thousands of customers) is freed off
+    // the interface thread, when replaced and when the field goes; a short
+    // one where it is. Callbacks given to setItems stay on the interface
+    // thread whatever the length (they may hold a model index).
     void longListsAreFreedOffTheInterfaceThread_data()
     {
+        QTest::addColumn<bool>("options"); // setOptions, else setItems
         QTest::addColumn<qsizetype>("count");
         QTest::addColumn<bool>("destroyed");
         QTest::addColumn<bool>("offThread");
-        QTest::newRow("long, replaced") << SearchPickerField::offThreadItems << false << true;
-        QTest::newRow("long, field gone") << SearchPickerField::offThreadItems << true << true;
-        QTest::newRow("short, replaced") << qsizetype(3) << false << false;
+        const qsizetype longList = SearchPickerField::offThreadItems;
+        QTest::newRow("options, long, replaced") << true << longList << false << true;
+        QTest::newRow("options, long, field gone") << true << longList << true << true;
+        QTest::newRow("options, short, replaced") << true << qsizetype(3) << false << false;
+        QTest::newRow("items, long, field gone") << false << longList << true << false;
     }
     void longListsAreFreedOffTheInterfaceThread()
     {
+        QFETCH(bool, options);
         QFETCH(qsizetype, count);
         QFETCH(bool, destroyed);
         QFETCH(bool, offThread);
@@ -579,16 +584,43 @@ private Q_SLOTS:
             ~FreedOn() { where->store(QThread::currentThread()); }
             std::atomic<QThread *> *where;
         };
-        std::atomic<QThread *> freedOn{nullptr};
-        auto field = std::make_unique<SearchPickerField>();
+        struct Record
         {
-            QList<PickItem> items;
-            for (qsizetype i = 0; i < count; ++i)
-                items.append({QStringLiteral("Customer %1").arg(i), QString(), QString()});
-            SearchPickerField::Callbacks callbacks;
-            callbacks.chooseItem = [held = std::make_shared<FreedOn>(&freedOn)](qsizetype) {};
-            field->setItems(std::move(items), std::nullopt, std::move(callbacks));
+            QString name;
+            std::shared_ptr<FreedOn> freed;
+        };
+        std::atomic<QThread *> freedOn{nullptr};
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto field = std::make_unique<SearchPickerField>(&window);
+        layout->addWidget(field.get());
+        window.resize(500, 500);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QString last = QStringLiteral("Customer %1").arg(count - 1);
+        {
+            auto freed = std::make_shared<FreedOn>(&freedOn);
+            if (options) {
+                QList<Record> records;
+                for (qsizetype i = 0; i < count; ++i)
+                    records.append({QStringLiteral("Customer %1").arg(i), freed});
+                field->setOptions<Record>(std::move(records), std::nullopt,
+                                          {.labelOf = [](const Record &r) { return r.name; },
+                                           .onChanged = [](std::optional<Record>) {}});
+            } else {
+                QList<PickItem> items;
+                for (qsizetype i = 0; i < count; ++i)
+                    items.append({QStringLiteral("Customer %1").arg(i), QString(), QString()});
+                SearchPickerField::Callbacks callbacks;
+                callbacks.chooseItem = [freed](qsizetype) {};
+                field->setItems(std::move(items), std::nullopt, std::move(callbacks));
+            }
         }
+        // The rows are in the field (a long list's are made off the thread).
+        field->lineEdit()->setFocus();
+        QTest::keyClicks(field->lineEdit(), last);
+        QTRY_VERIFY(shownRows(field->rowList()).contains(last));
+        QCOMPARE(freedOn.load(), nullptr);
         if (destroyed)
             field.reset();
         else
