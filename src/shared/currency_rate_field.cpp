@@ -20,6 +20,13 @@ namespace tandivo {
 
 namespace {
 
+// The rate box is empty for the business currency's 1 and for a rate not
+// yet entered (0), never a figure the user did not type.
+QString shownRate(double rate)
+{
+    return rate == 1 || !(rate > 0) ? QString() : CurrencyRateField::rateText(rate);
+}
+
 constexpr int kComboWidth = 118;
 constexpr int kRateWidth = 132;
 
@@ -61,7 +68,7 @@ CurrencyRateField::CurrencyRateField(ApiClient &api, std::function<QString()> bu
     m_rateEdit = new QLineEdit(m_rateBox);
     m_rateEdit->setObjectName(QStringLiteral("rate"));
     m_rateEdit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_rateEdit->setText(rate == 1 ? QString() : rateText(rate));
+    m_rateEdit->setText(shownRate(rate));
     m_rateLabel->setBuddy(m_rateEdit);
     connect(m_rateEdit, &QLineEdit::textEdited, this, &CurrencyRateField::typed);
     editRow->addWidget(m_rateEdit, 1);
@@ -81,7 +88,7 @@ void CurrencyRateField::setValue(QString currency, double /*rate*/)
 
 void CurrencyRateField::showRate(double rate)
 {
-    m_rateEdit->setText(rate == 1 ? QString() : rateText(rate));
+    m_rateEdit->setText(shownRate(rate));
 }
 
 QStringList CurrencyRateField::currencyCodes(const QString &business, const QList<CurrencyRate> &known)

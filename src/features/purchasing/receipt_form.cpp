@@ -60,6 +60,20 @@ namespace {
 constexpr char kPickerBoundId[] = "boundProductId";
 constexpr char kPickerBoundList[] = "boundItems";
 
+// The products of these ids (the first of each in list order), found in one
+// walk over the catalogue; an id not there is left out.
+QHash<QString, const Product *> productsNamed(const catalog::ProductList &products, const QStringList &ids)
+{
+    QHash<QString, const Product *> found;
+    for (const QString &id : ids)
+        found.insert(id, nullptr);
+    for (const Product &p : products)
+        if (auto it = found.find(p.id); it != found.end() && !*it)
+            *it = &p;
+    found.removeIf([](const auto &entry) { return entry.value() == nullptr; });
+    return found;
+}
+
 } // namespace
 
 bool isCashSupplier(const QList<Supplier> &suppliers, const std::optional<QString> &supplierId)
@@ -399,13 +413,10 @@ bool ReceiptForm::fillFromOrder(const PurchaseOrder &order)
         showErrorSnackBar(this, *problem);
         return false;
     }
-    // One walk over the catalogue for the order's products.
-    QHash<QString, const Product *> found;
+    QStringList ids;
     for (const PurchaseOrderLine &l : order.lines)
-        found.insert(l.productId, nullptr);
-    for (const Product &p : m_products)
-        if (auto it = found.find(p.id); it != found.end() && !*it)
-            *it = &p;
+        ids.append(l.productId);
+    const QHash<QString, const Product *> found = productsNamed(m_products, ids);
     QList<ReceiptLine> lines;
     for (const PurchaseOrderLine &l : order.lines) {
         const Product *product = found.value(l.productId, nullptr);
@@ -809,16 +820,20 @@ bool ReceiptForm::startCorrection(const PurchaseRecord &record)
         showErrorSnackBar(this, *problem);
         return false;
     }
+    QStringList ids;
+    for (const PurchaseMovement &m : record.movements)
+        ids.append(m.productId);
+    const QHash<QString, const Product *> found = productsNamed(m_products, ids);
     QList<ReceiptLine> lines;
     for (const PurchaseMovement &m : record.movements) {
-        const auto product = std::find_if(m_products.begin(), m_products.end(),
-                                          [&](const Product &p) { return p.id == m.productId; });
-        if (product == m_products.end())
+        const Product *product = found.value(m.productId, nullptr);
+        if (!product)
             continue;
         ReceiptLine l;
         l.product = *product;
         l.qty = std::fabs(m.quantity);
-        l.unitCost = m.unitCost.value_or(0);
+        // A cost that does not read shows empty, for the user to enter, never as 0.
+        l.unitCost = m.unitCost;
         lines.append(std::move(l));
     }
     keepPlainTerms();

@@ -34,10 +34,12 @@ std::optional<QString> textOrNone(const bj::object &o, std::string_view key)
 
 std::optional<double> numberOrNone(const bj::object &o, std::string_view key)
 {
+    // An amount that does not read is unknown, not 0: a cost shown or taken
+    // into a correction as 0 would be a wrong figure.
     const bj::value *v = at(o, key);
     if (!v)
         return std::nullopt;
-    return leniently(v);
+    return json::numberOf(*v);
 }
 
 const bj::object *objectAt(const bj::object &o, std::string_view key)

@@ -2,7 +2,8 @@
 
 // A recorded purchase as GET "/purchases" answers it, read leniently: text
 // for numbers counts at its value, what is missing or unreadable counts 0,
-// a missing list of movements is empty. Reading never fails, so one odd
+// except the amounts kept as optional (a balance, a rate, a unit cost),
+// which are none then; a missing list of movements is empty. Reading never fails, so one odd
 // record never hides the others.
 //
 //     const PurchaseRecord r = PurchaseRecord::fromJson(value);

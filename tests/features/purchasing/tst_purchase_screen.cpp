@@ -176,6 +176,7 @@ private Q_SLOTS:
     void pickerRowsFollowTheCatalogue_data();
     void pickerRowsFollowTheCatalogue();
     void correctionTakesItsBranchAndWaitsForAPost();
+    void aCorrectionLeavesACostItCannotReadEmpty();
     void aShopSizedCatalogue();
     void postSendsOnceAndResets();
     void retryKeepsTheUuidAndRefusalKeepsTheForm();
@@ -479,6 +480,25 @@ void TestPurchaseScreen::correctionTakesItsBranchAndWaitsForAPost()
     QVERIFY(!form->correcting());
     QCOMPARE(rig.snack(), QStringLiteral("A receipt is being sent. Try again when it is done."));
     QCOMPARE(form->lines()->line(0).qty, 3.0);
+}
+
+// A recorded line whose cost does not read comes into the correction with
+// its cost empty, for the user to enter, never as 0; the others as recorded.
+void TestPurchaseScreen::aCorrectionLeavesACostItCannotReadEmpty()
+{
+    PurchaseRig rig;
+    ReceiptForm *form = rig.openReady()->receiptForm();
+    const PurchaseRecord record = PurchaseRecord::fromJson(json::parse(QByteArrayLiteral(
+        R"({"id":"pur-1","purchaseNo":"PUR-0001","supplierId":"sup-1","branchId":"b1","total":10,)"
+        R"("amountPaid":0,"movements":[{"productId":"p-soap","quantity":2,"unitCost":"soon"},)"
+        R"({"productId":"p-gone","quantity":1,"unitCost":3},{"productId":"p-milk","quantity":1,"unitCost":5}]})")));
+    QVERIFY(form->startCorrection(record));
+    ReceiptLineModel *lines = form->lines();
+    QCOMPARE(lines->line(0).product->id, QStringLiteral("p-soap"));
+    QCOMPARE(lines->line(0).unitCost, std::nullopt);
+    QCOMPARE(lines->index(0, ReceiptLineModel::costColumn).data().toString(), QString());
+    QCOMPARE(lines->line(1).product->id, QStringLiteral("p-milk"));
+    QCOMPARE(lines->line(1).unitCost, std::optional<double>(5));
 }
 
 // Past the size from which the pickers make and match their rows off the

@@ -173,6 +173,8 @@ private Q_SLOTS:
                                            << "";
         QTest::newRow("code not offered") << "JPY" << 0.1 << "GHS"
                                           << "0.1";
+        QTest::newRow("rate not entered") << "USD" << 0.0 << "USD"
+                                          << "";
     }
 
     void firstRateTextAndAForeignOwnerCurrency()
@@ -189,6 +191,10 @@ private Q_SLOTS:
         QCOMPARE(owner.rate()->text(), text);
         // Redrawn with the loaded rates, the typed text stays.
         QTRY_COMPARE(owner.combo()->count(), 6);
+        QCOMPARE(owner.rate()->text(), text);
+        // A rate put back by its owner shows the same way.
+        owner.rate()->setText(QStringLiteral("99"));
+        owner.field->showRate(rate);
         QCOMPARE(owner.rate()->text(), text);
     }
 
