@@ -340,8 +340,11 @@ bool signInOnScreen(App &app)
 // the till's own work.
 void yieldToTheTill(qint64 pid)
 {
-    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
-    for (const QString &tid : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    const QStringList threads =
+        QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (pid <= 0 || threads.isEmpty())
+        std::printf("journey: could not lower the stand-in's priority; it competes with the till\n");
+    for (const QString &tid : threads) {
         if (setpriority(PRIO_PROCESS, id_t(tid.toInt()), 19) != 0)
             std::printf("journey: could not lower the stand-in's thread %s\n", qPrintable(tid));
     }

@@ -820,20 +820,36 @@ bool ReceiptForm::startCorrection(const PurchaseRecord &record)
         showErrorSnackBar(this, *problem);
         return false;
     }
+    // The correction books the receipt again in full: a line left out, or
+    // taken at a cost that did not read, would change stock or value unseen.
     QStringList ids;
     for (const PurchaseMovement &m : record.movements)
         ids.append(m.productId);
     const QHash<QString, const Product *> found = productsNamed(m_products, ids);
+    QStringList missing;
+    QStringList unreadable;
+    for (const PurchaseMovement &m : record.movements) {
+        if (!found.contains(m.productId))
+            missing.append(m.name());
+        else if (m.unitCostUnreadable)
+            unreadable.append(m.name());
+    }
+    if (!missing.isEmpty()) {
+        showErrorSnackBar(this, tr("%1 cannot be corrected here: this till's catalogue does not hold %2. Nothing was done.")
+                                    .arg(record.purchaseNo, missing.join(QStringLiteral(", "))));
+        return false;
+    }
+    if (!unreadable.isEmpty()) {
+        showErrorSnackBar(this, tr("%1 cannot be corrected here: the unit cost of %2 does not read. Nothing was done.")
+                                    .arg(record.purchaseNo, unreadable.join(QStringLiteral(", "))));
+        return false;
+    }
     QList<ReceiptLine> lines;
     for (const PurchaseMovement &m : record.movements) {
-        const Product *product = found.value(m.productId, nullptr);
-        if (!product)
-            continue;
         ReceiptLine l;
-        l.product = *product;
+        l.product = *found.value(m.productId);
         l.qty = std::fabs(m.quantity);
-        // A cost that does not read shows empty, for the user to enter, never as 0.
-        l.unitCost = m.unitCost;
+        l.unitCost = m.unitCost.value_or(0);
         lines.append(std::move(l));
     }
     keepPlainTerms();

@@ -34,12 +34,10 @@ std::optional<QString> textOrNone(const bj::object &o, std::string_view key)
 
 std::optional<double> numberOrNone(const bj::object &o, std::string_view key)
 {
-    // An amount that does not read is unknown, not 0: a cost shown or taken
-    // into a correction as 0 would be a wrong figure.
     const bj::value *v = at(o, key);
     if (!v)
         return std::nullopt;
-    return json::numberOf(*v);
+    return leniently(v);
 }
 
 const bj::object *objectAt(const bj::object &o, std::string_view key)
@@ -94,6 +92,8 @@ PurchaseRecord PurchaseRecord::fromJson(const bj::value &v)
                 move.productName = textOrNone(*product, "name");
             move.quantity = leniently(at(*mo, "quantity"));
             move.unitCost = numberOrNone(*mo, "unitCost");
+            const bj::value *cost = at(*mo, "unitCost");
+            move.unitCostUnreadable = cost && !json::numberOf(*cost);
             r.movements.append(std::move(move));
         }
     }

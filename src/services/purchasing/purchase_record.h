@@ -2,8 +2,7 @@
 
 // A recorded purchase as GET "/purchases" answers it, read leniently: text
 // for numbers counts at its value, what is missing or unreadable counts 0,
-// except the amounts kept as optional (a balance, a rate, a unit cost),
-// which are none then; a missing list of movements is empty. Reading never fails, so one odd
+// a missing list of movements is empty. Reading never fails, so one odd
 // record never hides the others.
 //
 //     const PurchaseRecord r = PurchaseRecord::fromJson(value);
@@ -25,6 +24,9 @@ struct PurchaseMovement
     std::optional<QString> productName;
     double quantity = 0;
     std::optional<double> unitCost;
+    // "unitCost" was there and did not read (unitCost is 0 then): a
+    // correction cannot take the line at a cost it knows.
+    bool unitCostUnreadable = false;
 
     QString name() const;
 };

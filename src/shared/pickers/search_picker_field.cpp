@@ -131,8 +131,10 @@ QCoro::Task<> SearchPickerField::prepareItems(quint64 generation, std::function<
 {
     QPointer<SearchPickerField> self(this);
     QList<PickItem> items = co_await runOffThread(std::move(make));
-    if (!self || generation != m_itemsGeneration)
+    if (!self || generation != m_itemsGeneration) {
+        letGo(std::move(items), std::move(callbacks)); // overtaken, as long as ever
         co_return;
+    }
     applyItems(std::move(items), std::move(valueLabel), std::move(callbacks));
 }
 

@@ -176,7 +176,8 @@ private Q_SLOTS:
     void pickerRowsFollowTheCatalogue_data();
     void pickerRowsFollowTheCatalogue();
     void correctionTakesItsBranchAndWaitsForAPost();
-    void aCorrectionLeavesACostItCannotReadEmpty();
+    void aCorrectionTakesOnlyWhatItCanRead_data();
+    void aCorrectionTakesOnlyWhatItCanRead();
     void aShopSizedCatalogue();
     void postSendsOnceAndResets();
     void retryKeepsTheUuidAndRefusalKeepsTheForm();
@@ -482,23 +483,53 @@ void TestPurchaseScreen::correctionTakesItsBranchAndWaitsForAPost()
     QCOMPARE(form->lines()->line(0).qty, 3.0);
 }
 
-// A recorded line whose cost does not read comes into the correction with
-// its cost empty, for the user to enter, never as 0; the others as recorded.
-void TestPurchaseScreen::aCorrectionLeavesACostItCannotReadEmpty()
+// A correction books the receipt again in full: it is taken only when every
+// line's product is in the catalogue and every cost reads (a missing cost
+// counts 0); otherwise nothing changes and the user is told why.
+void TestPurchaseScreen::aCorrectionTakesOnlyWhatItCanRead_data()
 {
+    QTest::addColumn<QString>("soapCost"); // the soap movement's "unitCost" member as written
+    QTest::addColumn<QString>("milkId");
+    QTest::addColumn<QString>("refusal"); // empty: taken
+    QTest::newRow("as recorded") << R"(,"unitCost":5)" << "p-milk" << QString();
+    QTest::newRow("cost missing") << QString() << "p-milk" << QString();
+    QTest::newRow("cost null") << R"(,"unitCost":null)" << "p-milk" << QString();
+    QTest::newRow("cost unreadable")
+        << R"(,"unitCost":"soon")" << "p-milk"
+        << "PUR-0001 cannot be corrected here: the unit cost of Bar soap does not read. Nothing was done.";
+    QTest::newRow("product not in the catalogue")
+        << R"(,"unitCost":5)" << "p-gone"
+        << "PUR-0001 cannot be corrected here: this till's catalogue does not hold Tin milk. Nothing was done.";
+}
+
+void TestPurchaseScreen::aCorrectionTakesOnlyWhatItCanRead()
+{
+    QFETCH(QString, soapCost);
+    QFETCH(QString, milkId);
+    QFETCH(QString, refusal);
     PurchaseRig rig;
     ReceiptForm *form = rig.openReady()->receiptForm();
-    const PurchaseRecord record = PurchaseRecord::fromJson(json::parse(QByteArrayLiteral(
-        R"({"id":"pur-1","purchaseNo":"PUR-0001","supplierId":"sup-1","branchId":"b1","total":10,)"
-        R"("amountPaid":0,"movements":[{"productId":"p-soap","quantity":2,"unitCost":"soon"},)"
-        R"({"productId":"p-gone","quantity":1,"unitCost":3},{"productId":"p-milk","quantity":1,"unitCost":5}]})")));
-    QVERIFY(form->startCorrection(record));
+    const QString json =
+        QStringLiteral(R"({"id":"pur-1","purchaseNo":"PUR-0001","supplierId":"sup-1","branchId":"b1","total":10,)"
+                       R"("amountPaid":0,"movements":[{"productId":"p-soap","product":{"name":"Bar soap"},)"
+                       R"("quantity":2%1},{"productId":"%2","product":{"name":"Tin milk"},"quantity":-1,)"
+                       R"("unitCost":7}]})")
+            .arg(soapCost, milkId);
+    const PurchaseRecord record = PurchaseRecord::fromJson(json::parse(json.toUtf8()));
+    QCOMPARE(form->startCorrection(record), refusal.isEmpty());
+    QCOMPARE(form->correcting().has_value(), refusal.isEmpty());
     ReceiptLineModel *lines = form->lines();
+    if (!refusal.isEmpty()) {
+        QCOMPARE(rig.snack(), refusal);
+        QVERIFY(!lines->line(0).product);
+        return;
+    }
+    QCOMPARE(lines->lineCount(), 2);
     QCOMPARE(lines->line(0).product->id, QStringLiteral("p-soap"));
-    QCOMPARE(lines->line(0).unitCost, std::nullopt);
-    QCOMPARE(lines->index(0, ReceiptLineModel::costColumn).data().toString(), QString());
+    QCOMPARE(lines->line(0).unitCost, std::optional<double>(soapCost.isEmpty() || soapCost.contains(u"null") ? 0 : 5));
     QCOMPARE(lines->line(1).product->id, QStringLiteral("p-milk"));
-    QCOMPARE(lines->line(1).unitCost, std::optional<double>(5));
+    QCOMPARE(lines->line(1).qty, 1.0);
+    QCOMPARE(lines->line(1).unitCost, std::optional<double>(7));
 }
 
 // Past the size from which the pickers make and match their rows off the

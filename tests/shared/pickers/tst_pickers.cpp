@@ -565,18 +565,24 @@ private Q_SLOTS:
         QTest::addColumn<bool>("options"); // setOptions, else setItems
         QTest::addColumn<qsizetype>("count");
         QTest::addColumn<bool>("destroyed");
+        QTest::addColumn<bool>("atOnce"); // before the rows are made
         QTest::addColumn<bool>("offThread");
         const qsizetype longList = SearchPickerField::offThreadItems;
-        QTest::newRow("options, long, replaced") << true << longList << false << true;
-        QTest::newRow("options, long, field gone") << true << longList << true << true;
-        QTest::newRow("options, short, replaced") << true << qsizetype(3) << false << false;
-        QTest::newRow("items, long, field gone") << false << longList << true << false;
+        QTest::newRow("options, long, replaced") << true << longList << false << false << true;
+        QTest::newRow("options, long, field gone") << true << longList << true << false << true;
+        QTest::newRow("options, long, replaced before its rows are made")
+            << true << longList << false << true << true;
+        QTest::newRow("options, long, field gone before its rows are made")
+            << true << longList << true << true << true;
+        QTest::newRow("options, short, replaced") << true << qsizetype(3) << false << false << false;
+        QTest::newRow("items, long, field gone") << false << longList << true << false << false;
     }
     void longListsAreFreedOffTheInterfaceThread()
     {
         QFETCH(bool, options);
         QFETCH(qsizetype, count);
         QFETCH(bool, destroyed);
+        QFETCH(bool, atOnce);
         QFETCH(bool, offThread);
         struct FreedOn
         {
@@ -616,11 +622,13 @@ private Q_SLOTS:
                 field->setItems(std::move(items), std::nullopt, std::move(callbacks));
             }
         }
-        // The rows are in the field (a long list's are made off the thread).
-        field->lineEdit()->setFocus();
-        QTest::keyClicks(field->lineEdit(), last);
-        QTRY_VERIFY(shownRows(field->rowList()).contains(last));
-        QCOMPARE(freedOn.load(), nullptr);
+        if (!atOnce) {
+            // The rows are in the field (a long list's are made off the thread).
+            field->lineEdit()->setFocus();
+            QTest::keyClicks(field->lineEdit(), last);
+            QTRY_VERIFY(shownRows(field->rowList()).contains(last));
+            QCOMPARE(freedOn.load(), nullptr);
+        }
         if (destroyed)
             field.reset();
         else
