@@ -829,10 +829,11 @@ bool ReceiptForm::startCorrection(const PurchaseRecord &record)
     QStringList missing;
     QStringList unreadable;
     for (const PurchaseMovement &m : record.movements) {
+        const QString named = m.productName.value_or(m.productId);
         if (!found.contains(m.productId))
-            missing.append(m.name());
-        else if (m.unitCostUnreadable)
-            unreadable.append(m.name());
+            missing.append(named);
+        else if (m.unreadable)
+            unreadable.append(named);
     }
     if (!missing.isEmpty()) {
         showErrorSnackBar(this, tr("%1 cannot be corrected here: this till's catalogue does not hold %2. Nothing was done.")
@@ -840,7 +841,7 @@ bool ReceiptForm::startCorrection(const PurchaseRecord &record)
         return false;
     }
     if (!unreadable.isEmpty()) {
-        showErrorSnackBar(this, tr("%1 cannot be corrected here: the unit cost of %2 does not read. Nothing was done.")
+        showErrorSnackBar(this, tr("%1 cannot be corrected here: the quantity or cost of %2 does not read. Nothing was done.")
                                     .arg(record.purchaseNo, unreadable.join(QStringLiteral(", "))));
         return false;
     }

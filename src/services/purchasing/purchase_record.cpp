@@ -92,8 +92,10 @@ PurchaseRecord PurchaseRecord::fromJson(const bj::value &v)
                 move.productName = textOrNone(*product, "name");
             move.quantity = leniently(at(*mo, "quantity"));
             move.unitCost = numberOrNone(*mo, "unitCost");
-            const bj::value *cost = at(*mo, "unitCost");
-            move.unitCostUnreadable = cost && !json::numberOf(*cost);
+            for (const std::string_view key : {"quantity", "unitCost"}) {
+                const bj::value *figure = at(*mo, key);
+                move.unreadable = move.unreadable || (figure && !json::numberOf(*figure));
+            }
             r.movements.append(std::move(move));
         }
     }

@@ -24,9 +24,9 @@ struct PurchaseMovement
     std::optional<QString> productName;
     double quantity = 0;
     std::optional<double> unitCost;
-    // "unitCost" was there and did not read (unitCost is 0 then): a
-    // correction cannot take the line at a cost it knows.
-    bool unitCostUnreadable = false;
+    // "quantity" or "unitCost" was there and did not read (counted 0): a
+    // correction cannot take the line as it was booked.
+    bool unreadable = false;
 
     QString name() const;
 };

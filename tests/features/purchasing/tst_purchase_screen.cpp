@@ -488,48 +488,60 @@ void TestPurchaseScreen::correctionTakesItsBranchAndWaitsForAPost()
 // counts 0); otherwise nothing changes and the user is told why.
 void TestPurchaseScreen::aCorrectionTakesOnlyWhatItCanRead_data()
 {
-    QTest::addColumn<QString>("soapCost"); // the soap movement's "unitCost" member as written
+    QTest::addColumn<QString>("soapFigures"); // the soap movement's "quantity" and "unitCost" as written
     QTest::addColumn<QString>("milkId");
     QTest::addColumn<QString>("refusal"); // empty: taken
-    QTest::newRow("as recorded") << R"(,"unitCost":5)" << "p-milk" << QString();
-    QTest::newRow("cost missing") << QString() << "p-milk" << QString();
-    QTest::newRow("cost null") << R"(,"unitCost":null)" << "p-milk" << QString();
+    QTest::newRow("as recorded") << R"("quantity":2,"unitCost":5)" << "p-milk" << QString();
+    QTest::newRow("cost missing") << R"("quantity":2)" << "p-milk" << QString();
+    QTest::newRow("cost null") << R"("quantity":2,"unitCost":null)" << "p-milk" << QString();
     QTest::newRow("cost unreadable")
-        << R"(,"unitCost":"soon")" << "p-milk"
-        << "PUR-0001 cannot be corrected here: the unit cost of Bar soap does not read. Nothing was done.";
+        << R"("quantity":2,"unitCost":"soon")" << "p-milk"
+        << "PUR-0001 cannot be corrected here: the quantity or cost of Bar soap does not read. Nothing was done.";
+    QTest::newRow("quantity unreadable")
+        << R"("quantity":"two","unitCost":5)" << "p-milk"
+        << "PUR-0001 cannot be corrected here: the quantity or cost of Bar soap does not read. Nothing was done.";
     QTest::newRow("product not in the catalogue")
-        << R"(,"unitCost":5)" << "p-gone"
+        << R"("quantity":2,"unitCost":5)" << "p-gone"
         << "PUR-0001 cannot be corrected here: this till's catalogue does not hold Tin milk. Nothing was done.";
 }
 
 void TestPurchaseScreen::aCorrectionTakesOnlyWhatItCanRead()
 {
-    QFETCH(QString, soapCost);
+    QFETCH(QString, soapFigures);
     QFETCH(QString, milkId);
     QFETCH(QString, refusal);
     PurchaseRig rig;
     ReceiptForm *form = rig.openReady()->receiptForm();
+    // A receipt being typed, in another currency: a refusal leaves it as it is.
+    fill(form, QStringLiteral("sup-1"), {{3, 4}});
+    form->setCurrency(QStringLiteral("EUR"), 14);
     const QString json =
-        QStringLiteral(R"({"id":"pur-1","purchaseNo":"PUR-0001","supplierId":"sup-1","branchId":"b1","total":10,)"
-                       R"("amountPaid":0,"movements":[{"productId":"p-soap","product":{"name":"Bar soap"},)"
-                       R"("quantity":2%1},{"productId":"%2","product":{"name":"Tin milk"},"quantity":-1,)"
-                       R"("unitCost":7}]})")
-            .arg(soapCost, milkId);
+        QStringLiteral(R"({"id":"pur-1","purchaseNo":"PUR-0001","supplierId":"sup-1","branchId":"b2","total":10,)"
+                       R"("amountPaid":0,"movements":[{"productId":"p-soap","product":{"name":"Bar soap"},%1},)"
+                       R"({"productId":"%2","product":{"name":"Tin milk"},"quantity":-1,"unitCost":7}]})")
+            .arg(soapFigures, milkId);
     const PurchaseRecord record = PurchaseRecord::fromJson(json::parse(json.toUtf8()));
     QCOMPARE(form->startCorrection(record), refusal.isEmpty());
     QCOMPARE(form->correcting().has_value(), refusal.isEmpty());
     ReceiptLineModel *lines = form->lines();
     if (!refusal.isEmpty()) {
         QCOMPARE(rig.snack(), refusal);
-        QVERIFY(!lines->line(0).product);
+        QCOMPARE(lines->lineCount(), 1);
+        QCOMPARE(lines->line(0).qty, 3.0);
+        QCOMPARE(lines->line(0).unitCost, std::optional<double>(4));
+        QCOMPARE(form->receipt().branchId.value_or(QString()), QStringLiteral("b1"));
+        QCOMPARE(form->receipt().currency, QStringLiteral("EUR"));
+        QCOMPARE(form->receipt().fxRate, 14.0);
         return;
     }
     QCOMPARE(lines->lineCount(), 2);
     QCOMPARE(lines->line(0).product->id, QStringLiteral("p-soap"));
-    QCOMPARE(lines->line(0).unitCost, std::optional<double>(soapCost.isEmpty() || soapCost.contains(u"null") ? 0 : 5));
+    QCOMPARE(lines->line(0).qty, 2.0);
+    QCOMPARE(lines->line(0).unitCost, std::optional<double>(soapFigures.contains(u"5") ? 5 : 0));
     QCOMPARE(lines->line(1).product->id, QStringLiteral("p-milk"));
     QCOMPARE(lines->line(1).qty, 1.0);
     QCOMPARE(lines->line(1).unitCost, std::optional<double>(7));
+    QCOMPARE(form->receipt().branchId.value_or(QString()), QStringLiteral("b2"));
 }
 
 // Past the size from which the pickers make and match their rows off the
