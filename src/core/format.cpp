@@ -1,5 +1,7 @@
 #include "core/format.h"
 
+#include <QObject>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -50,6 +52,14 @@ QString grouped(double x, int decimals)
 QString money(const QString &currency, double x)
 {
     return currency + QLatin1Char(' ') + grouped(x, 2);
+}
+
+QString someNames(const QStringList &names, qsizetype shown)
+{
+    QString text = names.mid(0, shown).join(QStringLiteral(", "));
+    if (names.size() > shown)
+        text += QObject::tr(" and %n more", nullptr, int(names.size() - shown));
+    return text;
 }
 
 } // namespace tandivo::format

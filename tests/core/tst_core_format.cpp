@@ -30,6 +30,26 @@ private Q_SLOTS:
         QCOMPARE(format::grouped(value), expected);
     }
 
+    void someNames_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("none") << 0 << "";
+        QTest::newRow("one") << 1 << "N1";
+        QTest::newRow("all shown") << 3 << "N1, N2, N3";
+        QTest::newRow("one more") << 4 << "N1, N2, N3 and 1 more";
+        QTest::newRow("many more") << 40 << "N1, N2, N3 and 37 more";
+    }
+    void someNames()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, expected);
+        QStringList names;
+        for (int i = 1; i <= count; ++i)
+            names << QStringLiteral("N%1").arg(i);
+        QCOMPARE(format::someNames(names, 3), expected);
+    }
+
     void independentOfLocale()
     {
         const QLocale previous;

@@ -837,12 +837,12 @@ bool ReceiptForm::startCorrection(const PurchaseRecord &record)
     }
     if (!missing.isEmpty()) {
         showErrorSnackBar(this, tr("%1 cannot be corrected here: this till's catalogue does not hold %2. Nothing was done.")
-                                    .arg(record.purchaseNo, missing.join(QStringLiteral(", "))));
+                                    .arg(record.purchaseNo, format::someNames(missing)));
         return false;
     }
     if (!unreadable.isEmpty()) {
         showErrorSnackBar(this, tr("%1 cannot be corrected here: the quantity or cost of %2 does not read. Nothing was done.")
-                                    .arg(record.purchaseNo, unreadable.join(QStringLiteral(", "))));
+                                    .arg(record.purchaseNo, format::someNames(unreadable)));
         return false;
     }
     QList<ReceiptLine> lines;

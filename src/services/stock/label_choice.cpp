@@ -1,5 +1,7 @@
 #include "services/stock/label_choice.h"
 
+#include "core/format.h"
+
 #include "services/products/product_draft.h"
 
 #include <QHash>
@@ -150,15 +152,12 @@ documents::LabelPage LabelChoice::page(const QString &currency) const
 
 QString leftOutText(const documents::LabelPage &page, const QList<qsizetype> &leftOut)
 {
-    constexpr qsizetype named = 5;
     QStringList names;
-    for (qsizetype i = 0; i < std::min(named, leftOut.size()); ++i) {
-        const documents::LabelItem &item = page.labels.at(leftOut.at(i));
+    for (const qsizetype at : leftOut) {
+        const documents::LabelItem &item = page.labels.at(at);
         names.append(QStringLiteral("%1 (%2)").arg(item.name, item.code));
     }
-    QString list = names.join(QStringLiteral(", "));
-    if (leftOut.size() > named)
-        list += QObject::tr(" and %n more", nullptr, int(leftOut.size() - named));
+    const QString list = format::someNames(names);
     if (leftOut.size() == page.labels.size())
         return QObject::tr("Nothing printed: the barcode of %n product(s) cannot be drawn: %1.", nullptr,
                            int(leftOut.size()))
