@@ -246,7 +246,8 @@ private Q_SLOTS:
             else if (step == QLatin1String("tables"))
                 QTest::mouseClick(rig.child<QPushButton>("tablesButton"), Qt::LeftButton);
         }
-        QCOMPARE(rig.page(), page);
+        // The selling page shows once the tiles are made, off the interface thread.
+        QTRY_COMPARE(rig.page(), page);
         if (page == QLatin1String("sellingLayout"))
             QCOMPARE(payControls(rig), buttons);
         auto *table = till->bar()->findChild<QToolButton *>(QStringLiteral("tableButton"));
@@ -563,7 +564,7 @@ private Q_SLOTS:
         // Everything loaded is in the kitchen already.
         for (const pos::CartLineRef &line : rig.cart().lines())
             QCOMPARE(till->restaurant()->sentToKitchen().value(pos::kitchenKey(*line)), line->quantity);
-        QCOMPARE(rig.page(), QStringLiteral("sellingLayout"));
+        QTRY_COMPARE(rig.page(), QStringLiteral("sellingLayout")); // once the tiles are made
     }
 
     // The sheet's rows: channel, number and pickup name, count and time, PAID, total.
