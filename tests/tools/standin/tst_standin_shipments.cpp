@@ -75,6 +75,27 @@ class TestStandinShipments : public StandinCase
         return bj::object{{"supplierId", supplier}, {"lines", std::move(lines)}, {"clientUuid", uuid()}};
     }
 
+    // An order placed in USD at 12.5 and attached to the shipment; its id.
+    std::string attachUsdOrder(const std::string &shipmentId, const std::string &supplier, bj::array lines)
+    {
+        const Answer placed = m_service->send("POST", "/purchases/order",
+                                              bj::object{{"branchId", "br-accra"},
+                                                         {"supplierId", supplier},
+                                                         {"amountPaid", 0},
+                                                         {"currency", "USD"},
+                                                         {"fxRate", 12.5},
+                                                         {"lines", std::move(lines)},
+                                                         {"clientUuid", uuid()}},
+                                              m_token);
+        QTEST_ASSERT(placed.status == 201);
+        const std::string orderId = textIn(placed.json().as_object(), "id");
+        const Answer attached = m_service->send("POST", "/shipments/attach/" + orderId,
+                                                bj::object{{"shipmentId", shipmentId}, {"clientUuid", uuid()}},
+                                                m_token);
+        QTEST_ASSERT(attached.status == 201);
+        return orderId;
+    }
+
     bj::object shipment(const std::string &id)
     {
         return m_service->get("/shipments/" + id, m_token).json().as_object();
@@ -331,23 +352,9 @@ private Q_SLOTS:
         // freight is shared half and half, in each order's own currency.
         const bj::object made = newShipment(100);
         const std::string id = textIn(made, "id");
-        const Answer placed = m_service->send(
-            "POST", "/purchases/order",
-            bj::object{{"branchId", "br-accra"},
-                       {"supplierId", newSupplier("Overseas Co")},
-                       {"amountPaid", 0},
-                       {"currency", "USD"},
-                       {"fxRate", 12.5},
-                       {"lines", bj::array{bj::object{{"productId", "prod-004"}, {"quantity", 10}, {"unitCost", 2}}}},
-                       {"clientUuid", uuid()}},
-            m_token);
-        QCOMPARE(placed.status, 201);
-        const std::string orderId = textIn(placed.json().as_object(), "id");
-        QCOMPARE(m_service
-                     ->send("POST", "/shipments/attach/" + orderId,
-                            bj::object{{"shipmentId", id}, {"clientUuid", uuid()}}, m_token)
-                     .status,
-                 201);
+        const std::string orderId = attachUsdOrder(
+            id, newSupplier("Overseas Co"),
+            bj::array{bj::object{{"productId", "prod-004"}, {"quantity", 10}, {"unitCost", 2}}});
         QCOMPARE(addOrder(id, orderBody(newSupplier("Local Co"),
                                         bj::array{bj::object{
                                             {"productId", "prod-002"}, {"quantity", 10}, {"unitCost", 25}}}))
@@ -388,23 +395,8 @@ private Q_SLOTS:
         QCOMPARE(item.status, 201);
         const std::string productId = textIn(item.json().as_object(), "id");
         const std::string id = textIn(newShipment(), "id");
-        const Answer placed = m_service->send(
-            "POST", "/purchases/order",
-            bj::object{{"branchId", "br-accra"},
-                       {"supplierId", supplier},
-                       {"amountPaid", 0},
-                       {"currency", "USD"},
-                       {"fxRate", 12.5},
-                       {"lines", bj::array{bj::object{{"productId", productId}, {"quantity", 4}}}},
-                       {"clientUuid", uuid()}},
-            m_token);
-        QCOMPARE(placed.status, 201);
-        const std::string orderId = textIn(placed.json().as_object(), "id");
-        QCOMPARE(m_service
-                     ->send("POST", "/shipments/attach/" + orderId,
-                            bj::object{{"shipmentId", id}, {"clientUuid", uuid()}}, m_token)
-                     .status,
-                 201);
+        const std::string orderId =
+            attachUsdOrder(id, supplier, bj::array{bj::object{{"productId", productId}, {"quantity", 4}}});
         QCOMPARE(m_service->send("POST", "/shipments/" + id + "/receive", bj::object{{"clientUuid", uuid()}}, m_token)
                      .status,
                  201);
