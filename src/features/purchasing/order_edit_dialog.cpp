@@ -125,7 +125,14 @@ void OrderEditDialog::chooseSupplier(std::optional<Supplier> supplier)
 
 void OrderEditDialog::addItem(const Product &product)
 {
-    m_items.append(editItemFor(product));
+    EditItem item = editItemFor(product);
+    // The cost price is in the business currency; the order's costs are in its own.
+    const QString business = m_scope.settings().settings().currency;
+    if (m_order.isForeign(business)) {
+        const std::optional<double> cost = m_order.fromBusiness(product.costPrice, business);
+        item.costText = cost && *cost > 0 ? QString::number(*cost, 'f', 2) : QString();
+    }
+    m_items.append(std::move(item));
     rebuildItems();
 }
 

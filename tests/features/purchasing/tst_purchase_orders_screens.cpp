@@ -15,6 +15,8 @@
 #include "features/purchasing/purchase_order_sheet.h"
 #include "features/purchasing/purchase_orders_list.h"
 #include "features/purchasing/purchase_screen.h"
+#include "shared/pickers/pick_row_list.h"
+#include "shared/pickers/search_picker_field.h"
 #include "features/purchasing/purchasing_routes.h"
 #include "features/purchasing/receipt_form.h"
 
@@ -701,6 +703,29 @@ private Q_SLOTS:
         QTest::mouseClick(rig.child<QPushButton>("notThisOrder"), Qt::LeftButton);
         QVERIFY(!screen->receiptForm()->receivingOrder());
         QCOMPARE(rig.child<QLabel>("receiptTitle")->text(), QStringLiteral("Goods Receipt"));
+    }
+
+    // An item added to a USD order takes the product's cost price at the
+    // order's rate: GHS 6 at 12.5 is USD 0.48.
+    void anItemAddedToAForeignOrderIsCostedInItsCurrency()
+    {
+        PurchaseScreenRig rig;
+        rig.server.reply("GET", "/purchases/orders", Reply::json(kForeignOrders));
+        PurchaseScreen *screen = rig.openReady();
+        screen->showSection(PurchaseScreen::onOrder);
+        QTRY_VERIFY(!rig.child<PurchaseOrdersList>("ordersList")->loading());
+        QTest::mouseClick(rig.child("ordersList")->findChildren<QPushButton *>("editOrder")[1], Qt::LeftButton);
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = rig.dialog("orderEditDialog")));
+        const qsizetype before = dialog->findChildren<QLineEdit *>("editCost").size();
+        QApplication::setActiveWindow(dialog);
+        auto *add = dialog->findChild<SearchPickerField *>("addItem");
+        add->lineEdit()->setFocus();
+        QTest::keyClicks(add->lineEdit(), QStringLiteral("soap"));
+        QTest::keyClick(add->lineEdit(), Qt::Key_Return);
+        QTRY_COMPARE(dialog->findChildren<QLineEdit *>("editCost").size(), before + 1);
+        QCOMPARE(dialog->findChildren<QLineEdit *>("editCost").last()->text(), QStringLiteral("0.48"));
+        dialog->reject();
     }
 
     void anOrderIsEditedAndCancelled()
