@@ -5,6 +5,7 @@
 // stocktake takes no counts and cannot be completed again. Serials and
 // batches are read from their records; "/barcodes/generate" gives each
 // product without a barcode an in-store EAN-13 ("2" and the next number).
+#include "document_kinds.h"
 #include "http_json.h"
 #include "json_members.h"
 #include "product_records.h"
@@ -18,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 namespace tandivo::standin {
@@ -84,14 +84,6 @@ std::string ean13(long long number)
     return std::string(digits, 12) + char('0' + (10 - sum % 10) % 10);
 }
 
-// A correction that could not be applied; thrown inside the transaction so
-// that none of the stocktake's corrections stays.
-class NotCorrected : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // The stocktake while it is still a draft; otherwise the refusal is sent.
 std::optional<bj::object> openStocktake(StandinStore &s, const std::string &id, httplib::Response &res)
 {
@@ -129,7 +121,7 @@ void completeStocktake(SharedStore &store, const std::string &id, httplib::Respo
             if (!s.adjustStock(branch, product, variantOf(line), diff)) {
                 // Thrown to undo the corrections made so far: all of them or none.
                 const std::optional<bj::object> record = s.record("product", product);
-                throw NotCorrected("The stock of " +
+                throw Refusal(409, "The stock of " +
                                    (record ? textMember(*record, "name").value_or(product) : product) +
                                    " at this location is not on record, so nothing was corrected.");
             }
@@ -252,8 +244,8 @@ void addStocktakeRoutes(Routes &routes)
                                                             httplib::Response &res) {
         try {
             completeStocktake(store, req.matches[1].str(), res);
-        } catch (const NotCorrected &e) {
-            sendError(res, 409, e.what());
+        } catch (const Refusal &r) {
+            sendError(res, r.status(), r.what());
         }
     });
 

@@ -11,7 +11,6 @@
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
 #include "shared/app_bar.h"
-#include "shared/date_range.h"
 #include "shared/date_range_sheet.h"
 #include "shared/empty_state.h"
 #include "shared/navigation/open_route.h"

@@ -2,7 +2,6 @@
 
 #include <QHash>
 
-#include <numeric>
 
 namespace tandivo::pos {
 
@@ -76,19 +75,16 @@ std::vector<int> ProductFilter::match(const QString &category, const QString &qu
             return;
         kept.push_back(e);
     };
-    const bool narrows = m_hasLast && m_lastCategory == category && needle.startsWith(m_lastNeedle);
     if (categoryId == 0 && needle.isEmpty()) {
         // Every offered product (a till opening, a cleared box): no entry
         // needs reading, which at 100,000 products took the interface
         // thread some 15 ms on a loaded machine. Whatever a till must never
         // offer is left out where `offered` is built, not in `consider`.
-        m_lastCategory = category;
-        m_lastNeedle = needle;
-        m_lastEntries.resize(entries.size());
-        std::iota(m_lastEntries.begin(), m_lastEntries.end(), 0);
-        m_hasLast = true;
+        // The next search reads every entry, as narrowing from all would.
+        m_hasLast = false;
         return m_prepared->offered;
     }
+    const bool narrows = m_hasLast && m_lastCategory == category && needle.startsWith(m_lastNeedle);
     if (narrows) {
         kept.reserve(m_lastEntries.size());
         for (int e : m_lastEntries)

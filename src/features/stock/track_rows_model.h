@@ -4,8 +4,8 @@
 // thread (a search may answer thousands) and handed over at once; the view
 // asks only for the rows it shows, in the roles TrackRowDelegate paints.
 //
-//     TrackRows made = co_await runOffThread([answer] { return serialRowsOf(serialsOf(answer)); });
-//     model->setRows(std::move(made.rows));
+//     QList<TrackRowView> rows = co_await runOffThread([answer] { return serialRowViews(serialsOf(answer)); });
+//     model->setRows(std::move(rows));
 
 #include "services/stock/tracking.h"
 #include "shared/icons.h"

@@ -25,6 +25,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace tandivo::stock {
 
 namespace {
@@ -143,7 +145,7 @@ QCoro::Task<> WarrantyLookup::search()
         if (!self)
             co_return;
         if (number == m_number) {
-            m_results = std::move(made.records);
+            releaseOffThread(std::exchange(m_results, std::move(made.records)));
             m_model->setRows(std::move(made.rows));
             showResults();
         } else {
@@ -241,7 +243,7 @@ QCoro::Task<> ExpiringStock::load()
         if (!self)
             co_return;
         if (number == m_number) {
-            m_batches = std::move(made.batches);
+            releaseOffThread(std::exchange(m_batches, std::move(made.batches)));
             m_model->setRows(std::move(made.rows));
             showBatches();
         } else {

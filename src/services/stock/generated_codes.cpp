@@ -3,8 +3,8 @@
 #include "core/json.h"
 #include "data/models/product.h"
 #include "data/remote/api_client.h"
-#include "data/remote/api_path.h"
 #include "services/catalog/catalog_provider.h"
+#include "services/products/product_service.h"
 #include "services/session/session.h"
 
 #include <QPointer>
@@ -21,20 +21,18 @@ namespace {
 
 namespace bj = boost::json;
 
+using Fresh = std::pair<Product, bj::object>;
+
 // The product as the service holds it now; none when it cannot be read or
 // does not carry the code yet.
-QCoro::Task<std::optional<bj::object>> freshProduct(ApiClient &api, QString id, QString code)
+QCoro::Task<std::optional<Fresh>> freshProduct(ApiClient &api, QString id, QString code)
 {
     try {
-        const QString path = apiPath(u"/products/%1", {id});
-        std::optional<bj::value> answer = co_await api.get(path);
-        bj::object *o = answer ? answer->if_object() : nullptr;
-        if (!o)
+        QCoro::Task<Fresh> fetching = ProductService(api).fetch(id);
+        Fresh fresh = co_await std::move(fetching);
+        if (fresh.first.id != id || !fresh.first.barcodes.contains(code))
             co_return std::nullopt;
-        const Product product = Product::fromJson(*o);
-        if (product.id != id || !product.barcodes.contains(code))
-            co_return std::nullopt;
-        co_return std::move(*o);
+        co_return std::move(fresh);
     } catch (...) {
         // Left for the next pull, which brings it whole.
         co_return std::nullopt;
@@ -62,14 +60,14 @@ QCoro::Task<int> bringCodesIntoCatalogue(ApiClient &api, catalog::CatalogProvide
     const auto sessionChanged = std::make_shared<bool>(false);
     QObject watcher;
     QObject::connect(&session, &Session::changed, &watcher, [sessionChanged] { *sessionChanged = true; });
-    QList<bj::object> fresh;
+    QList<Fresh> fresh;
     int left = 0;
     for (qsizetype from = 0; from < codes.size(); from += atOnce) {
-        std::vector<QCoro::Task<std::optional<bj::object>>> reads;
+        std::vector<QCoro::Task<std::optional<Fresh>>> reads;
         for (qsizetype i = from; i < std::min(codes.size(), from + atOnce); ++i)
             reads.push_back(freshProduct(api, codes.at(i).first, codes.at(i).second));
-        for (QCoro::Task<std::optional<bj::object>> &read : reads) {
-            std::optional<bj::object> product = co_await std::move(read);
+        for (QCoro::Task<std::optional<Fresh>> &read : reads) {
+            std::optional<Fresh> product = co_await std::move(read);
             if (product)
                 fresh.append(std::move(*product));
             else
@@ -79,8 +77,7 @@ QCoro::Task<int> bringCodesIntoCatalogue(ApiClient &api, catalog::CatalogProvide
     if (!held || *sessionChanged)
         co_return int(codes.size());
     QList<bj::object> kept;
-    for (bj::object &o : fresh) {
-        const Product product = Product::fromJson(o);
+    for (auto &[product, o] : fresh) {
         const Product *now = held->productWithId(product.id);
         const std::optional<Product> &then = before[product.id];
         const bool carries = now && now->barcodes.contains(codeFor.at(product.id));
@@ -90,9 +87,8 @@ QCoro::Task<int> bringCodesIntoCatalogue(ApiClient &api, catalog::CatalogProvide
         else if (!carries)
             ++left; // the newer copy brings the code with a later pull
     }
-    fresh = std::move(kept);
-    if (!fresh.isEmpty()) {
-        QCoro::Task<> storing = held->upsert(std::move(fresh));
+    if (!kept.isEmpty()) {
+        QCoro::Task<> storing = held->upsert(std::move(kept));
         co_await std::move(storing);
     }
     co_return left;

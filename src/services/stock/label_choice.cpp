@@ -9,7 +9,6 @@
 #include <QObject>
 #include <QStringList>
 
-#include <algorithm>
 #include <cmath>
 
 namespace tandivo::stock {
