@@ -35,11 +35,7 @@ ProductTileDelegate::ProductTileDelegate(catalog::ProductPictures &pictures, QOb
 
 QFont ProductTileDelegate::textFont(ui::TextRole role, ui::Emphasis emphasis) const
 {
-    const int key = int(role) * 4 + int(emphasis);
-    auto it = m_fonts.constFind(key);
-    if (it == m_fonts.cend())
-        it = m_fonts.insert(key, ui::font(role, emphasis, m_fontScale));
-    return *it;
+    return ui::font(role, emphasis, m_fontScale);
 }
 
 QSize ProductTileDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const

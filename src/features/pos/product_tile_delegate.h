@@ -7,8 +7,6 @@
 
 #include "shared/ui/theme.h"
 
-#include <QFont>
-#include <QHash>
 #include <QStyledItemDelegate>
 
 namespace tandivo::catalog {
@@ -27,11 +25,7 @@ public:
     // The pictures must outlive the delegate.
     ProductTileDelegate(catalog::ProductPictures &pictures, QObject *parent = nullptr);
 
-    void setFontScale(double scale)
-    {
-        m_fontScale = scale;
-        m_fonts.clear();
-    }
+    void setFontScale(double scale) { m_fontScale = scale; }
     // The grid cell a tile stands in (the tile and the gap around it).
     void setCellSize(QSize size) { m_cell = size; }
     double fontScale() const { return m_fontScale; }
@@ -50,9 +44,6 @@ private:
 
     catalog::ProductPictures &m_pictures;
     double m_fontScale = 1.0;
-    // Made once per scale: making a role's font lists the font database's
-    // families, and every tile paints three texts.
-    mutable QHash<int, QFont> m_fonts;
     QSize m_cell{158, 158};
 };
 

@@ -106,9 +106,7 @@ void NotificationSchedule::check(int id)
         // The next one after now: a machine that slept through some days
         // shows one reminder, not one for each day missed.
         const QDateTime next = nextOccurrence(std::max(m_clock.now(), it->second.at), daily->first, daily->second);
-        arm(id, next, notice);
-        m_armed.at(id).daily = daily;
-        m_armed.at(id).showIf = showIf;
+        armDaily(id, next, daily->first, daily->second, notice, showIf);
     } else {
         drop(it->second);
         m_armed.erase(it); // once: nothing more until armed again

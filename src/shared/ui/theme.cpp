@@ -293,8 +293,11 @@ QFont font(TextRole role, Emphasis emphasis, double scale)
 
 QString fontFamily()
 {
+    // Listing the font database's families is slow, and every painted text
+    // asks; the machine's fonts do not change while the till runs.
     const QString roboto = QStringLiteral("Roboto");
-    return QFontDatabase::families().contains(roboto) ? roboto : QFont().family();
+    static const bool hasRoboto = QFontDatabase::families().contains(roboto);
+    return hasRoboto ? roboto : QFont().family();
 }
 
 QString fixedFontFamily()
