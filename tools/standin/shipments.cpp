@@ -242,18 +242,24 @@ bj::object receiveShipment(StandinStore &s, const Caller &caller, const bj::obje
     double units = 0;
     std::vector<double> values; // in each order's own currency
     std::vector<double> rates;  // business currency per unit of it
+    std::vector<std::string> currencies; // empty: the business currency
+    std::vector<std::vector<double>> lineCosts; // each line's unit cost, in its order's currency
     for (const bj::object &order : orders) {
-        const bool foreign = !foreignCurrencyOf(s, order).empty();
-        const double rate = foreign ? shipNumber(order, "fxRate") : 1.0;
+        const std::string currency = foreignCurrencyOf(s, order);
+        const double rate = currency.empty() ? 1.0 : shipNumber(order, "fxRate");
         if (!(rate > 0))
             throw Refusal(409, "An order in this shipment has no exchange rate: its goods cannot be costed.");
         double value = 0;
+        std::vector<double> costs;
         for (const bj::value &l : order.at("lines").as_array()) {
-            value += dueOf(l.as_object()) * shipLineCost(s, l.as_object(), rate);
+            costs.push_back(shipLineCost(s, l.as_object(), rate));
+            value += dueOf(l.as_object()) * costs.back();
             units += dueOf(l.as_object());
         }
         values.push_back(value);
         rates.push_back(rate);
+        currencies.push_back(currency);
+        lineCosts.push_back(std::move(costs));
         goods += value * rate;
     }
     const bool byQuantity = !(goods > 0);
@@ -273,12 +279,13 @@ bj::object receiveShipment(StandinStore &s, const Caller &caller, const bj::obje
         bj::object &order = orders[i];
         bj::array lines;
         double lineShares = 0; // in the order's currency
-        for (bj::value &v : order.at("lines").as_array()) {
-            bj::object &l = v.as_object();
+        bj::array &orderLines = order.at("lines").as_array();
+        for (size_t n = 0; n < orderLines.size(); ++n) {
+            bj::object &l = orderLines[n].as_object();
             const double due = dueOf(l);
             if (due <= 0)
                 continue;
-            bj::object line{{"productId", l.at("productId")}, {"quantity", due}, {"unitCost", shipLineCost(s, l, rates[i])}};
+            bj::object line{{"productId", l.at("productId")}, {"quantity", due}, {"unitCost", lineCosts[i][n]}};
             if (byQuantity) {
                 const double part = roundCents(quantityShare(due) / rates[i]);
                 if (part > 0) {
@@ -305,7 +312,7 @@ bj::object receiveShipment(StandinStore &s, const Caller &caller, const bj::obje
             {"shippingCost", roundCents((first ? shipNumber(order, "shippingCost") : 0.0) + share)},
             {"lines", std::move(lines)},
             {"clientUuid", uuid + ":" + textMember(order, "id").value_or("")}};
-        if (const std::string code = foreignCurrencyOf(s, order); !code.empty()) {
+        if (const std::string &code = currencies[i]; !code.empty()) {
             receipt["currency"] = code;
             receipt["fxRate"] = rates[i];
         }
