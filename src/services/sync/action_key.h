@@ -1,0 +1,55 @@
+#pragma once
+
+// The client UUID of one confirmed action that moves money or stock, owned by
+// the service that sends it. A screen keeps one `ActionKey` per action it
+// offers and hands it, with its typed draft, to the service at each press; the
+// service asks the key for the UUID of that draft and marks it done once the
+// action is recorded:
+//
+//     // the screen, at each press of "Pay":
+//     co_await payments.settle(draft, m_settleKey);
+//     // the service:
+//     const QString uuid = key.uuidFor(keyText(draft));   // same draft, same uuid
+//     ... posted or queued ...
+//     key.done();                                          // the next press is a new action
+//
+// The draft's text holds only what makes it another action: fields typed afresh
+// on each try (a reason) stay out of it. Copies share one state, so a service
+// coroutine may take the key by value and still mark the screen's key done.
+
+#include <QString>
+
+#include <memory>
+
+namespace tandivo {
+
+class ActionKey
+{
+public:
+    ActionKey();
+
+    // The UUID under which the action described by `draftText` goes out: the
+    // one given last while the text reads the same and the action is not done,
+    // else a new one.
+    QString uuidFor(const QString &draftText) const;
+
+    // The action was recorded (sent, queued or answered as a repeat): the next
+    // press, even of the same draft, is a new action.
+    void done() const;
+
+    // A UUID was given and the action is not yet recorded: a retry is pending.
+    bool isPending() const;
+
+    // The UUID of the pending action, empty when none.
+    QString pendingUuid() const;
+
+private:
+    struct State
+    {
+        QString uuid;
+        QString draftText;
+    };
+    std::shared_ptr<State> m_state;
+};
+
+} // namespace tandivo
