@@ -9,7 +9,7 @@
 #include "features/auth/login_screen.h"
 #include "features/auth/signup_screen.h"
 #include "features/home/home_screen.h"
-#include "features/pos/cart_provider.h"
+#include "features/pos/cart/cart_provider.h"
 #include "platform/memory_credential_store.h"
 #include "platform/preferences.h"
 #include "services/catalog/catalog_provider.h"

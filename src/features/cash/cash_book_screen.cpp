@@ -14,7 +14,7 @@
 #include "shared/date_range_sheet.h"
 #include "shared/empty_state.h"
 #include "shared/navigation/open_route.h"
-#include "shared/navigation/routes/cash_routes.h"
+#include "shared/navigation/routes/cash_route_types.h"
 #include "shared/pickers/pick_row_list.h"
 #include "shared/pickers/search_picker_field.h"
 #include "shared/ui/buttons.h"

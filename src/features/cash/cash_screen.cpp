@@ -15,7 +15,7 @@
 #include "shared/empty_state.h"
 #include "shared/navigation/navigator.h"
 #include "shared/navigation/open_route.h"
-#include "shared/navigation/routes/cash_routes.h"
+#include "shared/navigation/routes/cash_route_types.h"
 #include "shared/snack_bar.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/card.h"

@@ -17,7 +17,7 @@
 // it lays out the parts and redraws them from the shared objects.
 
 #include "features/pos/till_state.h"
-#include "features/pos/tile_catalogue.h"
+#include "features/pos/catalogue/tile_catalogue.h"
 #include "services/catalog/product_list.h"
 
 #include <QCoro/QCoroTask>

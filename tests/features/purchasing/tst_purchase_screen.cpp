@@ -5,11 +5,11 @@
 // read) and its post (the body, one UUID per confirmed receipt reused on a
 // retry, queued when no answer comes, a refusal keeping the form), and the
 // screen closed while its requests hang.
-#include "features/purchasing/line_transport_dialog.h"
+#include "features/purchasing/goods_receipt/line_transport_dialog.h"
 #include "features/purchasing/purchase_screen.h"
-#include "features/purchasing/receipt_form.h"
-#include "features/purchasing/receipt_line_model.h"
-#include "features/purchasing/receipt_pick_items.h"
+#include "features/purchasing/goods_receipt/receipt_form.h"
+#include "features/purchasing/goods_receipt/receipt_line_model.h"
+#include "features/purchasing/goods_receipt/receipt_pick_items.h"
 
 #include "core/async.h"
 #include "core/off_thread.h"

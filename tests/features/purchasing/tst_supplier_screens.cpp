@@ -6,11 +6,11 @@
 // across bills, never above what is owed, and its report; each recent
 // payment in the currency it was paid in.
 #include "features/purchasing/list_row.h"
-#include "features/purchasing/pay_supplier_page.h"
+#include "features/purchasing/suppliers/pay_supplier_page.h"
 #include "features/purchasing/purchase_screen.h"
-#include "features/purchasing/receipt_form.h"
-#include "features/purchasing/supplier_dialog.h"
-#include "features/purchasing/suppliers_page.h"
+#include "features/purchasing/goods_receipt/receipt_form.h"
+#include "features/purchasing/suppliers/supplier_dialog.h"
+#include "features/purchasing/suppliers/suppliers_page.h"
 
 #include "core/json_convert.h"
 #include "core/json_writer.h"

@@ -6,10 +6,10 @@
 // closed while its loads hang.
 #include "editor_fixtures.h"
 
-#include "features/sales/payment_block.h"
-#include "features/sales/sales_editor_screen.h"
-#include "features/sales/sales_line_model.h"
-#include "features/sales/sales_line_table.h"
+#include "features/sales/editor/payment_block.h"
+#include "features/sales/editor/sales_editor_screen.h"
+#include "features/sales/editor/sales_line_model.h"
+#include "features/sales/editor/sales_line_table.h"
 #include "services/catalog/catalog_provider.h"
 
 #include "core/json_convert.h"
@@ -17,8 +17,8 @@
 #include "data/local/reference_store.h"
 #include "data/local/outbox_store.h"
 #include "shared/empty_state.h"
-#include "shared/navigation/routes/customer_routes.h"
-#include "shared/navigation/routes/sales_routes.h"
+#include "shared/navigation/routes/customer_route_types.h"
+#include "shared/navigation/routes/sales_route_types.h"
 #include "shared/pickers/pick_row_list.h"
 #include "shared/pickers/search_picker_field.h"
 #include "shared/snack_bar.h"
