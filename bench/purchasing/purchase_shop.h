@@ -7,8 +7,8 @@
 // suppliers, `receipts` recorded receipts of three lines each.
 
 #include "data/local/reference_store.h"
-#include "features/purchasing/purchase_screen.h"
 #include "features/purchasing/goods_receipt/receipt_form.h"
+#include "features/purchasing/purchase_screen.h"
 #include "features/purchasing/received/received_page.h"
 #include "product_texts.h"
 #include "services/catalog/catalog_provider.h"

@@ -23,8 +23,8 @@
 #include "shared/snack_bar.h"
 
 #include "data/local/cached_response_store.h"
-#include "platform/notifications/notification_schedule.h"
 #include "data/remote/api_client.h"
+#include "platform/notifications/notification_schedule.h"
 #include "services/sync/sync_engine.h"
 #include "services/sync/sync_service.h"
 

@@ -16,8 +16,8 @@
 // restaurant service (RestaurantTill, TillTables) are small objects it owns;
 // it lays out the parts and redraws them from the shared objects.
 
-#include "features/pos/till_state.h"
 #include "features/pos/catalogue/tile_catalogue.h"
+#include "features/pos/till_state.h"
 #include "services/catalog/product_list.h"
 
 #include <QCoro/QCoroTask>

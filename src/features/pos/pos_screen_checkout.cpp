@@ -5,14 +5,14 @@
 
 #include "core/async.h"
 #include "features/pos/cart/cart_provider.h"
+#include "features/pos/catalogue/product_area.h"
 #include "features/pos/checkout/checkout.h"
 #include "features/pos/checkout/checkout_gate.h"
-#include "features/pos/order/order_panel.h"
-#include "features/pos/catalogue/product_area.h"
-#include "features/pos/restaurant/restaurant_till.h"
-#include "features/pos/selling_layout.h"
 #include "features/pos/checkout/till_checkout_steps.h"
 #include "features/pos/displays/till_displays.h"
+#include "features/pos/order/order_panel.h"
+#include "features/pos/restaurant/restaurant_till.h"
+#include "features/pos/selling_layout.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
 

@@ -1,10 +1,10 @@
 #include "features/sales/sales_routes.h"
 
 #include "features/sales/document/invoice_screen.h"
-#include "features/sales/refunds/refund_screen.h"
-#include "features/sales/reprints/reprint_screen.h"
 #include "features/sales/editor/sales_editor_screen.h"
 #include "features/sales/list/sales_list_screen.h"
+#include "features/sales/refunds/refund_screen.h"
+#include "features/sales/reprints/reprint_screen.h"
 
 #include "shared/navigation/module.h"
 #include "shared/navigation/route_registry.h"

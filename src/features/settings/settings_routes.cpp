@@ -1,5 +1,6 @@
 #include "features/settings/settings_routes.h"
 
+#include "features/settings/activity_log/activity_log_screen.h"
 #include "features/settings/integrations/messaging_settings_screen.h"
 #include "features/settings/integrations/online_store_screen.h"
 #include "features/settings/integrations/payment_settings_screen.h"
@@ -8,12 +9,11 @@
 #include "features/settings/shop_server/shop_server_screen.h"
 #include "features/settings/taxes/taxes_screen.h"
 #include "features/settings/users/users_manager.h"
-#include "features/settings/activity_log/activity_log_screen.h"
 
 #include "services/scope/app_scope.h"
 #include "shared/navigation/route_registry.h"
-#include "shared/navigation/routes/settings_route_types.h"
 #include "shared/navigation/routes/audit_route_types.h"
+#include "shared/navigation/routes/settings_route_types.h"
 
 #include <QObject>
 

@@ -1,8 +1,8 @@
 #include "features/stock/stock_routes.h"
 
 #include "features/stock/editor/product_editor_page.h"
-#include "features/stock/tracking/expiry_banner.h"
 #include "features/stock/stock_screen.h"
+#include "features/stock/tracking/expiry_banner.h"
 #include "features/stock/tracking/tracking_screen.h"
 
 #include "services/session/session_user.h"

@@ -2,9 +2,9 @@
 #include "test_home.h"
 
 #include "core/clock.h"
+#include "core/money.h"
 #include "data/local/app_database.h"
 #include "features/pos/cart/cart_provider.h"
-#include "core/money.h"
 #include "features/pos/checkout/sale_document.h"
 
 #include <QSignalSpy>

@@ -7,13 +7,13 @@
 
 #include "data/local/app_database.h"
 #include "features/pos/cart/cart_provider.h"
-#include "features/pos/order/keypad_input.h"
-#include "features/pos/order/order_lines_model.h"
 #include "features/pos/catalogue/product_filter.h"
 #include "features/pos/catalogue/product_grid.h"
 #include "features/pos/catalogue/product_tile_delegate.h"
 #include "features/pos/catalogue/product_tile_model.h"
 #include "features/pos/catalogue/tile_size.h"
+#include "features/pos/order/keypad_input.h"
+#include "features/pos/order/order_lines_model.h"
 #include "features/pos/parts/till_text.h"
 
 #include <QAbstractItemModelTester>

@@ -14,8 +14,8 @@
 
 #include "core/json_convert.h"
 #include "core/json_writer.h"
-#include "data/local/reference_store.h"
 #include "data/local/outbox_store.h"
+#include "data/local/reference_store.h"
 #include "shared/empty_state.h"
 #include "shared/navigation/routes/customer_route_types.h"
 #include "shared/navigation/routes/sales_route_types.h"

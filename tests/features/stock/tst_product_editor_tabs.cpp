@@ -14,8 +14,8 @@
 #include "features/stock/editor/picture_preview.h"
 #include "features/stock/editor/pricing_tab.h"
 #include "features/stock/editor/product_form_screen.h"
-#include "features/stock/stock_routes.h"
 #include "features/stock/editor/variant_lines.h"
+#include "features/stock/stock_routes.h"
 
 #include "core/json.h"
 #include "core/json_convert.h"

@@ -8,13 +8,13 @@
 // while its requests hang.
 #include "stock_screen_rig.h"
 
-#include "features/stock/movements/adjustment_dialog.h"
 #include "features/stock/levels/location_dialog.h"
 #include "features/stock/levels/location_list_page.h"
-#include "features/stock/movements/movement_dialog.h"
 #include "features/stock/levels/stock_on_hand_model.h"
 #include "features/stock/levels/stock_on_hand_page.h"
 #include "features/stock/levels/stock_row_delegate.h"
+#include "features/stock/movements/adjustment_dialog.h"
+#include "features/stock/movements/movement_dialog.h"
 
 #include "core/async.h"
 #include "core/json.h"

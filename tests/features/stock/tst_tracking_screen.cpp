@@ -6,8 +6,8 @@
 #include "shot.h"
 #include "stock_rig.h"
 
-#include "features/stock/tracking/expiry_banner.h"
 #include "features/stock/stock_routes.h"
+#include "features/stock/tracking/expiry_banner.h"
 #include "features/stock/tracking/tracking_screen.h"
 #include "features/stock/tracking/tracking_views.h"
 

@@ -1,9 +1,9 @@
 #include "features/pos/catalogue/till_keys.h"
 
-#include "features/pos/checkout/checkout_gate.h"
 #include "features/pos/catalogue/product_area.h"
 #include "features/pos/catalogue/search_enter.h"
 #include "features/pos/catalogue/type_anywhere.h"
+#include "features/pos/checkout/checkout_gate.h"
 #include "services/catalog/catalog_provider.h"
 #include "services/scope/app_scope.h"
 #include "shared/bottom_sheet.h"

@@ -2,8 +2,8 @@
 
 #include "core/async.h"
 #include "core/money.h"
-#include "features/pos/parts/divider.h"
 #include "features/pos/checkout/payment_line.h"
+#include "features/pos/parts/divider.h"
 #include "shared/icons.h"
 #include "shared/spinner.h"
 #include "shared/ui/busy_button.h"

@@ -1,9 +1,9 @@
 #include "features/pos/checkout/till_checkout_steps.h"
 
 #include "features/pos/checkout/payment_dialog.h"
-#include "features/pos/pos_screen.h"
 #include "features/pos/checkout/sale_complete_dialog.h"
 #include "features/pos/checkout/serial_capture_dialog.h"
+#include "features/pos/pos_screen.h"
 #include "services/payments/pay_gateway.h"
 #include "services/scope/app_scope.h"
 #include "shared/snack_bar.h"

@@ -6,8 +6,8 @@
 // asks to recall that order, the delete button to discard it; either closes
 // the sheet. The till does the recall or discard.
 
-#include "features/pos/parts/choice_sheet.h"
 #include "features/pos/cart/held_order.h"
+#include "features/pos/parts/choice_sheet.h"
 
 #include <QCoro/QCoroTask>
 

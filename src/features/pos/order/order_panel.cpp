@@ -1,12 +1,12 @@
 #include "features/pos/order/order_panel.h"
 
 #include "features/pos/order/customer_row.h"
-#include "features/pos/parts/divider.h"
 #include "features/pos/order/keypad.h"
 #include "features/pos/order/order_line_delegate.h"
 #include "features/pos/order/order_lines_model.h"
 #include "features/pos/order/order_totals.h"
 #include "features/pos/order/pay_buttons.h"
+#include "features/pos/parts/divider.h"
 #include "features/pos/parts/row_button_view.h"
 #include "shared/empty_state.h"
 

@@ -2,8 +2,8 @@
 
 #include "features/purchasing/orders/deposit_dialog.h"
 #include "features/purchasing/orders/order_edit_dialog.h"
-#include "features/purchasing/shipments/shipment_detail_screen.h"
 #include "features/purchasing/orders/track_dialog.h"
+#include "features/purchasing/shipments/shipment_detail_screen.h"
 
 #include "core/async.h"
 #include "core/format.h"

@@ -1,5 +1,6 @@
 #include "features/purchasing/received/purchase_output.h"
 
+#include "platform/url_launcher.h"
 #include "services/devices/devices.h"
 #include "services/documents/document_html.h"
 #include "services/documents/document_printing.h"
@@ -8,7 +9,6 @@
 #include "services/purchasing/purchase_document.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
-#include "platform/url_launcher.h"
 #include "shared/empty_state.h"
 #include "shared/snack_bar.h"
 #include "shared/ui/user_message.h"

@@ -14,12 +14,12 @@
 #include "shared/empty_state.h"
 #include "shared/navigation/navigator.h"
 #include "shared/snack_bar.h"
-#include "shared/ui/load_stack.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/card.h"
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/dialog_answer.h"
 #include "shared/ui/labels.h"
+#include "shared/ui/load_stack.h"
 #include "shared/ui/roles.h"
 
 #include <QFrame>

@@ -4,10 +4,10 @@
 #include "features/sales/document/document_actions.h"
 #include "features/sales/document/document_card.h"
 #include "features/sales/document/document_output.h"
-#include "features/sales/payments/document_payment.h"
 #include "features/sales/document/email_receipt_dialog.h"
-#include "features/sales/payments/balance_payment_dialog.h"
 #include "features/sales/list/sales_list_rules.h"
+#include "features/sales/payments/balance_payment_dialog.h"
+#include "features/sales/payments/document_payment.h"
 #include "services/payments/pay_gateway.h"
 
 #include "core/async.h"

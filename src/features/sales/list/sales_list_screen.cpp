@@ -1,9 +1,9 @@
 #include "features/sales/list/sales_list_screen.h"
 
-#include "features/sales/payments/receive_payment_screen.h"
 #include "features/sales/list/sales_list_load.h"
 #include "features/sales/list/sales_list_model.h"
 #include "features/sales/list/sales_list_rules.h"
+#include "features/sales/payments/receive_payment_screen.h"
 
 #include "core/async.h"
 #include "core/off_thread.h"

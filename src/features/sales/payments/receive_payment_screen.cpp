@@ -1,9 +1,9 @@
 #include "features/sales/payments/receive_payment_screen.h"
 
 #include "features/sales/document/document_actions.h"
-#include "features/sales/payments/document_payment.h"
-#include "features/sales/payments/balance_payment_dialog.h"
 #include "features/sales/list/sales_list_rules.h"
+#include "features/sales/payments/balance_payment_dialog.h"
+#include "features/sales/payments/document_payment.h"
 
 #include "core/async.h"
 #include "core/format.h"

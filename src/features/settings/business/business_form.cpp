@@ -3,11 +3,11 @@
 #include "features/settings/business/business_edits.h"
 #include "features/settings/business/currency_field.h"
 #include "features/settings/business/decimal_field.h"
-#include "features/settings/parts/form_parts.h"
 #include "features/settings/business/kiosk_box.h"
 #include "features/settings/business/logo_row.h"
-#include "features/settings/parts/nav_row.h"
 #include "features/settings/business/template_choice.h"
+#include "features/settings/parts/form_parts.h"
+#include "features/settings/parts/nav_row.h"
 #include "features/settings/parts/two_up.h"
 
 #include "services/scope/app_scope.h"

@@ -2,8 +2,8 @@
 
 #include "features/stock/catalogue/catalog_delegate.h"
 #include "features/stock/catalogue/catalog_model.h"
-#include "features/stock/editor/product_form_screen.h"
 #include "features/stock/catalogue/product_import_setup.h"
+#include "features/stock/editor/product_form_screen.h"
 
 #include "core/async.h"
 #include "core/json_convert.h"
@@ -15,10 +15,10 @@
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
 #include "services/sync/sync_service.h"
-#include "shared/navigation/route_registry.h"
-#include "shared/snack_bar.h"
 #include "shared/empty_state.h"
 #include "shared/navigation/navigator.h"
+#include "shared/navigation/route_registry.h"
+#include "shared/snack_bar.h"
 #include "shared/spinner.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/dialog_answer.h"
