@@ -14,7 +14,7 @@
 
 namespace tandivo::sales {
 
-PaymentDialog::PaymentDialog(QWidget *parent, PaymentQuestion question)
+BalancePaymentDialog::BalancePaymentDialog(QWidget *parent, PaymentQuestion question)
     : DialogFrame(parent, {.objectName = QStringLiteral("paymentDialog"),
                            .title = question.title,
                            .width = ui::DialogWidth::narrow,
@@ -57,7 +57,7 @@ PaymentDialog::PaymentDialog(QWidget *parent, PaymentQuestion question)
     m_amount->selectAll();
 }
 
-bool PaymentDialog::check()
+bool BalancePaymentDialog::check()
 {
     const std::optional<QString> error =
         paymentAmountError(m_amount->text(), m_question.balance, m_question.tooMuch);
@@ -74,9 +74,9 @@ bool PaymentDialog::check()
 QCoro::Task<std::optional<PaymentAnswer>> askPayment(QWidget *parent, PaymentQuestion question)
 {
     // Accepted only through confirm(), which sets the answer.
-    std::function<std::optional<PaymentAnswer>(const PaymentDialog &)> answerOf = &PaymentDialog::answer;
+    std::function<std::optional<PaymentAnswer>(const BalancePaymentDialog &)> answerOf = &BalancePaymentDialog::answer;
     QCoro::Task<std::optional<std::optional<PaymentAnswer>>> asking =
-        ui::askDialog(new PaymentDialog(parent, std::move(question)), std::move(answerOf));
+        ui::askDialog(new BalancePaymentDialog(parent, std::move(question)), std::move(answerOf));
     const std::optional<std::optional<PaymentAnswer>> answer = co_await std::move(asking);
     co_return answer ? *answer : std::nullopt;
 }

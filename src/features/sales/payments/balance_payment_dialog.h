@@ -34,11 +34,11 @@ struct PaymentAnswer
     QString method; // "cash", "card", "mobile_money", "bank"
 };
 
-class PaymentDialog : public ui::DialogFrame
+class BalancePaymentDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:
-    PaymentDialog(QWidget *parent, PaymentQuestion question);
+    BalancePaymentDialog(QWidget *parent, PaymentQuestion question);
 
     // The answer once accepted.
     std::optional<PaymentAnswer> answer() const { return m_answer; }
