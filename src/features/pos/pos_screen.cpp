@@ -100,7 +100,7 @@ PosScreen::PosScreen(AppScope &scope, QWidget *parent)
     connect(&m_gate, &CheckoutGate::changed, this, &PosScreen::followCheckout);
     connect(&m_cart, &CartProvider::heldOrderSaveFailed, this,
             [this](const QString &ref, const QString &) { warnHeldNotSaved(ref); });
-    connect(&scope.hardware(), &hardware::HardwareProfileStore::profileChanged, this,
+    connect(&scope.hardware(), &devices::HardwareProfileStore::profileChanged, this,
             &PosScreen::followTileSize);
     connect(&scope.session(), &Session::changed, this, [this] {
         refreshBar();
@@ -222,9 +222,9 @@ void PosScreen::followCart()
 
 void PosScreen::followTileSize()
 {
-    const std::optional<hardware::HardwareProfile> &profile = m_scope.hardware().profile();
+    const std::optional<devices::HardwareProfile> &profile = m_scope.hardware().profile();
     m_area->setTileSize(
-        tileSizeOf(profile ? profile->posTileSize : hardware::HardwareProfile::defaults().posTileSize));
+        tileSizeOf(profile ? profile->posTileSize : devices::HardwareProfile::defaults().posTileSize));
     refreshBar();
 }
 
@@ -263,7 +263,7 @@ void PosScreen::showCatalogueDownload()
 void PosScreen::refreshBar()
 {
     const BusinessSettings &business = m_scope.settings().settings();
-    const std::optional<hardware::HardwareProfile> &profile = m_scope.hardware().profile();
+    const std::optional<devices::HardwareProfile> &profile = m_scope.hardware().profile();
     TillBar::State s;
     s.wide = width() >= SellingLayout::breakpoint;
     s.mayComplete = m_scope.session().canCompleteOrders();
@@ -285,7 +285,7 @@ void PosScreen::refreshBar()
     s.hasLines = !m_cart.isEmpty() && !checkingOut();
     s.sendingToKitchen = m_restaurant->isSending();
     s.checkingOut = checkingOut();
-    s.tileSize = profile ? profile->posTileSize : hardware::HardwareProfile::defaults().posTileSize;
+    s.tileSize = profile ? profile->posTileSize : devices::HardwareProfile::defaults().posTileSize;
     m_bar->setState(s);
 }
 
@@ -336,7 +336,7 @@ bool PosScreen::mayPay() const
 
 // --- the parts the screen owns ---
 
-hardware::ScannerWedge *PosScreen::wedge() const
+devices::ScannerWedge *PosScreen::wedge() const
 {
     return m_keys->wedge();
 }

@@ -291,8 +291,8 @@ void PosScreen::chooseTileSize(const QString &size)
 
 QCoro::Task<> PosScreen::saveTileSize(QString size)
 {
-    hardware::HardwareProfileStore &store = m_scope.hardware();
-    const hardware::HardwareProfile current = store.profile().value_or(hardware::HardwareProfile::defaults());
+    devices::HardwareProfileStore &store = m_scope.hardware();
+    const devices::HardwareProfile current = store.profile().value_or(devices::HardwareProfile::defaults());
     // The tiles follow when the store tells of the saved profile.
     QCoro::Task<> save = store.save(current.copyWith({.posTileSize = size}));
     co_await ui::guarded(this, std::move(save));

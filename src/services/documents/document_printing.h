@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace tandivo::hardware {
+namespace tandivo::devices {
 class Devices;
 }
 
@@ -21,6 +21,6 @@ QString withPrintScript(const QString &html);
 // are removed first. Throws PrintError: "Could not open the document for
 // printing." when the browser cannot be asked, the file system's own text
 // when the page cannot be written. Shown after "Print failed: ".
-QCoro::Task<> printHtmlDocument(hardware::Devices &devices, QString html);
+QCoro::Task<> printHtmlDocument(devices::Devices &devices, QString html);
 
 } // namespace tandivo::documents

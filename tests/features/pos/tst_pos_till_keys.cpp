@@ -119,7 +119,7 @@ void stalledScan(const QString &code, int before, int stallMs)
 // Lets the wedge hand on what it held.
 void settleKeys()
 {
-    QTest::qWait(2 * hardware::ScannerWedge::handBackAfterMs);
+    QTest::qWait(2 * devices::ScannerWedge::handBackAfterMs);
 }
 
 QString cartSummary(pos::CartProvider &cart)

@@ -19,7 +19,7 @@ TillKeys::TillKeys(AppScope &scope, catalog::CatalogProvider &catalog, CheckoutG
                    QWidget *body, ProductArea *area)
     : QObject(till), m_catalog(catalog), m_gate(gate), m_till(till), m_area(area)
 {
-    m_wedge = new hardware::ScannerWedge(
+    m_wedge = new devices::ScannerWedge(
         scope.hardware(), body, [this](const QString &code) { onScan(code); }, true, till);
     m_wedge->setClock(&scope.clock());
     // Keys typed by hand into the till's own fields (search, customer, keypad) reach them.

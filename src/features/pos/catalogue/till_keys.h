@@ -19,7 +19,7 @@ namespace tandivo::catalog {
 class CatalogProvider;
 } // namespace tandivo::catalog
 
-namespace tandivo::hardware {
+namespace tandivo::devices {
 class ScannerWedge;
 }
 
@@ -38,7 +38,7 @@ public:
     TillKeys(AppScope &scope, catalog::CatalogProvider &catalog, CheckoutGate &gate, QWidget *till,
              QWidget *body, ProductArea *area);
 
-    hardware::ScannerWedge *wedge() const { return m_wedge; }
+    devices::ScannerWedge *wedge() const { return m_wedge; }
     // A scanned code: the product that carries it (productNamed), else a snack bar.
     void onScan(const QString &code);
     // The till is the current page with no dialog or sheet above it.
@@ -54,7 +54,7 @@ private:
     CheckoutGate &m_gate;
     QPointer<QWidget> m_till;
     ProductArea *m_area;
-    hardware::ScannerWedge *m_wedge;
+    devices::ScannerWedge *m_wedge;
     TypeAnywhere *m_typeAnywhere;
 };
 

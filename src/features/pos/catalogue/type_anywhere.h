@@ -49,7 +49,7 @@ public:
     TypeAnywhere(QWidget *till, QLineEdit *search, OnTop onTop, QObject *parent = nullptr);
     ~TypeAnywhere() override;
 
-    void setWedge(hardware::ScannerWedge *wedge) { m_wedge = wedge; }
+    void setWedge(devices::ScannerWedge *wedge) { m_wedge = wedge; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -58,7 +58,7 @@ private:
     QPointer<QWidget> m_till;
     QPointer<QLineEdit> m_search;
     OnTop m_onTop;
-    QPointer<hardware::ScannerWedge> m_wedge;
+    QPointer<devices::ScannerWedge> m_wedge;
 };
 
 } // namespace tandivo::pos

@@ -55,12 +55,12 @@ QString notSavedText(std::exception_ptr error)
         .arg(reason);
 }
 
-QCoro::Task<> openDrawerFor(hardware::Devices &devices, int pin)
+QCoro::Task<> openDrawerFor(devices::Devices &devices, int pin)
 {
-    QCoro::Task<bool> supported = hardware::drawerSupported(devices);
+    QCoro::Task<bool> supported = devices::drawerSupported(devices);
     if (!co_await std::move(supported))
         co_return;
-    QCoro::Task<bool> opened = hardware::openCashDrawer(devices, pin);
+    QCoro::Task<bool> opened = devices::openCashDrawer(devices, pin);
     co_await std::move(opened); // a drawer that does not open leaves the sale as it is
 }
 
@@ -262,12 +262,12 @@ void Checkout::startUpload()
 
 void Checkout::startDrawer(const PaymentResult &payment)
 {
-    const std::optional<hardware::HardwareProfile> &profile = m_scope.hardware().profile();
+    const std::optional<devices::HardwareProfile> &profile = m_scope.hardware().profile();
     const std::optional<QString> fires =
         profile ? std::optional<QString>(profile->drawerFires) : std::nullopt;
     if (!drawerShouldFireFor(fires, payment))
         return;
-    const int pin = profile ? profile->drawerPin : hardware::HardwareProfile::defaults().drawerPin;
+    const int pin = profile ? profile->drawerPin : devices::HardwareProfile::defaults().drawerPin;
     startDetached(openDrawerFor(m_scope.devices(), pin));
 }
 

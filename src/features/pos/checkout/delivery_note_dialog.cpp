@@ -18,7 +18,7 @@
 
 namespace tandivo::pos {
 
-DeliveryNoteDialog::DeliveryNoteDialog(QWidget *parent, hardware::Devices &devices, QString text)
+DeliveryNoteDialog::DeliveryNoteDialog(QWidget *parent, devices::Devices &devices, QString text)
     : DialogFrame(parent, {.objectName = QStringLiteral("deliveryNoteDialog"),
                            .title = tr("Delivery Note"),
                            .width = ui::DialogWidth::content,
@@ -66,7 +66,7 @@ QCoro::Task<> DeliveryNoteDialog::print()
         showErrorSnackBar(this, tr("Print failed: %1").arg(ui::userMessage(failure)));
 }
 
-QCoro::Task<> showDeliveryNote(QWidget *parent, hardware::Devices &devices, QString text)
+QCoro::Task<> showDeliveryNote(QWidget *parent, devices::Devices &devices, QString text)
 {
     QCoro::Task<std::optional<int>> shown =
         ui::showDialog(new DeliveryNoteDialog(parent, devices, std::move(text)));

@@ -8,7 +8,7 @@
 
 #include "shared/ui/dialog_frame.h"
 
-namespace tandivo::hardware {
+namespace tandivo::devices {
 class Devices;
 }
 
@@ -23,19 +23,19 @@ class DeliveryNoteDialog : public ui::DialogFrame
     Q_OBJECT
 public:
     // `devices` must outlive the dialog.
-    DeliveryNoteDialog(QWidget *parent, hardware::Devices &devices, QString text);
+    DeliveryNoteDialog(QWidget *parent, devices::Devices &devices, QString text);
 
     const QString &text() const { return m_text; }
 
 private:
     QCoro::Task<> print();
 
-    hardware::Devices &m_devices;
+    devices::Devices &m_devices;
     QString m_text;
     ui::BusyButton *m_print;
 };
 
 // Shows the note; completes when the dialog closes (or its parent goes).
-QCoro::Task<> showDeliveryNote(QWidget *parent, hardware::Devices &devices, QString text);
+QCoro::Task<> showDeliveryNote(QWidget *parent, devices::Devices &devices, QString text);
 
 } // namespace tandivo::pos

@@ -20,7 +20,7 @@
 
 namespace tandivo::pos {
 
-SaleCompleteDialog::SaleCompleteDialog(hardware::Devices &devices, PaymentResult payment, RecordedSale sale,
+SaleCompleteDialog::SaleCompleteDialog(devices::Devices &devices, PaymentResult payment, RecordedSale sale,
                                        QWidget *parent)
     : DialogFrame(parent, {.objectName = QStringLiteral("saleCompleteDialog"),
                            .title = tr("Paid · %1").arg(payment.methodLabel()),
@@ -56,7 +56,7 @@ QCoro::Task<> SaleCompleteDialog::print()
     QPointer<SaleCompleteDialog> self(this);
     QPointer<QWidget> window(parentWidget() ? parentWidget() : this);
     m_print->setEnabled(false);
-    hardware::Devices &devices = m_devices;
+    devices::Devices &devices = m_devices;
     const QString text = m_sale.receiptText;
     const QString html = m_sale.receipt.html();
     try {
@@ -73,7 +73,7 @@ QCoro::Task<> SaleCompleteDialog::print()
         m_print->setEnabled(true); // the receipt can be printed again
 }
 
-QCoro::Task<> showSaleComplete(QWidget *till, hardware::Devices &devices, PaymentResult payment,
+QCoro::Task<> showSaleComplete(QWidget *till, devices::Devices &devices, PaymentResult payment,
                                RecordedSale sale)
 {
     QCoro::Task<std::optional<int>> shown =

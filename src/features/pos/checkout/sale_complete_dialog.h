@@ -11,7 +11,7 @@
 
 class QPushButton;
 
-namespace tandivo::hardware {
+namespace tandivo::devices {
 class Devices;
 }
 
@@ -21,19 +21,19 @@ class SaleCompleteDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:
-    SaleCompleteDialog(hardware::Devices &devices, PaymentResult payment, RecordedSale sale,
+    SaleCompleteDialog(devices::Devices &devices, PaymentResult payment, RecordedSale sale,
                        QWidget *parent = nullptr);
 
     QCoro::Task<> print();
 
 private:
-    hardware::Devices &m_devices;
+    devices::Devices &m_devices;
     RecordedSale m_sale;
     QPushButton *m_print;
 };
 
 // Shows the dialog over the till and waits until it closes.
-QCoro::Task<> showSaleComplete(QWidget *till, hardware::Devices &devices, PaymentResult payment,
+QCoro::Task<> showSaleComplete(QWidget *till, devices::Devices &devices, PaymentResult payment,
                                RecordedSale sale);
 
 } // namespace tandivo::pos

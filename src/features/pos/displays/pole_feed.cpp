@@ -13,17 +13,17 @@ struct PoleFeed::Queue
 
 namespace {
 
-QCoro::Task<> writeAll(hardware::Devices &devices, std::shared_ptr<PoleFeed::Queue> queue)
+QCoro::Task<> writeAll(devices::Devices &devices, std::shared_ptr<PoleFeed::Queue> queue)
 {
     while (queue->next) {
         const std::optional<PoleLines> lines = *queue->next;
         queue->next.reset();
         if (lines) {
             QCoro::Task<> shown =
-                hardware::PoleDisplay::showLine(devices, lines->amount, lines->name, lines->total);
+                devices::PoleDisplay::showLine(devices, lines->amount, lines->name, lines->total);
             co_await std::move(shown);
         } else {
-            QCoro::Task<> cleared = hardware::PoleDisplay::clear(devices);
+            QCoro::Task<> cleared = devices::PoleDisplay::clear(devices);
             co_await std::move(cleared);
         }
     }
@@ -32,11 +32,11 @@ QCoro::Task<> writeAll(hardware::Devices &devices, std::shared_ptr<PoleFeed::Que
 
 } // namespace
 
-PoleFeed::PoleFeed(hardware::Devices &devices) : m_devices(devices), m_queue(std::make_shared<Queue>()) {}
+PoleFeed::PoleFeed(devices::Devices &devices) : m_devices(devices), m_queue(std::make_shared<Queue>()) {}
 
 void PoleFeed::show(std::optional<PoleLines> lines)
 {
-    if (!hardware::PoleDisplay::active(m_devices))
+    if (!devices::PoleDisplay::active(m_devices))
         return;
     m_queue->next = std::move(lines);
     if (m_queue->writing)

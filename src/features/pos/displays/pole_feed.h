@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-namespace tandivo::hardware {
+namespace tandivo::devices {
 class Devices;
 }
 
@@ -20,7 +20,7 @@ class PoleFeed
 {
 public:
     // `devices` must outlive the writes: the scope's.
-    explicit PoleFeed(hardware::Devices &devices);
+    explicit PoleFeed(devices::Devices &devices);
 
     // Shows the lines, or clears the display for none. Nothing at all is
     // written while the profile has the display off or names no port.
@@ -29,7 +29,7 @@ public:
     struct Queue;
 
 private:
-    hardware::Devices &m_devices;
+    devices::Devices &m_devices;
     // Shared with the running writer, which outlives the till when it closes mid-write.
     std::shared_ptr<Queue> m_queue;
 };
