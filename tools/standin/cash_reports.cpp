@@ -2,11 +2,11 @@
 // category (with sub-categories), by month and by payment mode, and the
 // closing balance of the books at the period's end; "/cash/reports.csv" the
 // entries behind it. The filters: "bookId", "from" and "to" (the business's
-// days, cash_days.h), "categoryId", "subCategoryId" and "type" (IN or OUT).
+// days, local_days.h), "categoryId", "subCategoryId" and "type" (IN or OUT).
 // Moves between books are in no figure but the closing balance: the same
 // money in another book is not income or expense.
 #include "cash_books.h"
-#include "cash_days.h"
+#include "local_days.h"
 #include "http_json.h"
 #include "json_members.h"
 

@@ -120,6 +120,14 @@ bj::array StandinStore::records(std::string_view kind)
     return out;
 }
 
+void StandinStore::eachRecord(std::string_view kind, const std::function<void(const bj::object &)> &use)
+{
+    auto st = m_db.prepare("SELECT json FROM records WHERE kind = ?1 ORDER BY rowid");
+    st.bind(1, kind);
+    while (st.step())
+        use(objectOf(st.text(0)));
+}
+
 std::optional<bj::object> StandinStore::record(std::string_view kind, std::string_view id)
 {
     Statement &st = m_db.cached("SELECT json FROM records WHERE kind = ?1 AND id = ?2");

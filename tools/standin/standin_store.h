@@ -11,6 +11,7 @@
 #include <boost/json/object.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,8 @@ public:
     // Records of one kind ("product", "customer", "branch", ...) in the order
     // they were first stored; each has a text "id".
     bj::array records(std::string_view kind);
+    // The same one at a time, for kinds that grow with the shop.
+    void eachRecord(std::string_view kind, const std::function<void(const bj::object &)> &use);
     std::optional<bj::object> record(std::string_view kind, std::string_view id);
     // Inserts, or replaces in place (the record keeps its position).
     void putRecord(std::string_view kind, const bj::object &record);
