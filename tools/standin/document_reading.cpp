@@ -6,6 +6,9 @@
 #include "store_reader.h"
 #include "text_rules.h"
 
+#include <QDate>
+#include <QString>
+
 #include <algorithm>
 #include <tuple>
 #include <type_traits>
@@ -18,9 +21,10 @@ class StoreSource final : public reading::Source
 {
 public:
     explicit StoreSource(StandinStore &store) : m_store(store) {}
-    void each(std::string_view kind, const std::function<void(const bj::object &)> &use) override
+    void each(std::string_view kind, const MomentSpan &span,
+              const std::function<void(const bj::object &)> &use) override
     {
-        m_store.eachRecord(kind, use);
+        m_store.eachRecord(kind, span, use);
     }
     std::optional<bj::object> record(std::string_view kind, std::string_view id) override
     {
@@ -36,9 +40,10 @@ class SnapshotSource final : public reading::Source
 {
 public:
     explicit SnapshotSource(StoreReader &reader) : m_reader(reader) {}
-    void each(std::string_view kind, const std::function<void(const bj::object &)> &use) override
+    void each(std::string_view kind, const MomentSpan &span,
+              const std::function<void(const bj::object &)> &use) override
     {
-        m_reader.eachRecord(kind, use);
+        m_reader.eachRecord(kind, span, use);
     }
     std::optional<bj::object> record(std::string_view kind, std::string_view id) override
     {
@@ -49,6 +54,13 @@ public:
 private:
     StoreReader &m_reader;
 };
+
+// A day `days` away, written yyyy-MM-dd; "" for no day.
+std::string dayAway(const std::string &day, int days)
+{
+    const QDate d = QDate::fromString(QString::fromStdString(day), Qt::ISODate);
+    return d.isValid() ? d.addDays(days).toString(Qt::ISODate).toStdString() : std::string();
+}
 
 DocumentReading readFrom(reading::Source &source, const ReadingAsk &ask)
 {
@@ -184,6 +196,8 @@ Context::Context(Source &source, const ReadingAsk &ask, std::vector<DocumentEven
 {
     const std::string currency = trimmedText(textIn(source.settings(), "currency"));
     m_businessCurrency = currency.empty() ? std::string("GHS") : currency;
+    m_fromTheFirstDay.from = dayAway(ask.days.from, -1);
+    m_onTheDays = {m_fromTheFirstDay.from, dayAway(ask.days.to, 2)};
 }
 
 bool Context::wants(EventKind kind) const

@@ -31,10 +31,10 @@ void readCash(Context &c)
     if (!c.wantsAny({EventKind::cashIn, EventKind::cashOut, EventKind::transfer}))
         return;
     std::map<std::string, BookSeen> books;
-    c.source().each(kCashBookKind, [&](const bj::object &book) {
+    c.source().each(kCashBookKind, {}, [&](const bj::object &book) {
         books[textIn(book, "id")] = {textIn(book, "name"), c.currencyOf(book)};
     });
-    c.source().each(kCashEntryKind, [&](const bj::object &entry) {
+    c.source().each(kCashEntryKind, c.onTheDays(), [&](const bj::object &entry) {
         if (entry.contains("transferOfId") && !entry.at("transferOfId").is_null())
             return;
         const std::string type = textIn(entry, "type");

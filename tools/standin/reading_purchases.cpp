@@ -180,7 +180,7 @@ void readPurchases(Context &c)
         return;
     std::map<std::string, double> paidLater; // on each bill, after it was received
     std::vector<DocumentEvent> payments;
-    c.source().each(kSupplierPaymentKind, [&](const bj::object &payment) {
+    c.source().each(kSupplierPaymentKind, c.fromTheFirstDay(), [&](const bj::object &payment) {
         if (!tandivo::json::flagIfTrue(payment, "deposit"))
             paidLater[textIn(payment, "purchaseId")] += numberIn(payment, "amount");
         if (c.wants(EventKind::supplierPayment))
@@ -188,9 +188,9 @@ void readPurchases(Context &c)
                 payments.push_back(std::move(*e));
     });
     if (c.wants(EventKind::goodsReceipt))
-        c.source().each(kPurchaseKind, [&](const bj::object &receipt) { addReceipt(c, receipt, paidLater); });
+        c.source().each(kPurchaseKind, c.onTheDays(), [&](const bj::object &receipt) { addReceipt(c, receipt, paidLater); });
     if (c.wants(EventKind::supplierReturn))
-        c.source().each("purchase_return", [&](const bj::object &sentBack) { addReturn(c, sentBack); });
+        c.source().each("purchase_return", c.onTheDays(), [&](const bj::object &sentBack) { addReturn(c, sentBack); });
     for (DocumentEvent &e : payments)
         c.add(std::move(e));
 }

@@ -166,14 +166,14 @@ void readSales(Context &c)
         return;
     std::map<std::string, double> paidLater; // on each document, after it was made
     std::vector<DocumentEvent> payments;
-    c.source().each("payment", [&](const bj::object &payment) {
+    c.source().each("payment", c.fromTheFirstDay(), [&](const bj::object &payment) {
         paidLater[textIn(payment, "salesOrderId")] += numberIn(payment, "amount");
         if (c.wants(EventKind::customerPayment))
             if (std::optional<DocumentEvent> e = customerPayment(c, payment))
                 payments.push_back(std::move(*e));
     });
     if (documents)
-        c.source().each(kSalesOrderKind, [&](const bj::object &doc) { addSalesDocument(c, doc, paidLater); });
+        c.source().each(kSalesOrderKind, c.onTheDays(), [&](const bj::object &doc) { addSalesDocument(c, doc, paidLater); });
     for (DocumentEvent &e : payments)
         c.add(std::move(e));
 }

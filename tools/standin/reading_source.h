@@ -7,6 +7,7 @@
 
 #include "document_reading.h"
 #include "json_members.h"
+#include "standin_store.h"
 
 #include "core/json_convert.h"
 
@@ -30,7 +31,8 @@ class Source
 {
 public:
     virtual ~Source() = default;
-    virtual void each(std::string_view kind, const std::function<void(const bj::object &)> &use) = 0;
+    virtual void each(std::string_view kind, const MomentSpan &span,
+                      const std::function<void(const bj::object &)> &use) = 0;
     virtual std::optional<bj::object> record(std::string_view kind, std::string_view id) = 0;
     virtual bj::object settings() = 0;
 };
@@ -45,6 +47,11 @@ public:
     bool wants(EventKind kind) const;
     bool wantsAny(std::initializer_list<EventKind> kinds) const;
     bool holds(std::string_view day) const { return m_ask.days.holds(day); }
+    // The stored moments that may fall on the days asked for (a zone is at
+    // most 14 hours from UTC), and those that may fall on them or after:
+    // what is paid on a document comes after it.
+    const MomentSpan &onTheDays() const { return m_onTheDays; }
+    const MomentSpan &fromTheFirstDay() const { return m_fromTheFirstDay; }
     // A record looked up by id, read once per reading; null when there is none.
     const bj::object *find(std::string_view kind, std::string_view id);
     // A currency as a document names it: the business's when it names none.
@@ -56,6 +63,8 @@ private:
     const ReadingAsk &m_ask;
     std::vector<DocumentEvent> &m_out;
     std::string m_businessCurrency;
+    MomentSpan m_onTheDays;
+    MomentSpan m_fromTheFirstDay;
     std::map<std::string, std::optional<bj::object>> m_found; // by kind and id
 };
 

@@ -46,6 +46,15 @@ void StoreReader::eachRecord(std::string_view kind, const std::function<void(con
         use(tandivo::json::asObject(tandivo::json::parse(st.textView(0)), "stored record"));
 }
 
+void StoreReader::eachRecord(std::string_view kind, const MomentSpan &span,
+                             const std::function<void(const boost::json::object &)> &use)
+{
+    auto st = m_db.prepare(kRecordsInSpan);
+    bindRecordsInSpan(st, kind, span);
+    while (st.step())
+        use(tandivo::json::asObject(tandivo::json::parse(st.textView(0)), "stored record"));
+}
+
 boost::json::object StoreReader::settings()
 {
     auto st = m_db.prepare("SELECT json FROM settings WHERE id = 1");

@@ -6,6 +6,7 @@
 // writers take, however slowly the client reads.
 
 #include "sqlite_db.h"
+#include "standin_store.h"
 
 #include <boost/json/object.hpp>
 
@@ -32,6 +33,8 @@ public:
     std::optional<boost::json::object> record(std::string_view kind, std::string_view id);
     // The records of a kind one at a time, parsed, in the order first stored.
     void eachRecord(std::string_view kind, const std::function<void(const boost::json::object &)> &use);
+    void eachRecord(std::string_view kind, const MomentSpan &span,
+                    const std::function<void(const boost::json::object &)> &use);
     // The business settings.
     boost::json::object settings();
     // Rows of the stock item's JSON text and its quantity, of one branch when given.
