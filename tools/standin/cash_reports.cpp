@@ -215,16 +215,17 @@ std::string csvOf(StandinStore &s, const ReportFilter &f)
     const CashReading cash = cashUpTo(s, f);
     std::string csv = "date,book,type,category,subcategory,mode,party,reference,note,amount\r\n";
     for (const DocumentEvent *e : counted(cash, f)) {
-        const std::vector<std::string> cells{e->day,
-                                             e->cash.book.name,
-                                             e->type,
-                                             e->cash.category.name,
-                                             e->cash.subCategory.name,
-                                             e->cash.mode,
-                                             e->party.name,
-                                             e->reference,
-                                             e->cash.note,
-                                             tandivo::json::textForm(bj::value(roundCents(e->total))).toStdString()};
+        const std::vector<std::string> cells{
+            e->day,
+            e->cash.book.name,
+            e->type,
+            e->cash.category.name,
+            e->cash.subCategory.name,
+            e->cash.mode,
+            e->party.name,
+            e->reference,
+            e->cash.note,
+            tandivo::json::textForm(bj::value(roundCents(e->total))).toStdString()};
         for (size_t i = 0; i < cells.size(); ++i)
             csv += (i ? "," : "") + csvField(cells[i]);
         csv += "\r\n";

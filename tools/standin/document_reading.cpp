@@ -202,7 +202,8 @@ Context::Context(Source &source, const ReadingAsk &ask, std::vector<DocumentEven
 
 bool Context::wants(EventKind kind) const
 {
-    return m_ask.kinds.empty() || std::find(m_ask.kinds.begin(), m_ask.kinds.end(), kind) != m_ask.kinds.end();
+    return m_ask.kinds.empty() ||
+           std::find(m_ask.kinds.begin(), m_ask.kinds.end(), kind) != m_ask.kinds.end();
 }
 
 bool Context::wantsAny(std::initializer_list<EventKind> kinds) const

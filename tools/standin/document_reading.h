@@ -101,7 +101,7 @@ struct CashSide
     Named toBook; // a transfer's other book
     Named category;
     Named subCategory;
-    std::string mode;       // "cash", "mobile_money", "bank", ...
+    std::string mode; // "cash", "mobile_money", "bank", ...
     std::string note;
     std::string reversesId; // an entry that turns round a corrected one
 };
@@ -111,8 +111,8 @@ struct DocumentEvent
     EventKind kind = EventKind::sale;
     std::string id;     // the record's (a transfer: the entry the money left by)
     std::string number; // "INV-1001", "PUR-0007": its own, or the document a payment or return is against
-    std::string type;   // as kept: "INVOICE", "LAYBY", "REFUND", "RECEIVED", "REVERSAL", "IN", "TRANSFER", ...
-    std::string day;    // the business's day, yyyy-MM-dd
+    std::string type; // as kept: "INVOICE", "LAYBY", "REFUND", "RECEIVED", "REVERSAL", "IN", "TRANSFER", ...
+    std::string day;  // the business's day, yyyy-MM-dd
     std::optional<int64_t> at; // when it was recorded, seconds since the epoch; none for a bare day
     std::string currency;      // always a code: the business's where the document names none
     double fxRate = 1;         // units of the business currency for one of `currency`

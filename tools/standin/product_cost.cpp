@@ -12,8 +12,9 @@ namespace tandivo::standin {
 
 namespace bj = boost::json;
 
-std::optional<double> productUnitCost(const std::function<const bj::object *(std::string_view id)> &productById,
-                                      std::string_view productId)
+std::optional<double>
+productUnitCost(const std::function<const bj::object *(std::string_view id)> &productById,
+                std::string_view productId)
 {
     const bj::object *product = productById(productId);
     if (!product)

@@ -16,8 +16,9 @@ namespace tandivo::standin {
 class StandinStore;
 
 // `productById` gives a stored product, or null.
-std::optional<double> productUnitCost(
-    const std::function<const boost::json::object *(std::string_view id)> &productById, std::string_view productId);
+std::optional<double>
+productUnitCost(const std::function<const boost::json::object *(std::string_view id)> &productById,
+                std::string_view productId);
 // The same, of the products stored now.
 std::optional<double> productUnitCost(StandinStore &store, std::string_view productId);
 

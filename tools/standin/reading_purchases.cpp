@@ -40,8 +40,8 @@ double paidOnDelivery(const bj::object &receipt, const std::map<std::string, dou
     if (textIn(receipt, "status") == "REVERSAL" || receipt.contains("orderId"))
         return 0;
     const auto later = paidLater.find(textIn(receipt, "id"));
-    return std::max(0.0, roundCents(numberIn(receipt, "amountPaid") -
-                                    (later == paidLater.end() ? 0 : later->second)));
+    return std::max(
+        0.0, roundCents(numberIn(receipt, "amountPaid") - (later == paidLater.end() ? 0 : later->second)));
 }
 
 void addReceipt(Context &c, const bj::object &receipt, const std::map<std::string, double> &paidLater)
@@ -188,9 +188,11 @@ void readPurchases(Context &c)
                 payments.push_back(std::move(*e));
     });
     if (c.wants(EventKind::goodsReceipt))
-        c.source().each(kPurchaseKind, c.onTheDays(), [&](const bj::object &receipt) { addReceipt(c, receipt, paidLater); });
+        c.source().each(kPurchaseKind, c.onTheDays(),
+                        [&](const bj::object &receipt) { addReceipt(c, receipt, paidLater); });
     if (c.wants(EventKind::supplierReturn))
-        c.source().each("purchase_return", c.onTheDays(), [&](const bj::object &sentBack) { addReturn(c, sentBack); });
+        c.source().each("purchase_return", c.onTheDays(),
+                        [&](const bj::object &sentBack) { addReturn(c, sentBack); });
     for (DocumentEvent &e : payments)
         c.add(std::move(e));
 }

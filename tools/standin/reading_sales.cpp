@@ -89,7 +89,9 @@ void addSalesDocument(Context &c, const bj::object &doc, const std::map<std::str
     if (status == "CANCELLED" || status == "CORRECTED")
         return;
     DocumentEvent e;
-    e.kind = type == "REFUND" ? EventKind::refund : type == "QUOTATION" ? EventKind::quotation : EventKind::sale;
+    e.kind = type == "REFUND"      ? EventKind::refund
+             : type == "QUOTATION" ? EventKind::quotation
+                                   : EventKind::sale;
     if (!c.wants(e.kind) || !dateFrom(e, textIn(doc, "createdAt")) || !c.holds(e.day))
         return;
     e.id = textIn(doc, "id");
@@ -173,7 +175,8 @@ void readSales(Context &c)
                 payments.push_back(std::move(*e));
     });
     if (documents)
-        c.source().each(kSalesOrderKind, c.onTheDays(), [&](const bj::object &doc) { addSalesDocument(c, doc, paidLater); });
+        c.source().each(kSalesOrderKind, c.onTheDays(),
+                        [&](const bj::object &doc) { addSalesDocument(c, doc, paidLater); });
     for (DocumentEvent &e : payments)
         c.add(std::move(e));
 }

@@ -155,7 +155,8 @@ bj::object salesDocumentRecord(StandinStore &store, const Caller &caller, const 
                        {"discountPct", number(l, "discountPct")},
                        {"taxRate", number(l, "taxRate")},
                        {"lineTotal", net}}); // before tax, as every document keeps it
-        if (const std::optional<double> cost = productUnitCost(store, textMember(l, "productId").value_or("")))
+        if (const std::optional<double> cost =
+                productUnitCost(store, textMember(l, "productId").value_or("")))
             lines.back().as_object()["unitCost"] = *cost;
     }
     const double total = subtotal + taxTotal;

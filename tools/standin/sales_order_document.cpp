@@ -61,7 +61,8 @@ void putBack(StandinStore &s, const bj::object &refund, const std::string &branc
 
 // What one of a line's goods cost when it was sold: a refund's, what the
 // invoice's line of that product cost then.
-std::optional<double> costWhenSold(StandinStore &s, const bj::object &line, const std::optional<bj::object> &invoice)
+std::optional<double> costWhenSold(StandinStore &s, const bj::object &line,
+                                   const std::optional<bj::object> &invoice)
 {
     const std::string productId = textMember(line, "productId").value_or("");
     const std::string variantId = textMember(line, "variantId").value_or("");
@@ -96,7 +97,8 @@ bj::object recordSale(StandinStore &s, const Caller &caller, const bj::object &b
     doc["user"] = userReference(caller.user);
     const bj::value *given = body.if_contains("lines");
     const std::optional<bj::object> invoice =
-        type == "REFUND" ? s.record(kSalesOrderKind, textMember(body, "refundOfId").value_or("")) : std::nullopt;
+        type == "REFUND" ? s.record(kSalesOrderKind, textMember(body, "refundOfId").value_or(""))
+                         : std::nullopt;
     bj::array lines;
     int n = 0;
     for (const bj::value &l : given && given->is_array() ? given->as_array() : bj::array()) {

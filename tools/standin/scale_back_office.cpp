@@ -65,7 +65,8 @@ void addReceipts(StandinStore &s, size_t from, size_t to)
         for (size_t k = 0; k < 3; ++k) {
             const std::string productId = scaleProductId((n - 1) * 100 + 1 + k * 33);
             const std::optional<bj::object> product = s.record("product", productId);
-            const double cost = product ? std::max(1.0, tandivo::json::numberOr(*product, "costPrice", 0)) : 1.0;
+            const double cost =
+                product ? std::max(1.0, tandivo::json::numberOr(*product, "costPrice", 0)) : 1.0;
             const double quantity = double(10 + (n + k) % 40);
             lines.push_back(bj::object{{"productId", productId}, {"quantity", quantity}, {"unitCost", cost}});
             total += quantity * cost;
@@ -73,19 +74,24 @@ void addReceipts(StandinStore &s, size_t from, size_t to)
         total = roundCents(total);
         // Paid in full on delivery, half then and half a week later, or owed.
         const double onDelivery = n % 3 == 0 ? total : n % 3 == 1 ? roundCents(total / 2) : 0;
-        const bj::object receipt = takeScaled(
-            s, owner, "purchase_receive",
-            bj::object{{"branchId", branchId}, {"supplierId", suppliers[n % 2]}, {"amountPaid", onDelivery},
-                       {"reference", "DN-" + std::to_string(n)}, {"lines", std::move(lines)},
-                       {"clientUuid", "scale-receipt-" + std::to_string(n)}});
+        const bj::object receipt =
+            takeScaled(s, owner, "purchase_receive",
+                       bj::object{{"branchId", branchId},
+                                  {"supplierId", suppliers[n % 2]},
+                                  {"amountPaid", onDelivery},
+                                  {"reference", "DN-" + std::to_string(n)},
+                                  {"lines", std::move(lines)},
+                                  {"clientUuid", "scale-receipt-" + std::to_string(n)}});
         const int64_t at = scaledMoment(n);
         recordedAt(s, kPurchaseKind, receipt, at);
         if (n % 3 != 1)
             continue;
         const bj::object payment =
             takeScaled(s, owner, "supplier_payment",
-                       bj::object{{"supplierId", suppliers[n % 2]}, {"purchaseId", receipt.at("id")},
-                                  {"amount", roundCents(total - onDelivery)}, {"method", n % 2 ? "bank" : "cash"},
+                       bj::object{{"supplierId", suppliers[n % 2]},
+                                  {"purchaseId", receipt.at("id")},
+                                  {"amount", roundCents(total - onDelivery)},
+                                  {"method", n % 2 ? "bank" : "cash"},
                                   {"clientUuid", "scale-supplier-payment-" + std::to_string(n)}});
         recordedAt(s, kSupplierPaymentKind, payment, std::min(nowSeconds(), at + 7 * kScaleDay));
     }

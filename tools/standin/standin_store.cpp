@@ -56,7 +56,9 @@ std::string momentOf(std::string_view kind, const bj::object &record)
 Statement &bindRecordsInSpan(Statement &st, std::string_view kind, const MomentSpan &span)
 {
     // "~" sorts after every date written with digits.
-    return st.bind(1, kind).bind(2, std::string_view(span.from)).bind(3, std::string_view(span.before.empty() ? "~" : span.before));
+    return st.bind(1, kind)
+        .bind(2, std::string_view(span.from))
+        .bind(3, std::string_view(span.before.empty() ? "~" : span.before));
 }
 
 StandinStore::StandinStore(const std::string &file) : m_db(file)
@@ -69,7 +71,8 @@ StandinStore::StandinStore(const std::string &file) : m_db(file)
         m_db.exec("ALTER TABLE records ADD COLUMN moment TEXT");
     m_db.exec("CREATE INDEX IF NOT EXISTS records_by_moment ON records(kind, moment)");
     // Rows an older stand-in wrote, or a tool put straight into the file.
-    m_db.exec("UPDATE records SET moment = coalesce(CASE WHEN kind = 'cash_entry' THEN json_extract(json, '$.date') "
+    m_db.exec("UPDATE records SET moment = coalesce(CASE WHEN kind = 'cash_entry' THEN json_extract(json, "
+              "'$.date') "
               "ELSE json_extract(json, '$.createdAt') END, '') WHERE moment IS NULL");
 }
 
@@ -138,14 +141,6 @@ bj::array StandinStore::records(std::string_view kind)
     while (st.step())
         out.push_back(objectOf(st.text(0)));
     return out;
-}
-
-void StandinStore::eachRecord(std::string_view kind, const std::function<void(const bj::object &)> &use)
-{
-    auto st = m_db.prepare("SELECT json FROM records WHERE kind = ?1 ORDER BY rowid");
-    st.bind(1, kind);
-    while (st.step())
-        use(objectOf(st.text(0)));
 }
 
 void StandinStore::eachRecord(std::string_view kind, const MomentSpan &span,

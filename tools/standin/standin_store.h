@@ -72,9 +72,7 @@ public:
     // Records of one kind ("product", "customer", "branch", ...) in the order
     // they were first stored; each has a text "id".
     bj::array records(std::string_view kind);
-    // The same one at a time, for kinds that grow with the shop; of a span of
-    // moments when given.
-    void eachRecord(std::string_view kind, const std::function<void(const bj::object &)> &use);
+    // The same one at a time, of a span of moments, for kinds that grow with the shop.
     void eachRecord(std::string_view kind, const MomentSpan &span,
                     const std::function<void(const bj::object &)> &use);
     std::optional<bj::object> record(std::string_view kind, std::string_view id);

@@ -38,7 +38,8 @@ std::optional<boost::json::object> StoreReader::record(std::string_view kind, st
     return tandivo::json::asObject(tandivo::json::parse(std::string_view(text)), "stored record");
 }
 
-void StoreReader::eachRecord(std::string_view kind, const std::function<void(const boost::json::object &)> &use)
+void StoreReader::eachRecord(std::string_view kind,
+                             const std::function<void(const boost::json::object &)> &use)
 {
     auto st = m_db.prepare("SELECT json FROM records WHERE kind = ?1 ORDER BY rowid");
     st.bind(1, kind);

@@ -26,12 +26,14 @@ namespace bj = boost::json;
 
 namespace {
 
-const Caller kOwner{"user-1", bj::object{{"id", "user-1"}, {"name", "Akosua"}, {"role", "ADMIN"},
-                                         {"isOwner", true}, {"branchId", "br-1"}}};
+const Caller kOwner{
+    "user-1",
+    bj::object{
+        {"id", "user-1"}, {"name", "Akosua"}, {"role", "ADMIN"}, {"isOwner", true}, {"branchId", "br-1"}}};
 
 bj::object cashEntry(const char *book, const char *type, double amount, const char *date, const char *uuid)
 {
-    return bj::object{{"bookId", book}, {"type", type}, {"amount", amount}, {"date", date},
+    return bj::object{{"bookId", book}, {"type", type},          {"amount", amount},  {"date", date},
                       {"mode", "cash"}, {"categoryId", nullptr}, {"clientUuid", uuid}};
 }
 
@@ -90,44 +92,68 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        m_store = std::make_unique<StandinStore>(m_dir.filePath(QStringLiteral("standin.sqlite")).toStdString());
+        m_store =
+            std::make_unique<StandinStore>(m_dir.filePath(QStringLiteral("standin.sqlite")).toStdString());
         m_store->putSettings(bj::object{{"currency", "GHS"}});
         m_store->putRecord("branch", bj::object{{"id", "br-1"}, {"name", "Main"}});
-        m_store->putRecord("product", bj::object{{"id", "prod-rice"}, {"sku", "RICE-5"}, {"name", "Rice 5kg"},
-                                                 {"basePrice", 10}, {"costPrice", 4},
-                                                 {"category", bj::object{{"id", "cat-1"}, {"name", "Food"}}}});
-        m_store->putRecord("product", bj::object{{"id", "prod-free"}, {"sku", "FREE"}, {"name", "Sample"},
-                                                 {"basePrice", 1}, {"costPrice", 0}});
+        m_store->putRecord("product",
+                           bj::object{{"id", "prod-rice"},
+                                      {"sku", "RICE-5"},
+                                      {"name", "Rice 5kg"},
+                                      {"basePrice", 10},
+                                      {"costPrice", 4},
+                                      {"category", bj::object{{"id", "cat-1"}, {"name", "Food"}}}});
+        m_store->putRecord("product", bj::object{{"id", "prod-free"},
+                                                 {"sku", "FREE"},
+                                                 {"name", "Sample"},
+                                                 {"basePrice", 1},
+                                                 {"costPrice", 0}});
         m_store->putRecord("customer", bj::object{{"id", "cust-1"}, {"name", "Ama Owusu"}});
         m_store->putRecord("supplier", bj::object{{"id", "sup-1"}, {"name", "Kasapreko"}});
         for (const char *book : {"book-till", "book-bank"})
-            m_store->putRecord("cash_book", bj::object{{"id", book}, {"name", book}, {"currency", "GHS"},
-                                                       {"openingBalance", 100}, {"archived", false}});
+            m_store->putRecord("cash_book", bj::object{{"id", book},
+                                                       {"name", book},
+                                                       {"currency", "GHS"},
+                                                       {"openingBalance", 100},
+                                                       {"archived", false}});
 
         // A sale of 23.00 paid 15 in cash and 8 by card, sold at a cost of 4 each.
         m_ids["sale"] = take("sales_order",
-                             bj::object{{"type", "INVOICE"}, {"branchId", "br-1"}, {"customerId", "cust-1"},
+                             bj::object{{"type", "INVOICE"},
+                                        {"branchId", "br-1"},
+                                        {"customerId", "cust-1"},
                                         {"splits", bj::array{bj::object{{"method", "cash"}, {"amount", 15}},
                                                              bj::object{{"method", "card"}, {"amount", 8}}}},
                                         {"lines", bj::array{saleLine("prod-rice", 2)}},
-                                        {"amountPaid", 23}, {"shiftId", "shift-1"}, {"clientUuid", "u-sale"}});
+                                        {"amountPaid", 23},
+                                        {"shiftId", "shift-1"},
+                                        {"clientUuid", "u-sale"}});
         recordedAt("sales_order", m_ids["sale"], "2031-03-29T23:30:00Z");
-        m_ids["refund"] = take("sales_order",
-                               bj::object{{"type", "REFUND"}, {"refundOfId", m_ids["sale"]}, {"branchId", "br-1"},
-                                          {"customerId", "cust-1"}, {"method", "cash"},
-                                          {"lines", bj::array{saleLine("prod-rice", 1)}}, {"clientUuid", "u-refund"}});
+        m_ids["refund"] = take("sales_order", bj::object{{"type", "REFUND"},
+                                                         {"refundOfId", m_ids["sale"]},
+                                                         {"branchId", "br-1"},
+                                                         {"customerId", "cust-1"},
+                                                         {"method", "cash"},
+                                                         {"lines", bj::array{saleLine("prod-rice", 1)}},
+                                                         {"clientUuid", "u-refund"}});
         recordedAt("sales_order", m_ids["refund"], "2031-03-30T00:30:00Z");
         // Goods priced in dollars, 10 of 15 paid on delivery; the rice now costs 36.
-        m_ids["receipt"] = take("purchase_receive",
-                                bj::object{{"branchId", "br-1"}, {"supplierId", "sup-1"}, {"amountPaid", 10},
-                                           {"currency", "USD"}, {"fxRate", 12},
-                                           {"lines", bj::array{bj::object{{"productId", "prod-rice"},
-                                                                          {"quantity", 5}, {"unitCost", 3}}}},
-                                           {"clientUuid", "u-receipt"}});
+        m_ids["receipt"] = take(
+            "purchase_receive",
+            bj::object{{"branchId", "br-1"},
+                       {"supplierId", "sup-1"},
+                       {"amountPaid", 10},
+                       {"currency", "USD"},
+                       {"fxRate", 12},
+                       {"lines",
+                        bj::array{bj::object{{"productId", "prod-rice"}, {"quantity", 5}, {"unitCost", 3}}}},
+                       {"clientUuid", "u-receipt"}});
         recordedAt("purchase", m_ids["receipt"], "2031-03-30T21:30:00Z");
-        m_ids["supplier payment"] =
-            take("supplier_payment", bj::object{{"supplierId", "sup-1"}, {"purchaseId", m_ids["receipt"]},
-                                                {"amount", 5}, {"method", "bank"}, {"clientUuid", "u-spay"}});
+        m_ids["supplier payment"] = take("supplier_payment", bj::object{{"supplierId", "sup-1"},
+                                                                        {"purchaseId", m_ids["receipt"]},
+                                                                        {"amount", 5},
+                                                                        {"method", "bank"},
+                                                                        {"clientUuid", "u-spay"}});
         recordedAt("supplier_payment", m_ids["supplier payment"], "2031-03-30T22:30:00Z");
         m_ids["money in"] = take("cash_entry", cashEntry("book-till", "IN", 50, "2031-03-30", "u-in"));
         m_ids["money out"] =
@@ -190,10 +216,14 @@ private Q_SLOTS:
         for (const DocumentEvent &e : day.events())
             ++kinds[std::string(kindName(e.kind))];
         const std::map<std::string, int> expected =
-            underSummerTime() ? std::map<std::string, int>{{"sale", 1}, {"refund", 1}, {"goodsReceipt", 1},
-                                                    {"cashIn", 1}, {"transfer", 1}}
-                       : std::map<std::string, int>{{"refund", 1}, {"goodsReceipt", 1}, {"supplierPayment", 1},
-                                                    {"cashIn", 1}, {"cashOut", 1}, {"transfer", 1}};
+            underSummerTime()
+                ? std::map<std::string, int>{{"sale", 1},
+                                             {"refund", 1},
+                                             {"goodsReceipt", 1},
+                                             {"cashIn", 1},
+                                             {"transfer", 1}}
+                : std::map<std::string, int>{{"refund", 1}, {"goodsReceipt", 1}, {"supplierPayment", 1},
+                                             {"cashIn", 1}, {"cashOut", 1},      {"transfer", 1}};
         QCOMPARE(kinds, expected);
         const DocumentEvent *move = only(day, m_ids["move"]);
         QVERIFY(move);
@@ -256,12 +286,18 @@ private Q_SLOTS:
     void aLaterPaymentIsItsOwn()
     {
         const std::string sale =
-            take("sales_order", bj::object{{"type", "INVOICE"}, {"branchId", "br-1"}, {"customerId", "cust-1"},
-                                           {"lines", bj::array{saleLine("prod-free", 1), saleLine("prod-rice", 1)}},
-                                           {"amountPaid", 5}, {"method", "cash"}, {"clientUuid", "u-credit"}});
+            take("sales_order",
+                 bj::object{{"type", "INVOICE"},
+                            {"branchId", "br-1"},
+                            {"customerId", "cust-1"},
+                            {"lines", bj::array{saleLine("prod-free", 1), saleLine("prod-rice", 1)}},
+                            {"amountPaid", 5},
+                            {"method", "cash"},
+                            {"clientUuid", "u-credit"}});
         recordedAt("sales_order", sale, "2031-04-02T09:00:00Z");
         const std::string paid = take(
-            "payment", bj::object{{"salesOrderId", sale}, {"amount", 10}, {"method", "card"}, {"clientUuid", "u-pay"}});
+            "payment",
+            bj::object{{"salesOrderId", sale}, {"amount", 10}, {"method", "card"}, {"clientUuid", "u-pay"}});
         recordedAt("payment", paid, "2031-04-03T09:00:00Z");
 
         const DocumentReading later = readDocuments(*m_store, {.days = {"2031-04-02", ""}});
@@ -270,7 +306,7 @@ private Q_SLOTS:
         QCOMPARE(onCredit->tenders.size(), size_t(1));
         QCOMPARE(onCredit->tenders[0].method, std::string("cash"));
         QCOMPARE(onCredit->tenders[0].amount, 5.0);
-        QCOMPARE(onCredit->due, 8.0); // 23 less 5 and 10
+        QCOMPARE(onCredit->due, 8.0);                                   // 23 less 5 and 10
         QCOMPARE(onCredit->lines[0].unitCost, std::optional<double>()); // no cost price known
         const DocumentEvent *payment = only(later, paid);
         QCOMPARE(payment->kind, EventKind::customerPayment);

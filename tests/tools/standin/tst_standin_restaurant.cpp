@@ -132,21 +132,30 @@ private Q_SLOTS:
             bj::object line = tableOrder(2).at("lines").as_array()[0].as_object();
             line["unitPrice"] = 10.0;
             line["taxRate"] = 15.0;
-            return bj::object{{"type", "INVOICE"}, {"branchId", "br-accra"}, {"customerId", nullptr},
+            return bj::object{{"type", "INVOICE"},
+                              {"branchId", "br-accra"},
+                              {"customerId", nullptr},
                               {"splits", bj::array{bj::object{{"method", "Cash"}, {"amount", 15.0}},
                                                    bj::object{{"method", "card"}, {"amount", 8.0}}}},
-                              {"lines", bj::array{line}}, {"amountPaid", 23.0}, {"shiftId", shiftId},
+                              {"lines", bj::array{line}},
+                              {"amountPaid", 23.0},
+                              {"shiftId", shiftId},
                               {"clientUuid", uuid}};
         };
         const Answer sold = s.send("POST", "/sales-orders", sale(shift, "uuid-shift-sale"), m_cashier);
         QCOMPARE(sold.status, 201);
         const Answer again = s.send(
             "POST", "/sync/push",
-            bj::array{bj::object{{"entity", "sales_order"}, {"payload", sale(shift, "uuid-shift-sale")}}}, m_cashier);
+            bj::array{bj::object{{"entity", "sales_order"}, {"payload", sale(shift, "uuid-shift-sale")}}},
+            m_cashier);
         QCOMPARE(again.json().at("results").at(0).at("status"), bj::value("duplicate-skipped"));
-        QCOMPARE(s.send("POST", "/sales-orders", sale("shift-elsewhere", "uuid-other-sale"), m_cashier).status, 201);
+        QCOMPARE(
+            s.send("POST", "/sales-orders", sale("shift-elsewhere", "uuid-other-sale"), m_cashier).status,
+            201);
         QCOMPARE(s.send("POST", "/payments",
-                        bj::object{{"salesOrderId", "so-demo-2"}, {"amount", 5.0}, {"method", "cash"},
+                        bj::object{{"salesOrderId", "so-demo-2"},
+                                   {"amount", 5.0},
+                                   {"method", "cash"},
                                    {"clientUuid", "uuid-shift-payment"}},
                         m_cashier)
                      .status,

@@ -54,11 +54,14 @@ private Q_SLOTS:
         const DocumentReading all = readDocuments(store);
         std::map<EventKind, size_t> kinds;
         for (const DocumentEvent &e : all.events())
-            if (e.reference.rfind("DN-", 0) == 0 || e.id.rfind("centry-", 0) == 0 || e.kind == EventKind::supplierPayment)
+            if (e.reference.rfind("DN-", 0) == 0 || e.id.rfind("centry-", 0) == 0 ||
+                e.kind == EventKind::supplierPayment)
                 ++kinds[e.kind];
         // Twelve entries: every tenth a move, read once.
-        const std::map<EventKind, size_t> expected{{EventKind::goodsReceipt, 3},  {EventKind::supplierPayment, 1},
-                                                   {EventKind::cashIn, 6},        {EventKind::cashOut, 5},
+        const std::map<EventKind, size_t> expected{{EventKind::goodsReceipt, 3},
+                                                   {EventKind::supplierPayment, 1},
+                                                   {EventKind::cashIn, 6},
+                                                   {EventKind::cashOut, 5},
                                                    {EventKind::transfer, 1}};
         QCOMPARE(kinds, expected);
     }
