@@ -121,6 +121,9 @@ struct DocumentEvent
     double total = 0; // the event's money
     // Still owed on it now: by the customer on a sale, to the supplier on a receipt.
     double due = 0;
+    // A receipt's carriage, in its currency: part of what the goods cost,
+    // not owed to the supplier (negative on a reversal).
+    double carriage = 0;
     std::vector<EventLine> lines;
     // Money that changed hands with it: a sale's payments when it was made, a
     // refund's money back, a payment, what was paid on delivery, a cash entry.

@@ -74,6 +74,7 @@ void addReceipt(Context &c, const bj::object &receipt, const std::map<std::strin
         }
     }
     e.net = e.total = numberIn(receipt, "total");
+    e.carriage = (status == "REVERSAL" ? -1 : 1) * numberIn(receipt, "shippingCost");
     if (const double paid = paidOnDelivery(receipt, paidLater); paid > kPurchaseMoneyWithin)
         e.tenders.push_back({textIn(receipt, "method"), paid});
     e.due = status == "RECEIVED" ? std::max(0.0, numberIn(receipt, "balance")) : 0;

@@ -6,6 +6,7 @@
 // what was paid when it was made.
 #include "document_kinds.h"
 #include "document_reading.h"
+#include "purchases.h"
 #include "routes.h"
 #include "standin_store.h"
 
@@ -62,10 +63,11 @@ private:
     bool underSummerTime() const { return m_zone == u"Europe/Berlin"; }
 
     // Takes a document as a client sends it; its record's id.
-    std::string take(const char *entity, const bj::object &body)
+    std::string take(const char *entity, const bj::object &body) { return take(*servedKind(entity), body); }
+    std::string take(const DocumentKind &kind, const bj::object &body)
     {
         m_store->begin();
-        const Received r = receiveDocument(*m_store, *servedKind(entity), kOwner, body, "");
+        const Received r = receiveDocument(*m_store, kind, kOwner, body, "");
         m_store->commit();
         return std::string(r.record.at("id").as_string());
     }
@@ -253,6 +255,20 @@ private Q_SLOTS:
         QCOMPARE(receipt->tenders[0].amount, 10.0); // on delivery; the payment after is its own
         QCOMPARE(receipt->due, 0.0);
         QCOMPARE(receipt->party.name, std::string("Kasapreko"));
+        // One sack sent back: its credit in the receipt's dollars, at what it cost.
+        const std::string sentBack =
+            take(purchaseReturnKind(),
+                 bj::object{{"purchaseId", m_ids["receipt"]},
+                            {"reason", "torn sack"},
+                            {"lines", bj::array{bj::object{{"productId", "prod-rice"}, {"quantity", 1}}}},
+                            {"clientUuid", "u-return"}});
+        const DocumentReading returns = readDocuments(*m_store, {.kinds = {EventKind::supplierReturn}});
+        const DocumentEvent *back = only(returns, sentBack);
+        QVERIFY(back);
+        QCOMPARE(back->currency, std::string("USD"));
+        QCOMPARE(back->total, 3.0);
+        QCOMPARE(back->number, receipt->number);
+        QCOMPARE(back->lines[0].unitPrice, 3.0);
     }
 
     // The rice cost 4 when it was sold and its refund took back that cost,
