@@ -3,6 +3,7 @@
 #include "features/cash/owner_gate.h"
 #include "features/cash/report_bar.h"
 
+#include "core/format.h"
 #include "core/async.h"
 #include "core/clock.h"
 #include "services/cash/cash_service.h"
@@ -174,7 +175,7 @@ CashReportsScreen::CashReportsScreen(AppScope &scope, std::optional<QString> boo
 
 QString CashReportsScreen::money(double amount) const
 {
-    return cashMoney(m_scope.settings().settings().currency, amount);
+    return format::signedMoney(m_scope.settings().settings().currency, amount);
 }
 
 QCoro::Task<> CashReportsScreen::load()
