@@ -3,6 +3,8 @@
 #include "core/time_of_day.h"
 #include "shared/ui/dialog_answer.h"
 #include "shared/ui/dialog_frame.h"
+#include "shared/ui/labels.h"
+#include "shared/ui/roles.h"
 
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -22,7 +24,12 @@ QCoro::Task<std::optional<QTime>> pickTime(QWidget *context, QString heading, QT
     // Shown as the rest of the application writes times.
     edit->setDisplayFormat(timeOfDayFormat());
     edit->setCurrentSection(QDateTimeEdit::HourSection);
+    edit->setAlignment(Qt::AlignCenter);
+    edit->setMinimumHeight(48);
+    ui::setTextRole(edit, ui::TextRole::figure);
     dialog->body()->addWidget(edit);
+    dialog->body()->addWidget(ui::wrappedLabel(QObject::tr("Type the time, or change it with the arrow keys."),
+                                               ui::TextRole::helper, dialog, QStringLiteral("timePickerHint")));
     dialog->addDismissButton(QStringLiteral("timePickerCancel"), QObject::tr("Cancel"));
     dialog->addConfirmButton(QStringLiteral("timePickerOk"), QObject::tr("OK"));
     dialog->setFocusProxy(edit);
