@@ -86,8 +86,11 @@ BlockTable::BlockTable(const QString &objectName, QWidget *parent)
             [this](int i) { m_model->sortBy(m_sort->itemData(i).toInt(), m_model->ascending()); });
     connect(m_direction, &QToolButton::clicked, this,
             [this] { m_model->sortBy(m_model->sortColumn(), !m_model->ascending()); });
-    connect(m_model, &QAbstractItemModel::modelReset, this, &BlockTable::fillSortList);
-    // A sort can bring other rows into a limited table: measured again.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        fillSortList();
+        measureBlock();
+    });
+    // New totals may be wider.
     connect(m_model, &BlockTableModel::arranged, this, [this] {
         measureColumns();
         followModel();
@@ -174,37 +177,53 @@ void BlockTable::showDirection()
     m_direction->setAccessibleName(m_direction->toolTip());
 }
 
-void BlockTable::measureColumns()
+void BlockTable::measureBlock()
 {
-    const BlockTableModel &model = *m_model;
-    const int columns = model.columnCount();
-    const int rows = model.rowCount();
+    // Figures of one length are about as wide: only the longest texts of
+    // each column (by characters) are measured, over the whole block, so that
+    // any row a sort brings in fits.
+    const Block &block = m_model->block();
     const QFontMetrics plain = m_view->fontMetrics();
     QFont strong = m_view->font();
     strong.setWeight(QFont::Bold);
     const QFontMetrics bold(strong);
-    const QFontMetrics header(ui::font(TextRole::caption, Emphasis::strong));
-
-    m_natural.clear();
-    for (int c = 0; c < columns; ++c) {
-        const BlockColumn &col = model.block().columns.at(c);
-        // Figures of one length are about as wide: measure only the longest texts.
+    m_cellWidths.clear();
+    for (int c = 0; c < block.columns.size(); ++c) {
         qsizetype longest = 0;
-        for (int r = 0; r < rows; ++r)
-            longest = std::max(longest, model.cellAt(r, c).text.size());
-        int width = header.horizontalAdvance(col.title);
+        for (const BlockRow &row : block.rows)
+            longest = std::max(longest, row.cell(c).text.size());
+        int width = 0;
         int measured = 0;
-        for (int r = 0; r < rows && measured < measuredPerColumn; ++r) {
-            const QString &text = model.cellAt(r, c).text;
+        for (const BlockRow &row : block.rows) {
+            const QString &text = row.cell(c).text;
             if (text.size() + 1 < longest)
                 continue;
-            const bool isBody = model.rowKind(r) == BlockTableModel::RowKind::body;
-            width = std::max(width, (isBody ? plain : bold).horizontalAdvance(text));
-            ++measured;
+            width = std::max(width, (row.serviceTotal ? bold : plain).horizontalAdvance(text));
+            if (++measured == measuredPerColumn)
+                break;
         }
-        // The totals row is last and often the widest figure.
-        if (rows > 0)
-            width = std::max(width, bold.horizontalAdvance(model.cellAt(rows - 1, c).text));
+        m_cellWidths.append(width);
+    }
+    measureColumns();
+}
+
+void BlockTable::measureColumns()
+{
+    const BlockTableModel &model = *m_model;
+    const QList<BlockColumn> &columns = model.block().columns;
+    if (m_cellWidths.size() != columns.size())
+        return;
+    QFont strong = m_view->font();
+    strong.setWeight(QFont::Bold);
+    const QFontMetrics bold(strong);
+    const QFontMetrics header(ui::font(TextRole::caption, Emphasis::strong));
+    m_natural.clear();
+    for (int c = 0; c < columns.size(); ++c) {
+        const BlockColumn &col = columns.at(c);
+        int width = std::max(header.horizontalAdvance(col.title), m_cellWidths.at(c));
+        // The totals row is often the widest figure.
+        if (c < model.totals().size())
+            width = std::max(width, bold.horizontalAdvance(model.totals().at(c).text));
         width += cellPadding;
         if (!col.numeric) {
             const int least = header.horizontalAdvance(col.title) + cellPadding;
@@ -270,7 +289,7 @@ void BlockTable::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         m_view->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 14);
-        measureColumns();
+        measureBlock();
     }
 }
 

@@ -67,6 +67,7 @@ private:
     void followModel();
     void fillSortList();
     void showDirection();
+    void measureBlock();
     void measureColumns();
     void fitColumns();
     void fitHeight();
@@ -79,7 +80,8 @@ private:
     QLabel *m_note;
     QLabel *m_empty;
     LimitNote m_limitNote;
-    QList<int> m_natural; // each column's own width, before the spare is shared out
+    QList<int> m_cellWidths; // each column's widest cell of the block
+    QList<int> m_natural;    // each column's own width, before the spare is shared out
     bool m_sortable = false;
     bool m_fit = false;
 };

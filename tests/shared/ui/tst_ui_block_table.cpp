@@ -103,6 +103,43 @@ private Q_SLOTS:
         QCOMPARE(model.rowCount(), 0);
     }
 
+    // A long block is sorted and totalled on a thread of its own: its rows
+    // show at once as they came, then sorted with their totals; a newer sort
+    // or block wins over an older one still being worked out.
+    void longBlocksArrangedOffTheThread()
+    {
+        BlockTableModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setInlineRows(3);
+        model.setTotalsRule(moneySums());
+        QStringList rows;
+        for (int i = 1; i <= 8; ++i)
+            rows << QStringLiteral("n%1|%1").arg(i);
+        model.setBlock(blockOf(nameAndAmount, rows));
+        model.sortBy(1, false);
+        QVERIFY(model.isArranging());
+        QCOMPARE(model.sortColumn(), 1);
+        QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("n1")); // as they came, meanwhile
+        QCOMPARE(model.index(8, 1).data().toString(), QString());            // totals still to come
+        QTRY_VERIFY(!model.isArranging());
+        QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("n8"));
+        QCOMPARE(model.index(8, 1).data(BlockTableModel::numberRole).toDouble(), 36.0);
+
+        // Two sorts in a row: the second's order stands.
+        model.sortBy(0, true);
+        model.sortBy(1, true);
+        QTRY_VERIFY(!model.isArranging());
+        QTest::qWait(20);
+        QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("n1"));
+        // A new block while a sort is worked out: the sort of the old one is dropped.
+        model.sortBy(1, false);
+        model.setBlock(blockOf(nameAndAmount, {"a|5", "b|50", "c|500", "d|5000"}));
+        QTRY_VERIFY(!model.isArranging());
+        QTest::qWait(20);
+        QCOMPARE(columnTexts(model, 0), (QStringList{"d", "c", "b", "a", "Total"}));
+        QCOMPARE(model.index(4, 1).data(BlockTableModel::numberRole).toDouble(), 5555.0);
+    }
+
     void sortOrder_data()
     {
         QTest::addColumn<QStringList>("rows"); // name|amount
