@@ -24,6 +24,7 @@
 
 #include "data/local/cached_response_store.h"
 #include "platform/notifications/notification_schedule.h"
+#include "services/cash/cash_notify.h"
 #include "data/remote/api_client.h"
 #include "services/sync/sync_engine.h"
 #include "services/sync/sync_service.h"

@@ -6,7 +6,8 @@
 // at round steps unless given its range and step.
 //
 //     auto *chart = new charts::LineChart(QStringLiteral("occupancyChart"), this);
-//     chart->setValueRange(charts::roundedRange(values, 20, 100), range.max / 4);
+//     const charts::ValueRange range = charts::roundedRange(values, 20, 100);   // 72.5 -> 0..80
+//     chart->setValueRange(range, range.max / 4);
 //     chart->setAxisValueText([](double v) { return QString::number(int(v)); });
 //     chart->setDots(points.size() < 32);
 //     chart->setPoints(points);

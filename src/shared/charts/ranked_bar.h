@@ -8,7 +8,7 @@
 //     auto *bar = new charts::ShareBar(0.4, ui::ColorRole::error, row);   // 40 % of the track, red
 //     bar->setTrack(ui::ColorRole::outlineVariant, 8);                     // a thin bar, rounded ends
 //
-//     const double most = largest absolute value of the rows shown;
+//     // most: the largest absolute value among the rows shown
 //     auto *line = new charts::RankedBarRow(QStringLiteral("rankedRow"), point.label,
 //                                           charts::rankFill(point.value, most),
 //                                           format::money(currency, point.value), point.value < 0, list);

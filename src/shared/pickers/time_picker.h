@@ -9,8 +9,8 @@
 //     if (at)
 //         m_time->setText(timeOfDayText(*at));   // core/time_of_day.h: the one text of a time
 //
-// Its parts are "timePicker" (the dialog), "timePickerEdit", "timePickerOk"
-// and "timePickerCancel".
+// Its parts are "timePicker" (the dialog), "timePickerEdit", "timePickerHint",
+// "timePickerOk" and "timePickerCancel".
 
 #include <QCoro/QCoroTask>
 
