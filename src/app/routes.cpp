@@ -1,6 +1,7 @@
 #include "app/routes.h"
 
 #include "app/placeholder_tiles.h"
+#include "features/accounting/accounting_routes.h"
 #include "features/cash/cash_routes.h"
 #include "features/customers/customers_routes.h"
 #include "features/data_import/data_import_routes.h"
@@ -30,6 +31,7 @@ void registerRoutes(RouteRegistry &routes)
     stock::registerStockRoutes(routes);
     data_import::registerDataImportRoutes(routes);
     cash::registerCashRoutes(routes);
+    accounting::registerAccountingRoutes(routes);
     registerPlaceholderTiles(routes);
 }
 

@@ -118,6 +118,12 @@ enum class Glyph : char16_t {
     flag = 0xe153,
     expandMore = 0xe5cf,
     expandLess = 0xe5ce,
+    trendingUp = 0xe8e5,
+    balance = 0xeaf6,
+    menuBook = 0xea19,
+    list = 0xe896,
+    postAdd = 0xea20,
+    sync = 0xe627,
 };
 
 namespace icons {
