@@ -1,7 +1,18 @@
 #include "features/accounting/accounting_screen.h"
 
+#include "features/accounting/chart/account_dialog.h"
+#include "features/accounting/chart/chart_model.h"
+#include "features/accounting/chart/chart_row_delegate.h"
+#include "features/accounting/expenses/expense_dialog.h"
+#include "features/accounting/expenses/expense_model.h"
+#include "features/accounting/frame/ledger_row_delegate.h"
 #include "features/accounting/frame/range_bar.h"
+#include "features/accounting/frame/row_list.h"
 #include "features/accounting/frame/view_glyphs.h"
+#include "features/accounting/journal/entry_detail_dialog.h"
+#include "features/accounting/journal/journal_model.h"
+#include "features/accounting/journal/manual_entry_dialog.h"
+#include "features/accounting/journal/rebuild_progress_dialog.h"
 #include "features/accounting/statements/ledger_picker.h"
 #include "features/accounting/statements/sheet_lines_view.h"
 #include "features/accounting/statements/statement_blocks.h"
@@ -19,14 +30,18 @@
 #include "shared/app_bar.h"
 #include "shared/date_range_sheet.h"
 #include "shared/empty_state.h"
-#include "shared/placeholder_page.h"
+#include "shared/snack_bar.h"
 #include "shared/spinner.h"
 #include "shared/ui/block_document.h"
 #include "shared/ui/block_table.h"
+#include "shared/ui/confirm_dialog.h"
+#include "shared/ui/dialog_answer.h"
+#include "shared/ui/guarded.h"
 #include "shared/ui/role_gate.h"
 #include "shared/ui/segmented_control.h"
 #include "shared/ui/user_message.h"
 
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QPointer>
 #include <QStackedWidget>
@@ -84,7 +99,11 @@ AccountingScreen::AccountingScreen(AppScope &scope, QWidget *parent) : QWidget(p
     m_print = m_bar->addAction(Glyph::print, QStringLiteral("printStatement"), tr("Print / Save PDF"));
     m_rebuild = m_bar->addAction(Glyph::sync, QStringLiteral("rebuildLedger"), tr("Rebuild ledger"));
     m_refresh = m_bar->addAction(Glyph::refresh, QStringLiteral("refreshAccounting"), tr("Refresh"));
+    connect(m_recordExpense, &QToolButton::clicked, this, [this] { startDetached(recordExpense()); });
+    connect(m_newEntry, &QToolButton::clicked, this, [this] { startDetached(newManualEntry()); });
+    connect(m_newAccount, &QToolButton::clicked, this, [this] { startDetached(accountForm(std::nullopt)); });
     connect(m_print, &QToolButton::clicked, this, [this] { startDetached(print()); });
+    connect(m_rebuild, &QToolButton::clicked, this, [this] { startDetached(rebuild()); });
     connect(m_refresh, &QToolButton::clicked, this, [this] { startDetached(load()); });
 
     m_views = new ui::SegmentedControl(QStringLiteral("accountingViews"), this);
@@ -307,11 +326,16 @@ void AccountingScreen::showAnswer()
 void AccountingScreen::replaceBody(QWidget *body)
 {
     if (m_body) {
+        // A long journal is let go off the interface thread.
+        if (auto *journal = m_body->findChild<JournalModel *>())
+            releaseOffThread(journal->takeEntries());
         m_bodySlot->removeWidget(m_body);
         m_body->deleteLater();
     }
     m_body = body;
-    m_body->setObjectName(QStringLiteral("accountingBody"));
+    // The lists keep their own names; the sheets and empty states go by the slot's.
+    if (!qobject_cast<RowList *>(m_body))
+        m_body->setObjectName(QStringLiteral("accountingBody"));
     m_bodySlot->addWidget(m_body, 1);
 }
 
@@ -355,10 +379,157 @@ QWidget *AccountingScreen::bodyOf(LoadedView &loaded)
                 return tableSheet(heading(title), table,
                                   linesView(QStringLiteral("ledgerClosing"), {closing}), m_shownPage);
             },
-            [&](const auto &) -> QWidget * {
-                return PlaceholderPage::notBuiltState(viewTitle(ask.view), viewGlyph(ask.view), m_shownPage);
+            [&](const QList<JournalSummary> &entries) -> QWidget * {
+                if (entries.isEmpty())
+                    return new EmptyState(
+                        Glyph::receiptLong, tr("No journal entries"),
+                        tr("Post sales, purchases and payroll, or use Rebuild ledger to backfill."),
+                        std::nullopt, {}, m_shownPage);
+                auto *model = new JournalModel;
+                model->setEntries(entries);
+                auto *list = new RowList(QStringLiteral("journalList"), model, new LedgerRowDelegate(cur),
+                                         true, m_shownPage);
+                connect(list, &RowList::rowChosen, this, [this, model](int row) {
+                    if (row >= 0 && row < model->entries().size())
+                        if (const std::optional<QString> id = model->entries().at(row).id)
+                            startDetached(entryDetail(*id));
+                });
+                return list;
+            },
+            [&](const QList<Expense> &expenses) -> QWidget * {
+                if (expenses.isEmpty())
+                    return new EmptyState(
+                        Glyph::payments, tr("No expenses in this period"),
+                        tr("Tap + to record rent, utilities, transport and other business expenses."),
+                        std::nullopt, {}, m_shownPage);
+                auto *model = new ExpenseModel;
+                model->setExpenses(expenses);
+                return new RowList(QStringLiteral("expenseList"), model, new LedgerRowDelegate(cur), true,
+                                   m_shownPage);
+            },
+            [&](const QList<Account> &accounts) -> QWidget * {
+                auto *model = new ChartModel;
+                model->setAccounts(accounts, isAdmin());
+                auto *list =
+                    new RowList(QStringLiteral("chartList"), model, new ChartRowDelegate, false, m_shownPage);
+                connect(list, &RowList::rowChosen, this, [this, model](int row) {
+                    const std::optional<Account> account = model->accountAt(row);
+                    if (account && account->id && isAdmin())
+                        startDetached(accountForm(account));
+                });
+                return list;
             }},
         loaded.data);
+}
+
+QCoro::Task<> AccountingScreen::recordExpense()
+{
+    if (!m_pages)
+        co_return;
+    const QList<Account> accounts = expenseAccounts(m_accounts);
+    if (accounts.isEmpty()) {
+        showErrorSnackBar(this,
+                          tr("No expense accounts yet. Run Rebuild ledger, or add one under Accounts."));
+        co_return;
+    }
+    QPointer<AccountingScreen> self(this);
+    auto *dialog = new ExpenseDialog(this, AccountingService(m_scope.api()), m_expenseKey, accounts,
+                                     currency(), m_scope.clock().now());
+    const std::optional<int> result = co_await ui::showDialog(dialog);
+    if (!self || result != QDialog::Accepted)
+        co_return;
+    SnackBar::show(this, tr("Expense recorded"));
+    co_await load();
+}
+
+QCoro::Task<> AccountingScreen::newManualEntry()
+{
+    if (!m_pages || !isAdmin())
+        co_return;
+    QPointer<AccountingScreen> self(this);
+    auto *dialog =
+        new ManualEntryDialog(this, AccountingService(m_scope.api()), m_entryKey, m_accounts, currency());
+    const std::optional<int> result = co_await ui::showDialog(dialog);
+    if (!self || result != QDialog::Accepted)
+        co_return;
+    SnackBar::show(this, tr("Entry posted"));
+    co_await load();
+}
+
+QCoro::Task<> AccountingScreen::accountForm(std::optional<Account> account)
+{
+    // An account without an id has no path to be saved under.
+    if (!m_pages || !isAdmin() || (account && !account->id))
+        co_return;
+    QPointer<AccountingScreen> self(this);
+    auto *dialog = new AccountDialog(this, AccountingService(m_scope.api()), std::move(account));
+    const std::optional<int> result = co_await ui::showDialog(dialog);
+    if (!self || result != QDialog::Accepted)
+        co_return;
+    m_accounts.clear();
+    co_await load();
+}
+
+QCoro::Task<> AccountingScreen::entryDetail(QString id)
+{
+    QPointer<AccountingScreen> self(this);
+    AccountingService books(m_scope.api());
+    const std::optional<JournalDetail> detail = co_await ui::guarded(this, books.journalEntry(id));
+    if (!self || !detail)
+        co_return;
+    co_await ui::showDialog(new EntryDetailDialog(this, *detail, currency()));
+}
+
+QCoro::Task<> AccountingScreen::rebuild()
+{
+    if (!m_pages || !isAdmin() || m_rebuilding)
+        co_return;
+    QPointer<AccountingScreen> self(this);
+    const ui::Question question{
+        .title = tr("Rebuild ledger"),
+        .message = tr("This regenerates all automatic journal entries from your sales, "
+                      "purchases, payments and payroll. Manual entries are kept. It can take "
+                      "a little while on large histories."),
+        .confirmLabel = tr("Rebuild")};
+    const bool go = co_await ui::confirm(this, question);
+    if (!self || !go)
+        co_return;
+    m_rebuilding = true;
+    QPointer<RebuildProgressDialog> progress(new RebuildProgressDialog(this));
+    progress->open();
+    AccountingService books(m_scope.api());
+    const std::chrono::milliseconds deadline = m_rebuildDeadline;
+    QElapsedTimer waited;
+    waited.start();
+    std::optional<QString> written;
+    std::exception_ptr failure;
+    try {
+        written = co_await books.rebuild(deadline);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (progress) {
+        progress->finish();
+        progress->deleteLater();
+    }
+    if (!self)
+        co_return;
+    m_rebuilding = false;
+    if (written) {
+        SnackBar::show(this, tr("Ledger rebuilt · %1 entries").arg(*written));
+        m_accounts.clear();
+        co_await load();
+        co_return;
+    }
+    const ui::Failure f = ui::failureFrom(failure);
+    // Past the long deadline the service may still be at it: show what it holds now.
+    if (f.offline && waited.elapsed() >= deadline.count() * 95 / 100) {
+        showErrorSnackBar(this, tr("The server did not answer in time — reloading to show what it holds"));
+        m_accounts.clear();
+        co_await load();
+        co_return;
+    }
+    showErrorSnackBar(this, f.message);
 }
 
 QCoro::Task<> AccountingScreen::print()

@@ -70,6 +70,13 @@ public:
     // How long a rebuild is waited for; the default unless a test says less.
     void setRebuildDeadline(std::chrono::milliseconds deadline) { m_rebuildDeadline = deadline; }
 
+    // The actions of the app bar and the rows (administrators' ones refuse others).
+    QCoro::Task<> recordExpense();
+    QCoro::Task<> newManualEntry();
+    QCoro::Task<> accountForm(std::optional<Account> account);
+    QCoro::Task<> entryDetail(QString id);
+    QCoro::Task<> rebuild();
+
 private:
     void chooseView(View view);
     void pressRange(RangeKind kind);
@@ -96,6 +103,11 @@ private:
     QList<Account> m_accounts;
     ui::LoadSequence m_loads;
     std::chrono::milliseconds m_rebuildDeadline = AccountingService::defaultRebuildDeadline;
+    // One per action that records something: a retry of the same draft goes
+    // under the same client UUID.
+    ActionKey m_entryKey;
+    ActionKey m_expenseKey;
+    bool m_rebuilding = false;
 
     AppBar *m_bar = nullptr;
     QToolButton *m_recordExpense = nullptr;
