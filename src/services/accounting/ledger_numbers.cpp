@@ -11,8 +11,6 @@
 
 namespace tandivo::accounting {
 
-namespace {
-
 std::optional<QDate> ledgerDayNamed(const QString &isoText)
 {
     const std::optional<IsoTime> t = readIsoTime(isoText);
@@ -23,8 +21,6 @@ std::optional<QDate> ledgerDayNamed(const QString &isoText)
     // With a zone: the day of that moment in UTC; without one: the local day it names.
     return t->offsetSeconds ? at.date() : at.toLocalTime().date();
 }
-
-} // namespace
 
 double ledgerNumber(const boost::json::value *value)
 {

@@ -10,7 +10,10 @@
 
 #include <boost/json/value.hpp>
 
+#include <QDate>
 #include <QString>
+
+#include <optional>
 
 namespace tandivo::accounting {
 
@@ -29,6 +32,7 @@ QString plainAmount(double amount);
 // by its day in UTC, one without by the day it names. Empty for text that
 // names no day.
 QString listDay(const QString &isoText);
+std::optional<QDate> ledgerDayNamed(const QString &isoText);
 QString longDayOf(const QString &isoText);
 
 } // namespace tandivo::accounting

@@ -24,8 +24,12 @@ LedgerHeader LedgerHeader::fromJson(const json::bj::object &members)
 LedgerLine LedgerLine::fromJson(const json::bj::object &line)
 {
     LedgerLine l;
-    if (const json::bj::value *date = json::member(line, "date"); date && date->is_string())
-        l.day = listDay(json::toQString(date->get_string()));
+    if (const json::bj::value *date = json::member(line, "date"); date && date->is_string()) {
+        const QString text = json::toQString(date->get_string());
+        l.day = listDay(text);
+        if (const std::optional<QDate> day = ledgerDayNamed(text))
+            l.dayNumber = day->toJulianDay();
+    }
     const json::bj::value *memo = json::member(line, "memo");
     const json::bj::value *reference = json::member(line, "reference");
     l.details = memo ? json::textForm(*memo) : reference ? json::textForm(*reference) : QString();

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace tandivo::accounting {
 
 struct LedgerHeader
@@ -25,6 +27,7 @@ struct LedgerHeader
 struct LedgerLine
 {
     QString day;     // "dd/MM/yy"; empty when "date" names no day
+    std::optional<qint64> dayNumber; // the day's Julian day, for sorting by date
     QString details; // "memo" (when not missing or null), else "reference", else empty
     double debit = 0;
     double credit = 0;

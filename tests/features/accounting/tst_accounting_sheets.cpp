@@ -4,6 +4,7 @@
 // balance. One table per statement, each row an answer and what it shows.
 #include "features/accounting/statements/sheet_lines.h"
 #include "features/accounting/statements/statement_blocks.h"
+#include "shared/ui/block_table_model.h"
 
 #include "core/json.h"
 
@@ -201,6 +202,27 @@ private Q_SLOTS:
         QFETCH(QString, row);
         const QList<LedgerLine> lines{LedgerLine::fromJson(answer(line).as_object())};
         QCOMPARE(blockRows(ledgerBlock(lines)), QStringList{row});
+    }
+
+    // The day's text runs day first: sorting by Date goes by the day, and the
+    // figures sort as numbers (blank ones as zero).
+    void ledgerSortsByDayAndFigure()
+    {
+        QList<LedgerLine> lines;
+        for (const char *l : {R"({"date":"2026-02-01","memo":"b","debit":5,"balance":15})",
+                              R"({"date":"2025-12-31","memo":"c","credit":20,"balance":-20})",
+                              R"({"date":"2026-01-05","memo":"a","debit":30,"balance":10})"})
+            lines.append(LedgerLine::fromJson(answer(QString::fromLatin1(l)).as_object()));
+        const ui::Block block = ledgerBlock(lines);
+        const auto detailsInOrder = [&block](int column) {
+            QString out;
+            for (int row : ui::BlockTableModel::arrange(block, column, true, {}).order)
+                out += block.rows.at(row).cells.at(1).text;
+            return out;
+        };
+        QCOMPARE(detailsInOrder(0), QStringLiteral("cab"));
+        QCOMPARE(detailsInOrder(2), QStringLiteral("cba"));
+        QCOMPARE(detailsInOrder(4), QStringLiteral("cab"));
     }
 
     void closingBalance()

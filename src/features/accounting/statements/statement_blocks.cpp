@@ -8,14 +8,15 @@ namespace tandivo::accounting {
 
 namespace {
 
-QString moneyOrBlank(const QString &currency, double amount)
+// Blank cells still sort as the zero they stand for.
+ui::BlockCell moneyOrBlank(const QString &currency, double amount)
 {
-    return amount == 0 ? QString() : ledgerMoney(currency, amount);
+    return ui::numberCell(amount, amount == 0 ? QString() : ledgerMoney(currency, amount));
 }
 
-QString plainOrBlankCell(double amount)
+ui::BlockCell plainOrBlankCell(double amount)
 {
-    return amount == 0 ? QString() : plainAmount(amount);
+    return ui::numberCell(amount, amount == 0 ? QString() : plainAmount(amount));
 }
 
 } // namespace
@@ -30,7 +31,7 @@ ui::Block trialBalanceBlock(const TrialBalance &tb, const QString &currency)
     block.rows.reserve(tb.rows.size() + 1);
     for (const TrialRow &r : tb.rows)
         block.rows.append(
-            {{{r.code}, {r.name}, {moneyOrBlank(currency, r.debit)}, {moneyOrBlank(currency, r.credit)}}});
+            {{{r.code}, {r.name}, moneyOrBlank(currency, r.debit), moneyOrBlank(currency, r.credit)}});
     block.rows.append({.cells = {{QString()},
                                  {QObject::tr("TOTAL")},
                                  {ledgerMoney(currency, tb.totalDebit)},
@@ -42,18 +43,20 @@ ui::Block trialBalanceBlock(const TrialBalance &tb, const QString &currency)
 ui::Block ledgerBlock(const QList<LedgerLine> &lines)
 {
     ui::Block block;
-    block.columns = {{QObject::tr("Date")},
+    // The date sorts by its day (its text runs day first) and leaves the spare width to the details.
+    block.columns = {{QObject::tr("Date"), true},
                      {QObject::tr("Details")},
                      {QObject::tr("Debit"), true},
                      {QObject::tr("Credit"), true},
                      {QObject::tr("Balance"), true}};
     block.rows.reserve(lines.size());
     for (const LedgerLine &l : lines)
-        block.rows.append({{{l.day},
+        block.rows.append({{ui::BlockCell{l.day, l.dayNumber ? std::optional<double>(double(*l.dayNumber))
+                                                             : std::nullopt},
                             {l.details},
-                            {plainOrBlankCell(l.debit)},
-                            {plainOrBlankCell(l.credit)},
-                            {plainAmount(l.balance)}}});
+                            plainOrBlankCell(l.debit),
+                            plainOrBlankCell(l.credit),
+                            ui::numberCell(l.balance, plainAmount(l.balance))}});
     return block;
 }
 
