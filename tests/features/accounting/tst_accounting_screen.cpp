@@ -142,6 +142,28 @@ private Q_SLOTS:
         QCOMPARE(rig.child<ui::SegmentedControl>("accountingViews")->value(), QStringLiteral("pl"));
     }
 
+    // The view selector by the arrows and Enter, a chip by Space.
+    void viewsAndChipsFromTheKeyboard()
+    {
+        AccountingRig rig;
+        rig.navigator.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.navigator));
+        rig.open();
+        QTRY_VERIFY(rig.shown());
+        auto *pl = rig.child<QPushButton>("accountingViews_pl");
+        pl->setFocus();
+        QTest::keyClick(pl, Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(rig.shown());
+        QCOMPARE(rig.screen()->view(), View::balanceSheet);
+        auto *month = rig.child<QPushButton>("rangeChips_month");
+        month->setFocus();
+        QTest::keyClick(month, Qt::Key_Space);
+        QTRY_VERIFY(rig.shown());
+        QCOMPARE(rig.screen()->rangeKind(), RangeKind::month);
+        QCOMPARE(rig.lastQuery("/accounting/reports/balance-sheet"), "asOf=2026-03-05T09%3A00%3A00.000");
+    }
+
     void chipsAndTheBalanceSheetsMoment()
     {
         AccountingRig rig;
