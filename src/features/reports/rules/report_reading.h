@@ -1,0 +1,33 @@
+#pragma once
+
+// A report as the views take it: each table read once (table_reading.h),
+// each summary as its lines. Made where the report is built, off the
+// interface thread, so that showing it only places what is ready.
+
+#include "features/reports/blocks/report_block.h"
+#include "features/reports/rules/table_reading.h"
+
+#include <QList>
+#include <QString>
+
+#include <utility>
+
+namespace tandivo::reports {
+
+struct ReadBlock
+{
+    QString title;
+    bool hasHeaders = false;
+    ReadTable table;                            // a table block's
+    QList<std::pair<QString, QString>> summary; // a summary block's lines
+};
+
+struct ReadReport
+{
+    QString title;
+    QList<ReadBlock> blocks;
+};
+
+ReadReport readReport(Report report);
+
+} // namespace tandivo::reports
