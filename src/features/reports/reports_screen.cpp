@@ -203,7 +203,9 @@ QCoro::Task<> ReportsScreen::showReport()
     QPointer<ReportsScreen> self(this);
     const int build = m_builds.next();
     m_building = true;
-    auto work = [inputs = m_state->inputs()] { return readReport(buildReport(inputs)); };
+    auto work = [inputs = m_state->inputs()] {
+        return readReport(buildReport(inputs), inputs.reportId, inputs.currency);
+    };
     ReadReport report = co_await runOffThread(std::move(work));
     if (!self || !m_builds.isCurrent(build)) {
         // A long report takes a while to free.

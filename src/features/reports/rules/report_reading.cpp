@@ -2,16 +2,28 @@
 
 namespace tandivo::reports {
 
-ReadReport readReport(Report report)
+bool chartsItsTables(const QString &reportId)
 {
-    ReadReport read{std::move(report.title), {}};
+    static const QStringList charted{QStringLiteral("sales_summary"), QStringLiteral("sales_analysis"),
+                                     QStringLiteral("category_sales"), QStringLiteral("payments_summary"),
+                                     QStringLiteral("purchases_summary")};
+    return !charted.contains(reportId);
+}
+
+ReadReport readReport(Report report, const QString &reportId, QString currency)
+{
+    ReadReport read{std::move(report.title), {}, std::move(currency)};
+    const bool charts = chartsItsTables(reportId);
     read.blocks.reserve(report.blocks.size());
     for (ReportBlock &block : report.blocks) {
         ReadBlock b;
         b.title = std::move(block.title);
         b.hasHeaders = block.hasHeaders;
         if (block.hasHeaders) {
+            const QStringList headers = block.headers();
             b.table = readTable(std::move(block.table));
+            if (charts)
+                b.chart = planChart(headers, b.table);
         } else {
             for (const ui::BlockRow &row : std::as_const(block.table.rows))
                 b.summary.append({row.cell(0).text, row.cell(1).text});

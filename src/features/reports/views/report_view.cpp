@@ -1,5 +1,7 @@
 #include "features/reports/views/report_view.h"
 
+#include "features/reports/views/block_chart.h"
+#include "features/reports/views/report_tables.h"
 #include "features/reports/views/summary_box.h"
 
 #include "core/off_thread.h"
@@ -37,6 +39,7 @@ void ReportView::showReport(ReadReport report)
     if (isFilling())
         releaseOffThread(std::exchange(m_blocks, {}));
     m_blocks = std::move(report.blocks);
+    m_currency = std::move(report.currency);
     m_next = 0;
     m_cards = 0;
     auto *column = new QWidget(this);
@@ -90,15 +93,9 @@ QWidget *ReportView::cardFor(int index, ReadBlock &block)
         ui::wrappedLabel(block.title, ui::TextRole::title, card, QStringLiteral("reportCardTitle_") + n);
     card->add(title);
     if (block.hasHeaders) {
-        auto *table = new ui::BlockTable(QStringLiteral("reportTable_") + n, card);
-        table->setSortable(true);
-        table->setFitToRows(true);
-        table->setRowLimit(rowLimit, [](int shown, int all) {
-            return tr("Showing %1 of %2. Use the Text view or export for the full list.").arg(shown).arg(all);
-        });
-        table->setTotalsRule(totalsRule(block.table.kinds));
-        table->setBlock(std::move(block.table.block));
-        card->add(table);
+        if (QWidget *chart = blockChart(QStringLiteral("reportChart_") + n, block.chart, m_currency, card))
+            card->add(chart);
+        card->add(sortableReportTable(QStringLiteral("reportTable_") + n, std::move(block.table), card));
     } else {
         card->add(new SummaryBox(QStringLiteral("reportSummary_") + n, std::move(block.summary), card));
     }

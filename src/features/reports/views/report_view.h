@@ -8,7 +8,8 @@
 //
 // Object names: the column "reportCards", each card "reportCard_<i>" with
 // its table "reportTable_<i>" or summary "reportSummary_<i>" (i counts the
-// blocks from 0), and "reportNoData".
+// blocks from 0), and "reportNoData". A table block's chart, when it gets
+// one, stands above its table as "reportChart_<i>" (block_chart.h).
 
 #include "features/reports/rules/report_reading.h"
 
@@ -23,9 +24,6 @@ class ReportView : public QScrollArea
 {
     Q_OBJECT
 public:
-    // The most rows a table shows; its totals still cover them all.
-    static constexpr int rowLimit = 300;
-
     explicit ReportView(const QString &objectName, QWidget *parent = nullptr);
 
     void showReport(ReadReport report);
@@ -44,6 +42,7 @@ private:
     QWidget *m_column = nullptr;
     QVBoxLayout *m_cardsLayout = nullptr;
     QList<ReadBlock> m_blocks;
+    QString m_currency;
     qsizetype m_next = 0;
     int m_cards = 0;
     QTimer m_more;
