@@ -8,6 +8,7 @@
 #include "features/reports/rules/report_reading.h"
 #include "features/reports/views/block_chart.h"
 #include "features/reports/views/report_tables.h"
+#include "features/reports/views/report_view.h"
 
 #include "shared/charts/column_chart.h"
 #include "shared/charts/ranked_bar.h"
@@ -20,6 +21,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -265,7 +268,7 @@ private Q_SLOTS:
         for (int i = 1; i <= 10; ++i)
             points.append({QStringLiteral("Part %1").arg(i), 10.0});
         const auto chart = shown(QStringLiteral("p"), {ChartKind::composition, points}, {500, 200});
-        auto *ring = qobject_cast<charts::RingChart *>(chart.get());
+        auto *ring = chart->findChild<charts::RingChart *>(QStringLiteral("pRing"));
         QVERIFY(ring);
         QCOMPARE(ring->sectionCount(), 8);
         const QList<QLabel *> shares = chart->findChildren<QLabel *>(QStringLiteral("pRingLegendShare"));
@@ -288,6 +291,55 @@ private Q_SLOTS:
         report.blocks.append(block);
         QCOMPARE(readReport(report, QStringLiteral("product_sales")).blocks.first().chart.kind, ChartKind::composition);
         QCOMPARE(readReport(report, QStringLiteral("category_sales")).blocks.first().chart.kind, ChartKind::none);
+    }
+
+    // With TANDIVO_SHOTS_DIR set: a report with each kind of chart and a long table, at 1366x768.
+    void pictures()
+    {
+        const QString dir = qEnvironmentVariable("TANDIVO_SHOTS_DIR");
+        if (dir.isEmpty())
+            QSKIP("TANDIVO_SHOTS_DIR is not set");
+        const auto table = [](const QString &title, const QStringList &headers, const Cells &rows) {
+            ReportBlock b = tableBlock(title, headers);
+            b.table.rows = blockOf(headers, rows).rows;
+            return b;
+        };
+        const auto dated = [](int n, int step) {
+            Cells rows;
+            for (int i = 0; i < n; ++i)
+                rows.append({QDate(2025, 1, 1).addDays(i * step).toString(Qt::ISODate),
+                             QStringLiteral("GHS %L1").arg(800 + (i * 379) % 2400)});
+            return rows;
+        };
+        Cells methods{{"Cash", "GHS 12,400"}, {"Card", "GHS 6,150"}, {"Mobile Money", "GHS 9,870"},
+                      {"Bank Transfer", "GHS 2,300"}};
+        Cells sellers;
+        for (int i = 0; i < 14; ++i)
+            sellers.append({QStringLiteral("Salesperson %1").arg(QChar(u'A' + i)), QString::number(40 - i * 2),
+                            QStringLiteral("GHS %L1").arg(i == 13 ? -950 : 21000 - i * 1400)});
+        Cells longRows;
+        for (int i = 0; i < 420; ++i)
+            longRows.append({QStringLiteral("Product %1").arg(i + 1), QString::number(400 - i % 400),
+                             QStringLiteral("GHS %L1").arg(12000 - i * 25), QStringLiteral("%1%").arg(10 + i % 30)});
+        Report report{QStringLiteral("Charts"), {}};
+        report.blocks = {table(QStringLiteral("Revenue by Day"), {"Day", "Revenue"}, dated(31, 1)),
+                         table(QStringLiteral("Revenue over the year"), {"Day", "Revenue"}, dated(120, 3)),
+                         table(QStringLiteral("Payments by method"), {"Method", "Amount"}, methods),
+                         table(QStringLiteral("Salespersons"), {"Salesperson", "Orders", "Revenue"}, sellers),
+                         table(QStringLiteral("Products"), {"Product", "Qty", "Revenue", "Margin"}, longRows)};
+        ReportView view(QStringLiteral("reportGraphical"));
+        view.resize(1366, 768);
+        view.show();
+        QSignalSpy filled(&view, &ReportView::filled);
+        view.showReport(readReport(report, QStringLiteral("product_sales"), QStringLiteral("GHS")));
+        QVERIFY(filled.count() == 1 || filled.wait(10000));
+        QTest::qWait(500);
+        QScrollBar *bar = view.verticalScrollBar();
+        for (int shot = 0; shot < 5; ++shot) {
+            bar->setValue(view.widget()->findChild<QWidget *>(QStringLiteral("reportCard_%1").arg(shot))->y() - 8);
+            QTest::qWait(300);
+            view.grab().save(dir + QStringLiteral("/report-charts-%1.png").arg(shot + 1));
+        }
     }
 };
 

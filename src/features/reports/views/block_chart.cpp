@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace tandivo::reports {
@@ -92,9 +93,16 @@ QWidget *ranked(const QString &objectName, const QList<charts::ChartPoint> &poin
 
 QWidget *ring(const QString &objectName, const QList<charts::ChartPoint> &points, QWidget *parent)
 {
-    auto *chart = new charts::RingChart(objectName + QStringLiteral("Ring"), parent);
+    // Kept to its own width at the left, the legend beside the ring.
+    auto *box = new QWidget(parent);
+    box->setObjectName(objectName);
+    auto *layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *chart = new charts::RingChart(objectName + QStringLiteral("Ring"), box);
     chart->setPoints(points);
-    return chart;
+    layout->addWidget(chart);
+    layout->addStretch(1);
+    return box;
 }
 
 } // namespace
