@@ -115,8 +115,10 @@ qint64 tableStall()
     QWidget window;
     window.resize(1366, 768);
     window.show();
+    // Read where the report is built, off the interface thread.
+    ReadTable read = readTable(block());
     const test::LoopWatch stall;
-    ui::BlockTable *table = sortableReportTable(QStringLiteral("t"), readTable(block()), &window);
+    ui::BlockTable *table = sortableReportTable(QStringLiteral("t"), std::move(read), &window);
     table->resize(1300, 700);
     table->show();
     const auto settled = [table] { return QTest::qWaitFor([table] { return !table->model()->isArranging(); }, 60000); };
