@@ -107,7 +107,7 @@ void addChartRoutes(Routes &routes)
     });
 }
 
-void addReportRoutes(Routes &routes)
+void addLedgerReportRoutes(Routes &routes)
 {
     SharedStore &store = routes.store();
     routes.get("/accounting/reports/profit-loss", [&store](const Caller &caller, const httplib::Request &req,
@@ -193,7 +193,7 @@ void addAccountingRoutes(Routes &routes)
 {
     installLedgerWatch(routes.store().file());
     addChartRoutes(routes);
-    addReportRoutes(routes);
+    addLedgerReportRoutes(routes);
     addLedgerJournalRoutes(routes);
     addLedgerExpenseRoutes(routes);
 }
