@@ -97,6 +97,7 @@ RestaurantManager::RestaurantManager(AppScope &scope, QWidget *parent)
     m_pages->addWidget(m_failed);
 
     m_content = new QWidget(m_pages);
+    m_content->setObjectName(QStringLiteral("restaurantContent"));
     auto *column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 4, 0, 0);
     column->setSpacing(12);
