@@ -327,10 +327,11 @@ private Q_SLOTS:
     void withoutALine()
     {
         KitchenRig rig;
-        rig.client.setTimeout(300ms);
         rig.desk.set(listOf({ticket("k1", "SENT")}));
         KitchenDisplayScreen *s = rig.open();
         QTRY_COMPARE(s->tickets().rowCount(), 1);
+        // Short only once the first read is in: a loaded machine may take longer over it.
+        rig.client.setTimeout(300ms);
         rig.clock.fixed = rig.clock.fixed->addSecs(5 * 60);
         rig.server.reply("GET", "/kitchen/orders", Reply::drop());
         wait(s->load(true));
