@@ -6,6 +6,7 @@
 #include "features/data_import/data_import_routes.h"
 #include "features/hardware/hardware_routes.h"
 #include "features/home/home_routes.h"
+#include "features/manufacturing/manufacturing_routes.h"
 #include "features/pos/pos_routes.h"
 #include "features/pricing/pricing_routes.h"
 #include "features/purchasing/purchasing_routes.h"
@@ -32,6 +33,7 @@ void registerRoutes(RouteRegistry &routes)
     data_import::registerDataImportRoutes(routes);
     cash::registerCashRoutes(routes);
     restaurant::registerRestaurantRoutes(routes);
+    manufacturing::registerManufacturingRoutes(routes);
     registerPlaceholderTiles(routes);
 }
 

@@ -118,6 +118,8 @@ enum class Glyph : char16_t {
     flag = 0xe153,
     expandMore = 0xe5cf,
     expandLess = 0xe5ce,
+    science = 0xea4b,
+    editNote = 0xe745,
 };
 
 namespace icons {

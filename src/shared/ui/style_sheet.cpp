@@ -99,6 +99,7 @@ QPushButton[buttonRole="outlined"] {
     padding: 9px 23px; }
 QPushButton[buttonRole="outlined"]:hover { background: %surfaceVariant%; }
 QPushButton[buttonRole="outlined"]:disabled { color: %disabledText%; border-color: %primaryDisabled%; }
+QPushButton[buttonRole="outlined"][tone="error"]:enabled { color: %error%; border-color: %error%; }
 QPushButton[buttonRole="text"] {
     background: transparent; color: %primary%; border: none; padding: 6px 12px; }
 QPushButton[buttonRole="text"]:hover { text-decoration: underline; }
