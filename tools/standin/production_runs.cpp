@@ -84,7 +84,8 @@ void moveStock(StandinStore &s, const std::string &branchId, const bj::object &p
 
 bool negativeStockAllowed(StandinStore &s)
 {
-    const bj::value *allowed = s.settings().if_contains("allowNegativeStock");
+    const bj::object settings = s.settings(); // a copy: the member must outlive the look-up
+    const bj::value *allowed = settings.if_contains("allowNegativeStock");
     return !allowed || !allowed->is_bool() || allowed->get_bool();
 }
 
@@ -146,7 +147,6 @@ bj::object complete(StandinStore &s, const Caller &caller, const bj::object &bod
     run["inputs"] = std::move(inputs);
     run["materialCost"] = materialCost;
     run["unitCost"] = tandivo::roundCents(total / good);
-    run["date"] = localTimeText(nowSeconds());
     run["completedAt"] = isoUtc(nowSeconds());
     run["completedBy"] = recordedBy(caller);
     s.putRecord(kRunKind, run);
