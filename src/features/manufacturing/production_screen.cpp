@@ -77,6 +77,9 @@ ProductionScreen::ProductionScreen(AppScope &scope, QWidget *parent)
 
     m_newRun = ui::button(ui::ButtonRole::filled, QStringLiteral("newRun"), tr("New run"), this, Glyph::add);
     m_newRun->setEnabled(false);
+    // Sized by the theme's padding and font: it floats, no layout sizes it.
+    m_newRun->ensurePolished();
+    m_newRun->adjustSize();
     connect(m_newRun, &QPushButton::clicked, this, [this] { startDetached(newRun()); });
     ui::keepFloating(m_newRun, this);
     setTabOrder(table, m_newRun);

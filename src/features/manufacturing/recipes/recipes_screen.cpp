@@ -70,6 +70,8 @@ RecipesScreen::RecipesScreen(AppScope &scope, QWidget *parent)
     ui::onRecordChosen(m_list, this, [this](int row) { startDetached(edit(m_model->at(row))); });
 
     m_add = ui::button(ui::ButtonRole::filled, QStringLiteral("newRecipe"), QString(), this, Glyph::add);
+    m_add->setFixedSize(56, 56); // the round "+" of the other list pages
+    m_add->setIconSize(QSize(28, 28));
     m_add->setToolTip(tr("New recipe"));
     m_add->setAccessibleName(tr("New recipe"));
     m_add->setEnabled(false);
