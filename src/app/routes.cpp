@@ -11,6 +11,7 @@
 #include "features/pricing/pricing_routes.h"
 #include "features/purchasing/purchasing_routes.h"
 #include "features/restaurant/restaurant_routes.h"
+#include "features/reports/reports_routes.h"
 #include "features/sales/sales_routes.h"
 #include "features/settings/settings_routes.h"
 #include "features/shifts/shifts_routes.h"
@@ -34,6 +35,7 @@ void registerRoutes(RouteRegistry &routes)
     cash::registerCashRoutes(routes);
     restaurant::registerRestaurantRoutes(routes);
     manufacturing::registerManufacturingRoutes(routes);
+    reports::registerReportsRoutes(routes);
     registerPlaceholderTiles(routes);
 }
 
