@@ -10,11 +10,6 @@ namespace tandivo {
 
 namespace {
 
-bool manufacturer(const SessionUser &, const BusinessSettings &business)
-{
-    return business.isManufacturing();
-}
-
 bool rentalBusiness(const SessionUser &, const BusinessSettings &business)
 {
     return business.isRental();
@@ -29,7 +24,6 @@ bool adminOrManager(const SessionUser &user, const BusinessSettings &)
 
 void registerPlaceholderTiles(RouteRegistry &routes)
 {
-    routes.addTile(Module::production, tileFor(manufacturer, QObject::tr("Production"), Glyph::factory));
     routes.addTile(Module::rentals, tileFor(rentalBusiness, QObject::tr("Rentals"), Glyph::eventAvailable));
     routes.addTile(Module::payroll, tileFor(adminOrManager, QObject::tr("Payroll"), Glyph::payments));
     routes.addTile(Module::diary, tileForAll(QObject::tr("Diary & Directory"), Glyph::eventNote));

@@ -7,9 +7,11 @@
 #include "features/data_import/data_import_routes.h"
 #include "features/hardware/hardware_routes.h"
 #include "features/home/home_routes.h"
+#include "features/manufacturing/manufacturing_routes.h"
 #include "features/pos/pos_routes.h"
 #include "features/pricing/pricing_routes.h"
 #include "features/purchasing/purchasing_routes.h"
+#include "features/restaurant/restaurant_routes.h"
 #include "features/reports/reports_routes.h"
 #include "features/sales/sales_routes.h"
 #include "features/settings/settings_routes.h"
@@ -33,6 +35,8 @@ void registerRoutes(RouteRegistry &routes)
     data_import::registerDataImportRoutes(routes);
     cash::registerCashRoutes(routes);
     accounting::registerAccountingRoutes(routes);
+    restaurant::registerRestaurantRoutes(routes);
+    manufacturing::registerManufacturingRoutes(routes);
     reports::registerReportsRoutes(routes);
     registerPlaceholderTiles(routes);
 }

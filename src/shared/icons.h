@@ -124,6 +124,8 @@ enum class Glyph : char16_t {
     list = 0xe896,
     postAdd = 0xea20,
     sync = 0xe627,
+    science = 0xea4b,
+    editNote = 0xe745,
     // The reports' catalogue and bar.
     today = 0xe8df,
     autoAwesome = 0xe65f,

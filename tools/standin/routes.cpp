@@ -134,6 +134,7 @@ void addAllRoutes(Routes &routes)
     addUserRoutes(routes);
     addAuditRoutes(routes);
     addAccountingRoutes(routes);
+    addManufacturingRoutes(routes);
     addReportRoutes(routes);
 }
 

@@ -102,6 +102,7 @@ void addOnlineStoreRoutes(Routes &routes);
 void addUserRoutes(Routes &routes);
 void addAuditRoutes(Routes &routes);
 void addAccountingRoutes(Routes &routes);
+void addManufacturingRoutes(Routes &routes);
 void addReportRoutes(Routes &routes);
 
 } // namespace tandivo::standin

@@ -97,6 +97,18 @@ QColor color(ColorRole role)
         return QColor(0, 0, 0, 18);
     case ColorRole::chartTrack:
         return QColor(0, 0, 0, 10);
+    case ColorRole::kitchenBackground:
+        return QColor(0x12, 0x16, 0x1C);
+    case ColorRole::kitchenCard:
+        return QColor(0x1B, 0x21, 0x29);
+    case ColorRole::onKitchen:
+        return QColor(0xFF, 0xFF, 0xFF);
+    case ColorRole::onKitchenMuted:
+        return QColor(0xFF, 0xFF, 0xFF, 150);
+    case ColorRole::teal:
+        return QColor(0x00, 0x89, 0x7B);
+    case ColorRole::tealContainer:
+        return QColor(0xE0, 0xF2, 0xF1);
     }
     return {};
 }
@@ -205,6 +217,18 @@ QString roleName(ColorRole role)
         return QStringLiteral("chartGrid");
     case ColorRole::chartTrack:
         return QStringLiteral("chartTrack");
+    case ColorRole::kitchenBackground:
+        return QStringLiteral("kitchenBackground");
+    case ColorRole::kitchenCard:
+        return QStringLiteral("kitchenCard");
+    case ColorRole::onKitchen:
+        return QStringLiteral("onKitchen");
+    case ColorRole::onKitchenMuted:
+        return QStringLiteral("onKitchenMuted");
+    case ColorRole::teal:
+        return QStringLiteral("teal");
+    case ColorRole::tealContainer:
+        return QStringLiteral("tealContainer");
     }
     return {};
 }

@@ -65,6 +65,14 @@ enum class ColorRole {
     chartNegative,  // a bar below zero
     chartGrid,      // a chart's grid lines
     chartTrack,     // the track behind a ranked bar
+    // The kitchen display: a dark screen for a monitor by the pass.
+    kitchenBackground,
+    kitchenCard,
+    onKitchen,
+    onKitchenMuted, // secondary texts on it
+    // A quiet teal band for figures of the day (production's output and cost).
+    teal,
+    tealContainer,
 };
 
 // The colours of a chart's series or sections, in order; the index wraps
