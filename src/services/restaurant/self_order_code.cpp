@@ -1,5 +1,7 @@
 #include "services/restaurant/self_order_code.h"
 
+#include <QUrl>
+
 #include <zint.h>
 
 #include <cmath>
@@ -16,11 +18,22 @@ struct ZintSymbolDelete
 
 } // namespace
 
+namespace {
+
+// A value as a query holds it: an "&", "=" or "#" in a name cannot end the
+// value or add a field; the page reading the query decodes it back.
+QString queryValue(const QString &value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+} // namespace
+
 QString selfOrderLink(const QString &slug, const std::optional<QString> &tableId)
 {
-    QString link = QStringLiteral("?order=") + slug;
+    QString link = QStringLiteral("?order=") + queryValue(slug);
     if (tableId)
-        link += QStringLiteral("&table=") + *tableId;
+        link += QStringLiteral("&table=") + queryValue(*tableId);
     return link;
 }
 

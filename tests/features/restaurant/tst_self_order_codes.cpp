@@ -106,7 +106,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("link");
         QTest::newRow("the shop") << "ab" << "" << "?order=ab";
         QTest::newRow("a table") << "ab" << "T7" << "?order=ab&table=T7";
-        QTest::newRow("nothing encoded") << "mama's kitchen" << "a/b c" << "?order=mama's kitchen&table=a/b c";
+        QTest::newRow("values encoded") << "mama's kitchen" << "a/b c"
+                                        << "?order=mama%27s%20kitchen&table=a%2Fb%20c";
+        QTest::newRow("an ampersand adds no field") << "ab" << "T1&order=x#y" << "?order=ab&table=T1%26order%3Dx%23y";
     }
     void links()
     {
