@@ -223,7 +223,7 @@ QCoro::Task<> CashBookScreen::load()
     QPointer<CashBookScreen> self(this);
     const QString bookId = *m_book.id;
     const ApiQuery query = ledgerQuery(bookId, m_range, m_categoryId);
-    CashService cash(m_scope.api());
+    CashService cash(m_scope.api(), m_scope.syncEngine());
     std::exception_ptr failure;
     QList<CashBook> books;
     QList<CashCategory> categories;

@@ -143,24 +143,28 @@ bj::object settleBody(const QString &supplierId, double amount, const QString &m
                       {"method", json::toJsonString(method)}};
 }
 
-QString settleMessage(const QString &currency, double amount, const bj::value &answer)
+Settled settledOf(const bj::value &answer)
 {
-    int applied = 0;
-    int settled = 0;
+    Settled out;
     if (const bj::object *o = answer.if_object()) {
         if (const bj::value *list = o->if_contains("applied"); list && list->is_array()) {
             for (const bj::value &entry : list->get_array()) {
-                ++applied;
+                ++out.applied;
                 const bj::object *e = entry.if_object();
                 const bj::value *now = e ? e->if_contains("nowSettled") : nullptr;
                 if (now && now->is_bool() && now->get_bool())
-                    ++settled;
+                    ++out.settled;
             }
         }
     }
-    QString text = payText("%1 paid across %2 bill(s)").arg(format::money(currency, amount)).arg(applied);
-    if (settled > 0)
-        text += payText(", %1 fully settled").arg(settled);
+    return out;
+}
+
+QString settleMessage(const QString &currency, double amount, const Settled &settled)
+{
+    QString text = payText("%1 paid across %2 bill(s)").arg(format::money(currency, amount)).arg(settled.applied);
+    if (settled.settled > 0)
+        text += payText(", %1 fully settled").arg(settled.settled);
     return text + u'.';
 }
 

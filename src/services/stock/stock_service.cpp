@@ -43,16 +43,22 @@ QCoro::Task<QList<Branch>> StockService::branches()
     co_return readableRecords<Branch>(answer);
 }
 
-QCoro::Task<SubmitOutcome> StockService::adjust(AdjustmentDraft draft, QString clientUuid)
+QCoro::Task<SubmitOutcome> StockService::adjust(AdjustmentDraft draft, ActionKey key)
 {
-    QCoro::Task<SubmitOutcome> submitting =
-        submitOrQueue(m_engine, documents::stockAdjustment, adjustmentBody(draft), std::move(clientUuid));
-    co_return co_await std::move(submitting);
+    bj::object body = adjustmentBody(draft);
+    // The same adjustment again (a retry after a failure) keeps its UUID.
+    const QString uuid = key.uuidFor(body);
+    QCoro::Task<SubmitOutcome> submitting = submitOrQueue(m_engine, documents::stockAdjustment, std::move(body), uuid);
+    SubmitOutcome out = co_await std::move(submitting);
+    key.done();
+    co_return out;
 }
 
-QCoro::Task<> StockService::createMovement(MovementDraft draft, QString clientUuid)
+QCoro::Task<> StockService::createMovement(MovementDraft draft, ActionKey key)
 {
-    co_await m_api.post(QStringLiteral("/stock/movements"), movementBody(draft, clientUuid));
+    const QString uuid = key.uuidFor(movementBody(draft, QString()));
+    co_await m_api.post(QStringLiteral("/stock/movements"), movementBody(draft, uuid));
+    key.done();
 }
 
 QCoro::Task<> StockService::saveLocation(std::optional<QString> id, LocationDraft draft)
@@ -80,14 +86,16 @@ QCoro::Task<PricePreview> StockService::pricePreview(QString tierId)
     co_return pricePreviewOf(answer);
 }
 
-QCoro::Task<PriceSendResult> StockService::sendPriceList(QString tierId, QString clientUuid)
+QCoro::Task<PriceSendResult> StockService::sendPriceList(QString tierId, ActionKey key)
 {
     bj::object body;
     body["pricingCategoryId"] = json::toJsonString(tierId);
-    body["clientUuid"] = json::toJsonString(clientUuid);
+    body["clientUuid"] = json::toJsonString(key.uuidFor(tierId));
     const std::optional<bj::value> answer =
         co_await m_api.post(QStringLiteral("/pricing-notify/send"), std::move(body));
-    co_return sendResultOf(answer);
+    PriceSendResult result = sendResultOf(answer);
+    key.done();
+    co_return result;
 }
 
 } // namespace tandivo::stock

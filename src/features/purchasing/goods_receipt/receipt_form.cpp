@@ -10,12 +10,9 @@
 
 #include "core/async.h"
 #include "core/format.h"
-#include "core/json_writer.h"
 #include "core/off_thread.h"
-#include "core/uuid.h"
 #include "services/catalog/catalog_provider.h"
 #include "services/purchasing/purchase_order_service.h"
-#include "services/purchasing/purchasing_service.h"
 #include "services/purchasing/repricing.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
@@ -76,29 +73,9 @@ QHash<QString, const Product *> productsNamed(const catalog::ProductList &produc
 
 } // namespace
 
-bool isCashSupplier(const QList<Supplier> &suppliers, const std::optional<QString> &supplierId)
-{
-    if (!supplierId)
-        return false;
-    for (const Supplier &s : suppliers) {
-        if (s.id == *supplierId)
-            return s.name == u"Cash Purchase";
-    }
-    return false;
-}
-
-QString postedMessage(const GoodsReceipt &r, bool queued)
-{
-    if (queued)
-        return ReceiptForm::tr("No connection - the delivery is saved on this device and sent when the line returns.");
-    if (r.paidInFull)
-        return ReceiptForm::tr("Cash purchase recorded.");
-    // What is owed is in the currency the supplier bills in.
-    return ReceiptForm::tr("Purchase recorded (%1 owing).").arg(format::money(r.receiptCurrency(), r.owing()));
-}
-
 ReceiptForm::ReceiptForm(AppScope &scope, QWidget *parent)
-    : QWidget(parent), m_scope(scope), m_model(new ReceiptLineModel(this))
+    : QWidget(parent), m_scope(scope), m_plain(scope), m_delivery(scope), m_correction(scope),
+      m_model(new ReceiptLineModel(this))
 {
     setObjectName(QStringLiteral("receiptForm"));
     m_head.lines.clear();
@@ -696,107 +673,44 @@ QCoro::Task<> ReceiptForm::post()
         showErrorSnackBar(this, *refusal);
         co_return;
     }
+    QPointer<ReceiptForm> self(this);
+    std::optional<QCoro::Task<QString>> sending;
     if (m_correcting) {
-        QCoro::Task<> correcting = postCorrection(r);
-        co_await std::move(correcting);
-        co_return;
+        const PurchaseRecord corrected = *m_correcting;
+        QCoro::Task<std::optional<QString>> asking = askCorrectionReason();
+        const std::optional<QString> reason = co_await std::move(asking);
+        if (!self || !reason || m_busy || !m_correcting)
+            co_return;
+        // What is sent is what the form holds once the reason is given.
+        sending.emplace(m_correction.send(corrected, receipt(), *reason));
+    } else if (m_receivingOrder) {
+        // A delivery against an order carries its lines only: money typed here
+        // would never reach the supplier's account, so it is refused, not dropped.
+        if (const std::optional<QString> refusal = OrderDeliveryPosting::refusal(*m_receivingOrder, r)) {
+            showErrorSnackBar(this, *refusal);
+            co_return;
+        }
+        sending.emplace(m_delivery.send(*m_receivingOrder, r));
+    } else {
+        sending.emplace(m_plain.send(r));
     }
-    if (m_receivingOrder) {
-        QCoro::Task<> delivering = postAgainstOrder(r);
-        co_await std::move(delivering);
-        co_return;
-    }
-    boost::json::object body = receiptBody(r);
-    // The same receipt pressed again after a failure is the same action.
-    const QString text = json::toJsonText(body);
-    if (m_pendingUuid.isEmpty() || text != m_pendingBody) {
-        m_pendingUuid = uuidV4();
-        m_pendingBody = text;
-    }
-    QPointer<ReceiptForm> self(this);
-    m_busy = true;
-    m_receive->setBusy(true);
-    PurchasingService service(m_scope.api(), m_scope.syncEngine());
-    QCoro::Task<Submitted> sending = service.receive(std::move(body), m_pendingUuid);
-    const std::optional<Submitted> how = co_await ui::guarded(this, std::move(sending));
+    setBusy(true);
+    const std::optional<QString> told = co_await ui::guarded(this, std::move(*sending));
     if (!self)
         co_return;
-    m_busy = false;
-    m_receive->setBusy(false);
-    if (!how)
-        co_return; // the refusal is shown; the form keeps everything
-    SnackBar::show(window(), postedMessage(r, *how == Submitted::queued));
+    setBusy(false);
+    if (!told)
+        co_return; // the failure is shown; the form keeps everything, in its mode
+    SnackBar::show(window(), *told);
     resetAfterPost();
     Q_EMIT posted();
 }
 
-QCoro::Task<> ReceiptForm::postCorrection(GoodsReceipt r)
+void ReceiptForm::setBusy(bool busy)
 {
-    QPointer<ReceiptForm> self(this);
-    const PurchaseRecord corrected = *m_correcting;
-    QCoro::Task<std::optional<QString>> asking = askCorrectionReason();
-    const std::optional<QString> reason = co_await std::move(asking);
-    if (!self || !reason || m_busy || !m_correcting)
-        co_return;
-    // What is sent is what the form holds once the reason is given.
-    r = receipt();
-    boost::json::object body = receiptBody(r);
-    // The reason is typed afresh on each try; a retry of the same correction
-    // must keep its clientUuid, so the reason stays out of the key.
-    boost::json::object key = body;
-    key["purchaseId"] = json::toJsonString(corrected.id);
-    const QString uuid = m_correctionUuid.of(key);
-    body["reason"] = json::toJsonString(*reason);
-    m_busy = true;
-    m_receive->setBusy(true);
-    PurchasingService service(m_scope.api(), m_scope.syncEngine());
-    QCoro::Task<> sending = service.correct(corrected.id, std::move(body), uuid);
-    const bool sent = co_await ui::guarded(this, std::move(sending));
-    if (!self)
-        co_return;
-    m_busy = false;
-    m_receive->setBusy(false);
-    if (!sent)
-        co_return; // the failure is shown; the form stays in correction mode
-    m_correctionUuid.clear();
-    SnackBar::show(window(), tr("%1 corrected — it has been reversed and replaced.").arg(corrected.purchaseNo));
-    resetAfterPost();
-    Q_EMIT posted();
-}
-
-QCoro::Task<> ReceiptForm::postAgainstOrder(GoodsReceipt r)
-{
-    QPointer<ReceiptForm> self(this);
-    const PurchaseOrder order = *m_receivingOrder;
-    // A delivery against an order carries its lines only: money typed here
-    // would never reach the supplier's account, so it is refused, not dropped.
-    if (r.paidInFull || r.amountPaidInput > 0) {
-        showErrorSnackBar(this, tr("A delivery against %1 records no payment: pay the supplier with the order's "
-                                   "Pay button, and leave the amount paid here empty.")
-                                    .arg(order.purchaseNo));
-        co_return;
-    }
-    boost::json::array lines = receiptLines(r);
-    // The same delivery pressed again after a failure is the same action.
-    boost::json::object key{{"orderId", json::toJsonString(order.id)}, {"lines", lines}};
-    const QString uuid = m_deliveryUuid.of(key);
-    m_busy = true;
-    m_receive->setBusy(true);
+    m_busy = busy;
+    m_receive->setBusy(busy);
     showMode();
-    PurchaseOrderService service(m_scope.api());
-    QCoro::Task<> sending = service.receive(order.id, std::move(lines), uuid);
-    const bool sent = co_await ui::guarded(this, std::move(sending));
-    if (!self)
-        co_return;
-    m_busy = false;
-    m_receive->setBusy(false);
-    showMode();
-    if (!sent)
-        co_return; // the failure is shown; the form stays on the order
-    m_deliveryUuid.clear();
-    SnackBar::show(window(), tr("Received against %1. Anything short stays on order.").arg(order.purchaseNo));
-    resetAfterPost();
-    Q_EMIT posted();
 }
 
 QCoro::Task<std::optional<QString>> ReceiptForm::askCorrectionReason()
@@ -954,8 +868,6 @@ void ReceiptForm::resetAfterPost()
     m_correcting.reset();
     m_receivingOrder.reset();
     restorePlainTerms();
-    m_pendingUuid.clear();
-    m_pendingBody.clear();
     m_model->setLines({});
     m_reference->edit()->clear();
     m_amount->clear();

@@ -594,7 +594,8 @@ std::optional<QString> PurchaseOrderSheet::unreadableField() const
 
 bool PurchaseOrderSheet::holdsWork() const
 {
-    return m_busy || m_charged > 0 || !m_uuids.isEmpty() ||
+    return m_busy || m_charged > 0 ||
+           std::any_of(m_keys.cbegin(), m_keys.cend(), [](const ActionKey &k) { return k.isPending(); }) ||
            std::any_of(m_rows.cbegin(), m_rows.cend(), [](const Row &r) { return r.productValue.has_value(); });
 }
 
@@ -622,19 +623,13 @@ QCoro::Task<> PurchaseOrderSheet::place()
     std::optional<QString> failure;
     for (int i = 0; i < groups.size(); ++i) {
         const SupplierGroup &g = groups[i];
-        boost::json::object body = orderBody(t, g, shares[i]);
-        // The same order sent again is the same action, whatever share of
-        // the transport it is sent with now.
-        boost::json::object key = body;
-        key.erase("shippingCost");
-        const QString uuid = m_uuids[g.supplier->id].of(key);
+        OrderPlacement placement{.terms = t, .group = g, .transportShare = shares[i]};
         try {
-            QCoro::Task<PurchaseOrder> placing = orders.place(std::move(body), uuid);
+            QCoro::Task<PurchaseOrder> placing = orders.place(std::move(placement), m_keys[g.supplier->id]);
             const PurchaseOrder made = co_await std::move(placing);
             if (!self)
                 co_return;
             m_charged += made.record.contains("shippingCost") ? made.shippingCost : shares[i];
-            m_uuids.remove(g.supplier->id);
             notes.append(tr("%1 (%2)").arg(made.purchaseNo, g.supplier->name));
             for (const SheetLine &l : g.lines)
                 placedKeys.append(l.key);
