@@ -32,7 +32,8 @@ bool isCashSupplier(const QList<Supplier> &suppliers, const std::optional<QStrin
 QString postedMessage(const GoodsReceipt &r, bool queued)
 {
     if (queued)
-        return postingText("No connection - the delivery is saved on this device and sent when the line returns.");
+        return postingText(
+            "No connection - the delivery is saved on this device and sent when the line returns.");
     if (r.paidInFull)
         return postingText("Cash purchase recorded.");
     // What is owed is in the currency the supplier bills in.
@@ -68,7 +69,8 @@ QCoro::Task<QString> OrderDeliveryPosting::send(PurchaseOrder order, GoodsReceip
 QCoro::Task<QString> CorrectionPosting::send(PurchaseRecord corrected, GoodsReceipt receipt, QString reason)
 {
     PurchasingService service(m_scope.api(), m_scope.syncEngine());
-    ReceiptCorrection correction{.purchaseId = corrected.id, .receipt = std::move(receipt), .reason = std::move(reason)};
+    ReceiptCorrection correction{
+        .purchaseId = corrected.id, .receipt = std::move(receipt), .reason = std::move(reason)};
     QCoro::Task<> sending = service.correct(std::move(correction), m_key);
     co_await std::move(sending);
     co_return postingText("%1 corrected — it has been reversed and replaced.").arg(corrected.purchaseNo);
