@@ -46,6 +46,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QToolButton;
 
 namespace tandivo {
 class AppScope;
@@ -126,7 +127,15 @@ Q_SIGNALS:
     void supplierAdded(const Supplier &supplier);
 
 private:
+    // The widgets of the card, part by part (the constructor lays them out):
+    // title, mode buttons, supplier, branch, reference and currency;
+    void buildHeader(QWidget *card);
+    // the lines and "Add a line", whether prices are updated;
+    void buildLines(QWidget *card);
+    // the cash row, "Paid in full now", the amount paid and the carriage;
     void buildPayment(QWidget *card);
+    // the totals and "Receive into Stock".
+    void buildTotals(QWidget *card);
     void refresh();
     void refreshPickerItems();
     // The catalogue changed: its products and stock figures, once the screen handed the first ones over.
@@ -178,6 +187,8 @@ private:
 
     ReceiptLineModel *m_model;
     SearchPickerField *m_supplierPicker = nullptr;
+    QToolButton *m_newSupplier = nullptr;
+    QPushButton *m_addLine = nullptr;
     QComboBox *m_branch = nullptr;
     ui::FormField *m_reference = nullptr;
     CurrencyRateField *m_currency = nullptr;
@@ -185,6 +196,7 @@ private:
     QCheckBox *m_updatePrices = nullptr;
     QWidget *m_cashRow = nullptr;
     QCheckBox *m_paidInFull = nullptr;
+    QWidget *m_paidInFullRow = nullptr;
     ui::FormField *m_amountField = nullptr;
     ui::MoneyField *m_amount = nullptr;
     ui::FormField *m_carriageField = nullptr;
