@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "data/remote/api_client.h"
+#include "data/remote/record_list.h"
 #include "data/remote/streamed_list.h"
 #include "services/sync/submit_or_queue.h"
 
@@ -11,22 +12,6 @@ namespace {
 
 namespace bj = boost::json;
 
-template <typename R> QList<R> readableRecords(const std::optional<bj::value> &answer)
-{
-    QList<R> out;
-    if (!answer || !answer->is_array())
-        return out;
-    for (const bj::value &v : answer->get_array()) {
-        if (const bj::object *o = v.if_object()) {
-            try {
-                out.append(R::fromJson(*o));
-            } catch (const json::FormatError &) {
-                // One record that does not read does not hide the others.
-            }
-        }
-    }
-    return out;
-}
 
 } // namespace
 
@@ -40,7 +25,7 @@ QCoro::Task<QList<StockItem>> StockService::stockItems()
 QCoro::Task<QList<Branch>> StockService::branches()
 {
     const std::optional<bj::value> answer = co_await m_api.get(QStringLiteral("/branches"));
-    co_return readableRecords<Branch>(answer);
+    co_return recordList<Branch>(answer, "branches", BadRow::skip);
 }
 
 QCoro::Task<SubmitOutcome> StockService::adjust(AdjustmentDraft draft, ActionKey key)
@@ -75,7 +60,7 @@ QCoro::Task<> StockService::saveLocation(std::optional<QString> id, LocationDraf
 QCoro::Task<QList<PricingCategory>> StockService::priceListTiers()
 {
     const std::optional<bj::value> answer = co_await m_api.get(QStringLiteral("/pricing-categories"));
-    co_return offeredTiers(readableRecords<PricingCategory>(answer));
+    co_return offeredTiers(recordList<PricingCategory>(answer, "price tiers", BadRow::skip));
 }
 
 QCoro::Task<PricePreview> StockService::pricePreview(QString tierId)

@@ -27,7 +27,9 @@ private Q_SLOTS:
             w->setMinimumHeight(20);
             w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         }
-        ui::Column{top, ui::Row{ui::stretched(wide, 3), ui::Space{16}, ui::stretched(narrow, 1)}.spacing(ui::Spacing::none),
+        ui::Column{top,
+                   ui::Row{ui::stretched(wide, 3), ui::Space{16}, ui::stretched(narrow, 1)}.spacing(
+                       ui::Spacing::none),
                    ui::Stretch{}}
             .margins(ui::Margins::card)
             .spacing(ui::Spacing::group)
