@@ -7,12 +7,15 @@
 //     QList<Branch> branches = recordList<Branch>(answer, "branches", BadRow::skip);
 //     // a list that is all or nothing: the answer fails as a whole
 //     QList<CashEntry> entries = recordList<CashEntry>(answer, "the cash entries", BadRow::fail);
+//     // read by another type than the record's own (a lenient choice of its fields)
+//     QList<Branch> choices = recordList<Branch, BranchChoice>(answer, "branches", BadRow::fail);
 //
 // With BadRow::fail an answer that is not a list, an element that is not an
 // object and a record that does not read throw json::FormatError; with
 // BadRow::skip they give nothing (no list) or leave that row out. No answer
-// at all (an empty body) is an empty list either way. A record type has
-// `static R fromJson(const boost::json::object &)`.
+// at all (an empty body) is an empty list either way. The reader has
+// `static R fromJson(const boost::json::object &)`, or takes the element as a
+// `const boost::json::value &` (it is then handed only objects).
 
 #include "core/json.h"
 
@@ -28,21 +31,37 @@ enum class BadRow {
     skip, // the row is left out, the rest are read
 };
 
-template <typename R> QList<R> recordList(const json::bj::value &answer, std::string_view what, BadRow badRow)
+namespace detail {
+
+template <typename Reader>
+concept ReadsValue = requires(const json::bj::value &v)
+{
+    Reader::fromJson(v);
+};
+
+template <typename Reader> auto readRow(const json::bj::value &item, const json::bj::object &o)
+{
+    if constexpr (ReadsValue<Reader>)
+        return Reader::fromJson(item); // the element itself, not a copy made for the call
+    else
+        return Reader::fromJson(o);
+}
+
+} // namespace detail
+
+template <typename R, typename Reader = R>
+QList<R> recordList(const json::bj::array &items, std::string_view what, BadRow badRow)
 {
     QList<R> out;
-    if (badRow == BadRow::skip && !answer.is_array())
-        return out;
-    const json::bj::array &items = json::asArray(answer, what);
     out.reserve(qsizetype(items.size()));
     for (const json::bj::value &item : items) {
         if (badRow == BadRow::fail) {
-            out.append(R::fromJson(json::asObject(item, what)));
+            out.append(detail::readRow<Reader>(item, json::asObject(item, what)));
             continue;
         }
         if (const json::bj::object *o = item.if_object()) {
             try {
-                out.append(R::fromJson(*o));
+                out.append(detail::readRow<Reader>(item, *o));
             } catch (const json::FormatError &) {
                 // Left out: the other rows still show.
             }
@@ -51,10 +70,18 @@ template <typename R> QList<R> recordList(const json::bj::value &answer, std::st
     return out;
 }
 
-template <typename R>
+template <typename R, typename Reader = R>
+QList<R> recordList(const json::bj::value &answer, std::string_view what, BadRow badRow)
+{
+    if (badRow == BadRow::skip && !answer.is_array())
+        return {};
+    return recordList<R, Reader>(json::asArray(answer, what), what, badRow);
+}
+
+template <typename R, typename Reader = R>
 QList<R> recordList(const std::optional<json::bj::value> &answer, std::string_view what, BadRow badRow)
 {
-    return answer ? recordList<R>(*answer, what, badRow) : QList<R>();
+    return answer ? recordList<R, Reader>(*answer, what, badRow) : QList<R>();
 }
 
 } // namespace tandivo

@@ -2,6 +2,7 @@
 
 #include "core/format.h"
 #include "core/json_convert.h"
+#include "data/remote/record_list.h"
 #include "services/purchasing/payment_methods.h"
 
 #include <QCoreApplication>
@@ -45,10 +46,7 @@ SupplierPayment SupplierPayment::fromJson(const bj::value &v)
 
 QList<SupplierPayment> supplierPayments(const bj::array &answer)
 {
-    QList<SupplierPayment> out;
-    for (const bj::value &v : answer)
-        out.append(SupplierPayment::fromJson(v));
-    return out;
+    return recordList<SupplierPayment>(answer, "the payments", BadRow::skip);
 }
 
 double owedTotal(const QList<PurchaseRecord> &bills)
