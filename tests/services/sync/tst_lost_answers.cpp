@@ -2,6 +2,9 @@
 // then tried again with the same action key (a path that queues is tried
 // again by the outbox): the stand-in process takes both, and what it holds
 // moves once. A retry that carried a new client UUID would move it twice.
+// The same with the answer turned into a gateway's failure on the way back:
+// nothing is queued then, and the user's second press is the retry, also on
+// the paths that queue.
 // Retries of a correction or a return come with a retyped reason, and a
 // refund's retry with another way of paying back and a fresh key (a
 // restart): neither is another action.
@@ -15,7 +18,9 @@
 #include "services/purchasing/purchase_order_service.h"
 #include "services/purchasing/purchasing_service.h"
 #include "services/purchasing/shipment_service.h"
+#include "services/sales/customer_payment.h"
 #include "services/sales/refund_service.h"
+#include "services/sales/sales_document_service.h"
 #include "services/stock/stock_service.h"
 #include "services/sync/action_key.h"
 #include "services/sync/sync_engine.h"
@@ -76,7 +81,7 @@ struct Till
                 qDebug("%s %s -> %d %s", r.method.c_str(), r.path.c_str(), a.status,
                        a.body.substr(0, 300).c_str());
             if (losing && r.method == lostMethod && std::regex_match(r.path, lostPath))
-                return Reply::drop();
+                return badGateway ? Reply::json(R"({"message":"Bad gateway"})", 502) : Reply::drop();
             return Reply::json(a.body, a.status);
         });
     }
@@ -99,6 +104,7 @@ struct Till
     StandinProcess &service;
     std::string token;
     std::atomic<bool> losing{false};
+    bool badGateway = false; // the answer becomes a 502, else the line drops
     std::string lostMethod;
     std::regex lostPath;
     TestHome home;
@@ -210,6 +216,17 @@ cash::EntryForm entry(double amount)
                            .amount = amount,
                            .date = QDateTime(QDate::currentDate(), QTime(9, 0)),
                            .party = QStringLiteral("Lost answers")};
+}
+
+// An invoice of two of the product, nothing paid.
+SalesDocumentDraft invoice()
+{
+    return SalesDocumentDraft{.type = QStringLiteral("INVOICE"),
+                              .branchId = kBranch,
+                              .lines = {SalesDocumentLine{.productId = kProduct,
+                                                          .description = QStringLiteral("Lost answers"),
+                                                          .quantity = 2,
+                                                          .unitPrice = 5}}};
 }
 
 std::string newEntry(Till &t, double amount)
@@ -488,10 +505,12 @@ std::map<QString, Case> cases()
     c[QStringLiteral("product import")] =
         Case{.method = "POST",
              .path = "/products/import",
-             .send = [](Till &t, const std::string &, ActionKey key, int) -> QCoro::Task<> {
+             // A code of its own per row: the same code again would change that product, not add one.
+             .prepare = [](Till &) { return "LOST-" + uuidV4().left(8).toStdString(); },
+             .send = [](Till &t, const std::string &sku, ActionKey key, int) -> QCoro::Task<> {
                  ImportDraft draft{ImportKind::products,
                                    {},
-                                   {{{QStringLiteral("sku"), QStringLiteral("LOST-1")},
+                                   {{{QStringLiteral("sku"), QString::fromStdString(sku)},
                                      {QStringLiteral("name"), QStringLiteral("Lost Answer Tea")},
                                      {QStringLiteral("sellingprice"), QStringLiteral("9")}}}};
                  ImportService service(t.client);
@@ -508,6 +527,29 @@ std::map<QString, Case> cases()
              },
              .effect = [](Till &t, const std::string &) { return documentsOf(t, "price_list_send"); },
              .expected = 1};
+    c[QStringLiteral("sales invoice")] =
+        Case{.method = "POST",
+             .path = "/sales-orders",
+             .queues = true,
+             .send = [](Till &t, const std::string &, ActionKey key, int) -> QCoro::Task<> {
+                 SalesDocumentService service(t.client, t.engine);
+                 co_await service.create(invoice(), key);
+             },
+             .effect = [](Till &t, const std::string &) { return stockAt(t, kBranch); },
+             .expected = -2};
+    c[QStringLiteral("customer payment")] = Case{
+        .method = "POST",
+        .path = "/payments",
+        .queues = true,
+        .prepare = [](Till &t) { return t.made("/sales-orders", invoice().toJson()); },
+        .send = [](Till &t, const std::string &id, ActionKey key, int) -> QCoro::Task<> {
+            CustomerPayment payment{
+                .salesOrderId = QString::fromStdString(id), .amount = 3, .method = QStringLiteral("cash")};
+            co_await receiveCustomerPayment(t.engine, payment, key);
+        },
+        .effect = [](Till &t,
+                     const std::string &id) { return number(t.get("/sales-orders/" + id), "amountPaid"); },
+        .expected = 3};
     c[QStringLiteral("refund, retried after a restart")] =
         Case{.method = "POST",
              .path = "/sales-orders",
@@ -553,14 +595,23 @@ private Q_SLOTS:
     void aRetryMovesOnce_data()
     {
         QTest::addColumn<QString>("action");
-        for (const auto &[name, c] : cases())
-            QTest::newRow(name.toUtf8().constData()) << name;
+        QTest::addColumn<bool>("badGateway");
+        for (const auto &[name, c] : cases()) {
+            QTest::newRow(name.toUtf8().constData()) << name << false;
+            // A refund refused (also by a gateway) is forgotten: only the screen's key keeps it then.
+            if (!c.restarts)
+                QTest::newRow((name + QStringLiteral(", answered by a failing gateway")).toUtf8().constData())
+                    << name << true;
+        }
     }
     void aRetryMovesOnce()
     {
         QFETCH(QString, action);
+        QFETCH(bool, badGateway);
         const Case c = cases().at(action);
+        const bool outboxRetries = c.queues && !badGateway;
         Till till(*m_service);
+        till.badGateway = badGateway;
         till.lostMethod = c.method;
         till.lostPath = std::regex(c.path);
         const std::string prepared = c.prepare(till);
@@ -573,14 +624,16 @@ private Q_SLOTS:
             wait(c.send(till, prepared, key, 0));
         } catch (const OfflineException &) {
             lost = true;
+        } catch (const ApiException &) {
+            lost = true;
         }
         // A path that queues takes a lost answer in its stride; the others report it.
-        QCOMPARE(lost, !c.queues);
+        QCOMPARE(lost, !outboxRetries);
         QVERIFY(key.isPending() == lost);
         QCOMPARE(c.effect(till, prepared), before + c.expected); // taken once already
 
         till.losing = false;
-        if (c.queues) {
+        if (outboxRetries) {
             QCOMPARE(wait(till.engine.pendingCount()), qint64(1));
             wait(till.engine.pushPending());
             QCOMPARE(wait(till.engine.pendingCount()), qint64(0));
