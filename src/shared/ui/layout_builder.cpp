@@ -114,10 +114,10 @@ template <typename Self> void BoxSpec<Self>::fill(QBoxLayout *box) const
         item.addTo(*box);
 }
 
-template class BoxSpec<Column>;
-template class BoxSpec<Row>;
+template class BoxSpec<VBox>;
+template class BoxSpec<HBox>;
 
-QLayout *Column::make() const
+QLayout *VBox::make() const
 {
     auto *column = new QVBoxLayout;
     measure(*column);
@@ -126,12 +126,12 @@ QLayout *Column::make() const
     return column;
 }
 
-QVBoxLayout *Column::attachTo(QWidget *widget) const
+QVBoxLayout *VBox::attachTo(QWidget *widget) const
 {
     return static_cast<QVBoxLayout *>(LayoutSpec::attachTo(widget));
 }
 
-QLayout *Row::make() const
+QLayout *HBox::make() const
 {
     auto *row = new QHBoxLayout;
     measure(*row);
@@ -140,7 +140,7 @@ QLayout *Row::make() const
     return row;
 }
 
-QHBoxLayout *Row::attachTo(QWidget *widget) const
+QHBoxLayout *HBox::attachTo(QWidget *widget) const
 {
     return static_cast<QHBoxLayout *>(LayoutSpec::attachTo(widget));
 }

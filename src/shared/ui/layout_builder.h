@@ -3,17 +3,17 @@
 // Layouts written as what they hold, one under the other or side by side,
 // with margins and spacing by role so that screens share their measures:
 //
-//     ui::Column{m_title,
-//                ui::Row{ui::stretched(m_picker, 3), ui::aligned(m_add, Qt::AlignBottom), ui::Space{16}},
-//                ui::FormRows{{tr("Reference"), m_reference}, {tr("Paid"), m_paid}},
-//                ui::Stretch{}}
+//     ui::VBox{m_title,
+//              ui::HBox{ui::stretched(m_picker, 3), ui::aligned(m_add, Qt::AlignBottom), ui::Space{16}},
+//              ui::FormRows{{tr("Reference"), m_reference}, {tr("Paid"), m_paid}},
+//              ui::Stretch{}}
 //         .spacing(ui::Spacing::group)
 //         .attachTo(this);                       // this widget's layout, no margins
 //
-//     ui::Row{m_units, ui::Stretch{}, m_total}.in(card);   // a new widget in `card` holding the row
-//     ui::Column{m_name, m_phone}.fill(dialog->body());    // appended to a layout that exists
+//     ui::HBox{m_units, ui::Stretch{}, m_total}.in(card);   // a new widget in `card` holding the row
+//     ui::VBox{m_name, m_phone}.fill(dialog->body());      // appended to a layout that exists
 //
-// An item is a widget (any QWidget pointer), a layout, a nested Column, Row
+// An item is a widget (any QWidget pointer), a layout, a nested VBox, HBox
 // or FormRows, a Stretch or a Space. A layout made has no margins unless
 // `margins` names a role. Without `spacing`, a layout set on a widget (`in`,
 // `attachTo`) has the style's, and one nested in another takes its parent's.
@@ -118,7 +118,7 @@ inline LayoutItem aligned(QWidget *widget, Qt::Alignment alignment)
     return LayoutItem(widget).align(alignment);
 }
 
-// What Column, Row and FormRows share: the measures, and how the layout is made.
+// What VBox, HBox and FormRows share: the measures, and how the layout is made.
 class LayoutSpec
 {
 public:
@@ -139,7 +139,7 @@ protected:
     std::optional<Spacing> m_spacing;
 };
 
-// A box of items one after the other; Column and Row are its two directions.
+// A box of items one after the other; VBox and HBox are its two directions.
 template <typename Self> class BoxSpec : public LayoutSpec
 {
 public:
@@ -163,7 +163,7 @@ protected:
     std::vector<LayoutItem> m_items;
 };
 
-class Column : public BoxSpec<Column>
+class VBox : public BoxSpec<VBox>
 {
 public:
     using BoxSpec::BoxSpec;
@@ -171,7 +171,7 @@ public:
     QVBoxLayout *attachTo(QWidget *widget) const;
 };
 
-class Row : public BoxSpec<Row>
+class HBox : public BoxSpec<HBox>
 {
 public:
     using BoxSpec::BoxSpec;

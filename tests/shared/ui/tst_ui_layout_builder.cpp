@@ -2,6 +2,8 @@
 // labels, and filling a layout that exists without touching its measures.
 
 #include "shared/ui/layout_builder.h"
+// A screen holds both: the builder's names must not clash with the record list's.
+#include "shared/ui/record_model.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -27,10 +29,10 @@ private Q_SLOTS:
             w->setMinimumHeight(20);
             w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         }
-        ui::Column{top,
-                   ui::Row{ui::stretched(wide, 3), ui::Space{16}, ui::stretched(narrow, 1)}.spacing(
-                       ui::Spacing::none),
-                   ui::Stretch{}}
+        ui::VBox{top,
+                 ui::HBox{ui::stretched(wide, 3), ui::Space{16}, ui::stretched(narrow, 1)}.spacing(
+                     ui::Spacing::none),
+                 ui::Stretch{}}
             .margins(ui::Margins::card)
             .spacing(ui::Spacing::group)
             .attachTo(&page);
@@ -69,7 +71,7 @@ private Q_SLOTS:
         column->setSpacing(3);
         auto *a = new QLabel(&page);
         auto *b = new QLabel(&page);
-        ui::Column{a, ui::Space{10}, b}.fill(column);
+        ui::VBox{a, ui::Space{10}, b}.fill(column);
         QCOMPARE(column->count(), 3);
         QCOMPARE(column->contentsMargins(), QMargins(5, 6, 7, 8));
         QCOMPARE(column->spacing(), 3);

@@ -79,7 +79,7 @@ ReceiptForm::ReceiptForm(AppScope &scope, QWidget *parent)
     setObjectName(QStringLiteral("receiptForm"));
     m_head.lines.clear();
     auto *card = new ui::Card(this, QStringLiteral("receiptCard"));
-    ui::Column{card}.attachTo(this);
+    ui::VBox{card}.attachTo(this);
 
     buildHeader(card);
     buildLines(card);
@@ -87,11 +87,11 @@ ReceiptForm::ReceiptForm(AppScope &scope, QWidget *parent)
     buildTotals(card);
 
     const Qt::Alignment right = Qt::AlignRight;
-    ui::Column{
+    ui::VBox{
         m_title,
         m_help,
         ui::buttonRow({m_cancelCorrection, m_fromOrder, m_notThisOrder}),
-        ui::Row{
+        ui::HBox{
             ui::stretched(m_supplierPicker, 3), ui::aligned(m_newSupplier, Qt::AlignBottom), ui::Space{16},
             ui::stretched(new ui::FormField(m_branch, QStringLiteral("branch"), tr("Receive into"), card), 2)}
             .in(card),
@@ -104,9 +104,9 @@ ReceiptForm::ReceiptForm(AppScope &scope, QWidget *parent)
         m_amountField,
         m_carriageField,
         m_carriageNote,
-        ui::Row{ui::aligned(m_units, Qt::AlignTop), ui::Stretch{},
-                ui::Column{ui::aligned(m_total, right), ui::aligned(m_inBase, right),
-                           ui::aligned(m_owing, right)}}
+        ui::HBox{
+            ui::aligned(m_units, Qt::AlignTop), ui::Stretch{},
+            ui::VBox{ui::aligned(m_total, right), ui::aligned(m_inBase, right), ui::aligned(m_owing, right)}}
             .in(card),
         m_receive}
         .spacing(ui::Spacing::group)
@@ -246,8 +246,8 @@ void ReceiptForm::buildPayment(QWidget *card)
     m_cashRow->setObjectName(QStringLiteral("cashRow"));
     QLabel *cashTitle = ui::label(tr("Cash purchase — paid in full"), ui::TextRole::success, m_cashRow);
     ui::setEmphasis(cashTitle, true);
-    ui::Column{cashTitle,
-               ui::label(tr("No bill is created; nothing to pay later."), ui::TextRole::helper, m_cashRow)}
+    ui::VBox{cashTitle,
+             ui::label(tr("No bill is created; nothing to pay later."), ui::TextRole::helper, m_cashRow)}
         .attachTo(m_cashRow);
 
     m_paidInFull = new QCheckBox(tr("Paid in full now"), card);
