@@ -3,6 +3,7 @@
 #include "core/json_convert.h"
 #include "data/remote/api_client.h"
 #include "data/remote/api_path.h"
+#include "data/remote/record_list.h"
 
 #include <algorithm>
 
@@ -10,29 +11,18 @@ namespace tandivo {
 
 namespace {
 
-template <typename Record>
-QList<Record> restaurantRecords(const std::optional<json::bj::value> &answer, std::string_view what)
-{
-    // A local: a temporary in the range expression would end before the loop.
-    const json::bj::value list = answer.value_or(nullptr);
-    QList<Record> out;
-    for (const json::bj::value &v : json::asArray(list, what))
-        out.append(Record::fromJson(json::asObject(v, what)));
-    return out;
-}
-
 } // namespace
 
 QCoro::Task<QList<DiningFloor>> RestaurantService::floors()
 {
     const std::optional<json::bj::value> answer = co_await m_api.get(QStringLiteral("/restaurant/floors"));
-    co_return restaurantRecords<DiningFloor>(answer, "the floors");
+    co_return recordList<DiningFloor>(answer.value_or(nullptr), "the floors", BadRow::fail);
 }
 
 QCoro::Task<QList<WaitingOrder>> RestaurantService::waitingOrders()
 {
     const std::optional<json::bj::value> answer = co_await m_api.get(QStringLiteral("/sales-orders/pending"));
-    co_return restaurantRecords<WaitingOrder>(answer, "the waiting orders");
+    co_return recordList<WaitingOrder>(answer.value_or(nullptr), "the waiting orders", BadRow::fail);
 }
 
 QCoro::Task<int> RestaurantService::sendToKitchen(KitchenTicket ticket)
