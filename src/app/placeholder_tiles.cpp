@@ -36,7 +36,6 @@ void registerPlaceholderTiles(RouteRegistry &routes)
 {
     routes.addTile(Module::production, tileFor(manufacturer, QObject::tr("Production"), Glyph::factory));
     routes.addTile(Module::rentals, tileFor(rentalBusiness, QObject::tr("Rentals"), Glyph::eventAvailable));
-    routes.addTile(Module::payroll, tileFor(adminOrManager, QObject::tr("Payroll"), Glyph::payments));
     routes.addTile(Module::accounting,
                    tileFor(adminOrManager, QObject::tr("Accounting"), Glyph::accountBalance));
     routes.addTile(Module::diary, tileForAll(QObject::tr("Diary & Directory"), Glyph::eventNote));

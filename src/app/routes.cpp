@@ -6,6 +6,7 @@
 #include "features/data_import/data_import_routes.h"
 #include "features/hardware/hardware_routes.h"
 #include "features/home/home_routes.h"
+#include "features/payroll/payroll_routes.h"
 #include "features/pos/pos_routes.h"
 #include "features/pricing/pricing_routes.h"
 #include "features/purchasing/purchasing_routes.h"
@@ -30,6 +31,7 @@ void registerRoutes(RouteRegistry &routes)
     stock::registerStockRoutes(routes);
     data_import::registerDataImportRoutes(routes);
     cash::registerCashRoutes(routes);
+    payroll::registerPayrollRoutes(routes);
     registerPlaceholderTiles(routes);
 }
 
