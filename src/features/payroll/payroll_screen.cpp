@@ -108,8 +108,12 @@ QCoro::Task<> PayrollScreen::load()
     try {
         QCoro::Task<QList<Employee>> readingEmployees = m_payroll.employees();
         employees = co_await std::move(readingEmployees);
+        if (!self)
+            co_return;
         QCoro::Task<QStringList> readingPeriods = m_payroll.periods();
         periods = co_await std::move(readingPeriods);
+        if (!self)
+            co_return;
         QCoro::Task<QList<Payslip>> readingPayslips = m_payroll.payslips(period);
         payslips = co_await std::move(readingPayslips);
     } catch (...) {

@@ -95,7 +95,9 @@ QCoro::Task<PayRunOutcome> PayrollService::runPayroll(PayRun run, ActionKey key)
 {
     bj::object body{{"period", json::toJsonString(run.period)},
                     {"clientUuid", json::toJsonString(key.uuidFor(QStringLiteral("run ") + run.period))}};
-    const RequestOptions options{.deadline = m_runDeadline};
+    // The screen holding this service may close while the run is out: nothing of it is read after the wait.
+    const std::chrono::milliseconds deadline = m_runDeadline;
+    const RequestOptions options{.deadline = deadline};
     QElapsedTimer waited;
     waited.start();
     QCoro::Task<std::optional<bj::value>> posting =
@@ -106,7 +108,7 @@ QCoro::Task<PayRunOutcome> PayrollService::runPayroll(PayRun run, ActionKey key)
         answer = co_await std::move(posting);
     } catch (const OfflineException &) {
         // Out of time, or no line at all: only the first may have run.
-        if (waited.elapsed() < m_runDeadline.count() * 95 / 100)
+        if (waited.elapsed() < deadline.count() * 95 / 100)
             throw;
         unanswered = true;
     }
@@ -129,7 +131,8 @@ QCoro::Task<> PayrollService::markPaid(PayslipPayment payment, ActionKey key)
     bj::object body{
         {"clientUuid", json::toJsonString(key.uuidFor(QStringLiteral("pay ") + payment.payslipId))}};
     const QString path = apiPath(u"/payroll/payslips/%1/pay", {payment.payslipId});
-    co_await m_api.post(path, std::move(body));
+    QCoro::Task<std::optional<bj::value>> posting = m_api.post(path, std::move(body));
+    co_await std::move(posting);
     key.done();
 }
 

@@ -14,6 +14,7 @@ using documents::escapeHtml;
 const QString kPayslipStyle = QStringLiteral(
     "@page{size:A4;margin:16mm}"
     "body{font-family:Arial,Helvetica,sans-serif;font-size:12px;color:#222;margin:0}"
+    "@media screen{body{max-width:178mm;margin:16mm auto}}"
     ".head{display:flex;justify-content:space-between;align-items:flex-end;border-bottom:2px solid #714B67;"
     "padding-bottom:10px;margin-bottom:14px}"
     ".shop{font-size:20px;font-weight:bold;color:#714B67}"
@@ -29,6 +30,7 @@ const QString kPayslipStyle = QStringLiteral(
     "td.amt{text-align:right;white-space:nowrap}"
     "tr.sum td{font-weight:bold}"
     ".net{display:flex;justify-content:space-between;align-items:center;background:#f2ebf1;padding:12px 14px;"
+    "-webkit-print-color-adjust:exact;print-color-adjust:exact;"
     "margin-top:18px}"
     ".net .label{font-weight:bold;color:#714B67}"
     ".net .figure{font-size:20px;font-weight:bold}"

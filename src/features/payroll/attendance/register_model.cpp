@@ -39,23 +39,29 @@ void RegisterModel::setEmployees(const QList<Employee> &active)
     m_rows.reserve(active.size());
     for (const Employee &e : active) {
         m_rows.append(Row{e.id, e.name});
-        entryFor(e.id);
+        if (!m_entries.contains(e.id)) {
+            const auto record = m_dayRecords.constFind(e.id);
+            entryFor(e.id) =
+                entryOf(record == m_dayRecords.cend() ? std::nullopt : std::optional<AttendanceRecord>(*record));
+        }
     }
     endResetModel();
 }
 
 void RegisterModel::loadDay(const QList<AttendanceRecord> &records)
 {
-    QHash<QString, const AttendanceRecord *> byEmployee;
-    byEmployee.reserve(records.size());
+    // Of two records of one employee the later counts.
+    m_dayRecords.clear();
+    m_dayRecords.reserve(records.size());
     for (const AttendanceRecord &r : records)
-        byEmployee.insert(r.employeeId, &r);
+        m_dayRecords.insert(r.employeeId, r);
     beginResetModel();
     m_order.clear();
     m_entries.clear();
     for (const Row &row : m_rows) {
-        const AttendanceRecord *r = byEmployee.value(row.id);
-        entryFor(row.id) = entryOf(r ? std::optional<AttendanceRecord>(*r) : std::nullopt);
+        const auto record = m_dayRecords.constFind(row.id);
+        entryFor(row.id) =
+            entryOf(record == m_dayRecords.cend() ? std::nullopt : std::optional<AttendanceRecord>(*record));
     }
     endResetModel();
     Q_EMIT entriesChanged();

@@ -30,7 +30,8 @@ public:
 
     using QAbstractTableModel::QAbstractTableModel;
 
-    // The rows; employees without an entry get a new one (present, no times).
+    // The rows; employees without an entry get one from the day's record
+    // loaded last, or present without times.
     void setEmployees(const QList<Employee> &active);
     // Every entry anew: one per row, from the record of its employee (the
     // later one of two), present when there is none.
@@ -68,6 +69,7 @@ private:
     void rowChanged(int row);
 
     QList<Row> m_rows;
+    QHash<QString, AttendanceRecord> m_dayRecords; // of the day loaded last, by employee
     QList<QString> m_order;
     QHash<QString, AttendanceEntry> m_entries;
 };

@@ -13,7 +13,7 @@ namespace tandivo::payroll {
 QList<PayslipDialogRow> payslipDialogRows(const Payslip &p, const QString &currency)
 {
     const auto money = [&currency](double x) { return format::money(currency, x); };
-    const auto less = [&money](double x) { return QStringLiteral("- ") + money(x); };
+    const auto less = [&money](double x) -> QString { return QStringLiteral("- ") + money(x); };
     QList<PayslipDialogRow> rows;
     rows.append({PayslipDialog::tr("Basic"), money(p.basic)});
     for (const PayLine &l : p.allowanceLines)
