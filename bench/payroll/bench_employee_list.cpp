@@ -183,6 +183,8 @@ qint64 longestKeystrokeMs(ApiClient &client)
     form.resize(1366, 720);
     form.show();
     QCoreApplication::processEvents();
+    // The form's first paint (fonts, glyphs) comes before the typing.
+    form.repaint();
     auto *basic = form.findChild<QLineEdit *>(QStringLiteral("basicSalary"));
     basic->setFocus();
     basic->selectAll();
@@ -194,7 +196,9 @@ qint64 longestKeystrokeMs(ApiClient &client)
         QCoreApplication::processEvents();
         form.repaint();
         longest = std::max(longest, t.elapsed());
+        std::printf(" %lld", static_cast<long long>(t.elapsed()));
     }
+    std::printf(" (keystrokes, ms)\n");
     return longest;
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/format.h"
 #include "shared/ui/labels.h"
+#include "shared/ui/roles.h"
 
 #include <QCoreApplication>
 #include <QFrame>
