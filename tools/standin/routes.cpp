@@ -134,6 +134,7 @@ void addAllRoutes(Routes &routes)
     addUserRoutes(routes);
     addAuditRoutes(routes);
     addPayrollRoutes(routes);
+    addReportRoutes(routes);
 }
 
 } // namespace tandivo::standin
