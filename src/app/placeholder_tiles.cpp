@@ -25,7 +25,6 @@ bool adminOrManager(const SessionUser &user, const BusinessSettings &)
 void registerPlaceholderTiles(RouteRegistry &routes)
 {
     routes.addTile(Module::rentals, tileFor(rentalBusiness, QObject::tr("Rentals"), Glyph::eventAvailable));
-    routes.addTile(Module::payroll, tileFor(adminOrManager, QObject::tr("Payroll"), Glyph::payments));
     routes.addTile(Module::diary, tileForAll(QObject::tr("Diary & Directory"), Glyph::eventNote));
 }
 

@@ -8,6 +8,7 @@
 #include "features/hardware/hardware_routes.h"
 #include "features/home/home_routes.h"
 #include "features/manufacturing/manufacturing_routes.h"
+#include "features/payroll/payroll_routes.h"
 #include "features/pos/pos_routes.h"
 #include "features/pricing/pricing_routes.h"
 #include "features/purchasing/purchasing_routes.h"
@@ -37,6 +38,7 @@ void registerRoutes(RouteRegistry &routes)
     accounting::registerAccountingRoutes(routes);
     restaurant::registerRestaurantRoutes(routes);
     manufacturing::registerManufacturingRoutes(routes);
+    payroll::registerPayrollRoutes(routes);
     reports::registerReportsRoutes(routes);
     registerPlaceholderTiles(routes);
 }

@@ -135,6 +135,7 @@ void addAllRoutes(Routes &routes)
     addAuditRoutes(routes);
     addAccountingRoutes(routes);
     addManufacturingRoutes(routes);
+    addPayrollRoutes(routes);
     addReportRoutes(routes);
 }
 

@@ -103,6 +103,7 @@ void addUserRoutes(Routes &routes);
 void addAuditRoutes(Routes &routes);
 void addAccountingRoutes(Routes &routes);
 void addManufacturingRoutes(Routes &routes);
+void addPayrollRoutes(Routes &routes);
 void addReportRoutes(Routes &routes);
 
 } // namespace tandivo::standin
