@@ -118,6 +118,13 @@ enum class Glyph : char16_t {
     flag = 0xe153,
     expandMore = 0xe5cf,
     expandLess = 0xe5ce,
+    lockOpen = 0xe898,
+    contactPhone = 0xe0cf,
+    contacts = 0xe0ba,
+    call = 0xe0b0,
+    priorityHigh = 0xe645,
+    lowPriority = 0xe16d,
+    checklist = 0xe6b1,
 };
 
 namespace icons {
