@@ -39,7 +39,6 @@ void registerPlaceholderTiles(RouteRegistry &routes)
     routes.addTile(Module::payroll, tileFor(adminOrManager, QObject::tr("Payroll"), Glyph::payments));
     routes.addTile(Module::accounting,
                    tileFor(adminOrManager, QObject::tr("Accounting"), Glyph::accountBalance));
-    routes.addTile(Module::diary, tileForAll(QObject::tr("Diary & Directory"), Glyph::eventNote));
     routes.addTile(Module::reports,
                    tileFor(readsReports, QObject::tr("Report & Analytics"), Glyph::barChart));
 }

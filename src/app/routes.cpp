@@ -4,6 +4,7 @@
 #include "features/cash/cash_routes.h"
 #include "features/customers/customers_routes.h"
 #include "features/data_import/data_import_routes.h"
+#include "features/diary/diary_routes.h"
 #include "features/hardware/hardware_routes.h"
 #include "features/home/home_routes.h"
 #include "features/pos/pos_routes.h"
@@ -30,6 +31,7 @@ void registerRoutes(RouteRegistry &routes)
     stock::registerStockRoutes(routes);
     data_import::registerDataImportRoutes(routes);
     cash::registerCashRoutes(routes);
+    diary::registerDiaryRoutes(routes);
     registerPlaceholderTiles(routes);
 }
 
