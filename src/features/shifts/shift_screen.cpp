@@ -254,15 +254,19 @@ QCoro::Task<> ShiftScreen::close()
     m_acting = true;
     QPointer<ShiftScreen> self(this);
     const QString code = currency();
-    ui::DialogRun<CloseTillDialog> closing(
-        new CloseTillDialog(this, ShiftService(m_scope.api()), m_closeKey, m_shift->id, m_shift->expected, code));
-    const std::optional<int> result = co_await closing.run();
-    if (!self)
-        co_return;
-    m_acting = false;
-    if (result != QDialog::Accepted || !closing.get())
-        co_return;
-    const double variance = closing->closing().value_or(ShiftClosing{}).variance;
+    std::optional<ShiftClosing> closed;
+    {
+        ui::DialogRun<CloseTillDialog> closing(new CloseTillDialog(this, ShiftService(m_scope.api()), m_closeKey,
+                                                                   m_shift->id, m_shift->expected, code));
+        const std::optional<int> result = co_await closing.run();
+        if (!self)
+            co_return;
+        m_acting = false;
+        if (result != QDialog::Accepted || !closing.get())
+            co_return;
+        closed = closing->closing();
+    }
+    const double variance = closed.value_or(ShiftClosing{}).variance;
     // The screen behind shows the state after closing while the answer is read.
     startDetached(load());
     auto *told = new ui::DialogFrame(this, {.objectName = QStringLiteral("shiftClosedDialog"),

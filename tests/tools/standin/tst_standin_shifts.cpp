@@ -121,15 +121,17 @@ private Q_SLOTS:
         const std::string id = open("uuid-retry-open", 30);
         QCOMPARE(open("uuid-retry-open", 30), id);
         const std::string path = "/shifts/" + id + "/movements";
+        const double before = numberAt(s.get("/shifts/current", m_token).json(), "expected");
         QCOMPARE(s.send("POST", path, movement("PAY_OUT", 4, "uuid-retry-out"), m_token).status, 201);
         const Answer again = s.send("POST", path, movement("PAY_OUT", 4, "uuid-retry-out"), m_token);
         QCOMPARE(again.status, 200);
         QCOMPARE(s.get(path, m_token).json().as_array().size(), size_t(1));
-        QCOMPARE(numberAt(s.get("/shifts/current", m_token).json(), "expected"), 26.0);
+        const double expected = numberAt(s.get("/shifts/current", m_token).json(), "expected");
+        QCOMPARE(expected, before - 4);
 
-        const Answer closed = close(id, 26, "uuid-retry-close");
+        const Answer closed = close(id, expected, "uuid-retry-close");
         QCOMPARE(closed.status, 200);
-        const Answer closedAgain = close(id, 26, "uuid-retry-close");
+        const Answer closedAgain = close(id, expected, "uuid-retry-close");
         QCOMPARE(closedAgain.status, 200);
         QCOMPARE(numberAt(closedAgain.json(), "variance"), 0.0);
         QCOMPARE(closedAgain.json().at("id"), bj::value(id));
