@@ -21,10 +21,12 @@
 #include "shared/ui/record_model.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -141,6 +143,9 @@ ShiftScreen::ShiftScreen(AppScope &scope, QWidget *parent)
         this);
     m_movementList = new ui::RecordListView(QStringLiteral("movementList"), m_open);
     m_movementList->setModel(m_movements);
+    QHeaderView *header = m_movementList->table()->horizontalHeader();
+    header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
     inner->addWidget(m_movementList, 1);
     QPushButton *close = ui::button(ui::ButtonRole::filled, QStringLiteral("countAndClose"),
                                     tr("Count and close the till"), m_open, Glyph::lock);

@@ -11,6 +11,7 @@
 #include "core/format.h"
 #include "core/json.h"
 #include "shared/ui/record_list_view.h"
+#include "shared/ui/theme.h"
 #include "shared/ui/record_model.h"
 
 #include "screen_rig.h"
@@ -27,6 +28,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QApplication>
+#include <QPixmap>
 #include <QTest>
 
 #include <atomic>
@@ -40,6 +43,22 @@ namespace {
 
 const std::string kOpen = R"({"id":"shift-1","userName":"Kojo","openingFloat":100,"expected":100,)"
                           R"("openedAt":"2026-12-15T08:00:00Z"})";
+
+// With TANDIVO_SHOTS set to a folder, the widget (a page at 1366x768, or a
+// dialog) is saved there as a PNG, for looking at; otherwise nothing.
+void shot(QWidget *widget, const char *name)
+{
+    const QString folder = qEnvironmentVariable("TANDIVO_SHOTS");
+    if (folder.isEmpty() || !widget)
+        return;
+    static const bool themed = [] {
+        ui::applyTheme(*static_cast<QApplication *>(QCoreApplication::instance()));
+        return true;
+    }();
+    Q_UNUSED(themed);
+    QCoreApplication::processEvents();
+    widget->grab().save(folder + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".png"));
+}
 
 struct Rig : ScreenRig
 {
@@ -135,6 +154,9 @@ private Q_SLOTS:
         QTest::mouseClick(rig.child<QPushButton>("emptyStateAction"), Qt::LeftButton);
         QTRY_VERIFY(rig.dialog("openTillDialog"));
         QTRY_VERIFY(rig.child<QLineEdit>("openingFloat")->hasFocus());
+        shot(&rig.navigator, "shift-1-none");
+        QTest::keyClicks(rig.child<QLineEdit>("openingFloat"), QStringLiteral("100"));
+        shot(rig.dialog("openTillDialog"), "shift-2-open-dialog");
         rig.confirm("openingFloat", QStringLiteral("100"), "openTill");
         QTRY_COMPARE(rig.page(), QStringLiteral("shiftOpen"));
         QVERIFY(!rig.dialog("openTillDialog"));
@@ -169,6 +191,9 @@ private Q_SLOTS:
             QTest::mouseClick(rig.child<QPushButton>(m.button), Qt::LeftButton);
             QTRY_VERIFY(rig.dialog("movementDialog"));
             QTest::keyClicks(rig.child<QLineEdit>("movementReason"), QString::fromUtf8(m.reason));
+            QTest::keyClicks(rig.child<QLineEdit>("movementAmount"), QString::fromUtf8(m.amount));
+            if (std::string_view(m.button) == "drop")
+                shot(rig.dialog("movementDialog"), "shift-4-movement-dialog");
             rig.confirm("movementAmount", QString::fromUtf8(m.amount), "recordMovement");
             QTRY_VERIFY(!rig.dialog("movementDialog"));
             QTRY_COMPARE(rig.page(), QStringLiteral("shiftOpen"));
@@ -192,14 +217,19 @@ private Q_SLOTS:
         QCOMPARE(listed->index(0, 1).data().toString(), QStringLiteral("Change from the bank"));
         QCOMPARE(listed->index(1, 1).data().toString(), QStringLiteral("PAY_OUT"));
 
+        shot(&rig.navigator, "shift-3-open");
         QTest::mouseClick(rig.child<QPushButton>("countAndClose"), Qt::LeftButton);
         QTRY_VERIFY(rig.dialog("closeTillDialog"));
+        QTest::keyClicks(rig.child<QLineEdit>("countedCash"), QStringLiteral("118"));
+        shot(rig.dialog("closeTillDialog"), "shift-5-close-dialog");
         rig.confirm("countedCash", QStringLiteral("118"), "closeShift");
         QTRY_VERIFY(rig.dialog("shiftClosedDialog"));
+        shot(rig.dialog("shiftClosedDialog"), "shift-6-closed-dialog");
         QCOMPARE(rig.text("shiftClosedText"), QStringLiteral("The till was short by %1 2.00.").arg(code));
         QTRY_COMPARE(rig.page(), QStringLiteral("noShift"));
         QTest::mouseClick(rig.child<QPushButton>("shiftClosedOk"), Qt::LeftButton);
         QTRY_VERIFY(!rig.dialog("shiftClosedDialog"));
+        shot(&rig.navigator, "shift-7-closed");
         QVERIFY(current().is_null());
     }
 

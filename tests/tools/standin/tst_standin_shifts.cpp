@@ -59,8 +59,10 @@ class TestStandinShifts : public StandinCase
         const Answer opened =
             m_service->send("POST", "/shifts/open", bj::object{{"openingFloat", opening}, {"clientUuid", uuid}},
                             m_token);
-        if (opened.status != 201 && opened.status != 200)
+        if (opened.status != 201 && opened.status != 200) {
+            qWarning("open: %d %s", opened.status, opened.body.c_str());
             return {};
+        }
         return std::string(opened.json().at("id").as_string());
     }
     Answer close(const std::string &id, double counted, const char *uuid)
@@ -162,17 +164,18 @@ private Q_SLOTS:
         QFETCH(bool, shiftClosed);
         QFETCH(int, status);
         StandinProcess &s = *m_service;
-        const std::string id = open(QTest::currentDataTag());
+        const std::string key = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').toStdString();
+        const std::string id = open(key.c_str());
         QVERIFY(!id.empty());
         if (shiftClosed)
-            QCOMPARE(close(id, 50, "uuid-refused-close").status, 200);
+            QCOMPARE(close(id, 50, (key + "-closing").c_str()).status, 200);
         bj::object body{{"type", type.toStdString()}, {"amount", tandivo::json::parse(amount.toStdString())}};
         const Answer refused = s.send("POST", "/shifts/" + id + "/movements", body, m_token);
         QCOMPARE(refused.status, status);
         QVERIFY(refused.json().at("error").is_string());
         QCOMPARE(s.get("/shifts/" + id + "/movements", m_token).json().as_array().size(), size_t(0));
         if (!shiftClosed)
-            QCOMPARE(close(id, 50, (std::string(QTest::currentDataTag()) + "-close").c_str()).status, 200);
+            QCOMPARE(close(id, 50, (key + "-close").c_str()).status, 200);
     }
 };
 
