@@ -48,6 +48,7 @@ DirectoryTab::DirectoryTab(AppScope &scope, QWidget *parent)
         this);
     setList(QStringLiteral("contactList"), m_model);
     list()->setFailurePrefix(tr("Could not load: "), ui::Prefix::exceptRefusals);
+    list()->table()->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     list()->table()->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
 
     const auto hasId = [this](int row) { return m_model->at(row).id.has_value(); };

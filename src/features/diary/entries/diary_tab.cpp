@@ -39,6 +39,7 @@ DiaryTab::DiaryTab(AppScope &scope, QWidget *parent)
                           tr("Tap + to add a to-do, reminder or appointment."));
     list()->setFailurePrefix(tr("Could not load: "), ui::Prefix::exceptRefusals);
     list()->table()->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    list()->table()->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     m_model->onTick = [this](int row, bool done) { return tick(row, done); };
 
     const auto hasId = [this](int row) {
