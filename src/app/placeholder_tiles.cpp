@@ -25,11 +25,6 @@ bool adminOrManager(const SessionUser &user, const BusinessSettings &)
     return user.isAdmin() || user.isManager();
 }
 
-bool readsReports(const SessionUser &user, const BusinessSettings &)
-{
-    return user.canSetCustomerPrivileges();
-}
-
 } // namespace
 
 void registerPlaceholderTiles(RouteRegistry &routes)
@@ -39,8 +34,6 @@ void registerPlaceholderTiles(RouteRegistry &routes)
     routes.addTile(Module::payroll, tileFor(adminOrManager, QObject::tr("Payroll"), Glyph::payments));
     routes.addTile(Module::accounting,
                    tileFor(adminOrManager, QObject::tr("Accounting"), Glyph::accountBalance));
-    routes.addTile(Module::reports,
-                   tileFor(readsReports, QObject::tr("Report & Analytics"), Glyph::barChart));
 }
 
 } // namespace tandivo
