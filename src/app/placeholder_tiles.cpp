@@ -15,17 +15,11 @@ bool rentalBusiness(const SessionUser &, const BusinessSettings &business)
     return business.isRental();
 }
 
-bool adminOrManager(const SessionUser &user, const BusinessSettings &)
-{
-    return user.isAdmin() || user.isManager();
-}
-
 } // namespace
 
 void registerPlaceholderTiles(RouteRegistry &routes)
 {
     routes.addTile(Module::rentals, tileFor(rentalBusiness, QObject::tr("Rentals"), Glyph::eventAvailable));
-    routes.addTile(Module::diary, tileForAll(QObject::tr("Diary & Directory"), Glyph::eventNote));
 }
 
 } // namespace tandivo

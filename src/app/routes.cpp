@@ -5,6 +5,7 @@
 #include "features/cash/cash_routes.h"
 #include "features/customers/customers_routes.h"
 #include "features/data_import/data_import_routes.h"
+#include "features/diary/diary_routes.h"
 #include "features/hardware/hardware_routes.h"
 #include "features/home/home_routes.h"
 #include "features/manufacturing/manufacturing_routes.h"
@@ -39,6 +40,7 @@ void registerRoutes(RouteRegistry &routes)
     restaurant::registerRestaurantRoutes(routes);
     manufacturing::registerManufacturingRoutes(routes);
     payroll::registerPayrollRoutes(routes);
+    diary::registerDiaryRoutes(routes);
     reports::registerReportsRoutes(routes);
     registerPlaceholderTiles(routes);
 }

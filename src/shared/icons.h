@@ -126,6 +126,13 @@ enum class Glyph : char16_t {
     sync = 0xe627,
     science = 0xea4b,
     editNote = 0xe745,
+    lockOpen = 0xe898,
+    contactPhone = 0xe0cf,
+    contacts = 0xe0ba,
+    call = 0xe0b0,
+    priorityHigh = 0xe645,
+    lowPriority = 0xe16d,
+    checklist = 0xe6b1,
     // The reports' catalogue and bar.
     today = 0xe8df,
     autoAwesome = 0xe65f,

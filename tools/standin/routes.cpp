@@ -120,6 +120,7 @@ void addAllRoutes(Routes &routes)
     // Before the sales documents: "/sales-orders/pending" is no document id.
     addRestaurantRoutes(routes);
     addShiftRoutes(routes);
+    addDiaryRoutes(routes);
     addStockRoutes(routes);
     addPurchaseRoutes(routes);
     addSupplierRoutes(routes);

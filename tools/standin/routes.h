@@ -91,6 +91,7 @@ void addSalesActionRoutes(Routes &routes);
 void addSalesOrderRoutes(Routes &routes);
 void addRestaurantRoutes(Routes &routes);
 void addShiftRoutes(Routes &routes);
+void addDiaryRoutes(Routes &routes);
 void addStockRoutes(Routes &routes);
 void addPurchaseRoutes(Routes &routes);
 void addSupplierRoutes(Routes &routes);

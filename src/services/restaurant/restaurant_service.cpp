@@ -9,10 +9,6 @@
 
 namespace tandivo {
 
-namespace {
-
-} // namespace
-
 QCoro::Task<QList<DiningFloor>> RestaurantService::floors()
 {
     const std::optional<json::bj::value> answer = co_await m_api.get(QStringLiteral("/restaurant/floors"));
@@ -48,7 +44,7 @@ QCoro::Task<> RestaurantService::fulfil(QString orderId)
 QCoro::Task<QList<PrepStation>> RestaurantService::stations()
 {
     const std::optional<json::bj::value> answer = co_await m_api.get(QStringLiteral("/restaurant/stations"));
-    co_return restaurantRecords<PrepStation>(answer, "the stations");
+    co_return recordList<PrepStation>(answer.value_or(nullptr), "the stations", BadRow::fail);
 }
 
 QCoro::Task<QString> RestaurantService::addFloor(QString name)
@@ -117,7 +113,7 @@ QCoro::Task<QList<KitchenOrder>> RestaurantService::kitchenOrders()
     options.neverCached = true;
     const std::optional<json::bj::value> answer =
         co_await m_api.get(QStringLiteral("/kitchen/orders"), ApiQuery{}, std::move(options));
-    co_return restaurantRecords<KitchenOrder>(answer, "the kitchen tickets");
+    co_return recordList<KitchenOrder>(answer.value_or(nullptr), "the kitchen tickets", BadRow::fail);
 }
 
 QCoro::Task<> RestaurantService::setKitchenStatus(QString orderId, QString status)
