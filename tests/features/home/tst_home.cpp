@@ -249,12 +249,13 @@ private Q_SLOTS:
         }
         QCOMPARE(f.tiles().at(3)->title(), QStringLiteral("Products & Stock"));
         QCOMPARE(f.tiles().at(4)->title(), QStringLiteral("Purchase"));
-        // A module not built yet: its tile opens the placeholder under its title.
-        QTest::mouseClick(f.tile(QStringLiteral("Payroll")), Qt::LeftButton);
+        // A module not built yet (rentals, in a rental business): its tile opens the placeholder under its title.
+        f.loadBusinessType("rental");
+        QTest::mouseClick(f.tile(QStringLiteral("Rentals")), Qt::LeftButton);
         QCOMPARE(f.navigator.depth(), 2);
         auto *title = f.navigator.top()->findChild<QLabel *>(QStringLiteral("emptyStateTitle"));
         QVERIFY(title);
-        QCOMPARE(title->text(), PlaceholderPage::notBuiltTitle(QStringLiteral("Payroll")));
+        QCOMPARE(title->text(), PlaceholderPage::notBuiltTitle(QStringLiteral("Rentals")));
         QTest::mouseClick(f.navigator.top()->findChild<QToolButton *>(QStringLiteral("backButton")),
                           Qt::LeftButton);
         QCOMPARE(f.navigator.depth(), 1);
