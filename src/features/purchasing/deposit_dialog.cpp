@@ -28,7 +28,7 @@ std::optional<QString> depositProblem(const QString &typed, double balance, cons
 DepositDialog::DepositDialog(QWidget *parent, AppScope &scope, ActionUuid &uuid, PurchaseOrder order)
     : ui::DialogFrame(parent, {.objectName = QStringLiteral("depositDialog"),
                                .title = tr("Pay %1")
-                                            .arg(order.supplierName.isEmpty() ? tr("supplier") : order.supplierName),
+                                            .arg(order.supplierName.isEmpty() ? tr("supplier") : format::isolated(order.supplierName)),
                                .width = ui::DialogWidth::narrow}),
       m_scope(scope), m_uuid(uuid), m_order(std::move(order)),
       m_amount(new ui::FormField(QStringLiteral("depositAmount"), tr("Amount"), this)), m_method(new QComboBox(this))

@@ -3,6 +3,7 @@
 #include "features/settings/tax_dialog.h"
 
 #include "core/async.h"
+#include "core/format.h"
 #include "services/scope/app_scope.h"
 #include "shared/app_bar.h"
 #include "shared/ui/buttons.h"
@@ -93,7 +94,7 @@ QCoro::Task<> TaxesScreen::edit(std::optional<Tax> tax)
 QCoro::Task<> TaxesScreen::remove(Tax tax)
 {
     ui::Question question{
-        .title = tr("Delete %1?").arg(tax.name),
+        .title = tr("Delete %1?").arg(format::isolated(tax.name)),
         .message = tr("Products using this tax keep their current rate; the tax just stops appearing in the list."),
         .confirmLabel = tr("Delete"),
         .destructive = true};
