@@ -42,6 +42,8 @@ QString roleName(SurfaceRole role)
         return QStringLiteral("elevatedCard");
     case SurfaceRole::section:
         return QStringLiteral("section");
+    case SurfaceRole::chip:
+        return QStringLiteral("chip");
     }
     return {};
 }
@@ -86,6 +88,31 @@ void setSurfaceRole(QWidget *widget, SurfaceRole role)
 {
     widget->setAttribute(Qt::WA_StyledBackground);
     setProperty(widget, kSurfaceRoleProperty, roleName(role));
+}
+
+void setChip(QWidget *widget, std::optional<Tone> tone)
+{
+    widget->setAttribute(Qt::WA_StyledBackground);
+    widget->setProperty(kSurfaceRoleProperty, roleName(SurfaceRole::chip));
+    widget->setProperty(kToneProperty, tone ? QVariant(roleName(*tone)) : QVariant());
+    repolish(widget);
+}
+
+ChipColours chipColours(std::optional<Tone> tone)
+{
+    if (!tone)
+        return {ColorRole::onSurfaceVariant, ColorRole::surfaceVariant};
+    switch (*tone) {
+    case Tone::info:
+        return {ColorRole::info, ColorRole::infoContainer};
+    case Tone::success:
+        return {ColorRole::success, ColorRole::successContainer};
+    case Tone::warning:
+        return {ColorRole::onWarningContainer, ColorRole::warningContainer};
+    case Tone::error:
+        return {ColorRole::onErrorContainer, ColorRole::errorContainer};
+    }
+    return {ColorRole::onSurfaceVariant, ColorRole::surfaceVariant};
 }
 
 void setTone(QWidget *widget, Tone tone)
