@@ -135,10 +135,8 @@ ReceiptForm::ReceiptForm(AppScope &scope, QWidget *parent)
     m_supplierPicker->setLabelText(tr("Supplier *"));
     m_supplierPicker->setHint(tr("Type a supplier name"));
     m_supplierPicker->setCreateLabel(tr("Add \"%s\" as a new supplier"));
-    auto *newSupplier = new QToolButton(card);
-    newSupplier->setObjectName(QStringLiteral("newSupplier"));
-    newSupplier->setIcon(icons::icon(Glyph::personAdd, 22, ui::contentColor(ui::ButtonRole::text)));
-    newSupplier->setToolTip(tr("New supplier"));
+    QToolButton *newSupplier =
+        m_supplierPicker->addSideButton(Glyph::personAdd, QStringLiteral("newSupplier"), tr("New supplier"));
     connect(newSupplier, &QToolButton::clicked, this, [this] { startDetached(addFullSupplier()); });
     m_branch = new QComboBox(card);
     m_branch->setObjectName(QStringLiteral("branch"));
@@ -147,7 +145,6 @@ ReceiptForm::ReceiptForm(AppScope &scope, QWidget *parent)
     auto *sr = new QHBoxLayout(supplierRow);
     sr->setContentsMargins(0, 0, 0, 0);
     sr->addWidget(m_supplierPicker, 3);
-    sr->addWidget(newSupplier, 0, Qt::AlignBottom);
     sr->addSpacing(16);
     sr->addWidget(new ui::FormField(m_branch, QStringLiteral("branch"), tr("Receive into"), supplierRow), 2);
     card->add(supplierRow);
@@ -171,8 +168,8 @@ ReceiptForm::ReceiptForm(AppScope &scope, QWidget *parent)
     m_model->setTransportAction([this](int row) { startDetached(editTransport(row)); });
     m_model->setTiersAction([this](int row) { startDetached(repriceLine(row)); });
     card->add(m_table);
-    QPushButton *addLine = ui::button(ui::ButtonRole::text, QStringLiteral("addLine"), tr("Add a line"), card, Glyph::add);
-    connect(addLine, &QPushButton::clicked, m_model, &ReceiptLineModel::addLine);
+    QPushButton *addLine =
+        ui::addLineButton(m_table, QStringLiteral("addLine"), tr("Add a line"), card, [this] { m_model->addLine(); });
     card->add(ui::buttonRow({addLine}));
 
     m_updatePrices = new QCheckBox(tr("Update selling prices from this receipt"), card);
@@ -937,7 +934,7 @@ QCoro::Task<> ReceiptForm::repriceLine(int row)
     // Cost and tier prices are in the business currency; a foreign landed cost is converted first.
     Repricing offer = repricing(*line.product, m_tiers, landedInBase(cost, r.isForeign(), r.fxRate), line.tierPrices);
     if (offer.tiers.isEmpty()) {
-        showErrorSnackBar(this, tr("%1 has no other price tiers - only its selling price.").arg(line.product->name));
+        showErrorSnackBar(this, tr("%1 has no other price tiers - only its selling price.").arg(format::isolated(line.product->name)));
         co_return;
     }
     const QPersistentModelIndex at(m_model->index(row, 0));
