@@ -23,6 +23,7 @@
 #include "shared/ui/labels.h"
 #include "shared/ui/roles.h"
 #include "shared/ui/theme.h"
+#include "shared/ui/user_message.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -50,7 +51,7 @@ Look lookOf(const EntrySheetArgs &a)
 {
     Look look;
     if (a.type == u"TRANSFER")
-        look = {CashEntrySheet::tr("Move money out of %1").arg(a.book.name), ui::ColorRole::info, ui::Tone::info,
+        look = {CashEntrySheet::tr("Move money out of %1").arg(format::isolated(a.book.name)), ui::ColorRole::info, ui::Tone::info,
                 Glyph::swapHoriz};
     else if (a.type == u"IN")
         look = {CashEntrySheet::tr("Cash in"), ui::ColorRole::success, ui::Tone::success, Glyph::callReceived};
@@ -116,7 +117,8 @@ CashEntrySheet::CashEntrySheet(QWidget *context, AppScope &scope, EntrySheetArgs
     close->setToolTip(tr("Close"));
     close->setIcon(icons::icon(Glyph::close, 20, ui::color(ui::ColorRole::mutedText)));
     close->setAutoRaise(true);
-    connect(close, &QToolButton::clicked, this, &BottomSheet::reject);
+    // Asks first when an amount was typed.
+    connect(close, &QToolButton::clicked, this, &BottomSheet::dismiss);
     head->addWidget(close);
     column->addLayout(head);
 
@@ -403,7 +405,8 @@ QCoro::Task<> CashEntrySheet::save()
     QPointer<CashEntrySheet> self(this);
     std::optional<QString> reason;
     if (m_args.correcting) {
-        reason = co_await askCorrectionReason(this);
+        QCoro::Task<std::optional<QString>> asking = askCorrectionReason(this, m_keptReason);
+        reason = co_await std::move(asking);
         if (!self || !reason)
             co_return;
     }
@@ -442,6 +445,11 @@ QCoro::Task<> CashEntrySheet::save()
     if (failure) {
         setBusy(false);
         showError(errorText(failure));
+        // Without an answer the service may hold this reason under the UUID a
+        // retry reuses: it stays, locked, until recorded or the sheet closes.
+        // A refusal recorded nothing.
+        if (m_args.correcting)
+            m_keptReason = ui::failureFrom(failure).status ? std::nullopt : reason;
         co_return;
     }
     if (wasQueued)

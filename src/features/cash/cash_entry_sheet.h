@@ -81,6 +81,8 @@ private:
     bool m_busy = false;
     std::optional<json::bj::object> m_pendingBody;
     QString m_pendingUuid;
+    // The reason of a correction whose answer was lost, shown locked on the retry.
+    std::optional<QString> m_keptReason;
 
     QLineEdit *m_amount;
     QPushButton *m_dateButton;
