@@ -1,6 +1,7 @@
 #include "shared/app_bar.h"
 
 #include "shared/navigation/navigator.h"
+#include "shared/ui/labels.h"
 #include "shared/ui/theme.h"
 
 #include <QHBoxLayout>
@@ -49,6 +50,14 @@ QToolButton *AppBar::addAction(Glyph glyph, const QString &objectName, const QSt
     if (!toolTip.isEmpty())
         button->setToolTip(toolTip);
     m_layout->addWidget(button);
+    return button;
+}
+
+QToolButton *AppBar::addTextAction(Glyph glyph, const QString &objectName, const QString &text)
+{
+    QToolButton *button = addAction(glyph, objectName, text);
+    button->setText(ui::withoutMnemonic(text));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     return button;
 }
 

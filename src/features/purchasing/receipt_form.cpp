@@ -44,12 +44,16 @@
 #include <QComboBox>
 #include <QDebug>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -72,6 +76,22 @@ QHash<QString, const Product *> productsNamed(const catalog::ProductList &produc
             *it = &p;
     found.removeIf([](const auto &entry) { return entry.value() == nullptr; });
     return found;
+}
+
+// A column at most 1100 wide, centred in `page`, holding `card`; its layout.
+QVBoxLayout *receiptColumn(QWidget *page, QWidget *card, const QMargins &margins)
+{
+    auto *row = new QHBoxLayout(page);
+    row->setContentsMargins(margins);
+    auto *column = new QWidget(page);
+    column->setMaximumWidth(1100);
+    card->setParent(column);
+    row->addStretch(1);
+    row->addWidget(column, 100);
+    row->addStretch(1);
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return layout;
 }
 
 } // namespace
@@ -102,11 +122,31 @@ ReceiptForm::ReceiptForm(AppScope &scope, QWidget *parent)
 {
     setObjectName(QStringLiteral("receiptForm"));
     m_head.lines.clear();
+    // The form scrolls above its foot (the totals and "Receive into Stock"),
+    // which stays in view whatever the window's height; the card fills the
+    // height the window gives, its lines taking what is left.
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *card = new ui::Card(this, QStringLiteral("receiptCard"));
+    outer->setSpacing(0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("receiveScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *page = new QWidget(scroll);
+    auto *card = new ui::Card(page, QStringLiteral("receiptCard"));
     card->column()->setSpacing(12);
-    outer->addWidget(card);
+    receiptColumn(page, card, QMargins(24, 16, 24, 8))->addWidget(card, 1);
+    scroll->setWidget(page);
+    outer->addWidget(scroll, 1);
+    auto *footPage = new QWidget(this);
+    auto *foot = new ui::Card(footPage, QStringLiteral("receiptFoot"));
+    receiptColumn(footPage, foot, QMargins(24, 0, 24, 12))->addWidget(foot);
+    outer->addWidget(footPage);
+    // The foot stands under the card: beside a scroll bar, its column is as much narrower.
+    connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, footPage, [footPage, scroll](int, int most) {
+        const int bar = most > 0 ? scroll->verticalScrollBar()->sizeHint().width() : 0;
+        footPage->layout()->setContentsMargins(24, 0, 24 + bar, 12);
+    });
 
     m_title = ui::label(tr("Goods Receipt"), ui::TextRole::title, card, QStringLiteral("receiptTitle"));
     m_help = ui::wrappedLabel(tr("Receive stock from a supplier (updates cost price)"), ui::TextRole::helper, card,
@@ -162,12 +202,20 @@ ReceiptForm::ReceiptForm(AppScope &scope, QWidget *parent)
 
     // The lines.
     m_table = new ui::LineTable(m_model, QStringLiteral("receiptLines"), card);
-    m_table->setMinimumHeight(260);
+    // As high as its lines (3 to 8 of them), more when the window has room.
+    const auto fitLines = [this] {
+        const int rows = std::clamp(m_model->rowCount(), 3, 8);
+        m_table->setMinimumHeight(m_table->horizontalHeader()->sizeHint().height() + rows * m_table->rowHeight() + 2);
+    };
+    connect(m_model, &QAbstractItemModel::rowsInserted, m_table, fitLines);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, m_table, fitLines);
+    connect(m_model, &QAbstractItemModel::modelReset, m_table, fitLines);
+    fitLines();
     m_model->setPickerBinding([this](SearchPickerField &picker, int row) { bindPicker(picker, row); });
     m_model->setOnHand([this](const QString &id) { return onHand(id); });
     m_model->setTransportAction([this](int row) { startDetached(editTransport(row)); });
     m_model->setTiersAction([this](int row) { startDetached(repriceLine(row)); });
-    card->add(m_table);
+    card->column()->addWidget(m_table, 1);
     QPushButton *addLine =
         ui::addLineButton(m_table, QStringLiteral("addLine"), tr("Add a line"), card, [this] { m_model->addLine(); });
     card->add(ui::buttonRow({addLine}));
@@ -180,8 +228,8 @@ ReceiptForm::ReceiptForm(AppScope &scope, QWidget *parent)
 
     buildPayment(card);
 
-    // Totals.
-    auto *totals = new QWidget(card);
+    // Totals, in the foot.
+    auto *totals = new QWidget(foot);
     auto *tl = new QHBoxLayout(totals);
     tl->setContentsMargins(0, 0, 0, 0);
     m_units = ui::label(QString(), ui::TextRole::body, totals, QStringLiteral("totalUnits"));
@@ -198,12 +246,12 @@ ReceiptForm::ReceiptForm(AppScope &scope, QWidget *parent)
         right->addWidget(l, 0, Qt::AlignRight);
     }
     tl->addLayout(right);
-    card->add(totals);
+    foot->add(totals);
 
-    m_receive = new ui::BusyButton(QStringLiteral("receive"), tr("Receive into Stock"), card);
+    m_receive = new ui::BusyButton(QStringLiteral("receive"), tr("Receive into Stock"), foot);
     m_receive->setBusyLabel(tr("Receiving..."));
     connect(m_receive, &QPushButton::clicked, this, [this] { startDetached(post()); });
-    card->add(m_receive);
+    foot->add(m_receive);
 
     connect(m_model, &ui::LineTableModel::linesChanged, this, &ReceiptForm::refresh);
     // A pull or a save changes products or stock: the pickers' rows follow.
