@@ -17,10 +17,12 @@
 #include "shared/ui/record_list_view.h"
 
 #include "confirm_answer.h"
+#include "screen_shot.h"
 #include "signed_in_rig.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -308,6 +310,7 @@ private Q_SLOTS:
         QCOMPARE(amount->text(), QStringLiteral("250"));
         QTest::keyClick(amount, Qt::Key_Escape);
         QTRY_VERIFY(test::openConfirm(rig.navigator.window()));
+        test::shootScreen(rig.navigator.window(), QStringLiteral("cash-entry-discard-question"));
         QVERIFY(test::answerConfirm(rig.navigator.window(), true)); // discard
         QTRY_VERIFY(!sheet);
         QCOMPARE(rig.server.countOf("POST", "/cash/entries"), 0);
@@ -330,6 +333,13 @@ private Q_SLOTS:
         }
         auto *error = rig.inSheet<QLabel>("entryError");
         QVERIFY(error->height() >= error->heightForWidth(error->width()));
+        test::shootScreen(rig.sheet(), QStringLiteral("cash-move-error"));
+        if (test::shootingScreens()) {
+            auto *books = rig.inSheet<QComboBox>("targetBookBox");
+            books->showPopup();
+            test::shootScreen(rig.sheet(), QStringLiteral("cash-move-books-open"));
+            books->hidePopup();
+        }
     }
 
     void amountsRefusedUnderTheForm_data()
@@ -492,6 +502,13 @@ private Q_SLOTS:
         QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("categoryName")), QStringLiteral("fuel"));
         dialog->findChild<QPushButton *>(QStringLiteral("addCategoryName"))->click();
         QTRY_COMPARE(rig.inSheet<SearchPickerField>("entrySubCategory")->lineEdit()->text(), QStringLiteral("Fuel"));
+        // The sheet grew (or scrolls) for the sub-category: no field is cut in half.
+        QTest::qWait(50);
+        for (const char *name : {"entryAmount", "entryModeBox", "entryNote", "entryParty"}) {
+            auto *w = rig.inSheet<QWidget>(name);
+            QVERIFY2(w->height() >= w->minimumSizeHint().height(), name);
+        }
+        test::shootScreen(rig.sheet(), QStringLiteral("cash-entry-category"));
         QCOMPARE(json::toJsonText(rig.lastBody("POST", "/cash/categories")),
                  QStringLiteral(R"({"name":"Fuel","kind":"OUT","parentId":"c1","bookId":"b1"})"));
         type(rig.inSheet<QLineEdit>("entryAmount"), QStringLiteral("30"));

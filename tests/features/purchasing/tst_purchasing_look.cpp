@@ -19,6 +19,7 @@
 #include "shared/ui/theme.h"
 
 #include "purchase_rig.h"
+#include "screen_shot.h"
 
 #include <QComboBox>
 #include <QScrollArea>
@@ -130,6 +131,11 @@ private Q_SLOTS:
         fillFive(rig, form);
         if (!currency.isEmpty()) {
             auto *code = rig.child<QComboBox>("currency");
+            if (test::shootingScreens()) {
+                code->showPopup();
+                test::shootScreen(screen, QStringLiteral("receipt-currency-open"));
+                code->hidePopup();
+            }
             code->setCurrentIndex(code->findText(currency));
             Q_EMIT code->activated(code->currentIndex());
             QLineEdit *rate = rig.child<QLineEdit>("rate");

@@ -8,6 +8,7 @@
 #include "stock_screen_rig.h"
 
 #include "confirm_answer.h"
+#include "screen_shot.h"
 #include "shot.h"
 
 #include "core/async.h"
@@ -309,6 +310,7 @@ private Q_SLOTS:
                      .match(snackIn(d))
                      .hasMatch(),
                  qPrintable(snackIn(d)));
+        test::shootScreen(d, QStringLiteral("labels-print-failed"));
         QVERIFY(d->isVisible());
         d->reject();
     }

@@ -4,6 +4,7 @@
 // by id, package components never offering the product edited, kitchen
 // stations, the picture preview (web addresses only, no session token), the
 // rental fields, and the editor opened by route after its fetch.
+#include "screen_shot.h"
 #include "stock_rig.h"
 
 #include "features/stock/bundle_lines.h"
@@ -247,6 +248,7 @@ private Q_SLOTS:
         QTRY_VERIFY(form->isReady());
         rig.child<QLineEdit>("name")->setText(QStringLiteral("Polo shirt"));
         QTest::keyClicks(rig.child<QLineEdit>("codeField"), QStringLiteral("POLO7"));
+        test::shootScreen(form, QStringLiteral("product-general"));
         showTab(rig, "inventory");
         QTest::keyClicks(rig.child<QLineEdit>("sizesField"), QStringLiteral("S,L,"));
         QTest::mouseClick(rig.child<QPushButton>("generateVariants"), Qt::LeftButton);
