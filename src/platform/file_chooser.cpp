@@ -62,7 +62,8 @@ QCoro::Task<std::optional<QString>> DialogFileChooser::chooseSavePath(QWidget *p
     if (folder.isEmpty() || !QDir().mkpath(folder))
         folder = QDir::homePath();
     dialog->setDirectory(folder);
-    dialog->selectFile(QFileInfo(suggestedName).isRelative() ? QDir(folder).filePath(suggestedName) : suggestedName);
+    dialog->selectFile(QFileInfo(suggestedName).isRelative() ? QDir(folder).filePath(suggestedName)
+                                                             : suggestedName);
     co_return co_await runDialog(dialog);
 }
 

@@ -57,16 +57,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("saved");
         QTest::addColumn<bool>("isolated");
-        QTest::newRow("plain") << "Kasapreko Distributors" << "Kasapreko Distributors" << false;
+        QTest::newRow("plain") << "Kasapreko Distributors"
+                               << "Kasapreko Distributors" << false;
         QTest::newRow("NUL and BEL") << QStringLiteral("Ama\u0000 Bell\u0007") << "Ama Bell" << false;
         QTest::newRow("line break, tab, DEL, C1")
             << QStringLiteral("Ama\nMensah\t\u007F\u0085") << "AmaMensah" << false;
-        QTest::newRow("direction override") << QStringLiteral("Ama\u202Egnp.exe") << QStringLiteral("Ama\u202Egnp.exe")
-                                            << true;
-        QTest::newRow("Arabic") << QStringLiteral("\u0633\u0648\u0642") << QStringLiteral("\u0633\u0648\u0642")
-                                << true;
-        QTest::newRow("accents stay") << QStringLiteral("Caf\u00E9 \u025Bk\u0254") << QStringLiteral("Caf\u00E9 \u025Bk\u0254")
-                                      << false;
+        QTest::newRow("direction override")
+            << QStringLiteral("Ama\u202Egnp.exe") << QStringLiteral("Ama\u202Egnp.exe") << true;
+        QTest::newRow("Arabic") << QStringLiteral("\u0633\u0648\u0642")
+                                << QStringLiteral("\u0633\u0648\u0642") << true;
+        QTest::newRow("accents stay") << QStringLiteral("Caf\u00E9 \u025Bk\u0254")
+                                      << QStringLiteral("Caf\u00E9 \u025Bk\u0254") << false;
     }
     void names()
     {

@@ -21,7 +21,7 @@ constexpr std::string_view kDemoUserIds[] = {"user-admin", "user-cashier"};
 // the --business name of it; another text as it is.
 std::string offeredType(std::string_view type)
 {
-    constexpr std::string_view offered[] = {"Retail", "Pharmacy", "Supermarket", "Restaurant",
+    constexpr std::string_view offered[] = {"Retail", "Pharmacy", "Supermarket",   "Restaurant",
                                             "Hotel",  "Rental",   "Manufacturing", "Other"};
     for (std::string_view name : offered) {
         if (sameText(name, type))

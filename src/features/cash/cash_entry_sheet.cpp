@@ -51,8 +51,8 @@ Look lookOf(const EntrySheetArgs &a)
 {
     Look look;
     if (a.type == u"TRANSFER")
-        look = {CashEntrySheet::tr("Move money out of %1").arg(format::isolated(a.book.name)), ui::ColorRole::info, ui::Tone::info,
-                Glyph::swapHoriz};
+        look = {CashEntrySheet::tr("Move money out of %1").arg(format::isolated(a.book.name)),
+                ui::ColorRole::info, ui::Tone::info, Glyph::swapHoriz};
     else if (a.type == u"IN")
         look = {CashEntrySheet::tr("Cash in"), ui::ColorRole::success, ui::Tone::success, Glyph::callReceived};
     else

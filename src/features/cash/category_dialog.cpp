@@ -20,7 +20,8 @@ QString dialogTitle(const CategoryDialogArgs &a)
     if (a.existing)
         return CategoryDialog::tr("Edit category");
     if (a.parentId)
-        return CategoryDialog::tr("Sub-category of %1").arg(format::isolated(a.parentName.value_or(QString())));
+        return CategoryDialog::tr("Sub-category of %1")
+            .arg(format::isolated(a.parentName.value_or(QString())));
     return CategoryDialog::tr("New category");
 }
 

@@ -60,8 +60,8 @@ QCoro::Task<std::optional<QString>> askCorrectionReason(QWidget *parent, std::op
     if (kept) {
         edit->setText(*kept);
         edit->setReadOnly(true);
-        dialog->field()->setHelper(
-            trEntry("The last try got no answer: it goes again with this reason, so the service records it once."));
+        dialog->field()->setHelper(trEntry(
+            "The last try got no answer: it goes again with this reason, so the service records it once."));
     }
     dialog->body()->addWidget(dialog->field());
     dialog->addDismissButton(QStringLiteral("cancelCorrection"), trEntry("Cancel"));

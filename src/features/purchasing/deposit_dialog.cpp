@@ -27,11 +27,13 @@ std::optional<QString> depositProblem(const QString &typed, double balance, cons
 
 DepositDialog::DepositDialog(QWidget *parent, AppScope &scope, ActionUuid &uuid, PurchaseOrder order)
     : ui::DialogFrame(parent, {.objectName = QStringLiteral("depositDialog"),
-                               .title = tr("Pay %1")
-                                            .arg(order.supplierName.isEmpty() ? tr("supplier") : format::isolated(order.supplierName)),
+                               .title = tr("Pay %1").arg(order.supplierName.isEmpty()
+                                                             ? tr("supplier")
+                                                             : format::isolated(order.supplierName)),
                                .width = ui::DialogWidth::narrow}),
       m_scope(scope), m_uuid(uuid), m_order(std::move(order)),
-      m_amount(new ui::FormField(QStringLiteral("depositAmount"), tr("Amount"), this)), m_method(new QComboBox(this))
+      m_amount(new ui::FormField(QStringLiteral("depositAmount"), tr("Amount"), this)),
+      m_method(new QComboBox(this))
 {
     // A foreign order is paid in its own currency, so the field says which.
     const QString business = m_scope.settings().settings().currency;

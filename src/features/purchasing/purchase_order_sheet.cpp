@@ -24,8 +24,8 @@
 #include "shared/ui/form.h"
 #include "shared/ui/form_field.h"
 #include "shared/ui/frame_input.h"
-#include "shared/ui/leave_guard.h"
 #include "shared/ui/labels.h"
+#include "shared/ui/leave_guard.h"
 #include "shared/ui/notice.h"
 #include "shared/ui/roles.h"
 #include "shared/ui/rows.h"
@@ -545,8 +545,10 @@ void PurchaseOrderSheet::refresh()
         row->setObjectName(QStringLiteral("groupRow"));
         auto *rl = new QHBoxLayout(row);
         rl->setContentsMargins(0, 0, 0, 0);
-        QLabel *what = g.supplier ? ui::label(tr("%1 - %2 line(s)").arg(format::isolated(g.supplier->name)).arg(n), ui::TextRole::body, row)
-                                  : ui::label(tr("%1 line(s) with no supplier yet").arg(n), ui::TextRole::error, row);
+        QLabel *what =
+            g.supplier ? ui::label(tr("%1 - %2 line(s)").arg(format::isolated(g.supplier->name)).arg(n),
+                                   ui::TextRole::body, row)
+                       : ui::label(tr("%1 line(s) with no supplier yet").arg(n), ui::TextRole::error, row);
         what->setTextFormat(Qt::PlainText);
         rl->addWidget(what, 1);
         rl->addWidget(ui::label(money(g.subtotal()), ui::TextRole::body, row));

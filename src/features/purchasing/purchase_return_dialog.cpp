@@ -35,7 +35,9 @@ PurchaseReturnDialog::PurchaseReturnDialog(QWidget *parent, AppScope &scope, Act
         row->setObjectName(QStringLiteral("returnRow"));
         auto *l = new QHBoxLayout(row);
         l->setContentsMargins(0, 0, 0, 0);
-        QLabel *name = ui::label(tr("%1 (%2 received)").arg(format::isolated(r.name), quantityText(r.received)), ui::TextRole::body, row);
+        QLabel *name =
+            ui::label(tr("%1 (%2 received)").arg(format::isolated(r.name), quantityText(r.received)),
+                      ui::TextRole::body, row);
         name->setTextFormat(Qt::PlainText);
         l->addWidget(name, 1);
         auto *back = new QLineEdit(QStringLiteral("0"), row);

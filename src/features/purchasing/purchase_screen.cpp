@@ -23,9 +23,9 @@
 #include "shared/empty_state.h"
 #include "shared/navigation/navigator.h"
 #include "shared/snack_bar.h"
-#include "shared/ui/load_stack.h"
-#include "shared/ui/dialog_answer.h"
 #include "shared/ui/buttons.h"
+#include "shared/ui/dialog_answer.h"
+#include "shared/ui/load_stack.h"
 #include "shared/ui/notice.h"
 #include "shared/ui/segmented_control.h"
 

@@ -143,10 +143,11 @@ ReceiptForm::ReceiptForm(AppScope &scope, QWidget *parent)
     receiptColumn(footPage, foot, QMargins(24, 0, 24, 12))->addWidget(foot);
     outer->addWidget(footPage);
     // The foot stands under the card: beside a scroll bar, its column is as much narrower.
-    connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, footPage, [footPage, scroll](int, int most) {
-        const int bar = most > 0 ? scroll->verticalScrollBar()->sizeHint().width() : 0;
-        footPage->layout()->setContentsMargins(24, 0, 24 + bar, 12);
-    });
+    connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, footPage,
+            [footPage, scroll](int, int most) {
+                const int bar = most > 0 ? scroll->verticalScrollBar()->sizeHint().width() : 0;
+                footPage->layout()->setContentsMargins(24, 0, 24 + bar, 12);
+            });
 
     m_title = ui::label(tr("Goods Receipt"), ui::TextRole::title, card, QStringLiteral("receiptTitle"));
     m_help = ui::wrappedLabel(tr("Receive stock from a supplier (updates cost price)"), ui::TextRole::helper, card,
@@ -205,7 +206,8 @@ ReceiptForm::ReceiptForm(AppScope &scope, QWidget *parent)
     // As high as its lines (3 to 8 of them), more when the window has room.
     const auto fitLines = [this] {
         const int rows = std::clamp(m_model->rowCount(), 3, 8);
-        m_table->setMinimumHeight(m_table->horizontalHeader()->sizeHint().height() + rows * m_table->rowHeight() + 2);
+        m_table->setMinimumHeight(m_table->horizontalHeader()->sizeHint().height() +
+                                  rows * m_table->rowHeight() + 2);
     };
     connect(m_model, &QAbstractItemModel::rowsInserted, m_table, fitLines);
     connect(m_model, &QAbstractItemModel::rowsRemoved, m_table, fitLines);
@@ -216,8 +218,8 @@ ReceiptForm::ReceiptForm(AppScope &scope, QWidget *parent)
     m_model->setTransportAction([this](int row) { startDetached(editTransport(row)); });
     m_model->setTiersAction([this](int row) { startDetached(repriceLine(row)); });
     card->column()->addWidget(m_table, 1);
-    QPushButton *addLine =
-        ui::addLineButton(m_table, QStringLiteral("addLine"), tr("Add a line"), card, [this] { m_model->addLine(); });
+    QPushButton *addLine = ui::addLineButton(m_table, QStringLiteral("addLine"), tr("Add a line"), card,
+                                             [this] { m_model->addLine(); });
     card->add(ui::buttonRow({addLine}));
 
     m_updatePrices = new QCheckBox(tr("Update selling prices from this receipt"), card);
@@ -982,7 +984,8 @@ QCoro::Task<> ReceiptForm::repriceLine(int row)
     // Cost and tier prices are in the business currency; a foreign landed cost is converted first.
     Repricing offer = repricing(*line.product, m_tiers, landedInBase(cost, r.isForeign(), r.fxRate), line.tierPrices);
     if (offer.tiers.isEmpty()) {
-        showErrorSnackBar(this, tr("%1 has no other price tiers - only its selling price.").arg(format::isolated(line.product->name)));
+        showErrorSnackBar(this, tr("%1 has no other price tiers - only its selling price.")
+                                    .arg(format::isolated(line.product->name)));
         co_return;
     }
     const QPersistentModelIndex at(m_model->index(row, 0));

@@ -115,7 +115,8 @@ ReceiptLineModel::ReceiptLineModel(QObject *parent)
            {.title = tr("Expiry"),
             .kind = ui::CellKind::text,
             .name = QStringLiteral("lineExpiry"),
-            .text = [](const ReceiptLine &l) { return l.expiry ? l.expiry->toString(kExpiryFormat) : QString(); },
+            .text =
+                [](const ReceiptLine &l) { return l.expiry ? l.expiry->toString(kExpiryFormat) : QString(); },
             .write =
                 [](ReceiptLine &l, const In &in) {
                     const QDate day = QDate::fromString(in.text.trimmed(), kExpiryFormat);

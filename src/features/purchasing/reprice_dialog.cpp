@@ -13,7 +13,8 @@
 
 namespace tandivo::purchasing {
 
-RepriceDialog::RepriceDialog(QWidget *parent, const QString &productName, Repricing repricing, const QString &currency)
+RepriceDialog::RepriceDialog(QWidget *parent, const QString &productName, Repricing repricing,
+                             const QString &currency)
     : ui::DialogFrame(parent, {.objectName = QStringLiteral("repriceDialog"),
                                .title = tr("Prices for %1").arg(format::isolated(productName)),
                                .width = ui::DialogWidth::wide}),

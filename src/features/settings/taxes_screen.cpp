@@ -95,7 +95,8 @@ QCoro::Task<> TaxesScreen::remove(Tax tax)
 {
     ui::Question question{
         .title = tr("Delete %1?").arg(format::isolated(tax.name)),
-        .message = tr("Products using this tax keep their current rate; the tax just stops appearing in the list."),
+        .message =
+            tr("Products using this tax keep their current rate; the tax just stops appearing in the list."),
         .confirmLabel = tr("Delete"),
         .destructive = true};
     QCoro::Task<> removing = m_page->confirmAndRun(

@@ -351,7 +351,8 @@ void DialogFrame::fitHeight()
     if (m_presentation != Presentation::window || !isVisible() || !layout())
         return;
     QLayout *column = layout();
-    int need = column->hasHeightForWidth() ? column->totalHeightForWidth(width()) : column->totalSizeHint().height();
+    int need =
+        column->hasHeightForWidth() ? column->totalHeightForWidth(width()) : column->totalSizeHint().height();
     if (const QScreen *s = screen())
         need = std::min(need, s->availableGeometry().height());
     // Grows for an error line; back to the height it opened with once it goes.

@@ -25,11 +25,12 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        const bool page = watched == m_page && (event->type() == QEvent::Resize || event->type() == QEvent::Show);
+        const bool page =
+            watched == m_page && (event->type() == QEvent::Resize || event->type() == QEvent::Show);
         // The style sheet's padding and font are the button's once it shows.
-        const bool look = watched == m_button && (event->type() == QEvent::Show ||
-                                                  event->type() == QEvent::StyleChange ||
-                                                  event->type() == QEvent::FontChange);
+        const bool look =
+            watched == m_button && (event->type() == QEvent::Show || event->type() == QEvent::StyleChange ||
+                                    event->type() == QEvent::FontChange);
         if (page || look)
             place();
         return false;

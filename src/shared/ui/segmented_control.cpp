@@ -14,7 +14,6 @@
 
 namespace tandivo::ui {
 
-
 SegmentedControl::SegmentedControl(const QString &objectName, QWidget *parent)
     : QWidget(parent), m_scroll(new QScrollArea(this)), m_row(new QWidget), m_layout(new QHBoxLayout(m_row)),
       m_group(new QButtonGroup(this))

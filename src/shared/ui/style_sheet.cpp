@@ -255,10 +255,11 @@ QString textRoleRules()
     const std::optional<Tone> tones[] = {std::nullopt, Tone::info, Tone::success, Tone::warning, Tone::error};
     for (const std::optional<Tone> &tone : tones) {
         const ChipColours c = chipColours(tone);
-        const QString selector = tone ? QStringLiteral("QLabel[%1=\"chip\"][%2=\"%3\"]")
-                                            .arg(QLatin1String(kSurfaceRoleProperty), QLatin1String(kToneProperty),
-                                                 roleName(*tone))
-                                      : QStringLiteral("QLabel[%1=\"chip\"]").arg(QLatin1String(kSurfaceRoleProperty));
+        const QString selector =
+            tone
+                ? QStringLiteral("QLabel[%1=\"chip\"][%2=\"%3\"]")
+                      .arg(QLatin1String(kSurfaceRoleProperty), QLatin1String(kToneProperty), roleName(*tone))
+                : QStringLiteral("QLabel[%1=\"chip\"]").arg(QLatin1String(kSurfaceRoleProperty));
         // Also inside the app bar, whose rule for its labels' colour weighs more (an id).
         rules += QStringLiteral("%1, QWidget#appBar %1 { color: %2; background: %3; }\n")
                      .arg(selector, colorName(c.text), colorName(c.background));

@@ -201,7 +201,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("fate"); // what the save dialog and the disk do
         QTest::addColumn<QString>("snack");
-        QTest::newRow("saved") << "saved" << "Exported the cash report as %1."; // the file it went to
+        QTest::newRow("saved") << "saved"
+                               << "Exported the cash report as %1."; // the file it went to
         QTest::newRow("cancelled") << "cancelled" << "";
         QTest::newRow("unwritable") << "unwritable" << "*";
         QTest::newRow("refused") << "refused" << "You do not have permission to do that.";

@@ -327,7 +327,8 @@ private Q_SLOTS:
         rig.inSheet<QPushButton>("saveEntry")->click();
         QTRY_VERIFY(rig.inSheet<QLabel>("entryError")->isVisible());
         QTest::qWait(50);
-        for (const char *name : {"entryAmount", "targetBookBox", "entryParty", "entryNote", "entryReference"}) {
+        for (const char *name :
+             {"entryAmount", "targetBookBox", "entryParty", "entryNote", "entryReference"}) {
             auto *w = rig.inSheet<QWidget>(name);
             QVERIFY2(w->height() >= w->minimumSizeHint().height(), name);
         }

@@ -379,10 +379,12 @@ private Q_SLOTS:
         for (const QString &typed : refused) {
             typeInto(amount, typed);
             QTest::mouseClick(confirm, Qt::LeftButton);
-            QTRY_VERIFY2(error->isVisible() && error->height() >= error->heightForWidth(error->width()) &&
-                             dialog->rect().contains(QRect(error->mapTo(dialog, QPoint(0, 0)), error->size())),
-                         qPrintable(typed));
-            QVERIFY(error->mapTo(dialog, QPoint(0, error->height())).y() <= confirm->mapTo(dialog, QPoint(0, 0)).y());
+            QTRY_VERIFY2(
+                error->isVisible() && error->height() >= error->heightForWidth(error->width()) &&
+                    dialog->rect().contains(QRect(error->mapTo(dialog, QPoint(0, 0)), error->size())),
+                qPrintable(typed));
+            QVERIFY(error->mapTo(dialog, QPoint(0, error->height())).y() <=
+                    confirm->mapTo(dialog, QPoint(0, 0)).y());
             test::shootScreen(dialog, QStringLiteral("deposit-error-%1").arg(refused.indexOf(typed) + 1));
         }
         QCOMPARE(rig.server.countOf("POST", "/purchases/pay"), 0); // above the balance: refused here

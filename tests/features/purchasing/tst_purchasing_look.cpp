@@ -21,13 +21,13 @@
 #include "purchase_rig.h"
 #include "screen_shot.h"
 
-#include <QComboBox>
-#include <QScrollArea>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>

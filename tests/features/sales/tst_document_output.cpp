@@ -74,8 +74,9 @@ private Q_SLOTS:
         rig.devices.launcher.succeed = false;
         wait(sales::printSalesDocument(view, rig.scope, order));
         QTRY_VERIFY(SnackBar::current(view));
-        QVERIFY2(QRegularExpression(QStringLiteral("^Print failed: No browser opened the page to print\\. It is saved as "
-                                                   ".+/pos_doc_\\d+\\.html: open it in a browser to print it\\.$"))
+        QVERIFY2(QRegularExpression(
+                     QStringLiteral("^Print failed: No browser opened the page to print\\. It is saved as "
+                                    ".+/pos_doc_\\d+\\.html: open it in a browser to print it\\.$"))
                      .match(SnackBar::current(view)->text())
                      .hasMatch(),
                  qPrintable(SnackBar::current(view)->text()));

@@ -304,12 +304,14 @@ private Q_SLOTS:
         rig.devices.launcher.succeed = false;
         QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
         // Where the page went, to open it by hand.
-        QTRY_VERIFY(snackIn(d).startsWith(QStringLiteral("Print failed: No browser opened the page to print. It is "
-                                                         "saved as ")));
-        QVERIFY2(QRegularExpression(QStringLiteral("/pos_doc_\\d+\\.html: open it in a browser to print it\\.$"))
-                     .match(snackIn(d))
-                     .hasMatch(),
-                 qPrintable(snackIn(d)));
+        QTRY_VERIFY(
+            snackIn(d).startsWith(QStringLiteral("Print failed: No browser opened the page to print. It is "
+                                                 "saved as ")));
+        QVERIFY2(
+            QRegularExpression(QStringLiteral("/pos_doc_\\d+\\.html: open it in a browser to print it\\.$"))
+                .match(snackIn(d))
+                .hasMatch(),
+            qPrintable(snackIn(d)));
         test::shootScreen(d, QStringLiteral("labels-print-failed"));
         QVERIFY(d->isVisible());
         d->reject();

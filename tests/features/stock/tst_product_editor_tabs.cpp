@@ -252,7 +252,8 @@ private Q_SLOTS:
         showTab(rig, "inventory");
         QTest::keyClicks(rig.child<QLineEdit>("sizesField"), QStringLiteral("S,L,"));
         QTest::mouseClick(rig.child<QPushButton>("generateVariants"), Qt::LeftButton);
-        VariantLines *lines = qobject_cast<InventoryTab *>(rig.child<QWidget>("inventoryTab"))->variantLines();
+        VariantLines *lines =
+            qobject_cast<InventoryTab *>(rig.child<QWidget>("inventoryTab"))->variantLines();
         QStringList skus;
         for (int r = 0; r < lines->rowCount(); ++r)
             skus << cell(lines, r, VariantLines::skuColumn);

@@ -351,7 +351,8 @@ private Q_SLOTS:
         QTRY_COMPARE(list->stocktakes().size(), 3);
         // The floating button shows its whole text ("Start a count", not "Start a c").
         auto *startCount = rig.child<QPushButton>("startCount");
-        QVERIFY(startCount->fontMetrics().horizontalAdvance(startCount->text()) + startCount->iconSize().width() <
+        QVERIFY(startCount->fontMetrics().horizontalAdvance(startCount->text()) +
+                    startCount->iconSize().width() <
                 startCount->width());
         QVERIFY(list->rect().contains(QRect(startCount->mapTo(list, QPoint(0, 0)), startCount->size())));
         test::shootScreen(list, QStringLiteral("stocktake-list"));

@@ -307,7 +307,8 @@ private Q_SLOTS:
         QCOMPARE(errorOf("stockProductError"), productError);
         QCOMPARE(errorOf("adjustQuantityError"), quantityError);
         QVERIFY(d->isVisible());
-        test::shootScreen(d, QStringLiteral("adjustment-errors-%1").arg(QString::fromLatin1(QTest::currentDataTag())));
+        test::shootScreen(
+            d, QStringLiteral("adjustment-errors-%1").arg(QString::fromLatin1(QTest::currentDataTag())));
         if (test::shootingScreens() && quantity == u"0") {
             auto *type = d->findChild<QComboBox *>(QStringLiteral("adjustType"));
             type->showPopup();

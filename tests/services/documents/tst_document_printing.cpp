@@ -207,8 +207,9 @@ private Q_SLOTS:
         } catch (const PrintError &e) {
             // Where the page is, so that it can be opened by hand.
             const QString said = QString::fromUtf8(e.what());
-            const QRegularExpression saved(QStringLiteral("^No browser opened the page to print\\. It is saved as "
-                                                          "(.+/pos_doc_\\d+\\.html): open it in a browser to print it\\.$"));
+            const QRegularExpression saved(
+                QStringLiteral("^No browser opened the page to print\\. It is saved as "
+                               "(.+/pos_doc_\\d+\\.html): open it in a browser to print it\\.$"));
             const QRegularExpressionMatch m = saved.match(said);
             QVERIFY2(m.hasMatch(), qPrintable(said));
             QVERIFY(QFileInfo(m.captured(1)).absolutePath() == QFileInfo(printDir()).absoluteFilePath());

@@ -7,8 +7,8 @@
 #include "task_wait.h"
 #include "test_home.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QScopeGuard>

@@ -740,7 +740,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("chosen");
         QTest::addColumn<bool>("sideButton");
         QTest::addColumn<QStringList>("stops");
-        const QStringList stops{QStringLiteral("pickerText"), QStringLiteral("after"), QStringLiteral("before")};
+        const QStringList stops{QStringLiteral("pickerText"), QStringLiteral("after"),
+                                QStringLiteral("before")};
         QTest::newRow("empty") << false << false << stops;
         QTest::newRow("a value chosen") << true << false << stops;
         QTest::newRow("a value chosen, a button beside") << true << true << stops;

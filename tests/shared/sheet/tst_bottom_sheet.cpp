@@ -54,8 +54,8 @@ struct EntrySheet
         amount->setObjectName(QStringLiteral("amount"));
         amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         note = new QLineEdit(sheet);
-        for (QWidget *w : {static_cast<QWidget *>(close), static_cast<QWidget *>(amount),
-                           static_cast<QWidget *>(note)})
+        for (QWidget *w :
+             {static_cast<QWidget *>(close), static_cast<QWidget *>(amount), static_cast<QWidget *>(note)})
             sheet->contentLayout()->addWidget(w);
     }
 };
@@ -155,12 +155,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("asks");
-        QTest::newRow("Escape, amount typed") << "escape" << "amount" << true;
-        QTest::newRow("close button, amount typed") << "close" << "amount" << true;
-        QTest::newRow("backdrop, amount typed") << "backdrop" << "amount" << true;
-        QTest::newRow("Cancel, amount typed") << "cancel" << "amount" << false;
-        QTest::newRow("Escape, a note typed") << "escape" << "note" << false;
-        QTest::newRow("Escape, amount set") << "escape" << "set" << false;
+        QTest::newRow("Escape, amount typed") << "escape"
+                                              << "amount" << true;
+        QTest::newRow("close button, amount typed") << "close"
+                                                    << "amount" << true;
+        QTest::newRow("backdrop, amount typed") << "backdrop"
+                                                << "amount" << true;
+        QTest::newRow("Cancel, amount typed") << "cancel"
+                                              << "amount" << false;
+        QTest::newRow("Escape, a note typed") << "escape"
+                                              << "note" << false;
+        QTest::newRow("Escape, amount set") << "escape"
+                                            << "set" << false;
     }
     void closingAFilledSheetAsks()
     {
@@ -183,8 +189,8 @@ private Q_SLOTS:
             else if (how == u"close")
                 e.close->click();
             else if (how == u"backdrop")
-                QTest::mouseClick(e.window.findChild<QWidget *>(QStringLiteral("sheetBackdrop")), Qt::LeftButton,
-                                  {}, QPoint(5, 5));
+                QTest::mouseClick(e.window.findChild<QWidget *>(QStringLiteral("sheetBackdrop")),
+                                  Qt::LeftButton, {}, QPoint(5, 5));
             else
                 e.sheet->reject();
         };

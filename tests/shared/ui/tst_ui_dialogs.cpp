@@ -20,11 +20,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QToolButton>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest/qtestspontaneevent.h>
 
@@ -370,8 +370,9 @@ private Q_SLOTS:
         Payment p;
         QVERIFY(p.open());
         const int opened = p.dialog->height();
-        p.amountField->setError(QStringLiteral("That is more than you owe this supplier (GHS 1,234,567.89). Pay "
-                                               "at most what the bills still owe."));
+        p.amountField->setError(
+            QStringLiteral("That is more than you owe this supplier (GHS 1,234,567.89). Pay "
+                           "at most what the bills still owe."));
         auto *error = p.dialog->findChild<QLabel *>(QStringLiteral("amountError"));
         QTRY_COMPARE(p.dialog->height(), p.dialog->layout()->totalHeightForWidth(p.dialog->width()));
         QVERIFY(p.dialog->height() > opened);
@@ -408,12 +409,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("typed"); // "amount", "note", "set"
         QTest::addColumn<bool>("asks");
-        QTest::newRow("Escape, amount typed") << Presentation::window << "escape" << "amount" << true;
-        QTest::newRow("close button, amount typed") << Presentation::window << "close" << "amount" << true;
-        QTest::newRow("scrim, amount typed") << Presentation::inPage << "scrim" << "amount" << true;
-        QTest::newRow("Cancel, amount typed") << Presentation::window << "cancel" << "amount" << false;
-        QTest::newRow("Escape, a note typed") << Presentation::window << "escape" << "note" << false;
-        QTest::newRow("Escape, amount set") << Presentation::window << "escape" << "set" << false;
+        QTest::newRow("Escape, amount typed") << Presentation::window << "escape"
+                                              << "amount" << true;
+        QTest::newRow("close button, amount typed") << Presentation::window << "close"
+                                                    << "amount" << true;
+        QTest::newRow("scrim, amount typed") << Presentation::inPage << "scrim"
+                                             << "amount" << true;
+        QTest::newRow("Cancel, amount typed") << Presentation::window << "cancel"
+                                              << "amount" << false;
+        QTest::newRow("Escape, a note typed") << Presentation::window << "escape"
+                                              << "note" << false;
+        QTest::newRow("Escape, amount set") << Presentation::window << "escape"
+                                            << "set" << false;
     }
     void closingAFilledDialogAsks()
     {

@@ -14,10 +14,10 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace tandivo;
 using namespace tandivo::ui;
@@ -465,8 +465,8 @@ private Q_SLOTS:
         auto *table = new LineTable(s.model, QStringLiteral("sheet"), &page,
                                     alwaysOpen ? LineEditing::alwaysOpen : LineEditing::onDemand);
         layout->addWidget(table);
-        QPushButton *add = addLineButton(table, QStringLiteral("addLine"), QStringLiteral("Add a line"), &page,
-                                         [&s] { s.model->appendLine(); });
+        QPushButton *add = addLineButton(table, QStringLiteral("addLine"), QStringLiteral("Add a line"),
+                                         &page, [&s] { s.model->appendLine(); });
         layout->addWidget(add);
         page.resize(800, 400);
         page.show();

@@ -27,14 +27,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QScopeGuard>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
@@ -375,14 +375,15 @@ private Q_SLOTS:
         const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
         QWidget page;
         page.resize(1366, 700);
-        QPushButton *start =
-            button(ButtonRole::filled, QStringLiteral("startCount"), QStringLiteral("Start a count"), &page, Glyph::add);
+        QPushButton *start = button(ButtonRole::filled, QStringLiteral("startCount"),
+                                    QStringLiteral("Start a count"), &page, Glyph::add);
         start->setMinimumHeight(48);
         keepFloating(start, &page);
         auto *list = new RecordListView(QStringLiteral("stocktakes"));
         auto *search = new QLineEdit;
         auto *other = new QWidget(&page);
-        ListPageParts parts = layoutListPage(other, QStringLiteral("Stocktakes"), search, list, QStringLiteral("add"));
+        ListPageParts parts =
+            layoutListPage(other, QStringLiteral("Stocktakes"), search, list, QStringLiteral("add"));
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         QStyleOptionButton option;
@@ -392,7 +393,8 @@ private Q_SLOTS:
         option.iconSize = start->iconSize();
         QCOMPARE(start->size(), start->sizeHint().expandedTo(QSize(0, 48)));
         const QRect inside = start->style()->subElementRect(QStyle::SE_PushButtonContents, &option, start);
-        QVERIFY(start->fontMetrics().horizontalAdvance(start->text()) + start->iconSize().width() <= inside.width());
+        QVERIFY(start->fontMetrics().horizontalAdvance(start->text()) + start->iconSize().width() <=
+                inside.width());
         QVERIFY(page.rect().contains(start->geometry()));
         QCOMPARE(start->geometry().right(), page.width() - 32 - 1);
         QCOMPARE(parts.add->size(), QSize(56, 56));

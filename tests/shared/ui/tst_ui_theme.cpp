@@ -50,7 +50,9 @@ namespace {
 double contrast(const QColor &a, const QColor &b)
 {
     const auto luminance = [](const QColor &c) {
-        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
         return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
     };
     const double la = luminance(a);
@@ -363,8 +365,10 @@ private Q_SLOTS:
         const ChipColours want = chipColours(tone);
         QCOMPARE(background, color(want.background));
         QVERIFY2(contrast(color(want.text), color(want.background)) >= 4.5,
-                 qPrintable(QStringLiteral("%1 on %2").arg(color(want.text).name(), color(want.background).name())));
-        QVERIFY2(contrast(ink, background) >= 4.5, qPrintable(QStringLiteral("%1 on %2").arg(ink.name(), background.name())));
+                 qPrintable(
+                     QStringLiteral("%1 on %2").arg(color(want.text).name(), color(want.background).name())));
+        QVERIFY2(contrast(ink, background) >= 4.5,
+                 qPrintable(QStringLiteral("%1 on %2").arg(ink.name(), background.name())));
     }
 
     // A drop-down's list shows up to ten entries, each whole, and scrolls for
@@ -424,8 +428,9 @@ private Q_SLOTS:
         box->setFocus();
         box->showPopup();
         QTRY_VERIFY(QApplication::activePopupWidget());
-        QTest::keyClick(QApplication::activePopupWidget()->focusWidget() ? QApplication::activePopupWidget()->focusWidget()
-                                                                         : QApplication::activePopupWidget(),
+        QTest::keyClick(QApplication::activePopupWidget()->focusWidget()
+                            ? QApplication::activePopupWidget()->focusWidget()
+                            : QApplication::activePopupWidget(),
                         Qt::Key_Escape);
         QTRY_VERIFY(!QApplication::activePopupWidget());
         QCOMPARE(left, 0);
@@ -437,7 +442,8 @@ private Q_SLOTS:
     // shortcut mark ("Track batches _expiry").
     void ampersandsShowAsThemselves()
     {
-        std::unique_ptr<QCheckBox> track(switchRow(QStringLiteral("Track batches & expiry"), QStringLiteral("track")));
+        std::unique_ptr<QCheckBox> track(
+            switchRow(QStringLiteral("Track batches & expiry"), QStringLiteral("track")));
         std::unique_ptr<QPushButton> labels(
             button(ButtonRole::text, QStringLiteral("labels"), QStringLiteral("Barcodes & labels")));
         FormField field(QStringLiteral("tax"), QStringLiteral("Tax & fees"));
@@ -468,15 +474,15 @@ private Q_SLOTS:
         QFETCH(bool, isolated);
         QFETCH(bool, inOrder);
         const QString name = QStringLiteral("Ama") + QChar(0x202E) + QStringLiteral("gnp.exe");
-        const QString text =
-            QStringLiteral("Pay %1 now").arg(isolated ? format::isolated(name) : name);
+        const QString text = QStringLiteral("Pay %1 now").arg(isolated ? format::isolated(name) : name);
         QTextLayout layout(text, font(TextRole::body));
         layout.beginLayout();
         QTextLine line = layout.createLine();
         line.setLineWidth(2000);
         layout.endLayout();
         const int now = int(text.lastIndexOf(QStringLiteral("now")));
-        const bool ordered = line.cursorToX(now) < line.cursorToX(now + 1) && line.cursorToX(now + 1) < line.cursorToX(now + 2);
+        const bool ordered = line.cursorToX(now) < line.cursorToX(now + 1) &&
+                             line.cursorToX(now + 1) < line.cursorToX(now + 2);
         QCOMPARE(ordered, inOrder);
     }
 

@@ -244,14 +244,16 @@ private Q_SLOTS:
             buttons << save;
             opened = sheet;
         } else {
-            auto *dialog = new ui::DialogFrame(
-                &window, {.objectName = QStringLiteral("settleDialog"),
-                          .title = QStringLiteral("Pay Kasapreko Distributors"),
-                          .presentation = over == u"inPage" ? ui::Presentation::inPage : ui::Presentation::window});
+            auto *dialog =
+                new ui::DialogFrame(&window, {.objectName = QStringLiteral("settleDialog"),
+                                              .title = QStringLiteral("Pay Kasapreko Distributors"),
+                                              .presentation = over == u"inPage" ? ui::Presentation::inPage
+                                                                                : ui::Presentation::window});
             auto *field = new QLineEdit(dialog);
             dialog->body()->addWidget(field);
             buttons << dialog->addDismissButton(QStringLiteral("cancel"), QStringLiteral("Cancel"));
-            buttons << static_cast<QPushButton *>(dialog->addConfirmButton(QStringLiteral("pay"), QStringLiteral("Pay")));
+            buttons << static_cast<QPushButton *>(
+                dialog->addConfirmButton(QStringLiteral("pay"), QStringLiteral("Pay")));
             dialog->open();
             QVERIFY(QTest::qWaitForWindowExposed(dialog->window()));
             context = field;
