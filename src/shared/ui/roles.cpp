@@ -1,6 +1,8 @@
 #include "shared/ui/roles.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QStyle>
 #include <QWidget>
 
@@ -138,6 +140,10 @@ void repolish(QWidget *widget)
         return;
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
+    // A frame (a label) takes its padding from the style only on a style change.
+    QEvent changed(QEvent::StyleChange);
+    QCoreApplication::sendEvent(widget, &changed);
+    widget->updateGeometry();
     widget->update();
 }
 

@@ -349,11 +349,13 @@ private Q_SLOTS:
         auto *layout = new QVBoxLayout(&window);
         auto *bar = new AppBar(QStringLiteral("Shipment SH-0001"), &window);
         auto *chip = new QLabel(QStringLiteral("Ordered"), bar);
-        setChip(chip, tone);
         bar->layout()->addWidget(chip);
         layout->addWidget(bar);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Made a chip once shown (a status that came with a load): its padding too.
+        setChip(chip, tone);
+        QTRY_VERIFY(chip->contentsRect().left() >= 8);
         const QImage shot = chip->grab().toImage();
         // The background at the chip's middle left, the ink its darkest pixel.
         const QColor background = shot.pixelColor(4, shot.height() / 2);
