@@ -327,8 +327,18 @@ bool DialogFrame::event(QEvent *event)
 void DialogFrame::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    m_shownHeight = height();
+    m_baseHeight = height();
     fitHeight();
+}
+
+void DialogFrame::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    // A height the dialog's own code or the user gave is the one to come back
+    // to; the layout's minimum, reached on the way to fitting, is not.
+    // (A window system may report a resize asked for here only later.)
+    if (height() != m_fittedHeight && height() != minimumHeight())
+        m_baseHeight = height();
 }
 
 void DialogFrame::fitHeightSoon()
@@ -355,10 +365,12 @@ void DialogFrame::fitHeight()
         column->hasHeightForWidth() ? column->totalHeightForWidth(width()) : column->totalSizeHint().height();
     if (const QScreen *s = screen())
         need = std::min(need, s->availableGeometry().height());
-    // Grows for an error line; back to the height it opened with once it goes.
-    const int wanted = need > height() ? need : std::max(need, m_shownHeight);
-    if (wanted != height())
-        resize(width(), wanted);
+    // Grows for an error line; back to the height it had once the line goes.
+    const int wanted = need > height() ? need : height() > m_baseHeight ? std::max(need, m_baseHeight) : height();
+    if (wanted == height())
+        return;
+    m_fittedHeight = wanted;
+    resize(width(), wanted);
 }
 
 void DialogFrame::keyPressEvent(QKeyEvent *event)

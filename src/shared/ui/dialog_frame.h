@@ -143,6 +143,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -177,7 +178,8 @@ private:
     bool m_dismissWhileBusy = false;
     bool m_asking = false;
     bool m_fitPending = false;
-    int m_shownHeight = 0;
+    int m_fittedHeight = -1;
+    int m_baseHeight = 0;
 };
 
 } // namespace tandivo::ui
