@@ -9,7 +9,7 @@
 
 #include "data/local/app_database.h"
 #include "data/remote/api_client.h"
-#include "features/pos/sale_recording.h"
+#include "features/pos/checkout/sale_recording.h"
 #include "platform/preferences.h"
 #include "services/sync/sync_engine.h"
 

@@ -10,8 +10,8 @@
 
 #include "bench_ratio.h"
 #include "catalog_rows_fixture.h"
-#include "features/pos/cart_provider.h"
-#include "features/pos/order_lines_model.h"
+#include "features/pos/cart/cart_provider.h"
+#include "features/pos/order/order_lines_model.h"
 #include "paired_rounds.h"
 #include "services/catalog/catalog_provider.h"
 #include "services/pricing/offer.h"

@@ -10,8 +10,8 @@
 
 #include "bench_ratio.h"
 #include "catalog_rows_fixture.h"
-#include "features/pos/cart_provider.h"
-#include "features/pos/order_lines_model.h"
+#include "features/pos/cart/cart_provider.h"
+#include "features/pos/order/order_lines_model.h"
 #include "memory_preferences.h"
 #include "paired_rounds.h"
 #include "services/catalog/catalog_provider.h"
@@ -43,12 +43,12 @@ std::vector<pos::CartLineRef> bareLines;
 struct Till
 {
     test::MemoryPreferences prefs;
-    hardware::HardwareProfileStore profiles{prefs};
+    devices::HardwareProfileStore profiles{prefs};
     std::unique_ptr<pos::CartProvider> cart;
     pos::OrderLinesModel model;
     QWidget window;
     QLineEdit *field = nullptr;
-    hardware::ScannerWedge *wedge = nullptr;
+    devices::ScannerWedge *wedge = nullptr;
     quint64 clockMs = 1'000'000;
 };
 Till *till = nullptr;
@@ -153,7 +153,7 @@ int main(int argc, char **argv)
     till->field = new QLineEdit(body);
     auto *bodyLayout = new QVBoxLayout(body);
     bodyLayout->addWidget(till->field);
-    till->wedge = new hardware::ScannerWedge(
+    till->wedge = new devices::ScannerWedge(
         till->profiles, body,
         [](const QString &code) {
             if (const Product *p = shopCatalog->byScannedCode(code))

@@ -9,7 +9,7 @@
 #include "bench_ratio.h"
 #include "paired_rounds.h"
 
-#include "features/pos/serial_capture_dialog.h"
+#include "features/pos/checkout/serial_capture_dialog.h"
 #include "shared/ui/line_table.h"
 #include "shared/ui/theme.h"
 

@@ -11,9 +11,9 @@
 
 #include "bench_ratio.h"
 #include "catalog_rows_fixture.h"
-#include "features/pos/product_grid.h"
-#include "features/pos/product_tile_delegate.h"
-#include "features/pos/product_tile_model.h"
+#include "features/pos/catalogue/product_grid.h"
+#include "features/pos/catalogue/product_tile_delegate.h"
+#include "features/pos/catalogue/product_tile_model.h"
 #include "paired_rounds.h"
 #include "process_watch.h"
 #include "services/catalog/catalog_provider.h"

@@ -14,8 +14,8 @@
 #include "process_watch.h"
 
 #include "core/heap_reuse.h"
-#include "features/stock/catalog_delegate.h"
-#include "features/stock/catalog_model.h"
+#include "features/stock/catalogue/catalog_delegate.h"
+#include "features/stock/catalogue/catalog_model.h"
 #include "services/catalog/catalog_provider.h"
 #include "services/products/product_draft.h"
 

@@ -17,7 +17,7 @@
 #include "process_watch.h"
 
 #include "core/heap_reuse.h"
-#include "features/stock/component_choices.h"
+#include "features/stock/editor/component_choices.h"
 #include "services/catalog/catalog_provider.h"
 #include "services/products/product_variants.h"
 #include "shared/pickers/pick_row_list.h"

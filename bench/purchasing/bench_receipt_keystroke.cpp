@@ -11,7 +11,7 @@
 #include "bench_ratio.h"
 #include "paired_rounds.h"
 
-#include "features/purchasing/receipt_line_model.h"
+#include "features/purchasing/goods_receipt/receipt_line_model.h"
 #include "services/purchasing/carriage.h"
 #include "shared/ui/line_table.h"
 #include "shared/ui/theme.h"

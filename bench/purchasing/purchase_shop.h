@@ -7,9 +7,9 @@
 // suppliers, `receipts` recorded receipts of three lines each.
 
 #include "data/local/reference_store.h"
+#include "features/purchasing/goods_receipt/receipt_form.h"
 #include "features/purchasing/purchase_screen.h"
-#include "features/purchasing/receipt_form.h"
-#include "features/purchasing/received_page.h"
+#include "features/purchasing/received/received_page.h"
 #include "product_texts.h"
 #include "services/catalog/catalog_provider.h"
 

@@ -15,14 +15,14 @@
 
 #include "core/heap_reuse.h"
 #include "data/remote/api_client.h"
-#include "features/sales/sales_editor_screen.h"
-#include "features/sales/sales_line_table.h"
+#include "features/sales/editor/sales_editor_screen.h"
+#include "features/sales/editor/sales_line_table.h"
 #include "platform/preferences.h"
 #include "services/catalog/catalog_provider.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
 #include "services/sync/sync_engine.h"
-#include "shared/navigation/routes/sales_routes.h"
+#include "shared/navigation/routes/sales_route_types.h"
 
 #include <benchmark/benchmark.h>
 

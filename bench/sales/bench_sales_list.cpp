@@ -18,9 +18,9 @@
 #include "core/json_writer.h"
 #include "core/off_thread.h"
 #include "data/remote/api_client.h"
-#include "features/sales/sales_list_load.h"
-#include "features/sales/sales_list_model.h"
-#include "features/sales/sales_list_rules.h"
+#include "features/sales/list/sales_list_load.h"
+#include "features/sales/list/sales_list_model.h"
+#include "features/sales/list/sales_list_rules.h"
 #include "services/sales/sales_documents_service.h"
 #include "shared/ui/record_list_view.h"
 

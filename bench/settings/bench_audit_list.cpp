@@ -11,7 +11,7 @@
 #include "core/json.h"
 #include "core/json_writer.h"
 #include "data/remote/array_element_reader.h"
-#include "features/settings/activity_log_model.h"
+#include "features/settings/activity_log/activity_log_model.h"
 
 #include <benchmark/benchmark.h>
 

@@ -14,7 +14,7 @@
 #include "process_watch.h"
 
 #include "core/json_writer.h"
-#include "features/stock/count_sheet_view.h"
+#include "features/stock/counts/count_sheet_view.h"
 #include "services/stock/count_sheet.h"
 #include "shared/ui/line_table.h"
 #include "shared/ui/search_field.h"

@@ -15,8 +15,8 @@
 #include "paired_rounds.h"
 #include "process_watch.h"
 
-#include "features/stock/stock_on_hand_page.h"
-#include "features/stock/stock_summary_page.h"
+#include "features/stock/levels/stock_on_hand_page.h"
+#include "features/stock/levels/stock_summary_page.h"
 #include "services/catalog/code_index.h"
 #include "services/stock/on_hand_view.h"
 #include "services/stock/stock_summary.h"

@@ -71,9 +71,9 @@ QCoro::Task<std::unique_ptr<AppServices>> AppServices::start(platform::Preferenc
     s->m_reporter = std::make_unique<ErrorReporter>(*s->m_api);
     s->m_reporter->listen();
 
-    s->m_hardware = std::make_unique<hardware::HardwareProfileStore>(preferences);
+    s->m_hardware = std::make_unique<devices::HardwareProfileStore>(preferences);
     co_await s->m_hardware->load();
-    s->m_devices = hardware::Devices::forThisMachine(*s->m_hardware);
+    s->m_devices = devices::Devices::forThisMachine(*s->m_hardware);
 
     s->m_session = std::make_unique<Session>(*s->m_api, preferences, credentials);
     s->m_engine = std::make_unique<SyncEngine>(*s->m_api, *s->m_database, preferences);

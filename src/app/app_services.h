@@ -49,10 +49,10 @@ namespace db {
 class AppDatabase;
 class ResponseCache;
 } // namespace db
-namespace hardware {
+namespace devices {
 class Devices;
 class HardwareProfileStore;
-} // namespace hardware
+} // namespace devices
 namespace platform {
 class CredentialStore;
 class Preferences;
@@ -82,8 +82,8 @@ private:
     std::unique_ptr<db::AppDatabase> m_database;
     std::unique_ptr<db::ResponseCache> m_cache;
     std::unique_ptr<ErrorReporter> m_reporter;
-    std::unique_ptr<hardware::HardwareProfileStore> m_hardware;
-    std::unique_ptr<hardware::Devices> m_devices;
+    std::unique_ptr<devices::HardwareProfileStore> m_hardware;
+    std::unique_ptr<devices::Devices> m_devices;
     std::unique_ptr<Session> m_session;
     std::unique_ptr<SyncEngine> m_engine;
     std::unique_ptr<SyncService> m_sync;

@@ -1,5 +1,8 @@
 #include "core/format.h"
 
+#include "core/json_writer.h"
+#include "core/money.h"
+
 #include <QObject>
 
 #include <algorithm>
@@ -52,6 +55,26 @@ QString grouped(double x, int decimals)
 QString money(const QString &currency, double x)
 {
     return currency + QLatin1Char(' ') + grouped(x, 2);
+}
+
+QString signedMoney(const QString &currency, double x)
+{
+    const double cents = roundCents(x);
+    const QString shown = money(currency, std::fabs(cents));
+    return cents < 0 ? u'-' + shown : shown;
+}
+
+QString shortestDecimal(double x)
+{
+    if (!std::isfinite(x))
+        return QString();
+    if (x == 0)
+        return QStringLiteral("0");
+    // The JSON writer's plain form, which always has a point ("80.0").
+    std::string text = json::formatDouble(x);
+    if (text.size() > 2 && text.compare(text.size() - 2, 2, ".0") == 0)
+        text.resize(text.size() - 2);
+    return QString::fromLatin1(text);
 }
 
 QString someNames(const QStringList &names, qsizetype shown)

@@ -39,6 +39,8 @@ enum class Glyph : char16_t {
     localShipping = 0xe558,
     logout = 0xe9ba,
     arrowBack = 0xe5c4,
+    arrowUpward = 0xe5d8,
+    arrowDownward = 0xe5db,
     payments = 0xef63,
     people = 0xe7fb,
     pointOfSale = 0xf17e,

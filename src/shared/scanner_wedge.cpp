@@ -8,7 +8,7 @@
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
-namespace tandivo::hardware {
+namespace tandivo::devices {
 
 namespace {
 
@@ -191,4 +191,4 @@ void ScannerWedge::handBack()
     }
 }
 
-} // namespace tandivo::hardware
+} // namespace tandivo::devices

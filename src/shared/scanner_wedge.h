@@ -15,7 +15,7 @@ namespace tandivo {
 class Clock;
 }
 
-namespace tandivo::hardware {
+namespace tandivo::devices {
 
 class HardwareProfileStore;
 
@@ -101,4 +101,4 @@ private:
     QTimer m_handBackTimer;
 };
 
-} // namespace tandivo::hardware
+} // namespace tandivo::devices

@@ -9,7 +9,7 @@
 #include "features/auth/login_screen.h"
 #include "features/auth/signup_screen.h"
 #include "features/home/home_screen.h"
-#include "features/pos/cart_provider.h"
+#include "features/pos/cart/cart_provider.h"
 #include "platform/memory_credential_store.h"
 #include "platform/preferences.h"
 #include "services/catalog/catalog_provider.h"
@@ -23,8 +23,9 @@
 #include "shared/snack_bar.h"
 
 #include "data/local/cached_response_store.h"
-#include "platform/notifications/notification_schedule.h"
+#include "services/cash/cash_notify.h"
 #include "data/remote/api_client.h"
+#include "platform/notifications/notification_schedule.h"
 #include "services/sync/sync_engine.h"
 #include "services/sync/sync_service.h"
 
@@ -178,13 +179,13 @@ private Q_SLOTS:
         QVERIFY(rig.startAndWait());
         QTRY_COMPARE(rig.server.countOf("GET", "/cash/reminder"), 1);
         auto &schedule = rig.services->scope().shared<platform::NotificationSchedule>();
-        QTRY_VERIFY(schedule.armedAt(8801).has_value());
-        QCOMPARE(schedule.armedAt(8801)->toLocalTime().time(), QTime(18, 0));
+        QTRY_VERIFY(schedule.armedAt(cash::cashReminderId).has_value());
+        QCOMPARE(schedule.armedAt(cash::cashReminderId)->toLocalTime().time(), QTime(18, 0));
         rig.signOutOnScreen();
-        QCOMPARE(schedule.armedAt(8801), std::nullopt);
+        QCOMPARE(schedule.armedAt(cash::cashReminderId), std::nullopt);
         rig.signInOnScreen();
         QTRY_COMPARE(rig.server.countOf("GET", "/cash/reminder"), 2);
-        QTRY_VERIFY(schedule.armedAt(8801).has_value());
+        QTRY_VERIFY(schedule.armedAt(cash::cashReminderId).has_value());
         QVERIFY(notifications.shown.isEmpty());
     }
 

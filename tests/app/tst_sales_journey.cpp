@@ -22,7 +22,7 @@
 #include "task_wait.h"
 #include "test_home.h"
 
-#include "features/sales/sales_line_table.h"
+#include "features/sales/editor/sales_line_table.h"
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>

@@ -30,6 +30,52 @@ private Q_SLOTS:
         QCOMPARE(format::grouped(value), expected);
     }
 
+    // The money form with the sign first and the plain form of a sent number.
+    void moneyShapes_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("signedMoney");
+        QTest::addColumn<QString>("shortest");
+        QTest::newRow("zero") << 0.0 << "GHS 0.00"
+                              << "0";
+        QTest::newRow("negative zero") << -0.0 << "GHS 0.00"
+                                       << "0";
+        QTest::newRow("negative rounding to zero") << -0.004 << "GHS 0.00"
+                                                   << "-0.004";
+        QTest::newRow("negative") << -1234.5 << "-GHS 1,234.50"
+                                  << "-1234.5";
+        QTest::newRow("half cent up") << 0.125 << "GHS 0.13"
+                                      << "0.125";
+        QTest::newRow("negative half cent away") << -2.345 << "-GHS 2.35"
+                                                 << "-2.345";
+        QTest::newRow("whole") << 80.0 << "GHS 80.00"
+                               << "80";
+        QTest::newRow("a share as sent") << 72.5 << "GHS 72.50"
+                                         << "72.5";
+        QTest::newRow("1e15") << 1e15 << "GHS 1,000,000,000,000,000.00"
+                              << "1000000000000000";
+        QTest::newRow("-1e15") << -1e15 << "-GHS 1,000,000,000,000,000.00"
+                               << "-1000000000000000";
+        QTest::newRow("tiny, no exponent") << 1e-7 << "GHS 0.00"
+                                           << "0.0000001";
+        QTest::newRow("shortest, not every binary digit") << 0.1 + 0.2 << "GHS 0.30"
+                                                          << "0.30000000000000004";
+        QTest::newRow("not a number") << qQNaN() << "GHS 0.00"
+                                      << "";
+        QTest::newRow("infinity") << qInf() << "GHS 0.00"
+                                  << "";
+    }
+    void moneyShapes()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, signedMoney);
+        QFETCH(QString, shortest);
+        QCOMPARE(format::signedMoney(QStringLiteral("GHS"), value), signedMoney);
+        QCOMPARE(format::shortestDecimal(value), shortest);
+        if (!shortest.isEmpty())
+            QCOMPARE(shortest.toDouble(), value);
+    }
+
     void someNames_data()
     {
         QTest::addColumn<int>("count");

@@ -1,5 +1,6 @@
-// The one ISO 8601 reader, over every form the service may send, under a
-// zone without daylight saving and one with it.
+// The one ISO 8601 reader, over every form the service may send, and the
+// one writer, under a zone without daylight saving and one with it.
+#include "core/iso_text.h"
 #include "core/iso_time.h"
 
 #include <QTest>
@@ -134,6 +135,78 @@ private Q_SLOTS:
         QCOMPARE(local.time(), QTime(12, 0));
         const QDateTime before1970 = toDateTime(*readIsoTime(u"1969-12-31T23:59:59.9995Z"));
         QCOMPARE(before1970, QDateTime(QDate(1969, 12, 31), QTime(23, 59, 59, 999), Qt::UTC));
+    }
+
+    void writes_data()
+    {
+        QTest::addColumn<qint64>("us"); // microseconds since 1970 UTC
+        QTest::addColumn<QString>("utc");
+        QTest::addColumn<QString>("accra"); // local text in each zone
+        QTest::addColumn<QString>("berlin");
+        QTest::newRow("zero") << qint64(0) << "1970-01-01T00:00:00.000Z"
+                              << "1970-01-01T00:00:00.000"
+                              << "1970-01-01T01:00:00.000";
+        QTest::newRow("milliseconds only") << utcUs(2024, 1, 15, 9, 5, 7) + 250'000 << "2024-01-15T09:05:07.250Z"
+                                           << "2024-01-15T09:05:07.250"
+                                           << "2024-01-15T10:05:07.250";
+        QTest::newRow("microseconds") << utcUs(2024, 6, 15, 10, 0, 0, 1) << "2024-06-15T10:00:00.000001Z"
+                                      << "2024-06-15T10:00:00.000001"
+                                      << "2024-06-15T12:00:00.000001";
+        QTest::newRow("a microsecond before 1970") << qint64(-1) << "1969-12-31T23:59:59.999999Z"
+                                                   << "1969-12-31T23:59:59.999999"
+                                                   << "1970-01-01T00:59:59.999999";
+        QTest::newRow("1e15 microseconds") << qint64(1'000'000'000'000'000) << "2001-09-09T01:46:40.000Z"
+                                           << "2001-09-09T01:46:40.000"
+                                           << "2001-09-09T03:46:40.000";
+        // The hour Berlin's clocks show twice: the text says only the wall clock.
+        QTest::newRow("autumn fold, first pass") << utcUs(2024, 10, 27, 0, 30) << "2024-10-27T00:30:00.000Z"
+                                                 << "2024-10-27T00:30:00.000"
+                                                 << "2024-10-27T02:30:00.000";
+        QTest::newRow("new year's eve across the date line")
+            << utcUs(2024, 12, 31, 23, 59, 59) + 999'999 << "2024-12-31T23:59:59.999999Z"
+            << "2024-12-31T23:59:59.999999"
+            << "2025-01-01T00:59:59.999999";
+        QTest::newRow("year 10000, expanded") << utcUs(10000, 1, 1, 12) << "+010000-01-01T12:00:00.000Z"
+                                              << "+010000-01-01T12:00:00.000"
+                                              << "+010000-01-01T13:00:00.000";
+        // Both zones kept their local mean time then.
+        QTest::newRow("year 2 BC, expanded") << -62'198'755'200'000'000LL << "-000001-01-01T00:00:00.000Z"
+                                             << "-000002-12-31T23:59:08.000"
+                                             << "-000001-01-01T00:53:28.000";
+    }
+    void writes()
+    {
+        QFETCH(qint64, us);
+        QFETCH(QString, utc);
+        QFETCH(QString, accra);
+        QFETCH(QString, berlin);
+        const Instant at{std::chrono::microseconds(us)};
+        const QString local = this->berlin() ? berlin : accra;
+        QCOMPARE(isoUtcText(at), utc);
+        QCOMPARE(isoLocalText(at), local);
+        // What is written reads back as the same instant (local text: away from the fold).
+        QCOMPARE(readIsoTime(utc)->at, at);
+        if (!QTest::currentDataTag() || qstrcmp(QTest::currentDataTag(), "autumn fold, first pass") != 0)
+            QCOMPARE(readIsoTime(local)->at, at);
+        // The QDateTime forms write the same to the millisecond.
+        if (us % 1000 == 0) {
+            const QDateTime moment = QDateTime::fromMSecsSinceEpoch(us / 1000, Qt::UTC);
+            QCOMPARE(isoUtcText(moment), utc);
+            QCOMPARE(isoLocalText(moment), local);
+        }
+    }
+
+    // A local day's midnight as the service keeps it, and what cannot be written.
+    void writesLocalMidnight()
+    {
+        const QDateTime midnight(QDate(2026, 8, 1), QTime(0, 0), Qt::LocalTime);
+        QCOMPARE(isoLocalText(midnight), QStringLiteral("2026-08-01T00:00:00.000"));
+        QCOMPARE(isoUtcText(midnight), berlin() ? QStringLiteral("2026-07-31T22:00:00.000Z")
+                                                : QStringLiteral("2026-08-01T00:00:00.000Z"));
+        const QDateTime atOffset(QDate(2026, 8, 1), QTime(9, 0), Qt::OffsetFromUTC, -5 * 3600);
+        QCOMPARE(isoUtcText(atOffset), QStringLiteral("2026-08-01T14:00:00.000Z"));
+        QCOMPARE(isoUtcText(QDateTime()), QString());
+        QCOMPARE(isoLocalText(QDateTime()), QString());
     }
 };
 

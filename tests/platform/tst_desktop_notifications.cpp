@@ -21,6 +21,15 @@ using namespace tandivo;
 using namespace tandivo::platform;
 using namespace tandivo::test;
 
+namespace {
+
+const NoticeId seven{QStringLiteral("first purpose"), 7};
+const NoticeId eight{QStringLiteral("first purpose"), 8};
+const NoticeId one{QStringLiteral("daily"), 1};
+const NoticeId two{QStringLiteral("at once"), 2};
+
+} // namespace
+
 class TestDesktopNotifications : public QObject
 {
     Q_OBJECT
@@ -42,7 +51,7 @@ private Q_SLOTS:
         server.capabilities << QStringLiteral("body-markup");
         DbusNotifier notifier(m_bus->connect(QStringLiteral("app")));
         QVERIFY(wait(notifier.serverPresent()));
-        QVERIFY(wait(notifier.show(7, {QStringLiteral("Today's cash"), QStringLiteral("In & out <b>today</b>")})));
+        QVERIFY(wait(notifier.show(seven, {QStringLiteral("Today's cash"), QStringLiteral("In & out <b>today</b>")})));
         QCOMPARE(server.shown.size(), 1);
         QCOMPARE(server.shown[0].app, QStringLiteral("Tandivo"));
         QCOMPARE(server.shown[0].title, QStringLiteral("Today's cash"));
@@ -50,13 +59,13 @@ private Q_SLOTS:
         QCOMPARE(server.shown[0].body, QStringLiteral("In &amp; out &lt;b&gt;today&lt;/b&gt;"));
         QCOMPARE(server.shown[0].replaces, 0u);
         // The same id again replaces it; another id is a second one.
-        QVERIFY(wait(notifier.show(7, {QStringLiteral("Again"), QString()})));
+        QVERIFY(wait(notifier.show(seven, {QStringLiteral("Again"), QString()})));
         QCOMPARE(server.shown[1].replaces, server.shown[0].id);
-        QVERIFY(wait(notifier.show(8, {QStringLiteral("Other"), QString()})));
+        QVERIFY(wait(notifier.show(eight, {QStringLiteral("Other"), QString()})));
         QCOMPARE(server.open().size(), 2);
-        wait(notifier.withdraw(7));
+        wait(notifier.withdraw(seven));
         QCOMPARE(server.closed, QList<uint>{server.shown[0].id});
-        wait(notifier.withdraw(7)); // nothing shown under it any more
+        wait(notifier.withdraw(seven)); // nothing shown under it any more
         QCOMPARE(server.closed.size(), 1);
     }
 
@@ -79,7 +88,7 @@ private Q_SLOTS:
         NotificationServerDouble server(*m_bus);
         server.capabilities = capabilities;
         DbusNotifier notifier(m_bus->connect(QStringLiteral("app")));
-        QVERIFY(wait(notifier.show(7, {QStringLiteral("Today's cash"), QStringLiteral("Cash in & out: <5 entries>")})));
+        QVERIFY(wait(notifier.show(seven, {QStringLiteral("Today's cash"), QStringLiteral("Cash in & out: <5 entries>")})));
         QCOMPARE(server.shown.size(), 1);
         QCOMPARE(server.shown[0].body, body);
     }
@@ -88,7 +97,7 @@ private Q_SLOTS:
     {
         DbusNotifier notifier(m_bus->connect(QStringLiteral("lonely")));
         QVERIFY(!wait(notifier.serverPresent()));
-        QVERIFY(!wait(notifier.show(1, {QStringLiteral("x"), QString()})));
+        QVERIFY(!wait(notifier.show(one, {QStringLiteral("x"), QString()})));
         DbusNotifier unconnected(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
                                                                 QStringLiteral("nowhere")));
         QVERIFY(!wait(unconnected.serverPresent()));
@@ -104,20 +113,20 @@ private Q_SLOTS:
         schedule.setLongestWait(std::chrono::milliseconds(5));
         QSignalSpy fired(&schedule, &NotificationSchedule::fired);
         const QDateTime at = clock.now().addSecs(3600);
-        schedule.arm(1, at.addSecs(-60), {QStringLiteral("first"), QString()});
-        schedule.arm(1, at, {QStringLiteral("Today's cash"), QStringLiteral("body")}); // in its place
-        QCOMPARE(schedule.armedAt(1), std::optional<QDateTime>(at));
+        schedule.arm(one, at.addSecs(-60), {QStringLiteral("first"), QString()});
+        schedule.arm(one, at, {QStringLiteral("Today's cash"), QStringLiteral("body")}); // in its place
+        QCOMPARE(schedule.armedAt(one), std::optional<QDateTime>(at));
         QTest::qWait(30);
         clock.set(at.addSecs(-1));
         QTest::qWait(30);
         QVERIFY(server.shown.isEmpty());
         clock.set(at);
         QTRY_COMPARE(fired.size(), 1);
-        QCOMPARE(fired[0][0].toInt(), 1);
+        QCOMPARE(fired[0][0].value<NoticeId>(), one);
         QCOMPARE(fired[0][1].toBool(), true);
         QCOMPARE(server.shown.size(), 1);
         QCOMPARE(server.shown[0].title, QStringLiteral("Today's cash"));
-        QCOMPARE(schedule.armedAt(1), std::nullopt);
+        QCOMPARE(schedule.armedAt(one), std::nullopt);
         clock.set(at.addDays(1));
         QTest::qWait(50);
         QCOMPARE(server.shown.size(), 1);
@@ -133,19 +142,19 @@ private Q_SLOTS:
         NotificationSchedule schedule(std::make_unique<DbusNotifier>(m_bus->connect(QStringLiteral("sched"))), clock);
         schedule.setLongestWait(std::chrono::milliseconds(5));
         const QDateTime first(QDate(2026, 3, 7), QTime(18, 0), zone);
-        schedule.armDaily(1, first, QTime(18, 0), zone, {QStringLiteral("Today's cash"), QString()});
+        schedule.armDaily(one, first, QTime(18, 0), zone, {QStringLiteral("Today's cash"), QString()});
         clock.set(first);
         QTRY_COMPARE(server.shown.size(), 1);
         // Across the change to summer time: the same clock time, 23 hours on.
         const QDateTime second(QDate(2026, 3, 8), QTime(18, 0), zone);
-        QCOMPARE(schedule.armedAt(1), std::optional<QDateTime>(second));
+        QCOMPARE(schedule.armedAt(one), std::optional<QDateTime>(second));
         QCOMPARE(first.secsTo(second), 23 * 3600);
         clock.set(second.addDays(2));
         QTRY_COMPARE(server.shown.size(), 2);
         QTest::qWait(50);
         QCOMPARE(server.shown.size(), 2);
-        QCOMPARE(schedule.armedAt(1), std::optional<QDateTime>(second.addDays(3)));
-        schedule.cancel(1);
+        QCOMPARE(schedule.armedAt(one), std::optional<QDateTime>(second.addDays(3)));
+        schedule.cancel(one);
     }
 
     // A daily one with a check: shown on the days it allows or where it
@@ -177,7 +186,7 @@ private Q_SLOTS:
             co_return check == 1;
         };
         const QDateTime first(QDate(2026, 3, 5), QTime(18, 0), zone);
-        schedule.armDaily(1, first, QTime(18, 0), zone, {QStringLiteral("Today's cash"), QString()}, showIf);
+        schedule.armDaily(one, first, QTime(18, 0), zone, {QStringLiteral("Today's cash"), QString()}, showIf);
         QTest::qWait(30);
         QCOMPARE(asked, 0); // asked when due, not when armed
         clock.set(first);
@@ -185,12 +194,12 @@ private Q_SLOTS:
         QCOMPARE(asked, 1);
         QCOMPARE(fired.size(), shown ? 1 : 0);
         QCOMPARE(server.shown.size(), shown ? 1 : 0);
-        QCOMPARE(schedule.armedAt(1), std::optional<QDateTime>(first.addDays(1)));
+        QCOMPARE(schedule.armedAt(one), std::optional<QDateTime>(first.addDays(1)));
         // The next day asks again.
         clock.set(first.addDays(1));
         QTRY_COMPARE(asked, 2);
         QTRY_COMPARE(fired.size() + passed.size(), 2);
-        schedule.cancel(1);
+        schedule.cancel(one);
     }
 
     // Taken back while its check is asked: nothing is shown.
@@ -209,10 +218,10 @@ private Q_SLOTS:
             co_return true;
         };
         const QDateTime first(QDate(2026, 3, 5), QTime(18, 0), zone);
-        schedule.armDaily(1, first, QTime(18, 0), zone, {QStringLiteral("Today's cash"), QString()}, showIf);
+        schedule.armDaily(one, first, QTime(18, 0), zone, {QStringLiteral("Today's cash"), QString()}, showIf);
         clock.set(first);
         QTRY_VERIFY(asking);
-        schedule.cancel(1); // signed out, say
+        schedule.cancel(one); // signed out, say
         QTRY_COMPARE(passed.size(), 1);
         QTest::qWait(30);
         QVERIFY(server.shown.isEmpty());
@@ -224,14 +233,57 @@ private Q_SLOTS:
         ManualClock clock(QDateTime(QDate(2026, 3, 5), QTime(17, 0), Qt::UTC));
         NotificationSchedule schedule(std::make_unique<DbusNotifier>(m_bus->connect(QStringLiteral("sched"))), clock);
         schedule.setLongestWait(std::chrono::milliseconds(5));
-        schedule.arm(1, clock.now().addSecs(60), {QStringLiteral("daily"), QString()});
-        QVERIFY(wait(schedule.showNow(2, {QStringLiteral("now"), QString()})));
+        schedule.arm(one, clock.now().addSecs(60), {QStringLiteral("daily"), QString()});
+        QVERIFY(wait(schedule.showNow(two, {QStringLiteral("now"), QString()})));
         QCOMPARE(server.shown.size(), 1);
-        QCOMPARE(schedule.armedAt(1), std::optional<QDateTime>(clock.now().addSecs(60))); // untouched
-        schedule.cancel(1);
+        QCOMPARE(schedule.armedAt(one), std::optional<QDateTime>(clock.now().addSecs(60))); // untouched
+        schedule.cancel(one);
         clock.set(clock.now().addSecs(120));
         QTest::qWait(50);
         QCOMPARE(server.shown.size(), 1);
+    }
+
+    // Two purposes under one number (the close-of-business summary and the
+    // cash reminder's test are both 8802): one shown at once neither replaces
+    // the other on screen nor takes back what is armed; its own purpose it
+    // does replace.
+    void purposesKeptApartUnderOneNumber()
+    {
+        NotificationServerDouble server(*m_bus);
+        const QTimeZone zone("Europe/Berlin");
+        ManualClock clock(QDateTime(QDate(2026, 3, 5), QTime(19, 0), zone));
+        NotificationSchedule schedule(std::make_unique<DbusNotifier>(m_bus->connect(QStringLiteral("sched"))), clock);
+        schedule.setLongestWait(std::chrono::milliseconds(5));
+        const NoticeId summary{QStringLiteral("dailySummary"), 8802};
+        const NoticeId test{QStringLiteral("cashReminderTest"), 8802};
+        const QDateTime due(QDate(2026, 3, 5), QTime(20, 0), zone);
+        schedule.armDaily(summary, due, QTime(20, 0), zone, {QStringLiteral("Today's business"), QString()});
+        clock.set(due);
+        QTRY_COMPARE(server.shown.size(), 1);
+        const uint onScreen = server.shown[0].id;
+
+        QVERIFY(wait(schedule.showNow(test, {QStringLiteral("Today's cash"), QStringLiteral("first")})));
+        QCOMPARE(server.shown.size(), 2);
+        QCOMPARE(server.shown[1].replaces, 0u);
+        QVERIFY(server.closed.isEmpty());
+        QCOMPARE(server.open(), (QList<uint>{onScreen, server.shown[1].id}));
+        QCOMPARE(schedule.armedAt(summary), std::optional<QDateTime>(due.addDays(1)));
+        QCOMPARE(schedule.armedAt(test), std::nullopt);
+
+        // The test again replaces its own, still not the summary.
+        QVERIFY(wait(schedule.showNow(test, {QStringLiteral("Today's cash"), QStringLiteral("again")})));
+        QCOMPARE(server.shown[2].replaces, server.shown[1].id);
+        QVERIFY(server.open().contains(onScreen));
+        // Taking back the summary's arming leaves the test's notification alone.
+        schedule.cancel(summary);
+        QVERIFY(server.closed.isEmpty());
+
+        // The summary's next day shows in place of its own, never of the test's.
+        schedule.armDaily(summary, due.addDays(1), QTime(20, 0), zone, {QStringLiteral("Today's business"), QString()});
+        clock.set(due.addDays(1));
+        QTRY_COMPARE(server.shown.size(), 4);
+        QCOMPARE(server.shown[3].replaces, onScreen);
+        schedule.cancel(summary);
     }
 };
 

@@ -12,14 +12,14 @@ DeviceRig::~DeviceRig()
     settle();
 }
 
-void DeviceRig::setProfile(const hardware::HardwareProfile &profile)
+void DeviceRig::setProfile(const devices::HardwareProfile &profile)
 {
     wait(store.save(profile));
 }
 
 void DeviceRig::settle()
 {
-    wait(devices.print<bool>([](hardware::Spooling &) { return true; }));
+    wait(devices.print<bool>([](devices::Spooling &) { return true; }));
     wait(devices.serial<bool>([](platform::SerialWriter &) { return true; }));
 }
 

@@ -22,26 +22,26 @@ struct RigParts
 {
     platform::PrinterSpooler *spooler = nullptr;
     platform::SerialWriter *serial = nullptr;
-    hardware::DeviceOptions options;
+    devices::DeviceOptions options;
 };
 
 struct DeviceRig
 {
     MemoryPreferences prefs;
-    hardware::HardwareProfileStore store{prefs};
+    devices::HardwareProfileStore store{prefs};
     FakeSpooler spooler;
     FakeSerialWriter serial;
     platform::RecordingUrlLauncher launcher;
-    hardware::Devices devices;
+    devices::Devices devices;
 
     // Starts with no profile, as before the store has loaded.
     explicit DeviceRig(RigParts parts = {});
     ~DeviceRig();
 
-    void setProfile(const hardware::HardwareProfile &profile);
+    void setProfile(const devices::HardwareProfile &profile);
 
     // Runs `job` on the print service's thread and waits for it.
-    template <typename T> T onPrintThread(std::function<T(hardware::Spooling &)> job)
+    template <typename T> T onPrintThread(std::function<T(devices::Spooling &)> job)
     {
         return wait(devices.print<T>(std::move(job)));
     }

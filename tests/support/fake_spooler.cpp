@@ -51,9 +51,9 @@ platform::SpoolResult FakeSpooler::printRaw(const QString &printer, const QByteA
     return taken ? platform::SpoolResult::Taken : platform::SpoolResult::Failed;
 }
 
-hardware::HardwareProfile profileWith(hardware::HardwareProfile::Changes c)
+devices::HardwareProfile profileWith(devices::HardwareProfile::Changes c)
 {
-    hardware::HardwareProfile p = hardware::HardwareProfile::defaults().copyWith(c);
+    devices::HardwareProfile p = devices::HardwareProfile::defaults().copyWith(c);
     p.deviceId = QStringLiteral("0123456789abcdef");
     return p;
 }

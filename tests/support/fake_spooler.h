@@ -49,6 +49,6 @@ public:
 };
 
 // A loaded-looking profile: the defaults with a device id and the given changes.
-hardware::HardwareProfile profileWith(hardware::HardwareProfile::Changes c);
+devices::HardwareProfile profileWith(devices::HardwareProfile::Changes c);
 
 } // namespace tandivo::test

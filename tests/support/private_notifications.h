@@ -8,7 +8,7 @@
 //     PrivateBus bus;
 //     NotificationServerDouble server(bus);
 //     DbusNotifier notifier(bus.connect(QStringLiteral("app")));
-//     wait(notifier.show(8802, {title, body}));
+//     wait(notifier.show({QStringLiteral("test"), 8802}, {title, body}));
 //     QCOMPARE(server.shown.back().title, title);
 
 #include <QDBusConnection>

@@ -1,5 +1,6 @@
 #include "cash_books.h"
 
+#include "document_reading.h"
 #include "http_json.h"
 #include "json_members.h"
 
@@ -38,13 +39,18 @@ bool keepsTheCash(const Caller &caller, httplib::Response &res)
 
 bj::array cashBooksWithTotals(StandinStore &store, bool withClosed)
 {
+    // A move is out of one book and into the other.
     std::map<std::string, BookTotals> totals;
-    for (const bj::value &v : store.records(kCashEntryKind)) {
-        const bj::object &e = v.as_object();
-        BookTotals &t = totals[textMember(e, "bookId").value_or("")];
-        const std::string type = textMember(e, "type").value_or("");
-        const double amount = tandivo::json::numberOr(e, "amount", 0);
-        (type == "IN" ? t.in : type == "OUT" ? t.out : t.moved) += amount;
+    const DocumentReading cash =
+        readDocuments(store, {.kinds = {EventKind::cashIn, EventKind::cashOut, EventKind::transfer}});
+    for (const DocumentEvent &e : cash.events()) {
+        BookTotals &t = totals[e.cash.book.id];
+        if (e.kind == EventKind::transfer) {
+            t.moved += e.total;
+            totals[e.cash.toBook.id].in += e.total;
+        } else {
+            (e.kind == EventKind::cashIn ? t.in : t.out) += e.total;
+        }
     }
     bj::array books;
     for (bj::value &v : store.records(kCashBookKind))

@@ -2,13 +2,17 @@
 // category (with sub-categories), by month and by payment mode, and the
 // closing balance of the books at the period's end; "/cash/reports.csv" the
 // entries behind it. The filters: "bookId", "from" and "to" (the business's
-// days, cash_days.h), "categoryId", "subCategoryId" and "type" (IN or OUT).
-// Moves between books are in no figure but the closing balance: the same
-// money in another book is not income or expense.
+// days, local_days.h), "categoryId", "subCategoryId" and "type" (IN or OUT).
+// Both read the cash entries through the document reading: a move between
+// books is in no figure but the closing balance, as the same money in
+// another book is not income or expense. The figures are of one currency,
+// the chosen book's or, over all books, the business's: books kept in
+// another currency are left out rather than added to them.
 #include "cash_books.h"
-#include "cash_days.h"
+#include "document_reading.h"
 #include "http_json.h"
 #include "json_members.h"
+#include "local_days.h"
 
 #include "core/json_convert.h"
 #include "core/money.h"
@@ -36,72 +40,69 @@ struct Sums
     double out = 0;
 };
 
-bool isMove(const bj::object &e)
+// The entries up to the period's end, and what the figures are counted in.
+struct CashReading
 {
-    return textMember(e, "type").value_or("") == "TRANSFER" || textMember(e, "transferOfId").has_value();
+    DocumentReading reading;
+    std::string currency;
+};
+
+CashReading cashUpTo(StandinStore &s, const ReportFilter &f)
+{
+    DocumentReading reading = readDocuments(
+        s, {.days = {"", f.to}, .kinds = {EventKind::cashIn, EventKind::cashOut, EventKind::transfer}});
+    std::string currency = reading.businessCurrency();
+    if (!f.bookId.empty())
+        if (const std::optional<bj::object> book = s.record(kCashBookKind, f.bookId))
+            if (const std::string code = textMember(*book, "currency").value_or(""); !code.empty())
+                currency = code;
+    return {std::move(reading), std::move(currency)};
 }
 
-double amountOf(const bj::object &e)
+bool ofTheBook(const std::string &bookId, const ReportFilter &f)
 {
-    return tandivo::json::numberOr(e, "amount", 0);
+    return f.bookId.empty() || bookId == f.bookId;
 }
 
-std::string nameIn(const bj::object &e, std::string_view key)
+// The entries the figures count, by day.
+std::vector<const DocumentEvent *> counted(const CashReading &cash, const ReportFilter &f)
 {
-    const bj::value *ref = e.if_contains(key);
-    if (ref && ref->is_object())
-        return textMember(ref->get_object(), "name").value_or("");
-    return {};
-}
-
-bool inPeriod(const std::string &day, const ReportFilter &f)
-{
-    return !day.empty() && (f.from.empty() || day >= f.from) && (f.to.empty() || day <= f.to);
-}
-
-// The entries the figures count, oldest first.
-std::vector<bj::object> counted(StandinStore &s, const ReportFilter &f)
-{
-    std::vector<bj::object> out;
-    for (const bj::value &v : s.records(kCashEntryKind)) {
-        const bj::object &e = v.as_object();
-        if (isMove(e))
+    std::vector<const DocumentEvent *> out;
+    for (const DocumentEvent &e : cash.reading.events()) {
+        if (e.kind == EventKind::transfer || e.currency != cash.currency || !ofTheBook(e.cash.book.id, f))
             continue;
-        if (!f.bookId.empty() && textMember(e, "bookId").value_or("") != f.bookId)
+        if (!f.from.empty() && e.day < f.from)
             continue;
-        if (!inPeriod(localDayOf(e), f))
+        if (!f.categoryId.empty() && e.cash.category.id != f.categoryId)
             continue;
-        if (!f.categoryId.empty() && textMember(e, "categoryId").value_or("") != f.categoryId)
+        if (!f.subCategoryId.empty() && e.cash.subCategory.id != f.subCategoryId)
             continue;
-        if (!f.subCategoryId.empty() && textMember(e, "subCategoryId").value_or("") != f.subCategoryId)
+        if (!f.type.empty() && e.type != f.type)
             continue;
-        if (!f.type.empty() && textMember(e, "type").value_or("") != f.type)
-            continue;
-        out.push_back(e);
+        out.push_back(&e);
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const bj::object &a, const bj::object &b) { return localDayOf(a) < localDayOf(b); });
     return out;
 }
 
 // What the chosen books hold at the end of the period: their opening cash
 // and every entry up to then, moves included.
-double closingBalance(StandinStore &s, const ReportFilter &f)
+double closingBalance(StandinStore &s, const CashReading &cash, const ReportFilter &f)
 {
     double closing = 0;
     for (const bj::value &v : s.records(kCashBookKind)) {
         const bj::object &b = v.as_object();
-        if (f.bookId.empty() || textMember(b, "id").value_or("") == f.bookId)
+        const std::string code = textMember(b, "currency").value_or("");
+        if (ofTheBook(textMember(b, "id").value_or(""), f) &&
+            (code.empty() ? cash.reading.businessCurrency() : code) == cash.currency)
             closing += tandivo::json::numberOr(b, "openingBalance", 0);
     }
-    for (const bj::value &v : s.records(kCashEntryKind)) {
-        const bj::object &e = v.as_object();
-        if (!f.bookId.empty() && textMember(e, "bookId").value_or("") != f.bookId)
+    for (const DocumentEvent &e : cash.reading.events()) {
+        if (e.currency != cash.currency)
             continue;
-        const std::string day = localDayOf(e);
-        if (!f.to.empty() && day > f.to)
-            continue;
-        closing += textMember(e, "type").value_or("") == "IN" ? amountOf(e) : -amountOf(e);
+        if (ofTheBook(e.cash.book.id, f))
+            closing += e.kind == EventKind::cashIn ? e.total : -e.total;
+        if (e.kind == EventKind::transfer && ofTheBook(e.cash.toBook.id, f))
+            closing += e.total;
     }
     return roundCents(closing);
 }
@@ -127,23 +128,24 @@ struct CategorySums
 
 bj::object report(StandinStore &s, const ReportFilter &f)
 {
-    const std::vector<bj::object> entries = counted(s, f);
+    const CashReading cash = cashUpTo(s, f);
+    const std::vector<const DocumentEvent *> entries = counted(cash, f);
     Sums total;
     Grouped<CategorySums> categories;
     Grouped<Sums> months;
     Grouped<Sums> modes;
-    for (const bj::object &e : entries) {
-        const bool in = textMember(e, "type").value_or("") == "IN";
-        const double amount = amountOf(e);
+    for (const DocumentEvent *e : entries) {
+        const bool in = e->kind == EventKind::cashIn;
+        const double amount = e->total;
         const auto add = [&](Sums &sums) { (in ? sums.in : sums.out) += amount; };
         add(total);
-        std::string category = nameIn(e, "category");
+        const std::string &category = e->cash.category.name;
         CategorySums &c = categories.at(category.empty() ? std::string("Uncategorised") : category);
         add(c.sums);
-        if (const std::string sub = nameIn(e, "subCategory"); !sub.empty())
+        if (const std::string &sub = e->cash.subCategory.name; !sub.empty())
             c.subs.at(sub) += amount;
-        add(months.at(localDayOf(e).substr(0, 7)));
-        add(modes.at(textMember(e, "mode").value_or("cash")));
+        add(months.at(e->day.substr(0, 7)));
+        add(modes.at(e->cash.mode));
     }
 
     bj::array byCategory;
@@ -189,7 +191,7 @@ bj::object report(StandinStore &s, const ReportFilter &f)
                       {"totalIn", roundCents(total.in)},
                       {"totalOut", roundCents(total.out)},
                       {"net", roundCents(total.in - total.out)},
-                      {"closing", closingBalance(s, f)},
+                      {"closing", closingBalance(s, cash, f)},
                       {"byCategory", std::move(byCategory)},
                       {"byMonth", std::move(byMonth)},
                       {"byMode", std::move(byMode)}};
@@ -210,21 +212,20 @@ std::string csvField(const std::string &text)
 
 std::string csvOf(StandinStore &s, const ReportFilter &f)
 {
-    std::map<std::string, std::string> bookNames;
-    for (const bj::value &v : s.records(kCashBookKind))
-        bookNames[textMember(v.as_object(), "id").value_or("")] = textMember(v.as_object(), "name").value_or("");
+    const CashReading cash = cashUpTo(s, f);
     std::string csv = "date,book,type,category,subcategory,mode,party,reference,note,amount\r\n";
-    for (const bj::object &e : counted(s, f)) {
-        const std::vector<std::string> cells{localDayOf(e),
-                                             bookNames[textMember(e, "bookId").value_or("")],
-                                             textMember(e, "type").value_or(""),
-                                             nameIn(e, "category"),
-                                             nameIn(e, "subCategory"),
-                                             textMember(e, "mode").value_or("cash"),
-                                             textMember(e, "party").value_or(""),
-                                             textMember(e, "reference").value_or(""),
-                                             textMember(e, "note").value_or(""),
-                                             tandivo::json::textForm(bj::value(roundCents(amountOf(e)))).toStdString()};
+    for (const DocumentEvent *e : counted(cash, f)) {
+        const std::vector<std::string> cells{
+            e->day,
+            e->cash.book.name,
+            e->type,
+            e->cash.category.name,
+            e->cash.subCategory.name,
+            e->cash.mode,
+            e->party.name,
+            e->reference,
+            e->cash.note,
+            tandivo::json::textForm(bj::value(roundCents(e->total))).toStdString()};
         for (size_t i = 0; i < cells.size(); ++i)
             csv += (i ? "," : "") + csvField(cells[i]);
         csv += "\r\n";
@@ -242,7 +243,7 @@ std::optional<std::string> readFilter(const httplib::Request &req, ReportFilter 
     f.subCategoryId = req.get_param_value("subCategoryId");
     f.type = req.get_param_value("type");
     for (const std::string *day : {&f.from, &f.to})
-        if (!day->empty() && (day->size() != 10 || localDayOf(*day) != *day))
+        if (!day->empty() && !isDayText(*day))
             return std::string("\"from\" and \"to\" must be days written yyyy-MM-dd.");
     if (!f.type.empty() && f.type != "IN" && f.type != "OUT")
         return std::string("\"type\" must be IN or OUT.");

@@ -1,143 +1,63 @@
 #include "demo_scale.h"
 
-#include "demo_catalogue.h"
-#include "demo_data.h"
-#include "json_members.h"
-
-#include <string>
-#include <vector>
+#include <algorithm>
+#include <deque>
+#include <tuple>
 
 namespace tandivo::standin {
 
 namespace {
 
-namespace bj = boost::json;
-
-constexpr std::string_view kScaleKey = "demo-scale";
-constexpr std::string_view kScaleCustomersKey = "demo-scale-customers";
-
-std::string padded(size_t n, size_t width)
+// Filled while the program starts, by the families' own files; a deque keeps
+// each family where it was put.
+std::deque<ScaleFamily> &registered()
 {
-    std::string digits = std::to_string(n);
-    if (digits.size() < width)
-        digits.insert(0, width - digits.size(), '0');
-    return digits;
+    static std::deque<ScaleFamily> families;
+    return families;
 }
 
-// EAN-13 codes of their own range (the hand-written products use 6039876...).
-std::string scaleBarcode(size_t n)
+std::string countKeyOf(const ScaleFamily &family)
 {
-    const std::string body = "6031" + padded(n, 8);
-    return body + ean13CheckDigit(body);
-}
-
-// Product `n` made from `model`: new id, SKU, name, barcode and variant ids.
-bj::object productFrom(const bj::object &model, size_t n)
-{
-    bj::object p = model;
-    const std::string id = "prod-s" + padded(n, 7);
-    const std::string sku = "GEN-" + padded(n, 7);
-    p["id"] = id;
-    p["sku"] = sku;
-    p["name"] = textMember(model, "name").value_or("Item") + " #" + std::to_string(n);
-    bj::array barcodes;
-    barcodes.push_back(bj::object{{"barcode", scaleBarcode(n)}});
-    p["barcodes"] = std::move(barcodes);
-    bj::array &variants = p["variants"].as_array();
-    for (size_t i = 0; i < variants.size(); ++i) {
-        bj::object &v = variants[i].as_object();
-        v["id"] = id + "-v" + padded(i + 1, 2);
-        v["productId"] = id;
-        v["sku"] = sku + "-" + std::to_string(i + 1);
-    }
-    return p;
-}
-
-void putStock(StandinStore &store, const std::vector<std::string> &branches, const bj::object &product)
-{
-    const std::string productId = textMember(product, "id").value_or("");
-    const bj::object view{{"id", productId}, {"name", product.at("name")}, {"sku", product.at("sku")}};
-    const bj::array &variants = product.at("variants").as_array();
-    for (size_t b = 0; b < branches.size(); ++b) {
-        const double quantity = b == 0 ? 40 : 20;
-        const auto put = [&](const bj::object *variant) {
-            const std::string variantId = variant ? textMember(*variant, "id").value_or("") : "";
-            store.putStockItem(
-                bj::object{{"id", "stk-" + branches[b] + "-" + (variant ? variantId : productId)},
-                           {"branchId", branches[b]},
-                           {"productId", productId},
-                           {"variantId", variant ? bj::value(variantId) : bj::value(nullptr)},
-                           {"quantity", quantity},
-                           {"product", view},
-                           {"variant", variant ? bj::value(bj::object{{"id", variantId},
-                                                                      {"size", variant->at("size")},
-                                                                      {"colour", variant->at("colour")}})
-                                               : bj::value(nullptr)}});
-        };
-        if (variants.empty())
-            put(nullptr);
-        for (const bj::value &v : variants)
-            put(&v.as_object());
-    }
-}
-
-bj::object customerNumber(size_t n)
-{
-    const std::string digits = padded(n, 6);
-    return bj::object{{"id", "cust-s" + digits},
-                      {"name", "Customer " + digits},
-                      {"type", n % 10 == 0 ? "Company" : "Individual"},
-                      {"companyName", nullptr},
-                      {"phone", "+233 24 " + digits.substr(0, 3) + " " + digits.substr(3)},
-                      {"mobile", nullptr},
-                      {"whatsappNumber", nullptr},
-                      {"email", "customer" + digits + "@example.com"},
-                      {"website", nullptr},
-                      {"loyaltyPoints", 0},
-                      {"address", nullptr},
-                      {"city", "Accra"},
-                      {"region", nullptr},
-                      {"country", "Ghana"},
-                      {"taxId", nullptr},
-                      {"notes", nullptr},
-                      {"creditLimit", 0},
-                      {"pricingCategoryId", nullptr}};
-}
-
-size_t storedCount(StandinStore &store, std::string_view key)
-{
-    const std::optional<std::string> v = store.meta(key);
-    return v ? size_t(std::stoull(*v)) : 0;
+    return family.countKey.empty() ? "demo-scale-" + std::string(family.name) : std::string(family.countKey);
 }
 
 } // namespace
 
-size_t growToScale(StandinStore &store, size_t products)
+ScaleFamilyRegistration::ScaleFamilyRegistration(ScaleFamily family)
 {
-    const size_t had = storedCount(store, kScaleKey);
-    std::vector<std::string> branches;
-    for (const bj::value &b : store.records("branch"))
-        branches.push_back(textMember(b.as_object(), "id").value_or(""));
-    // The hand-written goods that stand alone (no package of other products).
-    std::vector<bj::object> models;
-    for (const bj::value &p : demoCatalogue(branches).products) {
-        if (textMember(p.as_object(), "itemType").value_or("") == "STOCK")
-            models.push_back(p.as_object());
-    }
-    for (size_t n = had + 1; n <= products; ++n) {
-        const bj::object p = productFrom(models[(n - 1) % models.size()], n);
-        store.putRecord("product", p);
-        putStock(store, branches, p);
-    }
-    if (products > had)
-        store.setMeta(kScaleKey, std::to_string(products));
+    registered().push_back(std::move(family));
+}
 
-    const size_t customersHad = storedCount(store, kScaleCustomersKey);
-    for (size_t n = customersHad + 1; n <= products / 2; ++n)
-        store.putRecord("customer", customerNumber(n));
-    if (products / 2 > customersHad)
-        store.setMeta(kScaleCustomersKey, std::to_string(products / 2));
-    return products > had ? products - had : 0;
+std::vector<const ScaleFamily *> scaleFamilies()
+{
+    std::vector<const ScaleFamily *> out;
+    for (const ScaleFamily &f : registered())
+        out.push_back(&f);
+    std::sort(out.begin(), out.end(), [](const ScaleFamily *a, const ScaleFamily *b) {
+        return std::tie(a->stage, a->name) < std::tie(b->stage, b->name);
+    });
+    return out;
+}
+
+size_t scaledCount(StandinStore &store, const ScaleFamily &family)
+{
+    const std::optional<std::string> v = store.meta(countKeyOf(family));
+    return v ? size_t(std::stoull(*v)) : 0;
+}
+
+std::vector<ScaleGrowth> growToScale(StandinStore &store, size_t products)
+{
+    std::vector<ScaleGrowth> out;
+    for (const ScaleFamily *family : scaleFamilies()) {
+        const size_t had = scaledCount(store, *family);
+        const size_t size = family->sizeFor(products);
+        if (size > had) {
+            family->grow(store, had + 1, size);
+            store.setMeta(countKeyOf(*family), std::to_string(size));
+        }
+        out.push_back({std::string(family->name), size > had ? size - had : 0});
+    }
+    return out;
 }
 
 } // namespace tandivo::standin

@@ -31,8 +31,9 @@ constexpr const char *kUsage =
     "usage: tandivo-standin --port P --data DIR [--business retail|restaurant|hotel|rental|manufacturing]\n"
     "                       [--host 127.0.0.1] [--demo-password TEXT] [--demo-scale N] [--role shop|cloud]\n"
     "  --port 0 picks a free port; the chosen address is printed on the first line.\n"
-    "  --demo-scale N adds N generated products (stocked at every branch) and N/2\n"
-    "  customers to the demo, for measuring the clients at shop size.\n"
+    "  --demo-scale N grows the demo to a shop of N products for measuring the clients:\n"
+    "  N generated products (stocked at every branch), N/2 customers, N/100 goods\n"
+    "  receipts with their supplier payments and N/25 cash entries.\n"
     "  --role says what its health answer calls it (a shop server unless told).\n";
 
 struct Options

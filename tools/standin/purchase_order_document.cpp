@@ -215,6 +215,7 @@ bj::object applyDelivery(StandinStore &s, const Caller &caller, const bj::object
         receipt["reference"] = *r;
     bj::object bill = recordReceipt(s, caller, receipt);
     bill["orderId"] = order.at("id");
+    bill["paidOnReceipt"] = 0; // what the deposit paid was paid when the deposit was
     s.putRecord(kPurchaseKind, bill);
 
     for (const bj::value &v : sent->get_array()) {

@@ -219,6 +219,7 @@ bj::object applyReceipt(StandinStore &s, const Caller &caller, const bj::object 
         {"shippingCost", carriage},
         {"total", total},
         {"amountPaid", paid},
+        {"paidOnReceipt", paid}, // "amountPaid" grows with the payments made later
         {"balance", std::max(0.0, roundCents(total - paid))},
         {"createdAt", isoUtc(nowSeconds())},
         {"movements", std::move(movements)},

@@ -8,9 +8,9 @@
 // come in as documents (cash_entry_document.cpp); changes to them, books and
 // categories have their own files. Only the owner of the business gets in.
 #include "cash_books.h"
-#include "cash_days.h"
 #include "http_json.h"
 #include "json_members.h"
+#include "local_days.h"
 #include "routes.h"
 
 #include <httplib.h>

@@ -1,17 +1,21 @@
-// Till shifts: "/shifts/current" (the caller's open shift, or null),
-// "/shifts/open" with an opening float (refused while one is open) and
-// "/shifts/<id>/close" with the counted cash, answered with the variance
-// against the float and the cash sales uploaded while the shift was open.
+// Till shifts: "/shifts/current" (the caller's open shift with what its
+// drawer took so far, or null), "/shifts/open" with an opening float (refused
+// while one is open) and "/shifts/<id>/close" with the counted cash, answered
+// with the variance against the cash expected in the drawer. The figures come
+// from the document reading: the tenders of the sales made in the shift, and
+// the payments taken and refunds given by its cashier while it was open.
+#include "document_reading.h"
 #include "http_json.h"
 #include "json_members.h"
+#include "local_days.h"
 #include "routes.h"
+#include "store_reader.h"
 #include "text_rules.h"
 
 #include "core/json_convert.h"
+#include "core/money.h"
 
 #include <httplib.h>
-
-#include <cmath>
 
 namespace tandivo::standin {
 
@@ -21,41 +25,83 @@ namespace bj = boost::json;
 
 constexpr std::string_view kShiftKind = "shift";
 
+bool isOpenShiftOf(const bj::object &shift, const std::string &userId)
+{
+    return textMember(shift, "userId") == userId && textMember(shift, "status") == std::string("OPEN");
+}
+
 std::optional<bj::object> openShiftOf(StandinStore &s, const std::string &userId)
 {
-    for (const bj::value &v : s.records(kShiftKind)) {
-        const bj::object &shift = v.as_object();
-        if (textMember(shift, "userId") == userId && textMember(shift, "status") == std::string("OPEN"))
-            return shift;
-    }
+    for (const bj::value &v : s.records(kShiftKind))
+        if (isOpenShiftOf(v.as_object(), userId))
+            return v.as_object();
     return std::nullopt;
 }
 
-// Cash taken by the caller's sales uploaded since the shift opened.
-double cashSalesSince(StandinStore &s, const bj::object &shift)
+ReadingAsk shiftAsk(const bj::object &shift)
 {
-    const int64_t since = tandivo::json::wholeOr(shift, "openedAtSeconds", 0);
+    return {.days = {localDayOf(textMember(shift, "openedAt").value_or("")), ""},
+            .kinds = {EventKind::sale, EventKind::customerPayment, EventKind::refund}};
+}
+
+struct Takings
+{
+    double cashSales = 0;
+    double nonCashSales = 0;
+    double cashPayments = 0;
+    double nonCashPayments = 0;
+    double cashRefunds = 0;
+};
+
+// In the business currency, as the till takes it.
+Takings takingsOf(const DocumentReading &reading, const bj::object &shift)
+{
     const std::string id = textMember(shift, "id").value_or("");
-    double cash = 0;
-    for (const bj::value &d : s.documents(std::string("sales_order"))) {
-        const bj::object &doc = d.as_object();
-        if (tandivo::json::wholeOr(doc, "receivedAt", 0) < since)
+    const std::string userId = textMember(shift, "userId").value_or("");
+    const int64_t since = tandivo::json::wholeOr(shift, "openedAtSeconds", 0);
+    Takings t;
+    for (const DocumentEvent &e : reading.events()) {
+        if (e.currency != reading.businessCurrency())
             continue;
-        const bj::value *payload = doc.if_contains("payload");
-        if (!payload || !payload->is_object() || textMember(payload->as_object(), "shiftId") != id)
-            continue;
-        // The till's tenders ("splits", change already off): every method
-        // that names cash, in any letter case.
-        const bj::value *splits = payload->as_object().if_contains("splits");
-        if (!splits || !splits->is_array())
-            continue;
-        for (const bj::value &p : splits->as_array()) {
-            const std::optional<std::string> method = p.is_object() ? textMember(p.as_object(), "method") : std::nullopt;
-            if (method && lowerText(*method).find("cash") != std::string::npos)
-                cash += tandivo::json::numberOr(p.as_object(), "amount", 0);
+        const bool byTheCashier = e.user.id == userId && e.at && *e.at >= since;
+        for (const Tender &tender : e.tenders) {
+            const bool cash = isCashMethod(tender.method);
+            if (e.kind == EventKind::sale && e.shiftId == id)
+                (cash ? t.cashSales : t.nonCashSales) += tender.amount;
+            else if (e.kind == EventKind::customerPayment && byTheCashier)
+                (cash ? t.cashPayments : t.nonCashPayments) += tender.amount;
+            else if (e.kind == EventKind::refund && byTheCashier && cash)
+                t.cashRefunds += tender.amount;
         }
     }
-    return cash;
+    return t;
+}
+
+// The shift with its figures so far.
+bj::object withTakings(bj::object shift, const Takings &t)
+{
+    shift["cashSales"] = roundCents(t.cashSales);
+    shift["cashPayments"] = roundCents(t.cashPayments);
+    shift["cashRefunds"] = roundCents(t.cashRefunds);
+    shift["nonCashSales"] = roundCents(t.nonCashSales);
+    shift["nonCashPayments"] = roundCents(t.nonCashPayments);
+    shift["expected"] = roundCents(tandivo::json::numberOr(shift, "openingFloat", 0) + t.cashSales +
+                                   t.cashPayments - t.cashRefunds);
+    return shift;
+}
+
+// The caller's open shift in one snapshot with the documents it counts.
+std::optional<bj::object> currentShift(SharedStore &store, const std::string &userId)
+{
+    StoreReader snapshot(store.file());
+    std::optional<bj::object> open;
+    snapshot.eachRecord(kShiftKind, [&](const bj::object &shift) {
+        if (isOpenShiftOf(shift, userId))
+            open = shift;
+    });
+    if (!open)
+        return std::nullopt;
+    return withTakings(*open, takingsOf(readDocuments(snapshot, shiftAsk(*open)), *open));
 }
 
 } // namespace
@@ -65,8 +111,7 @@ void addShiftRoutes(Routes &routes)
     SharedStore &store = routes.store();
     routes.get("/shifts/current",
                [&store](const Caller &caller, const httplib::Request &, httplib::Response &res) {
-                   const std::optional<bj::object> open =
-                       store.transaction([&](StandinStore &s) { return openShiftOf(s, caller.userId); });
+                   const std::optional<bj::object> open = currentShift(store, caller.userId);
                    sendJson(res, open ? bj::value(*open) : bj::value(nullptr));
                });
     routes.post(
@@ -87,6 +132,7 @@ void addShiftRoutes(Routes &routes)
                     bj::object shift{{"id", "shift-" + std::to_string(s.records(kShiftKind).size() + 1)},
                                      {"userId", caller.userId},
                                      {"branchId", caller.branchId()},
+                                     {"userName", textMember(caller.user, "name").value_or("")},
                                      {"status", "OPEN"},
                                      {"openingFloat", *opening},
                                      {"openedAt", isoUtc(now)},
@@ -117,13 +163,13 @@ void addShiftRoutes(Routes &routes)
                 if (!shift || textMember(*shift, "userId") != caller.userId ||
                     textMember(*shift, "status") != std::string("OPEN"))
                     return std::nullopt;
-                const double expected =
-                    tandivo::json::numberOr(*shift, "openingFloat", 0) + cashSalesSince(s, *shift);
+                shift = withTakings(*shift, takingsOf(readDocuments(s, shiftAsk(*shift)), *shift));
+                const double expected = tandivo::json::numberOr(*shift, "expected", 0);
                 (*shift)["status"] = "CLOSED";
                 (*shift)["closedAt"] = isoUtc(nowSeconds());
                 (*shift)["countedCash"] = *counted;
-                (*shift)["expectedCash"] = std::round(expected * 100) / 100;
-                (*shift)["variance"] = std::round((*counted - expected) * 100) / 100;
+                (*shift)["expectedCash"] = expected;
+                (*shift)["variance"] = roundCents(*counted - expected);
                 s.putRecord(kShiftKind, *shift);
                 return shift;
             });

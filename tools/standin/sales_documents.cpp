@@ -2,6 +2,7 @@
 
 #include "json_members.h"
 #include "order_numbers.h"
+#include "product_cost.h"
 #include "product_records.h"
 #include "sale_stock.h"
 #include "text_rules.h"
@@ -154,6 +155,9 @@ bj::object salesDocumentRecord(StandinStore &store, const Caller &caller, const 
                        {"discountPct", number(l, "discountPct")},
                        {"taxRate", number(l, "taxRate")},
                        {"lineTotal", net}}); // before tax, as every document keeps it
+        if (const std::optional<double> cost =
+                productUnitCost(store, textMember(l, "productId").value_or("")))
+            lines.back().as_object()["unitCost"] = *cost;
     }
     const double total = subtotal + taxTotal;
     const double paid = number(body, "amountPaid");

@@ -5,6 +5,7 @@
 #include "document_kinds.h"
 #include "json_members.h"
 #include "order_numbers.h"
+#include "product_cost.h"
 #include "product_records.h"
 #include "refund_rules.h"
 #include "sale_stock.h"
@@ -58,8 +59,27 @@ void putBack(StandinStore &s, const bj::object &refund, const std::string &branc
     }
 }
 
+// What one of a line's goods cost when it was sold: a refund's, what the
+// invoice's line of that product cost then.
+std::optional<double> costWhenSold(StandinStore &s, const bj::object &line,
+                                   const std::optional<bj::object> &invoice)
+{
+    const std::string productId = textMember(line, "productId").value_or("");
+    const std::string variantId = textMember(line, "variantId").value_or("");
+    if (invoice) {
+        for (const bj::value &v : invoice->at("lines").as_array()) {
+            const bj::object &sold = v.as_object();
+            if (textMember(sold, "productId").value_or("") == productId &&
+                textMember(sold, "variantId").value_or("") == variantId)
+                if (const std::optional<double> cost = tandivo::json::numberOrNull(sold, "unitCost"))
+                    return cost;
+        }
+    }
+    return productUnitCost(s, productId);
+}
+
 // A refund, or a sale of the till: the body kept with the service's own
-// number, lines, totals and paid amount.
+// number, lines, totals and paid amount; each line with what it cost.
 bj::object recordSale(StandinStore &s, const Caller &caller, const bj::object &body)
 {
     const std::string type = textMember(body, "type").value_or("INVOICE");
@@ -76,6 +96,9 @@ bj::object recordSale(StandinStore &s, const Caller &caller, const bj::object &b
     doc["createdAt"] = isoUtc(nowSeconds());
     doc["user"] = userReference(caller.user);
     const bj::value *given = body.if_contains("lines");
+    const std::optional<bj::object> invoice =
+        type == "REFUND" ? s.record(kSalesOrderKind, textMember(body, "refundOfId").value_or(""))
+                         : std::nullopt;
     bj::array lines;
     int n = 0;
     for (const bj::value &l : given && given->is_array() ? given->as_array() : bj::array()) {
@@ -88,6 +111,9 @@ bj::object recordSale(StandinStore &s, const Caller &caller, const bj::object &b
         const double net = line.at("quantity").as_double() * line.at("unitPrice").as_double() *
                            (1 - line.at("discountPct").as_double() / 100);
         line["lineTotal"] = net;
+        line.erase("unitCost"); // the service's to say
+        if (const std::optional<double> cost = costWhenSold(s, line, invoice))
+            line["unitCost"] = *cost;
         lines.push_back(std::move(line));
     }
     doc["lines"] = std::move(lines);

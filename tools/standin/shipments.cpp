@@ -320,6 +320,7 @@ bj::object receiveShipment(StandinStore &s, const Caller &caller, const bj::obje
             receipt["reference"] = *r;
         bj::object bill = recordReceipt(s, caller, receipt);
         bill["orderId"] = order.at("id");
+        bill["paidOnReceipt"] = 0; // what the deposit paid was paid when the deposit was
         bill["shipmentId"] = shipment.at("id");
         s.putRecord(kPurchaseKind, bill);
         order.at("deliveries")

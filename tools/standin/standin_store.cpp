@@ -48,9 +48,32 @@ std::string idOf(const bj::object &o)
 
 } // namespace
 
+std::string momentOf(std::string_view kind, const bj::object &record)
+{
+    return textMember(record, kind == "cash_entry" ? "date" : "createdAt").value_or("");
+}
+
+Statement &bindRecordsInSpan(Statement &st, std::string_view kind, const MomentSpan &span)
+{
+    // "~" sorts after every date written with digits.
+    return st.bind(1, kind)
+        .bind(2, std::string_view(span.from))
+        .bind(3, std::string_view(span.before.empty() ? "~" : span.before));
+}
+
 StandinStore::StandinStore(const std::string &file) : m_db(file)
 {
     m_db.exec(kSchema);
+    bool hasMoment = false;
+    for (auto st = m_db.prepare("PRAGMA table_info(records)"); st.step();)
+        hasMoment = hasMoment || st.text(1) == "moment";
+    if (!hasMoment)
+        m_db.exec("ALTER TABLE records ADD COLUMN moment TEXT");
+    m_db.exec("CREATE INDEX IF NOT EXISTS records_by_moment ON records(kind, moment)");
+    // Rows an older stand-in wrote, or a tool put straight into the file.
+    m_db.exec("UPDATE records SET moment = coalesce(CASE WHEN kind = 'cash_entry' THEN json_extract(json, "
+              "'$.date') "
+              "ELSE json_extract(json, '$.createdAt') END, '') WHERE moment IS NULL");
 }
 
 void StandinStore::begin()
@@ -120,6 +143,15 @@ bj::array StandinStore::records(std::string_view kind)
     return out;
 }
 
+void StandinStore::eachRecord(std::string_view kind, const MomentSpan &span,
+                              const std::function<void(const bj::object &)> &use)
+{
+    auto st = m_db.prepare(kRecordsInSpan);
+    bindRecordsInSpan(st, kind, span);
+    while (st.step())
+        use(objectOf(st.text(0)));
+}
+
 std::optional<bj::object> StandinStore::record(std::string_view kind, std::string_view id)
 {
     Statement &st = m_db.cached("SELECT json FROM records WHERE kind = ?1 AND id = ?2");
@@ -133,11 +165,12 @@ std::optional<bj::object> StandinStore::record(std::string_view kind, std::strin
 
 void StandinStore::putRecord(std::string_view kind, const bj::object &record)
 {
-    m_db.cached("INSERT INTO records(kind, id, json) VALUES (?1, ?2, ?3) "
-                "ON CONFLICT(kind, id) DO UPDATE SET json = excluded.json")
+    m_db.cached("INSERT INTO records(kind, id, json, moment) VALUES (?1, ?2, ?3, ?4) "
+                "ON CONFLICT(kind, id) DO UPDATE SET json = excluded.json, moment = excluded.moment")
         .bind(1, kind)
         .bind(2, idOf(record))
         .bind(3, textOf(record))
+        .bind(4, momentOf(kind, record))
         .run();
 }
 

@@ -11,6 +11,7 @@
 #include <boost/json/object.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,30 @@ struct UserRecord
     bj::object json; // the user as the service shows it (no password)
     std::string passwordHash;
 };
+
+// When a record happened, as the document reading dates it: a cash entry's
+// "date", any other record's "createdAt"; "" when it has none. Kept beside
+// each record, so that a reading of a few days need not parse every record
+// of its kind.
+std::string momentOf(std::string_view kind, const bj::object &record);
+
+// Stored moments from `from` up to, not including, `before` (texts compared
+// as written); an empty end is open. Records without a moment are in no span
+// with a start.
+struct MomentSpan
+{
+    std::string from;
+    std::string before;
+};
+
+// The records of a kind in a span, for the store's readers: bound with
+// bindRecordsInSpan. A row written while the stand-in runs always has its
+// moment; one put straight into the file has none until the next start, and
+// is read whatever the span.
+inline constexpr std::string_view kRecordsInSpan =
+    "SELECT json FROM records WHERE kind = ?1 AND (moment IS NULL OR (moment >= ?2 AND moment < ?3)) "
+    "ORDER BY rowid";
+Statement &bindRecordsInSpan(Statement &st, std::string_view kind, const MomentSpan &span);
 
 class StandinStore
 {
@@ -47,6 +72,9 @@ public:
     // Records of one kind ("product", "customer", "branch", ...) in the order
     // they were first stored; each has a text "id".
     bj::array records(std::string_view kind);
+    // The same one at a time, of a span of moments, for kinds that grow with the shop.
+    void eachRecord(std::string_view kind, const MomentSpan &span,
+                    const std::function<void(const bj::object &)> &use);
     std::optional<bj::object> record(std::string_view kind, std::string_view id);
     // Inserts, or replaces in place (the record keeps its position).
     void putRecord(std::string_view kind, const bj::object &record);

@@ -1,5 +1,7 @@
 #include "store_reader.h"
 
+#include "core/json.h"
+
 namespace tandivo::standin {
 
 StoreReader::StoreReader(const std::string &file) : m_db(file, Db::Access::readOnly)
@@ -23,6 +25,43 @@ Statement &StoreReader::records(std::string_view kind, bool newestFirst)
                                           : "SELECT json FROM records WHERE kind = ?1 ORDER BY rowid"));
     st.bind(1, kind);
     return st;
+}
+
+std::optional<boost::json::object> StoreReader::record(std::string_view kind, std::string_view id)
+{
+    Statement &st = m_db.cached("SELECT json FROM records WHERE kind = ?1 AND id = ?2");
+    st.bind(1, kind).bind(2, id);
+    if (!st.step())
+        return std::nullopt;
+    const std::string text = st.text(0);
+    st.reset();
+    return tandivo::json::asObject(tandivo::json::parse(std::string_view(text)), "stored record");
+}
+
+void StoreReader::eachRecord(std::string_view kind,
+                             const std::function<void(const boost::json::object &)> &use)
+{
+    auto st = m_db.prepare("SELECT json FROM records WHERE kind = ?1 ORDER BY rowid");
+    st.bind(1, kind);
+    while (st.step())
+        use(tandivo::json::asObject(tandivo::json::parse(st.textView(0)), "stored record"));
+}
+
+void StoreReader::eachRecord(std::string_view kind, const MomentSpan &span,
+                             const std::function<void(const boost::json::object &)> &use)
+{
+    auto st = m_db.prepare(kRecordsInSpan);
+    bindRecordsInSpan(st, kind, span);
+    while (st.step())
+        use(tandivo::json::asObject(tandivo::json::parse(st.textView(0)), "stored record"));
+}
+
+boost::json::object StoreReader::settings()
+{
+    auto st = m_db.prepare("SELECT json FROM settings WHERE id = 1");
+    if (!st.step())
+        return {};
+    return tandivo::json::asObject(tandivo::json::parse(st.textView(0)), "stored settings");
 }
 
 Statement &StoreReader::stockItems(const std::optional<std::string> &branchId)

@@ -6,7 +6,11 @@
 // writers take, however slowly the client reads.
 
 #include "sqlite_db.h"
+#include "standin_store.h"
 
+#include <boost/json/object.hpp>
+
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +29,14 @@ public:
     // Rows of one column, the record's JSON text: the records of a kind in
     // the order they were first stored, or the newest first.
     Statement &records(std::string_view kind, bool newestFirst = false);
+    // One record, parsed; none when there is no such record.
+    std::optional<boost::json::object> record(std::string_view kind, std::string_view id);
+    // The records of a kind one at a time, parsed, in the order first stored.
+    void eachRecord(std::string_view kind, const std::function<void(const boost::json::object &)> &use);
+    void eachRecord(std::string_view kind, const MomentSpan &span,
+                    const std::function<void(const boost::json::object &)> &use);
+    // The business settings.
+    boost::json::object settings();
     // Rows of the stock item's JSON text and its quantity, of one branch when given.
     Statement &stockItems(const std::optional<std::string> &branchId);
 

@@ -3,6 +3,7 @@
 #include "core/async.h"
 #include "core/json_writer.h"
 #include "data/local/response_cache.h"
+#include "data/remote/answer_parse.h"
 #include "data/remote/answer_too_large.h"
 #include "data/remote/one_shot_body.h"
 #include "data/remote/reply_deadline.h"
@@ -54,6 +55,19 @@ QCoro::Task<> saveQuietly(db::ResponseCache *cache, QString key, QString body, U
     }
 }
 
+// The same for a body whose copy is made first (a streamed answer's): one
+// that cannot be made, redacted, is not saved at all.
+QCoro::Task<> saveCopyQuietly(db::ResponseCache *cache, QString key, QByteArray body, QByteArray contentType,
+                              CacheCopy copy, ParsePlace place, Unfinished)
+{
+    try {
+        QString text = co_await cacheTextOf(std::move(body), std::move(contentType), std::move(copy), place);
+        co_await cache->save(std::move(key), std::move(text));
+    } catch (const std::exception &e) {
+        qDebug() << "response cache: save failed:" << e.what();
+    }
+}
+
 } // namespace
 
 ApiClient::ApiClient(QString baseUrl) : m_network(std::make_unique<QNetworkAccessManager>())
@@ -80,6 +94,13 @@ QString ApiClient::cacheKeyOf(const QString &target) const
     return m_userId ? percentEncoded(*m_userId) + target : target;
 }
 
+ParsePlace ApiClient::parsePlace()
+{
+    if (!m_parser)
+        m_parser = std::make_shared<JobThread>(QStringLiteral("tandivo-parse"));
+    return ParsePlace{m_parser, m_offThreadParseBytes};
+}
+
 void ApiClient::tellReachability(bool reached) const
 {
     if (m_onReachability)
@@ -103,7 +124,8 @@ QNetworkRequest ApiClient::requestFor(const QUrl &url) const
 }
 
 QCoro::Task<ApiClient::Answer> ApiClient::send(QByteArray verb, QString target,
-                                               std::optional<QByteArray> body, AnswerSize size)
+                                               std::optional<QByteArray> body, AnswerSize size,
+                                               std::chrono::milliseconds deadline)
 {
     // A path must start with "/": anything else could move the request, and
     // its token, to another host ("@host/...").
@@ -131,7 +153,7 @@ QCoro::Task<ApiClient::Answer> ApiClient::send(QByteArray verb, QString target,
         reply.reset(body ? m_network->sendCustomRequest(request, verb, *body)
                          : m_network->sendCustomRequest(request, verb));
     }
-    ReceivedReply received = co_await receiveWithin(reply.get(), m_timeout, maxBytes);
+    ReceivedPieces received = co_await receivePiecesWithin(reply.get(), deadline, maxBytes);
     if (received.end == ReplyEnd::TooLarge) {
         tellReachability(true);
         throw AnswerTooLargeException(maxBytes);
@@ -145,7 +167,8 @@ QCoro::Task<ApiClient::Answer> ApiClient::send(QByteArray verb, QString target,
         throw OfflineException();
     }
     answer.status = status.toInt();
-    answer.body = std::move(received.body);
+    answer.body = std::move(received.pieces);
+    answer.bodySize = received.size;
     answer.contentType = reply->rawHeader("Content-Type");
     tellReachability(true);
     co_return answer;
@@ -157,19 +180,28 @@ void ApiClient::checkStatus(const Answer &answer) const
         return;
     if (answer.status == 401 && answer.sentToken && answer.sentToken == m_token && m_onUnauthorized)
         m_onUnauthorized();
-    throw ApiException(answer.status, lenientBodyText(answer.body, answer.contentType));
+    throw ApiException(answer.status, lenientBodyText(joined(answer.body), answer.contentType));
 }
 
 QCoro::Task<std::optional<ApiClient::Json>> ApiClient::get(QString path, ApiQuery query, AnswerSize size)
 {
+    RequestOptions options;
+    options.size = size;
+    return get(std::move(path), std::move(query), std::move(options));
+}
+
+QCoro::Task<std::optional<ApiClient::Json>> ApiClient::get(QString path, ApiQuery query,
+                                                           RequestOptions options)
+{
     const Unfinished unfinished(m_unfinished);
     const QString target = withQuery(path, query);
     const QString key = cacheKeyOf(target);
-    db::ResponseCache *const cache = m_cache;
+    db::ResponseCache *const cache = options.neverCached ? nullptr : m_cache;
+    const ParsePlace place = parsePlace();
     std::optional<Answer> answer;
     std::exception_ptr offline;
     try {
-        answer = co_await send("GET", target, std::nullopt, size);
+        answer = co_await send("GET", target, std::nullopt, options.size, deadlineOf(options));
     } catch (const OfflineException &) {
         offline = std::current_exception();
     }
@@ -177,27 +209,33 @@ QCoro::Task<std::optional<ApiClient::Json>> ApiClient::get(QString path, ApiQuer
     if (!answer) {
         if (!cache)
             std::rethrow_exception(offline);
-        const std::optional<db::ResponseCache::Entry> saved = co_await cache->read(key);
+        std::optional<db::ResponseCache::Entry> saved = co_await cache->read(key);
         if (!saved)
             std::rethrow_exception(offline);
         if (m_onCacheServed)
             m_onCacheServed(saved->at);
-        co_return textJson(saved->body);
+        std::optional<Json> value = co_await parseSavedText(std::move(saved->body), place);
+        co_return value;
     }
 
     checkStatus(*answer);
-    std::optional<Json> value = bodyJson(answer->body, answer->contentType);
-    if (cache && answer->body.size() < maxCachedBodyBytes)
-        startDetached(saveQuietly(cache, key, bodyText(answer->body, answer->contentType), unfinished));
-    co_return value;
+    std::optional<CacheCopy> copy;
+    if (cache && answer->bodySize < maxCachedBodyBytes)
+        copy = CacheCopy{std::move(options.redactedFields)};
+    ParsedAnswer parsed =
+        co_await parseAnswer(std::move(answer->body), answer->contentType, std::move(copy), place);
+    if (parsed.cacheText)
+        startDetached(saveQuietly(cache, key, std::move(*parsed.cacheText), unfinished));
+    co_return std::move(parsed.value);
 }
 
-QCoro::Task<> ApiClient::getStreamed(QString path, ApiQuery query, BodySink sink)
+QCoro::Task<> ApiClient::getStreamed(QString path, ApiQuery query, BodySink sink, RequestOptions options)
 {
     const Unfinished unfinished(m_unfinished);
     const QString target = withQuery(path, query);
     const QString key = cacheKeyOf(target);
-    db::ResponseCache *const cache = m_cache;
+    db::ResponseCache *const cache = options.neverCached ? nullptr : m_cache;
+    const std::chrono::milliseconds stallLimit = deadlineOf(options);
     const QUrl url(m_baseUrl + target);
     const QString scheme = url.scheme();
     bool reached = target.startsWith(QLatin1Char('/')) && url.isValid() && !url.host().isEmpty() &&
@@ -209,7 +247,7 @@ QCoro::Task<> ApiClient::getStreamed(QString path, ApiQuery query, BodySink sink
     if (reached) {
         ReplyPtr reply(m_network->get(requestFor(url)));
         try {
-            received = co_await streamWithin(reply.get(), m_timeout, maxBulkAnswerBytes,
+            received = co_await streamWithin(reply.get(), stallLimit, maxBulkAnswerBytes,
                                              maxCachedBodyBytes - 1, sink);
         } catch (...) {
             tellReachability(true); // the sink failed on bytes the service sent
@@ -241,62 +279,93 @@ QCoro::Task<> ApiClient::getStreamed(QString path, ApiQuery query, BodySink sink
         co_await sink(std::move(body));
         co_return;
     }
-    Answer answer{status, std::move(received->body), contentType, sentToken};
+    const qint64 size = received->body.size();
+    Answer answer{status, {std::move(received->body)}, size, contentType, sentToken};
     checkStatus(answer);
     if (cache && received->bodyWhole)
-        startDetached(saveQuietly(cache, key, bodyText(answer.body, answer.contentType), unfinished));
+        startDetached(saveCopyQuietly(cache, key, joined(answer.body), std::move(answer.contentType),
+                                      CacheCopy{std::move(options.redactedFields)}, parsePlace(),
+                                      unfinished));
 }
 
 QCoro::Task<QString> ApiClient::getText(QString path, ApiQuery query)
 {
     const Unfinished unfinished(m_unfinished);
-    const Answer answer = co_await send("GET", withQuery(path, query), std::nullopt, AnswerSize::Ordinary);
+    const ParsePlace place = parsePlace();
+    Answer answer =
+        co_await send("GET", withQuery(path, query), std::nullopt, AnswerSize::Ordinary, m_timeout);
     checkStatus(answer);
-    co_return bodyText(answer.body, answer.contentType);
+    QString text = co_await decodeBody(std::move(answer.body), answer.contentType, place);
+    co_return text;
 }
 
 QCoro::Task<std::optional<ApiClient::Json>> ApiClient::sendJson(QByteArray verb, QString path,
-                                                                std::optional<Json> body)
+                                                                std::optional<Json> body,
+                                                                std::chrono::milliseconds deadline)
 {
     const Unfinished unfinished(m_unfinished);
+    const ParsePlace place = parsePlace();
     std::optional<QByteArray> bytes;
     if (body)
         bytes = json::toJsonBytes(*body);
-    const Answer answer = co_await send(verb, std::move(path), bytes, AnswerSize::Ordinary);
+    Answer answer = co_await send(verb, std::move(path), bytes, AnswerSize::Ordinary, deadline);
     checkStatus(answer);
-    co_return bodyJson(answer.body, answer.contentType);
+    ParsedAnswer parsed =
+        co_await parseAnswer(std::move(answer.body), answer.contentType, std::nullopt, place);
+    co_return std::move(parsed.value);
 }
 
 QCoro::Task<std::optional<ApiClient::Json>> ApiClient::post(QString path, boost::json::object body)
 {
-    return sendJson("POST", std::move(path), Json(std::move(body)));
+    return sendJson("POST", std::move(path), Json(std::move(body)), m_timeout);
+}
+
+QCoro::Task<std::optional<ApiClient::Json>> ApiClient::post(QString path, boost::json::object body,
+                                                            RequestOptions options)
+{
+    return sendJson("POST", std::move(path), Json(std::move(body)), deadlineOf(options));
 }
 
 QCoro::Task<std::optional<ApiClient::Json>> ApiClient::postJsonText(QString path, QByteArray body)
 {
     const Unfinished unfinished(m_unfinished);
-    const Answer answer = co_await send("POST", std::move(path), std::move(body), AnswerSize::Ordinary);
+    const ParsePlace place = parsePlace();
+    Answer answer = co_await send("POST", std::move(path), std::move(body), AnswerSize::Ordinary, m_timeout);
     checkStatus(answer);
-    co_return bodyJson(answer.body, answer.contentType);
+    ParsedAnswer parsed =
+        co_await parseAnswer(std::move(answer.body), answer.contentType, std::nullopt, place);
+    co_return std::move(parsed.value);
 }
 
 QCoro::Task<std::optional<ApiClient::Json>> ApiClient::put(QString path, boost::json::object body)
 {
-    return sendJson("PUT", std::move(path), Json(std::move(body)));
+    return sendJson("PUT", std::move(path), Json(std::move(body)), m_timeout);
+}
+
+QCoro::Task<std::optional<ApiClient::Json>> ApiClient::put(QString path, boost::json::object body,
+                                                           RequestOptions options)
+{
+    return sendJson("PUT", std::move(path), Json(std::move(body)), deadlineOf(options));
 }
 
 QCoro::Task<std::optional<ApiClient::Json>> ApiClient::del(QString path,
                                                            std::optional<boost::json::object> body)
 {
+    return del(std::move(path), std::move(body), RequestOptions{});
+}
+
+QCoro::Task<std::optional<ApiClient::Json>>
+ApiClient::del(QString path, std::optional<boost::json::object> body, RequestOptions options)
+{
     std::optional<Json> json;
     if (body)
         json = Json(std::move(*body));
-    return sendJson("DELETE", std::move(path), std::move(json));
+    return sendJson("DELETE", std::move(path), std::move(json), deadlineOf(options));
 }
 
 QCoro::Task<std::optional<ApiClient::Json>> ApiClient::postArray(QString path, boost::json::array body)
 {
-    return sendJson("POST", std::move(path), Json(std::move(body)));
+    return sendJson("POST", std::move(path), Json(std::move(body)), m_timeout);
 }
 
 } // namespace tandivo

@@ -13,7 +13,13 @@
 // build it with apiPath, api_path.h), carries "Content-Type:
 // application/json" and, while a token is held, "Authorization: Bearer
 // <token>" (no cookie: none is kept), and must be answered completely within
-// the deadline (20 s), whatever it is doing when that passes.
+// the deadline (20 s; a request's RequestOptions may give it longer),
+// whatever it is doing when that passes.
+//
+// Answers are decoded off the interface thread once they reach
+// offThreadParseBytes (256 KiB, whose parse takes a millisecond or two): no
+// screen stalls on the parse of a large answer, and a small one is not slowed
+// by a hop to another thread (bench/remote/bench_answer_parse).
 //
 // Outcomes, for every operation:
 // - no complete answer (time-out, refused or dropped connection, unknown
@@ -32,10 +38,12 @@
 // - 200..299: the body decoded as JSON (none when empty), or for getText the
 //   text; a body that is not valid JSON fails with json::FormatError.
 //
-// Reads through the cache (get only): a successful answer under 2 MiB is
-// saved in the background (a failing save is ignored); when no answer comes
-// the saved answer of the same key is served, onCacheServed is told its save
-// time. The key is the signed-in user's id (setUserId) with the path and
+// Reads through the cache (get and getStreamed): a successful answer under
+// 2 MiB is saved in the background (a failing save is ignored); when no
+// answer comes the saved answer of the same key is served, onCacheServed is
+// told its save time. A read's RequestOptions (request_options.h) may keep it
+// out of the cache altogether, or have named members (door PINs) removed from
+// what is saved. The key is the signed-in user's id (setUserId) with the path and
 // query, so one user's saved answers are never served to another; the base
 // address is not in it, so the cloud endpoint and a shop server share entries.
 // Refusals and format errors are never answered from the cache.
@@ -51,12 +59,14 @@
 #include "data/remote/api_path.h"
 #include "data/remote/offline_exception.h"
 #include "data/remote/reply_deadline.h"
+#include "data/remote/request_options.h"
 
 #include "core/json.h"
 
 #include <QCoro/QCoroTask>
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QDateTime>
 #include <QString>
 
@@ -75,10 +85,14 @@ namespace tandivo {
 namespace db {
 class ResponseCache;
 }
+class JobThread;
+struct ParsePlace;
 
 class ApiClient
 {
 public:
+    // Which cap an answer is held to.
+    using AnswerSize = tandivo::AnswerSize;
     using Json = boost::json::value;
 
     static constexpr std::chrono::milliseconds defaultTimeout{20000};
@@ -88,9 +102,8 @@ public:
     static constexpr qint64 defaultMaxAnswerBytes = qint64(32) * 1024 * 1024;
     // The most a bulk answer may hold (1 GiB): the pull of reference data.
     static constexpr qint64 maxBulkAnswerBytes = qint64(1024) * 1024 * 1024;
-
-    // Which cap an answer is held to.
-    enum class AnswerSize { Ordinary, Bulk };
+    // Answers of this size or more are decoded off the interface thread.
+    static constexpr qsizetype defaultOffThreadParseBytes = 256 * 1024;
 
     // `baseUrl`: the server's root address; a trailing "/" is dropped.
     explicit ApiClient(QString baseUrl);
@@ -128,10 +141,16 @@ public:
     void setMaxAnswerBytes(qint64 maxBytes) { m_maxAnswerBytes = maxBytes; }
     qint64 maxAnswerBytes() const { return m_maxAnswerBytes; }
 
+    // The size from which answers are decoded off the interface thread (256 KiB; 0: all of them).
+    void setOffThreadParseBytes(qsizetype bytes) { m_offThreadParseBytes = bytes; }
+    qsizetype offThreadParseBytes() const { return m_offThreadParseBytes; }
+
     // GET; a non-empty `query` replaces the path's own query. The decoded
     // JSON, none for an empty body; served from the cache when no answer came.
     QCoro::Task<std::optional<Json>> get(QString path, ApiQuery query = {},
                                          AnswerSize size = AnswerSize::Ordinary);
+    // GET as above, with this request's options (its cap is options.size).
+    QCoro::Task<std::optional<Json>> get(QString path, ApiQuery query, RequestOptions options);
     // GET of a bulk answer (the 1 GiB cap) whose body goes to `sink` as it
     // arrives, chunk by chunk, never held whole. The deadline ends only a
     // wait in which nothing arrives: an answer that keeps coming may take
@@ -139,12 +158,14 @@ public:
     // handed to the sink in one chunk; a refusal throws ApiException before
     // the sink sees anything; an answer under 2 MiB is saved. An exception
     // from the sink ends the request and reaches the caller. The body is
-    // taken as UTF-8.
-    QCoro::Task<> getStreamed(QString path, ApiQuery query, BodySink sink);
+    // taken as UTF-8. `options` as for get() (its size aside: always bulk).
+    QCoro::Task<> getStreamed(QString path, ApiQuery query, BodySink sink, RequestOptions options = {});
     // GET, as get(), returning the body text itself; never cached.
     QCoro::Task<QString> getText(QString path, ApiQuery query = {});
     // POST of a JSON object.
     QCoro::Task<std::optional<Json>> post(QString path, boost::json::object body);
+    // POST as above, under options.deadline (writes are never cached).
+    QCoro::Task<std::optional<Json>> post(QString path, boost::json::object body, RequestOptions options);
     // POST of a JSON array (the outbox upload). A template only so that
     // post(path, {}) still means an empty object.
     template <std::same_as<boost::json::array> Array>
@@ -157,9 +178,12 @@ public:
     QCoro::Task<std::optional<Json>> postJsonText(QString path, QByteArray body);
     // PUT of a JSON object.
     QCoro::Task<std::optional<Json>> put(QString path, boost::json::object body);
+    QCoro::Task<std::optional<Json>> put(QString path, boost::json::object body, RequestOptions options);
     // DELETE ("delete" is a C++ keyword), with a JSON body only when given.
     QCoro::Task<std::optional<Json>> del(QString path,
                                          std::optional<boost::json::object> body = std::nullopt);
+    QCoro::Task<std::optional<Json>> del(QString path, std::optional<boost::json::object> body,
+                                         RequestOptions options);
 
     // Operations of this client not yet ended: requests still under way
     // (including a read served from the cache) and the cache saves that
@@ -177,7 +201,8 @@ private:
     struct Answer
     {
         int status = 0;
-        QByteArray body;
+        QByteArrayList body; // in the pieces it came in
+        qint64 bodySize = 0;
         QByteArray contentType;
         std::optional<QString> sentToken; // the token the request carried
     };
@@ -185,15 +210,22 @@ private:
     // The request to `url`: headers, token, no redirects or cookies.
     QNetworkRequest requestFor(const QUrl &url) const;
     // `target`: the path with its encoded query (withQuery).
-    QCoro::Task<Answer> send(QByteArray verb, QString target, std::optional<QByteArray> body,
-                             AnswerSize size);
+    QCoro::Task<Answer> send(QByteArray verb, QString target, std::optional<QByteArray> body, AnswerSize size,
+                             std::chrono::milliseconds deadline);
     // The cache key of a path already joined with its query.
     QString cacheKeyOf(const QString &target) const;
-    QCoro::Task<std::optional<Json>> sendJson(QByteArray verb, QString path, std::optional<Json> body);
+    std::chrono::milliseconds deadlineOf(const RequestOptions &options) const
+    {
+        return options.deadline.value_or(m_timeout);
+    }
+    QCoro::Task<std::optional<Json>> sendJson(QByteArray verb, QString path, std::optional<Json> body,
+                                              std::chrono::milliseconds deadline);
     QCoro::Task<std::optional<Json>> postArray(QString path, boost::json::array body);
     // Throws ApiException for a status outside 200..299 (running onUnauthorized first when due).
     void checkStatus(const Answer &answer) const;
     void tellReachability(bool reached) const;
+    // Where this client's answers are decoded; its worker made on first use.
+    ParsePlace parsePlace();
 
     std::unique_ptr<QNetworkAccessManager> m_network;
     QString m_baseUrl;
@@ -205,6 +237,10 @@ private:
     db::ResponseCache *m_cache = nullptr;
     std::chrono::milliseconds m_timeout = defaultTimeout;
     qint64 m_maxAnswerBytes = defaultMaxAnswerBytes;
+    qsizetype m_offThreadParseBytes = defaultOffThreadParseBytes;
+    // Decodes the large answers, one after another; shared with the decodes
+    // under way, which hold it until they end.
+    std::shared_ptr<JobThread> m_parser;
     // Shared with the background saves, which may end after the client.
     std::shared_ptr<int> m_unfinished = std::make_shared<int>(0);
 };

@@ -17,6 +17,8 @@
 
 namespace tandivo {
 
+class ElementStream;
+
 class ArrayElementReader
 {
 public:
@@ -40,12 +42,7 @@ public:
     void finish();
 
 private:
-    class Handler;
-    struct Parser;
-    std::unique_ptr<Parser> m_parser;
-    std::string m_what;
-    bool m_started = false; // a byte other than white space came
-    size_t m_bomBytes = 0;  // of a byte-order mark read so far; 3 once past it
+    std::unique_ptr<ElementStream> m_stream;
 };
 
 } // namespace tandivo

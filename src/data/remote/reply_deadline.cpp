@@ -122,28 +122,56 @@ private:
 
 } // namespace
 
+QByteArray joined(const QByteArrayList &pieces)
+{
+    if (pieces.size() == 1)
+        return pieces.front();
+    QByteArray out;
+    qsizetype size = 0;
+    for (const QByteArray &p : pieces)
+        size += p.size();
+    out.reserve(size);
+    for (const QByteArray &p : pieces)
+        out += p;
+    return out;
+}
+
 QCoro::Task<ReceivedReply> receiveWithin(QNetworkReply *reply, std::chrono::milliseconds deadline,
                                          qint64 maxBytes)
+{
+    ReceivedPieces received = co_await receivePiecesWithin(reply, deadline, maxBytes);
+    co_return ReceivedReply{received.end, joined(received.pieces)};
+}
+
+QCoro::Task<ReceivedPieces> receivePiecesWithin(QNetworkReply *reply, std::chrono::milliseconds deadline,
+                                                qint64 maxBytes)
 {
     // Without a bound the network thread reads the socket as fast as it can
     // and queues what it read for this thread, which takes none of it while
     // more keeps coming (an endless answer grew to gigabytes unseen).
     boundReadBuffer(reply);
-    ReceivedReply out;
+    ReceivedPieces out;
+    QByteArray refusal;
     ReplyCut cut(reply, maxBytes);
-    const auto take = [reply, maxBytes, &cut, &out] {
+    const auto take = [reply, maxBytes, &cut, &out, &refusal] {
         if (cut.isCut())
             return;
         if (isRefusal(reply)) {
-            if (keepRefusalStart(reply, out.body))
+            if (keepRefusalStart(reply, refusal))
                 cut.stop(ReplyEnd::Refused);
             return;
         }
-        if (reply->bytesAvailable() > maxBytes - out.body.size()) {
+        const qint64 available = reply->bytesAvailable();
+        if (available <= 0)
+            return;
+        if (available > maxBytes - out.size) {
             cut.stop(ReplyEnd::TooLarge);
             return;
         }
-        out.body += reply->readAll();
+        // Kept as it came: a body grown piece by piece to megabytes was
+        // copied again and again, into fresh pages, on this thread.
+        out.pieces.push_back(reply->read(available));
+        out.size += out.pieces.back().size();
     };
 
     if (!reply->isFinished()) {
@@ -161,8 +189,13 @@ QCoro::Task<ReceivedReply> receiveWithin(QNetworkReply *reply, std::chrono::mill
     cut.checkDeclaredLength();
     take();
     out.end = cut.end();
-    if (cut.isCut() && out.end != ReplyEnd::Refused)
-        out.body.clear();
+    if (cut.isCut() && out.end != ReplyEnd::Refused) {
+        out.pieces.clear();
+        out.size = 0;
+    } else if (!refusal.isEmpty()) {
+        out.pieces = {refusal};
+        out.size = refusal.size();
+    }
     co_return out;
 }
 

@@ -13,6 +13,7 @@
 #include <QCoro/QCoroTask>
 
 #include <QByteArray>
+#include <QByteArrayList>
 
 #include <chrono>
 #include <functional>
@@ -48,6 +49,20 @@ struct ReceivedReply
 // but refusalKeepBytes: once it has sent those, it is aborted as Refused.
 QCoro::Task<ReceivedReply> receiveWithin(QNetworkReply *reply, std::chrono::milliseconds deadline,
                                          qint64 maxBytes);
+
+// The same, the body left in the pieces it came in (one when it came at
+// once): joining megabytes is left to whoever reads them, off this thread.
+struct ReceivedPieces
+{
+    ReplyEnd end = ReplyEnd::Finished;
+    QByteArrayList pieces; // as ReceivedReply::body
+    qint64 size = 0;       // of all pieces
+};
+QCoro::Task<ReceivedPieces> receivePiecesWithin(QNetworkReply *reply, std::chrono::milliseconds deadline,
+                                                qint64 maxBytes);
+
+// The pieces as one array (the piece itself when there is one).
+QByteArray joined(const QByteArrayList &pieces);
 
 // Takes one chunk of a streamed body; the next chunk waits until its task ends.
 using BodySink = std::function<QCoro::Task<>(QByteArray chunk)>;

@@ -5,64 +5,36 @@
 // as it arrives on a thread of its own and each element made into a record
 // there; the interface thread only passes the bytes on. The ordinary answer
 // cap does not apply (the bulk one does). Outcomes as ApiClient::getStreamed
-// (a saved answer is served when no answer comes); a malformed answer or
-// element fails with json::FormatError. An empty body is an empty list.
+// (a saved answer is served when no answer comes; `options` as there); a
+// malformed answer or element fails with json::FormatError. An empty body is
+// an empty list.
 //
 //     QList<SalesOrder> orders = co_await readStreamedList<SalesOrder>(
 //         api, QStringLiteral("/sales-orders"), query, "sales document");
+//
+// An answer that is an object holding the long list: readStreamedObject
+// (streamed_object.h).
 
-#include "core/job_thread.h"
-#include "data/remote/api_client.h"
 #include "data/remote/array_element_reader.h"
+#include "data/remote/streamed_records.h"
 
-#include <QCoro/QCoroFuture>
-#include <QCoro/QCoroTask>
-
-#include <QList>
 #include <QString>
 
-#include <memory>
 #include <string>
 
 namespace tandivo {
 
-namespace detail {
-
-// What one read keeps on its parsing thread.
-template <typename R> struct StreamedListState
-{
-    explicit StreamedListState(std::string what) : reader(std::move(what)) {}
-    ArrayElementReader reader;
-    QList<R> records;
-};
-
-template <typename R>
-QCoro::Task<> parseListChunk(std::shared_ptr<JobThread> worker, std::shared_ptr<StreamedListState<R>> state,
-                             QByteArray chunk)
-{
-    QFuture<void> parsed = worker->run<void>([state, chunk = std::move(chunk)] {
-        const ArrayElementReader::ElementFn add = [&state](const boost::json::object &o) {
-            state->records.push_back(R::fromJson(o));
-        };
-        state->reader.write(std::string_view(chunk.constData(), size_t(chunk.size())), add);
-    });
-    co_await parsed;
-}
-
-} // namespace detail
-
 // R::fromJson(const boost::json::object &) makes a record; `what` names an
 // element in errors.
 template <typename R>
-QCoro::Task<QList<R>> readStreamedList(ApiClient &api, QString path, ApiQuery query, std::string what)
+QCoro::Task<QList<R>> readStreamedList(ApiClient &api, QString path, ApiQuery query, std::string what,
+                                       RequestOptions options = {})
 {
+    using State = detail::StreamedRecords<ArrayElementReader, R>;
     auto worker = std::make_shared<JobThread>(QStringLiteral("tandivo-list"));
-    auto state = std::make_shared<detail::StreamedListState<R>>(std::move(what));
-    // Named, not temporaries of the co_await expressions (GCC 12 destroys those twice).
-    BodySink sink = [worker, state](QByteArray chunk) {
-        return detail::parseListChunk<R>(worker, state, std::move(chunk));
-    };
-    QCoro::Task<> reading = api.getStreamed(std::move(path), std::move(query), std::move(sink));
+    auto state = std::make_shared<State>(std::move(what));
+    QCoro::Task<> reading = detail::streamRecords<ArrayElementReader, R>(
+        api, std::move(path), std::move(query), std::move(options), worker, state);
     co_await std::move(reading);
     QFuture<QList<R>> done = worker->run<QList<R>>([state] {
         state->reader.finish();

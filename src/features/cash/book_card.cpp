@@ -1,5 +1,6 @@
 #include "features/cash/book_card.h"
 
+#include "core/format.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/roles.h"
@@ -51,7 +52,7 @@ BookCard::BookCard(const CashBook &book, const QString &businessCurrency, QWidge
     if (book.purpose && !book.purpose->isEmpty())
         names->addWidget(ui::wrappedLabel(*book.purpose, ui::TextRole::caption, this, QStringLiteral("bookPurpose")));
     top->addLayout(names, 1);
-    QLabel *balance = ui::label(cashMoney(currency, book.balance), ui::TextRole::amount, this,
+    QLabel *balance = ui::label(format::signedMoney(currency, book.balance), ui::TextRole::amount, this,
                                 QStringLiteral("bookBalance"));
     ui::setEmphasis(balance, true);
     balance->setStyleSheet(QStringLiteral("color: %1;")
@@ -66,12 +67,12 @@ BookCard::BookCard(const CashBook &book, const QString &businessCurrency, QWidge
 
     auto *chips = new QHBoxLayout;
     chips->setSpacing(8);
-    chips->addWidget(cashChip(Glyph::callReceived, tr("In %1").arg(cashMoney(currency, book.totalIn)),
+    chips->addWidget(cashChip(Glyph::callReceived, tr("In %1").arg(format::signedMoney(currency, book.totalIn)),
                               ui::ColorRole::success, QStringLiteral("chipIn"), this));
-    chips->addWidget(cashChip(Glyph::callMade, tr("Out %1").arg(cashMoney(currency, book.totalOut)),
+    chips->addWidget(cashChip(Glyph::callMade, tr("Out %1").arg(format::signedMoney(currency, book.totalOut)),
                               ui::ColorRole::error, QStringLiteral("chipOut"), this));
     if (book.totalMoved > 0)
-        chips->addWidget(cashChip(Glyph::swapHoriz, tr("Moved %1").arg(cashMoney(currency, book.totalMoved)),
+        chips->addWidget(cashChip(Glyph::swapHoriz, tr("Moved %1").arg(format::signedMoney(currency, book.totalMoved)),
                                   ui::ColorRole::info, QStringLiteral("chipMoved"), this));
     chips->addStretch(1);
     column->addLayout(chips);

@@ -4,6 +4,7 @@
 #include "features/cash/edit_or_correct_sheet.h"
 #include "features/cash/owner_gate.h"
 
+#include "core/format.h"
 #include "core/async.h"
 #include "core/clock.h"
 #include "services/cash/cash_ledger.h"
@@ -14,7 +15,7 @@
 #include "shared/date_range_sheet.h"
 #include "shared/empty_state.h"
 #include "shared/navigation/open_route.h"
-#include "shared/navigation/routes/cash_routes.h"
+#include "shared/navigation/routes/cash_route_types.h"
 #include "shared/pickers/pick_row_list.h"
 #include "shared/pickers/search_picker_field.h"
 #include "shared/ui/buttons.h"
@@ -260,13 +261,13 @@ void CashBookScreen::showHeader()
         return;
     const QString currency = bookCurrency(m_book, m_scope.settings().settings().currency);
     m_bar->setTitle(m_book.name);
-    m_balance->setText(cashMoney(currency, m_book.balance));
+    m_balance->setText(format::signedMoney(currency, m_book.balance));
     m_balance->setStyleSheet(
         QStringLiteral("color: %1;")
             .arg(ui::colorName(m_book.balance >= 0 ? ui::ColorRole::success : ui::ColorRole::error)));
     m_opened->setText(tr("Opened with %1 · in %2 · out %3")
-                          .arg(cashMoney(currency, m_book.openingBalance), cashMoney(currency, m_book.totalIn),
-                               cashMoney(currency, m_book.totalOut)));
+                          .arg(format::signedMoney(currency, m_book.openingBalance), format::signedMoney(currency, m_book.totalIn),
+                               format::signedMoney(currency, m_book.totalOut)));
 }
 
 bool CashBookScreen::narrowed() const

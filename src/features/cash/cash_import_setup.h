@@ -3,7 +3,7 @@
 // The cash history upload's set-up for the shared import dialog: its
 // columns with their template examples, its help text, the options.
 
-#include "shared/navigation/routes/import_routes.h"
+#include "shared/navigation/routes/import_route_types.h"
 
 namespace tandivo::cash {
 

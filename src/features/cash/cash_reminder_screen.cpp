@@ -12,12 +12,11 @@
 #include "shared/app_bar.h"
 #include "shared/empty_state.h"
 #include "shared/icons.h"
+#include "shared/pickers/time_picker.h"
 #include "shared/snack_bar.h"
 #include "shared/spinner.h"
 #include "shared/ui/busy_button.h"
 #include "shared/ui/buttons.h"
-#include "shared/ui/dialog_answer.h"
-#include "shared/ui/dialog_frame.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/notice.h"
 #include "shared/ui/settings_rows.h"
@@ -31,7 +30,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -295,17 +293,9 @@ QCoro::Task<> CashReminderScreen::test()
 
 QCoro::Task<> CashReminderScreen::pickTime()
 {
-    auto *dialog = new ui::DialogFrame(
-        this, {.objectName = QStringLiteral("timeDialog"), .title = tr("Time"), .width = ui::DialogWidth::narrow});
-    auto *edit = new QTimeEdit(QTime(m_settings.hour, m_settings.minute), dialog);
-    edit->setObjectName(QStringLiteral("timePicker"));
-    edit->setDisplayFormat(QStringLiteral("HH:mm"));
-    dialog->body()->addWidget(edit);
-    dialog->addDismissButton(QStringLiteral("cancelTime"), tr("Cancel"));
-    dialog->addConfirmButton(QStringLiteral("pickTime"), tr("OK"));
     QPointer<CashReminderScreen> self(this);
-    const std::optional<QTime> picked = co_await ui::askDialog<QTime, ui::DialogFrame>(
-        dialog, [edit](const ui::DialogFrame &) { return edit->time(); });
+    const std::optional<QTime> picked =
+        co_await tandivo::pickTime(this, tr("Time"), QTime(m_settings.hour, m_settings.minute));
     if (!self || !picked)
         co_return;
     m_settings.hour = picked->hour();

@@ -1,14 +1,15 @@
 #include "features/cash/cash_reports_screen.h"
 
 #include "features/cash/owner_gate.h"
-#include "features/cash/report_bar.h"
 
+#include "core/format.h"
 #include "core/async.h"
 #include "core/clock.h"
 #include "services/cash/cash_service.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
 #include "shared/app_bar.h"
+#include "shared/charts/ranked_bar.h"
 #include "shared/date_range_sheet.h"
 #include "shared/empty_state.h"
 #include "shared/file_io_native.h"
@@ -174,7 +175,7 @@ CashReportsScreen::CashReportsScreen(AppScope &scope, std::optional<QString> boo
 
 QString CashReportsScreen::money(double amount) const
 {
-    return cashMoney(m_scope.settings().settings().currency, amount);
+    return format::signedMoney(m_scope.settings().settings().currency, amount);
 }
 
 QCoro::Task<> CashReportsScreen::load()
@@ -387,7 +388,11 @@ QWidget *CashReportsScreen::categoryCard()
             line->addWidget(coloured(kMinus + money(c.out), ui::ColorRole::error, ui::TextRole::amount, row,
                                      QStringLiteral("categoryOut")));
         rc->addLayout(line);
-        rc->addWidget(new ReportBar(barFill(c, scale), barIsRed(c), row));
+        auto *bar = new charts::ShareBar(barFill(c, scale),
+                                         barIsRed(c) ? ui::ColorRole::error : ui::ColorRole::success, row);
+        bar->setObjectName(QStringLiteral("categoryBar"));
+        bar->setTrack(ui::ColorRole::outlineVariant, 8);
+        rc->addWidget(bar);
         for (const auto &[sub, amount] : c.subs) {
             QLabel *s = ui::label(QStringLiteral("↳ ") + sub + QStringLiteral("  ") + money(amount),
                                   ui::TextRole::caption, row, QStringLiteral("subLine"));

@@ -8,7 +8,7 @@
 
 #include "services/session/session_user.h"
 #include "shared/navigation/route_registry.h"
-#include "shared/navigation/routes/cash_routes.h"
+#include "shared/navigation/routes/cash_route_types.h"
 
 #include <QObject>
 

@@ -5,6 +5,7 @@
 #include "features/cash/cash_book_screen.h"
 #include "features/cash/owner_gate.h"
 
+#include "core/format.h"
 #include "core/async.h"
 #include "core/clock.h"
 #include "services/cash/cash_bodies.h"
@@ -15,7 +16,7 @@
 #include "shared/empty_state.h"
 #include "shared/navigation/navigator.h"
 #include "shared/navigation/open_route.h"
-#include "shared/navigation/routes/cash_routes.h"
+#include "shared/navigation/routes/cash_route_types.h"
 #include "shared/snack_bar.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/card.h"
@@ -200,7 +201,7 @@ void CashScreen::showBooks()
     auto *summary = new ui::Card(m_listPage, QStringLiteral("cashSummary"));
     summary->add(ui::label(tr("Total cash on hand"), ui::TextRole::label, summary));
     const CashOnHand onHand = cashOnHand(m_books, currency);
-    summary->add(ui::label(cashMoney(currency, onHand.total), ui::TextRole::figure, summary,
+    summary->add(ui::label(format::signedMoney(currency, onHand.total), ui::TextRole::figure, summary,
                            QStringLiteral("totalOnHand")));
     const qsizetype count = m_books.size();
     summary->add(ui::label(count == 1 ? tr("across 1 book") : tr("across %1 books").arg(count),

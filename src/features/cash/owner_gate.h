@@ -1,7 +1,8 @@
 #pragma once
 
-// The cash book is the owner's: its screens check that themselves and show
-// a "Not permitted" panel to anyone else, whatever page opened them.
+// The cash book is the owner's: its screens check that themselves through
+// the kit's role gate and show "Not permitted" to anyone else, whatever page
+// opened them.
 
 class QStackedWidget;
 

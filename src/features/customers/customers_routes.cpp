@@ -4,7 +4,7 @@
 #include "features/customers/customers_screen.h"
 
 #include "shared/navigation/route_registry.h"
-#include "shared/navigation/routes/customer_routes.h"
+#include "shared/navigation/routes/customer_route_types.h"
 
 namespace tandivo::customers {
 

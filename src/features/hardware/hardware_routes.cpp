@@ -4,7 +4,7 @@
 
 #include "services/scope/app_scope.h"
 #include "shared/navigation/route_registry.h"
-#include "shared/navigation/routes/settings_routes.h"
+#include "shared/navigation/routes/settings_route_types.h"
 
 namespace tandivo::hardware {
 

@@ -66,7 +66,7 @@ HardwareSettingsScreen::HardwareSettingsScreen(AppScope &scope, QWidget *parent)
     // store has read the profile (redraw() then ends the page's load).
     m_page = new ui::SettingsPage(QStringLiteral("deviceSettings"), this, ui::Saving::eachChange);
     layout->addWidget(m_page);
-    connect(&m_store, &HardwareProfileStore::profileChanged, this, &HardwareSettingsScreen::redraw);
+    connect(&m_store, &devices::HardwareProfileStore::profileChanged, this, &HardwareSettingsScreen::redraw);
     redraw();
 }
 
@@ -80,12 +80,12 @@ void HardwareSettingsScreen::showEvent(QShowEvent *event)
     refreshPrinters();
 }
 
-HardwareProfile HardwareSettingsScreen::profile() const
+devices::HardwareProfile HardwareSettingsScreen::profile() const
 {
-    return m_store.profile().value_or(HardwareProfile::defaults());
+    return m_store.profile().value_or(devices::HardwareProfile::defaults());
 }
 
-void HardwareSettingsScreen::buildForm(const HardwareProfile &profile)
+void HardwareSettingsScreen::buildForm(const devices::HardwareProfile &profile)
 {
     m_form = new QWidget(this);
     auto *column = new QVBoxLayout(m_form);
@@ -132,7 +132,7 @@ QWidget *HardwareSettingsScreen::buildPrinterSection()
         const bool receipt = box == m_receiptPrinter;
         connect(box, &QComboBox::activated, this, [this, box, receipt](int index) {
             const QVariant v = box->itemData(index);
-            HardwareProfile::Changes c;
+            devices::HardwareProfile::Changes c;
             if (!v.isValid())
                 (receipt ? c.clearReceiptPrinter : c.clearLabelPrinter) = true;
             else
@@ -199,7 +199,7 @@ QWidget *HardwareSettingsScreen::buildDrawerSection()
     return section;
 }
 
-QWidget *HardwareSettingsScreen::buildScannerSection(const HardwareProfile &profile)
+QWidget *HardwareSettingsScreen::buildScannerSection(const devices::HardwareProfile &profile)
 {
     auto *section = new ui::Section(tr("Barcode scanner"));
     section->add(
@@ -273,7 +273,7 @@ QWidget *HardwareSettingsScreen::buildPoleSection()
                                 nullptr, Glyph::clear);
     connect(m_testDisplay, &QPushButton::clicked, this, [this] { startDetached(testDisplay()); });
     connect(m_clearDisplay, &QPushButton::clicked, this,
-            [this] { startDetached(PoleDisplay::clear(m_devices)); });
+            [this] { startDetached(devices::PoleDisplay::clear(m_devices)); });
     details->addWidget(ui::buttonRow({m_testDisplay, m_clearDisplay}));
     section->add(m_poleDetails);
     return section;
@@ -283,7 +283,7 @@ void HardwareSettingsScreen::redraw()
 {
     if (!m_store.profile())
         return;
-    const HardwareProfile &p = *m_store.profile();
+    const devices::HardwareProfile &p = *m_store.profile();
     if (!m_form) {
         buildForm(p);
         // Nothing to wait for: the page is shown at once.
@@ -324,13 +324,13 @@ void HardwareSettingsScreen::fillPrinters(QComboBox *box, const std::optional<QS
     // addresses one of them: show that one.
     const platform::PrinterInfo *addressed = saved ? platform::findPrinter(m_printers, *saved) : nullptr;
     const std::optional<QString> shown = addressed ? std::optional<QString>(addressed->name) : saved;
-    const QList<PrinterChoice> choices = printerChoices(names, shown);
+    const QList<devices::PrinterChoice> choices = devices::printerChoices(names, shown);
     box->clear();
-    for (const PrinterChoice &c : choices) {
+    for (const devices::PrinterChoice &c : choices) {
         box->addItem(c.label, c.printer ? QVariant(*c.printer) : QVariant());
         box->setItemData(box->count() - 1, c.label, Qt::ToolTipRole);
     }
-    box->setCurrentIndex(int(indexOfPrinter(choices, shown)));
+    box->setCurrentIndex(int(devices::indexOfPrinter(choices, shown)));
 }
 
 void HardwareSettingsScreen::refreshPrinters()
@@ -341,7 +341,7 @@ void HardwareSettingsScreen::refreshPrinters()
 QCoro::Task<> HardwareSettingsScreen::listPrinters()
 {
     const int listing = ++m_listing;
-    QCoro::Task<QList<platform::PrinterInfo>> looking = lookForPrinters(m_devices);
+    QCoro::Task<QList<platform::PrinterInfo>> looking = devices::lookForPrinters(m_devices);
     std::optional<QList<platform::PrinterInfo>> printers = co_await ui::guarded(this, std::move(looking));
     if (!printers || listing != m_listing)
         co_return;
@@ -367,19 +367,19 @@ void HardwareSettingsScreen::updateEnabled()
     m_clearDisplay->setEnabled(!m_busy && hasPort);
 }
 
-void HardwareSettingsScreen::save(const HardwareProfile::Changes &changes)
+void HardwareSettingsScreen::save(const devices::HardwareProfile::Changes &changes)
 {
     startDetached(m_store.save(profile().copyWith(changes)));
 }
 
 void HardwareSettingsScreen::saveScannerField(QLineEdit *field, bool always)
 {
-    const HardwareProfile p = profile();
+    const devices::HardwareProfile p = profile();
     const bool prefix = field == m_prefix;
     const QString saved = prefix ? p.scannerPrefix : p.scannerSuffix;
     if (!always && field->text() == saved)
         return;
-    HardwareProfile::Changes c;
+    devices::HardwareProfile::Changes c;
     (prefix ? c.scannerPrefix : c.scannerSuffix) = field->text();
     save(c);
 }
@@ -413,7 +413,7 @@ template <typename T> QCoro::Task<std::optional<T>> HardwareSettingsScreen::runT
 QCoro::Task<> HardwareSettingsScreen::testPrint()
 {
     QPointer<HardwareSettingsScreen> self(this);
-    QCoro::Task<std::optional<bool>> printing = runTest(printTestReceipt(m_devices, m_clock.now()));
+    QCoro::Task<std::optional<bool>> printing = runTest(devices::printTestReceipt(m_devices, m_clock.now()));
     const std::optional<bool> ok = co_await std::move(printing);
     if (!self || !ok)
         co_return; // gone, or reported
@@ -427,22 +427,22 @@ QCoro::Task<> HardwareSettingsScreen::testPrint()
 QCoro::Task<> HardwareSettingsScreen::testDrawer(int pin)
 {
     QPointer<HardwareSettingsScreen> self(this);
-    QCoro::Task<std::optional<PulseResult>> pulsing = runTest(pulseDrawer(m_devices, pin));
-    const std::optional<PulseResult> result = co_await std::move(pulsing);
+    QCoro::Task<std::optional<devices::PulseResult>> pulsing = runTest(devices::pulseDrawer(m_devices, pin));
+    const std::optional<devices::PulseResult> result = co_await std::move(pulsing);
     if (!self || !result)
         co_return; // gone, or reported
     switch (*result) {
-    case PulseResult::Sent:
+    case devices::PulseResult::Sent:
         SnackBar::show(this,
                        tr("Pulse sent on pin %1. If the drawer stayed shut, try the other pin.").arg(pin));
         break;
-    case PulseResult::NotAccepting:
+    case devices::PulseResult::NotAccepting:
         // A printer is picked; blaming the choice would send the user the wrong way.
         showErrorSnackBar(this, tr("Could not send the pulse. The receipt printer is not accepting jobs: "
                                    "resume it in the system's printer settings, then try again."));
         break;
-    case PulseResult::NoPrinter:
-    case PulseResult::Failed:
+    case devices::PulseResult::NoPrinter:
+    case devices::PulseResult::Failed:
         showErrorSnackBar(this,
                           tr("Could not send the pulse. The drawer fires through the receipt printer, so "
                              "pick one first."));
@@ -453,9 +453,9 @@ QCoro::Task<> HardwareSettingsScreen::testDrawer(int pin)
 QCoro::Task<> HardwareSettingsScreen::testDisplay()
 {
     QPointer<HardwareSettingsScreen> self(this);
-    const HardwareProfile p = profile();
+    const devices::HardwareProfile p = profile();
     QCoro::Task<std::optional<bool>> testing =
-        runTest(PoleDisplay::test(m_devices, p.poleBaud, p.polePort, p.poleProtocol));
+        runTest(devices::PoleDisplay::test(m_devices, p.poleBaud, p.polePort, p.poleProtocol));
     const std::optional<bool> ok = co_await std::move(testing);
     if (!self || !ok)
         co_return; // gone, or reported

@@ -23,10 +23,12 @@ class SettingsPage;
 } // namespace ui
 } // namespace tandivo
 
-namespace tandivo::hardware {
-
+namespace tandivo::devices {
 class Devices;
 class HardwareProfileStore;
+} // namespace tandivo::devices
+
+namespace tandivo::hardware {
 
 // This till's own devices: printers, copies, cash drawer, scanner wrapping and
 // pole display. Every change is saved at once to the device profile (no Save
@@ -47,11 +49,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildForm(const HardwareProfile &profile);
+    void buildForm(const devices::HardwareProfile &profile);
     QWidget *buildTillCard();
     QWidget *buildPrinterSection();
     QWidget *buildDrawerSection();
-    QWidget *buildScannerSection(const HardwareProfile &profile);
+    QWidget *buildScannerSection(const devices::HardwareProfile &profile);
     QWidget *buildPoleSection();
 
     void redraw();
@@ -61,8 +63,8 @@ private:
     void setBusy(bool busy);
     void updateEnabled();
 
-    HardwareProfile profile() const;
-    void save(const HardwareProfile::Changes &changes);
+    devices::HardwareProfile profile() const;
+    void save(const devices::HardwareProfile::Changes &changes);
     void saveScannerField(QLineEdit *field, bool always);
     void savePort(const QString &typed);
 
@@ -73,9 +75,9 @@ private:
     QCoro::Task<> testDrawer(int pin);
     QCoro::Task<> testDisplay();
 
-    Devices &m_devices;
+    devices::Devices &m_devices;
     const Clock &m_clock;
-    HardwareProfileStore &m_store;
+    devices::HardwareProfileStore &m_store;
     QList<platform::PrinterInfo> m_printers;
     int m_listing = 0; // numbers the listings: an answer to an older one is dropped
     QStringList m_ports;

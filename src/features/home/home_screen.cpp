@@ -10,7 +10,7 @@
 #include "services/scope/app_scope.h"
 #include "shared/navigation/navigator.h"
 #include "shared/navigation/route_registry.h"
-#include "shared/navigation/routes/product_routes.h"
+#include "shared/navigation/routes/product_route_types.h"
 
 #include <QPushButton>
 #include <QScrollArea>

@@ -2,29 +2,29 @@
 
 #include "core/async.h"
 #include "core/quantities.h"
-#include "features/pos/cart_provider.h"
-#include "features/pos/checkout_gate.h"
-#include "features/pos/customer_row.h"
-#include "features/pos/keypad.h"
+#include "features/pos/cart/cart_provider.h"
+#include "features/pos/catalogue/product_area.h"
+#include "features/pos/catalogue/product_tile_model.h"
+#include "features/pos/catalogue/tile_size.h"
+#include "features/pos/catalogue/till_keys.h"
+#include "features/pos/checkout/checkout_gate.h"
+#include "features/pos/displays/pole_feed.h"
+#include "features/pos/displays/till_displays.h"
 #include "features/pos/mobile_pos_bar.h"
-#include "features/pos/order_lines_model.h"
-#include "features/pos/order_panel.h"
-#include "features/pos/order_totals.h"
-#include "features/pos/pay_buttons.h"
-#include "features/pos/pole_feed.h"
-#include "features/pos/product_area.h"
-#include "features/pos/product_tile_model.h"
-#include "features/pos/restaurant_till.h"
-#include "features/pos/row_button_view.h"
+#include "features/pos/order/customer_row.h"
+#include "features/pos/order/keypad.h"
+#include "features/pos/order/order_lines_model.h"
+#include "features/pos/order/order_panel.h"
+#include "features/pos/order/order_totals.h"
+#include "features/pos/order/pay_buttons.h"
+#include "features/pos/parts/row_button_view.h"
+#include "features/pos/restaurant/restaurant_till.h"
+#include "features/pos/restaurant/table_board.h"
+#include "features/pos/restaurant/till_tables.h"
 #include "features/pos/selling_layout.h"
-#include "features/pos/table_board.h"
-#include "features/pos/tile_size.h"
+#include "features/pos/shift/till_shift.h"
 #include "features/pos/till_bar.h"
-#include "features/pos/till_displays.h"
-#include "features/pos/till_keys.h"
-#include "features/pos/till_shift.h"
-#include "features/pos/till_tables.h"
-#include "features/pos/till_uploads.h"
+#include "features/pos/uploads/till_uploads.h"
 #include "services/catalog/catalog_provider.h"
 #include "services/catalog/product_pictures.h"
 #include "services/devices/hardware_profile_store.h"
@@ -100,7 +100,7 @@ PosScreen::PosScreen(AppScope &scope, QWidget *parent)
     connect(&m_gate, &CheckoutGate::changed, this, &PosScreen::followCheckout);
     connect(&m_cart, &CartProvider::heldOrderSaveFailed, this,
             [this](const QString &ref, const QString &) { warnHeldNotSaved(ref); });
-    connect(&scope.hardware(), &hardware::HardwareProfileStore::profileChanged, this,
+    connect(&scope.hardware(), &devices::HardwareProfileStore::profileChanged, this,
             &PosScreen::followTileSize);
     connect(&scope.session(), &Session::changed, this, [this] {
         refreshBar();
@@ -222,9 +222,9 @@ void PosScreen::followCart()
 
 void PosScreen::followTileSize()
 {
-    const std::optional<hardware::HardwareProfile> &profile = m_scope.hardware().profile();
+    const std::optional<devices::HardwareProfile> &profile = m_scope.hardware().profile();
     m_area->setTileSize(
-        tileSizeOf(profile ? profile->posTileSize : hardware::HardwareProfile::defaults().posTileSize));
+        tileSizeOf(profile ? profile->posTileSize : devices::HardwareProfile::defaults().posTileSize));
     refreshBar();
 }
 
@@ -263,7 +263,7 @@ void PosScreen::showCatalogueDownload()
 void PosScreen::refreshBar()
 {
     const BusinessSettings &business = m_scope.settings().settings();
-    const std::optional<hardware::HardwareProfile> &profile = m_scope.hardware().profile();
+    const std::optional<devices::HardwareProfile> &profile = m_scope.hardware().profile();
     TillBar::State s;
     s.wide = width() >= SellingLayout::breakpoint;
     s.mayComplete = m_scope.session().canCompleteOrders();
@@ -285,7 +285,7 @@ void PosScreen::refreshBar()
     s.hasLines = !m_cart.isEmpty() && !checkingOut();
     s.sendingToKitchen = m_restaurant->isSending();
     s.checkingOut = checkingOut();
-    s.tileSize = profile ? profile->posTileSize : hardware::HardwareProfile::defaults().posTileSize;
+    s.tileSize = profile ? profile->posTileSize : devices::HardwareProfile::defaults().posTileSize;
     m_bar->setState(s);
 }
 
@@ -336,7 +336,7 @@ bool PosScreen::mayPay() const
 
 // --- the parts the screen owns ---
 
-hardware::ScannerWedge *PosScreen::wedge() const
+devices::ScannerWedge *PosScreen::wedge() const
 {
     return m_keys->wedge();
 }

@@ -16,8 +16,8 @@
 // restaurant service (RestaurantTill, TillTables) are small objects it owns;
 // it lays out the parts and redraws them from the shared objects.
 
+#include "features/pos/catalogue/tile_catalogue.h"
 #include "features/pos/till_state.h"
-#include "features/pos/tile_catalogue.h"
 #include "services/catalog/product_list.h"
 
 #include <QCoro/QCoroTask>
@@ -37,7 +37,7 @@ struct Product;
 struct ProductVariant;
 } // namespace tandivo
 
-namespace tandivo::hardware {
+namespace tandivo::devices {
 class ScannerWedge;
 }
 
@@ -84,7 +84,7 @@ public:
     void onProductTap(const Product &product);
 
     // Keyboard and scanner.
-    hardware::ScannerWedge *wedge() const;
+    devices::ScannerWedge *wedge() const;
     // A scanned code (or six or more digits entered): the product that
     // carries it, else a snack bar that replaces the one shown.
     void onScan(const QString &code);

@@ -3,19 +3,19 @@
 #include "features/pos/pos_screen.h"
 
 #include "core/async.h"
-#include "features/pos/cart_provider.h"
-#include "features/pos/delivery_note.h"
-#include "features/pos/delivery_note_dialog.h"
-#include "features/pos/held_orders_sheet.h"
-#include "features/pos/order_lines_model.h"
-#include "features/pos/order_panel.h"
-#include "features/pos/product_area.h"
-#include "features/pos/quick_customer_dialog.h"
+#include "features/pos/cart/cart_provider.h"
+#include "features/pos/catalogue/product_area.h"
+#include "features/pos/catalogue/type_anywhere.h"
+#include "features/pos/catalogue/variant_sheet.h"
+#include "features/pos/checkout/delivery_note.h"
+#include "features/pos/checkout/delivery_note_dialog.h"
+#include "features/pos/order/held_orders_sheet.h"
+#include "features/pos/order/order_lines_model.h"
+#include "features/pos/order/order_panel.h"
+#include "features/pos/order/quick_customer_dialog.h"
 #include "features/pos/selling_layout.h"
+#include "features/pos/shift/till_shift.h"
 #include "features/pos/till_bar.h"
-#include "features/pos/till_shift.h"
-#include "features/pos/type_anywhere.h"
-#include "features/pos/variant_sheet.h"
 #include "services/catalog/catalog_provider.h"
 #include "services/devices/hardware_profile_store.h"
 #include "services/documents/receipt_template.h"
@@ -26,7 +26,7 @@
 #include "services/settings/settings_provider.h"
 #include "shared/empty_state.h"
 #include "shared/navigation/open_route.h"
-#include "shared/navigation/routes/till_routes.h"
+#include "shared/navigation/routes/till_route_types.h"
 #include "shared/snack_bar.h"
 #include "shared/ui/guarded.h"
 
@@ -291,8 +291,8 @@ void PosScreen::chooseTileSize(const QString &size)
 
 QCoro::Task<> PosScreen::saveTileSize(QString size)
 {
-    hardware::HardwareProfileStore &store = m_scope.hardware();
-    const hardware::HardwareProfile current = store.profile().value_or(hardware::HardwareProfile::defaults());
+    devices::HardwareProfileStore &store = m_scope.hardware();
+    const devices::HardwareProfile current = store.profile().value_or(devices::HardwareProfile::defaults());
     // The tiles follow when the store tells of the saved profile.
     QCoro::Task<> save = store.save(current.copyWith({.posTileSize = size}));
     co_await ui::guarded(this, std::move(save));

@@ -1,8 +1,8 @@
 #include "features/pos/selling_layout.h"
 
+#include "features/pos/catalogue/product_area.h"
 #include "features/pos/mobile_pos_bar.h"
-#include "features/pos/order_panel.h"
-#include "features/pos/product_area.h"
+#include "features/pos/order/order_panel.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

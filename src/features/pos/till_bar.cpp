@@ -1,8 +1,8 @@
 #include "features/pos/till_bar.h"
 
-#include "features/pos/count_badge.h"
+#include "features/pos/parts/count_badge.h"
 #include "features/pos/till_state.h"
-#include "features/pos/uploads_chip.h"
+#include "features/pos/uploads/uploads_chip.h"
 #include "shared/app_bar.h"
 #include "shared/ui/theme.h"
 

@@ -1,8 +1,8 @@
 #include "features/pos/till_objects.h"
 
-#include "features/pos/cart_provider.h"
-#include "features/pos/order_fulfilment.h"
-#include "features/pos/tile_catalogue.h"
+#include "features/pos/cart/cart_provider.h"
+#include "features/pos/catalogue/tile_catalogue.h"
+#include "features/pos/checkout/order_fulfilment.h"
 #include "services/catalog/catalog_provider.h"
 #include "services/scope/app_scope.h"
 #include "services/sync/sync_service.h"

@@ -4,8 +4,8 @@
 // the held orders outlive it). The search text and the category chip live in
 // the catalogue area.
 
-#include "features/pos/cart_line.h"
-#include "features/pos/keypad_input.h"
+#include "features/pos/cart/cart_line.h"
+#include "features/pos/order/keypad_input.h"
 
 #include <QHash>
 #include <QString>

@@ -1,6 +1,7 @@
 #include "features/pricing/offer_fields.h"
 
 #include "core/format.h"
+#include "core/iso_text.h"
 #include "core/iso_time.h"
 #include "core/json_convert.h"
 #include "shared/ui/number_text.h"
@@ -54,15 +55,10 @@ json::bj::object offerBody(const OfferDraft &d, bool active)
             ids.push_back(json::toJsonString(id));
     }
     body["productIds"] = std::move(ids);
-    body["startsAt"] = json::toJsonString(isoUtcMillis(d.when.start));
-    body["endsAt"] = json::toJsonString(isoUtcMillis(d.when.end));
+    body["startsAt"] = json::toJsonString(isoUtcText(d.when.start));
+    body["endsAt"] = json::toJsonString(isoUtcText(d.when.end));
     body["active"] = active;
     return body;
-}
-
-QString isoUtcMillis(const QDateTime &moment)
-{
-    return moment.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + u'Z';
 }
 
 DateRange defaultOfferRange(const QDateTime &now)

@@ -36,9 +36,6 @@ struct OfferDraft
 // The body of POST and PUT: all thirteen keys, always, in the service's order.
 json::bj::object offerBody(const OfferDraft &draft, bool active);
 
-// The moment as "2025-03-01T00:00:00.000Z".
-QString isoUtcMillis(const QDateTime &moment);
-
 // A new offer runs from today's local midnight to 23:59:59 of the seventh day after.
 DateRange defaultOfferRange(const QDateTime &now);
 

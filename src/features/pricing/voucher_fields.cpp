@@ -3,6 +3,7 @@
 #include "features/pricing/offer_fields.h"
 
 #include "core/format.h"
+#include "core/iso_text.h"
 #include "core/iso_time.h"
 #include "core/json_convert.h"
 #include "shared/date_range.h"
@@ -42,7 +43,7 @@ json::bj::object voucherIssueBody(const VoucherDraft &d)
     if (!d.note.trimmed().isEmpty())
         body["note"] = json::toJsonString(d.note.trimmed());
     if (d.expiry)
-        body["expiresAt"] = json::toJsonString(isoUtcMillis(*d.expiry));
+        body["expiresAt"] = json::toJsonString(isoUtcText(*d.expiry));
     body["count"] = wholeOf(d.count).value_or(1);
     return body;
 }

@@ -3,7 +3,7 @@
 #include "features/purchasing/purchase_screen.h"
 
 #include "shared/navigation/route_registry.h"
-#include "shared/navigation/routes/purchasing_routes.h"
+#include "shared/navigation/routes/purchasing_route_types.h"
 
 namespace tandivo::purchasing {
 

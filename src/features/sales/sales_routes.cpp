@@ -1,15 +1,15 @@
 #include "features/sales/sales_routes.h"
 
-#include "features/sales/invoice_screen.h"
-#include "features/sales/refund_screen.h"
-#include "features/sales/reprint_screen.h"
-#include "features/sales/sales_editor_screen.h"
-#include "features/sales/sales_list_screen.h"
+#include "features/sales/document/invoice_screen.h"
+#include "features/sales/editor/sales_editor_screen.h"
+#include "features/sales/list/sales_list_screen.h"
+#include "features/sales/refunds/refund_screen.h"
+#include "features/sales/reprints/reprint_screen.h"
 
 #include "shared/navigation/module.h"
 #include "shared/navigation/route_registry.h"
-#include "shared/navigation/routes/sales_routes.h"
-#include "shared/navigation/routes/till_routes.h"
+#include "shared/navigation/routes/sales_route_types.h"
+#include "shared/navigation/routes/till_route_types.h"
 
 namespace tandivo::sales {
 

@@ -1,19 +1,19 @@
 #include "features/settings/settings_routes.h"
 
-#include "features/settings/messaging_settings_screen.h"
-#include "features/settings/online_store_screen.h"
-#include "features/settings/payment_settings_screen.h"
-#include "features/settings/rates_screen.h"
+#include "features/settings/activity_log/activity_log_screen.h"
+#include "features/settings/integrations/messaging_settings_screen.h"
+#include "features/settings/integrations/online_store_screen.h"
+#include "features/settings/integrations/payment_settings_screen.h"
+#include "features/settings/rates/rates_screen.h"
 #include "features/settings/settings_screen.h"
-#include "features/settings/shop_server_screen.h"
-#include "features/settings/taxes_screen.h"
-#include "features/settings/users_manager.h"
-#include "features/settings/activity_log_screen.h"
+#include "features/settings/shop_server/shop_server_screen.h"
+#include "features/settings/taxes/taxes_screen.h"
+#include "features/settings/users/users_manager.h"
 
 #include "services/scope/app_scope.h"
 #include "shared/navigation/route_registry.h"
-#include "shared/navigation/routes/settings_routes.h"
-#include "shared/navigation/routes/audit_routes.h"
+#include "shared/navigation/routes/audit_route_types.h"
+#include "shared/navigation/routes/settings_route_types.h"
 
 #include <QObject>
 

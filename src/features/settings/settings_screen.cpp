@@ -1,9 +1,9 @@
 #include "features/settings/settings_screen.h"
 
-#include "features/settings/business_form.h"
-#include "features/settings/customer_display_block.h"
+#include "features/settings/business/business_form.h"
+#include "features/settings/business/customer_display_block.h"
 #include "features/settings/data_manager.h"
-#include "features/settings/form_parts.h"
+#include "features/settings/parts/form_parts.h"
 
 #include "core/async.h"
 #include "services/scope/app_scope.h"
@@ -13,8 +13,8 @@
 #include "shared/app_bar.h"
 #include "shared/navigation/navigator.h"
 #include "shared/navigation/route_registry.h"
-#include "shared/navigation/routes/pricing_routes.h"
-#include "shared/navigation/routes/settings_routes.h"
+#include "shared/navigation/routes/pricing_route_types.h"
+#include "shared/navigation/routes/settings_route_types.h"
 #include "shared/placeholder_page.h"
 #include "shared/snack_bar.h"
 #include "shared/spinner.h"

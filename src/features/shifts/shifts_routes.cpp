@@ -2,7 +2,7 @@
 
 #include "features/shifts/shift_screen.h"
 #include "shared/navigation/route_registry.h"
-#include "shared/navigation/routes/till_routes.h"
+#include "shared/navigation/routes/till_route_types.h"
 
 namespace tandivo::shifts {
 

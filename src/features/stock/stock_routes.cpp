@@ -1,15 +1,15 @@
 #include "features/stock/stock_routes.h"
 
-#include "features/stock/product_editor_page.h"
-#include "features/stock/expiry_banner.h"
+#include "features/stock/editor/product_editor_page.h"
 #include "features/stock/stock_screen.h"
-#include "features/stock/tracking_screen.h"
+#include "features/stock/tracking/expiry_banner.h"
+#include "features/stock/tracking/tracking_screen.h"
 
 #include "services/session/session_user.h"
 #include "services/settings/business_settings.h"
 #include "shared/navigation/route_registry.h"
-#include "shared/navigation/routes/product_routes.h"
-#include "shared/navigation/routes/till_routes.h"
+#include "shared/navigation/routes/product_route_types.h"
+#include "shared/navigation/routes/till_route_types.h"
 
 #include <QObject>
 

@@ -51,14 +51,14 @@ QCoro::Task<bool> DbusNotifier::serverPresent()
     co_return reply.type() == QDBusMessage::ReplyMessage;
 }
 
-QCoro::Task<bool> DbusNotifier::show(int id, DesktopNotice notice)
+QCoro::Task<bool> DbusNotifier::show(NoticeId id, DesktopNotice notice)
 {
     if (!m_bus.isConnected())
         co_return false;
     // Copies: the notifier may go while a call waits on the bus.
     const QDBusConnection bus = m_bus;
     const QString appName = m_appName;
-    const std::shared_ptr<std::map<int, uint>> serverIds = m_serverIds;
+    const std::shared_ptr<std::map<NoticeId, uint>> serverIds = m_serverIds;
     // Asked each time: the desktop's server may have been replaced since.
     const bool markup = co_await readsMarkup(bus);
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
@@ -76,7 +76,7 @@ QCoro::Task<bool> DbusNotifier::show(int id, DesktopNotice notice)
     co_return true;
 }
 
-QCoro::Task<> DbusNotifier::withdraw(int id)
+QCoro::Task<> DbusNotifier::withdraw(NoticeId id)
 {
     const auto shown = m_serverIds->find(id);
     if (shown == m_serverIds->end() || !m_bus.isConnected())

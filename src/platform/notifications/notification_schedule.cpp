@@ -25,12 +25,12 @@ QCoro::Task<bool> NotificationSchedule::available()
     co_return co_await m_notifier->serverPresent();
 }
 
-QCoro::Task<bool> NotificationSchedule::showNow(int id, DesktopNotice notice)
+QCoro::Task<bool> NotificationSchedule::showNow(NoticeId id, DesktopNotice notice)
 {
     co_return co_await m_notifier->show(id, std::move(notice));
 }
 
-void NotificationSchedule::arm(int id, QDateTime at, DesktopNotice notice)
+void NotificationSchedule::arm(NoticeId id, QDateTime at, DesktopNotice notice)
 {
     cancel(id);
     Armed &armed = m_armed[id];
@@ -43,7 +43,7 @@ void NotificationSchedule::arm(int id, QDateTime at, DesktopNotice notice)
     wait(id);
 }
 
-void NotificationSchedule::armDaily(int id, QDateTime first, QTime at, QTimeZone zone, DesktopNotice notice,
+void NotificationSchedule::armDaily(NoticeId id, QDateTime first, QTime at, QTimeZone zone, DesktopNotice notice,
                                     ShowIf showIf)
 {
     arm(id, std::move(first), std::move(notice));
@@ -52,7 +52,7 @@ void NotificationSchedule::armDaily(int id, QDateTime first, QTime at, QTimeZone
     armed.showIf = std::move(showIf);
 }
 
-void NotificationSchedule::cancel(int id)
+void NotificationSchedule::cancel(NoticeId id)
 {
     const auto it = m_armed.find(id);
     if (it == m_armed.end())
@@ -69,7 +69,7 @@ void NotificationSchedule::drop(Armed &armed)
     armed.timer.release()->deleteLater();
 }
 
-std::optional<QDateTime> NotificationSchedule::armedAt(int id) const
+std::optional<QDateTime> NotificationSchedule::armedAt(NoticeId id) const
 {
     const auto it = m_armed.find(id);
     if (it == m_armed.end())
@@ -84,14 +84,14 @@ void NotificationSchedule::setLongestWait(std::chrono::milliseconds wait)
         this->wait(id);
 }
 
-void NotificationSchedule::wait(int id)
+void NotificationSchedule::wait(const NoticeId &id)
 {
     Armed &armed = m_armed.at(id);
     const qint64 left = m_clock.now().msecsTo(armed.at);
     armed.timer->start(int(std::clamp<qint64>(left, 0, m_longestWait.count())));
 }
 
-void NotificationSchedule::check(int id)
+void NotificationSchedule::check(const NoticeId &id)
 {
     const auto it = m_armed.find(id);
     if (it == m_armed.end())
@@ -114,7 +114,7 @@ void NotificationSchedule::check(int id)
     startDetached(fire(id, std::move(notice), std::move(showIf)));
 }
 
-QCoro::Task<> NotificationSchedule::fire(int id, DesktopNotice notice, ShowIf showIf)
+QCoro::Task<> NotificationSchedule::fire(NoticeId id, DesktopNotice notice, ShowIf showIf)
 {
     QPointer<NotificationSchedule> self(this);
     if (showIf) {

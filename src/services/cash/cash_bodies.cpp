@@ -1,5 +1,6 @@
 #include "services/cash/cash_bodies.h"
 
+#include "core/iso_text.h"
 #include "core/json_convert.h"
 
 #include <cmath>
@@ -43,11 +44,6 @@ int wholePart(const bj::object &o, std::string_view key, int def)
 
 } // namespace
 
-QString isoUtcMillis(const QDateTime &moment)
-{
-    return moment.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + u'Z';
-}
-
 json::bj::object bookBody(const QString &name, const QString &purpose, const QString &openingText)
 {
     bj::object body;
@@ -72,7 +68,7 @@ json::bj::object entryBody(const EntryForm &form)
     body["bookId"] = json::toJsonString(form.bookId);
     body["type"] = json::toJsonString(form.type);
     body["amount"] = form.amount;
-    body["date"] = form.date ? bj::value(json::toJsonString(isoUtcMillis(*form.date))) : form.dateAsSent;
+    body["date"] = form.date ? bj::value(json::toJsonString(isoUtcText(*form.date))) : form.dateAsSent;
     body["mode"] = json::toJsonString(form.mode);
     body["categoryId"] = transfer ? bj::value(nullptr) : textOrNull(form.categoryId);
     body["subCategoryId"] = transfer ? bj::value(nullptr) : textOrNull(form.subCategoryId);

@@ -13,9 +13,6 @@
 
 namespace tandivo::cash {
 
-// "2026-08-01T00:00:00.000Z": the moment in UTC with milliseconds.
-QString isoUtcMillis(const QDateTime &moment);
-
 // `name` and `purpose` trimmed (a blank purpose is null); the opening cash
 // read as a decimal, 0 when empty or not a number.
 json::bj::object bookBody(const QString &name, const QString &purpose, const QString &openingText);

@@ -2,6 +2,8 @@
 
 #include "services/cash/cash_service.h"
 
+#include "core/format.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 #include <QStringList>
@@ -79,7 +81,7 @@ QString entryLine(const CashEntry &entry)
 QString signedAmount(const CashEntry &entry, const QString &currency)
 {
     const QChar sign = entry.isIn() ? QChar(u'+') : QChar(0x2212);
-    return sign + cashMoney(currency, entry.amount);
+    return sign + format::signedMoney(currency, entry.amount);
 }
 
 ApiQuery ledgerQuery(const QString &bookId, const std::optional<std::pair<QDate, QDate>> &range,

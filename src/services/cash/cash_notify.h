@@ -21,8 +21,10 @@
 
 namespace tandivo::cash {
 
-inline constexpr int cashReminderId = 8801;
-inline constexpr int cashReminderTestId = 8802;
+// The test shares its number with the close-of-business summary; its own
+// purpose keeps it from replacing or taking back the summary.
+inline const platform::NoticeId cashReminderId{QStringLiteral("cashReminder"), 8801};
+inline const platform::NoticeId cashReminderTestId{QStringLiteral("cashReminderTest"), 8802};
 
 platform::DesktopNotice cashReminderNotice();
 platform::DesktopNotice cashReminderTestNotice();

@@ -172,13 +172,6 @@ QString cashModeLabel(const QString &mode)
     return mode;
 }
 
-QString cashMoney(const QString &currency, double amount)
-{
-    const double cents = roundCents(amount);
-    const QString shown = format::money(currency, std::fabs(cents));
-    return cents < 0 ? u'-' + shown : shown;
-}
-
 QString bookCurrency(const CashBook &book, const QString &businessCurrency)
 {
     return book.currency && !book.currency->isEmpty() ? *book.currency : businessCurrency;

@@ -5,7 +5,7 @@
 // categories. Read-only records: what is sent back is built by cash_bodies.h.
 //
 //     const QList<CashBook> books = cashBooksOf(answer);   // FormatError on a non-object element
-//     label->setText(cashMoney(settings.currency, entry.amount));
+//     label->setText(format::signedMoney(settings.currency, entry.amount));   // core/format.h
 
 #include "core/json.h"
 
@@ -110,9 +110,6 @@ QList<CashCategory> cashCategoriesOf(const json::bj::value &answer);
 const QList<std::pair<QString, QString>> &cashModeLabels();
 // The label of a mode; an unknown mode as it is.
 QString cashModeLabel(const QString &mode);
-
-// "GHS 1,234.50"; a negative amount "-GHS 20.00".
-QString cashMoney(const QString &currency, double amount);
 
 // The code a book's amounts are shown with: its own currency when it names
 // one other than the business's, else the business currency.

@@ -2,9 +2,7 @@
 
 #include "core/json_convert.h"
 #include "core/next_occurrence.h"
-
-#include <QLocale>
-#include <QRegularExpression>
+#include "core/time_of_day.h"
 
 #include <cmath>
 
@@ -63,9 +61,7 @@ int ReminderSettings::utcOffsetMinutesAtNext(const QDateTime &now, const QTimeZo
 
 QString reminderTimeText(int hour, int minute)
 {
-    QString format = QLocale().timeFormat(QLocale::ShortFormat);
-    format.remove(QRegularExpression(QStringLiteral("[:.]ss?")));
-    return QLocale().toString(QTime(hour, minute), format.trimmed());
+    return timeOfDayText(QTime(hour, minute));
 }
 
 int utcOffsetMinutes(const QDateTime &at)

@@ -5,7 +5,7 @@
 #include "services/devices/escpos.h"
 #include "services/devices/printer_choice.h"
 
-namespace tandivo::hardware {
+namespace tandivo::devices {
 
 namespace {
 
@@ -73,4 +73,4 @@ QCoro::Task<bool> openDrawerAfterSale(Devices &devices, bool cashTendered)
     co_return co_await openCashDrawer(devices);
 }
 
-} // namespace tandivo::hardware
+} // namespace tandivo::devices

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace tandivo::hardware {
+namespace tandivo::devices {
 
 class Devices;
 
@@ -37,4 +37,4 @@ bool saleOpensDrawer(const QString &drawerFires, bool cashTendered);
 // without waiting.
 QCoro::Task<bool> openDrawerAfterSale(Devices &devices, bool cashTendered);
 
-} // namespace tandivo::hardware
+} // namespace tandivo::devices

@@ -5,7 +5,7 @@
 #include "platform/url_launcher.h"
 #include "services/devices/hardware_profile_store.h"
 
-namespace tandivo::hardware {
+namespace tandivo::devices {
 
 struct Devices::MachineParts
 {
@@ -50,4 +50,4 @@ QStringList Devices::serialPorts() const
     }
 }
 
-} // namespace tandivo::hardware
+} // namespace tandivo::devices

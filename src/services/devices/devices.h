@@ -35,7 +35,7 @@ class SerialWriter;
 class UrlLauncher;
 } // namespace tandivo::platform
 
-namespace tandivo::hardware {
+namespace tandivo::devices {
 
 class HardwareProfileStore;
 
@@ -118,4 +118,4 @@ private:
     std::unique_ptr<JobThread> m_serialThread;
 };
 
-} // namespace tandivo::hardware
+} // namespace tandivo::devices

@@ -1,6 +1,6 @@
 #include "services/devices/escpos.h"
 
-namespace tandivo::hardware {
+namespace tandivo::devices {
 
 std::optional<QByteArray> receiptJob(const QString &text)
 {
@@ -28,4 +28,4 @@ QByteArray drawerPulse(int pin)
     return QByteArray(pulse, sizeof pulse);
 }
 
-} // namespace tandivo::hardware
+} // namespace tandivo::devices

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace tandivo::hardware {
+namespace tandivo::devices {
 
 // A receipt job: ESC @ (initialise), the text one byte per character in
 // Latin-1, three line feeds, then GS V 66 0 (feed to the cutter, partial cut).
@@ -20,4 +20,4 @@ std::optional<QByteArray> receiptJob(const QString &text);
 // any other pin connector 0 (pin 2).
 QByteArray drawerPulse(int pin);
 
-} // namespace tandivo::hardware
+} // namespace tandivo::devices

@@ -1,6 +1,6 @@
 #include "services/devices/hardware_profile.h"
 
-namespace tandivo::hardware {
+namespace tandivo::devices {
 
 namespace {
 
@@ -45,4 +45,4 @@ const HardwareProfile &HardwareProfile::defaults()
     return d;
 }
 
-} // namespace tandivo::hardware
+} // namespace tandivo::devices

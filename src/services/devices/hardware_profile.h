@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace tandivo::hardware {
+namespace tandivo::devices {
 
 // This computer's device settings. They belong to the computer, not to the
 // business or the user, and are never sent to the service. Values are kept as
@@ -65,4 +65,4 @@ struct HardwareProfile
     bool operator==(const HardwareProfile &) const = default;
 };
 
-} // namespace tandivo::hardware
+} // namespace tandivo::devices

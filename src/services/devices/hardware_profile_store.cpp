@@ -7,7 +7,7 @@
 #include <limits>
 #include <stdexcept>
 
-namespace tandivo::hardware {
+namespace tandivo::devices {
 
 namespace {
 
@@ -121,4 +121,4 @@ void HardwareProfileStore::publish(const HardwareProfile &profile)
     Q_EMIT profileChanged();
 }
 
-} // namespace tandivo::hardware
+} // namespace tandivo::devices

@@ -12,7 +12,7 @@ namespace tandivo::platform {
 class Preferences;
 }
 
-namespace tandivo::hardware {
+namespace tandivo::devices {
 
 // Holds this computer's device profile, stored in the preference store under
 // keys beginning "hw.". The device routines read it through Devices at each
@@ -50,4 +50,4 @@ private:
     std::optional<HardwareProfile> m_profile;
 };
 
-} // namespace tandivo::hardware
+} // namespace tandivo::devices

@@ -5,7 +5,7 @@
 #include "services/devices/pole_text.h"
 #include "services/devices/serial_port.h"
 
-namespace tandivo::hardware {
+namespace tandivo::devices {
 
 QCoro::Task<bool> sendToPoleDisplay(Devices &devices, QByteArray bytes, int baud, QString port)
 {
@@ -54,4 +54,4 @@ QCoro::Task<> PoleDisplay::send(Devices &devices, QByteArray bytes)
     co_await sendToPoleDisplay(devices, bytes, profile.poleBaud, profile.polePort);
 }
 
-} // namespace tandivo::hardware
+} // namespace tandivo::devices

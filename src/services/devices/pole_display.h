@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace tandivo::hardware {
+namespace tandivo::devices {
 
 class Devices;
 
@@ -39,4 +39,4 @@ private:
     static QCoro::Task<> send(Devices &devices, QByteArray bytes);
 };
 
-} // namespace tandivo::hardware
+} // namespace tandivo::devices

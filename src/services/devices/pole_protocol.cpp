@@ -2,7 +2,7 @@
 
 #include "services/devices/pole_text.h"
 
-namespace tandivo::hardware {
+namespace tandivo::devices {
 
 namespace {
 
@@ -60,4 +60,4 @@ QByteArray poleClear(PoleProtocol protocol)
     return QByteArray("\x1B\x40\x0C", 3);
 }
 
-} // namespace tandivo::hardware
+} // namespace tandivo::devices

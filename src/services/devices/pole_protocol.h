@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace tandivo::hardware {
+namespace tandivo::devices {
 
 enum class PoleProtocol {
     cd5220,        // two-line VFD displays (the default)
@@ -26,4 +26,4 @@ QByteArray poleBytes(PoleProtocol protocol, const QString &line1, const QString 
 // The bytes that blank the display: ESC @ FF, ESC @, or FF.
 QByteArray poleClear(PoleProtocol protocol);
 
-} // namespace tandivo::hardware
+} // namespace tandivo::devices

@@ -1,6 +1,6 @@
 #include "services/devices/pole_text.h"
 
-namespace tandivo::hardware {
+namespace tandivo::devices {
 
 QString fitToWidth(const QString &text, int width)
 {
@@ -32,4 +32,4 @@ QByteArray foldToAscii(const QString &line)
     return out;
 }
 
-} // namespace tandivo::hardware
+} // namespace tandivo::devices

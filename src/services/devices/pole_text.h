@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace tandivo::hardware {
+namespace tandivo::devices {
 
 inline constexpr int kPoleWidth = 20;
 
@@ -22,4 +22,4 @@ QString nameAndAmount(const QString &name, const QString &amount);
 // a fitted line stays 20 bytes.
 QByteArray foldToAscii(const QString &line);
 
-} // namespace tandivo::hardware
+} // namespace tandivo::devices

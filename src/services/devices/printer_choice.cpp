@@ -5,7 +5,7 @@
 
 #include <initializer_list>
 
-namespace tandivo::hardware {
+namespace tandivo::devices {
 
 namespace {
 
@@ -126,4 +126,4 @@ QCoro::Task<QList<platform::PrinterInfo>> lookForPrinters(Devices &devices)
     co_return co_await std::move(listed);
 }
 
-} // namespace tandivo::hardware
+} // namespace tandivo::devices

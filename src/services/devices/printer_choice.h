@@ -17,7 +17,7 @@
 
 #include <optional>
 
-namespace tandivo::hardware {
+namespace tandivo::devices {
 
 class Devices;
 struct HardwareProfile;
@@ -48,4 +48,4 @@ QCoro::Task<std::optional<QString>> resolveReceiptPrinter(Devices &devices);
 // installed printers afresh (empty when the spooler cannot be asked).
 QCoro::Task<QList<platform::PrinterInfo>> lookForPrinters(Devices &devices);
 
-} // namespace tandivo::hardware
+} // namespace tandivo::devices

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace tandivo::hardware {
+namespace tandivo::devices {
 
 QList<PrinterChoice> printerChoices(const QStringList &installed, const std::optional<QString> &saved)
 {
@@ -34,4 +34,4 @@ qsizetype indexOfPrinter(const QList<PrinterChoice> &choices, const std::optiona
     return 0;
 }
 
-} // namespace tandivo::hardware
+} // namespace tandivo::devices

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace tandivo::hardware {
+namespace tandivo::devices {
 
 // One entry of a printer drop-down of the device settings.
 struct PrinterChoice
@@ -26,4 +26,4 @@ QList<PrinterChoice> printerChoices(const QStringList &installed, const std::opt
 // The entry that shows the saved printer: its own, or "Automatic" for none or an empty name.
 qsizetype indexOfPrinter(const QList<PrinterChoice> &choices, const std::optional<QString> &saved);
 
-} // namespace tandivo::hardware
+} // namespace tandivo::devices

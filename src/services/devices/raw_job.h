@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace tandivo::hardware {
+namespace tandivo::devices {
 
 struct Spooling;
 
@@ -12,4 +12,4 @@ struct Spooling;
 // job's deadline; true only when the spooler took every byte.
 bool printRawBytes(Spooling &s, const QString &printer, const QByteArray &bytes);
 
-} // namespace tandivo::hardware
+} // namespace tandivo::devices

@@ -1,6 +1,6 @@
 #include "services/devices/scan_buffer.h"
 
-namespace tandivo::hardware {
+namespace tandivo::devices {
 
 bool ScanBuffer::breaksBurst(qint64 atMs) const
 {
@@ -71,4 +71,4 @@ QString ScanBuffer::strip(const QString &raw, const QString &prefix, const QStri
     return s.trimmed();
 }
 
-} // namespace tandivo::hardware
+} // namespace tandivo::devices

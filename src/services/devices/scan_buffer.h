@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace tandivo::hardware {
+namespace tandivo::devices {
 
 // Tells a scanner's burst of keys from typing: keys at most `maxGap` apart
 // form one burst, and an Enter within `maxGap` of the last key completes it.
@@ -61,4 +61,4 @@ private:
     std::optional<qint64> m_lastMs;
 };
 
-} // namespace tandivo::hardware
+} // namespace tandivo::devices

@@ -2,7 +2,7 @@
 
 #include "platform/serial/serial_writer.h"
 
-namespace tandivo::hardware {
+namespace tandivo::devices {
 
 bool writeToSerialPort(platform::SerialWriter &writer, const QString &port, const QByteArray &bytes, int baud)
 {
@@ -16,4 +16,4 @@ bool writeToSerialPort(platform::SerialWriter &writer, const QString &port, cons
     }
 }
 
-} // namespace tandivo::hardware
+} // namespace tandivo::devices

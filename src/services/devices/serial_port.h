@@ -7,7 +7,7 @@ namespace tandivo::platform {
 class SerialWriter;
 }
 
-namespace tandivo::hardware {
+namespace tandivo::devices {
 
 // One open-configure-write-close cycle on a serial port through `writer`:
 // `baud` with 8 data bits, no parity and one stop bit, and a write time-out of
@@ -19,4 +19,4 @@ namespace tandivo::hardware {
 bool writeToSerialPort(platform::SerialWriter &writer, const QString &port, const QByteArray &bytes,
                        int baud);
 
-} // namespace tandivo::hardware
+} // namespace tandivo::devices

@@ -8,7 +8,7 @@
 
 #include <QStringList>
 
-namespace tandivo::hardware {
+namespace tandivo::devices {
 
 QString testReceiptText(const QDateTime &now)
 {
@@ -60,4 +60,4 @@ QCoro::Task<bool> printTestReceipt(Devices &devices, QDateTime now)
     }
 }
 
-} // namespace tandivo::hardware
+} // namespace tandivo::devices

@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
-namespace tandivo::hardware {
+namespace tandivo::devices {
 
 class Devices;
 
@@ -17,4 +17,4 @@ QString testReceiptText(const QDateTime &now);
 QCoro::Task<bool> printTestReceipt(Devices &devices);
 QCoro::Task<bool> printTestReceipt(Devices &devices, QDateTime now);
 
-} // namespace tandivo::hardware
+} // namespace tandivo::devices

@@ -66,7 +66,7 @@ QString withPrintScript(const QString &html)
     return out;
 }
 
-QCoro::Task<> printHtmlDocument(hardware::Devices &devices, QString html)
+QCoro::Task<> printHtmlDocument(devices::Devices &devices, QString html)
 {
     const QDateTime now = Clock::system().now();
     const QDir dir(platform::privateTempDir());

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace tandivo::hardware {
+namespace tandivo::devices {
 class Devices;
 }
 
@@ -23,6 +23,6 @@ QString withPrintScript(const QString &html);
 // page to print. It is saved as /home/ama/.../pos_doc_1.html: open it in a
 // browser to print it."), and the file system's own text when the page
 // cannot be written. Shown after "Print failed: ".
-QCoro::Task<> printHtmlDocument(hardware::Devices &devices, QString html);
+QCoro::Task<> printHtmlDocument(devices::Devices &devices, QString html);
 
 } // namespace tandivo::documents

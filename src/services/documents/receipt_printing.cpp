@@ -20,24 +20,24 @@ namespace tandivo::documents {
 namespace {
 
 // True when at least one copy went to the receipt printer.
-QCoro::Task<bool> printRaw(hardware::Devices &devices, QString text)
+QCoro::Task<bool> printRaw(devices::Devices &devices, QString text)
 {
     try {
-        const std::optional<QByteArray> job = hardware::receiptJob(text);
+        const std::optional<QByteArray> job = devices::receiptJob(text);
         if (!job)
             co_return false;
-        const hardware::HardwareProfile profile = devices.profile();
+        const devices::HardwareProfile profile = devices.profile();
         // One job for every copy: they share one deadline, so a print service
         // that does not answer costs one limit, not one per copy.
-        QCoro::Task<bool> raw = devices.print<bool>([profile, bytes = *job](hardware::Spooling &s) {
-            const std::optional<QString> printer = hardware::resolveReceiptPrinter(s, profile);
+        QCoro::Task<bool> raw = devices.print<bool>([profile, bytes = *job](devices::Spooling &s) {
+            const std::optional<QString> printer = devices::resolveReceiptPrinter(s, profile);
             if (!printer)
                 return false;
             const int copies = std::clamp(profile.receiptCopies, 1, 5);
             bool printed = false;
             // A refused copy does not stop the ones after it.
             for (int i = 0; i < copies; ++i)
-                printed = hardware::printRawBytes(s, *printer, bytes) || printed;
+                printed = devices::printRawBytes(s, *printer, bytes) || printed;
             return printed;
         });
         co_return co_await std::move(raw);
@@ -61,7 +61,7 @@ QString writeFallbackPage(const QString &text)
 
 } // namespace
 
-QCoro::Task<> printReceiptText(hardware::Devices &devices, QString text)
+QCoro::Task<> printReceiptText(devices::Devices &devices, QString text)
 {
     if (co_await printRaw(devices, text))
         co_return;
@@ -73,10 +73,10 @@ QCoro::Task<> printReceiptText(hardware::Devices &devices, QString text)
         throw PrintError(QObject::tr("Could not open the receipt for printing."));
 }
 
-QCoro::Task<bool> rawReceiptSupported(hardware::Devices &devices)
+QCoro::Task<bool> rawReceiptSupported(devices::Devices &devices)
 {
     try {
-        const std::optional<QString> printer = co_await hardware::resolveReceiptPrinter(devices);
+        const std::optional<QString> printer = co_await devices::resolveReceiptPrinter(devices);
         co_return printer.has_value();
     } catch (...) {
         co_return false;

@@ -6,7 +6,7 @@
 
 #include "core/user_error.h"
 
-namespace tandivo::hardware {
+namespace tandivo::devices {
 class Devices;
 }
 
@@ -26,10 +26,10 @@ public:
 // which prints it. Throws PrintError when that page cannot be written or opened.
 // The raw copies together wait at most one print limit for the print service,
 // and the interface goes on meanwhile.
-QCoro::Task<> printReceiptText(hardware::Devices &devices, QString text);
+QCoro::Task<> printReceiptText(devices::Devices &devices, QString text);
 
 // Whether receipts can go raw to a receipt printer; never throws.
-QCoro::Task<bool> rawReceiptSupported(hardware::Devices &devices);
+QCoro::Task<bool> rawReceiptSupported(devices::Devices &devices);
 
 // The browser page printed when the raw printer cannot print the receipt: the
 // text, escaped, in one preformatted block, with a script that opens the print

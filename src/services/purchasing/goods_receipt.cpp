@@ -1,11 +1,11 @@
 #include "services/purchasing/goods_receipt.h"
 
 #include "core/format.h"
+#include "core/iso_text.h"
 #include "core/money.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QTimeZone>
 
 #include <algorithm>
 #include <cmath>
@@ -24,8 +24,7 @@ QString tr(const char *text)
 // Local midnight of the day, as the instant the service keeps.
 bj::string expiryText(const QDate &day)
 {
-    const QDateTime utc = QDateTime(day, QTime(0, 0), Qt::LocalTime).toUTC();
-    return json::toJsonString(utc.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ")));
+    return json::toJsonString(isoUtcText(QDateTime(day, QTime(0, 0), Qt::LocalTime)));
 }
 
 bj::object lineBody(const ReceiptLine &l, bool updatePrices)

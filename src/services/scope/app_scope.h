@@ -43,10 +43,10 @@ class SyncService;
 namespace db {
 class AppDatabase;
 }
-namespace hardware {
+namespace devices {
 class Devices;
 class HardwareProfileStore;
-} // namespace hardware
+} // namespace devices
 
 class AppScope
 {
@@ -61,8 +61,8 @@ public:
         SyncEngine *syncEngine = nullptr;
         SyncService *syncService = nullptr;
         Session *session = nullptr;
-        hardware::HardwareProfileStore *hardware = nullptr;
-        hardware::Devices *devices = nullptr;
+        devices::HardwareProfileStore *hardware = nullptr;
+        devices::Devices *devices = nullptr;
         // "Now" for every screen; the system clock when none is given.
         const Clock *clock = nullptr;
     };
@@ -85,8 +85,8 @@ public:
     // The sync service, or nullptr when none was made (the offline strip then shows nothing).
     SyncService *syncServiceIfAny() const { return m_objects.syncService; }
     Session &session() const { return need(m_objects.session); }
-    hardware::HardwareProfileStore &hardware() const { return need(m_objects.hardware); }
-    hardware::Devices &devices() const { return need(m_objects.devices); }
+    devices::HardwareProfileStore &hardware() const { return need(m_objects.hardware); }
+    devices::Devices &devices() const { return need(m_objects.devices); }
     // Screens read the time from here, never from the system directly.
     const Clock &clock() const { return m_objects.clock ? *m_objects.clock : Clock::system(); }
 

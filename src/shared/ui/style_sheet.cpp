@@ -45,6 +45,12 @@ constexpr ColorRole kAllColors[] = {
     ColorRole::dragHandle,
     ColorRole::occupied,
     ColorRole::online,
+    ColorRole::accentTint,
+    ColorRole::totalsTint,
+    ColorRole::chartHighlight,
+    ColorRole::chartNegative,
+    ColorRole::chartGrid,
+    ColorRole::chartTrack,
 };
 
 constexpr TextRole kAllTextRoles[] = {
@@ -215,6 +221,8 @@ QHeaderView::section {
     background: %surfaceVariant%; color: %onSurfaceVariant%; border: none;
     border-bottom: 1px solid %outlineVariant%; padding: 8px; font-weight: 600; }
 QTableCornerButton::section { background: %surfaceVariant%; border: none; }
+QTableView[blockTable="true"] QHeaderView::section {
+    background: %accentTint%; color: %primary%; font-size: 12px; font-weight: 700; }
 
 QCalendarWidget QWidget#qt_calendar_navigationbar { background: %surface%; }
 QCalendarWidget QToolButton {

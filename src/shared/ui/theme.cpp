@@ -87,8 +87,30 @@ QColor color(ColorRole role)
         return QColor(0xEF, 0x6C, 0x00);
     case ColorRole::online:
         return QColor(0x39, 0x49, 0xAB);
+    // The primary colour at 8 % and 10 % over the surface, opaque.
+    case ColorRole::accentTint:
+        return QColor(0xF4, 0xF1, 0xF3);
+    case ColorRole::totalsTint:
+        return QColor(0xF1, 0xED, 0xF0);
+    case ColorRole::chartHighlight:
+        return QColor(0xF0, 0x60, 0x50);
+    case ColorRole::chartNegative:
+        return QColor(0xEF, 0x53, 0x50);
+    case ColorRole::chartGrid:
+        return QColor(0, 0, 0, 18);
+    case ColorRole::chartTrack:
+        return QColor(0, 0, 0, 10);
     }
     return {};
+}
+
+QColor seriesColor(int index)
+{
+    static const QColor colours[seriesColorCount] = {
+        QColor(0x71, 0x4B, 0x67), QColor(0x00, 0xA0, 0x9D), QColor(0xF0, 0x60, 0x50), QColor(0x6C, 0xC1, 0xED),
+        QColor(0xF4, 0xA4, 0x60), QColor(0x8E, 0x44, 0xAD), QColor(0x27, 0xAE, 0x60), QColor(0x2C, 0x82, 0xC9),
+        QColor(0xEB, 0x95, 0x32), QColor(0x87, 0x5A, 0x7B)};
+    return colours[((index % seriesColorCount) + seriesColorCount) % seriesColorCount];
 }
 
 QString colorName(ColorRole role)
@@ -176,6 +198,18 @@ QString roleName(ColorRole role)
         return QStringLiteral("appBarHover");
     case ColorRole::appBarPressed:
         return QStringLiteral("appBarPressed");
+    case ColorRole::accentTint:
+        return QStringLiteral("accentTint");
+    case ColorRole::totalsTint:
+        return QStringLiteral("totalsTint");
+    case ColorRole::chartHighlight:
+        return QStringLiteral("chartHighlight");
+    case ColorRole::chartNegative:
+        return QStringLiteral("chartNegative");
+    case ColorRole::chartGrid:
+        return QStringLiteral("chartGrid");
+    case ColorRole::chartTrack:
+        return QStringLiteral("chartTrack");
     }
     return {};
 }

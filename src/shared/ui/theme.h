@@ -59,7 +59,19 @@ enum class ColorRole {
     dragHandle,
     occupied, // a table with a running order (orange)
     online,   // orders from the website (indigo)
+    // Tables and charts of figures.
+    accentTint,     // a table's header row: the primary colour, faint
+    totalsTint,     // a table's totals row: a little stronger
+    chartHighlight, // the one bar a chart singles out (coral)
+    chartNegative,  // a bar below zero
+    chartGrid,      // a chart's grid lines
+    chartTrack,     // the track behind a ranked bar
 };
+
+// The colours of a chart's series or sections, in order; the index wraps
+// after ten.
+QColor seriesColor(int index);
+inline constexpr int seriesColorCount = 10;
 
 QColor color(ColorRole role);
 // The colour as style sheets write it: "#714b67", or "rgba(r, g, b, a)".

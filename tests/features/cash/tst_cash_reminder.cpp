@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QDir>
 #include <QTimeEdit>
+#include <QTimeZone>
 #include <QToolButton>
 
 #include <ctime>
@@ -139,9 +140,10 @@ private Q_SLOTS:
         rig.child<QCheckBox>("viaEmail")->click();
         rig.child<QToolButton>("editTime")->click();
         QDialog *picker = nullptr;
-        QTRY_VERIFY((picker = rig.navigator.window()->findChild<QDialog *>(QStringLiteral("timeDialog"))));
-        picker->findChild<QTimeEdit *>(QStringLiteral("timePicker"))->setTime(QTime(7, 15));
-        picker->findChild<QPushButton *>(QStringLiteral("pickTime"))->click();
+        QTRY_VERIFY((picker = rig.navigator.window()->findChild<QDialog *>(QStringLiteral("timePicker"))));
+        QCOMPARE(picker->findChild<QTimeEdit *>(QStringLiteral("timePickerEdit"))->time(), QTime(18, 30));
+        picker->findChild<QTimeEdit *>(QStringLiteral("timePickerEdit"))->setTime(QTime(7, 15));
+        picker->findChild<QPushButton *>(QStringLiteral("timePickerOk"))->click();
         QTRY_COMPARE(rig.child<QLabel>("reminderTime")->text(), shortTime(7, 15));
         QCOMPARE(rig.server.countOf("PUT", "/cash/reminder"), 0); // nothing before Save
         rig.saveButton()->click();
@@ -227,6 +229,38 @@ private Q_SLOTS:
         QCOMPARE(server.shown[0].title, QStringLiteral("Today's cash"));
         QCOMPARE(server.shown[0].body, QStringLiteral("This is what your evening reminder will look like."));
         QCOMPARE(rig.armed(), before);
+    }
+
+    // The close-of-business summary has the test's number (8802): the test,
+    // shown while the summary is on screen and armed for the next day,
+    // neither replaces nor takes back either.
+    void theTestLeavesAnotherArmedAndOnScreen()
+    {
+        NotificationServerDouble server(*bus);
+        ReminderRig rig;
+        rig.notices().setLongestWait(std::chrono::milliseconds(5));
+        const platform::NoticeId summary{QStringLiteral("dailySummary"), 8802};
+        const QTimeZone zone = QTimeZone::systemTimeZone();
+        const QDateTime due = rig.clock.now().addSecs(60);
+        rig.notices().armDaily(summary, due, due.toLocalTime().time(), zone,
+                               {QStringLiteral("Today's business"), QStringLiteral("Your sales are ready.")});
+        rig.clock.fixed = due;
+        QTRY_COMPARE(server.shown.size(), 1);
+        const uint summaryShown = server.shown[0].id;
+        const std::optional<QDateTime> next = rig.notices().armedAt(summary);
+        QVERIFY(next.has_value());
+
+        rig.open<CashReminderScreen>();
+        QTRY_VERIFY(rig.armed().has_value());
+        rig.child<QPushButton>("showOneNow")->click();
+        QTRY_COMPARE(rig.snack(), QStringLiteral("Sent — check your notifications."));
+        QCOMPARE(server.shown.size(), 2);
+        QCOMPARE(server.shown[1].body, QStringLiteral("This is what your evening reminder will look like."));
+        QCOMPARE(server.shown[1].replaces, 0u);
+        QVERIFY(server.closed.isEmpty());
+        QVERIFY(server.open().contains(summaryShown));
+        QCOMPARE(rig.notices().armedAt(summary), next);
+        rig.notices().cancel(summary);
     }
 
     void noNotificationServer()

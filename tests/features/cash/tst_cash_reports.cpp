@@ -4,9 +4,9 @@
 // and the export written byte for byte through the save dialog, with a
 // cancelled dialog, a failed write and a refused download.
 #include "features/cash/cash_reports_screen.h"
-#include "features/cash/report_bar.h"
 
 #include "platform/file_chooser.h"
+#include "shared/charts/ranked_bar.h"
 #include "shared/empty_state.h"
 #include "shared/pickers/pick_row_list.h"
 #include "shared/pickers/search_picker_field.h"
@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -100,9 +101,23 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("Sales | +GHS 1,000.00"), QStringLiteral("Transport | −GHS 400.00"),
                               QStringLiteral("Refunds | +GHS 234.50 | −GHS 234.50")}));
         QList<std::pair<double, bool>> bars;
-        for (auto *bar : rig.navigator.top()->findChildren<ReportBar *>())
-            bars.append({bar->fill(), bar->red()});
+        const QList<charts::ShareBar *> drawn = rig.navigator.top()->findChildren<charts::ShareBar *>();
+        for (auto *bar : drawn)
+            bars.append({bar->fill(), bar->barRole() == ui::ColorRole::error});
         QCOMPARE(bars, (QList<std::pair<double, bool>>{{1.0, false}, {0.4, true}, {0.469, false}}));
+        // Drawn: each bar's colour over its share of the grey track.
+        rig.navigator.resize(900, 700);
+        rig.navigator.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.navigator));
+        for (charts::ShareBar *bar : drawn) {
+            QTRY_VERIFY(bar->width() > 100);
+            const QImage image = bar->grab().toImage();
+            const QRectF filled = bar->barRect();
+            QCOMPARE(image.pixelColor(filled.center().toPoint()), ui::color(bar->barRole()));
+            if (filled.right() < bar->width() - 8)
+                QCOMPARE(image.pixelColor(QPoint(bar->width() - 6, bar->height() / 2)),
+                         ui::color(ui::ColorRole::outlineVariant));
+        }
         QStringList subs;
         for (auto *l : rig.navigator.top()->findChildren<QLabel *>(QStringLiteral("subLine")))
             subs << l->text();

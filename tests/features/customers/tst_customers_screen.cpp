@@ -10,7 +10,7 @@
 
 #include "shared/navigation/module.h"
 #include "shared/navigation/open_route.h"
-#include "shared/navigation/routes/customer_routes.h"
+#include "shared/navigation/routes/customer_route_types.h"
 #include "shared/ui/record_list_view.h"
 #include "shared/ui/search_field.h"
 

@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 using namespace tandivo;
+using namespace tandivo::devices;
 using namespace tandivo::hardware;
 using tandivo::test::wait;
 

@@ -11,10 +11,10 @@
 #include "restaurant_desk.h"
 #include "till_rig.h"
 
-#include "features/pos/product_area.h"
-#include "features/pos/product_tile_model.h"
+#include "features/pos/catalogue/product_area.h"
+#include "features/pos/catalogue/product_tile_model.h"
 
-#include "features/pos/restaurant_till.h"
+#include "features/pos/restaurant/restaurant_till.h"
 #include "services/settings/settings_provider.h"
 #include "shared/snack_bar.h"
 

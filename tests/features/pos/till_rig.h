@@ -12,8 +12,8 @@
 
 #include "core/json_convert.h"
 #include "data/local/reference_store.h"
-#include "features/pos/cart_provider.h"
-#include "features/pos/order_fulfilment.h"
+#include "features/pos/cart/cart_provider.h"
+#include "features/pos/checkout/order_fulfilment.h"
 #include "features/pos/pos_routes.h"
 #include "features/pos/pos_screen.h"
 #include "services/catalog/catalog_provider.h"

@@ -2,10 +2,10 @@
 #include "test_home.h"
 
 #include "core/clock.h"
-#include "data/local/app_database.h"
-#include "features/pos/cart_provider.h"
 #include "core/money.h"
-#include "features/pos/sale_document.h"
+#include "data/local/app_database.h"
+#include "features/pos/cart/cart_provider.h"
+#include "features/pos/checkout/sale_document.h"
 
 #include <QSignalSpy>
 #include <QTest>

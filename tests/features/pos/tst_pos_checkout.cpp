@@ -9,11 +9,11 @@
 #include "core/json_writer.h"
 #include "data/local/outbox_store.h"
 #include "fake_spooler.h"
-#include "features/pos/checkout.h"
-#include "features/pos/checkout_gate.h"
-#include "features/pos/payment_dialog.h"
-#include "features/pos/sale_complete_dialog.h"
-#include "features/pos/serial_capture_dialog.h"
+#include "features/pos/checkout/checkout.h"
+#include "features/pos/checkout/checkout_gate.h"
+#include "features/pos/checkout/payment_dialog.h"
+#include "features/pos/checkout/sale_complete_dialog.h"
+#include "features/pos/checkout/serial_capture_dialog.h"
 #include "shared/ui/line_table.h"
 
 #include <QApplication>

@@ -4,9 +4,9 @@
 #include "pos_fixtures.h"
 
 #include "core/json_writer.h"
-#include "features/pos/sale_document.h"
-#include "features/pos/serial_entry.h"
-#include "features/pos/tenders.h"
+#include "features/pos/checkout/sale_document.h"
+#include "features/pos/checkout/serial_entry.h"
+#include "features/pos/checkout/tenders.h"
 
 #include <QTest>
 

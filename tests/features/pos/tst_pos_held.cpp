@@ -5,7 +5,7 @@
 #include "core/clock.h"
 #include "data/local/app_database.h"
 #include "data/local/held_order_store.h"
-#include "features/pos/cart_provider.h"
+#include "features/pos/cart/cart_provider.h"
 
 #include <QSignalSpy>
 #include <QTest>

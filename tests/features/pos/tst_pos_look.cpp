@@ -3,9 +3,9 @@
 // whole. With TANDIVO_SHOTS_DIR set, the screens are pictured there.
 #include "restaurant_rig.h"
 
-#include "features/pos/payment_dialog.h"
-#include "features/pos/restaurant_till.h"
-#include "features/pos/table_tile.h"
+#include "features/pos/checkout/payment_dialog.h"
+#include "features/pos/restaurant/restaurant_till.h"
+#include "features/pos/restaurant/table_tile.h"
 #include "shared/ui/theme.h"
 
 #include <QAbstractItemView>

@@ -6,8 +6,8 @@
 #include "standin_process.h"
 
 #include "core/json_writer.h"
-#include "features/pos/sale_document.h"
-#include "features/pos/tenders.h"
+#include "features/pos/checkout/sale_document.h"
+#include "features/pos/checkout/tenders.h"
 
 #include <boost/json.hpp>
 

@@ -4,9 +4,9 @@
 #include "till_rig.h"
 
 #include "core/json_writer.h"
-#include "features/pos/customer_display.h"
-#include "features/pos/order_panel.h"
-#include "features/pos/row_button_view.h"
+#include "features/pos/displays/customer_display.h"
+#include "features/pos/order/order_panel.h"
+#include "features/pos/parts/row_button_view.h"
 #include "platform/serial/qt_serial_writer.h"
 #include "pty_pair.h"
 #include "services/devices/pole_protocol.h"
@@ -24,8 +24,8 @@ namespace {
 
 QByteArray frame(const QString &name, const QString &amount, const QString &total)
 {
-    return hardware::poleBytes(hardware::PoleProtocol::plain, hardware::nameAndAmount(name, amount),
-                               hardware::nameAndAmount(QStringLiteral("TOTAL"), total));
+    return devices::poleBytes(devices::PoleProtocol::plain, devices::nameAndAmount(name, amount),
+                               devices::nameAndAmount(QStringLiteral("TOTAL"), total));
 }
 
 // Reads the other end while the till's event loop runs (the writes go on
@@ -65,7 +65,7 @@ void expectFrames(PtyPair &pty, const QByteArray &expected, const QByteArray &be
                                           QString::fromLatin1(expected.toHex(' ')))));
 }
 
-hardware::HardwareProfile poleOn(const QString &port)
+devices::HardwareProfile poleOn(const QString &port)
 {
     return profileWith(
         {.poleEnabled = true, .polePort = port, .poleBaud = 9600, .poleProtocol = QStringLiteral("plain")});
@@ -87,7 +87,7 @@ private Q_SLOTS:
         TillRig rig(RigParts{.serial = &serial});
         rig.devices.setProfile(poleOn(pty.devicePath()));
         pos::PosScreen *till = rig.openTill();
-        const QByteArray cleared = hardware::poleClear(hardware::PoleProtocol::plain);
+        const QByteArray cleared = devices::poleClear(devices::PoleProtocol::plain);
         expectFrames(pty, cleared); // the till opened on an empty cart
 
         const QByteArray cola =

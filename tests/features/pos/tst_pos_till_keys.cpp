@@ -3,13 +3,13 @@
 // and the scanner wedge sharing the keyboard with the till's text fields.
 #include "till_rig.h"
 
-#include "features/pos/customer_row.h"
-#include "features/pos/order_panel.h"
-#include "features/pos/product_area.h"
-#include "features/pos/product_grid.h"
-#include "features/pos/product_tile_model.h"
+#include "features/pos/catalogue/product_area.h"
+#include "features/pos/catalogue/product_grid.h"
+#include "features/pos/catalogue/product_tile_model.h"
+#include "features/pos/catalogue/type_anywhere.h"
+#include "features/pos/order/customer_row.h"
+#include "features/pos/order/order_panel.h"
 #include "features/pos/till_bar.h"
-#include "features/pos/type_anywhere.h"
 #include "shared/bottom_sheet.h"
 #include "shared/pickers/pick_row_list.h"
 #include "shared/pickers/search_picker_field.h"
@@ -119,7 +119,7 @@ void stalledScan(const QString &code, int before, int stallMs)
 // Lets the wedge hand on what it held.
 void settleKeys()
 {
-    QTest::qWait(2 * hardware::ScannerWedge::handBackAfterMs);
+    QTest::qWait(2 * devices::ScannerWedge::handBackAfterMs);
 }
 
 QString cartSummary(pos::CartProvider &cart)

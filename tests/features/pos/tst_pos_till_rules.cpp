@@ -6,15 +6,15 @@
 #include "test_home.h"
 
 #include "data/local/app_database.h"
-#include "features/pos/cart_provider.h"
-#include "features/pos/keypad_input.h"
-#include "features/pos/order_lines_model.h"
-#include "features/pos/product_filter.h"
-#include "features/pos/product_grid.h"
-#include "features/pos/product_tile_delegate.h"
-#include "features/pos/product_tile_model.h"
-#include "features/pos/tile_size.h"
-#include "features/pos/till_text.h"
+#include "features/pos/cart/cart_provider.h"
+#include "features/pos/catalogue/product_filter.h"
+#include "features/pos/catalogue/product_grid.h"
+#include "features/pos/catalogue/product_tile_delegate.h"
+#include "features/pos/catalogue/product_tile_model.h"
+#include "features/pos/catalogue/tile_size.h"
+#include "features/pos/order/keypad_input.h"
+#include "features/pos/order/order_lines_model.h"
+#include "features/pos/parts/till_text.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

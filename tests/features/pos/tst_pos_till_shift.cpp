@@ -5,9 +5,9 @@
 
 #include "restaurant_rig.h"
 
-#include "features/pos/shift_count_dialog.h"
+#include "features/pos/shift/shift_count_dialog.h"
+#include "features/pos/shift/till_shift.h"
 #include "features/pos/till_bar.h"
-#include "features/pos/till_shift.h"
 #include "features/shifts/shifts_routes.h"
 #include "shared/ui/busy_button.h"
 

@@ -5,9 +5,9 @@
 // and an empty till while its first catalogue downloads.
 #include "till_rig.h"
 
-#include "features/pos/delivery_note.h"
-#include "features/pos/pending_report.h"
+#include "features/pos/checkout/delivery_note.h"
 #include "features/pos/till_bar.h"
+#include "features/pos/uploads/pending_report.h"
 #include "services/documents/receipt_template.h"
 #include "services/settings/business_settings.h"
 #include "services/sync/document_kinds.h"

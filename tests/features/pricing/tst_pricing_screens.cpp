@@ -7,7 +7,7 @@
 #include "task_wait.h"
 #include "zone_runs.h"
 
-#include "features/pos/cart_provider.h"
+#include "features/pos/cart/cart_provider.h"
 #include "features/pricing/offer_fields.h"
 #include "features/pricing/offer_sheet.h"
 #include "features/pricing/offers_screen.h"

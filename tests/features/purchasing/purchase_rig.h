@@ -4,8 +4,8 @@
 // two products in the catalogue, three suppliers, two branches, the
 // purchases given, and a save of a supplier answered with what was sent.
 
+#include "features/purchasing/goods_receipt/receipt_form.h"
 #include "features/purchasing/purchase_screen.h"
-#include "features/purchasing/receipt_form.h"
 
 #include "core/json.h"
 #include "services/messaging/messaging_service.h"

@@ -4,11 +4,11 @@
 // line, one client UUID across a lost answer and the retry), a correction
 // posted with its reason from the receipt's own currency and rate, and the
 // re-pricing of a line after its cost moved.
+#include "features/purchasing/goods_receipt/receipt_form.h"
+#include "features/purchasing/goods_receipt/receipt_line_model.h"
 #include "features/purchasing/purchase_screen.h"
-#include "features/purchasing/receipt_form.h"
-#include "features/purchasing/receipt_line_model.h"
-#include "features/purchasing/received_model.h"
-#include "features/purchasing/received_page.h"
+#include "features/purchasing/received/received_model.h"
+#include "features/purchasing/received/received_page.h"
 
 #include "core/async.h"
 #include "core/json_convert.h"

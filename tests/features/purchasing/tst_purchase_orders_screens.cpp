@@ -12,19 +12,19 @@
 // given back after; a foreign sheet placed only with a rate, cost prices and
 // suggested costs taken into its currency; the sheet locked while a run is
 // under way.
-#include "features/purchasing/purchase_order_sheet.h"
-#include "features/purchasing/purchase_orders_list.h"
+#include "features/purchasing/goods_receipt/receipt_form.h"
+#include "features/purchasing/orders/purchase_order_sheet.h"
+#include "features/purchasing/orders/purchase_orders_list.h"
 #include "features/purchasing/purchase_screen.h"
+#include "features/purchasing/purchasing_routes.h"
 #include "shared/pickers/pick_row_list.h"
 #include "shared/pickers/search_picker_field.h"
-#include "features/purchasing/purchasing_routes.h"
-#include "features/purchasing/receipt_form.h"
 
 #include "core/json_convert.h"
 #include "services/catalog/catalog_provider.h"
 #include "services/purchasing/purchase_record.h"
 #include "shared/navigation/open_route.h"
-#include "shared/navigation/routes/purchasing_routes.h"
+#include "shared/navigation/routes/purchasing_route_types.h"
 #include "shared/snack_bar.h"
 
 #include "confirm_answer.h"

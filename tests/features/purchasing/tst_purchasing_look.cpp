@@ -4,13 +4,13 @@
 // orders with one in US dollars. What must
 // hold at that size is checked; with TANDIVO_SHOTS_DIR set, each is
 // pictured there.
-#include "features/purchasing/pay_supplier_page.h"
-#include "features/purchasing/purchase_orders_list.h"
+#include "features/purchasing/goods_receipt/receipt_form.h"
+#include "features/purchasing/goods_receipt/receipt_line_model.h"
+#include "features/purchasing/orders/purchase_orders_list.h"
 #include "features/purchasing/purchase_screen.h"
-#include "features/purchasing/receipt_form.h"
-#include "features/purchasing/receipt_line_model.h"
-#include "features/purchasing/received_model.h"
-#include "features/purchasing/received_page.h"
+#include "features/purchasing/received/received_model.h"
+#include "features/purchasing/received/received_page.h"
+#include "features/purchasing/suppliers/pay_supplier_page.h"
 
 #include "core/async.h"
 #include "services/catalog/catalog_provider.h"

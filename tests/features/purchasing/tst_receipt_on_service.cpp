@@ -2,9 +2,9 @@
 // lost on the way back: the form keeps it in the outbox, and the upload
 // carries the same client UUID, so the service moves the stock once, sets
 // the cost price to the landed cost once and keeps one supplier bill.
+#include "features/purchasing/goods_receipt/receipt_form.h"
+#include "features/purchasing/goods_receipt/receipt_line_model.h"
 #include "features/purchasing/purchase_screen.h"
-#include "features/purchasing/receipt_form.h"
-#include "features/purchasing/receipt_line_model.h"
 
 #include "core/json.h"
 #include "services/catalog/catalog_provider.h"

@@ -5,7 +5,7 @@
 // answer under the same client UUID; the Shipments section's rows, its
 // absence when shipments are off, and a new shipment opened once made.
 #include "features/purchasing/purchase_screen.h"
-#include "features/purchasing/shipment_detail_screen.h"
+#include "features/purchasing/shipments/shipment_detail_screen.h"
 
 #include "core/json.h"
 #include "core/json_convert.h"

@@ -5,17 +5,17 @@
 // a bill paid within its balance, queued without a line; an amount settled
 // across bills, never above what is owed, and its report; each recent
 // payment in the currency it was paid in.
+#include "features/purchasing/goods_receipt/receipt_form.h"
 #include "features/purchasing/list_row.h"
-#include "features/purchasing/pay_supplier_page.h"
 #include "features/purchasing/purchase_screen.h"
-#include "features/purchasing/receipt_form.h"
-#include "features/purchasing/supplier_dialog.h"
-#include "features/purchasing/suppliers_page.h"
+#include "features/purchasing/suppliers/pay_supplier_page.h"
+#include "features/purchasing/suppliers/supplier_dialog.h"
+#include "features/purchasing/suppliers/suppliers_page.h"
 
+#include "core/async.h"
 #include "core/json_convert.h"
 #include "core/json_writer.h"
 #include "data/local/outbox_store.h"
-#include "core/async.h"
 #include "shared/pickers/pick_row_list.h"
 #include "shared/pickers/search_picker_field.h"
 #include "shared/snack_bar.h"

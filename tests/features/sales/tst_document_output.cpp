@@ -4,8 +4,8 @@
 #include "sales_screen_rig.h"
 
 #include "features/messaging/message_dialogs.h"
-#include "features/sales/document_content.h"
-#include "features/sales/document_output.h"
+#include "features/sales/document/document_content.h"
+#include "features/sales/document/document_output.h"
 
 #include "services/messaging/messaging_service.h"
 #include "services/settings/settings_provider.h"

@@ -5,10 +5,10 @@
 // and the page closed while its request hangs.
 #include "sales_rig.h"
 
-#include "features/sales/invoice_screen.h"
+#include "features/sales/document/invoice_screen.h"
 
 #include "shared/navigation/route_registry.h"
-#include "shared/navigation/routes/sales_routes.h"
+#include "shared/navigation/routes/sales_route_types.h"
 #include "shared/ui/roles.h"
 
 #include <QAction>

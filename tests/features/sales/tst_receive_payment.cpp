@@ -5,7 +5,7 @@
 // while its request hangs.
 #include "sales_rig.h"
 
-#include "features/sales/receive_payment_screen.h"
+#include "features/sales/payments/receive_payment_screen.h"
 
 #include "core/async.h"
 #include "shared/ui/record_list_view.h"

@@ -7,7 +7,7 @@
 #include "screen_rig.h"
 #include "standin_process.h"
 
-#include "features/sales/refund_screen.h"
+#include "features/sales/refunds/refund_screen.h"
 #include "shared/snack_bar.h"
 #include "shared/ui/record_list_view.h"
 

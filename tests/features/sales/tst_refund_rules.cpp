@@ -3,8 +3,8 @@
 // posted, its client UUID across retries, and the refund receipt.
 #include "sales_fixtures.h"
 
-#include "features/sales/refund_selection.h"
-#include "features/sales/sale_texts.h"
+#include "features/sales/refunds/refund_selection.h"
+#include "features/sales/refunds/sale_texts.h"
 
 #include "core/json_writer.h"
 #include "services/sales/refund_service.h"

@@ -10,11 +10,11 @@
 #include "core/json.h"
 #include "core/json_writer.h"
 #include "data/local/refund_attempt_store.h"
-#include "features/sales/refund_screen.h"
+#include "features/sales/refunds/refund_screen.h"
 #include "features/sales/sales_routes.h"
 
 #include "shared/navigation/open_route.h"
-#include "shared/navigation/routes/till_routes.h"
+#include "shared/navigation/routes/till_route_types.h"
 #include "shared/ui/record_list_view.h"
 
 #include <QCheckBox>

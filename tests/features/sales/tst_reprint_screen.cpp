@@ -5,11 +5,11 @@
 // while its search hangs.
 #include "sales_screen_rig.h"
 
-#include "features/sales/reprint_screen.h"
+#include "features/sales/reprints/reprint_screen.h"
 #include "features/sales/sales_routes.h"
 
 #include "shared/navigation/open_route.h"
-#include "shared/navigation/routes/till_routes.h"
+#include "shared/navigation/routes/till_route_types.h"
 #include "shared/ui/record_list_view.h"
 
 #include <QDialog>

@@ -2,7 +2,7 @@
 // business's or a foreign currency, the labels, and the summary text.
 #include "sales_fixtures.h"
 
-#include "features/sales/document_content.h"
+#include "features/sales/document/document_content.h"
 #include "services/settings/business_settings.h"
 
 #include <QTest>

@@ -4,10 +4,10 @@
 // lines rebuilt for a correction.
 #include "editor_fixtures.h"
 
-#include "features/sales/correction_prefill.h"
-#include "features/sales/editor_line.h"
-#include "features/sales/sales_line_model.h"
-#include "features/sales/save_check.h"
+#include "features/sales/editor/correction_prefill.h"
+#include "features/sales/editor/editor_line.h"
+#include "features/sales/editor/sales_line_model.h"
+#include "features/sales/editor/save_check.h"
 
 #include "core/json_writer.h"
 

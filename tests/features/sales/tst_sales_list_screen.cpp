@@ -4,11 +4,11 @@
 // editor, reloading on return, and the page closed while its request hangs.
 #include "sales_rig.h"
 
-#include "features/sales/sales_list_screen.h"
+#include "features/sales/list/sales_list_screen.h"
 #include "features/sales/sales_routes.h"
 
 #include "shared/navigation/open_route.h"
-#include "shared/navigation/routes/sales_routes.h"
+#include "shared/navigation/routes/sales_route_types.h"
 #include "shared/ui/record_list_view.h"
 #include "shared/ui/search_field.h"
 #include "shared/ui/theme.h"

@@ -1,7 +1,7 @@
 // The sales dialogs as the application draws them (its theme) over a
 // 1366x768 window: the refund's method chips show whole. With
 // TANDIVO_SHOTS_DIR set, the dialogs are pictured there.
-#include "features/sales/refund_confirm_dialog.h"
+#include "features/sales/refunds/refund_confirm_dialog.h"
 #include "shared/ui/theme.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 // which documents a tab or a search lists, the row marks, the status pill,
 // which actions a document offers to which role, which documents still take
 // a payment, and the checks of a payment amount.
-#include "features/sales/document_actions.h"
-#include "features/sales/sales_list_rules.h"
+#include "features/sales/document/document_actions.h"
+#include "features/sales/list/sales_list_rules.h"
 
 #include <QTest>
 

@@ -4,11 +4,11 @@
 // (again only while the service had none), the empty and failed states,
 // the newest of two overlapping loads winning, the page reached through its
 // route, and the page closed while its request hangs.
-#include "features/settings/activity_log_screen.h"
+#include "features/settings/activity_log/activity_log_screen.h"
 #include "features/settings/settings_routes.h"
 
 #include "shared/navigation/open_route.h"
-#include "shared/navigation/routes/audit_routes.h"
+#include "shared/navigation/routes/audit_route_types.h"
 #include "shared/ui/record_list_view.h"
 
 #include "screen_rig.h"

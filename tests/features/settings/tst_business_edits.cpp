@@ -1,6 +1,6 @@
 // What the business form makes of its texts: ad image lines, the logo's
 // bytes, kiosk links and how a figure is shown.
-#include "features/settings/business_edits.h"
+#include "features/settings/business/business_edits.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -8,7 +8,7 @@
 // the settings screen; and the tab closed while its requests hang.
 #include "service_tab_rig.h"
 
-#include "features/settings/messaging_settings_screen.h"
+#include "features/settings/integrations/messaging_settings_screen.h"
 #include "features/settings/settings_routes.h"
 
 #include "data/local/response_cache.h"

@@ -8,7 +8,7 @@
 // a request waits.
 #include "service_tab_rig.h"
 
-#include "features/settings/online_store_screen.h"
+#include "features/settings/integrations/online_store_screen.h"
 
 #include <QLineEdit>
 

@@ -6,7 +6,7 @@
 // save that keeps the form; one press, one request; closed while it waits.
 #include "service_tab_rig.h"
 
-#include "features/settings/payment_settings_screen.h"
+#include "features/settings/integrations/payment_settings_screen.h"
 
 #include "shared/ui/notice.h"
 

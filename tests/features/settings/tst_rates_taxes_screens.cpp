@@ -3,8 +3,8 @@
 // (with the dialog and its text kept), a refused save that keeps the dialog,
 // removal (a rate at once as one encoded segment, a tax after a question),
 // failed loads, and the pages closed while their load hangs.
-#include "features/settings/rates_screen.h"
-#include "features/settings/taxes_screen.h"
+#include "features/settings/rates/rates_screen.h"
+#include "features/settings/taxes/taxes_screen.h"
 
 #include "services/settings/settings_provider.h"
 #include "shared/ui/dialog_frame.h"

@@ -6,14 +6,14 @@
 // screen closed while its requests hang.
 #include "settings_rig.h"
 
-#include "features/settings/logo_row.h"
+#include "features/settings/business/logo_row.h"
 #include "features/settings/settings_routes.h"
 
 #include "core/json_writer.h"
 #include "services/scope/app_scope.h"
 #include "shared/navigation/route_registry.h"
-#include "shared/navigation/routes/pricing_routes.h"
-#include "shared/navigation/routes/settings_routes.h"
+#include "shared/navigation/routes/pricing_route_types.h"
+#include "shared/navigation/routes/settings_route_types.h"
 #include "shared/placeholder_page.h"
 #include "shared/ui/form.h"
 #include "shared/ui/form_field.h"

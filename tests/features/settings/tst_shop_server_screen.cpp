@@ -4,7 +4,7 @@
 // request goes to the new address), a server that answers too slowly for
 // the start-up probe, the search over an injected list of two networks (only
 // 127.0.0.0/8 is ever probed), and the screen closed while its probe hangs.
-#include "features/settings/shop_server_screen.h"
+#include "features/settings/shop_server/shop_server_screen.h"
 
 #include "data/remote/api_client.h"
 #include "services/net/server_locator.h"

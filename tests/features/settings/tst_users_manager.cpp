@@ -6,7 +6,7 @@
 // typed), a refused save that keeps the dialog, the tab reached through its
 // route, and the tab closed while its requests hang.
 #include "features/settings/settings_routes.h"
-#include "features/settings/users_manager.h"
+#include "features/settings/users/users_manager.h"
 
 #include "services/settings/settings_provider.h"
 #include "shared/snack_bar.h"

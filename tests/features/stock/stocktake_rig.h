@@ -8,7 +8,7 @@
 
 #include "stock_rig.h"
 
-#include "features/stock/stock_count_screen.h"
+#include "features/stock/counts/stock_count_screen.h"
 
 #include "core/json_convert.h"
 #include "shared/ui/line_model.h"

@@ -13,8 +13,8 @@
 
 #include "core/async.h"
 #include "core/json.h"
-#include "features/stock/barcode_labels_dialog.h"
-#include "features/stock/label_rows_model.h"
+#include "features/stock/labels/barcode_labels_dialog.h"
+#include "features/stock/labels/label_rows_model.h"
 #include "shared/snack_bar.h"
 #include "shared/ui/busy_button.h"
 #include "shared/ui/notice.h"

@@ -5,7 +5,7 @@
 // open and retried under the same clientUuid, and the result texts.
 #include "stock_screen_rig.h"
 
-#include "features/stock/price_list_dialog.h"
+#include "features/stock/catalogue/price_list_dialog.h"
 
 #include "core/async.h"
 #include "core/json_convert.h"

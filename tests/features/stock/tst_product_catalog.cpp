@@ -5,14 +5,14 @@
 // the catalogue closed while its requests hang.
 #include "stock_rig.h"
 
-#include "features/stock/catalog_model.h"
-#include "features/stock/catalog_rows.h"
-#include "features/stock/product_catalog.h"
-#include "features/stock/product_catalog_screen.h"
-#include "features/stock/product_form_screen.h"
-#include "features/stock/product_import_setup.h"
 #include "features/data_import/data_import_routes.h"
 #include "features/data_import/import_dialog.h"
+#include "features/stock/catalogue/catalog_model.h"
+#include "features/stock/catalogue/catalog_rows.h"
+#include "features/stock/catalogue/product_catalog.h"
+#include "features/stock/catalogue/product_catalog_screen.h"
+#include "features/stock/catalogue/product_import_setup.h"
+#include "features/stock/editor/product_form_screen.h"
 
 #include "platform/file_chooser.h"
 #include "test_home.h"

@@ -7,22 +7,22 @@
 #include "screen_shot.h"
 #include "stock_rig.h"
 
-#include "features/stock/bundle_lines.h"
-#include "features/stock/component_choices.h"
-#include "features/stock/component_lines.h"
-#include "features/stock/inventory_tab.h"
-#include "features/stock/package_tab.h"
-#include "features/stock/picture_preview.h"
-#include "features/stock/pricing_tab.h"
-#include "features/stock/product_form_screen.h"
+#include "features/stock/editor/bundle_lines.h"
+#include "features/stock/editor/component_choices.h"
+#include "features/stock/editor/component_lines.h"
+#include "features/stock/editor/inventory_tab.h"
+#include "features/stock/editor/package_tab.h"
+#include "features/stock/editor/picture_preview.h"
+#include "features/stock/editor/pricing_tab.h"
+#include "features/stock/editor/product_form_screen.h"
+#include "features/stock/editor/variant_lines.h"
 #include "features/stock/stock_routes.h"
-#include "features/stock/variant_lines.h"
 
 #include "core/json.h"
 #include "core/json_convert.h"
 #include "core/json_writer.h"
 #include "shared/navigation/open_route.h"
-#include "shared/navigation/routes/product_routes.h"
+#include "shared/navigation/routes/product_route_types.h"
 
 #include <QBuffer>
 #include <QCheckBox>

@@ -7,8 +7,8 @@
 // requests hang.
 #include "stock_rig.h"
 
-#include "features/stock/code_taken_dialog.h"
-#include "features/stock/product_form_screen.h"
+#include "features/stock/editor/code_taken_dialog.h"
+#include "features/stock/editor/product_form_screen.h"
 
 #include "core/json.h"
 #include "core/json_convert.h"

@@ -10,7 +10,7 @@
 #include "shot.h"
 
 #include "core/async.h"
-#include "features/stock/stocktake_screen.h"
+#include "features/stock/counts/stocktake_screen.h"
 #include "shared/ui/record_list_view.h"
 
 #include <QTableView>

@@ -7,6 +7,8 @@
 #include "services/cash/cash_ledger.h"
 #include "services/cash/cash_records.h"
 
+#include "core/format.h"
+#include "core/iso_text.h"
 #include "core/json_writer.h"
 
 #include "zone_runs.h"
@@ -198,10 +200,10 @@ private Q_SLOTS:
         QFETCH(QString, amount);
         QFETCH(QString, signedText);
         const CashEntry e = entry(json.toUtf8().constData());
-        QCOMPARE(cashMoney(QStringLiteral("GHS"), e.amount), amount);
+        QCOMPARE(format::signedMoney(QStringLiteral("GHS"), e.amount), amount);
         QCOMPARE(signedAmount(e, QStringLiteral("GHS")), signedText);
         // The minus of a negative amount stands before the currency.
-        QCOMPARE(cashMoney(QStringLiteral("GHS"), -e.amount), u'-' + amount);
+        QCOMPARE(format::signedMoney(QStringLiteral("GHS"), -e.amount), u'-' + amount);
     }
 
     void onHandNeverAddsOtherCurrencies()
@@ -314,7 +316,7 @@ private Q_SLOTS:
 
     void localMidnightInUtc()
     {
-        const QString sent = isoUtcMillis(QDateTime(QDate(2026, 8, 1), QTime(0, 0)));
+        const QString sent = isoUtcText(QDateTime(QDate(2026, 8, 1), QTime(0, 0)));
         QCOMPARE(sent, m_zone == u"Africa/Accra" ? QStringLiteral("2026-08-01T00:00:00.000Z")
                                                   : QStringLiteral("2026-07-31T22:00:00.000Z"));
     }

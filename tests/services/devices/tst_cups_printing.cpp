@@ -13,10 +13,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-Q_DECLARE_METATYPE(tandivo::hardware::PulseResult)
+Q_DECLARE_METATYPE(tandivo::devices::PulseResult)
 
 using namespace tandivo;
-using namespace tandivo::hardware;
+using namespace tandivo::devices;
 using namespace std::chrono_literals;
 using platform::CupsSpooler;
 using platform::PrinterInfo;
@@ -53,7 +53,7 @@ class TestCupsPrinting : public QObject
     bool printRawBytes(const QString &printer, const QByteArray &bytes)
     {
         return m_rig->onPrintThread<bool>(
-            [printer, bytes](Spooling &s) { return hardware::printRawBytes(s, printer, bytes); });
+            [printer, bytes](Spooling &s) { return devices::printRawBytes(s, printer, bytes); });
     }
 
 private Q_SLOTS:

@@ -17,7 +17,7 @@
 #include <vector>
 
 using namespace tandivo;
-using namespace tandivo::hardware;
+using namespace tandivo::devices;
 using namespace std::chrono_literals;
 using tandivo::test::wait;
 

@@ -10,10 +10,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
-Q_DECLARE_METATYPE(tandivo::hardware::HardwareProfile)
+Q_DECLARE_METATYPE(tandivo::devices::HardwareProfile)
 
 using namespace tandivo;
-using namespace tandivo::hardware;
+using namespace tandivo::devices;
 using tandivo::test::wait;
 
 namespace {

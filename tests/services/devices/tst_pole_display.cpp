@@ -11,10 +11,10 @@
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(tandivo::hardware::PoleProtocol)
+Q_DECLARE_METATYPE(tandivo::devices::PoleProtocol)
 
 using namespace tandivo;
-using namespace tandivo::hardware;
+using namespace tandivo::devices;
 using tandivo::test::profileWith;
 using tandivo::test::wait;
 

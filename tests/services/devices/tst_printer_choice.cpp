@@ -8,10 +8,10 @@
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(tandivo::hardware::PulseResult)
+Q_DECLARE_METATYPE(tandivo::devices::PulseResult)
 
 using namespace tandivo;
-using namespace tandivo::hardware;
+using namespace tandivo::devices;
 using tandivo::test::profileWith;
 using tandivo::test::wait;
 
@@ -84,7 +84,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QFETCH(bool, expected);
-        QCOMPARE(hardware::looksLikeReceiptPrinter(name), expected);
+        QCOMPARE(devices::looksLikeReceiptPrinter(name), expected);
     }
 
     void choosesAutomatically_data()

@@ -212,16 +212,16 @@ private Q_SLOTS:
         test::PtyPair pty;
         test::DeviceRig rig;
         test::FakeSerialWriter &fake = rig.serial;
-        QVERIFY(hardware::writeToSerialPort(fake, QStringLiteral("  ttyUSB0 \t"), "x", 9600));
+        QVERIFY(devices::writeToSerialPort(fake, QStringLiteral("  ttyUSB0 \t"), "x", 9600));
         QCOMPARE(fake.writes.size(), 1);
         QCOMPARE(fake.writes[0].port, QStringLiteral("ttyUSB0"));
         // Nothing goes out for an empty name or no bytes.
-        QVERIFY(!hardware::writeToSerialPort(fake, QStringLiteral("  "), "x", 9600));
-        QVERIFY(!hardware::writeToSerialPort(fake, QStringLiteral("COM3"), QByteArray(), 9600));
+        QVERIFY(!devices::writeToSerialPort(fake, QStringLiteral("  "), "x", 9600));
+        QVERIFY(!devices::writeToSerialPort(fake, QStringLiteral("COM3"), QByteArray(), 9600));
         QCOMPARE(fake.writes.size(), 1);
         // A thrown error is a plain failure.
         fake.throws = true;
-        QVERIFY(!hardware::writeToSerialPort(fake, QStringLiteral("COM3"), "x", 9600));
+        QVERIFY(!devices::writeToSerialPort(fake, QStringLiteral("COM3"), "x", 9600));
         QCOMPARE(rig.devices.serialPorts(), QStringList());
 
         // The real writer reaches a device path given with spaces around it;

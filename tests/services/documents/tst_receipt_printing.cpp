@@ -54,7 +54,7 @@ class TestReceiptPrinting : public QObject
     std::unique_ptr<test::TestHome> m_home;
     std::unique_ptr<test::DeviceRig> m_rig;
 
-    hardware::Devices &devices() { return m_rig->devices; }
+    devices::Devices &devices() { return m_rig->devices; }
     platform::RecordingUrlLauncher &launcher() { return m_rig->launcher; }
 
     QString fallbackFile() const { return m_home->file("print/pos_receipt.html"); }

@@ -8,8 +8,8 @@
 #include "shared/navigation/navigator.h"
 #include "shared/navigation/open_route.h"
 #include "shared/navigation/route_registry.h"
-#include "shared/navigation/routes/customer_routes.h"
-#include "shared/navigation/routes/product_routes.h"
+#include "shared/navigation/routes/customer_route_types.h"
+#include "shared/navigation/routes/product_route_types.h"
 #include "shared/placeholder_page.h"
 
 #include <QLabel>

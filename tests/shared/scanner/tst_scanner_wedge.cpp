@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 using namespace tandivo;
-using namespace tandivo::hardware;
+using namespace tandivo::devices;
 using tandivo::test::profileWith;
 
 namespace {

@@ -1,7 +1,8 @@
 // The stand-in service's restaurant and shift endpoints, as the built
 // service answers them: a table's order handed over becomes its one waiting
 // order, the hand-over refused once on request, the kitchen's stations, the
-// fulfilment, and a shift opened and closed with its variance.
+// fulfilment, and a shift opened and closed with its variance against what
+// its drawer took.
 
 #include "standin_process.h"
 
@@ -116,6 +117,67 @@ private Q_SLOTS:
         QCOMPARE(closed.status, 200);
         QCOMPARE(closed.json().as_object().at("variance").to_number<double>(), 12.5);
         QVERIFY(s.get("/shifts/current", m_cashier).json().is_null());
+    }
+
+    // The drawer holds the float, the cash of the shift's sales (each sale
+    // once, posted and then uploaded again), the cash payments its cashier
+    // took, less the cash given back; card money is not in it.
+    void theDrawerCountsWhatTheShiftTook()
+    {
+        StandinProcess &s = *m_service;
+        const Answer opened = s.send("POST", "/shifts/open", bj::object{{"openingFloat", 50.0}}, m_cashier);
+        QCOMPARE(opened.status, 201);
+        const std::string shift(opened.json().as_object().at("id").as_string());
+        const auto sale = [&](const std::string &shiftId, const char *uuid) {
+            bj::object line = tableOrder(2).at("lines").as_array()[0].as_object();
+            line["unitPrice"] = 10.0;
+            line["taxRate"] = 15.0;
+            return bj::object{{"type", "INVOICE"},
+                              {"branchId", "br-accra"},
+                              {"customerId", nullptr},
+                              {"splits", bj::array{bj::object{{"method", "Cash"}, {"amount", 15.0}},
+                                                   bj::object{{"method", "card"}, {"amount", 8.0}}}},
+                              {"lines", bj::array{line}},
+                              {"amountPaid", 23.0},
+                              {"shiftId", shiftId},
+                              {"clientUuid", uuid}};
+        };
+        const Answer sold = s.send("POST", "/sales-orders", sale(shift, "uuid-shift-sale"), m_cashier);
+        QCOMPARE(sold.status, 201);
+        const Answer again = s.send(
+            "POST", "/sync/push",
+            bj::array{bj::object{{"entity", "sales_order"}, {"payload", sale(shift, "uuid-shift-sale")}}},
+            m_cashier);
+        QCOMPARE(again.json().at("results").at(0).at("status"), bj::value("duplicate-skipped"));
+        QCOMPARE(
+            s.send("POST", "/sales-orders", sale("shift-elsewhere", "uuid-other-sale"), m_cashier).status,
+            201);
+        QCOMPARE(s.send("POST", "/payments",
+                        bj::object{{"salesOrderId", "so-demo-2"},
+                                   {"amount", 5.0},
+                                   {"method", "cash"},
+                                   {"clientUuid", "uuid-shift-payment"}},
+                        m_cashier)
+                     .status,
+                 201);
+        bj::object refund = sale(shift, "uuid-shift-refund");
+        refund["type"] = "REFUND";
+        refund["refundOfId"] = sold.json().at("id");
+        refund["method"] = "cash";
+        refund["lines"].as_array()[0].as_object()["quantity"] = 1.0;
+        refund.erase("splits");
+        QCOMPARE(s.send("POST", "/sales-orders", refund, m_cashier).status, 201);
+
+        const bj::value current = s.get("/shifts/current", m_cashier).json();
+        QCOMPARE(current.at("cashSales").to_number<double>(), 15.0);
+        QCOMPARE(current.at("nonCashSales").to_number<double>(), 8.0);
+        QCOMPARE(current.at("cashPayments").to_number<double>(), 5.0);
+        QCOMPARE(current.at("cashRefunds").to_number<double>(), 11.5);
+        QCOMPARE(current.at("expected").to_number<double>(), 58.5);
+        const Answer closed =
+            s.send("POST", "/shifts/" + shift + "/close", bj::object{{"countedCash", 60.0}}, m_cashier);
+        QCOMPARE(closed.status, 200);
+        QCOMPARE(closed.json().at("variance").to_number<double>(), 1.5);
     }
 };
 

@@ -1,0 +1,56 @@
+#pragma once
+
+// What readStreamedList and readStreamedObject share: the answer's chunks
+// parsed on a thread of their own, each element made into a record there.
+
+#include "core/job_thread.h"
+#include "data/remote/api_client.h"
+
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTask>
+
+#include <QList>
+
+#include <memory>
+#include <utility>
+
+namespace tandivo::detail {
+
+// What one read keeps on its parsing thread.
+template <typename Reader, typename R> struct StreamedRecords
+{
+    template <typename... Args> explicit StreamedRecords(Args &&...args) : reader(std::forward<Args>(args)...)
+    {}
+    Reader reader;
+    QList<R> records;
+};
+
+template <typename Reader, typename R>
+QCoro::Task<> parseRecordsChunk(std::shared_ptr<JobThread> worker,
+                                std::shared_ptr<StreamedRecords<Reader, R>> state, QByteArray chunk)
+{
+    QFuture<void> parsed = worker->run<void>([state, chunk = std::move(chunk)] {
+        const typename Reader::ElementFn add = [&state](const boost::json::object &o) {
+            state->records.push_back(R::fromJson(o));
+        };
+        state->reader.write(std::string_view(chunk.constData(), size_t(chunk.size())), add);
+    });
+    co_await parsed;
+}
+
+// Streams the answer of `path` into `state` on `worker`, chunk by chunk.
+template <typename Reader, typename R>
+QCoro::Task<> streamRecords(ApiClient &api, QString path, ApiQuery query, RequestOptions options,
+                            std::shared_ptr<JobThread> worker,
+                            std::shared_ptr<StreamedRecords<Reader, R>> state)
+{
+    // Named, not temporaries of the co_await expressions (GCC 12 destroys those twice).
+    BodySink sink = [worker, state](QByteArray chunk) {
+        return parseRecordsChunk<Reader, R>(worker, state, std::move(chunk));
+    };
+    QCoro::Task<> reading =
+        api.getStreamed(std::move(path), std::move(query), std::move(sink), std::move(options));
+    co_await std::move(reading);
+}
+
+} // namespace tandivo::detail

@@ -1,0 +1,128 @@
+#include "features/purchasing/suppliers/payment_dialogs.h"
+
+#include "core/format.h"
+#include "services/purchasing/payment_methods.h"
+#include "services/purchasing/purchasing_service.h"
+#include "services/purchasing/supplier_payments.h"
+#include "services/scope/app_scope.h"
+#include "services/settings/settings_provider.h"
+#include "shared/ui/buttons.h"
+#include "shared/ui/form_field.h"
+#include "shared/ui/labels.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace tandivo::purchasing {
+
+namespace {
+
+QComboBox *methodBox(const QString &name, QWidget *parent, bool settleOrder)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(name);
+    if (settleOrder) {
+        for (QStringView code : settleMethodOrder)
+            box->addItem(paymentMethod(code)->label(), code.toString());
+    } else {
+        for (const PaymentMethod &m : paymentMethods)
+            box->addItem(m.label(), m.code());
+    }
+    return box;
+}
+
+} // namespace
+
+BillPaymentDialog::BillPaymentDialog(QWidget *parent, AppScope &scope, PurchaseRecord bill)
+    : ui::DialogFrame(parent, {.objectName = QStringLiteral("billPaymentDialog"),
+                               .title = tr("Pay · %1").arg(bill.purchaseNo),
+                               .width = ui::DialogWidth::narrow}),
+      m_scope(scope), m_bill(std::move(bill)), m_balance(m_bill.billBalance()),
+      m_amount(new ui::FormField(QStringLiteral("payAmount"), tr("Amount"), this)),
+      m_method(methodBox(QStringLiteral("payMethod"), this, false))
+{
+    const QString currency = m_scope.settings().settings().currency;
+    body()->addWidget(ui::label(tr("Balance: %1").arg(format::money(currency, m_balance)), ui::TextRole::body,
+                                this, QStringLiteral("billBalance")));
+    m_amount->edit()->setText(format::fixed(m_balance));
+    m_amount->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    body()->addWidget(m_amount);
+    body()->addWidget(new ui::FormField(m_method, QStringLiteral("payMethod"), tr("Method"), this));
+    addDismissButton(QStringLiteral("cancelPay"), tr("Cancel"));
+    addConfirmButton(QStringLiteral("confirmPay"), tr("Pay"));
+    setConfirmCheck([this] {
+        const std::optional<QString> problem = billAmountProblem(m_amount->edit()->text(), m_balance);
+        m_amount->setError(problem);
+        return !problem;
+    });
+    setConfirmAction([this] { return pay(); }, ui::OnFailure::snackBar());
+    m_amount->edit()->setFocus();
+    m_amount->edit()->selectAll();
+}
+
+QCoro::Task<> BillPaymentDialog::pay()
+{
+    QPointer<BillPaymentDialog> self(this);
+    const double amount = typedAmount(m_amount->edit()->text());
+    boost::json::object body = billPaymentBody(m_bill, amount, m_method->currentData().toString());
+    const QString uuid = m_uuid.of(body);
+    PurchasingService service(m_scope.api(), m_scope.syncEngine());
+    QCoro::Task<Submitted> sending = service.payBill(std::move(body), uuid);
+    const Submitted how = co_await std::move(sending);
+    if (self)
+        m_outcome = how;
+}
+
+SettleDialog::SettleDialog(QWidget *parent, AppScope &scope, ActionUuid &uuid, QString supplierId,
+                           const QString &supplierName, double owed, int bills)
+    : ui::DialogFrame(parent, {.objectName = QStringLiteral("settleDialog"),
+                               .title = tr("Pay %1").arg(format::isolated(supplierName))}),
+      m_scope(scope), m_supplierId(std::move(supplierId)), m_owed(owed),
+      m_amount(new ui::FormField(QStringLiteral("settleAmount"), tr("Amount"), this)),
+      m_method(methodBox(QStringLiteral("settleMethod"), this, true)), m_uuid(uuid)
+{
+    const QString currency = m_scope.settings().settings().currency;
+    body()->addWidget(ui::wrappedLabel(tr("%1 owed across %2 bill(s). What you pay is applied to the oldest first, "
+                                          "so a part-payment settles the longest-standing bill.")
+                                           .arg(format::money(currency, owed))
+                                           .arg(bills),
+                                       ui::TextRole::helper, this, QStringLiteral("settleNote")));
+    m_amount->edit()->setText(format::fixed(owed));
+    m_amount->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    body()->addWidget(m_amount);
+    QPushButton *everything = ui::button(ui::ButtonRole::text, QStringLiteral("payEverything"),
+                                         tr("Pay everything (%1)").arg(format::money(currency, owed)), this);
+    connect(everything, &QPushButton::clicked, this, [this] { m_amount->edit()->setText(format::fixed(m_owed)); });
+    body()->addWidget(everything, 0, Qt::AlignLeft);
+    body()->addWidget(new ui::FormField(m_method, QStringLiteral("settleMethod"), tr("Method"), this));
+    addDismissButton(QStringLiteral("cancelSettle"), tr("Cancel"));
+    addConfirmButton(QStringLiteral("confirmSettle"), tr("Pay"));
+    setConfirmCheck([this, currency] {
+        const std::optional<QString> problem = settleProblem(m_amount->edit()->text(), m_owed, currency);
+        m_amount->setError(problem);
+        return !problem;
+    });
+    setConfirmAction([this] { return settle(); }, ui::OnFailure::snackBar());
+    m_amount->edit()->setFocus();
+    m_amount->edit()->selectAll();
+}
+
+QCoro::Task<> SettleDialog::settle()
+{
+    QPointer<SettleDialog> self(this);
+    const QString currency = m_scope.settings().settings().currency;
+    const double amount = typedAmount(m_amount->edit()->text());
+    boost::json::object body = settleBody(m_supplierId, amount, m_method->currentData().toString());
+    const QString uuid = m_uuid.of(body);
+    PurchasingService service(m_scope.api(), m_scope.syncEngine());
+    QCoro::Task<boost::json::value> sending = service.settle(std::move(body), uuid);
+    const boost::json::value answer = co_await std::move(sending);
+    if (!self)
+        co_return;
+    m_uuid.clear();
+    m_message = settleMessage(currency, amount, answer);
+}
+
+} // namespace tandivo::purchasing

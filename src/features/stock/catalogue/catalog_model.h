@@ -1,0 +1,51 @@
+#pragma once
+
+// The catalogue's products as its list and grid show them: a snapshot of the
+// local catalogue, filtered by the search and (for a restaurant) by the
+// menu side, in the catalogue's order. The search keys are made once per
+// snapshot, off the interface thread for a large catalogue.
+
+#include "features/stock/catalogue/catalog_rows.h"
+#include "services/catalog/product_list.h"
+
+#include <QAbstractListModel>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace tandivo::stock {
+
+class CatalogModel : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    enum Role { subtitleRole = Qt::UserRole + 1, priceRole, skuRole, imageRole };
+
+    explicit CatalogModel(QObject *parent = nullptr);
+
+    // The search keys of every product, in list order.
+    static QStringList keysFor(const catalog::ProductList &products);
+
+    void setProducts(catalog::ProductList products, QStringList keys, TierNames tiers);
+    // `ingredients`: for a restaurant, the side shown; none shows every product.
+    void setFilter(const QString &query, std::optional<bool> ingredients);
+
+    qsizetype productCount() const { return m_products.size(); }
+    const Product &product(int row) const { return m_products.at(m_rows.at(size_t(row))); }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+private:
+    void refilter();
+
+    catalog::ProductList m_products;
+    QStringList m_keys;
+    TierNames m_tiers;
+    QString m_query;
+    std::optional<bool> m_ingredients;
+    std::vector<qsizetype> m_rows;
+};
+
+} // namespace tandivo::stock

@@ -1,0 +1,228 @@
+#include "features/stock/counts/stock_count_screen.h"
+
+#include "features/stock/counts/count_sheet_view.h"
+
+#include "core/async.h"
+#include "services/catalog/catalog_provider.h"
+#include "services/scope/app_scope.h"
+#include "shared/app_bar.h"
+#include "shared/empty_state.h"
+#include "shared/navigation/navigator.h"
+#include "shared/snack_bar.h"
+#include "shared/ui/confirm_dialog.h"
+#include "shared/ui/leave_guard.h"
+#include "shared/ui/load_stack.h"
+#include "shared/ui/user_message.h"
+
+#include <QPointer>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tandivo::stock {
+
+namespace {
+
+struct LinesRead
+{
+    QList<StocktakeLine> lines;
+    std::exception_ptr error;
+};
+
+QCoro::Task<LinesRead> readLines(StocktakeService service, QString id)
+{
+    LinesRead out;
+    try {
+        QCoro::Task<QList<StocktakeLine>> reading = service.lines(std::move(id));
+        out.lines = co_await std::move(reading);
+    } catch (...) {
+        out.error = std::current_exception();
+    }
+    co_return out;
+}
+
+struct CatalogueRead
+{
+    std::exception_ptr error;
+};
+
+QCoro::Task<CatalogueRead> readCatalogue(catalog::CatalogProvider *provider)
+{
+    QPointer<catalog::CatalogProvider> catalogue(provider);
+    CatalogueRead out;
+    try {
+        co_await catalogue->ensureLoaded();
+    } catch (...) {
+        out.error = std::current_exception();
+    }
+    co_return out;
+}
+
+} // namespace
+
+StockCountScreen::StockCountScreen(AppScope &scope, QString id, QString takeNo, QWidget *parent)
+    : QWidget(parent), m_scope(scope), m_service(scope.api()), m_id(std::move(id)), m_takeNo(std::move(takeNo)),
+      m_queue(new CountQueue(
+          [service = m_service, id = m_id](QList<PendingCount> counts) mutable {
+              return service.saveCounts(id, std::move(counts));
+          },
+          this)),
+      m_body(new ui::LoadStack({QStringLiteral("countLoading"), QStringLiteral("countFailed")}, this))
+{
+    setObjectName(QStringLiteral("stockCountScreen"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *bar = new AppBar(m_takeNo, this);
+    bar->addBackButton();
+    m_completeButton = bar->addAction(Glyph::check, QStringLiteral("completeStocktake"), tr("Complete"));
+    m_completeButton->setText(tr("Complete"));
+    m_completeButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    connect(m_completeButton, &QToolButton::clicked, this, [this] { startDetached(complete()); });
+    column->addWidget(bar);
+    column->addWidget(m_body, 1);
+
+    connect(m_body, &ui::LoadStack::retryRequested, this, [this] { startDetached(load()); });
+    m_sheet = new CountSheetView(this);
+    m_body->addWidget(m_sheet);
+
+    connect(m_sheet, &CountSheetView::countTyped, m_queue,
+            [queue = m_queue](const QString &key, const QString &text) { queue->queue(key, text); });
+    connect(m_queue, &CountQueue::saved, m_sheet, &CountSheetView::markSaved);
+    new ui::LeaveGuard(
+        this, [this] { return m_queue->isBusy(); }, [this] { return askToLeave(); });
+    startDetached(load());
+}
+
+void StockCountScreen::setSaveDelay(std::chrono::milliseconds delay)
+{
+    m_queue->setDelay(delay);
+}
+
+const QList<CountRow> &StockCountScreen::rows() const
+{
+    return m_sheet->rows();
+}
+
+ui::LineTable *StockCountScreen::table() const
+{
+    return m_sheet->table();
+}
+
+QCoro::Task<> StockCountScreen::load()
+{
+    QPointer<StockCountScreen> self(this);
+    const int number = ++m_loadNumber;
+    m_loading = true;
+    m_body->showLoading();
+    auto *catalogue = &m_scope.shared<catalog::CatalogProvider>();
+    // Both at once.
+    QCoro::Task<LinesRead> lines = readLines(m_service, m_id);
+    QCoro::Task<CatalogueRead> products = readCatalogue(catalogue);
+    const LinesRead read = co_await std::move(lines);
+    const CatalogueRead productsRead = co_await std::move(products);
+    const std::exception_ptr productsFailed = productsRead.error;
+    if (!self || number != m_loadNumber)
+        co_return;
+    const std::exception_ptr error = read.error ? read.error : productsFailed;
+    if (error) {
+        // Still not loaded: nothing is completed on counts the user could not see.
+        m_body->showFailure(tr("Could not load"), ui::userMessage(error));
+        co_return;
+    }
+    m_loading = false;
+    // Fields keep what they show across a reload.
+    m_sheet->setRows(read.lines, [catalogue](const QString &id) { return catalogue->productWithId(id); });
+    m_body->setCurrentWidget(m_sheet);
+}
+
+QCoro::Task<> StockCountScreen::complete()
+{
+    if (m_completing || m_loading)
+        co_return;
+    QPointer<StockCountScreen> self(this);
+    m_completing = true;
+    m_completeButton->setEnabled(false);
+    // A count typed while completing would reach a closed stocktake.
+    m_sheet->setEnabled(false);
+    const auto done = [self] {
+        if (!self)
+            return;
+        self->m_completing = false;
+        self->m_completeButton->setEnabled(true);
+        self->m_sheet->setEnabled(true);
+    };
+    // Nothing is completed on counts the service has not got.
+    QCoro::Task<bool> saving = m_queue->flush();
+    if (!co_await std::move(saving)) {
+        if (self) {
+            showErrorSnackBar(this, tr("%n count(s) could not be saved, so the stocktake was not completed. "
+                                       "Check the connection and try again.",
+                                       nullptr, m_queue->pendingCount()));
+        }
+        done();
+        co_return;
+    }
+    if (!self)
+        co_return;
+    // Checked once the counts are saved: a count typed over an unreadable one
+    // replaces it only when its save lands.
+    if (const int unreadable = m_sheet->unreadableCount(); unreadable > 0) {
+        // Completing would correct stock against figures nobody can read.
+        showErrorSnackBar(this, tr("%n line(s) show a figure that cannot be read, so the stocktake was not "
+                                   "completed. A new count replaces an unreadable one; an unreadable expected "
+                                   "quantity has to be put right on the service first.",
+                                   nullptr, unreadable));
+        done();
+        co_return;
+    }
+    // Named before the await: g++ 12 mishandles a braced list inside one.
+    ui::Question question{.title = tr("Complete %1?").arg(m_takeNo),
+                          .message = completionQuestion(m_sheet->countedCount(), int(m_sheet->rows().size())),
+                          .confirmLabel = tr("Complete"),
+                          .cancelLabel = tr("Keep counting")};
+    const bool yes = co_await ui::confirm(this, std::move(question));
+    if (!self)
+        co_return;
+    if (!yes) {
+        done();
+        co_return;
+    }
+    try {
+        QCoro::Task<StocktakeResult> completing = m_service.complete(m_id);
+        const StocktakeResult result = co_await std::move(completing);
+        if (!self)
+            co_return;
+        SnackBar::show(this, completionText(m_takeNo, result));
+        done();
+        if (Navigator *nav = Navigator::of(this))
+            nav->pop();
+        co_return;
+    } catch (...) {
+        if (self)
+            showErrorSnackBar(this, std::current_exception());
+    }
+    done();
+}
+
+QCoro::Task<bool> StockCountScreen::askToLeave()
+{
+    QPointer<StockCountScreen> self(this);
+    QCoro::Task<bool> saving = m_queue->flush();
+    if (co_await std::move(saving))
+        co_return true;
+    if (!self)
+        co_return false;
+    const int left = m_queue->pendingCount();
+    ui::Question question{.title = tr("Leave without saving?"),
+                          .message = tr("%n count(s) could not be saved. They are lost if you leave now.", nullptr, left),
+                          .confirmLabel = tr("Leave"),
+                          .cancelLabel = tr("Keep counting"),
+                          .destructive = true};
+    const bool leave = co_await ui::confirm(this, std::move(question));
+    if (self && leave)
+        m_queue->stop();
+    co_return leave;
+}
+
+} // namespace tandivo::stock

@@ -1,0 +1,369 @@
+#include "features/stock/labels/barcode_labels_dialog.h"
+
+#include "features/stock/labels/label_rows_model.h"
+
+#include "core/async.h"
+#include "core/json.h"
+#include "core/json_convert.h"
+#include "data/remote/api_client.h"
+#include "services/catalog/catalog_provider.h"
+#include "services/documents/barcode_svg.h"
+#include "services/documents/document_printing.h"
+#include "services/documents/label_page.h"
+#include "services/scope/app_scope.h"
+#include "services/settings/settings_provider.h"
+#include "services/stock/generated_codes.h"
+#include "shared/empty_state.h"
+#include "shared/snack_bar.h"
+#include "shared/spinner.h"
+#include "shared/ui/busy_button.h"
+#include "shared/ui/buttons.h"
+#include "shared/ui/confirm_dialog.h"
+#include "shared/ui/labels.h"
+#include "shared/ui/notice.h"
+#include "shared/ui/search_field.h"
+#include "shared/ui/user_message.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace tandivo::stock {
+
+namespace {
+
+namespace bj = boost::json;
+
+QPushButton *labelChip(const QString &name, const QString &text, bool on, QWidget *parent)
+{
+    QPushButton *b = ui::button(ui::ButtonRole::chip, name, text, parent);
+    b->setCheckable(true);
+    b->setChecked(on);
+    return b;
+}
+
+} // namespace
+
+BarcodeLabelsDialog::BarcodeLabelsDialog(AppScope &scope, QWidget *parent)
+    : DialogFrame(parent, {.objectName = QStringLiteral("barcodeLabelsDialog"),
+                           .title = tr("Barcodes & labels"),
+                           .width = ui::DialogWidth::content}),
+      m_scope(scope), m_model(new LabelRowsModel(m_choice, this))
+{
+    m_stack = new QStackedWidget(this);
+    m_stack->setFixedSize(640, 520);
+    auto *loading = new QWidget(m_stack);
+    auto *spin = new QVBoxLayout(loading);
+    spin->addWidget(new Spinner(36, loading), 0, Qt::AlignCenter);
+    m_stack->addWidget(loading);
+    m_stack->addWidget(buildBody());
+    body()->addWidget(m_stack);
+
+    addDismissButton(QStringLiteral("closeLabels"), tr("Close"));
+    ui::BusyButton *printButton = addConfirmButton(QStringLiteral("printLabels"), tr("Print 0 label(s)"));
+    printButton->setIcon(icons::icon(Glyph::print, 18, ui::contentColor(ui::ButtonRole::filled)));
+    // Printing keeps the dialog open.
+    setConfirmHandler([this] { startDetached(print()); });
+    connect(m_model, &LabelRowsModel::choiceChanged, this, [this] { refresh(); });
+    refresh();
+    startDetached(load());
+}
+
+QWidget *BarcodeLabelsDialog::buildBody()
+{
+    auto *page = new QWidget(m_stack);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+
+    auto *missingRow = new QHBoxLayout;
+    m_missingBox = new ui::Notice(ui::Tone::warning, QStringLiteral("missingBox"), page);
+    m_missingBox->setGlyph(Glyph::warningAmber);
+    missingRow->addWidget(m_missingBox, 1);
+    m_generateButton = ui::button(ui::ButtonRole::filled, QStringLiteral("generateBarcodes"), tr("Generate"), page);
+    missingRow->addWidget(m_generateButton);
+    column->addLayout(missingRow);
+    connect(m_generateButton, &QPushButton::clicked, this, [this] { startDetached(generate()); });
+
+    auto *searchRow = new QHBoxLayout;
+    m_search = new ui::SearchField(QStringLiteral("labelSearch"), page);
+    m_search->setPlaceholderText(tr("Search product or SKU\u2026"));
+    connect(m_search, &QLineEdit::textChanged, this, [this] { showRows(); });
+    searchRow->addWidget(m_search, 1);
+    m_noBarcode = labelChip(QStringLiteral("noBarcodeChip"), tr("No barcode"), false, page);
+    connect(m_noBarcode, &QPushButton::toggled, this, [this] { showRows(); });
+    searchRow->addWidget(m_noBarcode);
+    column->addLayout(searchRow);
+
+    m_listStack = new QStackedWidget(page);
+    m_list = new QTableView(m_listStack);
+    m_list->setObjectName(QStringLiteral("labelList"));
+    m_list->setModel(m_model);
+    m_list->verticalHeader()->hide();
+    m_list->horizontalHeader()->hide();
+    m_list->setShowGrid(false);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setWordWrap(false);
+    m_list->setTextElideMode(Qt::ElideRight);
+    QHeaderView *header = m_list->horizontalHeader();
+    header->setSectionResizeMode(LabelRowsModel::product, QHeaderView::Stretch);
+    header->setSectionResizeMode(LabelRowsModel::code, QHeaderView::Stretch);
+    for (int c : {int(LabelRowsModel::minus), int(LabelRowsModel::copies), int(LabelRowsModel::plus)}) {
+        header->setSectionResizeMode(c, QHeaderView::Fixed);
+        header->resizeSection(c, 36);
+    }
+    connect(m_list, &QTableView::clicked, m_model, &LabelRowsModel::press);
+    m_listStack->addWidget(m_list);
+    m_listStack->addWidget(
+        new EmptyState(Glyph::label, tr("Nothing to show"), tr("No products match this filter."), std::nullopt, {},
+                       m_listStack));
+    column->addWidget(m_listStack, 1);
+
+    auto *sizeRow = new QHBoxLayout;
+    m_size = new QComboBox(page);
+    m_size->setObjectName(QStringLiteral("labelSize"));
+    m_size->setToolTip(tr("Label size"));
+    for (const LabelSize &s : labelSizes())
+        m_size->addItem(s.label);
+    sizeRow->addWidget(ui::label(tr("Label size"), ui::TextRole::label, page));
+    sizeRow->addWidget(m_size);
+    m_width = new QLineEdit(m_choice.settings.customWidth, page);
+    m_width->setObjectName(QStringLiteral("labelWidth"));
+    m_width->setPlaceholderText(tr("W mm"));
+    m_width->setFixedWidth(70);
+    m_height = new QLineEdit(m_choice.settings.customHeight, page);
+    m_height->setObjectName(QStringLiteral("labelHeight"));
+    m_height->setPlaceholderText(tr("H mm"));
+    m_height->setFixedWidth(70);
+    sizeRow->addWidget(m_width);
+    sizeRow->addWidget(m_height);
+    QPushButton *rotate = labelChip(QStringLiteral("rotateLabel"), tr("Rotate 90\u00B0"), false, page);
+    sizeRow->addWidget(rotate);
+    m_pageText = ui::label(QString(), ui::TextRole::helper, page);
+    m_pageText->setObjectName(QStringLiteral("pageText"));
+    sizeRow->addWidget(m_pageText);
+    sizeRow->addStretch(1);
+    column->addLayout(sizeRow);
+    connect(m_size, &QComboBox::activated, this, [this](int i) {
+        m_choice.settings.sizeIndex = i;
+        refresh();
+    });
+    connect(m_width, &QLineEdit::textChanged, this, [this](const QString &t) {
+        m_choice.settings.customWidth = t;
+        refresh();
+    });
+    connect(m_height, &QLineEdit::textChanged, this, [this](const QString &t) {
+        m_choice.settings.customHeight = t;
+        refresh();
+    });
+    connect(rotate, &QPushButton::toggled, this, [this](bool on) {
+        m_choice.settings.rotate = on;
+        refresh();
+    });
+
+    auto *printRow = new QHBoxLayout;
+    QPushButton *name = labelChip(QStringLiteral("printName"), tr("Name"), true, page);
+    QPushButton *price = labelChip(QStringLiteral("printPrice"), tr("Price"), true, page);
+    connect(name, &QPushButton::toggled, this, [this](bool on) { m_choice.settings.withName = on; });
+    connect(price, &QPushButton::toggled, this, [this](bool on) { m_choice.settings.withPrice = on; });
+    printRow->addWidget(name);
+    printRow->addWidget(price);
+    m_printsText = ui::label(QString(), ui::TextRole::helper, page);
+    m_printsText->setObjectName(QStringLiteral("printsText"));
+    printRow->addWidget(m_printsText);
+    printRow->addStretch(1);
+    m_labelCount = ui::label(QString(), ui::TextRole::body, page);
+    m_labelCount->setObjectName(QStringLiteral("labelCount"));
+    QFont bold = m_labelCount->font();
+    bold.setBold(true);
+    m_labelCount->setFont(bold);
+    printRow->addWidget(m_labelCount);
+    column->addLayout(printRow);
+
+    m_sizeError = ui::label(tr("Enter a label size between 10 and 200 mm."), ui::TextRole::error, page);
+    m_sizeError->setObjectName(QStringLiteral("sizeError"));
+    column->addWidget(m_sizeError);
+
+    auto *help = new ui::Notice(ui::Tone::info, QStringLiteral("printHelp"), page);
+    help->setGlyph(Glyph::print);
+    help->setTitle(tr("In the print dialog"));
+    column->addWidget(help);
+    m_paperLine = help->textLabel();
+    return page;
+}
+
+void BarcodeLabelsDialog::refresh()
+{
+    const LabelSettings &s = m_choice.settings;
+    const int missing = m_choice.missingCount();
+    m_missingBox->setText(tr("%1 product(s) have no barcode \u2014 they can't be scanned at the till.").arg(missing));
+    m_missingBox->setVisible(!m_loading && missing > 0);
+    m_generateButton->setVisible(!m_loading && missing > 0);
+    m_generateButton->setEnabled(!m_generating);
+    m_width->setVisible(s.isCustom());
+    m_height->setVisible(s.isCustom());
+    m_pageText->setText(tr("Page: %1 mm").arg(s.pageText()));
+    m_printsText->setText(tr("Prints %1 mm").arg(s.pageText()));
+    m_printsText->setStyleSheet(
+        QStringLiteral("color: %1;").arg(ui::colorName(s.sizeValid() ? ui::ColorRole::mutedText : ui::ColorRole::error)));
+    const int count = m_choice.labelCount();
+    m_labelCount->setText(tr("%1 label(s)").arg(count));
+    m_sizeError->setVisible(!s.sizeValid());
+    m_paperLine->setText(
+        tr("\u2022 Destination: your label printer (XP-365B / XP-470B) \u2014 not the 80mm receipt printer.\n"
+           "\u2022 More settings \u2192 Paper size: %1 mm (or your roll).\n"
+           "\u2022 Margins: None \u00B7 Scale: Default \u00B7 untick \"Headers and footers\".")
+            .arg(s.pageText()));
+    confirmButton()->setLabel(tr("Print %1 label(s)").arg(count));
+    confirmButton()->setEnabled(!m_generating && !m_choice.chosen().isEmpty() && s.sizeValid());
+}
+
+void BarcodeLabelsDialog::showRows()
+{
+    m_model->setShown(m_choice.visible(m_noBarcode->isChecked(), m_search->text()));
+    m_listStack->setCurrentIndex(m_model->rowCount() == 0 ? 1 : 0);
+}
+
+QCoro::Task<> BarcodeLabelsDialog::load()
+{
+    QPointer<BarcodeLabelsDialog> self(this);
+    m_loading = true;
+    m_stack->setCurrentIndex(0);
+    QPointer<catalog::CatalogProvider> catalogue(&m_scope.shared<catalog::CatalogProvider>());
+    try {
+        co_await catalogue->ensureLoaded();
+        if (!self || !catalogue)
+            co_return;
+        const catalog::ProductList products = catalogue->products();
+        m_choice.rows.clear();
+        m_choice.rows.reserve(products.size());
+        for (const Product &p : products)
+            m_choice.rows.append(labelRowOf(p));
+    } catch (...) {
+        if (!self)
+            co_return;
+        showErrorSnackBar(this, std::current_exception());
+    }
+    m_loading = false;
+    m_stack->setCurrentIndex(1);
+    showRows();
+    refresh();
+}
+
+QCoro::Task<> BarcodeLabelsDialog::generate()
+{
+    const QStringList ids = m_choice.missingIds();
+    if (ids.isEmpty() || m_generating)
+        co_return;
+    QPointer<BarcodeLabelsDialog> self(this);
+    // Named before the await: g++ 12 mishandles a braced list inside one.
+    ui::Question question{.title = tr("Generate barcodes?"),
+                          .message = tr("%1 product(s) have no barcode. Each will get a new in-store barcode that "
+                                        "scans like any other product. Existing barcodes are never changed.")
+                                         .arg(ids.size()),
+                          .confirmLabel = tr("Generate %1").arg(ids.size()),
+                          .cancelLabel = tr("Cancel")};
+    const bool yes = co_await ui::confirm(this, std::move(question));
+    if (!self || !yes)
+        co_return;
+    m_generating = true;
+    refresh();
+    bj::array list;
+    for (const QString &id : ids)
+        list.emplace_back(json::toJsonString(id));
+    bj::object body;
+    body["productIds"] = std::move(list);
+    try {
+        const std::optional<bj::value> answer =
+            co_await m_scope.api().post(QStringLiteral("/barcodes/generate"), std::move(body));
+        if (!self)
+            co_return;
+        const bj::object *o = answer ? answer->if_object() : nullptr;
+        if (!o)
+            throw json::FormatError("The server sent an answer that could not be read.");
+        QList<std::pair<QString, QString>> items;
+        if (const bj::value *given = json::member(*o, "items"); given && given->is_array()) {
+            for (const bj::value &e : given->get_array()) {
+                const bj::object *item = e.if_object();
+                if (!item)
+                    continue;
+                const bj::value *id = json::member(*item, "productId");
+                const bj::value *code = json::member(*item, "barcode");
+                if (id && code)
+                    items.append({json::textForm(*id), json::textForm(*code)});
+            }
+        }
+        QList<std::pair<QString, QString>> given = m_choice.applyGenerated(items);
+        const bj::value *generated = json::member(*o, "generated");
+        showRows();
+        SnackBar::show(this, tr("Generated %1 barcode(s) \u2014 selected for printing")
+                                 .arg(generated ? json::textForm(*generated) : QStringLiteral("0")));
+        // The till scans them now, and the next opening of this dialog shows them.
+        if (!given.isEmpty())
+            startDetached(storeCodes(std::move(given)));
+    } catch (...) {
+        if (!self)
+            co_return;
+        showErrorSnackBar(this, std::current_exception());
+    }
+    m_generating = false;
+    refresh();
+}
+
+QCoro::Task<> BarcodeLabelsDialog::storeCodes(QList<std::pair<QString, QString>> codes)
+{
+    QPointer<BarcodeLabelsDialog> self(this);
+    try {
+        // Runs on when the dialog closes: the scope outlives it.
+        QCoro::Task<int> bringing =
+            bringCodesIntoCatalogue(m_scope.api(), m_scope.shared<catalog::CatalogProvider>(),
+                                    m_scope.session(), std::move(codes));
+        const int left = co_await std::move(bringing);
+        if (self && left > 0)
+            showErrorSnackBar(this, tr("%n new barcode(s) reach the till only with its next refresh.", nullptr, left));
+    } catch (...) {
+        if (self)
+            showErrorSnackBar(this, tr("The new barcodes could not be kept on this device: ") +
+                                        errorText(std::current_exception()));
+    }
+}
+
+QString BarcodeLabelsDialog::buildHtml() const
+{
+    return documents::labelPageHtml(m_choice.page(m_scope.settings().settings().currency));
+}
+
+QCoro::Task<> BarcodeLabelsDialog::print()
+{
+    // One press, one print run: a second press while it runs does nothing.
+    if (m_printing || m_choice.chosen().isEmpty())
+        co_return;
+    QPointer<BarcodeLabelsDialog> self(this);
+    m_printing = true;
+    try {
+        // A code zint cannot draw leaves its labels out, not the whole run.
+        const documents::LabelPage page = m_choice.page(m_scope.settings().settings().currency);
+        const documents::LabelDocument document = documents::labelDocument(page);
+        if (document.leftOut.size() == page.labels.size()) {
+            showErrorSnackBar(this, leftOutText(page, document.leftOut));
+        } else {
+            co_await documents::printHtmlDocument(m_scope.devices(), document.html);
+            if (self && !document.leftOut.isEmpty())
+                showErrorSnackBar(this, leftOutText(page, document.leftOut));
+        }
+    } catch (...) {
+        if (self)
+            showErrorSnackBar(this, tr("Print failed: ") + errorText(std::current_exception()));
+    }
+    if (self)
+        m_printing = false;
+}
+
+} // namespace tandivo::stock

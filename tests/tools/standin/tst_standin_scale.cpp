@@ -1,0 +1,72 @@
+// --demo-scale through its one place: every registered family grows to its
+// size for the shop, once, and on from where an earlier run stopped; the
+// generated documents read as the stand-in's own.
+#include "demo_back_office.h"
+#include "demo_data.h"
+#include "demo_scale.h"
+#include "document_reading.h"
+#include "standin_store.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <map>
+#include <string>
+
+using namespace tandivo::standin;
+
+class TestStandinScale : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyFamilyGrowsOnce()
+    {
+        QTemporaryDir dir;
+        StandinStore store(dir.filePath(QStringLiteral("standin.sqlite")).toStdString());
+        seedDemoData(store, "retail", kDefaultDemoPassword);
+        addDemoBackOffice(store);
+        const size_t handWritten = store.records("product").size();
+
+        using Added = std::map<std::string, size_t>;
+        const struct
+        {
+            size_t products;
+            Added added;
+        } steps[] = {
+            {200, {{"products", 200}, {"customers", 100}, {"goods_receipts", 2}, {"cash_entries", 8}}},
+            {200, {{"products", 0}, {"customers", 0}, {"goods_receipts", 0}, {"cash_entries", 0}}},
+            {300, {{"products", 100}, {"customers", 50}, {"goods_receipts", 1}, {"cash_entries", 4}}},
+            {100, {{"products", 0}, {"customers", 0}, {"goods_receipts", 0}, {"cash_entries", 0}}},
+        };
+        for (const auto &step : steps) {
+            store.begin();
+            Added added;
+            for (const ScaleGrowth &g : growToScale(store, step.products))
+                added[g.name] = g.added;
+            store.commit();
+            QCOMPARE(added, step.added);
+        }
+        QCOMPARE(store.records("product").size(), handWritten + 300);
+        // A store an older stand-in grew keeps its note of the products made.
+        QCOMPARE(store.meta("demo-scale"), std::optional<std::string>("300"));
+
+        const DocumentReading all = readDocuments(store);
+        std::map<EventKind, size_t> kinds;
+        for (const DocumentEvent &e : all.events())
+            if (e.reference.rfind("DN-", 0) == 0 || e.id.rfind("centry-", 0) == 0 ||
+                e.kind == EventKind::supplierPayment)
+                ++kinds[e.kind];
+        // Twelve entries: every tenth a move, read once.
+        const std::map<EventKind, size_t> expected{{EventKind::goodsReceipt, 3},
+                                                   {EventKind::supplierPayment, 1},
+                                                   {EventKind::cashIn, 6},
+                                                   {EventKind::cashOut, 5},
+                                                   {EventKind::transfer, 1}};
+        QCOMPARE(kinds, expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStandinScale)
+
+#include "tst_standin_scale.moc"
