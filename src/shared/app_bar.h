@@ -25,9 +25,13 @@ public:
     QToolButton *addAction(Glyph glyph, const QString &objectName, const QString &toolTip = QString());
     // An action that says what it does: its icon and its text ("Pay Supplier").
     QToolButton *addTextAction(Glyph glyph, const QString &objectName, const QString &text);
+    // An action button before the title (a drawer's menu button).
+    QToolButton *addLeadingAction(Glyph glyph, const QString &objectName, const QString &toolTip = QString());
     void setTitle(const QString &title);
 
 private:
+    QToolButton *makeAction(Glyph glyph, const QString &objectName, const QString &toolTip);
+
     QHBoxLayout *m_layout;
     QLabel *m_title;
 };

@@ -133,6 +133,7 @@ void addAllRoutes(Routes &routes)
     addSalesOrderRoutes(routes);
     addUserRoutes(routes);
     addAuditRoutes(routes);
+    addReportRoutes(routes);
 }
 
 } // namespace tandivo::standin
