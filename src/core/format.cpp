@@ -79,10 +79,49 @@ QString shortestDecimal(double x)
 
 QString someNames(const QStringList &names, qsizetype shown)
 {
-    QString text = names.mid(0, shown).join(QStringLiteral(", "));
+    QStringList first;
+    for (const QString &name : names.mid(0, shown))
+        first.append(isolated(name));
+    QString text = first.join(QStringLiteral(", "));
     if (names.size() > shown)
         text += QObject::tr(" and %n more", nullptr, int(names.size() - shown));
     return text;
+}
+
+QString cleanName(const QString &name)
+{
+    QString clean;
+    clean.reserve(name.size());
+    for (const QChar c : name) {
+        if (c.category() != QChar::Other_Control)
+            clean.append(c);
+    }
+    return clean;
+}
+
+QString isolated(const QString &name)
+{
+    const bool turns = std::any_of(name.cbegin(), name.cend(), [](QChar c) {
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirPDF:
+        case QChar::DirRLI:
+        case QChar::DirLRI:
+        case QChar::DirFSI:
+        case QChar::DirPDI:
+            return true;
+        default:
+            return false;
+        }
+    });
+    if (!turns)
+        return name;
+    return QChar(0x2068) + name + QChar(0x2069);
 }
 
 } // namespace tandivo::format

@@ -27,6 +27,16 @@ QString shortestDecimal(double x);
 
 // The first `shown` names joined by ", ", then " and N more" for the rest,
 // so that a message naming many things stays readable ("A, B and 3 more").
+// Each name is isolated().
 QString someNames(const QStringList &names, qsizetype shown = 5);
+
+// A name as it is saved: without control characters (NUL, BEL, line breaks,
+// DEL and the C1 range), which no name holds.
+QString cleanName(const QString &name);
+
+// A name set into a sentence ("Pay %1"): when it holds right-to-left letters
+// or direction marks (U+202E), inside a first-strong isolate (U+2068 ...
+// U+2069), so that it cannot reorder the text after it.
+QString isolated(const QString &name);
 
 } // namespace tandivo::format

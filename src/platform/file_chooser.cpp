@@ -2,6 +2,7 @@
 
 #include "platform/finished_or_gone.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
@@ -55,8 +56,14 @@ QCoro::Task<std::optional<QString>> DialogFileChooser::chooseSavePath(QWidget *p
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilters(nameFilters);
     dialog->setDefaultSuffix(QFileInfo(suggestedName).suffix());
-    dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    dialog->selectFile(suggestedName);
+    // It starts in the user's documents folder (made when missing: a dialog
+    // given a folder that is not there opens in the program's working one).
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        folder = QDir::homePath();
+    dialog->setDirectory(folder);
+    dialog->selectFile(QFileInfo(suggestedName).isRelative() ? QDir(folder).filePath(suggestedName)
+                                                             : suggestedName);
     co_return co_await runDialog(dialog);
 }
 

@@ -33,7 +33,8 @@ public:
     // QFileDialog ("CSV files (*.csv)"); the first is preselected.
     virtual QCoro::Task<std::optional<QString>> chooseOpenFile(QWidget *parent, QString caption,
                                                                QStringList nameFilters) = 0;
-    // The path the user chose to save under, offered `suggestedName` first, or none.
+    // The path the user chose to save under, offered `suggestedName` first
+    // (in the user's documents folder when it names no folder), or none.
     virtual QCoro::Task<std::optional<QString>>
     chooseSavePath(QWidget *parent, QString caption, QString suggestedName, QStringList nameFilters) = 0;
 };

@@ -1,6 +1,7 @@
 #include "shared/app_bar.h"
 
 #include "shared/navigation/navigator.h"
+#include "shared/ui/labels.h"
 #include "shared/ui/theme.h"
 
 #include <QHBoxLayout>
@@ -63,6 +64,14 @@ QToolButton *AppBar::addLeadingAction(Glyph glyph, const QString &objectName, co
     QToolButton *button = makeAction(glyph, objectName, toolTip);
     // Before the spacing that leads the title.
     m_layout->insertWidget(m_layout->indexOf(m_title) - 1, button);
+    return button;
+}
+
+QToolButton *AppBar::addTextAction(Glyph glyph, const QString &objectName, const QString &text)
+{
+    QToolButton *button = addAction(glyph, objectName, text);
+    button->setText(ui::withoutMnemonic(text));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     return button;
 }
 

@@ -23,6 +23,8 @@ public:
     // A back button at the left that pops the page from its navigator.
     QToolButton *addBackButton();
     QToolButton *addAction(Glyph glyph, const QString &objectName, const QString &toolTip = QString());
+    // An action that says what it does: its icon and its text ("Pay Supplier").
+    QToolButton *addTextAction(Glyph glyph, const QString &objectName, const QString &text);
     // An action button before the title (a drawer's menu button).
     QToolButton *addLeadingAction(Glyph glyph, const QString &objectName, const QString &toolTip = QString());
     void setTitle(const QString &title);

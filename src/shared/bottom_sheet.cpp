@@ -1,11 +1,18 @@
 #include "shared/bottom_sheet.h"
 
+#include "shared/ui/frame_input.h"
+
+#include "core/async.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace tandivo {
 
@@ -27,23 +34,44 @@ protected:
     {
         e->accept();
         if (dismissible && m_sheet)
-            m_sheet->reject();
+            m_sheet->dismiss();
     }
 
 private:
     QPointer<BottomSheet> m_sheet;
 };
 
+QCoro::Task<> askDiscard(QWidget *parent, std::function<void(bool)> then)
+{
+    ui::Question question = ui::discardQuestion();
+    const bool discard = co_await ui::confirm(parent, std::move(question));
+    then(discard);
+}
+
 } // namespace
 
 BottomSheet::BottomSheet(QWidget *context)
     : QFrame(context->window()), m_window(context->window()), m_backdrop(new Backdrop(m_window, this)),
-      m_content(new QVBoxLayout(this))
+      m_inner(new QWidget), m_content(new QVBoxLayout(m_inner))
 {
     setObjectName(QStringLiteral("bottomSheet"));
     setAttribute(Qt::WA_StyledBackground);
     setFocusPolicy(Qt::StrongFocus);
+    // What does not fit scrolls, never squeezed: the sheet is at most 90% of its window.
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("sheetScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    m_inner->setObjectName(QStringLiteral("sheetBody"));
+    scroll->setWidget(m_inner);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
     m_content->setContentsMargins(16, 12, 16, 16);
+    m_inner->installEventFilter(this);
     m_backdrop->hide();
     hide();
     m_window->installEventFilter(this);
@@ -103,8 +131,11 @@ void BottomSheet::open()
     m_backdrop->raise();
     show();
     raise();
-    // Focus the first control that takes it, else the sheet itself. The
-    // window's focus chain also runs through widgets outside the sheet.
+    // The first field takes the focus, else the first control that takes it,
+    // else the sheet itself. The window's focus chain also runs through
+    // widgets outside the sheet.
+    if (ui::focusFirstField(this))
+        return;
     for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
         if (isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
             w->setFocus();
@@ -144,18 +175,49 @@ void BottomSheet::place()
 {
     const QRect r = m_window->rect();
     m_backdrop->setGeometry(r);
+    const int w = std::min(r.width(), 720);
     int h;
     if (m_heightFactor > 0)
         h = int(r.height() * std::min(1.0, m_heightFactor));
     else
-        h = std::min(sizeHint().height(), int(r.height() * 0.9));
-    const int w = std::min(r.width(), 720);
+        h = std::min(contentHeight(w), int(r.height() * 0.9));
     setGeometry((r.width() - w) / 2, r.height() - h, w, h);
+}
+
+int BottomSheet::contentHeight(int width) const
+{
+    // The scrolled body's own height at this width: the scroll area's hint is capped.
+    const int inner = m_content->hasHeightForWidth() ? m_content->totalHeightForWidth(width)
+                                                     : m_content->totalSizeHint().height();
+    const QMargins margins = layout()->contentsMargins();
+    return inner + margins.top() + margins.bottom();
+}
+
+void BottomSheet::dismiss()
+{
+    if (m_done || m_asking || !m_dismissible)
+        return;
+    if (!ui::holdsTypedNumber(this)) {
+        reject();
+        return;
+    }
+    m_asking = true;
+    QPointer<BottomSheet> self(this);
+    startDetached(askDiscard(this, [self](bool discard) {
+        if (!self)
+            return;
+        self->m_asking = false;
+        if (discard)
+            self->reject();
+    }));
 }
 
 bool BottomSheet::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window && event->type() == QEvent::Resize && m_open)
+        place();
+    // A field or an error line shown: a sheet sized to its content grows with it.
+    if (watched == m_inner && event->type() == QEvent::LayoutRequest && m_open && m_heightFactor <= 0)
         place();
     return QFrame::eventFilter(watched, event);
 }
@@ -164,8 +226,7 @@ void BottomSheet::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
         // Taken either way: passed on, it would leave the page under the sheet.
-        if (m_dismissible)
-            reject();
+        dismiss();
         event->accept();
         return;
     }

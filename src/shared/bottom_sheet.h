@@ -11,7 +11,13 @@
 //
 // The sheet deletes itself after finished() has been emitted. Escape, the
 // close button of subclasses, a click on the backdrop (when dismissible) and
-// the end of the page that opened it reject it.
+// the end of the page that opened it reject it; Escape, a close button
+// (wired to dismiss()) and the backdrop ask "Discard what you typed?" first
+// when the user typed an amount or a quantity.
+//
+// It opens with the focus in its first field. Its content scrolls: a sheet
+// sized to its content grows as fields and error lines show, up to 90% of
+// the window, and scrolls beyond.
 
 #include <QFrame>
 #include <QPointer>
@@ -36,7 +42,7 @@ public:
     // Whether Escape and a click on the backdrop reject it; may change while open.
     void setDismissible(bool on);
 
-    // The layout that subclasses fill.
+    // The layout that subclasses fill (inside the sheet's scrolled area).
     QVBoxLayout *contentLayout() const { return m_content; }
     // The grey bar sheets show at their top, added to the content.
     void addDragHandle();
@@ -52,6 +58,9 @@ public Q_SLOTS:
     void done(int result);
     void accept() { done(Accepted); }
     void reject() { done(Rejected); }
+    // Escape, a close button, the backdrop: rejects, after asking when a
+    // typed amount or quantity would be lost.
+    void dismiss();
 
 Q_SIGNALS:
     void finished(int result);
@@ -62,16 +71,19 @@ protected:
 
 private:
     void place();
+    int contentHeight(int width) const;
 
     QWidget *m_window;
     // Also a child of the window, which may delete it first when it goes.
     QPointer<QWidget> m_backdrop;
     QPointer<QWidget> m_returnFocus;
+    QWidget *m_inner;
     QVBoxLayout *m_content;
     double m_heightFactor = 0;
     bool m_dismissible = true;
     bool m_open = false;
     bool m_done = false;
+    bool m_asking = false;
     int m_result = Rejected;
 };
 

@@ -5,6 +5,7 @@
 #include "core/off_thread.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -70,19 +71,20 @@ QCoro::Task<std::optional<QString>> pickTextFile(QWidget *context, QStringList n
     co_return text;
 }
 
-QCoro::Task<bool> saveTextFile(QWidget *context, QString suggestedName, QString text, QStringList nameFilters)
+QCoro::Task<std::optional<QString>> saveTextFile(QWidget *context, QString suggestedName, QString text,
+                                                 QStringList nameFilters)
 {
     const std::optional<QString> path = co_await platform::FileChooser::current().chooseSavePath(
         context, QCoreApplication::translate("FileIo", "Save as"), suggestedName, nameFilters);
     if (!path)
-        co_return false;
+        co_return std::nullopt;
     QSaveFile file(*path);
     if (!file.open(QIODevice::WriteOnly))
         throw FileIoError(file.errorString());
     file.write(text.toUtf8());
     if (!file.commit())
         throw FileIoError(file.errorString());
-    co_return true;
+    co_return QDir::toNativeSeparators(*path);
 }
 
 } // namespace tandivo

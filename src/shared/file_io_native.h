@@ -46,10 +46,11 @@ QCoro::Task<std::optional<QString>> chooseTextFile(QWidget *context,
 QCoro::Task<std::optional<QString>> pickTextFile(QWidget *context, QStringList nameFilters = csvFileFilters(),
                                                  std::optional<qint64> maxBytes = std::nullopt);
 
-// Asks where to save, offering `suggestedName`, and writes `text` there as
-// UTF-8 (whole or not at all). False when nothing was chosen; throws
-// FileIoError when the file cannot be written.
-QCoro::Task<bool> saveTextFile(QWidget *context, QString suggestedName, QString text,
-                               QStringList nameFilters = csvFileFilters());
+// Asks where to save, offering `suggestedName` (in the documents folder),
+// and writes `text` there as UTF-8 (whole or not at all). The path saved
+// under, for the message that names it ("Saved as ..."); none when nothing
+// was chosen. Throws FileIoError when the file cannot be written.
+QCoro::Task<std::optional<QString>> saveTextFile(QWidget *context, QString suggestedName, QString text,
+                                                 QStringList nameFilters = csvFileFilters());
 
 } // namespace tandivo

@@ -1,7 +1,10 @@
 #include "shared/snack_bar.h"
 
+#include "shared/bottom_sheet.h"
 #include "shared/ui/theme.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +18,47 @@ namespace {
 const char *const kName = "snackBar";
 constexpr int kMargin = 16;
 constexpr int kMaxWidth = 640;
+constexpr int kGap = 8;
+
+// The window the bar shows in: a dialog's is the window behind it, where the
+// bar sits beside the dialog, never over its buttons.
+QWidget *hostWindow(const QWidget *context)
+{
+    QWidget *window = context->window();
+    while (qobject_cast<QDialog *>(window) && window->parentWidget())
+        window = window->parentWidget()->window();
+    return window;
+}
+
+// What the bar must leave uncovered, in the coordinates of `window`: the
+// dialogs open over it, the sheets and the cards of dialogs shown inside it.
+QList<QRect> keepClear(const QWidget *window)
+{
+    QList<QRect> rects;
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    for (const QWidget *top : tops) {
+        if (top != window && top->isVisible() && qobject_cast<const QDialog *>(top)) {
+            const QRect frame = top->frameGeometry();
+            rects.append(QRect(window->mapFromGlobal(frame.topLeft()), frame.size()));
+        }
+    }
+    const QList<QWidget *> children = window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (const QWidget *child : children) {
+        if (!child->isVisible())
+            continue;
+        if (qobject_cast<const BottomSheet *>(child))
+            rects.append(child->geometry());
+    }
+    const QList<QDialog *> inPage = window->findChildren<QDialog *>();
+    for (const QDialog *dialog : inPage) {
+        if (dialog->isWindow() || !dialog->isVisible())
+            continue;
+        if (const QWidget *card = dialog->findChild<QWidget *>(QStringLiteral("dialogCard")))
+            rects.append(QRect(card->mapTo(window, QPoint(0, 0)), card->size()));
+    }
+    return rects;
+}
+
 } // namespace
 
 SnackBar::SnackBar(QWidget *window, const QString &text, const QColor &background)
@@ -45,7 +89,7 @@ void SnackBar::paintEvent(QPaintEvent *)
 SnackBar *SnackBar::show(QWidget *context, const QString &text, const QColor &background,
                          std::chrono::milliseconds duration)
 {
-    QWidget *window = context->window();
+    QWidget *window = hostWindow(context);
     if (SnackBar *old = current(context)) {
         old->hide();
         old->setObjectName(QString());
@@ -68,7 +112,7 @@ SnackBar *SnackBar::show(QWidget *context, const QString &text, const QColor &ba
 
 SnackBar *SnackBar::current(const QWidget *context)
 {
-    return context->window()->findChild<SnackBar *>(QLatin1String(kName), Qt::FindDirectChildrenOnly);
+    return hostWindow(context)->findChild<SnackBar *>(QLatin1String(kName), Qt::FindDirectChildrenOnly);
 }
 
 QString SnackBar::text() const
@@ -88,7 +132,19 @@ void SnackBar::place()
     const QWidget *window = parentWidget();
     const int width = qMin(kMaxWidth, window->width() - 2 * kMargin);
     const int height = qMax(48, heightForWidth(width));
-    setGeometry((window->width() - width) / 2, window->height() - height - kMargin, width, height);
+    // At the foot of the window, or above what an open dialog or sheet holds there.
+    QRect bar((window->width() - width) / 2, window->height() - height - kMargin, width, height);
+    const QList<QRect> clear = keepClear(window);
+    for (bool moved = true; moved && bar.top() > kMargin;) {
+        moved = false;
+        for (const QRect &r : clear) {
+            if (bar.intersects(r)) {
+                bar.moveTop(std::max(kMargin, r.top() - height - kGap));
+                moved = true;
+            }
+        }
+    }
+    setGeometry(bar);
 }
 
 } // namespace tandivo

@@ -1,7 +1,10 @@
 #pragma once
 
 // A short message at the bottom of the window, drawn inside it (not a popup),
-// that goes away by itself. A new one replaces the one shown.
+// that goes away by itself. A new one replaces the one shown. Shown from a
+// dialog, it goes in the window behind it; it never covers the dialogs and
+// sheets open over that window (it moves above them), so that a second press
+// on their buttons is never lost under it.
 //
 //     SnackBar::show(this, tr("Saved."));
 

@@ -96,6 +96,36 @@ private Q_SLOTS:
         QCOMPARE(format::someNames(names, 3), expected);
     }
 
+    // A name is saved without control characters and set into a sentence
+    // isolated when it holds right-to-left letters or direction marks.
+    void names_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<bool>("isolated");
+        QTest::newRow("plain") << "Kasapreko Distributors"
+                               << "Kasapreko Distributors" << false;
+        QTest::newRow("NUL and BEL") << QStringLiteral("Ama\u0000 Bell\u0007") << "Ama Bell" << false;
+        QTest::newRow("line break, tab, DEL, C1")
+            << QStringLiteral("Ama\nMensah\t\u007F\u0085") << "AmaMensah" << false;
+        QTest::newRow("direction override")
+            << QStringLiteral("Ama\u202Egnp.exe") << QStringLiteral("Ama\u202Egnp.exe") << true;
+        QTest::newRow("Arabic") << QStringLiteral("\u0633\u0648\u0642")
+                                << QStringLiteral("\u0633\u0648\u0642") << true;
+        QTest::newRow("accents stay") << QStringLiteral("Caf\u00E9 \u025Bk\u0254")
+                                      << QStringLiteral("Caf\u00E9 \u025Bk\u0254") << false;
+    }
+    void names()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, saved);
+        QFETCH(bool, isolated);
+        QCOMPARE(format::cleanName(name), saved);
+        const QString shown = format::isolated(name);
+        QCOMPARE(shown, isolated ? QChar(0x2068) + name + QChar(0x2069) : name);
+        QCOMPARE(format::someNames({name}), shown);
+    }
+
     void independentOfLocale()
     {
         const QLocale previous;

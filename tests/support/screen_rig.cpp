@@ -1,5 +1,6 @@
 #include "screen_rig.h"
 
+#include "screen_shot.h"
 #include "task_wait.h"
 
 #include "core/json.h"
@@ -16,8 +17,13 @@ ScreenRig::ScreenRig(RigParts parts) : devices(parts)
     client.setTimeout(3s);
     scope.provide<catalog::CatalogProvider>(
         [](AppScope &s) { return std::make_unique<catalog::CatalogProvider>(s.database()); });
+    // Pictures show the screens as the application draws them.
+    shootingScreens();
     navigator.resize(1366, 768);
     navigator.show();
+    // Without a window manager (a test display) nothing else activates the window.
+    if (shootingScreens())
+        navigator.activateWindow();
 }
 
 void ScreenRig::cacheProducts(const QString &jsonArray)

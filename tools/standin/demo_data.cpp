@@ -4,6 +4,8 @@
 
 #include "credentials.h"
 #include "demo_catalogue.h"
+#include "json_members.h"
+#include "text_rules.h"
 
 namespace tandivo::standin {
 
@@ -14,6 +16,19 @@ namespace bj = boost::json;
 constexpr std::string_view kMainBranch = "br-accra";
 constexpr std::string_view kSecondBranch = "br-kumasi";
 constexpr std::string_view kDemoUserIds[] = {"user-admin", "user-cashier"};
+
+// One of the business types the settings offer ("Retail", "Hotel" ...), for
+// the --business name of it; another text as it is.
+std::string offeredType(std::string_view type)
+{
+    constexpr std::string_view offered[] = {"Retail", "Pharmacy", "Supermarket",   "Restaurant",
+                                            "Hotel",  "Rental",   "Manufacturing", "Other"};
+    for (std::string_view name : offered) {
+        if (sameText(name, type))
+            return std::string(name);
+    }
+    return std::string(type);
+}
 
 bj::object demoSettings(std::string_view businessType)
 {
@@ -32,7 +47,7 @@ bj::object demoSettings(std::string_view businessType)
         {"shipmentsEnabled", false},
         {"selfServiceEnabled", false},
         {"allowNegativeStock", true},
-        {"businessType", businessType},
+        {"businessType", offeredType(businessType)},
         {"notifyDebtWhatsapp", false},
         {"momoNumber", "0244000000"},
         {"momoName", "Demo Shop"},
@@ -163,10 +178,14 @@ void seedDemoData(StandinStore &store, std::string_view businessType, std::strin
     store.markSeeded();
 }
 
-void setBusinessType(StandinStore &store, std::string_view businessType)
+void setBusinessType(StandinStore &store, std::optional<std::string_view> businessType)
 {
     bj::object settings = store.settings();
-    settings["businessType"] = businessType;
+    const std::string stored = textMember(settings, "businessType").value_or("");
+    const std::string named = offeredType(businessType.value_or(stored));
+    if (named == stored)
+        return;
+    settings["businessType"] = named;
     store.putSettings(settings);
 }
 

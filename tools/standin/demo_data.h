@@ -6,6 +6,7 @@
 
 #include "standin_store.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,10 +15,13 @@ namespace tandivo::standin {
 inline constexpr std::string_view kDefaultDemoPassword = "demo1234";
 
 // Fills an empty store; the two users sign in with `demoPassword`.
+// `businessType` as --business names it ("retail", "hotel" ...).
 void seedDemoData(StandinStore &store, std::string_view businessType, std::string_view demoPassword);
 
-// Changes the stored "businessType" of the settings.
-void setBusinessType(StandinStore &store, std::string_view businessType);
+// Changes the stored "businessType" of the settings to the business type
+// that `businessType` ("hotel") names, as the settings offer it ("Hotel");
+// none: a type an older stand-in stored in lower case is named so.
+void setBusinessType(StandinStore &store, std::optional<std::string_view> businessType);
 // Gives both demo users a new password.
 void setDemoPassword(StandinStore &store, std::string_view demoPassword);
 

@@ -149,8 +149,7 @@ void prepareStore(SharedStore &store, const Options &o)
             seedDemoData(s, o.business.value_or("retail"),
                          o.demoPassword.value_or(std::string(kDefaultDemoPassword)));
         } else {
-            if (o.business)
-                setBusinessType(s, *o.business);
+            setBusinessType(s, o.business ? std::optional<std::string_view>(*o.business) : std::nullopt);
             if (o.demoPassword)
                 setDemoPassword(s, *o.demoPassword);
         }

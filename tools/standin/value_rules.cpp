@@ -39,6 +39,25 @@ std::string quotedKey(std::string_view key)
     return quoted;
 }
 
+bool isNameKey(std::string_view key)
+{
+    constexpr std::string_view suffix = "Name";
+    return key == "name" || (key.size() > suffix.size() && key.substr(key.size() - suffix.size()) == suffix);
+}
+
+// C0 controls and DEL as bytes; the C1 range as UTF-8 (0xC2 0x80 .. 0xC2 0x9F).
+bool holdsControl(std::string_view text)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F)
+            return true;
+        if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F)
+            return true;
+    }
+    return false;
+}
+
 bool plainToken(std::string_view text)
 {
     if (text.size() > kLongestClientUuid)
@@ -80,6 +99,8 @@ std::optional<std::string> check(const bj::value &v, std::string_view key)
             return quotedKey(key) + " is longer than 1 MiB.";
         if (key == "clientUuid" && !plainToken(s))
             return std::string("\"clientUuid\" must be letters, digits and dashes, at most 64.");
+        if (isNameKey(key) && holdsControl(s))
+            return quotedKey(key) + " cannot hold control characters.";
         return std::nullopt;
     }
     case bj::kind::object:

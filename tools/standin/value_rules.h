@@ -2,8 +2,10 @@
 
 // What no stored record can hold, whichever route a body comes by: a number
 // beyond 1e15 (or not finite), a negative price or amount paid, a client
-// UUID that is not a short plain token, a text over 1 MiB. Signed values
-// sent on purpose (adjustment quantities, price deltas, corrections) pass.
+// UUID that is not a short plain token, a text over 1 MiB, a name ("name",
+// "supplierName" ...) holding control characters (NUL, BEL, line breaks,
+// DEL, the C1 range). Signed values sent on purpose (adjustment quantities,
+// price deltas, corrections) pass.
 //
 //     if (std::optional<std::string> why = impossibleValue(body))
 //         sendError(res, 400, *why);

@@ -4,6 +4,7 @@
 #include "features/cash/owner_gate.h"
 
 #include "core/async.h"
+#include "core/format.h"
 #include "services/cash/cash_service.h"
 #include "services/scope/app_scope.h"
 #include "shared/app_bar.h"
@@ -196,11 +197,12 @@ QCoro::Task<> CashCategoriesScreen::remove(CashCategory category)
         co_return;
     QPointer<CashCategoriesScreen> self(this);
     const bool sure = co_await ui::confirm(
-        this, {.title = tr("Remove \"%1\"?").arg(category.name),
-               .message = tr("If it has been used, it is closed rather than deleted so past entries still read "
-                             "correctly."),
-               .confirmLabel = tr("Remove"),
-               .destructive = true});
+        this,
+        {.title = tr("Remove \"%1\"?").arg(format::isolated(category.name)),
+         .message = tr("If it has been used, it is closed rather than deleted so past entries still read "
+                       "correctly."),
+         .confirmLabel = tr("Remove"),
+         .destructive = true});
     if (!self || !sure)
         co_return;
     std::exception_ptr failure;

@@ -22,6 +22,7 @@
 #include "shared/ui/labels.h"
 #include "shared/ui/roles.h"
 #include "shared/ui/theme.h"
+#include "shared/ui/user_message.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -49,8 +50,8 @@ Look lookOf(const EntrySheetArgs &a)
 {
     Look look;
     if (a.type == u"TRANSFER")
-        look = {CashEntrySheet::tr("Move money out of %1").arg(a.book.name), ui::ColorRole::info, ui::Tone::info,
-                Glyph::swapHoriz};
+        look = {CashEntrySheet::tr("Move money out of %1").arg(format::isolated(a.book.name)),
+                ui::ColorRole::info, ui::Tone::info, Glyph::swapHoriz};
     else if (a.type == u"IN")
         look = {CashEntrySheet::tr("Cash in"), ui::ColorRole::success, ui::Tone::success, Glyph::callReceived};
     else
@@ -109,7 +110,8 @@ CashEntrySheet::CashEntrySheet(QWidget *context, AppScope &scope, EntrySheetArgs
     close->setToolTip(tr("Close"));
     close->setIcon(icons::icon(Glyph::close, 20, ui::color(ui::ColorRole::mutedText)));
     close->setAutoRaise(true);
-    connect(close, &QToolButton::clicked, this, &BottomSheet::reject);
+    // Asks first when an amount was typed.
+    connect(close, &QToolButton::clicked, this, &BottomSheet::dismiss);
     head->addWidget(close);
     column->addLayout(head);
 
@@ -387,7 +389,8 @@ QCoro::Task<> CashEntrySheet::save()
     QPointer<CashEntrySheet> self(this);
     std::optional<QString> reason;
     if (m_args.correcting) {
-        reason = co_await askCorrectionReason(this);
+        QCoro::Task<std::optional<QString>> asking = askCorrectionReason(this, m_keptReason);
+        reason = co_await std::move(asking);
         if (!self || !reason)
             co_return;
     }
@@ -424,6 +427,11 @@ QCoro::Task<> CashEntrySheet::save()
     if (failure) {
         setBusy(false);
         showError(errorText(failure));
+        // Without an answer the service may hold this reason under the UUID a
+        // retry reuses: it stays, locked, until recorded or the sheet closes.
+        // A refusal recorded nothing.
+        if (m_args.correcting)
+            m_keptReason = ui::failureFrom(failure).status ? std::nullopt : reason;
         co_return;
     }
     if (wasQueued)

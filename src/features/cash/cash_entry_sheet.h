@@ -80,6 +80,8 @@ private:
     bool m_busy = false;
     ActionKey m_saveKey;
     ActionKey m_deleteKey;
+    // The reason of a correction whose answer was lost, shown locked on the retry.
+    std::optional<QString> m_keptReason;
 
     QLineEdit *m_amount;
     QPushButton *m_dateButton;

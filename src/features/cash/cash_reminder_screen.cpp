@@ -220,12 +220,19 @@ QCoro::Task<> CashReminderScreen::load()
     co_await applyToDevice(m_settings);
 }
 
+// A Linux desktop asks no permission and has no per-app switch: the one way
+// a notification cannot be shown is that no notification service answers.
+QString CashReminderScreen::noServiceNote()
+{
+    return tr("No notification service answers on this desktop, so the reminder cannot appear here.");
+}
+
 QCoro::Task<> CashReminderScreen::applyToDevice(ReminderSettings settings)
 {
     QPointer<CashReminderScreen> self(this);
     const bool armed = co_await applyCashReminder(m_scope, settings);
     if (!armed && self) {
-        m_deviceNote = tr("Notifications are switched off for this app. Turn them on in your device settings.");
+        m_deviceNote = noServiceNote();
         showForm();
     }
 }
@@ -246,7 +253,7 @@ QCoro::Task<> CashReminderScreen::save()
         if (!self)
             co_return;
         if (!allowed) {
-            m_deviceNote = tr("Permission was declined, so no notification can appear on this device.");
+            m_deviceNote = noServiceNote();
             showForm();
         }
     }
@@ -282,7 +289,7 @@ QCoro::Task<> CashReminderScreen::test()
     CashNotify notify(notices(m_scope), m_scope.clock());
     if (!co_await notify.requestCashNotificationPermission()) {
         if (self)
-            SnackBar::show(this, tr("Notifications are blocked for this app."));
+            SnackBar::show(this, tr("No notification service answers on this desktop."));
         co_return;
     }
     const bool shown = co_await notify.showCashReminderNow();

@@ -41,6 +41,7 @@ public:
     QCoro::Task<> test();
 
 private:
+    static QString noServiceNote();
     QCoro::Task<> applyToDevice(ReminderSettings settings);
     QCoro::Task<> pickTime();
     void showForm();

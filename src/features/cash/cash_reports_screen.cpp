@@ -473,7 +473,7 @@ QCoro::Task<> CashReportsScreen::exportCsv()
     const QString name = reportFileName(m_scope.clock().now().date());
     CashService cash(m_scope.api(), m_scope.syncEngine());
     std::optional<QString> failure;
-    bool saved = false;
+    std::optional<QString> saved;
     try {
         QString csv = co_await cash.reportCsv(query);
         if (!self)
@@ -491,7 +491,7 @@ QCoro::Task<> CashReportsScreen::exportCsv()
     if (failure)
         showErrorSnackBar(this, *failure);
     else if (saved)
-        SnackBar::show(this, tr("Exported cash report."));
+        SnackBar::show(this, tr("Exported the cash report as %1.").arg(*saved));
 }
 
 } // namespace tandivo::cash

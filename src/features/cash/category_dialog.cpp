@@ -1,5 +1,6 @@
 #include "features/cash/category_dialog.h"
 
+#include "core/format.h"
 #include "services/cash/cash_service.h"
 #include "services/scope/app_scope.h"
 #include "shared/ui/form_field.h"
@@ -19,7 +20,8 @@ QString dialogTitle(const CategoryDialogArgs &a)
     if (a.existing)
         return CategoryDialog::tr("Edit category");
     if (a.parentId)
-        return CategoryDialog::tr("Sub-category of %1").arg(a.parentName.value_or(QString()));
+        return CategoryDialog::tr("Sub-category of %1")
+            .arg(format::isolated(a.parentName.value_or(QString())));
     return CategoryDialog::tr("New category");
 }
 

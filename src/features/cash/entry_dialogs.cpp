@@ -38,7 +38,7 @@ private:
 
 } // namespace
 
-QCoro::Task<std::optional<QString>> askCorrectionReason(QWidget *parent)
+QCoro::Task<std::optional<QString>> askCorrectionReason(QWidget *parent, std::optional<QString> kept)
 {
     auto *dialog = new TextDialog(parent,
                                   {.objectName = QStringLiteral("correctionDialog"),
@@ -57,6 +57,12 @@ QCoro::Task<std::optional<QString>> askCorrectionReason(QWidget *parent)
     };
     updateCounter();
     QObject::connect(edit, &QLineEdit::textChanged, dialog, updateCounter);
+    if (kept) {
+        edit->setText(*kept);
+        edit->setReadOnly(true);
+        dialog->field()->setHelper(trEntry(
+            "The last try got no answer: it goes again with this reason, so the service records it once."));
+    }
     dialog->body()->addWidget(dialog->field());
     dialog->addDismissButton(QStringLiteral("cancelCorrection"), trEntry("Cancel"));
     dialog->addConfirmButton(QStringLiteral("confirmCorrection"), trEntry("Correct it"));

@@ -7,6 +7,7 @@
 
 #include "shared/file_io_native.h"
 #include "shared/icons.h"
+#include "shared/snack_bar.h"
 #include "shared/ui/busy_button.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/dialog_answer.h"
@@ -152,9 +153,13 @@ void ImportDialog::closeEvent(QCloseEvent *event)
 
 QCoro::Task<> ImportDialog::saveTemplate()
 {
-    QCoro::Task<bool> saving = saveTextFile(this, m_setup.templateFileName, importTemplate(m_setup.columns));
-    co_await ui::guarded(this, std::move(saving),
-                         ui::OnFailure::snackBar(tr("Could not save the template: ")));
+    QCoro::Task<std::optional<QString>> saving =
+        saveTextFile(this, m_setup.templateFileName, importTemplate(m_setup.columns));
+    ui::OnFailure onFailure = ui::OnFailure::snackBar(tr("Could not save the template: "));
+    const std::optional<std::optional<QString>> saved =
+        co_await ui::guarded(this, std::move(saving), std::move(onFailure));
+    if (saved && *saved)
+        SnackBar::show(this, tr("Saved the template as %1.").arg(**saved));
 }
 
 QCoro::Task<> ImportDialog::chooseFile()

@@ -3,6 +3,7 @@
 #include "features/pricing/offer_fields.h"
 #include "features/pricing/offer_sheet.h"
 
+#include "core/format.h"
 #include "services/catalog/catalog_provider.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
@@ -132,7 +133,7 @@ QCoro::Task<> OffersScreen::stop(Promotion offer)
         .message =
             tr("\"%1\" stops applying at the till straight away.\n\nIt is kept rather than deleted \u2014 it "
                "is part of why past takings look as they do.")
-                .arg(offer.name),
+                .arg(format::isolated(offer.name)),
         .confirmLabel = tr("Stop it"),
         .cancelLabel = tr("Keep running"),
         .destructive = true};

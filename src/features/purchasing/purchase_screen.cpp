@@ -25,7 +25,6 @@
 #include "shared/snack_bar.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/dialog_answer.h"
-#include "shared/ui/form_page.h"
 #include "shared/ui/load_stack.h"
 #include "shared/ui/notice.h"
 #include "shared/ui/segmented_control.h"
@@ -75,7 +74,7 @@ PurchaseScreen::PurchaseScreen(AppScope &scope, bool suggestOnOpen, QWidget *par
     column->setSpacing(0);
     auto *bar = new AppBar(tr("Purchases"), this);
     bar->addBackButton();
-    QToolButton *pay = bar->addAction(Glyph::payments, QStringLiteral("paySupplier"), tr("Pay Supplier"));
+    QToolButton *pay = bar->addTextAction(Glyph::payments, QStringLiteral("paySupplier"), tr("Pay Supplier"));
     connect(pay, &QToolButton::clicked, this, [this] { showSection(paySupplier); });
     column->addWidget(bar);
     column->addWidget(m_body, 1);
@@ -134,18 +133,10 @@ QWidget *PurchaseScreen::buildContent()
     m_receiveStack = new QStackedWidget(m_pages);
     m_receiveStack->addWidget(placeholder(QStringLiteral("noProducts"), tr("No products"),
                                           tr("Add products before receiving stock.")));
-    // The form is taller than a 1366x768 window: it scrolls, the window keeps its size.
-    auto *receiveScroll = new QScrollArea(m_receiveStack);
-    receiveScroll->setObjectName(QStringLiteral("receiveScroll"));
-    receiveScroll->setWidgetResizable(true);
-    receiveScroll->setFrameShape(QFrame::NoFrame);
-    auto *receivePage = new QWidget(receiveScroll);
-    QVBoxLayout *formColumn = ui::centredColumn(receivePage, 1100);
-    m_form = new ReceiptForm(m_scope, receivePage);
-    formColumn->addWidget(m_form);
-    formColumn->addStretch(1);
-    receiveScroll->setWidget(receivePage);
-    m_receiveStack->addWidget(receiveScroll);
+    // The form is taller than a 1366x768 window: it scrolls itself above its
+    // totals and button, and the window keeps its size.
+    m_form = new ReceiptForm(m_scope, m_receiveStack);
+    m_receiveStack->addWidget(m_form);
     connect(m_form, &ReceiptForm::posted, this, [this] {
         showSection(received);
         startDetached(load());

@@ -118,14 +118,10 @@ StockScreen::StockScreen(AppScope &scope, QWidget *parent)
     auto *bar = new AppBar(tr("Products & Stock"), this);
     bar->addBackButton();
     QToolButton *labels =
-        bar->addAction(Glyph::label, QStringLiteral("barcodeLabels"), tr("Barcodes & labels"));
+        bar->addTextAction(Glyph::label, QStringLiteral("barcodeLabels"), tr("Barcodes & labels"));
     QToolButton *prices =
-        bar->addAction(Glyph::send, QStringLiteral("sendPriceUpdate"), tr("Send price update"));
+        bar->addTextAction(Glyph::send, QStringLiteral("sendPriceUpdate"), tr("Send price update"));
     QToolButton *refresh = bar->addAction(Glyph::refresh, QStringLiteral("refreshStock"), tr("Refresh"));
-    for (QToolButton *b : {labels, prices}) {
-        b->setText(QString(b->toolTip()).replace(u'&', QStringLiteral("&&"))); // "&" is no shortcut here
-        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    }
     connect(labels, &QToolButton::clicked, this, [this] { startDetached(openLabels()); });
     connect(prices, &QToolButton::clicked, this, [this] { startDetached(openPriceUpdate()); });
     connect(refresh, &QToolButton::clicked, this, [this] { startDetached(load()); });

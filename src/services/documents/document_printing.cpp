@@ -76,7 +76,10 @@ QCoro::Task<> printHtmlDocument(devices::Devices &devices, QString html)
     QCoro::Task<bool> opened =
         devices.urlLauncher().openWatched(QUrl::fromLocalFile(path), platform::UrlLauncher::Mode::Default);
     if (!co_await std::move(opened))
-        throw PrintError(QObject::tr("Could not open the document for printing."));
+        throw PrintError(
+            QObject::tr("No browser opened the page to print. It is saved as %1: open it in a browser to "
+                        "print it.")
+                .arg(QDir::toNativeSeparators(path)));
     co_return;
 }
 

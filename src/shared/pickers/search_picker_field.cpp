@@ -4,6 +4,7 @@
 #include "shared/icons.h"
 #include "shared/pickers/pick_row_list.h"
 #include "shared/ui/guarded.h"
+#include "shared/ui/labels.h"
 #include "shared/ui/roles.h"
 
 #include "core/async.h"
@@ -11,10 +12,12 @@
 
 #include <QAction>
 #include <QFocusEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -56,7 +59,11 @@ SearchPickerField::SearchPickerField(QWidget *parent)
     layout->addWidget(m_label);
 
     m_edit->setObjectName(QStringLiteral("pickerText"));
-    layout->addWidget(m_edit);
+    m_row = new QHBoxLayout;
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(4);
+    m_row->addWidget(m_edit, 1);
+    layout->addLayout(m_row);
     setDense(false);
 
     // Trailing actions sit from the edge inwards: the arrow at the end, the cross before it.
@@ -179,7 +186,7 @@ void SearchPickerField::setHint(const QString &hint)
 
 void SearchPickerField::setLabelText(const QString &label)
 {
-    m_label->setText(label);
+    m_label->setText(ui::withoutMnemonic(label)); // it has a buddy
     m_label->setVisible(!label.isEmpty());
 }
 
@@ -191,6 +198,19 @@ void SearchPickerField::setNoneLabel(std::optional<QString> label)
 void SearchPickerField::setCreateLabel(const QString &label)
 {
     m_rules.createLabel = label;
+}
+
+QToolButton *SearchPickerField::addSideButton(Glyph glyph, const QString &objectName, const QString &toolTip)
+{
+    auto *button = new QToolButton(this);
+    button->setObjectName(objectName);
+    button->setIcon(icons::icon(glyph, 22, ui::color(ui::ColorRole::primary)));
+    button->setToolTip(toolTip);
+    button->setAutoRaise(true);
+    // Tab goes from field to field: the create row offers the same by keyboard.
+    button->setFocusPolicy(Qt::NoFocus);
+    m_row->addWidget(button, 0, Qt::AlignVCenter);
+    return button;
 }
 
 void SearchPickerField::setDense(bool dense)

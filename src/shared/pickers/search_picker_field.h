@@ -16,10 +16,13 @@
 //
 // The list floats inside the window under the field (at most 420 by 320) and
 // shows while the field has focus and something matches. A pick keeps the
-// focus in the field (Tab goes on to the next one). The hooks that make texts
+// focus in the field (Tab goes on to the next one): its clear and arrow
+// buttons, and the buttons beside it (addSideButton), are for the mouse and
+// no Tab stops. The hooks that make texts
 // may run on another thread (for long lists). Leaving the field puts back the
 // label of the current value.
 
+#include "shared/icons.h"
 #include "shared/pickers/pick_rows.h"
 
 #include <QCoro/QCoroTask>
@@ -32,8 +35,10 @@
 #include <optional>
 
 class QAction;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QToolButton;
 
 namespace tandivo {
 
@@ -77,6 +82,10 @@ public:
     void setCreateLabel(const QString &label);
     // A compact field.
     void setDense(bool dense);
+    // A button beside the text ("New supplier" opening the full form), for
+    // the mouse: Tab passes it by, and the create row offers the keyboard
+    // the same. Wired by the owner.
+    QToolButton *addSideButton(Glyph glyph, const QString &objectName, const QString &toolTip);
 
     QLineEdit *lineEdit() const { return m_edit; }
     // The list under the field; exists once it was first shown.
@@ -144,6 +153,7 @@ private:
 
     QLabel *m_label;
     QLineEdit *m_edit;
+    QHBoxLayout *m_row;
     QAction *m_clear;
     QAction *m_arrow;
     QPointer<PickRowList> m_list;

@@ -1,5 +1,7 @@
 #include "shared/ui/buttons.h"
 
+#include "shared/ui/labels.h"
+
 #include <QPushButton>
 
 namespace tandivo::ui {
@@ -7,7 +9,7 @@ namespace tandivo::ui {
 QPushButton *button(ButtonRole role, const QString &objectName, const QString &text, QWidget *parent,
                     std::optional<Glyph> glyph)
 {
-    auto *b = new QPushButton(text, parent);
+    auto *b = new QPushButton(withoutMnemonic(text), parent);
     b->setObjectName(objectName);
     setRole(b, role);
     if (glyph) {

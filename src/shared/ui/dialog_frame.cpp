@@ -2,18 +2,22 @@
 
 #include "shared/ui/busy_button.h"
 #include "shared/ui/buttons.h"
+#include "shared/ui/frame_input.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/theme.h"
 
 #include "core/async.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -87,6 +91,7 @@ DialogFrame::DialogFrame(QWidget *parent, const DialogSetup &setup)
     } else {
         outer->setContentsMargins(0, 0, 0, 0);
         outer->addWidget(m_card);
+        m_card->installEventFilter(this);
     }
     applyWidth(setup);
 }
@@ -273,20 +278,126 @@ void DialogFrame::reject()
         QDialog::reject();
 }
 
+void DialogFrame::dismissAsking()
+{
+    if ((m_busy && !m_dismissWhileBusy) || m_asking)
+        return;
+    if (!holdsTypedNumber(m_bodyWidget)) {
+        reject();
+        return;
+    }
+    startDetached(askThenDismiss());
+}
+
+QCoro::Task<> DialogFrame::askThenDismiss()
+{
+    QPointer<DialogFrame> self(this);
+    m_asking = true;
+    QCoro::Task<bool> asking = ui::confirm(this, discardQuestion());
+    const bool discard = co_await std::move(asking);
+    if (!self)
+        co_return;
+    m_asking = false;
+    if (discard)
+        reject();
+}
+
 void DialogFrame::open()
 {
     if (m_presentation == Presentation::window) {
         QDialog::open();
+        focusFirstField(m_bodyWidget);
         return;
     }
     setGeometry(parentWidget()->rect());
     show();
     raise();
-    setFocus();
+    if (!focusFirstField(m_bodyWidget))
+        setFocus();
+}
+
+bool DialogFrame::event(QEvent *event)
+{
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        fitHeightSoon();
+    return handled;
+}
+
+void DialogFrame::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_baseHeight = height();
+    fitHeight();
+}
+
+void DialogFrame::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    // A height the dialog's own code or the user gave is the one to come back
+    // to; the layout's minimum, reached on the way to fitting, is not.
+    // (A window system may report a resize asked for here only later.)
+    if (height() != m_fittedHeight && height() != minimumHeight())
+        m_baseHeight = height();
+}
+
+void DialogFrame::fitHeightSoon()
+{
+    // Once the layouts inside settled: the card's reaches the window without a request of its own.
+    if (m_fitPending || m_presentation != Presentation::window)
+        return;
+    m_fitPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_fitPending = false;
+            fitHeight();
+        },
+        Qt::QueuedConnection);
+}
+
+void DialogFrame::fitHeight()
+{
+    if (m_presentation != Presentation::window || !isVisible() || !layout())
+        return;
+    QLayout *column = layout();
+    int need =
+        column->hasHeightForWidth() ? column->totalHeightForWidth(width()) : column->totalSizeHint().height();
+    if (const QScreen *s = screen())
+        need = std::min(need, s->availableGeometry().height());
+    // Grows for an error line; back to the height it had once the line goes.
+    const int wanted = need > height() ? need : height() > m_baseHeight ? std::max(need, m_baseHeight) : height();
+    if (wanted == height())
+        return;
+    m_fittedHeight = wanted;
+    resize(width(), wanted);
+}
+
+void DialogFrame::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        dismissAsking();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void DialogFrame::closeEvent(QCloseEvent *event)
+{
+    // The window's own close button.
+    if (event->spontaneous() && isVisible()) {
+        event->ignore();
+        dismissAsking();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 bool DialogFrame::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_card && event->type() == QEvent::LayoutRequest)
+        fitHeightSoon();
     if (m_presentation == Presentation::inPage && watched == parentWidget() &&
         event->type() == QEvent::Resize)
         setGeometry(parentWidget()->rect());
@@ -305,7 +416,7 @@ void DialogFrame::mousePressEvent(QMouseEvent *event)
 {
     // A press on the scrim dismisses, as on a sheet; presses on the card stay there.
     if (m_presentation == Presentation::inPage && !m_card->geometry().contains(event->position().toPoint()))
-        reject();
+        dismissAsking();
     else
         QDialog::mousePressEvent(event);
 }

@@ -9,6 +9,11 @@
 // shows its spinner, the other buttons and the body are disabled and Escape
 // does nothing: one press is one action.
 //
+// It opens with the focus in its first field, and grows as its fields' error
+// lines show. When the user typed an amount or a quantity, Escape, the
+// window's close button and a press on the scrim ask "Discard what you
+// typed?" first; the dismiss button ("Cancel") does not.
+//
 //     QuickCustomerDialog::QuickCustomerDialog(QWidget *parent)
 //         : DialogFrame(parent, {.objectName = QStringLiteral("quickCustomerDialog"),
 //                                .title = tr("New Customer"), .width = ui::DialogWidth::narrow})
@@ -127,17 +132,29 @@ public:
 
     void reject() override;
     void open() override;
+    // Escape, the window's close button, a press on the scrim: dismisses,
+    // after asking when a typed amount or quantity would be lost.
+    void dismissAsking();
     // At a fixed width: as high as its wrapped texts are at that width.
     QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void applyWidth(const DialogSetup &setup);
+    // A window as high as its content at its width: error lines are never squeezed.
+    void fitHeight();
+    void fitHeightSoon();
     QCoro::Task<> runAction();
+    QCoro::Task<> askThenDismiss();
 
     Presentation m_presentation;
     QWidget *m_card;
@@ -159,6 +176,10 @@ private:
     std::optional<OnFailure> m_onFailure;
     bool m_busy = false;
     bool m_dismissWhileBusy = false;
+    bool m_asking = false;
+    bool m_fitPending = false;
+    int m_fittedHeight = -1;
+    int m_baseHeight = 0;
 };
 
 } // namespace tandivo::ui

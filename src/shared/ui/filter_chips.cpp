@@ -1,5 +1,6 @@
 #include "shared/ui/filter_chips.h"
 
+#include "shared/ui/labels.h"
 #include "shared/ui/roles.h"
 
 #include <QButtonGroup>
@@ -20,7 +21,7 @@ FilterChips::FilterChips(Mode mode, const QString &objectName, QWidget *parent)
 
 QPushButton *FilterChips::addChip(const QString &value, const QString &label)
 {
-    auto *chip = new QPushButton(label, this);
+    auto *chip = new QPushButton(withoutMnemonic(label), this);
     chip->setObjectName(objectName() + QLatin1Char('_') + value);
     chip->setCheckable(true);
     chip->setFocusPolicy(Qt::TabFocus);

@@ -1,6 +1,8 @@
 #include "shared/ui/form_field.h"
 
 #include "shared/ui/labels.h"
+
+#include "core/format.h"
 #include "shared/ui/number_field.h"
 #include "shared/ui/roles.h"
 
@@ -11,8 +13,31 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+#include <QValidator>
 
 namespace tandivo::ui {
+
+namespace {
+
+// A line holds no control characters: a NUL or BEL pasted into a name is
+// taken out as it comes, so that what is saved is what shows.
+class NoControls : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &pos) const override
+    {
+        const QString clean = format::cleanName(input);
+        if (clean.size() != input.size()) {
+            pos = std::max(0, int(pos - (input.size() - clean.size())));
+            input = clean;
+        }
+        return Acceptable;
+    }
+};
+
+} // namespace
 
 FormField::FormField(const QString &name, const QString &label, QWidget *parent)
     : FormField(new QLineEdit, name, label, parent)
@@ -35,6 +60,7 @@ FormField::FormField(QWidget *input, const QString &name, const QString &label, 
     layout->setSpacing(4);
     m_label->setWordWrap(true);
     m_label->setBuddy(m_input);
+    updateCaption();
     layout->addWidget(m_label);
     layout->addWidget(m_input);
     layout->addWidget(m_helper);
@@ -56,6 +82,8 @@ void FormField::watchInput()
 {
     const auto changed = [this] { noteChange(); };
     if (auto *e = qobject_cast<QLineEdit *>(m_input)) {
+        if (!e->validator() && !qobject_cast<NumberField *>(e))
+            e->setValidator(new NoControls(e));
         connect(e, &QLineEdit::textChanged, this, changed);
         if (auto *n = qobject_cast<NumberField *>(e)) {
             // A number that does not read is named as soon as the user leaves it.
@@ -146,7 +174,8 @@ void FormField::setRequired(const QString &message)
 
 void FormField::updateCaption()
 {
-    m_label->setText(m_required ? m_caption + QStringLiteral(" *") : m_caption);
+    // The caption has a buddy, which would take an "&" for a shortcut mark.
+    m_label->setText(withoutMnemonic(m_required ? m_caption + QStringLiteral(" *") : m_caption));
 }
 
 void FormField::addRule(Rule rule)

@@ -29,4 +29,9 @@ void showText(QLabel *label, const std::optional<QString> &text)
     label->setVisible(text.has_value());
 }
 
+QString withoutMnemonic(const QString &text)
+{
+    return QString(text).replace(u'&', QStringLiteral("&&"));
+}
+
 } // namespace tandivo::ui

@@ -27,4 +27,8 @@ QLabel *wrappedLabel(const QString &text, TextRole role = TextRole::body, QWidge
 // Shows `text` in `label`; none empties and hides it.
 void showText(QLabel *label, const std::optional<QString> &text);
 
+// The text for a button or a label with a buddy, which take "&" for a
+// shortcut mark: every "&" shows as itself ("Track batches & expiry").
+QString withoutMnemonic(const QString &text);
+
 } // namespace tandivo::ui

@@ -2,6 +2,7 @@
 
 #include "shared/ui/reveal.h"
 
+#include "shared/ui/buttons.h"
 #include "shared/ui/line_delegate.h"
 #include "shared/ui/line_model.h"
 
@@ -9,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -201,6 +203,47 @@ bool LineTable::focusNextPrevChild(bool next)
     if (tabFrom(QApplication::focusWidget(), next))
         return true;
     return QTableView::focusNextPrevChild(next);
+}
+
+bool LineTable::focusLine(int row)
+{
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        const QModelIndex at = m_model->index(row, column);
+        const CellKind kind = m_model->spec(column).kind;
+        if (kind == CellKind::shown || kind == CellKind::button || !(at.flags() & Qt::ItemIsEditable))
+            continue;
+        scrollTo(at);
+        if (m_editing == LineEditing::onDemand) {
+            setFocus(Qt::OtherFocusReason);
+            setCurrentIndex(at);
+            if (!indexWidget(at))
+                edit(at);
+        }
+        QWidget *editor = indexWidget(at);
+        if (!editor)
+            return false;
+        editor->setFocus(Qt::OtherFocusReason);
+        reveal(editor);
+        return true;
+    }
+    return false;
+}
+
+QPushButton *addLineButton(LineTable *table, const QString &objectName, const QString &text, QWidget *parent,
+                           std::function<void()> add)
+{
+    QPushButton *b = button(ButtonRole::text, objectName, text, parent, Glyph::add);
+    QObject::connect(b, &QPushButton::clicked, table, [table, add = std::move(add)] {
+        int added = -1;
+        const QMetaObject::Connection watch =
+            QObject::connect(table->model(), &QAbstractItemModel::rowsInserted, table,
+                             [&added](const QModelIndex &, int, int last) { added = last; });
+        add();
+        QObject::disconnect(watch);
+        if (added >= 0)
+            table->focusLine(added);
+    });
+    return b;
 }
 
 void LineTable::editNextLine(const QModelIndex &from)

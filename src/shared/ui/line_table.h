@@ -22,10 +22,18 @@
 //
 //     m_lines = new ui::LineTable(model, QStringLiteral("lineTable"), this, ui::LineEditing::alwaysOpen);
 //     QLineEdit *qty = qobject_cast<QLineEdit *>(m_lines->editorAt(0, qtyColumn));
+//
+// "Add a line" under a table is ui::addLineButton: the new line takes the focus.
+//
+//     layout->addWidget(ui::addLineButton(m_lines, QStringLiteral("addLine"), tr("Add a line"), card,
+//                                         [this] { m_model->addLine(); }));
 
 #include <QTableView>
 
+#include <functional>
 #include <optional>
+
+class QPushButton;
 
 namespace tandivo::ui {
 
@@ -49,6 +57,10 @@ public:
     // The open editor of a cell (a field, a picker, a row's button); none when
     // the cell has none open.
     QWidget *editorAt(int row, int column) const;
+
+    // The focus to the first cell of `row` that takes typing, its editor open:
+    // where a new line starts. False when the line has no such cell.
+    bool focusLine(int row);
 
     // Enter took the editor's text: on to the same cell of the next line, as in a sheet.
     // Called by its delegate.
@@ -79,5 +91,10 @@ private:
     LineEditing m_editing;
     int m_rowHeight = 42;
 };
+
+// A text button ("Add a line") that runs `add` and puts the focus in the
+// first cell of the line it added.
+QPushButton *addLineButton(LineTable *table, const QString &objectName, const QString &text, QWidget *parent,
+                           std::function<void()> add);
 
 } // namespace tandivo::ui

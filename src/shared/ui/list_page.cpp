@@ -19,12 +19,19 @@ public:
     FloatOver(QPushButton *button, QWidget *page) : QObject(button), m_button(button), m_page(page)
     {
         page->installEventFilter(this);
+        button->installEventFilter(this);
         place();
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_page && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        const bool page =
+            watched == m_page && (event->type() == QEvent::Resize || event->type() == QEvent::Show);
+        // The style sheet's padding and font are the button's once it shows.
+        const bool look =
+            watched == m_button && (event->type() == QEvent::Show || event->type() == QEvent::StyleChange ||
+                                    event->type() == QEvent::FontChange);
+        if (page || look)
             place();
         return false;
     }
@@ -32,6 +39,11 @@ public:
 private:
     void place()
     {
+        // A button with a text is as wide as its text ("Start a count"); a round one keeps its size.
+        if (m_button->minimumSize() != m_button->maximumSize()) {
+            m_button->ensurePolished();
+            m_button->resize(m_button->sizeHint().expandedTo(m_button->minimumSize()));
+        }
         m_button->move(m_page->width() - m_button->width() - 32, m_page->height() - m_button->height() - 28);
         m_button->raise();
     }

@@ -52,7 +52,8 @@ ListPageParts layoutListPage(QWidget *page, const QString &title, QWidget *searc
                              const QString &addName);
 
 // Keeps `button` (a child of `page`) over the page's lower right corner as
-// the page resizes: the floating add button of pages that hold no list.
+// the page resizes: the floating add button of pages that hold no list. A
+// button with a text is sized to show it whole.
 void keepFloating(QPushButton *button, QWidget *page);
 // Calls `open` with the model row of a row clicked or activated.
 void onRecordChosen(RecordListView *list, QObject *context, std::function<void(int sourceRow)> open);

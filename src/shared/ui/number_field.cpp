@@ -11,8 +11,12 @@ NumberField::NumberField(NumberStyle style, const QString &objectName, QWidget *
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(this, &QLineEdit::editingFinished, this, [this] {
-        if (const std::optional<double> v = value(); v && !problem())
+        if (const std::optional<double> v = value(); v && !problem()) {
+            // Shown again in the house style, it is still what the user typed.
+            const bool typed = isModified();
             setText(m_style.shown(*v));
+            setModified(typed);
+        }
     });
 }
 

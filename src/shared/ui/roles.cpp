@@ -1,6 +1,8 @@
 #include "shared/ui/roles.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QStyle>
 #include <QWidget>
 
@@ -44,6 +46,8 @@ QString roleName(SurfaceRole role)
         return QStringLiteral("section");
     case SurfaceRole::band:
         return QStringLiteral("band");
+    case SurfaceRole::chip:
+        return QStringLiteral("chip");
     }
     return {};
 }
@@ -90,6 +94,31 @@ void setSurfaceRole(QWidget *widget, SurfaceRole role)
     setProperty(widget, kSurfaceRoleProperty, roleName(role));
 }
 
+void setChip(QWidget *widget, std::optional<Tone> tone)
+{
+    widget->setAttribute(Qt::WA_StyledBackground);
+    widget->setProperty(kSurfaceRoleProperty, roleName(SurfaceRole::chip));
+    widget->setProperty(kToneProperty, tone ? QVariant(roleName(*tone)) : QVariant());
+    repolish(widget);
+}
+
+ChipColours chipColours(std::optional<Tone> tone)
+{
+    if (!tone)
+        return {ColorRole::onSurfaceVariant, ColorRole::surfaceVariant};
+    switch (*tone) {
+    case Tone::info:
+        return {ColorRole::info, ColorRole::infoContainer};
+    case Tone::success:
+        return {ColorRole::success, ColorRole::successContainer};
+    case Tone::warning:
+        return {ColorRole::onWarningContainer, ColorRole::warningContainer};
+    case Tone::error:
+        return {ColorRole::onErrorContainer, ColorRole::errorContainer};
+    }
+    return {ColorRole::onSurfaceVariant, ColorRole::surfaceVariant};
+}
+
 void setTone(QWidget *widget, Tone tone)
 {
     widget->setAttribute(Qt::WA_StyledBackground);
@@ -113,6 +142,10 @@ void repolish(QWidget *widget)
         return;
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
+    // A frame (a label) takes its padding from the style only on a style change.
+    QEvent changed(QEvent::StyleChange);
+    QCoreApplication::sendEvent(widget, &changed);
+    widget->updateGeometry();
     widget->update();
 }
 

@@ -11,6 +11,8 @@
 
 #include "shared/ui/theme.h"
 
+#include <optional>
+
 class QAbstractButton;
 class QWidget;
 
@@ -28,6 +30,8 @@ enum class SurfaceRole {
     elevatedCard, // a white panel with a 4 px margin (the till)
     section,      // a plain group without a frame
     band,         // a quiet teal strip of figures (the day's production)
+    chip,         // a small status chip ("Ordered", "Received"): its tone's dark text on the tone's
+                  // light container, readable (4.5:1) on any surface, the app bar too
 };
 
 enum class Tone { info, success, warning, error };
@@ -51,6 +55,15 @@ void setTextRole(QWidget *widget, TextRole role);
 // The text in the theme's strong weight, whatever its role.
 void setEmphasis(QWidget *widget, bool strong);
 void setSurfaceRole(QWidget *widget, SurfaceRole role);
+// A status chip in the colours of `tone`; none: a neutral one.
+void setChip(QWidget *widget, std::optional<Tone> tone);
+// The text and background colours of a chip of `tone`.
+struct ChipColours
+{
+    ColorRole text;
+    ColorRole background;
+};
+ChipColours chipColours(std::optional<Tone> tone);
 void setTone(QWidget *widget, Tone tone);
 // The error state of an input: a red outline until cleared.
 void setInvalid(QWidget *input, bool invalid);

@@ -1,6 +1,7 @@
 #include "shared/ui/segmented_control.h"
 
 #include "shared/ui/buttons.h"
+#include "shared/ui/labels.h"
 #include "shared/ui/roles.h"
 
 #include <QButtonGroup>
@@ -12,16 +13,6 @@
 #include <QScrollBar>
 
 namespace tandivo::ui {
-
-namespace {
-
-// A label as a button shows it: "&" is no shortcut marker ("Offers & Vouchers").
-QString shownText(const QString &label)
-{
-    return QString(label).replace(u'&', QStringLiteral("&&"));
-}
-
-} // namespace
 
 SegmentedControl::SegmentedControl(const QString &objectName, QWidget *parent)
     : QWidget(parent), m_scroll(new QScrollArea(this)), m_row(new QWidget), m_layout(new QHBoxLayout(m_row)),
@@ -50,7 +41,8 @@ SegmentedControl::SegmentedControl(const QString &objectName, QWidget *parent)
 QPushButton *SegmentedControl::addSegment(const QString &value, const QString &label,
                                           std::optional<Glyph> glyph)
 {
-    QPushButton *b = button(ButtonRole::text, objectName() + u'_' + value, shownText(label), m_row, glyph);
+    // The kit's button shows an "&" as itself ("Offers & Vouchers").
+    QPushButton *b = button(ButtonRole::text, objectName() + u'_' + value, label, m_row, glyph);
     // The segment look replaces the text role's.
     b->setProperty(kButtonRoleProperty, QVariant());
     if (glyph)
@@ -70,7 +62,7 @@ QPushButton *SegmentedControl::addSegment(const QString &value, const QString &l
 void SegmentedControl::setSegmentLabel(const QString &value, const QString &label)
 {
     if (QPushButton *b = segment(value)) {
-        b->setText(shownText(label));
+        b->setText(withoutMnemonic(label));
         updateGeometry();
     }
 }

@@ -1,5 +1,7 @@
 #include "shared/ui/settings_rows.h"
 
+#include "shared/ui/labels.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
 
@@ -7,7 +9,7 @@ namespace tandivo::ui {
 
 QCheckBox *switchRow(const QString &text, const QString &objectName)
 {
-    auto *box = new QCheckBox(text);
+    auto *box = new QCheckBox(withoutMnemonic(text));
     box->setObjectName(objectName);
     return box;
 }

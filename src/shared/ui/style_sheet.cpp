@@ -32,6 +32,7 @@ constexpr ColorRole kAllColors[] = {
     ColorRole::successContainer,
     ColorRole::warning,
     ColorRole::warningContainer,
+    ColorRole::onWarningContainer,
     ColorRole::info,
     ColorRole::infoContainer,
     ColorRole::appBar,
@@ -84,6 +85,7 @@ QLabel#offlineBarText { color: %onPrimary%; font-size: 12px; }
 QFrame#snackBar QLabel { color: %onPrimary%; font-size: 14px; }
 QWidget#sheetBackdrop { background: %scrim%; }
 tandivo--BottomSheet { background: %background%; border-top-left-radius: 16px; border-top-right-radius: 16px; }
+QScrollArea#sheetScroll, QWidget#sheetBody { background: transparent; }
 QWidget#dragHandleBar { background: %dragHandle%; border-radius: 2px; }
 QFrame#divider { color: %outlineVariant%; }
 
@@ -179,7 +181,7 @@ QAbstractSpinBox QLineEdit, QComboBox QLineEdit { border: none; padding: 0; back
 
 QComboBox {
     background: %surface%; color: %onSurface%; border: 1px solid %outline%; border-radius: 4px;
-    padding: 7px 9px; min-height: 20px; }
+    padding: 7px 9px; min-height: 20px; combobox-popup: 0; }
 QComboBox:hover { border-color: %onSurface%; }
 QComboBox:focus, QComboBox:on { border: 2px solid %primary%; padding: 6px 8px; }
 QComboBox:disabled { color: %disabledText%; border-color: %outlineVariant%; }
@@ -268,6 +270,23 @@ QString textRoleRules()
         rules += QStringLiteral("[%1=\"%2\"] { %3 }\n")
                      .arg(QLatin1String(kTextRoleProperty), roleName(role), body);
     }
+    // Chips after the roles: a chip's colours are its tone's, whatever its text role.
+    const std::optional<Tone> tones[] = {std::nullopt, Tone::info, Tone::success, Tone::warning, Tone::error};
+    for (const std::optional<Tone> &tone : tones) {
+        const ChipColours c = chipColours(tone);
+        const QString selector =
+            tone
+                ? QStringLiteral("QLabel[%1=\"chip\"][%2=\"%3\"]")
+                      .arg(QLatin1String(kSurfaceRoleProperty), QLatin1String(kToneProperty), roleName(*tone))
+                : QStringLiteral("QLabel[%1=\"chip\"]").arg(QLatin1String(kSurfaceRoleProperty));
+        // Also inside the app bar, whose rule for its labels' colour weighs more (an id).
+        rules += QStringLiteral("%1, QWidget#appBar %1 { color: %2; background: %3; }\n")
+                     .arg(selector, colorName(c.text), colorName(c.background));
+    }
+    rules += QStringLiteral("QLabel[%1=\"chip\"] { border-radius: 10px; padding: 2px 10px; font-size: 12px; "
+                            "font-weight: %2; }\n")
+                 .arg(QLatin1String(kSurfaceRoleProperty))
+                 .arg(strongWeight);
     // After the roles, so that it outweighs their weights.
     rules += QStringLiteral("[%1=\"true\"] { font-weight: %2; }\n")
                  .arg(QLatin1String(kEmphasisProperty))

@@ -1,5 +1,6 @@
 #include "shared/ui/theme.h"
 
+#include "shared/ui/popup_escape.h"
 #include "shared/ui/style_sheet.h"
 
 #include <QApplication>
@@ -64,6 +65,8 @@ QColor color(ColorRole role)
         return QColor(0x8D, 0x6E, 0x00);
     case ColorRole::warningContainer:
         return QColor(0xFF, 0xF3, 0xE0);
+    case ColorRole::onWarningContainer:
+        return QColor(0x6D, 0x55, 0x00);
     case ColorRole::info:
         return QColor(0x15, 0x65, 0xC0);
     case ColorRole::infoContainer:
@@ -181,6 +184,8 @@ QString roleName(ColorRole role)
         return QStringLiteral("warning");
     case ColorRole::warningContainer:
         return QStringLiteral("warningContainer");
+    case ColorRole::onWarningContainer:
+        return QStringLiteral("onWarningContainer");
     case ColorRole::info:
         return QStringLiteral("info");
     case ColorRole::infoContainer:
@@ -400,6 +405,7 @@ void applyTheme(QApplication &app)
     font.setPixelSize(bodyPixelSize);
     app.setFont(font);
     app.setStyleSheet(applicationStyleSheet());
+    keepEscapeInPopups(app);
 }
 
 } // namespace tandivo::ui

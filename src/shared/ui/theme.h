@@ -46,6 +46,7 @@ enum class ColorRole {
     successContainer,
     warning,
     warningContainer,
+    onWarningContainer, // text on warningContainer, dark enough to read (4.5:1)
     info,
     infoContainer,
     appBar,
@@ -148,7 +149,7 @@ QString fixedFontFamily();
 QPalette palette();
 
 // Fusion, the palette, Roboto and the application style sheet, for the
-// whole application.
+// whole application; Escape closes an open pop-up only (popup_escape.h).
 void applyTheme(QApplication &app);
 
 } // namespace tandivo::ui

@@ -267,16 +267,16 @@ private Q_SLOTS:
     {
         ReminderRig rig;
         rig.open<CashReminderScreen>();
-        QTRY_COMPARE(rig.note(),
-                     QStringLiteral("Notifications are switched off for this app. Turn them on in your device settings."));
+        // Said as it is: nothing switched off or declined, no service answers.
+        const QString noService = QStringLiteral(
+            "No notification service answers on this desktop, so the reminder cannot appear here.");
+        QTRY_COMPARE(rig.note(), noService);
         QCOMPARE(rig.armed(), std::nullopt);
         rig.saveButton()->click();
-        // The permission's note is replaced once scheduling fails too.
         QTRY_COMPARE(rig.snack(), QStringLiteral("Reminder set for %1.").arg(shortTime(18, 30)));
-        QCOMPARE(rig.note(),
-                 QStringLiteral("Notifications are switched off for this app. Turn them on in your device settings."));
+        QCOMPARE(rig.note(), noService);
         rig.child<QPushButton>("showOneNow")->click();
-        QTRY_COMPARE(rig.snack(), QStringLiteral("Notifications are blocked for this app."));
+        QTRY_COMPARE(rig.snack(), QStringLiteral("No notification service answers on this desktop."));
     }
 
     // A save before summer time begins sends the offset the clock will have

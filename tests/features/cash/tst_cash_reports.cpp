@@ -216,7 +216,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("fate"); // what the save dialog and the disk do
         QTest::addColumn<QString>("snack");
-        QTest::newRow("saved") << "saved" << "Exported cash report.";
+        QTest::newRow("saved") << "saved"
+                               << "Exported the cash report as %1."; // the file it went to
         QTest::newRow("cancelled") << "cancelled" << "";
         QTest::newRow("unwritable") << "unwritable" << "*";
         QTest::newRow("refused") << "refused" << "You do not have permission to do that.";
@@ -249,7 +250,9 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(rig.server.requestsTo("GET", "/cash/reports.csv").back().rawQuery),
                  QStringLiteral("bookId=b1&type=OUT"));
         if (snack == u"*")
-            QTRY_VERIFY(!rig.snack().isEmpty() && rig.snack() != u"Exported cash report.");
+            QTRY_VERIFY(!rig.snack().isEmpty() && !rig.snack().startsWith(u"Exported"));
+        else if (snack.contains(u"%1"))
+            QTRY_COMPARE(rig.snack(), snack.arg(QDir::toNativeSeparators(path)));
         else if (!snack.isEmpty())
             QTRY_COMPARE(rig.snack(), snack);
         QTest::qWait(50);

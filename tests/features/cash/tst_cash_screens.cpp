@@ -17,12 +17,16 @@
 #include "shared/ui/record_list_view.h"
 
 #include "confirm_answer.h"
+#include "screen_shot.h"
 #include "signed_in_rig.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
@@ -283,6 +287,62 @@ private Q_SLOTS:
         QCOMPARE(queued.front().clientUuid, uuid);
     }
 
+    // The entry sheet opens with the focus in Amount (not on its close
+    // button, where a space would close it); a typed amount is not thrown
+    // away by the close button or Escape without a question.
+    void aTypedEntryIsNotLostWithoutAQuestion()
+    {
+        CashRig rig;
+        rig.open<CashBookScreen>(rig.book());
+        QVERIFY(QTest::qWaitForWindowActive(rig.navigator.window()));
+        QTRY_VERIFY(rig.child<QPushButton>("cashOut")->isEnabled());
+        QTest::mouseClick(rig.child<QPushButton>("cashOut"), Qt::LeftButton);
+        QTRY_VERIFY(rig.sheet());
+        auto *amount = rig.inSheet<QLineEdit>("entryAmount");
+        QTRY_COMPARE(QApplication::focusWidget(), amount);
+        QTest::keyClicks(amount, QStringLiteral("250"));
+        QPointer<BottomSheet> sheet(rig.sheet());
+        rig.inSheet<QToolButton>("closeEntrySheet")->click();
+        QTRY_VERIFY(test::openConfirm(rig.navigator.window()));
+        QVERIFY(test::answerConfirm(rig.navigator.window(), false)); // keep editing
+        QTest::qWait(20);
+        QVERIFY(sheet && sheet->isOpen());
+        QCOMPARE(amount->text(), QStringLiteral("250"));
+        QTest::keyClick(amount, Qt::Key_Escape);
+        QTRY_VERIFY(test::openConfirm(rig.navigator.window()));
+        test::shootScreen(rig.navigator.window(), QStringLiteral("cash-entry-discard-question"));
+        QVERIFY(test::answerConfirm(rig.navigator.window(), true)); // discard
+        QTRY_VERIFY(!sheet);
+        QCOMPARE(rig.server.countOf("POST", "/cash/entries"), 0);
+    }
+
+    // A move's sheet with its error shown squeezes none of its fields.
+    void theEntrySheetMakesRoomForItsError()
+    {
+        CashRig rig;
+        rig.open<CashBookScreen>(rig.book());
+        QTRY_VERIFY(rig.child<QPushButton>("moveMoney")->isEnabled());
+        QTest::mouseClick(rig.child<QPushButton>("moveMoney"), Qt::LeftButton);
+        QTRY_VERIFY(rig.sheet());
+        rig.inSheet<QPushButton>("saveEntry")->click();
+        QTRY_VERIFY(rig.inSheet<QLabel>("entryError")->isVisible());
+        QTest::qWait(50);
+        for (const char *name :
+             {"entryAmount", "targetBookBox", "entryParty", "entryNote", "entryReference"}) {
+            auto *w = rig.inSheet<QWidget>(name);
+            QVERIFY2(w->height() >= w->minimumSizeHint().height(), name);
+        }
+        auto *error = rig.inSheet<QLabel>("entryError");
+        QVERIFY(error->height() >= error->heightForWidth(error->width()));
+        test::shootScreen(rig.sheet(), QStringLiteral("cash-move-error"));
+        if (test::shootingScreens()) {
+            auto *books = rig.inSheet<QComboBox>("targetBookBox");
+            books->showPopup();
+            test::shootScreen(rig.sheet(), QStringLiteral("cash-move-books-open"));
+            books->hidePopup();
+        }
+    }
+
     void amountsRefusedUnderTheForm_data()
     {
         QTest::addColumn<QString>("typed");
@@ -354,7 +414,8 @@ private Q_SLOTS:
     }
 
     // A correction asks for a reason of 3 characters or more; retried after
-    // a lost answer it carries the same UUID, so the service reverses once.
+    // a lost answer it carries the same UUID, so the service reverses once,
+    // and the reason sent first, shown locked: what is sent is what is shown.
     void aCorrectionIsRetriedUnderOneUuid()
     {
         CashRig rig;
@@ -376,17 +437,25 @@ private Q_SLOTS:
             auto *dialog = rig.navigator.window()->findChild<QDialog *>(QStringLiteral("correctionDialog"));
             auto *reason = dialog->findChild<QLineEdit *>(QStringLiteral("correctionReason"));
             auto *confirm = dialog->findChild<QPushButton *>(QStringLiteral("confirmCorrection"));
-            type(reason, QStringLiteral(" ab "));
-            confirm->click();
-            QTest::qWait(50);
-            QVERIFY(dialog->isVisible()); // too short: it stays
-            type(reason, QStringLiteral("paid 50"));
+            if (attempt == 1) {
+                type(reason, QStringLiteral(" ab "));
+                confirm->click();
+                QTest::qWait(50);
+                QVERIFY(dialog->isVisible()); // too short: it stays
+                type(reason, QStringLiteral("paid 50"));
+            } else {
+                QCOMPARE(reason->text(), QStringLiteral("paid 50"));
+                QVERIFY(reason->isReadOnly());
+                type(reason, QStringLiteral("entered twice")); // locked: nothing changes
+                QCOMPARE(reason->text(), QStringLiteral("paid 50"));
+            }
             confirm->click();
             QTRY_COMPARE(rig.server.countOf("POST", "/cash/entries/e1/correct"), attempt);
             QTRY_COMPARE(rig.inSheet<QLabel>("entryError")->text(), QStringLiteral("No connection to the server."));
         }
         const auto sent = rig.server.requestsTo("POST", "/cash/entries/e1/correct");
         const bj::object body = sent.back().json().as_object();
+        QCOMPARE(sent.front().json().at("reason"), bj::value("paid 50"));
         QCOMPARE(body.at("reason"), bj::value("paid 50"));
         QCOMPARE(body.at("amount").to_number<double>(), 50.0);
         QCOMPARE(sent.front().json().at("clientUuid"), body.at("clientUuid"));
@@ -434,6 +503,13 @@ private Q_SLOTS:
         QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("categoryName")), QStringLiteral("fuel"));
         dialog->findChild<QPushButton *>(QStringLiteral("addCategoryName"))->click();
         QTRY_COMPARE(rig.inSheet<SearchPickerField>("entrySubCategory")->lineEdit()->text(), QStringLiteral("Fuel"));
+        // The sheet grew (or scrolls) for the sub-category: no field is cut in half.
+        QTest::qWait(50);
+        for (const char *name : {"entryAmount", "entryModeBox", "entryNote", "entryParty"}) {
+            auto *w = rig.inSheet<QWidget>(name);
+            QVERIFY2(w->height() >= w->minimumSizeHint().height(), name);
+        }
+        test::shootScreen(rig.sheet(), QStringLiteral("cash-entry-category"));
         QCOMPARE(json::toJsonText(rig.lastBody("POST", "/cash/categories")),
                  QStringLiteral(R"({"name":"Fuel","kind":"OUT","parentId":"c1","bookId":"b1"})"));
         type(rig.inSheet<QLineEdit>("entryAmount"), QStringLiteral("30"));

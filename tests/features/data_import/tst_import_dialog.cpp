@@ -13,6 +13,7 @@
 #include "test_home.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -162,6 +163,10 @@ private Q_SLOTS:
                  QByteArray("sku,name,category,costPrice,retailPrice,quantity,barcode,unit,brand,"
                             "sellOnline\nSKU-001,Sample Product,General,10,15,0,,pcs,,yes"));
         QCOMPARE(rig.chooser.questions().last().suggestedName, QStringLiteral("products-template.csv"));
+        // The snack bar names the file, so the owner knows where it went.
+        QTRY_COMPARE(rig.snack(),
+                     QStringLiteral("Saved the template as %1.")
+                         .arg(QDir::toNativeSeparators(rig.home.file(QStringLiteral("template-0.csv")))));
 
         // A place that cannot be written is reported, not passed over.
         rig.chooser.answerSave(rig.home.file(QStringLiteral("no-folder/t.csv")));

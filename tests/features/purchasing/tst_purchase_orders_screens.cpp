@@ -29,6 +29,7 @@
 
 #include "confirm_answer.h"
 #include "purchase_rig.h"
+#include "screen_shot.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -372,9 +373,20 @@ private Q_SLOTS:
         auto *amount = dialog->findChild<QLineEdit *>();
         QCOMPARE(amount->text(), QStringLiteral("300"));
         auto *confirm = dialog->findChild<QPushButton *>("confirmDeposit");
-        typeInto(amount, QStringLiteral("300.01"));
-        QTest::mouseClick(confirm, Qt::LeftButton);
-        QTest::qWait(50);
+        // Each refusal is said whole under the amount, the dialog as tall as it needs.
+        auto *error = dialog->findChild<QLabel *>("depositAmountError");
+        const QStringList refused{QStringLiteral("1,000"), QStringLiteral("NaN"), QStringLiteral("300.01")};
+        for (const QString &typed : refused) {
+            typeInto(amount, typed);
+            QTest::mouseClick(confirm, Qt::LeftButton);
+            QTRY_VERIFY2(
+                error->isVisible() && error->height() >= error->heightForWidth(error->width()) &&
+                    dialog->rect().contains(QRect(error->mapTo(dialog, QPoint(0, 0)), error->size())),
+                qPrintable(typed));
+            QVERIFY(error->mapTo(dialog, QPoint(0, error->height())).y() <=
+                    confirm->mapTo(dialog, QPoint(0, 0)).y());
+            test::shootScreen(dialog, QStringLiteral("deposit-error-%1").arg(refused.indexOf(typed) + 1));
+        }
         QCOMPARE(rig.server.countOf("POST", "/purchases/pay"), 0); // above the balance: refused here
         typeInto(amount, QStringLiteral("100"));
         QTest::mouseClick(confirm, Qt::LeftButton);

@@ -19,16 +19,18 @@
 #include "shared/ui/theme.h"
 
 #include "purchase_rig.h"
+#include "screen_shot.h"
 
-#include <QComboBox>
-#include <QScrollArea>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
+#include <QToolButton>
 
 using namespace tandivo;
 using namespace tandivo::purchasing;
@@ -129,6 +131,11 @@ private Q_SLOTS:
         fillFive(rig, form);
         if (!currency.isEmpty()) {
             auto *code = rig.child<QComboBox>("currency");
+            if (test::shootingScreens()) {
+                code->showPopup();
+                test::shootScreen(screen, QStringLiteral("receipt-currency-open"));
+                code->hidePopup();
+            }
             code->setCurrentIndex(code->findText(currency));
             Q_EMIT code->activated(code->currentIndex());
             QLineEdit *rate = rig.child<QLineEdit>("rate");
@@ -139,20 +146,29 @@ private Q_SLOTS:
         rig.child<QLineEdit>("carriage")->setText(QStringLiteral("60"));
         QTest::qWait(100);
         picture(screen, shot);
-        // The window keeps the screen's size: the form scrolls to its button.
+        // The window keeps the screen's size; the form scrolls above its foot,
+        // and the total, what is owed and the button stay in view.
         QCOMPARE(screen->window()->size(), QSize(1366, 768));
+        const QRect window = screen->window()->rect();
+        for (const char *name : {"total", "owing", "receive"})
+            QVERIFY2(window.contains(inWindow(rig.child(name))) && rig.child(name)->isVisible(), name);
         auto *scroll = rig.child<QScrollArea>("receiveScroll");
-        QPushButton *receive = rig.child<QPushButton>("receive");
-        scroll->ensureWidgetVisible(receive);
+        scroll->ensureWidgetVisible(rig.child("updatePrices"));
         QTest::qWait(50);
-        QVERIFY(scroll->viewport()->rect().contains(QRect(receive->mapTo(scroll->viewport(), QPoint(0, 0)), receive->size())));
         picture(screen, QStringLiteral("bottom-") + shot);
-        // Every line shows whole in the table, at least one figure of each.
+        // Every line shows whole in the table, and its value whole ("GHS 975.00", not "GHS 97…").
         ui::LineTable *table = form->lineTable();
         for (int row = 0; row < 5; ++row) {
             const QRect r = table->visualRect(form->lines()->index(row, ReceiptLineModel::productColumn));
             QVERIFY2(table->viewport()->rect().contains(r), qPrintable(QStringLiteral("line %1").arg(row)));
+            const QModelIndex value = form->lines()->index(row, ReceiptLineModel::valueColumn);
+            const QString text = value.data().toString();
+            QVERIFY2(table->fontMetrics().horizontalAdvance(text) + 8 <= table->columnWidth(value.column()),
+                     qPrintable(text));
         }
+        // A bigger value still shows whole.
+        QVERIFY(table->fontMetrics().horizontalAdvance(QStringLiteral("GHS 158,000.00")) + 8 <=
+                table->columnWidth(ReceiptLineModel::valueColumn));
         if (!currency.isEmpty())
             QVERIFY(rig.child<QLabel>("totalInBase")->isVisible());
     }
@@ -165,6 +181,11 @@ private Q_SLOTS:
         });
         rig.server.reply("GET", "/purchases/payments", Reply::json(kPaymentsOf2));
         PurchaseScreen *screen = rig.openReady();
+        // The title bar's "Pay Supplier", which the receipt form's text points to, says so.
+        auto *pay = rig.child<QToolButton>("paySupplier");
+        QCOMPARE(pay->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        QCOMPARE(pay->text(), QStringLiteral("Pay Supplier"));
+        QVERIFY(pay->fontMetrics().horizontalAdvance(pay->text()) + pay->iconSize().width() <= pay->width());
 
         screen->showSection(PurchaseScreen::received);
         auto *received = rig.child<ReceivedPage>("receivedPage");

@@ -18,6 +18,7 @@
 
 #include "confirm_answer.h"
 #include "purchase_rig.h"
+#include "screen_shot.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -194,6 +195,7 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         ShipmentRig rig;
         rig.openShipment(shipmentJson(status.toStdString(), kOrders));
+        test::shootScreen(rig.navigator.top(), QStringLiteral("shipment-") + status.toLower());
         QString got;
         for (const auto &[name, mark] :
              std::initializer_list<std::pair<const char *, QChar>>{{"markInTransit", u'T'},

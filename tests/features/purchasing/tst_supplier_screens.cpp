@@ -21,6 +21,7 @@
 #include "shared/snack_bar.h"
 
 #include "purchase_rig.h"
+#include "screen_shot.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -291,8 +292,14 @@ private Q_SLOTS:
         auto *pay = dialog->findChild<QPushButton *>("confirmSettle");
         typeInto(amount, QStringLiteral("300"));
         QTest::mouseClick(pay, Qt::LeftButton);
-        QCOMPARE(dialog->findChild<QLabel *>("settleAmountError")->text(),
-                 QStringLiteral("That is more than you owe this supplier (GHS 250.50)."));
+        auto *error = dialog->findChild<QLabel *>("settleAmountError");
+        QCOMPARE(error->text(), QStringLiteral("That is more than you owe this supplier (GHS 250.50)."));
+        // Said whole under the amount, above the buttons: the dialog makes room.
+        QTRY_VERIFY(error->height() >= error->heightForWidth(error->width()) &&
+                    dialog->rect().contains(QRect(error->mapTo(dialog, QPoint(0, 0)), error->size())));
+        QVERIFY(error->mapTo(dialog, QPoint(0, error->height())).y() <= pay->mapTo(dialog, QPoint(0, 0)).y());
+        QVERIFY(amount->height() >= amount->minimumSizeHint().height());
+        test::shootScreen(dialog, QStringLiteral("settle-error"));
         QCOMPARE(rig.server.countOf("POST", "/purchases/settle"), 0);
         QTest::mouseClick(dialog->findChild<QPushButton *>("payEverything"), Qt::LeftButton);
         QCOMPARE(amount->text(), QStringLiteral("250.50"));

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace tandivo;
@@ -73,8 +74,12 @@ private Q_SLOTS:
         rig.devices.launcher.succeed = false;
         wait(sales::printSalesDocument(view, rig.scope, order));
         QTRY_VERIFY(SnackBar::current(view));
-        QCOMPARE(SnackBar::current(view)->text(),
-                 QStringLiteral("Print failed: Could not open the document for printing."));
+        QVERIFY2(QRegularExpression(
+                     QStringLiteral("^Print failed: No browser opened the page to print\\. It is saved as "
+                                    ".+/pos_doc_\\d+\\.html: open it in a browser to print it\\.$"))
+                     .match(SnackBar::current(view)->text())
+                     .hasMatch(),
+                 qPrintable(SnackBar::current(view)->text()));
     }
 
     void emailFilledFromTheDocument()

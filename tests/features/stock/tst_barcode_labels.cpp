@@ -8,6 +8,7 @@
 #include "stock_screen_rig.h"
 
 #include "confirm_answer.h"
+#include "screen_shot.h"
 #include "shot.h"
 
 #include "core/async.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 
@@ -301,7 +303,16 @@ private Q_SLOTS:
 
         rig.devices.launcher.succeed = false;
         QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
-        QTRY_COMPARE(snackIn(d), QStringLiteral("Print failed: Could not open the document for printing."));
+        // Where the page went, to open it by hand.
+        QTRY_VERIFY(
+            snackIn(d).startsWith(QStringLiteral("Print failed: No browser opened the page to print. It is "
+                                                 "saved as ")));
+        QVERIFY2(
+            QRegularExpression(QStringLiteral("/pos_doc_\\d+\\.html: open it in a browser to print it\\.$"))
+                .match(snackIn(d))
+                .hasMatch(),
+            qPrintable(snackIn(d)));
+        test::shootScreen(d, QStringLiteral("labels-print-failed"));
         QVERIFY(d->isVisible());
         d->reject();
     }

@@ -4,6 +4,7 @@
 // by id, package components never offering the product edited, kitchen
 // stations, the picture preview (web addresses only, no session token), the
 // rental fields, and the editor opened by route after its fetch.
+#include "screen_shot.h"
 #include "stock_rig.h"
 
 #include "features/stock/editor/bundle_lines.h"
@@ -235,6 +236,33 @@ private Q_SLOTS:
                                 R"({"sku":"TEE01-M-RED","size":"M","colour":"Red","priceDelta":-2.0},)"
                                 R"({"id":"v1","sku":"TEE01-S","size":"S","priceDelta":0.0},)"
                                 R"({"sku":"TEE01-S-RED","size":"S","colour":"Red","priceDelta":0.0}])"));
+    }
+
+    // Variants generated right after typing a new product's code are named
+    // from that code (not "SKU"), so a second product's never collide with
+    // the first's; the code then saves as the SKU.
+    void variantsTakeTheCodeStillInTheBox()
+    {
+        StockRig rig;
+        ProductFormScreen *form = openEditor(rig);
+        QTRY_VERIFY(form->isReady());
+        rig.child<QLineEdit>("name")->setText(QStringLiteral("Polo shirt"));
+        QTest::keyClicks(rig.child<QLineEdit>("codeField"), QStringLiteral("POLO7"));
+        test::shootScreen(form, QStringLiteral("product-general"));
+        showTab(rig, "inventory");
+        QTest::keyClicks(rig.child<QLineEdit>("sizesField"), QStringLiteral("S,L,"));
+        QTest::mouseClick(rig.child<QPushButton>("generateVariants"), Qt::LeftButton);
+        VariantLines *lines =
+            qobject_cast<InventoryTab *>(rig.child<QWidget>("inventoryTab"))->variantLines();
+        QStringList skus;
+        for (int r = 0; r < lines->rowCount(); ++r)
+            skus << cell(lines, r, VariantLines::skuColumn);
+        QCOMPARE(skus, (QStringList{"POLO7-L", "POLO7-S"}));
+        const boost::json::object body = saveAndRead(rig, "POST", "/products");
+        QCOMPARE(json::text(body, "sku"), QStringLiteral("POLO7"));
+        QCOMPARE(textOf(body.at("variants")),
+                 QStringLiteral(R"([{"sku":"POLO7-L","size":"L","priceDelta":0.0},)"
+                                R"({"sku":"POLO7-S","size":"S","priceDelta":0.0}])"));
     }
 
     void removingEveryVariantSendsAnEmptyList()

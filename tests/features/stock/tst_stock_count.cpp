@@ -3,6 +3,7 @@
 // request cannot land after a newer one, a failed save putting back only
 // counts that have nothing newer, completion stopping on a failed save and
 // waiting for the request in flight, and leaving with counts unsent.
+#include "screen_shot.h"
 #include "stocktake_rig.h"
 
 #include "confirm_answer.h"
@@ -348,6 +349,13 @@ private Q_SLOTS:
         rig.navigator.push(new QWidget);
         auto *list = rig.open<StockTakeScreen>();
         QTRY_COMPARE(list->stocktakes().size(), 3);
+        // The floating button shows its whole text ("Start a count", not "Start a c").
+        auto *startCount = rig.child<QPushButton>("startCount");
+        QVERIFY(startCount->fontMetrics().horizontalAdvance(startCount->text()) +
+                    startCount->iconSize().width() <
+                startCount->width());
+        QVERIFY(list->rect().contains(QRect(startCount->mapTo(list, QPoint(0, 0)), startCount->size())));
+        test::shootScreen(list, QStringLiteral("stocktake-list"));
         QCOMPARE(tableRows(list->list()->table()).mid(0, 3),
                  QStringList({QStringLiteral("\u270E | ST-0004 | 12 Mar 2026 - Ama - draft"),
                               QStringLiteral("\u2714 | ST-0003 | 1 Feb 2026 - completed"),

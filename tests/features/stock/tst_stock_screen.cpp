@@ -6,6 +6,7 @@
 // movements refused offline (nothing queued) and retried under one UUID;
 // a refused location save keeping what was typed; and the screen closed
 // while its requests hang.
+#include "screen_shot.h"
 #include "stock_screen_rig.h"
 
 #include "features/stock/levels/location_dialog.h"
@@ -306,6 +307,14 @@ private Q_SLOTS:
         QCOMPARE(errorOf("stockProductError"), productError);
         QCOMPARE(errorOf("adjustQuantityError"), quantityError);
         QVERIFY(d->isVisible());
+        test::shootScreen(
+            d, QStringLiteral("adjustment-errors-%1").arg(QString::fromLatin1(QTest::currentDataTag())));
+        if (test::shootingScreens() && quantity == u"0") {
+            auto *type = d->findChild<QComboBox *>(QStringLiteral("adjustType"));
+            type->showPopup();
+            test::shootScreen(d, QStringLiteral("adjustment-type-open"));
+            type->hidePopup();
+        }
         QCOMPARE(rig.server.countOf("POST", "/stock/adjustments"), 0);
         // A product without variants shows no variant field; the tee shirt does.
         QVERIFY(!d->findChild<QWidget *>(QStringLiteral("stockVariantField"))->isVisibleTo(d));
@@ -325,6 +334,12 @@ private Q_SLOTS:
         startDetached(screen->openMovement());
         QDialog *d = nullptr;
         QTRY_VERIFY((d = rig.dialog("movementDialog")));
+        if (test::shootingScreens()) {
+            auto *to = d->findChild<QComboBox *>(QStringLiteral("moveTo"));
+            to->showPopup();
+            test::shootScreen(d, QStringLiteral("movement-branches-open"));
+            to->hidePopup();
+        }
         StockScreenRig::pickProduct(d, QStringLiteral("Milo"));
         StockScreenRig::typeInto(d->findChild<QLineEdit *>(QStringLiteral("moveQuantity")),
                                  QStringLiteral("2.5"));

@@ -205,7 +205,17 @@ private Q_SLOTS:
             wait(printHtmlDocument(m_rig->devices, "<body>x</body>"));
             QFAIL("no error");
         } catch (const PrintError &e) {
-            QCOMPARE(QString::fromUtf8(e.what()), "Could not open the document for printing.");
+            // Where the page is, so that it can be opened by hand.
+            const QString said = QString::fromUtf8(e.what());
+            const QRegularExpression saved(
+                QStringLiteral("^No browser opened the page to print\\. It is saved as "
+                               "(.+/pos_doc_\\d+\\.html): open it in a browser to print it\\.$"));
+            const QRegularExpressionMatch m = saved.match(said);
+            QVERIFY2(m.hasMatch(), qPrintable(said));
+            QVERIFY(QFileInfo(m.captured(1)).absolutePath() == QFileInfo(printDir()).absoluteFilePath());
+            QFile page(m.captured(1));
+            QVERIFY(page.open(QIODevice::ReadOnly));
+            QVERIFY(page.readAll().contains("<body>x"));
         }
         m_rig->launcher.succeed = true;
         m_rig->launcher.opened.clear();

@@ -7,8 +7,12 @@
 #include "task_wait.h"
 #include "test_home.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTest>
 
 using namespace tandivo;
@@ -116,7 +120,8 @@ private Q_SLOTS:
         write(home, QStringLiteral("chosen.csv"), "old contents that are longer");
         chooser.scripted.answerSave(path);
         const QString text = QString::fromUtf8("name,price\nKɔkɔ \"fine\",5");
-        QVERIFY(test::wait(saveTextFile(nullptr, QStringLiteral("products-template.csv"), text)));
+        QCOMPARE(test::wait(saveTextFile(nullptr, QStringLiteral("products-template.csv"), text)),
+                 std::optional<QString>(QDir::toNativeSeparators(path)));
         QCOMPARE(read(path), text.toUtf8());
         QCOMPARE(chooser.scripted.questions()[0].kind, ScriptedFileChooser::Question::Kind::Save);
         QCOMPARE(chooser.scripted.questions()[0].suggestedName, QStringLiteral("products-template.csv"));
@@ -148,9 +153,17 @@ private Q_SLOTS:
         QCOMPARE(test::wait(std::move(picked)), std::optional<QString>(path));
         QTRY_VERIFY(!dialog());
 
+        // Saving starts in the documents folder, made when missing, with the name offered there.
+        const QByteArray home0 = qgetenv("HOME");
+        const auto homeBack = qScopeGuard([&home0] { qputenv("HOME", home0); });
+        qputenv("HOME", home.file(QStringLiteral("user")).toUtf8());
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QVERIFY(documents.startsWith(home.file(QStringLiteral("user"))));
         auto cancelled = chooser.chooseSavePath(&window, QStringLiteral("Save"), QStringLiteral("t.csv"), {});
         QVERIFY(dialog());
         QCOMPARE(dialog()->acceptMode(), QFileDialog::AcceptSave);
+        QVERIFY(QFileInfo(documents).isDir());
+        QCOMPARE(dialog()->directory().absolutePath(), QDir(documents).absolutePath());
         dialog()->reject();
         QCOMPARE(test::wait(std::move(cancelled)), std::optional<QString>());
         QTRY_VERIFY(!dialog());

@@ -14,6 +14,7 @@
 #include <QCoro/QCoroTimer>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -729,6 +730,49 @@ private Q_SLOTS:
         auto orphaned = showSearchPicker(doomed, countryOptions(), std::nullopt, QString());
         delete doomed;
         QCOMPARE(test::wait(std::move(orphaned), std::chrono::seconds(2)), std::nullopt);
+    }
+
+    // Tab goes from field to field: from the one before the picker, to the
+    // picker's text, to the field after; its clear and arrow buttons and a
+    // button beside it ("New supplier") are the mouse's, never stops.
+    void tabGoesFromFieldToField_data()
+    {
+        QTest::addColumn<bool>("chosen");
+        QTest::addColumn<bool>("sideButton");
+        QTest::addColumn<QStringList>("stops");
+        const QStringList stops{QStringLiteral("pickerText"), QStringLiteral("after"),
+                                QStringLiteral("before")};
+        QTest::newRow("empty") << false << false << stops;
+        QTest::newRow("a value chosen") << true << false << stops;
+        QTest::newRow("a value chosen, a button beside") << true << true << stops;
+    }
+    void tabGoesFromFieldToField()
+    {
+        QFETCH(bool, chosen);
+        QFETCH(bool, sideButton);
+        QFETCH(QStringList, stops);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *before = new QLineEdit(&window);
+        before->setObjectName(QStringLiteral("before"));
+        layout->addWidget(before);
+        PickerForm f(chosen ? std::optional<Drink>(kDrinks.first()) : std::nullopt);
+        f.field->setParent(&window);
+        if (sideButton)
+            f.field->addSideButton(Glyph::personAdd, QStringLiteral("newDrink"), QStringLiteral("New drink"));
+        layout->addWidget(f.field);
+        auto *after = new QLineEdit(&window);
+        after->setObjectName(QStringLiteral("after"));
+        layout->addWidget(after);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        before->setFocus();
+        QStringList visited;
+        for (int i = 0; i < stops.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+        }
+        QCOMPARE(visited, stops);
     }
 };
 

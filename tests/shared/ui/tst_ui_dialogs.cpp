@@ -1,15 +1,22 @@
 // The dialog frame: its button row and keys, the busy confirm that runs work
 // once and keeps the dialog on a failure, the width rule, the frame inside a
-// page, and the waits that end when the dialog goes.
+// page, the waits that end when the dialog goes, the height that makes room
+// for error lines, the focus on opening and the question before a typed
+// amount is thrown away.
+#include "confirm_answer.h"
 #include "gate.h"
 #include "task_wait.h"
 
 #include "shared/ui/busy_button.h"
 #include "shared/ui/dialog_answer.h"
 #include "shared/ui/dialog_frame.h"
+#include "shared/ui/form_field.h"
+#include "shared/ui/money_field.h"
 
 #include "core/user_error.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -17,13 +24,16 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <QtTest/qtestspontaneevent.h>
 
 using namespace tandivo;
 using namespace tandivo::ui;
 
 Q_DECLARE_METATYPE(tandivo::ui::DialogWidth)
 Q_DECLARE_METATYPE(tandivo::ui::Confirm)
+Q_DECLARE_METATYPE(tandivo::ui::Presentation)
 
 namespace {
 
@@ -56,6 +66,58 @@ struct Asked
         return finished.count();
     }
 };
+
+// A payment dialog as the screens make them: a help button before the
+// fields, an amount, a note, "Cancel" and "Pay".
+struct Payment
+{
+    QWidget window;
+    QWidget *page = new QWidget(&window);
+    DialogFrame *dialog;
+    MoneyField *amount = new MoneyField(QStringLiteral("amount"));
+    FormField *amountField;
+    QLineEdit *note;
+
+    explicit Payment(Presentation presentation = Presentation::window)
+    {
+        window.resize(1366, 700);
+        page->setGeometry(window.rect());
+        window.show();
+        dialog = new DialogFrame(page, {.objectName = QStringLiteral("payDialog"),
+                                        .title = QStringLiteral("Pay Kasapreko Distributors"),
+                                        .presentation = presentation});
+        auto *help = new QToolButton(dialog);
+        help->setObjectName(QStringLiteral("help"));
+        dialog->body()->addWidget(help);
+        amountField = new FormField(amount, QStringLiteral("amount"), QStringLiteral("Amount"), dialog);
+        dialog->body()->addWidget(amountField);
+        auto *noteField = new FormField(QStringLiteral("note"), QStringLiteral("Note"), dialog);
+        note = noteField->edit();
+        dialog->body()->addWidget(noteField);
+        dialog->addDismissButton(QStringLiteral("cancel"), QStringLiteral("Cancel"));
+        dialog->addConfirmButton(QStringLiteral("pay"), QStringLiteral("Pay"));
+    }
+
+    bool open()
+    {
+        dialog->open();
+        return QTest::qWaitForWindowActive(dialog->window());
+    }
+};
+
+// The close event a window's own close button sends (a spontaneous one).
+void closeAsTheWindowButtonDoes(QWidget *window)
+{
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    qApp->notify(window, &close);
+}
+
+// The rectangle of `w` in `dialog`.
+QRect inDialog(const QWidget *w, const QWidget *dialog)
+{
+    return QRect(w->mapTo(dialog, QPoint(0, 0)), w->size());
+}
 
 } // namespace
 
@@ -298,6 +360,111 @@ private Q_SLOTS:
         QTRY_VERIFY(!guard); // deleted once the wait is over
         if (how != QLatin1String("gone"))
             delete window;
+    }
+
+    // An error under a field takes room: the dialog is as tall as its content
+    // at its width, the line whole above the buttons; it goes back once the
+    // error is mended.
+    void anErrorLineMakesRoom()
+    {
+        Payment p;
+        QVERIFY(p.open());
+        const int opened = p.dialog->height();
+        p.amountField->setError(
+            QStringLiteral("That is more than you owe this supplier (GHS 1,234,567.89). Pay "
+                           "at most what the bills still owe."));
+        auto *error = p.dialog->findChild<QLabel *>(QStringLiteral("amountError"));
+        QTRY_COMPARE(p.dialog->height(), p.dialog->layout()->totalHeightForWidth(p.dialog->width()));
+        QVERIFY(p.dialog->height() > opened);
+        QVERIFY(error->height() >= error->heightForWidth(error->width()));
+        QVERIFY(p.dialog->rect().contains(inDialog(error, p.dialog)));
+        QVERIFY(inDialog(error, p.dialog).bottom() < inDialog(p.dialog->confirmButton(), p.dialog).top());
+        QVERIFY(p.amount->height() >= p.amount->minimumSizeHint().height());
+        p.amountField->setError(std::nullopt);
+        QTRY_COMPARE(p.dialog->height(), opened);
+    }
+
+    // It opens with the focus in its first field, not on a button before it.
+    void opensWithTheFocusInItsFirstField_data()
+    {
+        QTest::addColumn<Presentation>("presentation");
+        QTest::newRow("a window") << Presentation::window;
+        QTest::newRow("in the page") << Presentation::inPage;
+    }
+    void opensWithTheFocusInItsFirstField()
+    {
+        QFETCH(Presentation, presentation);
+        Payment p(presentation);
+        QVERIFY(p.open());
+        QTRY_COMPARE(QApplication::focusWidget(), p.amount);
+    }
+
+    // A typed amount is not thrown away without a question: Escape, the
+    // window's close button and a press on the scrim ask; "Keep editing"
+    // keeps it, "Discard" closes. "Cancel" closes at once, as does anything
+    // with no typed amount (a note, an amount the program set).
+    void closingAFilledDialogAsks_data()
+    {
+        QTest::addColumn<Presentation>("presentation");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("typed"); // "amount", "note", "set"
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("Escape, amount typed") << Presentation::window << "escape"
+                                              << "amount" << true;
+        QTest::newRow("close button, amount typed") << Presentation::window << "close"
+                                                    << "amount" << true;
+        QTest::newRow("scrim, amount typed") << Presentation::inPage << "scrim"
+                                             << "amount" << true;
+        QTest::newRow("Cancel, amount typed") << Presentation::window << "cancel"
+                                              << "amount" << false;
+        QTest::newRow("Escape, a note typed") << Presentation::window << "escape"
+                                              << "note" << false;
+        QTest::newRow("Escape, amount set") << Presentation::window << "escape"
+                                            << "set" << false;
+    }
+    void closingAFilledDialogAsks()
+    {
+        QFETCH(Presentation, presentation);
+        QFETCH(QString, how);
+        QFETCH(QString, typed);
+        QFETCH(bool, asks);
+        Payment p(presentation);
+        QSignalSpy finished(p.dialog, &QDialog::finished);
+        QVERIFY(p.open());
+        if (typed == u"amount")
+            QTest::keyClicks(p.amount, QStringLiteral("1500"));
+        else if (typed == u"note")
+            QTest::keyClicks(p.note, QStringLiteral("for March"));
+        else
+            p.amount->setValue(1500);
+        QTest::keyClick(p.amount, Qt::Key_Tab); // shown again as "1,500.00", still typed
+        const auto close = [&] {
+            if (how == u"escape")
+                QTest::keyClick(p.dialog->focusWidget(), Qt::Key_Escape);
+            else if (how == u"close")
+                closeAsTheWindowButtonDoes(p.dialog);
+            else if (how == u"scrim")
+                QTest::mouseClick(p.dialog, Qt::LeftButton, {}, QPoint(3, 3));
+            else
+                p.dialog->dismissButton()->click();
+        };
+        close();
+        if (!asks) {
+            QTRY_COMPARE(finished.count(), 1);
+            QVERIFY(!test::openConfirm(p.dialog));
+            return;
+        }
+        QTRY_VERIFY(test::openConfirm(p.dialog));
+        QVERIFY(test::answerConfirm(p.dialog, false)); // keep editing
+        QTest::qWait(20);
+        QCOMPARE(finished.count(), 0);
+        QVERIFY(p.dialog->isVisible());
+        QCOMPARE(p.amount->text(), QStringLiteral("1,500.00"));
+        close();
+        QTRY_VERIFY(test::openConfirm(p.dialog));
+        QVERIFY(test::answerConfirm(p.dialog, true)); // discard
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toInt(), int(QDialog::Rejected));
     }
 
     void showDialogWaitsUntilItCloses()

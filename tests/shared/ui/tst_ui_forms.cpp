@@ -238,6 +238,19 @@ private Q_SLOTS:
                  QStringLiteral("At least 6 characters"));
     }
 
+    // A name pasted with control characters (NUL, BEL, a line break) keeps
+    // only its letters, as the field shows and the form reads it; a
+    // direction mark is a letter of the name and stays.
+    void aNamesControlCharactersNeverEnter()
+    {
+        FormField f(QStringLiteral("supplierName"), QStringLiteral("Name"));
+        QSignalSpy changed(&f, &FormField::valueChanged);
+        f.edit()->insert(QStringLiteral("Kasa\u0007preko\u0000 Dist\nributors\u202E"));
+        QCOMPARE(f.edit()->text(), QStringLiteral("Kasapreko Distributors\u202E"));
+        QCOMPARE(f.value(), f.edit()->text());
+        QCOMPARE(changed.count(), 1);
+    }
+
     void aNumberThatDoesNotReadIsNamedOnLeaving()
     {
         QWidget window;

@@ -13,9 +13,11 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace tandivo;
 using namespace tandivo::ui;
@@ -443,6 +445,44 @@ private Q_SLOTS:
         QCOMPARE(editor->text(), QStringLiteral("ten"));
         QTRY_VERIFY(editor->hasFocus());
         QVERIFY(table.viewport()->rect().intersects(cellRect(table, row, priceCol)));
+    }
+
+    // "Add a line" gives the new line's first cell the focus (its product),
+    // on demand or with every editor open; Tab then goes on to its count.
+    void aNewLineTakesTheFocus_data()
+    {
+        QTest::addColumn<bool>("alwaysOpen");
+        QTest::newRow("on demand") << false;
+        QTest::newRow("every editor open") << true;
+    }
+    void aNewLineTakesTheFocus()
+    {
+        QFETCH(bool, alwaysOpen);
+        Sheet s;
+        s.model->setLines(s.lines(2));
+        QWidget page;
+        auto *layout = new QVBoxLayout(&page);
+        auto *table = new LineTable(s.model, QStringLiteral("sheet"), &page,
+                                    alwaysOpen ? LineEditing::alwaysOpen : LineEditing::onDemand);
+        layout->addWidget(table);
+        QPushButton *add = addLineButton(table, QStringLiteral("addLine"), QStringLiteral("Add a line"),
+                                         &page, [&s] { s.model->appendLine(); });
+        layout->addWidget(add);
+        page.resize(800, 400);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        add->setFocus();
+        QTest::keyClick(add, Qt::Key_Space);
+        QCOMPARE(s.model->rowCount(), 3);
+        auto *picker = qobject_cast<SearchPickerField *>(table->editorAt(2, productCol));
+        QVERIFY(picker);
+        QTRY_COMPARE(QApplication::focusWidget(), picker->lineEdit());
+        if (alwaysOpen) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTRY_COMPARE(QApplication::focusWidget(), table->editorAt(2, countedCol));
+        } else {
+            QCOMPARE(table->currentIndex(), s.at(2, productCol));
+        }
     }
 };
 

@@ -7,14 +7,17 @@
 #include "task_wait.h"
 
 #include "shared/ui/busy_button.h"
+#include "shared/ui/buttons.h"
 #include "shared/ui/form.h"
 #include "shared/ui/form_field.h"
+#include "shared/ui/list_page.h"
 #include "shared/ui/load_stack.h"
 #include "shared/ui/record_actions_page.h"
 #include "shared/ui/record_list_view.h"
 #include "shared/ui/record_model.h"
 #include "shared/ui/settings_page.h"
 #include "shared/ui/settings_rows.h"
+#include "shared/ui/style_sheet.h"
 
 #include "core/async.h"
 #include "core/user_error.h"
@@ -22,12 +25,16 @@
 #include "shared/navigation/navigator.h"
 #include "shared/spinner.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
@@ -357,6 +364,40 @@ private Q_SLOTS:
         QVERIFY(!stack.isShowingFailure());
         stack.setCurrentWidget(content);
         QVERIFY(!stack.isShowingLoading());
+    }
+
+    // A floating button shows its whole text ("Start a count", not "Start a
+    // c"), in the theme's padding, over the page's lower right corner; the
+    // round add button of a list page keeps its 56 px.
+    void aFloatingButtonShowsItsWholeText()
+    {
+        qApp->setStyleSheet(applicationStyleSheet());
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        QWidget page;
+        page.resize(1366, 700);
+        QPushButton *start = button(ButtonRole::filled, QStringLiteral("startCount"),
+                                    QStringLiteral("Start a count"), &page, Glyph::add);
+        start->setMinimumHeight(48);
+        keepFloating(start, &page);
+        auto *list = new RecordListView(QStringLiteral("stocktakes"));
+        auto *search = new QLineEdit;
+        auto *other = new QWidget(&page);
+        ListPageParts parts =
+            layoutListPage(other, QStringLiteral("Stocktakes"), search, list, QStringLiteral("add"));
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QStyleOptionButton option;
+        option.initFrom(start);
+        option.text = start->text();
+        option.icon = start->icon();
+        option.iconSize = start->iconSize();
+        QCOMPARE(start->size(), start->sizeHint().expandedTo(QSize(0, 48)));
+        const QRect inside = start->style()->subElementRect(QStyle::SE_PushButtonContents, &option, start);
+        QVERIFY(start->fontMetrics().horizontalAdvance(start->text()) + start->iconSize().width() <=
+                inside.width());
+        QVERIFY(page.rect().contains(start->geometry()));
+        QCOMPARE(start->geometry().right(), page.width() - 32 - 1);
+        QCOMPARE(parts.add->size(), QSize(56, 56));
     }
 };
 

@@ -1,17 +1,24 @@
 // The theme: one style sheet from the roles, roles reaching the widgets,
 // labels that stay plain text, the till's card look.
+#include "core/format.h"
 #include "shared/app_bar.h"
 #include "shared/day_picker.h"
 #include "shared/ui/app_theme.h"
 #include "shared/ui/buttons.h"
+#include "shared/ui/filter_chips.h"
+#include "shared/ui/form_field.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/menu.h"
+#include "shared/ui/popup_escape.h"
 #include "shared/ui/roles.h"
+#include "shared/ui/settings_rows.h"
 #include "shared/ui/style_sheet.h"
 #include "shared/ui/theme.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QFontDatabase>
@@ -21,18 +28,44 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QTableView>
 #include <QTest>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <memory>
+#include <optional>
 
 using namespace tandivo;
 using namespace tandivo::ui;
 
+namespace {
+
+// The contrast ratio of two colours (WCAG): 1 to 21.
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
 Q_DECLARE_METATYPE(tandivo::ui::TextRole)
 Q_DECLARE_METATYPE(tandivo::ui::ColorRole)
 Q_DECLARE_METATYPE(tandivo::ui::ButtonRole)
+Q_DECLARE_METATYPE(std::optional<tandivo::ui::Tone>)
 
 class TestUiTheme : public QObject
 {
@@ -296,6 +329,163 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 below %2").arg(lastWeek.bottom()).arg(view->viewport()->height())));
         dialog->findChild<QPushButton *>(QStringLiteral("dayPickerCancel"))->click();
         QTRY_VERIFY(picking.isReady());
+    }
+
+    // A status chip reads on any surface, the app bar's too: its text on its
+    // own opaque background, at 4.5:1 or more, in every tone.
+    void chipsRead_data()
+    {
+        QTest::addColumn<std::optional<Tone>>("tone");
+        QTest::newRow("neutral") << std::optional<Tone>();
+        QTest::newRow("info (Ordered)") << std::optional<Tone>(Tone::info);
+        QTest::newRow("success (Received)") << std::optional<Tone>(Tone::success);
+        QTest::newRow("warning (In transit)") << std::optional<Tone>(Tone::warning);
+        QTest::newRow("error (Cancelled)") << std::optional<Tone>(Tone::error);
+    }
+    void chipsRead()
+    {
+        QFETCH(std::optional<Tone>, tone);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *bar = new AppBar(QStringLiteral("Shipment SH-0001"), &window);
+        auto *chip = new QLabel(QStringLiteral("Ordered"), bar);
+        bar->layout()->addWidget(chip);
+        layout->addWidget(bar);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Made a chip once shown (a status that came with a load): its padding too.
+        setChip(chip, tone);
+        QTRY_VERIFY(chip->contentsRect().left() >= 8);
+        const QImage shot = chip->grab().toImage();
+        // The background at the chip's middle left, the ink its darkest pixel.
+        const QColor background = shot.pixelColor(4, shot.height() / 2);
+        QColor ink = background;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixelColor(x, y).lightness() < ink.lightness())
+                    ink = shot.pixelColor(x, y);
+        const ChipColours want = chipColours(tone);
+        QCOMPARE(background, color(want.background));
+        QVERIFY2(contrast(color(want.text), color(want.background)) >= 4.5,
+                 qPrintable(
+                     QStringLiteral("%1 on %2").arg(color(want.text).name(), color(want.background).name())));
+        QVERIFY2(contrast(ink, background) >= 4.5,
+                 qPrintable(QStringLiteral("%1 on %2").arg(ink.name(), background.name())));
+    }
+
+    // A drop-down's list shows up to ten entries, each whole, and scrolls for
+    // more; a short one shows every entry.
+    void dropDownsShowUpToTenEntries_data()
+    {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("three") << 3 << 3;
+        QTest::newRow("ten") << 10 << 10;
+        QTest::newRow("twenty") << 20 << 10;
+    }
+    void dropDownsShowUpToTenEntries()
+    {
+        QFETCH(int, entries);
+        QFETCH(int, shown);
+        QWidget window;
+        window.resize(400, 100);
+        auto *box = new QComboBox(&window);
+        for (int i = 0; i < entries; ++i)
+            box->addItem(QStringLiteral("Branch %1").arg(i + 1));
+        box->setGeometry(10, 10, 300, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        box->showPopup();
+        QAbstractItemView *view = box->view();
+        QTRY_VERIFY(view->isVisible());
+        QTest::qWait(20);
+        int whole = 0;
+        for (int row = 0; row < entries; ++row) {
+            const QRect r = view->visualRect(view->model()->index(row, 0));
+            if (r.top() >= 0 && r.bottom() < view->viewport()->height())
+                ++whole;
+        }
+        QCOMPARE(whole, shown);
+        QCOMPARE(view->verticalScrollBar()->isVisible(), entries > shown);
+        box->hidePopup();
+    }
+
+    // Escape pressed with a drop-down's list open closes the list and
+    // nothing else: the page's own Escape (which leaves it) waits for the
+    // next press.
+    void escapeClosesAnOpenListOnly()
+    {
+        keepEscapeInPopups(*qApp);
+        QWidget page;
+        page.resize(400, 300);
+        auto *box = new QComboBox(&page);
+        box->addItems({QStringLiteral("Damaged"), QStringLiteral("Expired"), QStringLiteral("Stolen")});
+        box->setGeometry(10, 10, 200, 40);
+        int left = 0;
+        auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), &page);
+        escape->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(escape, &QShortcut::activated, &page, [&left] { ++left; });
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        box->setFocus();
+        box->showPopup();
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QTest::keyClick(QApplication::activePopupWidget()->focusWidget()
+                            ? QApplication::activePopupWidget()->focusWidget()
+                            : QApplication::activePopupWidget(),
+                        Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(left, 0);
+        QTest::keyClick(box, Qt::Key_Escape);
+        QCOMPARE(left, 1);
+    }
+
+    // An "&" in a caption or a button's text shows as itself, never as a
+    // shortcut mark ("Track batches _expiry").
+    void ampersandsShowAsThemselves()
+    {
+        std::unique_ptr<QCheckBox> track(
+            switchRow(QStringLiteral("Track batches & expiry"), QStringLiteral("track")));
+        std::unique_ptr<QPushButton> labels(
+            button(ButtonRole::text, QStringLiteral("labels"), QStringLiteral("Barcodes & labels")));
+        FormField field(QStringLiteral("tax"), QStringLiteral("Tax & fees"));
+        FilterChips chips(FilterChips::Mode::exclusive, QStringLiteral("chips"));
+        QPushButton *chip = chips.addChip(QStringLiteral("drinks"), QStringLiteral("Food & drinks"));
+        const QList<QPair<QString, QString>> shown{
+            {track->text(), QStringLiteral("Track batches & expiry")},
+            {labels->text(), QStringLiteral("Barcodes & labels")},
+            {field.findChild<QLabel *>(QStringLiteral("taxLabel"))->text(), QStringLiteral("Tax & fees")},
+            {chip->text(), QStringLiteral("Food & drinks")}};
+        for (const auto &[text, reads] : shown) {
+            QVERIFY2(QKeySequence::mnemonic(text).isEmpty(), qPrintable(text));
+            QCOMPARE(QString(text).replace(QStringLiteral("&&"), QStringLiteral("&")), reads);
+        }
+    }
+
+    // A name holding a direction override, set into a sentence, cannot
+    // reverse the words after it once isolated.
+    void anOverrideStaysInsideItsName_data()
+    {
+        QTest::addColumn<bool>("isolated");
+        QTest::addColumn<bool>("inOrder");
+        QTest::newRow("as typed") << false << false; // what the isolation prevents
+        QTest::newRow("isolated") << true << true;
+    }
+    void anOverrideStaysInsideItsName()
+    {
+        QFETCH(bool, isolated);
+        QFETCH(bool, inOrder);
+        const QString name = QStringLiteral("Ama") + QChar(0x202E) + QStringLiteral("gnp.exe");
+        const QString text = QStringLiteral("Pay %1 now").arg(isolated ? format::isolated(name) : name);
+        QTextLayout layout(text, font(TextRole::body));
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(2000);
+        layout.endLayout();
+        const int now = int(text.lastIndexOf(QStringLiteral("now")));
+        const bool ordered = line.cursorToX(now) < line.cursorToX(now + 1) &&
+                             line.cursorToX(now + 1) < line.cursorToX(now + 2);
+        QCOMPARE(ordered, inOrder);
     }
 
     // Last: it changes the whole application.

@@ -1,15 +1,22 @@
-// The shared controls: offline strip, empty state, snack bars, icon glyphs.
+// The shared controls: offline strip, empty state, snack bars (never over an
+// open dialog's or sheet's buttons), icon glyphs.
+#include "shared/bottom_sheet.h"
 #include "shared/empty_state.h"
 #include "shared/icons.h"
 #include "shared/offline_bar.h"
 #include "shared/snack_bar.h"
+#include "shared/ui/busy_button.h"
+#include "shared/ui/dialog_frame.h"
 
 #include "data/remote/api_exception.h"
 #include "data/remote/offline_exception.h"
 
 #include "core/clock.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRawFont>
 #include <QTest>
@@ -205,6 +212,66 @@ private Q_SLOTS:
         SnackBar::show(&window, QStringLiteral("second"), QColor(Qt::red), std::chrono::milliseconds(30));
         QCOMPARE(SnackBar::current(&window)->text(), QStringLiteral("second"));
         QTRY_VERIFY(SnackBar::current(&window) == nullptr); // gone after its time
+    }
+
+    // A failure shown from an open dialog or sheet leaves its buttons free:
+    // a second press is never lost under the bar for its four seconds.
+    void aSnackBarLeavesOpenButtonsFree_data()
+    {
+        QTest::addColumn<QString>("over");
+        QTest::newRow("a dialog window") << "window";
+        QTest::newRow("a dialog in the page") << "inPage";
+        QTest::newRow("a sheet") << "sheet";
+    }
+    void aSnackBarLeavesOpenButtonsFree()
+    {
+        QFETCH(QString, over);
+        QWidget window;
+        window.resize(1366, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget *context = nullptr;
+        QList<QPushButton *> buttons;
+        QPointer<QWidget> opened;
+        if (over == u"sheet") {
+            auto *sheet = new BottomSheet(&window);
+            auto *field = new QLineEdit(sheet);
+            auto *save = new QPushButton(QStringLiteral("Save"), sheet);
+            sheet->contentLayout()->addWidget(field);
+            sheet->contentLayout()->addWidget(save);
+            sheet->open();
+            context = field;
+            buttons << save;
+            opened = sheet;
+        } else {
+            auto *dialog =
+                new ui::DialogFrame(&window, {.objectName = QStringLiteral("settleDialog"),
+                                              .title = QStringLiteral("Pay Kasapreko Distributors"),
+                                              .presentation = over == u"inPage" ? ui::Presentation::inPage
+                                                                                : ui::Presentation::window});
+            auto *field = new QLineEdit(dialog);
+            dialog->body()->addWidget(field);
+            buttons << dialog->addDismissButton(QStringLiteral("cancel"), QStringLiteral("Cancel"));
+            buttons << static_cast<QPushButton *>(
+                dialog->addConfirmButton(QStringLiteral("pay"), QStringLiteral("Pay")));
+            dialog->open();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog->window()));
+            context = field;
+            opened = dialog;
+        }
+        QApplication::processEvents();
+        const QString failure = QStringLiteral("That is more than you owe this supplier (GHS 1,234.00).");
+        showErrorSnackBar(context, failure);
+        SnackBar *bar = SnackBar::current(context);
+        QVERIFY(bar && bar->isVisible());
+        QCOMPARE(bar->text(), failure);
+        const QRect shown(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+        QVERIFY(QRect(window.mapToGlobal(QPoint(0, 0)), window.size()).contains(shown));
+        for (const QPushButton *b : std::as_const(buttons)) {
+            const QRect button(b->mapToGlobal(QPoint(0, 0)), b->size());
+            QVERIFY2(!shown.intersects(button), qPrintable(b->text()));
+        }
+        delete opened;
     }
 
     void everyGlyphIsInTheIconFont()

@@ -251,7 +251,8 @@ private Q_SLOTS:
         const bj::object start = s.get("/settings", admin).json().as_object();
         QCOMPARE(tj::text(start, "shopName"), QStringLiteral("Demo Shop"));
         QCOMPARE(tj::text(start, "currency"), QStringLiteral("GHS"));
-        QCOMPARE(tj::text(start, "businessType"), QStringLiteral("retail"));
+        // One of the types the settings offer.
+        QCOMPARE(tj::text(start, "businessType"), QStringLiteral("Retail"));
 
         const Answer saved = s.send("PUT", "/settings",
                                     bj::object{{"shopName", "Makola Mart"},
@@ -390,7 +391,7 @@ private Q_SLOTS:
         {
             StandinProcess s(dir.path(), {"--business", "hotel"});
             const std::string admin = s.signIn(kDemoAdmin);
-            QCOMPARE(s.get("/settings", admin).json().at("businessType"), bj::value("hotel"));
+            QCOMPARE(s.get("/settings", admin).json().at("businessType"), bj::value("Hotel"));
             QCOMPARE(s.send("PUT", "/settings", bj::object{{"shopName", "Labadi Lodge"}}, admin).status, 200);
             QCOMPARE(
                 s.send("POST", "/errors/report", bj::object{{"where", "app"}, {"message", "boom"}}, admin)
@@ -401,7 +402,7 @@ private Q_SLOTS:
         {
             StandinProcess s(dir.path());
             const bj::value settings = s.get("/settings", s.signIn(kDemoAdmin)).json();
-            QCOMPARE(settings.at("businessType"), bj::value("hotel"));
+            QCOMPARE(settings.at("businessType"), bj::value("Hotel"));
             QCOMPARE(settings.at("shopName"), bj::value("Labadi Lodge"));
         }
         StandinProcess s(dir.path(), {"--business", "restaurant", "--demo-password", "another-secret"});
@@ -409,7 +410,7 @@ private Q_SLOTS:
                      .status,
                  401);
         const bj::value settings = s.get("/settings", s.signIn(kDemoAdmin, "another-secret")).json();
-        QCOMPARE(settings.at("businessType"), bj::value("restaurant"));
+        QCOMPARE(settings.at("businessType"), bj::value("Restaurant"));
         QCOMPARE(settings.at("shopName"), bj::value("Labadi Lodge"));
     }
 

@@ -194,6 +194,13 @@ private Q_SLOTS:
         QTest::newRow("clientUuid not a text") << "clientUuid" << QByteArray("12") << uuidRule;
         QTest::newRow("10 MB name") << "lines.0.description" << ("\"" + QByteArray(10 << 20, 'n') + "\"")
                                     << QStringLiteral("\"description\" is longer than 1 MiB.");
+        const QString control = QStringLiteral("\"%1\" cannot hold control characters.");
+        QTest::newRow("BEL in a name")
+            << "lines.0.name" << QByteArray("\"Ama\\u0007\"") << control.arg("name");
+        QTest::newRow("NUL in a name")
+            << "customerName" << QByteArray("\"Ama\\u0000Mensah\"") << control.arg("customerName");
+        QTest::newRow("C1 control in a name")
+            << "lines.0.name" << QByteArray("\"Ama\\u0085\"") << control.arg("name");
     }
     void impossibleValuesAreRefused()
     {

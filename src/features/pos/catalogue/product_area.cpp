@@ -122,10 +122,8 @@ void ProductArea::rebuildChips(const QStringList &categories)
 {
     m_chipValues = categories;
     auto *chips = new ui::FilterChips(ui::FilterChips::Mode::exclusive, QStringLiteral("categoryChips"));
-    for (const QString &c : categories) {
-        QString label = c;
-        chips->addChip(c, label.replace(QLatin1Char('&'), QStringLiteral("&&"))); // no shortcut marks
-    }
+    for (const QString &c : categories)
+        chips->addChip(c, c);
     chips->setContentsMargins(ProductGrid::gap, 0, ProductGrid::gap, 0);
     // The chosen category stays chosen while it still has a chip.
     if (!categories.contains(m_category))

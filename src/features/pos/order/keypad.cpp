@@ -43,9 +43,7 @@ Keypad::Keypad(QWidget *parent) : QWidget(parent)
                     {KeypadMode::discount, "modeDiscount", tr("% Disc")},
                     {KeypadMode::price, "modePrice", tr("Price")}};
     for (const auto &m : modeList) {
-        QString label = m.label;
-        QPushButton *b = ui::button(ui::ButtonRole::chip, QString::fromLatin1(m.name),
-                                    label.replace(QLatin1Char('&'), QStringLiteral("&&")), this);
+        QPushButton *b = ui::button(ui::ButtonRole::chip, QString::fromLatin1(m.name), m.label, this);
         b->setCheckable(true);
         b->setAutoExclusive(true);
         const KeypadMode mode = m.mode;

@@ -41,11 +41,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDebug>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -70,6 +76,22 @@ QHash<QString, const Product *> productsNamed(const catalog::ProductList &produc
     return found;
 }
 
+// A column at most 1100 wide, centred in `page`, holding `card`; its layout.
+QVBoxLayout *receiptColumn(QWidget *page, QWidget *card, const QMargins &margins)
+{
+    auto *row = new QHBoxLayout(page);
+    row->setContentsMargins(margins);
+    auto *column = new QWidget(page);
+    column->setMaximumWidth(1100);
+    card->setParent(column);
+    row->addStretch(1);
+    row->addWidget(column, 100);
+    row->addStretch(1);
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return layout;
+}
+
 } // namespace
 
 ReceiptForm::ReceiptForm(AppScope &scope, QWidget *parent)
@@ -78,8 +100,31 @@ ReceiptForm::ReceiptForm(AppScope &scope, QWidget *parent)
 {
     setObjectName(QStringLiteral("receiptForm"));
     m_head.lines.clear();
-    auto *card = new ui::Card(this, QStringLiteral("receiptCard"));
-    ui::VBox{card}.attachTo(this);
+    // The form scrolls above its foot (the totals and "Receive into Stock"),
+    // which stays in view whatever the window's height; the card fills the
+    // height the window gives, its lines taking what is left.
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("receiveScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *page = new QWidget(scroll);
+    auto *card = new ui::Card(page, QStringLiteral("receiptCard"));
+    receiptColumn(page, card, QMargins(24, 16, 24, 8))->addWidget(card, 1);
+    scroll->setWidget(page);
+    outer->addWidget(scroll, 1);
+    auto *footPage = new QWidget(this);
+    auto *foot = new ui::Card(footPage, QStringLiteral("receiptFoot"));
+    receiptColumn(footPage, foot, QMargins(24, 0, 24, 12))->addWidget(foot);
+    outer->addWidget(footPage);
+    // The foot stands under the card: beside a scroll bar, its column is as much narrower.
+    connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, footPage,
+            [footPage, scroll](int, int most) {
+                const int bar = most > 0 ? scroll->verticalScrollBar()->sizeHint().width() : 0;
+                footPage->layout()->setContentsMargins(24, 0, 24 + bar, 12);
+            });
 
     buildHeader(card);
     buildLines(card);
@@ -91,26 +136,27 @@ ReceiptForm::ReceiptForm(AppScope &scope, QWidget *parent)
         m_title,
         m_help,
         ui::buttonRow({m_cancelCorrection, m_fromOrder, m_notThisOrder}),
-        ui::HBox{
-            ui::stretched(m_supplierPicker, 3), ui::aligned(m_newSupplier, Qt::AlignBottom), ui::Space{16},
-            ui::stretched(new ui::FormField(m_branch, QStringLiteral("branch"), tr("Receive into"), card), 2)}
+        ui::HBox{ui::stretched(m_supplierPicker, 3), ui::Space{16},
+                 ui::stretched(new ui::FormField(m_branch, QStringLiteral("branch"), tr("Receive into"), card), 2)}
             .in(card),
         ui::sideBySide({m_reference, m_currency}),
-        m_table,
+        ui::stretched(m_table, 1),
         ui::buttonRow({m_addLine}),
         m_updatePrices,
         m_cashRow,
         m_paidInFullRow,
         m_amountField,
         m_carriageField,
-        m_carriageNote,
-        ui::HBox{
-            ui::aligned(m_units, Qt::AlignTop), ui::Stretch{},
-            ui::VBox{ui::aligned(m_total, right), ui::aligned(m_inBase, right), ui::aligned(m_owing, right)}}
-            .in(card),
-        m_receive}
+        m_carriageNote}
         .spacing(ui::Spacing::group)
         .fill(card->column());
+    ui::VBox{ui::HBox{ui::aligned(m_units, Qt::AlignTop), ui::Stretch{},
+                      ui::VBox{ui::aligned(m_total, right), ui::aligned(m_inBase, right),
+                               ui::aligned(m_owing, right)}}
+                 .in(foot),
+             m_receive}
+        .spacing(ui::Spacing::group)
+        .fill(foot->column());
 
     connect(m_model, &ui::LineTableModel::linesChanged, this, &ReceiptForm::refresh);
     // A pull or a save changes products or stock: the pickers' rows follow.
@@ -156,10 +202,9 @@ void ReceiptForm::buildHeader(QWidget *card)
     m_supplierPicker->setLabelText(tr("Supplier *"));
     m_supplierPicker->setHint(tr("Type a supplier name"));
     m_supplierPicker->setCreateLabel(tr("Add \"%s\" as a new supplier"));
-    m_newSupplier = new QToolButton(card);
-    m_newSupplier->setObjectName(QStringLiteral("newSupplier"));
-    m_newSupplier->setIcon(icons::icon(Glyph::personAdd, 22, ui::contentColor(ui::ButtonRole::text)));
-    m_newSupplier->setToolTip(tr("New supplier"));
+    // Beside the picker, the mouse's: Tab goes from field to field.
+    m_newSupplier =
+        m_supplierPicker->addSideButton(Glyph::personAdd, QStringLiteral("newSupplier"), tr("New supplier"));
     connect(m_newSupplier, &QToolButton::clicked, this, [this] { startDetached(addFullSupplier()); });
     m_branch = new QComboBox(card);
     m_branch->setObjectName(QStringLiteral("branch"));
@@ -181,14 +226,22 @@ void ReceiptForm::buildLines(QWidget *card)
 {
     // The lines.
     m_table = new ui::LineTable(m_model, QStringLiteral("receiptLines"), card);
-    m_table->setMinimumHeight(260);
+    // As high as its lines (3 to 8 of them), more when the window has room.
+    const auto fitLines = [this] {
+        const int rows = std::clamp(m_model->rowCount(), 3, 8);
+        m_table->setMinimumHeight(m_table->horizontalHeader()->sizeHint().height() + rows * m_table->rowHeight() +
+                                  2);
+    };
+    connect(m_model, &QAbstractItemModel::rowsInserted, m_table, fitLines);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, m_table, fitLines);
+    connect(m_model, &QAbstractItemModel::modelReset, m_table, fitLines);
+    fitLines();
     m_model->setPickerBinding([this](SearchPickerField &picker, int row) { bindPicker(picker, row); });
     m_model->setOnHand([this](const QString &id) { return onHand(id); });
     m_model->setTransportAction([this](int row) { startDetached(editTransport(row)); });
     m_model->setTiersAction([this](int row) { startDetached(repriceLine(row)); });
-    m_addLine =
-        ui::button(ui::ButtonRole::text, QStringLiteral("addLine"), tr("Add a line"), card, Glyph::add);
-    connect(m_addLine, &QPushButton::clicked, m_model, &ReceiptLineModel::addLine);
+    m_addLine = ui::addLineButton(m_table, QStringLiteral("addLine"), tr("Add a line"), card,
+                                  [this] { m_model->addLine(); });
 
     m_updatePrices = new QCheckBox(tr("Update selling prices from this receipt"), card);
     m_updatePrices->setObjectName(QStringLiteral("updatePrices"));
@@ -866,8 +919,8 @@ QCoro::Task<> ReceiptForm::repriceLine(int row)
     Repricing offer =
         repricing(*line.product, m_tiers, landedInBase(cost, r.isForeign(), r.fxRate), line.tierPrices);
     if (offer.tiers.isEmpty()) {
-        showErrorSnackBar(
-            this, tr("%1 has no other price tiers - only its selling price.").arg(line.product->name));
+        showErrorSnackBar(this, tr("%1 has no other price tiers - only its selling price.")
+                                    .arg(format::isolated(line.product->name)));
         co_return;
     }
     const QPersistentModelIndex at(m_model->index(row, 0));

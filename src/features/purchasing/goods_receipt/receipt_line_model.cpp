@@ -100,7 +100,7 @@ ReceiptLineModel::ReceiptLineModel(QObject *parent)
             .kind = ui::CellKind::shown,
             .text = [this](const ReceiptLine &l) { return money(l.value()); },
             .alignment = Qt::AlignRight | Qt::AlignVCenter,
-            .stretch = 2},
+            .width = 130}, // "GHS 999,999.00" whole at any window width
            {.title = tr("On hand, margin, lands"),
             .kind = ui::CellKind::shown,
             .name = QStringLiteral("lineFigures"),
@@ -115,7 +115,8 @@ ReceiptLineModel::ReceiptLineModel(QObject *parent)
            {.title = tr("Expiry"),
             .kind = ui::CellKind::text,
             .name = QStringLiteral("lineExpiry"),
-            .text = [](const ReceiptLine &l) { return l.expiry ? l.expiry->toString(kExpiryFormat) : QString(); },
+            .text =
+                [](const ReceiptLine &l) { return l.expiry ? l.expiry->toString(kExpiryFormat) : QString(); },
             .write =
                 [](ReceiptLine &l, const In &in) {
                     const QDate day = QDate::fromString(in.text.trimmed(), kExpiryFormat);

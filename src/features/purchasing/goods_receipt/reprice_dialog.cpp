@@ -13,9 +13,10 @@
 
 namespace tandivo::purchasing {
 
-RepriceDialog::RepriceDialog(QWidget *parent, const QString &productName, Repricing repricing, const QString &currency)
+RepriceDialog::RepriceDialog(QWidget *parent, const QString &productName, Repricing repricing,
+                             const QString &currency)
     : ui::DialogFrame(parent, {.objectName = QStringLiteral("repriceDialog"),
-                               .title = tr("Prices for %1").arg(productName),
+                               .title = tr("Prices for %1").arg(format::isolated(productName)),
                                .width = ui::DialogWidth::wide}),
       m_repricing(std::move(repricing))
 {

@@ -27,8 +27,9 @@ std::optional<QString> depositProblem(const QString &typed, double balance, cons
 
 DepositDialog::DepositDialog(QWidget *parent, AppScope &scope, ActionKey key, PurchaseOrder order)
     : ui::DialogFrame(parent, {.objectName = QStringLiteral("depositDialog"),
-                               .title = tr("Pay %1")
-                                            .arg(order.supplierName.isEmpty() ? tr("supplier") : order.supplierName),
+                               .title = tr("Pay %1").arg(order.supplierName.isEmpty()
+                                                             ? tr("supplier")
+                                                             : format::isolated(order.supplierName)),
                                .width = ui::DialogWidth::narrow}),
       m_scope(scope), m_key(std::move(key)), m_order(std::move(order)),
       m_amount(new ui::FormField(QStringLiteral("depositAmount"), tr("Amount"), this)), m_method(new QComboBox(this))

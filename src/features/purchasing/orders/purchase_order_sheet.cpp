@@ -23,6 +23,7 @@
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/form.h"
 #include "shared/ui/form_field.h"
+#include "shared/ui/frame_input.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/leave_guard.h"
 #include "shared/ui/notice.h"
@@ -466,8 +467,11 @@ void PurchaseOrderSheet::addLine()
 {
     if (m_busy)
         return;
-    appendRow();
+    QWidget *row = appendRow().widget;
     refresh();
+    // The new line takes the focus (its product first).
+    row->show();
+    ui::focusFirstField(row);
 }
 
 void PurchaseOrderSheet::removeLine(int row)
@@ -541,8 +545,10 @@ void PurchaseOrderSheet::refresh()
         row->setObjectName(QStringLiteral("groupRow"));
         auto *rl = new QHBoxLayout(row);
         rl->setContentsMargins(0, 0, 0, 0);
-        QLabel *what = g.supplier ? ui::label(tr("%1 - %2 line(s)").arg(g.supplier->name).arg(n), ui::TextRole::body, row)
-                                  : ui::label(tr("%1 line(s) with no supplier yet").arg(n), ui::TextRole::error, row);
+        QLabel *what =
+            g.supplier ? ui::label(tr("%1 - %2 line(s)").arg(format::isolated(g.supplier->name)).arg(n),
+                                   ui::TextRole::body, row)
+                       : ui::label(tr("%1 line(s) with no supplier yet").arg(n), ui::TextRole::error, row);
         what->setTextFormat(Qt::PlainText);
         rl->addWidget(what, 1);
         rl->addWidget(ui::label(money(g.subtotal()), ui::TextRole::body, row));
@@ -580,9 +586,9 @@ std::optional<QString> PurchaseOrderSheet::unreadableField() const
         if (!r.productValue)
             continue;
         if (!readsAsNumber(r.qty->text()))
-            return tr("The quantity of %1 is not a number.").arg(r.productValue->name);
+            return tr("The quantity of %1 is not a number.").arg(format::isolated(r.productValue->name));
         if (!readsAsNumber(r.cost->text()))
-            return tr("The unit cost of %1 is not a number.").arg(r.productValue->name);
+            return tr("The unit cost of %1 is not a number.").arg(format::isolated(r.productValue->name));
     }
     if (!readsAsNumber(m_transportText))
         return tr("The transport is not a number.");

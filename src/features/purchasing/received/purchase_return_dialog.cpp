@@ -1,5 +1,6 @@
 #include "features/purchasing/received/purchase_return_dialog.h"
 
+#include "core/format.h"
 #include "services/purchasing/purchasing_service.h"
 #include "services/scope/app_scope.h"
 #include "shared/ui/form_field.h"
@@ -34,7 +35,9 @@ PurchaseReturnDialog::PurchaseReturnDialog(QWidget *parent, AppScope &scope, Act
         row->setObjectName(QStringLiteral("returnRow"));
         auto *l = new QHBoxLayout(row);
         l->setContentsMargins(0, 0, 0, 0);
-        QLabel *name = ui::label(tr("%1 (%2 received)").arg(r.name, quantityText(r.received)), ui::TextRole::body, row);
+        QLabel *name =
+            ui::label(tr("%1 (%2 received)").arg(format::isolated(r.name), quantityText(r.received)),
+                      ui::TextRole::body, row);
         name->setTextFormat(Qt::PlainText);
         l->addWidget(name, 1);
         auto *back = new QLineEdit(QStringLiteral("0"), row);

@@ -4,43 +4,30 @@
 
 namespace tandivo::purchasing {
 
-ui::ColorRole toneColour(StatusTone tone)
+std::optional<ui::Tone> chipTone(StatusTone tone)
 {
     switch (tone) {
-    case StatusTone::blueGrey:
-        return ui::ColorRole::onSurfaceVariant;
     case StatusTone::blue:
-        return ui::ColorRole::info;
+        return ui::Tone::info;
     case StatusTone::orange:
-        return ui::ColorRole::warning;
+        return ui::Tone::warning;
     case StatusTone::green:
-        return ui::ColorRole::success;
+        return ui::Tone::success;
     case StatusTone::red:
-        return ui::ColorRole::error;
+        return ui::Tone::error;
+    case StatusTone::blueGrey:
     case StatusTone::grey:
         break;
     }
-    return ui::ColorRole::mutedText;
+    return std::nullopt;
 }
 
-void showShipmentChip(QLabel *chip, const QString &status, ChipSize size)
+void showShipmentChip(QLabel *chip, const QString &status)
 {
     const ShipmentStatusLook look = shipmentStatusLook(status);
-    const QColor colour = ui::color(toneColour(look.tone));
-    const bool title = size == ChipSize::title;
     chip->setTextFormat(Qt::PlainText);
     chip->setText(look.word);
-    chip->setStyleSheet(QStringLiteral("color: %1; background: rgba(%2, %3, %4, %5); font-weight: 700; "
-                                       "border-radius: %6px; padding: %7px %8px; font-size: %9px;")
-                            .arg(colour.name())
-                            .arg(colour.red())
-                            .arg(colour.green())
-                            .arg(colour.blue())
-                            .arg(title ? 0.14 : 0.12)
-                            .arg(title ? 10 : 8)
-                            .arg(title ? 3 : 1)
-                            .arg(title ? 10 : 7)
-                            .arg(title ? 13 : 11));
+    ui::setChip(chip, chipTone(look.tone));
     chip->setProperty("statusCode", status);
     chip->show();
 }

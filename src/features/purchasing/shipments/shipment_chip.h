@@ -1,21 +1,21 @@
 #pragma once
 
-// The status label of a shipment: the status's word, bold, in its colour on
-// a rounded background of the same colour (14% on the shipment screen, 12%
-// in the list); a code not known shows itself in grey.
+// The status label of a shipment: the status's word in a chip of its tone
+// (the theme's chip surface, readable on the title bar as in the list); a
+// code not known shows itself in a neutral chip.
 //
-//     showShipmentChip(m_chip, shipment.status, ChipSize::title);
+//     showShipmentChip(m_chip, shipment.status);
 
 #include "services/purchasing/shipment_record.h"
-#include "shared/ui/theme.h"
+#include "shared/ui/roles.h"
+
+#include <optional>
 
 class QLabel;
 
 namespace tandivo::purchasing {
 
-enum class ChipSize { title, row };
-
-ui::ColorRole toneColour(StatusTone tone);
-void showShipmentChip(QLabel *chip, const QString &status, ChipSize size);
+std::optional<ui::Tone> chipTone(StatusTone tone);
+void showShipmentChip(QLabel *chip, const QString &status);
 
 } // namespace tandivo::purchasing

@@ -141,7 +141,7 @@ void ShipmentDetailScreen::showRecord()
     m_bar->setTitle(titleLabel ? titleLabel->fontMetrics().elidedText(text, Qt::ElideRight, 640) : text);
     if (titleLabel)
         titleLabel->setToolTip(text);
-    showShipmentChip(m_chip, s.status, ChipSize::title);
+    showShipmentChip(m_chip, s.status);
 
     if (m_content) {
         m_body->removeWidget(m_content);
@@ -221,8 +221,8 @@ QWidget *ShipmentDetailScreen::summaryCard(const Shipment &s, QWidget *parent)
     auto *topRow = new QHBoxLayout(top);
     topRow->setContentsMargins(0, 0, 0, 0);
     topRow->addWidget(icons::label(Glyph::localShipping, 20, ui::color(ui::ColorRole::primary), top));
-    topRow->addWidget(ui::label(tr("Destination: %1").arg(s.branchName()), ui::TextRole::body, top,
-                                QStringLiteral("destination")),
+    topRow->addWidget(ui::label(tr("Destination: %1").arg(format::isolated(s.branchName())),
+                                ui::TextRole::body, top, QStringLiteral("destination")),
                       1);
     if (!s.locked()) {
         auto *edit = new QToolButton(top);
@@ -417,13 +417,14 @@ QCoro::Task<> ShipmentDetailScreen::removeOrder(ShipmentOrder order)
     QPointer<ShipmentDetailScreen> self(this);
     if (m_busy || !m_record || m_record->locked())
         co_return;
-    ui::Question question{.title = tr("Remove order?"),
-                          .message =
-                              tr("Remove %1's order (%2) from the shipment?")
-                                  .arg(order.supplierName.value_or(tr("this supplier")), order.purchaseNo),
-                          .confirmLabel = tr("Remove"),
-                          .cancelLabel = tr("Keep"),
-                          .destructive = true};
+    ui::Question question{
+        .title = tr("Remove order?"),
+        .message =
+            tr("Remove %1's order (%2) from the shipment?")
+                .arg(format::isolated(order.supplierName.value_or(tr("this supplier"))), order.purchaseNo),
+        .confirmLabel = tr("Remove"),
+        .cancelLabel = tr("Keep"),
+        .destructive = true};
     QCoro::Task<bool> asking = ui::confirm(this, std::move(question));
     const bool yes = co_await std::move(asking);
     if (!self || !yes)
@@ -467,8 +468,9 @@ QCoro::Task<> ShipmentDetailScreen::receive()
             : tr("No extra costs to spread — item costs are used as-is.");
     ui::Question question{
         .title = tr("Receive shipment into stock?"),
-        .message = tr("All ordered items will be added to %1.").arg(m_record->branchName()) +
-                   QStringLiteral("\n\n") + spread + QStringLiteral("\n\n") + tr("This cannot be undone."),
+        .message =
+            tr("All ordered items will be added to %1.").arg(format::isolated(m_record->branchName())) +
+            QStringLiteral("\n\n") + spread + QStringLiteral("\n\n") + tr("This cannot be undone."),
         .confirmLabel = tr("Receive"),
         .cancelLabel = tr("Not yet")};
     QCoro::Task<bool> asking = ui::confirm(this, std::move(question));

@@ -152,9 +152,10 @@ QCoro::Task<> ShipmentCostsDialog::save()
 }
 
 ShipmentPayDialog::ShipmentPayDialog(QWidget *parent, AppScope &scope, ActionKey key, ShipmentOrder order)
-    : ui::DialogFrame(parent, {.objectName = QStringLiteral("shipmentPayDialog"),
-                               .title = tr("Pay · %1").arg(order.supplierName.value_or(QString())),
-                               .width = ui::DialogWidth::narrow}),
+    : ui::DialogFrame(parent,
+                      {.objectName = QStringLiteral("shipmentPayDialog"),
+                       .title = tr("Pay · %1").arg(format::isolated(order.supplierName.value_or(QString()))),
+                       .width = ui::DialogWidth::narrow}),
       m_scope(scope), m_key(std::move(key)), m_order(std::move(order)),
       m_amount(decimalField(QStringLiteral("shipmentPayAmount"), tr("Amount"), this,
                             shipmentNumText(m_order.balance))),

@@ -9,6 +9,7 @@
 #include "shared/pickers/search_picker_field.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/form_field.h"
+#include "shared/ui/frame_input.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/roles.h"
 
@@ -59,6 +60,12 @@ ShipmentOrderDialog::ShipmentOrderDialog(QWidget *parent, AppScope &scope, Actio
     connect(addLine, &QPushButton::clicked, this, [this] {
         m_lines.append(Line{});
         rebuildRows();
+        // The new line takes the focus (its product first).
+        const QList<QWidget *> rows = m_rows->findChildren<QWidget *>(QStringLiteral("orderLine"));
+        if (!rows.isEmpty()) {
+            rows.last()->show();
+            ui::focusFirstField(rows.last());
+        }
     });
     body()->addWidget(addLine, 0, Qt::AlignLeft);
     auto *divider = new QFrame(this);

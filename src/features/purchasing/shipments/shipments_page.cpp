@@ -89,7 +89,7 @@ void ShipmentsPage::setShipments(const QList<Shipment> &shipments, const QList<B
         row->setTitle(s.title());
         row->setBadge(QStringLiteral("x"), ui::ColorRole::mutedText);
         row->badgeLabel()->setObjectName(QStringLiteral("shipmentChip"));
-        showShipmentChip(row->badgeLabel(), s.status, ChipSize::row);
+        showShipmentChip(row->badgeLabel(), s.status);
         row->setSubtitle(shipmentListLine(s, destinationName(branches, s.destinationBranchId), currency));
         row->setTrailing(format::money(currency, s.orderedTotal), ui::TextRole::amount,
                          s.owing() ? tr("owing %1").arg(format::money(currency, s.balanceTotal)) : tr("paid"),

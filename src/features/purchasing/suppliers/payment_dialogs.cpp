@@ -77,7 +77,8 @@ QCoro::Task<> BillPaymentDialog::pay()
 
 SettleDialog::SettleDialog(QWidget *parent, AppScope &scope, ActionKey key, QString supplierId,
                            const QString &supplierName, double owed, int bills)
-    : ui::DialogFrame(parent, {.objectName = QStringLiteral("settleDialog"), .title = tr("Pay %1").arg(supplierName)}),
+    : ui::DialogFrame(parent, {.objectName = QStringLiteral("settleDialog"),
+                               .title = tr("Pay %1").arg(format::isolated(supplierName))}),
       m_scope(scope), m_supplierId(std::move(supplierId)), m_owed(owed),
       m_amount(new ui::FormField(QStringLiteral("settleAmount"), tr("Amount"), this)),
       m_method(methodBox(QStringLiteral("settleMethod"), this, true)), m_key(std::move(key))

@@ -115,9 +115,8 @@ QWidget *SalesEditorScreen::buildCard()
     m_table = new SalesLineTable(m_model, card);
     m_table->setQuickAdd([this](QString name) { return quickAdd(std::move(name)); });
     card->add(m_table);
-    QPushButton *addLine =
-        ui::button(ui::ButtonRole::text, QStringLiteral("addLine"), tr("Add a line"), card, Glyph::add);
-    connect(addLine, &QPushButton::clicked, m_model, &SalesLineModel::addLine);
+    QPushButton *addLine = ui::addLineButton(m_table, QStringLiteral("addLine"), tr("Add a line"), card,
+                                             [this] { m_model->addLine(); });
     card->add(ui::buttonRow({addLine}));
 
     m_totals = new SalesTotalsBlock(card);

@@ -3,6 +3,7 @@
 #include "features/settings/taxes/tax_dialog.h"
 
 #include "core/async.h"
+#include "core/format.h"
 #include "services/scope/app_scope.h"
 #include "shared/app_bar.h"
 #include "shared/ui/buttons.h"
@@ -93,8 +94,9 @@ QCoro::Task<> TaxesScreen::edit(std::optional<Tax> tax)
 QCoro::Task<> TaxesScreen::remove(Tax tax)
 {
     ui::Question question{
-        .title = tr("Delete %1?").arg(tax.name),
-        .message = tr("Products using this tax keep their current rate; the tax just stops appearing in the list."),
+        .title = tr("Delete %1?").arg(format::isolated(tax.name)),
+        .message =
+            tr("Products using this tax keep their current rate; the tax just stops appearing in the list."),
         .confirmLabel = tr("Delete"),
         .destructive = true};
     QCoro::Task<> removing = m_page->confirmAndRun(

@@ -3,6 +3,7 @@
 #include "features/settings/users/users_dialog.h"
 
 #include "core/async.h"
+#include "core/format.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
 #include "shared/ui/buttons.h"
@@ -75,7 +76,7 @@ UsersManager::UsersManager(AppScope &scope, QWidget *parent)
         {{.title = tr("Name"),
           .text =
               [](const AppUser &u) {
-                  return u.active ? u.name : tr("%1 (inactive)").arg(u.name);
+                  return u.active ? u.name : tr("%1 (inactive)").arg(format::isolated(u.name));
               },
           .tone = [](const AppUser &u) -> std::optional<ui::ColorRole> {
               if (!u.active)

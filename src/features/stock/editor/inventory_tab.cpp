@@ -109,7 +109,8 @@ QWidget *InventoryTab::buildVariants()
 void InventoryTab::generate()
 {
     QList<VariantRow> rows = m_lines->lines();
-    if (generateVariants(rows, m_sizes->values(), m_colours->values(), m_draft.sku()) == 0)
+    const QString base = m_baseCode ? m_baseCode() : m_draft.sku();
+    if (generateVariants(rows, m_sizes->values(), m_colours->values(), base) == 0)
         return;
     m_lines->setLines(std::move(rows));
 }

@@ -12,6 +12,8 @@
 
 #include "features/stock/editor/editor_tab.h"
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 
@@ -34,6 +36,9 @@ public:
     void refresh() override;
 
     VariantLines *variantLines() const { return m_lines; }
+    // The code the variants' SKUs are made from: the SKU, or the code still
+    // in the General tab's box when none was added yet (the editor's say).
+    void setBaseCode(std::function<QString()> baseCode) { m_baseCode = std::move(baseCode); }
     void generate();
 
 private:
@@ -48,6 +53,7 @@ private:
     QLabel *m_count = nullptr;
     VariantLines *m_lines = nullptr;
     ui::LineTable *m_table = nullptr;
+    std::function<QString()> m_baseCode;
 };
 
 } // namespace tandivo::stock

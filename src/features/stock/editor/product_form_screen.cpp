@@ -175,9 +175,17 @@ QWidget *ProductFormScreen::makeTab(const ProductTab &tab)
     case TabKind::pricing:
         page = new PricingTab(m_draft);
         break;
-    case TabKind::inventory:
-        page = new InventoryTab(m_draft);
+    case TabKind::inventory: {
+        auto *inventory = new InventoryTab(m_draft);
+        // A code typed but not yet added counts: it becomes the SKU when saved.
+        inventory->setBaseCode([this] {
+            if (!m_draft.sku().isEmpty() || !m_general)
+                return m_draft.sku();
+            return m_general->codeField()->text().trimmed();
+        });
+        page = inventory;
         break;
+    }
     case TabKind::online:
         page = new OnlineTab(m_draft, &m_scope.shared<catalog::ProductPictures>());
         break;
