@@ -37,7 +37,7 @@ set(_kit_reason_colour "colours belong to the theme: a ColorRole")
 set(_kit_reason_font "sizes and weights belong to the theme: a TextRole or setEmphasis")
 set(_kit_reason_dialog-subclass "dialogs are the kit's DialogFrame")
 set(_kit_reason_exec "open a dialog with open(), never a nested event loop")
-set(_kit_reason_exception-block "failures go through ui::guarded")
+set(_kit_reason_exception-block "failures go through ui::guarded, or outcomeOf (core/outcome.h) for reads awaited together")
 
 # The allow-list's entries as "<file> <kind>" (a reason is required).
 function(_tandivo_kit_allowed list_file out_var)

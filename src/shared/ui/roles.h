@@ -31,6 +31,7 @@ enum class SurfaceRole {
     section,      // a plain group without a frame
     chip,         // a small status chip ("Ordered", "Received"): its tone's dark text on the tone's
                   // light container, readable (4.5:1) on any surface, the app bar too
+    avatar,       // a round 36 px mark holding a letter, on the primary container
 };
 
 enum class Tone { info, success, warning, error };
@@ -42,6 +43,8 @@ inline constexpr char kSurfaceRoleProperty[] = "surfaceRole";
 inline constexpr char kToneProperty[] = "tone";
 inline constexpr char kInvalidProperty[] = "invalid";
 inline constexpr char kEmphasisProperty[] = "emphasis";
+inline constexpr char kTextColourProperty[] = "textColour";
+inline constexpr char kTintProperty[] = "tint";
 
 QString roleName(ButtonRole role);
 QString roleName(SurfaceRole role);
@@ -64,6 +67,11 @@ struct ChipColours
 };
 ChipColours chipColours(std::optional<Tone> tone);
 void setTone(QWidget *widget, Tone tone);
+// The text in one colour of the theme, over its role's (a balance in green or
+// red, a warning title); none: back to the role's.
+void setTextColour(QWidget *widget, std::optional<ColorRole> colour);
+// A rounded panel washed with a colour of the theme (a book's chip); none: plain.
+void setTint(QWidget *widget, std::optional<ColorRole> colour);
 // The error state of an input: a red outline until cleared.
 void setInvalid(QWidget *input, bool invalid);
 bool isInvalid(const QWidget *input);
