@@ -19,16 +19,13 @@ QWidget *cashChip(Glyph glyph, const QString &text, ui::ColorRole colour, const 
 {
     auto *chip = new QFrame(parent);
     chip->setObjectName(objectName);
-    QColor tint = ui::color(colour);
-    tint.setAlpha(28);
-    chip->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border-radius: 10px; }")
-                            .arg(objectName, tint.name(QColor::HexArgb)));
+    ui::setTint(chip, colour);
     auto *row = new QHBoxLayout(chip);
     row->setContentsMargins(8, 2, 10, 2);
     row->setSpacing(4);
     row->addWidget(icons::label(glyph, 14, ui::color(colour), chip));
     QLabel *words = ui::label(text, ui::TextRole::chip, chip, objectName + u"Text");
-    words->setStyleSheet(QStringLiteral("color: %1;").arg(ui::colorName(colour)));
+    ui::setTextColour(words, colour);
     row->addWidget(words);
     return chip;
 }
@@ -55,8 +52,7 @@ BookCard::BookCard(const CashBook &book, const QString &businessCurrency, QWidge
     QLabel *balance = ui::label(format::signedMoney(currency, book.balance), ui::TextRole::amount, this,
                                 QStringLiteral("bookBalance"));
     ui::setEmphasis(balance, true);
-    balance->setStyleSheet(QStringLiteral("color: %1;")
-                               .arg(ui::colorName(book.balance >= 0 ? ui::ColorRole::success : ui::ColorRole::error)));
+    ui::setTextColour(balance, book.balance >= 0 ? ui::ColorRole::success : ui::ColorRole::error);
     top->addWidget(balance);
     QPushButton *edit = ui::button(ui::ButtonRole::text, QStringLiteral("editBook"), QString(), this, Glyph::edit);
     edit->setToolTip(tr("Edit book"));

@@ -13,6 +13,7 @@
 #include "shared/ui/record_list_view.h"
 
 #include "core/async.h"
+#include "core/outcome.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -66,21 +67,16 @@ QCoro::Task<> VouchersScreen::load()
 {
     QPointer<VouchersScreen> self(this);
     const int ticket = list()->beginLoad();
-    std::exception_ptr failed;
-    QList<Voucher> vouchers;
-    try {
-        QCoro::Task<QList<Voucher>> reading = m_vouchers.list();
-        vouchers = co_await std::move(reading);
-    } catch (...) {
-        failed = std::current_exception();
-    }
+    QCoro::Task<QList<Voucher>> reading = m_vouchers.list();
+    QCoro::Task<Outcome<QList<Voucher>>> awaited = outcomeOf(std::move(reading));
+    Outcome<QList<Voucher>> read = co_await std::move(awaited);
     if (!self || !list()->isCurrentLoad(ticket))
         co_return;
-    if (failed) {
-        list()->showFailure(failed);
+    if (!read) {
+        list()->showFailure(read.error);
         co_return;
     }
-    m_all = std::move(vouchers);
+    m_all = std::move(*read.value);
     showFiltered();
 }
 

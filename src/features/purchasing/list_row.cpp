@@ -58,16 +58,15 @@ void ListRow::setGlyph(Glyph glyph, ui::ColorRole colour)
 {
     m_mark->setFont(icons::font(24));
     m_mark->setText(icons::text(glyph));
-    m_mark->setStyleSheet(QStringLiteral("color: %1;").arg(ui::color(colour).name()));
+    ui::setTextColour(m_mark, colour);
     m_mark->show();
 }
 
 void ListRow::setLetter(const QString &letter)
 {
     m_mark->setText(letter);
-    m_mark->setStyleSheet(QStringLiteral("border-radius: 18px; background: %1; color: %2; font-weight: 600;")
-                              .arg(ui::color(ui::ColorRole::primaryContainer).name(),
-                                   ui::color(ui::ColorRole::onPrimaryContainer).name()));
+    ui::setTextColour(m_mark, std::nullopt);
+    ui::setSurfaceRole(m_mark, ui::SurfaceRole::avatar);
     m_mark->show();
 }
 
@@ -80,7 +79,7 @@ void ListRow::setTitle(const QString &title)
 void ListRow::setBadge(const QString &badge, ui::ColorRole colour)
 {
     m_badge->setText(badge);
-    m_badge->setStyleSheet(QStringLiteral("color: %1;").arg(ui::color(colour).name()));
+    ui::setTextColour(m_badge, colour);
     m_badge->setVisible(!badge.isEmpty());
 }
 

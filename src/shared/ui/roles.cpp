@@ -48,6 +48,8 @@ QString roleName(SurfaceRole role)
         return QStringLiteral("band");
     case SurfaceRole::chip:
         return QStringLiteral("chip");
+    case SurfaceRole::avatar:
+        return QStringLiteral("avatar");
     }
     return {};
 }
@@ -123,6 +125,17 @@ void setTone(QWidget *widget, Tone tone)
 {
     widget->setAttribute(Qt::WA_StyledBackground);
     setProperty(widget, kToneProperty, roleName(tone));
+}
+
+void setTextColour(QWidget *widget, std::optional<ColorRole> colour)
+{
+    setProperty(widget, kTextColourProperty, colour ? QVariant(roleName(*colour)) : QVariant());
+}
+
+void setTint(QWidget *widget, std::optional<ColorRole> colour)
+{
+    widget->setAttribute(Qt::WA_StyledBackground);
+    setProperty(widget, kTintProperty, colour ? QVariant(roleName(*colour)) : QVariant());
 }
 
 void setInvalid(QWidget *input, bool invalid)

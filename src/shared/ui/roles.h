@@ -32,6 +32,7 @@ enum class SurfaceRole {
     band,         // a quiet teal strip of figures (the day's production)
     chip,         // a small status chip ("Ordered", "Received"): its tone's dark text on the tone's
                   // light container, readable (4.5:1) on any surface, the app bar too
+    avatar,       // a round 36 px mark holding a letter, on the primary container
 };
 
 enum class Tone { info, success, warning, error };
@@ -43,6 +44,8 @@ inline constexpr char kSurfaceRoleProperty[] = "surfaceRole";
 inline constexpr char kToneProperty[] = "tone";
 inline constexpr char kInvalidProperty[] = "invalid";
 inline constexpr char kEmphasisProperty[] = "emphasis";
+inline constexpr char kTextColourProperty[] = "textColour";
+inline constexpr char kTintProperty[] = "tint";
 
 QString roleName(ButtonRole role);
 QString roleName(SurfaceRole role);
@@ -65,6 +68,11 @@ struct ChipColours
 };
 ChipColours chipColours(std::optional<Tone> tone);
 void setTone(QWidget *widget, Tone tone);
+// The text in one colour of the theme, over its role's (a balance in green or
+// red, a warning title); none: back to the role's.
+void setTextColour(QWidget *widget, std::optional<ColorRole> colour);
+// A rounded panel washed with a colour of the theme (a book's chip); none: plain.
+void setTint(QWidget *widget, std::optional<ColorRole> colour);
 // The error state of an input: a red outline until cleared.
 void setInvalid(QWidget *input, bool invalid);
 bool isInvalid(const QWidget *input);

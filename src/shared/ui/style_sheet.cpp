@@ -291,6 +291,19 @@ QString textRoleRules()
     rules += QStringLiteral("[%1=\"true\"] { font-weight: %2; }\n")
                  .arg(QLatin1String(kEmphasisProperty))
                  .arg(strongWeight);
+    // A colour given to one text, and a panel's wash, after the roles so that they outweigh them.
+    for (ColorRole role : kAllColors) {
+        QColor wash = color(role);
+        wash.setAlpha(28);
+        rules += QStringLiteral("[%1=\"%2\"] { color: %3; }\n[%4=\"%2\"] { background: %5; border-radius: 10px; }\n")
+                     .arg(QLatin1String(kTextColourProperty), roleName(role), colorName(role),
+                          QLatin1String(kTintProperty), wash.name(QColor::HexArgb));
+    }
+    rules += QStringLiteral("QLabel[%1=\"avatar\"] { border-radius: 18px; background: %2; color: %3; "
+                            "font-weight: %4; }\n")
+                 .arg(QLatin1String(kSurfaceRoleProperty), colorName(ColorRole::primaryContainer),
+                      colorName(ColorRole::onPrimaryContainer))
+                 .arg(strongWeight);
     return rules;
 }
 

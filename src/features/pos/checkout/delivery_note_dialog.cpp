@@ -2,12 +2,12 @@
 
 #include "core/async.h"
 #include "services/documents/receipt_printing.h"
-#include "shared/empty_state.h"
 #include "shared/ui/busy_button.h"
 #include "shared/ui/dialog_answer.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/roles.h"
 #include "shared/ui/theme.h"
+#include "shared/ui/guarded.h"
 #include "shared/ui/user_message.h"
 
 #include <QLabel>
@@ -52,18 +52,12 @@ QCoro::Task<> DeliveryNoteDialog::print()
         co_return;
     QPointer<DeliveryNoteDialog> self(this);
     m_print->setBusy(true);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<> printing = documents::printReceiptText(m_devices, m_text);
-        co_await std::move(printing);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    m_print->setBusy(false);
-    if (failure)
-        showErrorSnackBar(this, tr("Print failed: %1").arg(ui::userMessage(failure)));
+    QCoro::Task<> printing = documents::printReceiptText(m_devices, m_text);
+    QCoro::Task<bool> printed =
+        ui::guarded(this, std::move(printing), ui::OnFailure::snackBar(tr("Print failed: ")));
+    co_await std::move(printed);
+    if (self)
+        m_print->setBusy(false);
 }
 
 QCoro::Task<> showDeliveryNote(QWidget *parent, devices::Devices &devices, QString text)

@@ -5,11 +5,11 @@
 #include "services/documents/document_printing.h"
 #include "services/documents/receipt_printing.h"
 #include "shared/icons.h"
-#include "shared/snack_bar.h"
 #include "shared/ui/busy_button.h"
 #include "shared/ui/dialog_answer.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/roles.h"
+#include "shared/ui/guarded.h"
 #include "shared/ui/user_message.h"
 
 #include <QLabel>
@@ -19,6 +19,20 @@
 #include <QVBoxLayout>
 
 namespace tandivo::pos {
+
+namespace {
+
+// On the receipt printer when it takes raw text, else as a page.
+QCoro::Task<> printReceipt(devices::Devices &devices, QString text, QString html)
+{
+    QCoro::Task<bool> asked = documents::rawReceiptSupported(devices);
+    const bool raw = co_await std::move(asked);
+    QCoro::Task<> printed =
+        raw ? documents::printReceiptText(devices, text) : documents::printHtmlDocument(devices, html);
+    co_await std::move(printed);
+}
+
+} // namespace
 
 SaleCompleteDialog::SaleCompleteDialog(devices::Devices &devices, PaymentResult payment, RecordedSale sale,
                                        QWidget *parent)
@@ -59,16 +73,11 @@ QCoro::Task<> SaleCompleteDialog::print()
     devices::Devices &devices = m_devices;
     const QString text = m_sale.receiptText;
     const QString html = m_sale.receipt.html();
-    try {
-        QCoro::Task<bool> asked = documents::rawReceiptSupported(devices);
-        const bool raw = co_await std::move(asked);
-        QCoro::Task<> printed =
-            raw ? documents::printReceiptText(devices, text) : documents::printHtmlDocument(devices, html);
-        co_await std::move(printed);
-    } catch (...) {
-        if (window)
-            SnackBar::show(window, tr("Print failed: %1").arg(ui::userMessage(std::current_exception())));
-    }
+    // The failure goes to the till's window: the dialog may be closed by then.
+    QCoro::Task<> printing = printReceipt(devices, text, html);
+    QCoro::Task<bool> printed =
+        ui::guarded(window, std::move(printing), ui::OnFailure::snackBar(tr("Print failed: ")));
+    co_await std::move(printed);
     if (self)
         m_print->setEnabled(true); // the receipt can be printed again
 }

@@ -1,6 +1,7 @@
 #include "features/pos/uploads/till_uploads.h"
 
 #include "core/async.h"
+#include "core/outcome.h"
 #include "features/pos/uploads/pending_report.h"
 #include "services/scope/app_scope.h"
 #include "services/sync/sync_engine.h"
@@ -78,12 +79,11 @@ QCoro::Task<> TillUploads::retry()
 {
     SyncEngine *engine = &m_scope.syncEngine();
     QPointer<TillUploads> self(this);
-    try {
-        QCoro::Task<int> pushing = engine->pushPending();
-        co_await std::move(pushing);
-    } catch (...) {
-        engine->setLastError(ui::userMessage(std::current_exception()));
-    }
+    QCoro::Task<int> pushing = engine->pushPending();
+    QCoro::Task<Outcome<int>> awaited = outcomeOf(std::move(pushing));
+    const Outcome<int> pushed = co_await std::move(awaited);
+    if (!pushed)
+        engine->setLastError(ui::userMessage(pushed.error));
     if (!self)
         co_return;
     QCoro::Task<> counting = count();

@@ -8,7 +8,7 @@
 #include "services/messaging/send_dialogs.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
-#include "shared/snack_bar.h"
+#include "shared/ui/guarded.h"
 #include "shared/ui/user_message.h"
 
 #include <QPointer>
@@ -22,15 +22,10 @@ QCoro::Task<> printPage(QPointer<QWidget> parent, AppScope *scope, QString html)
 {
     if (!parent)
         co_return;
-    std::exception_ptr error;
-    try {
-        QCoro::Task<> printing = documents::printHtmlDocument(scope->devices(), std::move(html));
-        co_await std::move(printing);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (error && parent)
-        SnackBar::show(parent, QStringLiteral("Print failed: ") + ui::userMessage(error));
+    QCoro::Task<> printing = documents::printHtmlDocument(scope->devices(), std::move(html));
+    QCoro::Task<bool> printed =
+        ui::guarded(parent, std::move(printing), ui::OnFailure::snackBar(QObject::tr("Print failed: ")));
+    co_await std::move(printed);
 }
 
 } // namespace

@@ -54,9 +54,7 @@ VariantLines::VariantLines(std::function<QString()> retailText, QObject *parent)
 QVariant VariantLines::data(const QModelIndex &index, int role) const
 {
     if (index.isValid() && index.column() == labelColumn && role == Qt::FontRole) {
-        QFont f = ui::font(ui::TextRole::body);
-        f.setWeight(QFont::DemiBold);
-        return f;
+        return ui::font(ui::TextRole::body, ui::Emphasis::strong);
     }
     return ui::LineModel<VariantRow>::data(index, role);
 }

@@ -20,6 +20,7 @@
 #include "shared/ui/buttons.h"
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/labels.h"
+#include "shared/ui/roles.h"
 #include "shared/ui/notice.h"
 #include "shared/ui/search_field.h"
 #include "shared/ui/user_message.h"
@@ -181,9 +182,7 @@ QWidget *BarcodeLabelsDialog::buildBody()
     printRow->addStretch(1);
     m_labelCount = ui::label(QString(), ui::TextRole::body, page);
     m_labelCount->setObjectName(QStringLiteral("labelCount"));
-    QFont bold = m_labelCount->font();
-    bold.setBold(true);
-    m_labelCount->setFont(bold);
+    ui::setEmphasis(m_labelCount, true);
     printRow->addWidget(m_labelCount);
     column->addLayout(printRow);
 
@@ -211,8 +210,7 @@ void BarcodeLabelsDialog::refresh()
     m_height->setVisible(s.isCustom());
     m_pageText->setText(tr("Page: %1 mm").arg(s.pageText()));
     m_printsText->setText(tr("Prints %1 mm").arg(s.pageText()));
-    m_printsText->setStyleSheet(
-        QStringLiteral("color: %1;").arg(ui::colorName(s.sizeValid() ? ui::ColorRole::mutedText : ui::ColorRole::error)));
+    ui::setTextColour(m_printsText, s.sizeValid() ? ui::ColorRole::mutedText : ui::ColorRole::error);
     const int count = m_choice.labelCount();
     m_labelCount->setText(tr("%1 label(s)").arg(count));
     m_sizeError->setVisible(!s.sizeValid());
