@@ -60,11 +60,11 @@ constexpr ColorRole kAllColors[] = {
 };
 
 constexpr TextRole kAllTextRoles[] = {
-    TextRole::headline,  TextRole::title,  TextRole::subtitle, TextRole::body,     TextRole::label,
-    TextRole::caption,   TextRole::helper, TextRole::error,    TextRole::success,  TextRole::warning,
-    TextRole::finePrint, TextRole::figure, TextRole::amount,   TextRole::rowTitle, TextRole::tag,
-    TextRole::counter,   TextRole::chip,   TextRole::mono,     TextRole::code,     TextRole::note,
-    TextRole::pointer,
+    TextRole::headline,  TextRole::title,    TextRole::subtitle, TextRole::body,     TextRole::label,
+    TextRole::caption,   TextRole::helper,   TextRole::error,    TextRole::success,  TextRole::warning,
+    TextRole::finePrint, TextRole::figure,   TextRole::amount,   TextRole::rowTitle, TextRole::tag,
+    TextRole::counter,   TextRole::chip,     TextRole::mono,     TextRole::code,     TextRole::note,
+    TextRole::pointer,   TextRole::overline,
 };
 
 // Pages, the app bar, buttons by role.

@@ -283,6 +283,8 @@ TextStyle textStyle(TextRole role)
         return {12, 400, ColorRole::onSurfaceVariant, true};
     case TextRole::pointer:
         return {12, 400, ColorRole::info};
+    case TextRole::overline:
+        return {11, strongWeight, ColorRole::primary, false, TextFamily::app, 115};
     }
     return {0, 400, ColorRole::onSurface};
 }
@@ -332,6 +334,8 @@ QString roleName(TextRole role)
         return QStringLiteral("note");
     case TextRole::pointer:
         return QStringLiteral("pointer");
+    case TextRole::overline:
+        return QStringLiteral("overline");
     }
     return {};
 }

@@ -109,6 +109,7 @@ enum class TextRole {
     code,      // codes to be written down, large and spaced
     note,      // a small aside in italics
     pointer,   // a small line in the information colour: where to go next
+    overline,  // a small spaced heading in capitals over a group of rows
 };
 
 enum class TextFamily { app, fixed };

@@ -112,6 +112,7 @@ private Q_SLOTS:
         QTest::newRow("figure") << TextRole::figure << ColorRole::onSurface << 22;
         QTest::newRow("note") << TextRole::note << ColorRole::onSurfaceVariant << 12;
         QTest::newRow("pointer") << TextRole::pointer << ColorRole::info << 12;
+        QTest::newRow("overline") << TextRole::overline << ColorRole::primary << 11;
     }
 
     void textRolesReachLabels()
@@ -133,7 +134,7 @@ private Q_SLOTS:
         for (TextRole role :
              {TextRole::headline, TextRole::title, TextRole::body, TextRole::caption, TextRole::figure,
               TextRole::amount, TextRole::rowTitle, TextRole::tag, TextRole::counter, TextRole::chip,
-              TextRole::mono, TextRole::code, TextRole::note})
+              TextRole::mono, TextRole::code, TextRole::note, TextRole::overline})
             QTest::newRow(qPrintable(roleName(role))) << role;
     }
 

@@ -35,11 +35,8 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        QFont f = ui::font(ui::TextRole::caption, ui::Emphasis::strong);
-        f.setPixelSize(11);
-        f.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
-        p.setFont(f);
-        p.setPen(ui::color(ui::ColorRole::primary));
+        p.setFont(ui::font(ui::TextRole::overline));
+        p.setPen(ui::color(ui::textStyle(ui::TextRole::overline).color));
         p.drawText(rect().adjusted(16, 12, -8, -4), Qt::AlignLeft | Qt::AlignBottom, m_text);
     }
 
