@@ -2,6 +2,7 @@
 
 #include "core/async.h"
 #include "core/format.h"
+#include "core/outcome.h"
 #include "services/cash/cash_service.h"
 #include "services/scope/app_scope.h"
 #include "shared/empty_state.h"
@@ -70,22 +71,19 @@ QCoro::Task<> BookDialog::closeBook()
         co_return;
     setBusy(true);
     QPointer<BookDialog> self(this);
-    std::exception_ptr failure;
-    std::optional<Closing> closing;
-    try {
-        closing = co_await CashService(m_scope.api(), m_scope.syncEngine()).closeBook(*m_existing->id);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    CashService cash(m_scope.api(), m_scope.syncEngine());
+    QCoro::Task<Closing> close = cash.closeBook(*m_existing->id);
+    Outcome<Closing> closing = co_await outcomeOf(std::move(close));
     if (!self)
         co_return;
     setBusy(false);
-    if (failure) {
-        showFailure(errorText(failure));
+    if (!closing) {
+        showFailure(errorText(closing.error));
         co_return;
     }
-    m_closedText = closing->archived ? tr("Book closed. Its %1 entries are kept.").arg(closing->entries)
-                                     : tr("Book deleted.");
+    m_closedText = closing.value->archived
+                       ? tr("Book closed. Its %1 entries are kept.").arg(closing.value->entries)
+                       : tr("Book deleted.");
     accept();
 }
 

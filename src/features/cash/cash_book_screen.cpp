@@ -7,6 +7,7 @@
 #include "core/async.h"
 #include "core/clock.h"
 #include "core/format.h"
+#include "core/outcome.h"
 #include "services/cash/cash_ledger.h"
 #include "services/cash/cash_service.h"
 #include "services/scope/app_scope.h"
@@ -67,6 +68,23 @@ QString entryDetails(const CashEntry &e)
 QString entryDay(const CashEntry &e)
 {
     return entryLine(e).section(QStringLiteral("  \u00b7  "), 0, 0);
+}
+
+// What the book's page shows, read one after the other; the first failure stops the rest.
+struct Ledger
+{
+    QList<CashBook> books;
+    QList<CashCategory> categories;
+    QList<CashEntry> entries;
+};
+
+QCoro::Task<Ledger> readLedger(CashService &cash, QString bookId, ApiQuery query)
+{
+    Ledger out;
+    out.books = co_await cash.books();
+    out.categories = co_await cash.categories(bookId);
+    out.entries = co_await cash.entries(std::move(query));
+    co_return out;
 }
 
 } // namespace
@@ -229,29 +247,20 @@ QCoro::Task<> CashBookScreen::load()
     const QString bookId = *m_book.id;
     const ApiQuery query = ledgerQuery(bookId, m_range, m_categoryId);
     CashService cash(m_scope.api(), m_scope.syncEngine());
-    std::exception_ptr failure;
-    QList<CashBook> books;
-    QList<CashCategory> categories;
-    QList<CashEntry> entries;
-    try {
-        books = co_await cash.books();
-        categories = co_await cash.categories(bookId);
-        entries = co_await cash.entries(query);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<Ledger> read = readLedger(cash, bookId, query);
+    Outcome<Ledger> ledger = co_await outcomeOf(std::move(read));
     if (!self || !m_loads.isCurrent(load))
         co_return;
-    if (failure) {
-        m_pages->showFailure(tr("Could not load"), errorText(failure));
+    if (!ledger) {
+        m_pages->showFailure(tr("Could not load"), errorText(ledger.error));
         co_return;
     }
-    m_books = std::move(books);
-    m_categories = std::move(categories);
+    m_books = std::move(ledger.value->books);
+    m_categories = std::move(ledger.value->categories);
     for (const CashBook &b : m_books)
         if (b.id == m_book.id)
             m_book = b;
-    m_entries = std::move(entries);
+    m_entries = std::move(ledger.value->entries);
     m_move->setEnabled(m_books.size() >= 2);
     showHeader();
     setCategoryOptions();
@@ -266,9 +275,7 @@ void CashBookScreen::showHeader()
     const QString currency = bookCurrency(m_book, m_scope.settings().settings().currency);
     m_bar->setTitle(m_book.name);
     m_balance->setText(format::signedMoney(currency, m_book.balance));
-    m_balance->setStyleSheet(
-        QStringLiteral("color: %1;")
-            .arg(ui::colorName(m_book.balance >= 0 ? ui::ColorRole::success : ui::ColorRole::error)));
+    ui::setTextColour(m_balance, m_book.balance >= 0 ? ui::ColorRole::success : ui::ColorRole::error);
     m_opened->setText(tr("Opened with %1 · in %2 · out %3")
                           .arg(format::signedMoney(currency, m_book.openingBalance), format::signedMoney(currency, m_book.totalIn),
                                format::signedMoney(currency, m_book.totalOut)));

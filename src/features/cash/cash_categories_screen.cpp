@@ -5,6 +5,7 @@
 
 #include "core/async.h"
 #include "core/format.h"
+#include "core/outcome.h"
 #include "services/cash/cash_service.h"
 #include "services/scope/app_scope.h"
 #include "shared/app_bar.h"
@@ -14,6 +15,7 @@
 #include "shared/ui/card.h"
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/dialog_answer.h"
+#include "shared/ui/guarded.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/list_page.h"
 #include "shared/ui/load_stack.h"
@@ -106,20 +108,16 @@ QCoro::Task<> CashCategoriesScreen::load()
     const int load = m_loads.next();
     m_pages->showLoading();
     QPointer<CashCategoriesScreen> self(this);
-    std::exception_ptr failure;
-    QList<CashCategory> categories;
-    try {
-        categories = co_await CashService(m_scope.api(), m_scope.syncEngine()).categories(std::nullopt);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    CashService cash(m_scope.api(), m_scope.syncEngine());
+    QCoro::Task<QList<CashCategory>> read = cash.categories(std::nullopt);
+    Outcome<QList<CashCategory>> categories = co_await outcomeOf(std::move(read));
     if (!self || !m_loads.isCurrent(load))
         co_return;
-    if (failure) {
-        m_pages->showFailure(tr("Could not load"), errorText(failure));
+    if (!categories) {
+        m_pages->showFailure(tr("Could not load"), errorText(categories.error));
         co_return;
     }
-    m_categories = std::move(categories);
+    m_categories = std::move(*categories.value);
     showList();
 }
 
@@ -205,41 +203,24 @@ QCoro::Task<> CashCategoriesScreen::remove(CashCategory category)
          .destructive = true});
     if (!self || !sure)
         co_return;
-    std::exception_ptr failure;
-    Closing closing;
-    try {
-        closing = co_await CashService(m_scope.api(), m_scope.syncEngine()).deleteCategory(*category.id);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
+    CashService cash(m_scope.api(), m_scope.syncEngine());
+    QCoro::Task<Closing> removal = cash.deleteCategory(*category.id);
+    const std::optional<Closing> closing = co_await ui::guarded(this, std::move(removal));
+    if (!closing)
         co_return;
-    if (failure) {
-        showErrorSnackBar(this, failure);
-        co_return;
-    }
-    if (closing.archived)
-        SnackBar::show(this, tr("Closed — %1 entries still use it.").arg(closing.entries));
+    if (closing->archived)
+        SnackBar::show(this, tr("Closed — %1 entries still use it.").arg(closing->entries));
     co_await load();
 }
 
 QCoro::Task<> CashCategoriesScreen::seed()
 {
-    QPointer<CashCategoriesScreen> self(this);
-    std::exception_ptr failure;
-    QString created;
-    try {
-        created = co_await CashService(m_scope.api(), m_scope.syncEngine()).seedCategories();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
+    CashService cash(m_scope.api(), m_scope.syncEngine());
+    QCoro::Task<QString> seeding = cash.seedCategories();
+    const std::optional<QString> created = co_await ui::guarded(this, std::move(seeding));
+    if (!created)
         co_return;
-    if (failure) {
-        showErrorSnackBar(this, failure);
-        co_return;
-    }
-    SnackBar::show(this, tr("Added %1 starter categories.").arg(created));
+    SnackBar::show(this, tr("Added %1 starter categories.").arg(*created));
     co_await load();
 }
 

@@ -5,6 +5,7 @@
 #include "core/async.h"
 #include "core/clock.h"
 #include "core/format.h"
+#include "core/outcome.h"
 #include "platform/finished_or_gone.h"
 #include "services/cash/cash_bodies.h"
 #include "services/cash/cash_service.h"
@@ -19,6 +20,7 @@
 #include "shared/ui/buttons.h"
 #include "shared/ui/combo.h"
 #include "shared/ui/form_field.h"
+#include "shared/ui/guarded.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/roles.h"
 #include "shared/ui/theme.h"
@@ -80,6 +82,25 @@ const CashCategory *findCategory(const QList<CashCategory> &list, const std::opt
     return nullptr;
 }
 
+// Sends the sheet's entry: a correction, a change or a new one; true when
+// the new one waits in the outbox.
+QCoro::Task<bool> sendEntry(CashService &cash, bool correcting, std::optional<QString> entryId,
+                            EntryForm form, ActionKey key)
+{
+    if (correcting) {
+        QCoro::Task<> correction = cash.correctEntry(*entryId, std::move(form), std::move(key));
+        co_await std::move(correction);
+        co_return false;
+    }
+    if (entryId) {
+        QCoro::Task<> updating = cash.updateEntry(*entryId, std::move(form), std::move(key));
+        co_await std::move(updating);
+        co_return false;
+    }
+    QCoro::Task<Submitted> adding = cash.addEntry(std::move(form), std::move(key));
+    co_return co_await std::move(adding) == Submitted::queued;
+}
+
 } // namespace
 
 CashEntrySheet::CashEntrySheet(QWidget *context, AppScope &scope, EntrySheetArgs args)
@@ -103,7 +124,7 @@ CashEntrySheet::CashEntrySheet(QWidget *context, AppScope &scope, EntrySheetArgs
     auto *head = new QHBoxLayout;
     head->addWidget(icons::label(look.glyph, 24, ui::color(look.colour), this));
     QLabel *title = ui::label(look.title, ui::TextRole::title, this, QStringLiteral("entrySheetTitle"));
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(ui::colorName(look.colour)));
+    ui::setTextColour(title, look.colour);
     head->addWidget(title, 1);
     auto *close = new QToolButton(this);
     close->setObjectName(QStringLiteral("closeEntrySheet"));
@@ -324,27 +345,19 @@ QCoro::Task<> CashEntrySheet::createCategory(bool sub)
     if (!self || !name)
         co_return;
     CashService cash(m_scope.api(), m_scope.syncEngine());
-    std::exception_ptr failure;
-    QString id;
-    try {
-        CategoryDraft category{.name = *name, .kind = m_args.type, .parentId = parentId, .bookId = m_args.book.id};
-        id = co_await cash.createCategory(std::move(category));
-        if (!self)
-            co_return;
-        co_await loadCategories();
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    CategoryDraft category{
+        .name = *name, .kind = m_args.type, .parentId = parentId, .bookId = m_args.book.id};
+    QCoro::Task<QString> creating = cash.createCategory(std::move(category));
+    const std::optional<QString> id = co_await ui::guarded(this, std::move(creating));
+    if (!id)
+        co_return;
+    co_await loadCategories();
     if (!self)
         co_return;
-    if (failure) {
-        showErrorSnackBar(this, failure);
-        co_return;
-    }
     if (sub) {
-        m_subCategoryId = id;
+        m_subCategoryId = *id;
     } else {
-        m_categoryId = id;
+        m_categoryId = *id;
         m_subCategoryId.reset();
     }
     showCategories();
@@ -410,21 +423,12 @@ QCoro::Task<> CashEntrySheet::save()
                    .transferBookId = m_targetBookId,
                    .reason = reason};
     CashService cash(m_scope.api(), m_scope.syncEngine());
-    std::exception_ptr failure;
-    bool wasQueued = false;
-    try {
-        if (m_args.correcting)
-            co_await cash.correctEntry(*entry->id, form, m_saveKey);
-        else if (entry)
-            co_await cash.updateEntry(*entry->id, form, m_saveKey);
-        else
-            wasQueued = co_await cash.addEntry(form, m_saveKey) == Submitted::queued;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<bool> sending =
+        sendEntry(cash, m_args.correcting, entry ? entry->id : std::nullopt, std::move(form), m_saveKey);
+    const Outcome<bool> sent = co_await outcomeOf(std::move(sending));
     if (!self)
         co_return;
-    if (failure) {
+    if (const std::exception_ptr failure = sent.error) {
         setBusy(false);
         showError(errorText(failure));
         // Without an answer the service may hold this reason under the UUID a
@@ -434,7 +438,7 @@ QCoro::Task<> CashEntrySheet::save()
             m_keptReason = ui::failureFrom(failure).status ? std::nullopt : reason;
         co_return;
     }
-    if (wasQueued)
+    if (*sent.value)
         Q_EMIT queued();
     accept();
 }
@@ -447,17 +451,13 @@ QCoro::Task<> CashEntrySheet::remove()
     setBusy(true);
     QPointer<CashEntrySheet> self(this);
     CashService cash(m_scope.api(), m_scope.syncEngine());
-    std::exception_ptr failure;
-    try {
-        co_await cash.deleteEntry(*entry->id, m_deleteKey);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<> removal = cash.deleteEntry(*entry->id, m_deleteKey);
+    const Outcome<void> removed = co_await outcomeOf(std::move(removal));
     if (!self)
         co_return;
-    if (failure) {
+    if (!removed) {
         setBusy(false);
-        showError(errorText(failure));
+        showError(errorText(removed.error));
         co_return;
     }
     accept();

@@ -4,6 +4,7 @@
 #include "features/cash/owner_gate.h"
 
 #include "core/async.h"
+#include "core/outcome.h"
 #include "services/cash/cash_service.h"
 #include "services/cash/cash_uploads.h"
 #include "services/scope/app_scope.h"
@@ -12,13 +13,14 @@
 #include "shared/icons.h"
 #include "shared/navigation/route_registry.h"
 #include "shared/snack_bar.h"
-#include "shared/ui/load_stack.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/card.h"
 #include "shared/ui/combo.h"
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/dialog_answer.h"
+#include "shared/ui/guarded.h"
 #include "shared/ui/labels.h"
+#include "shared/ui/load_stack.h"
 #include "shared/ui/notice.h"
 #include "shared/ui/roles.h"
 #include "shared/ui/segmented_control.h"
@@ -105,6 +107,25 @@ CashImportScreen::CashImportScreen(AppScope &scope, QWidget *parent) : QWidget(p
     startDetached(load());
 }
 
+namespace {
+
+// The books and the past uploads, read one after the other.
+struct ImportPage
+{
+    QList<CashBook> books;
+    json::bj::array uploads;
+};
+
+QCoro::Task<ImportPage> readImportPage(CashService &cash)
+{
+    ImportPage out;
+    out.books = co_await cash.books();
+    out.uploads = co_await cash.imports();
+    co_return out;
+}
+
+} // namespace
+
 QCoro::Task<> CashImportScreen::load()
 {
     if (!m_page)
@@ -112,25 +133,18 @@ QCoro::Task<> CashImportScreen::load()
     m_pages->showLoading();
     QPointer<CashImportScreen> self(this);
     CashService cash(m_scope.api(), m_scope.syncEngine());
-    std::optional<QList<CashBook>> books;
-    std::optional<json::bj::array> uploads;
-    std::exception_ptr failure;
-    try {
-        books = co_await cash.books();
-        uploads = co_await cash.imports();
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<ImportPage> read = readImportPage(cash);
+    Outcome<ImportPage> got = co_await outcomeOf(std::move(read));
     if (!self)
         co_return;
     // Never loaded: no form to upload from (its default book would be unknown).
-    if (failure && !m_loadedOnce) {
-        m_pages->showFailure(tr("Could not load"), errorText(failure));
+    if (!got && !m_loadedOnce) {
+        m_pages->showFailure(tr("Could not load"), errorText(got.error));
         co_return;
     }
-    if (books && uploads) {
-        m_books = std::move(*books);
-        m_uploads = std::move(*uploads);
+    if (got) {
+        m_books = std::move(got.value->books);
+        m_uploads = std::move(got.value->uploads);
         if (!m_loadedOnce && !m_books.isEmpty())
             m_defaultBookName = m_books.front().name;
         m_loadedOnce = true;
@@ -242,19 +256,10 @@ QCoro::Task<> CashImportScreen::undoOnce(json::bj::object upload)
     if (!self || !sure)
         co_return;
     CashService cash(m_scope.api(), m_scope.syncEngine());
-    std::optional<QString> removed;
-    std::optional<QString> failure;
-    try {
-        removed = co_await cash.undoImport(*batch);
-    } catch (...) {
-        failure = errorText(std::current_exception());
-    }
-    if (!self)
+    QCoro::Task<QString> undoing = cash.undoImport(*batch);
+    const std::optional<QString> removed = co_await ui::guarded(this, std::move(undoing));
+    if (!removed)
         co_return;
-    if (failure) {
-        showErrorSnackBar(this, *failure);
-        co_return;
-    }
     SnackBar::show(this, tr("Removed %1 entries.").arg(*removed));
     co_await load();
 }

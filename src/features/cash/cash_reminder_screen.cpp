@@ -4,6 +4,7 @@
 
 #include "core/async.h"
 #include "core/clock.h"
+#include "core/outcome.h"
 #include "platform/notifications/notification_schedule.h"
 #include "services/cash/cash_notify.h"
 #include "services/cash/cash_reminder_arming.h"
@@ -36,6 +37,20 @@
 namespace tandivo::cash {
 
 namespace {
+
+QCoro::Task<ReminderSettings> readReminder(CashService &cash)
+{
+    const json::bj::value answer = co_await cash.reminder();
+    co_return ReminderSettings::fromJson(answer);
+}
+
+QCoro::Task<> sendReminder(CashService &cash, ReminderSettings settings, QDateTime now)
+{
+    // The offset at the reminder's own time: a save before summer time
+    // begins or ends would otherwise send the e-mail an hour off.
+    json::bj::object body = settings.toBody(settings.utcOffsetMinutesAtNext(now));
+    co_await cash.saveReminder(std::move(body));
+}
 
 QFrame *divider(QWidget *parent)
 {
@@ -198,23 +213,17 @@ QCoro::Task<> CashReminderScreen::load()
     m_error.reset();
     QPointer<CashReminderScreen> self(this);
     CashService cash(m_scope.api(), m_scope.syncEngine());
-    std::optional<ReminderSettings> read;
-    std::optional<QString> failure;
-    try {
-        const json::bj::value answer = co_await cash.reminder();
-        read = ReminderSettings::fromJson(answer);
-    } catch (...) {
-        failure = errorText(std::current_exception());
-    }
+    QCoro::Task<ReminderSettings> reading = readReminder(cash);
+    Outcome<ReminderSettings> read = co_await outcomeOf(std::move(reading));
     if (!self)
         co_return;
     m_pages->setCurrentIndex(m_pages->count() - 1);
-    if (failure) {
-        m_error = failure;
+    if (!read) {
+        m_error = errorText(read.error);
         showForm();
         co_return;
     }
-    m_settings = *read;
+    m_settings = *read.value;
     m_loaded = true;
     showForm();
     co_await applyToDevice(m_settings);
@@ -258,20 +267,13 @@ QCoro::Task<> CashReminderScreen::save()
         }
     }
     CashService cash(m_scope.api(), m_scope.syncEngine());
-    std::optional<QString> failure;
-    try {
-        // The offset at the reminder's own time: a save before summer time
-        // begins or ends would otherwise send the e-mail an hour off.
-        json::bj::object body = settings.toBody(settings.utcOffsetMinutesAtNext(m_scope.clock().now()));
-        co_await cash.saveReminder(std::move(body));
-    } catch (...) {
-        failure = errorText(std::current_exception());
-    }
+    QCoro::Task<> saving = sendReminder(cash, settings, m_scope.clock().now());
+    const Outcome<void> saved = co_await outcomeOf(std::move(saving));
     if (!self)
         co_return;
-    if (failure) {
+    if (!saved) {
         m_saving = false;
-        m_error = failure;
+        m_error = errorText(saved.error);
         showForm();
         co_return;
     }

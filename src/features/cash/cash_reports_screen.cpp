@@ -2,9 +2,10 @@
 
 #include "features/cash/owner_gate.h"
 
-#include "core/format.h"
 #include "core/async.h"
 #include "core/clock.h"
+#include "core/format.h"
+#include "core/outcome.h"
 #include "services/cash/cash_service.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
@@ -49,7 +50,7 @@ QLabel *coloured(const QString &text, ui::ColorRole role, ui::TextRole textRole,
                  const QString &name)
 {
     QLabel *l = ui::label(text, textRole, parent, name);
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(ui::colorName(role)));
+    ui::setTextColour(l, role);
     return l;
 }
 
@@ -70,6 +71,44 @@ ui::Card *titledCard(const QString &title, QWidget *parent, const QString &name)
     auto *card = new ui::Card(parent, name);
     card->add(ui::label(title, ui::TextRole::title, card));
     return card;
+}
+
+// What a load reads, kept as far as it got: the books stay when a later read fails.
+struct ReportRead
+{
+    QList<CashBook> books; // read only when none are known yet
+    QList<CashCategory> categories;
+    std::optional<CashReport> report;
+};
+
+QCoro::Task<> readReport(CashService &cash, std::optional<QString> bookId, ReportFilters filters,
+                         ReportRead &out)
+{
+    if (out.books.isEmpty())
+        out.books = co_await cash.books();
+    out.categories = co_await cash.categories(bookId);
+    // A category the chosen book does not hold is no longer a filter.
+    bool held = false;
+    for (const CashCategory &c : out.categories)
+        held = held || (filters.categoryId && c.id == filters.categoryId);
+    if (!held) {
+        filters.categoryId.reset();
+        filters.subCategoryId.reset();
+    }
+    const ApiQuery query = reportQuery(filters);
+    const json::bj::value answer = co_await cash.report(query);
+    out.report = CashReport::fromJson(answer);
+}
+
+// The report as CSV, saved where the user picks; none when the picker was
+// cancelled or the screen went away.
+QCoro::Task<std::optional<QString>> exportReport(CashService &cash, QPointer<QWidget> screen, ApiQuery query,
+                                                 QString name)
+{
+    QString csv = co_await cash.reportCsv(std::move(query));
+    if (!screen)
+        co_return std::nullopt;
+    co_return co_await saveTextFile(screen, name, std::move(csv));
 }
 
 } // namespace
@@ -191,38 +230,18 @@ QCoro::Task<> CashReportsScreen::load()
     QPointer<CashReportsScreen> self(this);
     CashService cash(m_scope.api(), m_scope.syncEngine());
     const std::optional<QString> bookId = m_filters.bookId;
-    std::exception_ptr failure;
-    QList<CashBook> books = m_books;
-    QList<CashCategory> categories;
-    std::optional<CashReport> report;
-    try {
-        if (books.isEmpty())
-            books = co_await cash.books();
-        categories = co_await cash.categories(bookId);
-        // A category the chosen book does not hold is no longer a filter.
-        ReportFilters filters = m_filters;
-        bool held = false;
-        for (const CashCategory &c : categories)
-            held = held || (filters.categoryId && c.id == filters.categoryId);
-        if (!held) {
-            filters.categoryId.reset();
-            filters.subCategoryId.reset();
-        }
-        const ApiQuery query = reportQuery(filters);
-        const json::bj::value answer = co_await cash.report(query);
-        report = CashReport::fromJson(answer);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    ReportRead read{.books = m_books};
+    QCoro::Task<> reading = readReport(cash, bookId, m_filters, read);
+    const Outcome<void> done = co_await outcomeOf(std::move(reading));
     if (!self || !m_loads.isCurrent(load))
         co_return;
     m_loading = false;
-    if (!books.isEmpty())
-        m_books = std::move(books);
-    if (failure) {
-        m_error = errorText(failure);
+    if (!read.books.isEmpty())
+        m_books = std::move(read.books);
+    if (!done) {
+        m_error = errorText(done.error);
     } else {
-        m_categories = std::move(categories);
+        m_categories = std::move(read.categories);
         bool held = false;
         for (const CashCategory &c : m_categories)
             held = held || (m_filters.categoryId && c.id == m_filters.categoryId);
@@ -230,7 +249,7 @@ QCoro::Task<> CashReportsScreen::load()
             m_filters.categoryId.reset();
             m_filters.subCategoryId.reset();
         }
-        m_report = std::move(report);
+        m_report = std::move(read.report);
     }
     setBusy();
     showFilters();
@@ -472,26 +491,17 @@ QCoro::Task<> CashReportsScreen::exportCsv()
     const ApiQuery query = reportQuery(m_filters);
     const QString name = reportFileName(m_scope.clock().now().date());
     CashService cash(m_scope.api(), m_scope.syncEngine());
-    std::optional<QString> failure;
-    std::optional<QString> saved;
-    try {
-        QString csv = co_await cash.reportCsv(query);
-        if (!self)
-            co_return;
-        saved = co_await saveTextFile(this, name, std::move(csv));
-    } catch (const FileIoError &e) {
-        failure = e.message();
-    } catch (...) {
-        failure = errorText(std::current_exception());
-    }
+    QCoro::Task<std::optional<QString>> exporting = exportReport(cash, this, query, name);
+    const Outcome<std::optional<QString>> saved = co_await outcomeOf(std::move(exporting));
     if (!self)
         co_return;
     m_exporting = false;
     setBusy();
-    if (failure)
-        showErrorSnackBar(this, *failure);
-    else if (saved)
-        SnackBar::show(this, tr("Exported the cash report as %1.").arg(*saved));
+    // A file that could not be written reads as its own message.
+    if (!saved)
+        showErrorSnackBar(this, saved.error);
+    else if (*saved.value)
+        SnackBar::show(this, tr("Exported the cash report as %1.").arg(**saved.value));
 }
 
 } // namespace tandivo::cash

@@ -5,9 +5,10 @@
 #include "features/cash/cash_book_screen.h"
 #include "features/cash/owner_gate.h"
 
-#include "core/format.h"
 #include "core/async.h"
 #include "core/clock.h"
+#include "core/format.h"
+#include "core/outcome.h"
 #include "services/cash/cash_bodies.h"
 #include "services/cash/cash_service.h"
 #include "services/scope/app_scope.h"
@@ -141,20 +142,16 @@ QCoro::Task<> CashScreen::load()
     const int load = m_loads.next();
     m_pages->showLoading();
     QPointer<CashScreen> self(this);
-    std::exception_ptr failure;
-    QList<CashBook> books;
-    try {
-        books = co_await CashService(m_scope.api(), m_scope.syncEngine()).books();
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    CashService cash(m_scope.api(), m_scope.syncEngine());
+    QCoro::Task<QList<CashBook>> read = cash.books();
+    Outcome<QList<CashBook>> books = co_await outcomeOf(std::move(read));
     if (!self || !m_loads.isCurrent(load))
         co_return;
-    if (failure) {
-        m_pages->showFailure(tr("Could not load"), errorText(failure));
+    if (!books) {
+        m_pages->showFailure(tr("Could not load"), errorText(books.error));
         co_return;
     }
-    m_books = std::move(books);
+    m_books = std::move(*books.value);
     showBooks();
     startDetached(checkNudge(load));
 }
