@@ -881,12 +881,9 @@ void ReceiptForm::showMode()
                      : ordered  ? tr("Receiving %1").arg(m_receivingOrder->purchaseNo)
                                 : tr("Goods Receipt"));
     ui::setTextRole(m_title, ui::TextRole::title);
-    if (correcting)
-        m_title->setStyleSheet(QStringLiteral("color: %1;").arg(ui::color(ui::ColorRole::warning).name()));
-    else if (ordered)
-        m_title->setStyleSheet(QStringLiteral("color: %1;").arg(ui::color(ui::ColorRole::info).name()));
-    else
-        m_title->setStyleSheet(QString());
+    ui::setTextColour(m_title, correcting ? std::optional(ui::ColorRole::warning)
+                               : ordered  ? std::optional(ui::ColorRole::info)
+                                          : std::nullopt);
     m_help->setText(
         correcting ? tr("Change what is wrong and save. The original goes back out of stock and is replaced.")
         : ordered  ? tr("Quantities are what was ordered - change any that came up short, and the rest "

@@ -7,6 +7,7 @@
 #include "core/json_convert.h"
 #include "core/money.h"
 #include "core/off_thread.h"
+#include "core/outcome.h"
 #include "services/purchasing/purchase_order_service.h"
 #include "services/scope/app_scope.h"
 #include "services/session/session.h"
@@ -630,21 +631,19 @@ QCoro::Task<> PurchaseOrderSheet::place()
     for (int i = 0; i < groups.size(); ++i) {
         const SupplierGroup &g = groups[i];
         OrderPlacement placement{.terms = t, .group = g, .transportShare = shares[i]};
-        try {
-            QCoro::Task<PurchaseOrder> placing = orders.place(std::move(placement), m_keys[g.supplier->id]);
-            const PurchaseOrder made = co_await std::move(placing);
-            if (!self)
-                co_return;
-            m_charged += made.record.contains("shippingCost") ? made.shippingCost : shares[i];
-            notes.append(tr("%1 (%2)").arg(made.purchaseNo, g.supplier->name));
-            for (const SheetLine &l : g.lines)
-                placedKeys.append(l.key);
-        } catch (...) {
-            if (!self)
-                co_return;
-            failure = ui::userMessage(std::current_exception());
+        QCoro::Task<PurchaseOrder> placing = orders.place(std::move(placement), m_keys[g.supplier->id]);
+        const Outcome<PurchaseOrder> placed = co_await outcomeOf(std::move(placing));
+        if (!self)
+            co_return;
+        if (!placed) {
+            failure = ui::userMessage(placed.error);
             break;
         }
+        const PurchaseOrder &made = *placed.value;
+        m_charged += made.record.contains("shippingCost") ? made.shippingCost : shares[i];
+        notes.append(tr("%1 (%2)").arg(made.purchaseNo, g.supplier->name));
+        for (const SheetLine &l : g.lines)
+            placedKeys.append(l.key);
     }
     if (!failure) {
         SnackBar::show(window(), notes.size() == 1

@@ -5,6 +5,7 @@
 #include "features/purchasing/orders/purchase_order_sheet.h"
 
 #include "core/money.h"
+#include "core/outcome.h"
 #include "services/purchasing/purchase_order_service.h"
 #include "services/scope/app_scope.h"
 #include "services/session/session.h"
@@ -57,21 +58,16 @@ QCoro::Task<> PurchaseOrderSheet::suggest()
     }
     setBusy(true);
     PurchaseOrderService orders(m_scope.api());
-    QList<OrderSuggestion> answer;
-    std::optional<QString> failure;
-    try {
-        QCoro::Task<QList<OrderSuggestion>> reading = orders.suggestions(*branch);
-        answer = co_await std::move(reading);
-    } catch (...) {
-        failure = ui::userMessage(std::current_exception());
-    }
+    QCoro::Task<QList<OrderSuggestion>> reading = orders.suggestions(*branch);
+    Outcome<QList<OrderSuggestion>> read = co_await outcomeOf(std::move(reading));
     if (!self)
         co_return;
     setBusy(false);
-    if (failure) {
-        setNotice(*failure);
+    if (!read) {
+        setNotice(ui::userMessage(read.error));
         co_return;
     }
+    const QList<OrderSuggestion> answer = std::move(*read.value);
     if (answer.isEmpty()) {
         setNotice(tr("Nothing is below its minimum here. Set a minimum on a product and it will appear."));
         co_return;

@@ -7,6 +7,7 @@
 
 #include "core/async.h"
 #include "core/format.h"
+#include "core/outcome.h"
 #include "services/purchasing/purchase_order_service.h"
 #include "services/purchasing/purchase_record.h"
 #include "services/purchasing/shipment_service.h"
@@ -124,22 +125,16 @@ QCoro::Task<> PurchaseOrdersList::load()
     m_loading = true;
     m_stack->showLoading();
     PurchaseOrderService service(m_scope.api());
-    std::optional<QString> failure;
-    QList<PurchaseOrder> orders;
-    try {
-        QCoro::Task<QList<PurchaseOrder>> reading = service.openOrders();
-        orders = co_await std::move(reading);
-    } catch (...) {
-        failure = ui::userMessage(std::current_exception());
-    }
+    QCoro::Task<QList<PurchaseOrder>> reading = service.openOrders();
+    Outcome<QList<PurchaseOrder>> orders = co_await outcomeOf(std::move(reading));
     if (!self || !m_loads.isCurrent(number))
         co_return;
     m_loading = false;
-    if (failure) {
-        m_stack->showFailure(tr("Could not load orders"), *failure);
+    if (!orders) {
+        m_stack->showFailure(tr("Could not load orders"), ui::userMessage(orders.error));
         co_return;
     }
-    m_orders = std::move(orders);
+    m_orders = std::move(*orders.value);
     show();
 }
 

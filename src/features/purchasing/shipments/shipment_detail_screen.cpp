@@ -7,6 +7,7 @@
 
 #include "core/async.h"
 #include "core/format.h"
+#include "core/outcome.h"
 #include "services/purchasing/shipment_service.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
@@ -112,24 +113,18 @@ QCoro::Task<> ShipmentDetailScreen::load()
     m_loading = true;
     m_error.reset();
     m_body->showLoading();
-    std::optional<Shipment> loaded;
-    std::exception_ptr failure;
-    try {
-        ShipmentService service(m_scope.api());
-        QCoro::Task<Shipment> reading = service.load(m_shipmentId);
-        loaded = co_await std::move(reading);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    ShipmentService service(m_scope.api());
+    QCoro::Task<Shipment> reading = service.load(m_shipmentId);
+    Outcome<Shipment> loaded = co_await outcomeOf(std::move(reading));
     if (!self || !m_loads.isCurrent(number))
         co_return;
     m_loading = false;
-    if (failure) {
-        m_error = errorText(failure);
+    if (!loaded) {
+        m_error = errorText(loaded.error);
         m_body->showFailure(tr("Could not load"), *m_error);
         co_return;
     }
-    m_record = std::move(loaded);
+    m_record = std::move(loaded.value);
     showRecord();
 }
 
@@ -294,7 +289,6 @@ QWidget *ShipmentDetailScreen::actionsBar(const Shipment &s, QWidget *parent)
         QPushButton *b = ui::button(ui::ButtonRole::text, QStringLiteral("cancelShipment"), tr("Cancel"), bar,
                                     Glyph::block);
         ui::setTone(b, ui::Tone::error);
-        b->setStyleSheet(QStringLiteral("color: %1;").arg(ui::color(ui::ColorRole::error).name()));
         markAction(b);
         connect(b, &QPushButton::clicked, this,
                 [this] { startDetached(setStatus(QStringLiteral("CANCELLED"))); });
@@ -319,17 +313,12 @@ QCoro::Task<> ShipmentDetailScreen::runAction(std::function<QCoro::Task<>()> cal
 {
     QPointer<ShipmentDetailScreen> self(this);
     setBusy(true);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<> running = call();
-        co_await std::move(running);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<> running = call();
+    const Outcome<void> ran = co_await outcomeOf(std::move(running));
     if (!self)
         co_return;
-    if (failure) {
-        showErrorSnackBar(this, failure);
+    if (!ran) {
+        showErrorSnackBar(this, ran.error);
     } else {
         QCoro::Task<> reloading = load();
         co_await std::move(reloading);

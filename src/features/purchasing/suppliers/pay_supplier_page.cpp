@@ -6,6 +6,7 @@
 #include "core/async.h"
 #include "core/clock.h"
 #include "core/format.h"
+#include "core/outcome.h"
 #include "services/purchasing/payment_methods.h"
 #include "services/purchasing/purchasing_service.h"
 #include "services/scope/app_scope.h"
@@ -18,6 +19,7 @@
 #include "shared/ui/buttons.h"
 #include "shared/ui/dialog_answer.h"
 #include "shared/ui/labels.h"
+#include "shared/ui/roles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,7 +54,7 @@ QCoro::Task<PayReads> readBillsAndPayments(ApiClient *api, SyncEngine *engine, Q
 QLabel *sectionHeader(const QString &text, QWidget *parent)
 {
     QLabel *l = ui::label(text, ui::TextRole::title, parent);
-    l->setStyleSheet(QStringLiteral("color: %1;").arg(ui::color(ui::ColorRole::primary).name()));
+    ui::setTextColour(l, ui::ColorRole::primary);
     return l;
 }
 
@@ -151,18 +153,15 @@ QCoro::Task<> PaySupplierPage::selectSupplier(std::optional<QString> id)
     if (!id)
         co_return;
     QCoro::Task<PayReads> reading = readBillsAndPayments(&m_scope.api(), &m_scope.syncEngine(), *id);
-    std::exception_ptr error;
-    PayReads got;
-    try {
-        got = co_await std::move(reading);
-    } catch (...) {
-        error = std::current_exception();
-    }
+    Outcome<PayReads> got = co_await outcomeOf(std::move(reading));
     if (!self || !m_reads.isCurrent(read))
         co_return;
     m_loading = false;
-    m_bills = std::move(got.bills);
-    m_payments = std::move(got.payments);
+    const std::exception_ptr error = got.error;
+    if (got) {
+        m_bills = std::move(got.value->bills);
+        m_payments = std::move(got.value->payments);
+    }
     // Fresh lists show whether an earlier settlement went through; a settlement
     // typed after them is a new one, even with the same amount.
     if (!error)
