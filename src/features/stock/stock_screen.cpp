@@ -14,6 +14,7 @@
 
 #include "core/async.h"
 #include "core/off_thread.h"
+#include "core/outcome.h"
 #include "data/remote/api_exception.h"
 #include "data/remote/offline_exception.h"
 #include "services/catalog/catalog_provider.h"
@@ -41,48 +42,25 @@ namespace tandivo::stock {
 
 namespace {
 
-template <typename T> struct ReadResult
+// Each read holds its own copy of the service: the screen may be gone before it ends.
+QCoro::Task<QList<StockItem>> readItems(StockService service)
 {
-    std::optional<T> value;
-    std::exception_ptr error;
-};
-
-QCoro::Task<ReadResult<QList<StockItem>>> readItems(StockService service)
-{
-    ReadResult<QList<StockItem>> out;
-    try {
-        QCoro::Task<QList<StockItem>> reading = service.stockItems();
-        out.value = co_await std::move(reading);
-    } catch (...) {
-        out.error = std::current_exception();
-    }
-    co_return out;
+    QCoro::Task<QList<StockItem>> reading = service.stockItems();
+    co_return co_await std::move(reading);
 }
 
-QCoro::Task<ReadResult<QList<Branch>>> readBranches(StockService service)
+QCoro::Task<QList<Branch>> readBranches(StockService service)
 {
-    ReadResult<QList<Branch>> out;
-    try {
-        QCoro::Task<QList<Branch>> reading = service.branches();
-        out.value = co_await std::move(reading);
-    } catch (...) {
-        out.error = std::current_exception();
-    }
-    co_return out;
+    QCoro::Task<QList<Branch>> reading = service.branches();
+    co_return co_await std::move(reading);
 }
 
-QCoro::Task<ReadResult<catalog::ProductList>> readProducts(catalog::CatalogProvider *provider)
+QCoro::Task<catalog::ProductList> readProducts(catalog::CatalogProvider *provider)
 {
     // The screen may be gone, and the scope with it, before the load ends.
     QPointer<catalog::CatalogProvider> catalogue(provider);
-    ReadResult<catalog::ProductList> out;
-    try {
-        co_await catalogue->ensureLoaded();
-        out.value = catalogue ? catalogue->products() : catalog::ProductList{};
-    } catch (...) {
-        out.error = std::current_exception();
-    }
-    co_return out;
+    co_await catalogue->ensureLoaded();
+    co_return catalogue ? catalogue->products() : catalog::ProductList{};
 }
 
 // A refusal's own words, "No connection to the server.", else what failed.
@@ -95,7 +73,7 @@ QString loadFailureText(std::exception_ptr error)
     } catch (const OfflineException &e) {
         return e.message();
     } catch (...) {
-        return QObject::tr("Could not load stock: ") + errorText(std::current_exception());
+        return QObject::tr("Could not load stock: ") + errorText(error);
     }
 }
 
@@ -220,19 +198,16 @@ QCoro::Task<> StockScreen::load()
     m_error.reset();
     m_body->showLoading();
     // All three are under way before the first wait.
-    QCoro::Task<ReadResult<QList<StockItem>>> items = readItems(m_service);
-    QCoro::Task<ReadResult<QList<Branch>>> branches = readBranches(m_service);
-    QCoro::Task<ReadResult<catalog::ProductList>> products =
-        readProducts(&m_scope.shared<catalog::CatalogProvider>());
-    ReadResult<QList<StockItem>> gotItems = co_await std::move(items);
-    ReadResult<QList<Branch>> gotBranches = co_await std::move(branches);
-    ReadResult<catalog::ProductList> gotProducts = co_await std::move(products);
+    QCoro::Task<Outcome<QList<StockItem>>> items = outcomeOf(readItems(m_service));
+    QCoro::Task<Outcome<QList<Branch>>> branches = outcomeOf(readBranches(m_service));
+    QCoro::Task<Outcome<catalog::ProductList>> products =
+        outcomeOf(readProducts(&m_scope.shared<catalog::CatalogProvider>()));
+    Outcome<QList<StockItem>> gotItems = co_await std::move(items);
+    Outcome<QList<Branch>> gotBranches = co_await std::move(branches);
+    Outcome<catalog::ProductList> gotProducts = co_await std::move(products);
     if (!self || !m_loads.isCurrent(number))
         co_return; // closed, or a newer load is under way
-    std::exception_ptr failure = gotItems.error;
-    if (!failure)
-        failure = gotBranches.error ? gotBranches.error : gotProducts.error;
-    if (failure) {
+    if (const std::exception_ptr failure = firstFailure(gotItems, gotBranches, gotProducts)) {
         m_loading = false;
         m_error = loadFailureText(failure);
         m_body->showFailure(tr("Could not load stock"), *m_error);

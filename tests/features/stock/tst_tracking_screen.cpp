@@ -16,6 +16,7 @@
 #include "shared/navigation/routes/product_route_types.h"
 #include "shared/navigation/routes/till_route_types.h"
 #include "shared/placeholder_page.h"
+#include "shared/ui/roles.h"
 #include "shared/ui/tab_pages.h"
 #include "shared/ui/theme.h"
 
@@ -208,12 +209,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("text"); // empty: no banner
-        QTest::addColumn<int>("background");
-        QTest::newRow("expired and expiring") << R"([{"expired":true},{"expired":true},{},{},{},{},{"expired":false}])"
-                                              << 200 << "2 batch(es) already expired \u00B7 5 expiring within 30 days"
-                                              << int(ui::ColorRole::errorContainer);
-        QTest::newRow("expiring only") << R"([{"expired":false}])" << 200 << "1 expiring within 30 days"
-                                       << int(ui::ColorRole::warningContainer);
+        QTest::addColumn<int>("tone");     // the banner's tone: its container and text colour
+        QTest::newRow("expired and expiring")
+            << R"([{"expired":true},{"expired":true},{},{},{},{},{"expired":false}])" << 200
+            << "2 batch(es) already expired \u00B7 5 expiring within 30 days" << int(ui::Tone::error);
+        QTest::newRow("expiring only")
+            << R"([{"expired":false}])" << 200 << "1 expiring within 30 days" << int(ui::Tone::warning);
         QTest::newRow("nothing") << "[]" << 200 << "" << 0;
         QTest::newRow("refused: silent") << R"({"error":"No"})" << 500 << "" << 0;
     }
@@ -222,7 +223,7 @@ private Q_SLOTS:
         QFETCH(QString, answer);
         QFETCH(int, status);
         QFETCH(QString, text);
-        QFETCH(int, background);
+        QFETCH(int, tone);
         TrackRig rig;
         rig.server.reply("GET", "/stock/batches", Reply::json(answer.toStdString(), status));
         auto *holder = new QWidget;
@@ -237,7 +238,7 @@ private Q_SLOTS:
         if (text.isEmpty())
             return;
         QCOMPARE(banner->text(), text);
-        QVERIFY(banner->styleSheet().contains(ui::colorName(ui::ColorRole(background))));
+        QCOMPARE(banner->property(ui::kToneProperty).toString(), ui::roleName(ui::Tone(tone)));
         banner->show();
         banner->resize(1366, banner->sizeHint().height());
         saveShot(banner, QStringLiteral("banner-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));

@@ -1,6 +1,7 @@
 #include "features/stock/catalogue/price_list_dialog.h"
 
 #include "core/async.h"
+#include "core/outcome.h"
 #include "shared/empty_state.h"
 #include "shared/icons.h"
 #include "shared/snack_bar.h"
@@ -116,19 +117,13 @@ QString PriceUpdateDialog::tierName() const
 QCoro::Task<> PriceUpdateDialog::loadTiers()
 {
     QPointer<PriceUpdateDialog> self(this);
-    QList<PricingCategory> tiers;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<QList<PricingCategory>> reading = m_service.priceListTiers();
-        tiers = co_await std::move(reading);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<QList<PricingCategory>> reading = m_service.priceListTiers();
+    Outcome<QList<PricingCategory>> tiers = co_await outcomeOf(std::move(reading));
     if (!self)
         co_return;
-    if (failure)
-        showFailure(errorText(failure));
-    m_tiers = std::move(tiers);
+    if (!tiers)
+        showFailure(errorText(tiers.error));
+    m_tiers = tiers ? std::move(*tiers.value) : QList<PricingCategory>();
     for (const PricingCategory &t : m_tiers)
         m_tier->addItem(t.name, t.id);
     m_states->setCurrentIndex(m_tiers.isEmpty() ? 1 : 2);
@@ -161,21 +156,15 @@ QCoro::Task<> PriceUpdateDialog::loadPreview()
     const int number = m_previews.next();
     m_previewing = true;
     showPreview();
-    std::optional<PricePreview> answer;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<PricePreview> reading = m_service.pricePreview(*m_tierId);
-        answer = co_await std::move(reading);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<PricePreview> reading = m_service.pricePreview(*m_tierId);
+    Outcome<PricePreview> answer = co_await outcomeOf(std::move(reading));
     if (!self || !m_previews.isCurrent(number))
         co_return; // closed, or another tier was chosen meanwhile
     m_previewing = false;
-    if (failure)
-        showFailure(errorText(failure));
+    if (!answer)
+        showFailure(errorText(answer.error));
     else
-        m_preview = *answer;
+        m_preview = *answer.value;
     showPreview();
 }
 
@@ -234,20 +223,15 @@ QCoro::Task<> PriceUpdateDialog::send()
     m_sending = true;
     showFailure(std::nullopt);
     setBusy(true);
-    std::optional<PriceSendResult> result;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<PriceSendResult> sending = m_service.sendPriceList(tier, key);
-        result = co_await std::move(sending);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<PriceSendResult> sending = m_service.sendPriceList(tier, key);
+    const Outcome<PriceSendResult> sent = co_await outcomeOf(std::move(sending));
     if (!self)
         co_return;
     m_sending = false;
     setBusy(false);
-    if (failure) {
-        showFailure(errorText(failure));
+    const std::optional<PriceSendResult> &result = sent.value;
+    if (!sent) {
+        showFailure(errorText(sent.error));
         updateSendButton();
         co_return;
     }

@@ -3,6 +3,7 @@
 #include "features/stock/counts/count_sheet_view.h"
 
 #include "core/async.h"
+#include "core/outcome.h"
 #include "services/catalog/catalog_provider.h"
 #include "services/scope/app_scope.h"
 #include "shared/app_bar.h"
@@ -23,39 +24,17 @@ namespace tandivo::stock {
 
 namespace {
 
-struct LinesRead
+// Its own copy of the service: the screen may be gone before the read ends.
+QCoro::Task<QList<StocktakeLine>> readLines(StocktakeService service, QString id)
 {
-    QList<StocktakeLine> lines;
-    std::exception_ptr error;
-};
-
-QCoro::Task<LinesRead> readLines(StocktakeService service, QString id)
-{
-    LinesRead out;
-    try {
-        QCoro::Task<QList<StocktakeLine>> reading = service.lines(std::move(id));
-        out.lines = co_await std::move(reading);
-    } catch (...) {
-        out.error = std::current_exception();
-    }
-    co_return out;
+    QCoro::Task<QList<StocktakeLine>> reading = service.lines(std::move(id));
+    co_return co_await std::move(reading);
 }
 
-struct CatalogueRead
-{
-    std::exception_ptr error;
-};
-
-QCoro::Task<CatalogueRead> readCatalogue(catalog::CatalogProvider *provider)
+QCoro::Task<> readCatalogue(catalog::CatalogProvider *provider)
 {
     QPointer<catalog::CatalogProvider> catalogue(provider);
-    CatalogueRead out;
-    try {
-        co_await catalogue->ensureLoaded();
-    } catch (...) {
-        out.error = std::current_exception();
-    }
-    co_return out;
+    co_await catalogue->ensureLoaded();
 }
 
 } // namespace
@@ -117,22 +96,20 @@ QCoro::Task<> StockCountScreen::load()
     m_body->showLoading();
     auto *catalogue = &m_scope.shared<catalog::CatalogProvider>();
     // Both at once.
-    QCoro::Task<LinesRead> lines = readLines(m_service, m_id);
-    QCoro::Task<CatalogueRead> products = readCatalogue(catalogue);
-    const LinesRead read = co_await std::move(lines);
-    const CatalogueRead productsRead = co_await std::move(products);
-    const std::exception_ptr productsFailed = productsRead.error;
+    QCoro::Task<Outcome<QList<StocktakeLine>>> lines = outcomeOf(readLines(m_service, m_id));
+    QCoro::Task<Outcome<void>> products = outcomeOf(readCatalogue(catalogue));
+    const Outcome<QList<StocktakeLine>> read = co_await std::move(lines);
+    const Outcome<void> productsRead = co_await std::move(products);
     if (!self || number != m_loadNumber)
         co_return;
-    const std::exception_ptr error = read.error ? read.error : productsFailed;
-    if (error) {
+    if (const std::exception_ptr error = firstFailure(read, productsRead)) {
         // Still not loaded: nothing is completed on counts the user could not see.
         m_body->showFailure(tr("Could not load"), ui::userMessage(error));
         co_return;
     }
     m_loading = false;
     // Fields keep what they show across a reload.
-    m_sheet->setRows(read.lines, [catalogue](const QString &id) { return catalogue->productWithId(id); });
+    m_sheet->setRows(*read.value, [catalogue](const QString &id) { return catalogue->productWithId(id); });
     m_body->setCurrentWidget(m_sheet);
 }
 
@@ -188,21 +165,20 @@ QCoro::Task<> StockCountScreen::complete()
         done();
         co_return;
     }
-    try {
-        QCoro::Task<StocktakeResult> completing = m_service.complete(m_id);
-        const StocktakeResult result = co_await std::move(completing);
-        if (!self)
-            co_return;
-        SnackBar::show(this, completionText(m_takeNo, result));
-        done();
-        if (Navigator *nav = Navigator::of(this))
-            nav->pop();
-        co_return;
-    } catch (...) {
+    QCoro::Task<StocktakeResult> completing = m_service.complete(m_id);
+    const Outcome<StocktakeResult> result = co_await outcomeOf(std::move(completing));
+    if (!result) {
         if (self)
-            showErrorSnackBar(this, std::current_exception());
+            showErrorSnackBar(this, result.error);
+        done();
+        co_return;
     }
+    if (!self)
+        co_return;
+    SnackBar::show(this, completionText(m_takeNo, *result.value));
     done();
+    if (Navigator *nav = Navigator::of(this))
+        nav->pop();
 }
 
 QCoro::Task<bool> StockCountScreen::askToLeave()

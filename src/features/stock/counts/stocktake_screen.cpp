@@ -3,6 +3,7 @@
 #include "features/stock/counts/stock_count_screen.h"
 
 #include "core/async.h"
+#include "core/outcome.h"
 #include "services/scope/app_scope.h"
 #include "services/stock/stocktake_service.h"
 #include "shared/app_bar.h"
@@ -128,19 +129,17 @@ QCoro::Task<> StockTakeScreen::start()
         co_return;
     QPointer<StockTakeScreen> self(this);
     m_starting = true;
-    try {
-        QCoro::Task<Stocktake> starting = StocktakeService(m_scope.api()).start();
-        const Stocktake take = co_await std::move(starting);
-        if (!self)
-            co_return;
-        m_starting = false;
-        openSheet(take);
-    } catch (...) {
-        if (!self)
-            co_return;
-        m_starting = false;
-        showErrorSnackBar(this, std::current_exception());
+    StocktakeService stocktakes(m_scope.api());
+    QCoro::Task<Stocktake> starting = stocktakes.start();
+    const Outcome<Stocktake> take = co_await outcomeOf(std::move(starting));
+    if (!self)
+        co_return;
+    m_starting = false;
+    if (!take) {
+        showErrorSnackBar(this, take.error);
+        co_return;
     }
+    openSheet(*take.value);
 }
 
 } // namespace tandivo::stock

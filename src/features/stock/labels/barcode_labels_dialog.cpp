@@ -5,6 +5,7 @@
 #include "core/async.h"
 #include "core/json.h"
 #include "core/json_convert.h"
+#include "core/outcome.h"
 #include "data/remote/api_client.h"
 #include "services/catalog/catalog_provider.h"
 #include "services/documents/barcode_svg.h"
@@ -20,8 +21,8 @@
 #include "shared/ui/buttons.h"
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/labels.h"
-#include "shared/ui/roles.h"
 #include "shared/ui/notice.h"
+#include "shared/ui/roles.h"
 #include "shared/ui/search_field.h"
 #include "shared/ui/user_message.h"
 
@@ -235,19 +236,18 @@ QCoro::Task<> BarcodeLabelsDialog::load()
     m_loading = true;
     m_stack->setCurrentIndex(0);
     QPointer<catalog::CatalogProvider> catalogue(&m_scope.shared<catalog::CatalogProvider>());
-    try {
-        co_await catalogue->ensureLoaded();
-        if (!self || !catalogue)
-            co_return;
+    auto ensuring = catalogue->ensureLoaded();
+    const Outcome<void> loaded = co_await outcomeOf(std::move(ensuring));
+    if (!self || (loaded && !catalogue))
+        co_return;
+    if (loaded) {
         const catalog::ProductList products = catalogue->products();
         m_choice.rows.clear();
         m_choice.rows.reserve(products.size());
         for (const Product &p : products)
             m_choice.rows.append(labelRowOf(p));
-    } catch (...) {
-        if (!self)
-            co_return;
-        showErrorSnackBar(this, std::current_exception());
+    } else {
+        showErrorSnackBar(this, loaded.error);
     }
     m_loading = false;
     m_stack->setCurrentIndex(1);
@@ -278,39 +278,41 @@ QCoro::Task<> BarcodeLabelsDialog::generate()
         list.emplace_back(json::toJsonString(id));
     bj::object body;
     body["productIds"] = std::move(list);
-    try {
-        const std::optional<bj::value> answer =
-            co_await m_scope.api().post(QStringLiteral("/barcodes/generate"), std::move(body));
-        if (!self)
-            co_return;
-        const bj::object *o = answer ? answer->if_object() : nullptr;
-        if (!o)
-            throw json::FormatError("The server sent an answer that could not be read.");
-        QList<std::pair<QString, QString>> items;
-        if (const bj::value *given = json::member(*o, "items"); given && given->is_array()) {
-            for (const bj::value &e : given->get_array()) {
-                const bj::object *item = e.if_object();
-                if (!item)
-                    continue;
-                const bj::value *id = json::member(*item, "productId");
-                const bj::value *code = json::member(*item, "barcode");
-                if (id && code)
-                    items.append({json::textForm(*id), json::textForm(*code)});
+    auto posting = m_scope.api().post(QStringLiteral("/barcodes/generate"), std::move(body));
+    auto posted = co_await outcomeOf(std::move(posting));
+    if (!self)
+        co_return;
+    std::exception_ptr failure = posted.error;
+    if (posted) {
+        const std::optional<bj::value> &answer = *posted.value;
+        failure = failureOf([&] {
+            const bj::object *o = answer ? answer->if_object() : nullptr;
+            if (!o)
+                throw json::FormatError("The server sent an answer that could not be read.");
+            QList<std::pair<QString, QString>> items;
+            if (const bj::value *given = json::member(*o, "items"); given && given->is_array()) {
+                for (const bj::value &e : given->get_array()) {
+                    const bj::object *item = e.if_object();
+                    if (!item)
+                        continue;
+                    const bj::value *id = json::member(*item, "productId");
+                    const bj::value *code = json::member(*item, "barcode");
+                    if (id && code)
+                        items.append({json::textForm(*id), json::textForm(*code)});
+                }
             }
-        }
-        QList<std::pair<QString, QString>> given = m_choice.applyGenerated(items);
-        const bj::value *generated = json::member(*o, "generated");
-        showRows();
-        SnackBar::show(this, tr("Generated %1 barcode(s) \u2014 selected for printing")
-                                 .arg(generated ? json::textForm(*generated) : QStringLiteral("0")));
-        // The till scans them now, and the next opening of this dialog shows them.
-        if (!given.isEmpty())
-            startDetached(storeCodes(std::move(given)));
-    } catch (...) {
-        if (!self)
-            co_return;
-        showErrorSnackBar(this, std::current_exception());
+            QList<std::pair<QString, QString>> given = m_choice.applyGenerated(items);
+            const bj::value *generated = json::member(*o, "generated");
+            showRows();
+            SnackBar::show(this, tr("Generated %1 barcode(s) \u2014 selected for printing")
+                                     .arg(generated ? json::textForm(*generated) : QStringLiteral("0")));
+            // The till scans them now, and the next opening of this dialog shows them.
+            if (!given.isEmpty())
+                startDetached(storeCodes(std::move(given)));
+        });
     }
+    if (failure)
+        showErrorSnackBar(this, failure);
     m_generating = false;
     refresh();
 }
@@ -318,19 +320,18 @@ QCoro::Task<> BarcodeLabelsDialog::generate()
 QCoro::Task<> BarcodeLabelsDialog::storeCodes(QList<std::pair<QString, QString>> codes)
 {
     QPointer<BarcodeLabelsDialog> self(this);
-    try {
-        // Runs on when the dialog closes: the scope outlives it.
-        QCoro::Task<int> bringing =
-            bringCodesIntoCatalogue(m_scope.api(), m_scope.shared<catalog::CatalogProvider>(),
-                                    m_scope.session(), std::move(codes));
-        const int left = co_await std::move(bringing);
-        if (self && left > 0)
-            showErrorSnackBar(this, tr("%n new barcode(s) reach the till only with its next refresh.", nullptr, left));
-    } catch (...) {
-        if (self)
-            showErrorSnackBar(this, tr("The new barcodes could not be kept on this device: ") +
-                                        errorText(std::current_exception()));
-    }
+    // Runs on when the dialog closes: the scope outlives it.
+    QCoro::Task<int> bringing = bringCodesIntoCatalogue(
+        m_scope.api(), m_scope.shared<catalog::CatalogProvider>(), m_scope.session(), std::move(codes));
+    const Outcome<int> left = co_await outcomeOf(std::move(bringing));
+    if (!self)
+        co_return;
+    if (!left)
+        showErrorSnackBar(this,
+                          tr("The new barcodes could not be kept on this device: ") + errorText(left.error));
+    else if (*left.value > 0)
+        showErrorSnackBar(
+            this, tr("%n new barcode(s) reach the till only with its next refresh.", nullptr, *left.value));
 }
 
 QString BarcodeLabelsDialog::buildHtml() const
@@ -345,21 +346,23 @@ QCoro::Task<> BarcodeLabelsDialog::print()
         co_return;
     QPointer<BarcodeLabelsDialog> self(this);
     m_printing = true;
-    try {
+    auto run = [this, &self]() -> QCoro::Task<> {
         // A code zint cannot draw leaves its labels out, not the whole run.
         const documents::LabelPage page = m_choice.page(m_scope.settings().settings().currency);
         const documents::LabelDocument document = documents::labelDocument(page);
         if (document.leftOut.size() == page.labels.size()) {
             showErrorSnackBar(this, leftOutText(page, document.leftOut));
-        } else {
-            co_await documents::printHtmlDocument(m_scope.devices(), document.html);
-            if (self && !document.leftOut.isEmpty())
-                showErrorSnackBar(this, leftOutText(page, document.leftOut));
+            co_return;
         }
-    } catch (...) {
-        if (self)
-            showErrorSnackBar(this, tr("Print failed: ") + errorText(std::current_exception()));
-    }
+        QCoro::Task<> printing = documents::printHtmlDocument(m_scope.devices(), document.html);
+        co_await std::move(printing);
+        if (self && !document.leftOut.isEmpty())
+            showErrorSnackBar(this, leftOutText(page, document.leftOut));
+    };
+    QCoro::Task<> running = run();
+    const Outcome<void> ran = co_await outcomeOf(std::move(running));
+    if (!ran && self)
+        showErrorSnackBar(this, tr("Print failed: ") + errorText(ran.error));
     if (self)
         m_printing = false;
 }

@@ -7,6 +7,7 @@
 #include "shared/icons.h"
 #include "shared/navigation/open_route.h"
 #include "shared/navigation/routes/report_route_types.h"
+#include "shared/ui/roles.h"
 #include "shared/ui/theme.h"
 
 #include <QHBoxLayout>
@@ -66,11 +67,9 @@ QCoro::Task<> ExpiryBanner::load()
 void ExpiryBanner::showCounts()
 {
     const bool expired = m_counts.expired > 0;
-    const ui::ColorRole back = expired ? ui::ColorRole::errorContainer : ui::ColorRole::warningContainer;
+    // The tone's container behind, its text colour on the labels.
+    ui::setTone(this, expired ? ui::Tone::error : ui::Tone::warning);
     const ui::ColorRole fore = expired ? ui::ColorRole::onErrorContainer : ui::ColorRole::warning;
-    setStyleSheet(QStringLiteral("#expiryBanner { background: %1; } #expiryBanner QLabel { color: %2; background: "
-                                 "transparent; }")
-                      .arg(ui::colorName(back), ui::colorName(fore)));
     m_icon->setPixmap(icons::icon(Glyph::calendarToday, 20, ui::color(fore)).pixmap(20, 20));
     m_chevron->setPixmap(icons::icon(Glyph::chevronRight, 20, ui::color(fore)).pixmap(20, 20));
     m_text->setText(expiryBannerText(m_counts));

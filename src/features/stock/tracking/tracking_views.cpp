@@ -6,6 +6,7 @@
 #include "core/async.h"
 #include "core/clock.h"
 #include "core/off_thread.h"
+#include "core/outcome.h"
 #include "data/remote/api_client.h"
 #include "services/scope/app_scope.h"
 #include "shared/empty_state.h"
@@ -131,32 +132,32 @@ QCoro::Task<> WarrantyLookup::search()
     m_searchButton->setEnabled(false);
     m_progress->setVisible(true);
     const ApiQuery query{{QStringLiteral("q"), serial}};
-    try {
-        std::optional<bj::value> answer = co_await m_scope.api().get(QStringLiteral("/stock/serials"), query);
-        if (!self)
-            co_return;
-        QCoro::Task<SerialsMade> building = runOffThread([answer = std::move(answer)] {
+    auto fetching = m_scope.api().get(QStringLiteral("/stock/serials"), query);
+    auto answer = co_await outcomeOf(std::move(fetching));
+    if (!self)
+        co_return;
+    std::exception_ptr failure = answer.error;
+    if (answer) {
+        QCoro::Task<SerialsMade> building = runOffThread([answer = std::move(*answer.value)] {
             SerialsMade made;
             made.records = serialsOf(answer);
             made.rows = serialRowViews(made.records);
             return made;
         });
-        SerialsMade made = co_await std::move(building);
+        Outcome<SerialsMade> built = co_await outcomeOf(std::move(building));
         if (!self)
             co_return;
-        if (number == m_number) {
-            releaseOffThread(std::exchange(m_results, std::move(made.records)));
-            m_model->setRows(std::move(made.rows));
+        failure = built.error;
+        if (built && number == m_number) {
+            releaseOffThread(std::exchange(m_results, std::move(built.value->records)));
+            m_model->setRows(std::move(built.value->rows));
             showResults();
-        } else {
-            releaseOffThread(std::move(made));
+        } else if (built) {
+            releaseOffThread(std::move(*built.value));
         }
-    } catch (...) {
-        if (!self)
-            co_return;
-        if (number == m_number)
-            showErrorSnackBar(this, std::current_exception());
     }
+    if (failure && number == m_number)
+        showErrorSnackBar(this, failure);
     if (number == m_number) {
         m_searching = false;
         m_searchButton->setEnabled(true);
@@ -228,33 +229,33 @@ QCoro::Task<> ExpiringStock::load()
     m_refresh->setEnabled(false);
     m_progress->setVisible(true);
     const ApiQuery query{{QStringLiteral("days"), QString::number(m_horizon)}};
-    try {
-        std::optional<bj::value> answer = co_await m_scope.api().get(QStringLiteral("/stock/batches"), query);
-        if (!self)
-            co_return;
+    auto fetching = m_scope.api().get(QStringLiteral("/stock/batches"), query);
+    auto answer = co_await outcomeOf(std::move(fetching));
+    if (!self)
+        co_return;
+    std::exception_ptr failure = answer.error;
+    if (answer) {
         QCoro::Task<BatchesMade> building =
-            runOffThread([answer = std::move(answer), now = m_scope.clock().now()] {
+            runOffThread([answer = std::move(*answer.value), now = m_scope.clock().now()] {
                 BatchesMade made;
                 made.batches = batchesOf(answer);
                 made.rows = batchRowViews(made.batches, now);
                 return made;
             });
-        BatchesMade made = co_await std::move(building);
+        Outcome<BatchesMade> built = co_await outcomeOf(std::move(building));
         if (!self)
             co_return;
-        if (number == m_number) {
-            releaseOffThread(std::exchange(m_batches, std::move(made.batches)));
-            m_model->setRows(std::move(made.rows));
+        failure = built.error;
+        if (built && number == m_number) {
+            releaseOffThread(std::exchange(m_batches, std::move(built.value->batches)));
+            m_model->setRows(std::move(built.value->rows));
             showBatches();
-        } else {
-            releaseOffThread(std::move(made));
+        } else if (built) {
+            releaseOffThread(std::move(*built.value));
         }
-    } catch (...) {
-        if (!self)
-            co_return;
-        if (number == m_number)
-            showErrorSnackBar(this, std::current_exception());
     }
+    if (failure && number == m_number)
+        showErrorSnackBar(this, failure);
     if (number == m_number) {
         m_loading = false;
         m_refresh->setEnabled(true);
