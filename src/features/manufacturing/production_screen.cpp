@@ -1,7 +1,6 @@
 #include "features/manufacturing/production_screen.h"
 
 #include "features/manufacturing/parts/catalogue_read.h"
-#include "features/manufacturing/parts/outcome.h"
 #include "features/manufacturing/parts/production_text.h"
 #include "features/manufacturing/recipes/recipes_screen.h"
 #include "features/manufacturing/runs/new_run_sheet.h"
@@ -10,6 +9,7 @@
 
 #include "core/async.h"
 #include "core/format.h"
+#include "core/outcome.h"
 #include "services/manufacturing/production_figures.h"
 #include "services/manufacturing/production_service.h"
 #include "services/scope/app_scope.h"
@@ -139,7 +139,7 @@ QCoro::Task<> ProductionScreen::load()
     Outcome<catalog::ProductList> products = co_await std::move(productsRead);
     if (!self || load != m_loads)
         co_return;
-    const std::exception_ptr error = runs.error ? runs.error : recipes.error ? recipes.error : products.error;
+    const std::exception_ptr error = firstFailure(runs, recipes, products);
     if (error) {
         // What the last good load read stays, "New run" with it.
         m_list->showFailure(error);

@@ -1,11 +1,11 @@
 #include "features/manufacturing/recipes/recipes_screen.h"
 
 #include "features/manufacturing/parts/catalogue_read.h"
-#include "features/manufacturing/parts/outcome.h"
 #include "features/manufacturing/parts/production_text.h"
 #include "features/manufacturing/recipes/recipe_sheet.h"
 
 #include "core/async.h"
+#include "core/outcome.h"
 #include "services/manufacturing/production_service.h"
 #include "services/scope/app_scope.h"
 #include "shared/app_bar.h"
@@ -101,7 +101,7 @@ QCoro::Task<> RecipesScreen::load()
     Outcome<catalog::ProductList> products = co_await std::move(productsRead);
     if (!self || load != m_loads)
         co_return;
-    if (const std::exception_ptr error = recipes.error ? recipes.error : products.error) {
+    if (const std::exception_ptr error = firstFailure(recipes, products)) {
         m_list->showFailure(error);
         co_return;
     }
