@@ -7,6 +7,7 @@
 #include "features/payroll/summary/summary_tab.h"
 
 #include "core/async.h"
+#include "core/outcome.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
 #include "shared/app_bar.h"
@@ -101,32 +102,34 @@ QCoro::Task<> PayrollScreen::load()
     const int load = m_loads.next();
     const QString period = m_payRuns->period();
     m_stack->showLoading();
-    std::exception_ptr failure;
-    QList<Employee> employees;
-    QStringList periods;
-    QList<Payslip> payslips;
-    try {
-        QCoro::Task<QList<Employee>> readingEmployees = m_payroll.employees();
-        employees = co_await std::move(readingEmployees);
-        if (!self)
-            co_return;
+    // One after the other; the first failure stops the rest.
+    QCoro::Task<QList<Employee>> readingEmployees = m_payroll.employees();
+    Outcome<QList<Employee>> gotEmployees = co_await outcomeOf(std::move(readingEmployees));
+    if (!self)
+        co_return;
+    Outcome<QStringList> gotPeriods;
+    Outcome<QList<Payslip>> gotPayslips;
+    if (gotEmployees) {
         QCoro::Task<QStringList> readingPeriods = m_payroll.periods();
-        periods = co_await std::move(readingPeriods);
+        gotPeriods = co_await outcomeOf(std::move(readingPeriods));
         if (!self)
             co_return;
+    }
+    if (gotEmployees && gotPeriods) {
         QCoro::Task<QList<Payslip>> readingPayslips = m_payroll.payslips(period);
-        payslips = co_await std::move(readingPayslips);
-    } catch (...) {
-        failure = std::current_exception();
+        gotPayslips = co_await outcomeOf(std::move(readingPayslips));
     }
     if (!self || !m_loads.isCurrent(load))
         co_return;
-    if (failure) {
+    if (const std::exception_ptr failure = firstFailure(gotEmployees, gotPeriods, gotPayslips)) {
         const ui::Failure f = ui::failureFrom(failure);
         m_stack->showFailure(tr("Could not load payroll"),
                              ui::prefixed(f, tr("Could not load payroll: "), ui::Prefix::exceptRefusals));
         co_return;
     }
+    QList<Employee> employees = std::move(*gotEmployees.value);
+    QStringList periods = std::move(*gotPeriods.value);
+    QList<Payslip> payslips = std::move(*gotPayslips.value);
     QList<Employee> active;
     for (const Employee &e : employees)
         if (e.active)

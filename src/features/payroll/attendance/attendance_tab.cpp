@@ -4,6 +4,7 @@
 
 #include "core/async.h"
 #include "core/clock.h"
+#include "core/outcome.h"
 #include "services/scope/app_scope.h"
 #include "shared/day_picker.h"
 #include "shared/empty_state.h"
@@ -179,24 +180,18 @@ QCoro::Task<> AttendanceTab::loadDay()
     m_loadingDay = true;
     m_body->setCurrentWidget(m_loading);
     updateHeader();
-    std::exception_ptr failure;
-    QList<AttendanceRecord> records;
-    try {
-        QCoro::Task<QList<AttendanceRecord>> reading = m_payroll.attendance(day);
-        records = co_await std::move(reading);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<QList<AttendanceRecord>> reading = m_payroll.attendance(day);
+    const Outcome<QList<AttendanceRecord>> records = co_await outcomeOf(std::move(reading));
     if (!self || !m_loads.isCurrent(load))
         co_return;
     m_loadingDay = false;
-    if (failure) {
+    if (!records) {
         // The entries shown stay those of the day they were loaded for.
         if (m_loadedFor)
             m_day = *m_loadedFor;
-        showErrorSnackBar(this, failure);
+        showErrorSnackBar(this, records.error);
     } else {
-        m_model->loadDay(records);
+        m_model->loadDay(*records.value);
         m_loadedFor = day;
     }
     m_body->setCurrentWidget(m_table);

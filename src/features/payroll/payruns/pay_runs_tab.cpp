@@ -7,6 +7,7 @@
 
 #include "core/async.h"
 #include "core/clock.h"
+#include "core/outcome.h"
 #include "services/payroll/pay_period.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
@@ -132,24 +133,18 @@ QCoro::Task<> PayRunsTab::loadPayslips()
     const int load = m_loads.next();
     // The rows of another month are never shown under this one.
     m_list->beginLoad();
-    std::exception_ptr failure;
-    QList<Payslip> payslips;
-    try {
-        QCoro::Task<QList<Payslip>> reading = m_payroll.payslips(period);
-        payslips = co_await std::move(reading);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<QList<Payslip>> reading = m_payroll.payslips(period);
+    Outcome<QList<Payslip>> payslips = co_await outcomeOf(std::move(reading));
     if (!self || !m_loads.isCurrent(load))
         co_return;
-    if (failure) {
-        showErrorSnackBar(this, failure);
+    if (!payslips) {
+        showErrorSnackBar(this, payslips.error);
         // Back to the month the rows belong to.
         setPeriod(m_rowsPeriod);
         m_list->showRecords();
         co_return;
     }
-    showPayslips(period, std::move(payslips));
+    showPayslips(period, std::move(*payslips.value));
 }
 
 QCoro::Task<> PayRunsTab::chooseMonth()
@@ -186,32 +181,26 @@ QCoro::Task<> PayRunsTab::runPayroll()
         co_return;
     m_running = true;
     showRunning();
-    std::optional<PayRunOutcome> outcome;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<PayRunOutcome> running = m_payroll.runPayroll(PayRun{period}, m_runKey);
-        outcome = co_await std::move(running);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<PayRunOutcome> running = m_payroll.runPayroll(PayRun{period}, m_runKey);
+    const Outcome<PayRunOutcome> ran = co_await outcomeOf(std::move(running));
     if (!self)
         co_return;
     m_running = false;
     showRunning();
-    if (outcome) {
+    if (const std::optional<PayRunOutcome> &outcome = ran.value) {
         SnackBar::show(this,
                        tr("%1 payslip(s) created, %2 skipped.").arg(outcome->created, outcome->skipped));
         Q_EMIT reloadRequested();
         co_return;
     }
     try {
-        std::rethrow_exception(failure);
+        std::rethrow_exception(ran.error);
     } catch (const PayRunUnanswered &unanswered) {
         // The run may have gone through: the list says what the service holds.
         SnackBar::show(this, unanswered.message());
         Q_EMIT reloadRequested();
     } catch (...) {
-        showErrorSnackBar(this, std::current_exception());
+        showErrorSnackBar(this, ran.error);
     }
 }
 

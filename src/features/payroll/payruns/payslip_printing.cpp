@@ -1,6 +1,7 @@
 #include "features/payroll/payruns/payslip_printing.h"
 
 #include "core/clock.h"
+#include "core/outcome.h"
 #include "services/documents/document_printing.h"
 #include "services/payroll/payslip_page.h"
 #include "services/scope/app_scope.h"
@@ -13,25 +14,30 @@
 
 namespace tandivo::payroll {
 
+namespace {
+
+QCoro::Task<> printSlip(AppScope &scope, Payslip payslip, QString period)
+{
+    const BusinessSettings &settings = scope.settings().settings();
+    const PayslipPageSetup setup{.shopName = settings.shopName,
+                                 .logoData = settings.logoData,
+                                 .currency = settings.currency,
+                                 .period = std::move(period),
+                                 .generated = scope.clock().now()};
+    QString html = payslipHtml(payslip, setup);
+    QCoro::Task<> printing = documents::printHtmlDocument(scope.devices(), std::move(html));
+    co_await std::move(printing);
+}
+
+} // namespace
+
 QCoro::Task<> printPayslip(QWidget *context, AppScope &scope, Payslip payslip, QString period)
 {
     QPointer<QWidget> guard(context);
-    std::exception_ptr error;
-    try {
-        const BusinessSettings &settings = scope.settings().settings();
-        const PayslipPageSetup setup{.shopName = settings.shopName,
-                                     .logoData = settings.logoData,
-                                     .currency = settings.currency,
-                                     .period = std::move(period),
-                                     .generated = scope.clock().now()};
-        QString html = payslipHtml(payslip, setup);
-        QCoro::Task<> printing = documents::printHtmlDocument(scope.devices(), std::move(html));
-        co_await std::move(printing);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (error && guard)
-        showErrorSnackBar(guard, QObject::tr("Print failed: ") + ui::userMessage(error));
+    QCoro::Task<> printing = printSlip(scope, std::move(payslip), std::move(period));
+    const Outcome<void> printed = co_await outcomeOf(std::move(printing));
+    if (!printed && guard)
+        showErrorSnackBar(guard, QObject::tr("Print failed: ") + ui::userMessage(printed.error));
 }
 
 } // namespace tandivo::payroll

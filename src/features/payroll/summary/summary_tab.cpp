@@ -4,6 +4,7 @@
 #include "features/payroll/summary/payslip_totals.h"
 
 #include "core/async.h"
+#include "core/outcome.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
 #include "shared/ui/buttons.h"
@@ -144,21 +145,15 @@ QCoro::Task<> SummaryTab::loadAttendance()
     QPointer<SummaryTab> self(this);
     const QString period = m_period;
     const int load = m_loads.next();
-    std::exception_ptr failure;
-    QList<AttendanceSummaryRow> rows;
-    try {
-        QCoro::Task<QList<AttendanceSummaryRow>> reading = m_payroll.attendanceSummary(period);
-        rows = co_await std::move(reading);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<QList<AttendanceSummaryRow>> reading = m_payroll.attendanceSummary(period);
+    Outcome<QList<AttendanceSummaryRow>> rows = co_await outcomeOf(std::move(reading));
     if (!self || !m_loads.isCurrent(load))
         co_return;
-    if (failure) {
-        ui::showText(m_error, tr("Could not load the attendance: %1").arg(ui::userMessage(failure)));
+    if (!rows) {
+        ui::showText(m_error, tr("Could not load the attendance: %1").arg(ui::userMessage(rows.error)));
     } else {
         ui::showText(m_error, std::nullopt);
-        m_model->setRecords(std::move(rows));
+        m_model->setRecords(std::move(*rows.value));
     }
     showAttendanceState();
 }
