@@ -4,6 +4,7 @@
 #include "core/async.h"
 #include "core/json_convert.h"
 #include "core/json_writer.h"
+#include "core/outcome.h"
 #include "features/pos/cart/cart_provider.h"
 
 #include <QDebug>
@@ -182,21 +183,18 @@ QCoro::Task<> CartProvider::restoreHeld(qsizetype productCount, HeldOrder::Produ
         co_return;
     m_restored = true; // set before reading: a failed read is not tried again this run
     QPointer<CartProvider> self(this);
-    QList<db::HeldOrder> rows;
-    std::exception_ptr failure;
-    try {
-        rows = co_await m_store.byTime();
-    } catch (const std::exception &) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<QList<db::HeldOrder>> reading = m_store.byTime();
+    Outcome<QList<db::HeldOrder>> read = co_await outcomeOf(std::move(reading));
     if (!self)
         co_return;
     m_restoreDone = true;
     const QSet<std::pair<QString, qint64>> gone = std::exchange(m_goneBeforeRestore, {});
-    if (failure) {
-        qWarning().noquote() << QStringLiteral("could not read held orders: ") + describeException(failure);
+    if (!read) {
+        qWarning().noquote() << QStringLiteral("could not read held orders: ") +
+                                    describeException(read.error);
         co_return;
     }
+    const QList<db::HeldOrder> rows = std::move(*read.value);
 
     struct Stored
     {

@@ -2,6 +2,7 @@
 
 #include "core/async.h"
 #include "core/off_thread.h"
+#include "core/outcome.h"
 #include "core/quantities.h"
 #include "features/pos/parts/till_text.h"
 
@@ -43,21 +44,16 @@ QCoro::Task<> ProductTileModel::prepare(quint64 number, CatalogueSource source)
         filter->setCatalogue(taken());
         return filter;
     };
-    std::shared_ptr<ProductFilter> prepared;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<std::shared_ptr<ProductFilter>> preparing = runOffThread(std::move(work));
-        prepared = co_await std::move(preparing);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<std::shared_ptr<ProductFilter>> preparing = runOffThread(std::move(work));
+    Outcome<std::shared_ptr<ProductFilter>> done = co_await outcomeOf(std::move(preparing));
+    std::shared_ptr<ProductFilter> prepared = done.value ? std::move(*done.value) : nullptr;
     if (!self) {
         freeOffThread(std::move(prepared));
         co_return;
     }
     --m_preparing;
-    if (failure)
-        std::rethrow_exception(failure);
+    if (done.error)
+        std::rethrow_exception(done.error);
     if (number != m_newest) {
         freeOffThread(std::move(prepared)); // overtaken by a newer catalogue
         co_return;

@@ -2,6 +2,7 @@
 
 #include "core/async.h"
 #include "core/money.h"
+#include "core/outcome.h"
 #include "data/local/db_error.h"
 #include "data/remote/api_exception.h"
 #include "features/pos/cart/cart_provider.h"
@@ -174,14 +175,10 @@ QCoro::Task<CheckoutOutcome> Checkout::steps(TillSnapshot till)
                   .subtotal = m_cart.subtotal(),
                   .taxTotal = m_cart.taxTotal(),
                   .total = total};
-    std::optional<RecordedSale> recorded;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<RecordedSale> write = recordSale(m_scope.syncEngine(), std::move(sale));
-        recorded = co_await std::move(write);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<RecordedSale> write = recordSale(m_scope.syncEngine(), std::move(sale));
+    Outcome<RecordedSale> written = co_await outcomeOf(std::move(write));
+    const std::exception_ptr failure = written.error;
+    const std::optional<RecordedSale> recorded = std::move(written.value);
     if (scopeGone())
         co_return recorded ? CheckoutOutcome::recorded : CheckoutOutcome::abandoned;
     if (!recorded) {
