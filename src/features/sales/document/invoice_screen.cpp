@@ -12,6 +12,7 @@
 
 #include "core/async.h"
 #include "core/format.h"
+#include "core/outcome.h"
 #include "services/sales/sales_documents_service.h"
 #include "services/scope/app_scope.h"
 #include "services/session/session.h"
@@ -87,20 +88,15 @@ QCoro::Task<> InvoiceScreen::load()
     QPointer<InvoiceScreen> self(this);
     showLoading();
     SalesDocumentsService documents(m_scope.api());
-    std::optional<SalesOrder> got;
-    std::exception_ptr error;
-    try {
-        got = co_await documents.get(m_orderId);
-    } catch (...) {
-        error = std::current_exception();
-    }
+    QCoro::Task<SalesOrder> reading = documents.get(m_orderId);
+    Outcome<SalesOrder> got = co_await outcomeOf(std::move(reading));
     if (!self)
         co_return;
-    if (error) {
-        showFailure(error);
+    if (!got) {
+        showFailure(got.error);
         co_return;
     }
-    m_order = std::move(got);
+    m_order = std::move(got.value);
     showDocument();
 }
 
@@ -254,19 +250,14 @@ void InvoiceScreen::runAction(std::function<QCoro::Task<>()> action)
     setActionsEnabled(false);
     QPointer<InvoiceScreen> self(this);
     auto run = [](QPointer<InvoiceScreen> self, std::function<QCoro::Task<>()> action) -> QCoro::Task<> {
-        std::exception_ptr error;
-        try {
-            QCoro::Task<> task = action();
-            co_await std::move(task);
-        } catch (...) {
-            error = std::current_exception();
-        }
+        QCoro::Task<> task = action();
+        const Outcome<void> done = co_await outcomeOf(std::move(task));
         if (self) {
             self->m_busy = false;
             self->setActionsEnabled(true);
         }
-        if (error)
-            std::rethrow_exception(error);
+        if (done.error)
+            std::rethrow_exception(done.error);
     };
     startDetached(run(self, std::move(action)));
 }

@@ -7,6 +7,7 @@
 
 #include "core/async.h"
 #include "core/format.h"
+#include "core/outcome.h"
 #include "services/customers/customer_service.h"
 #include "services/sales/sales_documents_service.h"
 #include "services/scope/app_scope.h"
@@ -136,16 +137,11 @@ QCoro::Task<> ReceivePaymentScreen::load()
     QPointer<ReceivePaymentScreen> self(this);
     m_pages->setCurrentWidget(m_loadingPage);
     CustomerService customers(m_scope.api());
-    std::optional<QList<Customer>> got;
-    std::exception_ptr error;
-    try {
-        got = co_await customers.list();
-    } catch (...) {
-        error = std::current_exception();
-    }
+    QCoro::Task<QList<Customer>> reading = customers.list();
+    Outcome<QList<Customer>> got = co_await outcomeOf(std::move(reading));
     if (!self)
         co_return;
-    if (error) {
+    if (const std::exception_ptr error = got.error) {
         const ui::Failure failure = ui::failureFrom(error);
         auto *failed = new EmptyState(
             Glyph::errorOutline, tr("Could not load"),
@@ -159,7 +155,7 @@ QCoro::Task<> ReceivePaymentScreen::load()
         m_pages->setCurrentWidget(failed);
         co_return;
     }
-    m_customers = std::move(*got);
+    m_customers = std::move(*got.value);
     showCustomers();
     m_pages->setCurrentWidget(m_content);
 }

@@ -8,6 +8,7 @@
 
 #include "core/async.h"
 #include "core/clock.h"
+#include "core/outcome.h"
 #include "services/sales/sales_documents_service.h"
 #include "services/scope/app_scope.h"
 #include "services/session/session.h"
@@ -26,6 +27,36 @@
 #include <QVBoxLayout>
 
 namespace tandivo::sales {
+
+namespace {
+
+// The invoice picked for a refund and the refunds already made of it.
+struct PickedInvoice
+{
+    SalesOrder whole;
+    QList<SalesOrder> before;
+    bool earlierRecorded = false; // a kept attempt turned out recorded
+};
+
+QCoro::Task<PickedInvoice> readInvoice(SalesDocumentsService &lookup, RefundService &service, QString saleId)
+{
+    PickedInvoice out;
+    out.whole = co_await lookup.get(saleId);
+    // An attempt of this invoice left unsettled (its answer lost, or the
+    // till stopped) is settled first, so that what is left counts it.
+    // Still unknown (no answer again): it stays kept, and is settled
+    // before this invoice's next refund is sent.
+    QCoro::Task<std::optional<KeptRefund>> keeping = service.kept(saleId);
+    if (std::optional<KeptRefund> kept = co_await std::move(keeping)) {
+        QCoro::Task<bool> settling = service.settle(std::move(*kept));
+        const Outcome<bool> settled = co_await outcomeOf(std::move(settling));
+        out.earlierRecorded = settled.value.value_or(false);
+    }
+    out.before = co_await lookup.refundsOf(saleId);
+    co_return out;
+}
+
+} // namespace
 
 RefundScreen::RefundScreen(AppScope &scope, std::function<void()> onRefunded, QWidget *parent)
     : QWidget(parent), m_scope(scope), m_onRefunded(std::move(onRefunded)),
@@ -94,33 +125,14 @@ QCoro::Task<> RefundScreen::pick(SalesOrder sale)
     QPointer<RefundScreen> self(this);
     ui::RecordListView *list = m_picker->list();
     const int ticket = list->beginLoad();
-    std::optional<SalesOrder> whole;
-    QList<SalesOrder> before;
-    bool earlierRecorded = false;
-    std::exception_ptr error;
     // Made before the first wait: the screen may be closed during any of them.
     SalesDocumentsService lookup(m_scope.api());
     RefundService service = refunds();
-    try {
-        whole = co_await lookup.get(sale.id);
-        // An attempt of this invoice left unsettled (its answer lost, or the
-        // till stopped) is settled first, so that what is left counts it.
-        // Still unknown (no answer again): it stays kept, and is settled
-        // before this invoice's next refund is sent.
-        if (std::optional<KeptRefund> kept = co_await service.kept(sale.id)) {
-            try {
-                QCoro::Task<bool> settling = service.settle(std::move(*kept));
-                earlierRecorded = co_await std::move(settling);
-            } catch (...) {
-            }
-        }
-        before = co_await lookup.refundsOf(sale.id);
-    } catch (...) {
-        error = std::current_exception();
-    }
+    QCoro::Task<PickedInvoice> reading = readInvoice(lookup, service, sale.id);
+    Outcome<PickedInvoice> picked = co_await outcomeOf(std::move(reading));
     if (!self || !list->isCurrentLoad(ticket))
         co_return;
-    if (error) {
+    if (const std::exception_ptr error = picked.error) {
         list->setFailurePrefix(tr("Could not open ") + sale.orderNo + QStringLiteral(": "),
                                ui::Prefix::exceptRefusals);
         list->showFailure(error);
@@ -129,6 +141,9 @@ QCoro::Task<> RefundScreen::pick(SalesOrder sale)
     // Back from the lines shows the invoices found before.
     list->showRecords();
     m_chosen = true;
+    const std::optional<SalesOrder> whole = std::move(picked.value->whole);
+    const QList<SalesOrder> before = std::move(picked.value->before);
+    const bool earlierRecorded = picked.value->earlierRecorded;
     m_bar->setTitle(tr("Refund ") + whole->orderNo);
     m_lines->setInvoice(*whole, before);
     m_pages->setCurrentWidget(m_lines);
