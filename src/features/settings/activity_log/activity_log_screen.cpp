@@ -3,6 +3,7 @@
 #include "features/settings/activity_log/activity_log_model.h"
 
 #include "core/async.h"
+#include "core/outcome.h"
 #include "services/scope/app_scope.h"
 #include "shared/app_bar.h"
 #include "shared/icons.h"
@@ -84,30 +85,26 @@ QCoro::Task<> AuditScreen::load()
     QPointer<AuditScreen> self(this);
     QPointer<ui::RecordListView> list(m_list);
     const int ticket = m_list->beginLoad();
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<QList<AuditEntry>> reading = m_audit.entries(m_filter);
-        QList<AuditEntry> entries = co_await std::move(reading);
-        if (!self)
-            co_return;
-        std::optional<QList<AuditActionKind>> kinds;
-        // Only the newest load asks for the kinds: an overtaken one would ask in vain.
-        if (m_kinds.isEmpty() && list->isCurrentLoad(ticket)) {
-            QCoro::Task<QList<AuditActionKind>> asking = m_audit.actions();
-            kinds = co_await std::move(asking);
-        }
-        if (!self || !list->isCurrentLoad(ticket))
-            co_return;
-        if (kinds)
-            showKinds(std::move(*kinds));
-        m_model->setRecords(std::move(entries));
-        m_list->showRecords();
+    QCoro::Task<QList<AuditEntry>> reading = m_audit.entries(m_filter);
+    Outcome<QList<AuditEntry>> entries = co_await outcomeOf(std::move(reading));
+    if (!self)
         co_return;
-    } catch (...) {
-        failure = std::current_exception();
+    Outcome<QList<AuditActionKind>> kinds;
+    // Only the newest load asks for the kinds: an overtaken one would ask in vain.
+    if (entries && m_kinds.isEmpty() && list->isCurrentLoad(ticket)) {
+        QCoro::Task<QList<AuditActionKind>> asking = m_audit.actions();
+        kinds = co_await outcomeOf(std::move(asking));
     }
-    if (self && list->isCurrentLoad(ticket))
+    if (!self || !list->isCurrentLoad(ticket))
+        co_return;
+    if (const std::exception_ptr failure = firstFailure(entries, kinds)) {
         m_list->showFailure(failure);
+        co_return;
+    }
+    if (kinds.value)
+        showKinds(std::move(*kinds.value));
+    m_model->setRecords(std::move(*entries.value));
+    m_list->showRecords();
 }
 
 void AuditScreen::showKinds(QList<AuditActionKind> kinds)

@@ -6,6 +6,7 @@
 #include "features/settings/parts/form_parts.h"
 
 #include "core/async.h"
+#include "core/outcome.h"
 #include "core/user_error.h"
 #include "data/remote/api_client.h"
 #include "services/scope/app_scope.h"
@@ -231,19 +232,17 @@ void MessagingManager::buildOrderingCard()
 QCoro::Task<> MessagingManager::load()
 {
     QPointer<MessagingManager> self(this);
-    std::optional<MessagingSettings> held;
-    try {
-        QCoro::Task<MessagingSettings> reading = m_service.load();
-        held = co_await std::move(reading);
-    } catch (...) {
+    QCoro::Task<MessagingSettings> reading = m_service.load();
+    const Outcome<MessagingSettings> held = co_await outcomeOf(std::move(reading));
+    if (held.error) {
         // The service's refusal speaks for itself; anything else says what failed.
-        const ui::Failure failure = ui::failureFrom(std::current_exception());
+        const ui::Failure failure = ui::failureFrom(held.error);
         if (failure.status)
-            throw;
+            std::rethrow_exception(held.error);
         throw UserError(tr("Could not load messaging settings: %1").arg(failure.message));
     }
     if (self)
-        showSettings(*held);
+        showSettings(*held.value);
 }
 
 void MessagingManager::showSettings(const MessagingSettings &held)

@@ -1,6 +1,7 @@
 #include "features/settings/shop_server/shop_server_screen.h"
 
 #include "core/async.h"
+#include "core/outcome.h"
 #include "data/remote/api_client.h"
 #include "services/net/server_locator.h"
 #include "services/net/shop_server_search.h"
@@ -197,20 +198,14 @@ QCoro::Task<> ShopServerScreen::scan()
     m_searched = false;
     m_errorText.reset();
     refresh();
-    std::exception_ptr failed;
-    QStringList found;
-    try {
-        QCoro::Task<QStringList> searching = m_scope.shared<ShopServerSearch>().run();
-        found = co_await std::move(searching);
-    } catch (...) {
-        failed = std::current_exception();
-    }
+    QCoro::Task<QStringList> searching = m_scope.shared<ShopServerSearch>().run();
+    Outcome<QStringList> found = co_await outcomeOf(std::move(searching));
     if (!self)
         co_return;
-    if (failed)
-        m_errorText = tr("Could not search this network: ") + errorText(failed);
+    if (!found)
+        m_errorText = tr("Could not search this network: ") + errorText(found.error);
     else
-        m_found = std::move(found);
+        m_found = std::move(*found.value);
     m_searching = false;
     m_searched = true;
     refresh();
@@ -228,7 +223,8 @@ QCoro::Task<> ShopServerScreen::use(std::optional<QString> typed)
     m_switchTarget = address.value_or(kCloud);
     m_errorText.reset();
     refresh();
-    try {
+    // True once the client follows the new choice; false when it stopped on the way (said there).
+    auto attempt = [this, &self, &locator, &api, &address]() -> QCoro::Task<bool> {
         if (address) {
             // The probe carries no token: nothing of this till reaches the
             // address before the user has said yes.
@@ -236,13 +232,13 @@ QCoro::Task<> ShopServerScreen::use(std::optional<QString> typed)
                 ServerLocator::probe(*address, nullptr, useProbeTimeout);
             const std::optional<ServerLocator::Health> health = co_await std::move(probing);
             if (!self)
-                co_return;
+                co_return false;
             if (!health) {
                 m_errorText = tr("Nothing answered at %1. Check the machine is on and on this same network.")
                                   .arg(*address);
                 m_switchTarget.reset();
                 refresh();
-                co_return;
+                co_return false;
             }
             ui::Question question{
                 .title = tr("Use the shop server at %1?").arg(hostOf(*address)),
@@ -253,11 +249,11 @@ QCoro::Task<> ShopServerScreen::use(std::optional<QString> typed)
             QCoro::Task<bool> asking = ui::confirm(this, std::move(question));
             const bool yes = co_await std::move(asking);
             if (!self)
-                co_return;
+                co_return false;
             if (!yes) {
                 m_switchTarget.reset();
                 refresh();
-                co_return;
+                co_return false;
             }
         }
         locator.setShopServer(address);
@@ -265,15 +261,20 @@ QCoro::Task<> ShopServerScreen::use(std::optional<QString> typed)
         const QString base = co_await std::move(resolving);
         // The choice is saved: the client follows it even when the screen went meanwhile.
         api.setBaseUrl(base);
-    } catch (...) {
-        const std::exception_ptr failed = std::current_exception();
+        co_return true;
+    };
+    QCoro::Task<bool> attempting = attempt();
+    const Outcome<bool> switched = co_await outcomeOf(std::move(attempting));
+    if (switched.error) {
         if (self) {
-            m_errorText = errorText(failed);
+            m_errorText = errorText(switched.error);
             m_switchTarget.reset();
             refresh();
         }
         co_return;
     }
+    if (!*switched.value)
+        co_return;
     if (!self)
         co_return;
     m_switchTarget.reset();
