@@ -21,6 +21,7 @@
 #include "core/async.h"
 #include "core/clock.h"
 #include "core/off_thread.h"
+#include "core/outcome.h"
 #include "core/user_error.h"
 #include "services/accounting/statement_page.h"
 #include "services/documents/document_printing.h"
@@ -235,22 +236,28 @@ QCoro::Task<> AccountingScreen::load()
     AccountingService books(m_scope.api());
     QPointer<AccountingScreen> self(this);
     QList<Account> accounts = m_accounts;
-    std::optional<LoadedView> loaded;
-    std::exception_ptr failure;
-    try {
-        if (accounts.isEmpty() && ask.view != View::accounts) {
-            accounts = co_await books.accounts();
-            // Gone or overtaken: the view's own request is not sent.
-            if (!self || !m_loads.isCurrent(ticket))
-                co_return;
-        }
-        ViewData data = co_await readView(books, ask);
-        if (const auto *list = std::get_if<QList<Account>>(&data))
-            accounts = *list;
-        loaded = LoadedView{ask, std::move(data)};
-    } catch (...) {
-        failure = std::current_exception();
+    Outcome<QList<Account>> gotAccounts;
+    if (accounts.isEmpty() && ask.view != View::accounts) {
+        QCoro::Task<QList<Account>> readingAccounts = books.accounts();
+        gotAccounts = co_await outcomeOf(std::move(readingAccounts));
+        // Gone or overtaken: the view's own request is not sent.
+        if (!self || !m_loads.isCurrent(ticket))
+            co_return;
+        if (gotAccounts)
+            accounts = std::move(*gotAccounts.value);
     }
+    Outcome<ViewData> data;
+    if (gotAccounts) {
+        QCoro::Task<ViewData> readingView = readView(books, ask);
+        data = co_await outcomeOf(std::move(readingView));
+    }
+    std::optional<LoadedView> loaded;
+    if (data.value) {
+        if (const auto *list = std::get_if<QList<Account>>(&*data.value))
+            accounts = *list;
+        loaded = LoadedView{ask, std::move(*data.value)};
+    }
+    const std::exception_ptr failure = firstFailure(gotAccounts, data);
     if (!self || !m_loads.isCurrent(ticket)) {
         // Overtaken by a newer load, or the screen closed: nothing of it is shown.
         if (loaded)
@@ -501,13 +508,9 @@ QCoro::Task<> AccountingScreen::rebuild()
     const std::chrono::milliseconds deadline = m_rebuildDeadline;
     QElapsedTimer waited;
     waited.start();
-    std::optional<QString> written;
-    std::exception_ptr failure;
-    try {
-        written = co_await books.rebuild(deadline);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<QString> rebuilding = books.rebuild(deadline);
+    const Outcome<QString> rebuilt = co_await outcomeOf(std::move(rebuilding));
+    const std::optional<QString> &written = rebuilt.value;
     if (progress) {
         progress->finish();
         progress->deleteLater();
@@ -521,7 +524,7 @@ QCoro::Task<> AccountingScreen::rebuild()
         co_await load();
         co_return;
     }
-    const ui::Failure f = ui::failureFrom(failure);
+    const ui::Failure f = ui::failureFrom(rebuilt.error);
     // Past the long deadline the service may still be at it: show what it holds now.
     if (f.offline && waited.elapsed() >= deadline.count() * 95 / 100) {
         showErrorSnackBar(this, tr("The server did not answer in time — reloading to show what it holds"));
@@ -538,8 +541,7 @@ QCoro::Task<> AccountingScreen::print()
     if (!loaded || !isStatement(loaded->ask.view))
         co_return;
     QPointer<AccountingScreen> self(this);
-    std::optional<QString> failure;
-    try {
+    auto run = [this, loaded]() -> QCoro::Task<> {
         const Statement statement =
             std::visit(Overload{[](const ProfitLoss &s) { return Statement(s); },
                                 [](const BalanceSheet &s) { return Statement(s); },
@@ -551,12 +553,13 @@ QCoro::Task<> AccountingScreen::print()
         const PageHeading heading{viewTitle(loaded->ask.view), loaded->ask.label,
                                   m_scope.settings().settings().shopName};
         const QString html = statementPage(statement, heading);
-        co_await documents::printHtmlDocument(m_scope.devices(), html);
-    } catch (...) {
-        failure = ui::userMessage(std::current_exception());
-    }
-    if (self && failure)
-        showErrorSnackBar(this, tr("Print failed: ") + *failure);
+        QCoro::Task<> printing = documents::printHtmlDocument(m_scope.devices(), html);
+        co_await std::move(printing);
+    };
+    QCoro::Task<> running = run();
+    const Outcome<void> printed = co_await outcomeOf(std::move(running));
+    if (self && !printed)
+        showErrorSnackBar(this, tr("Print failed: ") + ui::userMessage(printed.error));
 }
 
 } // namespace tandivo::accounting
