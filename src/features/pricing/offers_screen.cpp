@@ -12,6 +12,7 @@
 #include "shared/ui/record_list_view.h"
 
 #include "core/async.h"
+#include "core/outcome.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -74,35 +75,18 @@ QCoro::Task<> OffersScreen::load()
     catalog::CatalogProvider &catalogue = m_scope.shared<catalog::CatalogProvider>();
     QCoro::Task<> productsTask = catalogue.ensureLoaded();
     QCoro::Task<QList<PromotionCategory>> categoriesTask = m_promotions.categories();
-    std::exception_ptr failed;
-    QList<Promotion> offers;
-    QList<PromotionCategory> categories;
-    try {
-        offers = co_await std::move(offersTask);
-    } catch (...) {
-        failed = std::current_exception();
-    }
-    try {
-        co_await std::move(productsTask);
-    } catch (...) {
-        if (!failed)
-            failed = std::current_exception();
-    }
-    try {
-        categories = co_await std::move(categoriesTask);
-    } catch (...) {
-        if (!failed)
-            failed = std::current_exception();
-    }
+    Outcome<QList<Promotion>> offers = co_await outcomeOf(std::move(offersTask));
+    Outcome<void> products = co_await outcomeOf(std::move(productsTask));
+    Outcome<QList<PromotionCategory>> categories = co_await outcomeOf(std::move(categoriesTask));
     if (!self || !list()->isCurrentLoad(ticket))
         co_return;
-    if (failed) {
+    if (const std::exception_ptr failed = firstFailure(offers, products, categories)) {
         list()->showFailure(failed);
         co_return;
     }
     m_products = catalogue.products();
-    m_categories = std::move(categories);
-    m_offers->setRecords(std::move(offers));
+    m_categories = std::move(*categories.value);
+    m_offers->setRecords(std::move(*offers.value));
     list()->showRecords();
 }
 

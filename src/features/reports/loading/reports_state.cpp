@@ -7,6 +7,7 @@
 #include "core/async.h"
 #include "core/clock.h"
 #include "core/off_thread.h"
+#include "core/outcome.h"
 #include "services/customers/customer_service.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
@@ -208,8 +209,8 @@ QCoro::Task<> ReportsState::load()
         AnswerStore store;
     };
     QList<Asked> asked;
-    std::exception_ptr failure;
-    try {
+    // Stops quietly when the state went away meanwhile; the first failure ends it.
+    auto read = [&]() -> QCoro::Task<> {
         if (m_branches.isEmpty()) {
             QList<Branch> branches = co_await service.branches();
             if (!self)
@@ -247,9 +248,10 @@ QCoro::Task<> ReportsState::load()
                 co_return;
             asked.append({kind, ask, answerKey(kind, filters), std::move(store)});
         }
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    };
+    QCoro::Task<> reading = read();
+    const Outcome<void> done = co_await outcomeOf(std::move(reading));
+    const std::exception_ptr failure = done.error;
     if (!self)
         co_return;
     --m_running;

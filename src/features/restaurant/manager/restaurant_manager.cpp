@@ -10,6 +10,7 @@
 #include "features/restaurant/qr/self_order_view.h"
 
 #include "core/async.h"
+#include "core/outcome.h"
 #include "services/restaurant/restaurant_service.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
@@ -36,24 +37,6 @@ namespace {
 const QString kTables = QStringLiteral("tables");
 const QString kStations = QStringLiteral("stations");
 const QString kQr = QStringLiteral("qr");
-
-// A read's value, or how it failed: both reads of a load run to their end.
-template <typename T> struct Outcome
-{
-    std::optional<T> value;
-    std::exception_ptr error;
-};
-
-template <typename T> QCoro::Task<Outcome<T>> outcomeOf(QCoro::Task<T> task)
-{
-    Outcome<T> out;
-    try {
-        out.value = co_await std::move(task);
-    } catch (...) {
-        out.error = std::current_exception();
-    }
-    co_return out;
-}
 
 QString quoted(const QString &name)
 {
@@ -191,7 +174,7 @@ QCoro::Task<> RestaurantManager::load()
     Outcome<QList<PrepStation>> stations = co_await std::move(stationsRead);
     if (!self || load != m_loads)
         co_return;
-    if (const std::exception_ptr error = floors.error ? floors.error : stations.error) {
+    if (const std::exception_ptr error = firstFailure(floors, stations)) {
         showFailed(ui::prefixed(ui::failureFrom(error), tr("Could not load: "), ui::Prefix::exceptRefusals));
         co_return;
     }
