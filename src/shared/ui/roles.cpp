@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QStyle>
 #include <QWidget>
 
@@ -124,7 +125,13 @@ ChipColours chipColours(std::optional<Tone> tone)
 void setTone(QWidget *widget, Tone tone)
 {
     widget->setAttribute(Qt::WA_StyledBackground);
+    const bool changed = widget->property(kToneProperty).toString() != roleName(tone);
     setProperty(widget, kToneProperty, roleName(tone));
+    // The tone colours the labels inside too: a change after they were
+    // polished reaches them only when they are polished again.
+    if (changed)
+        for (QLabel *label : widget->findChildren<QLabel *>())
+            repolish(label);
 }
 
 void setTextColour(QWidget *widget, std::optional<ColorRole> colour)

@@ -374,6 +374,24 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 on %2").arg(ink.name(), background.name())));
     }
 
+    // A tone given once shown (a banner whose tone comes with its load), and
+    // changed after: its container behind, its colour on the labels inside.
+    void toneReachesLabelsWhenChanged()
+    {
+        QFrame frame;
+        auto *layout = new QVBoxLayout(&frame);
+        auto *text = new QLabel(QStringLiteral("2 batch(es) already expired"), &frame);
+        layout->addWidget(text);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        setTone(&frame, Tone::error);
+        QCOMPARE(text->palette().color(QPalette::WindowText), color(ColorRole::onErrorContainer));
+        QCOMPARE(frame.grab().toImage().pixelColor(frame.width() / 2, 1), color(ColorRole::errorContainer));
+        setTone(&frame, Tone::warning);
+        QCOMPARE(text->palette().color(QPalette::WindowText), color(ColorRole::warning));
+        QCOMPARE(frame.grab().toImage().pixelColor(frame.width() / 2, 1), color(ColorRole::warningContainer));
+    }
+
     // A drop-down's list shows up to ten entries, each whole, and scrolls for
     // more; a short one shows every entry.
     void dropDownsShowUpToTenEntries_data()
