@@ -133,6 +133,7 @@ void addAllRoutes(Routes &routes)
     addSalesOrderRoutes(routes);
     addUserRoutes(routes);
     addAuditRoutes(routes);
+    addHotelRoutes(routes);
 }
 
 } // namespace tandivo::standin

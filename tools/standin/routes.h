@@ -101,5 +101,6 @@ void addPaymentSettingsRoutes(Routes &routes);
 void addOnlineStoreRoutes(Routes &routes);
 void addUserRoutes(Routes &routes);
 void addAuditRoutes(Routes &routes);
+void addHotelRoutes(Routes &routes);
 
 } // namespace tandivo::standin
