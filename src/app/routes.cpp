@@ -6,6 +6,7 @@
 #include "features/data_import/data_import_routes.h"
 #include "features/hardware/hardware_routes.h"
 #include "features/home/home_routes.h"
+#include "features/hotel/hotel_routes.h"
 #include "features/pos/pos_routes.h"
 #include "features/pricing/pricing_routes.h"
 #include "features/purchasing/purchasing_routes.h"
@@ -19,6 +20,7 @@ namespace tandivo {
 void registerRoutes(RouteRegistry &routes)
 {
     home::registerHomeRoutes(routes);
+    hotel::registerHotelRoutes(routes);
     pos::registerPosRoutes(routes);
     customers::registerCustomersRoutes(routes);
     pricing::registerPricingRoutes(routes);

@@ -118,6 +118,17 @@ enum class Glyph : char16_t {
     flag = 0xe153,
     expandMore = 0xe5cf,
     expandLess = 0xe5ce,
+    // The hotel's front desk.
+    bed = 0xefdf,
+    login = 0xea77,
+    build = 0xe869,
+    verified = 0xef76,
+    doneAll = 0xe877,
+    highlightOff = 0xe888,
+    personOff = 0xe510,
+    menuBook = 0xea19,
+    restaurant = 0xe56c,
+    pin = 0xf045,
 };
 
 namespace icons {

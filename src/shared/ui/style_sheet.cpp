@@ -50,6 +50,9 @@ constexpr ColorRole kAllColors[] = {
     ColorRole::chartNegative,
     ColorRole::chartGrid,
     ColorRole::chartTrack,
+    ColorRole::roomOccupied,
+    ColorRole::roomDirty,
+    ColorRole::roomOutOfOrder,
 };
 
 constexpr TextRole kAllTextRoles[] = {
