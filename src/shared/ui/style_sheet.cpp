@@ -217,6 +217,8 @@ QTableView, QListView, QTreeView {
     background: %surface%; color: %onSurface%; border: 1px solid %outlineVariant%;
     gridline-color: %outlineVariant%; alternate-background-color: %surfaceVariant%;
     selection-background-color: %primaryContainer%; selection-color: %onPrimaryContainer%; outline: 0; }
+/* A list inside a page that scrolls as a whole: the page shows through. */
+QListView[embedded="true"] { border: none; background: transparent; }
 QHeaderView { background: %surfaceVariant%; }
 QHeaderView::section {
     background: %surfaceVariant%; color: %onSurfaceVariant%; border: none;

@@ -14,8 +14,7 @@ FittedListView::FittedListView(const QString &objectName, int rowHeight, QWidget
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // The page behind shows through between the cards.
-    viewport()->setAutoFillBackground(false);
-    setAutoFillBackground(false);
+    setProperty("embedded", true);
 }
 
 void FittedListView::setModel(QAbstractItemModel *model)

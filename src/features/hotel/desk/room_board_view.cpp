@@ -14,6 +14,14 @@
 
 namespace tandivo::hotel {
 
+QSize RoomTileDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+{
+    // A tile fills its grid cell.
+    const auto *board = qobject_cast<const QListView *>(option.widget);
+    return board ? board->gridSize() : QSize(RoomBoardView::maxTileWidth + RoomBoardView::gap,
+                                             RoomBoardView::tileHeight + RoomBoardView::gap);
+}
+
 void RoomTileDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const auto *board = qobject_cast<const RoomBoardModel *>(index.model());
@@ -79,8 +87,7 @@ RoomBoardView::RoomBoardView(QWidget *parent) : QListView(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    viewport()->setAutoFillBackground(false);
-    setAutoFillBackground(false);
+    setProperty("embedded", true);
     setItemDelegate(new RoomTileDelegate(this));
     onRowChosen(this, this, [this](const QModelIndex &i) { Q_EMIT roomChosen(i.row()); });
 }
@@ -95,8 +102,9 @@ void RoomBoardView::setBoard(RoomBoardModel *model)
 
 int RoomBoardView::columnsFor(int width)
 {
+    // Each cell holds a tile and the gap at its right.
     const int step = maxTileWidth + gap;
-    return std::max(1, (width + gap + step - 1) / step);
+    return std::max(1, (width + step - 1) / step);
 }
 
 int RoomBoardView::fittedHeight() const
@@ -128,10 +136,9 @@ void RoomBoardView::resizeEvent(QResizeEvent *event)
 
 void RoomBoardView::layoutTiles()
 {
-    // Equal cells filling the width, the last one's gap past the edge.
-    const int width = viewport()->width() + gap;
+    // Equal cells filling the width.
     const int columns = columnsFor(viewport()->width());
-    setGridSize(QSize(std::max(1, width / columns), tileHeight + gap));
+    setGridSize(QSize(std::max(1, viewport()->width() / columns), tileHeight + gap));
     setFixedHeight(fittedHeight());
 }
 
