@@ -6,6 +6,7 @@
 // read streamed and each booking made here on the parsing thread.
 
 #include "core/json.h"
+#include "core/money.h"
 
 #include <QDate>
 #include <QString>
@@ -53,7 +54,8 @@ struct Reservation
     std::optional<QString> doorPasscode; // never saved in the response cache
 
     double balance() const { return total - amountPaid; }
-    bool owes() const { return balance() > settledBelow; }
+    // Compared at a millionth, so that 1100 less 1099.991 reads as the 0.009 it is.
+    bool owes() const { return roundHalfAway(balance(), 6) > settledBelow; }
 
     static Reservation fromJson(const json::bj::object &o);
 };

@@ -66,6 +66,8 @@ struct LosingProxy
     {
         server.setFallback([this](const RecordedRequest &r) {
             httplib::Client client("127.0.0.1", upstream);
+            // A sign-in hashes its password: slow in the sanitizer build on a busy machine.
+            client.set_read_timeout(std::chrono::seconds(60));
             httplib::Headers headers{{"Authorization", r.header("Authorization")}};
             const std::string target = r.rawPath + (r.rawQuery.empty() ? "" : "?" + r.rawQuery);
             httplib::Result res = r.method == "GET"
@@ -97,7 +99,7 @@ class TestHotelStandin : public QObject
     {
         auto rig = std::make_unique<ScreenRig>();
         rig->client.setBaseUrl(baseUrl);
-        rig->client.setTimeout(std::chrono::seconds(10));
+        rig->client.setTimeout(std::chrono::seconds(60));
         wait(rig->session.login(QString::fromStdString(email), QStringLiteral("demo1234")));
         wait(rig->scope.settings().load());
         registerHotelRoutes(rig->routes());
