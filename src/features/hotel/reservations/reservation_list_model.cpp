@@ -48,7 +48,9 @@ void StatusFilter::setStatus(const QString &status)
     if (status == m_status)
         return;
     m_status = status;
-    invalidateRowsFilter();
+    // One layout change: filtering row by row would tell the view of every
+    // gap in the history one at a time (thousands of removals for a status).
+    invalidate();
 }
 
 bool StatusFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const
