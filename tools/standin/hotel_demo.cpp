@@ -98,6 +98,9 @@ void addDemoRooms(StandinStore &s)
                                           {"floor", r.floor},
                                           {"roomTypeId", r.typeId},
                                           {"housekeeping", r.housekeeping},
+                                          // The demo's smart locks: every floor but the second.
+                                          {"lockId", r.floor == "2" ? bj::value(nullptr)
+                                                                    : bj::value("lock-" + std::string(r.number))},
                                           {"active", true}});
 }
 

@@ -212,6 +212,8 @@ bj::object frontDeskAnswer(StandinStore &store, std::string_view today)
         if (!isInUse(r))
             continue;
         bj::object room = r;
+        // The lock's history is read on its own path.
+        room.erase("doorRecords");
         const std::string id = textMember(r, "id").value_or("");
         const std::string typeId = textMember(r, "roomTypeId").value_or("");
         room["roomType"] = bj::object{{"id", typeId}, {"name", typeNames[typeId]}};

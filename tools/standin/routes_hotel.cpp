@@ -5,6 +5,7 @@
 // A cleaner reads no door PIN in any answer. The demo hotel is added the
 // first time the business is a hotel (hotel_demo.h).
 #include "hotel_demo.h"
+#include "hotel_stay.h"
 #include "hotel_store.h"
 #include "http_json.h"
 #include "json_members.h"
@@ -137,6 +138,7 @@ void addHotelRoutes(Routes &routes)
     routes.store().transaction([](StandinStore &s) { ensureDemoHotel(s); });
     addDeskReads(routes);
     addDeskChanges(routes);
+    addHotelStayRoutes(routes);
 }
 
 } // namespace tandivo::standin
