@@ -25,11 +25,6 @@ bool adminOrManager(const SessionUser &user, const BusinessSettings &)
     return user.isAdmin() || user.isManager();
 }
 
-bool readsReports(const SessionUser &user, const BusinessSettings &)
-{
-    return user.canSetCustomerPrivileges();
-}
-
 } // namespace
 
 void registerPlaceholderTiles(RouteRegistry &routes)
@@ -40,8 +35,6 @@ void registerPlaceholderTiles(RouteRegistry &routes)
     routes.addTile(Module::accounting,
                    tileFor(adminOrManager, QObject::tr("Accounting"), Glyph::accountBalance));
     routes.addTile(Module::diary, tileForAll(QObject::tr("Diary & Directory"), Glyph::eventNote));
-    routes.addTile(Module::reports,
-                   tileFor(readsReports, QObject::tr("Report & Analytics"), Glyph::barChart));
 }
 
 } // namespace tandivo

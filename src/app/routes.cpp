@@ -10,6 +10,7 @@
 #include "features/pos/pos_routes.h"
 #include "features/pricing/pricing_routes.h"
 #include "features/purchasing/purchasing_routes.h"
+#include "features/reports/reports_routes.h"
 #include "features/sales/sales_routes.h"
 #include "features/settings/settings_routes.h"
 #include "features/shifts/shifts_routes.h"
@@ -32,6 +33,7 @@ void registerRoutes(RouteRegistry &routes)
     stock::registerStockRoutes(routes);
     data_import::registerDataImportRoutes(routes);
     cash::registerCashRoutes(routes);
+    reports::registerReportsRoutes(routes);
     registerPlaceholderTiles(routes);
 }
 

@@ -41,6 +41,13 @@ QToolButton *AppBar::addBackButton()
 
 QToolButton *AppBar::addAction(Glyph glyph, const QString &objectName, const QString &toolTip)
 {
+    QToolButton *button = makeAction(glyph, objectName, toolTip);
+    m_layout->addWidget(button);
+    return button;
+}
+
+QToolButton *AppBar::makeAction(Glyph glyph, const QString &objectName, const QString &toolTip)
+{
     auto *button = new QToolButton(this);
     button->setObjectName(objectName);
     button->setAutoRaise(true);
@@ -48,7 +55,14 @@ QToolButton *AppBar::addAction(Glyph glyph, const QString &objectName, const QSt
     button->setIconSize(QSize(24, 24));
     if (!toolTip.isEmpty())
         button->setToolTip(toolTip);
-    m_layout->addWidget(button);
+    return button;
+}
+
+QToolButton *AppBar::addLeadingAction(Glyph glyph, const QString &objectName, const QString &toolTip)
+{
+    QToolButton *button = makeAction(glyph, objectName, toolTip);
+    // Before the spacing that leads the title.
+    m_layout->insertWidget(m_layout->indexOf(m_title) - 1, button);
     return button;
 }
 

@@ -23,9 +23,13 @@ public:
     // A back button at the left that pops the page from its navigator.
     QToolButton *addBackButton();
     QToolButton *addAction(Glyph glyph, const QString &objectName, const QString &toolTip = QString());
+    // An action button before the title (a drawer's menu button).
+    QToolButton *addLeadingAction(Glyph glyph, const QString &objectName, const QString &toolTip = QString());
     void setTitle(const QString &title);
 
 private:
+    QToolButton *makeAction(Glyph glyph, const QString &objectName, const QString &toolTip);
+
     QHBoxLayout *m_layout;
     QLabel *m_title;
 };

@@ -134,6 +134,7 @@ void addAllRoutes(Routes &routes)
     addUserRoutes(routes);
     addAuditRoutes(routes);
     addHotelRoutes(routes);
+    addReportRoutes(routes);
 }
 
 } // namespace tandivo::standin

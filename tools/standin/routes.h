@@ -102,5 +102,6 @@ void addOnlineStoreRoutes(Routes &routes);
 void addUserRoutes(Routes &routes);
 void addAuditRoutes(Routes &routes);
 void addHotelRoutes(Routes &routes);
+void addReportRoutes(Routes &routes);
 
 } // namespace tandivo::standin

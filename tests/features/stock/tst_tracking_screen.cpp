@@ -8,6 +8,7 @@
 
 #include "features/stock/stock_routes.h"
 #include "features/stock/tracking/expiry_banner.h"
+#include "shared/navigation/routes/report_route_types.h"
 #include "features/stock/tracking/tracking_screen.h"
 #include "features/stock/tracking/tracking_views.h"
 
@@ -240,8 +241,17 @@ private Q_SLOTS:
         banner->show();
         banner->resize(1366, banner->sizeHint().height());
         saveShot(banner, QStringLiteral("banner-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
+        // A tap opens the reports on the expiring stock.
+        std::optional<QString> opened;
+        rig.routes().addRoute<ReportsRoute>([&opened](AppScope &, const ReportsRoute &route) {
+            opened = route.reportId;
+            auto *page = new QWidget;
+            page->setObjectName(QStringLiteral("reportsPage"));
+            return page;
+        });
         QTest::mouseClick(banner, Qt::LeftButton);
-        QTRY_VERIFY(qobject_cast<PlaceholderPage *>(rig.navigator.top()));
+        QTRY_COMPARE(rig.navigator.top()->objectName(), QStringLiteral("reportsPage"));
+        QCOMPARE(opened, std::optional<QString>(QStringLiteral("expiring")));
     }
 };
 

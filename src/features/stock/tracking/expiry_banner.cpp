@@ -5,8 +5,8 @@
 #include "services/scope/app_scope.h"
 #include "services/session/session.h"
 #include "shared/icons.h"
-#include "shared/navigation/navigator.h"
-#include "shared/navigation/route_registry.h"
+#include "shared/navigation/open_route.h"
+#include "shared/navigation/routes/report_route_types.h"
 #include "shared/ui/theme.h"
 
 #include <QHBoxLayout>
@@ -82,11 +82,8 @@ void ExpiryBanner::mouseReleaseEvent(QMouseEvent *event)
     QFrame::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
         return;
-    Navigator *nav = Navigator::of(this);
-    if (!nav)
-        return;
-    // The expiring-stock report lives in the reports module; its placeholder until that is built.
-    nav->push(m_scope.shared<RouteRegistry>().modulePage(Module::reports, m_scope, tr("Reports"), Glyph::barChart));
+    // The expiring-stock report of the reports module.
+    openRoute(this, m_scope, ReportsRoute{QStringLiteral("expiring")}, tr("Reports"), Glyph::barChart);
 }
 
 } // namespace tandivo::stock

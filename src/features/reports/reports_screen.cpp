@@ -1,0 +1,231 @@
+#include "features/reports/reports_screen.h"
+
+#include "features/reports/blocks/report_builder.h"
+#include "features/reports/catalogue/catalogue_drawer.h"
+#include "features/reports/catalogue/catalogue_list.h"
+#include "features/reports/catalogue/report_catalogue.h"
+#include "features/reports/filters/filter_bar.h"
+#include "features/reports/filters/report_range.h"
+#include "features/reports/loading/reports_state.h"
+#include "features/reports/rules/report_reading.h"
+#include "features/reports/views/report_view.h"
+
+#include "core/async.h"
+#include "core/clock.h"
+#include "core/off_thread.h"
+#include "services/scope/app_scope.h"
+#include "services/settings/settings_provider.h"
+#include "shared/app_bar.h"
+#include "shared/date_range_sheet.h"
+#include "shared/empty_state.h"
+#include "shared/navigation/navigator.h"
+#include "shared/navigation/open_route.h"
+#include "shared/navigation/routes/audit_route_types.h"
+#include "shared/placeholder_page.h"
+#include "shared/spinner.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tandivo::reports {
+
+namespace {
+
+QFrame *rule(QFrame::Shape shape, QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(shape);
+    line->setFrameShadow(QFrame::Plain);
+    return line;
+}
+
+} // namespace
+
+ReportsScreen::ReportsScreen(AppScope &scope, std::optional<QString> reportId, QWidget *parent)
+    : QWidget(parent), m_scope(scope),
+      m_state(new ReportsState(scope, reportId.value_or(firstReportId()), this))
+{
+    setObjectName(QStringLiteral("reportsScreen"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_bar = new AppBar(QString(), this);
+    m_bar->addBackButton();
+    m_menu = m_bar->addLeadingAction(Glyph::menu, QStringLiteral("reportsMenu"), tr("Reports"));
+    QToolButton *refresh = m_bar->addAction(Glyph::refresh, QStringLiteral("refreshReports"), tr("Refresh"));
+    column->addWidget(m_bar);
+
+    auto *body = new QWidget(this);
+    auto *row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_side = new QWidget(body);
+    m_side->setFixedWidth(listWidth);
+    auto *sideColumn = new QVBoxLayout(m_side);
+    sideColumn->setContentsMargins(0, 0, 0, 0);
+    m_list = new CatalogueList(m_side);
+    sideColumn->addWidget(m_list);
+    row->addWidget(m_side);
+    m_sideRule = rule(QFrame::VLine, body);
+    row->addWidget(m_sideRule);
+
+    m_pages = new QStackedWidget(body);
+    m_pages->setObjectName(QStringLiteral("reportPages"));
+    m_loading = new QWidget(m_pages);
+    m_loading->setObjectName(QStringLiteral("reportsLoading"));
+    (new QVBoxLayout(m_loading))->addWidget(new Spinner(40, m_loading), 0, Qt::AlignCenter);
+    m_pages->addWidget(m_loading);
+    m_blank = new QWidget(m_pages);
+    m_blank->setObjectName(QStringLiteral("reportsBlank"));
+    m_pages->addWidget(m_blank);
+    m_ai = PlaceholderPage::notBuiltState(tr("AI Assistant"), Glyph::autoAwesome, m_pages);
+    m_ai->setObjectName(QStringLiteral("aiPanel"));
+    m_pages->addWidget(m_ai);
+    m_reportPage = new QWidget(m_pages);
+    m_reportPage->setObjectName(QStringLiteral("reportPage"));
+    auto *reportColumn = new QVBoxLayout(m_reportPage);
+    reportColumn->setContentsMargins(0, 0, 0, 0);
+    reportColumn->setSpacing(0);
+    m_filters = new FilterBar(*m_state, m_reportPage);
+    reportColumn->addWidget(m_filters);
+    reportColumn->addWidget(rule(QFrame::HLine, m_reportPage));
+    m_graphical = new ReportView(QStringLiteral("reportGraphical"), m_reportPage);
+    reportColumn->addWidget(m_graphical, 1);
+    m_pages->addWidget(m_reportPage);
+    row->addWidget(m_pages, 1);
+    column->addWidget(body, 1);
+
+    m_drawer = new CatalogueDrawer(this);
+
+    connect(m_menu, &QToolButton::clicked, m_drawer, &CatalogueDrawer::open);
+    connect(refresh, &QToolButton::clicked, m_state, &ReportsState::refresh);
+    connect(m_list, &CatalogueList::picked, this, &ReportsScreen::pick);
+    connect(m_filters, &FilterBar::customPeriodWanted, this, [this] { startDetached(pickCustomPeriod()); });
+    connect(m_state, &ReportsState::changed, this, &ReportsScreen::redraw);
+    // Money is written in the business currency, read at each build.
+    connect(&m_scope.settings(), &SettingsProvider::changed, this, &ReportsScreen::redraw);
+    placeCatalogue();
+    redraw();
+    m_state->start();
+}
+
+ReportsScreen::~ReportsScreen() = default;
+
+bool ReportsScreen::isCatalogueInDrawer() const
+{
+    return m_list->isInDrawer();
+}
+
+bool ReportsScreen::isReportShown() const
+{
+    return !m_building && !m_graphical->isFilling();
+}
+
+void ReportsScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeCatalogue();
+}
+
+void ReportsScreen::placeCatalogue()
+{
+    const bool wide = width() >= wideFrom;
+    if (wide == !m_list->isInDrawer() && m_list->parentWidget())
+        return;
+    m_list->setInDrawer(!wide);
+    if (wide) {
+        m_drawer->close();
+        m_list->setParent(m_side);
+        m_side->layout()->addWidget(m_list);
+        m_list->show();
+    } else {
+        m_drawer->hold(m_list);
+    }
+    m_side->setVisible(wide);
+    m_sideRule->setVisible(wide);
+    m_menu->setVisible(!wide);
+}
+
+void ReportsScreen::pick(const QString &reportId)
+{
+    m_drawer->close();
+    const ReportEntry *entry = findEntry(reportId);
+    if (entry && entry->page == OwnPage::activityLog) {
+        openRoute(this, m_scope, ActivityLogRoute{});
+        return;
+    }
+    if (entry && entry->page == OwnPage::dailySummary) {
+        if (Navigator *nav = Navigator::of(this))
+            nav->push(new PlaceholderPage(entry->title, entry->glyph));
+        return;
+    }
+    m_state->pick(reportId);
+}
+
+void ReportsScreen::redraw()
+{
+    const QString &id = m_state->reportId();
+    m_bar->setTitle(currentEntry(id).title);
+    m_list->setCurrent(id);
+    if (id == u"ai_assistant") {
+        m_pages->setCurrentWidget(m_ai);
+        return;
+    }
+    if (m_state->isLoading()) {
+        m_pages->setCurrentWidget(m_loading);
+        return;
+    }
+    if (const std::optional<QString> &error = m_state->error()) {
+        delete m_failed;
+        m_failed = new EmptyState(
+            Glyph::errorOutline, tr("Could not load reports"), *error, tr("Retry"),
+            [this] { m_state->refresh(); }, m_pages);
+        m_failed->setObjectName(QStringLiteral("reportsFailed"));
+        m_pages->addWidget(m_failed);
+        m_pages->setCurrentWidget(m_failed);
+        return;
+    }
+    if (!m_state->answers().analytics) {
+        m_pages->setCurrentWidget(m_blank);
+        return;
+    }
+    m_filters->sync();
+    m_pages->setCurrentWidget(m_reportPage);
+    startDetached(showReport());
+}
+
+QCoro::Task<> ReportsScreen::showReport()
+{
+    QPointer<ReportsScreen> self(this);
+    const int build = m_builds.next();
+    m_building = true;
+    auto work = [inputs = m_state->inputs()] {
+        return readReport(buildReport(inputs), inputs.reportId, inputs.currency);
+    };
+    ReadReport report = co_await runOffThread(std::move(work));
+    if (!self || !m_builds.isCurrent(build)) {
+        // A long report takes a while to free.
+        releaseOffThread(std::move(report));
+        co_return;
+    }
+    m_building = false;
+    m_graphical->showReport(std::move(report));
+}
+
+QCoro::Task<> ReportsScreen::pickCustomPeriod()
+{
+    QPointer<ReportsScreen> self(this);
+    const CustomRangeBounds bounds = customRangeBounds(m_state->filters(), m_scope.clock().now());
+    DateRangeRequest request{bounds.first, bounds.initial, bounds.last, tr("Which dates for this report?"),
+                             &m_scope.clock()};
+    std::optional<DateRange> range = co_await pickDateRange(this, std::move(request));
+    if (!self || !range)
+        co_return;
+    m_state->setCustomRange(*range);
+}
+
+} // namespace tandivo::reports

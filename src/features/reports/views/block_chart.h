@@ -1,0 +1,28 @@
+#pragma once
+
+// The chart above a table block, as its plan says (chart_choice.h): a column
+// chart or a line along time under a caption of the total, the best point
+// and the average; a ring with its legend for a small composition; ranked
+// bars otherwise. Money in whole units of the report's currency.
+//
+//     if (block.chart.kind != ChartKind::none)
+//         card->add(blockChart(QStringLiteral("reportChart_0"), block.chart, currency, card));
+//
+// Object names after the given name N: "NCaption", "NColumns", "NLine",
+// "NRing", "NRanked" (its heading "NRankedTotal", rows "NRankedRow_<i>", and
+// "NRankedRest").
+
+#include "features/reports/rules/chart_choice.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace tandivo::reports {
+
+QWidget *blockChart(const QString &objectName, const ChartPlan &plan, const QString &currency, QWidget *parent);
+
+// "Total GHS 1,234  Best 2025-03-14 · GHS 300  Average GHS 41", the total in bold, as rich text.
+QString chartCaptionText(const charts::ChartPoint &best, double total, double average, const QString &currency);
+
+} // namespace tandivo::reports

@@ -1,0 +1,57 @@
+#pragma once
+
+// The sales figures of the reports, computed from the document reading
+// (document_reading.h) of one period: the "sales" section of
+// "/reports/analytics" and the documents of "/reports/invoices". Both count
+// the same documents the same way, in the business currency (each
+// document's money times its rate): invoices and lay-bys add, refunds take
+// away. So the revenue of the analytics answer equals the sum of the
+// invoices' "amount" for the same period and location.
+//
+//     const ReportPeriodAsk ask = ...;           // from the request's query
+//     const DocumentReading r = readDocuments(snapshot, readingFor(ask));
+//     const boost::json::object sales = salesSection(r, ask);
+
+#include "document_reading.h"
+
+#include <boost/json/object.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace tandivo::standin {
+
+// What the report requests select by.
+struct ReportPeriodAsk
+{
+    // Moments, seconds since the epoch; none: open.
+    std::optional<int64_t> from;
+    std::optional<int64_t> to;
+    DayRange days; // the local days the moments fall on
+    std::string branchId;
+    std::string customerId;
+    std::string cashierId;
+    // Document types ("INVOICE", "LAYBY", "REFUND", "QUOTATION"); the invoices' default when empty.
+    std::set<std::string> types;
+};
+
+// Reads the query ("from", "to" as local times without a zone, "branchId",
+// "customerId", "cashierId", "types" joined by ","); the complaint when a
+// time cannot be read.
+std::optional<std::string> readReportAsk(const std::string &from, const std::string &to,
+                                         ReportPeriodAsk &ask);
+
+// The reading the sales figures need: sales, refunds and quotations of the days.
+ReadingAsk readingFor(const ReportPeriodAsk &ask);
+
+// The "sales" section: totals, the revenue by day, products, categories,
+// salespersons, customers and document types.
+boost::json::object salesSection(const DocumentReading &reading, const ReportPeriodAsk &ask);
+
+// {"invoices": [...], "totals": {...}} of the documents of the types asked
+// (invoices, lay-bys and refunds by default), customer and cashier included.
+boost::json::object invoicesAnswer(const DocumentReading &reading, const ReportPeriodAsk &ask);
+
+} // namespace tandivo::standin
