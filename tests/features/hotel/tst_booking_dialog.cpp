@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include <atomic>
 
 using namespace tandivo;
 using namespace tandivo::hotel;
@@ -179,12 +178,11 @@ private Q_SLOTS:
     void availability()
     {
         BookingRig rig;
-        std::atomic<int> asked = 0;
-        rig.desk.setAvailability([&asked](const RecordedRequest &r) {
-            if (++asked == 1)
-                return Reply::json(R"({"available":0,"total":5})").delayed(700);
+        // The first type's answer is slow, the second's quick: decided by the
+        // question, not by the order in which the server's threads take them.
+        rig.desk.setAvailability([](const RecordedRequest &r) {
             return r.param("roomTypeId") == "rt-dlx" ? Reply::json(R"({"available":3,"total":4})")
-                                                     : Reply::json(R"({"available":0,"total":5})");
+                                                     : Reply::json(R"({"available":0,"total":5})").delayed(700);
         });
         BookingDialog *d = rig.openDialog();
         auto *types = in<QComboBox>(d, "roomType");
