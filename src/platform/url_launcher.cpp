@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace tandivo::platform {
@@ -23,6 +24,15 @@ bool UrlLauncher::allowed(const QUrl &url, Mode mode)
         return !url.host().isEmpty();
     if (scheme == QLatin1String("file"))
         return mode == Mode::Default && url.isLocalFile() && url.host().isEmpty();
+    if (scheme == QLatin1String("tel")) {
+        // A number to dial and nothing else: digits and + - . ( ) * #.
+        const QString number = url.path(QUrl::FullyDecoded);
+        const auto dialled = [](QChar c) {
+            return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || QStringView(u"+-.()*#").contains(c);
+        };
+        return mode == Mode::External && url.host().isEmpty() && !number.isEmpty() &&
+               std::all_of(number.begin(), number.end(), dialled) && !url.hasQuery() && !url.hasFragment();
+    }
     return false;
 }
 

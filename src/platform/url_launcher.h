@@ -12,7 +12,8 @@ namespace tandivo::platform {
 
 // Opens addresses outside the application: local print pages in the browser,
 // and checkout pages and chat links in the application that handles them.
-// Only web addresses are opened, and local files only in the default mode;
+// Only web addresses are opened, local files only in the default mode and
+// telephone links only externally;
 // any other address is refused, whoever built it.
 class UrlLauncher
 {

@@ -45,6 +45,7 @@ protected:
     QWidget *body() const { return m_body; }
     QVBoxLayout *column() const { return m_column; }
     ui::Form *form() const { return m_form; }
+    ui::BusyButton *saveButton() const { return m_save; }
 
 private:
     QWidget *m_body;

@@ -120,6 +120,7 @@ void addAllRoutes(Routes &routes)
     // Before the sales documents: "/sales-orders/pending" is no document id.
     addRestaurantRoutes(routes);
     addShiftRoutes(routes);
+    addDiaryRoutes(routes);
     addStockRoutes(routes);
     addPurchaseRoutes(routes);
     addSupplierRoutes(routes);
@@ -134,6 +135,9 @@ void addAllRoutes(Routes &routes)
     addUserRoutes(routes);
     addAuditRoutes(routes);
     addHotelRoutes(routes);
+    addAccountingRoutes(routes);
+    addManufacturingRoutes(routes);
+    addPayrollRoutes(routes);
     addReportRoutes(routes);
 }
 

@@ -91,6 +91,7 @@ void addSalesActionRoutes(Routes &routes);
 void addSalesOrderRoutes(Routes &routes);
 void addRestaurantRoutes(Routes &routes);
 void addShiftRoutes(Routes &routes);
+void addDiaryRoutes(Routes &routes);
 void addStockRoutes(Routes &routes);
 void addPurchaseRoutes(Routes &routes);
 void addSupplierRoutes(Routes &routes);
@@ -102,6 +103,9 @@ void addOnlineStoreRoutes(Routes &routes);
 void addUserRoutes(Routes &routes);
 void addAuditRoutes(Routes &routes);
 void addHotelRoutes(Routes &routes);
+void addAccountingRoutes(Routes &routes);
+void addManufacturingRoutes(Routes &routes);
+void addPayrollRoutes(Routes &routes);
 void addReportRoutes(Routes &routes);
 
 } // namespace tandivo::standin

@@ -1,7 +1,7 @@
-// What the product editor reads and makes besides products and taxes:
-// "/restaurant/stations", new price tiers ("/pricing-categories") and new
-// product categories ("/product-categories"). A name that exists already,
-// in any case, is refused with 409.
+// What the product editor makes besides products and taxes: new price tiers
+// ("/pricing-categories") and new product categories ("/product-categories").
+// A name that exists already, in any case, is refused with 409. The stations
+// it reads are the restaurant's (restaurant_floor_plan.cpp).
 #include "http_json.h"
 #include "json_members.h"
 #include "product_records.h"
@@ -43,15 +43,6 @@ void createNamed(SharedStore &store, std::string_view kind, std::string_view pre
 void addProductReferenceRoutes(Routes &routes)
 {
     SharedStore &store = routes.store();
-    routes.get("/restaurant/stations", [&store](const Caller &, const httplib::Request &, httplib::Response &res) {
-        bj::array stations = store.transaction([](StandinStore &s) { return s.records("station"); });
-        if (stations.empty()) {
-            // The two stations kitchen tickets go to.
-            stations.push_back(bj::object{{"id", "kitchen"}, {"name", "Kitchen"}});
-            stations.push_back(bj::object{{"id", "bar"}, {"name", "Bar"}});
-        }
-        sendJson(res, stations);
-    });
     routes.post("/pricing-categories", [&store](const Caller &, const httplib::Request &req, httplib::Response &res) {
         createNamed(store, "pricing_category", "tier-", req, res);
     });

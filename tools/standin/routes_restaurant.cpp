@@ -1,13 +1,16 @@
-// Restaurant service at the till: "/restaurant/floors", the orders waiting
-// at tables or placed by customers ("/sales-orders/pending"), kitchen
-// tickets ("/kitchen/orders"), handing a table's order over
+// Restaurant service at the till: the orders waiting at tables or placed
+// by customers ("/sales-orders/pending"), handing a table's order over
 // ("/sales-orders/hold", one waiting order per table) and marking a billed
-// order fulfilled. A demo floor plan and a WhatsApp order are stored once.
+// order fulfilled; the floor plan and stations (restaurant_floor_plan.cpp)
+// and kitchen tickets (kitchen_tickets.cpp). A demo floor plan, two
+// stations (with the demo's drinks at the bar and its food in the kitchen,
+// for restaurants and hotels) and a WhatsApp order are stored once.
 // PUT "/standin/restaurant" makes the next hand-over refused once
 // ({"refuseHoldOnce": true}) or makes an endpoint hang ({"hang": "kitchen",
-// "hold", "pending", "floors" or ""}) until the hang is set off.
+// "kitchenRead", "hold", "pending", "floors" or ""}) until the hang is set off.
 #include "http_json.h"
 #include "json_members.h"
+#include "restaurant_script.h"
 #include "routes.h"
 #include "text_rules.h"
 
@@ -15,12 +18,10 @@
 
 #include <httplib.h>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <thread>
 
@@ -30,53 +31,85 @@ namespace {
 
 namespace bj = boost::json;
 
-constexpr std::string_view kFloorKind = "dining_floor";
-constexpr std::string_view kWaitingKind = "waiting_order";
-constexpr std::string_view kTicketKind = "kitchen_ticket";
-constexpr std::string_view kRestaurantState = "restaurant_state";
-
-struct RestaurantScript
+bj::object demoTable(std::string_view id, std::string_view floorId, std::string_view name, int seats,
+                     std::string_view shape)
 {
-    std::mutex mutex;
-    bool refuseHoldOnce = false;
-    std::string hang; // the endpoint that does not answer, "" for none
-};
+    return bj::object{{"id", id}, {"floorId", floorId}, {"name", name}, {"seats", seats}, {"shape", shape}};
+}
 
-// A hanging endpoint waits until the hang is set off (at most ten minutes).
-void hangWhile(RestaurantScript &script, std::string_view endpoint)
+// Floors kept with their tables inside, as an older stand-in stored them:
+// the tables go to records of their own.
+void separateTables(StandinStore &s)
 {
-    for (int i = 0; i < 6000; ++i) {
-        {
-            std::lock_guard lock(script.mutex);
-            if (script.hang != endpoint)
-                return;
+    for (const bj::value &f : s.records(kFloorKind)) {
+        bj::object floor = f.as_object();
+        const bj::value *tables = floor.if_contains("tables");
+        if (!tables)
+            continue;
+        if (tables->is_array()) {
+            for (const bj::value &t : tables->as_array()) {
+                if (!t.is_object() || !textMember(t.as_object(), "id"))
+                    continue;
+                bj::object table = t.as_object();
+                table["floorId"] = floor.at("id");
+                s.putRecord(kTableKind, table);
+            }
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        floor.erase("tables");
+        s.putRecord(kFloorKind, floor);
     }
 }
 
-bj::object demoTable(std::string_view id, std::string_view name, int seats, std::string_view shape)
+// The kitchen and the bar; for a restaurant or a hotel the demo's drinks go
+// to the bar and its food to the kitchen.
+void seedStations(StandinStore &s)
 {
-    return bj::object{{"id", id}, {"name", name}, {"seats", seats}, {"shape", shape}};
+    if (s.record(kRestaurantState, "stations"))
+        return;
+    s.putRecord(kRestaurantState, bj::object{{"id", "stations"}});
+    if (!s.records(kStationKind).empty())
+        return;
+    s.putRecord(kStationKind, bj::object{{"id", "kitchen"}, {"name", "Kitchen"}, {"printerHost", ""},
+                                         {"printerPort", 9100}});
+    s.putRecord(kStationKind,
+                bj::object{{"id", "bar"}, {"name", "Bar"}, {"printerHost", ""}, {"printerPort", 9100}});
+    const std::string type = textMember(s.settings(), "businessType").value_or("");
+    if (type != "restaurant" && type != "hotel")
+        return;
+    for (const bj::value &p : s.records("product")) {
+        bj::object product = p.as_object();
+        const bj::value *category = product.if_contains("category");
+        const std::string categoryId =
+            category && category->is_object() ? textMember(category->as_object(), "id").value_or("") : "";
+        if (categoryId == "cat-beverages")
+            product["prepStationId"] = "bar";
+        else if (categoryId == "cat-groceries" || categoryId == "cat-bakery")
+            product["prepStationId"] = "kitchen";
+        else
+            continue;
+        s.putRecord("product", product);
+    }
 }
 
 void seedDemoRestaurant(SharedStore &store)
 {
     store.transaction([](StandinStore &s) {
+        separateTables(s);
+        seedStations(s);
         if (s.record(kRestaurantState, "seeded"))
             return;
-        s.putRecord(kFloorKind, bj::object{{"id", "floor-main"},
-                                           {"name", "Main Hall"},
-                                           {"tables", bj::array{demoTable("t-1", "1", 4, "square"),
-                                                                demoTable("t-2", "2", 4, "square"),
-                                                                demoTable("t-3", "3", 6, "square"),
-                                                                demoTable("t-4", "4", 2, "round"),
-                                                                demoTable("t-5", "5", 8, "square")}}});
-        s.putRecord(kFloorKind, bj::object{{"id", "floor-terrace"},
-                                           {"name", "Terrace"},
-                                           {"tables", bj::array{demoTable("t-6", "Garden 1", 2, "round"),
-                                                                demoTable("t-7", "Garden 2", 2, "round"),
-                                                                demoTable("t-8", "Bar", 10, "square")}}});
+        s.putRecord(kFloorKind, bj::object{{"id", "floor-main"}, {"name", "Main Hall"}});
+        for (const bj::object &t : {demoTable("t-1", "floor-main", "1", 4, "square"),
+                                    demoTable("t-2", "floor-main", "2", 4, "square"),
+                                    demoTable("t-3", "floor-main", "3", 6, "square"),
+                                    demoTable("t-4", "floor-main", "4", 2, "round"),
+                                    demoTable("t-5", "floor-main", "5", 8, "square")})
+            s.putRecord(kTableKind, t);
+        s.putRecord(kFloorKind, bj::object{{"id", "floor-terrace"}, {"name", "Terrace"}});
+        for (const bj::object &t : {demoTable("t-6", "floor-terrace", "Garden 1", 2, "round"),
+                                    demoTable("t-7", "floor-terrace", "Garden 2", 2, "round"),
+                                    demoTable("t-8", "floor-terrace", "Bar", 10, "square")})
+            s.putRecord(kTableKind, t);
         const int64_t now = nowSeconds();
         s.putRecord(kWaitingKind,
                     bj::object{{"id", "wo-demo-1"},
@@ -91,16 +124,6 @@ void seedDemoRestaurant(SharedStore &store)
                                                    bj::object{{"productId", "prod-004"}, {"quantity", 1}}}}});
         s.putRecord(kRestaurantState, bj::object{{"id", "seeded"}, {"nextTicket", 1}});
     });
-}
-
-// The next ticket number, counted in the stored state.
-int64_t nextTicketNo(StandinStore &s)
-{
-    bj::object state = s.record(kRestaurantState, "seeded").value_or(bj::object{{"id", "seeded"}});
-    const int64_t n = tandivo::json::wholeOr(state, "nextTicket", 1);
-    state["nextTicket"] = n + 1;
-    s.putRecord(kRestaurantState, state);
-    return n;
 }
 
 double number(const bj::object &o, std::string_view key)
@@ -123,65 +146,14 @@ double orderTotal(const bj::array &lines)
     return std::round(total * 100) / 100;
 }
 
-// Drinks go to the bar, everything else to the kitchen.
-std::string stationOf(StandinStore &s, const bj::object &item)
-{
-    const std::optional<bj::object> product = s.record("product", textMember(item, "productId").value_or(""));
-    if (product) {
-        const bj::value *category = product->if_contains("category");
-        if (category && category->is_object() &&
-            textMember(category->as_object(), "id").value_or("") == "cat-beverages")
-            return "bar";
-    }
-    return "kitchen";
-}
-
 void addReads(Routes &routes, const std::shared_ptr<RestaurantScript> &script)
 {
     SharedStore &store = routes.store();
-    routes.get("/restaurant/floors",
-               [&store, script](const Caller &, const httplib::Request &, httplib::Response &res) {
-                   hangWhile(*script, "floors");
-                   sendJson(res, store.transaction([](StandinStore &s) { return s.records(kFloorKind); }));
-               });
     routes.get("/sales-orders/pending",
                [&store, script](const Caller &, const httplib::Request &, httplib::Response &res) {
                    hangWhile(*script, "pending");
                    sendJson(res, store.transaction([](StandinStore &s) { return s.records(kWaitingKind); }));
                });
-}
-
-void addKitchen(Routes &routes, const std::shared_ptr<RestaurantScript> &script)
-{
-    SharedStore &store = routes.store();
-    routes.post("/kitchen/orders", [&store, script](const Caller &caller, const httplib::Request &req,
-                                                    httplib::Response &res) {
-        hangWhile(*script, "kitchen");
-        const std::optional<bj::object> body = readJsonObject(req, res, "The ticket must be an object.");
-        if (!body)
-            return;
-        const bj::value *items = body->if_contains("items");
-        if (!items || !items->is_array() || items->as_array().empty()) {
-            sendError(res, 400, "The ticket has no items.");
-            return;
-        }
-        const bj::object answer = store.transaction([&](StandinStore &s) {
-            std::set<std::string> stations;
-            for (const bj::value &item : items->as_array()) {
-                if (item.is_object())
-                    stations.insert(stationOf(s, item.as_object()));
-            }
-            bj::object ticket = *body;
-            const std::string id = "kt-" + std::to_string(nextTicketNo(s));
-            ticket["id"] = id;
-            ticket["status"] = "NEW";
-            ticket["branchId"] = caller.branchId();
-            ticket["createdAt"] = isoUtc(nowSeconds());
-            s.putRecord(kTicketKind, ticket);
-            return bj::object{{"id", id}, {"count", int64_t(stations.size())}};
-        });
-        sendJson(res, answer, 201);
-    });
 }
 
 void addHandOver(Routes &routes, const std::shared_ptr<RestaurantScript> &script)
@@ -264,12 +236,34 @@ void addScript(Routes &routes, const std::shared_ptr<RestaurantScript> &script)
 
 } // namespace
 
+void hangWhile(RestaurantScript &script, std::string_view endpoint)
+{
+    for (int i = 0; i < 6000; ++i) {
+        {
+            std::lock_guard lock(script.mutex);
+            if (script.hang != endpoint)
+                return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
+int64_t nextTicketNo(StandinStore &s)
+{
+    bj::object state = s.record(kRestaurantState, "seeded").value_or(bj::object{{"id", "seeded"}});
+    const int64_t n = tandivo::json::wholeOr(state, "nextTicket", 1);
+    state["nextTicket"] = n + 1;
+    s.putRecord(kRestaurantState, state);
+    return n;
+}
+
 void addRestaurantRoutes(Routes &routes)
 {
     auto script = std::make_shared<RestaurantScript>();
     seedDemoRestaurant(routes.store());
     addReads(routes, script);
-    addKitchen(routes, script);
+    addFloorPlanRoutes(routes, script);
+    addKitchenRoutes(routes, script);
     addHandOver(routes, script);
     addScript(routes, script);
 }

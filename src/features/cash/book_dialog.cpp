@@ -2,8 +2,8 @@
 
 #include "core/async.h"
 #include "core/format.h"
-#include "services/cash/cash_bodies.h"
 #include "services/cash/cash_service.h"
+#include "services/scope/app_scope.h"
 #include "shared/empty_state.h"
 #include "shared/ui/busy_button.h"
 #include "shared/ui/form_field.h"
@@ -16,10 +16,10 @@
 
 namespace tandivo::cash {
 
-BookDialog::BookDialog(QWidget *parent, ApiClient &api, std::optional<CashBook> existing)
+BookDialog::BookDialog(QWidget *parent, AppScope &scope, std::optional<CashBook> existing)
     : DialogFrame(parent, {.objectName = QStringLiteral("bookDialog"),
                            .title = existing ? tr("Edit book") : tr("New cash book")}),
-      m_api(api), m_existing(std::move(existing)),
+      m_scope(scope), m_existing(std::move(existing)),
       m_name(new ui::FormField(QStringLiteral("bookNameField"), tr("Book name"))),
       m_purpose(new ui::FormField(QStringLiteral("bookPurposeField"), tr("What it's for (optional)"))),
       m_opening(new ui::FormField(QStringLiteral("openingCash"), tr("Cash already in this book")))
@@ -57,9 +57,11 @@ QCoro::Task<> BookDialog::save()
 {
     if (m_existing && !m_existing->id)
         throw std::runtime_error("This book has no id and cannot be changed.");
-    const json::bj::object body =
-        bookBody(m_name->edit()->text(), m_purpose->edit()->text(), m_opening->edit()->text());
-    co_await CashService(m_api).saveBook(m_existing ? m_existing->id : std::nullopt, body);
+    BookDraft book{.name = m_name->edit()->text(),
+                   .purpose = m_purpose->edit()->text(),
+                   .openingText = m_opening->edit()->text()};
+    CashService cash(m_scope.api(), m_scope.syncEngine());
+    co_await cash.saveBook(m_existing ? m_existing->id : std::nullopt, std::move(book));
 }
 
 QCoro::Task<> BookDialog::closeBook()
@@ -71,7 +73,7 @@ QCoro::Task<> BookDialog::closeBook()
     std::exception_ptr failure;
     std::optional<Closing> closing;
     try {
-        closing = co_await CashService(m_api).closeBook(*m_existing->id);
+        closing = co_await CashService(m_scope.api(), m_scope.syncEngine()).closeBook(*m_existing->id);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -14,7 +14,7 @@
 #include <optional>
 
 namespace tandivo {
-class ApiClient;
+class AppScope;
 }
 namespace tandivo::ui {
 class FormField;
@@ -26,7 +26,7 @@ class BookDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:
-    BookDialog(QWidget *parent, ApiClient &api, std::optional<CashBook> existing);
+    BookDialog(QWidget *parent, AppScope &scope, std::optional<CashBook> existing);
 
     // The snack bar text after the book was closed; none after a save.
     const std::optional<QString> &closedText() const { return m_closedText; }
@@ -35,7 +35,7 @@ private:
     QCoro::Task<> save();
     QCoro::Task<> closeBook();
 
-    ApiClient &m_api;
+    AppScope &m_scope;
     std::optional<CashBook> m_existing;
     ui::FormField *m_name;
     ui::FormField *m_purpose;

@@ -4,9 +4,9 @@
 #include "features/cash/edit_or_correct_sheet.h"
 #include "features/cash/owner_gate.h"
 
-#include "core/format.h"
 #include "core/async.h"
 #include "core/clock.h"
+#include "core/format.h"
 #include "services/cash/cash_ledger.h"
 #include "services/cash/cash_service.h"
 #include "services/scope/app_scope.h"
@@ -21,6 +21,7 @@
 #include "shared/ui/buttons.h"
 #include "shared/ui/card.h"
 #include "shared/ui/labels.h"
+#include "shared/ui/layout_builder.h"
 #include "shared/ui/list_page.h"
 #include "shared/ui/load_stack.h"
 #include "shared/ui/notice.h"
@@ -103,14 +104,32 @@ CashBookScreen::CashBookScreen(AppScope &scope, CashBook book, QWidget *parent)
     header->add(m_balance);
     m_opened = ui::label(QString(), ui::TextRole::caption, header, QStringLiteral("bookOpened"));
     header->add(m_opened);
-    column->addWidget(header);
 
-    auto *first = new QHBoxLayout;
+    buildFilters();
+    m_limit = new ui::Notice(ui::Tone::info, QStringLiteral("ledgerLimit"), m_content);
+    m_limit->setText(tr("Showing the latest %1 — narrow the dates").arg(ledgerTake));
+    m_limit->hide();
+    buildList();
+    ui::VBox{header, ui::HBox{ui::stretched(m_search, 1), m_type},
+             ui::HBox{m_dates, m_clearDates, ui::stretched(m_category, 1)}, m_limit, ui::stretched(m_list, 1)}
+        .fill(column);
+    layout->addWidget(buildActions());
+
+    connect(&m_scope.settings(), &SettingsProvider::changed, this, [this] {
+        showHeader();
+        showEntries();
+    });
+    showHeader();
+    setCategoryOptions();
+    startDetached(load());
+}
+
+void CashBookScreen::buildFilters()
+{
     m_search = new ui::SearchField(QStringLiteral("ledgerSearch"), m_content);
     m_search->setPlaceholderText(tr("Search notes, people, category"));
     m_search->setClearButtonEnabled(true);
     connect(m_search, &QLineEdit::textChanged, this, [this] { showEntries(); });
-    first->addWidget(m_search, 1);
     m_type = new ui::SegmentedControl(QStringLiteral("typeFilter"), m_content);
     m_type->addSegment(QStringLiteral("ALL"), tr("All"));
     m_type->addSegment(QStringLiteral("IN"), tr("In"));
@@ -120,14 +139,10 @@ CashBookScreen::CashBookScreen(AppScope &scope, CashBook book, QWidget *parent)
         m_typeFilter = v;
         showEntries();
     });
-    first->addWidget(m_type);
-    column->addLayout(first);
 
-    auto *second = new QHBoxLayout;
     m_dates = ui::button(ui::ButtonRole::outlined, QStringLiteral("ledgerDates"), tr("All dates"), m_content,
                          Glyph::calendarToday);
     connect(m_dates, &QPushButton::clicked, this, [this] { startDetached(pickDates()); });
-    second->addWidget(m_dates);
     m_clearDates = new QToolButton(m_content);
     m_clearDates->setObjectName(QStringLiteral("clearDates"));
     m_clearDates->setToolTip(tr("All dates"));
@@ -138,21 +153,16 @@ CashBookScreen::CashBookScreen(AppScope &scope, CashBook book, QWidget *parent)
         m_range.reset();
         startDetached(load());
     });
-    second->addWidget(m_clearDates);
     m_category = new SearchPickerField(m_content);
     m_category->setObjectName(QStringLiteral("ledgerCategory"));
     m_category->setLabelText(tr("Category"));
     m_category->setHint(tr("Type to find a category"));
     m_category->setNoneLabel(tr("All categories"));
     m_category->setDense(true);
-    second->addWidget(m_category, 1);
-    column->addLayout(second);
+}
 
-    m_limit = new ui::Notice(ui::Tone::info, QStringLiteral("ledgerLimit"), m_content);
-    m_limit->setText(tr("Showing the latest %1 — narrow the dates").arg(ledgerTake));
-    m_limit->hide();
-    column->addWidget(m_limit);
-
+void CashBookScreen::buildList()
+{
     m_model = new ui::RecordModel<CashEntry>(
         {{.title = tr("Date"), .text = entryDay, .searchable = false},
          {.title = tr("Entry"), .text = [](const CashEntry &e) { return entryTitle(e); }, .searchable = false},
@@ -175,12 +185,14 @@ CashBookScreen::CashBookScreen(AppScope &scope, CashBook book, QWidget *parent)
     columns->setSectionResizeMode(2, QHeaderView::Stretch);
     columns->setSectionResizeMode(3, QHeaderView::Fixed);
     columns->resizeSection(3, 170);
-    column->addWidget(m_list, 1);
     ui::onRecordChosen(m_list, this, [this](int row) {
         if (row >= 0 && row < m_model->rowCount())
             startDetached(editEntry(m_model->at(row)));
     });
+}
 
+QWidget *CashBookScreen::buildActions()
+{
     auto *bottom = new QWidget(this);
     bottom->setObjectName(QStringLiteral("ledgerActions"));
     auto *actions = new QHBoxLayout(bottom);
@@ -197,18 +209,10 @@ CashBookScreen::CashBookScreen(AppScope &scope, CashBook book, QWidget *parent)
     actions->addWidget(in, 1);
     actions->addWidget(out, 1);
     actions->addWidget(m_move);
-    layout->addWidget(bottom);
     connect(in, &QPushButton::clicked, this, [this] { startDetached(addEntry(QStringLiteral("IN"))); });
     connect(out, &QPushButton::clicked, this, [this] { startDetached(addEntry(QStringLiteral("OUT"))); });
     connect(m_move, &QPushButton::clicked, this, [this] { startDetached(addEntry(QStringLiteral("TRANSFER"))); });
-
-    connect(&m_scope.settings(), &SettingsProvider::changed, this, [this] {
-        showHeader();
-        showEntries();
-    });
-    showHeader();
-    setCategoryOptions();
-    startDetached(load());
+    return bottom;
 }
 
 CashBookScreen::~CashBookScreen() = default;
@@ -224,7 +228,7 @@ QCoro::Task<> CashBookScreen::load()
     QPointer<CashBookScreen> self(this);
     const QString bookId = *m_book.id;
     const ApiQuery query = ledgerQuery(bookId, m_range, m_categoryId);
-    CashService cash(m_scope.api());
+    CashService cash(m_scope.api(), m_scope.syncEngine());
     std::exception_ptr failure;
     QList<CashBook> books;
     QList<CashCategory> categories;

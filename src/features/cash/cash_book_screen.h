@@ -53,6 +53,10 @@ private:
     QCoro::Task<> editEntry(CashEntry entry);
     QCoro::Task<> openSheet(QString type, std::optional<CashEntry> entry, bool correcting);
     QCoro::Task<> pickDates();
+    // The constructor's parts: the search and filter controls, the ledger list, the bar of actions.
+    void buildFilters();
+    void buildList();
+    QWidget *buildActions();
     void showHeader();
     void showEntries();
     void setCategoryOptions();

@@ -108,7 +108,7 @@ QCoro::Task<> CashCategoriesScreen::load()
     std::exception_ptr failure;
     QList<CashCategory> categories;
     try {
-        categories = co_await CashService(m_scope.api()).categories(std::nullopt);
+        categories = co_await CashService(m_scope.api(), m_scope.syncEngine()).categories(std::nullopt);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -184,7 +184,7 @@ void CashCategoriesScreen::showList()
 QCoro::Task<> CashCategoriesScreen::edit(CategoryDialogArgs args)
 {
     QPointer<CashCategoriesScreen> self(this);
-    const std::optional<int> result = co_await ui::showDialog(new CategoryDialog(this, m_scope.api(), std::move(args)));
+    const std::optional<int> result = co_await ui::showDialog(new CategoryDialog(this, m_scope, std::move(args)));
     if (!self || result != QDialog::Accepted)
         co_return;
     co_await load();
@@ -206,7 +206,7 @@ QCoro::Task<> CashCategoriesScreen::remove(CashCategory category)
     std::exception_ptr failure;
     Closing closing;
     try {
-        closing = co_await CashService(m_scope.api()).deleteCategory(*category.id);
+        closing = co_await CashService(m_scope.api(), m_scope.syncEngine()).deleteCategory(*category.id);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -227,7 +227,7 @@ QCoro::Task<> CashCategoriesScreen::seed()
     std::exception_ptr failure;
     QString created;
     try {
-        created = co_await CashService(m_scope.api()).seedCategories();
+        created = co_await CashService(m_scope.api(), m_scope.syncEngine()).seedCategories();
     } catch (...) {
         failure = std::current_exception();
     }

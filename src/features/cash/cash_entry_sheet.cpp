@@ -5,7 +5,6 @@
 #include "core/async.h"
 #include "core/clock.h"
 #include "core/format.h"
-#include "core/uuid.h"
 #include "platform/finished_or_gone.h"
 #include "services/cash/cash_bodies.h"
 #include "services/cash/cash_service.h"
@@ -78,12 +77,6 @@ const CashCategory *findCategory(const QList<CashCategory> &list, const std::opt
         if (c.id == id)
             return &c;
     return nullptr;
-}
-
-json::bj::object withoutReason(json::bj::object body)
-{
-    body.erase("reason");
-    return body;
 }
 
 } // namespace
@@ -257,7 +250,7 @@ QCoro::Task<> CashEntrySheet::loadCategories()
     QPointer<CashEntrySheet> self(this);
     std::optional<QList<CashCategory>> loaded;
     try {
-        loaded = co_await CashService(m_scope.api()).categories(m_args.book.id);
+        loaded = co_await CashService(m_scope.api(), m_scope.syncEngine()).categories(m_args.book.id);
     } catch (...) {
         // Without categories the field offers only "Uncategorised".
     }
@@ -328,11 +321,12 @@ QCoro::Task<> CashEntrySheet::createCategory(bool sub)
     const std::optional<QString> name = co_await askCategoryName(this, parentName);
     if (!self || !name)
         co_return;
-    CashService cash(m_scope.api());
+    CashService cash(m_scope.api(), m_scope.syncEngine());
     std::exception_ptr failure;
     QString id;
     try {
-        id = co_await cash.createCategory(sheetCategoryBody(*name, m_args.type, parentId, *m_args.book.id));
+        CategoryDraft category{.name = *name, .kind = m_args.type, .parentId = parentId, .bookId = m_args.book.id};
+        id = co_await cash.createCategory(std::move(category));
         if (!self)
             co_return;
         co_await loadCategories();
@@ -365,16 +359,6 @@ void CashEntrySheet::setBusy(bool busy)
 void CashEntrySheet::showError(const std::optional<QString> &text)
 {
     ui::showText(m_error, text);
-}
-
-QString CashEntrySheet::uuidFor(const json::bj::object &body)
-{
-    const json::bj::object key = withoutReason(body);
-    if (!m_pendingBody || *m_pendingBody != key) {
-        m_pendingBody = key;
-        m_pendingUuid = uuidV4();
-    }
-    return m_pendingUuid;
 }
 
 QCoro::Task<> CashEntrySheet::save()
@@ -422,18 +406,16 @@ QCoro::Task<> CashEntrySheet::save()
                    .reference = m_reference->text(),
                    .transferBookId = m_targetBookId,
                    .reason = reason};
-    const json::bj::object body = entryBody(form);
-    const QString uuid = uuidFor(body);
-    CashService cash(m_scope.api(), &m_scope.syncEngine());
+    CashService cash(m_scope.api(), m_scope.syncEngine());
     std::exception_ptr failure;
     bool wasQueued = false;
     try {
         if (m_args.correcting)
-            co_await cash.correctEntry(*entry->id, body, uuid);
+            co_await cash.correctEntry(*entry->id, form, m_saveKey);
         else if (entry)
-            co_await cash.updateEntry(*entry->id, body, uuid);
+            co_await cash.updateEntry(*entry->id, form, m_saveKey);
         else
-            wasQueued = co_await cash.addEntry(body, uuid) == Submitted::queued;
+            wasQueued = co_await cash.addEntry(form, m_saveKey) == Submitted::queued;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -456,12 +438,10 @@ QCoro::Task<> CashEntrySheet::remove()
         co_return;
     setBusy(true);
     QPointer<CashEntrySheet> self(this);
-    json::bj::object key;
-    key["delete"] = json::toJsonString(*entry->id);
-    const QString uuid = uuidFor(key);
+    CashService cash(m_scope.api(), m_scope.syncEngine());
     std::exception_ptr failure;
     try {
-        co_await CashService(m_scope.api()).deleteEntry(*entry->id, uuid);
+        co_await cash.deleteEntry(*entry->id, m_deleteKey);
     } catch (...) {
         failure = std::current_exception();
     }

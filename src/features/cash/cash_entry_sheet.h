@@ -9,6 +9,7 @@
 // form and keeps what was typed.
 
 #include "services/cash/cash_records.h"
+#include "services/sync/action_key.h"
 
 #include "shared/bottom_sheet.h"
 
@@ -67,8 +68,6 @@ private:
     void showCategories();
     void setBusy(bool busy);
     void showError(const std::optional<QString> &text);
-    // The UUID of this action: the same while the body sent stays the same.
-    QString uuidFor(const json::bj::object &body);
 
     AppScope &m_scope;
     EntrySheetArgs m_args;
@@ -79,8 +78,8 @@ private:
     std::optional<QString> m_targetBookId;
     QList<CashCategory> m_categories;
     bool m_busy = false;
-    std::optional<json::bj::object> m_pendingBody;
-    QString m_pendingUuid;
+    ActionKey m_saveKey;
+    ActionKey m_deleteKey;
 
     QLineEdit *m_amount;
     QPushButton *m_dateButton;

@@ -111,7 +111,7 @@ QCoro::Task<> CashImportScreen::load()
         co_return;
     m_pages->showLoading();
     QPointer<CashImportScreen> self(this);
-    CashService cash(m_scope.api());
+    CashService cash(m_scope.api(), m_scope.syncEngine());
     std::optional<QList<CashBook>> books;
     std::optional<json::bj::array> uploads;
     std::exception_ptr failure;
@@ -241,7 +241,7 @@ QCoro::Task<> CashImportScreen::undoOnce(json::bj::object upload)
                .destructive = true});
     if (!self || !sure)
         co_return;
-    CashService cash(m_scope.api());
+    CashService cash(m_scope.api(), m_scope.syncEngine());
     std::optional<QString> removed;
     std::optional<QString> failure;
     try {

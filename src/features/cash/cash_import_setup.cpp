@@ -29,7 +29,7 @@ ImportDialogRoute cashImportRoute(QWidget *parent, bool dayFirst, const std::opt
         .helpText = QObject::tr("Only date, type and amount are needed. Books and categories named in the sheet are "
                                 "created automatically. Type accepts IN/OUT, credit/debit, income/expense — or leave "
                                 "it blank and use a negative amount for money out."),
-        .extraBody = importOptions(dayFirst, defaultBookName)};
+        .options = importOptions(dayFirst, defaultBookName)};
 }
 
 } // namespace tandivo::cash

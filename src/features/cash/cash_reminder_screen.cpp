@@ -197,7 +197,7 @@ QCoro::Task<> CashReminderScreen::load()
     m_pages->setCurrentIndex(m_pages->indexOf(m_spinner));
     m_error.reset();
     QPointer<CashReminderScreen> self(this);
-    CashService cash(m_scope.api());
+    CashService cash(m_scope.api(), m_scope.syncEngine());
     std::optional<ReminderSettings> read;
     std::optional<QString> failure;
     try {
@@ -250,7 +250,7 @@ QCoro::Task<> CashReminderScreen::save()
             showForm();
         }
     }
-    CashService cash(m_scope.api());
+    CashService cash(m_scope.api(), m_scope.syncEngine());
     std::optional<QString> failure;
     try {
         // The offset at the reminder's own time: a save before summer time

@@ -189,7 +189,7 @@ QCoro::Task<> CashReportsScreen::load()
     m_pages->setCurrentWidget(m_spinner);
     showFilters();
     QPointer<CashReportsScreen> self(this);
-    CashService cash(m_scope.api());
+    CashService cash(m_scope.api(), m_scope.syncEngine());
     const std::optional<QString> bookId = m_filters.bookId;
     std::exception_ptr failure;
     QList<CashBook> books = m_books;
@@ -471,7 +471,7 @@ QCoro::Task<> CashReportsScreen::exportCsv()
     QPointer<CashReportsScreen> self(this);
     const ApiQuery query = reportQuery(m_filters);
     const QString name = reportFileName(m_scope.clock().now().date());
-    CashService cash(m_scope.api());
+    CashService cash(m_scope.api(), m_scope.syncEngine());
     std::optional<QString> failure;
     bool saved = false;
     try {

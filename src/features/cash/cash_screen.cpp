@@ -144,7 +144,7 @@ QCoro::Task<> CashScreen::load()
     std::exception_ptr failure;
     QList<CashBook> books;
     try {
-        books = co_await CashService(m_scope.api()).books();
+        books = co_await CashService(m_scope.api(), m_scope.syncEngine()).books();
     } catch (...) {
         failure = std::current_exception();
     }
@@ -162,7 +162,7 @@ QCoro::Task<> CashScreen::load()
 QCoro::Task<> CashScreen::checkNudge(int load)
 {
     QPointer<CashScreen> self(this);
-    CashService cash(m_scope.api());
+    CashService cash(m_scope.api(), m_scope.syncEngine());
     try {
         const json::bj::value reminder = co_await cash.reminder();
         if (!self)
@@ -223,7 +223,7 @@ void CashScreen::showBooks()
 QCoro::Task<> CashScreen::editBook(std::optional<CashBook> existing)
 {
     QPointer<CashScreen> self(this);
-    auto *dialog = new BookDialog(this, m_scope.api(), std::move(existing));
+    auto *dialog = new BookDialog(this, m_scope, std::move(existing));
     std::function<std::optional<QString>(const BookDialog &)> closedText = &BookDialog::closedText;
     const std::optional<std::optional<QString>> answer = co_await ui::askDialog(dialog, std::move(closedText));
     if (!self || !answer)

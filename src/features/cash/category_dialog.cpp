@@ -1,7 +1,7 @@
 #include "features/cash/category_dialog.h"
 
-#include "services/cash/cash_bodies.h"
 #include "services/cash/cash_service.h"
+#include "services/scope/app_scope.h"
 #include "shared/ui/form_field.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/segmented_control.h"
@@ -25,8 +25,8 @@ QString dialogTitle(const CategoryDialogArgs &a)
 
 } // namespace
 
-CategoryDialog::CategoryDialog(QWidget *parent, ApiClient &api, CategoryDialogArgs args)
-    : DialogFrame(parent, {.objectName = QStringLiteral("categoryDialog"), .title = dialogTitle(args)}), m_api(api),
+CategoryDialog::CategoryDialog(QWidget *parent, AppScope &scope, CategoryDialogArgs args)
+    : DialogFrame(parent, {.objectName = QStringLiteral("categoryDialog"), .title = dialogTitle(args)}), m_scope(scope),
       m_args(std::move(args)), m_name(new ui::FormField(QStringLiteral("categoryNameField"), tr("Name"))),
       m_kind(new ui::SegmentedControl(QStringLiteral("categoryKind")))
 {
@@ -55,15 +55,16 @@ CategoryDialog::CategoryDialog(QWidget *parent, ApiClient &api, CategoryDialogAr
 
 QCoro::Task<> CategoryDialog::save()
 {
-    CashService cash(m_api);
+    CashService cash(m_scope.api(), m_scope.syncEngine());
     // A kind the service sent that is none of the three stays as it was.
     const QString kind = m_kind->value().isEmpty() && m_args.existing ? m_args.existing->kind : m_kind->value();
     if (m_args.existing) {
         if (!m_args.existing->id)
             throw std::runtime_error("This category has no id and cannot be changed.");
-        co_await cash.updateCategory(*m_args.existing->id, categoryBody(m_name->edit()->text(), kind, std::nullopt));
+        co_await cash.updateCategory(*m_args.existing->id, CategoryDraft{.name = m_name->edit()->text(), .kind = kind});
     } else {
-        co_await cash.createCategory(categoryBody(m_name->edit()->text(), kind, m_args.parentId));
+        CategoryDraft category{.name = m_name->edit()->text(), .kind = kind, .parentId = m_args.parentId};
+        co_await cash.createCategory(std::move(category));
     }
 }
 

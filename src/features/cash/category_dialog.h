@@ -13,7 +13,7 @@
 #include <optional>
 
 namespace tandivo {
-class ApiClient;
+class AppScope;
 }
 namespace tandivo::ui {
 class FormField;
@@ -33,12 +33,12 @@ class CategoryDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:
-    CategoryDialog(QWidget *parent, ApiClient &api, CategoryDialogArgs args);
+    CategoryDialog(QWidget *parent, AppScope &scope, CategoryDialogArgs args);
 
 private:
     QCoro::Task<> save();
 
-    ApiClient &m_api;
+    AppScope &m_scope;
     CategoryDialogArgs m_args;
     ui::FormField *m_name;
     ui::SegmentedControl *m_kind;

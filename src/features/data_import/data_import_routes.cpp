@@ -16,7 +16,7 @@ void registerDataImportRoutes(RouteRegistry &routes)
                           .columns = {},
                           .templateFileName = route.templateFileName,
                           .helpText = route.helpText,
-                          .extraBody = route.extraBody};
+                          .options = route.options};
         for (const ImportColumnSpec &c : route.columns)
             setup.columns.push_back({c.name, c.required, c.example});
         return new ImportDialog(scope.api(), std::move(setup), route.parent);

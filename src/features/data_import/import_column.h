@@ -25,7 +25,7 @@ struct ImportSetup
     QList<ImportColumn> columns; // in template order
     QString templateFileName;    // "products-template.csv"
     QString helpText;
-    json::bj::object extraBody; // the module's options, sent with the rows
+    ImportOptions options; // the module's, sent with the rows
 };
 
 } // namespace tandivo::data_import

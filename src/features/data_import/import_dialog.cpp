@@ -15,7 +15,6 @@
 #include "shared/ui/notice.h"
 
 #include "core/async.h"
-#include "core/uuid.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -196,7 +195,7 @@ QCoro::Task<> ImportDialog::chooseFile()
         m_error = check->error; // rows accepted earlier stay
     } else {
         m_rows = std::move(check->rows);
-        m_clientUuid.reset(); // another file is another upload
+        m_importKey = ActionKey(); // another file is another upload
     }
     refresh();
 }
@@ -207,10 +206,8 @@ QCoro::Task<> ImportDialog::runImport()
         co_return;
     setImporting(true);
     QPointer<ImportDialog> self(this);
-    if (!m_clientUuid)
-        m_clientUuid = uuidV4();
-    QCoro::Task<ImportReport> upload =
-        m_imports.upload(m_setup.kind, m_setup.extraBody, importRows(m_rows), m_clientUuid);
+    ImportDraft draft{.kind = m_setup.kind, .options = m_setup.options, .rows = importRows(m_rows)};
+    QCoro::Task<ImportReport> upload = m_imports.upload(std::move(draft), m_importKey);
     const std::optional<ImportReport> report = co_await ui::guarded(this, std::move(upload));
     if (!self)
         co_return;

@@ -58,7 +58,7 @@ private:
     QList<CsvRecord> m_rows;
     // Made at the first press of "Import" for these rows and kept for its
     // retries: the service files one upload once.
-    std::optional<QString> m_clientUuid;
+    ActionKey m_importKey;
     std::optional<QString> m_error;
     bool m_busy = false;
     bool m_reading = false; // a chosen file is being read and checked

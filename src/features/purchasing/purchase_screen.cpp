@@ -399,7 +399,7 @@ QCoro::Task<> PurchaseScreen::openPurchase(PurchaseRecord record)
 QCoro::Task<> PurchaseScreen::returnGoods(PurchaseRecord record)
 {
     QPointer<PurchaseScreen> self(this);
-    auto *dialog = new PurchaseReturnDialog(this, m_scope, m_returnUuid, record);
+    auto *dialog = new PurchaseReturnDialog(this, m_scope, m_returnKey, record);
     std::function<bool(const PurchaseReturnDialog &)> answerOf = &PurchaseReturnDialog::returned;
     const std::optional<bool> returned = co_await ui::askDialog(dialog, std::move(answerOf));
     if (!self || !returned || !*returned)

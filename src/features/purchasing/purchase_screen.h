@@ -15,7 +15,7 @@
 // "goodsIn", "orders", "newOrderPage", and those of the order sheet, the open orders, the receipt form, the Received stage,
 // Pay Supplier and the Suppliers section.
 
-#include "services/purchasing/action_uuid.h"
+#include "services/sync/action_key.h"
 #include "services/purchasing/purchase_record.h"
 #include "services/purchasing/purchasing_lists.h"
 #include "data/models/business_records.h"
@@ -112,7 +112,7 @@ private:
     QWidget *m_sheetHolder = nullptr;
     QPointer<PurchaseOrderSheet> m_sheet;
     PurchaseOrdersList *m_ordersList = nullptr;
-    ActionUuid m_returnUuid;
+    ActionKey m_returnKey;
 };
 
 } // namespace tandivo::purchasing

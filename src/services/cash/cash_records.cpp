@@ -1,5 +1,7 @@
 #include "services/cash/cash_records.h"
 
+#include "data/remote/record_list.h"
+
 #include "core/format.h"
 #include "core/iso_time.h"
 #include "core/json_convert.h"
@@ -106,33 +108,19 @@ CashCategory CashCategory::fromJson(const json::bj::object &o)
     return c;
 }
 
-namespace {
-
-template <typename R> QList<R> recordsOf(const bj::value &answer, std::string_view what)
-{
-    const bj::array &list = json::asArray(answer, what);
-    QList<R> out;
-    out.reserve(qsizetype(list.size()));
-    for (const bj::value &v : list)
-        out.append(R::fromJson(json::asObject(v, what)));
-    return out;
-}
-
-} // namespace
-
 QList<CashBook> cashBooksOf(const json::bj::value &answer)
 {
-    return recordsOf<CashBook>(answer, "the cash books");
+    return recordList<CashBook>(answer, "the cash books", BadRow::fail);
 }
 
 QList<CashEntry> cashEntriesOf(const json::bj::value &answer)
 {
-    return recordsOf<CashEntry>(answer, "the cash entries");
+    return recordList<CashEntry>(answer, "the cash entries", BadRow::fail);
 }
 
 QList<CashCategory> cashCategoriesOf(const json::bj::value &answer)
 {
-    return recordsOf<CashCategory>(answer, "the cash categories");
+    return recordList<CashCategory>(answer, "the cash categories", BadRow::fail);
 }
 
 QList<CategoryChoice> categoryChoices(const QList<CashCategory> &categories, const QString &type)

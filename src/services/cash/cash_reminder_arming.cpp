@@ -64,8 +64,7 @@ QCoro::Task<bool> noCashRecordedToday(ApiClient *api, const Clock *clock, QTimeZ
     // The day as the cash book asks for it: entries from today, one is enough.
     const QString today = clock->now().toTimeZone(zone).date().toString(QStringLiteral("yyyy-MM-dd"));
     try {
-        CashService cash(*api);
-        const bool recorded = co_await cash.hasEntriesFrom(today);
+        const bool recorded = co_await hasCashEntriesFrom(*api, today);
         co_return !recorded;
     } catch (const std::exception &e) {
         qDebug().noquote() << QStringLiteral("cash reminder shown unchecked: ") + QString::fromUtf8(e.what());
@@ -121,7 +120,7 @@ QCoro::Task<> CashReminderSessions::armForSession()
     QPointer<CashReminderSessions> self(this);
     std::optional<ReminderSettings> settings;
     try {
-        CashService cash(m_scope.api());
+        CashService cash(m_scope.api(), m_scope.syncEngine());
         const json::bj::value answer = co_await cash.reminder();
         settings = ReminderSettings::fromJson(answer);
     } catch (const std::exception &e) {

@@ -1,11 +1,10 @@
 #include "services/cash/cash_service.h"
 
 #include "core/json_convert.h"
+#include "core/json_writer.h"
 #include "data/remote/api_client.h"
 #include "services/sync/document_kinds.h"
 #include "services/sync/submit_or_queue.h"
-
-#include <stdexcept>
 
 namespace tandivo::cash {
 
@@ -16,6 +15,15 @@ namespace bj = boost::json;
 bj::value answerOrNull(std::optional<bj::value> answer)
 {
     return answer ? std::move(*answer) : bj::value(nullptr);
+}
+
+// What keys an entry's action: the body without the reason, which is typed
+// afresh on each try of a correction.
+QString entryKeyText(const EntryForm &form)
+{
+    EntryForm keyed = form;
+    keyed.reason.reset();
+    return json::toJsonText(entryBody(keyed));
 }
 
 Closing closingOf(const bj::value &answer, std::string_view what)
@@ -39,12 +47,17 @@ QCoro::Task<QList<CashEntry>> CashService::entries(ApiQuery query)
     co_return cashEntriesOf(answer);
 }
 
-QCoro::Task<bool> CashService::hasEntriesFrom(QString day)
+QCoro::Task<bool> hasCashEntriesFrom(ApiClient &api, QString day)
 {
     // Named before the await: g++ 12 mishandles a braced list inside one.
     const ApiQuery query{{QStringLiteral("from"), std::move(day)}, {QStringLiteral("take"), QStringLiteral("1")}};
-    const QList<CashEntry> entries = co_await this->entries(query);
-    co_return !entries.isEmpty();
+    const bj::value answer = answerOrNull(co_await api.get(QStringLiteral("/cash/entries"), query));
+    co_return !cashEntriesOf(answer).isEmpty();
+}
+
+QCoro::Task<bool> CashService::hasEntriesFrom(QString day)
+{
+    co_return co_await hasCashEntriesFrom(m_api, std::move(day));
 }
 
 QCoro::Task<QList<CashCategory>> CashService::categories(std::optional<QString> bookId)
@@ -96,8 +109,9 @@ QCoro::Task<QString> CashService::undoImport(QString batch)
     co_return removed ? json::textForm(*removed) : QStringLiteral("0");
 }
 
-QCoro::Task<> CashService::saveBook(std::optional<QString> id, json::bj::object body)
+QCoro::Task<> CashService::saveBook(std::optional<QString> id, BookDraft book)
 {
+    bj::object body = bookBody(book.name, book.purpose, book.openingText);
     if (id) {
         // Named before the await: g++ 12 mishandles an array literal inside one.
         const QString path = apiPath(u"/cash/books/%1", {*id});
@@ -114,39 +128,49 @@ QCoro::Task<Closing> CashService::closeBook(QString id)
     co_return closingOf(answer, "the closed book");
 }
 
-QCoro::Task<Submitted> CashService::addEntry(json::bj::object body, QString clientUuid)
+QCoro::Task<Submitted> CashService::addEntry(EntryForm form, ActionKey key)
 {
-    if (!m_engine)
-        throw std::logic_error("CashService: new entries need the sync engine");
-    const SubmitOutcome outcome =
-        co_await submitOrQueue(*m_engine, documents::cashEntry, std::move(body), std::move(clientUuid));
+    const QString uuid = key.uuidFor(entryKeyText(form));
+    QCoro::Task<SubmitOutcome> sending = submitOrQueue(m_engine, documents::cashEntry, entryBody(form), uuid);
+    const SubmitOutcome outcome = co_await std::move(sending);
+    key.done();
     co_return outcome.how;
 }
 
-QCoro::Task<> CashService::updateEntry(QString id, json::bj::object body, QString clientUuid)
+QCoro::Task<> CashService::updateEntry(QString id, EntryForm form, ActionKey key)
 {
-    body["clientUuid"] = json::toJsonString(clientUuid);
+    bj::object body = entryBody(form);
+    body["clientUuid"] = json::toJsonString(key.uuidFor(entryKeyText(form)));
     const QString path = apiPath(u"/cash/entries/%1", {id});
     co_await m_api.put(path, std::move(body));
+    key.done();
 }
 
-QCoro::Task<> CashService::correctEntry(QString id, json::bj::object body, QString clientUuid)
+QCoro::Task<> CashService::correctEntry(QString id, EntryForm form, ActionKey key)
 {
-    body["clientUuid"] = json::toJsonString(clientUuid);
+    bj::object body = entryBody(form);
+    body["clientUuid"] = json::toJsonString(key.uuidFor(entryKeyText(form)));
     const QString path = apiPath(u"/cash/entries/%1/correct", {id});
     co_await m_api.post(path, std::move(body));
+    key.done();
 }
 
-QCoro::Task<> CashService::deleteEntry(QString id, QString clientUuid)
+QCoro::Task<> CashService::deleteEntry(QString id, ActionKey key)
 {
+    bj::object keyBody;
+    keyBody["delete"] = json::toJsonString(id);
     bj::object body;
-    body["clientUuid"] = json::toJsonString(clientUuid);
+    body["clientUuid"] = json::toJsonString(key.uuidFor(keyBody));
     const QString path = apiPath(u"/cash/entries/%1", {id});
     co_await m_api.del(path, std::move(body));
+    key.done();
 }
 
-QCoro::Task<QString> CashService::createCategory(json::bj::object body)
+QCoro::Task<QString> CashService::createCategory(CategoryDraft category)
 {
+    bj::object body = category.bookId
+                          ? sheetCategoryBody(category.name, category.kind, category.parentId, *category.bookId)
+                          : categoryBody(category.name, category.kind, category.parentId);
     const bj::value answer = answerOrNull(co_await m_api.post(QStringLiteral("/cash/categories"), std::move(body)));
     const bj::object &o = json::asObject(answer, "the new category");
     const bj::value *id = json::member(o, "id");
@@ -155,10 +179,10 @@ QCoro::Task<QString> CashService::createCategory(json::bj::object body)
     co_return json::textForm(*id);
 }
 
-QCoro::Task<> CashService::updateCategory(QString id, json::bj::object body)
+QCoro::Task<> CashService::updateCategory(QString id, CategoryDraft category)
 {
     const QString path = apiPath(u"/cash/categories/%1", {id});
-    co_await m_api.put(path, std::move(body));
+    co_await m_api.put(path, categoryBody(category.name, category.kind, std::nullopt));
 }
 
 QCoro::Task<Closing> CashService::deleteCategory(QString id)

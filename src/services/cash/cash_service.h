@@ -1,16 +1,20 @@
 #pragma once
 
 // Requests of the cash book. A new entry goes to "/cash/entries" under the
-// client UUID made when the user confirmed it, else into the outbox as
-// "cash_entry" with that same UUID. Edits, corrections and deletions of
-// entries need the line and carry their own UUID too, so a retry after a
-// lost answer is applied once. Books and categories need the line.
+// client UUID of its action key, else into the outbox as "cash_entry" with
+// that same UUID. Edits, corrections and deletions of entries need the line
+// and carry their key's UUID too, so a retry after a lost answer is applied
+// once; a correction's reason is typed afresh and is no part of the key.
+// Each key is done once the action was taken (or queued). Books and
+// categories need the line.
 //
 //     CashService cash(scope.api(), scope.syncEngine());
 //     const QList<CashBook> books = co_await cash.books();
-//     if (co_await cash.addEntry(entryBody(form), m_pendingUuid) == Submitted::queued) ...
+//     if (co_await cash.addEntry(form, m_saveKey) == Submitted::queued) ...
 
+#include "services/cash/cash_bodies.h"
 #include "services/cash/cash_records.h"
+#include "services/sync/action_key.h"
 #include "services/sync/submitted.h"
 
 #include "data/remote/api_path.h"
@@ -36,10 +40,31 @@ struct Closing
     QString entries; // the text form of "entries"
 };
 
+// Whether any book has an entry from `day` ("2026-03-05") on: one entry
+// asked for. Throws as CashService::entries does.
+QCoro::Task<bool> hasCashEntriesFrom(ApiClient &api, QString day);
+
+// A cash book as the book dialog holds it: the opening cash as typed.
+struct BookDraft
+{
+    QString name;
+    QString purpose;
+    QString openingText;
+};
+
+// A category as typed. Made from the entry sheet it names its book.
+struct CategoryDraft
+{
+    QString name;
+    QString kind; // "IN", "OUT" or "BOTH"
+    std::optional<QString> parentId;
+    std::optional<QString> bookId;
+};
+
 class CashService
 {
 public:
-    explicit CashService(ApiClient &api, SyncEngine *engine = nullptr) : m_api(api), m_engine(engine) {}
+    CashService(ApiClient &api, SyncEngine &engine) : m_api(api), m_engine(engine) {}
 
     QCoro::Task<QList<CashBook>> books();
     // GET "/cash/entries" with the query as given (in its order).
@@ -65,30 +90,32 @@ public:
     // DELETE "/cash/imports/<batch>": the text form of "removed".
     QCoro::Task<QString> undoImport(QString batch);
 
-    // POST "/cash/books", or PUT "/cash/books/<id>" when `id` is given.
-    QCoro::Task<> saveBook(std::optional<QString> id, json::bj::object body);
+    // POST "/cash/books", or PUT "/cash/books/<id>" when `id` is given, with bookBody.
+    QCoro::Task<> saveBook(std::optional<QString> id, BookDraft book);
     // DELETE "/cash/books/<id>".
     QCoro::Task<Closing> closeBook(QString id);
 
-    // Sent, or queued when no answer came. Needs the sync engine.
-    QCoro::Task<Submitted> addEntry(json::bj::object body, QString clientUuid);
-    // PUT "/cash/entries/<id>" with "clientUuid" last.
-    QCoro::Task<> updateEntry(QString id, json::bj::object body, QString clientUuid);
-    // POST "/cash/entries/<id>/correct" with "clientUuid" last.
-    QCoro::Task<> correctEntry(QString id, json::bj::object body, QString clientUuid);
+    // POST "/cash/entries" with entryBody: sent, or queued when no answer came.
+    QCoro::Task<Submitted> addEntry(EntryForm form, ActionKey key);
+    // PUT "/cash/entries/<id>" with entryBody and "clientUuid" last.
+    QCoro::Task<> updateEntry(QString id, EntryForm form, ActionKey key);
+    // POST "/cash/entries/<id>/correct" with entryBody (its reason) and "clientUuid" last.
+    QCoro::Task<> correctEntry(QString id, EntryForm form, ActionKey key);
     // DELETE "/cash/entries/<id>" with {"clientUuid"}.
-    QCoro::Task<> deleteEntry(QString id, QString clientUuid);
+    QCoro::Task<> deleteEntry(QString id, ActionKey key);
 
-    // POST "/cash/categories"; the new category's id as text.
-    QCoro::Task<QString> createCategory(json::bj::object body);
-    QCoro::Task<> updateCategory(QString id, json::bj::object body);
+    // POST "/cash/categories" (sheetCategoryBody with a book, else
+    // categoryBody); the new category's id as text.
+    QCoro::Task<QString> createCategory(CategoryDraft category);
+    // PUT "/cash/categories/<id>" with its name and kind.
+    QCoro::Task<> updateCategory(QString id, CategoryDraft category);
     QCoro::Task<Closing> deleteCategory(QString id);
     // POST "/cash/categories/seed"; the text form of "created".
     QCoro::Task<QString> seedCategories();
 
 private:
     ApiClient &m_api;
-    SyncEngine *m_engine;
+    SyncEngine &m_engine;
 };
 
 } // namespace tandivo::cash

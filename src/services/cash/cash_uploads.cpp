@@ -59,12 +59,9 @@ std::optional<QString> uploadBatch(const bj::object &upload)
     return batch;
 }
 
-bj::object importOptions(bool dayFirst, const std::optional<QString> &defaultBookName)
+ImportOptions importOptions(bool dayFirst, const std::optional<QString> &defaultBookName)
 {
-    bj::object o{{"dayFirst", dayFirst}};
-    if (defaultBookName)
-        o["defaultBookName"] = json::toJsonString(*defaultBookName);
-    return o;
+    return ImportOptions{.dayFirst = dayFirst, .defaultBookName = defaultBookName};
 }
 
 } // namespace tandivo::cash

@@ -4,6 +4,7 @@
 // options an upload is sent with.
 
 #include "core/json.h"
+#include "services/imports/import_service.h"
 
 #include <QString>
 
@@ -21,6 +22,6 @@ QString uploadTitle(const json::bj::object &upload);
 std::optional<QString> uploadBatch(const json::bj::object &upload);
 
 // "dayFirst", and "defaultBookName" only when a book is chosen.
-json::bj::object importOptions(bool dayFirst, const std::optional<QString> &defaultBookName);
+ImportOptions importOptions(bool dayFirst, const std::optional<QString> &defaultBookName);
 
 } // namespace tandivo::cash

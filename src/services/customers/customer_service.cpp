@@ -2,24 +2,12 @@
 
 #include "core/json_convert.h"
 #include "data/remote/api_client.h"
+#include "data/remote/record_list.h"
 #include "data/remote/streamed_list.h"
 
 namespace tandivo {
 
 namespace {
-
-template <typename R>
-QList<R> recordsOf(const std::optional<boost::json::value> &answer, std::string_view what)
-{
-    QList<R> out;
-    if (!answer)
-        return out;
-    const boost::json::array &items = json::asArray(*answer, what);
-    out.reserve(qsizetype(items.size()));
-    for (const boost::json::value &item : items)
-        out.push_back(R::fromJson(json::asObject(item, what)));
-    return out;
-}
 
 // The saved record when the answer is one; a save the service accepted
 // stands even when its answer cannot be read.
@@ -49,7 +37,7 @@ QCoro::Task<QList<PricingCategory>> CustomerService::pricingCategories()
 {
     const std::optional<boost::json::value> answer =
         co_await m_api.get(QStringLiteral("/pricing-categories"));
-    co_return recordsOf<PricingCategory>(answer, "price tier");
+    co_return recordList<PricingCategory>(answer, "price tier", BadRow::fail);
 }
 
 QCoro::Task<CustomerBook> CustomerService::loadBook()

@@ -4,6 +4,8 @@
 
 #include "core/json_convert.h"
 
+#include <QHashFunctions>
+
 namespace tandivo {
 
 namespace {
@@ -54,14 +56,14 @@ ImportReport ImportReport::fromJson(const json::bj::object &o)
     return s;
 }
 
-json::bj::object ImportService::body(const json::bj::object &options, const QList<ImportRow> &rows,
+json::bj::object ImportService::body(const ImportOptions &options, const QList<ImportRow> &rows,
                                      const std::optional<QString> &clientUuid)
 {
     json::bj::object body;
-    for (const auto &entry : options) {
-        if (entry.key() != "rows" && entry.key() != "clientUuid")
-            body[entry.key()] = entry.value();
-    }
+    if (options.dayFirst)
+        body["dayFirst"] = *options.dayFirst;
+    if (options.defaultBookName)
+        body["defaultBookName"] = json::toJsonString(*options.defaultBookName);
     json::bj::array list;
     list.reserve(size_t(rows.size()));
     for (const ImportRow &row : rows) {
@@ -76,13 +78,21 @@ json::bj::object ImportService::body(const json::bj::object &options, const QLis
     return body;
 }
 
-QCoro::Task<ImportReport> ImportService::upload(ImportKind kind, json::bj::object options,
-                                                QList<ImportRow> rows, std::optional<QString> clientUuid)
+QCoro::Task<ImportReport> ImportService::upload(ImportDraft draft, ActionKey key)
 {
-    json::bj::object request = body(options, rows, clientUuid);
-    const std::optional<json::bj::value> answer = co_await m_api.post(importPath(kind), std::move(request));
+    // The rows decide the key by their digest: a whole file is not kept as text twice.
+    json::bj::object head = body(draft.options, {}, std::nullopt);
+    head["kind"] = int(draft.kind);
+    head["rowCount"] = draft.rows.size();
+    head["rowsDigest"] = json::toJsonString(QString::number(qHash(draft.rows, 0)));
+    const QString uuid = key.uuidFor(head);
+    json::bj::object request = body(draft.options, draft.rows, uuid);
+    const std::optional<json::bj::value> answer = co_await m_api.post(importPath(draft.kind), std::move(request));
     const json::bj::value whole = answer.value_or(nullptr);
-    co_return ImportReport::fromJson(json::asObject(whole, "the import summary"));
+    // An answer that does not read leaves the key pending: the retry is the same upload.
+    ImportReport report = ImportReport::fromJson(json::asObject(whole, "the import summary"));
+    key.done();
+    co_return report;
 }
 
 } // namespace tandivo

@@ -4,9 +4,10 @@
 // summary of what it did with them.
 //
 //     ImportService imports(scope.api());
-//     ImportReport r = co_await imports.upload(ImportKind::products, options, rows);
+//     ImportReport r = co_await imports.upload({ImportKind::products, {}, rows}, m_importKey);
 
 #include "core/json.h"
+#include "services/sync/action_key.h"
 
 #include <QCoro/QCoroTask>
 
@@ -29,6 +30,22 @@ enum class ImportKind {
 // One row as sent: column name (lower case) to its trimmed text, every
 // column of the file included.
 using ImportRow = QList<std::pair<QString, QString>>;
+
+// What a module sends with its rows.
+struct ImportOptions
+{
+    std::optional<bool> dayFirst;           // dates read as day/month
+    std::optional<QString> defaultBookName; // cash entries without a book go here
+    bool operator==(const ImportOptions &) const = default;
+};
+
+// One upload: the rows of a file, with the module's options.
+struct ImportDraft
+{
+    ImportKind kind = ImportKind::products;
+    ImportOptions options;
+    QList<ImportRow> rows;
+};
 
 struct ImportRowError
 {
@@ -59,14 +76,13 @@ class ImportService
 public:
     explicit ImportService(ApiClient &api) : m_api(api) {}
 
-    // POST "/products/import" or "/cash/import": every entry of `options`
-    // (the module's settings) but "rows", then "rows", then "clientUuid"
-    // when given: the one made when the user confirmed this upload, sent
-    // again with its retries so that the service files it once.
-    QCoro::Task<ImportReport> upload(ImportKind kind, json::bj::object options, QList<ImportRow> rows,
-                                     std::optional<QString> clientUuid = std::nullopt);
+    // POST "/products/import" or "/cash/import": the options that are set
+    // ("dayFirst", "defaultBookName"), then "rows", then "clientUuid": the
+    // key's, sent again with the retries of the same rows so that the
+    // service files them once.
+    QCoro::Task<ImportReport> upload(ImportDraft draft, ActionKey key);
 
-    static json::bj::object body(const json::bj::object &options, const QList<ImportRow> &rows,
+    static json::bj::object body(const ImportOptions &options, const QList<ImportRow> &rows,
                                  const std::optional<QString> &clientUuid = std::nullopt);
 
 private:

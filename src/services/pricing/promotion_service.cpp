@@ -2,6 +2,7 @@
 
 #include "data/remote/api_client.h"
 #include "data/remote/api_path.h"
+#include "data/remote/record_list.h"
 
 namespace tandivo {
 
@@ -18,10 +19,7 @@ QList<json::bj::object> objectList(const std::optional<json::bj::value> &answer,
 QCoro::Task<QList<pricing::Promotion>> PromotionService::list()
 {
     const std::optional<json::bj::value> answer = co_await m_api.get(QStringLiteral("/promotions"));
-    QList<pricing::Promotion> out;
-    for (const json::bj::object &o : objectList(answer, "the offers"))
-        out.append(pricing::Promotion::fromJson(o));
-    co_return out;
+    co_return recordList<pricing::Promotion>(answer.value_or(nullptr), "the offers", BadRow::fail);
 }
 
 QCoro::Task<QList<json::bj::object>> PromotionService::active()
@@ -33,10 +31,8 @@ QCoro::Task<QList<json::bj::object>> PromotionService::active()
 QCoro::Task<QList<pricing::PromotionCategory>> PromotionService::categories()
 {
     const std::optional<json::bj::value> answer = co_await m_api.get(QStringLiteral("/product-categories"));
-    QList<pricing::PromotionCategory> out;
-    for (const json::bj::object &o : objectList(answer, "the categories"))
-        out.append(pricing::PromotionCategory::fromJson(o));
-    co_return out;
+    co_return recordList<pricing::PromotionCategory>(answer.value_or(nullptr), "the categories",
+                                                     BadRow::fail);
 }
 
 QCoro::Task<> PromotionService::create(json::bj::object body)

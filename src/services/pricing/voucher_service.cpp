@@ -1,9 +1,8 @@
 #include "services/pricing/voucher_service.h"
 
-#include "services/pricing/promotion_service.h"
-
 #include "data/remote/api_client.h"
 #include "data/remote/api_path.h"
+#include "data/remote/record_list.h"
 
 namespace tandivo {
 
@@ -11,10 +10,7 @@ namespace {
 
 QList<pricing::Voucher> vouchersOf(const std::optional<json::bj::value> &answer, std::string_view what)
 {
-    QList<pricing::Voucher> out;
-    for (const json::bj::object &o : objectList(answer, what))
-        out.append(pricing::Voucher::fromJson(o));
-    return out;
+    return recordList<pricing::Voucher>(answer.value_or(nullptr), what, BadRow::fail);
 }
 
 } // namespace

@@ -2,23 +2,11 @@
 
 #include "core/json_convert.h"
 #include "data/remote/api_client.h"
+#include "data/remote/record_list.h"
 
 namespace tandivo {
 
 namespace {
-
-template <typename R>
-QList<R> recordsIn(const std::optional<boost::json::value> &answer, std::string_view what)
-{
-    QList<R> out;
-    if (!answer)
-        return out;
-    const boost::json::array &items = json::asArray(*answer, what);
-    out.reserve(qsizetype(items.size()));
-    for (const boost::json::value &item : items)
-        out.push_back(R::fromJson(json::asObject(item, what)));
-    return out;
-}
 
 QList<KitchenStation> stationsIn(const std::optional<boost::json::value> &answer)
 {
@@ -79,11 +67,11 @@ StandardTiers standardTiersOf(const QList<PricingCategory> &tiers)
 QCoro::Task<ProductReference> loadProductReference(ApiClient &api, ReferenceWanted wanted)
 {
     ProductReference ref;
-    ref.tiers = recordsIn<PricingCategory>(co_await api.get(QStringLiteral("/pricing-categories")), "price tier");
+    ref.tiers = recordList<PricingCategory>(co_await api.get(QStringLiteral("/pricing-categories")), "price tier", BadRow::fail);
     if (wanted.categories)
         ref.categories =
-            recordsIn<ProductCategory>(co_await api.get(QStringLiteral("/product-categories")), "category");
-    ref.taxes = recordsIn<Tax>(co_await api.get(QStringLiteral("/taxes")), "tax");
+            recordList<ProductCategory>(co_await api.get(QStringLiteral("/product-categories")), "category", BadRow::fail);
+    ref.taxes = recordList<Tax>(co_await api.get(QStringLiteral("/taxes")), "tax", BadRow::fail);
     if (wanted.stations) {
         try {
             ref.stations = stationsIn(co_await api.get(QStringLiteral("/restaurant/stations")));

@@ -7,6 +7,8 @@
 
 #include <boost/json/array.hpp>
 
+#include <algorithm>
+
 #include <QObject>
 
 namespace tandivo::purchasing {
@@ -70,6 +72,12 @@ boost::json::object orderEditBody(const QString &supplierId, const QString &refe
     }
     body["lines"] = std::move(lines);
     return body;
+}
+
+bool sendsLines(const OrderEdit &edit)
+{
+    return std::any_of(edit.items.cbegin(), edit.items.cend(),
+                       [](const EditItem &i) { return fieldNumber(i.quantityText) > 0; });
 }
 
 std::optional<QString> unreadableEditField(const QString &transportText, const QList<EditItem> &items)

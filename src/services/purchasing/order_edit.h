@@ -4,8 +4,8 @@
 // PUT "/purchases/<id>/order", and the total shown while editing.
 //
 //     QList<EditItem> items = editItemsOf(order);
-//     const boost::json::object body = orderEditBody(supplierId, reference, transportText, items);
-//     if (body.at("lines").as_array().empty()) refuse();
+//     const OrderEdit edit{supplierId, reference, transportText, items};
+//     if (!sendsLines(edit)) refuse();
 
 #include "data/models/product.h"
 #include "services/purchasing/purchase_order.h"
@@ -32,10 +32,25 @@ QList<EditItem> editItemsOf(const PurchaseOrder &order);
 // An item added for a product: quantity 1, its cost price when it has one.
 EditItem editItemFor(const Product &product);
 double editTotal(const QList<EditItem> &items);
+// An open order as the edit leaves it.
+struct OrderEdit
+{
+    QString supplierId;
+    QString reference;
+    QString transportText;
+    QList<EditItem> items;
+};
+
 // Items whose quantity is not above 0 are left out; an emptied reference or
 // transport sends no key.
 boost::json::object orderEditBody(const QString &supplierId, const QString &reference, const QString &transportText,
                                   const QList<EditItem> &items);
+inline boost::json::object orderEditBody(const OrderEdit &edit)
+{
+    return orderEditBody(edit.supplierId, edit.reference, edit.transportText, edit.items);
+}
+// Whether any item goes (a quantity above 0).
+bool sendsLines(const OrderEdit &edit);
 // The first figure typed that is not a number (never taken as 0); none when all read.
 std::optional<QString> unreadableEditField(const QString &transportText, const QList<EditItem> &items);
 

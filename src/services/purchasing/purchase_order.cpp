@@ -2,6 +2,7 @@
 
 #include "core/json_convert.h"
 #include "core/money.h"
+#include "data/remote/record_list.h"
 #include "services/purchasing/purchase_record.h"
 
 #include <QObject>
@@ -128,12 +129,7 @@ std::optional<QDateTime> PurchaseOrder::created() const
 
 QList<PurchaseOrder> purchaseOrders(const bj::array &answer)
 {
-    QList<PurchaseOrder> out;
-    out.reserve(qsizetype(answer.size()));
-    for (const bj::value &v : answer)
-        if (v.is_object())
-            out.append(PurchaseOrder::fromJson(v));
-    return out;
+    return recordList<PurchaseOrder>(answer, "the purchase orders", BadRow::skip);
 }
 
 QList<CurrencyAmount> sumByCurrency(const QList<PurchaseOrder> &orders, double PurchaseOrder::*field,
@@ -193,10 +189,7 @@ OrderSuggestion OrderSuggestion::fromJson(const bj::value &v)
 
 QList<OrderSuggestion> orderSuggestions(const bj::array &answer)
 {
-    QList<OrderSuggestion> out;
-    for (const bj::value &v : answer)
-        out.append(OrderSuggestion::fromJson(v));
-    return out;
+    return recordList<OrderSuggestion>(answer, "the suggestions", BadRow::skip);
 }
 
 } // namespace tandivo::purchasing

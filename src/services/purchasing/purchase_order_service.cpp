@@ -37,12 +37,17 @@ QCoro::Task<QList<OrderSuggestion>> PurchaseOrderService::suggestions(QString br
     co_return answer && answer->is_array() ? orderSuggestions(answer->get_array()) : QList<OrderSuggestion>();
 }
 
-QCoro::Task<PurchaseOrder> PurchaseOrderService::place(bj::object body, QString clientUuid)
+QCoro::Task<PurchaseOrder> PurchaseOrderService::place(OrderPlacement placement, ActionKey key)
 {
-    body["clientUuid"] = json::toJsonString(clientUuid);
+    bj::object body = orderBody(placement.terms, placement.group, placement.transportShare);
+    bj::object keyBody = body;
+    keyBody.erase("shippingCost");
+    body["clientUuid"] = json::toJsonString(key.uuidFor(keyBody));
     QCoro::Task<std::optional<bj::value>> posting = m_api.post(QStringLiteral("/purchases/order"), std::move(body));
     const std::optional<bj::value> answer = co_await std::move(posting);
-    co_return answer ? PurchaseOrder::fromJson(*answer) : PurchaseOrder();
+    PurchaseOrder placed = answer ? PurchaseOrder::fromJson(*answer) : PurchaseOrder();
+    key.done();
+    co_return placed;
 }
 
 bj::object PurchaseOrderService::depositBody(const PurchaseOrder &order, double amount, const QString &method,
@@ -59,25 +64,31 @@ bj::object PurchaseOrderService::depositBody(const PurchaseOrder &order, double 
     return body;
 }
 
-QCoro::Task<> PurchaseOrderService::payDeposit(bj::object body, QString clientUuid)
+QCoro::Task<> PurchaseOrderService::payDeposit(Deposit deposit, ActionKey key)
 {
-    body["clientUuid"] = json::toJsonString(clientUuid);
+    bj::object body = depositBody(deposit.order, deposit.amount, deposit.method, deposit.businessCurrency);
+    body["clientUuid"] = json::toJsonString(key.uuidFor(body));
     QCoro::Task<std::optional<bj::value>> posting = m_api.post(QStringLiteral("/purchases/pay"), std::move(body));
     co_await std::move(posting);
+    key.done();
 }
 
-QCoro::Task<> PurchaseOrderService::receive(QString orderId, bj::array lines, QString clientUuid)
+QCoro::Task<> PurchaseOrderService::receive(OrderDelivery delivery, ActionKey key)
 {
-    bj::object body{{"lines", std::move(lines)}, {"clientUuid", json::toJsonString(clientUuid)}};
-    const QString path = apiPath(u"/purchases/%1/receive-order", {orderId});
+    bj::array lines = receiptLines(delivery.receipt);
+    // The same delivery pressed again after a failure is the same action.
+    const bj::object keyBody{{"orderId", json::toJsonString(delivery.orderId)}, {"lines", lines}};
+    bj::object body{{"lines", std::move(lines)}, {"clientUuid", json::toJsonString(key.uuidFor(keyBody))}};
+    const QString path = apiPath(u"/purchases/%1/receive-order", {delivery.orderId});
     QCoro::Task<std::optional<bj::value>> posting = m_api.post(path, std::move(body));
     co_await std::move(posting);
+    key.done();
 }
 
-QCoro::Task<> PurchaseOrderService::edit(QString orderId, bj::object body)
+QCoro::Task<> PurchaseOrderService::edit(QString orderId, OrderEdit edit)
 {
     const QString path = apiPath(u"/purchases/%1/order", {orderId});
-    QCoro::Task<std::optional<bj::value>> putting = m_api.put(path, std::move(body));
+    QCoro::Task<std::optional<bj::value>> putting = m_api.put(path, orderEditBody(edit));
     co_await std::move(putting);
 }
 

@@ -2,19 +2,22 @@
 
 // Requests for purchase orders, all sent straight (never through the
 // outbox), so each needs the service to answer. Placing an order, a deposit
-// and a delivery against an order carry the client UUID made when the user
-// confirmed, reused on every retry of that action, so the service applies
-// each once even when an answer was lost.
+// and a delivery against an order carry the client UUID of their action
+// key, reused on every retry of that action, so the service applies each
+// once even when an answer was lost; the key is done once it was taken.
 //
 //     PurchaseOrderService orders(scope.api());
 //     const QList<PurchaseOrder> open = co_await orders.openOrders();
-//     const PurchaseOrder placed = co_await orders.place(body, m_uuid.of(body));
+//     const PurchaseOrder placed = co_await orders.place({terms, group, share}, m_keys[supplierId]);
 
+#include "services/purchasing/goods_receipt.h"
+#include "services/purchasing/order_edit.h"
+#include "services/purchasing/order_sheet.h"
 #include "services/purchasing/purchase_order.h"
+#include "services/sync/action_key.h"
 
 #include <QCoro/QCoroTask>
 
-#include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
 #include <QStringList>
@@ -27,6 +30,32 @@ namespace tandivo::purchasing {
 
 // A deposit's methods, sent as these words.
 const QStringList &depositMethods();
+
+// One supplier's order of a run, with its share of the transport. The share
+// is no part of the key: the same order sent again is the same action, whatever
+// share it is sent with now.
+struct OrderPlacement
+{
+    OrderTerms terms;
+    SupplierGroup group;
+    double transportShare = 0;
+};
+
+// A deposit on an order, in the order's currency.
+struct Deposit
+{
+    PurchaseOrder order;
+    double amount = 0;
+    QString method;
+    QString businessCurrency;
+};
+
+// The lines of a receipt delivered against an open order.
+struct OrderDelivery
+{
+    QString orderId;
+    GoodsReceipt receipt;
+};
 
 class PurchaseOrderService
 {
@@ -42,17 +71,17 @@ public:
 
     // POST "/purchases/order"; the answer read as an order (its "purchaseNo",
     // and the "shippingCost" it took).
-    QCoro::Task<PurchaseOrder> place(boost::json::object body, QString clientUuid);
+    QCoro::Task<PurchaseOrder> place(OrderPlacement placement, ActionKey key);
     // POST "/purchases/pay" with depositBody.
-    QCoro::Task<> payDeposit(boost::json::object body, QString clientUuid);
+    QCoro::Task<> payDeposit(Deposit deposit, ActionKey key);
     // The amount is in the order's currency; a foreign order's deposit names
     // that currency and the order's rate, as the order itself was placed.
     static boost::json::object depositBody(const PurchaseOrder &order, double amount, const QString &method,
                                            const QString &businessCurrency);
     // POST "/purchases/<id>/receive-order" with {"lines"}.
-    QCoro::Task<> receive(QString orderId, boost::json::array lines, QString clientUuid);
-    // PUT "/purchases/<id>/order".
-    QCoro::Task<> edit(QString orderId, boost::json::object body);
+    QCoro::Task<> receive(OrderDelivery delivery, ActionKey key);
+    // PUT "/purchases/<id>/order" with orderEditBody.
+    QCoro::Task<> edit(QString orderId, OrderEdit edit);
     // POST "/purchases/<id>/cancel-order" with {}.
     QCoro::Task<> cancel(QString orderId);
 

@@ -1,6 +1,7 @@
 #include "services/purchasing/purchase_record.h"
 
 #include "core/json_convert.h"
+#include "data/remote/record_list.h"
 
 #include <QLocale>
 
@@ -112,11 +113,7 @@ std::optional<QDateTime> PurchaseRecord::created() const
 
 QList<PurchaseRecord> purchaseRecords(const bj::array &answer)
 {
-    QList<PurchaseRecord> out;
-    out.reserve(qsizetype(answer.size()));
-    for (const bj::value &v : answer)
-        out.append(PurchaseRecord::fromJson(v));
-    return out;
+    return recordList<PurchaseRecord>(answer, "the purchases", BadRow::skip);
 }
 
 QString quantityText(double x)

@@ -23,20 +23,36 @@ QList<ReturnRow> returnRows(const PurchaseRecord &record)
     return rows;
 }
 
-std::variant<bj::object, QString> returnBody(const QList<ReturnRow> &rows, const QStringList &typed,
-                                             const QString &reason)
+std::variant<GoodsReturn, QString> goodsReturn(const QString &purchaseId, const QList<ReturnRow> &rows,
+                                               const QStringList &typed, const QString &reason)
 {
-    bj::array lines;
+    GoodsReturn goods{.purchaseId = purchaseId, .lines = {}, .reason = reason.trimmed()};
     for (qsizetype i = 0; i < rows.size() && i < typed.size(); ++i) {
         const double back = json::parseDecimal(typed.at(i).trimmed().toStdString()).value_or(0);
         if (back > 0)
-            lines.push_back(bj::object{{"productId", json::toJsonString(rows.at(i).productId)}, {"quantity", back}});
+            goods.lines.append({rows.at(i).productId, back});
     }
-    const QString why = reason.trimmed();
-    if (lines.empty() || why.size() <= 2)
+    if (goods.lines.isEmpty() || goods.reason.size() <= 2)
         return QCoreApplication::translate("tandivo::purchasing::PurchaseReturn",
                                            "Say how many are going back, and why.");
-    return bj::object{{"lines", std::move(lines)}, {"reason", json::toJsonString(why)}};
+    return goods;
+}
+
+bj::object returnBody(const GoodsReturn &goods)
+{
+    bj::array lines;
+    for (const auto &[productId, quantity] : goods.lines)
+        lines.push_back(bj::object{{"productId", json::toJsonString(productId)}, {"quantity", quantity}});
+    return bj::object{{"lines", std::move(lines)}, {"reason", json::toJsonString(goods.reason)}};
+}
+
+std::variant<bj::object, QString> returnBody(const QList<ReturnRow> &rows, const QStringList &typed,
+                                             const QString &reason)
+{
+    std::variant<GoodsReturn, QString> goods = goodsReturn(QString(), rows, typed, reason);
+    if (const QString *why = std::get_if<QString>(&goods))
+        return *why;
+    return returnBody(std::get<GoodsReturn>(goods));
 }
 
 bool isCorrectionReason(const QString &typed)

@@ -4,6 +4,7 @@
 #include "data/remote/api_client.h"
 #include "data/remote/api_exception.h"
 #include "data/remote/offline_exception.h"
+#include "data/remote/record_list.h"
 
 #include <QCoreApplication>
 
@@ -70,23 +71,6 @@ QCoro::Task<bool> loadProductsOnce(std::function<QCoro::Task<bool>()> load, std:
     co_return false;
 }
 
-template <typename R> QList<R> listOfAnswer(const std::optional<bj::value> &answer)
-{
-    QList<R> out;
-    if (!answer || !answer->is_array())
-        return out;
-    for (const bj::value &v : answer->get_array()) {
-        if (const bj::object *o = v.if_object()) {
-            try {
-                out.append(R::fromJson(*o));
-            } catch (const json::FormatError &) {
-                // A record that does not read is left out; the rest are shown.
-            }
-        }
-    }
-    return out;
-}
-
 bj::array arrayOfAnswer(std::optional<bj::value> answer)
 {
     if (!answer || !answer->is_array())
@@ -124,11 +108,11 @@ QCoro::Task<PurchasingLists> readPurchasingLists(ApiClient &api, std::function<Q
 
     PurchasingLists out;
     out.productsLoaded = co_await std::move(products);
-    out.branches = listOfAnswer<Branch>((co_await std::move(branches)).answer);
-    out.suppliers = listOfAnswer<Supplier>((co_await std::move(suppliers)).answer);
+    out.branches = recordList<Branch>((co_await std::move(branches)).answer, "branches", BadRow::skip);
+    out.suppliers = recordList<Supplier>((co_await std::move(suppliers)).answer, "suppliers", BadRow::skip);
     out.purchases = arrayOfAnswer((co_await std::move(purchases)).answer);
     out.shipments = arrayOfAnswer((co_await std::move(shipments)).answer);
-    out.pricingCategories = listOfAnswer<PricingCategory>((co_await std::move(tiers)).answer);
+    out.pricingCategories = recordList<PricingCategory>((co_await std::move(tiers)).answer, "price tiers", BadRow::skip);
 
     if (arrivals->answered == 0)
         out.loadError = arrivals->first.value_or(QCoreApplication::translate("tandivo::purchasing", "Could not load."));

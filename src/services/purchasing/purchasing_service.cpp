@@ -10,11 +10,14 @@
 
 namespace tandivo::purchasing {
 
-QCoro::Task<Submitted> PurchasingService::receive(boost::json::object body, QString clientUuid)
+QCoro::Task<Submitted> PurchasingService::receive(GoodsReceipt receipt, ActionKey key)
 {
-    QCoro::Task<SubmitOutcome> sending =
-        submitOrQueue(m_engine, documents::purchaseReceive, std::move(body), std::move(clientUuid));
+    boost::json::object body = receiptBody(receipt);
+    // The same receipt pressed again after a failure is the same action.
+    const QString uuid = key.uuidFor(body);
+    QCoro::Task<SubmitOutcome> sending = submitOrQueue(m_engine, documents::purchaseReceive, std::move(body), uuid);
     const SubmitOutcome out = co_await std::move(sending);
+    key.done();
     co_return out.how;
 }
 
@@ -75,36 +78,55 @@ QCoro::Task<QList<SupplierPayment>> PurchasingService::payments(QString supplier
     co_return answer && answer->is_array() ? supplierPayments(answer->get_array()) : QList<SupplierPayment>();
 }
 
-QCoro::Task<Submitted> PurchasingService::payBill(boost::json::object body, QString clientUuid)
+QCoro::Task<Submitted> PurchasingService::payBill(BillPayment payment, ActionKey key)
 {
-    QCoro::Task<SubmitOutcome> sending =
-        submitOrQueue(m_engine, documents::supplierPayment, std::move(body), std::move(clientUuid));
+    boost::json::object body = billPaymentBody(payment.bill, payment.amount, payment.method);
+    const QString uuid = key.uuidFor(body);
+    QCoro::Task<SubmitOutcome> sending = submitOrQueue(m_engine, documents::supplierPayment, std::move(body), uuid);
     const SubmitOutcome out = co_await std::move(sending);
+    key.done();
     co_return out.how;
 }
 
-QCoro::Task<boost::json::value> PurchasingService::settle(boost::json::object body, QString clientUuid)
+QCoro::Task<Settled> PurchasingService::settle(Settlement settlement, ActionKey key)
 {
-    body["clientUuid"] = json::toJsonString(clientUuid);
+    boost::json::object body = settleBody(settlement.supplierId, settlement.amount, settlement.method);
+    body["clientUuid"] = json::toJsonString(key.uuidFor(body));
     QCoro::Task<std::optional<boost::json::value>> posting = m_api.post(QStringLiteral("/purchases/settle"), std::move(body));
-    std::optional<boost::json::value> answer = co_await std::move(posting);
-    co_return answer ? std::move(*answer) : boost::json::value();
+    const std::optional<boost::json::value> answer = co_await std::move(posting);
+    const Settled settled = settledOf(answer ? *answer : boost::json::value());
+    key.done();
+    co_return settled;
 }
 
-QCoro::Task<> PurchasingService::returnGoods(QString purchaseId, boost::json::object body, QString clientUuid)
+QCoro::Task<> PurchasingService::returnGoods(GoodsReturn goods, ActionKey key)
 {
-    body["clientUuid"] = json::toJsonString(clientUuid);
+    boost::json::object body = returnBody(goods);
+    // A retyped reason is the same return: only the goods decide the key.
+    boost::json::object keyBody = body;
+    keyBody.erase("reason");
+    keyBody["purchaseId"] = json::toJsonString(goods.purchaseId);
+    body["clientUuid"] = json::toJsonString(key.uuidFor(keyBody));
     QCoro::Task<std::optional<boost::json::value>> posting =
-        m_api.post(apiPath(u"/purchases/%1/return", {purchaseId}), std::move(body));
+        m_api.post(apiPath(u"/purchases/%1/return", {goods.purchaseId}), std::move(body));
     co_await std::move(posting);
+    key.done();
 }
 
-QCoro::Task<> PurchasingService::correct(QString purchaseId, boost::json::object body, QString clientUuid)
+QCoro::Task<> PurchasingService::correct(ReceiptCorrection correction, ActionKey key)
 {
-    body["clientUuid"] = json::toJsonString(clientUuid);
+    boost::json::object body = receiptBody(correction.receipt);
+    // The reason is typed afresh on each try; a retry of the same correction
+    // must keep its clientUuid, so the reason stays out of the key.
+    boost::json::object keyBody = body;
+    keyBody["purchaseId"] = json::toJsonString(correction.purchaseId);
+    const QString uuid = key.uuidFor(keyBody);
+    body["reason"] = json::toJsonString(correction.reason);
+    body["clientUuid"] = json::toJsonString(uuid);
     QCoro::Task<std::optional<boost::json::value>> posting =
-        m_api.post(apiPath(u"/purchases/%1/correct", {purchaseId}), std::move(body));
+        m_api.post(apiPath(u"/purchases/%1/correct", {correction.purchaseId}), std::move(body));
     co_await std::move(posting);
+    key.done();
 }
 
 } // namespace tandivo::purchasing

@@ -1,19 +1,23 @@
 #pragma once
 
 // Requests of the purchasing screen. A goods receipt goes to
-// "/purchases/receive" under the client UUID made when the user confirmed
-// it, else into the outbox as "purchase_receive" with that same UUID; a
-// refusal reaches the caller and nothing is queued. A bill payment goes the
-// same way as "supplier_payment". Suppliers, settlements, corrections and
-// returns need the line; the last three carry the client UUID made when the
-// user confirmed, so a retry of the same action is applied once.
+// "/purchases/receive" under the client UUID of its action key, else into
+// the outbox as "purchase_receive" with that same UUID; a refusal reaches
+// the caller and nothing is queued. A bill payment goes the same way as
+// "supplier_payment". Suppliers, settlements, corrections and returns need
+// the line; the last three carry their key's UUID too, so a retry of the
+// same action is applied once. Each action's key is done once the service
+// took it (or it was queued).
 //
 //     PurchasingService service(scope.api(), scope.syncEngine());
-//     if (co_await service.receive(receiptBody(r), m_pendingUuid) == Submitted::queued) ...
+//     if (co_await service.receive(form.receipt(), m_receiveKey) == Submitted::queued) ...
 
 #include "data/models/business_records.h"
+#include "services/purchasing/goods_receipt.h"
 #include "services/purchasing/purchase_record.h"
+#include "services/purchasing/purchase_return.h"
 #include "services/purchasing/supplier_payments.h"
+#include "services/sync/action_key.h"
 #include "services/sync/submitted.h"
 
 #include <QCoro/QCoroTask>
@@ -27,12 +31,38 @@ class SyncEngine;
 
 namespace tandivo::purchasing {
 
+// A recorded receipt booked again as the form now holds it. The reason is
+// typed afresh on each try and is no part of the action's key.
+struct ReceiptCorrection
+{
+    QString purchaseId;
+    GoodsReceipt receipt;
+    QString reason;
+};
+
+// One bill paid, in the business currency.
+struct BillPayment
+{
+    PurchaseRecord bill;
+    double amount = 0;
+    QString method;
+};
+
+// An amount spread over a supplier's bills, oldest first.
+struct Settlement
+{
+    QString supplierId;
+    double amount = 0;
+    QString method;
+};
+
 class PurchasingService
 {
 public:
     PurchasingService(ApiClient &api, SyncEngine &engine) : m_api(api), m_engine(engine) {}
 
-    QCoro::Task<Submitted> receive(boost::json::object body, QString clientUuid);
+    // POST "/purchases/receive" with receiptBody, else queued.
+    QCoro::Task<Submitted> receive(GoodsReceipt receipt, ActionKey key);
     // POST "/suppliers" with {"name"} and, when not blank, "phone"; both trimmed.
     QCoro::Task<Supplier> addSupplier(QString name, QString phone);
 
@@ -47,12 +77,14 @@ public:
     QCoro::Task<QList<PurchaseRecord>> owedBills(QString supplierId);
     QCoro::Task<QList<SupplierPayment>> payments(QString supplierId);
 
-    QCoro::Task<Submitted> payBill(boost::json::object body, QString clientUuid);
-    // The service's answer (with "applied").
-    QCoro::Task<boost::json::value> settle(boost::json::object body, QString clientUuid);
-    QCoro::Task<> returnGoods(QString purchaseId, boost::json::object body, QString clientUuid);
-    // The receipt body with its "reason".
-    QCoro::Task<> correct(QString purchaseId, boost::json::object body, QString clientUuid);
+    // POST "/purchases/pay" with billPaymentBody, else queued.
+    QCoro::Task<Submitted> payBill(BillPayment payment, ActionKey key);
+    // POST "/purchases/settle" with settleBody; what the service applied.
+    QCoro::Task<Settled> settle(Settlement settlement, ActionKey key);
+    // POST "/purchases/<id>/return" with returnBody; the reason is no part of the key.
+    QCoro::Task<> returnGoods(GoodsReturn goods, ActionKey key);
+    // POST "/purchases/<id>/correct": the receipt body with its "reason".
+    QCoro::Task<> correct(ReceiptCorrection correction, ActionKey key);
 
 private:
     ApiClient &m_api;

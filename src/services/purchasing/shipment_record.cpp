@@ -2,6 +2,7 @@
 
 #include "core/format.h"
 #include "core/json_convert.h"
+#include "data/remote/record_list.h"
 #include "services/purchasing/purchase_record.h"
 
 #include <QDateTime>
@@ -147,11 +148,7 @@ std::optional<QDate> Shipment::expected() const
 
 QList<Shipment> shipments(const bj::array &answer)
 {
-    QList<Shipment> out;
-    out.reserve(qsizetype(answer.size()));
-    for (const bj::value &v : answer)
-        out.append(Shipment::fromJson(v));
-    return out;
+    return recordList<Shipment>(answer, "the shipments", BadRow::skip);
 }
 
 ShipmentStatusLook shipmentStatusLook(const QString &status)

@@ -37,28 +37,42 @@ QCoro::Task<QList<Shipment>> ShipmentService::list()
     co_return answer && answer->is_array() ? shipments(answer->get_array()) : QList<Shipment>();
 }
 
-QCoro::Task<QString> ShipmentService::create(boost::json::object body, QString clientUuid)
+QCoro::Task<QString> ShipmentService::create(NewShipment shipment, ActionKey key)
 {
-    body["clientUuid"] = json::toJsonString(clientUuid);
+    boost::json::object body =
+        newShipmentBody(shipment.reference, shipment.branchId, shipment.freight, shipment.clearing, shipment.other);
+    body["clientUuid"] = json::toJsonString(key.uuidFor(body));
     QCoro::Task<std::optional<boost::json::value>> posting =
         m_api.post(QStringLiteral("/shipments"), std::move(body));
     const std::optional<boost::json::value> answer = co_await std::move(posting);
-    co_return idOf(answer, "new shipment");
+    QString id = idOf(answer, "new shipment");
+    key.done();
+    co_return id;
 }
 
-QCoro::Task<> ShipmentService::update(QString shipmentId, boost::json::object body)
+QCoro::Task<> ShipmentService::updateCosts(QString shipmentId, ShipmentCosts costs)
 {
     const QString path = apiPath(u"/shipments/%1", {shipmentId});
+    boost::json::object body = shipmentCostsBody(costs.reference, costs.freight, costs.clearing, costs.other);
     QCoro::Task<std::optional<boost::json::value>> putting = m_api.put(path, std::move(body));
     co_await std::move(putting);
 }
 
-QCoro::Task<> ShipmentService::addOrder(QString shipmentId, boost::json::object body, QString clientUuid)
+QCoro::Task<> ShipmentService::setStatus(QString shipmentId, QString status)
 {
-    body["clientUuid"] = json::toJsonString(clientUuid);
-    const QString path = apiPath(u"/shipments/%1/orders", {shipmentId});
+    const QString path = apiPath(u"/shipments/%1", {shipmentId});
+    QCoro::Task<std::optional<boost::json::value>> putting = m_api.put(path, shipmentStatusBody(status));
+    co_await std::move(putting);
+}
+
+QCoro::Task<> ShipmentService::addOrder(ShipmentOrderDraft order, ActionKey key)
+{
+    boost::json::object body = shipmentOrderBody(order.supplierId, order.reference, order.lines);
+    body["clientUuid"] = json::toJsonString(key.uuidFor(body));
+    const QString path = apiPath(u"/shipments/%1/orders", {order.shipmentId});
     QCoro::Task<std::optional<boost::json::value>> posting = m_api.post(path, std::move(body));
     co_await std::move(posting);
+    key.done();
 }
 
 QCoro::Task<> ShipmentService::removeOrder(QString shipmentId, QString orderId)
@@ -68,29 +82,38 @@ QCoro::Task<> ShipmentService::removeOrder(QString shipmentId, QString orderId)
     co_await std::move(deleting);
 }
 
-QCoro::Task<> ShipmentService::pay(boost::json::object body, QString clientUuid)
+QCoro::Task<> ShipmentService::pay(ShipmentPayment payment, ActionKey key)
 {
-    body["clientUuid"] = json::toJsonString(clientUuid);
+    boost::json::object body = shipmentPaymentBody(payment.order, payment.amount, payment.method);
+    body["clientUuid"] = json::toJsonString(key.uuidFor(body));
     QCoro::Task<std::optional<boost::json::value>> posting =
         m_api.post(QStringLiteral("/purchases/pay"), std::move(body));
     co_await std::move(posting);
+    key.done();
 }
 
-QCoro::Task<> ShipmentService::receive(QString shipmentId, QString clientUuid)
+QCoro::Task<> ShipmentService::receive(QString shipmentId, ActionKey key)
 {
     const QString path = apiPath(u"/shipments/%1/receive", {shipmentId});
-    boost::json::object body{{"clientUuid", json::toJsonString(clientUuid)}};
+    // The same shipment received again after a lost answer is the same action.
+    const boost::json::object keyBody{{"receive", json::toJsonString(shipmentId)}};
+    boost::json::object body{{"clientUuid", json::toJsonString(key.uuidFor(keyBody))}};
     QCoro::Task<std::optional<boost::json::value>> posting = m_api.post(path, std::move(body));
     co_await std::move(posting);
+    key.done();
 }
 
-QCoro::Task<QString> ShipmentService::attach(QString orderId, boost::json::object body, QString clientUuid)
+QCoro::Task<QString> ShipmentService::attach(OrderTracking tracking, ActionKey key)
 {
-    body["clientUuid"] = json::toJsonString(clientUuid);
-    const QString path = apiPath(u"/shipments/attach/%1", {orderId});
+    boost::json::object body = trackBody(tracking.shipmentId, tracking.reference);
+    const boost::json::object keyBody{{"order", json::toJsonString(tracking.orderId)}, {"body", body}};
+    body["clientUuid"] = json::toJsonString(key.uuidFor(keyBody));
+    const QString path = apiPath(u"/shipments/attach/%1", {tracking.orderId});
     QCoro::Task<std::optional<boost::json::value>> posting = m_api.post(path, std::move(body));
     const std::optional<boost::json::value> answer = co_await std::move(posting);
-    co_return idOf(answer, "shipment");
+    QString id = idOf(answer, "shipment");
+    key.done();
+    co_return id;
 }
 
 } // namespace tandivo::purchasing

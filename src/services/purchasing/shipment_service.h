@@ -3,24 +3,67 @@
 // Requests of shipments, all straight to the service (nothing is queued:
 // every action needs an answer). Creating a shipment, attaching an order,
 // adding a supplier order, paying one and receiving the shipment carry the
-// client UUID made when the user confirmed, so a retry after a lost answer
-// is applied once.
+// client UUID of their action key, so a retry after a lost answer is
+// applied once; the key is done once the service took it.
 //
 //     ShipmentService service(scope.api());
 //     const Shipment s = co_await service.load(id);
-//     co_await service.receive(id, m_receiveUuid.of(receiveKey));
+//     co_await service.receive(id, m_receiveKey);
 
 #include "services/purchasing/shipment_record.h"
+#include "services/sync/action_key.h"
 
 #include <QCoro/QCoroTask>
-
-#include <boost/json/object.hpp>
 
 namespace tandivo {
 class ApiClient;
 }
 
 namespace tandivo::purchasing {
+
+// A new shipment as typed: the costs as their texts.
+struct NewShipment
+{
+    QString reference;
+    QString branchId;
+    QString freight;
+    QString clearing;
+    QString other;
+};
+
+// A shipment's reference and costs as typed.
+struct ShipmentCosts
+{
+    QString reference;
+    QString freight;
+    QString clearing;
+    QString other;
+};
+
+// A supplier order added to a shipment.
+struct ShipmentOrderDraft
+{
+    QString shipmentId;
+    QString supplierId;
+    QString reference;
+    QList<ShipmentOrderDraftLine> lines;
+};
+
+// A payment on one order of a shipment.
+struct ShipmentPayment
+{
+    ShipmentOrder order;
+    double amount = 0;
+    QString method;
+};
+
+// An order put on a shipment: an existing one by id, else a new one with the typed reference.
+struct OrderTracking
+{
+    QString orderId;
+    std::optional<QString> shipmentId;
+    QString reference;
+};
 
 class ShipmentService
 {
@@ -31,20 +74,22 @@ public:
     QCoro::Task<Shipment> load(QString shipmentId);
     // GET "/shipments"; an answer that is not a list is empty.
     QCoro::Task<QList<Shipment>> list();
-    // POST "/shipments"; the new shipment's id.
-    QCoro::Task<QString> create(boost::json::object body, QString clientUuid);
-    // PUT "/shipments/<id>" with the keys that change.
-    QCoro::Task<> update(QString shipmentId, boost::json::object body);
-    // POST "/shipments/<id>/orders".
-    QCoro::Task<> addOrder(QString shipmentId, boost::json::object body, QString clientUuid);
+    // POST "/shipments" with newShipmentBody; the new shipment's id.
+    QCoro::Task<QString> create(NewShipment shipment, ActionKey key);
+    // PUT "/shipments/<id>" with shipmentCostsBody.
+    QCoro::Task<> updateCosts(QString shipmentId, ShipmentCosts costs);
+    // PUT "/shipments/<id>" with shipmentStatusBody.
+    QCoro::Task<> setStatus(QString shipmentId, QString status);
+    // POST "/shipments/<id>/orders" with shipmentOrderBody.
+    QCoro::Task<> addOrder(ShipmentOrderDraft order, ActionKey key);
     // DELETE "/shipments/<id>/orders/<orderId>".
     QCoro::Task<> removeOrder(QString shipmentId, QString orderId);
-    // POST "/purchases/pay" for an order of the shipment.
-    QCoro::Task<> pay(boost::json::object body, QString clientUuid);
+    // POST "/purchases/pay" with shipmentPaymentBody.
+    QCoro::Task<> pay(ShipmentPayment payment, ActionKey key);
     // POST "/shipments/<id>/receive".
-    QCoro::Task<> receive(QString shipmentId, QString clientUuid);
-    // POST "/shipments/attach/<orderId>"; the shipment's id.
-    QCoro::Task<QString> attach(QString orderId, boost::json::object body, QString clientUuid);
+    QCoro::Task<> receive(QString shipmentId, ActionKey key);
+    // POST "/shipments/attach/<orderId>" with trackBody; the shipment's id.
+    QCoro::Task<QString> attach(OrderTracking tracking, ActionKey key);
 
 private:
     ApiClient &m_api;

@@ -2,6 +2,7 @@
 
 #include "core/format.h"
 #include "core/json_convert.h"
+#include "data/remote/record_list.h"
 #include "services/purchasing/payment_methods.h"
 
 #include <QCoreApplication>
@@ -45,10 +46,7 @@ SupplierPayment SupplierPayment::fromJson(const bj::value &v)
 
 QList<SupplierPayment> supplierPayments(const bj::array &answer)
 {
-    QList<SupplierPayment> out;
-    for (const bj::value &v : answer)
-        out.append(SupplierPayment::fromJson(v));
-    return out;
+    return recordList<SupplierPayment>(answer, "the payments", BadRow::skip);
 }
 
 double owedTotal(const QList<PurchaseRecord> &bills)
@@ -143,24 +141,28 @@ bj::object settleBody(const QString &supplierId, double amount, const QString &m
                       {"method", json::toJsonString(method)}};
 }
 
-QString settleMessage(const QString &currency, double amount, const bj::value &answer)
+Settled settledOf(const bj::value &answer)
 {
-    int applied = 0;
-    int settled = 0;
+    Settled out;
     if (const bj::object *o = answer.if_object()) {
         if (const bj::value *list = o->if_contains("applied"); list && list->is_array()) {
             for (const bj::value &entry : list->get_array()) {
-                ++applied;
+                ++out.applied;
                 const bj::object *e = entry.if_object();
                 const bj::value *now = e ? e->if_contains("nowSettled") : nullptr;
                 if (now && now->is_bool() && now->get_bool())
-                    ++settled;
+                    ++out.settled;
             }
         }
     }
-    QString text = payText("%1 paid across %2 bill(s)").arg(format::money(currency, amount)).arg(applied);
-    if (settled > 0)
-        text += payText(", %1 fully settled").arg(settled);
+    return out;
+}
+
+QString settleMessage(const QString &currency, double amount, const Settled &settled)
+{
+    QString text = payText("%1 paid across %2 bill(s)").arg(format::money(currency, amount)).arg(settled.applied);
+    if (settled.settled > 0)
+        text += payText(", %1 fully settled").arg(settled.settled);
     return text + u'.';
 }
 

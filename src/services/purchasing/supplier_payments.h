@@ -67,7 +67,20 @@ boost::json::object billPaymentBody(const PurchaseRecord &bill, double amount, c
 // POST "/purchases/settle" (the client UUID is added when it is sent).
 boost::json::object settleBody(const QString &supplierId, double amount, const QString &method);
 
+// What a settlement's answer says it did: how many bills it paid into, and
+// how many of them it settled.
+struct Settled
+{
+    int applied = 0;
+    int settled = 0;
+};
+Settled settledOf(const boost::json::value &answer);
+
 // "GHS 150.00 paid across 3 bill(s), 1 fully settled."
-QString settleMessage(const QString &currency, double amount, const boost::json::value &answer);
+QString settleMessage(const QString &currency, double amount, const Settled &settled);
+inline QString settleMessage(const QString &currency, double amount, const boost::json::value &answer)
+{
+    return settleMessage(currency, amount, settledOf(answer));
+}
 
 } // namespace tandivo::purchasing

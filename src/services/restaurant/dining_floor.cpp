@@ -17,6 +17,7 @@ DiningTable DiningTable::fromJson(const json::bj::object &o)
 DiningFloor DiningFloor::fromJson(const json::bj::object &o)
 {
     DiningFloor f;
+    f.id = json::textFormOrNull(o, "id").value_or(QString());
     f.name = json::textFormOrNull(o, "name").value_or(QString());
     f.tables = json::listOf<DiningTable>(o, "tables");
     return f;

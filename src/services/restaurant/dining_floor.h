@@ -1,8 +1,8 @@
 #pragma once
 
-// The floors and tables of a restaurant as the till reads them from
-// "/restaurant/floors". Ids, names and seats are kept in their text form,
-// whatever JSON type the service sends.
+// The floors and tables of a restaurant as the till and the restaurant
+// manager read them from "/restaurant/floors". Ids, names and seats are kept
+// in their text form, whatever JSON type the service sends.
 
 #include "core/json.h"
 
@@ -24,6 +24,7 @@ struct DiningTable
 
 struct DiningFloor
 {
+    QString id;
     QString name;
     QList<DiningTable> tables; // empty when missing
 

@@ -16,10 +16,13 @@ boost::json::object CustomerPayment::toJson() const
     return o;
 }
 
-QCoro::Task<Submitted> receiveCustomerPayment(SyncEngine &engine, CustomerPayment payment)
+QCoro::Task<Submitted> receiveCustomerPayment(SyncEngine &engine, CustomerPayment payment, ActionKey key)
 {
     boost::json::object body = payment.toJson();
-    const SubmitOutcome outcome = co_await submitOrQueue(engine, documents::payment, std::move(body));
+    const QString uuid = key.uuidFor(body);
+    QCoro::Task<SubmitOutcome> sending = submitOrQueue(engine, documents::payment, std::move(body), uuid);
+    const SubmitOutcome outcome = co_await std::move(sending);
+    key.done();
     co_return outcome.how;
 }
 

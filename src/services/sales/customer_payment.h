@@ -5,8 +5,9 @@
 //
 //     const Submitted how = co_await receiveCustomerPayment(
 //         scope.syncEngine(), {.salesOrderId = order.id, .customerId = order.customerId,
-//                              .amount = 50, .method = QStringLiteral("cash")});
+//                              .amount = 50, .method = QStringLiteral("cash")}, m_paymentKey);
 
+#include "services/sync/action_key.h"
 #include "services/sync/submitted.h"
 
 #include <QCoro/QCoroTask>
@@ -32,8 +33,10 @@ struct CustomerPayment
     boost::json::object toJson() const;
 };
 
-// Posts the payment to "/payments", or queues it as a "payment" when no answer
-// comes. A refusal reaches the caller; nothing is queued then.
-QCoro::Task<Submitted> receiveCustomerPayment(SyncEngine &engine, CustomerPayment payment);
+// Posts the payment to "/payments" under the key's "clientUuid" (the same
+// payment given again after a failure keeps it), or queues it as a "payment"
+// when no answer comes; the key is done then. A refusal reaches the caller;
+// nothing is queued then.
+QCoro::Task<Submitted> receiveCustomerPayment(SyncEngine &engine, CustomerPayment payment, ActionKey key);
 
 } // namespace tandivo

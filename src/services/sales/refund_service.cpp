@@ -18,6 +18,18 @@ bool refusedOutright(const ApiException &e)
     return e.statusCode() >= 400 && e.statusCode() < 500;
 }
 
+// What makes a refund another one: the invoice, branch, customer and lines;
+// not the way the money goes back.
+QString refundKeyText(const boost::json::object &body)
+{
+    boost::json::object key;
+    for (const std::string_view name : {"refundOfId", "branchId", "customerId", "lines"}) {
+        const boost::json::value *v = body.if_contains(name);
+        key[name] = v ? *v : boost::json::value(nullptr);
+    }
+    return json::toJsonText(key);
+}
+
 } // namespace
 
 RefundService::RefundService(ApiClient &api, db::AppDatabase &database, const Clock &clock)
@@ -86,18 +98,30 @@ QCoro::Task<> RefundService::record(RefundDraft draft, QString clientUuid)
         std::rethrow_exception(refusal);
 }
 
+QCoro::Task<RefundOutcome> RefundService::refund(RefundDraft draft, ActionKey key)
+{
+    const QString text = refundKeyText(draft.toJson(QString()));
+    if (std::optional<KeptRefund> kept = co_await this->kept(draft.refundOfId)) {
+        if (refundKeyText(kept->body) == text) {
+            // A retry: it may have been recorded already.
+            key.resume(kept->clientUuid, text);
+        } else {
+            // Another selection waits until the earlier attempt's outcome is known.
+            QCoro::Task<bool> settling = settle(std::move(*kept));
+            if (co_await std::move(settling))
+                co_return RefundOutcome::earlierRecorded;
+        }
+    }
+    const QString uuid = key.uuidFor(text);
+    QCoro::Task<> recording = record(std::move(draft), uuid);
+    co_await std::move(recording);
+    key.done();
+    co_return RefundOutcome::recorded;
+}
+
 bool sameRefund(const KeptRefund &kept, const RefundDraft &draft)
 {
-    const boost::json::object sent = draft.toJson(kept.clientUuid);
-    const auto member = [](const boost::json::object &o, std::string_view key) {
-        const boost::json::value *v = o.if_contains(key);
-        return v ? *v : boost::json::value(nullptr);
-    };
-    for (const std::string_view key : {"refundOfId", "branchId", "customerId", "lines"}) {
-        if (member(kept.body, key) != member(sent, key))
-            return false;
-    }
-    return true;
+    return refundKeyText(kept.body) == refundKeyText(draft.toJson(kept.clientUuid));
 }
 
 } // namespace tandivo

@@ -2,19 +2,20 @@
 
 // Recording refunds on the service. A refund goes straight to the service,
 // never into the outbox: its money leaves the drawer now, so the cashier
-// must know it was recorded. Each attempt carries a client UUID, and the
-// service keeps one refund per UUID. The attempt is written to the
-// database before it is sent and taken away once the service answered, so
-// an attempt whose answer never came (also across a crash of the till) is
-// settled - sent again under its own UUID - before its invoice is refunded
-// again, and the money is never paid back twice.
+// must know it was recorded. Each attempt carries the client UUID of its
+// action key, and the service keeps one refund per UUID. The attempt is
+// written to the database before it is sent and taken away once the service
+// answered, so an attempt whose answer never came (also across a crash of
+// the till) is settled - sent again under its own UUID - before its invoice
+// is refunded again, and the money is never paid back twice. The same lines
+// of the same invoice confirmed again, also after a restart, take up the
+// kept attempt's UUID; the way the money goes back is no part of the key.
 //
 //     RefundService refunds(scope.api(), scope.database(), scope.clock());
-//     if (std::optional<KeptRefund> kept = co_await refunds.kept(invoiceId))
-//         ... co_await refunds.settle(*kept) first, unless it is the same refund
-//     co_await refunds.record(draft, uuid);
+//     if (co_await refunds.refund(draft, m_refundKey) == RefundOutcome::earlierRecorded) ...
 
 #include "services/sales/refund_draft.h"
+#include "services/sync/action_key.h"
 
 #include <boost/json/object.hpp>
 
@@ -41,6 +42,10 @@ struct KeptRefund
     boost::json::object body;
 };
 
+// What confirming a refund did: recorded it, or found that an earlier
+// attempt against the invoice was recorded (nothing else sent).
+enum class RefundOutcome { recorded, earlierRecorded };
+
 class RefundService
 {
 public:
@@ -54,6 +59,12 @@ public:
     // way it is settled and forgotten. No answer throws OfflineException and
     // the attempt stays kept.
     QCoro::Task<bool> settle(KeptRefund attempt);
+    // Settles a kept attempt of another selection first (earlierRecorded when
+    // the service had it: what is left has changed, nothing more is sent);
+    // then records the draft under the key's UUID, the kept attempt's when
+    // it takes back the same lines. Throws as record does; the key is done
+    // once the refund was taken.
+    QCoro::Task<RefundOutcome> refund(RefundDraft draft, ActionKey key);
     // Keeps the draft under `clientUuid`, then posts it to "/sales-orders".
     // Completes when the service took it (its answer is not read) and the
     // attempt is forgotten; a refusal forgets it too and throws

@@ -6,10 +6,15 @@
 
 namespace tandivo {
 
-QCoro::Task<Submitted> SalesDocumentService::create(SalesDocumentDraft draft)
+QCoro::Task<Submitted> SalesDocumentService::create(SalesDocumentDraft draft, ActionKey key)
 {
     draft.reason.reset();
-    const SubmitOutcome out = co_await submitOrQueue(m_engine, documents::salesOrder, draft.toJson());
+    boost::json::object body = draft.toJson();
+    const QString uuid = key.uuidFor(body);
+    QCoro::Task<SubmitOutcome> sending =
+        submitOrQueue(m_engine, documents::salesOrder, std::move(body), uuid);
+    const SubmitOutcome out = co_await std::move(sending);
+    key.done();
     co_return out.how;
 }
 

@@ -8,10 +8,11 @@
 // caller as ApiException.
 //
 //     SalesDocumentService docs(scope.api(), scope.syncEngine());
-//     if (co_await docs.create(draft) == Submitted::queued) ... "saved on this device"
+//     if (co_await docs.create(draft, m_createKey) == Submitted::queued) ... "saved on this device"
 //     co_await docs.correct(order.id, draft);   // draft.reason set
 
 #include "services/sales/sales_document_draft.h"
+#include "services/sync/action_key.h"
 #include "services/sync/submitted.h"
 
 #include <QCoro/QCoroTask>
@@ -26,8 +27,10 @@ class SalesDocumentService
 public:
     SalesDocumentService(ApiClient &api, SyncEngine &engine) : m_api(api), m_engine(engine) {}
 
-    // POST "/sales-orders" with a new "clientUuid", else queued.
-    QCoro::Task<Submitted> create(SalesDocumentDraft draft);
+    // POST "/sales-orders" under the key's "clientUuid" (the same document
+    // saved again after a failure keeps it), else queued; the key is done
+    // once it was sent or queued.
+    QCoro::Task<Submitted> create(SalesDocumentDraft draft, ActionKey key);
     // PUT "/sales-orders/<id>": the body without "reason".
     QCoro::Task<> updateQuotation(QString id, SalesDocumentDraft draft);
     // POST "/sales-orders/<id>/correct": the body with "reason".

@@ -2,6 +2,7 @@
 
 #include "core/json_convert.h"
 #include "data/remote/api_client.h"
+#include "data/remote/record_list.h"
 #include "data/remote/api_path.h"
 #include "data/remote/streamed_list.h"
 
@@ -33,12 +34,7 @@ SalesDocumentsService::SalesDocumentsService(ApiClient &api) : m_api(api) {}
 
 QList<SalesOrder> SalesDocumentsService::documentsOf(const boost::json::value &answer)
 {
-    const boost::json::array &items = json::asArray(answer, "sales document");
-    QList<SalesOrder> out;
-    out.reserve(qsizetype(items.size()));
-    for (const boost::json::value &item : items)
-        out.push_back(SalesOrder::fromJson(json::asObject(item, "sales document")));
-    return out;
+    return recordList<SalesOrder>(answer, "sales document", BadRow::fail);
 }
 
 QCoro::Task<QList<SalesOrder>> SalesDocumentsService::list(QString search)

@@ -1,6 +1,7 @@
 #include "services/settings/audit_service.h"
 
 #include "data/remote/api_client.h"
+#include "data/remote/record_list.h"
 #include "data/remote/streamed_list.h"
 
 #include "core/json.h"
@@ -14,11 +15,7 @@ namespace {
 QCoro::Task<QList<AuditActionKind>> readActionKinds(ApiClient &api)
 {
     const std::optional<bj::value> answer = co_await api.get(QStringLiteral("/audit/actions"));
-    const bj::value whole = answer.value_or(bj::array());
-    QList<AuditActionKind> out;
-    for (const bj::value &e : json::asArray(whole, "the kinds of action"))
-        out.append(AuditActionKind::fromJson(json::asObject(e, "a kind of action")));
-    co_return out;
+    co_return recordList<AuditActionKind>(answer, "the kinds of action", BadRow::fail);
 }
 
 } // namespace

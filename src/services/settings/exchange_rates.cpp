@@ -2,6 +2,7 @@
 
 #include "data/remote/api_client.h"
 #include "data/remote/api_path.h"
+#include "data/remote/record_list.h"
 
 #include "core/iso_time.h"
 #include "core/json.h"
@@ -49,11 +50,8 @@ QString rateFieldText(std::optional<double> rate)
 QCoro::Task<QList<ExchangeRateRow>> ExchangeRatesService::rows()
 {
     const std::optional<bj::value> answer = co_await m_api->get(QStringLiteral("/settings/rates"));
-    const bj::value whole = answer.value_or(nullptr);
-    QList<ExchangeRateRow> out;
-    for (const bj::value &e : json::asArray(whole, "the rates"))
-        out.append(ExchangeRateRow::fromJson(json::asObject(e, "a rate")));
-    co_return out;
+    // No answer at all fails too: the rates are never an empty body.
+    co_return recordList<ExchangeRateRow>(answer.value_or(nullptr), "the rates", BadRow::fail);
 }
 
 QCoro::Task<> ExchangeRatesService::save(RateEntry entry)

@@ -2,6 +2,7 @@
 
 #include "data/remote/api_client.h"
 #include "data/remote/api_path.h"
+#include "data/remote/record_list.h"
 
 #include "core/json.h"
 #include "core/json_convert.h"
@@ -37,11 +38,8 @@ QString taxRateText(double rate)
 QCoro::Task<QList<Tax>> TaxesService::list()
 {
     const std::optional<bj::value> answer = co_await m_api->get(QStringLiteral("/taxes"));
-    const bj::value whole = answer.value_or(nullptr);
-    QList<Tax> out;
-    for (const bj::value &e : json::asArray(whole, "the taxes"))
-        out.append(Tax::fromJson(json::asObject(e, "a tax")));
-    co_return out;
+    // No answer at all fails too: the taxes are never an empty body.
+    co_return recordList<Tax>(answer.value_or(nullptr), "the taxes", BadRow::fail);
 }
 
 QCoro::Task<> TaxesService::save(std::optional<QString> id, TaxEntry entry)

@@ -2,6 +2,7 @@
 
 #include "data/remote/api_client.h"
 #include "data/remote/api_path.h"
+#include "data/remote/record_list.h"
 
 #include "core/json.h"
 #include "core/json_convert.h"
@@ -17,11 +18,7 @@ template <typename R, typename Reader = R>
 QCoro::Task<QList<R>> readUsersList(ApiClient &api, QString path, std::string what)
 {
     const std::optional<bj::value> answer = co_await api.get(std::move(path));
-    const bj::value whole = answer.value_or(bj::array());
-    QList<R> out;
-    for (const bj::value &e : json::asArray(whole, what))
-        out.append(Reader::fromJson(json::asObject(e, what)));
-    co_return out;
+    co_return recordList<R, Reader>(answer, what, BadRow::fail);
 }
 
 // Only the id and name of a branch matter here: a branch missing its code
@@ -41,10 +38,11 @@ QCoro::Task<UsersAndBranches> loadUsers(ApiClient &api)
 {
     // Named, not temporaries of the co_await expressions (GCC 12 mishandles those).
     UsersAndBranches held;
-    QCoro::Task<QList<AppUser>> users = readUsersList<AppUser>(api, QStringLiteral("/users"), std::string("a user"));
+    QCoro::Task<QList<AppUser>> users =
+        readUsersList<AppUser>(api, QStringLiteral("/users"), std::string("the users"));
     held.users = co_await std::move(users);
     QCoro::Task<QList<Branch>> branches =
-        readUsersList<Branch, BranchChoice>(api, QStringLiteral("/branches"), std::string("a branch"));
+        readUsersList<Branch, BranchChoice>(api, QStringLiteral("/branches"), std::string("the branches"));
     held.branches = co_await std::move(branches);
     co_return held;
 }

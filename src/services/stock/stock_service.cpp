@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "data/remote/api_client.h"
+#include "data/remote/record_list.h"
 #include "data/remote/streamed_list.h"
 #include "services/sync/submit_or_queue.h"
 
@@ -11,22 +12,6 @@ namespace {
 
 namespace bj = boost::json;
 
-template <typename R> QList<R> readableRecords(const std::optional<bj::value> &answer)
-{
-    QList<R> out;
-    if (!answer || !answer->is_array())
-        return out;
-    for (const bj::value &v : answer->get_array()) {
-        if (const bj::object *o = v.if_object()) {
-            try {
-                out.append(R::fromJson(*o));
-            } catch (const json::FormatError &) {
-                // One record that does not read does not hide the others.
-            }
-        }
-    }
-    return out;
-}
 
 } // namespace
 
@@ -40,19 +25,25 @@ QCoro::Task<QList<StockItem>> StockService::stockItems()
 QCoro::Task<QList<Branch>> StockService::branches()
 {
     const std::optional<bj::value> answer = co_await m_api.get(QStringLiteral("/branches"));
-    co_return readableRecords<Branch>(answer);
+    co_return recordList<Branch>(answer, "branches", BadRow::skip);
 }
 
-QCoro::Task<SubmitOutcome> StockService::adjust(AdjustmentDraft draft, QString clientUuid)
+QCoro::Task<SubmitOutcome> StockService::adjust(AdjustmentDraft draft, ActionKey key)
 {
-    QCoro::Task<SubmitOutcome> submitting =
-        submitOrQueue(m_engine, documents::stockAdjustment, adjustmentBody(draft), std::move(clientUuid));
-    co_return co_await std::move(submitting);
+    bj::object body = adjustmentBody(draft);
+    // The same adjustment again (a retry after a failure) keeps its UUID.
+    const QString uuid = key.uuidFor(body);
+    QCoro::Task<SubmitOutcome> submitting = submitOrQueue(m_engine, documents::stockAdjustment, std::move(body), uuid);
+    SubmitOutcome out = co_await std::move(submitting);
+    key.done();
+    co_return out;
 }
 
-QCoro::Task<> StockService::createMovement(MovementDraft draft, QString clientUuid)
+QCoro::Task<> StockService::createMovement(MovementDraft draft, ActionKey key)
 {
-    co_await m_api.post(QStringLiteral("/stock/movements"), movementBody(draft, clientUuid));
+    const QString uuid = key.uuidFor(movementBody(draft, QString()));
+    co_await m_api.post(QStringLiteral("/stock/movements"), movementBody(draft, uuid));
+    key.done();
 }
 
 QCoro::Task<> StockService::saveLocation(std::optional<QString> id, LocationDraft draft)
@@ -69,7 +60,7 @@ QCoro::Task<> StockService::saveLocation(std::optional<QString> id, LocationDraf
 QCoro::Task<QList<PricingCategory>> StockService::priceListTiers()
 {
     const std::optional<bj::value> answer = co_await m_api.get(QStringLiteral("/pricing-categories"));
-    co_return offeredTiers(readableRecords<PricingCategory>(answer));
+    co_return offeredTiers(recordList<PricingCategory>(answer, "price tiers", BadRow::skip));
 }
 
 QCoro::Task<PricePreview> StockService::pricePreview(QString tierId)
@@ -80,14 +71,16 @@ QCoro::Task<PricePreview> StockService::pricePreview(QString tierId)
     co_return pricePreviewOf(answer);
 }
 
-QCoro::Task<PriceSendResult> StockService::sendPriceList(QString tierId, QString clientUuid)
+QCoro::Task<PriceSendResult> StockService::sendPriceList(QString tierId, ActionKey key)
 {
     bj::object body;
     body["pricingCategoryId"] = json::toJsonString(tierId);
-    body["clientUuid"] = json::toJsonString(clientUuid);
+    body["clientUuid"] = json::toJsonString(key.uuidFor(tierId));
     const std::optional<bj::value> answer =
         co_await m_api.post(QStringLiteral("/pricing-notify/send"), std::move(body));
-    co_return sendResultOf(answer);
+    PriceSendResult result = sendResultOf(answer);
+    key.done();
+    co_return result;
 }
 
 } // namespace tandivo::stock

@@ -7,12 +7,13 @@
 // caller as the client throws them.
 //
 //     StockService stock(scope.api(), scope.syncEngine());
-//     const SubmitOutcome out = co_await stock.adjust(draft, uuidMadeOnConfirm);
+//     const SubmitOutcome out = co_await stock.adjust(draft, m_adjustKey);
 
 #include "data/models/business_records.h"
 #include "data/models/stock_item.h"
 #include "services/stock/price_list.h"
 #include "services/stock/stock_bodies.h"
+#include "services/sync/action_key.h"
 #include "services/sync/submitted.h"
 
 #include <QCoro/QCoroTask>
@@ -39,10 +40,10 @@ public:
     // GET "/branches"; an element that does not read is left out.
     QCoro::Task<QList<Branch>> branches();
 
-    // POST "/stock/adjustments" with `clientUuid`; queued when no answer comes.
-    QCoro::Task<SubmitOutcome> adjust(AdjustmentDraft draft, QString clientUuid);
-    // POST "/stock/movements" with `clientUuid`; never queued.
-    QCoro::Task<> createMovement(MovementDraft draft, QString clientUuid);
+    // POST "/stock/adjustments" with the key's UUID; queued when no answer comes.
+    QCoro::Task<SubmitOutcome> adjust(AdjustmentDraft draft, ActionKey key);
+    // POST "/stock/movements" with the key's UUID; never queued.
+    QCoro::Task<> createMovement(MovementDraft draft, ActionKey key);
     // POST "/branches" (no id), else PUT "/branches/<id>".
     QCoro::Task<> saveLocation(std::optional<QString> id, LocationDraft draft);
 
@@ -50,8 +51,8 @@ public:
     QCoro::Task<QList<PricingCategory>> priceListTiers();
     // GET "/pricing-notify/preview" for the tier.
     QCoro::Task<PricePreview> pricePreview(QString tierId);
-    // POST "/pricing-notify/send" for the tier, with `clientUuid`.
-    QCoro::Task<PriceSendResult> sendPriceList(QString tierId, QString clientUuid);
+    // POST "/pricing-notify/send" for the tier, with the key's UUID.
+    QCoro::Task<PriceSendResult> sendPriceList(QString tierId, ActionKey key);
 
 private:
     ApiClient &m_api;

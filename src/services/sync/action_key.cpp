@@ -1,6 +1,9 @@
 #include "services/sync/action_key.h"
 
+#include "core/json_writer.h"
 #include "core/uuid.h"
+
+#include <boost/json/object.hpp>
 
 namespace tandivo {
 
@@ -18,6 +21,11 @@ QString ActionKey::uuidFor(const QString &draftText) const
     return m_state->uuid;
 }
 
+QString ActionKey::uuidFor(const boost::json::object &draft) const
+{
+    return uuidFor(json::toJsonText(draft));
+}
+
 void ActionKey::done() const
 {
     m_state->uuid.clear();
@@ -32,6 +40,17 @@ bool ActionKey::isPending() const
 QString ActionKey::pendingUuid() const
 {
     return m_state->uuid;
+}
+
+QString ActionKey::pendingText() const
+{
+    return m_state->draftText;
+}
+
+void ActionKey::resume(QString uuid, QString draftText) const
+{
+    m_state->uuid = std::move(uuid);
+    m_state->draftText = std::move(draftText);
 }
 
 } // namespace tandivo

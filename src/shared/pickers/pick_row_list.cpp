@@ -96,9 +96,12 @@ class PickRowList::Model : public QAbstractListModel
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    void reset(const QList<PickRow> *rows, std::optional<qsizetype> checkedItem)
+    // `rows` is replaced by `fresh` only once the views were told: until
+    // then they still read the rows they show.
+    void reset(QList<PickRow> *rows, QList<PickRow> fresh, std::optional<qsizetype> checkedItem)
     {
         beginResetModel();
+        *rows = std::move(fresh);
         m_rows = rows;
         m_checked = checkedItem;
         endResetModel();
@@ -157,8 +160,7 @@ PickRowList::PickRowList(QWidget *parent) : QListView(parent), m_model(new Model
 
 void PickRowList::setRows(QList<PickRow> rows, std::optional<qsizetype> checkedItem)
 {
-    m_rows = std::move(rows);
-    m_model->reset(&m_rows, checkedItem);
+    m_model->reset(&m_rows, std::move(rows), checkedItem);
 }
 
 void PickRowList::moveHighlight(int delta)

@@ -42,6 +42,8 @@ QString roleName(SurfaceRole role)
         return QStringLiteral("elevatedCard");
     case SurfaceRole::section:
         return QStringLiteral("section");
+    case SurfaceRole::band:
+        return QStringLiteral("band");
     }
     return {};
 }

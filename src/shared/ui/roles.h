@@ -27,6 +27,7 @@ enum class SurfaceRole {
     card,         // a tonal panel with a border (settings cards)
     elevatedCard, // a white panel with a 4 px margin (the till)
     section,      // a plain group without a frame
+    band,         // a quiet teal strip of figures (the day's production)
 };
 
 enum class Tone { info, success, warning, error };

@@ -53,6 +53,12 @@ constexpr ColorRole kAllColors[] = {
     ColorRole::roomOccupied,
     ColorRole::roomDirty,
     ColorRole::roomOutOfOrder,
+    ColorRole::kitchenBackground,
+    ColorRole::kitchenCard,
+    ColorRole::onKitchen,
+    ColorRole::onKitchenMuted,
+    ColorRole::teal,
+    ColorRole::tealContainer,
 };
 
 constexpr TextRole kAllTextRoles[] = {
@@ -72,6 +78,10 @@ QWidget#appBar QToolButton:hover { background: %appBarHover%; }
 QWidget#appBar QToolButton:pressed { background: %appBarPressed%; }
 QWidget#appBar QToolButton:disabled { background: transparent; }
 QLabel#appBarTitle { font-size: 18px; }
+QWidget#kitchenDisplay, QWidget#kitchenDisplay QWidget#appBar { background: %kitchenBackground%; }
+QWidget#kitchenBoard QLabel { color: %onKitchen%; }
+QWidget#kitchenBoard QListView { background: %kitchenBackground%; border: none; }
+QFrame[surfaceRole="band"] { background: %tealContainer%; border: none; border-radius: 8px; }
 QWidget#offlineBar { background: %offlineBar%; }
 QLabel#offlineBarText { color: %onPrimary%; font-size: 12px; }
 QFrame#snackBar QLabel { color: %onPrimary%; font-size: 14px; }
@@ -92,6 +102,7 @@ QPushButton[buttonRole="outlined"] {
     padding: 9px 23px; }
 QPushButton[buttonRole="outlined"]:hover { background: %surfaceVariant%; }
 QPushButton[buttonRole="outlined"]:disabled { color: %disabledText%; border-color: %primaryDisabled%; }
+QPushButton[buttonRole="outlined"][tone="error"]:enabled { color: %error%; border-color: %error%; }
 QPushButton[buttonRole="text"] {
     background: transparent; color: %primary%; border: none; padding: 6px 12px; }
 QPushButton[buttonRole="text"]:hover { text-decoration: underline; }

@@ -103,6 +103,18 @@ QColor color(ColorRole role)
         return QColor(0xF9, 0xA8, 0x25);
     case ColorRole::roomOutOfOrder:
         return QColor(0x61, 0x61, 0x61);
+    case ColorRole::kitchenBackground:
+        return QColor(0x12, 0x16, 0x1C);
+    case ColorRole::kitchenCard:
+        return QColor(0x1B, 0x21, 0x29);
+    case ColorRole::onKitchen:
+        return QColor(0xFF, 0xFF, 0xFF);
+    case ColorRole::onKitchenMuted:
+        return QColor(0xFF, 0xFF, 0xFF, 150);
+    case ColorRole::teal:
+        return QColor(0x00, 0x89, 0x7B);
+    case ColorRole::tealContainer:
+        return QColor(0xE0, 0xF2, 0xF1);
     }
     return {};
 }
@@ -217,6 +229,18 @@ QString roleName(ColorRole role)
         return QStringLiteral("roomDirty");
     case ColorRole::roomOutOfOrder:
         return QStringLiteral("roomOutOfOrder");
+    case ColorRole::kitchenBackground:
+        return QStringLiteral("kitchenBackground");
+    case ColorRole::kitchenCard:
+        return QStringLiteral("kitchenCard");
+    case ColorRole::onKitchen:
+        return QStringLiteral("onKitchen");
+    case ColorRole::onKitchenMuted:
+        return QStringLiteral("onKitchenMuted");
+    case ColorRole::teal:
+        return QStringLiteral("teal");
+    case ColorRole::tealContainer:
+        return QStringLiteral("tealContainer");
     }
     return {};
 }

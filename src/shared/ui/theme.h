@@ -69,6 +69,14 @@ enum class ColorRole {
     roomOccupied,   // a room with a guest in it (indigo)
     roomDirty,      // a vacant room that needs cleaning (amber)
     roomOutOfOrder, // a room not to be let (grey)
+    // The kitchen display: a dark screen for a monitor by the pass.
+    kitchenBackground,
+    kitchenCard,
+    onKitchen,
+    onKitchenMuted, // secondary texts on it
+    // A quiet teal band for figures of the day (production's output and cost).
+    teal,
+    tealContainer,
 };
 
 // The colours of a chart's series or sections, in order; the index wraps

@@ -57,9 +57,8 @@ ImportSetup cashSetup()
                   QStringLiteral("cash-entries-template.csv"),
                   QStringLiteral("Only date, type and amount are needed."),
                   {}};
-    s.extraBody["dayFirst"] = false;
-    s.extraBody["defaultBookName"] = "Shop float";
-    s.extraBody["rows"] = "replaced by the file's rows";
+    s.options.dayFirst = false;
+    s.options.defaultBookName = QStringLiteral("Shop float");
     return s;
 }
 

@@ -250,11 +250,11 @@ private Q_SLOTS:
         QCOMPARE(f.tiles().at(3)->title(), QStringLiteral("Products & Stock"));
         QCOMPARE(f.tiles().at(4)->title(), QStringLiteral("Purchase"));
         // A module not built yet: its tile opens the placeholder under its title.
-        QTest::mouseClick(f.tile(QStringLiteral("Diary & Directory")), Qt::LeftButton);
+        QTest::mouseClick(f.tile(QStringLiteral("Payroll")), Qt::LeftButton);
         QCOMPARE(f.navigator.depth(), 2);
         auto *title = f.navigator.top()->findChild<QLabel *>(QStringLiteral("emptyStateTitle"));
         QVERIFY(title);
-        QCOMPARE(title->text(), PlaceholderPage::notBuiltTitle(QStringLiteral("Diary & Directory")));
+        QCOMPARE(title->text(), PlaceholderPage::notBuiltTitle(QStringLiteral("Payroll")));
         QTest::mouseClick(f.navigator.top()->findChild<QToolButton *>(QStringLiteral("backButton")),
                           Qt::LeftButton);
         QCOMPARE(f.navigator.depth(), 1);
@@ -281,7 +281,7 @@ private Q_SLOTS:
         diary->setFocus();
         QTest::keyClick(diary, open[0].key(), open[0].keyboardModifiers());
         QTRY_COMPARE(f.navigator.depth(), 2);
-        QVERIFY(qobject_cast<PlaceholderPage *>(f.navigator.top()));
+        QCOMPARE(f.navigator.top()->objectName(), QStringLiteral("diaryScreen"));
         // Sent where the focus is: a control of the page, which lets the key through.
         QWidget *inPage = f.navigator.top()->findChild<QToolButton *>(QStringLiteral("backButton"));
         inPage->setFocus();

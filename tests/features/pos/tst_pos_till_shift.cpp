@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QToolButton>
 
 using namespace tandivo;
@@ -207,17 +208,24 @@ private Q_SLOTS:
     {
         RestaurantRig rig(QStringLiteral("{}"));
         shifts::registerShiftsRoutes(rig.routes());
+        rig.server.route("GET", "^/shifts/.+/movements$", [](const RecordedRequest &) { return Reply::json("[]"); });
         pos::PosScreen *till = rig.openRestaurant();
         QTRY_VERIFY(till->shift()->shiftId());
         QTest::mouseClick(till->bar()->findChild<QToolButton *>(QStringLiteral("tillShift")), Qt::LeftButton);
         QTRY_COMPARE(rig.navigator.top()->objectName(), QStringLiteral("shiftScreen"));
+        QPushButton *countAndClose = nullptr;
+        QTRY_VERIFY((countAndClose = rig.navigator.top()->findChild<QPushButton *>(QStringLiteral("countAndClose"))) &&
+                    countAndClose->isVisible());
+        QTest::mouseClick(countAndClose, Qt::LeftButton);
         QLineEdit *counted = nullptr;
-        QTRY_VERIFY((counted = rig.navigator.top()->findChild<QLineEdit *>(QStringLiteral("countedCash"))) &&
-                    counted->isVisible());
+        QTRY_VERIFY((counted = rig.navigator.top()->findChild<QLineEdit *>(QStringLiteral("countedCash"))));
         QTest::keyClicks(counted, QStringLiteral("90"));
         QTest::mouseClick(rig.child<QPushButton>("closeShift"), Qt::LeftButton);
         QTRY_VERIFY(!rig.desk.openShift());
-        QTRY_VERIFY(rig.child("startShift")->isVisible());
+        QTRY_VERIFY(rig.maybeChild<QPushButton>("shiftClosedOk"));
+        QTest::mouseClick(rig.child<QPushButton>("shiftClosedOk"), Qt::LeftButton);
+        QTRY_COMPARE(rig.child<QStackedWidget>("shiftPages")->currentWidget()->objectName(),
+                     QStringLiteral("noShift"));
         rig.navigator.pop();
         QDialog *d = nullptr;
         QTRY_VERIFY((d = shiftDialog()));

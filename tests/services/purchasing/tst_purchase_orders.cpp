@@ -30,6 +30,19 @@ PurchaseOrder order(const char *text)
     return PurchaseOrder::fromJson(json::parse(QByteArray(text)));
 }
 
+// The body as sent, its "clientUuid" (a made UUID) taken out.
+boost::json::value withoutUuid(const RecordedRequest &r, QString *uuid = nullptr)
+{
+    boost::json::object o = r.json().as_object();
+    const boost::json::value *sent = o.if_contains("clientUuid");
+    if (!sent || !sent->is_string() || sent->get_string().size() != 36)
+        return "no clientUuid";
+    if (uuid)
+        *uuid = QString::fromUtf8(sent->get_string().data(), qsizetype(sent->get_string().size()));
+    o.erase("clientUuid");
+    return o;
+}
+
 QDateTime local(int month, int day, int hour, int minute)
 {
     return QDateTime(QDate(2027, month, day), QTime(hour, minute));
@@ -212,49 +225,53 @@ private Q_SLOTS:
         PurchaseOrderService orders(api);
 
         QCOMPARE(wait(orders.openOrders()).size(), 2);
-        const PurchaseOrder placed = wait(orders.place(boost::json::object{{"supplierId", "s1"}}, QStringLiteral("u-1")));
+        Supplier s1;
+        s1.id = QStringLiteral("s1");
+        const OrderPlacement placement{.terms = {.businessCurrency = QStringLiteral("GHS")},
+                                       .group = {.supplier = s1, .lines = {}},
+                                       .transportShare = 0};
+        const PurchaseOrder placed = wait(orders.place(placement, ActionKey()));
         QCOMPARE(placed.purchaseNo, QStringLiteral("PO-7"));
         QCOMPARE(placed.shippingCost, 33.33);
         PurchaseOrder o = order(R"({"id":"a/b","supplier":{"id":"s1"}})");
         const QString business = QStringLiteral("GHS");
-        wait(orders.payDeposit(PurchaseOrderService::depositBody(o, 50, QStringLiteral("Mobile Money"), business),
-                               QStringLiteral("u-2")));
-        wait(orders.receive(o.id, boost::json::array{boost::json::object{{"productId", "p"}, {"quantity", 2.0}}},
-                            QStringLiteral("u-3")));
-        wait(orders.edit(o.id, boost::json::object{{"supplierId", "s1"}}));
+        wait(orders.payDeposit({.order = o, .amount = 50, .method = QStringLiteral("Mobile Money"), .businessCurrency = business},
+                               ActionKey()));
+        GoodsReceipt delivered;
+        delivered.lines = {ReceiptLine{.product = Product{.id = QStringLiteral("p")}, .qty = 2}};
+        wait(orders.receive({.orderId = o.id, .receipt = delivered}, ActionKey()));
+        wait(orders.edit(o.id, OrderEdit{.supplierId = QStringLiteral("s1")}));
         wait(orders.cancel(o.id));
         wait(orders.suggestions(QStringLiteral("br 1")));
         const PurchaseOrder usd = order(R"({"id":"o3","supplier":{"id":"s1"},"currency":"USD","fxRate":"12.5"})");
-        wait(orders.payDeposit(PurchaseOrderService::depositBody(usd, 40, QStringLiteral("Cash"), business),
-                               QStringLiteral("u-4")));
+        wait(orders.payDeposit({.order = usd, .amount = 40, .method = QStringLiteral("Cash"), .businessCurrency = business},
+                               ActionKey()));
 
         const std::vector<RecordedRequest> sent = server.requests();
         QCOMPARE(sent.size(), size_t(8));
         QCOMPARE(sent[1].method + " " + sent[1].rawPath, std::string("POST /purchases/order"));
-        QCOMPARE(sent[1].json(), (boost::json::value{{"supplierId", "s1"}, {"clientUuid", "u-1"}}));
+        QCOMPARE(withoutUuid(sent[1]),
+                 (boost::json::value{{"supplierId", "s1"}, {"amountPaid", 0}, {"lines", boost::json::array()}}));
         QCOMPARE(sent[2].method + " " + sent[2].rawPath, std::string("POST /purchases/pay"));
-        QCOMPARE(sent[2].json(), (boost::json::value{{"supplierId", "s1"},
-                                                     {"purchaseId", "a/b"},
-                                                     {"amount", 50.0},
-                                                     {"method", "Mobile Money"},
-                                                     {"clientUuid", "u-2"}}));
+        QCOMPARE(withoutUuid(sent[2]), (boost::json::value{{"supplierId", "s1"},
+                                                           {"purchaseId", "a/b"},
+                                                           {"amount", 50.0},
+                                                           {"method", "Mobile Money"}}));
         QCOMPARE(sent[3].method + " " + sent[3].rawPath, std::string("POST /purchases/a%2Fb/receive-order"));
-        QCOMPARE(sent[3].json(),
-                 (boost::json::value{{"lines", boost::json::array{boost::json::object{{"productId", "p"}, {"quantity", 2.0}}}},
-                                     {"clientUuid", "u-3"}}));
+        QCOMPARE(withoutUuid(sent[3]),
+                 (boost::json::value{{"lines", boost::json::array{boost::json::object{{"productId", "p"}, {"quantity", 2.0}}}}}));
         QCOMPARE(sent[4].method + " " + sent[4].rawPath, std::string("PUT /purchases/a%2Fb/order"));
         QCOMPARE(sent[5].method + " " + sent[5].rawPath, std::string("POST /purchases/a%2Fb/cancel-order"));
         QCOMPARE(sent[5].body, std::string("{}"));
         QCOMPARE(sent[6].method + " " + sent[6].rawPath, std::string("GET /purchases/suggestions"));
         QCOMPARE(sent[6].param("branchId"), std::string("br 1"));
         // A foreign order's deposit is in its currency, at the rate it was placed at.
-        QCOMPARE(sent[7].json(), (boost::json::value{{"supplierId", "s1"},
-                                                     {"purchaseId", "o3"},
-                                                     {"amount", 40.0},
-                                                     {"method", "Cash"},
-                                                     {"currency", "USD"},
-                                                     {"fxRate", 12.5},
-                                                     {"clientUuid", "u-4"}}));
+        QCOMPARE(withoutUuid(sent[7]), (boost::json::value{{"supplierId", "s1"},
+                                                           {"purchaseId", "o3"},
+                                                           {"amount", 40.0},
+                                                           {"method", "Cash"},
+                                                           {"currency", "USD"},
+                                                           {"fxRate", 12.5}}));
         QTRY_COMPARE(api.unfinished(), 0);
     }
 };

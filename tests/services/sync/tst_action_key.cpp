@@ -23,7 +23,7 @@ private slots:
     // press, which earlier press's uuid it must carry (-1: a new one).
     void presses_data()
     {
-        QTest::addColumn<QStringList>("drafts"); // "!" marks done
+        QTest::addColumn<QStringList>("drafts"); // "!" marks done, "~" restarts from what was kept
         QTest::addColumn<QList<int>>("sameAs");
 
         QTest::newRow("retry of the same draft") << QStringList{"a", "a", "a"} << QList<int>{-1, 0, 0};
@@ -32,6 +32,10 @@ private slots:
         QTest::newRow("done, then the same draft") << QStringList{"a", "!", "a"} << QList<int>{-1, -1, -1};
         QTest::newRow("retries, done, retries")
             << QStringList{"a", "a", "!", "a", "a"} << QList<int>{-1, 0, -1, -1, 3};
+        QTest::newRow("kept across a restart") << QStringList{"a", "~", "a"} << QList<int>{-1, -1, 0};
+        QTest::newRow("restart, then a changed draft") << QStringList{"a", "~", "b"} << QList<int>{-1, -1, -1};
+        QTest::newRow("restart after done keeps nothing") << QStringList{"a", "!", "~", "a"}
+                                                           << QList<int>{-1, -1, -1, -1};
     }
     void presses()
     {
@@ -40,6 +44,16 @@ private slots:
         ActionKey key;
         QList<QString> uuids;
         for (qsizetype i = 0; i < drafts.size(); ++i) {
+            if (drafts[i] == u"~") {
+                // What a store kept of the attempt, taken up by a new key.
+                const QString uuid = key.pendingUuid();
+                const QString text = key.pendingText();
+                key = ActionKey();
+                if (!uuid.isEmpty())
+                    key.resume(uuid, text);
+                uuids << QString();
+                continue;
+            }
             if (drafts[i] == u"!") {
                 key.done();
                 QVERIFY(!key.isPending());

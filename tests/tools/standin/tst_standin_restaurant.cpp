@@ -1,8 +1,11 @@
 // The stand-in service's restaurant and shift endpoints, as the built
 // service answers them: a table's order handed over becomes its one waiting
-// order, the hand-over refused once on request, the kitchen's stations, the
-// fulfilment, and a shift opened and closed with its variance against what
-// its drawer took.
+// order, the hand-over refused once on request, the fulfilment; the floor
+// plan and stations with their refusals (a floor with tables, a table an
+// order waits at, a cashier's changes), a removed station taken off its
+// products; kitchen tickets one per station, read oldest first and moved
+// forward only; and a shift opened and closed with its variance against
+// what its drawer took.
 
 #include "standin_process.h"
 
@@ -78,7 +81,7 @@ private Q_SLOTS:
                                                     bj::object{{"productId", "nope"}, {"quantity", 1.0}}}}};
         const Answer sent = s.send("POST", "/kitchen/orders", ticket, m_cashier);
         QCOMPARE(sent.status, 201);
-        QCOMPARE(sent.json().as_object().at("count").as_int64(), 2); // the bar and the kitchen
+        QCOMPARE(sent.json().as_object().at("count").as_int64(), 2); // the bar, and a ticket of no station
         QCOMPARE(s.send("POST", "/kitchen/orders", bj::object{{"items", bj::array{}}}, m_cashier).status,
                  400);
 
@@ -100,6 +103,128 @@ private Q_SLOTS:
         QVERIFY(atTable5(s.get("/sales-orders/pending", m_cashier)).empty());
         QCOMPARE(s.send("POST", "/sales-orders/pending/" + id + "/fulfill", bj::object{}, m_cashier).status,
                  404);
+    }
+
+    void floorPlanAndStations()
+    {
+        StandinProcess &s = *m_service;
+        const std::string admin = s.signIn(kDemoAdmin);
+        // Cashiers set nothing up.
+        QCOMPARE(s.send("POST", "/restaurant/floors", bj::object{{"name", "Roof"}}, m_cashier).status, 403);
+
+        const Answer floor = s.send("POST", "/restaurant/floors", bj::object{{"name", "  Roof "}}, admin);
+        QCOMPARE(floor.status, 201);
+        const std::string floorId(floor.json().at("id").as_string());
+        QCOMPARE(floor.json().at("name").as_string(), "Roof");
+        QCOMPARE(s.send("POST", "/restaurant/floors", bj::object{{"name", " "}}, admin).status, 400);
+        QCOMPARE(s.send("PUT", "/restaurant/floors/" + floorId, bj::object{{"name", "Rooftop"}}, admin).status, 200);
+
+        const Answer table = s.send("POST", "/restaurant/tables",
+                                    bj::object{{"floorId", floorId}, {"name", "R1"}, {"seats", 4}, {"shape", "round"}},
+                                    admin);
+        QCOMPARE(table.status, 201);
+        const std::string tableId(table.json().at("id").as_string());
+        QCOMPARE(s.send("POST", "/restaurant/tables",
+                        bj::object{{"floorId", "nowhere"}, {"name", "R2"}, {"seats", 4}, {"shape", "square"}}, admin)
+                     .status,
+                 400);
+        QCOMPARE(s.send("POST", "/restaurant/tables",
+                        bj::object{{"floorId", floorId}, {"name", "R2"}, {"seats", 0}, {"shape", "square"}}, admin)
+                     .status,
+                 400);
+        QCOMPARE(s.send("PUT", "/restaurant/tables/" + tableId,
+                        bj::object{{"name", "R1"}, {"seats", 6}, {"shape", "square"}}, admin)
+                     .status,
+                 200);
+        // Read back as the till reads them: the floor with its table.
+        const bj::value floors = s.get("/restaurant/floors", m_cashier).json();
+        const bj::object &roof = floors.as_array().back().as_object();
+        QCOMPARE(roof.at("name").as_string(), "Rooftop");
+        QCOMPARE(roof.at("tables").as_array().size(), size_t(1));
+        QCOMPARE(roof.at("tables").at(0).at("seats").as_int64(), 6);
+
+        // A floor with tables stays; a table with an order waiting at it too.
+        const Answer refused = s.del("/restaurant/floors/" + floorId, admin);
+        QCOMPARE(refused.status, 409);
+        QCOMPARE(refused.json().at("error").as_string(), "Remove the tables of Rooftop first.");
+        bj::object order = tableOrder(1);
+        order["tableId"] = tableId;
+        QCOMPARE(s.send("POST", "/sales-orders/hold", order, m_cashier).status, 201);
+        const Answer busy = s.del("/restaurant/tables/" + tableId, admin);
+        QCOMPARE(busy.status, 409);
+        QCOMPARE(busy.json().at("error").as_string(), "Table R1 has an order waiting. Bill it first.");
+        const bj::value pending = s.get("/sales-orders/pending", m_cashier).json();
+        for (const bj::value &w : pending.as_array())
+            if (const bj::value *t = w.as_object().if_contains("tableId"); t && *t == bj::value(tableId.c_str()))
+                QCOMPARE(s.send("POST", "/sales-orders/pending/" + std::string(w.at("id").as_string()) + "/fulfill",
+                                bj::object{}, m_cashier)
+                             .status,
+                         200);
+        QCOMPARE(s.del("/restaurant/tables/" + tableId, admin).status, 200);
+        QCOMPARE(s.del("/restaurant/floors/" + floorId, admin).status, 200);
+        QCOMPARE(s.del("/restaurant/floors/" + floorId, admin).status, 404);
+
+        // A station removed leaves its products unassigned.
+        const Answer grill = s.send("POST", "/restaurant/stations",
+                                    bj::object{{"name", "Grill"}, {"printerHost", " 10.0.0.7 "}, {"printerPort", 9100}},
+                                    admin);
+        QCOMPARE(grill.status, 201);
+        QCOMPARE(grill.json().at("printerHost").as_string(), "10.0.0.7");
+        QCOMPARE(s.send("POST", "/restaurant/stations", bj::object{{"name", "Pass"}, {"printerPort", 70000}}, admin)
+                     .status,
+                 400);
+        const std::string grillId(grill.json().at("id").as_string());
+        bj::object fanta = s.get("/products/prod-002", admin).json().as_object();
+        fanta["prepStationId"] = grillId;
+        QCOMPARE(s.send("PUT", "/products/prod-002", fanta, admin).status, 200);
+        QCOMPARE(s.del("/restaurant/stations/" + grillId, admin).status, 200);
+        QVERIFY(s.get("/products/prod-002", admin).json().at("prepStationId").is_null());
+    }
+
+    // Two stations' items make two tickets, named by their stations; the
+    // kitchen reads its branch's open tickets oldest first and moves them on
+    // one way only.
+    void kitchenTicketsByStation()
+    {
+        StandinProcess &s = *m_service;
+        const std::string admin = s.signIn(kDemoAdmin);
+        const auto openTickets = [&] { return s.get("/kitchen/orders", m_cashier).json().as_array(); };
+        for (const bj::value &t : openTickets())
+            QCOMPARE(s.send("PUT", "/kitchen/orders/" + std::string(t.at("id").as_string()),
+                            bj::object{{"status", "SERVED"}}, m_cashier)
+                         .status,
+                     200);
+        // Coca-Cola is the bar's, the loaf the kitchen's.
+        const bj::object order{{"serviceType", "DINE_IN"},
+                               {"tableName", "3"},
+                               {"items", bj::array{bj::object{{"productId", "prod-001"}, {"name", "Coca-Cola"}, {"quantity", 2}},
+                                                   bj::object{{"productId", "prod-025"}, {"name", "Loaf"}, {"quantity", "1.5"}}}}};
+        const Answer sent = s.send("POST", "/kitchen/orders", order, m_cashier);
+        QCOMPARE(sent.status, 201);
+        QCOMPARE(sent.json().at("count").as_int64(), 2);
+        const bj::array open = openTickets();
+        QCOMPARE(open.size(), size_t(2));
+        QCOMPARE(open.at(0).at("stationName").as_string(), "Bar");
+        QCOMPARE(open.at(0).at("status").as_string(), "SENT");
+        QCOMPARE(open.at(0).at("tableName").as_string(), "3");
+        QCOMPARE(open.at(0).at("items").as_array().size(), size_t(1));
+        QCOMPARE(open.at(1).at("stationName").as_string(), "Kitchen");
+        QCOMPARE(open.at(1).at("items").at(0).at("quantity").as_double(), 1.5);
+        QVERIFY(open.at(0).at("ticketNo").as_int64() < open.at(1).at("ticketNo").as_int64());
+
+        const std::string bar(open.at(0).at("id").as_string());
+        const auto move = [&](const char *status) {
+            return s.send("PUT", "/kitchen/orders/" + bar, bj::object{{"status", status}}, m_cashier);
+        };
+        QCOMPARE(move("READY").status, 200);
+        const Answer back = move("PREPARING");
+        QCOMPARE(back.status, 409);
+        QCOMPARE(back.json().at("error").as_string(), "The ticket is READY already; it does not go back to PREPARING.");
+        QCOMPARE(move("COOKED").status, 409);
+        QCOMPARE(move("READY").status, 200); // the same step again changes nothing
+        QCOMPARE(move("SERVED").status, 200);
+        QCOMPARE(openTickets().size(), size_t(1));
+        QCOMPARE(s.send("PUT", "/kitchen/orders/kt-none", bj::object{{"status", "READY"}}, m_cashier).status, 404);
     }
 
     void shiftOpenAndClose()

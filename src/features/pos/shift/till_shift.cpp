@@ -58,7 +58,7 @@ QCoro::Task<> TillShift::promptOpen()
         m_asking = false;
         co_return; // the till is used without a shift
     }
-    QCoro::Task<Shift> opening = ShiftService(m_scope.api()).open(answer.amount);
+    QCoro::Task<Shift> opening = ShiftService(m_scope.api()).open({answer.amount}, m_openKey);
     auto onFailure = ui::OnFailure::snackBar();
     const std::optional<Shift> shift = co_await ui::guarded(m_till, std::move(opening), std::move(onFailure));
     if (!self)
@@ -96,7 +96,7 @@ QCoro::Task<bool> TillShift::promptClose()
     m_asking = true;
     // The snack bars go to the window, which outlives the till being left.
     QPointer<QWidget> window(m_till->window());
-    QCoro::Task<ShiftClosing> closing = ShiftService(m_scope.api()).close(*m_shiftId, answer.amount);
+    QCoro::Task<ShiftClosing> closing = ShiftService(m_scope.api()).close({*m_shiftId, answer.amount}, m_closeKey);
     const std::optional<ShiftClosing> closed =
         co_await ui::guarded(m_till, std::move(closing), ui::OnFailure::snackBar());
     if (!self)

@@ -6,6 +6,8 @@
 // whether to close it, keep it open, or keep selling. The id of the open
 // shift goes with every sale (shiftId()).
 
+#include "services/sync/action_key.h"
+
 #include <QCoro/QCoroTask>
 
 #include <QObject>
@@ -48,6 +50,9 @@ private:
     QPointer<QWidget> m_till;
     std::optional<QString> m_shiftId;
     bool m_asking = false;
+    // Opening and closing move cash: a retry goes out under the same client UUID.
+    ActionKey m_openKey;
+    ActionKey m_closeKey;
 };
 
 } // namespace tandivo::pos

@@ -10,12 +10,9 @@
 
 #include "core/async.h"
 #include "core/format.h"
-#include "core/json_writer.h"
 #include "core/off_thread.h"
-#include "core/uuid.h"
 #include "services/catalog/catalog_provider.h"
 #include "services/purchasing/purchase_order_service.h"
-#include "services/purchasing/purchasing_service.h"
 #include "services/purchasing/repricing.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
@@ -33,6 +30,7 @@
 #include "shared/ui/form_field.h"
 #include "shared/ui/guarded.h"
 #include "shared/ui/labels.h"
+#include "shared/ui/layout_builder.h"
 #include "shared/ui/leave_guard.h"
 #include "shared/ui/line_table.h"
 #include "shared/ui/money_field.h"
@@ -43,12 +41,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDebug>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <exception>
 #include <utility>
@@ -76,137 +72,45 @@ QHash<QString, const Product *> productsNamed(const catalog::ProductList &produc
 
 } // namespace
 
-bool isCashSupplier(const QList<Supplier> &suppliers, const std::optional<QString> &supplierId)
-{
-    if (!supplierId)
-        return false;
-    for (const Supplier &s : suppliers) {
-        if (s.id == *supplierId)
-            return s.name == u"Cash Purchase";
-    }
-    return false;
-}
-
-QString postedMessage(const GoodsReceipt &r, bool queued)
-{
-    if (queued)
-        return ReceiptForm::tr("No connection - the delivery is saved on this device and sent when the line returns.");
-    if (r.paidInFull)
-        return ReceiptForm::tr("Cash purchase recorded.");
-    // What is owed is in the currency the supplier bills in.
-    return ReceiptForm::tr("Purchase recorded (%1 owing).").arg(format::money(r.receiptCurrency(), r.owing()));
-}
-
 ReceiptForm::ReceiptForm(AppScope &scope, QWidget *parent)
-    : QWidget(parent), m_scope(scope), m_model(new ReceiptLineModel(this))
+    : QWidget(parent), m_scope(scope), m_plain(scope), m_delivery(scope), m_correction(scope),
+      m_model(new ReceiptLineModel(this))
 {
     setObjectName(QStringLiteral("receiptForm"));
     m_head.lines.clear();
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
     auto *card = new ui::Card(this, QStringLiteral("receiptCard"));
-    card->column()->setSpacing(12);
-    outer->addWidget(card);
+    ui::VBox{card}.attachTo(this);
 
-    m_title = ui::label(tr("Goods Receipt"), ui::TextRole::title, card, QStringLiteral("receiptTitle"));
-    m_help = ui::wrappedLabel(tr("Receive stock from a supplier (updates cost price)"), ui::TextRole::helper, card,
-                              QStringLiteral("receiptHelp"));
-    m_cancelCorrection = ui::button(ui::ButtonRole::text, QStringLiteral("cancelCorrection"), tr("Cancel correction"),
-                                    card, Glyph::close);
-    connect(m_cancelCorrection, &QPushButton::clicked, this, &ReceiptForm::cancelCorrection);
-    m_cancelCorrection->hide();
-    m_fromOrder = ui::button(ui::ButtonRole::outlined, QStringLiteral("fromOrder"), tr("From an order"), card,
-                             Glyph::pendingActions);
-    connect(m_fromOrder, &QPushButton::clicked, this, [this] { startDetached(loadFromOrder()); });
-    m_notThisOrder =
-        ui::button(ui::ButtonRole::text, QStringLiteral("notThisOrder"), tr("Not this order"), card, Glyph::close);
-    connect(m_notThisOrder, &QPushButton::clicked, this, [this] {
-        if (!m_busy)
-            leaveOrderMode();
-    });
-    m_notThisOrder->hide();
-    card->add(m_title);
-    card->add(m_help);
-    card->add(ui::buttonRow({m_cancelCorrection, m_fromOrder, m_notThisOrder}));
-
-    // Supplier and branch.
-    m_supplierPicker = new SearchPickerField(card);
-    m_supplierPicker->setObjectName(QStringLiteral("supplierPicker"));
-    m_supplierPicker->setLabelText(tr("Supplier *"));
-    m_supplierPicker->setHint(tr("Type a supplier name"));
-    m_supplierPicker->setCreateLabel(tr("Add \"%s\" as a new supplier"));
-    auto *newSupplier = new QToolButton(card);
-    newSupplier->setObjectName(QStringLiteral("newSupplier"));
-    newSupplier->setIcon(icons::icon(Glyph::personAdd, 22, ui::contentColor(ui::ButtonRole::text)));
-    newSupplier->setToolTip(tr("New supplier"));
-    connect(newSupplier, &QToolButton::clicked, this, [this] { startDetached(addFullSupplier()); });
-    m_branch = new QComboBox(card);
-    m_branch->setObjectName(QStringLiteral("branch"));
-    connect(m_branch, &QComboBox::activated, this, [this](int i) { chooseBranch(m_branch->itemData(i).toString()); });
-    auto *supplierRow = new QWidget(card);
-    auto *sr = new QHBoxLayout(supplierRow);
-    sr->setContentsMargins(0, 0, 0, 0);
-    sr->addWidget(m_supplierPicker, 3);
-    sr->addWidget(newSupplier, 0, Qt::AlignBottom);
-    sr->addSpacing(16);
-    sr->addWidget(new ui::FormField(m_branch, QStringLiteral("branch"), tr("Receive into"), supplierRow), 2);
-    card->add(supplierRow);
-
-    // Reference and currency.
-    m_reference = new ui::FormField(QStringLiteral("reference"), tr("Reference"), card);
-    m_reference->setHint(tr("Invoice / GRN no."));
-    m_head.businessCurrency = m_scope.settings().settings().currency;
-    m_currency = new CurrencyRateField(
-        m_scope.api(), [this] { return m_scope.settings().settings().currency; }, m_head.businessCurrency, 1,
-        [this](QString code, double rate) { setCurrency(std::move(code), rate); },
-        tr("Supplier bills in"), card);
-    m_currency->setObjectName(QStringLiteral("currency"));
-    card->add(ui::sideBySide({m_reference, m_currency}));
-
-    // The lines.
-    m_table = new ui::LineTable(m_model, QStringLiteral("receiptLines"), card);
-    m_table->setMinimumHeight(260);
-    m_model->setPickerBinding([this](SearchPickerField &picker, int row) { bindPicker(picker, row); });
-    m_model->setOnHand([this](const QString &id) { return onHand(id); });
-    m_model->setTransportAction([this](int row) { startDetached(editTransport(row)); });
-    m_model->setTiersAction([this](int row) { startDetached(repriceLine(row)); });
-    card->add(m_table);
-    QPushButton *addLine = ui::button(ui::ButtonRole::text, QStringLiteral("addLine"), tr("Add a line"), card, Glyph::add);
-    connect(addLine, &QPushButton::clicked, m_model, &ReceiptLineModel::addLine);
-    card->add(ui::buttonRow({addLine}));
-
-    m_updatePrices = new QCheckBox(tr("Update selling prices from this receipt"), card);
-    m_updatePrices->setObjectName(QStringLiteral("updatePrices"));
-    m_updatePrices->setChecked(true);
-    connect(m_updatePrices, &QCheckBox::toggled, this, [this](bool on) { m_head.updatePrices = on; });
-    card->add(m_updatePrices);
-
+    buildHeader(card);
+    buildLines(card);
     buildPayment(card);
+    buildTotals(card);
 
-    // Totals.
-    auto *totals = new QWidget(card);
-    auto *tl = new QHBoxLayout(totals);
-    tl->setContentsMargins(0, 0, 0, 0);
-    m_units = ui::label(QString(), ui::TextRole::body, totals, QStringLiteral("totalUnits"));
-    ui::setEmphasis(m_units, true);
-    tl->addWidget(m_units, 0, Qt::AlignTop);
-    tl->addStretch(1);
-    auto *right = new QVBoxLayout;
-    m_total = ui::label(QString(), ui::TextRole::figure, totals, QStringLiteral("total"));
-    m_inBase = ui::label(QString(), ui::TextRole::helper, totals, QStringLiteral("totalInBase"));
-    m_owing = ui::label(QString(), ui::TextRole::warning, totals, QStringLiteral("owing"));
-    ui::setEmphasis(m_owing, true);
-    for (QLabel *l : {m_total, m_inBase, m_owing}) {
-        l->setAlignment(Qt::AlignRight);
-        right->addWidget(l, 0, Qt::AlignRight);
-    }
-    tl->addLayout(right);
-    card->add(totals);
-
-    m_receive = new ui::BusyButton(QStringLiteral("receive"), tr("Receive into Stock"), card);
-    m_receive->setBusyLabel(tr("Receiving..."));
-    connect(m_receive, &QPushButton::clicked, this, [this] { startDetached(post()); });
-    card->add(m_receive);
+    const Qt::Alignment right = Qt::AlignRight;
+    ui::VBox{
+        m_title,
+        m_help,
+        ui::buttonRow({m_cancelCorrection, m_fromOrder, m_notThisOrder}),
+        ui::HBox{
+            ui::stretched(m_supplierPicker, 3), ui::aligned(m_newSupplier, Qt::AlignBottom), ui::Space{16},
+            ui::stretched(new ui::FormField(m_branch, QStringLiteral("branch"), tr("Receive into"), card), 2)}
+            .in(card),
+        ui::sideBySide({m_reference, m_currency}),
+        m_table,
+        ui::buttonRow({m_addLine}),
+        m_updatePrices,
+        m_cashRow,
+        m_paidInFullRow,
+        m_amountField,
+        m_carriageField,
+        m_carriageNote,
+        ui::HBox{
+            ui::aligned(m_units, Qt::AlignTop), ui::Stretch{},
+            ui::VBox{ui::aligned(m_total, right), ui::aligned(m_inBase, right), ui::aligned(m_owing, right)}}
+            .in(card),
+        m_receive}
+        .spacing(ui::Spacing::group)
+        .fill(card->column());
 
     connect(m_model, &ui::LineTableModel::linesChanged, this, &ReceiptForm::refresh);
     // A pull or a save changes products or stock: the pickers' rows follow.
@@ -224,6 +128,89 @@ ReceiptForm::ReceiptForm(AppScope &scope, QWidget *parent)
     new ui::LeaveGuard(
         this, [self] { return self && self->holdsEntries(); },
         [self]() -> QCoro::Task<bool> { return ui::confirm(self, ui::Form::leaveQuestion()); });
+}
+
+void ReceiptForm::buildHeader(QWidget *card)
+{
+    m_title = ui::label(tr("Goods Receipt"), ui::TextRole::title, card, QStringLiteral("receiptTitle"));
+    m_help = ui::wrappedLabel(tr("Receive stock from a supplier (updates cost price)"), ui::TextRole::helper,
+                              card, QStringLiteral("receiptHelp"));
+    m_cancelCorrection = ui::button(ui::ButtonRole::text, QStringLiteral("cancelCorrection"),
+                                    tr("Cancel correction"), card, Glyph::close);
+    connect(m_cancelCorrection, &QPushButton::clicked, this, &ReceiptForm::cancelCorrection);
+    m_cancelCorrection->hide();
+    m_fromOrder = ui::button(ui::ButtonRole::outlined, QStringLiteral("fromOrder"), tr("From an order"), card,
+                             Glyph::pendingActions);
+    connect(m_fromOrder, &QPushButton::clicked, this, [this] { startDetached(loadFromOrder()); });
+    m_notThisOrder = ui::button(ui::ButtonRole::text, QStringLiteral("notThisOrder"), tr("Not this order"),
+                                card, Glyph::close);
+    connect(m_notThisOrder, &QPushButton::clicked, this, [this] {
+        if (!m_busy)
+            leaveOrderMode();
+    });
+    m_notThisOrder->hide();
+
+    // Supplier and branch.
+    m_supplierPicker = new SearchPickerField(card);
+    m_supplierPicker->setObjectName(QStringLiteral("supplierPicker"));
+    m_supplierPicker->setLabelText(tr("Supplier *"));
+    m_supplierPicker->setHint(tr("Type a supplier name"));
+    m_supplierPicker->setCreateLabel(tr("Add \"%s\" as a new supplier"));
+    m_newSupplier = new QToolButton(card);
+    m_newSupplier->setObjectName(QStringLiteral("newSupplier"));
+    m_newSupplier->setIcon(icons::icon(Glyph::personAdd, 22, ui::contentColor(ui::ButtonRole::text)));
+    m_newSupplier->setToolTip(tr("New supplier"));
+    connect(m_newSupplier, &QToolButton::clicked, this, [this] { startDetached(addFullSupplier()); });
+    m_branch = new QComboBox(card);
+    m_branch->setObjectName(QStringLiteral("branch"));
+    connect(m_branch, &QComboBox::activated, this,
+            [this](int i) { chooseBranch(m_branch->itemData(i).toString()); });
+
+    // Reference and currency.
+    m_reference = new ui::FormField(QStringLiteral("reference"), tr("Reference"), card);
+    m_reference->setHint(tr("Invoice / GRN no."));
+    m_head.businessCurrency = m_scope.settings().settings().currency;
+    m_currency = new CurrencyRateField(
+        m_scope.api(), [this] { return m_scope.settings().settings().currency; }, m_head.businessCurrency, 1,
+        [this](QString code, double rate) { setCurrency(std::move(code), rate); }, tr("Supplier bills in"),
+        card);
+    m_currency->setObjectName(QStringLiteral("currency"));
+}
+
+void ReceiptForm::buildLines(QWidget *card)
+{
+    // The lines.
+    m_table = new ui::LineTable(m_model, QStringLiteral("receiptLines"), card);
+    m_table->setMinimumHeight(260);
+    m_model->setPickerBinding([this](SearchPickerField &picker, int row) { bindPicker(picker, row); });
+    m_model->setOnHand([this](const QString &id) { return onHand(id); });
+    m_model->setTransportAction([this](int row) { startDetached(editTransport(row)); });
+    m_model->setTiersAction([this](int row) { startDetached(repriceLine(row)); });
+    m_addLine =
+        ui::button(ui::ButtonRole::text, QStringLiteral("addLine"), tr("Add a line"), card, Glyph::add);
+    connect(m_addLine, &QPushButton::clicked, m_model, &ReceiptLineModel::addLine);
+
+    m_updatePrices = new QCheckBox(tr("Update selling prices from this receipt"), card);
+    m_updatePrices->setObjectName(QStringLiteral("updatePrices"));
+    m_updatePrices->setChecked(true);
+    connect(m_updatePrices, &QCheckBox::toggled, this, [this](bool on) { m_head.updatePrices = on; });
+}
+
+void ReceiptForm::buildTotals(QWidget *card)
+{
+    // Totals.
+    m_units = ui::label(QString(), ui::TextRole::body, card, QStringLiteral("totalUnits"));
+    ui::setEmphasis(m_units, true);
+    m_total = ui::label(QString(), ui::TextRole::figure, card, QStringLiteral("total"));
+    m_inBase = ui::label(QString(), ui::TextRole::helper, card, QStringLiteral("totalInBase"));
+    m_owing = ui::label(QString(), ui::TextRole::warning, card, QStringLiteral("owing"));
+    ui::setEmphasis(m_owing, true);
+    for (QLabel *l : {m_total, m_inBase, m_owing})
+        l->setAlignment(Qt::AlignRight);
+
+    m_receive = new ui::BusyButton(QStringLiteral("receive"), tr("Receive into Stock"), card);
+    m_receive->setBusyLabel(tr("Receiving..."));
+    connect(m_receive, &QPushButton::clicked, this, [this] { startDetached(post()); });
 }
 
 bool ReceiptForm::holdsEntries() const
@@ -255,16 +242,13 @@ ReceiptForm::~ReceiptForm()
 
 void ReceiptForm::buildPayment(QWidget *card)
 {
-    auto *column = qobject_cast<ui::Card *>(card);
     m_cashRow = new QWidget(card);
     m_cashRow->setObjectName(QStringLiteral("cashRow"));
-    auto *cr = new QVBoxLayout(m_cashRow);
-    cr->setContentsMargins(0, 0, 0, 0);
     QLabel *cashTitle = ui::label(tr("Cash purchase — paid in full"), ui::TextRole::success, m_cashRow);
     ui::setEmphasis(cashTitle, true);
-    cr->addWidget(cashTitle);
-    cr->addWidget(ui::label(tr("No bill is created; nothing to pay later."), ui::TextRole::helper, m_cashRow));
-    column->add(m_cashRow);
+    ui::VBox{cashTitle,
+             ui::label(tr("No bill is created; nothing to pay later."), ui::TextRole::helper, m_cashRow)}
+        .attachTo(m_cashRow);
 
     m_paidInFull = new QCheckBox(tr("Paid in full now"), card);
     m_paidInFull->setObjectName(QStringLiteral("paidInFull"));
@@ -272,8 +256,8 @@ void ReceiptForm::buildPayment(QWidget *card)
         m_head.paidInFull = on;
         refresh();
     });
-    column->add(ui::labelled(QString(), m_paidInFull,
-                             tr("Leave unchecked to buy on credit — the bill shows under Pay Supplier")));
+    m_paidInFullRow = ui::labelled(
+        QString(), m_paidInFull, tr("Leave unchecked to buy on credit — the bill shows under Pay Supplier"));
 
     m_amount = new ui::MoneyField(QStringLiteral("amountPaid"));
     m_amountField = new ui::FormField(m_amount, QStringLiteral("amountPaid"), QString(), card);
@@ -295,12 +279,10 @@ void ReceiptForm::buildPayment(QWidget *card)
            "shelf. Not added to what the supplier is owed. Use the lorry beside a line's cost when one item "
            "took the room rather than the value."),
         ui::TextRole::helper, card, QStringLiteral("carriageNote"));
-    column->add(m_amountField);
-    column->add(m_carriageField);
-    column->add(m_carriageNote);
 }
 
-void ReceiptForm::setLists(QList<Supplier> suppliers, QList<Branch> branches, std::optional<QString> firstBranch)
+void ReceiptForm::setLists(QList<Supplier> suppliers, QList<Branch> branches,
+                           std::optional<QString> firstBranch)
 {
     m_suppliers = std::move(suppliers);
     m_branches = std::move(branches);
@@ -545,7 +527,8 @@ QCoro::Task<> ReceiptForm::preparePickerItems(catalog::ProductList products, QSt
     // The first rows: an Enter typed meanwhile (a scanner's) waits for them.
     if (m_items.isEmpty()) {
         for (int row = 0; row < m_model->rowCount(); ++row) {
-            if (auto *p = qobject_cast<SearchPickerField *>(m_table->editorAt(row, ReceiptLineModel::productColumn)))
+            if (auto *p = qobject_cast<SearchPickerField *>(
+                    m_table->editorAt(row, ReceiptLineModel::productColumn)))
                 p->awaitItems();
         }
     }
@@ -560,7 +543,8 @@ QCoro::Task<> ReceiptForm::preparePickerItems(catalog::ProductList products, QSt
     } catch (const std::exception &e) {
         // No rows (out of memory): the pickers search nothing rather than
         // keep an Enter waiting for rows that will not come.
-        qWarning().noquote() << QStringLiteral("receipt picker rows not made: ") + QString::fromUtf8(e.what());
+        qWarning().noquote() << QStringLiteral("receipt picker rows not made: ") +
+                                    QString::fromUtf8(e.what());
         if (self && number == m_prepareNumber) {
             m_preparing = false;
             takePickerItems(m_items);
@@ -588,7 +572,8 @@ void ReceiptForm::takePickerItems(QList<PickItem> items)
 {
     QList<PickItem> old = std::exchange(m_items, std::move(items));
     for (int row = 0; row < m_model->rowCount(); ++row) {
-        if (auto *p = qobject_cast<SearchPickerField *>(m_table->editorAt(row, ReceiptLineModel::productColumn))) {
+        if (auto *p =
+                qobject_cast<SearchPickerField *>(m_table->editorAt(row, ReceiptLineModel::productColumn))) {
             p->setProperty(kPickerBoundList, QVariant());
             bindPicker(*p, row);
         }
@@ -647,20 +632,21 @@ void ReceiptForm::refresh()
 
     const bool cash = isCashSupplier(m_suppliers, m_head.supplierId);
     m_cashRow->setVisible(cash);
-    m_paidInFull->parentWidget()->setVisible(!cash);
+    m_paidInFullRow->setVisible(!cash);
     m_amountField->setVisible(!r.paidInFull);
     m_amountField->setLabel(tr("Amount paid now (%1)").arg(code));
     m_carriageField->setVisible(!settings.shipmentsEnabled);
     m_carriageField->setLabel(tr("Transport / carriage (%1)").arg(code));
-    const bool anyFixed =
-        std::any_of(r.lines.cbegin(), r.lines.cend(), [](const ReceiptLine &l) { return l.shippingCost.has_value(); });
+    const bool anyFixed = std::any_of(r.lines.cbegin(), r.lines.cend(),
+                                      [](const ReceiptLine &l) { return l.shippingCost.has_value(); });
     m_carriageNote->setVisible(!settings.shipmentsEnabled && (r.carriage > 0 || anyFixed));
 
     m_units->setText(tr("Adding %1 unit(s)").arg(shortNumber(r.totalUnits())));
     m_total->setText(tr("Total: %1").arg(format::money(code, r.total())));
-    ui::showText(m_inBase, r.isForeign() && r.fxRate > 0
-                               ? std::optional<QString>(u"= " + format::money(settings.currency, r.total() * r.fxRate))
-                               : std::nullopt);
+    ui::showText(m_inBase,
+                 r.isForeign() && r.fxRate > 0
+                     ? std::optional<QString>(u"= " + format::money(settings.currency, r.total() * r.fxRate))
+                     : std::nullopt);
     ui::showText(m_owing, !r.paidInFull && isOwing(r.owing())
                               ? std::optional<QString>(tr("Owing: %1").arg(format::money(code, r.owing())))
                               : std::nullopt);
@@ -696,107 +682,44 @@ QCoro::Task<> ReceiptForm::post()
         showErrorSnackBar(this, *refusal);
         co_return;
     }
+    QPointer<ReceiptForm> self(this);
+    std::optional<QCoro::Task<QString>> sending;
     if (m_correcting) {
-        QCoro::Task<> correcting = postCorrection(r);
-        co_await std::move(correcting);
-        co_return;
+        const PurchaseRecord corrected = *m_correcting;
+        QCoro::Task<std::optional<QString>> asking = askCorrectionReason();
+        const std::optional<QString> reason = co_await std::move(asking);
+        if (!self || !reason || m_busy || !m_correcting)
+            co_return;
+        // What is sent is what the form holds once the reason is given.
+        sending.emplace(m_correction.send(corrected, receipt(), *reason));
+    } else if (m_receivingOrder) {
+        // A delivery against an order carries its lines only: money typed here
+        // would never reach the supplier's account, so it is refused, not dropped.
+        if (const std::optional<QString> refusal = OrderDeliveryPosting::refusal(*m_receivingOrder, r)) {
+            showErrorSnackBar(this, *refusal);
+            co_return;
+        }
+        sending.emplace(m_delivery.send(*m_receivingOrder, r));
+    } else {
+        sending.emplace(m_plain.send(r));
     }
-    if (m_receivingOrder) {
-        QCoro::Task<> delivering = postAgainstOrder(r);
-        co_await std::move(delivering);
-        co_return;
-    }
-    boost::json::object body = receiptBody(r);
-    // The same receipt pressed again after a failure is the same action.
-    const QString text = json::toJsonText(body);
-    if (m_pendingUuid.isEmpty() || text != m_pendingBody) {
-        m_pendingUuid = uuidV4();
-        m_pendingBody = text;
-    }
-    QPointer<ReceiptForm> self(this);
-    m_busy = true;
-    m_receive->setBusy(true);
-    PurchasingService service(m_scope.api(), m_scope.syncEngine());
-    QCoro::Task<Submitted> sending = service.receive(std::move(body), m_pendingUuid);
-    const std::optional<Submitted> how = co_await ui::guarded(this, std::move(sending));
+    setBusy(true);
+    const std::optional<QString> told = co_await ui::guarded(this, std::move(*sending));
     if (!self)
         co_return;
-    m_busy = false;
-    m_receive->setBusy(false);
-    if (!how)
-        co_return; // the refusal is shown; the form keeps everything
-    SnackBar::show(window(), postedMessage(r, *how == Submitted::queued));
+    setBusy(false);
+    if (!told)
+        co_return; // the failure is shown; the form keeps everything, in its mode
+    SnackBar::show(window(), *told);
     resetAfterPost();
     Q_EMIT posted();
 }
 
-QCoro::Task<> ReceiptForm::postCorrection(GoodsReceipt r)
+void ReceiptForm::setBusy(bool busy)
 {
-    QPointer<ReceiptForm> self(this);
-    const PurchaseRecord corrected = *m_correcting;
-    QCoro::Task<std::optional<QString>> asking = askCorrectionReason();
-    const std::optional<QString> reason = co_await std::move(asking);
-    if (!self || !reason || m_busy || !m_correcting)
-        co_return;
-    // What is sent is what the form holds once the reason is given.
-    r = receipt();
-    boost::json::object body = receiptBody(r);
-    // The reason is typed afresh on each try; a retry of the same correction
-    // must keep its clientUuid, so the reason stays out of the key.
-    boost::json::object key = body;
-    key["purchaseId"] = json::toJsonString(corrected.id);
-    const QString uuid = m_correctionUuid.of(key);
-    body["reason"] = json::toJsonString(*reason);
-    m_busy = true;
-    m_receive->setBusy(true);
-    PurchasingService service(m_scope.api(), m_scope.syncEngine());
-    QCoro::Task<> sending = service.correct(corrected.id, std::move(body), uuid);
-    const bool sent = co_await ui::guarded(this, std::move(sending));
-    if (!self)
-        co_return;
-    m_busy = false;
-    m_receive->setBusy(false);
-    if (!sent)
-        co_return; // the failure is shown; the form stays in correction mode
-    m_correctionUuid.clear();
-    SnackBar::show(window(), tr("%1 corrected — it has been reversed and replaced.").arg(corrected.purchaseNo));
-    resetAfterPost();
-    Q_EMIT posted();
-}
-
-QCoro::Task<> ReceiptForm::postAgainstOrder(GoodsReceipt r)
-{
-    QPointer<ReceiptForm> self(this);
-    const PurchaseOrder order = *m_receivingOrder;
-    // A delivery against an order carries its lines only: money typed here
-    // would never reach the supplier's account, so it is refused, not dropped.
-    if (r.paidInFull || r.amountPaidInput > 0) {
-        showErrorSnackBar(this, tr("A delivery against %1 records no payment: pay the supplier with the order's "
-                                   "Pay button, and leave the amount paid here empty.")
-                                    .arg(order.purchaseNo));
-        co_return;
-    }
-    boost::json::array lines = receiptLines(r);
-    // The same delivery pressed again after a failure is the same action.
-    boost::json::object key{{"orderId", json::toJsonString(order.id)}, {"lines", lines}};
-    const QString uuid = m_deliveryUuid.of(key);
-    m_busy = true;
-    m_receive->setBusy(true);
+    m_busy = busy;
+    m_receive->setBusy(busy);
     showMode();
-    PurchaseOrderService service(m_scope.api());
-    QCoro::Task<> sending = service.receive(order.id, std::move(lines), uuid);
-    const bool sent = co_await ui::guarded(this, std::move(sending));
-    if (!self)
-        co_return;
-    m_busy = false;
-    m_receive->setBusy(false);
-    showMode();
-    if (!sent)
-        co_return; // the failure is shown; the form stays on the order
-    m_deliveryUuid.clear();
-    SnackBar::show(window(), tr("Received against %1. Anything short stays on order.").arg(order.purchaseNo));
-    resetAfterPost();
-    Q_EMIT posted();
 }
 
 QCoro::Task<std::optional<QString>> ReceiptForm::askCorrectionReason()
@@ -836,13 +759,16 @@ bool ReceiptForm::startCorrection(const PurchaseRecord &record)
             unreadable.append(named);
     }
     if (!missing.isEmpty()) {
-        showErrorSnackBar(this, tr("%1 cannot be corrected here: this till's catalogue does not hold %2. Nothing was done.")
-                                    .arg(record.purchaseNo, format::someNames(missing)));
+        showErrorSnackBar(
+            this, tr("%1 cannot be corrected here: this till's catalogue does not hold %2. Nothing was done.")
+                      .arg(record.purchaseNo, format::someNames(missing)));
         return false;
     }
     if (!unreadable.isEmpty()) {
-        showErrorSnackBar(this, tr("%1 cannot be corrected here: the quantity or cost of %2 does not read. Nothing was done.")
-                                    .arg(record.purchaseNo, format::someNames(unreadable)));
+        showErrorSnackBar(
+            this,
+            tr("%1 cannot be corrected here: the quantity or cost of %2 does not read. Nothing was done.")
+                .arg(record.purchaseNo, format::someNames(unreadable)));
         return false;
     }
     QList<ReceiptLine> lines;
@@ -908,10 +834,11 @@ void ReceiptForm::showMode()
         m_title->setStyleSheet(QStringLiteral("color: %1;").arg(ui::color(ui::ColorRole::info).name()));
     else
         m_title->setStyleSheet(QString());
-    m_help->setText(correcting ? tr("Change what is wrong and save. The original goes back out of stock and is replaced.")
-                    : ordered  ? tr("Quantities are what was ordered - change any that came up short, and the rest "
-                                   "stays on order. Costs, prices, batch and expiry are as they arrived.")
-                               : tr("Receive stock from a supplier (updates cost price)"));
+    m_help->setText(
+        correcting ? tr("Change what is wrong and save. The original goes back out of stock and is replaced.")
+        : ordered  ? tr("Quantities are what was ordered - change any that came up short, and the rest "
+                         "stays on order. Costs, prices, batch and expiry are as they arrived.")
+                   : tr("Receive stock from a supplier (updates cost price)"));
     m_cancelCorrection->setVisible(correcting);
     m_fromOrder->setVisible(!correcting && !ordered);
     m_notThisOrder->setVisible(ordered);
@@ -933,17 +860,22 @@ QCoro::Task<> ReceiptForm::repriceLine(int row)
         co_return;
     const GoodsReceipt r = receipt();
     const QList<double> landed = r.landedUnitCosts();
-    const double cost = row < landed.size() ? landed.at(row) : line.unitCost.value_or(line.product->costPrice);
+    const double cost =
+        row < landed.size() ? landed.at(row) : line.unitCost.value_or(line.product->costPrice);
     // Cost and tier prices are in the business currency; a foreign landed cost is converted first.
-    Repricing offer = repricing(*line.product, m_tiers, landedInBase(cost, r.isForeign(), r.fxRate), line.tierPrices);
+    Repricing offer =
+        repricing(*line.product, m_tiers, landedInBase(cost, r.isForeign(), r.fxRate), line.tierPrices);
     if (offer.tiers.isEmpty()) {
-        showErrorSnackBar(this, tr("%1 has no other price tiers - only its selling price.").arg(line.product->name));
+        showErrorSnackBar(
+            this, tr("%1 has no other price tiers - only its selling price.").arg(line.product->name));
         co_return;
     }
     const QPersistentModelIndex at(m_model->index(row, 0));
-    auto *dialog = new RepriceDialog(this, line.product->name, std::move(offer), m_scope.settings().settings().currency);
+    auto *dialog =
+        new RepriceDialog(this, line.product->name, std::move(offer), m_scope.settings().settings().currency);
     std::function<QList<std::pair<QString, double>>(const RepriceDialog &)> answerOf = &RepriceDialog::chosen;
-    std::optional<QList<std::pair<QString, double>>> chosen = co_await ui::askDialog(dialog, std::move(answerOf));
+    std::optional<QList<std::pair<QString, double>>> chosen =
+        co_await ui::askDialog(dialog, std::move(answerOf));
     if (!self || !chosen || !at.isValid())
         co_return;
     m_model->setTierPrices(at.row(), std::move(*chosen));
@@ -954,8 +886,6 @@ void ReceiptForm::resetAfterPost()
     m_correcting.reset();
     m_receivingOrder.reset();
     restorePlainTerms();
-    m_pendingUuid.clear();
-    m_pendingBody.clear();
     m_model->setLines({});
     m_reference->edit()->clear();
     m_amount->clear();
@@ -973,7 +903,8 @@ QCoro::Task<std::optional<Supplier>> ReceiptForm::quickAdd(QString typed)
     std::optional<Supplier> made = co_await std::move(asking);
     if (!self || !made)
         co_return std::nullopt;
-    if (std::none_of(m_suppliers.cbegin(), m_suppliers.cend(), [&](const Supplier &s) { return s.id == made->id; }))
+    if (std::none_of(m_suppliers.cbegin(), m_suppliers.cend(),
+                     [&](const Supplier &s) { return s.id == made->id; }))
         m_suppliers.append(*made);
     Q_EMIT supplierAdded(*made);
     co_return made;

@@ -4,10 +4,11 @@
 // row), where it goes, the supplier's reference, the currency the supplier
 // bills in with its rate, the lines, whether selling prices are updated,
 // what was paid now, the carriage (spread into landed costs), the totals,
-// and "Receive into Stock". The post checks the form, then sends it under
-// the client UUID made at that press; a retry of the same receipt after a
-// failure carries the same UUID. No answer leaves it in the outbox; a
-// refusal keeps the form as it was.
+// and "Receive into Stock". The post checks the form, then sends it through
+// the posting of its mode (receipt_postings.h), which keeps that action's
+// key: a retry of the same receipt after a failure carries the same UUID.
+// No answer leaves a plain receipt in the outbox; a refusal keeps the form
+// as it was.
 //
 // Object names: "receiptForm", "supplierPicker", "newSupplier", "branch",
 // "reference", "currency", "receiptLines", "addLine", "updatePrices",
@@ -25,10 +26,10 @@
 // never queued, under one client UUID per confirmed correction).
 
 #include "features/purchasing/goods_receipt/receipt_line_model.h"
+#include "features/purchasing/goods_receipt/receipt_postings.h"
 
 #include "data/models/business_records.h"
 #include "services/catalog/product_list.h"
-#include "services/purchasing/action_uuid.h"
 #include "services/purchasing/goods_receipt.h"
 #include "services/purchasing/purchase_order.h"
 #include "services/purchasing/purchase_record.h"
@@ -45,6 +46,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QToolButton;
 
 namespace tandivo {
 class AppScope;
@@ -78,8 +80,6 @@ public:
     const QList<Supplier> &suppliers() const { return m_suppliers; }
     bool isBusy() const { return m_busy; }
     bool preparing() const { return m_preparing; }
-    // The UUID the pending post carries; empty when none is pending.
-    const QString &pendingUuid() const { return m_pendingUuid; }
 
     void chooseSupplier(std::optional<Supplier> supplier);
     void chooseBranch(const QString &branchId);
@@ -127,7 +127,15 @@ Q_SIGNALS:
     void supplierAdded(const Supplier &supplier);
 
 private:
+    // The widgets of the card, part by part (the constructor lays them out):
+    // title, mode buttons, supplier, branch, reference and currency;
+    void buildHeader(QWidget *card);
+    // the lines and "Add a line", whether prices are updated;
+    void buildLines(QWidget *card);
+    // the cash row, "Paid in full now", the amount paid and the carriage;
     void buildPayment(QWidget *card);
+    // the totals and "Receive into Stock".
+    void buildTotals(QWidget *card);
     void refresh();
     void refreshPickerItems();
     // The catalogue changed: its products and stock figures, once the screen handed the first ones over.
@@ -150,8 +158,8 @@ private:
     void restorePlainTerms();
     void showMode();
     QCoro::Task<std::optional<QString>> askCorrectionReason();
-    QCoro::Task<> postCorrection(GoodsReceipt receipt);
-    QCoro::Task<> postAgainstOrder(GoodsReceipt receipt);
+    // A post under way: the button shows it, and the form's mode stays as it is.
+    void setBusy(bool busy);
 
     AppScope &m_scope;
     GoodsReceipt m_head; // everything but the lines
@@ -164,13 +172,12 @@ private:
     bool m_preparing = false;
     bool m_productsGiven = false;
     bool m_busy = false;
-    QString m_pendingUuid;
-    QString m_pendingBody;
+    PlainReceiptPosting m_plain;
+    OrderDeliveryPosting m_delivery;
+    CorrectionPosting m_correction;
     std::optional<PurchaseRecord> m_correcting;
-    ActionUuid m_correctionUuid;
     std::optional<PurchaseOrder> m_receivingOrder;
     std::optional<std::pair<QString, double>> m_plainTerms;
-    ActionUuid m_deliveryUuid;
     QPushButton *m_fromOrder = nullptr;
     QPushButton *m_notThisOrder = nullptr;
     QList<PricingCategory> m_tiers;
@@ -180,6 +187,8 @@ private:
 
     ReceiptLineModel *m_model;
     SearchPickerField *m_supplierPicker = nullptr;
+    QToolButton *m_newSupplier = nullptr;
+    QPushButton *m_addLine = nullptr;
     QComboBox *m_branch = nullptr;
     ui::FormField *m_reference = nullptr;
     CurrencyRateField *m_currency = nullptr;
@@ -187,6 +196,7 @@ private:
     QCheckBox *m_updatePrices = nullptr;
     QWidget *m_cashRow = nullptr;
     QCheckBox *m_paidInFull = nullptr;
+    QWidget *m_paidInFullRow = nullptr;
     ui::FormField *m_amountField = nullptr;
     ui::MoneyField *m_amount = nullptr;
     ui::FormField *m_carriageField = nullptr;
@@ -198,11 +208,5 @@ private:
     QLabel *m_owing = nullptr;
     ui::BusyButton *m_receive = nullptr;
 };
-
-// True for the supplier named exactly "Cash Purchase".
-bool isCashSupplier(const QList<Supplier> &suppliers, const std::optional<QString> &supplierId);
-
-// What the user is told once a receipt went: queued, paid in full, or what is owing.
-QString postedMessage(const GoodsReceipt &receipt, bool queued);
 
 } // namespace tandivo::purchasing

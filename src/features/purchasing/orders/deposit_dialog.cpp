@@ -25,12 +25,12 @@ std::optional<QString> depositProblem(const QString &typed, double balance, cons
     return std::nullopt;
 }
 
-DepositDialog::DepositDialog(QWidget *parent, AppScope &scope, ActionUuid &uuid, PurchaseOrder order)
+DepositDialog::DepositDialog(QWidget *parent, AppScope &scope, ActionKey key, PurchaseOrder order)
     : ui::DialogFrame(parent, {.objectName = QStringLiteral("depositDialog"),
                                .title = tr("Pay %1")
                                             .arg(order.supplierName.isEmpty() ? tr("supplier") : order.supplierName),
                                .width = ui::DialogWidth::narrow}),
-      m_scope(scope), m_uuid(uuid), m_order(std::move(order)),
+      m_scope(scope), m_key(std::move(key)), m_order(std::move(order)),
       m_amount(new ui::FormField(QStringLiteral("depositAmount"), tr("Amount"), this)), m_method(new QComboBox(this))
 {
     // A foreign order is paid in its own currency, so the field says which.
@@ -69,15 +69,15 @@ QCoro::Task<> DepositDialog::pay()
 {
     QPointer<DepositDialog> self(this);
     const double amount = json::parseDecimal(m_amount->edit()->text().trimmed().toStdString()).value_or(0);
-    boost::json::object body = PurchaseOrderService::depositBody(m_order, amount, m_method->currentText(),
-                                                                 m_scope.settings().settings().currency);
-    const QString uuid = m_uuid.of(body);
+    Deposit deposit{.order = m_order,
+                    .amount = amount,
+                    .method = m_method->currentText(),
+                    .businessCurrency = m_scope.settings().settings().currency};
     PurchaseOrderService orders(m_scope.api());
-    QCoro::Task<> paying = orders.payDeposit(std::move(body), uuid);
+    QCoro::Task<> paying = orders.payDeposit(std::move(deposit), m_key);
     co_await std::move(paying);
     if (!self)
         co_return;
-    m_uuid.clear();
     m_paid = amount;
 }
 

@@ -11,7 +11,7 @@
 // Object names: "depositDialog", "depositNote", "depositAmount",
 // "depositMethod", "cancelDeposit", "confirmDeposit".
 
-#include "services/purchasing/action_uuid.h"
+#include "services/sync/action_key.h"
 #include "services/purchasing/purchase_order.h"
 #include "shared/ui/dialog_frame.h"
 
@@ -37,8 +37,8 @@ class DepositDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:
-    // `uuid` outlives the dialog: the same deposit confirmed again from a new dialog keeps its UUID.
-    DepositDialog(QWidget *parent, AppScope &scope, ActionUuid &uuid, PurchaseOrder order);
+    // `key` outlives the dialog: the same deposit confirmed again from a new dialog keeps its UUID.
+    DepositDialog(QWidget *parent, AppScope &scope, ActionKey key, PurchaseOrder order);
 
     // The amount paid, once it went.
     std::optional<double> paid() const { return m_paid; }
@@ -47,7 +47,7 @@ private:
     QCoro::Task<> pay();
 
     AppScope &m_scope;
-    ActionUuid &m_uuid;
+    ActionKey m_key;
     PurchaseOrder m_order;
     ui::FormField *m_amount;
     QComboBox *m_method;

@@ -88,9 +88,7 @@ OrderEditDialog::OrderEditDialog(QWidget *parent, AppScope &scope, PurchaseOrder
             showFailure(*problem);
             return false;
         }
-        const boost::json::object body = orderEditBody(m_supplier ? m_supplier->id : QString(),
-                                                       m_reference->edit()->text(), m_transport->edit()->text(), m_items);
-        if (body.at("lines").as_array().empty()) {
+        if (!sendsLines(edited())) {
             showFailure(tr("An order needs at least one item with a quantity. Nothing was changed."));
             return false;
         }
@@ -209,13 +207,19 @@ void OrderEditDialog::refresh()
     m_save->setEnabled(m_supplier.has_value());
 }
 
+OrderEdit OrderEditDialog::edited() const
+{
+    return OrderEdit{.supplierId = m_supplier ? m_supplier->id : QString(),
+                     .reference = m_reference->edit()->text(),
+                     .transportText = m_transport->edit()->text(),
+                     .items = m_items};
+}
+
 QCoro::Task<> OrderEditDialog::save()
 {
     QPointer<OrderEditDialog> self(this);
-    boost::json::object body = orderEditBody(m_supplier ? m_supplier->id : QString(), m_reference->edit()->text(),
-                                             m_transport->edit()->text(), m_items);
     PurchaseOrderService orders(m_scope.api());
-    QCoro::Task<> saving = orders.edit(m_order.id, std::move(body));
+    QCoro::Task<> saving = orders.edit(m_order.id, edited());
     co_await std::move(saving);
     if (self)
         m_saved = true;

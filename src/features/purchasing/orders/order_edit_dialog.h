@@ -49,6 +49,8 @@ public:
 
 private:
     QCoro::Task<> save();
+    // The order as the dialog holds it now.
+    OrderEdit edited() const;
     void bindSupplier();
     void rebuildItems();
     void refresh();

@@ -594,7 +594,8 @@ std::optional<QString> PurchaseOrderSheet::unreadableField() const
 
 bool PurchaseOrderSheet::holdsWork() const
 {
-    return m_busy || m_charged > 0 || !m_uuids.isEmpty() ||
+    return m_busy || m_charged > 0 ||
+           std::any_of(m_keys.cbegin(), m_keys.cend(), [](const ActionKey &k) { return k.isPending(); }) ||
            std::any_of(m_rows.cbegin(), m_rows.cend(), [](const Row &r) { return r.productValue.has_value(); });
 }
 
@@ -622,19 +623,13 @@ QCoro::Task<> PurchaseOrderSheet::place()
     std::optional<QString> failure;
     for (int i = 0; i < groups.size(); ++i) {
         const SupplierGroup &g = groups[i];
-        boost::json::object body = orderBody(t, g, shares[i]);
-        // The same order sent again is the same action, whatever share of
-        // the transport it is sent with now.
-        boost::json::object key = body;
-        key.erase("shippingCost");
-        const QString uuid = m_uuids[g.supplier->id].of(key);
+        OrderPlacement placement{.terms = t, .group = g, .transportShare = shares[i]};
         try {
-            QCoro::Task<PurchaseOrder> placing = orders.place(std::move(body), uuid);
+            QCoro::Task<PurchaseOrder> placing = orders.place(std::move(placement), m_keys[g.supplier->id]);
             const PurchaseOrder made = co_await std::move(placing);
             if (!self)
                 co_return;
             m_charged += made.record.contains("shippingCost") ? made.shippingCost : shares[i];
-            m_uuids.remove(g.supplier->id);
             notes.append(tr("%1 (%2)").arg(made.purchaseNo, g.supplier->name));
             for (const SheetLine &l : g.lines)
                 placedKeys.append(l.key);
@@ -687,89 +682,6 @@ QCoro::Task<> PurchaseOrderSheet::place()
                       .arg(notes.join(QStringLiteral(", ")), reason));
     }
     setBusy(false);
-}
-
-void PurchaseOrderSheet::replaceLines(const QList<SuggestedLine> &lines)
-{
-    while (!m_rows.isEmpty()) {
-        delete m_rows.last().widget;
-        m_rows.removeLast();
-    }
-    for (const SuggestedLine &s : lines) {
-        Row &r = appendRow();
-        r.productValue = *s.product;
-        r.supplierValue = s.supplier;
-        r.qty->setText(s.quantityText);
-        r.cost->setText(s.costText);
-        bindProduct(r);
-        bindSupplier(r);
-    }
-    appendRow();
-    refresh();
-}
-
-QCoro::Task<> PurchaseOrderSheet::suggest()
-{
-    if (m_busy)
-        co_return;
-    QPointer<PurchaseOrderSheet> self(this);
-    const std::optional<QString> branch = m_branchId ? m_branchId : m_scope.session().branchId();
-    if (!branch) {
-        setNotice(tr("Choose where the goods are going first."));
-        co_return;
-    }
-    const bool typed = std::any_of(m_rows.begin(), m_rows.end(), [](const Row &r) { return r.productValue.has_value(); });
-    if (typed) {
-        QCoro::Task<bool> asking = ui::confirm(
-            this, {.title = tr("Replace these lines?"),
-                   .message = tr("The suggestion replaces every line on this sheet, including the ones you typed."),
-                   .confirmLabel = tr("Replace lines")});
-        const bool replace = co_await std::move(asking);
-        if (!self || !replace || m_busy)
-            co_return;
-    }
-    setBusy(true);
-    PurchaseOrderService orders(m_scope.api());
-    QList<OrderSuggestion> answer;
-    std::optional<QString> failure;
-    try {
-        QCoro::Task<QList<OrderSuggestion>> reading = orders.suggestions(*branch);
-        answer = co_await std::move(reading);
-    } catch (...) {
-        failure = ui::userMessage(std::current_exception());
-    }
-    if (!self)
-        co_return;
-    setBusy(false);
-    if (failure) {
-        setNotice(*failure);
-        co_return;
-    }
-    if (answer.isEmpty()) {
-        setNotice(tr("Nothing is below its minimum here. Set a minimum on a product and it will appear."));
-        co_return;
-    }
-    // One walk over the catalogue for the products asked for.
-    QHash<QString, const Product *> wanted;
-    for (const OrderSuggestion &s : answer)
-        wanted.insert(s.productId, nullptr);
-    for (const Product &p : m_products)
-        if (auto it = wanted.find(p.id); it != wanted.end() && !*it)
-            *it = &p;
-    for (const Product &p : m_added)
-        if (auto it = wanted.find(p.id); it != wanted.end() && !*it)
-            *it = &p;
-    SuggestedLines made = linesFromSuggestions(
-        answer, [&wanted](const QString &id) { return wanted.value(id, nullptr); }, m_last, m_suppliers);
-    // The service proposes costs in the business currency; a foreign sheet
-    // takes them at its rate, and without a rate leaves them to be typed.
-    if (const OrderTerms t = terms(); t.isForeign())
-        for (SuggestedLine &l : made.lines)
-            l.costText = t.rate > 0 && !l.costText.isEmpty()
-                             ? QString::number(roundCents(fieldNumber(l.costText) / t.rate), 'f', 2)
-                             : QString();
-    replaceLines(made.lines);
-    setNotice(suggestionNotice(made.countFirst));
 }
 
 } // namespace tandivo::purchasing

@@ -21,7 +21,7 @@
 
 #include "data/models/business_records.h"
 #include "services/catalog/product_list.h"
-#include "services/purchasing/action_uuid.h"
+#include "services/sync/action_key.h"
 #include "services/purchasing/order_sheet.h"
 #include "shared/pickers/pick_rows.h"
 
@@ -130,7 +130,7 @@ private:
     QHash<QString, QString> m_last;
     QString m_transportText;
     double m_charged = 0;
-    QHash<QString, ActionUuid> m_uuids; // by supplier id, while its order is not placed
+    QHash<QString, ActionKey> m_keys; // by supplier id
     bool m_busy = false;
     bool m_opened = false;
     int m_nextKey = 0;

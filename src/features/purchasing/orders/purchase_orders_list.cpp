@@ -253,8 +253,7 @@ QCoro::Task<> PurchaseOrdersList::pay(PurchaseOrder order)
     }
     const QString currency = order.currencyCode(business);
     const QString number = order.purchaseNo;
-    ActionUuid &key = m_depositUuids[order.id];
-    auto *dialog = new DepositDialog(this, m_scope, key, std::move(order));
+    auto *dialog = new DepositDialog(this, m_scope, m_depositKeys[order.id], std::move(order));
     std::function<std::optional<double>(const DepositDialog &)> answerOf = &DepositDialog::paid;
     const std::optional<std::optional<double>> paid = co_await ui::askDialog(dialog, std::move(answerOf));
     if (!self || !paid || !*paid)
@@ -316,12 +315,12 @@ QCoro::Task<> PurchaseOrdersList::track(PurchaseOrder order)
     if (!self)
         co_return;
     auto *dialog =
-        new TrackDialog(this, m_scope, m_trackUuids[order.id], order.id, order.purchaseNo, order.reference, open);
+        new TrackDialog(this, m_scope, m_trackKeys[order.id], order.id, order.purchaseNo, order.reference, open);
     std::function<QString(const TrackDialog &)> answerOf = &TrackDialog::shipmentId;
     const std::optional<QString> shipmentId = co_await ui::askDialog(dialog, std::move(answerOf));
     if (!self || !shipmentId || shipmentId->isEmpty())
         co_return;
-    m_trackUuids.erase(order.id);
+    m_trackKeys.erase(order.id);
     startDetached(load());
     Q_EMIT changed();
     Navigator *nav = Navigator::of(this);

@@ -14,7 +14,7 @@
 
 #include "data/models/business_records.h"
 #include "services/catalog/product_list.h"
-#include "services/purchasing/action_uuid.h"
+#include "services/sync/action_key.h"
 #include "services/purchasing/purchase_order.h"
 #include "shared/ui/load_sequence.h"
 
@@ -76,8 +76,8 @@ private:
     ui::LoadSequence m_loads;
     // By order id: a retry on one order never takes another order's key.
     // A map, so the reference a dialog holds stays valid.
-    std::map<QString, ActionUuid> m_depositUuids;
-    std::map<QString, ActionUuid> m_trackUuids;
+    std::map<QString, ActionKey> m_depositKeys;
+    std::map<QString, ActionKey> m_trackKeys;
 
     ui::LoadStack *m_stack;
     EmptyState *m_empty;

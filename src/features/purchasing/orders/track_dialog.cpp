@@ -21,12 +21,12 @@ QList<Shipment> openShipments(const QList<Shipment> &all)
     return out;
 }
 
-TrackDialog::TrackDialog(QWidget *parent, AppScope &scope, ActionUuid &uuid, QString orderId,
+TrackDialog::TrackDialog(QWidget *parent, AppScope &scope, ActionKey key, QString orderId,
                          const QString &purchaseNo, const std::optional<QString> &reference,
                          const QList<Shipment> &open)
     : ui::DialogFrame(parent,
                       {.objectName = QStringLiteral("trackDialog"), .title = tr("Track %1").arg(purchaseNo)}),
-      m_scope(scope), m_uuid(uuid), m_orderId(std::move(orderId)),
+      m_scope(scope), m_key(std::move(key)), m_orderId(std::move(orderId)),
       m_reference(new ui::FormField(QStringLiteral("trackReference"),
                                     tr("Reference (container, waybill, invoice no)"), this))
 {
@@ -58,11 +58,9 @@ QCoro::Task<> TrackDialog::track()
     std::optional<QString> existing;
     if (m_shipment && m_shipment->currentIndex() > 0)
         existing = m_shipment->currentData().toString();
-    boost::json::object body = trackBody(existing, m_reference->edit()->text());
-    const QString uuid =
-        m_uuid.of(boost::json::object{{"order", json::toJsonString(m_orderId)}, {"body", body}});
+    OrderTracking tracking{.orderId = m_orderId, .shipmentId = existing, .reference = m_reference->edit()->text()};
     ShipmentService service(m_scope.api());
-    QCoro::Task<QString> attaching = service.attach(m_orderId, std::move(body), uuid);
+    QCoro::Task<QString> attaching = service.attach(std::move(tracking), m_key);
     const QString id = co_await std::move(attaching);
     if (self)
         m_shipmentId = id;

@@ -8,7 +8,7 @@
 // Object names: "trackDialog", "trackNote", "trackShipment" (only with open
 // shipments), "trackReference", "cancelTrack", "confirmTrack".
 
-#include "services/purchasing/action_uuid.h"
+#include "services/sync/action_key.h"
 #include "services/purchasing/shipment_record.h"
 #include "shared/ui/dialog_frame.h"
 
@@ -32,7 +32,7 @@ class TrackDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:
-    TrackDialog(QWidget *parent, AppScope &scope, ActionUuid &uuid, QString orderId,
+    TrackDialog(QWidget *parent, AppScope &scope, ActionKey key, QString orderId,
                 const QString &purchaseNo, const std::optional<QString> &reference,
                 const QList<Shipment> &open);
 
@@ -43,7 +43,7 @@ private:
     QCoro::Task<> track();
 
     AppScope &m_scope;
-    ActionUuid &m_uuid;
+    ActionKey m_key;
     QString m_orderId;
     QComboBox *m_shipment = nullptr;
     ui::FormField *m_reference;

@@ -16,11 +16,11 @@
 
 namespace tandivo::purchasing {
 
-PurchaseReturnDialog::PurchaseReturnDialog(QWidget *parent, AppScope &scope, ActionUuid &uuid,
+PurchaseReturnDialog::PurchaseReturnDialog(QWidget *parent, AppScope &scope, ActionKey key,
                                            const PurchaseRecord &record)
     : ui::DialogFrame(parent, {.objectName = QStringLiteral("returnDialog"),
                                .title = tr("Return goods from %1").arg(record.purchaseNo)}),
-      m_scope(scope), m_uuid(uuid), m_purchaseId(record.id), m_rows(returnRows(record))
+      m_scope(scope), m_key(std::move(key)), m_purchaseId(record.id), m_rows(returnRows(record))
 {
     titleLabel()->setTextFormat(Qt::PlainText);
     auto *scroll = new QScrollArea(this);
@@ -60,8 +60,8 @@ PurchaseReturnDialog::PurchaseReturnDialog(QWidget *parent, AppScope &scope, Act
         QStringList typed;
         for (QLineEdit *e : m_back)
             typed << e->text();
-        const auto body = returnBody(m_rows, typed, m_reason->text());
-        if (const QString *why = std::get_if<QString>(&body)) {
+        const auto goods = goodsReturn(m_purchaseId, m_rows, typed, m_reason->text());
+        if (const QString *why = std::get_if<QString>(&goods)) {
             showFailure(*why);
             return false;
         }
@@ -79,18 +79,14 @@ QCoro::Task<> PurchaseReturnDialog::send()
     QStringList typed;
     for (QLineEdit *e : m_back)
         typed << e->text();
-    boost::json::object body = std::get<boost::json::object>(returnBody(m_rows, typed, m_reason->text()));
-    // A retyped reason is the same return: only the goods decide the key.
-    boost::json::object key = body;
-    key.erase("reason");
-    key["purchaseId"] = json::toJsonString(m_purchaseId);
-    const QString uuid = m_uuid.of(key);
+    std::variant<GoodsReturn, QString> goods = goodsReturn(m_purchaseId, m_rows, typed, m_reason->text());
+    if (!std::holds_alternative<GoodsReturn>(goods))
+        co_return; // the check refused it already
     PurchasingService service(m_scope.api(), m_scope.syncEngine());
-    QCoro::Task<> sending = service.returnGoods(m_purchaseId, std::move(body), uuid);
+    QCoro::Task<> sending = service.returnGoods(std::get<GoodsReturn>(std::move(goods)), m_key);
     co_await std::move(sending);
     if (!self)
         co_return;
-    m_uuid.clear();
     m_returned = true;
 }
 

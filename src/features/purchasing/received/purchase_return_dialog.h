@@ -11,8 +11,8 @@
 // Object names: "returnDialog", "returnRow", "returnBack" (one a row),
 // "returnReason", "cancelReturn", "confirmReturn".
 
-#include "services/purchasing/action_uuid.h"
 #include "services/purchasing/purchase_return.h"
+#include "services/sync/action_key.h"
 #include "shared/ui/dialog_frame.h"
 
 #include <QCoro/QCoroTask>
@@ -29,8 +29,8 @@ class PurchaseReturnDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:
-    // `uuid` outlives the dialog, so a return started again carries the same UUID.
-    PurchaseReturnDialog(QWidget *parent, AppScope &scope, ActionUuid &uuid, const PurchaseRecord &record);
+    // `key` outlives the dialog, so a return started again carries the same UUID.
+    PurchaseReturnDialog(QWidget *parent, AppScope &scope, ActionKey key, const PurchaseRecord &record);
 
     bool returned() const { return m_returned; }
 
@@ -38,7 +38,7 @@ private:
     QCoro::Task<> send();
 
     AppScope &m_scope;
-    ActionUuid &m_uuid;
+    ActionKey m_key;
     QString m_purchaseId;
     QList<ReturnRow> m_rows;
     QList<QLineEdit *> m_back;

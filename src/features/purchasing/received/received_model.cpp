@@ -10,8 +10,7 @@ ReceivedRows receivedRows(const boost::json::array &answer, const QString &curre
 {
     ReceivedRows out;
     out.receipts.reserve(answer.size());
-    for (const boost::json::value &v : answer) {
-        PurchaseRecord r = PurchaseRecord::fromJson(v);
+    for (PurchaseRecord &r : purchaseRecords(answer)) {
         if (r.status == u"ORDERED") {
             ++out.ordered;
             continue;

@@ -375,7 +375,7 @@ QCoro::Task<> ShipmentDetailScreen::setStatus(QString status)
     }
     std::function<QCoro::Task<>()> call = [this, status]() -> QCoro::Task<> {
         ShipmentService service(m_scope.api());
-        return service.update(m_shipmentId, shipmentStatusBody(status));
+        return service.setStatus(m_shipmentId, status);
     };
     std::optional<QString> ok = cancelling ? std::optional<QString>(tr("Shipment cancelled")) : std::nullopt;
     QCoro::Task<> running = runAction(std::move(call), std::move(ok));
@@ -403,13 +403,11 @@ QCoro::Task<> ShipmentDetailScreen::pay(ShipmentOrder order)
     QPointer<ShipmentDetailScreen> self(this);
     if (m_busy || !m_record || m_record->locked())
         co_return;
-    auto *dialog = new ShipmentPayDialog(this, m_scope, m_payUuid, std::move(order));
+    auto *dialog = new ShipmentPayDialog(this, m_scope, m_payKey, std::move(order));
     std::function<bool(const ShipmentPayDialog &)> answerOf = [](const ShipmentPayDialog &) { return true; };
     const std::optional<bool> paid = co_await ui::askDialog(dialog, std::move(answerOf));
     if (!self)
         co_return;
-    if (paid)
-        m_payUuid.clear(); // taken: the next payment is a new one
     QCoro::Task<> after = afterDialog(paid.value_or(false), tr("Payment recorded"));
     co_await std::move(after);
 }
@@ -443,15 +441,13 @@ QCoro::Task<> ShipmentDetailScreen::addOrder()
     QPointer<ShipmentDetailScreen> self(this);
     if (m_busy || !m_record || m_record->locked())
         co_return;
-    auto *dialog = new ShipmentOrderDialog(this, m_scope, m_orderUuid, m_shipmentId, m_products, m_suppliers);
+    auto *dialog = new ShipmentOrderDialog(this, m_scope, m_orderKey, m_shipmentId, m_products, m_suppliers);
     std::function<bool(const ShipmentOrderDialog &)> answerOf = [](const ShipmentOrderDialog &) {
         return true;
     };
     const std::optional<bool> added = co_await ui::askDialog(dialog, std::move(answerOf));
     if (!self)
         co_return;
-    if (added)
-        m_orderUuid.clear();
     QCoro::Task<> after = afterDialog(added.value_or(false), tr("Order added"));
     co_await std::move(after);
 }
@@ -480,10 +476,9 @@ QCoro::Task<> ShipmentDetailScreen::receive()
     if (!self || !yes)
         co_return;
     // The same shipment received again after a lost answer is the same action.
-    const QString uuid = m_receiveUuid.of(boost::json::object{{"receive", json::toJsonString(m_shipmentId)}});
-    std::function<QCoro::Task<>()> call = [this, uuid]() -> QCoro::Task<> {
+    std::function<QCoro::Task<>()> call = [this]() -> QCoro::Task<> {
         ShipmentService service(m_scope.api());
-        return service.receive(m_shipmentId, uuid);
+        return service.receive(m_shipmentId, m_receiveKey);
     };
     QCoro::Task<> running = runAction(std::move(call), tr("Shipment received into stock"));
     co_await std::move(running);

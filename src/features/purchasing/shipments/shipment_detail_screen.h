@@ -21,7 +21,7 @@
 #include "data/models/business_records.h"
 #include "data/models/product.h"
 #include "services/catalog/product_list.h"
-#include "services/purchasing/action_uuid.h"
+#include "services/sync/action_key.h"
 #include "services/purchasing/shipment_record.h"
 #include "shared/ui/load_sequence.h"
 
@@ -87,9 +87,9 @@ private:
     std::optional<QString> m_error;
     ui::LoadSequence m_loads;
     QSet<QString> m_unfolded;
-    ActionUuid m_payUuid;
-    ActionUuid m_orderUuid;
-    ActionUuid m_receiveUuid;
+    ActionKey m_payKey;
+    ActionKey m_orderKey;
+    ActionKey m_receiveKey;
 
     AppBar *m_bar;
     QLabel *m_chip;

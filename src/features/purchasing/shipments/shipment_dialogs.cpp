@@ -106,12 +106,13 @@ NewShipmentDialog::NewShipmentDialog(QWidget *parent, AppScope &scope, const QLi
 QCoro::Task<> NewShipmentDialog::create()
 {
     QPointer<NewShipmentDialog> self(this);
-    boost::json::object body =
-        newShipmentBody(m_reference->edit()->text(), m_destination->currentData().toString(),
-                        m_freight->edit()->text(), m_clearing->edit()->text(), m_other->edit()->text());
-    const QString uuid = m_uuid.of(body);
+    NewShipment shipment{.reference = m_reference->edit()->text(),
+                         .branchId = m_destination->currentData().toString(),
+                         .freight = m_freight->edit()->text(),
+                         .clearing = m_clearing->edit()->text(),
+                         .other = m_other->edit()->text()};
     ShipmentService service(m_scope.api());
-    QCoro::Task<QString> creating = service.create(std::move(body), uuid);
+    QCoro::Task<QString> creating = service.create(std::move(shipment), m_key);
     const QString id = co_await std::move(creating);
     if (self)
         m_createdId = id;
@@ -141,18 +142,20 @@ ShipmentCostsDialog::ShipmentCostsDialog(QWidget *parent, AppScope &scope, const
 
 QCoro::Task<> ShipmentCostsDialog::save()
 {
-    boost::json::object body = shipmentCostsBody(m_reference->edit()->text(), m_freight->edit()->text(),
-                                                 m_clearing->edit()->text(), m_other->edit()->text());
+    ShipmentCosts costs{.reference = m_reference->edit()->text(),
+                        .freight = m_freight->edit()->text(),
+                        .clearing = m_clearing->edit()->text(),
+                        .other = m_other->edit()->text()};
     ShipmentService service(m_scope.api());
-    QCoro::Task<> saving = service.update(m_shipmentId, std::move(body));
+    QCoro::Task<> saving = service.updateCosts(m_shipmentId, std::move(costs));
     co_await std::move(saving);
 }
 
-ShipmentPayDialog::ShipmentPayDialog(QWidget *parent, AppScope &scope, ActionUuid &uuid, ShipmentOrder order)
+ShipmentPayDialog::ShipmentPayDialog(QWidget *parent, AppScope &scope, ActionKey key, ShipmentOrder order)
     : ui::DialogFrame(parent, {.objectName = QStringLiteral("shipmentPayDialog"),
                                .title = tr("Pay · %1").arg(order.supplierName.value_or(QString())),
                                .width = ui::DialogWidth::narrow}),
-      m_scope(scope), m_uuid(uuid), m_order(std::move(order)),
+      m_scope(scope), m_key(std::move(key)), m_order(std::move(order)),
       m_amount(decimalField(QStringLiteral("shipmentPayAmount"), tr("Amount"), this,
                             shipmentNumText(m_order.balance))),
       m_method(new QComboBox(this))
@@ -184,11 +187,11 @@ ShipmentPayDialog::ShipmentPayDialog(QWidget *parent, AppScope &scope, ActionUui
 
 QCoro::Task<> ShipmentPayDialog::pay()
 {
-    boost::json::object body = shipmentPaymentBody(m_order, typedNumber(m_amount->edit()->text()).value_or(0),
-                                                   m_method->currentData().toString());
-    const QString uuid = m_uuid.of(body);
+    ShipmentPayment payment{.order = m_order,
+                            .amount = typedNumber(m_amount->edit()->text()).value_or(0),
+                            .method = m_method->currentData().toString()};
     ShipmentService service(m_scope.api());
-    QCoro::Task<> paying = service.pay(std::move(body), uuid);
+    QCoro::Task<> paying = service.pay(std::move(payment), m_key);
     co_await std::move(paying);
 }
 

@@ -17,7 +17,7 @@
 // "shipmentPayMethod", "cancelShipmentPay", "recordShipmentPay").
 
 #include "data/models/business_records.h"
-#include "services/purchasing/action_uuid.h"
+#include "services/sync/action_key.h"
 #include "services/purchasing/shipment_record.h"
 #include "shared/ui/dialog_frame.h"
 
@@ -53,7 +53,7 @@ private:
     ui::FormField *m_freight;
     ui::FormField *m_clearing;
     ui::FormField *m_other;
-    ActionUuid m_uuid;
+    ActionKey m_key;
     QString m_createdId;
 };
 
@@ -78,13 +78,13 @@ class ShipmentPayDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:
-    ShipmentPayDialog(QWidget *parent, AppScope &scope, ActionUuid &uuid, ShipmentOrder order);
+    ShipmentPayDialog(QWidget *parent, AppScope &scope, ActionKey key, ShipmentOrder order);
 
 private:
     QCoro::Task<> pay();
 
     AppScope &m_scope;
-    ActionUuid &m_uuid;
+    ActionKey m_key;
     ShipmentOrder m_order;
     ui::FormField *m_amount;
     QComboBox *m_method;

@@ -5,6 +5,7 @@
 #include "shared/icons.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/labels.h"
+#include "shared/ui/layout_builder.h"
 #include "shared/ui/roles.h"
 
 #include <QFontMetrics>
@@ -31,24 +32,17 @@ ShipmentOrderCard::ShipmentOrderCard(const ShipmentOrder &order, const QString &
     header->setAutoRaise(true);
     header->setCheckable(true);
     header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    auto *headRow = new QHBoxLayout(header);
-    headRow->setContentsMargins(0, 0, 0, 0);
-    auto *texts = new QVBoxLayout;
     QLabel *title = ui::label(order.supplierName.value_or(tr("Supplier")), ui::TextRole::rowTitle, header,
                               QStringLiteral("orderCardTitle"));
     ui::setEmphasis(title, true);
     QLabel *line = ui::label(shipmentOrderLine(order, currency),
                              order.isPaid() ? ui::TextRole::success : ui::TextRole::warning, header,
                              QStringLiteral("orderCardLine"));
-    texts->addWidget(title);
-    texts->addWidget(line);
-    headRow->addLayout(texts, 1);
     QLabel *total = ui::label(format::money(currency, order.total), ui::TextRole::amount, header,
                               QStringLiteral("orderCardTotal"));
     ui::setEmphasis(total, true);
-    headRow->addWidget(total);
     QLabel *arrow = icons::label(Glyph::expandMore, 22, ui::color(ui::ColorRole::mutedText), header);
-    headRow->addWidget(arrow);
+    ui::HBox{ui::LayoutItem(ui::VBox{title, line}).stretch(1), total, arrow}.attachTo(header);
     header->setMinimumHeight(title->sizeHint().height() + line->sizeHint().height() + 12);
     column->addWidget(header);
 
@@ -58,17 +52,15 @@ ShipmentOrderCard::ShipmentOrderCard(const ShipmentOrder &order, const QString &
     for (const ShipmentOrderLine &l : order.lines) {
         auto *row = new QWidget(m_body);
         row->setObjectName(QStringLiteral("orderLineRow"));
-        auto *rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(0, 0, 0, 0);
         QLabel *name = ui::label(QString(), ui::TextRole::body, row, QStringLiteral("orderLineName"));
         name->setText(name->fontMetrics().elidedText(l.productName, Qt::ElideRight, 320));
         name->setToolTip(l.productName);
-        rowLayout->addWidget(name, 1);
-        rowLayout->addWidget(ui::label(
+        QLabel *quantity = ui::label(
             QStringLiteral("%1 × %2").arg(quantityText(l.quantity), format::money(currency, l.unitCost)),
-            ui::TextRole::helper, row, QStringLiteral("orderLineQty")));
-        rowLayout->addWidget(ui::label(format::money(currency, l.quantity * l.unitCost), ui::TextRole::body,
-                                       row, QStringLiteral("orderLineValue")));
+            ui::TextRole::helper, row, QStringLiteral("orderLineQty"));
+        QLabel *value = ui::label(format::money(currency, l.quantity * l.unitCost), ui::TextRole::body, row,
+                                  QStringLiteral("orderLineValue"));
+        ui::HBox{ui::stretched(name, 1), quantity, value}.attachTo(row);
         body->addWidget(row);
     }
     auto *divider = new QFrame(m_body);

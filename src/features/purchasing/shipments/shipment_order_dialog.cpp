@@ -25,13 +25,13 @@
 
 namespace tandivo::purchasing {
 
-ShipmentOrderDialog::ShipmentOrderDialog(QWidget *parent, AppScope &scope, ActionUuid &uuid,
+ShipmentOrderDialog::ShipmentOrderDialog(QWidget *parent, AppScope &scope, ActionKey key,
                                          QString shipmentId, catalog::ProductList products,
                                          const QList<Supplier> &suppliers)
     : ui::DialogFrame(parent, {.objectName = QStringLiteral("shipmentOrderDialog"),
                                .title = tr("Add supplier order"),
                                .width = ui::DialogWidth::content}),
-      m_scope(scope), m_uuid(uuid), m_shipmentId(std::move(shipmentId)), m_products(std::move(products)),
+      m_scope(scope), m_key(std::move(key)), m_shipmentId(std::move(shipmentId)), m_products(std::move(products)),
       m_supplier(new QComboBox(this)),
       m_reference(new ui::FormField(QStringLiteral("orderReference"), tr("Reference (optional)"), this)),
       m_total(ui::label(QString(), ui::TextRole::body, this, QStringLiteral("orderTotal"))), m_lines{Line{}}
@@ -218,11 +218,12 @@ void ShipmentOrderDialog::showTotal()
 
 QCoro::Task<> ShipmentOrderDialog::send()
 {
-    boost::json::object body =
-        shipmentOrderBody(m_supplier->currentData().toString(), m_reference->edit()->text(), draft());
-    const QString uuid = m_uuid.of(body);
+    ShipmentOrderDraft order{.shipmentId = m_shipmentId,
+                             .supplierId = m_supplier->currentData().toString(),
+                             .reference = m_reference->edit()->text(),
+                             .lines = draft()};
     ShipmentService service(m_scope.api());
-    QCoro::Task<> adding = service.addOrder(m_shipmentId, std::move(body), uuid);
+    QCoro::Task<> adding = service.addOrder(std::move(order), m_key);
     co_await std::move(adding);
 }
 

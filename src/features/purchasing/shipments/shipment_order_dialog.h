@@ -16,7 +16,7 @@
 #include "data/models/business_records.h"
 #include "data/models/product.h"
 #include "services/catalog/product_list.h"
-#include "services/purchasing/action_uuid.h"
+#include "services/sync/action_key.h"
 #include "services/purchasing/shipment_record.h"
 #include "shared/ui/dialog_frame.h"
 
@@ -40,7 +40,7 @@ class ShipmentOrderDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:
-    ShipmentOrderDialog(QWidget *parent, AppScope &scope, ActionUuid &uuid, QString shipmentId,
+    ShipmentOrderDialog(QWidget *parent, AppScope &scope, ActionKey key, QString shipmentId,
                         catalog::ProductList products, const QList<Supplier> &suppliers);
 
     struct Line
@@ -62,7 +62,7 @@ private:
     QCoro::Task<> send();
 
     AppScope &m_scope;
-    ActionUuid &m_uuid;
+    ActionKey m_key;
     QString m_shipmentId;
     catalog::ProductList m_products;
     QComboBox *m_supplier;

@@ -166,7 +166,7 @@ QCoro::Task<> PaySupplierPage::selectSupplier(std::optional<QString> id)
     // Fresh lists show whether an earlier settlement went through; a settlement
     // typed after them is a new one, even with the same amount.
     if (!error)
-        m_settleUuid.clear();
+        m_settleKey.done();
     redraw();
     // Reported only for the supplier still chosen; both lists stay empty.
     if (error)
@@ -260,7 +260,7 @@ QCoro::Task<> PaySupplierPage::settle()
             break;
         }
     }
-    auto *dialog = new SettleDialog(this, m_scope, m_settleUuid, *m_supplierId, name, owedTotal(m_bills),
+    auto *dialog = new SettleDialog(this, m_scope, m_settleKey, *m_supplierId, name, owedTotal(m_bills),
                                     int(m_bills.size()));
     std::function<std::optional<QString>(const SettleDialog &)> answerOf = &SettleDialog::message;
     const std::optional<std::optional<QString>> message = co_await ui::askDialog(dialog, std::move(answerOf));

@@ -11,7 +11,7 @@
 // "owedBillRow", "nothingOwed", "paymentRow", "noPayments".
 
 #include "data/models/business_records.h"
-#include "services/purchasing/action_uuid.h"
+#include "services/sync/action_key.h"
 #include "services/purchasing/purchase_record.h"
 #include "services/purchasing/supplier_payments.h"
 #include "shared/ui/load_sequence.h"
@@ -66,7 +66,7 @@ private:
     QList<SupplierPayment> m_payments;
     bool m_loading = false;
     ui::LoadSequence m_reads;
-    ActionUuid m_settleUuid;
+    ActionKey m_settleKey;
 
     SearchPickerField *m_picker;
     QWidget *m_header;

@@ -65,22 +65,22 @@ BillPaymentDialog::BillPaymentDialog(QWidget *parent, AppScope &scope, PurchaseR
 QCoro::Task<> BillPaymentDialog::pay()
 {
     QPointer<BillPaymentDialog> self(this);
-    const double amount = typedAmount(m_amount->edit()->text());
-    boost::json::object body = billPaymentBody(m_bill, amount, m_method->currentData().toString());
-    const QString uuid = m_uuid.of(body);
+    BillPayment payment{.bill = m_bill,
+                        .amount = typedAmount(m_amount->edit()->text()),
+                        .method = m_method->currentData().toString()};
     PurchasingService service(m_scope.api(), m_scope.syncEngine());
-    QCoro::Task<Submitted> sending = service.payBill(std::move(body), uuid);
+    QCoro::Task<Submitted> sending = service.payBill(std::move(payment), m_key);
     const Submitted how = co_await std::move(sending);
     if (self)
         m_outcome = how;
 }
 
-SettleDialog::SettleDialog(QWidget *parent, AppScope &scope, ActionUuid &uuid, QString supplierId,
+SettleDialog::SettleDialog(QWidget *parent, AppScope &scope, ActionKey key, QString supplierId,
                            const QString &supplierName, double owed, int bills)
     : ui::DialogFrame(parent, {.objectName = QStringLiteral("settleDialog"), .title = tr("Pay %1").arg(supplierName)}),
       m_scope(scope), m_supplierId(std::move(supplierId)), m_owed(owed),
       m_amount(new ui::FormField(QStringLiteral("settleAmount"), tr("Amount"), this)),
-      m_method(methodBox(QStringLiteral("settleMethod"), this, true)), m_uuid(uuid)
+      m_method(methodBox(QStringLiteral("settleMethod"), this, true)), m_key(std::move(key))
 {
     const QString currency = m_scope.settings().settings().currency;
     body()->addWidget(ui::wrappedLabel(tr("%1 owed across %2 bill(s). What you pay is applied to the oldest first, "
@@ -113,15 +113,13 @@ QCoro::Task<> SettleDialog::settle()
     QPointer<SettleDialog> self(this);
     const QString currency = m_scope.settings().settings().currency;
     const double amount = typedAmount(m_amount->edit()->text());
-    boost::json::object body = settleBody(m_supplierId, amount, m_method->currentData().toString());
-    const QString uuid = m_uuid.of(body);
+    Settlement settlement{.supplierId = m_supplierId, .amount = amount, .method = m_method->currentData().toString()};
     PurchasingService service(m_scope.api(), m_scope.syncEngine());
-    QCoro::Task<boost::json::value> sending = service.settle(std::move(body), uuid);
-    const boost::json::value answer = co_await std::move(sending);
+    QCoro::Task<Settled> sending = service.settle(std::move(settlement), m_key);
+    const Settled settled = co_await std::move(sending);
     if (!self)
         co_return;
-    m_uuid.clear();
-    m_message = settleMessage(currency, amount, answer);
+    m_message = settleMessage(currency, amount, settled);
 }
 
 } // namespace tandivo::purchasing

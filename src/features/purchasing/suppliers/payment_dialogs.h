@@ -14,8 +14,8 @@
 // "settleAmount", "payEverything", "settleMethod", "cancelSettle",
 // "confirmSettle".
 
-#include "services/purchasing/action_uuid.h"
 #include "services/purchasing/purchase_record.h"
+#include "services/sync/action_key.h"
 #include "services/sync/submitted.h"
 #include "shared/ui/dialog_frame.h"
 
@@ -50,7 +50,7 @@ private:
     double m_balance;
     ui::FormField *m_amount;
     QComboBox *m_method;
-    ActionUuid m_uuid;
+    ActionKey m_key;
     std::optional<Submitted> m_outcome;
 };
 
@@ -58,9 +58,9 @@ class SettleDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:
-    // `uuid` outlives the dialog: the same settlement confirmed again after a
+    // `key` outlives the dialog: the same settlement confirmed again after a
     // lost answer, also from a new dialog, carries the same UUID.
-    SettleDialog(QWidget *parent, AppScope &scope, ActionUuid &uuid, QString supplierId, const QString &supplierName,
+    SettleDialog(QWidget *parent, AppScope &scope, ActionKey key, QString supplierId, const QString &supplierName,
                  double owed, int bills);
 
     // The snack bar's text once it went.
@@ -74,7 +74,7 @@ private:
     double m_owed;
     ui::FormField *m_amount;
     QComboBox *m_method;
-    ActionUuid &m_uuid;
+    ActionKey m_key;
     std::optional<QString> m_message;
 };
 

@@ -323,7 +323,7 @@ QCoro::Task<> InvoiceScreen::receivePayment()
     if (!answer || !self)
         co_return;
     QCoro::Task<std::optional<Submitted>> recording =
-        recordPayment(this, m_scope.syncEngine(), order, *answer);
+        recordPayment(this, m_scope.syncEngine(), order, *answer, m_paymentKey);
     const std::optional<Submitted> how = co_await std::move(recording);
     if (!how || !self)
         co_return;

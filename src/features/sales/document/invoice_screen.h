@@ -13,6 +13,7 @@
 // "whatsapp", "link", "receipt", "expresspay", "correct", "delete").
 
 #include "data/models/sales_order.h"
+#include "services/sync/action_key.h"
 
 #include <QCoro/QCoroTask>
 
@@ -67,6 +68,7 @@ private:
     QList<QWidget *> m_actions;
     bool m_busy = false;
     bool m_converting = false;
+    ActionKey m_paymentKey;
 };
 
 } // namespace tandivo::sales

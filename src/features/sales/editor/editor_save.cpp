@@ -55,7 +55,7 @@ QCoro::Task<> EditorSave::send()
     SalesDocumentService service(m_scope.api(), m_scope.syncEngine());
     m_queued = false;
     if (!m_source) {
-        const Submitted how = co_await service.create(m_pending);
+        const Submitted how = co_await service.create(m_pending, m_createKey);
         if (self)
             m_queued = how == Submitted::queued;
     } else if (m_source->type == u"QUOTATION") {

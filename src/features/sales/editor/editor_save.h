@@ -14,6 +14,7 @@
 
 #include "data/models/sales_order.h"
 #include "services/sales/sales_document_draft.h"
+#include "services/sync/action_key.h"
 
 #include <QCoro/QCoroTask>
 
@@ -59,6 +60,7 @@ private:
     QList<SalesOrderLine> m_dropped;
     ui::Form *m_form;
     SalesDocumentDraft m_pending; // what the running save sends
+    ActionKey m_createKey;        // a new document saved again after a failure is the same one
     bool m_queued = false;
 };
 

@@ -6,13 +6,13 @@
 namespace tandivo::sales {
 
 QCoro::Task<std::optional<Submitted>> recordPayment(QWidget *context, SyncEngine &engine, SalesOrder order,
-                                                    PaymentAnswer answer)
+                                                    PaymentAnswer answer, ActionKey key)
 {
     CustomerPayment payment{.salesOrderId = order.id,
                             .customerId = order.customerId,
                             .amount = answer.amount,
                             .method = answer.method};
-    QCoro::Task<Submitted> sending = receiveCustomerPayment(engine, std::move(payment));
+    QCoro::Task<Submitted> sending = receiveCustomerPayment(engine, std::move(payment), std::move(key));
     std::optional<Submitted> how = co_await ui::guarded(context, std::move(sending));
     co_return how;
 }

@@ -6,11 +6,13 @@
 // None when the service refused it (shown in the red snack bar) or `context`
 // went meanwhile.
 //
-//     std::optional<Submitted> how = co_await recordPayment(this, scope.syncEngine(), order, *answer);
+//     std::optional<Submitted> how = co_await recordPayment(this, scope.syncEngine(), order, *answer,
+//     m_paymentKey);
 
 #include "features/sales/payments/balance_payment_dialog.h"
 
 #include "data/models/sales_order.h"
+#include "services/sync/action_key.h"
 #include "services/sync/submitted.h"
 
 #include <QCoro/QCoroTask>
@@ -25,7 +27,9 @@ class SyncEngine;
 
 namespace tandivo::sales {
 
+// `key`: the screen's, so that the same payment given again after a failure
+// carries the same client UUID.
 QCoro::Task<std::optional<Submitted>> recordPayment(QWidget *context, SyncEngine &engine, SalesOrder order,
-                                                    PaymentAnswer answer);
+                                                    PaymentAnswer answer, ActionKey key);
 
 } // namespace tandivo::sales

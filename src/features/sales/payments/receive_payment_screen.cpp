@@ -231,7 +231,7 @@ QCoro::Task<> ReceivePaymentScreen::pay(SalesOrder order)
     bool sent = false;
     if (answer) {
         QCoro::Task<std::optional<Submitted>> recording =
-            recordPayment(this, m_scope.syncEngine(), order, *answer);
+            recordPayment(this, m_scope.syncEngine(), order, *answer, m_paymentKey);
         const std::optional<Submitted> how = co_await std::move(recording);
         if (!self)
             co_return;

@@ -12,6 +12,7 @@
 
 #include "data/models/customer.h"
 #include "data/models/sales_order.h"
+#include "services/sync/action_key.h"
 #include "shared/ui/load_sequence.h"
 
 #include <QCoro/QCoroTask>
@@ -65,6 +66,7 @@ private:
     std::optional<Customer> m_customer;
     ui::LoadSequence m_orderLoads;
     bool m_paying = false;
+    ActionKey m_paymentKey;
 };
 
 } // namespace tandivo::sales

@@ -8,7 +8,6 @@
 
 #include "core/async.h"
 #include "core/clock.h"
-#include "core/uuid.h"
 #include "services/sales/sales_documents_service.h"
 #include "services/scope/app_scope.h"
 #include "services/session/session.h"
@@ -148,25 +147,6 @@ RefundService RefundScreen::refunds() const
     return RefundService(m_scope.api(), m_scope.database(), m_scope.clock());
 }
 
-QCoro::Task<RefundScreen::Submitted> RefundScreen::submit(RefundDraft draft)
-{
-    RefundService service = refunds();
-    QString uuid = uuidV4();
-    if (std::optional<KeptRefund> kept = co_await service.kept(draft.refundOfId)) {
-        if (sameRefund(*kept, draft)) {
-            uuid = kept->clientUuid; // a retry: it may have been recorded already
-        } else {
-            // Another selection waits until the earlier attempt's outcome is known.
-            QCoro::Task<bool> settling = service.settle(std::move(*kept));
-            if (co_await std::move(settling))
-                co_return Submitted::earlierRecorded;
-        }
-    }
-    QCoro::Task<> recording = service.record(std::move(draft), uuid);
-    co_await std::move(recording);
-    co_return Submitted::recorded;
-}
-
 QCoro::Task<> RefundScreen::process()
 {
     if (m_processing)
@@ -182,15 +162,16 @@ QCoro::Task<> RefundScreen::process()
     RefundDraft draft = selection.draft(m_scope.session().branchId(), *method);
     m_processing = true;
     m_lines->setProcessing(true);
-    QCoro::Task<Submitted> submitting = submit(std::move(draft));
-    const std::optional<Submitted> outcome = co_await ui::guarded(this, std::move(submitting));
+    RefundService service = refunds();
+    QCoro::Task<RefundOutcome> submitting = service.refund(std::move(draft), m_refundKey);
+    const std::optional<RefundOutcome> outcome = co_await ui::guarded(this, std::move(submitting));
     if (!self)
         co_return;
     m_processing = false;
     m_lines->setProcessing(false);
     if (!outcome)
         co_return;
-    if (*outcome == Submitted::earlierRecorded) {
+    if (*outcome == RefundOutcome::earlierRecorded) {
         // What is left has changed: the invoice is read again before anything more is sent.
         SnackBar::show(this, earlierRecordedText(selection.invoice().orderNo));
         startDetached(pick(selection.invoice()));

@@ -45,13 +45,8 @@ public:
     explicit RefundScreen(AppScope &scope, std::function<void()> onRefunded = {}, QWidget *parent = nullptr);
 
 private:
-    // What confirming did: recorded this refund, or found that an earlier
-    // attempt against the invoice was recorded (nothing else sent).
-    enum class Submitted { recorded, earlierRecorded };
-
     QCoro::Task<> pick(SalesOrder sale);
     QCoro::Task<> process();
-    QCoro::Task<Submitted> submit(RefundDraft draft);
     RefundService refunds() const;
     static QString earlierRecordedText(const QString &orderNo);
     void back();
@@ -65,6 +60,7 @@ private:
     RefundLinesPanel *m_lines;
     bool m_chosen = false;
     bool m_processing = false;
+    ActionKey m_refundKey;
 };
 
 } // namespace tandivo::sales

@@ -1,7 +1,6 @@
 #include "features/stock/catalogue/price_list_dialog.h"
 
 #include "core/async.h"
-#include "core/uuid.h"
 #include "shared/empty_state.h"
 #include "shared/icons.h"
 #include "shared/snack_bar.h"
@@ -229,19 +228,16 @@ QCoro::Task<> PriceUpdateDialog::send()
     // Still open, and still the tier and count the user agreed to.
     if (!yes || !self || m_tierId != tier || m_previewing || m_preview.recipients != recipients)
         co_return;
-    // A tier keeps its UUID while the dialog is open: sending it again after
+    // A tier keeps its key while the dialog is open: sending it again after
     // a lost answer, even after looking at another tier, is the same send.
-    QString &uuid = m_sendUuids[tier];
-    if (uuid.isEmpty())
-        uuid = uuidV4();
-    const QString sendUuid = uuid;
+    const ActionKey key = m_sendKeys[tier];
     m_sending = true;
     showFailure(std::nullopt);
     setBusy(true);
     std::optional<PriceSendResult> result;
     std::exception_ptr failure;
     try {
-        QCoro::Task<PriceSendResult> sending = m_service.sendPriceList(tier, sendUuid);
+        QCoro::Task<PriceSendResult> sending = m_service.sendPriceList(tier, key);
         result = co_await std::move(sending);
     } catch (...) {
         failure = std::current_exception();

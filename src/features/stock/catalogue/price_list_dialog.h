@@ -57,7 +57,7 @@ private:
     bool m_sending = false;
     PricePreview m_preview;
     ui::LoadSequence m_previews;
-    QHash<QString, QString> m_sendUuids; // tier id -> the UUID its sends carry
+    QHash<QString, ActionKey> m_sendKeys; // by tier id
 
     QStackedWidget *m_states;
     QComboBox *m_tier;

@@ -9,6 +9,7 @@
 #include "core/json_convert.h"
 #include "core/off_thread.h"
 #include "data/remote/api_client.h"
+#include "data/remote/record_list.h"
 #include "services/catalog/catalog_provider.h"
 #include "services/catalog/product_pictures.h"
 #include "services/products/product_service.h"
@@ -51,12 +52,7 @@ struct CatalogContent
 
 QList<ProductCategory> categoriesIn(const std::optional<boost::json::value> &answer)
 {
-    QList<ProductCategory> out;
-    if (!answer)
-        return out;
-    for (const boost::json::value &item : json::asArray(*answer, "categories"))
-        out << ProductCategory::fromJson(json::asObject(item, "category"));
-    return out;
+    return recordList<ProductCategory>(answer, "categories", BadRow::fail);
 }
 
 TierNames tierNamesIn(const std::optional<boost::json::value> &answer)

@@ -2,7 +2,6 @@
 
 #include "features/stock/movements/stock_product_choice.h"
 
-#include "core/uuid.h"
 #include "shared/ui/combo.h"
 #include "shared/ui/form_field.h"
 
@@ -77,10 +76,7 @@ QCoro::Task<> AdjustmentDialog::submit()
     const std::optional<AdjustmentDraft> now = draft();
     if (!now)
         co_return;
-    // The same adjustment again (a retry after a failure) keeps its UUID.
-    if (!m_attempt || m_attempt->first != *now)
-        m_attempt = std::pair{*now, uuidV4()};
-    QCoro::Task<SubmitOutcome> sending = m_service.adjust(*now, m_attempt->second);
+    QCoro::Task<SubmitOutcome> sending = m_service.adjust(*now, m_key);
     const SubmitOutcome out = co_await std::move(sending);
     if (self)
         m_outcome = out.how;

@@ -50,7 +50,7 @@ private:
     QComboBox *m_type;
     ui::FormField *m_quantity;
     ui::FormField *m_reason;
-    std::optional<std::pair<AdjustmentDraft, QString>> m_attempt; // the last one sent, with its UUID
+    ActionKey m_key;
     Submitted m_outcome = Submitted::sent;
 };
 

@@ -2,7 +2,6 @@
 
 #include "features/stock/movements/stock_product_choice.h"
 
-#include "core/uuid.h"
 #include "shared/ui/combo.h"
 #include "shared/ui/form_field.h"
 
@@ -82,10 +81,7 @@ QCoro::Task<> MovementDialog::submit()
     const std::optional<MovementDraft> now = draft();
     if (!now)
         co_return;
-    // The same movement again (a retry after a failure) keeps its UUID.
-    if (!m_attempt || m_attempt->first != *now)
-        m_attempt = std::pair{*now, uuidV4()};
-    QCoro::Task<> sending = m_service.createMovement(*now, m_attempt->second);
+    QCoro::Task<> sending = m_service.createMovement(*now, m_key);
     co_await std::move(sending);
 }
 

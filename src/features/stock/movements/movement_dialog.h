@@ -47,7 +47,7 @@ private:
     StockProductChoice *m_product;
     ui::FormField *m_quantity;
     ui::FormField *m_reference;
-    std::optional<std::pair<MovementDraft, QString>> m_attempt; // the last one sent, with its UUID
+    ActionKey m_key;
 };
 
 } // namespace tandivo::stock

@@ -35,7 +35,7 @@ struct ImportDialogRoute
     QList<ImportColumnSpec> columns;
     QString templateFileName;
     QString helpText;
-    json::bj::object extraBody; // the module's options, sent with the rows
+    ImportOptions options; // the module's, sent with the rows
 };
 
 } // namespace tandivo

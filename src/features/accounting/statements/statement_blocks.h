@@ -1,0 +1,26 @@
+#pragma once
+
+// The tables of the statement sheet as blocks of the kit's tables
+// (block_data.h): the trial balance with its service totals, and an
+// account's ledger lines. Amount cells carry no number, so that none is
+// painted red: the ledger's minus signs stay plain.
+//
+//     table->setBlock(trialBalanceBlock(tb, currency));
+//     const ui::Block lines = co_await runOffThread([l = std::move(ledger.records)] { return ledgerBlock(l);
+//     });
+
+#include "services/accounting/ledger_records.h"
+#include "services/accounting/statement_records.h"
+#include "shared/ui/block_data.h"
+
+namespace tandivo::accounting {
+
+// "Code", "Account", "Debit", "Credit": amounts in money form, blank when
+// exactly zero; then the service's "TOTAL" row, amounts always written.
+ui::Block trialBalanceBlock(const TrialBalance &tb, const QString &currency);
+
+// "Date", "Details", "Debit", "Credit", "Balance": plain amounts, debit and
+// credit blank when exactly zero, the balance always written.
+ui::Block ledgerBlock(const QList<LedgerLine> &lines);
+
+} // namespace tandivo::accounting

@@ -1,0 +1,211 @@
+#include "features/manufacturing/production_screen.h"
+
+#include "features/manufacturing/parts/catalogue_read.h"
+#include "features/manufacturing/parts/outcome.h"
+#include "features/manufacturing/parts/production_text.h"
+#include "features/manufacturing/recipes/recipes_screen.h"
+#include "features/manufacturing/runs/new_run_sheet.h"
+#include "features/manufacturing/runs/run_sheet.h"
+#include "features/manufacturing/runs/today_band.h"
+
+#include "core/async.h"
+#include "core/format.h"
+#include "services/manufacturing/production_figures.h"
+#include "services/manufacturing/production_service.h"
+#include "services/scope/app_scope.h"
+#include "services/settings/settings_provider.h"
+#include "shared/app_bar.h"
+#include "shared/navigation/navigator.h"
+#include "shared/ui/buttons.h"
+#include "shared/ui/list_page.h"
+#include "shared/ui/record_list_view.h"
+
+#include <QCoro/QCoroSignal>
+
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QHeaderView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tandivo::manufacturing {
+
+ProductionScreen::ProductionScreen(AppScope &scope, QWidget *parent)
+    : QWidget(parent), m_scope(scope), m_band(new TodayBand),
+      m_list(new ui::RecordListView(QStringLiteral("runsList"))),
+      m_model(new LookModel<ProductionRun>([this](const ProductionRun &r) { return lookOf(r); }, this))
+{
+    setObjectName(QStringLiteral("productionScreen"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *bar = new AppBar(tr("Production"), this);
+    bar->addBackButton();
+    QToolButton *refresh = bar->addAction(Glyph::refresh, QStringLiteral("refreshRuns"), tr("Refresh"));
+    refresh->setShortcut(QKeySequence::Refresh);
+    QToolButton *recipes = bar->addAction(Glyph::science, QStringLiteral("openRecipes"), tr("Recipes"));
+    recipes->setText(tr("Recipes"));
+    recipes->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    connect(refresh, &QToolButton::clicked, this, [this] { startDetached(load()); });
+    connect(recipes, &QToolButton::clicked, this, &ProductionScreen::openRecipes);
+    layout->addWidget(bar);
+
+    auto *body = new QWidget(this);
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(16, 12, 16, 0);
+    column->setSpacing(12);
+    m_band->setParent(body);
+    column->addWidget(m_band);
+    m_list->setParent(body);
+    m_list->setModel(m_model);
+    m_list->setFailureTitle(tr("Could not load"));
+    QTableView *table = m_list->table();
+    table->setItemDelegate(new LookDelegate(table));
+    table->horizontalHeader()->hide();
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->verticalHeader()->setDefaultSectionSize(LookDelegate::rowHeight);
+    table->setShowGrid(false);
+    column->addWidget(m_list, 1);
+    layout->addWidget(body, 1);
+    connect(m_list, &ui::RecordListView::retryRequested, this, [this] { startDetached(load()); });
+    connect(m_list, &ui::RecordListView::stateChanged, this, [this](ui::RecordListView::State state) {
+        if (state != ui::RecordListView::State::records && state != ui::RecordListView::State::empty)
+            m_band->hide();
+    });
+    ui::onRecordChosen(m_list, this, [this](int row) { startDetached(openRun(m_model->at(row))); });
+
+    m_newRun = ui::button(ui::ButtonRole::filled, QStringLiteral("newRun"), tr("New run"), this, Glyph::add);
+    m_newRun->setEnabled(false);
+    // Sized by the theme's padding and font: it floats, no layout sizes it.
+    m_newRun->ensurePolished();
+    m_newRun->adjustSize();
+    connect(m_newRun, &QPushButton::clicked, this, [this] { startDetached(newRun()); });
+    ui::keepFloating(m_newRun, this);
+    setTabOrder(table, m_newRun);
+
+    startDetached(load());
+}
+
+QString ProductionScreen::currency() const
+{
+    return m_scope.settings().settings().currency;
+}
+
+QString ProductionScreen::subtitleFor(const ProductionRun &run)
+{
+    QString text = shortDate(run.date ? std::optional(run.date->date()) : std::nullopt) + QStringLiteral(" - ");
+    text += run.isCompleted() ? quantityText(run.goodQty) + tr(" good") : tr("draft");
+    if (run.wasteQty > 0)
+        text += QStringLiteral(", ") + quantityText(run.wasteQty) + tr(" wasted (") +
+                format::fixed(wasteRate(run.goodQty, run.wasteQty), 1) + QStringLiteral("%)");
+    return text;
+}
+
+RowLook ProductionScreen::lookOf(const ProductionRun &run) const
+{
+    RowLook look;
+    if (run.status == u"CANCELLED") {
+        look.glyph = Glyph::block;
+        look.glyphColour = ui::ColorRole::mutedText;
+        look.struck = true;
+    } else if (run.isCompleted()) {
+        look.glyph = Glyph::checkCircle;
+        look.glyphColour = ui::ColorRole::success;
+        look.figure = moneyText(currency(), run.unitCost);
+        look.figureCaption = tr("each");
+    } else {
+        look.glyph = Glyph::editNote;
+        look.glyphColour = ui::ColorRole::occupied;
+    }
+    look.title = run.runNo + QStringLiteral(" - ") + run.productName.value_or(QString());
+    look.subtitle = subtitleFor(run);
+    return look;
+}
+
+QCoro::Task<> ProductionScreen::load()
+{
+    const int load = ++m_loads;
+    m_band->hide();
+    m_list->beginLoad();
+    QPointer<ProductionScreen> self(this);
+    ProductionService service(m_scope.api());
+    // The three reads start now and are awaited together.
+    QCoro::Task<Outcome<QList<ProductionRun>>> runsRead = outcomeOf(service.runs());
+    QCoro::Task<Outcome<QList<Recipe>>> recipesRead = outcomeOf(service.recipes());
+    QCoro::Task<Outcome<catalog::ProductList>> productsRead = outcomeOf(catalogueProducts(m_scope));
+    Outcome<QList<ProductionRun>> runs = co_await std::move(runsRead);
+    Outcome<QList<Recipe>> recipes = co_await std::move(recipesRead);
+    Outcome<catalog::ProductList> products = co_await std::move(productsRead);
+    if (!self || load != m_loads)
+        co_return;
+    const std::exception_ptr error = runs.error ? runs.error : recipes.error ? recipes.error : products.error;
+    if (error) {
+        // What the last good load read stays, "New run" with it.
+        m_list->showFailure(error);
+        co_return;
+    }
+    m_recipes = std::move(*recipes.value);
+    m_products = std::move(*products.value);
+    m_newRun->setEnabled(!m_products.isEmpty());
+    if (m_recipes.isEmpty())
+        m_list->setEmptyState(Glyph::factory, tr("Nothing produced yet"),
+                              tr("Set up a recipe first, then record a run against it."), tr("Set up a recipe"),
+                              [this] { openRecipes(); });
+    else
+        m_list->setEmptyState(Glyph::factory, tr("Nothing produced yet"),
+                              tr("Record a run to turn materials into finished goods."));
+    m_model->setRows(std::move(*runs.value));
+    m_list->showRecords();
+    m_band->present(todayFigures(m_model->rows(), m_scope.clock().now().date()), currency());
+}
+
+QCoro::Task<> ProductionScreen::openRun(ProductionRun run)
+{
+    if (m_sheetOpen)
+        co_return;
+    m_sheetOpen = true;
+    QPointer<ProductionScreen> self(this);
+    auto *sheet = new RunSheet(this, m_scope.api(), run, currency(), m_completeKeys[run.id], m_cancelKeys[run.id]);
+    auto closed = qCoro(sheet, &BottomSheet::finished);
+    sheet->open();
+    co_await std::move(closed);
+    if (!self)
+        co_return;
+    m_sheetOpen = false;
+    // Whatever happened there, the list shows what the service holds now.
+    co_await load();
+}
+
+QCoro::Task<> ProductionScreen::newRun()
+{
+    if (m_sheetOpen || m_products.isEmpty())
+        co_return;
+    m_sheetOpen = true;
+    QPointer<ProductionScreen> self(this);
+    auto *sheet = new NewRunSheet(this, m_scope.api(), m_products, m_recipes);
+    auto closed = qCoro(sheet, &BottomSheet::finished);
+    sheet->open();
+    const int result = co_await std::move(closed);
+    if (!self)
+        co_return;
+    m_sheetOpen = false;
+    if (result == BottomSheet::Accepted)
+        co_await load();
+}
+
+void ProductionScreen::openRecipes()
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    auto *page = new RecipesScreen(m_scope);
+    QPointer<ProductionScreen> self(this);
+    connect(page, &QObject::destroyed, this, [self] {
+        if (self)
+            startDetached(self->load());
+    });
+    navigator->push(page);
+}
+
+} // namespace tandivo::manufacturing

@@ -1,0 +1,108 @@
+#pragma once
+
+// The requests of the payroll screen. Lists that grow with the staff
+// (employees, payslips, a day's attendance, the month's sums) are read
+// through the streamed path. A pay run and a payment move money: each
+// carries the client UUID of its action key, reused on every retry of that
+// action, so the service applies it once even when an answer was lost; the
+// key is done once the service answered.
+//
+//     PayrollService payroll(scope.api());
+//     const QList<Employee> staff = co_await payroll.employees();
+//     const PayRunOutcome run = co_await payroll.runPayroll({.period = u"2025-03"_s}, m_runKey);
+//     co_await payroll.markPaid({.payslipId = slip.id}, m_payKeys[slip.id]);
+//
+// A pay run may take longer than an ordinary request: it runs under its own
+// deadline (runDeadline); when that passes without an answer it fails with
+// PayRunUnanswered (the run may still be going on at the service).
+
+#include "services/payroll/attendance.h"
+#include "services/payroll/employee.h"
+#include "services/payroll/employee_draft.h"
+#include "services/payroll/payslip.h"
+#include "services/sync/action_key.h"
+
+#include "core/user_error.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <optional>
+
+namespace tandivo {
+class ApiClient;
+}
+
+namespace tandivo::payroll {
+
+// How long a pay run may take unless told otherwise.
+inline constexpr std::chrono::milliseconds kRunDeadline{std::chrono::minutes(3)};
+
+// The payroll screen's timings, from the scope (a test provides shorter ones):
+//     PayrollService payroll(scope.api(), scope.shared<PayrollTimings>().runDeadline);
+struct PayrollTimings
+{
+    std::chrono::milliseconds runDeadline = kRunDeadline;
+};
+
+struct PayRun
+{
+    QString period; // "yyyy-MM"
+};
+
+// The answer to a pay run: the text forms of "created" and "skipped".
+struct PayRunOutcome
+{
+    QString created;
+    QString skipped;
+};
+
+// A pay run that got no answer within its deadline.
+class PayRunUnanswered : public UserError
+{
+public:
+    PayRunUnanswered();
+};
+
+struct PayslipPayment
+{
+    QString payslipId;
+};
+
+class PayrollService
+{
+public:
+    explicit PayrollService(ApiClient &api, std::chrono::milliseconds runDeadline = kRunDeadline)
+        : m_api(api), m_runDeadline(runDeadline)
+    {}
+
+    QCoro::Task<QList<Employee>> employees();
+    // The periods the service holds payslips for, each element as text.
+    QCoro::Task<QStringList> periods();
+    QCoro::Task<QList<Payslip>> payslips(QString period);
+
+    // POST "/payroll/employees", or PUT "/payroll/employees/<id>" when `id` is given.
+    QCoro::Task<> saveEmployee(std::optional<QString> id, EmployeeDraft draft);
+
+    QCoro::Task<QList<AttendanceRecord>> attendance(QDate day);
+    // POST "/payroll/attendance/bulk": the day's records replace what it held.
+    QCoro::Task<> saveAttendance(AttendanceDay day);
+    // GET "/payroll/attendance/summary" from the period's first to its last day.
+    QCoro::Task<QList<AttendanceSummaryRow>> attendanceSummary(QString period);
+
+    // POST "/payroll/run" {"period", "clientUuid"}.
+    QCoro::Task<PayRunOutcome> runPayroll(PayRun run, ActionKey key);
+    // POST "/payroll/payslips/<id>/pay" {"clientUuid"}.
+    QCoro::Task<> markPaid(PayslipPayment payment, ActionKey key);
+
+private:
+    ApiClient &m_api;
+    std::chrono::milliseconds m_runDeadline;
+};
+
+} // namespace tandivo::payroll
