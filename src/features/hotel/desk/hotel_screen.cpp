@@ -5,6 +5,7 @@
 #include "features/hotel/reservations/reservations_view.h"
 
 #include "core/async.h"
+#include "core/outcome.h"
 #include "core/off_thread.h"
 #include "services/hotel/hotel_service.h"
 #include "services/scope/app_scope.h"
@@ -133,25 +134,20 @@ QCoro::Task<> HotelScreen::load()
     QCoro::Task<FrontDesk> desk = hotel.frontDesk();
     QCoro::Task<QList<Reservation>> reservations = hotel.reservations();
     QCoro::Task<QList<RoomType>> roomTypes = hotel.roomTypes();
+    QCoro::Task<Outcome<FrontDesk>> awaitingDesk = outcomeOf(std::move(desk));
+    Outcome<FrontDesk> gotDesk = co_await std::move(awaitingDesk);
+    QCoro::Task<Outcome<QList<Reservation>>> awaitingReservations = outcomeOf(std::move(reservations));
+    Outcome<QList<Reservation>> gotReservations = co_await std::move(awaitingReservations);
+    QCoro::Task<Outcome<QList<RoomType>>> awaitingRoomTypes = outcomeOf(std::move(roomTypes));
+    Outcome<QList<RoomType>> gotRoomTypes = co_await std::move(awaitingRoomTypes);
+    const std::exception_ptr failure = firstFailure(gotDesk, gotReservations, gotRoomTypes);
     HotelData fresh;
-    std::exception_ptr failure;
-    try {
-        fresh.desk = co_await std::move(desk);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    try {
-        fresh.reservations = co_await std::move(reservations);
-    } catch (...) {
-        if (!failure)
-            failure = std::current_exception();
-    }
-    try {
-        fresh.roomTypes = co_await std::move(roomTypes);
-    } catch (...) {
-        if (!failure)
-            failure = std::current_exception();
-    }
+    if (gotDesk.value)
+        fresh.desk = std::move(*gotDesk.value);
+    if (gotReservations.value)
+        fresh.reservations = std::move(*gotReservations.value);
+    if (gotRoomTypes.value)
+        fresh.roomTypes = std::move(*gotRoomTypes.value);
     if (!self || !m_loads.isCurrent(ticket)) {
         releaseOffThread(std::move(fresh));
         co_return;
