@@ -8,6 +8,7 @@
 #include "features/diary/diary_routes.h"
 #include "features/hardware/hardware_routes.h"
 #include "features/home/home_routes.h"
+#include "features/hotel/hotel_routes.h"
 #include "features/manufacturing/manufacturing_routes.h"
 #include "features/payroll/payroll_routes.h"
 #include "features/pos/pos_routes.h"
@@ -25,6 +26,7 @@ namespace tandivo {
 void registerRoutes(RouteRegistry &routes)
 {
     home::registerHomeRoutes(routes);
+    hotel::registerHotelRoutes(routes);
     pos::registerPosRoutes(routes);
     customers::registerCustomersRoutes(routes);
     pricing::registerPricingRoutes(routes);

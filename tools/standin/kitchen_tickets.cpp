@@ -6,6 +6,7 @@
 #include "http_json.h"
 #include "json_members.h"
 #include "restaurant_script.h"
+#include "text_rules.h"
 
 #include "core/json_convert.h"
 

@@ -134,6 +134,7 @@ void addAllRoutes(Routes &routes)
     addSalesOrderRoutes(routes);
     addUserRoutes(routes);
     addAuditRoutes(routes);
+    addHotelRoutes(routes);
     addAccountingRoutes(routes);
     addManufacturingRoutes(routes);
     addPayrollRoutes(routes);

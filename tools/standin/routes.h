@@ -102,6 +102,7 @@ void addPaymentSettingsRoutes(Routes &routes);
 void addOnlineStoreRoutes(Routes &routes);
 void addUserRoutes(Routes &routes);
 void addAuditRoutes(Routes &routes);
+void addHotelRoutes(Routes &routes);
 void addAccountingRoutes(Routes &routes);
 void addManufacturingRoutes(Routes &routes);
 void addPayrollRoutes(Routes &routes);

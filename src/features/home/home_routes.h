@@ -1,8 +1,8 @@
 #pragma once
 
-// The pages of the home feature that the route registry hands out: for now
-// the stand-ins of the hotel screens, shown in place of the home screen until
-// the hotel feature registers its own (and these go).
+// The pages of the home feature that the route registry hands out: none for
+// now. The hotel home and the housekeeping desk, which the home screen shows
+// in its place, are the hotel feature's (hotel_routes.h).
 
 namespace tandivo {
 class RouteRegistry;

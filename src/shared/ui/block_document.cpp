@@ -91,6 +91,8 @@ void BlockDocument::rearrange()
         m_weights.append(std::clamp<qsizetype>(longest, leastWeight, mostWeight));
     }
     m_laidOutFor = -1;
+    m_heightFor.clear();
+    m_advance.clear();
     updateGeometry();
     update();
 }
@@ -127,16 +129,30 @@ void BlockDocument::layOut(int width) const
     m_columnLeft.append(width - 1);
 
     const bool dense = isDense();
+    const int columns = int(m_block.columns.size());
+    const auto textOf = [&](int row, int c) -> const QString & {
+        return row == headerLine ? m_block.columns.at(c).title : cellOf(row, c).text;
+    };
+    if (!dense && m_advance.isEmpty()) {
+        m_advance.resize((m_block.rows.size() + 2) * columns);
+        for (int row = totalsLine; row < int(m_block.rows.size()); ++row) {
+            const QFontMetrics &fm = row < 0 ? strong : plain;
+            for (int c = 0; c < columns; ++c) {
+                const QString &text = textOf(row, c);
+                m_advance[(row + 2) * columns + c] = text.isEmpty() ? 0 : fm.horizontalAdvance(text);
+            }
+        }
+    }
     auto heightOf = [&](int row) {
         if (dense)
             return oneLine;
         const QFontMetrics &fm = row < 0 ? strong : plain;
         int tallest = fm.height();
-        for (int c = 0; c < m_block.columns.size(); ++c) {
-            const QString &text = row == headerLine ? m_block.columns.at(c).title : cellOf(row, c).text;
+        for (int c = 0; c < columns; ++c) {
+            const QString &text = textOf(row, c);
             const int room = m_columnLeft.at(c + 1) - m_columnLeft.at(c) - 2 * docPadding;
             // Most cells fit on their line: measured whole only when they do not.
-            if (text.isEmpty() || fm.horizontalAdvance(text) <= room)
+            if (text.isEmpty() || m_advance.at((row + 2) * columns + c) <= room)
                 continue;
             tallest = std::max(tallest, fm.boundingRect(QRect(0, 0, std::max(1, room), 1 << 20),
                                                         Qt::TextWordWrap, text).height());
@@ -160,7 +176,10 @@ void BlockDocument::layOut(int width) const
 
 int BlockDocument::heightForWidth(int width) const
 {
+    if (const auto known = m_heightFor.constFind(width); known != m_heightFor.cend())
+        return *known;
     layOut(width);
+    m_heightFor.insert(width, m_height);
     return m_height;
 }
 
@@ -187,6 +206,8 @@ void BlockDocument::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         m_laidOutFor = -1;
+        m_heightFor.clear();
+        m_advance.clear();
         updateGeometry();
     }
 }

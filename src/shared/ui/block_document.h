@@ -18,6 +18,8 @@
 
 #include "shared/ui/block_data.h"
 
+#include <QHash>
+#include <QList>
 #include <QWidget>
 
 namespace tandivo::ui {
@@ -77,6 +79,10 @@ private:
     mutable QList<Line> m_lines;
     mutable QList<int> m_columnLeft;
     mutable int m_height = 0;
+    // The layout asks for several widths in turn: each one's height is
+    // measured once per block, and each cell's one-line width once per font.
+    mutable QHash<int, int> m_heightFor;
+    mutable QList<int> m_advance; // (row + 2) * columns + column; row -2 the totals, -1 the header
 };
 
 } // namespace tandivo::ui

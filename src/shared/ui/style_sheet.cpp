@@ -51,6 +51,9 @@ constexpr ColorRole kAllColors[] = {
     ColorRole::chartNegative,
     ColorRole::chartGrid,
     ColorRole::chartTrack,
+    ColorRole::roomOccupied,
+    ColorRole::roomDirty,
+    ColorRole::roomOutOfOrder,
     ColorRole::kitchenBackground,
     ColorRole::kitchenCard,
     ColorRole::onKitchen,
@@ -227,6 +230,8 @@ QTableView, QListView, QTreeView {
     background: %surface%; color: %onSurface%; border: 1px solid %outlineVariant%;
     gridline-color: %outlineVariant%; alternate-background-color: %surfaceVariant%;
     selection-background-color: %primaryContainer%; selection-color: %onPrimaryContainer%; outline: 0; }
+/* A list inside a page that scrolls as a whole: the page shows through. */
+QListView[embedded="true"] { border: none; background: transparent; }
 QHeaderView { background: %surfaceVariant%; }
 QHeaderView::section {
     background: %surfaceVariant%; color: %onSurfaceVariant%; border: none;

@@ -100,6 +100,12 @@ QColor color(ColorRole role)
         return QColor(0, 0, 0, 18);
     case ColorRole::chartTrack:
         return QColor(0, 0, 0, 10);
+    case ColorRole::roomOccupied:
+        return QColor(0x39, 0x49, 0xAB);
+    case ColorRole::roomDirty:
+        return QColor(0xF9, 0xA8, 0x25);
+    case ColorRole::roomOutOfOrder:
+        return QColor(0x61, 0x61, 0x61);
     case ColorRole::kitchenBackground:
         return QColor(0x12, 0x16, 0x1C);
     case ColorRole::kitchenCard:
@@ -222,6 +228,12 @@ QString roleName(ColorRole role)
         return QStringLiteral("chartGrid");
     case ColorRole::chartTrack:
         return QStringLiteral("chartTrack");
+    case ColorRole::roomOccupied:
+        return QStringLiteral("roomOccupied");
+    case ColorRole::roomDirty:
+        return QStringLiteral("roomDirty");
+    case ColorRole::roomOutOfOrder:
+        return QStringLiteral("roomOutOfOrder");
     case ColorRole::kitchenBackground:
         return QStringLiteral("kitchenBackground");
     case ColorRole::kitchenCard:

@@ -66,6 +66,10 @@ enum class ColorRole {
     chartNegative,  // a bar below zero
     chartGrid,      // a chart's grid lines
     chartTrack,     // the track behind a ranked bar
+    // A hotel's room board.
+    roomOccupied,   // a room with a guest in it (indigo)
+    roomDirty,      // a vacant room that needs cleaning (amber)
+    roomOutOfOrder, // a room not to be let (grey)
     // The kitchen display: a dark screen for a monitor by the pass.
     kitchenBackground,
     kitchenCard,

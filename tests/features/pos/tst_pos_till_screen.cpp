@@ -7,7 +7,6 @@
 #include "till_rig.h"
 
 #include "data/local/held_order_store.h"
-#include "features/home/home_routes.h"
 #include "features/pos/catalogue/product_area.h"
 #include "features/pos/catalogue/product_grid.h"
 #include "features/pos/catalogue/product_tile_model.h"
@@ -565,16 +564,6 @@ private Q_SLOTS:
         QCOMPARE(again.cart().held().at(0).lines.at(0)->product.id, QStringLiteral("phone"));
         auto *badge = till->bar()->findChild<QWidget *>(QStringLiteral("countBadge"));
         QVERIFY(badge);
-    }
-
-    // The hotel's front desk has its way to the till too.
-    void hotelFrontDeskOpensTheTill()
-    {
-        TillRig rig;
-        home::registerHomeRoutes(rig.routes());
-        rig.navigator.push(rig.routes().modulePage(Module::hotelHome, rig.scope));
-        QTest::mouseClick(rig.child<QPushButton>("hotelPointOfSale"), Qt::LeftButton);
-        QVERIFY(qobject_cast<pos::PosScreen *>(rig.navigator.top()));
     }
 
     // A refusal keeps the dialog and its fields and says why in the snack bar.

@@ -34,10 +34,18 @@ private Q_SLOTS:
             size_t products;
             Added added;
         } steps[] = {
-            {200, {{"products", 200}, {"customers", 100}, {"goods_receipts", 2}, {"cash_entries", 8}, {"employees", 4}}},
-            {200, {{"products", 0}, {"customers", 0}, {"goods_receipts", 0}, {"cash_entries", 0}, {"employees", 0}}},
-            {300, {{"products", 100}, {"customers", 50}, {"goods_receipts", 1}, {"cash_entries", 4}, {"employees", 2}}},
-            {100, {{"products", 0}, {"customers", 0}, {"goods_receipts", 0}, {"cash_entries", 0}, {"employees", 0}}},
+            {200,
+             {{"products", 200}, {"customers", 100}, {"goods_receipts", 2}, {"cash_entries", 8}, {"employees", 4}, {"production_runs", 40},
+              {"hotel_rooms", 0}, {"hotel_reservations", 40}}},
+            {200,
+             {{"products", 0}, {"customers", 0}, {"goods_receipts", 0}, {"cash_entries", 0}, {"employees", 0}, {"production_runs", 0},
+              {"hotel_rooms", 0}, {"hotel_reservations", 0}}},
+            {300,
+             {{"products", 100}, {"customers", 50}, {"goods_receipts", 1}, {"cash_entries", 4}, {"employees", 2}, {"production_runs", 20},
+              {"hotel_rooms", 0}, {"hotel_reservations", 20}}},
+            {100,
+             {{"products", 0}, {"customers", 0}, {"goods_receipts", 0}, {"cash_entries", 0}, {"employees", 0}, {"production_runs", 0},
+              {"hotel_rooms", 0}, {"hotel_reservations", 0}}},
         };
         for (const auto &step : steps) {
             store.begin();

@@ -1,0 +1,89 @@
+#include "services/hotel/hotel_service.h"
+
+#include "core/iso_text.h"
+#include "data/remote/api_client.h"
+#include "data/remote/api_path.h"
+#include "data/remote/streamed_list.h"
+#include "services/hotel/hotel_json.h"
+
+#include <QObject>
+
+namespace tandivo::hotel {
+
+QString Availability::text() const
+{
+    return QObject::tr("%1 of %2 free").arg(available, total);
+}
+
+bool Availability::noneFree() const
+{
+    return text().startsWith(QLatin1String("0 "));
+}
+
+RequestOptions HotelService::pinCarryingRead()
+{
+    RequestOptions options;
+    options.redactedFields = {"doorPasscode"};
+    return options;
+}
+
+QCoro::Task<FrontDesk> HotelService::frontDesk()
+{
+    const RequestOptions options = pinCarryingRead();
+    const ApiQuery noQuery;
+    const std::optional<json::bj::value> answer =
+        co_await m_api.get(QStringLiteral("/hotel/frontdesk"), noQuery, options);
+    co_return FrontDesk::fromJson(answer.value_or(nullptr));
+}
+
+QCoro::Task<QList<Reservation>> HotelService::reservations()
+{
+    return readStreamedList<Reservation>(m_api, QStringLiteral("/hotel/reservations"), {}, "booking",
+                                         pinCarryingRead());
+}
+
+QCoro::Task<QList<RoomType>> HotelService::roomTypes()
+{
+    const std::optional<json::bj::value> answer = co_await m_api.get(QStringLiteral("/hotel/room-types"));
+    // A local: a temporary in the range expression would end before the loop.
+    const json::bj::value list = answer.value_or(nullptr);
+    QList<RoomType> out;
+    if (const json::bj::array *types = list.if_array())
+        for (const json::bj::value &t : *types)
+            if (const json::bj::object *type = t.if_object())
+                out.append(RoomType::fromJson(*type));
+    co_return out;
+}
+
+QCoro::Task<Availability> HotelService::availability(QString roomTypeId, QDateTime checkIn,
+                                                     QDateTime checkOut)
+{
+    const ApiQuery query{{QStringLiteral("roomTypeId"), roomTypeId},
+                         {QStringLiteral("checkIn"), isoUtcText(checkIn)},
+                         {QStringLiteral("checkOut"), isoUtcText(checkOut)}};
+    RequestOptions options;
+    options.neverCached = true;
+    const std::optional<json::bj::value> answer =
+        co_await m_api.get(QStringLiteral("/hotel/availability"), query, options);
+    const json::bj::object *o = answer ? answer->if_object() : nullptr;
+    if (!o)
+        throw json::FormatError("The availability is not an object.");
+    co_return Availability{sentTextOf(*o, "available").value_or(QStringLiteral("null")),
+                           sentTextOf(*o, "total").value_or(QStringLiteral("null"))};
+}
+
+QCoro::Task<> HotelService::book(BookingDraft draft, ActionKey key)
+{
+    json::bj::object body = draft.toJson(key.uuidFor(draft.keyText()));
+    co_await m_api.post(QStringLiteral("/hotel/reservations"), std::move(body));
+    key.done();
+}
+
+QCoro::Task<> HotelService::setHousekeeping(QString roomId, QString status)
+{
+    const QString path = apiPath(u"/hotel/rooms/%1/housekeeping", QStringList{roomId});
+    json::bj::object body{{"status", json::toJsonString(status)}};
+    co_await m_api.put(path, std::move(body));
+}
+
+} // namespace tandivo::hotel
