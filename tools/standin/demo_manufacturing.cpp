@@ -3,6 +3,7 @@
 #include "json_members.h"
 #include "product_records.h"
 #include "production_runs.h"
+#include "text_rules.h"
 
 #include <string>
 
@@ -107,7 +108,7 @@ void seedDemoManufacturing(SharedStore &store)
     store.transaction([](StandinStore &s) {
         if (s.record(kManufacturingState, "seeded"))
             return;
-        if (textMember(s.settings(), "businessType").value_or("") != "manufacturing")
+        if (lowerText(textMember(s.settings(), "businessType").value_or("")) != "manufacturing")
             return;
         s.putRecord(kManufacturingState, bj::object{{"id", "seeded"}});
         seed(s);

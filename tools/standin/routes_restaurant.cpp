@@ -73,7 +73,8 @@ void seedStations(StandinStore &s)
                                          {"printerPort", 9100}});
     s.putRecord(kStationKind,
                 bj::object{{"id", "bar"}, {"name", "Bar"}, {"printerHost", ""}, {"printerPort", 9100}});
-    const std::string type = textMember(s.settings(), "businessType").value_or("");
+    // The business type as the settings offer it ("Restaurant") or as an older store kept it.
+    const std::string type = lowerText(textMember(s.settings(), "businessType").value_or(""));
     if (type != "restaurant" && type != "hotel")
         return;
     for (const bj::value &p : s.records("product")) {

@@ -472,7 +472,9 @@ private Q_SLOTS:
         rig.open();
         QTRY_VERIFY(rig.shown());
         rig.child<QToolButton>("printStatement")->click();
-        QTRY_COMPARE(rig.snack(), QStringLiteral("Print failed: Could not open the document for printing."));
+        // The failure names the page it saved, to open by hand.
+        QTRY_VERIFY(rig.snack().startsWith(
+            QStringLiteral("Print failed: No browser opened the page to print. It is saved as ")));
         QVERIFY(rig.shown());
     }
 

@@ -346,7 +346,9 @@ private Q_SLOTS:
         QDialog *dialog = rig.dialog("payslipDialog");
         dialog->findChild<QPushButton *>(QStringLiteral("printPayslip"))->click();
         QTRY_VERIFY(SnackBar::current(dialog));
-        QCOMPARE(SnackBar::current(dialog)->text(), u"Print failed: Could not open the document for printing."_qs);
+        // The failure names the page it saved, to open by hand.
+        QVERIFY(SnackBar::current(dialog)->text().startsWith(
+            u"Print failed: No browser opened the page to print. It is saved as "_qs));
         QVERIFY(rig.dialog("payslipDialog"));
         dialog->reject();
     }
