@@ -62,12 +62,13 @@ void StagedRows::add(ReferenceTable table, std::string_view id, std::string_view
 QCoro::Task<int> ReferenceStore::startStaging()
 {
     const int staging = ++lastStaging;
-    co_await m_db.run<void>(QStringLiteral("reference.stage.start"), [staging](QSqlDatabase &db) {
+    QCoro::Task<> creating = m_db.run<void>(QStringLiteral("reference.stage.start"), [staging](QSqlDatabase &db) {
         // No key: a repeated id fails the move into the tables, as a plain replacement does.
         for (ReferenceTable t : referenceTables)
             execSql(db, QStringLiteral("CREATE TEMP TABLE %1 (id TEXT NOT NULL, json TEXT NOT NULL)")
                             .arg(stagedName(staging, t)));
     });
+    co_await std::move(creating);
     co_return staging;
 }
 

@@ -378,12 +378,13 @@ QCoro::Task<> CashBookScreen::editEntry(CashEntry entry)
 QCoro::Task<> CashBookScreen::openSheet(QString type, std::optional<CashEntry> entry, bool correcting)
 {
     QPointer<CashBookScreen> self(this);
-    const bool saved = co_await runEntrySheet(this, m_scope,
-                                              EntrySheetArgs{.book = m_book,
-                                                             .books = m_books,
-                                                             .type = std::move(type),
-                                                             .entry = std::move(entry),
-                                                             .correcting = correcting});
+    EntrySheetArgs args{.book = m_book,
+                        .books = m_books,
+                        .type = std::move(type),
+                        .entry = std::move(entry),
+                        .correcting = correcting};
+    QCoro::Task<bool> running = runEntrySheet(this, m_scope, std::move(args));
+    const bool saved = co_await std::move(running);
     if (self && saved)
         co_await load();
 }

@@ -194,13 +194,13 @@ QCoro::Task<> CashCategoriesScreen::remove(CashCategory category)
     if (!category.id)
         co_return;
     QPointer<CashCategoriesScreen> self(this);
-    const bool sure = co_await ui::confirm(
-        this,
-        {.title = tr("Remove \"%1\"?").arg(format::isolated(category.name)),
-         .message = tr("If it has been used, it is closed rather than deleted so past entries still read "
-                       "correctly."),
-         .confirmLabel = tr("Remove"),
-         .destructive = true});
+    ui::Question question{.title = tr("Remove \"%1\"?").arg(format::isolated(category.name)),
+                          .message = tr("If it has been used, it is closed rather than deleted so past entries "
+                                        "still read correctly."),
+                          .confirmLabel = tr("Remove"),
+                          .destructive = true};
+    QCoro::Task<bool> asking = ui::confirm(this, std::move(question));
+    const bool sure = co_await std::move(asking);
     if (!self || !sure)
         co_return;
     CashService cash(m_scope.api(), m_scope.syncEngine());

@@ -245,14 +245,15 @@ QCoro::Task<> CashImportScreen::undoOnce(json::bj::object upload)
     const std::optional<QString> batch = uploadBatch(upload);
     QPointer<CashImportScreen> self(this);
     const QString entries = uploadTitle(upload).section(u' ', 0, 0);
-    const bool sure = co_await ui::confirm(
-        this, {.title = tr("Undo this upload?"),
-               .message = tr("This removes the %1 entries that upload created. Anything you typed in by hand is not "
-                             "touched.")
-                              .arg(entries),
-               .confirmLabel = tr("Remove them"),
-               .cancelLabel = tr("Keep"),
-               .destructive = true});
+    ui::Question question{.title = tr("Undo this upload?"),
+                          .message = tr("This removes the %1 entries that upload created. Anything you typed in "
+                                        "by hand is not touched.")
+                                         .arg(entries),
+                          .confirmLabel = tr("Remove them"),
+                          .cancelLabel = tr("Keep"),
+                          .destructive = true};
+    QCoro::Task<bool> asking = ui::confirm(this, std::move(question));
+    const bool sure = co_await std::move(asking);
     if (!self || !sure)
         co_return;
     CashService cash(m_scope.api(), m_scope.syncEngine());

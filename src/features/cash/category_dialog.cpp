@@ -63,7 +63,8 @@ QCoro::Task<> CategoryDialog::save()
     if (m_args.existing) {
         if (!m_args.existing->id)
             throw std::runtime_error("This category has no id and cannot be changed.");
-        co_await cash.updateCategory(*m_args.existing->id, CategoryDraft{.name = m_name->edit()->text(), .kind = kind});
+        CategoryDraft category{.name = m_name->edit()->text(), .kind = kind};
+        co_await cash.updateCategory(*m_args.existing->id, std::move(category));
     } else {
         CategoryDraft category{.name = m_name->edit()->text(), .kind = kind, .parentId = m_args.parentId};
         co_await cash.createCategory(std::move(category));

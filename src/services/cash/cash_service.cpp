@@ -194,8 +194,9 @@ QCoro::Task<Closing> CashService::deleteCategory(QString id)
 
 QCoro::Task<QString> CashService::seedCategories()
 {
-    const bj::value answer =
-        answerOrNull(co_await m_api.post(QStringLiteral("/cash/categories/seed"), bj::object{}));
+    bj::object none;
+    QCoro::Task<std::optional<bj::value>> seeding = m_api.post(QStringLiteral("/cash/categories/seed"), std::move(none));
+    const bj::value answer = answerOrNull(co_await std::move(seeding));
     const bj::object &o = json::asObject(answer, "the starter categories");
     const bj::value *created = json::member(o, "created");
     co_return created ? json::textForm(*created) : QStringLiteral("0");

@@ -9,8 +9,8 @@
 //
 //     PayrollService payroll(scope.api());
 //     const QList<Employee> staff = co_await payroll.employees();
-//     const PayRunOutcome run = co_await payroll.runPayroll({.period = u"2025-03"_s}, m_runKey);
-//     co_await payroll.markPaid({.payslipId = slip.id}, m_payKeys[slip.id]);
+//     PayRun draft{.period = u"2025-03"_s};               // a local: never braced inside a co_await
+//     const PayRunOutcome run = co_await payroll.runPayroll(std::move(draft), m_runKey);
 //
 // A pay run may take longer than an ordinary request: it runs under its own
 // deadline (runDeadline); when that passes without an answer it fails with

@@ -31,7 +31,8 @@ QCoro::Task<QList<pricing::Voucher>> VoucherService::issue(json::bj::object body
 QCoro::Task<> VoucherService::cancel(QString id)
 {
     const QString path = apiPath(u"/vouchers/%1/void", QStringList{id});
-    co_await m_api.post(path, json::bj::object{});
+    json::bj::object none;
+    co_await m_api.post(path, std::move(none));
 }
 
 } // namespace tandivo

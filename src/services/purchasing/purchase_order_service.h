@@ -8,7 +8,8 @@
 //
 //     PurchaseOrderService orders(scope.api());
 //     const QList<PurchaseOrder> open = co_await orders.openOrders();
-//     const PurchaseOrder placed = co_await orders.place({terms, group, share}, m_keys[supplierId]);
+//     OrderPlacement placing{terms, group, share};        // a local: never braced inside a co_await
+//     const PurchaseOrder placed = co_await orders.place(std::move(placing), m_keys[supplierId]);
 
 #include "services/purchasing/goods_receipt.h"
 #include "services/purchasing/order_edit.h"

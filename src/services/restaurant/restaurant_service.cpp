@@ -38,7 +38,8 @@ QCoro::Task<> RestaurantService::hold(TableOrder order)
 QCoro::Task<> RestaurantService::fulfil(QString orderId)
 {
     const QString path = apiPath(u"/sales-orders/pending/%1/fulfill", QStringList{orderId});
-    co_await m_api.post(path, json::bj::object{});
+    json::bj::object none;
+    co_await m_api.post(path, std::move(none));
 }
 
 QCoro::Task<QList<PrepStation>> RestaurantService::stations()
@@ -112,7 +113,7 @@ QCoro::Task<QList<KitchenOrder>> RestaurantService::kitchenOrders()
     RequestOptions options;
     options.neverCached = true;
     const std::optional<json::bj::value> answer =
-        co_await m_api.get(QStringLiteral("/kitchen/orders"), ApiQuery{}, std::move(options));
+        co_await m_api.get(QStringLiteral("/kitchen/orders"), ApiQuery(), std::move(options));
     co_return recordList<KitchenOrder>(answer.value_or(nullptr), "the kitchen tickets", BadRow::fail);
 }
 

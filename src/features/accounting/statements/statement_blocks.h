@@ -6,8 +6,8 @@
 // painted red: the ledger's minus signs stay plain.
 //
 //     table->setBlock(trialBalanceBlock(tb, currency));
-//     const ui::Block lines = co_await runOffThread([l = std::move(ledger.records)] { return ledgerBlock(l);
-//     });
+//     QCoro::Task<ui::Block> making = runOffThread([l = std::move(ledger.records)] { return ledgerBlock(l); });
+//     const ui::Block lines = co_await std::move(making);
 
 #include "services/accounting/ledger_records.h"
 #include "services/accounting/statement_records.h"

@@ -8,7 +8,9 @@
 // only: titled "Housekeeping", no view switch, no booking, a log-out button.
 //
 //     nav->push(new HotelScreen(scope, false));      // the hotel home's front-desk card
-//     co_await screen.run([=] { return service.setHousekeeping(id, status); });
+//     std::function<QCoro::Task<>()> action = [=] { return service.setHousekeeping(id, status); };
+//     QCoro::Task<bool> running = screen.run(std::move(action));
+//     co_await std::move(running);
 
 #include "features/hotel/desk/desk_actions.h"
 #include "features/hotel/desk/hotel_data.h"

@@ -6,9 +6,9 @@
 // interface thread over a shared copy of the catalogue's stock levels, so a
 // product costs one look-up and, mostly, one string.
 //
-//     QList<PickItem> items = co_await runOffThread([products, levels, branch] {
-//         return receiptPickItems(products, levels, branch);
-//     });
+//     QCoro::Task<QList<PickItem>> making =
+//         runOffThread([products, levels, branch] { return receiptPickItems(products, levels, branch); });
+//     QList<PickItem> items = co_await std::move(making);
 
 #include "services/catalog/product_list.h"
 #include "services/catalog/stock_levels.h"

@@ -6,7 +6,8 @@
 // thousand receipts are read and written in one go, the list only paints the
 // rows in sight (ReceivedRowDelegate).
 //
-//     ReceivedRows rows = co_await runOffThread([a = answer, c = code] { return receivedRows(a, c); });
+//     QCoro::Task<ReceivedRows> making = runOffThread([a = answer, c = code] { return receivedRows(a, c); });
+//     ReceivedRows rows = co_await std::move(making);
 //     model->setRows(std::move(rows.receipts));
 
 #include "services/purchasing/purchase_history.h"

@@ -113,7 +113,8 @@ void LogoRow::showPlaceholder()
 QCoro::Task<> LogoRow::decode(QByteArray bytes, int ticket)
 {
     QPointer<LogoRow> self(this);
-    const QImage picture = co_await runOffThread([bytes = std::move(bytes)] { return fittedPicture(bytes); });
+    QCoro::Task<QImage> fitting = runOffThread([bytes = std::move(bytes)] { return fittedPicture(bytes); });
+    const QImage picture = co_await std::move(fitting);
     // A newer logo, or the row gone, wins over this one.
     if (!self || ticket != m_decodes || picture.isNull())
         co_return;

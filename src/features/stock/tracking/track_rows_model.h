@@ -4,7 +4,8 @@
 // thread (a search may answer thousands) and handed over at once; the view
 // asks only for the rows it shows, in the roles TrackRowDelegate paints.
 //
-//     QList<TrackRowView> rows = co_await runOffThread([answer] { return serialRowViews(serialsOf(answer)); });
+//     QCoro::Task<QList<TrackRowView>> making = runOffThread([answer] { return serialRowViews(serialsOf(answer)); });
+//     QList<TrackRowView> rows = co_await std::move(making);
 //     model->setRows(std::move(rows));
 
 #include "services/stock/tracking.h"
