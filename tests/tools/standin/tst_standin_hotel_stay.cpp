@@ -115,7 +115,7 @@ private Q_SLOTS:
     }
 
     // Payments and charges: once per client UUID, never above the balance,
-    // never 0, never below 0.
+    // never 0; a payment never below 0, a credit never below what was paid.
     void paymentsAndCharges()
     {
         // Efua: 2700 for three nights, 900 paid.
@@ -137,10 +137,19 @@ private Q_SLOTS:
         QCOMPARE(number(post(kEfua + "/folio", laundry).json().at("total")), 2745.5);
         QCOMPARE(post(kEfua + "/folio", bj::object{{"description", "x"}, {"amount", 0}, {"clientUuid", "c0"}}).status,
                  400);
-        // Every amount the service takes is refused below zero, a credit too.
-        QCOMPARE(post(kEfua + "/folio", bj::object{{"description", "Refund"}, {"amount", -45.5}, {"clientUuid", "c1"}})
-                     .status,
-                 400);
+        // A charge below zero is a credit to the guest, down to what was paid
+        // (1200 of 2745.50), never below; a payment below zero never.
+        const Answer over2 =
+            post(kEfua + "/folio", bj::object{{"description", "Discount"}, {"amount", -1545.51}, {"clientUuid", "c1"}});
+        QCOMPARE(over2.status, 400);
+        QCOMPARE(over2.json().at("error"), bj::value("The credit is more than the balance of 1545.50."));
+        const bj::object discount{{"description", "Discount"}, {"amount", -45.5}, {"clientUuid", "c2"}};
+        QCOMPARE(number(post(kEfua + "/folio", discount).json().at("total")), 2700.0);
+        QCOMPARE(number(post(kEfua + "/folio", discount).json().at("total")), 2700.0);
+        const bj::object toPaid{{"description", "Correction"}, {"amount", -1500}, {"clientUuid", "c3"}};
+        QCOMPARE(number(post(kEfua + "/folio", toPaid).json().at("total")), 1200.0);
+        QCOMPARE(post(kEfua + "/payment", bj::object{{"amount", -5}, {"clientUuid", "pay-neg"}}).json().at("error"),
+                 bj::value("\"amount\" cannot be negative."));
     }
 
     // Check-out: refused while money is owed unless credit is allowed, and
