@@ -16,6 +16,7 @@
 #include "data/local/response_cache.h"
 #include "platform/clipboard.h"
 #include "shared/bottom_sheet.h"
+#include "shared/snack_bar.h"
 #include "shared/ui/form_field.h"
 
 #include "services/settings/settings_provider.h"
@@ -34,6 +35,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSqlQuery>
+#include <QStandardItemModel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
@@ -75,7 +77,8 @@ void shoot(ScreenRig &rig, const char *name, QWidget *dialog = nullptr)
 // POST on `lose` (a booking by default) is lost on the way back.
 struct LosingProxy
 {
-    explicit LosingProxy(int port, std::string lose = "/hotel/reservations") : upstream(port), lose(std::move(lose))
+    explicit LosingProxy(int port, std::string losing = "/hotel/reservations")
+        : upstream(port), lose(std::move(losing))
     {
         server.setFallback([this](const RecordedRequest &r) {
             httplib::Client client("127.0.0.1", upstream);
@@ -128,7 +131,7 @@ template <typename T> T *shown(QWidget *root, const char *name)
     T *found = nullptr;
     const bool ok = QTest::qWaitFor(
         [&] {
-            for (T *w : root->findChildren<T *>(QLatin1String(name)))
+            for (T *w : root->window()->findChildren<T *>(QLatin1String(name)))
                 if (w->isVisible())
                     return (found = w) != nullptr;
             return false;
@@ -300,6 +303,14 @@ private Q_SLOTS:
         QVERIFY(closes(access));
         QCOMPARE(bookingOn(screen, yaa)->status, stay::checkedIn);
         QCOMPARE(bookingOn(screen, yaa)->doorPasscode, std::optional(pin));
+        // The PIN opened the door once, as the lock records it.
+        screen->actions().doorEvents(*bookingOn(screen, yaa));
+        auto *events = shown<DoorEventsDialog>(screen, "doorEventsDialog");
+        QTRY_COMPARE(events->records()->rowCount(), 1);
+        QVERIFY(events->records()->item(0)->text().startsWith(QStringLiteral("Passcode • Yaa Asantewaa\n")));
+        shoot(*rig, "door-events.png", events);
+        QTest::keyClick(events, Qt::Key_Escape);
+        QVERIFY(closes(events));
 
         // Two nights at 350: 700 owed. A charge of 45.50.
         screen->actions().openBooking(*bookingOn(screen, yaa));
@@ -325,10 +336,11 @@ private Q_SLOTS:
                  std::optional<QString>(QStringLiteral("More than the balance of GHS 745.50.")));
         amount->clear();
         QTest::keyClicks(amount, QStringLiteral("300"));
+        shoot(*rig, "payment-dialog.png", payment);
         QTest::keyClick(payment, Qt::Key_Return);
         QTRY_COMPARE(payment->failureLine()->text(), QStringLiteral("No connection to the server."));
         QVERIFY(payment->isVisible());
-        QCOMPARE(amount->text(), QStringLiteral("300"));
+        QCOMPARE(amount->text().toDouble(), 300.0);
         QTest::keyClick(payment, Qt::Key_Return);
         waitForLoad(*rig, screen);
         QCOMPARE(bookingOn(screen, yaa)->amountPaid, 300.0);

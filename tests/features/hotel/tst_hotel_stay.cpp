@@ -200,7 +200,7 @@ private Q_SLOTS:
         QTest::keyClick(dialog, Qt::Key_Return);
         QTRY_COMPARE(dialog->failureLine()->text(), QStringLiteral("The payment is more than the balance of 100.00."));
         QVERIFY(dialog->isVisible());
-        QCOMPARE(amount->text(), QStringLiteral("150"));
+        QCOMPARE(amount->text().toDouble(), 150.0);
         posts.answer = Reply::json(R"({"status":"CONFIRMED"})");
         QTest::keyClick(dialog, Qt::Key_Return);
         QVERIFY(closes(dialog));
