@@ -65,9 +65,10 @@ void addHotelStayRoutes(Routes &routes)
     static constexpr std::array<std::string_view, 1> signedCharge{"amount"};
     addChange(routes, "folio", money(stayChargeKind()), signedCharge);
     for (const char *action : {"cancel", "no-show"})
-        addChange(routes, action, [action](StandinStore &s, const Caller &, const std::string &id, const bj::object &) {
-            return endUnstayed(s, id, action);
-        });
+        addChange(routes, action,
+                  [action](StandinStore &s, const Caller &, const std::string &id, const bj::object &body) {
+                      return endUnstayed(s, id, action, body);
+                  });
     addChange(routes, "issue-access",
               [](StandinStore &s, const Caller &, const std::string &id, const bj::object &body) {
                   return issueAccess(s, id, body);

@@ -87,7 +87,8 @@ private Q_SLOTS:
     // without: skipped with the reason. A booking in house is not checked in again.
     void checkInAndTheDoor()
     {
-        const Answer yaa = post(kYaa + "/check-in", bj::object{{"roomId", "room-103"}});
+        const bj::object intoRoom103{{"roomId", "room-103"}, {"clientUuid", "in-yaa"}};
+        const Answer yaa = post(kYaa + "/check-in", intoRoom103);
         QCOMPARE(yaa.status, 200);
         const bj::value booked = yaa.json();
         const bj::object &door = booked.at("door").as_object();
@@ -112,6 +113,11 @@ private Q_SLOTS:
         QCOMPARE(m_service->get("/hotel/rooms/room-203/records", m_admin).json().at("lockId"), bj::value(nullptr));
 
         QCOMPARE(post(kYaa + "/check-in", bj::object{{"roomId", "room-104"}}).status, 409);
+        // Its answer lost, the same check-in again: done, with the same PIN.
+        const Answer again = post(kYaa + "/check-in", intoRoom103);
+        QCOMPARE(again.status, 200);
+        QCOMPARE(again.json().at("door").at("passcode"), bj::value(pin));
+        QCOMPARE(again.json().at("roomId"), bj::value("room-103"));
     }
 
     // Payments and charges: once per client UUID, never above the balance,
@@ -202,7 +208,8 @@ private Q_SLOTS:
         QCOMPARE(post(kNana + "/issue-access", bj::object{{"methods", bj::array{"passcode"}}}).status, 409);
     }
 
-    // Cancel and no-show from confirmed only; a cleaner changes nothing.
+    // Cancel and no-show from confirmed only, a repeat under the same client
+    // UUID answered as done; a cleaner changes nothing.
     void cancelNoShowAndTheCleaner()
     {
         QCOMPARE(post(kYaa + "/cancel", bj::object{}).status, 409);
@@ -211,8 +218,11 @@ private Q_SLOTS:
         QCOMPARE(m_service->send("POST", kNana + "/payment", bj::object{{"amount", 1}, {"clientUuid", "cl-1"}}, cleaner)
                      .status,
                  403);
-        QCOMPARE(post(kNana + "/no-show", bj::object{}).json().at("status"), bj::value("NO_SHOW"));
-        QCOMPARE(post(kNana + "/cancel", bj::object{}).status, 409);
+        const bj::object noShow{{"clientUuid", "gone-nana"}};
+        QCOMPARE(post(kNana + "/no-show", noShow).json().at("status"), bj::value("NO_SHOW"));
+        QCOMPARE(post(kNana + "/no-show", noShow).status, 200);
+        QCOMPARE(post(kNana + "/no-show", bj::object{{"clientUuid", "gone-again"}}).status, 409);
+        QCOMPARE(post(kNana + "/cancel", noShow).status, 409);
     }
 };
 
