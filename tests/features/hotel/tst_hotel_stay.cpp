@@ -7,6 +7,7 @@
 // records, a failed read with "Refresh") under each time zone.
 #include "features/hotel/stay/door_dialogs.h"
 
+#include "platform/clipboard.h"
 #include "shared/snack_bar.h"
 #include "shared/ui/form_field.h"
 
@@ -127,6 +128,15 @@ private Q_SLOTS:
         if (status == QLatin1String("CHECKED_IN"))
             QCOMPARE(sheet->findChild<QPushButton *>("stayIssuePin")->text(),
                      pin ? QStringLiteral("Re-issue door PIN") : QStringLiteral("Issue door PIN"));
+        if (rows.contains(QStringLiteral("copyStayPin"))) {
+            // One press copies; the sheet stays open.
+            platform::RecordingClipboard clipboard;
+            platform::ScopedCurrent<platform::Clipboard> use(clipboard);
+            QTest::mouseClick(sheet->findChild<QPushButton *>("copyStayPin"), Qt::LeftButton);
+            QCOMPARE(clipboard.copied, QStringList{QStringLiteral("482913")});
+            QCOMPARE(SnackBar::current(screen)->text(), QStringLiteral("PIN copied."));
+            QVERIFY(sheet->isOpen());
+        }
         sheet->reject();
     }
 
@@ -284,6 +294,64 @@ private Q_SLOTS:
         }
         SnackBar *bar = SnackBar::current(screen);
         QCOMPARE(bar ? bar->text() : QString(), snack);
+    }
+
+    void issueAccess_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("snack");
+        QTest::addColumn<bool>("dialog");
+        QTest::newRow("skipped: says why") << R"({"issued":false,"skipped":"no lock mapped to this room"})"
+                                           << "No door PIN was issued: no lock mapped to this room." << false;
+        QTest::newRow("a PIN") << R"({"passcode":"553201"})" << "" << true;
+        QTest::newRow("an error") << R"({"error":"Lock offline"})"
+                                  << "Checked in, but the door code failed: Lock offline. Retry from the booking."
+                                  << false;
+    }
+    // A PIN issued again from the sheet; a smartphone key to the account
+    // typed (an empty one sends nothing).
+    void issueAccess()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, snack);
+        QFETCH(bool, dialog);
+        HotelRig rig;
+        std::mutex m;
+        std::vector<std::string> bodies;
+        rig.server.route("POST", "/hotel/reservations/res-1/issue-access", [&](const RecordedRequest &r) {
+            std::lock_guard lock(m);
+            bodies.push_back(r.body);
+            return Reply::json(answer.toStdString());
+        });
+        HotelScreen *screen = rig.openDesk();
+        Reservation kwame = *screen->data().reservation(QStringLiteral("res-1"));
+        screen->actions().openBooking(kwame);
+        QTest::mouseClick(shown<BottomSheet>(screen, "staySheet")->findChild<QPushButton *>("stayIssuePin"),
+                          Qt::LeftButton);
+        auto *access = dialog ? shown<DoorAccessDialog>(screen, "doorAccessDialog") : nullptr;
+        if (dialog) {
+            QVERIFY(access);
+            QCOMPARE(access->findChild<QLabel *>("doorPin")->text(), QStringLiteral("553201"));
+            access->reject();
+        } else {
+            QTRY_VERIFY(SnackBar::current(screen));
+            QCOMPARE(SnackBar::current(screen)->text(), snack);
+        }
+
+        kwame.guestPhone.reset();
+        screen->actions().sendKey(kwame);
+        auto *key = shown<ui::DialogFrame>(screen, "sendKeyDialog");
+        QTest::keyClick(key, Qt::Key_Return);
+        QCOMPARE(key->findChild<ui::FormField *>("keyAccountField")->error(),
+                 std::optional<QString>(QStringLiteral("Enter the guest's TTLock account.")));
+        QTest::keyClicks(key->findChild<QLineEdit *>("keyAccount"), QStringLiteral(" kwame@mail.gh "));
+        QTest::keyClick(key, Qt::Key_Return);
+        QVERIFY(closes(key));
+        std::lock_guard lock(m);
+        QCOMPARE(bodies.size(), size_t(2));
+        QCOMPARE(QString::fromStdString(bodies[0]), QStringLiteral(R"({"methods":["passcode"]})"));
+        QCOMPARE(QString::fromStdString(bodies[1]),
+                 QStringLiteral(R"({"methods":["ekey"],"receiverUsername":"kwame@mail.gh"})"));
     }
 
     // Record types, local times and failures; the notice before any record;
