@@ -135,6 +135,7 @@ private Q_SLOTS:
             QTest::mouseClick(sheet->findChild<QPushButton *>("copyStayPin"), Qt::LeftButton);
             QCOMPARE(clipboard.copied, QStringList{QStringLiteral("482913")});
             QCOMPARE(SnackBar::current(screen)->text(), QStringLiteral("PIN copied."));
+            QCOMPARE(SnackBar::current(screen)->duration(), SnackBar::standardDuration);
             QVERIFY(sheet->isOpen());
         }
         sheet->reject();
@@ -279,8 +280,10 @@ private Q_SLOTS:
         auto *dialog = shown<ui::DialogFrame>(screen, "checkInDialog");
         QTest::keyClick(dialog, Qt::Key_Return);
         QVERIFY(closes(dialog));
+        // The reload and what follows it.
+        QTRY_COMPARE(rig.client.unfinished(), 0);
         HotelRig::loaded(screen);
-        QTest::qWait(100);
+        QTest::qWait(200);
         auto *access = lines.isEmpty() ? nullptr : shown<DoorAccessDialog>(screen, "doorAccessDialog");
         QCOMPARE(access != nullptr, !lines.isEmpty());
         if (access) {
@@ -292,8 +295,10 @@ private Q_SLOTS:
             QCOMPARE(access->findChild<QLabel *>("doorGuest")->text(), QStringLiteral("Yaa Asantewaa"));
             access->reject();
         }
+        QTRY_COMPARE(SnackBar::current(screen) ? SnackBar::current(screen)->text() : QString(), snack);
         SnackBar *bar = SnackBar::current(screen);
-        QCOMPARE(bar ? bar->text() : QString(), snack);
+        if (bar)
+            QCOMPARE(bar->duration(), std::chrono::milliseconds(6000));
     }
 
     void issueAccess_data()
