@@ -164,7 +164,8 @@ CheckOutDialog::CheckOutDialog(QWidget *parent, ApiClient &api, Reservation book
     m_paymentField =
         new ui::FormField(m_payment, QStringLiteral("checkOutPayment"), tr("Payment now (%1)").arg(m_currency));
     body()->addWidget(m_paymentField);
-    if (m_booking.balance() > 0)
+    // A settled stay (0.009 or less owed) starts with no payment.
+    if (m_booking.owes())
         m_payment->setValue(roundCents(m_booking.balance()));
     m_credit->setObjectName(QStringLiteral("allowCredit"));
     body()->addWidget(m_credit);
