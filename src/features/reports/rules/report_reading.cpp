@@ -12,7 +12,7 @@ bool chartsItsTables(const QString &reportId)
 
 ReadReport readReport(Report report, const QString &reportId, QString currency)
 {
-    ReadReport read{std::move(report.title), {}, std::move(currency)};
+    ReadReport read{std::move(report.title), {}, {}, std::move(currency)};
     const bool charts = chartsItsTables(reportId);
     read.blocks.reserve(report.blocks.size());
     for (ReportBlock &block : report.blocks) {
