@@ -1,6 +1,7 @@
 #include "features/reports/blocks/report_builder.h"
 
 #include "features/reports/blocks/money_reports.h"
+#include "features/reports/blocks/own_reports.h"
 #include "features/reports/blocks/sales_reports.h"
 #include "features/reports/blocks/stock_reports.h"
 #include "features/reports/catalogue/report_catalogue.h"
@@ -34,6 +35,11 @@ const QHash<QString, Builder> &builders()
         {QStringLiteral("supplier_statement"), &supplierStatementReport},
         {QStringLiteral("purchase_payments"), &purchasePaymentsReport},
         {QStringLiteral("debtors"), &debtorsReport},
+        {QStringLiteral("invoices"), &invoicesReport},
+        {QStringLiteral("sales_payments"), &salesPaymentsReport},
+        {QStringLiteral("expiring"), &expiringReport},
+        {QStringLiteral("receivables"), &receivablesReport},
+        {QStringLiteral("integrity"), &integrityReport},
     };
     return table;
 }
