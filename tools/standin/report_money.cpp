@@ -199,8 +199,8 @@ bj::object debtorsSection(const DocumentReading &reading, const ReportPeriodAsk 
     };
     Keyed<Owing> customers;
     for (const DocumentEvent &e : reading.events()) {
-        // A lay-by's goods stay in the shop until it is paid: nobody owes for them.
-        if (e.kind != EventKind::sale || e.type == "LAYBY" || e.due < kNothing)
+        // Invoices and lay-bys, as the receivables count them.
+        if (e.kind != EventKind::sale || e.due < kNothing)
             continue;
         if (!ask.branchId.empty() && e.branchId != ask.branchId)
             continue;

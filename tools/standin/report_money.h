@@ -7,7 +7,7 @@
 // - "purchases": goods received (less goods sent back) and what was paid to
 //   suppliers in the period, by product, method, day and supplier, each
 //   supplier with what is still owed on its bills now;
-// - "debtors": what customers still owe on their invoices now.
+// - "debtors": what customers still owe on their invoices and lay-bys now.
 // Each amount is in whole cents and each total is the sum of its rows, so
 // the figures agree with one another.
 

@@ -9,6 +9,7 @@
 #include "document_kinds.h"
 #include "report_analytics.h"
 #include "report_money.h"
+#include "report_own.h"
 #include "report_sales.h"
 #include "routes.h"
 #include "standin_store.h"
@@ -337,9 +338,9 @@ private Q_SLOTS:
         QCOMPARE(flat(p.at("topProducts")), QStringLiteral(R"([{"name":"Rice 5kg","qty":10,"cost":60}])"));
         QCOMPARE(flat(p.at("series")), QStringLiteral(R"([{"date":"2024-03-04","cost":60}])"));
 
-        // The dollar sale's 13.80 is owed by nobody named; the lay-by's goods are still in the shop.
+        // The dollar sale's 13.80 and the lay-by's 8.80 are owed by nobody named.
         QCOMPARE(flat(a.at("debtors")),
-                 QStringLiteral(R"({"total":13.8,"customers":[{"name":"Walk-in customer","balance":13.8}]})"));
+                 QStringLiteral(R"({"total":22.6,"customers":[{"name":"Walk-in customer","balance":22.6}]})"));
 
         // Before the goods came: no purchases, but the supplier is still owed for them.
         const bj::object before = analytics(ask("2024-03-01T00:00:00.000", "2024-03-03T00:00:00.000"));
@@ -376,6 +377,38 @@ private Q_SLOTS:
         QCOMPARE(flat(s.at("tierNames")), QStringLiteral(R"(["Wholesale"])"));
     }
 
+    // The payments customers made, by customer and staff; who owes for how long, as the debtors say.
+    void paymentsAndWhoOwes()
+    {
+        ReportPeriodAsk month = ask("2024-03-01T00:00:00.000", "2024-03-15T10:00:00.000");
+        const DocumentReading all = readDocuments(*m_store, ownReportsReading());
+        bj::object paid = salesPaymentsAnswer(all, month);
+        QCOMPARE(flat(paid.at("totals")), QStringLiteral(R"({"count":2,"amount":28})"));
+        QCOMPARE(flat(paid.at("byMethod")),
+                 QStringLiteral(R"([{"method":"cash","amount":23},{"method":"mobile_money","amount":5}])"));
+        const bj::object &first = paid.at("payments").as_array()[0].as_object();
+        QCOMPARE(flat(first.at("customer")), QStringLiteral(R"("Ama Owusu")"));
+        QCOMPARE(flat(first.at("staff")), QStringLiteral(R"("Ama")"));
+        QCOMPARE(flat(first.at("source")), QStringLiteral(R"("Sale")"));
+        QCOMPARE(flat(first.at("invoices").as_array()[0].at("amount")), QStringLiteral("23"));
+        month.customerId = "cust-1";
+        QCOMPARE(salesPaymentsAnswer(all, month).at("payments").as_array().size(), size_t(1));
+        month.customerId.clear();
+        month.cashierId = "u-kofi";
+        paid = salesPaymentsAnswer(all, month);
+        QCOMPARE(flat(paid.at("totals")), QStringLiteral(R"({"count":1,"amount":5})"));
+
+        // On 20 April: the lay-by (10 March, 41 days) and the dollar sale (15 March, 36 days) are 31-60 days old.
+        const bj::object aging = receivablesAnswer(all, QDate(2024, 4, 20));
+        QCOMPARE(flat(aging.at("rows")),
+                 QStringLiteral(R"([{"current":0,"d30":22.6,"d60":0,"d90":0,"older":0,"total":22.6,)"
+                                R"("name":"Walk-in customer","invoices":2,"oldestDays":41}])"));
+        const bj::object debtors = analytics(ask("2024-03-01T00:00:00.000", "2024-03-15T10:00:00.000"))
+                                       .at("debtors")
+                                       .as_object();
+        QCOMPARE(number(aging.at("totals").as_object(), "total"), number(debtors, "total"));
+    }
+
     void methodCodes_data()
     {
         QTest::addColumn<QString>("method");
@@ -396,6 +429,24 @@ private Q_SLOTS:
         QFETCH(QString, method);
         QFETCH(QString, code);
         QCOMPARE(QString::fromStdString(methodCode(method.toStdString())), code);
+    }
+
+    // Last: a quantity below zero that a stocktake must answer for.
+    void thingsThatCannotBeTrue()
+    {
+        StoreReader clean(m_dir.filePath(QStringLiteral("standin.sqlite")).toStdString());
+        QCOMPARE(flat(integrityAnswer(clean, readDocuments(*m_store, ownReportsReading()))),
+                 QStringLiteral(R"({"findings":[]})"));
+        m_store->putStockItem(bj::object{{"id", "stk-soap"},
+                                         {"branchId", "br-2"},
+                                         {"productId", "p-soap"},
+                                         {"variantId", nullptr},
+                                         {"quantity", -3},
+                                         {"product", bj::object{{"id", "p-soap"}, {"name", "Soap"}}}});
+        StoreReader snapshot(m_dir.filePath(QStringLiteral("standin.sqlite")).toStdString());
+        QCOMPARE(flat(integrityAnswer(snapshot, readDocuments(*m_store, ownReportsReading()))),
+                 QStringLiteral(
+                     R"({"findings":[{"severity":"high","what":"Soap","where":"Harbour","detail":"-3 on hand"}]})"));
     }
 
     void unreadableTimes()
