@@ -539,6 +539,56 @@ private Q_SLOTS:
         }
     }
 
+    // With TANDIVO_SHOTS_DIR set: the five reports with answers of their own, at 1366x768.
+    void ownAnswerPictures()
+    {
+        const QString dir = qEnvironmentVariable("TANDIVO_SHOTS_DIR");
+        if (dir.isEmpty())
+            QSKIP("TANDIVO_SHOTS_DIR is not set");
+        ui::applyTheme(*qApp);
+        ReportsRig rig;
+        rig.server.reply("GET", "/reports/invoices", Reply::json(R"({"invoices":[
+            {"number":"INV-1041","date":"2024-03-05T09:12:00","client":"Ama Owusu","cashier":"Kofi","method":"mobile_money",
+             "amount":1150,"paid":1000,"due":150,"lines":[{"sku":"RICE-5","details":"Rice 5kg","qty":10,"amount":900,"cost":600,"margin":300},
+             {"sku":"OIL-1","details":"Cooking oil 1L","qty":5,"amount":250,"cost":180,"margin":70}]},
+            {"number":"INV-1042","date":"2024-03-06T14:40:00","client":"Esi Mensah","cashier":"Ama","method":"cash",
+             "amount":320.5,"paid":320.5,"due":0,"lines":[{"sku":"SUG-1","details":"Sugar 1kg","qty":12,"amount":320.5,"cost":240,"margin":80.5}]}],
+            "totals":{"count":2,"amount":1470.5,"paid":1320.5,"due":150,"tax":191.8,"cost":1020,"margin":450.5}})"));
+        rig.server.reply("GET", "/reports/sales-payments", Reply::json(R"({"payments":[
+            {"customer":"Ama Owusu","staff":"Kofi","date":"2024-03-05","method":"mobile_money","amount":1000,"source":"Sale",
+             "invoices":[{"orderNo":"INV-1041","date":"2024-03-05","amount":1000}]},
+            {"customer":"Esi Mensah","staff":"Ama","date":"2024-03-06","method":"cash","amount":320.5,"source":"Sale",
+             "invoices":[{"orderNo":"INV-1042","date":"2024-03-06","amount":320.5}]},
+            {"customer":"Kwame Boateng","staff":"Kofi","date":"2024-03-09","method":"bank","amount":600,"source":"Payment",
+             "invoices":[{"orderNo":"INV-0990","date":"2024-02-11","amount":400},{"orderNo":"INV-0995","date":"2024-02-14","amount":200}]}],
+            "totals":{"count":3,"amount":1920.5},"byMethod":[{"method":"mobile_money","amount":1000},{"method":"bank","amount":600},{"method":"cash","amount":320.5}]})"));
+        rig.server.reply("GET", "/stock/batches", Reply::json(R"([
+            {"productName":"Fresh milk 1L","sku":"MILK-1","batchNo":"B-2203","expiry":"2024-03-12","expired":true,"qtyRemaining":14,"value":168},
+            {"productName":"Yoghurt 500g","sku":"YOG-5","batchNo":"B-2240","expiry":"2024-03-29","expired":false,"qtyRemaining":30,"value":450},
+            {"productName":"Bread loaf","sku":"BRD-1","batchNo":"B-2251","expiry":"2024-04-20","expired":false,"qtyRemaining":22.4,"value":198}])"));
+        rig.server.reply("GET", "/reports/receivables-aging", Reply::json(R"({"rows":[
+            {"name":"Kwame Boateng","invoices":4,"current":800,"d30":450,"d60":200,"d90":0,"older":120,"total":1570,"oldestDays":214},
+            {"name":"Ama Owusu","invoices":1,"current":150,"d30":0,"d60":0,"d90":0,"older":0,"total":150,"oldestDays":10}],
+            "totals":{"current":950,"d30":450,"d60":200,"d90":0,"older":120,"total":1720}})"));
+        rig.server.reply("GET", "/reports/integrity", Reply::json(R"({"findings":[
+            {"severity":"high","what":"Rice 5kg","where":"Accra","detail":"-3 on hand"},
+            {"severity":"medium","what":"INV-1002","where":"Kumasi","detail":"paid 520 of 500"}]})"));
+        rig.navigator.show();
+        ReportsScreen *screen = rig.openReports(QStringLiteral("invoices"));
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.navigator));
+        screen->state().setInvoiceLayout(InvoiceLayout::margins);
+        rig.settle(screen);
+        QTest::qWait(400);
+        rig.navigator.grab().save(dir + QStringLiteral("/own-invoices.png"));
+        for (const QString &id : {QStringLiteral("sales_payments"), QStringLiteral("expiring"),
+                                  QStringLiteral("receivables"), QStringLiteral("integrity")}) {
+            rig.pick(id);
+            rig.settle(screen);
+            QTest::qWait(400);
+            rig.navigator.grab().save(dir + QStringLiteral("/own-") + id + QStringLiteral(".png"));
+        }
+    }
+
     void closedWhileItsRequestHangs()
     {
         ReportsRig rig;
