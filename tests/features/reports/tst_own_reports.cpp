@@ -155,6 +155,21 @@ private Q_SLOTS:
         QCOMPARE(read.blocks.first().chart.points.size(), 2);
     }
 
+    // Codes such as "R1" or "RICE-5" are text, never summed, whatever the numbers in them.
+    void codesAreText()
+    {
+        ReportInputs in = inputsFor(QStringLiteral("invoices"));
+        in.filters.invoiceLayout = InvoiceLayout::margins;
+        in.answers.invoices = std::make_shared<const InvoicesAnswer>(InvoicesAnswer::fromJson(parsed(
+            R"({"invoices":[{"number":"A","lines":[{"sku":"RICE-5","qty":1},{"sku":"OIL-1","qty":2}]}]})")));
+        const ReadReport read = readReport(buildReport(in), in.reportId, in.currency);
+        const ReadTable &lines = read.blocks.first().table;
+        QCOMPARE(lines.kinds.first(), ColumnKind::text);
+        QVERIFY(!lines.block.columns.first().numeric);
+        QVERIFY(!lines.block.rows.first().cells.first().number);
+        QCOMPARE(lines.kinds.at(2), ColumnKind::number);
+    }
+
     void salesPayments_data()
     {
         QTest::addColumn<QString>("customer");

@@ -65,6 +65,7 @@ Report invoiceBlocks(const ReportInputs &in, const InvoicesAnswer &a, bool costs
     report.blocks.reserve(a.invoices.size() + 1);
     for (const InvoiceRecord &i : a.invoices) {
         ReportBlock block = tableBlock(invoiceHead(c, i), headers);
+        block.codeColumns = {0};
         for (const InvoiceLine &l : i.lines) {
             ui::BlockRow row{{textCell(l.sku), textCell(l.details), plainAmountCell(l.qty), plainAmountCell(l.amount)}};
             if (costs)
@@ -120,6 +121,7 @@ Report invoicesReport(const ReportInputs &in)
         ReportBlock block = tableBlock(QString::number(a.invoices.size()) + ownText(" invoice(s)"),
                                        {ownText("Number"), ownText("Date"), ownText("Client"), ownText("Cashier"),
                                         ownText("Amount"), ownText("Paid"), ownText("Due")});
+        block.codeColumns = {0};
         block.table.rows.reserve(a.invoices.size() + 1);
         for (const InvoiceRecord &i : a.invoices)
             block.table.rows.append({{textCell(i.number), textCell(reportDate(i.date)), textCell(i.client),
@@ -158,6 +160,7 @@ Report salesPaymentsReport(const ReportInputs &in)
                                           money2(c, a.amount),
                                       {ownText("Customer"), ownText("Staff"), ownText("Date"), ownText("Paid by"),
                                        ownText("Invoice"), ownText("Amount")});
+        list.codeColumns = {4};
         list.table.rows.reserve(a.payments.size() + 1);
         for (const SalesPayment &p : a.payments) {
             QStringList settled;
@@ -182,6 +185,7 @@ Report salesPaymentsReport(const ReportInputs &in)
                                            paymentMethodWords(p.method) + QStringLiteral("   \u2014   ") +
                                            money2(c, p.amount) + QStringLiteral("  (") + p.source + u')',
                                        {ownText("Invoice settled"), ownText("Invoice date"), ownText("Amount applied")});
+        block.codeColumns = {0};
         for (const SettledDocument &d : p.invoices)
             block.table.rows.append({{textCell(d.orderNo), textCell(reportDate(d.date)), plainAmountCell(d.amount)}});
         report.blocks.append(std::move(block));

@@ -136,6 +136,7 @@ Report stockValueReport(const ReportInputs &in, const StockFigures &figures)
     ReportBlock block = tableBlock(title, {stockText("SKU"), stockText("Product"), stockText("Category"),
                                            stockText("On hand"), stockText("Cost"), tierLabel,
                                            stockText("Value at cost"), stockText("Value at ") + tierLabel});
+    block.codeColumns = {0};
     block.table.rows.reserve(s.stockDetail.size());
     for (const StockDetailLine &item : s.stockDetail) {
         const double price = sellPriceOf(item, tier);
@@ -182,6 +183,7 @@ Report stockPerformanceReport(const ReportInputs &in, const StockFigures &figure
         performanceCaption(in.filters.performanceOrder),
         {stockText("Part No"), stockText("Details"), stockText("Last Sold"), stockText("On Hand"),
          stockText("Unit Cost"), stockText("Amount"), stockText("Qty Sold"), stockText("Profit"), stockText("%")});
+    block.codeColumns = {0};
     block.table.rows.reserve(figures.performance.size());
     for (const StockPerformanceLine *l : figures.performance)
         block.table.rows.append({{textCell(l->sku), textCell(l->name), textCell(reportDate(l->lastSold)),
