@@ -168,6 +168,8 @@ private Q_SLOTS:
     void reads();
     void newestLoadWins();
     void cashSupplierAndForeignReceipt();
+    void aChosenProductsCostComesAtTheReceiptsRate_data();
+    void aChosenProductsCostComesAtTheReceiptsRate();
     void onHandFollowsTheBranch();
     void pickerRows_data();
     void pickerRows();
@@ -297,6 +299,31 @@ void TestPurchaseScreen::cashSupplierAndForeignReceipt()
     const boost::json::object body = bodyOf(rig.posts().front());
     QCOMPARE(json::text(body, "currency"), QStringLiteral("USD"));
     QCOMPARE(json::numberOr(body, "fxRate", 0), 15.0);
+}
+
+void TestPurchaseScreen::aChosenProductsCostComesAtTheReceiptsRate_data()
+{
+    QTest::addColumn<QString>("currency");
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<QString>("cost");
+    QTest::newRow("business currency") << "GHS" << 1.0 << "79.00";
+    QTest::newRow("USD at 15.45") << "USD" << 15.45 << "5.11";
+    QTest::newRow("EUR at 16") << "EUR" << 16.0 << "4.94";
+}
+void TestPurchaseScreen::aChosenProductsCostComesAtTheReceiptsRate()
+{
+    QFETCH(QString, currency);
+    QFETCH(double, rate);
+    QFETCH(QString, cost);
+    PurchaseRig rig;
+    ReceiptForm *form = rig.openReady()->receiptForm();
+    form->setCurrency(currency, rate);
+    Product rice;
+    rice.id = QStringLiteral("p-soap");
+    rice.name = QStringLiteral("Rice");
+    rice.costPrice = 79;
+    form->lines()->choose(0, rice);
+    QCOMPARE(form->lines()->index(0, ReceiptLineModel::costColumn).data(Qt::EditRole).toString(), cost);
 }
 
 void TestPurchaseScreen::onHandFollowsTheBranch()
