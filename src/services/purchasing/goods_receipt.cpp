@@ -71,6 +71,11 @@ double GoodsReceipt::amountPaid() const
     return std::clamp(amountPaidInput, 0.0, t);
 }
 
+double GoodsReceipt::depositApplied() const
+{
+    return std::clamp(deposit, 0.0, std::max(0.0, total()));
+}
+
 double GoodsReceipt::totalUnits() const
 {
     double sum = 0;

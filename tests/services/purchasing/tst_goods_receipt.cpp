@@ -129,6 +129,28 @@ private Q_SLOTS:
         QCOMPARE(r.landed, landed);
     }
 
+    // A delivery against an order owes its goods less what of the order's
+    // deposit is still unused, never below nothing.
+    void aDeliveryTakesWhatIsLeftOfTheDeposit_data()
+    {
+        QTest::addColumn<double>("deposit");
+        QTest::addColumn<double>("applied");
+        QTest::addColumn<double>("owing");
+        QTest::newRow("no deposit") << 0.0 << 0.0 << 50.0;
+        QTest::newRow("part of the goods") << 20.0 << 20.0 << 30.0;
+        QTest::newRow("more than the goods") << 80.0 << 50.0 << 0.0;
+    }
+    void aDeliveryTakesWhatIsLeftOfTheDeposit()
+    {
+        QFETCH(double, deposit);
+        QFETCH(double, applied);
+        QFETCH(double, owing);
+        GoodsReceipt r = ready();
+        r.deposit = deposit;
+        QCOMPARE(r.depositApplied(), applied);
+        QCOMPARE(r.owing(), owing);
+    }
+
     void refusesInOrder_data()
     {
         QTest::addColumn<int>("fault");

@@ -1,0 +1,67 @@
+#include "services/purchasing/posting_refresh.h"
+
+#include "core/json.h"
+#include "data/remote/api_client.h"
+#include "data/remote/api_path.h"
+#include "data/remote/streamed_list.h"
+#include "services/catalog/catalog_provider.h"
+
+#include <QPointer>
+#include <QSet>
+
+namespace tandivo::purchasing {
+
+namespace {
+
+// A stock item as the service wrote it: the catalogue reads it itself.
+struct StockRow
+{
+    boost::json::object object;
+    static StockRow fromJson(const boost::json::object &o) { return StockRow{o}; }
+};
+
+} // namespace
+
+QCoro::Task<> refreshPostedProducts(ApiClient *api, catalog::CatalogProvider *catalogue, QStringList productIds,
+                                    QString branchId)
+{
+    QPointer<catalog::CatalogProvider> held(catalogue);
+    productIds.removeDuplicates();
+    QList<boost::json::object> products;
+    for (const QString &id : std::as_const(productIds)) {
+        const RequestOptions fresh{.neverCached = true};
+        QCoro::Task<std::optional<boost::json::value>> reading =
+            api->get(apiPath(u"/products/%1", {id}), ApiQuery{}, fresh);
+        const std::optional<boost::json::value> answer = co_await std::move(reading);
+        if (answer && answer->is_object())
+            products.append(answer->get_object());
+    }
+    if (!held)
+        co_return;
+    if (!products.isEmpty()) {
+        QCoro::Task<> storing = held->upsert(std::move(products));
+        co_await std::move(storing);
+    }
+    if (!held || branchId.isEmpty())
+        co_return;
+    const ApiQuery query{{QStringLiteral("branchId"), branchId}};
+    const RequestOptions fresh{.neverCached = true};
+    QCoro::Task<QList<StockRow>> reading =
+        readStreamedList<StockRow>(*api, QStringLiteral("/stock/items"), query, "stock item", fresh);
+    const QList<StockRow> rows = co_await std::move(reading);
+    if (!held)
+        co_return;
+    const QSet<QString> posted(productIds.cbegin(), productIds.cend());
+    QList<boost::json::object> items;
+    for (const StockRow &row : rows) {
+        const boost::json::value *product = row.object.if_contains("productId");
+        if (product && product->is_string() && posted.contains(json::toQString(product->get_string())))
+            items.append(row.object);
+    }
+    if (!items.isEmpty()) {
+        QCoro::Task<> storing = held->upsertStock(std::move(items));
+        co_await std::move(storing);
+    }
+}
+
+} // namespace tandivo::purchasing
