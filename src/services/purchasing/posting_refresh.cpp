@@ -13,11 +13,12 @@ namespace tandivo::purchasing {
 
 namespace {
 
-// A stock item as the service wrote it: the catalogue reads it itself.
+// A stock item as the service wrote it: the catalogue reads it itself. Kept
+// in the default storage: the reader's own goes when the read ends.
 struct StockRow
 {
     boost::json::object object;
-    static StockRow fromJson(const boost::json::object &o) { return StockRow{o}; }
+    static StockRow fromJson(const boost::json::object &o) { return StockRow{boost::json::object(o, boost::json::storage_ptr())}; }
 };
 
 } // namespace

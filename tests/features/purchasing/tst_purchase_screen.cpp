@@ -306,16 +306,16 @@ void TestPurchaseScreen::aChosenProductsCostComesAtTheReceiptsRate_data()
 {
     QTest::addColumn<QString>("currency");
     QTest::addColumn<double>("rate");
-    QTest::addColumn<QString>("cost");
-    QTest::newRow("business currency") << "GHS" << 1.0 << "79.00";
-    QTest::newRow("USD at 15.45") << "USD" << 15.45 << "5.11";
-    QTest::newRow("EUR at 16") << "EUR" << 16.0 << "4.94";
+    QTest::addColumn<double>("cost");
+    QTest::newRow("business currency") << "GHS" << 1.0 << 79.0;
+    QTest::newRow("USD at 15.45") << "USD" << 15.45 << 5.11;
+    QTest::newRow("EUR at 16") << "EUR" << 16.0 << 4.94;
 }
 void TestPurchaseScreen::aChosenProductsCostComesAtTheReceiptsRate()
 {
     QFETCH(QString, currency);
     QFETCH(double, rate);
-    QFETCH(QString, cost);
+    QFETCH(double, cost);
     PurchaseRig rig;
     ReceiptForm *form = rig.openReady()->receiptForm();
     form->setCurrency(currency, rate);
@@ -324,7 +324,7 @@ void TestPurchaseScreen::aChosenProductsCostComesAtTheReceiptsRate()
     rice.name = QStringLiteral("Rice");
     rice.costPrice = 79;
     form->lines()->choose(0, rice);
-    QCOMPARE(form->lines()->index(0, ReceiptLineModel::costColumn).data(Qt::EditRole).toString(), cost);
+    QCOMPARE(form->lines()->line(0).unitCost, std::optional<double>(cost));
 }
 
 void TestPurchaseScreen::onHandFollowsTheBranch()
@@ -666,8 +666,7 @@ void TestPurchaseScreen::aPostingBringsTheNewStockAndCost()
     form->lines()->choose(0, soap);
     QTRY_COMPARE(form->lines()->index(0, ReceiptLineModel::figuresColumn).data().toString(),
                  QStringLiteral("have 14  ·  82%"));
-    QCOMPARE(form->lines()->index(0, ReceiptLineModel::costColumn).data(Qt::EditRole).toString(),
-             QStringLiteral("5.50"));
+    QCOMPARE(form->lines()->line(0).unitCost, std::optional<double>(5.5));
 }
 
 void TestPurchaseScreen::retryKeepsTheUuidAndRefusalKeepsTheForm()

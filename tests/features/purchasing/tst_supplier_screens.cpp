@@ -6,6 +6,7 @@
 // across bills, never above what is owed, and its report; each recent
 // payment in the currency it was paid in.
 #include "features/purchasing/goods_receipt/receipt_form.h"
+#include "features/purchasing/list_row.h"
 #include "features/purchasing/purchase_screen.h"
 #include "features/purchasing/suppliers/pay_supplier_page.h"
 #include "features/purchasing/suppliers/supplier_dialog.h"
@@ -42,6 +43,14 @@ void typeInto(QLineEdit *edit, const QString &text)
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, text);
+}
+
+QStringList rowTitles(QWidget *page, const char *rowName)
+{
+    QStringList out;
+    for (QAbstractButton *row : page->findChildren<QAbstractButton *>(QLatin1String(rowName)))
+        out << row->accessibleName();
+    return out;
 }
 
 // The texts of one column of a list, in the order shown.
