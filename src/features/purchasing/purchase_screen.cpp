@@ -353,7 +353,8 @@ QCoro::Task<> PurchaseScreen::addSupplier(std::optional<Supplier> existing)
 QCoro::Task<> PurchaseScreen::openPurchase(PurchaseRecord record)
 {
     QPointer<PurchaseScreen> self(this);
-    const QString currency = m_scope.settings().settings().currency;
+    // A receipt is shown in the currency it was billed in.
+    const QString currency = billCurrency(record, m_scope.settings().settings().currency);
     auto share = [self, record](QWidget *view) {
         if (self)
             whatsappPurchase(view, self->m_scope, record);
