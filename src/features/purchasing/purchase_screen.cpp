@@ -16,6 +16,7 @@
 
 #include "core/async.h"
 #include "services/catalog/catalog_provider.h"
+#include "services/purchasing/posting_refresh.h"
 #include "services/scope/app_scope.h"
 #include "services/session/session.h"
 #include "services/settings/settings_provider.h"
@@ -397,6 +398,11 @@ QCoro::Task<> PurchaseScreen::returnGoods(PurchaseRecord record)
     if (!self || !returned || !*returned)
         co_return;
     SnackBar::show(window(), tr("Returned to supplier - stock and balance updated."));
+    QStringList sentBack;
+    for (const PurchaseMovement &m : record.movements)
+        sentBack.append(m.productId);
+    startRefreshOfPostedProducts(&m_scope.api(), &m_scope.shared<catalog::CatalogProvider>(), std::move(sentBack),
+                                 record.branchId);
     startDetached(load());
 }
 

@@ -1,11 +1,14 @@
 #include "services/purchasing/posting_refresh.h"
 
+#include "core/async.h"
 #include "core/json.h"
+#include "core/outcome.h"
 #include "data/remote/api_client.h"
 #include "data/remote/api_path.h"
 #include "data/remote/streamed_list.h"
 #include "services/catalog/catalog_provider.h"
 
+#include <QDebug>
 #include <QPointer>
 #include <QSet>
 
@@ -21,7 +24,21 @@ struct StockRow
     static StockRow fromJson(const boost::json::object &o) { return StockRow{boost::json::object(o, boost::json::storage_ptr())}; }
 };
 
+QCoro::Task<> refreshQuietly(ApiClient *api, catalog::CatalogProvider *catalogue, QStringList ids, QString branchId)
+{
+    QCoro::Task<> reading = refreshPostedProducts(api, catalogue, std::move(ids), std::move(branchId));
+    const Outcome<void> read = co_await outcomeOf(std::move(reading));
+    if (!read)
+        qWarning() << "The posted products were not read again";
+}
+
 } // namespace
+
+void startRefreshOfPostedProducts(ApiClient *api, catalog::CatalogProvider *catalogue, QStringList productIds,
+                                  QString branchId)
+{
+    startDetached(refreshQuietly(api, catalogue, std::move(productIds), std::move(branchId)));
+}
 
 QCoro::Task<> refreshPostedProducts(ApiClient *api, catalog::CatalogProvider *catalogue, QStringList productIds,
                                     QString branchId)
@@ -33,9 +50,10 @@ QCoro::Task<> refreshPostedProducts(ApiClient *api, catalog::CatalogProvider *ca
         const RequestOptions fresh{.neverCached = true};
         QCoro::Task<std::optional<boost::json::value>> reading =
             api->get(apiPath(u"/products/%1", {id}), ApiQuery{}, fresh);
-        const std::optional<boost::json::value> answer = co_await std::move(reading);
-        if (answer && answer->is_object())
-            products.append(answer->get_object());
+        // A product that cannot be read (gone since) keeps what the catalogue holds.
+        const Outcome<std::optional<boost::json::value>> answer = co_await outcomeOf(std::move(reading));
+        if (answer && *answer.value && (*answer.value)->is_object())
+            products.append((*answer.value)->get_object());
     }
     if (!held)
         co_return;

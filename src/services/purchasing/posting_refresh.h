@@ -22,10 +22,15 @@ class CatalogProvider;
 
 namespace tandivo::purchasing {
 
-// GET "/products/<id>" for each id and GET "/stock/items" of the branch (the
-// items of those products kept), then both into the catalogue. A failure
-// reaches the caller; what was read before it is kept.
+// GET "/products/<id>" for each id (one that cannot be read is left as it
+// is) and GET "/stock/items" of the branch (the items of those products
+// kept), then both into the catalogue. A failed stock read reaches the
+// caller; the products read before it are kept.
 QCoro::Task<> refreshPostedProducts(ApiClient *api, catalog::CatalogProvider *catalogue, QStringList productIds,
                                     QString branchId);
+// The same, started and left to run: what was posted stands whatever the
+// read does, and a read that fails is logged (the next pull brings them).
+void startRefreshOfPostedProducts(ApiClient *api, catalog::CatalogProvider *catalogue, QStringList productIds,
+                                  QString branchId);
 
 } // namespace tandivo::purchasing

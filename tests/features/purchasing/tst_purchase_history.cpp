@@ -241,6 +241,9 @@ private Q_SLOTS:
         QCOMPARE(json::text(first, "clientUuid"), json::text(bodyOf(sent[1]), "clientUuid"));
         QCOMPARE(json::toJsonText(first.at("lines")), QStringLiteral(R"([{"productId":"p-soap","quantity":12.0}])"));
         QCOMPARE(json::text(first, "reason"), QStringLiteral("crushed cartons"));
+        // What went back leaves the stock the screens show.
+        QTRY_COMPARE(rig.server.countOf("GET", "/stock/items"), 1);
+        QCOMPARE(rig.server.requestsTo("GET", "/stock/items").front().param("branchId"), std::string("b1"));
     }
 
     void correctionFromTheReceiptsOwnCurrencyWithAReason()

@@ -11,7 +11,6 @@
 #include "core/async.h"
 #include "core/format.h"
 #include "core/off_thread.h"
-#include "core/outcome.h"
 #include "services/catalog/catalog_provider.h"
 #include "services/purchasing/posting_refresh.h"
 #include "services/purchasing/purchase_order_service.h"
@@ -92,17 +91,6 @@ QVBoxLayout *receiptColumn(QWidget *page, QWidget *card, const QMargins &margins
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     return layout;
-}
-
-// The posted products' cost and stock read again; when that fails the next
-// pull brings them, and what was posted stands.
-QCoro::Task<> refreshAfterPosting(ApiClient *api, catalog::CatalogProvider *catalogue, QStringList ids,
-                                  QString branchId)
-{
-    QCoro::Task<> reading = refreshPostedProducts(api, catalogue, std::move(ids), std::move(branchId));
-    const Outcome<void> read = co_await outcomeOf(std::move(reading));
-    if (!read)
-        qWarning() << "The posted products were not read again";
 }
 
 } // namespace
@@ -789,8 +777,8 @@ QCoro::Task<> ReceiptForm::post()
         if (l.taken())
             postedIds.append(l.product->id);
     }
-    startDetached(refreshAfterPosting(&m_scope.api(), &m_scope.shared<catalog::CatalogProvider>(),
-                                      std::move(postedIds), r.branchId.value_or(QString())));
+    startRefreshOfPostedProducts(&m_scope.api(), &m_scope.shared<catalog::CatalogProvider>(), std::move(postedIds),
+                                 r.branchId.value_or(QString()));
     resetAfterPost();
     Q_EMIT posted();
 }
