@@ -127,7 +127,10 @@ void PaySupplierPage::buildLists()
     m_paymentModel = new ui::RecordModel<SupplierPayment>(
         {{.title = tr("Paid by"),
           .text = [](const SupplierPayment &p) {
-              return p.credit ? tr("Credit from a cancelled order") : prettyMethod(p.method);
+              if (p.credit)
+                  return tr("Credit from a cancelled order");
+              // A settlement's part paid from that credit: no money moved then.
+              return p.method == u"credit" ? tr("Paid from credit") : prettyMethod(p.method);
           }},
          {.title = tr("When"), .text = [](const SupplierPayment &p) { return paymentSubtitle(p); }},
          {.title = tr("Amount"),
@@ -148,6 +151,7 @@ void PaySupplierPage::buildLists()
     m_paymentList->setEmptyState(Glyph::payments, tr("No payments recorded yet."));
     for (ui::RecordListView *list : {m_billList, m_paymentList}) {
         QHeaderView *columns = list->table()->horizontalHeader();
+        columns->setStretchLastSection(false);
         columns->setSectionResizeMode(QHeaderView::ResizeToContents);
         columns->setSectionResizeMode(1, QHeaderView::Stretch);
     }
