@@ -1,22 +1,19 @@
-// A goods receipt survives the death of the application while its request
-// is on the way: the application's services, made as main() makes them, run
-// in a child process against the stand-in process through a pass-through
-// server that holds the receipt's first request before the service reads it.
-// The child is killed with SIGKILL there; the restarted application uploads
-// what it had written down, and the stand-in holds the receipt exactly once.
-#include "app/app_services.h"
+// A goods receipt survives the death of the till while its request is on
+// the way: the till (the application's client, database, outbox and sync
+// loop) runs in a child process against the stand-in process through a
+// pass-through server that holds the receipt's first request before the
+// service reads it. The child is killed with SIGKILL there; the restarted
+// till uploads what it had written down, and the stand-in holds the receipt
+// exactly once.
+#include "data/local/app_database.h"
 #include "data/models/product.h"
 #include "data/remote/api_client.h"
-#include "platform/memory_credential_store.h"
 #include "platform/preferences.h"
 #include "services/purchasing/purchasing_service.h"
-#include "services/scope/app_scope.h"
-#include "services/session/session.h"
 #include "services/sync/action_key.h"
 #include "services/sync/sync_engine.h"
 #include "services/sync/sync_service.h"
 
-#include "core/async.h"
 #include "core/json.h"
 
 #include "standin_process.h"
@@ -26,7 +23,7 @@
 
 #include <boost/json.hpp>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,14 +43,14 @@ constexpr const char *tillArgument = "--till";
 // The child: signs in as the owner, then either sends a receipt of one line
 // of `productJson` (and waits, to be killed) or, restarted, lets the sync
 // loop run until nothing waits in the outbox.
-int runTill(const QString &url, const QString &mode, const QString &productJson)
+int runTill(const QString &url, const QString &token, const QString &mode, const QString &productJson)
 {
     platform::SettingsPreferences prefs(QString::fromLocal8Bit(qgetenv("TANDIVO_HOME")) +
                                         QStringLiteral("/till.ini"));
-    platform::MemoryCredentialStore credentials;
-    std::unique_ptr<AppServices> services = wait(AppServices::start(prefs, credentials, url));
-    wait(services->session().login(QString::fromStdString(kDemoAdmin), QStringLiteral("demo1234")));
-    SyncEngine &engine = services->scope().syncEngine();
+    db::AppDatabase database(db::openConnection());
+    ApiClient client(url);
+    client.setToken(token);
+    SyncEngine engine(client, database, prefs);
     if (mode == u"send") {
         purchasing::GoodsReceipt receipt;
         receipt.businessCurrency = QStringLiteral("GHS");
@@ -65,16 +62,16 @@ int runTill(const QString &url, const QString &mode, const QString &productJson)
         line.qty = 4;
         line.unitCost = 12.5;
         receipt.lines = {line};
-        purchasing::PurchasingService purchases(services->api(), engine);
+        purchasing::PurchasingService purchases(client, engine);
         wait(purchases.receive(std::move(receipt), ActionKey()), std::chrono::minutes(5));
         return 3; // never reached: the request is held until the till is killed
     }
-    services->syncService().start();
-    if (!QTest::qWaitFor([&] { return wait(engine.pendingCount()) == 0; }, 60000))
-        return 1;
-    services->syncService().stop();
-    QTest::qWaitFor([&] { return services->api().unfinished() == 0 && !services->syncService().isBusy(); }, 30000);
-    return 0;
+    SyncService loop(client, engine);
+    loop.start();
+    const bool uploaded = QTest::qWaitFor([&] { return wait(engine.pendingCount()) == 0; }, 60000);
+    loop.stop();
+    (void)QTest::qWaitFor([&] { return client.unfinished() == 0 && !loop.isBusy(); }, 30000);
+    return uploaded ? 0 : 1;
 }
 
 } // namespace
@@ -111,12 +108,14 @@ private Q_SLOTS:
         });
 
         std::string productJson;
-        for (const bj::value &p : service.get("/products", token).json().as_array())
+        const bj::value products = service.get("/products", token).json();
+        for (const bj::value &p : products.as_array())
             if (p.at("id").as_string() == "prod-001")
                 productJson = bj::serialize(p);
         QVERIFY(!productJson.empty());
         const auto receipts = [&] {
-            return service.get("/sync/documents?entity=purchase_receive", token).json().at("documents").as_array();
+            const bj::value held = service.get("/sync/documents?entity=purchase_receive", token).json();
+            return held.at("documents").as_array();
         };
         const size_t before = receipts().size();
 
@@ -124,8 +123,8 @@ private Q_SLOTS:
         const QString self = QCoreApplication::applicationFilePath();
         QProcess till;
         till.setProcessChannelMode(QProcess::ForwardedChannels);
-        till.start(self, {QString::fromLatin1(tillArgument), proxy.baseUrl(), QStringLiteral("send"),
-                          QString::fromStdString(productJson)});
+        till.start(self, {QString::fromLatin1(tillArgument), proxy.baseUrl(), QString::fromStdString(token),
+                          QStringLiteral("send"), QString::fromStdString(productJson)});
         QVERIFY(till.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(!holding, 60000);
         ::kill(pid_t(till.processId()), SIGKILL);
@@ -140,8 +139,8 @@ private Q_SLOTS:
 
         QProcess restarted;
         restarted.setProcessChannelMode(QProcess::ForwardedChannels);
-        restarted.start(self, {QString::fromLatin1(tillArgument), proxy.baseUrl(), QStringLiteral("resume"),
-                               QString()});
+        restarted.start(self, {QString::fromLatin1(tillArgument), proxy.baseUrl(), QString::fromStdString(token),
+                               QStringLiteral("resume"), QString()});
         QVERIFY(restarted.waitForFinished(120000));
         QCOMPARE(restarted.exitStatus(), QProcess::NormalExit);
         QCOMPARE(restarted.exitCode(), 0);
@@ -158,12 +157,10 @@ private Q_SLOTS:
 
 int main(int argc, char **argv)
 {
-    // The owner's cash reminder is armed at sign-in: no bus answers here, never the user's.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tandivo-test-bus");
-    QApplication app(argc, argv);
-    if (argc == 5 && qstrcmp(argv[1], tillArgument) == 0)
+    QCoreApplication app(argc, argv);
+    if (argc == 6 && qstrcmp(argv[1], tillArgument) == 0)
         return runTill(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
-                       QString::fromLocal8Bit(argv[4]));
+                       QString::fromLocal8Bit(argv[4]), QString::fromLocal8Bit(argv[5]));
     TestReceiptKill test;
     return QTest::qExec(&test, argc, argv);
 }
