@@ -3,6 +3,7 @@
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
@@ -26,6 +27,24 @@ bool neverNegative(std::string_view key)
             return true;
     }
     return false;
+}
+
+// Money handed over as typed: whole cents, so nothing is kept that rounding
+// takes away later. Totals worked out from unit costs (a receipt's
+// "amountPaid" when paid in full) may carry more and are not listed.
+constexpr std::array<std::string_view, 7> kWholeCents{"amount",      "openingBalance", "openingFloat", "countedCash",
+                                                      "deposit",     "tenderAmount",   "paidAmount"};
+
+bool inWholeCents(std::string_view key)
+{
+    return std::find(kWholeCents.begin(), kWholeCents.end(), key) != kWholeCents.end();
+}
+
+// At most two decimals; the noise of a double (0.1 + 0.2) passes.
+bool wholeCents(double d)
+{
+    const double cents = d * 100;
+    return std::fabs(cents - std::round(cents)) <= 1e-9 + 1e-12 * std::fabs(cents);
 }
 
 std::string quotedKey(std::string_view key)
@@ -79,6 +98,8 @@ std::optional<std::string> check(const bj::value &v, std::string_view key)
             return quotedKey(key) + " must be a number up to 1e15.";
         if (d < 0 && neverNegative(key))
             return quotedKey(key) + " cannot be negative.";
+        if (inWholeCents(key) && !wholeCents(d))
+            return quotedKey(key) + " cannot have more than two decimals.";
         return std::nullopt;
     }
     case bj::kind::int64: {

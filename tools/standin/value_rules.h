@@ -4,7 +4,8 @@
 // beyond 1e15 (or not finite), a negative price or amount paid, a client
 // UUID that is not a short plain token, a text over 1 MiB, a name ("name",
 // "supplierName" ...) holding control characters (NUL, BEL, line breaks,
-// DEL, the C1 range). Signed values sent on purpose (adjustment quantities,
+// DEL, the C1 range), money handed over ("amount", "deposit", an opening
+// balance or float, counted cash) in fractions of a cent. Signed values sent on purpose (adjustment quantities,
 // price deltas, corrections) pass.
 //
 //     if (std::optional<std::string> why = impossibleValue(body))
