@@ -98,8 +98,6 @@ std::optional<std::string> check(const bj::value &v, std::string_view key, bool 
             return quotedKey(key) + " must be a number up to 1e15.";
         if (d < 0 && neverNegative(key) && !mayBeNegative)
             return quotedKey(key) + " cannot be negative.";
-        if (inWholeCents(key) && !wholeCents(d))
-            return quotedKey(key) + " cannot have more than two decimals.";
         return std::nullopt;
     }
     case bj::kind::int64: {
@@ -144,6 +142,23 @@ std::optional<std::string> check(const bj::value &v, std::string_view key, bool 
     }
 }
 
+std::optional<std::string> centsCheck(const bj::value &v, std::string_view key)
+{
+    if (v.is_double()) {
+        if (inWholeCents(key) && !wholeCents(v.get_double()))
+            return quotedKey(key) + " cannot have more than two decimals.";
+    } else if (v.is_object()) {
+        for (const auto &member : v.get_object())
+            if (std::optional<std::string> why = centsCheck(member.value(), member.key()))
+                return why;
+    } else if (v.is_array()) {
+        for (const bj::value &element : v.get_array())
+            if (std::optional<std::string> why = centsCheck(element, key))
+                return why;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<std::string> impossibleValue(const boost::json::value &body, SignedKeys signedKeys)
@@ -160,6 +175,11 @@ std::optional<std::string> impossibleValue(const boost::json::value &body, Signe
         return std::nullopt;
     }
     return check(body, {});
+}
+
+std::optional<std::string> fractionOfACent(const boost::json::value &body)
+{
+    return centsCheck(body, {});
 }
 
 } // namespace tandivo::standin

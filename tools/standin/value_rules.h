@@ -4,8 +4,7 @@
 // beyond 1e15 (or not finite), a negative price or amount paid, a client
 // UUID that is not a short plain token, a text over 1 MiB, a name ("name",
 // "supplierName" ...) holding control characters (NUL, BEL, line breaks,
-// DEL, the C1 range), money handed over ("amount", "deposit", an opening
-// balance or float, counted cash) in fractions of a cent. Signed values sent on purpose (adjustment quantities,
+// DEL, the C1 range). Signed values sent on purpose (adjustment quantities,
 // price deltas, corrections) pass.
 //
 //     if (std::optional<std::string> why = impossibleValue(body))
@@ -35,5 +34,11 @@ using SignedKeys = std::span<const std::string_view>;
 // The first value in `body`, at any depth, that cannot be right, as the
 // refusal's text; none when every value can be kept.
 std::optional<std::string> impossibleValue(const boost::json::value &body, SignedKeys signedKeys = {});
+
+// The first sum of money handed over ("amount", "deposit", an opening balance
+// or float, counted cash), at any depth, that holds a fraction of a cent, as
+// the refusal's text (a 422): what rounding would take away later is never
+// kept.
+std::optional<std::string> fractionOfACent(const boost::json::value &body);
 
 } // namespace tandivo::standin

@@ -576,7 +576,7 @@ private Q_SLOTS:
         const double before = number(book(bookId), "balance");
         const Answer a = m_service->sendText("POST", path.toStdString(), body.toStdString(), m_owner);
         if (!error.isEmpty()) {
-            QCOMPARE(a.status, 400);
+            QCOMPARE(a.status, 422);
             QCOMPARE(QString::fromStdString(std::string(a.json().at("error").as_string())), error);
             QCOMPARE(number(book(bookId), "balance"), before);
             return;
