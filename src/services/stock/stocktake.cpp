@@ -1,5 +1,6 @@
 #include "services/stock/stocktake.h"
 
+#include "core/iso_text.h"
 #include "core/json.h"
 #include "core/json_convert.h"
 #include "services/products/product_draft.h"
@@ -26,19 +27,22 @@ QList<Stocktake> stocktakesOf(const std::optional<bj::value> &answer)
     if (!answer || !answer->is_array())
         return out;
     for (const bj::value &v : answer->get_array()) {
-        const bj::object *o = v.if_object();
-        if (!o)
-            continue;
-        Stocktake t;
-        t.id = takeText(*o, "id");
-        t.takeNo = takeText(*o, "takeNo");
-        t.status = takeText(*o, "status");
-        t.startedAt = takeText(*o, "startedAt");
-        if (json::member(*o, "userName"))
-            t.userName = takeText(*o, "userName");
-        out.append(std::move(t));
+        if (const bj::object *o = v.if_object())
+            out.append(stocktakeOf(*o));
     }
     return out;
+}
+
+Stocktake stocktakeOf(const bj::object &o)
+{
+    Stocktake t;
+    t.id = takeText(o, "id");
+    t.takeNo = takeText(o, "takeNo");
+    t.status = takeText(o, "status");
+    t.startedAt = takeText(o, "startedAt");
+    if (json::member(o, "userName"))
+        t.userName = takeText(o, "userName");
+    return t;
 }
 
 QList<StocktakeLine> stocktakeLinesOf(const std::optional<bj::value> &answer)
@@ -98,6 +102,8 @@ bj::object countsBody(const QList<PendingCount> &counts)
         if (!variant.isEmpty())
             o["variantId"] = json::toJsonString(variant);
         o["countedQty"] = c.qty;
+        if (c.typedAt.isValid())
+            o["countedAt"] = json::toJsonString(isoUtcText(c.typedAt));
         list.emplace_back(std::move(o));
     }
     bj::object body;
