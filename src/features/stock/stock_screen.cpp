@@ -38,6 +38,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace tandivo::stock {
 
 namespace {
@@ -275,6 +277,8 @@ QCoro::Task<> StockScreen::openMovement()
     QPointer<StockScreen> self(this);
     m_inDialog = true;
     auto *dialog = new MovementDialog(this, m_service, m_book->branches(), m_book->products());
+    auto received = std::make_shared<bool>(false);
+    connect(dialog, &MovementDialog::created, this, [received](bool atDestination) { *received = atDestination; });
     QCoro::Task<std::optional<int>> showing = ui::showDialog(dialog);
     const std::optional<int> result = co_await std::move(showing);
     if (!self)
@@ -282,8 +286,9 @@ QCoro::Task<> StockScreen::openMovement()
     m_inDialog = false;
     if (result != QDialog::Accepted)
         co_return;
-    SnackBar::show(this,
-                   tr("Movement created (in transit). Receive it at the destination branch to apply stock."));
+    SnackBar::show(this, *received ? tr("Stock moved: received at the destination branch.")
+                                   : tr("Movement created (in transit). Receive it at the destination branch to "
+                                        "apply stock."));
     startDetached(load());
 }
 
