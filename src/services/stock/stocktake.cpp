@@ -3,6 +3,7 @@
 #include "core/iso_text.h"
 #include "core/json.h"
 #include "core/json_convert.h"
+#include "core/off_thread.h"
 #include "services/products/product_draft.h"
 
 #include <QLocale>
@@ -70,6 +71,13 @@ QList<StocktakeLine> stocktakeLinesOf(const std::optional<bj::value> &answer)
         out.append(std::move(l));
     }
     return out;
+}
+
+QCoro::Task<QList<StocktakeLine>> stocktakeLinesOffThread(std::optional<bj::value> answer)
+{
+    auto reading = [answer = std::move(answer)] { return stocktakeLinesOf(answer); };
+    QCoro::Task<QList<StocktakeLine>> read = runOffThread(std::move(reading));
+    co_return co_await std::move(read);
 }
 
 StocktakeResult stocktakeResultOf(const std::optional<bj::value> &answer)

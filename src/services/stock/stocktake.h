@@ -11,6 +11,8 @@
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
+#include <QCoro/QCoroTask>
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -68,6 +70,8 @@ QList<Stocktake> stocktakesOf(const std::optional<boost::json::value> &answer);
 Stocktake stocktakeOf(const boost::json::object &take);
 // The answer's "lines" (none: no lines).
 QList<StocktakeLine> stocktakeLinesOf(const std::optional<boost::json::value> &answer);
+// The same off the interface thread; the answer is let go there too.
+QCoro::Task<QList<StocktakeLine>> stocktakeLinesOffThread(std::optional<boost::json::value> answer);
 StocktakeResult stocktakeResultOf(const std::optional<boost::json::value> &answer);
 
 QString lineKey(const QString &productId, const QString &variantId);

@@ -31,8 +31,7 @@ QCoro::Task<QList<StocktakeLine>> StocktakeService::lines(QString id)
     const QString path = apiPath(u"/stocktakes/%1", {id});
     std::optional<bj::value> answer = co_await m_api.get(path);
     // A count of a whole shop has a hundred thousand lines: read, and let go, off the interface thread.
-    auto reading = [answer = std::move(answer)] { return stocktakeLinesOf(answer); };
-    QCoro::Task<QList<StocktakeLine>> read = runOffThread(std::move(reading));
+    QCoro::Task<QList<StocktakeLine>> read = stocktakeLinesOffThread(std::move(answer));
     co_return co_await std::move(read);
 }
 

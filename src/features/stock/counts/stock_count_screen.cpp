@@ -35,23 +35,6 @@ QCoro::Task<QList<StocktakeLine>> readLines(StocktakeService service, QString id
     co_return co_await std::move(reading);
 }
 
-// The sheet's rows, each with its label and search text, made off the
-// interface thread from a snapshot of the catalogue.
-QCoro::Task<QList<CountRow>> rowsOffThread(QList<StocktakeLine> lines, catalog::ProductList products)
-{
-    auto making = [lines = std::move(lines), products = std::move(products)] {
-        QHash<QString, const Product *> byId;
-        byId.reserve(products.size());
-        for (const Product &p : products) {
-            if (!byId.contains(p.id))
-                byId.insert(p.id, &p);
-        }
-        return countRows(lines, [&byId](const QString &id) { return byId.value(id, nullptr); });
-    };
-    QCoro::Task<QList<CountRow>> made = runOffThread(std::move(making));
-    co_return co_await std::move(made);
-}
-
 QCoro::Task<> readCatalogue(catalog::CatalogProvider *provider)
 {
     QPointer<catalog::CatalogProvider> catalogue(provider);
@@ -138,7 +121,7 @@ QCoro::Task<> StockCountScreen::load()
         m_body->showFailure(tr("Could not load"), ui::userMessage(error));
         co_return;
     }
-    QCoro::Task<QList<CountRow>> making = rowsOffThread(std::move(*read.value), catalogue->products());
+    QCoro::Task<QList<CountRow>> making = countRowsOffThread(std::move(*read.value), catalogue->products());
     QList<CountRow> rows = co_await std::move(making);
     if (!self || number != m_loadNumber)
         co_return;
@@ -158,7 +141,7 @@ QCoro::Task<> StockCountScreen::readBack()
     if (!self || !read || number != m_loadNumber || m_loading)
         co_return;
     auto *catalogue = &m_scope.shared<catalog::CatalogProvider>();
-    QCoro::Task<QList<CountRow>> making = rowsOffThread(std::move(*read.value), catalogue->products());
+    QCoro::Task<QList<CountRow>> making = countRowsOffThread(std::move(*read.value), catalogue->products());
     QList<CountRow> rows = co_await std::move(making);
     if (!self || number != m_loadNumber || m_loading)
         co_return;
