@@ -456,12 +456,18 @@ private Q_SLOTS:
         QCOMPARE(rows[0].at("subCategory").at("name"), bj::value("Fuel"));
 
         const std::string undo = "/cash/imports/" + std::string(latest.at("batch").as_string());
-        QCOMPARE(m_service->del(undo, m_cashier).status, 403);
-        const Answer removed = m_service->del(undo, m_owner);
+        const bj::object undoOnce{{"clientUuid", "uuid-undo-1"}};
+        QCOMPARE(m_service->send("DELETE", undo, undoOnce, m_cashier).status, 403);
+        QCOMPARE(m_service->del(undo, m_owner).status, 400); // no clientUuid
+        const Answer removed = m_service->send("DELETE", undo, undoOnce, m_owner);
         QCOMPARE(removed.status, 200);
         QCOMPARE(number(removed.json(), "removed"), 2.0);
         QCOMPARE(number(book(bookId), "balance"), 0.0);
-        QCOMPARE(m_service->del(undo, m_owner).status, 404);
+        // The answer was lost and Undo was pressed again: answered as done.
+        const Answer repeat = m_service->send("DELETE", undo, undoOnce, m_owner);
+        QCOMPARE(repeat.status, 200);
+        QCOMPARE(number(repeat.json(), "removed"), 2.0);
+        QCOMPARE(m_service->send("DELETE", undo, bj::object{{"clientUuid", "uuid-undo-2"}}, m_owner).status, 404);
         QCOMPARE(m_service->get("/cash/imports", m_owner).json().as_array().size(), size_t(0));
         // Undone, the same upload sent again is still not filed a second time.
         QCOMPARE(send("POST", "/cash/import", upload).body, first.body);
