@@ -49,7 +49,9 @@ QList<ui::Column<RentalOrder>> rentalColumns()
         {.title = QObject::tr("Period"),
          .text =
              [](const RentalOrder &o) -> QString {
-                 return rowPeriod(o) + QStringLiteral("  ·  ") + QObject::tr("%1 item(s)").arg(o.lines.size());
+                 const QString items = QObject::tr("%1 item(s)").arg(o.lines.size());
+                 const QString period = rowPeriod(o);
+                 return period.isEmpty() ? items : period + QStringLiteral("  ·  ") + items;
              }},
         {.title = QObject::tr("Total"), .kind = ui::ColumnKind::money,
          .number = [](const RentalOrder &o) { return o.total; }},

@@ -133,14 +133,14 @@ private Q_SLOTS:
             << "Pickup 05 Mar 2026   ·   Return 07 Mar 2026" << "Deposit held: GHS 50.00"
             << QStringList{"pickUp", "cancelRental"};
         QTest::newRow("overdue walk-in, unreadable return")
-            << 1 << "RNT-0002  ·  Walk-in" << "  ·  0 item(s)" << "OVERDUE" << "Pickup 01 Mar 2026   ·   Return —"
+            << 1 << "RNT-0002  ·  Walk-in" << "0 item(s)" << "OVERDUE" << "Pickup 01 Mar 2026   ·   Return —"
             << "<none>" << QStringList{"giveBack", "cancelRental"};
-        QTest::newRow("returned, only a sent true is overdue") << 2 << "RNT-0003  ·  Walk-in" << "  ·  0 item(s)"
+        QTest::newRow("returned, only a sent true is overdue") << 2 << "RNT-0003  ·  Walk-in" << "0 item(s)"
                                                               << "Returned" << "Pickup —   ·   Return —" << "<none>"
                                                               << QStringList{};
-        QTest::newRow("cancelled") << 3 << "RNT-0004  ·  Walk-in" << "  ·  0 item(s)" << "Cancelled"
+        QTest::newRow("cancelled") << 3 << "RNT-0004  ·  Walk-in" << "0 item(s)" << "Cancelled"
                                    << "Pickup —   ·   Return —" << "<none>" << QStringList{};
-        QTest::newRow("a status the screen does not know") << 4 << "RNT-0005  ·  Walk-in" << "  ·  0 item(s)"
+        QTest::newRow("a status the screen does not know") << 4 << "RNT-0005  ·  Walk-in" << "0 item(s)"
                                                           << "ON_HOLD" << "Pickup —   ·   Return —" << "<none>"
                                                           << QStringList{};
     }
@@ -166,7 +166,8 @@ private Q_SLOTS:
             QCOMPARE(labelIn(sheet, "sheetLine0"), QStringLiteral("2 × Canopy tent  (2d)"));
             QCOMPARE(labelIn(sheet, "sheetLineTotal1"), QStringLiteral("GHS 100.00"));
             QCOMPARE(labelIn(sheet, "sheetTotal"), QStringLiteral("GHS 1,234.50"));
-            shot(rig.navigator.top(), "rentals-order-sheet");
+            QTest::qWait(400);
+            shot(&rig.navigator, "rentals-order-sheet");
         }
         if (row == 1)
             QCOMPARE(labelIn(sheet, "sheetTotal"), QStringLiteral("GHS 0.00"));

@@ -121,6 +121,9 @@ RentalFormDialog::RentalFormDialog(QWidget *parent, AppScope &scope, QList<Produ
 
     addLine();
     showDates();
+    // The customer is optional: start at the first line's item, so the
+    // customer list does not open over the dates.
+    m_lines.front()->item->setFocus(Qt::OtherFocusReason);
 }
 
 RentalFormDialog::~RentalFormDialog() = default;
