@@ -13,6 +13,7 @@
 #include "features/payroll/payroll_routes.h"
 #include "features/pos/pos_routes.h"
 #include "features/pricing/pricing_routes.h"
+#include "features/rentals/rentals_routes.h"
 #include "features/purchasing/purchasing_routes.h"
 #include "features/restaurant/restaurant_routes.h"
 #include "features/reports/reports_routes.h"
@@ -44,6 +45,7 @@ void registerRoutes(RouteRegistry &routes)
     payroll::registerPayrollRoutes(routes);
     diary::registerDiaryRoutes(routes);
     reports::registerReportsRoutes(routes);
+    rentals::registerRentalsRoutes(routes);
     registerPlaceholderTiles(routes);
 }
 

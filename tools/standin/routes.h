@@ -107,5 +107,6 @@ void addAccountingRoutes(Routes &routes);
 void addManufacturingRoutes(Routes &routes);
 void addPayrollRoutes(Routes &routes);
 void addReportRoutes(Routes &routes);
+void addRentalRoutes(Routes &routes);
 
 } // namespace tandivo::standin

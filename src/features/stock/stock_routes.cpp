@@ -31,7 +31,7 @@ void registerStockRoutes(RouteRegistry &routes)
     routes.addModule(
         Module::stock, [](AppScope &scope) { return new StockScreen(scope); }, stockFace);
     routes.addRoute<ProductEditorRoute>(
-        [](AppScope &scope, const ProductEditorRoute &route) { return productEditorFor(scope, route.productId); });
+        [](AppScope &scope, const ProductEditorRoute &route) { return productEditorFor(scope, route); });
     routes.addRoute<TrackingRoute>([](AppScope &scope, const TrackingRoute &) { return new TrackingScreen(scope); });
     routes.addRoute<ExpiryBannerRoute>(
         [](AppScope &scope, const ExpiryBannerRoute &) { return new ExpiryBanner(scope); });

@@ -15,7 +15,6 @@
 #include "services/scope/app_scope.h"
 #include "shared/navigation/navigator.h"
 #include "shared/navigation/route_registry.h"
-#include "shared/placeholder_page.h"
 
 #include "screen_rig.h"
 #include "standin_server.h"
@@ -249,13 +248,11 @@ private Q_SLOTS:
         }
         QCOMPARE(f.tiles().at(3)->title(), QStringLiteral("Products & Stock"));
         QCOMPARE(f.tiles().at(4)->title(), QStringLiteral("Purchase"));
-        // A module not built yet (rentals, in a rental business): its tile opens the placeholder under its title.
+        // A rental business's tile opens the rentals.
         f.loadBusinessType("rental");
         QTest::mouseClick(f.tile(QStringLiteral("Rentals")), Qt::LeftButton);
         QCOMPARE(f.navigator.depth(), 2);
-        auto *title = f.navigator.top()->findChild<QLabel *>(QStringLiteral("emptyStateTitle"));
-        QVERIFY(title);
-        QCOMPARE(title->text(), PlaceholderPage::notBuiltTitle(QStringLiteral("Rentals")));
+        QCOMPARE(f.navigator.top()->objectName(), QStringLiteral("rentalScreen"));
         QTest::mouseClick(f.navigator.top()->findChild<QToolButton *>(QStringLiteral("backButton")),
                           Qt::LeftButton);
         QCOMPARE(f.navigator.depth(), 1);

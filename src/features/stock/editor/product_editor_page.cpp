@@ -66,11 +66,15 @@ QCoro::Task<> ProductEditorPage::load()
     nav->replace(new ProductFormScreen(m_scope, ProductFormArgs{.existing = std::move(got->first)}));
 }
 
-QWidget *productEditorFor(AppScope &scope, const std::optional<QString> &productId)
+QWidget *productEditorFor(AppScope &scope, const ProductEditorRoute &route)
 {
-    if (!productId || productId->isEmpty())
-        return new ProductFormScreen(scope, ProductFormArgs{});
-    return new ProductEditorPage(scope, *productId);
+    if (!route.productId || route.productId->isEmpty()) {
+        ProductFormArgs args;
+        args.defaultCanRent = route.startRentable;
+        args.onSaved = route.onSaved;
+        return new ProductFormScreen(scope, std::move(args));
+    }
+    return new ProductEditorPage(scope, *route.productId);
 }
 
 } // namespace tandivo::stock

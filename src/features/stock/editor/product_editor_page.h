@@ -6,6 +6,8 @@
 //
 // Object names: "productEditorPage", "editorLoading", "editorFailed".
 
+#include "shared/navigation/routes/product_route_types.h"
+
 #include <QCoro/QCoroTask>
 
 #include <QWidget>
@@ -35,7 +37,8 @@ private:
     QWidget *m_failed = nullptr;
 };
 
-// The page for the route: the editor itself for a new product.
-QWidget *productEditorFor(AppScope &scope, const std::optional<QString> &productId);
+// The page for the route: the editor itself for a new product (rentable from
+// the start when the route asks), told `onSaved` after a save.
+QWidget *productEditorFor(AppScope &scope, const ProductEditorRoute &route);
 
 } // namespace tandivo::stock
