@@ -114,11 +114,18 @@ private Q_SLOTS:
         QFETCH(qint64, us);
         QFETCH(int, offset);
         const std::optional<IsoTime> t = readIsoTime(text);
+        const std::optional<IsoWall> wall = readIsoWall(text);
         QCOMPARE(t.has_value(), us != noDate);
+        QCOMPARE(wall.has_value(), t.has_value());
         if (!t)
             return;
         QCOMPARE(t->at.time_since_epoch().count(), us);
         QCOMPARE(t->offsetSeconds.value_or(localZone), offset);
+        QCOMPARE(wall->offsetSeconds, t->offsetSeconds);
+        // The day named without the zone database: the UTC day with a zone, else the local day.
+        const qint64 ms = us / 1000 - (us % 1000 < 0 ? 1 : 0);
+        const QDateTime at = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+        QCOMPARE(wall->namedDay(), t->offsetSeconds ? at.date() : at.toLocalTime().date());
     }
 
     // Records keep the zone the text named, to the millisecond.
