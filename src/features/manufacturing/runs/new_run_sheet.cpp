@@ -11,6 +11,7 @@
 #include "shared/pickers/pick_row_list.h"
 #include "shared/pickers/search_picker_field.h"
 #include "shared/ui/busy_button.h"
+#include "shared/ui/buttons.h"
 #include "shared/ui/combo.h"
 #include "shared/ui/form.h"
 #include "shared/ui/form_field.h"
