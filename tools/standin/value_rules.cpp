@@ -3,6 +3,7 @@
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
@@ -70,14 +71,14 @@ bool plainToken(std::string_view text)
     return true;
 }
 
-std::optional<std::string> check(const bj::value &v, std::string_view key)
+std::optional<std::string> check(const bj::value &v, std::string_view key, bool mayBeNegative = false)
 {
     switch (v.kind()) {
     case bj::kind::double_: {
         const double d = v.get_double();
         if (!std::isfinite(d) || std::fabs(d) > kLargestNumber)
             return quotedKey(key) + " must be a number up to 1e15.";
-        if (d < 0 && neverNegative(key))
+        if (d < 0 && neverNegative(key) && !mayBeNegative)
             return quotedKey(key) + " cannot be negative.";
         return std::nullopt;
     }
@@ -85,7 +86,7 @@ std::optional<std::string> check(const bj::value &v, std::string_view key)
         const std::int64_t i = v.get_int64();
         if (i > std::int64_t(kLargestNumber) || i < -std::int64_t(kLargestNumber))
             return quotedKey(key) + " must be a number up to 1e15.";
-        if (i < 0 && neverNegative(key))
+        if (i < 0 && neverNegative(key) && !mayBeNegative)
             return quotedKey(key) + " cannot be negative.";
         return std::nullopt;
     }
@@ -125,8 +126,19 @@ std::optional<std::string> check(const bj::value &v, std::string_view key)
 
 } // namespace
 
-std::optional<std::string> impossibleValue(const boost::json::value &body)
+std::optional<std::string> impossibleValue(const boost::json::value &body, SignedKeys signedKeys)
 {
+    if (const bj::object *o = body.if_object()) {
+        for (const auto &member : *o) {
+            if (member.key() == "clientUuid" && !member.value().is_string() && !member.value().is_null())
+                return std::string("\"clientUuid\" must be letters, digits and dashes, at most 64.");
+            // Signed keys hold at the top level only, where the route bounds them.
+            const bool signedHere = std::ranges::count(signedKeys, std::string_view(member.key())) > 0;
+            if (std::optional<std::string> why = check(member.value(), member.key(), signedHere))
+                return why;
+        }
+        return std::nullopt;
+    }
     return check(body, {});
 }
 
