@@ -347,6 +347,16 @@ int main(int argc, char **argv)
         peakMb = peak.peakAddedMb();
     }
 
+    // For comparison: the longest stall while the runs are only received and
+    // parsed on this thread is all parse; while waiting between chunks it is
+    // what a busy machine takes from the thread.
+    qint64 bareStall = 0;
+    for (int i = 0; i < 5; ++i) {
+        const bench::StallWatch watch;
+        test::wait(receiveWhole(g_factory->client, QStringLiteral("/manufacturing/runs")), kLong);
+        bareStall = std::max(bareStall, watch.longestStallMs());
+    }
+
     auto *screen = g_factory->open<manufacturing::ProductionScreen>();
     waitFor([screen] { return ready(screen); }, "the production screen");
     manufacturing::NewRunSheet *sheet = openNewRun(screen);
@@ -361,10 +371,11 @@ int main(int argc, char **argv)
 
     std::printf("production screen over %d runs and %d products: ready in %lld ms, longest stall %lld ms opening, "
                 "%lld ms over a picker keystroke, %lld ms over a keystroke with %d materials estimated; peak added "
-                "%.1f MB over five openings\nestimate reads \"%s\"\n",
+                "%.1f MB over five openings; %lld ms receiving the runs alone\nestimate reads \"%s\"\n",
                 kRuns, bench::productCount, static_cast<long long>(opening.readyMs),
                 static_cast<long long>(opening.stallMs), static_cast<long long>(pickerStall),
-                static_cast<long long>(estimateStall), kMaterials, peakMb, qPrintable(estimate));
+                static_cast<long long>(estimateStall), kMaterials, peakMb, static_cast<long long>(bareStall),
+                qPrintable(estimate));
     bench::registerPairedRounds(kPair, kRounds, 3);
     const int code = bench::runAndPrintRatio(argc, argv, [&](const bench::Times &t) {
         std::printf("check production-ready-ms %lld 1000\n", static_cast<long long>(opening.readyMs));
