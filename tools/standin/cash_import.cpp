@@ -90,7 +90,7 @@ std::variant<Entry, std::string> readRow(const ImportRow &row, const CashImportO
         return "date: \"" + dateText + "\" is not a date.";
     e.date = *date;
     const std::string amountText = row.cell("amount");
-    const std::optional<double> amount = sheetNumber(amountText);
+    const std::optional<double> amount = plainAmount(amountText);
     if (!amount || *amount == 0)
         return "amount: \"" + amountText + "\" is not an amount other than 0.";
     const std::optional<std::string> type = entryType(row.cell("type"));

@@ -40,6 +40,10 @@ std::optional<boost::json::value> readJson(const httplib::Request &req, httplib:
             sendError(res, 400, *why);
             return std::nullopt;
         }
+        if (std::optional<std::string> why = fractionOfACent(*v)) {
+            sendError(res, 422, *why);
+            return std::nullopt;
+        }
     }
     return v;
 }

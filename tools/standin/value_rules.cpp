@@ -29,6 +29,24 @@ bool neverNegative(std::string_view key)
     return false;
 }
 
+// Money handed over as typed: whole cents, so nothing is kept that rounding
+// takes away later. Totals worked out from unit costs (a receipt's
+// "amountPaid" when paid in full) may carry more and are not listed.
+constexpr std::array<std::string_view, 7> kWholeCents{"amount",      "openingBalance", "openingFloat", "countedCash",
+                                                      "deposit",     "tenderAmount",   "paidAmount"};
+
+bool inWholeCents(std::string_view key)
+{
+    return std::find(kWholeCents.begin(), kWholeCents.end(), key) != kWholeCents.end();
+}
+
+// At most two decimals; the noise of a double (0.1 + 0.2) passes.
+bool wholeCents(double d)
+{
+    const double cents = d * 100;
+    return std::fabs(cents - std::round(cents)) <= 1e-9 + 1e-12 * std::fabs(cents);
+}
+
 std::string quotedKey(std::string_view key)
 {
     if (key.empty())
@@ -124,6 +142,23 @@ std::optional<std::string> check(const bj::value &v, std::string_view key, bool 
     }
 }
 
+std::optional<std::string> centsCheck(const bj::value &v, std::string_view key)
+{
+    if (v.is_double()) {
+        if (inWholeCents(key) && !wholeCents(v.get_double()))
+            return quotedKey(key) + " cannot have more than two decimals.";
+    } else if (v.is_object()) {
+        for (const auto &member : v.get_object())
+            if (std::optional<std::string> why = centsCheck(member.value(), member.key()))
+                return why;
+    } else if (v.is_array()) {
+        for (const bj::value &element : v.get_array())
+            if (std::optional<std::string> why = centsCheck(element, key))
+                return why;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<std::string> impossibleValue(const boost::json::value &body, SignedKeys signedKeys)
@@ -140,6 +175,11 @@ std::optional<std::string> impossibleValue(const boost::json::value &body, Signe
         return std::nullopt;
     }
     return check(body, {});
+}
+
+std::optional<std::string> fractionOfACent(const boost::json::value &body)
+{
+    return centsCheck(body, {});
 }
 
 } // namespace tandivo::standin

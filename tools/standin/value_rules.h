@@ -35,4 +35,10 @@ using SignedKeys = std::span<const std::string_view>;
 // refusal's text; none when every value can be kept.
 std::optional<std::string> impossibleValue(const boost::json::value &body, SignedKeys signedKeys = {});
 
+// The first sum of money handed over ("amount", "deposit", an opening balance
+// or float, counted cash), at any depth, that holds a fraction of a cent, as
+// the refusal's text (a 422): what rounding would take away later is never
+// kept.
+std::optional<std::string> fractionOfACent(const boost::json::value &body);
+
 } // namespace tandivo::standin
