@@ -115,6 +115,20 @@ std::string cashBookAccount(StandinStore &store, const std::string &bookId, cons
     return id;
 }
 
+std::string salariesPayableAccount(StandinStore &store)
+{
+    const std::string id(ledger_accounts::salariesPayable);
+    if (store.record(kLedgerAccountKind, id))
+        return id;
+    ledgerAccounts(store);
+    int code = 2500;
+    while (accountByCode(store, std::to_string(code)))
+        ++code;
+    store.putRecord(kLedgerAccountKind,
+                    accountRecord(id, std::to_string(code), "Salaries Payable", "CURRENT_LIABILITY"));
+    return id;
+}
+
 bj::object checkedAccount(StandinStore &store, const bj::object &body, const std::optional<std::string> &id)
 {
     const std::string code = trimmedText(textMember(body, "code").value_or(""));

@@ -30,6 +30,8 @@ inline constexpr std::string_view payable = "acct-payable";       // 2100
 inline constexpr std::string_view salesTax = "acct-sales-tax";    // 2200
 inline constexpr std::string_view deposits = "acct-deposits";     // 2300, money taken on lay-bys
 inline constexpr std::string_view payrollLiabilities = "acct-payroll-liabilities"; // 2400
+// 2500, net pay owed to staff: made when payroll first posts.
+inline constexpr std::string_view salariesPayable = "acct-salaries-payable";
 inline constexpr std::string_view equity = "acct-equity";            // 3000, books' opening cash
 inline constexpr std::string_view retained = "acct-retained";        // 3900, earnings of earlier periods
 inline constexpr std::string_view sales = "acct-sales";              // 4000
@@ -53,6 +55,10 @@ std::optional<boost::json::object> accountByCode(StandinStore &store, std::strin
 // The account of a cash book: made when missing, under the next free code
 // from 1101, as a bank account when the book's name says "bank".
 std::string cashBookAccount(StandinStore &store, const std::string &bookId, const std::string &bookName);
+
+// The account of net pay owed to staff: made when missing, as a current
+// liability "Salaries Payable" under the next free code from 2500.
+std::string salariesPayableAccount(StandinStore &store);
 
 // An account as a body gives it: "code" and "name" trimmed and not empty,
 // "type" one of the ten, the code not another account's. Throws Refusal

@@ -8,6 +8,7 @@
 #include "ledger_chart.h"
 #include "ledger_postings.h"
 #include "local_days.h"
+#include "payroll_ledger.h"
 #include "purchases.h"
 #include "routes.h"
 #include "sqlite_db.h"
@@ -301,6 +302,8 @@ size_t rebuildLedger(StandinStore &store)
             ++written;
         }
     }
+    // Payroll is kept as posted; whatever of it the ledger lacks is posted now.
+    written += postPayrollToLedger(store);
     clearDirty(store);
     store.setMeta(kLedgerBuiltKey, "1");
     return written;

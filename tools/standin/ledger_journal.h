@@ -13,7 +13,8 @@
 // ledger catches up on those days before it answers anything. A rebuild
 // posts them all again from the documents and gives each back its number,
 // so running it twice gives the same ledger. Entries posted otherwise
-// (manual entries, expenses, pay runs) are kept by both.
+// (manual entries, expenses, pay runs) are kept by both; a rebuild also
+// posts the pay runs and payments the ledger lacks (payroll_ledger.h).
 //
 // Other families post through postJournal, inside the store's transaction:
 //

@@ -4,7 +4,8 @@
 // ("/payroll/periods"), a month's payslips ("/payroll/payslips"), pay runs
 // ("/payroll/run": one payslip per active employee and month, so a second
 // run skips those that have one; a repeat of a run's client UUID answers
-// what the run answered), paying a payslip (once: a repeat of its client
+// what the run answered; each run is posted to the ledger), paying a
+// payslip (once, posted to the ledger: a repeat of its client
 // UUID is answered as done, any other payment of a paid payslip is refused
 // with 409), and attendance ("/payroll/attendance", one record per employee
 // and day, a save replacing the day's records; "/summary" sums a range per
@@ -146,6 +147,7 @@ RunAnswer runPayroll(StandinStore &s, const bj::object &body, const std::string 
         if (textMember(slip, "period") == period)
             paid.insert(textMember(slip, "employeeId").value_or(""));
     });
+    const std::string runId = newRecordId("run-");
     bj::array made;
     int skipped = 0;
     for (const bj::value &v : s.records(kEmployeeKind)) {
@@ -157,10 +159,11 @@ RunAnswer runPayroll(StandinStore &s, const bj::object &body, const std::string 
             continue;
         }
         bj::object slip = payslipFor(employee, period, now);
+        slip["runId"] = runId;
         s.putRecord(kPayslipKind, slip);
         made.push_back(std::move(slip));
     }
-    bj::object ran{{"id", newRecordId("run-")},
+    bj::object ran{{"id", runId},
                    {"period", period},
                    {"created", int64_t(made.size())},
                    {"skipped", skipped},
@@ -168,7 +171,7 @@ RunAnswer runPayroll(StandinStore &s, const bj::object &body, const std::string 
     s.putRecord(kPayRunKind, ran);
     if (uuid && !uuid->empty())
         s.linkDocument(*uuid, kPayRunKind, textMember(ran, "id").value_or(""));
-    postPayRunToLedger(s, uuid.value_or(""), made);
+    postPayRunToLedger(s, ran, made);
     return {201, ran};
 }
 
@@ -198,7 +201,7 @@ RunAnswer payPayslip(StandinStore &s, const std::string &id, const bj::object &b
     (*slip)["status"] = "PAID";
     (*slip)["paidAt"] = isoUtc(now);
     s.putRecord(kPayslipKind, *slip);
-    postPayslipPaymentToLedger(s, uuid.value_or(""), *slip);
+    postPayslipPaymentToLedger(s, *slip);
     return {200, *slip};
 }
 

@@ -22,6 +22,7 @@
 #include "signed_in_rig.h"
 #include "task_wait.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,14 +79,39 @@ void typeInto(QLineEdit *edit, const QString &text)
     QTest::keyClicks(edit, text);
 }
 
-// Once the picker offers its rows, types into it and takes the first match with Enter.
+// Opens the picker's rows from the keyboard (Down, until its products are
+// ready), types into it and takes its only match with Enter.
 void pick(SearchPickerField *picker, const QString &typed)
 {
     picker->lineEdit()->setFocus();
-    QTRY_VERIFY(picker->rowList() && picker->rowList()->isVisible());
+    for (int i = 0; i < 100 && !(picker->rowList() && picker->rowList()->isVisible()); ++i) {
+        QTest::keyClick(picker->lineEdit(), Qt::Key_Down);
+        QTest::qWait(50);
+    }
     QTest::keyClicks(picker->lineEdit(), typed);
-    QTRY_COMPARE(picker->rowList()->rows().size(), 1);
+    QTRY_COMPARE(picker->rowList() ? picker->rowList()->rows().size() : 0, 1);
     QTest::keyClick(picker->lineEdit(), Qt::Key_Return);
+}
+
+// The field that holds the focus (a picker's text counts as its field), or the focused widget.
+QString focusName()
+{
+    QWidget *focus = QApplication::focusWidget();
+    for (QWidget *w = focus; w; w = w->parentWidget())
+        if (qobject_cast<ui::FormField *>(w))
+            return w->objectName();
+    return focus ? focus->objectName() : QString();
+}
+
+// Where the focus goes on each of `presses` Tabs.
+QStringList tabOrder(int presses)
+{
+    QStringList out;
+    for (int i = 0; i < presses; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        out << focusName();
+    }
+    return out;
 }
 
 struct ProductionRig : SignedInRig
@@ -379,6 +405,98 @@ private Q_SLOTS:
         QTRY_VERIFY(sheet->offered().isEmpty());
         QVERIFY(!rig.inSheet<QComboBox>("runRecipe")->isVisibleTo(sheet));
         QVERIFY(!sheet->draft()->recipeId);
+    }
+
+    // Each sheet from the keyboard: it opens with the focus inside, Tab walks
+    // it in reading order, Enter saves from a field or presses the focused
+    // button, and Escape closes it (after a picker's open list) without a
+    // word to the service.
+    void sheetsFromTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QStringList>("order"); // the first focus, then each Tab
+        QTest::addColumn<QString>("path");      // what Enter sends
+        QTest::newRow("run sheet") << "run" << QStringList{"completeRun", "cancelRun"}
+                                   << "/manufacturing/runs/d1/cancel";
+        QTest::newRow("new run")
+            << "newRun"
+            << QStringList{"runProductField", "runRecipeField", "runPlannedField", "runGoodField", "runWastedField",
+                           "runLabourField", "runOverheadField", "runBatchField"}
+            << "/manufacturing/runs";
+        QTest::newRow("recipe") << "recipe"
+                                << QStringList{"recipeProductField", "recipeNameField", "recipeYieldField",
+                                               "recipeMaterialField", "recipeQtyField"}
+                                << "/manufacturing/recipes";
+    }
+    void sheetsFromTheKeyboard()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(QStringList, order);
+        QFETCH(QString, path);
+        ProductionRig rig;
+        rig.server.reply("POST", path.toStdString(), Reply::json(R"({"id":"x1"})", 201));
+        auto *page = new QWidget;
+        rig.navigator.push(page);
+        rig.navigator.window()->activateWindow();
+        const auto make = [&]() -> BottomSheet * {
+            if (sheet == u"run")
+                return new RunSheet(page, rig.client, runOf(R"({"id":"d1","runNo":"PR-1","status":"DRAFT","goodQty":5})"),
+                                    QStringLiteral("GHS"), {}, {});
+            if (sheet == u"newRun")
+                return new NewRunSheet(page, rig.client, products(), recipes());
+            return new RecipeSheet(page, rig.client, std::nullopt, products());
+        };
+
+        QPointer<BottomSheet> untouched(make());
+        untouched->open();
+        QTRY_VERIFY(QApplication::focusWidget() && untouched->isAncestorOf(QApplication::focusWidget()));
+        if (sheet != u"run") {
+            // A picker's open list takes the first Escape.
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("W"));
+            auto *picker = untouched->findChild<SearchPickerField *>();
+            const auto list = [picker] { return picker->rowList(); };
+            QTRY_VERIFY(list() && list()->isVisible());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QVERIFY(!list()->isVisible());
+            QVERIFY(untouched->isVisible());
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!untouched || !untouched->isVisible());
+
+        QPointer<BottomSheet> open(make());
+        open->open();
+        QTRY_VERIFY(QApplication::focusWidget() && open->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(focusName(), order.first());
+        // Typed into the focused picker, its only match taken with Enter.
+        const auto pickTyped = [](const QString &typed) {
+            auto *picker = qobject_cast<SearchPickerField *>(QApplication::focusWidget()->parentWidget());
+            QVERIFY(picker);
+            pick(picker, typed);
+        };
+        const auto tabAndType = [](const QString &typed) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClicks(QApplication::focusWidget(), typed);
+        };
+        if (sheet == u"newRun") {
+            pickTyped(QStringLiteral("White"));
+            QTRY_VERIFY(rig.inSheet<QComboBox>("runRecipe")->isVisibleTo(open));
+        } else if (sheet == u"recipe") {
+            pickTyped(QStringLiteral("White"));
+            tabAndType(QStringLiteral("Morning mix"));
+            tabAndType(QStringLiteral("10"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            pickTyped(QStringLiteral("Flour"));
+            tabAndType(QStringLiteral("5"));
+        }
+        if (sheet != u"run")
+            rig.inSheet<SearchPickerField>(sheet == u"newRun" ? "runProduct" : "recipeProduct")->lineEdit()->setFocus();
+        QCOMPARE(focusName(), order.first());
+        QCOMPARE(tabOrder(int(order.size()) - 1), order.mid(1));
+
+        QCOMPARE(rig.server.countOf("POST", path.toStdString()), 0); // Escape sent nothing
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(rig.server.countOf("POST", path.toStdString()), 1);
+        QTRY_VERIFY(!open || !open->isVisible());
     }
 
     void recipeSheetStartingLines()

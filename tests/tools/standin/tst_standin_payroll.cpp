@@ -2,13 +2,15 @@
 // employees read back as they were sent and are refused when they cannot be
 // true; a pay run makes one payslip per active employee and month with the
 // tax bands (a second run skips them all, a repeated client UUID answers as
-// the first run did); a payslip is paid once; a day's attendance is replaced
+// the first run did); a payslip is paid once; runs and payments reach the
+// ledger once, paid from the bank or cash; a day's attendance is replaced
 // by its save and summed per employee, a night shift across midnight; a run
 // can be made to answer late.
 #include "standin_process.h"
 
 #include "core/json.h"
 #include "core/json_convert.h"
+#include "core/json_writer.h"
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
@@ -16,6 +18,8 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
+#include <map>
 #include <memory>
 
 using namespace tandivo;
@@ -58,6 +62,42 @@ const bj::object *withName(const bj::array &list, std::string_view key, std::str
 QString text(const bj::value &v)
 {
     return json::textForm(v);
+}
+
+// Each account's balance (debit less credit) by code, the trial balance's
+// two sides checked equal.
+std::map<QString, double> balances(StandinProcess &s, const std::string &token)
+{
+    const Answer tb = s.get("/accounting/reports/trial-balance?from=2000-01-01&to=2100-12-31", token);
+    [&] { QCOMPARE(tb.status, 200); }();
+    const bj::value answer = tb.json();
+    const bj::object &t = answer.as_object();
+    [&] { QCOMPARE(t.at("totalDebit").to_number<double>(), t.at("totalCredit").to_number<double>()); }();
+    std::map<QString, double> out;
+    for (const bj::value &a : t.at("accounts").as_array())
+        out[text(a.at("code"))] = a.at("debit").to_number<double>() - a.at("credit").to_number<double>();
+    return out;
+}
+
+// Accounts and amounts, to the cent, those of no amount left out.
+QString movesText(const std::map<QString, double> &moves)
+{
+    QStringList out;
+    for (const auto &[code, x] : moves)
+        if (const long long c = std::llround(x * 100); c != 0)
+            out << code + u' ' + QString::number(double(c) / 100.0, 'f', 2);
+    return out.join(u", "_qs);
+}
+
+// What moved from one set of balances to the next.
+QString moved(const std::map<QString, double> &before, const std::map<QString, double> &after)
+{
+    std::map<QString, double> out;
+    for (const auto &[code, x] : after)
+        out[code] += x;
+    for (const auto &[code, x] : before)
+        out[code] -= x;
+    return movesText(out);
 }
 
 } // namespace
@@ -235,6 +275,68 @@ private Q_SLOTS:
             s.send("POST", "/payroll/run", bj::object{{"period", "2030-02"}, {"clientUuid", "pay-1"}}, admin)
                 .status,
             409);
+    }
+
+    // A run books salaries and the employer's share against what is withheld
+    // and owed to the authorities (2400) and the net pay owed (2500); paying
+    // a payslip settles its net pay from the bank when the employee has a
+    // bank account, else from cash. Each once; a rebuild keeps them as posted.
+    void payrollReachesTheLedger_data()
+    {
+        QTest::addColumn<QString>("bankAccount");
+        QTest::addColumn<QString>("paidFrom");
+        QTest::newRow("no bank account") << QString() << u"1100"_qs;
+        QTest::newRow("a blank one") << u"  "_qs << u"1100"_qs;
+        QTest::newRow("a bank account") << u"GCB 0012345"_qs << u"1200"_qs;
+    }
+    void payrollReachesTheLedger()
+    {
+        QFETCH(QString, bankAccount);
+        QFETCH(QString, paidFrom);
+        StandinProcess s(m_dir.filePath(u"ledger-"_qs + QString::fromUtf8(QTest::currentDataTag()).left(4)));
+        const std::string admin = s.signIn(kDemoAdmin);
+        bj::object esi = employee("Esi", 2000);
+        esi["bankAccount"] = bankAccount.toStdString();
+        QCOMPARE(s.send("POST", "/payroll/employees", esi, admin).status, 201);
+
+        const auto before = balances(s, admin);
+        const auto run = [&](const char *uuid) {
+            return s.send("POST", "/payroll/run", bj::object{{"period", "2030-05"}, {"clientUuid", uuid}},
+                          admin);
+        };
+        QCOMPARE(run("run-a").status, 201);
+        double cost = 0;
+        double net = 0;
+        double esiNet = 0;
+        std::string esiSlip;
+        for (const bj::value &v : listOf(s.get("/payroll/payslips?period=2030-05", admin))) {
+            cost += v.at("gross").to_number<double>() + v.at("ssnitEmployer").to_number<double>();
+            net += v.at("netPay").to_number<double>();
+            if (text(v.at("employee").at("name")) == u"Esi") {
+                esiNet = v.at("netPay").to_number<double>();
+                esiSlip = v.at("id").as_string();
+            }
+        }
+        QVERIFY(!esiSlip.empty());
+        const auto ran = balances(s, admin);
+        QCOMPARE(moved(before, ran), movesText({{u"6400"_qs, cost}, {u"2400"_qs, net - cost}, {u"2500"_qs, -net}}));
+        // The repeated request and a run that makes nothing post nothing.
+        QCOMPARE(run("run-a").status, 200);
+        QCOMPARE(run("run-b").status, 201);
+        QCOMPARE(moved(ran, balances(s, admin)), QString());
+
+        const std::string pay = "/payroll/payslips/" + esiSlip + "/pay";
+        QCOMPARE(s.send("POST", pay, bj::object{{"clientUuid", "pay-1"}}, admin).status, 200);
+        const auto paid = balances(s, admin);
+        QCOMPARE(moved(ran, paid), movesText({{u"2500"_qs, esiNet}, {paidFrom, -esiNet}}));
+        QCOMPARE(s.send("POST", pay, bj::object{{"clientUuid", "pay-1"}}, admin).status, 200);
+        QCOMPARE(moved(paid, balances(s, admin)), QString());
+
+        const std::string entries = "/accounting/journal-entries?from=2000-01-01&to=2100-12-31";
+        const std::string journal = json::writeJson(s.get(entries, admin).json());
+        QCOMPARE(s.send("POST", "/accounting/rebuild", bj::object{}, admin).status, 200);
+        QCOMPARE(json::writeJson(s.get(entries, admin).json()), journal);
+        QCOMPARE(moved(paid, balances(s, admin)), QString());
     }
 
     void aRunCanAnswerLate()

@@ -14,6 +14,7 @@
 #include "shared/ui/form.h"
 #include "shared/ui/form_field.h"
 #include "shared/ui/labels.h"
+#include "shared/ui/save_keys.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -128,6 +129,8 @@ RecipeSheet::RecipeSheet(QWidget *context, ApiClient &api, std::optional<Recipe>
     column()->addWidget(add, 0, Qt::AlignLeft);
 
     form()->setSaveAction([this] { return save(); });
+    // Enter in a field saves, as the save button does (a picker's Enter picks its match first).
+    ui::saveOnKeys(this, [this] { saveButton()->click(); });
     startDetached(prepareProducts());
     QTimer::singleShot(0, m_finishedPicker->lineEdit(), [edit = m_finishedPicker->lineEdit()] { edit->setFocus(); });
 }

@@ -11,11 +11,13 @@
 #include "shared/pickers/pick_row_list.h"
 #include "shared/pickers/search_picker_field.h"
 #include "shared/ui/busy_button.h"
+#include "shared/ui/buttons.h"
 #include "shared/ui/combo.h"
 #include "shared/ui/form.h"
 #include "shared/ui/form_field.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/roles.h"
+#include "shared/ui/save_keys.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -84,6 +86,8 @@ NewRunSheet::NewRunSheet(QWidget *context, ApiClient &api, catalog::ProductList 
         ui::TextRole::helper, body(), QStringLiteral("draftNote")));
 
     form()->setSaveAction([this] { return save(); });
+    // Enter in a field saves, as the save button does (a picker's Enter picks its match first).
+    ui::saveOnKeys(this, [this] { saveButton()->click(); });
     offerProducts();
     startDetached(prepareProducts());
     QTimer::singleShot(0, m_picker->lineEdit(), [edit = m_picker->lineEdit()] { edit->setFocus(); });

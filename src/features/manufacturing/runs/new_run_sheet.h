@@ -11,6 +11,7 @@
 #include "services/manufacturing/production_drafts.h"
 #include "services/manufacturing/production_records.h"
 #include "shared/form_sheet.h"
+#include "shared/pickers/pick_rows.h"
 
 #include <QCoro/QCoroTask>
 

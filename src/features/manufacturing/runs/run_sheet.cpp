@@ -16,6 +16,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
@@ -56,6 +57,8 @@ RunSheet::RunSheet(QWidget *context, ApiClient &api, ProductionRun run, QString 
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The focus opens on the first action, not on the figures.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto *body = new QWidget(scroll);
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(16, 4, 16, 16);
@@ -187,6 +190,21 @@ QString RunSheet::cancelNote(const ProductionRun &run)
 QString RunSheet::completeNote(const ProductionRun &run)
 {
     return tr("%1 completed - stock moved.").arg(run.runNo);
+}
+
+void RunSheet::keyPressEvent(QKeyEvent *event)
+{
+    // Enter presses the focused action, as Space does; the sheet has no field to save.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        for (ui::BusyButton *b : {m_complete, m_cancel}) {
+            if (b && b->hasFocus() && b->isEnabled()) {
+                b->click();
+                event->accept();
+                return;
+            }
+        }
+    }
+    BottomSheet::keyPressEvent(event);
 }
 
 void RunSheet::setBusy(bool busy)

@@ -37,6 +37,9 @@ public:
     static QString cancelNote(const ProductionRun &run);
     static QString completeNote(const ProductionRun &run);
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     enum class Action { complete, cancel };
     QCoro::Task<> act(Action action);
