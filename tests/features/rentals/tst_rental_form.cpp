@@ -11,6 +11,8 @@
 #include "core/async.h"
 #include "core/json.h"
 #include "core/json_writer.h"
+#include "services/catalog/catalog_provider.h"
+#include "shared/navigation/routes/product_route_types.h"
 #include "shared/ui/busy_button.h"
 #include "shared/ui/form_field.h"
 #include "shared/ui/record_list_view.h"
@@ -21,6 +23,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <mutex>
 
@@ -303,6 +306,82 @@ private Q_SLOTS:
                      R"({"productId":"p-mic","quantity":1}]})");
         // The list loads again after the booking.
         QTRY_COMPARE(rig.server.countOf("GET", "/rentals"), 2);
+    }
+
+    // The form worked from the keyboard: Tab goes customer, dates, each
+    // line's item, quantity and remove (a line added later in its place),
+    // add, deposit, then Create; Enter
+    // creates; Escape closes and sends nothing.
+    void keyboardWalk()
+    {
+        FormRig rig;
+        rig.server.reply("GET", "/rentals/availability", Reply::json(R"({"available":4})"));
+        rig.server.reply("POST", "/rentals", Reply::json(R"({"id":"rental-1"})", 201));
+        RentalFormDialog *form = rig.openForm();
+        QPointer<RentalFormDialog> alive(form);
+        form->activateWindow();
+        QTRY_VERIFY(QApplication::focusWidget() == in<QComboBox>(form, QStringLiteral("lineItem0")));
+        form->chooseItem(0, QStringLiteral("p-tent"));
+        form->addLine();
+        QTRY_VERIFY(in<QComboBox>(form, QStringLiteral("lineItem1"))->isVisible());
+
+        in<QWidget>(form, QStringLiteral("rentalCustomer"))->findChild<QLineEdit *>()->setFocus();
+        QTRY_VERIFY(QApplication::focusWidget() != nullptr);
+        QStringList order{QApplication::focusWidget()->objectName()};
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(order, QStringList({"pickerText", "pickupDay", "returnDay", "lineItem0", "lineQty0",
+                                     "removeLine0", "lineItem1", "lineQty1", "removeLine1", "addItemLine", "deposit",
+                                     "createRental", "cancelRentalForm"}));
+
+        // Escape from a field closes the form; nothing is sent.
+        QTest::keyClick(in<QLineEdit>(form, QStringLiteral("deposit")), Qt::Key_Escape);
+        QTRY_VERIFY(!alive);
+        QCOMPARE(rig.server.countOf("POST", "/rentals"), 0);
+
+        // Enter in a field creates.
+        form = rig.openForm();
+        alive = form;
+        form->chooseItem(0, QStringLiteral("p-tent"));
+        auto *deposit = in<QLineEdit>(form, QStringLiteral("deposit"));
+        deposit->setFocus();
+        QTest::keyClicks(deposit, QStringLiteral("10"));
+        QTest::keyClick(deposit, Qt::Key_Return);
+        QTRY_COMPARE(rig.server.countOf("POST", "/rentals"), 1);
+        QTRY_VERIFY(!alive);
+    }
+
+    // An item saved from "Rental items" is offered by the next booking form:
+    // the editor (a stand-in here) writes it to the catalogue and tells the
+    // screen, which loads again.
+    void savedRentalItemIsOffered()
+    {
+        FormRig rig;
+        std::function<void()> saved;
+        rig.routes().addRoute<ProductEditorRoute>([&](AppScope &, const ProductEditorRoute &route) {
+            saved = route.onSaved;
+            auto *page = new QWidget;
+            page->setObjectName(QStringLiteral("editorStandIn"));
+            return page;
+        });
+        QTest::mouseClick(rig.screen->findChild<QToolButton *>(QStringLiteral("rentalItems")), Qt::LeftButton);
+        QTRY_COMPARE(rig.navigator.top()->objectName(), QStringLiteral("editorStandIn"));
+        QVERIFY(saved);
+        const std::string_view stageText = R"({"id":"p-stage","sku":"ST-1","basePrice":0,"name":"Stage platform",)"
+                                       R"("canRent":true,"rentalPricePerDay":400,"rentalUnits":2})";
+        bj::object stage = json::parse(stageText).as_object();
+        test::wait(rig.scope.shared<catalog::CatalogProvider>().upsertProduct(std::move(stage)));
+        rig.closeTop();
+        saved();
+        QTRY_COMPARE(rig.server.countOf("GET", "/rentals"), 2);
+
+        RentalFormDialog *form = rig.openForm();
+        auto *item = in<QComboBox>(form, QStringLiteral("lineItem0"));
+        QVERIFY(item->findData(QStringLiteral("p-stage")) >= 0);
+        QCOMPARE(item->itemText(item->findData(QStringLiteral("p-stage"))), QStringLiteral("Stage platform"));
+        form->reject();
     }
 
 private:

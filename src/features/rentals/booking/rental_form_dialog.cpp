@@ -9,6 +9,7 @@
 #include "shared/day_picker.h"
 #include "shared/pickers/pick_row_list.h"
 #include "shared/pickers/search_picker_field.h"
+#include "shared/ui/busy_button.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/combo.h"
 #include "shared/ui/form_field.h"
@@ -204,6 +205,7 @@ void RentalFormDialog::addLine()
             removeLine(indexOf(l));
     });
     m_lines.push_back(std::move(line));
+    orderTabs();
     showLines();
     showTotal();
 }
@@ -215,6 +217,7 @@ void RentalFormDialog::removeLine(int index)
     std::unique_ptr<Line> line = std::move(m_lines[size_t(index)]);
     m_lines.erase(m_lines.begin() + index);
     line->row->deleteLater();
+    orderTabs();
     showLines();
     showTotal();
 }
@@ -251,6 +254,22 @@ void RentalFormDialog::setDates(RentalDates dates)
     showLines();
     for (int serial : serials)
         startDetached(checkAvailability(serial));
+}
+
+// Rows made after the fields below them would otherwise come last: Tab
+// follows the form from top to bottom, then "Create" before "Cancel".
+void RentalFormDialog::orderTabs()
+{
+    QList<QWidget *> chain{m_customerField->lineEdit(), m_out, m_back};
+    for (const std::unique_ptr<Line> &line : m_lines)
+        chain << line->item << line->quantity->edit() << line->remove;
+    chain << m_addLine << m_deposit;
+    if (confirmButton())
+        chain << confirmButton();
+    if (dismissButton())
+        chain << dismissButton();
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
 }
 
 void RentalFormDialog::showDates()

@@ -75,6 +75,7 @@ private:
     void showDates();
     void showLines();
     void showTotal();
+    void orderTabs();
     QCoro::Task<> checkAvailability(int serial);
     QCoro::Task<> pickPickup();
     QCoro::Task<> pickReturn();
