@@ -7,7 +7,7 @@
 // rounds of thread CPU time. Also prints, as "check" lines, the longest
 // stall of the interface thread (a 5 ms heartbeat) when the sheet is shown
 // with its lines, after a search keystroke and after a count keystroke in a
-// field (each the median of five tries, at most 50 ms).
+// field (each the worst of five tries, at most 50 ms).
 
 #include "bench_ratio.h"
 #include "paired_rounds.h"
@@ -130,7 +130,7 @@ void turnFor(int ms)
     loop.exec();
 }
 
-// The longest stall while `step` runs and the window paints; the median of five tries.
+// The longest stall while `step` runs and the window paints; the worst of five tries (a user meets every one).
 qint64 stallMs(const std::function<void()> &reset, const std::function<void()> &step)
 {
     std::vector<qint64> stalls;
@@ -143,7 +143,7 @@ qint64 stallMs(const std::function<void()> &reset, const std::function<void()> &
         stalls.push_back(watch.longestStallMs());
     }
     std::sort(stalls.begin(), stalls.end());
-    return stalls[stalls.size() / 2];
+    return stalls.back();
 }
 
 constexpr int kRounds = 7;
