@@ -8,6 +8,7 @@
 #include "demo_scale.h"
 #include "document_kinds.h"
 #include "json_members.h"
+#include "purchase_orders.h"
 #include "purchases.h"
 #include "text_rules.h"
 
@@ -157,6 +158,7 @@ void addOpenOrders(StandinStore &s, size_t from, size_t to)
         return;
     const std::string branchId = textMember(branches[0].as_object(), "id").value_or("");
     const Caller owner = scaleOwner(s);
+    const DocumentKind orderKind = purchaseOrderKind();
     for (size_t n = from; n <= to; ++n) {
         std::string supplierId = scaleSupplierId(n * 7 % 5000 + 1);
         if (!s.record("supplier", supplierId))
@@ -166,12 +168,14 @@ void addOpenOrders(StandinStore &s, size_t from, size_t to)
             lines.push_back(bj::object{{"productId", scaleProductId((n - 1) * 50 + 1 + k * 11)},
                                        {"quantity", double(6 + (n + k) % 30)},
                                        {"unitCost", 2.5 + double((n + k) % 17)}});
-        const bj::object order = takeScaled(s, owner, "purchase_order",
+        const bj::object order = receiveDocument(s, orderKind, owner,
                                             bj::object{{"supplierId", supplierId},
                                                        {"branchId", branchId},
                                                        {"reference", "ORD-" + std::to_string(n)},
                                                        {"lines", std::move(lines)},
-                                                       {"clientUuid", "scale-order-" + std::to_string(n)}});
+                                                       {"clientUuid", "scale-order-" + std::to_string(n)}},
+                                            "")
+                                     .record;
         recordedAt(s, kPurchaseKind, order, scaledMoment(n % 60));
     }
 }
