@@ -9,8 +9,10 @@
 # report still names every frame's file and line, and the compiler writes a
 # fifth less; the debug preset keeps full debug information for the debugger;
 # the demo preset has none and -O1. The release preset, which the benchmarks
-# measure, keeps one unit per file: g++ 12 crashes (internal compiler error)
-# on a unity batch of the services at -O2 and above.
+# measure, keeps one unit per file. Every preset uses clang 14: g++ 12
+# destroys twice a temporary made inside a co_await expression (the release
+# build then corrupted its heap where the tests passed), and crashes
+# (internal compiler error) on a unity batch of the services at -O2 and above.
 
 # A target's moc step would otherwise wait until every library it links is
 # built, which chains the libraries one after another (core, platform, data,

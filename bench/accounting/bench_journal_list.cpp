@@ -1,7 +1,7 @@
 // The accounting screen's Journal Entries for "All time" with 100,000
 // entries (about 20 MB) as a user opens them: the list streamed from a server
 // in a child process on loopback, each entry made into its row's texts on the
-// parsing thread, shown as a model and a painted list, then scrolled to its
+// parsing thread, shown as a record model and list view, then scrolled to its
 // end and painted there. Against the bare work on one thread: the same bytes
 // received whole, parsed and made into the same records. Prints as "check"
 // lines the time until the list shows, the longest stall of the interface
@@ -21,14 +21,15 @@
 #include "core/off_thread.h"
 #include "features/accounting/accounting_screen.h"
 #include "services/accounting/journal_records.h"
+#include "shared/ui/record_list_view.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QListView>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTableView>
 #include <QThread>
 
 #include <httplib.h>
@@ -194,11 +195,11 @@ void BM_JournalShown(benchmark::State &state)
         choose("accountingViews_entries", accounting::View::entries);
         g_screen->render(g_canvas);
         g_shownMs.push_back(shown.elapsed());
-        auto *list = g_screen->findChild<QListView *>(QStringLiteral("journalList"));
-        if (!list || list->model()->rowCount() != kEntries)
+        auto *list = g_screen->findChild<ui::RecordListView *>(QStringLiteral("journalList"));
+        if (!list || list->table()->model()->rowCount() != kEntries)
             std::abort();
-        list->scrollToBottom();
-        list->viewport()->render(g_canvas);
+        list->table()->scrollToBottom();
+        list->table()->viewport()->render(g_canvas);
         g_stallsMs.push_back(stall.longestStallMs());
         g_peakAddedMb = std::max(g_peakAddedMb, peak.peakAddedMb());
     }

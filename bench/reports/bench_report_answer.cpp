@@ -12,7 +12,9 @@
 // on the reports screen (1366x768) holding that answer, the requests made
 // and the longest stall while moving among the twenty reports drawn from it
 // (each built and shown in turn, 100,000-row tables included), and the
-// memory the screen added while doing so beyond the answer it holds.
+// memory the screen added while doing so beyond the answer it holds; and
+// "Stock Value" detailed at two tiers and "Stock Performance" in three more
+// orders, each drawn again from the answer held.
 
 #include "bench_ratio.h"
 #include "child_service.h"
@@ -39,6 +41,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <sys/wait.h>
 #include <vector>
@@ -312,6 +315,9 @@ struct Moving
     QString slowest;
     double heldMb = 0;
     double movingAddedMb = 0;
+    // "Stock Value" detailed at each tier, "Stock Performance" in each order.
+    qint64 stockFiltersStallMs = 0;
+    QString stockSlowest;
 };
 
 int analyticsAsked(const QString &base)
@@ -367,6 +373,29 @@ Moving moveAmongReports(const QString &base)
         }
     }
     m.movingAddedMb = peak.peakAddedMb();
+    // The 100,000 products valued at another tier, their performance in another order.
+    const std::vector<std::pair<QString, std::function<void()>>> steps{
+        {"stock_value", [&] { screen->state().pick(QStringLiteral("stock_value")); }},
+        {"detailed", [&] { screen->state().setDetail(DetailLevel::detailed); }},
+        {"Wholesale", [&] { screen->state().setPriceTier(QStringLiteral("Wholesale")); }},
+        {"Trade", [&] { screen->state().setPriceTier(QStringLiteral("Trade")); }},
+        {"stock_performance", [&] { screen->state().pick(QStringLiteral("stock_performance")); }},
+        {"slow", [&] { screen->state().setPerformanceOrder(PerformanceOrder::slow); }},
+        {"qty", [&] { screen->state().setPerformanceOrder(PerformanceOrder::qty); }},
+        {"amount", [&] { screen->state().setPerformanceOrder(PerformanceOrder::amount); }},
+    };
+    for (const auto &[name, step] : steps) {
+        const test::LoopWatch stall;
+        step();
+        if (!shown())
+            std::abort();
+        QTest::qWait(20);
+        if (stall.longestStallMs() > m.stockFiltersStallMs) {
+            m.stockFiltersStallMs = stall.longestStallMs();
+            m.stockSlowest = name;
+        }
+    }
+    screen->state().setDetail(DetailLevel::summary);
     m.requests = analyticsAsked(base) - askedBefore;
     rig.closeTop();
     QTest::qWait(200);
@@ -401,7 +430,10 @@ int main(int argc, char **argv)
                     static_cast<long long>(m.openStallMs));
         std::printf("moving among 20 reports twice: longest stall %lld ms (%s), peak added %.1f MB\n",
                     static_cast<long long>(m.longestStallMs), qPrintable(m.slowest), m.movingAddedMb);
+        std::printf("stock value's tiers and performance's orders: longest stall %lld ms (%s)\n",
+                    static_cast<long long>(m.stockFiltersStallMs), qPrintable(m.stockSlowest));
         std::printf("check reports-moving-requests %d 0\n", m.requests);
+        std::printf("check reports-stock-filters-stall-ms %lld 50\n", static_cast<long long>(m.stockFiltersStallMs));
         std::printf("check reports-moving-stall-ms %lld 50\n", static_cast<long long>(m.longestStallMs));
         std::printf("check reports-opening-stall-ms %lld 50\n", static_cast<long long>(m.openStallMs));
         std::printf("check reports-moving-peak-added-mb %.1f 200\n", m.movingAddedMb);

@@ -5,15 +5,22 @@
 // each line's key, lower-cases its name and SKU, scans them for the typed
 // text and writes the same 10,000 counts as plain JSON text, in paired
 // rounds of thread CPU time. Also prints, as "check" lines, the longest
-// stall of the interface thread (a 5 ms heartbeat) when the sheet is shown
-// with its lines, after a search keystroke and after a count keystroke in a
-// field (each the worst of five tries, at most 50 ms).
+// stall of the interface thread (a 5 ms heartbeat) when the sheet of a whole
+// shop (123,583 lines over 100,000 products) is shown from the service's
+// answer as the count screen reads it (the JSON parsed as the client parses
+// a large answer, then the lines and the rows with their search texts made
+// off the interface thread), and after a search keystroke and after a count
+// keystroke in a field of the 10,000 lines (each the worst of five tries,
+// at most 50 ms); and, for comparison, the stall of the same answer read on
+// the interface thread.
 
 #include "bench_ratio.h"
 #include "paired_rounds.h"
 #include "process_watch.h"
 
+#include "core/async.h"
 #include "core/json_writer.h"
+#include "core/off_thread.h"
 #include "features/stock/counts/count_sheet_view.h"
 #include "services/stock/count_sheet.h"
 #include "shared/ui/line_table.h"
@@ -21,6 +28,8 @@
 #include "shared/ui/theme.h"
 
 #include <benchmark/benchmark.h>
+#include <boost/json/parse.hpp>
+#include <boost/json/value.hpp>
 
 #include <QApplication>
 #include <QEventLoop>
@@ -68,6 +77,77 @@ void makeSheet()
 const Product *lookup(const QString &id)
 {
     return g_byId.value(id, nullptr);
+}
+
+// A whole shop's count: the service's answer as text, and the catalogue.
+constexpr int kShopProducts = 100000;
+constexpr int kShopLines = 123583;
+std::string g_shopAnswer;
+catalog::ProductList g_shopProducts;
+QHash<QString, const Product *> g_shopById;
+
+void makeShop()
+{
+    QList<Product> products;
+    products.reserve(kShopProducts);
+    for (int i = 0; i < kShopProducts; ++i) {
+        Product p;
+        p.id = QStringLiteral("sp-%1").arg(i);
+        p.sku = QStringLiteral("SKU-%1").arg(i);
+        p.name = QStringLiteral("Shop item %1 500 g").arg(i);
+        p.barcodes = {QStringLiteral("700%1").arg(i, 10, 10, QLatin1Char('0'))};
+        products.append(std::move(p));
+    }
+    g_shopProducts = catalog::ProductList::of(std::move(products));
+    for (const Product &p : g_shopProducts)
+        g_shopById.insert(p.id, &p);
+    std::string out = R"({"id":"st-1","takeNo":"ST-0001","status":"DRAFT","branchId":"br-1","lines":[)";
+    for (int i = 0; i < kShopLines; ++i) {
+        if (i)
+            out += ',';
+        const int product = i % kShopProducts;
+        out += R"({"productId":"sp-)" + std::to_string(product) + R"(","variantId":)" +
+               (i >= kShopProducts ? R"("v-)" + std::to_string(i) + '"' : std::string("null")) +
+               R"(,"expectedQty":)" + std::to_string(i % 40) + R"(,"countedQty":null})";
+    }
+    out += "]}";
+    g_shopAnswer = std::move(out);
+}
+
+// The answer parsed as the client parses a large one: off the interface thread.
+QCoro::Task<std::optional<boost::json::value>> parsedAnswer()
+{
+    auto parsing = [] { return std::optional<boost::json::value>(boost::json::parse(g_shopAnswer)); };
+    QCoro::Task<std::optional<boost::json::value>> parsed = runOffThread(std::move(parsing));
+    co_return co_await std::move(parsed);
+}
+
+// As the count screen shows a count now: lines and rows made off the interface thread.
+QCoro::Task<> showFromAnswer(CountSheetView *view, bool *done)
+{
+    QCoro::Task<std::optional<boost::json::value>> parsing = parsedAnswer();
+    std::optional<boost::json::value> answer = co_await std::move(parsing);
+    QCoro::Task<QList<StocktakeLine>> reading = stocktakeLinesOffThread(std::move(answer));
+    QList<StocktakeLine> lines = co_await std::move(reading);
+    QCoro::Task<QList<CountRow>> making = countRowsOffThread(std::move(lines), g_shopProducts);
+    QList<CountRow> rows = co_await std::move(making);
+    view->setCountRows(std::move(rows));
+    *done = true;
+}
+
+// As it did before: the lines and rows made on the interface thread.
+QCoro::Task<> showOnTheInterfaceThread(CountSheetView *view, bool *done)
+{
+    QCoro::Task<std::optional<boost::json::value>> parsing = parsedAnswer();
+    const std::optional<boost::json::value> answer = co_await std::move(parsing);
+    view->setRows(stocktakeLinesOf(answer), [](const QString &id) { return g_shopById.value(id, nullptr); });
+    *done = true;
+}
+
+void waitFor(const bool &done)
+{
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
 }
 
 QList<PendingCount> allCounts(const QList<CountRow> &rows)
@@ -156,11 +236,37 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ui::applyTheme(app);
     makeSheet();
+    makeShop();
 
     auto *view = new CountSheetView;
     view->resize(1334, 640);
     view->show();
-    const qint64 openStall = stallMs([view] { view->setRows({}, lookup); }, [view] { view->setRows(g_lines, lookup); });
+    const auto empty = [view] {
+        view->setRows({}, lookup);
+        while (releasesRunning() > 0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    };
+    const qint64 openStall = stallMs(empty, [view] {
+        bool done = false;
+        startDetached(showFromAnswer(view, &done));
+        waitFor(done);
+    });
+    const qint64 oldOpenStall = stallMs(empty, [view] {
+        bool done = false;
+        startDetached(showOnTheInterfaceThread(view, &done));
+        waitFor(done);
+    });
+    if (view->rows().size() != kShopLines) {
+        std::fprintf(stderr, "the sheet shows %lld lines, not %d\n", static_cast<long long>(view->rows().size()),
+                     kShopLines);
+        return 1;
+    }
+    std::printf("count sheet of %d lines from the service's answer: open stall %lld ms (read on the interface "
+                "thread: %lld ms)\n",
+                kShopLines, static_cast<long long>(openStall), static_cast<long long>(oldOpenStall));
+    // The keystrokes on the sheet of 10,000 lines, as before.
+    empty();
+    view->setRows(g_lines, lookup);
     ui::SearchField *search = view->search();
     const qint64 searchStall = stallMs([search] { search->setText(QStringLiteral("rice 1")); },
                                        [search] { search->insert(QStringLiteral("2")); });
@@ -170,10 +276,8 @@ int main(int argc, char **argv)
     const qint64 countStall = stallMs([] {}, [model, &typedRow] {
         model->setData(model->index(typedRow++ * 37 % kLines, CountSheetView::countedColumn), QStringLiteral("12.5"));
     });
-    std::printf("count sheet of %d lines: open stall %lld ms, search keystroke stall %lld ms, count keystroke "
-                "stall %lld ms\n",
-                kLines, static_cast<long long>(openStall), static_cast<long long>(searchStall),
-                static_cast<long long>(countStall));
+    std::printf("count sheet of %d lines: search keystroke stall %lld ms, count keystroke stall %lld ms\n",
+                kLines, static_cast<long long>(searchStall), static_cast<long long>(countStall));
 
     bench::registerPairedRounds(kPair, kRounds, 3, true);
     const int code = bench::runAndPrintRatio(argc, argv, [&](const bench::Times &t) {

@@ -21,23 +21,31 @@ QString formatted(double x, int decimals, bool grouping)
     if (!std::isfinite(x))
         x = 0;
     const double scale = std::pow(10.0, decimals);
+    decimals = std::clamp(decimals, 0, 100);
     const double units = std::round(std::fabs(x) * scale);
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.0f", units);
-    QString digits = QString::fromLatin1(buf);
-    if (digits.size() <= decimals)
-        digits = QString(decimals + 1 - digits.size(), QLatin1Char('0')) + digits;
-    const qsizetype whole = digits.size() - std::max(decimals, 0);
-
-    QString out = x < 0 && units != 0 ? QStringLiteral("-") : QString();
-    for (qsizetype k = 0; k < whole; ++k) {
+    char digits[400];
+    int n = std::snprintf(digits, sizeof digits, "%.0f", units);
+    if (n <= 0 || n >= int(sizeof digits))
+        return QString();
+    // Written into one buffer and made text once: long lists write many.
+    char out[600];
+    int at = 0;
+    if (x < 0 && units != 0)
+        out[at++] = '-';
+    const int pad = n <= decimals ? decimals + 1 - n : 0;
+    const int whole = n + pad - decimals;
+    auto digitAt = [&](int k) { return k < pad ? '0' : digits[k - pad]; };
+    for (int k = 0; k < whole; ++k) {
         if (grouping && k > 0 && (whole - k) % 3 == 0)
-            out += QLatin1Char(',');
-        out += digits[k];
+            out[at++] = ',';
+        out[at++] = digitAt(k);
     }
-    if (decimals > 0)
-        out += QLatin1Char('.') + digits.right(decimals);
-    return out;
+    if (decimals > 0) {
+        out[at++] = '.';
+        for (int k = whole; k < whole + decimals; ++k)
+            out[at++] = digitAt(k);
+    }
+    return QString::fromLatin1(out, at);
 }
 
 } // namespace

@@ -201,35 +201,48 @@ qint64 floorDiv(qint64 a, qint64 b)
 
 } // namespace
 
-std::optional<IsoTime> readIsoTime(QStringView text)
+std::optional<IsoWall> readIsoWall(QStringView text)
 {
     Cursor c(text);
     const std::optional<qint64> days = readDate(c);
     if (!days)
         return std::nullopt;
-    qint64 wallUs = *days * usPerDay;
-    std::optional<int> offset;
+    IsoWall wall{*days * usPerDay, std::nullopt};
     if (!c.atEnd()) {
         if (!c.takeOneOf("Tt "))
             return std::nullopt;
         const std::optional<qint64> time = readTime(c);
         if (!time)
             return std::nullopt;
-        wallUs += *time;
+        wall.wallUs += *time;
         if (!c.atEnd()) {
             c.take(' ');
-            if (!(offset = readZone(c)) || !c.atEnd())
+            if (!(wall.offsetSeconds = readZone(c)) || !c.atEnd())
                 return std::nullopt;
         }
     }
-    qint64 utcUs = wallUs;
-    if (offset) {
-        utcUs -= qint64(*offset) * usPerSecond;
+    return wall;
+}
+
+QDate IsoWall::namedDay() const
+{
+    const qint64 us = offsetSeconds ? wallUs - qint64(*offsetSeconds) * usPerSecond : wallUs;
+    return QDate::fromJulianDay(floorDiv(us, usPerDay) + 2'440'588);
+}
+
+std::optional<IsoTime> readIsoTime(QStringView text)
+{
+    const std::optional<IsoWall> wall = readIsoWall(text);
+    if (!wall)
+        return std::nullopt;
+    qint64 utcUs = wall->wallUs;
+    if (wall->offsetSeconds) {
+        utcUs -= qint64(*wall->offsetSeconds) * usPerSecond;
     } else {
-        const qint64 wallSeconds = floorDiv(wallUs, usPerSecond);
+        const qint64 wallSeconds = floorDiv(wall->wallUs, usPerSecond);
         utcUs -= qint64(localOffsetAt(wallSeconds)) * usPerSecond;
     }
-    return IsoTime{Instant(microseconds(utcUs)), offset};
+    return IsoTime{Instant(microseconds(utcUs)), wall->offsetSeconds};
 }
 
 QDateTime toDateTime(const IsoTime &t)

@@ -36,6 +36,20 @@ struct IsoTime
 // None when the text is not such a date-time (surrounding white space included).
 std::optional<IsoTime> readIsoTime(QStringView text);
 
+// The same text as its clock reading, before any local time is looked up:
+// microseconds from 1970-01-01 00:00 on the text's own clock, and its zone.
+// For long lists that only need the day a text names (no zone database).
+struct IsoWall
+{
+    qint64 wallUs = 0;
+    std::optional<int> offsetSeconds;
+
+    // The day in UTC for a text with a zone, the day it names for one
+    // without ("24:00" being the start of the next).
+    QDate namedDay() const;
+};
+std::optional<IsoWall> readIsoWall(QStringView text);
+
 // The same instant to the millisecond, in UTC for "Z", at its offset for
 // other zones, in local time when the text named none.
 QDateTime toDateTime(const IsoTime &t);

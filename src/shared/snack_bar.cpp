@@ -96,6 +96,7 @@ SnackBar *SnackBar::show(QWidget *context, const QString &text, const QColor &ba
         old->deleteLater();
     }
     auto *bar = new SnackBar(window, text, background);
+    bar->m_duration = duration;
     bar->place();
     bar->QFrame::show();
     bar->raise();

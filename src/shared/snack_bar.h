@@ -32,6 +32,8 @@ public:
 
     QString text() const;
     QColor background() const { return m_background; }
+    // How long it stays.
+    std::chrono::milliseconds duration() const { return m_duration; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -43,6 +45,7 @@ private:
 
     QLabel *m_label;
     QColor m_background;
+    std::chrono::milliseconds m_duration = standardDuration;
 };
 
 } // namespace tandivo

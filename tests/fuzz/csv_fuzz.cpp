@@ -64,8 +64,15 @@ void check(const QString &text)
         require(any, "record with no value");
     }
 
-    if (!rows.isEmpty())
-        require(parseCsv(buildCsv(rows.first(), rows.mid(1))) == table, "written rows read back differently");
+    if (!rows.isEmpty()) {
+        // Written, every cell comes back as its inert form.
+        QList<QStringList> inert = rows;
+        for (QStringList &row : inert)
+            for (QString &field : row)
+                field = inertCell(field);
+        require(parseCsv(buildCsv(rows.first(), rows.mid(1))).toLists() == inert,
+                "written rows read back differently");
+    }
 }
 
 } // namespace

@@ -90,7 +90,7 @@ std::variant<Entry, std::string> readRow(const ImportRow &row, const CashImportO
         return "date: \"" + dateText + "\" is not a date.";
     e.date = *date;
     const std::string amountText = row.cell("amount");
-    const std::optional<double> amount = sheetNumber(amountText);
+    const std::optional<double> amount = plainAmount(amountText);
     if (!amount || *amount == 0)
         return "amount: \"" + amountText + "\" is not an amount other than 0.";
     const std::optional<std::string> type = entryType(row.cell("type"));
@@ -280,11 +280,17 @@ bj::array cashImports(StandinStore &store)
     return out;
 }
 
-std::optional<size_t> undoCashImport(StandinStore &store, std::string_view batch)
+std::optional<size_t> undoCashImport(StandinStore &store, std::string_view batch, const std::string &clientUuid)
 {
     std::optional<bj::object> upload = store.record("cash_import", batch);
-    if (!upload || tandivo::json::flagIfTrue(*upload, "undone"))
+    if (!upload)
         return std::nullopt;
+    if (tandivo::json::flagIfTrue(*upload, "undone")) {
+        // The answer of this very undo was lost: answered as done.
+        if (textMember(*upload, "undoneBy") == std::optional<std::string>(clientUuid))
+            return size_t(tandivo::json::numberOf(upload->at("removed")).value_or(0));
+        return std::nullopt;
+    }
     size_t removed = 0;
     for (const bj::value &v : store.records("cash_entry")) {
         const bj::object &e = v.as_object();
@@ -293,6 +299,8 @@ std::optional<size_t> undoCashImport(StandinStore &store, std::string_view batch
     }
     // Kept, marked: a retried upload under its client UUID is not filed again.
     (*upload)["undone"] = true;
+    (*upload)["undoneBy"] = clientUuid;
+    (*upload)["removed"] = removed;
     store.putRecord("cash_import", *upload);
     return removed;
 }

@@ -27,8 +27,10 @@ boost::json::object importCashEntries(StandinStore &store, const std::vector<Imp
 
 // The uploads not undone, the latest first: batch, entries, importedAt, from, to.
 boost::json::array cashImports(StandinStore &store);
-// Removes the entries of one upload; how many, or none for an unknown batch.
-std::optional<size_t> undoCashImport(StandinStore &store, std::string_view batch);
+// Removes the entries of one upload, once per client UUID; how many (for a
+// repeat of the same UUID, how many it removed), or none for an unknown
+// batch or one undone by another request.
+std::optional<size_t> undoCashImport(StandinStore &store, std::string_view batch, const std::string &clientUuid);
 
 // The day a sheet's date names, as "yyyy-mm-dd": ISO dates as written, and
 // d/m/yyyy or m/d/yyyy (also with "-" or ".") by `dayFirst`.

@@ -9,6 +9,7 @@
 // the chosen book's or, over all books, the business's: books kept in
 // another currency are left out rather than added to them.
 #include "cash_books.h"
+#include "csv_cell.h"
 #include "document_reading.h"
 #include "http_json.h"
 #include "json_members.h"
@@ -197,19 +198,6 @@ bj::object report(StandinStore &s, const ReportFilter &f)
                       {"byMode", std::move(byMode)}};
 }
 
-std::string csvField(const std::string &text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
-        return text;
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
-}
-
 std::string csvOf(StandinStore &s, const ReportFilter &f)
 {
     const CashReading cash = cashUpTo(s, f);
@@ -227,7 +215,7 @@ std::string csvOf(StandinStore &s, const ReportFilter &f)
             e->cash.note,
             tandivo::json::textForm(bj::value(roundCents(e->total))).toStdString()};
         for (size_t i = 0; i < cells.size(); ++i)
-            csv += (i ? "," : "") + csvField(cells[i]);
+            csv += (i ? "," : "") + csvCell(cells[i]);
         csv += "\r\n";
     }
     return csv;

@@ -89,6 +89,13 @@ std::string issuePasscode(StandinStore &s, bj::object &booking, bj::object &room
     return pin;
 }
 
+// A change sent again under the client UUID that made it (its answer lost):
+// answered as done, not refused for the status it brought.
+bool repeatOf(const bj::object &booking, const std::string &uuid, std::string_view status)
+{
+    return !uuid.empty() && statusOf(booking) == status && textMember(booking, "changeUuid") == uuid;
+}
+
 bool hasLock(const bj::object &room)
 {
     return !textMember(room, "lockId").value_or("").empty();
@@ -183,6 +190,14 @@ DocumentKind moneyKind(std::string_view entity,
 bj::object checkIn(StandinStore &s, std::string_view bookingId, const bj::object &body)
 {
     bj::object booking = bookingOf(s, bookingId);
+    const std::string uuid = textMember(body, "clientUuid").value_or("");
+    if (repeatOf(booking, uuid, "CHECKED_IN")) {
+        // The answer was lost: the same check-in again, its PIN as it stands.
+        bj::object answer = booking;
+        const std::optional<std::string> pin = textMember(booking, "doorPasscode");
+        answer["door"] = pin ? bj::object{{"issued", true}, {"passcode", *pin}} : skipped();
+        return answer;
+    }
     if (statusOf(booking) != "CONFIRMED")
         throw Refusal(409, "Only a confirmed booking can be checked in.");
     const std::string roomId = textMember(body, "roomId").value_or("");
@@ -203,6 +218,7 @@ bj::object checkIn(StandinStore &s, std::string_view bookingId, const bj::object
     booking["roomId"] = roomId;
     booking["room"] = bj::object{{"id", roomId}, {"number", textMember(*room, "number").value_or("")}};
     booking["checkedInAt"] = isoUtc(nowSeconds());
+    booking["changeUuid"] = uuid;
     bj::object door = skipped();
     if (hasLock(*room))
         door = bj::object{{"issued", true}, {"passcode", issuePasscode(s, booking, *room)}};
@@ -212,12 +228,18 @@ bj::object checkIn(StandinStore &s, std::string_view bookingId, const bj::object
     return answer;
 }
 
-bj::object endUnstayed(StandinStore &s, std::string_view bookingId, std::string_view action)
+bj::object endUnstayed(StandinStore &s, std::string_view bookingId, std::string_view action,
+                       const bj::object &body)
 {
     bj::object booking = bookingOf(s, bookingId);
+    const std::string status = action == "cancel" ? "CANCELLED" : "NO_SHOW";
+    const std::string uuid = textMember(body, "clientUuid").value_or("");
+    if (repeatOf(booking, uuid, status))
+        return booking;
     if (statusOf(booking) != "CONFIRMED")
         throw Refusal(409, "Only a confirmed booking can be cancelled or marked a no-show.");
-    booking["status"] = action == "cancel" ? "CANCELLED" : "NO_SHOW";
+    booking["status"] = status;
+    booking["changeUuid"] = uuid;
     s.putRecord(kReservationKind, booking);
     return booking;
 }

@@ -25,8 +25,10 @@ namespace tandivo::standin {
 
 // The booking checked in to the room; its answer carries "door", the lock's result.
 boost::json::object checkIn(StandinStore &store, std::string_view bookingId, const boost::json::object &body);
-// "cancel" or "no-show" of a confirmed booking.
-boost::json::object endUnstayed(StandinStore &store, std::string_view bookingId, std::string_view action);
+// "cancel" or "no-show" of a confirmed booking. A check-in, cancel or
+// no-show sent again under its "clientUuid" is answered as done.
+boost::json::object endUnstayed(StandinStore &store, std::string_view bookingId, std::string_view action,
+                                const boost::json::object &body);
 // The answer of "/issue-access": {"issued": true, "passcode"?, "ekeyId"?}, or
 // {"issued": false, "skipped": why} for a room without a lock.
 boost::json::object issueAccess(StandinStore &store, std::string_view bookingId, const boost::json::object &body);

@@ -25,7 +25,8 @@ void sendError(httplib::Response &res, int status, std::string_view text)
 
 namespace {
 
-std::optional<boost::json::value> readJson(const httplib::Request &req, httplib::Response &res, bool checked)
+std::optional<boost::json::value> readJson(const httplib::Request &req, httplib::Response &res, bool checked,
+                                           SignedKeys signedKeys = {})
 {
     std::optional<boost::json::value> v;
     try {
@@ -35,8 +36,12 @@ std::optional<boost::json::value> readJson(const httplib::Request &req, httplib:
         return std::nullopt;
     }
     if (checked) {
-        if (std::optional<std::string> why = impossibleValue(*v)) {
+        if (std::optional<std::string> why = impossibleValue(*v, signedKeys)) {
             sendError(res, 400, *why);
+            return std::nullopt;
+        }
+        if (std::optional<std::string> why = fractionOfACent(*v)) {
+            sendError(res, 422, *why);
             return std::nullopt;
         }
     }
@@ -45,9 +50,9 @@ std::optional<boost::json::value> readJson(const httplib::Request &req, httplib:
 
 template <typename T>
 std::optional<T> readJsonAs(const httplib::Request &req, httplib::Response &res, std::string_view complaint,
-                            bool checked = true)
+                            bool checked = true, SignedKeys signedKeys = {})
 {
-    std::optional<boost::json::value> v = readJson(req, res, checked);
+    std::optional<boost::json::value> v = readJson(req, res, checked, signedKeys);
     if (!v)
         return std::nullopt;
     if constexpr (std::is_same_v<T, boost::json::object>) {
@@ -64,9 +69,9 @@ std::optional<T> readJsonAs(const httplib::Request &req, httplib::Response &res,
 } // namespace
 
 std::optional<boost::json::object> readJsonObject(const httplib::Request &req, httplib::Response &res,
-                                                  std::string_view complaint)
+                                                  std::string_view complaint, SignedKeys signedKeys)
 {
-    return readJsonAs<boost::json::object>(req, res, complaint);
+    return readJsonAs<boost::json::object>(req, res, complaint, true, signedKeys);
 }
 
 std::optional<boost::json::array> readJsonArray(const httplib::Request &req, httplib::Response &res,

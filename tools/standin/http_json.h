@@ -2,6 +2,8 @@
 
 // JSON answers and request bodies for the routes.
 
+#include "value_rules.h"
+
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
@@ -23,8 +25,9 @@ void sendError(httplib::Response &res, int status, std::string_view text);
 // The request body as a JSON object, or as a list. When it is not, or holds
 // a value no record can keep (value_rules.h), answers 400 (with `complaint`
 // when it is JSON of another kind) and gives nothing.
+// `signedKeys`: top-level keys the route takes below zero on purpose.
 std::optional<boost::json::object> readJsonObject(const httplib::Request &req, httplib::Response &res,
-                                                  std::string_view complaint);
+                                                  std::string_view complaint, SignedKeys signedKeys = {});
 std::optional<boost::json::array> readJsonArray(const httplib::Request &req, httplib::Response &res,
                                                 std::string_view complaint);
 // A list whose elements are judged one by one (an upload: one impossible

@@ -80,6 +80,30 @@ std::optional<double> sheetNumber(std::string_view text)
     return tandivo::json::parseDecimal(plain);
 }
 
+std::optional<double> plainAmount(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    std::string_view rest = text;
+    if (!rest.empty() && rest.front() == '-')
+        rest.remove_prefix(1);
+    int digits = 0;
+    int dots = 0;
+    for (char c : rest) {
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.')
+            ++dots;
+        else
+            return std::nullopt;
+    }
+    if (digits == 0 || dots > 1)
+        return std::nullopt;
+    return tandivo::json::parseDecimal(text);
+}
+
 bj::object rowError(int line, std::string_view message)
 {
     return bj::object{{"row", line}, {"message", message}};

@@ -40,6 +40,11 @@ boost::json::array ignoredHeadings(const std::vector<ImportRow> &rows,
 // A number as people type it in a sheet: "1,250.50" reads 1250.5.
 std::optional<double> sheetNumber(std::string_view text);
 
+// An amount written plainly: an optional minus, digits, and at most one dot
+// ("-1250.50"); none for anything else ("1.000,50", "1,5", "1 000"), which
+// cannot be read without guessing what the separators mean.
+std::optional<double> plainAmount(std::string_view text);
+
 // One refused row of the reply.
 boost::json::object rowError(int line, std::string_view message);
 

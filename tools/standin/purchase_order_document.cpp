@@ -296,6 +296,9 @@ bj::object cancelOrder(StandinStore &s, const std::string &id)
     bj::object order = openOrder(s, id);
     order["orderState"] = "CANCELLED";
     order["cancelledAt"] = isoUtc(nowSeconds());
+    // What no delivery took stays with the supplier, for a settlement to use.
+    order["creditLeft"] =
+        std::max(0.0, roundCents(tj::numberOr(order, "paid", 0) - tj::numberOr(order, "depositApplied", 0)));
     s.putRecord(kPurchaseKind, order);
     return order;
 }

@@ -35,6 +35,11 @@ boost::json::object recordReceipt(StandinStore &store, const Caller &caller, con
 void takeFromStock(StandinStore &store, const std::string &branchId, const boost::json::object &product,
                    double quantity);
 
+// A cancelled order's deposit that no delivery took ("creditLeft"): the
+// supplier's credit, listed with its payments (method "credit") and used
+// first by a settlement in its currency.
+boost::json::array supplierCredits(StandinStore &store, const std::string &supplierId);
+
 // Sent straight, never uploaded, each applied once per "clientUuid": an
 // amount spread over a supplier's bills oldest first ("/purchases/settle"),
 // goods sent back against a receipt and a receipt's correction (the body

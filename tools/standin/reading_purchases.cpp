@@ -184,6 +184,9 @@ void readPurchases(Context &c)
     c.source().each(kSupplierPaymentKind, c.fromTheFirstDay(), [&](const bj::object &payment) {
         if (!tandivo::json::flagIfTrue(payment, "deposit"))
             paidLater[textIn(payment, "purchaseId")] += numberIn(payment, "amount");
+        // A cancelled order's deposit paying a bill: the money left with the deposit.
+        if (tandivo::json::flagIfTrue(payment, "fromCredit"))
+            return;
         if (c.wants(EventKind::supplierPayment))
             if (std::optional<DocumentEvent> e = supplierPayment(c, payment))
                 payments.push_back(std::move(*e));

@@ -21,10 +21,9 @@ namespace bj = boost::json;
 
 const std::set<std::string> kInvoiceTypes{"INVOICE", "LAYBY", "REFUND"};
 
-// In the business currency.
 double inBusiness(const DocumentEvent &e, double amount)
 {
-    return amount * (e.fxRate > 0 ? e.fxRate : 1);
+    return inBusinessCurrency(e, amount);
 }
 
 // +1 for a sale, -1 for a refund (money back): what it does to revenue.
@@ -48,11 +47,7 @@ double costOf(const DocumentEvent &e)
 
 bool inPeriod(const DocumentEvent &e, const ReportPeriodAsk &ask)
 {
-    if (!ask.branchId.empty() && e.branchId != ask.branchId)
-        return false;
-    if (!e.at)
-        return ask.days.holds(e.day);
-    return (!ask.from || *e.at >= *ask.from) && (!ask.to || *e.at <= *ask.to);
+    return inReportPeriod(e, ask);
 }
 
 // The moment of a local time text ("2026-03-05T00:00:00.000", no zone).
@@ -70,9 +65,7 @@ std::optional<int64_t> momentOf(const std::string &text, bool &bad)
 
 std::string localTimeOf(const DocumentEvent &e)
 {
-    if (!e.at)
-        return e.day;
-    return QDateTime::fromSecsSinceEpoch(*e.at).toString(Qt::ISODate).toStdString();
+    return reportTimeOf(e);
 }
 
 // What a document did to the figures, in the business currency.
@@ -144,6 +137,27 @@ std::string methodOf(const DocumentEvent &e)
 
 } // namespace
 
+bool inReportPeriod(const DocumentEvent &e, const ReportPeriodAsk &ask)
+{
+    if (!ask.branchId.empty() && e.branchId != ask.branchId)
+        return false;
+    if (!e.at)
+        return ask.days.holds(e.day);
+    return (!ask.from || *e.at >= *ask.from) && (!ask.to || *e.at <= *ask.to);
+}
+
+double inBusinessCurrency(const DocumentEvent &e, double amount)
+{
+    return amount * (e.fxRate > 0 ? e.fxRate : 1);
+}
+
+std::string reportTimeOf(const DocumentEvent &e)
+{
+    if (!e.at)
+        return e.day;
+    return QDateTime::fromSecsSinceEpoch(*e.at).toString(Qt::ISODate).toStdString();
+}
+
 std::optional<std::string> readReportAsk(const std::string &from, const std::string &to, ReportPeriodAsk &ask)
 {
     bool bad = false;
@@ -171,7 +185,9 @@ bj::object salesSection(const DocumentReading &reading, const ReportPeriodAsk &a
     std::vector<std::string> typeOrder;
     std::map<std::string, std::pair<int, double>> byType;
     for (const DocumentEvent &e : reading.events()) {
-        if (!inPeriod(e, ask))
+        const bool salesDocument =
+            e.kind == EventKind::sale || e.kind == EventKind::refund || e.kind == EventKind::quotation;
+        if (!salesDocument || !inPeriod(e, ask))
             continue;
         if (!byType.count(e.type))
             typeOrder.push_back(e.type);

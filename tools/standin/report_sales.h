@@ -43,6 +43,14 @@ struct ReportPeriodAsk
 std::optional<std::string> readReportAsk(const std::string &from, const std::string &to,
                                          ReportPeriodAsk &ask);
 
+// Whether a document counts in the period (and at the location) asked for:
+// by the moment it was recorded, or its day when it has no time.
+bool inReportPeriod(const DocumentEvent &e, const ReportPeriodAsk &ask);
+// An amount of the document in the business currency (times its rate).
+double inBusinessCurrency(const DocumentEvent &e, double amount);
+// When it was recorded, as local time without a zone; its day when it has no time.
+std::string reportTimeOf(const DocumentEvent &e);
+
 // The reading the sales figures need: sales, refunds and quotations of the days.
 ReadingAsk readingFor(const ReportPeriodAsk &ask);
 

@@ -70,6 +70,8 @@ std::optional<bj::object> uploadOne(SharedStore &store, Unserved &unserved, cons
         return std::nullopt;
     if (std::optional<std::string> why = impossibleValue(item))
         return result(uuid, "rejected", *why);
+    if (std::optional<std::string> why = fractionOfACent(item))
+        return result(uuid, "rejected", *why);
     if (kind->uploadsAsked && kind->mayPostDirectly && !kind->mayPostDirectly(caller))
         return result(uuid, "rejected", kind->refusedText);
     const bj::value *deviceValue = o->if_contains("deviceId");

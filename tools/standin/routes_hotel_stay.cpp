@@ -9,6 +9,8 @@
 
 #include <httplib.h>
 
+#include <array>
+
 namespace tandivo::standin {
 
 namespace {
@@ -18,16 +20,16 @@ namespace bj = boost::json;
 using Change = std::function<bj::object(StandinStore &, const Caller &, const std::string &id, const bj::object &)>;
 
 // One change of a booking at `ending`, refused to a cleaner, applied in one transaction.
-void addChange(Routes &routes, const std::string &ending, Change change)
+void addChange(Routes &routes, const std::string &ending, Change change, SignedKeys signedKeys = {})
 {
     SharedStore &store = routes.store();
     routes.post("/hotel/reservations/([^/]+)/" + ending,
-                [&store, change](const Caller &caller, const httplib::Request &req, httplib::Response &res) {
+                [&store, change, signedKeys](const Caller &caller, const httplib::Request &req, httplib::Response &res) {
                     if (isCleaner(caller)) {
                         sendError(res, 403, "You do not have permission to do that.");
                         return;
                     }
-                    const std::optional<bj::object> body = readJsonObject(req, res, "The body must be an object.");
+                    const std::optional<bj::object> body = readJsonObject(req, res, "The body must be an object.", signedKeys);
                     if (!body)
                         return;
                     const std::string id = req.matches[1].str();
@@ -58,11 +60,15 @@ void addHotelStayRoutes(Routes &routes)
     });
     addChange(routes, "check-out", money(checkOutKind()));
     addChange(routes, "payment", money(stayPaymentKind()));
-    addChange(routes, "folio", money(stayChargeKind()));
+    // A charge below zero is a credit to the guest (a discount, a correction);
+    // the folio never goes below what was paid.
+    static constexpr std::array<std::string_view, 1> signedCharge{"amount"};
+    addChange(routes, "folio", money(stayChargeKind()), signedCharge);
     for (const char *action : {"cancel", "no-show"})
-        addChange(routes, action, [action](StandinStore &s, const Caller &, const std::string &id, const bj::object &) {
-            return endUnstayed(s, id, action);
-        });
+        addChange(routes, action,
+                  [action](StandinStore &s, const Caller &, const std::string &id, const bj::object &body) {
+                      return endUnstayed(s, id, action, body);
+                  });
     addChange(routes, "issue-access",
               [](StandinStore &s, const Caller &, const std::string &id, const bj::object &body) {
                   return issueAccess(s, id, body);

@@ -3,6 +3,7 @@
 #include "cash_books.h"
 #include "cash_import.h"
 #include "http_json.h"
+#include "json_members.h"
 #include "import_rows.h"
 #include "product_import.h"
 #include "product_records.h"
@@ -89,8 +90,16 @@ void addImportRoutes(Routes &routes)
                    if (!keepsTheCash(caller, res))
                        return;
                    const std::string batch = req.matches[1].str();
+                   const std::optional<bj::object> body = readJsonObject(req, res, "The undo must be an object.");
+                   if (!body)
+                       return;
+                   const std::optional<std::string> clientUuid = textMember(*body, "clientUuid");
+                   if (!clientUuid || clientUuid->empty()) {
+                       sendError(res, 400, "clientUuid is required.");
+                       return;
+                   }
                    const std::optional<size_t> removed =
-                       store.transaction([&](StandinStore &s) { return undoCashImport(s, batch); });
+                       store.transaction([&](StandinStore &s) { return undoCashImport(s, batch, *clientUuid); });
                    if (!removed)
                        sendError(res, 404, "Not found.");
                    else

@@ -1,7 +1,8 @@
 // What a user checks of purchases: "/purchases" (newest first; of one
 // supplier with "supplierId"; only the bills still owed with "unpaid=1"),
 // one purchase by id, and "/purchases/payments" (of one supplier with
-// "supplierId", newest first). Receipts and payments come in as documents
+// "supplierId", newest first, after what cancelled orders left to its
+// credit). Receipts and payments come in as documents
 // (purchase_receive_document.cpp, supplier_payment_document.cpp). A
 // settlement across bills, a return of goods and a correction are posted
 // straight and applied once per "clientUuid".
@@ -70,7 +71,11 @@ void addPurchaseRoutes(Routes &routes)
                [&store](const Caller &, const httplib::Request &req, httplib::Response &res) {
                    const std::string supplierId = req.get_param_value("supplierId");
                    sendJson(res, store.transaction([&](StandinStore &s) {
-                       return newestOf(s, kSupplierPaymentKind, supplierId, false);
+                       // A supplier's credit from cancelled orders comes first.
+                       bj::array out = supplierId.empty() ? bj::array() : supplierCredits(s, supplierId);
+                       for (bj::value &v : newestOf(s, kSupplierPaymentKind, supplierId, false))
+                           out.push_back(std::move(v));
+                       return out;
                    }));
                });
     static const DocumentKind settlement = supplierSettlementKind();

@@ -1,10 +1,13 @@
 // The reports' own figures: "/reports/analytics" (the five sections of a
-// period and location) and "/reports/invoices" (the period's documents, by
-// customer, cashier and type), for managers and administrators. Both read
-// one snapshot of the store, so that a long period never holds the writers.
+// period and location), "/reports/invoices" (the period's documents, by
+// customer, cashier and type), "/reports/sales-payments",
+// "/reports/receivables-aging" and "/reports/integrity", for managers and
+// administrators. Each reads one snapshot of the store, so that a long
+// period never holds the writers.
 #include "caller_rules.h"
 #include "http_json.h"
 #include "report_analytics.h"
+#include "report_own.h"
 #include "routes.h"
 #include "store_reader.h"
 
@@ -55,6 +58,29 @@ void addReportRoutes(Routes &routes)
                    StoreReader snapshot(store.file());
                    sendJson(res, invoicesAnswer(readDocuments(snapshot, readingFor(ask)), ask));
                });
+    routes.get("/reports/sales-payments",
+               [&store](const Caller &caller, const httplib::Request &req, httplib::Response &res) {
+                   ReportPeriodAsk ask;
+                   if (!mayManageBusiness(caller, res) || !readAsk(req, res, ask))
+                       return;
+                   // The staff member who took the payment.
+                   ask.cashierId = req.get_param_value("staffId");
+                   StoreReader snapshot(store.file());
+                   sendJson(res, salesPaymentsAnswer(readDocuments(snapshot, ownReportsReading()), ask));
+               });
+    routes.get("/reports/receivables-aging",
+               [&store](const Caller &caller, const httplib::Request &, httplib::Response &res) {
+                   if (!mayManageBusiness(caller, res))
+                       return;
+                   StoreReader snapshot(store.file());
+                   sendJson(res, receivablesAnswer(readDocuments(snapshot, ownReportsReading()), QDate::currentDate()));
+               });
+    routes.get("/reports/integrity", [&store](const Caller &caller, const httplib::Request &, httplib::Response &res) {
+        if (!mayManageBusiness(caller, res))
+            return;
+        StoreReader snapshot(store.file());
+        sendJson(res, integrityAnswer(snapshot, readDocuments(snapshot, ownReportsReading())));
+    });
 }
 
 } // namespace tandivo::standin

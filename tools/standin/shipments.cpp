@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 namespace tandivo::standin {
@@ -380,15 +381,29 @@ bj::object shipmentView(StandinStore &s, const bj::object &shipment, bool withOr
                                     shipNumber(shipment, "clearingCost") + shipNumber(shipment, "otherCost"));
     double ordered = 0, balance = 0, paid = 0;
     bj::array purchases;
-    for (const std::string &id : shipOrderIdsOf(shipment)) {
+    const std::vector<std::string> orderIds = shipOrderIdsOf(shipment);
+    // The bills the orders' deliveries made: what was paid on them (their
+    // deposit part included) and what they still owe.
+    std::map<std::string, std::pair<double, double>> billed; // order id: paid, owed
+    for (const bj::value &v : s.records(kPurchaseKind)) {
+        const bj::object &bill = v.as_object();
+        const std::string orderId = textMember(bill, "orderId").value_or("");
+        if (orderId.empty() || textMember(bill, "status").value_or("") != "RECEIVED" ||
+            std::find(orderIds.begin(), orderIds.end(), orderId) == orderIds.end())
+            continue;
+        billed[orderId].first += shipNumber(bill, "amountPaid");
+        billed[orderId].second += purchaseBalance(bill);
+    }
+    for (const std::string &id : orderIds) {
         const std::optional<bj::object> order = s.record(kPurchaseKind, id);
         if (!order)
             continue;
-        const double total = shipNumber(*order, "total");
-        const double owed = purchaseBalance(*order);
-        ordered += total;
-        balance += owed;
-        paid += total - owed;
+        const auto [paidOnBills, owedOnBills] = billed[id];
+        ordered += shipNumber(*order, "total");
+        // Deposits count once: the part a delivery took is in its bill's paid.
+        paid += shipNumber(*order, "paid") - shipNumber(*order, "depositApplied") + paidOnBills;
+        // What is not delivered yet is owed only while the order is open.
+        balance += owedOnBills + (isOpenOrder(*order) ? purchaseBalance(*order) : 0.0);
         purchases.push_back(shipmentOrderView(*order));
     }
     out["extraCost"] = extra;

@@ -1,8 +1,10 @@
 // Stock movements between locations, posted straight (never uploaded from an
-// outbox): once per "clientUuid", recorded in transit without touching the
-// stock. Receiving one at its destination moves the goods: out of the
-// source (when there is one; below zero only where the business allows
-// it) and into the destination, once.
+// outbox): once per "clientUuid". The service receives each at its
+// destination as it is recorded (no screen of the application receives one):
+// the goods go out of the source (when there is one; below zero only where
+// the business allows it) and into the destination, once. A movement from a
+// location to itself is refused. "/stock/movements/<id>/receive" receives one
+// still in transit (kept from before).
 #include "document_kinds.h"
 #include "http_json.h"
 #include "json_members.h"
@@ -49,6 +51,8 @@ std::optional<std::string> optionalText(const bj::object &body, std::string_view
     return std::string(v->get_string());
 }
 
+void moveGoods(StandinStore &s, bj::object &movement);
+
 bj::object recordMovement(StandinStore &s, const Caller &caller, const bj::object &body)
 {
     if (!mayMoveStock(caller))
@@ -59,6 +63,8 @@ bj::object recordMovement(StandinStore &s, const Caller &caller, const bj::objec
     const std::string to = textMember(body, "toBranchId").value_or("");
     if (!s.record("branch", to))
         throw Refusal(400, "Unknown destination branch.");
+    if (from == to)
+        throw Refusal(400, "A movement goes from one location to another: choose two different locations.");
     const std::optional<bj::object> product = s.record("product", textMember(body, "productId").value_or(""));
     if (!product)
         throw Refusal(400, "Unknown product.");
@@ -81,7 +87,8 @@ bj::object recordMovement(StandinStore &s, const Caller &caller, const bj::objec
                         {"clientUuid", textMember(body, "clientUuid").value_or("")},
                         {"createdAt", isoUtc(nowSeconds())},
                         {"user", recordedBy(caller)}};
-    s.putRecord("stock_movement", movement);
+    // Received at its destination at once; a refusal here records nothing.
+    moveGoods(s, movement);
     return movement;
 }
 
@@ -90,7 +97,30 @@ DocumentKind movementKind()
     return {"stock_movement", "/stock/movements", "stock_movement", recordMovement};
 }
 
-// Moves the goods of a movement in transit; throws Refusal.
+// Moves the goods of a movement in transit and marks it received; throws Refusal.
+void moveGoods(StandinStore &s, bj::object &movement)
+{
+    const std::string productId = textMember(movement, "productId").value_or("");
+    const std::optional<std::string> variantId = textMember(movement, "variantId");
+    const double quantity = tandivo::json::numberOf(movement.at("quantity")).value_or(0);
+    if (const std::optional<std::string> from = textMember(movement, "fromBranchId")) {
+        const double held = s.stockQuantity(*from, productId, variantId).value_or(0);
+        if (held - quantity < 0 && !tandivo::json::flagOr(s.settings(), "allowNegativeStock", false))
+            throw Refusal(409, "The source does not hold that much any more.");
+        if (!s.adjustStock(*from, productId, variantId, -quantity))
+            throw Refusal(409, "The source does not hold this product.");
+    }
+    const std::string to = textMember(movement, "toBranchId").value_or("");
+    if (!s.adjustStock(to, productId, variantId, quantity)) {
+        const std::optional<bj::object> product = s.record("product", productId);
+        s.putStockItem(newStockItem(to, product.value_or(bj::object{{"id", productId}}), variantId, quantity));
+    }
+    movement["status"] = "RECEIVED";
+    movement["receivedAt"] = isoUtc(nowSeconds());
+    s.putRecord("stock_movement", movement);
+}
+
+// Receives a movement still in transit; throws Refusal.
 bj::object receiveMovement(StandinStore &s, const Caller &caller, const std::string &id)
 {
     if (!mayMoveStock(caller))
@@ -100,24 +130,7 @@ bj::object receiveMovement(StandinStore &s, const Caller &caller, const std::str
         throw Refusal(404, "Not found.");
     if (textMember(*movement, "status") != std::optional<std::string>("IN_TRANSIT"))
         throw Refusal(409, "This movement was received already.");
-    const std::string productId = textMember(*movement, "productId").value_or("");
-    const std::optional<std::string> variantId = textMember(*movement, "variantId");
-    const double quantity = tandivo::json::numberOf(movement->at("quantity")).value_or(0);
-    if (const std::optional<std::string> from = textMember(*movement, "fromBranchId")) {
-        const double held = s.stockQuantity(*from, productId, variantId).value_or(0);
-        if (held - quantity < 0 && !tandivo::json::flagOr(s.settings(), "allowNegativeStock", false))
-            throw Refusal(409, "The source does not hold that much any more.");
-        if (!s.adjustStock(*from, productId, variantId, -quantity))
-            throw Refusal(409, "The source does not hold this product.");
-    }
-    const std::string to = textMember(*movement, "toBranchId").value_or("");
-    if (!s.adjustStock(to, productId, variantId, quantity)) {
-        const std::optional<bj::object> product = s.record("product", productId);
-        s.putStockItem(newStockItem(to, product.value_or(bj::object{{"id", productId}}), variantId, quantity));
-    }
-    (*movement)["status"] = "RECEIVED";
-    (*movement)["receivedAt"] = isoUtc(nowSeconds());
-    s.putRecord("stock_movement", *movement);
+    moveGoods(s, *movement);
     return *movement;
 }
 

@@ -1,8 +1,11 @@
 // Stocktakes: a new one freezes what the caller's branch holds (each product
 // and variant with its quantity) as the lines' expected quantities; counts
-// are kept as sent, the last count of a line winning; completion moves the
-// branch's stock by each counted line's difference, once. A completed
-// stocktake takes no counts and cannot be completed again. Serials and
+// are kept as sent, the newest count of a line winning (by "countedAt" when
+// the counts carry it, so a request that arrives late cannot put an older
+// count back); completion, by a user who may adjust stock, moves the
+// branch's stock by each counted line's difference, once per "clientUuid"
+// (a repeat is answered as done). A completed stocktake takes no counts and
+// cannot be completed again. Serials and
 // batches are read from their records; "/barcodes/generate" gives each
 // product without a barcode an in-store EAN-13 ("2" and the next number).
 #include "document_kinds.h"
@@ -10,6 +13,8 @@
 #include "json_members.h"
 #include "product_records.h"
 #include "stock_routes.h"
+
+#include "core/json_convert.h"
 
 #include <httplib.h>
 
@@ -74,6 +79,28 @@ bj::object listed(bj::object take)
     return take;
 }
 
+// A count's "countedAt" as a moment; none when it is missing or null. Throws
+// Refusal when it is there and does not read.
+std::optional<QDateTime> countedAtIn(const bj::object &count)
+{
+    const bj::value *v = count.if_contains("countedAt");
+    if (!v || v->is_null())
+        return std::nullopt;
+    const QDateTime at = v->is_string()
+                             ? QDateTime::fromString(QString::fromUtf8(v->get_string().data(), qsizetype(v->get_string().size())),
+                                                     Qt::ISODateWithMs)
+                             : QDateTime();
+    if (!at.isValid())
+        throw Refusal(400, "\"countedAt\" must be a date and time.");
+    return at;
+}
+
+// Who may adjust stock may also correct it by a count.
+bool mayCompleteCount(const Caller &caller)
+{
+    return caller.role() == "ADMIN" || tandivo::json::flagUnlessFalse(caller.user, "canAdjustStock");
+}
+
 std::string ean13(long long number)
 {
     char digits[13];
@@ -97,9 +124,21 @@ std::optional<bj::object> openStocktake(StandinStore &s, const std::string &id, 
     return std::nullopt;
 }
 
-void completeStocktake(SharedStore &store, const std::string &id, httplib::Response &res)
+void completeStocktake(SharedStore &store, const std::string &id, const std::string &clientUuid,
+                       httplib::Response &res)
 {
     store.transaction([&](StandinStore &s) {
+        // The answer of a completion that was lost: the repeat is answered as done.
+        if (const std::optional<bj::object> done = s.record("stocktake", id)) {
+            const bj::value *completion = done->if_contains("completion");
+            if (completion && completion->is_object() &&
+                textMember(completion->get_object(), "clientUuid") == std::optional<std::string>(clientUuid)) {
+                bj::object result = completion->get_object();
+                result.stable_erase("clientUuid");
+                sendJson(res, result);
+                return;
+            }
+        }
         std::optional<bj::object> take = openStocktake(s, id, res);
         if (!take)
             return;
@@ -128,6 +167,7 @@ void completeStocktake(SharedStore &store, const std::string &id, httplib::Respo
         }
         (*take)["status"] = "COMPLETED";
         (*take)["completedAt"] = nowIso();
+        (*take)["completion"] = bj::object{{"clientUuid", clientUuid}, {"adjusted", adjusted}, {"up", up}, {"down", down}};
         s.putRecord("stocktake", *take);
         sendJson(res, bj::object{{"adjusted", adjusted}, {"up", up}, {"down", down}});
     });
@@ -210,6 +250,7 @@ void addStocktakeRoutes(Routes &routes)
             sendError(res, 400, "The counts must be a list.");
             return;
         }
+        try {
         store.transaction([&](StandinStore &s) {
             std::optional<bj::object> take = openStocktake(s, req.matches[1].str(), res);
             if (!take)
@@ -234,16 +275,43 @@ void addStocktakeRoutes(Routes &routes)
                     sendError(res, 400, "That product is not on this stocktake.");
                     return;
                 }
+                const std::optional<QDateTime> at = countedAtIn(*count);
+                if (at) {
+                    // Typed before the count the line holds: that one is newer.
+                    const bj::value *held = line->if_contains("countedAt");
+                    const QDateTime heldAt = held && held->is_string()
+                                                 ? QDateTime::fromString(QString::fromStdString(std::string(held->get_string())),
+                                                                         Qt::ISODateWithMs)
+                                                 : QDateTime();
+                    if (heldAt.isValid() && *at < heldAt)
+                        continue;
+                    (*line)["countedAt"] = at->toUTC().toString(Qt::ISODateWithMs).toStdString();
+                }
                 (*line)["countedQty"] = numberIn(qty);
             }
             s.putRecord("stocktake", *take);
             sendJson(res, bj::object{{"saved", counts->get_array().size()}});
         });
+        } catch (const Refusal &r) {
+            sendError(res, r.status(), r.what());
+        }
     });
-    routes.post(R"(/stocktakes/([^/]+)/complete)", [&store](const Caller &, const httplib::Request &req,
+    routes.post(R"(/stocktakes/([^/]+)/complete)", [&store](const Caller &caller, const httplib::Request &req,
                                                             httplib::Response &res) {
+        if (!mayCompleteCount(caller)) {
+            sendError(res, 403, "You may not adjust stock, so you cannot complete a count.");
+            return;
+        }
+        const std::optional<bj::object> body = readJsonObject(req, res, "The completion must be an object.");
+        if (!body)
+            return;
+        const std::optional<std::string> clientUuid = textMember(*body, "clientUuid");
+        if (!clientUuid || clientUuid->empty()) {
+            sendError(res, 400, "clientUuid is required.");
+            return;
+        }
         try {
-            completeStocktake(store, req.matches[1].str(), res);
+            completeStocktake(store, req.matches[1].str(), *clientUuid, res);
         } catch (const Refusal &r) {
             sendError(res, r.status(), r.what());
         }

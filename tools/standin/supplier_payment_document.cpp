@@ -125,7 +125,11 @@ bj::object applySupplierPayment(StandinStore &s, const Caller &caller, const bj:
         {"id", newRecordId("spay-")},
         {"supplierId", bill->at("supplierId")},
         {"purchaseId", bill->at("id")},
-        {"purchase", bj::object{{"id", bill->at("id")}, {"purchaseNo", bill->at("purchaseNo")}}},
+        {"purchase", bj::object{{"id", bill->at("id")},
+                                {"purchaseNo", bill->at("purchaseNo")},
+                                {"currency", foreignCurrencyOf(s, *bill).empty()
+                                                 ? bj::value(nullptr)
+                                                 : bj::value(foreignCurrencyOf(s, *bill))}}},
         {"amount", amount},
         {"method", method},
         {"createdAt", isoUtc(nowSeconds())},

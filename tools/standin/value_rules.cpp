@@ -3,6 +3,7 @@
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string_view>
@@ -26,6 +27,24 @@ bool neverNegative(std::string_view key)
             return true;
     }
     return false;
+}
+
+// Money handed over as typed: whole cents, so nothing is kept that rounding
+// takes away later. Totals worked out from unit costs (a receipt's
+// "amountPaid" when paid in full) may carry more and are not listed.
+constexpr std::array<std::string_view, 7> kWholeCents{"amount",      "openingBalance", "openingFloat", "countedCash",
+                                                      "deposit",     "tenderAmount",   "paidAmount"};
+
+bool inWholeCents(std::string_view key)
+{
+    return std::find(kWholeCents.begin(), kWholeCents.end(), key) != kWholeCents.end();
+}
+
+// At most two decimals; the noise of a double (0.1 + 0.2) passes.
+bool wholeCents(double d)
+{
+    const double cents = d * 100;
+    return std::fabs(cents - std::round(cents)) <= 1e-9 + 1e-12 * std::fabs(cents);
 }
 
 std::string quotedKey(std::string_view key)
@@ -70,14 +89,14 @@ bool plainToken(std::string_view text)
     return true;
 }
 
-std::optional<std::string> check(const bj::value &v, std::string_view key)
+std::optional<std::string> check(const bj::value &v, std::string_view key, bool mayBeNegative = false)
 {
     switch (v.kind()) {
     case bj::kind::double_: {
         const double d = v.get_double();
         if (!std::isfinite(d) || std::fabs(d) > kLargestNumber)
             return quotedKey(key) + " must be a number up to 1e15.";
-        if (d < 0 && neverNegative(key))
+        if (d < 0 && neverNegative(key) && !mayBeNegative)
             return quotedKey(key) + " cannot be negative.";
         return std::nullopt;
     }
@@ -85,7 +104,7 @@ std::optional<std::string> check(const bj::value &v, std::string_view key)
         const std::int64_t i = v.get_int64();
         if (i > std::int64_t(kLargestNumber) || i < -std::int64_t(kLargestNumber))
             return quotedKey(key) + " must be a number up to 1e15.";
-        if (i < 0 && neverNegative(key))
+        if (i < 0 && neverNegative(key) && !mayBeNegative)
             return quotedKey(key) + " cannot be negative.";
         return std::nullopt;
     }
@@ -123,11 +142,44 @@ std::optional<std::string> check(const bj::value &v, std::string_view key)
     }
 }
 
+std::optional<std::string> centsCheck(const bj::value &v, std::string_view key)
+{
+    if (v.is_double()) {
+        if (inWholeCents(key) && !wholeCents(v.get_double()))
+            return quotedKey(key) + " cannot have more than two decimals.";
+    } else if (v.is_object()) {
+        for (const auto &member : v.get_object())
+            if (std::optional<std::string> why = centsCheck(member.value(), member.key()))
+                return why;
+    } else if (v.is_array()) {
+        for (const bj::value &element : v.get_array())
+            if (std::optional<std::string> why = centsCheck(element, key))
+                return why;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
-std::optional<std::string> impossibleValue(const boost::json::value &body)
+std::optional<std::string> impossibleValue(const boost::json::value &body, SignedKeys signedKeys)
 {
+    if (const bj::object *o = body.if_object()) {
+        for (const auto &member : *o) {
+            if (member.key() == "clientUuid" && !member.value().is_string() && !member.value().is_null())
+                return std::string("\"clientUuid\" must be letters, digits and dashes, at most 64.");
+            // Signed keys hold at the top level only, where the route bounds them.
+            const bool signedHere = std::ranges::count(signedKeys, std::string_view(member.key())) > 0;
+            if (std::optional<std::string> why = check(member.value(), member.key(), signedHere))
+                return why;
+        }
+        return std::nullopt;
+    }
     return check(body, {});
+}
+
+std::optional<std::string> fractionOfACent(const boost::json::value &body)
+{
+    return centsCheck(body, {});
 }
 
 } // namespace tandivo::standin

@@ -14,6 +14,8 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
+#include <string_view>
 #include <string>
 
 namespace tandivo::standin {
@@ -25,8 +27,18 @@ inline constexpr std::size_t kLongestText = 1024 * 1024;
 // The longest client UUID (a UUID is 36 characters).
 inline constexpr std::size_t kLongestClientUuid = 64;
 
+// Keys of a body's top level that its route takes signed on purpose and
+// bounds itself (a folio's "amount": a charge, or a credit to the guest).
+using SignedKeys = std::span<const std::string_view>;
+
 // The first value in `body`, at any depth, that cannot be right, as the
 // refusal's text; none when every value can be kept.
-std::optional<std::string> impossibleValue(const boost::json::value &body);
+std::optional<std::string> impossibleValue(const boost::json::value &body, SignedKeys signedKeys = {});
+
+// The first sum of money handed over ("amount", "deposit", an opening balance
+// or float, counted cash), at any depth, that holds a fraction of a cent, as
+// the refusal's text (a 422): what rounding would take away later is never
+// kept.
+std::optional<std::string> fractionOfACent(const boost::json::value &body);
 
 } // namespace tandivo::standin

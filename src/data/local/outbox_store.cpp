@@ -96,6 +96,19 @@ QCoro::Task<int> OutboxStore::setAttempts(QString clientUuid, qint64 attempts,
     });
 }
 
+QCoro::Task<> OutboxStore::withdraw(QString clientUuid)
+{
+    QPointer<OutboxStore> self(this);
+    std::function<void(QSqlDatabase &)> write = [clientUuid](QSqlDatabase &db) {
+        changedRows(db, QStringLiteral("DELETE FROM \"outbox_items\" WHERE \"client_uuid\" = ? AND \"synced\" = 0"),
+                    {clientUuid});
+    };
+    QCoro::Task<> written = m_db.run<void>(QStringLiteral("outbox_items.withdraw"), std::move(write));
+    co_await std::move(written);
+    if (self)
+        Q_EMIT self->settled();
+}
+
 QCoro::Task<int> OutboxStore::deleteSyncedBefore(QDateTime cutoff)
 {
     return m_db.run<int>(QStringLiteral("outbox_items.deleteSyncedBefore"), [cutoff](QSqlDatabase &db) {

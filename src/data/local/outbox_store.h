@@ -76,6 +76,9 @@ public:
     QCoro::Task<int> markSynced(QString clientUuid);
     // Sets attempts and last_error on the row of that UUID; returns the rows changed.
     QCoro::Task<int> setAttempts(QString clientUuid, qint64 attempts, std::optional<QString> lastError);
+    // Deletes the row of that UUID while it is not synced (a document the
+    // service refused when it was posted straight) and emits settled().
+    QCoro::Task<> withdraw(QString clientUuid);
     // Deletes synced rows created before `cutoff`; returns how many.
     QCoro::Task<int> deleteSyncedBefore(QDateTime cutoff);
     // Pending and parked rows counted by one query.

@@ -4,13 +4,12 @@
 #include "features/accounting/chart/chart_model.h"
 #include "features/accounting/chart/chart_row_delegate.h"
 #include "features/accounting/expenses/expense_dialog.h"
-#include "features/accounting/expenses/expense_model.h"
-#include "features/accounting/frame/ledger_row_delegate.h"
+#include "features/accounting/expenses/expense_columns.h"
 #include "features/accounting/frame/range_bar.h"
 #include "features/accounting/frame/row_list.h"
 #include "features/accounting/frame/view_glyphs.h"
 #include "features/accounting/journal/entry_detail_dialog.h"
-#include "features/accounting/journal/journal_model.h"
+#include "features/accounting/journal/journal_columns.h"
 #include "features/accounting/journal/manual_entry_dialog.h"
 #include "features/accounting/journal/rebuild_progress_dialog.h"
 #include "features/accounting/statements/ledger_picker.h"
@@ -38,14 +37,19 @@
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/dialog_answer.h"
 #include "shared/ui/guarded.h"
+#include "shared/ui/list_page.h"
+#include "shared/ui/record_list_view.h"
+#include "shared/ui/record_model.h"
 #include "shared/ui/role_gate.h"
 #include "shared/ui/segmented_control.h"
 #include "shared/ui/user_message.h"
 
 #include <QElapsedTimer>
 #include <QFrame>
+#include <QHeaderView>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -64,6 +68,30 @@ QString ledgerTitle(const LedgerShown &ledger, const QString &askedCode)
     const QString account =
         ledger.header.hasAccount ? ledger.header.code + QLatin1Char(' ') + ledger.header.name : askedCode;
     return AccountingScreen::tr("General Ledger — %1").arg(account);
+}
+
+// The list's records go off the interface thread (the answer shares them and goes there too).
+template <typename R> void releaseRecords(QWidget *body)
+{
+    for (auto *records : body->findChildren<ui::RecordTableModel *>()) {
+        if (auto *model = dynamic_cast<ui::RecordModel<R> *>(records)) {
+            QList<R> held = model->records();
+            model->setRecords({});
+            releaseOffThread(std::move(held));
+        }
+    }
+}
+
+// The first column as wide as `first`, the amount at the end as wide as a
+// long sum, the details between them taking the rest.
+void fitColumns(ui::RecordListView *list, int first)
+{
+    QHeaderView *columns = list->table()->horizontalHeader();
+    columns->setStretchLastSection(false);
+    columns->resizeSection(0, first);
+    columns->setSectionResizeMode(1, QHeaderView::Stretch);
+    columns->setSectionResizeMode(2, QHeaderView::Fixed);
+    columns->resizeSection(2, 180);
 }
 
 SheetLinesView *linesView(const QString &name, QList<SheetLine> lines)
@@ -327,21 +355,22 @@ void AccountingScreen::showAnswer()
     m_divider->setVisible(view != View::accounts);
     replaceBody(bodyOf(loaded));
     m_pages->setCurrentWidget(m_shownPage);
+    m_pages->setCurrentWidget(m_shownPage);
     drawFrame();
 }
 
 void AccountingScreen::replaceBody(QWidget *body)
 {
     if (m_body) {
-        // A long journal is let go off the interface thread.
-        if (auto *journal = m_body->findChild<JournalModel *>())
-            releaseOffThread(journal->takeEntries());
+        // A long list is let go off the interface thread.
+        releaseRecords<JournalSummary>(m_body);
+        releaseRecords<Expense>(m_body);
         m_bodySlot->removeWidget(m_body);
         m_body->deleteLater();
     }
     m_body = body;
     // The lists keep their own names; the sheets and empty states go by the slot's.
-    if (!qobject_cast<RowList *>(m_body))
+    if (!qobject_cast<RowList *>(m_body) && !qobject_cast<ui::RecordListView *>(m_body))
         m_body->setObjectName(QStringLiteral("accountingBody"));
     m_bodySlot->addWidget(m_body, 1);
 }
@@ -392,13 +421,16 @@ QWidget *AccountingScreen::bodyOf(LoadedView &loaded)
                         Glyph::receiptLong, tr("No journal entries"),
                         tr("Post sales, purchases and payroll, or use Rebuild ledger to backfill."),
                         std::nullopt, {}, m_shownPage);
-                auto *model = new JournalModel;
-                model->setEntries(entries);
-                auto *list = new RowList(QStringLiteral("journalList"), model, new LedgerRowDelegate(cur),
-                                         true, m_shownPage);
-                connect(list, &RowList::rowChosen, this, [this, model](int row) {
-                    if (row >= 0 && row < model->entries().size())
-                        if (const std::optional<QString> id = model->entries().at(row).id)
+                auto *list = new ui::RecordListView(QStringLiteral("journalList"), m_shownPage);
+                auto *model = new ui::RecordModel<JournalSummary>(journalColumns(), list);
+                list->setCurrency(cur);
+                list->setModel(model);
+                // Shared with the answer, not copied.
+                model->setRecords(entries);
+                fitColumns(list, 280);
+                ui::onRecordChosen(list, this, [this, model](int row) {
+                    if (row >= 0 && row < model->records().size())
+                        if (const std::optional<QString> id = model->at(row).id)
                             startDetached(entryDetail(*id));
                 });
                 return list;
@@ -409,10 +441,13 @@ QWidget *AccountingScreen::bodyOf(LoadedView &loaded)
                         Glyph::payments, tr("No expenses in this period"),
                         tr("Tap + to record rent, utilities, transport and other business expenses."),
                         std::nullopt, {}, m_shownPage);
-                auto *model = new ExpenseModel;
-                model->setExpenses(expenses);
-                return new RowList(QStringLiteral("expenseList"), model, new LedgerRowDelegate(cur), true,
-                                   m_shownPage);
+                auto *list = new ui::RecordListView(QStringLiteral("expenseList"), m_shownPage);
+                auto *model = new ui::RecordModel<Expense>(expenseColumns(), list);
+                list->setCurrency(cur);
+                list->setModel(model);
+                model->setRecords(expenses);
+                fitColumns(list, 280);
+                return list;
             },
             [&](const QList<Account> &accounts) -> QWidget * {
                 auto *model = new ChartModel;

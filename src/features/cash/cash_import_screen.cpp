@@ -257,11 +257,16 @@ QCoro::Task<> CashImportScreen::undoOnce(json::bj::object upload)
     if (!self || !sure)
         co_return;
     CashService cash(m_scope.api(), m_scope.syncEngine());
-    QCoro::Task<QString> undoing = cash.undoImport(*batch);
+    // One key per upload: pressing Undo again after a lost answer is the same undo.
+    const ActionKey key = m_undoKeys[*batch];
+    const ImportUndo asked{.batch = *batch};
+    QCoro::Task<QString> undoing = cash.undoImport(asked, key);
     const std::optional<QString> removed = co_await ui::guarded(this, std::move(undoing));
-    if (!removed)
+    if (!self)
         co_return;
-    SnackBar::show(this, tr("Removed %1 entries.").arg(*removed));
+    if (removed)
+        SnackBar::show(this, tr("Removed %1 entries.").arg(*removed));
+    // After a failure too: the undo may have gone through before its answer was lost.
     co_await load();
 }
 

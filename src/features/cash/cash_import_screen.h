@@ -5,11 +5,13 @@
 // columns; the past uploads listed, each undone as a whole after asking.
 
 #include "services/cash/cash_records.h"
+#include "services/sync/action_key.h"
 
 #include <QCoro/QCoroTask>
 
 #include <QWidget>
 
+#include <map>
 #include <optional>
 #include <set>
 
@@ -49,6 +51,7 @@ private:
     bool m_dayFirst = true;
     bool m_loadedOnce = false;
     std::set<QString> m_undoing; // the batches asked about or being undone
+    std::map<QString, ActionKey> m_undoKeys;
 
     ui::LoadStack *m_pages = nullptr;
     QWidget *m_page = nullptr;

@@ -10,6 +10,7 @@
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
 #include "shared/app_bar.h"
+#include "shared/csv/csv.h"
 #include "shared/charts/ranked_bar.h"
 #include "shared/date_range_sheet.h"
 #include "shared/empty_state.h"
@@ -27,10 +28,13 @@
 #include "shared/ui/segmented_control.h"
 #include "shared/ui/theme.h"
 
+#include <QCoro/QCoroFuture>
+
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -105,7 +109,11 @@ QCoro::Task<> readReport(CashService &cash, std::optional<QString> bookId, Repor
 QCoro::Task<std::optional<QString>> exportReport(CashService &cash, QPointer<QWidget> screen, ApiQuery query,
                                                  QString name)
 {
-    QString csv = co_await cash.reportCsv(std::move(query));
+    const QString answered = co_await cash.reportCsv(std::move(query));
+    // Written again with every cell inert (no cell a spreadsheet runs), off
+    // the interface thread: a year of entries is long.
+    QFuture<QString> rewriting = QtConcurrent::run(&inertCsv, answered);
+    QString csv = co_await std::move(rewriting);
     if (!screen)
         co_return std::nullopt;
     co_return co_await saveTextFile(screen, name, std::move(csv));

@@ -16,6 +16,7 @@
 
 #include "core/async.h"
 #include "services/catalog/catalog_provider.h"
+#include "services/purchasing/posting_refresh.h"
 #include "services/scope/app_scope.h"
 #include "services/session/session.h"
 #include "services/settings/settings_provider.h"
@@ -353,7 +354,8 @@ QCoro::Task<> PurchaseScreen::addSupplier(std::optional<Supplier> existing)
 QCoro::Task<> PurchaseScreen::openPurchase(PurchaseRecord record)
 {
     QPointer<PurchaseScreen> self(this);
-    const QString currency = m_scope.settings().settings().currency;
+    // A receipt is shown in the currency it was billed in.
+    const QString currency = billCurrency(record, m_scope.settings().settings().currency);
     auto share = [self, record](QWidget *view) {
         if (self)
             whatsappPurchase(view, self->m_scope, record);
@@ -396,6 +398,11 @@ QCoro::Task<> PurchaseScreen::returnGoods(PurchaseRecord record)
     if (!self || !returned || !*returned)
         co_return;
     SnackBar::show(window(), tr("Returned to supplier - stock and balance updated."));
+    QStringList sentBack;
+    for (const PurchaseMovement &m : record.movements)
+        sentBack.append(m.productId);
+    startRefreshOfPostedProducts(&m_scope.api(), &m_scope.shared<catalog::CatalogProvider>(), std::move(sentBack),
+                                 record.branchId);
     startDetached(load());
 }
 

@@ -204,7 +204,10 @@ QCoro::Task<> ReportsScreen::showReport()
     const int build = m_builds.next();
     m_building = true;
     auto work = [inputs = m_state->inputs()] {
-        return readReport(buildReport(inputs), inputs.reportId, inputs.currency);
+        ReportWithHero built = buildReportWithHero(inputs);
+        ReadReport read = readReport(std::move(built.report), inputs.reportId, inputs.currency);
+        read.hero = std::move(built.hero);
+        return read;
     };
     ReadReport report = co_await runOffThread(std::move(work));
     if (!self || !m_builds.isCurrent(build)) {

@@ -28,15 +28,20 @@
 #include "shared/navigation/routes/purchasing_route_types.h"
 #include "shared/placeholder_page.h"
 #include "shared/snack_bar.h"
+#include "shared/spinner.h"
 #include "shared/ui/dialog_answer.h"
 #include "shared/ui/load_stack.h"
 #include "shared/ui/segmented_control.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <QPointer>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace tandivo::stock {
 
@@ -84,6 +89,19 @@ struct Loaded
 };
 
 } // namespace
+
+StockScreen::~StockScreen()
+{
+    // The On Hand list, the locations and the summary hold the book too and
+    // go after this body: the book's last reference is let go on the next
+    // turn of the loop, once they are gone, on a thread of its own (a shop's
+    // stock takes longer to free than a frame lasts).
+    if (m_book) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [book = std::exchange(m_book, {})]() mutable { releaseOffThread(std::move(book)); }, Qt::QueuedConnection);
+    }
+}
 
 StockScreen::StockScreen(AppScope &scope, QWidget *parent)
     : QWidget(parent), m_scope(scope), m_service(scope.api(), scope.syncEngine()),
@@ -144,6 +162,12 @@ QWidget *StockScreen::buildContent()
     for (QWidget *page :
          std::initializer_list<QWidget *>{m_catalog, m_summary, m_onHand, m_actions, m_locations})
         m_pages->addWidget(page);
+    // Stands in for the segments that need the stock items until the first arrive.
+    m_figuresLoading = new QWidget(m_pages);
+    m_figuresLoading->setObjectName(QStringLiteral("stockFiguresLoading"));
+    auto *spin = new QVBoxLayout(m_figuresLoading);
+    spin->addWidget(new Spinner(36, m_figuresLoading), 0, Qt::AlignCenter);
+    m_pages->addWidget(m_figuresLoading);
     column->addWidget(m_pages, 1);
 
     connect(m_summary, &StockSummaryPage::reviewLowRequested, this, [this] {
@@ -172,7 +196,11 @@ void StockScreen::showSegment(int segment)
 {
     m_segment = segment;
     m_segments->setValue(QString::number(segment));
-    m_pages->setCurrentIndex(segment);
+    const bool needsStock = segment == summary || segment == onHand || segment == locations;
+    if (needsStock && !m_book)
+        m_pages->setCurrentWidget(m_figuresLoading);
+    else
+        m_pages->setCurrentIndex(segment);
 }
 
 void StockScreen::pushThenReload(QWidget *page)
@@ -196,7 +224,9 @@ QCoro::Task<> StockScreen::load()
     const int number = m_loads.next();
     m_loading = true;
     m_error.reset();
-    m_body->showLoading();
+    // The catalogue shows as soon as it has loaded; the stock figures when they come.
+    m_body->setCurrentWidget(m_content);
+    showSegment(m_segment);
     // All three are under way before the first wait.
     QCoro::Task<Outcome<QList<StockItem>>> items = outcomeOf(readItems(m_service));
     QCoro::Task<Outcome<QList<Branch>>> branches = outcomeOf(readBranches(m_service));
@@ -234,6 +264,7 @@ QCoro::Task<> StockScreen::load()
     m_locations->setBook(m_book);
     m_loading = false;
     m_body->setCurrentWidget(m_content);
+    showSegment(m_segment);
 }
 
 bool StockScreen::readyForDialog()
@@ -275,6 +306,8 @@ QCoro::Task<> StockScreen::openMovement()
     QPointer<StockScreen> self(this);
     m_inDialog = true;
     auto *dialog = new MovementDialog(this, m_service, m_book->branches(), m_book->products());
+    auto received = std::make_shared<bool>(false);
+    connect(dialog, &MovementDialog::created, this, [received](bool atDestination) { *received = atDestination; });
     QCoro::Task<std::optional<int>> showing = ui::showDialog(dialog);
     const std::optional<int> result = co_await std::move(showing);
     if (!self)
@@ -282,8 +315,9 @@ QCoro::Task<> StockScreen::openMovement()
     m_inDialog = false;
     if (result != QDialog::Accepted)
         co_return;
-    SnackBar::show(this,
-                   tr("Movement created (in transit). Receive it at the destination branch to apply stock."));
+    SnackBar::show(this, *received ? tr("Stock moved: received at the destination branch.")
+                                   : tr("Movement created (in transit). Receive it at the destination branch to "
+                                        "apply stock."));
     startDetached(load());
 }
 

@@ -3,13 +3,16 @@
 // The Products & Stock workspace: the stock items, the branches and the
 // catalogue's products loaded together, shown as five segments: Products
 // (the catalogue), Summary, On Hand, Actions (stocktake, adjustment,
-// movement) and Locations. While loading a spinner stands in for all of
-// them; a failed load shows "Could not load stock" with "Retry" and keeps
-// what the last good load showed for after it. The title bar opens the
-// labels and the price update to customers; F5 loads again.
+// movement) and Locations. The Products segment shows the catalogue as soon
+// as it has it (it needs no stock item); until the first stock items,
+// branches and products have arrived a spinner stands in for Summary, On
+// Hand and Locations, and a reload keeps what they show until it ends. A
+// failed load shows "Could not load stock" with "Retry" and keeps what the
+// last good load showed for after it. The title bar opens the labels and the
+// price update to customers; F5 loads again.
 //
 // Object names: "stockScreen", "barcodeLabels", "sendPriceUpdate",
-// "refreshStock", "stockLoading", "stockLoadError", "stockSegments"
+// "refreshStock", "stockLoading", "stockLoadError", "stockFiguresLoading", "stockSegments"
 // (segments "stockSegments_<n>"), "productCatalog", "summaryPage",
 // "onHandPage", "actionsPage", "locationsPage".
 
@@ -49,6 +52,7 @@ public:
     enum Segment { products = 0, summary = 1, onHand = 2, actions = 3, locations = 4 };
 
     explicit StockScreen(AppScope &scope, QWidget *parent = nullptr);
+    ~StockScreen() override;
 
     int segment() const { return m_segment; }
     void showSegment(int segment);
@@ -92,6 +96,7 @@ private:
     StockOnHandPage *m_onHand = nullptr;
     StockActionsPage *m_actions = nullptr;
     LocationListPage *m_locations = nullptr;
+    QWidget *m_figuresLoading = nullptr;
 };
 
 } // namespace tandivo::stock

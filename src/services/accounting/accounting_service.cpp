@@ -45,9 +45,7 @@ QCoro::Task<TrialBalance> AccountingService::trialBalance(Period period)
 
 QCoro::Task<GeneralLedger> AccountingService::generalLedger(Period period, QString code)
 {
-    return readStreamedObject<LedgerLine, LedgerHeader>(m_api, viewPath(View::generalLedger),
-                                                        viewQuery(View::generalLedger, period, code), "lines",
-                                                        "ledger line");
+    return generalLedgerOf<LedgerLine>(std::move(period), std::move(code));
 }
 
 QCoro::Task<QList<JournalSummary>> AccountingService::journalEntries(Period period)

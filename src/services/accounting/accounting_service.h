@@ -48,6 +48,15 @@ public:
     QCoro::Task<BalanceSheet> balanceSheet(Period period);
     QCoro::Task<TrialBalance> trialBalance(Period period);
     QCoro::Task<GeneralLedger> generalLedger(Period period, QString code);
+    // The same ledger with each line made into R (R::fromJson of the line's
+    // object) on the parsing thread, as the lines come.
+    template <typename R>
+    QCoro::Task<StreamedObject<R, LedgerHeader>> generalLedgerOf(Period period, QString code)
+    {
+        return readStreamedObject<R, LedgerHeader>(m_api, viewPath(View::generalLedger),
+                                                   viewQuery(View::generalLedger, period, code), "lines",
+                                                   "ledger line");
+    }
     QCoro::Task<QList<JournalSummary>> journalEntries(Period period);
     // GET "/accounting/journal-entries/<id>".
     QCoro::Task<JournalDetail> journalEntry(QString id);

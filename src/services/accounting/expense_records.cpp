@@ -34,8 +34,12 @@ Expense Expense::fromJson(const json::bj::object &o)
     const std::optional<QString> account = expenseText(o, "account");
     e.title = description.value_or(account.value_or(QObject::tr("Expense")));
     QString date;
-    if (const json::bj::value *d = json::member(o, "date"); d && d->is_string())
-        date = listDay(json::toQString(d->get_string()));
+    if (const json::bj::value *d = json::member(o, "date"); d && d->is_string()) {
+        if (const std::optional<QDate> day = ledgerDayNamed(json::toQString(d->get_string()))) {
+            date = listDayText(*day);
+            e.dayNumber = day->toJulianDay();
+        }
+    }
     const json::bj::value *unpaid = o.if_contains("unpaid");
     const QString how = unpaid && unpaid->is_bool() && unpaid->get_bool()
                             ? QObject::tr("On credit")

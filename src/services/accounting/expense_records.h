@@ -21,6 +21,7 @@ struct Expense
 {
     QString title;    // the description; the account when it has none; else "Expense"
     QString subtitle; // "dd/MM/yy · account · " and "On credit", the method, or "paid"
+    std::optional<qint64> dayNumber; // the day's Julian day, for sorting by date
     double amount = 0;
 
     static Expense fromJson(const json::bj::object &o);

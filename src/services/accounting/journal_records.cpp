@@ -36,8 +36,14 @@ JournalSummary JournalSummary::fromJson(const json::bj::object &o)
               (reference ? json::textForm(*reference)
                : memo    ? json::textForm(*memo)
                          : QString());
-    s.subtitle = journalDate(o, listDay) + QStringLiteral(" · ") + journal + QStringLiteral(" · ") +
-                 journalText(o, "sourceType");
+    QString day;
+    if (const json::bj::value *v = json::member(o, "date"); v && v->is_string()) {
+        if (const std::optional<QDate> named = ledgerDayNamed(json::toQString(v->get_string()))) {
+            day = listDayText(*named);
+            s.dayNumber = named->toJulianDay();
+        }
+    }
+    s.subtitle = day + QStringLiteral(" · ") + journal + QStringLiteral(" · ") + journalText(o, "sourceType");
     s.total = ledgerNumber(o.if_contains("total"));
     return s;
 }

@@ -23,6 +23,7 @@ struct JournalSummary
     QString badge;    // the journal's first character ("S"); "#" when it has none
     QString title;    // entryNo, " · ", then the reference, else the memo, else nothing
     QString subtitle; // "dd/MM/yy · journal · sourceType"
+    std::optional<qint64> dayNumber; // the day's Julian day, for sorting by date
     double total = 0;
 
     static JournalSummary fromJson(const json::bj::object &o);

@@ -13,13 +13,27 @@ namespace tandivo::accounting {
 
 std::optional<QDate> ledgerDayNamed(const QString &isoText)
 {
-    const std::optional<IsoTime> t = readIsoTime(isoText);
-    if (!t)
+    // The clock reading is enough: with a zone the day of that moment in UTC,
+    // without one the local day it names (no zone database per line).
+    const std::optional<IsoWall> wall = readIsoWall(isoText);
+    if (!wall)
         return std::nullopt;
-    const QDateTime at = QDateTime::fromMSecsSinceEpoch(
-        std::chrono::duration_cast<std::chrono::milliseconds>(t->at.time_since_epoch()).count(), Qt::UTC);
-    // With a zone: the day of that moment in UTC; without one: the local day it names.
-    return t->offsetSeconds ? at.date() : at.toLocalTime().date();
+    return wall->namedDay();
+}
+
+QString listDayText(const QDate &day)
+{
+    const int year = day.year();
+    if (year < 0 || year > 9999)
+        return QLocale::c().toString(day, QStringLiteral("dd/MM/yy"));
+    // Written by hand: a long ledger writes one per line.
+    const int parts[] = {day.day(), day.month(), year % 100};
+    QString out(8, QLatin1Char('/'));
+    for (int k = 0; k < 3; ++k) {
+        out[k * 3] = QLatin1Char(char('0' + parts[k] / 10));
+        out[k * 3 + 1] = QLatin1Char(char('0' + parts[k] % 10));
+    }
+    return out;
 }
 
 double ledgerNumber(const boost::json::value *value)
@@ -46,7 +60,7 @@ QString plainAmount(double amount)
 QString listDay(const QString &isoText)
 {
     const std::optional<QDate> day = ledgerDayNamed(isoText);
-    return day ? QLocale::c().toString(*day, QStringLiteral("dd/MM/yy")) : QString();
+    return day ? listDayText(*day) : QString();
 }
 
 QString longDayOf(const QString &isoText)

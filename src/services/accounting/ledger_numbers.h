@@ -33,6 +33,8 @@ QString plainAmount(double amount);
 // names no day.
 QString listDay(const QString &isoText);
 std::optional<QDate> ledgerDayNamed(const QString &isoText);
+// A day as "dd/MM/yy".
+QString listDayText(const QDate &day);
 QString longDayOf(const QString &isoText);
 
 } // namespace tandivo::accounting

@@ -26,9 +26,10 @@ LedgerLine LedgerLine::fromJson(const json::bj::object &line)
     LedgerLine l;
     if (const json::bj::value *date = json::member(line, "date"); date && date->is_string()) {
         const QString text = json::toQString(date->get_string());
-        l.day = listDay(text);
-        if (const std::optional<QDate> day = ledgerDayNamed(text))
+        if (const std::optional<QDate> day = ledgerDayNamed(text)) {
+            l.day = listDayText(*day);
             l.dayNumber = day->toJulianDay();
+        }
     }
     const json::bj::value *memo = json::member(line, "memo");
     const json::bj::value *reference = json::member(line, "reference");

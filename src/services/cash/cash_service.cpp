@@ -104,10 +104,15 @@ QCoro::Task<json::bj::array> CashService::imports()
     co_return out;
 }
 
-QCoro::Task<QString> CashService::undoImport(QString batch)
+QCoro::Task<QString> CashService::undoImport(ImportUndo undo, ActionKey key)
 {
-    const QString path = apiPath(u"/cash/imports/%1", {batch});
-    const bj::value answer = answerOrNull(co_await m_api.del(path));
+    const QString path = apiPath(u"/cash/imports/%1", {undo.batch});
+    bj::object body;
+    body["clientUuid"] = json::toJsonString(key.uuidFor(QStringLiteral("cash import undo ") + undo.batch));
+    std::optional<bj::object> sent(std::move(body));
+    QCoro::Task<std::optional<bj::value>> deleting = m_api.del(path, std::move(sent));
+    const bj::value answer = answerOrNull(co_await std::move(deleting));
+    key.done();
     const bj::object &o = json::asObject(answer, "the undone upload");
     const bj::value *removed = json::member(o, "removed");
     co_return removed ? json::textForm(*removed) : QStringLiteral("0");

@@ -52,6 +52,12 @@ struct BookDraft
     QString openingText;
 };
 
+// The undo of one past upload, as the user confirmed it.
+struct ImportUndo
+{
+    QString batch;
+};
+
 // A category as typed. Made from the entry sheet it names its book.
 struct CategoryDraft
 {
@@ -87,8 +93,9 @@ public:
 
     // GET "/cash/imports": the past uploads, as they came (a list of objects).
     QCoro::Task<json::bj::array> imports();
-    // DELETE "/cash/imports/<batch>": the text form of "removed".
-    QCoro::Task<QString> undoImport(QString batch);
+    // DELETE "/cash/imports/<batch>" with the key's "clientUuid" (a retry after
+    // a lost answer is the same undo, answered as done): the text form of "removed".
+    QCoro::Task<QString> undoImport(ImportUndo undo, ActionKey key);
 
     // POST "/cash/books", or PUT "/cash/books/<id>" when `id` is given, with bookBody.
     QCoro::Task<> saveBook(std::optional<QString> id, BookDraft book);

@@ -6,6 +6,8 @@
 #include "data/remote/streamed_list.h"
 #include "services/hotel/hotel_json.h"
 
+#include "core/json_convert.h"
+
 #include <QObject>
 
 namespace tandivo::hotel {
@@ -84,6 +86,95 @@ QCoro::Task<> HotelService::setHousekeeping(QString roomId, QString status)
     const QString path = apiPath(u"/hotel/rooms/%1/housekeeping", QStringList{roomId});
     json::bj::object body{{"status", json::toJsonString(status)}};
     co_await m_api.put(path, std::move(body));
+}
+
+namespace {
+
+QString stayPath(const QString &reservationId, const QString &ending)
+{
+    return apiPath(u"/hotel/reservations/%1/", QStringList{reservationId}) + ending;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<json::bj::value>> HotelService::postKeyed(QString reservationId, QString ending,
+                                                                    json::bj::object body, ActionKey key)
+{
+    const QString path = stayPath(reservationId, ending);
+    json::bj::object keyless = body;
+    keyless.erase("clientUuid");
+    body["clientUuid"] = json::toJsonString(key.uuidFor(keyTextOf(path, keyless)));
+    QCoro::Task<std::optional<json::bj::value>> posting = m_api.post(path, std::move(body));
+    std::optional<json::bj::value> answer = co_await std::move(posting);
+    key.done();
+    co_return answer;
+}
+
+QCoro::Task<std::optional<DoorResult>> HotelService::checkIn(CheckInDraft draft, ActionKey key)
+{
+    json::bj::object body = draft.toJson(QString());
+    QString ending = QStringLiteral("check-in");
+    QCoro::Task<std::optional<json::bj::value>> posting =
+        postKeyed(draft.reservationId, std::move(ending), std::move(body), key);
+    const std::optional<json::bj::value> answer = co_await std::move(posting);
+    const json::bj::object *o = answer ? answer->if_object() : nullptr;
+    co_return DoorResult::fromJson(o ? json::member(*o, "door") : nullptr);
+}
+
+QCoro::Task<> HotelService::pay(PaymentDraft draft, ActionKey key)
+{
+    json::bj::object body = draft.toJson(QString());
+    QString ending = QStringLiteral("payment");
+    QCoro::Task<std::optional<json::bj::value>> posting =
+        postKeyed(draft.reservationId, std::move(ending), std::move(body), key);
+    co_await std::move(posting);
+}
+
+QCoro::Task<> HotelService::charge(ChargeDraft draft, ActionKey key)
+{
+    json::bj::object body = draft.toJson(QString());
+    QString ending = QStringLiteral("folio");
+    QCoro::Task<std::optional<json::bj::value>> posting =
+        postKeyed(draft.reservationId, std::move(ending), std::move(body), key);
+    co_await std::move(posting);
+}
+
+QCoro::Task<> HotelService::checkOut(CheckOutDraft draft, ActionKey key)
+{
+    json::bj::object body = draft.toJson(QString());
+    QString ending = QStringLiteral("check-out");
+    QCoro::Task<std::optional<json::bj::value>> posting =
+        postKeyed(draft.reservationId, std::move(ending), std::move(body), key);
+    co_await std::move(posting);
+}
+
+QCoro::Task<> HotelService::endStay(StayEndDraft draft, ActionKey key)
+{
+    json::bj::object body = draft.toJson(QString());
+    QString ending = draft.word();
+    QCoro::Task<std::optional<json::bj::value>> posting =
+        postKeyed(draft.reservationId, std::move(ending), std::move(body), key);
+    co_await std::move(posting);
+}
+
+QCoro::Task<DoorResult> HotelService::issueAccess(AccessDraft draft)
+{
+    const QString path = stayPath(draft.reservationId, QStringLiteral("issue-access"));
+    json::bj::object body = draft.toJson();
+    QCoro::Task<std::optional<json::bj::value>> posting = m_api.post(path, std::move(body));
+    const std::optional<json::bj::value> answer = co_await std::move(posting);
+    const json::bj::value whole = answer.value_or(json::bj::object{});
+    co_return DoorResult::fromJson(&whole).value_or(DoorResult{});
+}
+
+QCoro::Task<DoorEvents> HotelService::doorEvents(QString roomId)
+{
+    const QString path = apiPath(u"/hotel/rooms/%1/records", QStringList{roomId});
+    RequestOptions options;
+    options.neverCached = true;
+    const ApiQuery noQuery;
+    const std::optional<json::bj::value> answer = co_await m_api.get(path, noQuery, options);
+    co_return DoorEvents::fromJson(answer.value_or(nullptr));
 }
 
 } // namespace tandivo::hotel

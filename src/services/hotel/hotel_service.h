@@ -12,9 +12,11 @@
 //     co_await hotel.book(draft, m_bookKey);   // same draft, same clientUuid on a retry
 
 #include "services/hotel/booking_draft.h"
+#include "services/hotel/door_access.h"
 #include "services/hotel/front_desk.h"
 #include "services/hotel/reservation.h"
 #include "services/hotel/room_type.h"
+#include "services/hotel/stay_drafts.h"
 
 #include "services/sync/action_key.h"
 
@@ -66,7 +68,24 @@ public:
     // PUT "/hotel/rooms/<id>/housekeeping" with {"status"}.
     QCoro::Task<> setHousekeeping(QString roomId, QString status);
 
+    // The stay's changes, each under the client UUID of its key: done once
+    // the service answered, kept for the retry after a refusal or no answer.
+    // POST ".../check-in"; the door result of the answer (none without one).
+    QCoro::Task<std::optional<DoorResult>> checkIn(CheckInDraft draft, ActionKey key);
+    QCoro::Task<> pay(PaymentDraft draft, ActionKey key);
+    QCoro::Task<> charge(ChargeDraft draft, ActionKey key);
+    QCoro::Task<> checkOut(CheckOutDraft draft, ActionKey key);
+    QCoro::Task<> endStay(StayEndDraft draft, ActionKey key);
+    // POST ".../issue-access": the door result as answered.
+    QCoro::Task<DoorResult> issueAccess(AccessDraft draft);
+    // GET "/hotel/rooms/<id>/records", never cached.
+    QCoro::Task<DoorEvents> doorEvents(QString roomId);
+
 private:
+    // POSTs `body` (keyed by `key`) to the booking's `ending`; the answer.
+    QCoro::Task<std::optional<json::bj::value>> postKeyed(QString reservationId, QString ending,
+                                                          json::bj::object body, ActionKey key);
+
     ApiClient &m_api;
 };
 

@@ -44,6 +44,9 @@ CarriageResult allocateCarriage(const QList<CarriageLine> &lines, double total)
     double fixedSum = 0;
     double base = 0;
     for (const CarriageLine &l : lines) {
+        // A line of no goods (or of a negative quantity) takes no share.
+        if (l.qty <= 0)
+            continue;
         if (l.fixed)
             fixedSum += *l.fixed;
         else

@@ -71,6 +71,11 @@ double GoodsReceipt::amountPaid() const
     return std::clamp(amountPaidInput, 0.0, t);
 }
 
+double GoodsReceipt::depositApplied() const
+{
+    return std::clamp(deposit, 0.0, std::max(0.0, total()));
+}
+
 double GoodsReceipt::totalUnits() const
 {
     double sum = 0;
@@ -112,6 +117,11 @@ std::optional<QString> receiptRefusal(const GoodsReceipt &r)
         return tr("Select a supplier. Use a cash purchase if paying now.");
     if (!r.branchId)
         return tr("Select a branch to receive into.");
+    // A product or a price on a line of no goods is a mistake, never a line to drop.
+    for (const ReceiptLine &l : r.lines) {
+        if (!(l.qty > 0) && (l.product || l.unitCost.value_or(0) != 0))
+            return tr("Enter a quantity above 0");
+    }
     if (std::none_of(r.lines.cbegin(), r.lines.cend(), [](const ReceiptLine &l) { return l.taken(); }))
         return tr("Add at least one product with a quantity.");
     // Paid in full pays the total: a priced line that is not sent would be

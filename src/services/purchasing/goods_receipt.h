@@ -49,6 +49,9 @@ struct GoodsReceipt
     bool paidInFull = false;
     double amountPaidInput = 0;
     double carriage = 0;
+    // A delivery against an order: the order's deposit still unused, which
+    // the delivery's bill takes as far as its total goes.
+    double deposit = 0;
     QList<ReceiptLine> lines{ReceiptLine{}};
 
     bool isForeign() const { return !currency.isEmpty() && currency != businessCurrency; }
@@ -57,7 +60,9 @@ struct GoodsReceipt
     double total() const;
     // Held within 0 and the total (0 when the total is below 0).
     double amountPaid() const;
-    double owing() const { return total() - amountPaid(); }
+    // What of the deposit the bill takes.
+    double depositApplied() const;
+    double owing() const { return total() - amountPaid() - depositApplied(); }
     double totalUnits() const;
     // One landed unit cost per line, in the receipt's currency.
     QList<double> landedUnitCosts() const;

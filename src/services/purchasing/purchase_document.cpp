@@ -29,7 +29,7 @@ DocData purchaseDocument(const PurchaseRecord &r, const QString &currency, const
     }
     QList<DocTotal> totals{DocTotal(docText("Total"), format::money(currency, r.total), true),
                            DocTotal(docText("Paid"), format::money(currency, r.amountPaid), false),
-                           DocTotal(docText("Balance"), format::money(currency, r.unpaid()), true)};
+                           DocTotal(docText("Balance"), format::money(currency, r.billBalance()), true)};
     return DocData(docText("Goods Receipt"), r.purchaseNo, r.created().value_or(now), docText("Supplier"), {r.supplierName},
                    std::move(meta), {docText("Product"), docText("Qty"), docText("Unit cost"), docText("Amount")}, std::move(rows),
                    std::move(totals));
@@ -49,7 +49,7 @@ QString purchaseMessage(const PurchaseRecord &r, const QString &shopName, const 
     text += u'\n';
     text += docText("Total: ") + format::money(currency, r.total) + u'\n';
     text += docText("Paid: ") + format::money(currency, r.amountPaid) + u'\n';
-    text += docText("Balance: ") + format::money(currency, r.unpaid()) + u'\n';
+    text += docText("Balance: ") + format::money(currency, r.billBalance()) + u'\n';
     return text;
 }
 

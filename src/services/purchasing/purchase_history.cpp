@@ -58,11 +58,10 @@ HistoryRow historyRow(const PurchaseRecord &r, const QString &currency)
 
 PurchaseActions purchaseActions(const PurchaseRecord &r, bool managerOrAbove)
 {
-    const double balance = r.unpaid();
     PurchaseActions can;
-    can.pay = isOwing(balance);
+    can.pay = isOwing(r.billBalance());
     can.returnGoods = r.status == u"RECEIVED" && r.total > 0;
-    const bool nothingPaid = std::fabs(balance) >= std::fabs(r.total) - 0.001;
+    const bool nothingPaid = std::fabs(r.unpaid()) >= std::fabs(r.total) - 0.001;
     can.correct = managerOrAbove && r.status != u"CORRECTED" && r.status != u"REVERSAL" && !r.replacesId &&
                   nothingPaid;
     return can;

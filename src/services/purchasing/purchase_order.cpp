@@ -66,6 +66,7 @@ PurchaseOrder PurchaseOrder::fromJson(const bj::object &object)
     r.shippingCost = leniently(memberAt(*o, "shippingCost"));
     r.shippingCostGiven = o->contains("shippingCost");
     r.paid = leniently(memberAt(*o, "paid"));
+    r.unusedDeposit = std::max(0.0, roundCents(r.paid - leniently(memberAt(*o, "depositApplied"))));
     r.balance = leniently(memberAt(*o, "balance"));
     r.outstandingValue = leniently(memberAt(*o, "outstandingValue"));
     r.partlyDelivered = json::flagIfTrueAt(memberAt(*o, "partlyDelivered"));

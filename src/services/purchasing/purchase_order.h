@@ -44,7 +44,10 @@ struct PurchaseOrder
     std::optional<QString> reference;
     double shippingCost = 0;
     bool shippingCostGiven = false; // "shippingCost" was in the answer
-    double paid = 0;
+    double paid = 0; // every deposit paid on it
+    // What of the deposits a delivery has not taken yet: what the order
+    // still holds, and what a cancelled one leaves to the supplier's credit.
+    double unusedDeposit = 0;
     double balance = 0;
     double outstandingValue = 0;
     bool partlyDelivered = false;

@@ -90,7 +90,8 @@ QCoro::Task<Submitted> PurchasingService::payBill(BillPayment payment, ActionKey
 
 QCoro::Task<Settled> PurchasingService::settle(Settlement settlement, ActionKey key)
 {
-    boost::json::object body = settleBody(settlement.supplierId, settlement.amount, settlement.method);
+    boost::json::object body =
+        settleBody(settlement.supplierId, settlement.amount, settlement.method, settlement.currency);
     body["clientUuid"] = json::toJsonString(key.uuidFor(body));
     QCoro::Task<std::optional<boost::json::value>> posting = m_api.post(QStringLiteral("/purchases/settle"), std::move(body));
     const std::optional<boost::json::value> answer = co_await std::move(posting);

@@ -40,7 +40,7 @@ struct ReceiptCorrection
     QString reason;
 };
 
-// One bill paid, in the business currency.
+// One bill paid, in the bill's own currency.
 struct BillPayment
 {
     PurchaseRecord bill;
@@ -48,12 +48,13 @@ struct BillPayment
     QString method;
 };
 
-// An amount spread over a supplier's bills, oldest first.
+// An amount spread over a supplier's bills in one currency, oldest first.
 struct Settlement
 {
     QString supplierId;
     double amount = 0;
     QString method;
+    QString currency;
 };
 
 class PurchasingService

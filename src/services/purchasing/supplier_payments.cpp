@@ -40,7 +40,12 @@ SupplierPayment SupplierPayment::fromJson(const bj::value &v)
     if (const bj::value *bill = o->if_contains("purchase"); bill && bill->is_object()) {
         if (const bj::value *no = bill->get_object().if_contains("purchaseNo"); no && !no->is_null())
             p.purchaseNo = json::textForm(*no);
+        const bj::value *c = bill->get_object().if_contains("currency");
+        if (p.currency.isEmpty() && c && c->is_string())
+            p.currency = json::textForm(*c).trimmed();
     }
+    if (const bj::value *c = o->if_contains("credit"); c && c->is_bool())
+        p.credit = c->get_bool();
     return p;
 }
 
@@ -49,16 +54,52 @@ QList<SupplierPayment> supplierPayments(const bj::array &answer)
     return recordList<SupplierPayment>(answer, "the payments", BadRow::skip);
 }
 
-double owedTotal(const QList<PurchaseRecord> &bills)
+QString billCurrency(const PurchaseRecord &bill, const QString &businessCurrency)
 {
-    double sum = 0;
-    for (const PurchaseRecord &b : bills)
-        sum += b.billBalance();
-    return sum;
+    const QString code = bill.currency.value_or(QString()).trimmed();
+    return code.isEmpty() ? businessCurrency : code;
 }
 
-OwedBillRow owedBillRow(const PurchaseRecord &bill, const QString &currency, const QDateTime &now)
+OwedInOne owedInOneCurrency(const QList<PurchaseRecord> &bills, const QList<SupplierPayment> &payments,
+                            const QString &businessCurrency)
 {
+    OwedInOne out;
+    out.currency = businessCurrency;
+    const bool anyInBusiness = std::any_of(bills.cbegin(), bills.cend(), [&](const PurchaseRecord &b) {
+        return billCurrency(b, businessCurrency) == businessCurrency;
+    });
+    if (!anyInBusiness && !bills.isEmpty())
+        out.currency = billCurrency(bills.first(), businessCurrency);
+    for (const PurchaseRecord &b : bills) {
+        const QString code = billCurrency(b, businessCurrency);
+        if (code != out.currency) {
+            ++out.billsLeftOut;
+            if (!out.currenciesLeftOut.contains(code))
+                out.currenciesLeftOut.append(code);
+            continue;
+        }
+        ++out.bills;
+        out.total += b.billBalance();
+    }
+    for (const SupplierPayment &p : payments) {
+        if (p.credit && p.currencyCode(businessCurrency) == out.currency)
+            out.credit += p.amount;
+    }
+    return out;
+}
+
+QString leftOutText(const OwedInOne &owed)
+{
+    if (owed.billsLeftOut == 0)
+        return {};
+    const QString currencies = owed.currenciesLeftOut.join(QStringLiteral(", "));
+    return owed.billsLeftOut == 1 ? payText("1 bill in %1 not counted").arg(currencies)
+                                  : payText("%1 bills in %2 not counted").arg(owed.billsLeftOut).arg(currencies);
+}
+
+OwedBillRow owedBillRow(const PurchaseRecord &bill, const QString &businessCurrency, const QDateTime &now)
+{
+    const QString currency = billCurrency(bill, businessCurrency);
     OwedBillRow row;
     const double balance = bill.billBalance();
     const double paid = bill.total - balance;
@@ -116,13 +157,16 @@ double typedAmount(const QString &typed)
     return json::parseDecimal(typed.trimmed().toStdString()).value_or(0);
 }
 
-std::optional<QString> settleProblem(const QString &typed, double owed, const QString &currency)
+std::optional<QString> settleProblem(const QString &typed, double payable, const QString &currency, double credit)
 {
-    const double amount = typedAmount(typed);
-    if (amount <= 0)
+    const std::optional<double> read = json::parseDecimal(typed.trimmed().toStdString());
+    const double amount = read.value_or(0);
+    if (amount < 0 || (amount == 0 && !(read && credit > 0)))
         return payText("Enter an amount greater than zero.");
-    if (beyondLimit(amount, owed))
-        return payText("That is more than you owe this supplier (%1).").arg(format::money(currency, owed));
+    if (beyondLimit(amount, payable))
+        return credit > 0 ? payText("That is more than you owe this supplier after the credit (%1).")
+                                .arg(format::money(currency, payable))
+                          : payText("That is more than you owe this supplier (%1).").arg(format::money(currency, payable));
     return std::nullopt;
 }
 
@@ -134,17 +178,19 @@ bj::object billPaymentBody(const PurchaseRecord &bill, double amount, const QStr
                       {"method", json::toJsonString(method)}};
 }
 
-bj::object settleBody(const QString &supplierId, double amount, const QString &method)
+bj::object settleBody(const QString &supplierId, double amount, const QString &method, const QString &currency)
 {
     return bj::object{{"supplierId", json::toJsonString(supplierId)},
                       {"amount", amount},
-                      {"method", json::toJsonString(method)}};
+                      {"method", json::toJsonString(method)},
+                      {"currency", json::toJsonString(currency)}};
 }
 
 Settled settledOf(const bj::value &answer)
 {
     Settled out;
     if (const bj::object *o = answer.if_object()) {
+        out.creditUsed = leniently(o->if_contains("creditUsed"));
         if (const bj::value *list = o->if_contains("applied"); list && list->is_array()) {
             for (const bj::value &entry : list->get_array()) {
                 ++out.applied;
@@ -163,6 +209,8 @@ QString settleMessage(const QString &currency, double amount, const Settled &set
     QString text = payText("%1 paid across %2 bill(s)").arg(format::money(currency, amount)).arg(settled.applied);
     if (settled.settled > 0)
         text += payText(", %1 fully settled").arg(settled.settled);
+    if (settled.creditUsed > 0.005)
+        text += payText(", with %1 of credit").arg(format::money(currency, settled.creditUsed));
     return text + u'.';
 }
 

@@ -12,7 +12,9 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
+#include <algorithm>
 #include <optional>
 
 namespace tandivo::purchasing {
@@ -23,7 +25,10 @@ struct SupplierPayment
     QString method;
     QString createdAt; // as written
     std::optional<QString> purchaseNo;
-    QString currency; // empty: the business currency (a deposit may be in its order's)
+    QString currency; // empty: the business currency (a deposit may be in its order's, a payment in its bill's)
+    // What a cancelled order left to the supplier's credit: money the supplier
+    // holds, used first by a settlement in its currency.
+    bool credit = false;
 
     static SupplierPayment fromJson(const boost::json::value &v);
     // The code the amount is in.
@@ -35,8 +40,30 @@ struct SupplierPayment
 
 QList<SupplierPayment> supplierPayments(const boost::json::array &answer);
 
-// What the supplier is owed across the bills.
-double owedTotal(const QList<PurchaseRecord> &bills);
+// The code a bill's amounts are in.
+QString billCurrency(const PurchaseRecord &bill, const QString &businessCurrency);
+
+// What the supplier is owed in one currency (the business's when a bill is
+// in it, else that of the first bill), with the credit held in it. Bills in
+// other currencies are left out and counted apart: money is never added
+// across currencies.
+struct OwedInOne
+{
+    QString currency;
+    double total = 0;
+    int bills = 0;
+    double credit = 0;
+    int billsLeftOut = 0;
+    QStringList currenciesLeftOut; // each once, in the order met
+
+    double creditUsed() const { return std::min(credit, total); }
+    // What a settlement may still pay once the credit is used.
+    double payable() const { return total - creditUsed(); }
+};
+OwedInOne owedInOneCurrency(const QList<PurchaseRecord> &bills, const QList<SupplierPayment> &payments,
+                            const QString &businessCurrency);
+// "1 bill in USD not counted", "2 bills in USD, EUR not counted"; empty when none.
+QString leftOutText(const OwedInOne &owed);
 
 struct OwedBillRow
 {
@@ -46,8 +73,8 @@ struct OwedBillRow
     QString due;      // money text of the balance
 };
 
-// `now` is when the age in whole days is counted to.
-OwedBillRow owedBillRow(const PurchaseRecord &bill, const QString &currency, const QDateTime &now);
+// In the bill's own currency. `now` is when the age in whole days is counted to.
+OwedBillRow owedBillRow(const PurchaseRecord &bill, const QString &businessCurrency, const QDateTime &now);
 
 // "Bank Transfer" with "2026-03-01 09:30 • against PUR-0001"
 QString paymentSubtitle(const SupplierPayment &payment);
@@ -55,17 +82,20 @@ QString paymentSubtitle(const SupplierPayment &payment);
 // Why the typed amount cannot pay a bill with this balance; none when it can.
 std::optional<QString> billAmountProblem(const QString &typed, double balance);
 
-// Why this amount cannot be settled across bills owing `owed`; none when it
-// can. More than is owed is refused, as it is for one bill.
-std::optional<QString> settleProblem(const QString &typed, double owed, const QString &currency);
+// Why this amount cannot be settled across bills of which `payable` is left
+// to pay once `credit` is used; none when it can. More than that is refused,
+// as it is for one bill; nothing is taken only when a credit pays.
+std::optional<QString> settleProblem(const QString &typed, double payable, const QString &currency,
+                                     double credit = 0);
 
 // The amount a settlement's field holds: 0 when it does not read.
 double typedAmount(const QString &typed);
 
 // POST "/purchases/pay" (the client UUID is added when it is sent).
 boost::json::object billPaymentBody(const PurchaseRecord &bill, double amount, const QString &method);
-// POST "/purchases/settle" (the client UUID is added when it is sent).
-boost::json::object settleBody(const QString &supplierId, double amount, const QString &method);
+// POST "/purchases/settle" over the bills in `currency` (the client UUID is added when it is sent).
+boost::json::object settleBody(const QString &supplierId, double amount, const QString &method,
+                               const QString &currency);
 
 // What a settlement's answer says it did: how many bills it paid into, and
 // how many of them it settled.
@@ -73,10 +103,11 @@ struct Settled
 {
     int applied = 0;
     int settled = 0;
+    double creditUsed = 0;
 };
 Settled settledOf(const boost::json::value &answer);
 
-// "GHS 150.00 paid across 3 bill(s), 1 fully settled."
+// "GHS 150.00 paid across 3 bill(s), 1 fully settled.", and the credit used.
 QString settleMessage(const QString &currency, double amount, const Settled &settled);
 inline QString settleMessage(const QString &currency, double amount, const boost::json::value &answer)
 {

@@ -17,6 +17,7 @@ const QString kRole = QStringLiteral("role");
 const QString kPosition = QStringLiteral("position");
 const QString kBranchId = QStringLiteral("branchId");
 const QString kCanPrintOrders = QStringLiteral("canPrintOrders");
+const QString kCanAdjustStock = QStringLiteral("canAdjustStock");
 const QString kIsOwner = QStringLiteral("isOwner");
 const QString kMaxDiscountPct = QStringLiteral("maxDiscountPct");
 
@@ -62,7 +63,7 @@ boost::json::object emailBody(const QString &email)
 const QStringList &Session::preferenceKeys()
 {
     static const QStringList keys{kUserId, kUserName, kRole, kPosition, kBranchId, kCanPrintOrders, kIsOwner,
-                                    kMaxDiscountPct};
+                                    kMaxDiscountPct, kCanAdjustStock};
     return keys;
 }
 
@@ -99,6 +100,7 @@ QCoro::Task<> Session::restore()
         u.position.reset();
     u.branchId = m_preferences.text(kBranchId);
     u.canPrintOrders = m_preferences.flag(kCanPrintOrders).value_or(true);
+    u.canAdjustStock = m_preferences.flag(kCanAdjustStock).value_or(true);
     u.isOwner = m_preferences.flag(kIsOwner).value_or(false);
     u.maxDiscountPct = SessionUser::discountLimit(u.role, m_preferences.number(kMaxDiscountPct));
 
@@ -189,6 +191,7 @@ void Session::writePreferences()
     else
         m_preferences.remove(kPosition);
     m_preferences.setValue(kCanPrintOrders, m_user.canPrintOrders);
+    m_preferences.setValue(kCanAdjustStock, m_user.canAdjustStock);
     m_preferences.setValue(kIsOwner, m_user.isOwner);
     if (m_user.maxDiscountPct)
         m_preferences.setValue(kMaxDiscountPct, *m_user.maxDiscountPct);

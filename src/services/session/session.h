@@ -66,6 +66,7 @@ public:
     const std::optional<QString> &position() const { return m_user.position; }
     const std::optional<QString> &branchId() const { return m_user.branchId; }
     bool canPrintOrders() const { return m_user.canPrintOrders; }
+    bool mayAdjustStock() const { return m_user.mayAdjustStock(); }
     bool isOwner() const { return m_user.isOwner; }
     const std::optional<double> &maxDiscountPct() const { return m_user.maxDiscountPct; }
     bool isAdmin() const { return m_user.isAdmin(); }

@@ -17,6 +17,7 @@ SessionUser SessionUser::fromJson(const boost::json::object &user)
     if (const auto *p = user.if_contains("position"); p && p->is_string() && !p->get_string().empty())
         u.position = json::toQString(p->get_string());
     u.canPrintOrders = json::flagUnlessFalse(user, "canPrintOrders");
+    u.canAdjustStock = json::flagUnlessFalse(user, "canAdjustStock");
     u.isOwner = json::flagIfTrue(user, "isOwner");
     u.maxDiscountPct = discountLimit(u.role, json::numberOrNull(user, "maxDiscountPct"));
     return u;

@@ -18,6 +18,8 @@ struct SessionUser
     std::optional<QString> position; // none when empty
     std::optional<QString> branchId;
     bool canPrintOrders = true;
+    // "Can adjust stock": granted unless the service says false.
+    bool canAdjustStock = true;
     bool isOwner = false;
     // The largest discount, in percent, the user may give; none: no limit
     // (also for an admin, and when the record holds no number).
@@ -38,6 +40,8 @@ struct SessionUser
     bool canSetCustomerPrivileges() const;
     bool isManagerOrAbove() const { return canSetCustomerPrivileges(); }
     bool canCompleteOrders() const;
+    // Adjusts stock, and so completes a stocktake: an admin, or a user granted it.
+    bool mayAdjustStock() const { return isAdmin() || canAdjustStock; }
     bool isCleaner() const;
 
     friend bool operator==(const SessionUser &, const SessionUser &) = default;

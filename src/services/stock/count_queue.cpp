@@ -6,6 +6,9 @@
 #include <QTimer>
 
 #include "core/async.h"
+#include "data/remote/api_exception.h"
+
+#include <algorithm>
 
 namespace tandivo::stock {
 
@@ -40,9 +43,14 @@ bool CountQueue::queue(const QString &key, const QString &text)
 
 void CountQueue::put(const QString &key, double qty)
 {
+    // Strictly later than the count before, even within one millisecond.
+    QDateTime at = QDateTime::currentDateTimeUtc();
+    if (m_lastTyped.isValid() && at <= m_lastTyped)
+        at = m_lastTyped.addMSecs(1);
+    m_lastTyped = at;
     if (!m_values.contains(key))
         m_order.append(key);
-    m_values.insert(key, qty);
+    m_values.insert(key, PendingCount{key, qty, at});
 }
 
 QList<PendingCount> CountQueue::pending() const
@@ -50,8 +58,13 @@ QList<PendingCount> CountQueue::pending() const
     QList<PendingCount> out;
     out.reserve(m_order.size());
     for (const QString &key : m_order)
-        out.append({key, m_values.value(key)});
+        out.append(m_values.value(key));
     return out;
+}
+
+void CountQueue::readBack(int lost)
+{
+    m_readBackAt = std::max(m_readBackAt, lost);
 }
 
 QCoro::Task<bool> CountQueue::save()
@@ -70,24 +83,33 @@ QCoro::Task<bool> CountQueue::save()
     m_values.clear();
     m_sending = true;
     bool ok = true;
+    bool answered = true;
     try {
         QCoro::Task<> sending = m_send(sent);
         co_await std::move(sending);
-    } catch (...) {
+    } catch (const ApiException &) {
         ok = false;
+    } catch (...) {
+        // It may still reach the service later.
+        ok = false;
+        answered = false;
     }
     if (!self)
         co_return false;
-    if (ok) {
+    if (!answered)
+        ++m_lost;
+    if (ok && m_lost > m_readBackAt) {
+        Q_EMIT readBackNeeded();
+    } else if (ok) {
         Q_EMIT saved(sent);
     } else {
         // Back in front, unless the line got a newer count meanwhile.
         QStringList order;
-        QHash<QString, double> values;
+        QHash<QString, PendingCount> values;
         for (const PendingCount &c : sent) {
             if (!m_values.contains(c.key)) {
                 order.append(c.key);
-                values.insert(c.key, c.qty);
+                values.insert(c.key, c);
             }
         }
         for (const QString &key : std::as_const(m_order)) {

@@ -1,5 +1,7 @@
 #include "services/stock/count_sheet.h"
 
+#include "core/off_thread.h"
+
 #include <QObject>
 
 namespace tandivo::stock {
@@ -23,6 +25,21 @@ QString countLabel(const StocktakeLine &line, const Product *product)
         }
     }
     return product->name;
+}
+
+QCoro::Task<QList<CountRow>> countRowsOffThread(QList<StocktakeLine> lines, catalog::ProductList products)
+{
+    auto making = [lines = std::move(lines), products = std::move(products)] {
+        QHash<QString, const Product *> byId;
+        byId.reserve(products.size());
+        for (const Product &p : products) {
+            if (!byId.contains(p.id))
+                byId.insert(p.id, &p);
+        }
+        return countRows(lines, [&byId](const QString &id) { return byId.value(id, nullptr); });
+    };
+    QCoro::Task<QList<CountRow>> made = runOffThread(std::move(making));
+    co_return co_await std::move(made);
 }
 
 QList<CountRow> countRows(const QList<StocktakeLine> &lines, const ProductLookup &product,

@@ -11,7 +11,10 @@
 //     const QList<int> shown = matchingRows(rows, search);   // indexes into rows
 
 #include "data/models/product.h"
+#include "services/catalog/product_list.h"
 #include "services/stock/stocktake.h"
+
+#include <QCoro/QCoroTask>
 
 #include <QHash>
 #include <QList>
@@ -50,6 +53,10 @@ QString countLabel(const StocktakeLine &line, const Product *product);
 // Rows for the lines; a row of a key in `kept` keeps its field's text.
 QList<CountRow> countRows(const QList<StocktakeLine> &lines, const ProductLookup &product,
                           const QHash<QString, QString> &kept = {});
+// The same off the interface thread (a count of a whole shop has a hundred
+// thousand lines, each with its lower-cased search text), the products
+// looked up in a snapshot of the catalogue.
+QCoro::Task<QList<CountRow>> countRowsOffThread(QList<StocktakeLine> lines, catalog::ProductList products);
 
 // Indexes of the rows that match the search text (trimmed, case ignored) in
 // name, SKU or a barcode; all rows for an empty text; rows of unknown

@@ -1,6 +1,7 @@
 #include "services/stock/stock_service.h"
 
 #include "core/json.h"
+#include "core/json_convert.h"
 #include "data/remote/api_client.h"
 #include "data/remote/record_list.h"
 #include "data/remote/streamed_list.h"
@@ -39,11 +40,14 @@ QCoro::Task<SubmitOutcome> StockService::adjust(AdjustmentDraft draft, ActionKey
     co_return out;
 }
 
-QCoro::Task<> StockService::createMovement(MovementDraft draft, ActionKey key)
+QCoro::Task<bool> StockService::createMovement(MovementDraft draft, ActionKey key)
 {
     const QString uuid = key.uuidFor(movementBody(draft, QString()));
-    co_await m_api.post(QStringLiteral("/stock/movements"), movementBody(draft, uuid));
+    const std::optional<boost::json::value> answer =
+        co_await m_api.post(QStringLiteral("/stock/movements"), movementBody(draft, uuid));
     key.done();
+    const boost::json::object *movement = answer ? answer->if_object() : nullptr;
+    co_return movement && json::textOr(*movement, "status", QString()) == QLatin1String("RECEIVED");
 }
 
 QCoro::Task<> StockService::saveLocation(std::optional<QString> id, LocationDraft draft)

@@ -42,8 +42,9 @@ public:
 
     // POST "/stock/adjustments" with the key's UUID; queued when no answer comes.
     QCoro::Task<SubmitOutcome> adjust(AdjustmentDraft draft, ActionKey key);
-    // POST "/stock/movements" with the key's UUID; never queued.
-    QCoro::Task<> createMovement(MovementDraft draft, ActionKey key);
+    // POST "/stock/movements" with the key's UUID; never queued. Whether the
+    // service received it at its destination already (else it is in transit).
+    QCoro::Task<bool> createMovement(MovementDraft draft, ActionKey key);
     // POST "/branches" (no id), else PUT "/branches/<id>".
     QCoro::Task<> saveLocation(std::optional<QString> id, LocationDraft draft);
 

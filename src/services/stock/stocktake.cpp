@@ -1,7 +1,9 @@
 #include "services/stock/stocktake.h"
 
+#include "core/iso_text.h"
 #include "core/json.h"
 #include "core/json_convert.h"
+#include "core/off_thread.h"
 #include "services/products/product_draft.h"
 
 #include <QLocale>
@@ -26,19 +28,22 @@ QList<Stocktake> stocktakesOf(const std::optional<bj::value> &answer)
     if (!answer || !answer->is_array())
         return out;
     for (const bj::value &v : answer->get_array()) {
-        const bj::object *o = v.if_object();
-        if (!o)
-            continue;
-        Stocktake t;
-        t.id = takeText(*o, "id");
-        t.takeNo = takeText(*o, "takeNo");
-        t.status = takeText(*o, "status");
-        t.startedAt = takeText(*o, "startedAt");
-        if (json::member(*o, "userName"))
-            t.userName = takeText(*o, "userName");
-        out.append(std::move(t));
+        if (const bj::object *o = v.if_object())
+            out.append(stocktakeOf(*o));
     }
     return out;
+}
+
+Stocktake stocktakeOf(const bj::object &o)
+{
+    Stocktake t;
+    t.id = takeText(o, "id");
+    t.takeNo = takeText(o, "takeNo");
+    t.status = takeText(o, "status");
+    t.startedAt = takeText(o, "startedAt");
+    if (json::member(o, "userName"))
+        t.userName = takeText(o, "userName");
+    return t;
 }
 
 QList<StocktakeLine> stocktakeLinesOf(const std::optional<bj::value> &answer)
@@ -66,6 +71,13 @@ QList<StocktakeLine> stocktakeLinesOf(const std::optional<bj::value> &answer)
         out.append(std::move(l));
     }
     return out;
+}
+
+QCoro::Task<QList<StocktakeLine>> stocktakeLinesOffThread(std::optional<bj::value> answer)
+{
+    auto reading = [answer = std::move(answer)] { return stocktakeLinesOf(answer); };
+    QCoro::Task<QList<StocktakeLine>> read = runOffThread(std::move(reading));
+    co_return co_await std::move(read);
 }
 
 StocktakeResult stocktakeResultOf(const std::optional<bj::value> &answer)
@@ -98,6 +110,8 @@ bj::object countsBody(const QList<PendingCount> &counts)
         if (!variant.isEmpty())
             o["variantId"] = json::toJsonString(variant);
         o["countedQty"] = c.qty;
+        if (c.typedAt.isValid())
+            o["countedAt"] = json::toJsonString(isoUtcText(c.typedAt));
         list.emplace_back(std::move(o));
     }
     bj::object body;

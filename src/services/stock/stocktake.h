@@ -11,6 +11,8 @@
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
+#include <QCoro/QCoroTask>
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -49,6 +51,9 @@ struct PendingCount
 {
     QString key;
     double qty = 0;
+    // When it was typed: the service keeps the newest count of a line, so a
+    // request that arrives late cannot put an older count back.
+    QDateTime typedAt;
     bool operator==(const PendingCount &) const = default;
 };
 
@@ -61,14 +66,19 @@ struct StocktakeResult
 
 // Elements that are not objects are left out.
 QList<Stocktake> stocktakesOf(const std::optional<boost::json::value> &answer);
+// One stocktake's header; its lines are not read.
+Stocktake stocktakeOf(const boost::json::object &take);
 // The answer's "lines" (none: no lines).
 QList<StocktakeLine> stocktakeLinesOf(const std::optional<boost::json::value> &answer);
+// The same off the interface thread; the answer is let go there too.
+QCoro::Task<QList<StocktakeLine>> stocktakeLinesOffThread(std::optional<boost::json::value> answer);
 StocktakeResult stocktakeResultOf(const std::optional<boost::json::value> &answer);
 
 QString lineKey(const QString &productId, const QString &variantId);
 inline QString lineKey(const StocktakeLine &line) { return lineKey(line.productId, line.variantId); }
 
-// {"counts":[{"productId","variantId" (only when the key has one),"countedQty"}]} in the given order.
+// {"counts":[{"productId","variantId" (only when the key has one),"countedQty","countedAt" (when
+// typedAt is set)}]} in the given order.
 boost::json::object countsBody(const QList<PendingCount> &counts);
 
 // A count as typed: a number of 0 or more; none for blank, letters or below 0.

@@ -1,6 +1,8 @@
 #include "services/stock/stocktake_service.h"
 
 #include "data/remote/api_client.h"
+#include "core/json_convert.h"
+#include "core/off_thread.h"
 #include "data/remote/api_path.h"
 
 namespace tandivo::stock {
@@ -15,20 +17,22 @@ QCoro::Task<QList<Stocktake>> StocktakeService::list()
 
 QCoro::Task<Stocktake> StocktakeService::start()
 {
-    const std::optional<bj::value> answer = co_await m_api.post(QStringLiteral("/stocktakes"), bj::object());
-    bj::array one;
-    if (answer)
-        one.push_back(*answer);
-    const QList<Stocktake> read = stocktakesOf(std::optional<bj::value>(std::move(one)));
-    co_return read.isEmpty() ? Stocktake{} : read.first();
+    std::optional<bj::value> answer = co_await m_api.post(QStringLiteral("/stocktakes"), bj::object());
+    // The header read in place: the answer holds every line of the count.
+    const bj::object *take = answer ? answer->if_object() : nullptr;
+    const Stocktake started = take ? stocktakeOf(*take) : Stocktake{};
+    releaseOffThread(std::move(answer));
+    co_return started;
 }
 
 QCoro::Task<QList<StocktakeLine>> StocktakeService::lines(QString id)
 {
     // Named before the await: g++ 12 mishandles an array literal inside one.
     const QString path = apiPath(u"/stocktakes/%1", {id});
-    const std::optional<bj::value> answer = co_await m_api.get(path);
-    co_return stocktakeLinesOf(answer);
+    std::optional<bj::value> answer = co_await m_api.get(path);
+    // A count of a whole shop has a hundred thousand lines: read, and let go, off the interface thread.
+    QCoro::Task<QList<StocktakeLine>> read = stocktakeLinesOffThread(std::move(answer));
+    co_return co_await std::move(read);
 }
 
 QCoro::Task<> StocktakeService::saveCounts(QString id, QList<PendingCount> counts)
@@ -37,10 +41,14 @@ QCoro::Task<> StocktakeService::saveCounts(QString id, QList<PendingCount> count
     co_await m_api.put(path, countsBody(counts));
 }
 
-QCoro::Task<StocktakeResult> StocktakeService::complete(QString id)
+QCoro::Task<StocktakeResult> StocktakeService::complete(StocktakeCompletion completion, ActionKey key)
 {
-    const QString path = apiPath(u"/stocktakes/%1/complete", {id});
-    const std::optional<bj::value> answer = co_await m_api.post(path, bj::object());
+    const QString path = apiPath(u"/stocktakes/%1/complete", {completion.id});
+    bj::object body;
+    body["clientUuid"] = json::toJsonString(key.uuidFor(QStringLiteral("stocktake completion ") + completion.id));
+    QCoro::Task<std::optional<bj::value>> posting = m_api.post(path, std::move(body));
+    const std::optional<bj::value> answer = co_await std::move(posting);
+    key.done();
     co_return stocktakeResultOf(answer);
 }
 

@@ -8,6 +8,7 @@
 //     const Stocktake fresh = co_await takes.start();
 
 #include "services/stock/stocktake.h"
+#include "services/sync/action_key.h"
 
 #include <QCoro/QCoroTask>
 
@@ -16,6 +17,12 @@ class ApiClient;
 }
 
 namespace tandivo::stock {
+
+// The completion of one stocktake, as the user confirmed it.
+struct StocktakeCompletion
+{
+    QString id;
+};
 
 class StocktakeService
 {
@@ -30,8 +37,9 @@ public:
     QCoro::Task<QList<StocktakeLine>> lines(QString id);
     // PUT "/stocktakes/<id>/counts"; the answer is not read.
     QCoro::Task<> saveCounts(QString id, QList<PendingCount> counts);
-    // POST "/stocktakes/<id>/complete" with an empty object.
-    QCoro::Task<StocktakeResult> complete(QString id);
+    // POST "/stocktakes/<id>/complete" with the key's "clientUuid": a retry
+    // after a lost answer is the same completion, answered as done.
+    QCoro::Task<StocktakeResult> complete(StocktakeCompletion completion, ActionKey key);
 
 private:
     ApiClient &m_api;

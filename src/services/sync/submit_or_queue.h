@@ -20,12 +20,14 @@ namespace tandivo {
 
 class SyncEngine;
 
-// Posts `body` to the kind's path with a new client UUID in "clientUuid". An
-// answer gives (reply, sent). No answer (OfflineException) writes the
-// document to the outbox as that kind with that same UUID, so a post that did
+// Writes `body` to the outbox as that kind under a new client UUID (held
+// from this process's uploads), then posts it to the kind's path with that
+// UUID in "clientUuid". An answer marks the row uploaded and gives (reply,
+// sent). No answer (OfflineException) leaves it pending, so a post that did
 // reach the service is recognised when the queued copy arrives, and gives
-// (none, queued). A refusal (ApiException) and every other failure reach the
-// caller unchanged; nothing is queued then.
+// (none, queued); a till killed while the post is on its way uploads it after
+// the restart the same way. A refusal (ApiException) and every other failure
+// take the row out again and reach the caller unchanged.
 QCoro::Task<SubmitOutcome> submitOrQueue(SyncEngine &engine, DocumentKind kind, boost::json::object body);
 
 // The same under a UUID the caller made when the user confirmed, so that a

@@ -10,6 +10,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <span>
 
@@ -31,9 +32,45 @@ QCoro::Task<QString> SyncEngine::enqueue(DocumentKind kind, boost::json::object 
     co_return uuid;
 }
 
+QCoro::Task<> SyncEngine::enqueueHeld(DocumentKind kind, boost::json::object payload, QString clientUuid)
+{
+    m_held.insert(clientUuid);
+    std::exception_ptr failure;
+    try {
+        co_await enqueue(kind, std::move(payload), clientUuid);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        m_held.remove(clientUuid);
+        std::rethrow_exception(failure);
+    }
+}
+
+QCoro::Task<> SyncEngine::settleHeld(QString clientUuid, HeldOutcome outcome)
+{
+    // Let go first: should the write fail, the row is still uploaded (and
+    // answered as a repeat) rather than held for good.
+    m_held.remove(clientUuid);
+    switch (outcome) {
+    case HeldOutcome::accepted: {
+        QList<db::OutboxVerdict> verdicts{{clientUuid, true, 0, std::nullopt}};
+        co_await m_outbox.applyVerdicts(std::move(verdicts));
+        break;
+    }
+    case HeldOutcome::refused:
+        co_await m_outbox.withdraw(clientUuid);
+        break;
+    case HeldOutcome::unanswered:
+        break;
+    }
+}
+
 QCoro::Task<int> SyncEngine::pushPending()
 {
-    const QList<db::OutboxUpload> rows = co_await m_outbox.pendingUploads();
+    QList<db::OutboxUpload> rows = co_await m_outbox.pendingUploads();
+    // A document being posted straight goes with its own post.
+    rows.removeIf([this](const db::OutboxUpload &row) { return m_held.contains(row.clientUuid); });
     if (rows.isEmpty()) {
         m_lastError.reset();
         co_await prune();

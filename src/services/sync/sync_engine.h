@@ -34,6 +34,7 @@
 
 #include <boost/json/object.hpp>
 
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -70,6 +71,16 @@ public:
     // fails with db::DatabaseError.
     QCoro::Task<QString> enqueue(DocumentKind kind, boost::json::object payload,
                                  std::optional<QString> clientUuid = std::nullopt);
+
+    // Writes a document that is about to be posted straight to the outbox
+    // under `clientUuid`, held: this process's uploads leave it out until it
+    // is let go, so the post and an upload do not race, while a till killed
+    // before the answer came finds it pending after the restart. Let go with
+    // settleHeld: accepted (the service answered: marked uploaded), refused
+    // (taken out again), or neither (no answer: it stays pending).
+    QCoro::Task<> enqueueHeld(DocumentKind kind, boost::json::object payload, QString clientUuid);
+    enum class HeldOutcome { accepted, refused, unanswered };
+    QCoro::Task<> settleHeld(QString clientUuid, HeldOutcome outcome);
 
     // Uploads the pending rows, oldest first, in requests of at most 100 to
     // "/sync/push"; returns the number of results the service accepted.
@@ -126,6 +137,7 @@ private:
     const Clock &m_clock;
     std::optional<QString> m_lastError;
     std::optional<QString> m_deviceId;
+    QSet<QString> m_held;
 };
 
 } // namespace tandivo

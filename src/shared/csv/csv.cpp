@@ -37,8 +37,22 @@ void appendLine(QString &out, const QStringList &cells)
     for (qsizetype i = 0; i < cells.size(); ++i) {
         if (i > 0)
             out.append(u',');
-        appendCell(out, cells[i]);
+        appendCell(out, inertCell(cells[i]));
     }
+}
+
+// An optional sign, digits, at most one dot with digits after it.
+bool plainNumber(QStringView cell)
+{
+    if (!cell.isEmpty() && (cell.front() == u'-' || cell.front() == u'+'))
+        cell = cell.mid(1);
+    const qsizetype dot = cell.indexOf(u'.');
+    const QStringView whole = dot < 0 ? cell : cell.left(dot);
+    const QStringView fraction = dot < 0 ? QStringView() : cell.mid(dot + 1);
+    const auto digits = [](QStringView part) {
+        return !part.isEmpty() && std::all_of(part.begin(), part.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    return digits(whole) && (dot < 0 || digits(fraction));
 }
 
 } // namespace
@@ -70,6 +84,26 @@ QList<CsvRecord> csvRecords(const CsvTable &rows)
             records.append(std::move(record));
     }
     return records;
+}
+
+QString inertCell(const QString &cell)
+{
+    if (cell.isEmpty())
+        return cell;
+    const QChar first = cell.front();
+    const bool formulaLead = first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' ||
+                             first == u'\r';
+    if (!formulaLead || plainNumber(cell))
+        return cell;
+    return u'\'' + cell;
+}
+
+QString inertCsv(const QString &text)
+{
+    const QList<QStringList> rows = parseCsv(text).toLists();
+    if (rows.isEmpty())
+        return QString();
+    return buildCsv(rows.front(), rows.mid(1));
 }
 
 QString buildCsv(const QStringList &headers, const QList<QStringList> &rows)

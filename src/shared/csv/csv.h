@@ -30,6 +30,17 @@ QList<CsvRecord> csvRecords(const CsvTable &rows);
 
 // The header line, then one line per row, joined by LF with no final line end.
 // A cell holding a double quote, comma, LF or CR is quoted, its quotes doubled.
+// Every cell is first made inert (inertCell).
 QString buildCsv(const QStringList &headers, const QList<QStringList> &rows);
+
+// A cell a spreadsheet shows as text and never runs as a formula: one that
+// begins with =, +, -, @, a tab or a carriage return gets a leading
+// apostrophe, unless the whole cell is a plain number ("-12.50" stays a
+// number). Every CSV this application writes passes its cells through here.
+QString inertCell(const QString &cell);
+
+// A CSV text from elsewhere (the service's export) written again as
+// buildCsv writes it, every cell inert.
+QString inertCsv(const QString &text);
 
 } // namespace tandivo

@@ -133,26 +133,34 @@ void BlockDocument::layOut(int width) const
     const auto textOf = [&](int row, int c) -> const QString & {
         return row == headerLine ? m_block.columns.at(c).title : cellOf(row, c).text;
     };
-    if (!dense && m_advance.isEmpty()) {
-        m_advance.resize((m_block.rows.size() + 2) * columns);
-        for (int row = totalsLine; row < int(m_block.rows.size()); ++row) {
-            const QFontMetrics &fm = row < 0 ? strong : plain;
-            for (int c = 0; c < columns; ++c) {
-                const QString &text = textOf(row, c);
-                m_advance[(row + 2) * columns + c] = text.isEmpty() ? 0 : fm.horizontalAdvance(text);
-            }
-        }
-    }
+    if (!dense && m_advance.isEmpty())
+        m_advance.fill(-1, (m_block.rows.size() + 2) * columns);
+    // Most cells are far shorter than their column: a text of Latin letters
+    // no longer than the room holds of the widest letter surely fits, and
+    // only the others are measured (once, kept for other widths).
+    const int widestPlain = plain.maxWidth();
+    const int widestStrong = strong.maxWidth();
+    const auto surelyFits = [](const QString &text, int widest, int room) {
+        if (text.size() * widest > room)
+            return false;
+        return std::all_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.unicode() < 0x0250; });
+    };
     auto heightOf = [&](int row) {
         if (dense)
             return oneLine;
         const QFontMetrics &fm = row < 0 ? strong : plain;
+        const int widest = row < 0 ? widestStrong : widestPlain;
         int tallest = fm.height();
         for (int c = 0; c < columns; ++c) {
             const QString &text = textOf(row, c);
             const int room = m_columnLeft.at(c + 1) - m_columnLeft.at(c) - 2 * docPadding;
+            if (text.isEmpty() || surelyFits(text, widest, room))
+                continue;
+            int &advance = m_advance[(row + 2) * columns + c];
+            if (advance < 0)
+                advance = fm.horizontalAdvance(text);
             // Most cells fit on their line: measured whole only when they do not.
-            if (text.isEmpty() || m_advance.at((row + 2) * columns + c) <= room)
+            if (advance <= room)
                 continue;
             tallest = std::max(tallest, fm.boundingRect(QRect(0, 0, std::max(1, room), 1 << 20),
                                                         Qt::TextWordWrap, text).height());
@@ -178,6 +186,11 @@ int BlockDocument::heightForWidth(int width) const
 {
     if (const auto known = m_heightFor.constFind(width); known != m_heightFor.cend())
         return *known;
+    // A long block is laid out only for the width it has: the widths a layout
+    // tries on its way get one line per row, and the resize to the width it
+    // gives lays it out (resizeEvent).
+    if (m_block.rows.size() > exactRowsUpTo && width != this->width())
+        return leastHeight();
     layOut(width);
     m_heightFor.insert(width, m_height);
     return m_height;
@@ -189,8 +202,23 @@ QSize BlockDocument::sizeHint() const
     return {w, heightForWidth(w)};
 }
 
+int BlockDocument::leastHeight() const
+{
+    const QFontMetrics plain(docFont(false));
+    const QFontMetrics strong(docFont(true));
+    const int oneLine = std::max(plain.height(), strong.height()) + 2 * docPadding;
+    const int lines = m_block.rows.isEmpty() || m_block.columns.isEmpty()
+                          ? 1
+                          : int(m_order.size()) + 1 + (m_totals.isEmpty() ? 0 : 1);
+    return lines * oneLine + 2;
+}
+
 QSize BlockDocument::minimumSizeHint() const
 {
+    // A long block: one line per row at the least (the layout asks
+    // heightForWidth for the width it gives), not laid out for the narrowest.
+    if (m_block.rows.size() > exactRowsUpTo)
+        return {120, leastHeight()};
     return {120, heightForWidth(std::max(120, width()))};
 }
 

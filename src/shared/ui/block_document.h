@@ -30,6 +30,8 @@ class BlockDocument : public QWidget
 public:
     // Dense (one line per cell) from this many columns on.
     static constexpr int denseFrom = 6;
+    // Longer blocks are laid out only for the width they are given.
+    static constexpr int exactRowsUpTo = 100;
 
     explicit BlockDocument(const QString &objectName, QWidget *parent = nullptr);
 
@@ -66,6 +68,8 @@ private:
     };
     void rearrange();
     void layOut(int width) const;
+    // One line per row: no block is shorter.
+    int leastHeight() const;
     const BlockCell &cellOf(int row, int column) const;
 
     Block m_block;

@@ -131,6 +131,29 @@ QColor seriesColor(int index)
     return colours[((index % seriesColorCount) + seriesColorCount) % seriesColorCount];
 }
 
+QColor hueColor(Hue hue)
+{
+    switch (hue) {
+    case Hue::green:
+        return QColor(0x43, 0xA0, 0x47);
+    case Hue::teal:
+        return QColor(0x00, 0x89, 0x7B);
+    case Hue::deepPurple:
+        return QColor(0x5E, 0x35, 0xB1);
+    case Hue::indigo:
+        return QColor(0x39, 0x49, 0xAB);
+    case Hue::blue:
+        return QColor(0x1E, 0x88, 0xE5);
+    case Hue::orange:
+        return QColor(0xFB, 0x8C, 0x00);
+    case Hue::brown:
+        return QColor(0x6D, 0x4C, 0x41);
+    case Hue::red:
+        return QColor(0xE5, 0x39, 0x35);
+    }
+    return color(ColorRole::primary);
+}
+
 QString colorName(ColorRole role)
 {
     const QColor c = color(role);

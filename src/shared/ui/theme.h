@@ -85,6 +85,10 @@ enum class ColorRole {
 QColor seriesColor(int index);
 inline constexpr int seriesColorCount = 10;
 
+// The accents of key-figure tiles, each a colour of its own (a tile's badge).
+enum class Hue { green, teal, deepPurple, indigo, blue, orange, brown, red };
+QColor hueColor(Hue hue);
+
 QColor color(ColorRole role);
 // The colour as style sheets write it: "#714b67", or "rgba(r, g, b, a)".
 QString colorName(ColorRole role);

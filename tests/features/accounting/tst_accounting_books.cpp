@@ -6,13 +6,13 @@
 #include "features/accounting/accounting_screen.h"
 #include "features/accounting/chart/account_dialog.h"
 #include "features/accounting/chart/chart_model.h"
-#include "features/accounting/frame/ledger_row_delegate.h"
 #include "features/accounting/frame/row_list.h"
 #include "features/accounting/journal/entry_detail_dialog.h"
 #include "features/accounting/journal/rebuild_progress_dialog.h"
 
 #include "shared/empty_state.h"
 #include "shared/ui/busy_button.h"
+#include "shared/ui/record_list_view.h"
 
 #include "confirm_answer.h"
 #include "signed_in_rig.h"
@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolButton>
 
 using namespace tandivo;
@@ -70,17 +71,20 @@ struct BooksRig : SignedInRig
     QStringList listRows(const char *name) const
     {
         QStringList out;
-        const QAbstractItemModel *m = child<RowList>(name)->model();
-        for (int r = 0; r < m->rowCount(); ++r) {
-            const QModelIndex i = m->index(r, 0);
-            out << i.data().toString() + u'|' + i.data(ledger_rows::subtitleRole).toString();
-        }
+        const QAbstractItemModel *m = child<ui::RecordListView>(name)->table()->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            out << m->index(r, 0).data().toString() + u'|' + m->index(r, 1).data().toString();
         return out;
     }
     void clickRow(const char *name, int row) const
     {
         auto *list = child<RowList>(name);
         Q_EMIT list->clicked(list->model()->index(row, 0));
+    }
+    void tapRecord(const char *name, int row) const
+    {
+        QTableView *table = child<ui::RecordListView>(name)->table();
+        Q_EMIT table->clicked(table->model()->index(row, 0));
     }
     int count(const std::string &method, const std::string &path) const
     {
@@ -223,7 +227,7 @@ private Q_SLOTS:
         rig.openOn("entries");
         QCOMPARE(rig.listRows("journalList"), (QStringList{"JE-00001 · INV-1|05/03/26 · Sales · SALE",
                                                            "JE-00002 · No id| · General · MANUAL"}));
-        rig.clickRow("journalList", 0);
+        rig.tapRecord("journalList", 0);
         QTRY_VERIFY(rig.dialog<EntryDetailDialog>());
         EntryDetailDialog *d = rig.dialog<EntryDetailDialog>();
         QCOMPARE(d->titleLabel()->text(), QStringLiteral("JE-00001"));
@@ -238,13 +242,13 @@ private Q_SLOTS:
         d->findChild<QPushButton *>(QStringLiteral("closeEntry"))->click();
         QTRY_VERIFY(!rig.dialog<EntryDetailDialog>());
         // No id: no request, no dialog.
-        rig.clickRow("journalList", 1);
+        rig.tapRecord("journalList", 1);
         test::spin(100);
         QCOMPARE(rig.count("GET", "/accounting/journal-entries/je-1"), 1);
         QVERIFY(!rig.dialog<EntryDetailDialog>());
         // A refused detail is said in the snack bar.
         rig.server.reply("GET", "/accounting/journal-entries/je-1", Reply::json("{}", 404));
-        rig.clickRow("journalList", 0);
+        rig.tapRecord("journalList", 0);
         QTRY_COMPARE(rig.snack(), QStringLiteral("Not found."));
         QVERIFY(!rig.dialog<EntryDetailDialog>());
     }

@@ -8,8 +8,6 @@
 // retry goes under the same client UUID. Runs under each time zone.
 #include "features/accounting/accounting_screen.h"
 #include "features/accounting/expenses/expense_dialog.h"
-#include "features/accounting/frame/ledger_row_delegate.h"
-#include "features/accounting/frame/row_list.h"
 #include "features/accounting/journal/manual_entry_dialog.h"
 
 #include "shared/empty_state.h"
@@ -17,17 +15,21 @@
 #include "shared/pickers/search_picker_field.h"
 #include "shared/ui/busy_button.h"
 #include "shared/ui/line_table.h"
+#include "shared/ui/record_list_view.h"
+#include "shared/ui/theme.h"
 
 #include "signed_in_rig.h"
 #include "zone_runs.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolButton>
 
 using namespace tandivo;
@@ -262,14 +264,12 @@ private Q_SLOTS:
     {
         EntriesRig rig;
         rig.openOn("expenses");
-        const QAbstractItemModel *m = rig.child<RowList>("expenseList")->model();
+        const QAbstractItemModel *m = rig.child<ui::RecordListView>("expenseList")->table()->model();
         QCOMPARE(m->rowCount(), 2);
         QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("Transport"));
-        QCOMPARE(m->index(0, 0).data(ledger_rows::subtitleRole).toString(),
-                 QStringLiteral("05/03/26 · Transport · On credit"));
-        QCOMPARE(m->index(1, 0).data(ledger_rows::subtitleRole).toString(),
-                 QStringLiteral("04/03/26 · Utilities · paid"));
-        QVERIFY(m->index(1, 0).data(ledger_rows::redRole).toBool());
+        QCOMPARE(m->index(0, 1).data().toString(), QStringLiteral("05/03/26 · Transport · On credit"));
+        QCOMPARE(m->index(1, 1).data().toString(), QStringLiteral("04/03/26 · Utilities · paid"));
+        QCOMPARE(m->index(1, 2).data(Qt::ForegroundRole).value<QBrush>().color(), ui::color(ui::ColorRole::error));
     }
 
     void noExpenseAccounts()

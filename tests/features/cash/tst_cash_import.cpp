@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QDir>
 
+#include <atomic>
+
 using namespace tandivo;
 using namespace tandivo::cash;
 using namespace tandivo::test;
@@ -286,21 +288,49 @@ private Q_SLOTS:
         QVERIFY(answerConfirm(rig.navigator.top(), false));
     }
 
-    void aRefusedUndoChangesNothing()
+    // A failed undo may have gone through before its answer was lost: the
+    // uploads are read again, and pressing again is the same undo (one
+    // clientUuid), which the service answers as done.
+    void aFailedUndoReloadsAndItsRetryIsTheSameUndo_data()
     {
+        QTest::addColumn<bool>("lost");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("refused") << false << "Already undone.";
+        QTest::newRow("answer lost") << true << "No connection to the server.";
+    }
+    void aFailedUndoReloadsAndItsRetryIsTheSameUndo()
+    {
+        QFETCH(bool, lost);
+        QFETCH(QString, message);
         ImportRig rig;
-        rig.server.reply("DELETE", "/cash/imports/cimp-2", Reply::json(R"({"error":"Already undone."})", 409));
+        std::atomic<int> deletes = 0;
+        rig.server.route("DELETE", "/cash/imports/cimp-2", [&deletes, lost](const RecordedRequest &) {
+            if (++deletes > 1)
+                return Reply::json(R"({"removed":12})");
+            return lost ? Reply::hang() : Reply::json(R"({"error":"Already undone."})", 409);
+        });
+        rig.client.setTimeout(std::chrono::milliseconds(500));
         rig.open<CashImportScreen>();
         QTRY_VERIFY(!rig.uploads().isEmpty());
         const int loads = rig.server.countOf("GET", "/cash/imports");
-        rig.navigator.top()->findChildren<QWidget *>(QStringLiteral("uploadCard")).first()
-            ->findChild<QPushButton *>(QStringLiteral("undoUpload"))->click();
-        QTRY_VERIFY(openConfirm(rig.navigator.top()));
-        QVERIFY(answerConfirm(rig.navigator.top(), true));
-        QTRY_COMPARE(rig.snack(), QStringLiteral("Already undone."));
-        QTest::qWait(50);
-        QCOMPARE(rig.server.countOf("GET", "/cash/imports"), loads);
-        QCOMPARE(rig.uploads().size(), 4);
+        const auto press = [&rig] {
+            rig.navigator.top()->findChildren<QWidget *>(QStringLiteral("uploadCard")).first()
+                ->findChild<QPushButton *>(QStringLiteral("undoUpload"))->click();
+            QTRY_VERIFY(openConfirm(rig.navigator.top()));
+            QVERIFY(answerConfirm(rig.navigator.top(), true));
+        };
+        press();
+        QTRY_COMPARE_WITH_TIMEOUT(rig.snack(), message, 8000);
+        QTRY_COMPARE(rig.server.countOf("GET", "/cash/imports"), loads + 1);
+        QTRY_VERIFY(rig.navigator.top()->findChildren<QWidget *>(QStringLiteral("uploadCard")).first()
+                        ->findChild<QPushButton *>(QStringLiteral("undoUpload"))->isEnabled());
+        press();
+        QTRY_COMPARE(rig.snack(), QStringLiteral("Removed 12 entries."));
+        const auto sent = rig.server.requestsTo("DELETE", "/cash/imports/cimp-2");
+        QCOMPARE(sent.size(), size_t(2));
+        const QString uuid = json::text(sent[0].json().as_object(), "clientUuid");
+        QVERIFY(!uuid.isEmpty());
+        QCOMPARE(json::text(sent[1].json().as_object(), "clientUuid"), uuid);
     }
 
     // Only with TANDIVO_SHOTS_DIR set: the screen at 1366x768, to look at.

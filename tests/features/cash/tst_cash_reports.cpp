@@ -228,7 +228,7 @@ private Q_SLOTS:
         QFETCH(QString, snack);
         ReportRig rig;
         // Bytes as the service sends them: a BOM-less UTF-8 text with CRLF and a quoted comma.
-        const std::string csv = "date,book,amount\r\n2026-03-01,\"Café, main\",12.5\r\n";
+        const std::string csv = "date,book,note,amount\r\n2026-03-01,\"Café, main\",\"=HYPERLINK(\"\"http://x\"\")\",-12.5\r\n";
         rig.server.reply("GET", "/cash/reports.csv",
                          fate == u"refused" ? Reply::json("{}", 403) : Reply::text(csv, "text/csv; charset=utf-8"));
         QTemporaryDir dir;
@@ -266,7 +266,9 @@ private Q_SLOTS:
         QCOMPARE(written.exists(), fate == u"saved");
         if (fate == u"saved") {
             QVERIFY(written.open(QIODevice::ReadOnly));
-            QCOMPARE(written.readAll(), QByteArray::fromStdString(csv));
+            // Written again as this application writes CSV: no cell a spreadsheet would run.
+            QCOMPARE(QString::fromUtf8(written.readAll()),
+                     QStringLiteral("date,book,note,amount\n2026-03-01,\"Café, main\",\"'=HYPERLINK(\"\"http://x\"\")\",-12.5"));
         }
     }
 

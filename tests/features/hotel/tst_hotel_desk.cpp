@@ -167,7 +167,7 @@ private Q_SLOTS:
     }
 
     // A vacant tile opens the room sheet; an occupied one its guest's booking
-    // when the reservations list it, else nothing.
+    // sheet when the reservations list it, else nothing.
     void tappingRooms()
     {
         HotelRig rig;
@@ -187,8 +187,12 @@ private Q_SLOTS:
         QCOMPARE(rig.snack(), QString());
 
         HotelRig::clickRow(board, rowOf("101"));
-        QTRY_VERIFY(!rig.snack().isEmpty()); // the booking sheet's way in
-        QVERIFY(!rig.sheet());
+        QTRY_VERIFY(rig.sheet());
+        QCOMPARE(rig.sheet()->objectName(), QStringLiteral("staySheet"));
+        QCOMPARE(rig.sheet()->findChild<QLabel *>(QStringLiteral("stayTitle"))->text(),
+                 QStringLiteral("RES-1 — Kwame Mensah"));
+        rig.sheet()->reject();
+        QTRY_VERIFY(!rig.sheet());
 
         HotelRig::clickRow(board, rowOf("104"));
         QTRY_VERIFY(rig.sheet());

@@ -2,12 +2,22 @@
 // hotel): a booking taken in the dialog shows in the reservations and, on its
 // day, among the arrivals; a booking whose answer was lost and that is sent
 // again is one booking at the service; a cleaner's screen holds no door PIN.
+// A stay from the booking sheet: check-in with its door PIN (copied, never
+// logged or cached), a charge, a payment above the balance refused and one
+// whose answer was lost taken once, and the check-out.
 // With TANDIVO_HOTEL_SHOTS set to a folder, the screens are saved there as
 // pictures of 1366x768.
 #include "features/hotel/desk/hotel_screen.h"
 #include "features/hotel/home/hotel_home_screen.h"
 #include "features/hotel/hotel_routes.h"
 #include "features/hotel/reservations/booking_dialog.h"
+#include "features/hotel/stay/door_dialogs.h"
+
+#include "data/local/response_cache.h"
+#include "platform/clipboard.h"
+#include "shared/bottom_sheet.h"
+#include "shared/snack_bar.h"
+#include "shared/ui/form_field.h"
 
 #include "services/settings/settings_provider.h"
 #include "shared/ui/busy_button.h"
@@ -21,6 +31,11 @@
 #include <boost/json.hpp>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QStandardItemModel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
@@ -58,11 +73,12 @@ void shoot(ScreenRig &rig, const char *name, QWidget *dialog = nullptr)
     shot.save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name));
 }
 
-// Everything the desk asks is passed to the service; the first booking's
-// answer is lost on the way back.
+// Everything the desk asks is passed to the service; the first answer to a
+// POST on `lose` (a booking by default) is lost on the way back.
 struct LosingProxy
 {
-    explicit LosingProxy(int port) : upstream(port)
+    explicit LosingProxy(int port, std::string losing = "/hotel/reservations")
+        : upstream(port), lose(std::move(losing))
     {
         server.setFallback([this](const RecordedRequest &r) {
             httplib::Client client("127.0.0.1", upstream);
@@ -76,15 +92,55 @@ struct LosingProxy
                                                             : client.Put(target, headers, r.body, "application/json"));
             if (!res)
                 return Reply::drop();
-            if (r.method == "POST" && r.path == "/hotel/reservations" && !lost.exchange(true))
+            if (r.method == "POST" && r.path.ends_with(lose) && !lost.exchange(true))
                 return Reply::drop();
             return Reply::json(res->body, res->status);
         });
     }
     int upstream;
+    std::string lose;
     std::atomic<bool> lost = false;
     StandinServer server;
 };
+
+// Every message written while it lives.
+struct LogCapture
+{
+    LogCapture()
+    {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+            s_lines.append(text);
+        });
+    }
+    ~LogCapture() { qInstallMessageHandler(m_previous); }
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous;
+};
+
+// Whether the dialog closes (it may be deleted once closed).
+bool closes(QWidget *dialog)
+{
+    QPointer<QWidget> guard(dialog);
+    return QTest::qWaitFor([&] { return !guard || !guard->isVisible(); }, 20000);
+}
+
+// The visible dialog or sheet of that name under `root`, once it shows.
+template <typename T> T *shown(QWidget *root, const char *name)
+{
+    T *found = nullptr;
+    const bool ok = QTest::qWaitFor(
+        [&] {
+            for (T *w : root->window()->findChildren<T *>(QLatin1String(name)))
+                if (w->isVisible())
+                    return (found = w) != nullptr;
+            return false;
+        },
+        20000);
+    if (!ok)
+        qFatal("no %s shown", name);
+    return found;
+}
 
 } // namespace
 
@@ -200,6 +256,122 @@ private Q_SLOTS:
         QCOMPARE(guestsIn(screen->data().reservations).count(QStringLiteral("Kofi Twice")), 1);
         rig->closeTop();
         QTRY_COMPARE(rig->client.unfinished(), 0);
+    }
+
+    std::optional<Reservation> bookingOn(HotelScreen *screen, const QString &guest)
+    {
+        for (const Reservation &r : screen->data().reservations)
+            if (r.guestName == guest)
+                return r;
+        return std::nullopt;
+    }
+
+    // Yaa, due today, from the booking sheet to the check-out: the first free
+    // standard room marked (101 is taken), a door PIN shown and copied, a
+    // charge, a payment above the balance refused under its field, one whose
+    // answer was lost taken once on the retry, and the check-out of the rest.
+    // The PIN is never logged and never in the response cache.
+    void stayFromCheckInToCheckOut()
+    {
+        LogCapture log;
+        platform::RecordingClipboard clipboard;
+        platform::ScopedCurrent<platform::Clipboard> useClipboard(clipboard);
+        LosingProxy proxy(m_service->port(), "/payment");
+        auto rig = rigAt(proxy.server.baseUrl(), kDemoAdmin);
+        db::ResponseCache cache(rig->database);
+        rig->client.setCache(&cache);
+        HotelScreen *screen = openDesk(*rig, false);
+        const QString yaa = QStringLiteral("Yaa Asantewaa");
+
+        screen->actions().openBooking(*bookingOn(screen, yaa));
+        QTest::mouseClick(shown<BottomSheet>(screen, "staySheet")->findChild<QPushButton *>("stayCheckIn"),
+                          Qt::LeftButton);
+        auto *checkIn = shown<ui::DialogFrame>(screen, "checkInDialog");
+        QVERIFY(checkIn->findChild<QRadioButton *>("room_room-102")->isChecked());
+        QCOMPARE(checkIn->findChild<QLabel *>("roomState_room-103")->text(), QStringLiteral("Not yet cleaned • 1"));
+        QVERIFY(!checkIn->findChild<QRadioButton *>("room_room-101"));
+        shoot(*rig, "check-in-dialog.png", checkIn);
+        QTest::keyClick(checkIn, Qt::Key_Return);
+        auto *access = shown<DoorAccessDialog>(screen, "doorAccessDialog");
+        const QString pin = access->findChild<QLabel *>("doorPin")->text();
+        QCOMPARE(pin.size(), 6);
+        shoot(*rig, "door-pin.png", access);
+        QTest::mouseClick(access->findChild<QPushButton *>("copyDoorPin"), Qt::LeftButton);
+        QCOMPARE(clipboard.copied, QStringList{pin});
+        QCOMPARE(SnackBar::current(screen)->text(), QStringLiteral("PIN copied."));
+        QTest::keyClick(access, Qt::Key_Escape);
+        QVERIFY(closes(access));
+        QCOMPARE(bookingOn(screen, yaa)->status, stay::checkedIn);
+        QCOMPARE(bookingOn(screen, yaa)->doorPasscode, std::optional(pin));
+        // The PIN opened the door once, as the lock records it.
+        screen->actions().doorEvents(*bookingOn(screen, yaa));
+        auto *events = shown<DoorEventsDialog>(screen, "doorEventsDialog");
+        QTRY_COMPARE(events->records()->rowCount(), 1);
+        QVERIFY(events->records()->item(0)->text().startsWith(QStringLiteral("Passcode • Yaa Asantewaa\n")));
+        shoot(*rig, "door-events.png", events);
+        QTest::keyClick(events, Qt::Key_Escape);
+        QVERIFY(closes(events));
+
+        // Two nights at 350: 700 owed. A charge of 45.50.
+        screen->actions().openBooking(*bookingOn(screen, yaa));
+        auto *sheet = shown<BottomSheet>(screen, "staySheet");
+        QCOMPARE(sheet->findChild<QLabel *>("stayPin")->text(), QStringLiteral("Door PIN: %1").arg(pin));
+        shoot(*rig, "stay-sheet.png");
+        QTest::mouseClick(sheet->findChild<QPushButton *>("stayCharge"), Qt::LeftButton);
+        auto *charge = shown<ui::DialogFrame>(screen, "chargeDialog");
+        QTest::keyClicks(charge->findChild<QLineEdit *>("chargeDescription"), QStringLiteral("Laundry"));
+        QTest::keyClicks(charge->findChild<QLineEdit *>("chargeAmount"), QStringLiteral("45.50"));
+        QTest::keyClick(charge, Qt::Key_Return);
+        waitForLoad(*rig, screen);
+        QCOMPARE(bookingOn(screen, yaa)->total, 745.5);
+
+        screen->actions().openBooking(*bookingOn(screen, yaa));
+        QTest::mouseClick(shown<BottomSheet>(screen, "staySheet")->findChild<QPushButton *>("stayPayment"),
+                          Qt::LeftButton);
+        auto *payment = shown<ui::DialogFrame>(screen, "paymentDialog");
+        auto *amount = payment->findChild<QLineEdit *>("paymentAmount");
+        QTest::keyClicks(amount, QStringLiteral("800"));
+        QTest::keyClick(payment, Qt::Key_Return);
+        QCOMPARE(payment->findChild<ui::FormField *>("paymentAmountField")->error(),
+                 std::optional<QString>(QStringLiteral("More than the balance of GHS 745.50.")));
+        amount->clear();
+        QTest::keyClicks(amount, QStringLiteral("300"));
+        shoot(*rig, "payment-dialog.png", payment);
+        QTest::keyClick(payment, Qt::Key_Return);
+        QTRY_COMPARE(payment->failureLine()->text(), QStringLiteral("No connection to the server."));
+        QVERIFY(payment->isVisible());
+        QCOMPARE(amount->text().toDouble(), 300.0);
+        QTest::keyClick(payment, Qt::Key_Return);
+        waitForLoad(*rig, screen);
+        QCOMPARE(bookingOn(screen, yaa)->amountPaid, 300.0);
+
+        screen->actions().checkOut(*bookingOn(screen, yaa));
+        auto *checkOut = shown<ui::DialogFrame>(screen, "checkOutDialog");
+        QCOMPARE(checkOut->findChild<QLabel *>("checkOutBalance")->text(), QStringLiteral("Balance due: GHS 445.50"));
+        QCOMPARE(checkOut->findChild<QLineEdit *>("checkOutPayment")->text(), QStringLiteral("445.50"));
+        QVERIFY(!checkOut->findChild<QCheckBox *>("allowCredit")->isChecked());
+        shoot(*rig, "check-out-dialog.png", checkOut);
+        QTest::keyClick(checkOut, Qt::Key_Return);
+        waitForLoad(*rig, screen);
+        QCOMPARE(bookingOn(screen, yaa)->status, stay::checkedOut);
+        QCOMPARE(bookingOn(screen, yaa)->amountPaid, 745.5);
+
+        rig->closeTop();
+        QTRY_COMPARE(rig->client.unfinished(), 0);
+        for (const QString &line : LogCapture::s_lines)
+            QVERIFY2(!line.contains(pin), qPrintable(line));
+        const auto bodies = wait(rig->database.withConnection<QStringList>([](QSqlDatabase &db) {
+            QStringList out;
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("SELECT body FROM cached_responses"));
+            while (q.next())
+                out.append(q.value(0).toString());
+            return out;
+        }));
+        QVERIFY(!bodies.isEmpty());
+        for (const QString &body : bodies)
+            QVERIFY(!body.contains(pin));
+        rig->client.setCache(nullptr);
     }
 
     // The demo has guests with door PINs: a cleaner reads none of them.

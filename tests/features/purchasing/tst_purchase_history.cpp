@@ -89,7 +89,7 @@ private Q_SLOTS:
             const auto cell = [rows](int row, int role) { return rows->index(row, 0).data(role).toString(); };
             QCOMPARE(cell(0, Qt::DisplayRole), QStringLiteral("PUR-0003 · Nestle Ghana"));
             QCOMPARE(cell(0, ReceivedModel::subtitleRole), QStringLiteral("3 item(s) • INV #7 • 2026-03-02"));
-            QCOMPARE(cell(0, ReceivedModel::owingRole), QStringLiteral("owing GHS 120.00"));
+            QCOMPARE(cell(0, ReceivedModel::owingRole), QStringLiteral("owing USD 120.00")); // billed in USD
             QCOMPARE(cell(1, Qt::DisplayRole), QStringLiteral("PUR-0001 · Kasapreko Distributors"));
             QCOMPARE(cell(1, ReceivedModel::owingRole), QStringLiteral("paid"));
             QCOMPARE(page->list()->state(), ui::RecordListView::State::records);
@@ -153,6 +153,38 @@ private Q_SLOTS:
         view->reject();
     }
 
+    // The view and its WhatsApp text say what the bill itself owes, in the
+    // currency it was billed in: after goods went back that is less than
+    // total less paid.
+    void theViewShowsTheBillsOwnBalance_data()
+    {
+        QTest::addColumn<QString>("bill");
+        QTest::addColumn<QString>("balance");
+        QTest::newRow("after a return") << R"({"total":400,"amountPaid":50,"balance":270})" << "GHS 270.00";
+        QTest::newRow("billed in USD") << R"({"total":120,"amountPaid":0,"balance":120,"currency":"USD","fxRate":12.5})"
+                                       << "USD 120.00";
+    }
+    void theViewShowsTheBillsOwnBalance()
+    {
+        QFETCH(QString, bill);
+        QFETCH(QString, balance);
+        const QString list = QStringLiteral(R"([{"id":"pur-8","purchaseNo":"PUR-0008","status":"RECEIVED",
+            "supplierId":"sup-1","supplier":{"name":"Kasapreko Distributors"},"branchId":"b1",
+            "createdAt":"2026-03-02T10:00:00Z","movements":[],%1}])")
+                                 .arg(bill.mid(1, bill.size() - 2));
+        const QByteArray json = list.toUtf8();
+        PurchaseScreenRig rig(QStringLiteral("MANAGER"), json.constData());
+        QDialog *view = openView(rig, rig.openReady(), 0);
+        QVERIFY(view);
+        QCOMPARE(view->findChild<QLabel *>("viewBalance")->text(), balance);
+        QTest::mouseClick(view->findChild<QPushButton *>("whatsappPurchase"), Qt::LeftButton);
+        QCOMPARE(rig.devices.launcher.opened.size(), 1);
+        const QString text = QUrlQuery(rig.devices.launcher.opened.front().url)
+                                 .queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded);
+        QVERIFY2(text.endsWith(u"Balance: " + balance + u'\n'), qPrintable(text));
+        view->reject();
+    }
+
     void whatsappTextLeavesTheViewOpen()
     {
         PurchaseScreenRig rig(QStringLiteral("MANAGER"), kPurchases);
@@ -208,6 +240,9 @@ private Q_SLOTS:
         QCOMPARE(json::text(first, "clientUuid"), json::text(bodyOf(sent[1]), "clientUuid"));
         QCOMPARE(json::toJsonText(first.at("lines")), QStringLiteral(R"([{"productId":"p-soap","quantity":12.0}])"));
         QCOMPARE(json::text(first, "reason"), QStringLiteral("crushed cartons"));
+        // What went back leaves the stock the screens show.
+        QTRY_COMPARE(rig.server.countOf("GET", "/stock/items"), 1);
+        QCOMPARE(rig.server.requestsTo("GET", "/stock/items").front().param("branchId"), std::string("b1"));
     }
 
     void correctionFromTheReceiptsOwnCurrencyWithAReason()

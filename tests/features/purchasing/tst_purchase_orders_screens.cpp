@@ -658,7 +658,7 @@ private Q_SLOTS:
         const GoodsReceipt r = form->receipt();
         QCOMPARE(r.supplierId.value_or(QString()), QStringLiteral("sup-1"));
         QCOMPARE(r.reference, QStringLiteral("WB-7"));
-        QCOMPARE(r.carriage, 20.0);
+        QCOMPARE(r.carriage, 0.0); // charged on its first delivery, already made
         QCOMPARE(r.lines.size(), 2); // the product gone from the catalogue is left out
         QCOMPARE(r.lines[0].qty, 6.0);
         QCOMPARE(r.lines[0].unitCost, std::optional<double>(12.5));
@@ -682,6 +682,71 @@ private Q_SLOTS:
         QTRY_COMPARE(rig.snack(), QStringLiteral("Received against PO-0001. Anything short stays on order."));
         QCOMPARE(rig.child<QLabel>("receiptTitle")->text(), QStringLiteral("Goods Receipt"));
         QVERIFY(!form->receivingOrder());
+    }
+
+    // In order mode the form shows what the delivery books: the order's
+    // transport on its first delivery only, the deposit still unused taken
+    // as far as the goods go (10 soap at 12.50 = 125.00), the rest owing.
+    void aDeliveryShowsWhatItWillBook_data()
+    {
+        QTest::addColumn<QString>("terms");
+        QTest::addColumn<double>("carriage");
+        QTest::addColumn<QString>("deposit"); // empty: not shown
+        QTest::addColumn<QString>("owing");   // empty: not shown
+        QTest::newRow("first delivery, no deposit")
+            << R"("paid":0,"deliveries":[])" << 20.0 << "" << "Owing: GHS 125.00";
+        QTest::newRow("first delivery, part paid")
+            << R"("paid":50,"deliveries":[])" << 20.0 << "Deposit applied: GHS 50.00" << "Owing: GHS 75.00";
+        QTest::newRow("second delivery, deposit partly used")
+            << R"("paid":200,"depositApplied":150,"deliveries":[{}])" << 0.0 << "Deposit applied: GHS 50.00"
+            << "Owing: GHS 75.00";
+        QTest::newRow("a deposit above the goods")
+            << R"("paid":300,"deliveries":[])" << 20.0 << "Deposit applied: GHS 125.00" << "";
+        QTest::newRow("the deposit used up")
+            << R"("paid":100,"depositApplied":100,"deliveries":[{}])" << 0.0 << "" << "Owing: GHS 125.00";
+    }
+    void aDeliveryShowsWhatItWillBook()
+    {
+        QFETCH(QString, terms);
+        QFETCH(double, carriage);
+        QFETCH(QString, deposit);
+        QFETCH(QString, owing);
+        PurchaseScreenRig rig;
+        PurchaseScreen *screen = rig.openReady();
+        const QString order = QStringLiteral(R"({"id":"ord-5","purchaseNo":"PO-0005",
+            "supplier":{"id":"sup-1","name":"Kasapreko Distributors"},"shippingCost":20,%1,
+            "lines":[{"productId":"p-soap","outstanding":10,"unitCost":12.5}]})").arg(terms);
+        ReceiptForm *form = screen->receiptForm();
+        QVERIFY(form->fillFromOrder(PurchaseOrder::fromJson(json::parse(order.toUtf8()))));
+        QCOMPARE(form->receipt().carriage, carriage);
+        auto *applied = rig.child<QLabel>("depositApplied");
+        QCOMPARE(applied->isHidden() ? QString() : applied->text(), deposit);
+        auto *owed = rig.child<QLabel>("owing");
+        QCOMPARE(owed->isHidden() ? QString() : owed->text(), owing);
+    }
+
+    // An order card and the cancel question name what of the deposits no
+    // delivery has used: paid less applied.
+    void anOrdersPaidIsWhatIsStillUnused()
+    {
+        PurchaseScreenRig rig;
+        rig.server.reply("GET", "/purchases/orders", Reply::json(R"([
+          {"id":"ord-1","purchaseNo":"PO-0001","supplier":{"id":"sup-1","name":"Kasapreko Distributors"},
+           "createdAt":"2027-03-01T10:00:00Z","paid":200,"depositApplied":150,"balance":300,"outstandingValue":350,
+           "deliveries":[{}],"partlyDelivered":true,"lines":[]}])"));
+        PurchaseScreen *screen = rig.openReady();
+        screen->showSection(PurchaseScreen::onOrder);
+        QTRY_VERIFY(!rig.child<PurchaseOrdersList>("ordersList")->loading());
+        QCOMPARE(rig.child<QLabel>("orderPaid")->text(), QStringLiteral("GHS 50.00 paid"));
+        QCOMPARE(rig.child<QLabel>("paidInAdvance")->text(), QStringLiteral("GHS 50.00 paid in advance"));
+        QTest::mouseClick(rig.child("ordersList")->findChildren<QPushButton *>("cancelOrder")[0], Qt::LeftButton);
+        QTRY_VERIFY(openConfirm(screen));
+        QStringList texts;
+        for (QLabel *l : openConfirm(screen)->findChildren<QLabel *>())
+            texts << l->text();
+        QVERIFY2(texts.join(u'|').contains(u"GHS 50.00 paid against it that no delivery has used"),
+                 qPrintable(texts.join(u'|')));
+        QVERIFY(answerConfirm(screen, false));
     }
 
     void fromAnOrderAsksWhichOrderArrived()

@@ -169,6 +169,8 @@ private Q_SLOTS:
     void reads();
     void newestLoadWins();
     void cashSupplierAndForeignReceipt();
+    void aChosenProductsCostComesAtTheReceiptsRate_data();
+    void aChosenProductsCostComesAtTheReceiptsRate();
     void onHandFollowsTheBranch();
     void pickerRows_data();
     void pickerRows();
@@ -181,6 +183,7 @@ private Q_SLOTS:
     void aCorrectionTakesOnlyWhatItCanRead();
     void aShopSizedCatalogue();
     void postSendsOnceAndResets();
+    void aPostingBringsTheNewStockAndCost();
     void retryKeepsTheUuidAndRefusalKeepsTheForm();
     void offlineIsQueuedUnderTheAttemptsUuid();
     void unreadableFigureBlocksThePost();
@@ -303,6 +306,31 @@ void TestPurchaseScreen::cashSupplierAndForeignReceipt()
     const boost::json::object body = bodyOf(rig.posts().front());
     QCOMPARE(json::text(body, "currency"), QStringLiteral("USD"));
     QCOMPARE(json::numberOr(body, "fxRate", 0), 15.0);
+}
+
+void TestPurchaseScreen::aChosenProductsCostComesAtTheReceiptsRate_data()
+{
+    QTest::addColumn<QString>("currency");
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<double>("cost");
+    QTest::newRow("business currency") << "GHS" << 1.0 << 79.0;
+    QTest::newRow("USD at 15.45") << "USD" << 15.45 << 5.11;
+    QTest::newRow("EUR at 16") << "EUR" << 16.0 << 4.94;
+}
+void TestPurchaseScreen::aChosenProductsCostComesAtTheReceiptsRate()
+{
+    QFETCH(QString, currency);
+    QFETCH(double, rate);
+    QFETCH(double, cost);
+    PurchaseRig rig;
+    ReceiptForm *form = rig.openReady()->receiptForm();
+    form->setCurrency(currency, rate);
+    Product rice;
+    rice.id = QStringLiteral("p-soap");
+    rice.name = QStringLiteral("Rice");
+    rice.costPrice = 79;
+    form->lines()->choose(0, rice);
+    QCOMPARE(form->lines()->line(0).unitCost, std::optional<double>(cost));
 }
 
 void TestPurchaseScreen::onHandFollowsTheBranch()
@@ -612,6 +640,39 @@ void TestPurchaseScreen::postSendsOnceAndResets()
     QVERIFY(!form->lines()->line(0).product);
     QCOMPARE(rig.child<QLineEdit>("carriage")->text(), QString());
     QCOMPARE(form->receipt().supplierId.value_or(QString()), QStringLiteral("sup-1"));
+}
+
+// After a posting the screens show the stock and cost it made: the posted
+// products and their stock at the branch are read again into the catalogue.
+void TestPurchaseScreen::aPostingBringsTheNewStockAndCost()
+{
+    PurchaseRig rig;
+    rig.server.reply("POST", "/purchases/receive", Reply::json(R"({"id":"pur-1"})"));
+    rig.server.reply("GET", "/products/p-soap",
+                     Reply::json(R"({"id":"p-soap","sku":"SOAP1","name":"Bar soap","basePrice":10,"costPrice":5.5})"));
+    rig.server.reply("GET", "/stock/items", Reply::json(R"([
+      {"id":"s1","branchId":"b1","productId":"p-soap","quantity":14},
+      {"id":"s7","branchId":"b1","productId":"p-milk","quantity":99}])"));
+    PurchaseScreen *screen = rig.openReady();
+    ReceiptForm *form = screen->receiptForm();
+    fill(form, QStringLiteral("sup-1"), {{10, 5.5}});
+    QTest::mouseClick(rig.child<QPushButton>("receive"), Qt::LeftButton);
+    QTRY_COMPARE(screen->section(), int(PurchaseScreen::received));
+    const catalog::CatalogProvider &catalogue = rig.scope.shared<catalog::CatalogProvider>();
+    QTRY_COMPARE(catalogue.onHand(QStringLiteral("p-soap"), QStringLiteral("b1")), std::optional<double>(14));
+    QCOMPARE(catalogue.productWithId(u"p-soap")->costPrice, 5.5);
+    // Only the posted products: the milk's stock was not touched.
+    QCOMPARE(catalogue.onHand(QStringLiteral("p-milk"), QStringLiteral("b1")), std::nullopt);
+    const std::vector<RecordedRequest> reads = rig.server.requestsTo("GET", "/stock/items");
+    QCOMPARE(reads.size(), size_t(1));
+    QCOMPARE(reads.front().param("branchId"), std::string("b1"));
+    // The form's next line of that product shows what is now on hand.
+    screen->showSection(PurchaseScreen::receive);
+    Product soap = *catalogue.productWithId(u"p-soap");
+    form->lines()->choose(0, soap);
+    QTRY_COMPARE(form->lines()->index(0, ReceiptLineModel::figuresColumn).data().toString(),
+                 QStringLiteral("have 14  ·  82%"));
+    QCOMPARE(form->lines()->line(0).unitCost, std::optional<double>(5.5));
 }
 
 void TestPurchaseScreen::retryKeepsTheUuidAndRefusalKeepsTheForm()

@@ -21,6 +21,8 @@
 #include "shared/pickers/search_picker_field.h"
 #include "shared/ui/record_list_view.h"
 #include "shared/snack_bar.h"
+#include "shared/ui/record_list_view.h"
+#include "shared/ui/record_model.h"
 
 #include "purchase_rig.h"
 #include "screen_shot.h"
@@ -66,6 +68,24 @@ QStringList supplierTitles(PurchaseScreenRig &rig)
     for (int i = 0; i < rows.rowCount(); ++i)
         out << rows.at(i).title;
     return out;
+}
+
+// The texts of one column of a list, in the order shown.
+QStringList columnTexts(ui::RecordListView *list, int column)
+{
+    QStringList out;
+    const QAbstractItemModel *shown = list->table()->model();
+    for (int row = 0; row < shown->rowCount(); ++row)
+        out << shown->index(row, column).data().toString();
+    return out;
+}
+
+// A row of a list chosen as a click does.
+void chooseRow(ui::RecordListView *list, int row)
+{
+    QTableView *table = list->table();
+    const QRect at = table->visualRect(table->model()->index(row, 0));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at.center());
 }
 
 Supplier supplierNamed(const QList<Supplier> &list, const QString &id)
@@ -194,11 +214,8 @@ private Q_SLOTS:
         PaySupplierPage *page = screen->payPage();
         startDetached(page->selectSupplier(QStringLiteral("sup-2")));
         QTRY_VERIFY(!page->loading());
-        QStringList amounts;
-        for (ListRow *row : page->findChildren<ListRow *>(QStringLiteral("paymentRow")))
-            amounts << row->trailingTop()->text();
-        QCOMPARE(amounts, QStringList({QStringLiteral("- USD 40.00"), QStringLiteral("- GHS 20.00"),
-                                       QStringLiteral("- GHS 5.00")}));
+        QCOMPARE(columnTexts(page->paymentList(), 2),
+                 QStringList({QStringLiteral("- USD 40.00"), QStringLiteral("- GHS 20.00"), QStringLiteral("- GHS 5.00")}));
     }
 
     void billsShownAreOfTheSupplierChosenLast()
@@ -232,13 +249,13 @@ private Q_SLOTS:
         QCOMPARE(page->bills().size(), 1);
         QCOMPARE(page->bills().front().purchaseNo, QStringLiteral("PUR-0009"));
         QCOMPARE(rig.child<QLabel>("owedCount")->text(), QStringLiteral("Total owed · 1 bill(s)"));
-        QCOMPARE(rowTitles(page, "paymentRow"), QStringList{QStringLiteral("Mobile Money")});
+        QCOMPARE(columnTexts(page->paymentList(), 0), QStringList{QStringLiteral("Mobile Money")});
 
         startDetached(page->selectSupplier(QStringLiteral("sup-1")));
         QTRY_VERIFY_WITH_TIMEOUT(!page->loading(), 4000);
         QCOMPARE(rig.child<QLabel>("owedTotal")->text(), QStringLiteral("GHS 250.50"));
         QVERIFY(rig.child("settleButton")->isVisible());
-        QCOMPARE(rowTitles(page, "paymentRow"), QStringList{QStringLiteral("Bank Transfer")});
+        QCOMPARE(columnTexts(page->paymentList(), 0), QStringList{QStringLiteral("Bank Transfer")});
         // Cleared: nothing of the supplier stays.
         startDetached(page->selectSupplier(std::nullopt));
         QVERIFY(rig.child("selectSupplier")->isVisible());
@@ -260,8 +277,7 @@ private Q_SLOTS:
         PaySupplierPage *page = screen->payPage();
         startDetached(page->selectSupplier(QStringLiteral("sup-1")));
         QTRY_COMPARE(page->bills().size(), 2);
-        QList<QAbstractButton *> bills = page->findChildren<QAbstractButton *>("owedBillRow");
-        QTest::mouseClick(bills[1], Qt::LeftButton);
+        chooseRow(page->billList(), 1);
         QDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = rig.dialog("billPaymentDialog")));
         QCOMPARE(dialog->findChild<QLabel *>("dialogTitle")->text(), QStringLiteral("Pay · PUR-0002"));
@@ -287,6 +303,63 @@ private Q_SLOTS:
         QCOMPARE(json::numberOr(sent, "amount", 0), 150.501);
         // The lists are read again for the supplier shown.
         QTRY_VERIFY(rig.server.countOf("GET", "/purchases/payments") >= 2);
+    }
+
+    // A supplier owed in cedis and dollars: each bill in its own currency,
+    // the total and a settlement over the cedi bills only, the dollar bill
+    // named as left out; a cancelled order's credit used first.
+    void billsInTwoCurrenciesAreNeverAdded()
+    {
+        PurchaseScreenRig rig;
+        rig.server.reply("GET", "/purchases/payments", Reply::json(R"([
+          {"id":"credit-ord-4","amount":30,"method":"credit","credit":true,"currency":null,
+           "createdAt":"2026-03-05T08:00:00Z","purchase":{"purchaseNo":"PO-0004"}}])"));
+        rig.server.route("GET", "/purchases", [](const RecordedRequest &r) {
+            return Reply::json(r.param("supplierId") != "sup-1" ? "[]" : R"([
+              {"id":"pur-7","supplierId":"sup-1","purchaseNo":"PUR-0007","total":40,"balance":40,"currency":"USD",
+               "fxRate":12.5,"createdAt":"2026-03-03T10:00:00Z"},
+              {"id":"pur-1","supplierId":"sup-1","purchaseNo":"PUR-0001","total":100,"balance":100,
+               "createdAt":"2026-03-01T10:00:00Z"}])");
+        });
+        rig.server.reply("POST", "/purchases/settle",
+                         Reply::json(R"({"applied":[{"nowSettled":true}],"creditUsed":30})", 201));
+        PurchaseScreen *screen = rig.openReady();
+        screen->showSection(PurchaseScreen::paySupplier);
+        PaySupplierPage *page = screen->payPage();
+        startDetached(page->selectSupplier(QStringLiteral("sup-1")));
+        QTRY_VERIFY(rig.child("settleButton")->isVisible());
+        QCOMPARE(columnTexts(page->billList(), 3), QStringList({"USD 40.00", "GHS 100.00"}));
+        QCOMPARE(rig.child<QLabel>("owedCount")->text(), QStringLiteral("Total owed · 1 bill(s)"));
+        QCOMPARE(rig.child<QLabel>("owedTotal")->text(), QStringLiteral("GHS 100.00"));
+        QCOMPARE(rig.child<QLabel>("owedLeftOut")->text(),
+                 QStringLiteral("1 bill in USD not counted - pay those bills one by one."));
+        QCOMPARE(rig.child<QLabel>("supplierCredit")->text(),
+                 QStringLiteral("Credit from cancelled orders: GHS 30.00, used first when you pay."));
+        QCOMPARE(columnTexts(page->paymentList(), 0), QStringList{QStringLiteral("Credit from a cancelled order")});
+        test::shootScreen(page, QStringLiteral("pay-two-currencies"));
+
+        // The dollar bill is paid on its own, in dollars.
+        chooseRow(page->billList(), 0);
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = rig.dialog("billPaymentDialog")));
+        QCOMPARE(dialog->findChild<QLabel *>("billBalance")->text(), QStringLiteral("Balance: USD 40.00"));
+        dialog->reject();
+        QTRY_VERIFY(!rig.dialog("billPaymentDialog"));
+
+        QTest::mouseClick(rig.child<QPushButton>("settleButton"), Qt::LeftButton);
+        QTRY_VERIFY((dialog = rig.dialog("settleDialog")));
+        auto *amount = dialog->findChild<QLineEdit *>("settleAmount");
+        QCOMPARE(amount->text(), QStringLiteral("70.00"));
+        typeInto(amount, QStringLiteral("70.01"));
+        QTest::mouseClick(dialog->findChild<QPushButton *>("confirmSettle"), Qt::LeftButton);
+        QCOMPARE(dialog->findChild<QLabel *>("settleAmountError")->text(),
+                 QStringLiteral("That is more than you owe this supplier after the credit (GHS 70.00)."));
+        typeInto(amount, QStringLiteral("70"));
+        QTest::mouseClick(dialog->findChild<QPushButton *>("confirmSettle"), Qt::LeftButton);
+        QTRY_COMPARE(rig.snack(), QStringLiteral("GHS 70.00 paid across 1 bill(s), 1 fully settled, with GHS 30.00 of credit."));
+        const boost::json::object sent = bodyOf(rig.server.requestsTo("POST", "/purchases/settle").front());
+        QCOMPARE(json::text(sent, "currency"), QStringLiteral("GHS"));
+        QCOMPARE(json::numberOr(sent, "amount", 0), 70.0);
     }
 
     void settlementRefusedAboveWhatIsOwedThenReported()
@@ -335,7 +408,8 @@ private Q_SLOTS:
         QCOMPARE(sent.size(), size_t(2));
         QCOMPARE(json::text(bodyOf(sent[0]), "clientUuid"), json::text(bodyOf(sent[1]), "clientUuid"));
         QVERIFY(json::toJsonText(bodyOf(sent[1]))
-                    .startsWith(QStringLiteral(R"({"supplierId":"sup-1","amount":120.0,"method":"cash","clientUuid")")));
+                    .startsWith(QStringLiteral(
+                        R"({"supplierId":"sup-1","amount":120.0,"method":"cash","currency":"GHS","clientUuid")")));
     }
 };
 

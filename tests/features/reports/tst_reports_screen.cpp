@@ -482,6 +482,113 @@ private Q_SLOTS:
         rig.navigator.grab().save(dir + QStringLiteral("/reports-summary-1366.png"));
     }
 
+    // With TANDIVO_SHOTS_DIR set: the reports with key figures, at 1366x768.
+    void heroPictures()
+    {
+        const QString dir = qEnvironmentVariable("TANDIVO_SHOTS_DIR");
+        if (dir.isEmpty())
+            QSKIP("TANDIVO_SHOTS_DIR is not set");
+        ui::applyTheme(*qApp);
+        ReportsRig rig;
+        std::string series, detail, performance;
+        for (int d = 1; d <= 16; ++d)
+            series += (d > 1 ? "," : "") + std::string("{\"date\":\"2026-12-") + (d < 10 ? "0" : "") +
+                      std::to_string(d) + "\",\"revenue\":" + std::to_string(1800 + (d * 379) % 2600) + "}";
+        const char *names[] = {"Rice 5kg", "Cooking oil 1L", "Sugar 1kg", "Milo 400g", "Tomato paste", "Soap bar",
+                               "Sardines", "Bottled water", "Gari 2kg", "Biscuits"};
+        for (int i = 0; i < 10; ++i) {
+            const std::string n = names[i];
+            const int qty = 40 - i * 3;
+            detail += (i ? "," : "") + std::string("{\"sku\":\"P") + std::to_string(100 + i) + "\",\"name\":\"" + n +
+                      "\",\"category\":\"" + (i % 2 ? "Home" : "Food") + "\",\"qty\":" + std::to_string(qty) +
+                      ",\"cost\":" + std::to_string(12 + i * 3) + ",\"retail\":" + std::to_string(18 + i * 4) +
+                      ",\"tiers\":{\"Wholesale\":" + std::to_string(15 + i * 4) +
+                      "},\"valueCost\":" + std::to_string(qty * (12 + i * 3)) + "}";
+            performance += (i ? "," : "") + std::string("{\"sku\":\"P") + std::to_string(100 + i) + "\",\"name\":\"" +
+                           n + "\",\"lastSold\":" + (i == 9 ? "null" : "\"2026-12-1" + std::to_string(i % 6) + "\"") +
+                           ",\"onHand\":" + std::to_string(qty) + ",\"unitCost\":" + std::to_string(12 + i * 3) +
+                           ",\"amountSold\":" + std::to_string(i == 9 ? 0 : 2400 - i * 230) +
+                           ",\"qtySold\":" + std::to_string(i == 9 ? 0 : 60 - i * 6) +
+                           ",\"profit\":" + std::to_string(i == 9 ? 0 : 600 - i * 70) +
+                           ",\"profitPct\":" + std::to_string(25 - i) + "}";
+        }
+        const std::string answer =
+            "{\"sales\":{\"totalRevenue\":48210.4,\"untaxedRevenue\":41922,\"cogs\":30110,\"grossProfit\":11812,"
+            "\"margin\":28.2,\"orderCount\":316,\"avgOrder\":152.6,\"totalCollected\":45120,\"outstanding\":3090.4,"
+            "\"series\":[" + series + "]},"
+            "\"payments\":{\"total\":45120,\"byMethod\":[{\"method\":\"cash\",\"amount\":24100},"
+            "{\"method\":\"mobile_money\",\"amount\":14870},{\"method\":\"card\",\"amount\":5150},"
+            "{\"method\":\"bank\",\"amount\":1000}]},"
+            "\"stock\":{\"totalUnits\":265,\"totalCost\":5310,\"byCategory\":[{\"name\":\"Food\",\"units\":150,"
+            "\"cost\":2710},{\"name\":\"Home\",\"units\":115,\"cost\":2600}],\"stockDetail\":[" + detail +
+            "],\"stockPerformance\":[" + performance + "],\"tierNames\":[\"Wholesale\"]}}";
+        rig.server.reply("GET", "/reports/analytics", Reply::json(answer));
+        rig.navigator.resize(1366, 768);
+        rig.navigator.show();
+        ReportsScreen *screen = rig.openReports(QStringLiteral("sales_summary"));
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.navigator));
+        rig.settle(screen);
+        QTest::qWait(500);
+        rig.navigator.grab().save(dir + QStringLiteral("/hero-sales-summary.png"));
+        for (const QString &id : {QStringLiteral("payments_summary"), QStringLiteral("stock_value"),
+                                 QStringLiteral("stock_performance")}) {
+            rig.pick(id);
+            rig.settle(screen);
+            QTest::qWait(500);
+            rig.navigator.grab().save(dir + QStringLiteral("/hero-") + id + QStringLiteral(".png"));
+        }
+    }
+
+    // With TANDIVO_SHOTS_DIR set: the five reports with answers of their own, at 1366x768.
+    void ownAnswerPictures()
+    {
+        const QString dir = qEnvironmentVariable("TANDIVO_SHOTS_DIR");
+        if (dir.isEmpty())
+            QSKIP("TANDIVO_SHOTS_DIR is not set");
+        ui::applyTheme(*qApp);
+        ReportsRig rig;
+        rig.server.reply("GET", "/reports/invoices", Reply::json(R"({"invoices":[
+            {"number":"INV-1041","date":"2024-03-05T09:12:00","client":"Ama Owusu","cashier":"Kofi","method":"mobile_money",
+             "amount":1150,"paid":1000,"due":150,"lines":[{"sku":"RICE-5","details":"Rice 5kg","qty":10,"amount":900,"cost":600,"margin":300},
+             {"sku":"OIL-1","details":"Cooking oil 1L","qty":5,"amount":250,"cost":180,"margin":70}]},
+            {"number":"INV-1042","date":"2024-03-06T14:40:00","client":"Esi Mensah","cashier":"Ama","method":"cash",
+             "amount":320.5,"paid":320.5,"due":0,"lines":[{"sku":"SUG-1","details":"Sugar 1kg","qty":12,"amount":320.5,"cost":240,"margin":80.5}]}],
+            "totals":{"count":2,"amount":1470.5,"paid":1320.5,"due":150,"tax":191.8,"cost":1020,"margin":450.5}})"));
+        rig.server.reply("GET", "/reports/sales-payments", Reply::json(R"({"payments":[
+            {"customer":"Ama Owusu","staff":"Kofi","date":"2024-03-05","method":"mobile_money","amount":1000,"source":"Sale",
+             "invoices":[{"orderNo":"INV-1041","date":"2024-03-05","amount":1000}]},
+            {"customer":"Esi Mensah","staff":"Ama","date":"2024-03-06","method":"cash","amount":320.5,"source":"Sale",
+             "invoices":[{"orderNo":"INV-1042","date":"2024-03-06","amount":320.5}]},
+            {"customer":"Kwame Boateng","staff":"Kofi","date":"2024-03-09","method":"bank","amount":600,"source":"Payment",
+             "invoices":[{"orderNo":"INV-0990","date":"2024-02-11","amount":400},{"orderNo":"INV-0995","date":"2024-02-14","amount":200}]}],
+            "totals":{"count":3,"amount":1920.5},"byMethod":[{"method":"mobile_money","amount":1000},{"method":"bank","amount":600},{"method":"cash","amount":320.5}]})"));
+        rig.server.reply("GET", "/stock/batches", Reply::json(R"([
+            {"productName":"Fresh milk 1L","sku":"MILK-1","batchNo":"B-2203","expiry":"2024-03-12","expired":true,"qtyRemaining":14,"value":168},
+            {"productName":"Yoghurt 500g","sku":"YOG-5","batchNo":"B-2240","expiry":"2024-03-29","expired":false,"qtyRemaining":30,"value":450},
+            {"productName":"Bread loaf","sku":"BRD-1","batchNo":"B-2251","expiry":"2024-04-20","expired":false,"qtyRemaining":22.4,"value":198}])"));
+        rig.server.reply("GET", "/reports/receivables-aging", Reply::json(R"({"rows":[
+            {"name":"Kwame Boateng","invoices":4,"current":800,"d30":450,"d60":200,"d90":0,"older":120,"total":1570,"oldestDays":214},
+            {"name":"Ama Owusu","invoices":1,"current":150,"d30":0,"d60":0,"d90":0,"older":0,"total":150,"oldestDays":10}],
+            "totals":{"current":950,"d30":450,"d60":200,"d90":0,"older":120,"total":1720}})"));
+        rig.server.reply("GET", "/reports/integrity", Reply::json(R"({"findings":[
+            {"severity":"high","what":"Rice 5kg","where":"Accra","detail":"-3 on hand"},
+            {"severity":"medium","what":"INV-1002","where":"Kumasi","detail":"paid 520 of 500"}]})"));
+        rig.navigator.show();
+        ReportsScreen *screen = rig.openReports(QStringLiteral("invoices"));
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.navigator));
+        screen->state().setInvoiceLayout(InvoiceLayout::margins);
+        rig.settle(screen);
+        QTest::qWait(400);
+        rig.navigator.grab().save(dir + QStringLiteral("/own-invoices.png"));
+        for (const QString &id : {QStringLiteral("sales_payments"), QStringLiteral("expiring"),
+                                  QStringLiteral("receivables"), QStringLiteral("integrity")}) {
+            rig.pick(id);
+            rig.settle(screen);
+            QTest::qWait(400);
+            rig.navigator.grab().save(dir + QStringLiteral("/own-") + id + QStringLiteral(".png"));
+        }
+    }
+
     void closedWhileItsRequestHangs()
     {
         ReportsRig rig;

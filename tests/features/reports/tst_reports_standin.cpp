@@ -4,13 +4,17 @@
 // the analytics revenue equals the total of the invoices listed for the same
 // period; and the salesperson table's revenue total, added from the numbers
 // behind its cells, reads as the summary's revenue where adding its rounded
-// texts would not.
+// texts would not. At a new location, goods received part paid and a sale
+// show in "Purchases Summary" after "Refresh", and the payments, the stock
+// value and the supplier's statement agree with the stand-in's own records.
 #include "features/reports/loading/reports_state.h"
 #include "features/reports/reports_screen.h"
+#include "features/reports/views/report_hero_view.h"
 #include "features/reports/views/summary_box.h"
 
 #include "services/reports/reports_service.h"
 #include "shared/ui/block_table.h"
+#include "shared/ui/stat_card.h"
 
 #include "signed_in_rig.h"
 #include "standin_process.h"
@@ -146,6 +150,78 @@ private Q_SLOTS:
         QVERIFY(invoices->invoices.size() >= 2);
         QCOMPARE(std::round(sum * 100), std::round(revenue * 100));
         QCOMPARE(std::round(invoices->totals.amount * 100), std::round(revenue * 100));
+    }
+
+    void purchasesPaymentsAndStockAgreeWithTheRecords()
+    {
+        StandaloneRig rig;
+        const Answer made = rig.service.send(
+            "POST", "/branches", bj::object{{"name", "Harbour store"}, {"code", "HBR"}}, rig.admin);
+        QCOMPARE(made.status, 201);
+        const std::string branch = std::string(made.json().at("id").as_string());
+        const Answer supplier =
+            rig.service.send("POST", "/suppliers", bj::object{{"name", "Harbour Traders"}}, rig.admin);
+        QCOMPARE(supplier.status, 201);
+        const std::string supplierId = std::string(supplier.json().at("id").as_string());
+
+        auto *screen = rig.open<ReportsScreen>(QStringLiteral("purchases_summary"));
+        rig.settle(screen);
+        QComboBox *location = rig.child<QComboBox>("reportLocation");
+        const int harbour = location->findText(QStringLiteral("Harbour store"));
+        location->setCurrentIndex(harbour);
+        Q_EMIT location->activated(harbour);
+        rig.settle(screen);
+        const auto tile = [&rig](int i) {
+            return rig.child<ui::StatCard>(qPrintable(QStringLiteral("reportKpi_%1").arg(i)))->figure();
+        };
+        QCOMPARE(tile(0), QStringLiteral("GHS 0"));
+
+        // 12 received at 2.50 (30.00), 10 paid on delivery; one sold at the till for 10.40 in cash.
+        const Answer received = rig.service.send(
+            "POST", "/purchases/receive",
+            bj::object{{"branchId", branch},
+                       {"supplierId", supplierId},
+                       {"amountPaid", 10},
+                       {"lines", bj::array{bj::object{{"productId", "prod-001"}, {"quantity", 12}, {"unitCost", 2.5}}}},
+                       {"clientUuid", "harbour-receipt"}},
+            rig.admin);
+        QCOMPARE(received.status, 201);
+        rig.sellAtTheTill(rig.admin, branch, "harbour-sale", 10.4);
+        rig.child<QToolButton>("refreshReports")->click();
+        rig.settle(screen);
+        QCOMPARE(tile(0), QStringLiteral("GHS 30"));      // purchases at cost
+        QCOMPARE(tile(1), QStringLiteral("12"));          // units received
+        QCOMPARE(tile(2), QStringLiteral("GHS 10"));      // paid
+        QCOMPARE(tile(3), QStringLiteral("GHS 20"));      // still owed
+        QVERIFY(rig.child<QWidget>("reportHeadline"));
+
+        ReportsService service(rig.client);
+        const AnalyticsAsk there{screen->state().period(), QString::fromStdString(branch)};
+        const std::shared_ptr<const AnalyticsAnswer> a = wait(service.analytics(there));
+        // Payments: the till's one sale.
+        QCOMPARE(a->payments.total, 10.4);
+        QCOMPARE(a->payments.byMethod.size(), 1);
+        QCOMPARE(a->payments.byMethod.first().method, QStringLiteral("cash"));
+        QCOMPARE(a->payments.detail.size(), 1);
+        // Stock: what the stand-in's stock items hold there, at the cost the receipt set.
+        const bj::value items = rig.service.get("/stock/items?branchId=" + branch, rig.admin).json();
+        double held = 0;
+        for (const bj::value &i : items.as_array())
+            if (i.as_object().at("productId").as_string() == "prod-001")
+                held += i.as_object().at("quantity").to_number<double>();
+        QCOMPARE(held, 11.0);
+        QCOMPARE(a->stock.stockDetail.size(), 1);
+        QCOMPARE(a->stock.stockDetail.first().qty, held);
+        QCOMPARE(a->stock.stockDetail.first().valueCost, held * 2.5);
+        QCOMPARE(a->stock.totalCost, held * 2.5);
+        // The supplier's statement: the bill's balance as the stand-in keeps it.
+        const double balance = received.json().at("balance").to_number<double>();
+        QCOMPARE(a->purchases.supplierStatements.size(), 1);
+        const SupplierStatement &statement = a->purchases.supplierStatements.first();
+        QCOMPARE(statement.name, QStringLiteral("Harbour Traders"));
+        QCOMPARE(statement.purchased, 30.0);
+        QCOMPARE(statement.paid, 10.0);
+        QCOMPARE(statement.balance, balance);
     }
 };
 

@@ -2,9 +2,10 @@
 
 // Stocktakes on the in-process stand-in: ST-0004 (a draft) with four lines,
 // Milo, the tee shirt in S and M, onions by the kilo and a product the
-// till's catalogue does not hold; its counts kept as the stand-in receives
-// them, each request applied after an optional pause, so that a request
-// overtaken by a later one would leave the older count behind.
+// till's catalogue does not hold; its counts kept as the stand-in keeps them
+// (the newest typed of a line wins; a count without its time wins by
+// arriving), each request applied after an optional pause, and read back
+// with the sheet's lines.
 
 #include "stock_rig.h"
 
@@ -43,15 +44,30 @@ inline const char *kTake = R"({"id":"st1","takeNo":"ST-0004","status":"DRAFT","l
 struct CountRig : StockRig
 {
     std::mutex mutex;
-    std::map<std::string, double> counted; // line key -> the count the stand-in holds
+    std::map<std::string, double> counted;      // line key -> the count the stand-in holds
+    std::map<std::string, std::string> countedAt; // line key -> when that count was typed
     std::atomic<int> status = 200;         // the counts' answer, as set when a request comes; 0: no answer
     std::atomic<int> pauseMs = 0;          // before the next counts request is applied
     std::atomic<int> inFlight = 0, mostInFlight = 0;
+    std::atomic<int> applied = 0; // counts requests through their pause
 
     CountRig() : StockRig(QStringLiteral("retail"), false)
     {
         cacheProducts(QString::fromLatin1(kCountProducts));
-        server.reply("GET", "/stocktakes/st1", Reply::json(kTake));
+        server.route("GET", "/stocktakes/st1", [this](const RecordedRequest &) {
+            boost::json::value take = boost::json::parse(kTake);
+            std::lock_guard lock(mutex);
+            for (boost::json::value &l : take.at("lines").as_array()) {
+                auto &o = l.as_object();
+                const std::string variant = o.contains("variantId") && o.at("variantId").is_string()
+                                                ? std::string(o.at("variantId").as_string())
+                                                : "";
+                const auto it = counted.find(std::string(o.at("productId").as_string()) + "|" + variant);
+                if (it != counted.end())
+                    o["countedQty"] = it->second;
+            }
+            return Reply::of(take.as_object(), 200);
+        });
         server.route("PUT", "/stocktakes/st1/counts", [this](const RecordedRequest &r) {
             const int answer = status; // as it was when the request came
             const int now = ++inFlight;
@@ -65,10 +81,18 @@ struct CountRig : StockRig
                 for (const boost::json::value &c : body.at("counts").as_array()) {
                     const auto &o = c.as_object();
                     const std::string variant = o.contains("variantId") ? std::string(o.at("variantId").as_string()) : "";
-                    counted[std::string(o.at("productId").as_string()) + "|" + variant] = o.at("countedQty").to_number<double>();
+                    const std::string key = std::string(o.at("productId").as_string()) + "|" + variant;
+                    // ISO UTC times of one writer compare as text.
+                    const std::string at = o.contains("countedAt") ? std::string(o.at("countedAt").as_string()) : "";
+                    if (!at.empty() && countedAt.count(key) && at < countedAt[key])
+                        continue;
+                    counted[key] = o.at("countedQty").to_number<double>();
+                    if (!at.empty())
+                        countedAt[key] = at;
                 }
             }
             --inFlight;
+            ++applied;
             if (answer == 0)
                 return Reply::drop();
             return answer == 200 ? Reply::json("{}") : Reply::json(R"({"error":"Stocktake is locked"})", answer);

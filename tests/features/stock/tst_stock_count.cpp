@@ -2,7 +2,10 @@
 // the order of the counts sent, one counts request at a time so a slow
 // request cannot land after a newer one, a failed save putting back only
 // counts that have nothing newer, completion stopping on a failed save and
-// waiting for the request in flight, and leaving with counts unsent.
+// waiting for the request in flight, and leaving with counts unsent; a count
+// whose request arrives after its deadline never beats a newer one, and is
+// shown as saved only once read back; a completion whose answer was lost is
+// retried as the same completion; "Complete" only for who may adjust stock.
 #include "screen_shot.h"
 #include "stocktake_rig.h"
 
@@ -211,6 +214,29 @@ private Q_SLOTS:
         QCOMPARE(rig.heldCount("p1|"), 6.0);
     }
 
+    // The first request is held past the client's deadline; the count typed
+    // since goes, lands first, and the late one arrives after it.
+    void aLateCountNeverBeatsANewerOne()
+    {
+        CountRig rig;
+        rig.client.setTimeout(std::chrono::milliseconds(300));
+        StockCountScreen *sheet = rig.openSheet(50);
+        rig.pauseMs = 1200;
+        CountRig::type(sheet, 0, QStringLiteral("5"));
+        QTRY_COMPARE(rig.inFlight.load(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(sheet->queue().pendingCount(), 1, 3000); // given up, put back
+        QCOMPARE(sheet->table()->model()->index(0, 3).data().toString(), QString());
+        CountRig::type(sheet, 0, QStringLiteral("6"));
+        QTRY_COMPARE(rig.heldCount("p1|"), 6.0);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.applied.load(), 2, 5000); // the late one is through too
+        QCOMPARE(rig.sentCounts(), QStringList({QStringLiteral("p1=5"), QStringLiteral("p1=6")}));
+        QCOMPARE(rig.heldCount("p1|"), 6.0);
+        // Shown as saved from what the service holds, read back after the save.
+        QTRY_COMPARE(sheet->table()->model()->index(0, 3).data().toString(), QStringLiteral("6"));
+        QVERIFY(rig.server.countOf("GET", "/stocktakes/st1") >= 2);
+        QVERIFY(!sheet->queue().isBusy());
+    }
+
     void aFailedSavePutsBackOnlyCountsWithNothingNewer()
     {
         CountRig rig;
@@ -290,6 +316,65 @@ private Q_SLOTS:
         QTRY_COMPARE(rig.snack(), QStringLiteral("Already completed"));
         QCOMPARE(rig.navigator.top(), sheet);
         QTRY_VERIFY(completeButton(sheet)->isEnabled());
+    }
+
+    // The completion went through and its answer was lost: the sheet reads the
+    // stocktake again, and pressing again is the same completion, answered as done.
+    void aCompletionWhoseAnswerWasLostIsDoneOnce()
+    {
+        CountRig rig;
+        StockCountScreen *sheet = rig.openSheet();
+        std::atomic<int> posts = 0;
+        rig.server.route("POST", "/stocktakes/st1/complete", [&posts](const RecordedRequest &) {
+            return ++posts == 1 ? Reply::drop() : Reply::json(R"({"adjusted":1,"up":1,"down":0})");
+        });
+        const int loads = rig.server.countOf("GET", "/stocktakes/st1");
+        for (int press = 0; press < 2; ++press) {
+            QTest::mouseClick(completeButton(sheet), Qt::LeftButton);
+            QTRY_VERIFY(openConfirm(sheet));
+            QVERIFY(answerConfirm(sheet, true));
+            if (press == 0) {
+                QTRY_COMPARE_WITH_TIMEOUT(rig.snack(), QStringLiteral("No connection to the server."), 8000);
+                QTRY_COMPARE(rig.server.countOf("GET", "/stocktakes/st1"), loads + 1);
+                QTRY_VERIFY(!sheet->isLoading() && completeButton(sheet)->isEnabled());
+            }
+        }
+        QTRY_COMPARE(rig.snack(), QStringLiteral("ST-0004 done - 1 product(s) corrected (1 found, 0 missing)."));
+        QTRY_VERIFY(rig.navigator.top() != sheet);
+        const auto sent = rig.server.requestsTo("POST", "/stocktakes/st1/complete");
+        QCOMPARE(sent.size(), size_t(2));
+        const QString uuid = json::text(sent[0].json().as_object(), "clientUuid");
+        QVERIFY(!uuid.isEmpty());
+        QCOMPARE(json::text(sent[1].json().as_object(), "clientUuid"), uuid);
+    }
+
+    void completeIsOfferedOnlyToWhoMayAdjustStock_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("granted");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("cashier without the right") << "CASHIER" << false << false;
+        QTest::newRow("cashier with it") << "CASHIER" << true << true;
+        QTest::newRow("manager without it") << "MANAGER" << false << false;
+        QTest::newRow("owner, whatever the flag") << "ADMIN" << false << true;
+    }
+    void completeIsOfferedOnlyToWhoMayAdjustStock()
+    {
+        QFETCH(QString, role);
+        QFETCH(bool, granted);
+        QFETCH(bool, offered);
+        CountRig rig;
+        rig.prefs.setValue(QStringLiteral("role"), role);
+        rig.prefs.setValue(QStringLiteral("canAdjustStock"), granted);
+        wait(rig.session.restore());
+        StockCountScreen *sheet = rig.openSheet(50);
+        QCOMPARE(completeButton(sheet) != nullptr, offered);
+        QCOMPARE(bool(sheet->findChild<QLabel *>(QStringLiteral("countWaits"))), !offered);
+        // Counting goes on either way: the counts wait for one who may complete.
+        CountRig::type(sheet, 0, QStringLiteral("3"));
+        QTRY_COMPARE(rig.heldCount("p1|"), 3.0);
+        if (!offered)
+            saveShot(rig.navigator.window(), QStringLiteral("count-sheet-no-complete"));
     }
 
     void leavingSendsPendingCountsAndAsksWhenTheyCannotGo()

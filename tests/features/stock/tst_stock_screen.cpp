@@ -4,11 +4,14 @@
 // items, the locations with their units; adjustments sent, queued offline
 // and uploaded once, or kept open with their UUID after a refusal;
 // movements refused offline (nothing queued) and retried under one UUID;
-// a refused location save keeping what was typed; and the screen closed
-// while its requests hang.
+// a movement to the branch it comes from refused on the form; a refused
+// location save keeping what was typed; and the products shown while the
+// stock items hang.
 #include "screen_shot.h"
 #include "stock_screen_rig.h"
 
+#include "features/stock/catalogue/catalog_model.h"
+#include "features/stock/catalogue/product_catalog.h"
 #include "features/stock/levels/location_dialog.h"
 #include "features/stock/levels/location_list_page.h"
 #include "features/stock/levels/stock_on_hand_model.h"
@@ -23,6 +26,7 @@
 #include "core/json_writer.h"
 #include "data/local/outbox_store.h"
 #include "shared/icons.h"
+#include "shared/ui/form_field.h"
 #include "shared/ui/notice.h"
 #include "shared/ui/segmented_control.h"
 #include "shared/ui/stat_card.h"
@@ -465,14 +469,44 @@ private Q_SLOTS:
         QCOMPARE(page->model()->index(0, 0).data().toString(), QStringLiteral("Item 12"));
     }
 
-    void closedWhileItsRequestsHang()
+    void aMovementToTheBranchItComesFromIsRefused()
+    {
+        StockScreenRig rig;
+        StockScreen *screen = rig.openLoaded();
+        startDetached(screen->openMovement());
+        QDialog *d = nullptr;
+        QTRY_VERIFY((d = rig.dialog("movementDialog")));
+        d->findChild<QComboBox *>(QStringLiteral("moveFrom"))->setCurrentIndex(0);
+        d->findChild<QComboBox *>(QStringLiteral("moveTo"))->setCurrentIndex(0);
+        StockScreenRig::pickProduct(d, QStringLiteral("Milo"));
+        StockScreenRig::typeInto(d->findChild<QLineEdit *>(QStringLiteral("moveQuantity")), QStringLiteral("1"));
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("createMovement")), Qt::LeftButton);
+        QTest::qWait(100);
+        QCOMPARE(d->findChild<ui::FormField *>(QStringLiteral("moveToField"))->error(),
+                 std::optional<QString>(QStringLiteral("Choose a branch other than the one it comes from")));
+        QCOMPARE(rig.server.countOf("POST", "/stock/movements"), 0);
+        d->reject();
+    }
+
+    // The product list needs no stock item: it shows with the catalogue while
+    // the stock items are still on their way; the stock figures wait for them.
+    void theProductsShowWhileTheStockItemsHang()
     {
         StockScreenRig rig;
         rig.server.reply("GET", "/stock/items", Reply::hang());
         rig.navigator.push(new QWidget);
         StockScreen *screen = rig.open<StockScreen>();
         QVERIFY(screen->isLoading());
-        QVERIFY(rig.child<QWidget>("stockLoading")->isVisible());
+        QTRY_VERIFY(rig.child<ProductCatalog>("productCatalog")->isVisible());
+        QTRY_COMPARE(rig.child<ProductCatalog>("productCatalog")->model()->rowCount(), 3);
+        QVERIFY(!rig.child<QWidget>("stockLoading")->isVisible());
+        for (const StockScreen::Segment segment : {StockScreen::summary, StockScreen::onHand, StockScreen::locations}) {
+            screen->showSegment(segment);
+            QVERIFY(rig.child<QWidget>("stockFiguresLoading")->isVisible());
+        }
+        screen->showSegment(StockScreen::actions);
+        QVERIFY(rig.child<QWidget>("actionsPage")->isVisible());
+        QVERIFY(screen->isLoading());
         rig.closeTop();
         QTest::qWait(50);
         QTRY_COMPARE(rig.snack(), QString());

@@ -98,9 +98,12 @@ private Q_SLOTS:
             << QList<CarriageLine>{{10, 5.0, 30.0}, {5, 10.0, {}}} << 20.0 << 30.0 << QList<double>{8, 10};
         QTest::newRow("no carriage keeps costs unrounded")
             << QList<CarriageLine>{{3, 1.234, {}}, {1, 0.005, {}}} << 0.0 << 0.0 << QList<double>{1.234, 0.005};
-        QTest::newRow("quantity 0 or below keeps its cost, its fixed still counts")
+        QTest::newRow("quantity 0 or below keeps its cost, its fixed takes no part")
             << QList<CarriageLine>{{0, 4.0, 12.0}, {-2, {}, {}}, {2, 5.0, {}}} << 12.0 << 12.0
-            << QList<double>{4, 0, 5};
+            << QList<double>{4, 0, 11};
+        QTest::newRow("a negative line does not shrink the others' base")
+            << QList<CarriageLine>{{-2, 5.0, {}}, {2, 5.0, {}}, {1, 5.0, {}}} << 10.0 << 10.0
+            << QList<double>{5, 8.33, 8.33};
         QTest::newRow("no cost and no fixed: no share")
             << QList<CarriageLine>{{4, {}, {}}, {2, 5.0, {}}} << 10.0 << 10.0 << QList<double>{0, 10};
         QTest::newRow("thirds are not evened out")
@@ -126,6 +129,28 @@ private Q_SLOTS:
         QCOMPARE(r.landed, landed);
     }
 
+    // A delivery against an order owes its goods less what of the order's
+    // deposit is still unused, never below nothing.
+    void aDeliveryTakesWhatIsLeftOfTheDeposit_data()
+    {
+        QTest::addColumn<double>("deposit");
+        QTest::addColumn<double>("applied");
+        QTest::addColumn<double>("owing");
+        QTest::newRow("no deposit") << 0.0 << 0.0 << 50.0;
+        QTest::newRow("part of the goods") << 20.0 << 20.0 << 30.0;
+        QTest::newRow("more than the goods") << 80.0 << 50.0 << 0.0;
+    }
+    void aDeliveryTakesWhatIsLeftOfTheDeposit()
+    {
+        QFETCH(double, deposit);
+        QFETCH(double, applied);
+        QFETCH(double, owing);
+        GoodsReceipt r = ready();
+        r.deposit = deposit;
+        QCOMPARE(r.depositApplied(), applied);
+        QCOMPARE(r.owing(), owing);
+    }
+
     void refusesInOrder_data()
     {
         QTest::addColumn<int>("fault");
@@ -133,11 +158,12 @@ private Q_SLOTS:
         QTest::newRow("nothing chosen: the supplier first")
             << 0 << QStringLiteral("Select a supplier. Use a cash purchase if paying now.");
         QTest::newRow("no branch") << 1 << QStringLiteral("Select a branch to receive into.");
-        QTest::newRow("only a product of quantity 0") << 2 << QStringLiteral("Add at least one product with a quantity.");
+        QTest::newRow("only a product of quantity 0") << 2 << QStringLiteral("Enter a quantity above 0");
         QTest::newRow("a priced line without a product")
             << 3 << QStringLiteral("Choose a product for every priced line, or remove it.");
-        QTest::newRow("a priced line of quantity below 0")
-            << 4 << QStringLiteral("Choose a product for every priced line, or remove it.");
+        QTest::newRow("a priced line of quantity below 0") << 4 << QStringLiteral("Enter a quantity above 0");
+        QTest::newRow("a chosen product of quantity below 0, no price") << 10 << QStringLiteral("Enter a quantity above 0");
+        QTest::newRow("a priced line of quantity 0 without a product") << 11 << QStringLiteral("Enter a quantity above 0");
         QTest::newRow("negative unit cost") << 5 << QStringLiteral("A unit cost cannot be below 0.");
         QTest::newRow("negative selling price") << 6 << QStringLiteral("A selling price cannot be below 0.");
         QTest::newRow("foreign at rate 0") << 7 << QStringLiteral("Enter the rate for USD.");
@@ -184,6 +210,12 @@ private Q_SLOTS:
             break;
         case 9:
             r.lines.append(ReceiptLine{});
+            break;
+        case 10:
+            r.lines.append(line(product("p2"), -2, std::nullopt));
+            break;
+        case 11:
+            r.lines.append(line(std::nullopt, 0, 4.0));
             break;
         }
         QCOMPARE(receiptRefusal(r).value_or(QString()), message);

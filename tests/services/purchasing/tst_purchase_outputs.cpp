@@ -6,6 +6,7 @@
 #include "services/documents/document_html.h"
 #include "services/messaging/whatsapp_link.h"
 #include "services/purchasing/purchase_document.h"
+#include "services/purchasing/purchase_history.h"
 #include "services/purchasing/repricing.h"
 #include "services/settings/business_settings.h"
 
@@ -129,6 +130,32 @@ private Q_SLOTS:
         for (const char *want : {"Goods Receipt", "PUR-0042", "Kasapreko & Sons", "INV #7", "Rice 5kg 2.5 1,000.00 2,500.00",
                                  "Oil + Gas 3 0.00 0.00", "Product 1 — —", "GHS 2,510.00", "GHS 500.00", "GHS 2,010.00"})
             QVERIFY2(text.contains(QString::fromUtf8(want)), qPrintable(QString::fromUtf8(want) + u" in " + text));
+    }
+
+    // After goods went back the bill owes less than total less paid: every
+    // output shows what the bill itself owes.
+    void balanceIsTheBillsOwn_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("balance");
+        QTest::addColumn<bool>("payable");
+        QTest::newRow("after a return") << QByteArray(R"({"purchaseNo":"PUR-7","total":400,"amountPaid":50,"balance":270})")
+                                        << "GHS 270.00" << true;
+        QTest::newRow("returned down to what was paid")
+            << QByteArray(R"({"purchaseNo":"PUR-7","total":400,"amountPaid":50,"balance":0})") << "GHS 0.00" << false;
+        QTest::newRow("no balance given") << QByteArray(R"({"purchaseNo":"PUR-7","total":400,"amountPaid":50})")
+                                          << "GHS 350.00" << true;
+    }
+    void balanceIsTheBillsOwn()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, balance);
+        QFETCH(bool, payable);
+        const PurchaseRecord r = record(json.constData());
+        const DocData d = purchaseDocument(r, QStringLiteral("GHS"), kNow);
+        QCOMPARE(d.totals.last(), DocTotal("Balance", balance, true));
+        QVERIFY(purchaseMessage(r, QStringLiteral("Shop"), QStringLiteral("GHS")).endsWith("Balance: " + balance + u'\n'));
+        QCOMPARE(purchaseActions(r, true).pay, payable);
     }
 
     void whatsappText()

@@ -73,6 +73,9 @@ private Q_SLOTS:
         QTest::newRow("no balance: total less paid")
             << R"({"purchaseNo":"PUR-4","total":500,"amountPaid":200})" << 0 << true << "PUR-4"
             << " • Total GHS 500.00 · Paid GHS 200.00" << "GHS 300.00";
+        QTest::newRow("a bill in USD is in USD")
+            << R"({"purchaseNo":"PUR-5","total":40,"balance":40,"currency":"USD","fxRate":12.5})" << 0 << false
+            << "PUR-5" << "2026-03-01 • Total USD 40.00 · Paid USD 0.00" << "USD 40.00";
     }
     void owedBillRows()
     {
@@ -93,6 +96,66 @@ private Q_SLOTS:
         QCOMPARE(row.title, title);
         QCOMPARE(row.subtitle, subtitle);
         QCOMPARE(row.due, due);
+    }
+
+    // Owed in one currency: the business's when a bill is in it, else the
+    // first bill's; the others are left out and named; credit only in it.
+    void owedIsCountedInOneCurrency_data()
+    {
+        QTest::addColumn<QString>("bills");
+        QTest::addColumn<QString>("payments");
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<int>("counted");
+        QTest::addColumn<double>("payable");
+        QTest::addColumn<QString>("leftOut");
+        QTest::newRow("cedis and dollars")
+            << R"([{"balance":40,"currency":"USD"},{"balance":100},{"balance":50.5,"currency":"GHS"}])" << "[]"
+            << "GHS" << 150.5 << 2 << 150.5 << "1 bill in USD not counted";
+        QTest::newRow("dollars and euros only")
+            << R"([{"balance":40,"currency":"USD"},{"balance":10,"currency":"EUR"},{"balance":5,"currency":"EUR"}])"
+            << "[]" << "USD" << 40.0 << 1 << 40.0 << "2 bills in EUR not counted";
+        QTest::newRow("a credit in the currency is used first")
+            << R"([{"balance":100},{"balance":40,"currency":"USD"}])"
+            << R"([{"amount":30,"method":"credit","credit":true,"currency":null},
+                  {"amount":9,"method":"credit","credit":true,"currency":"USD"},
+                  {"amount":70,"method":"cash"}])"
+            << "GHS" << 100.0 << 1 << 70.0 << "1 bill in USD not counted";
+        QTest::newRow("a credit above what is owed pays it all")
+            << R"([{"balance":20}])" << R"([{"amount":30,"credit":true}])" << "GHS" << 20.0 << 1 << 0.0 << "";
+        QTest::newRow("nothing owed") << "[]" << "[]" << "GHS" << 0.0 << 0 << 0.0 << "";
+    }
+    void owedIsCountedInOneCurrency()
+    {
+        QFETCH(QString, bills);
+        QFETCH(QString, payments);
+        QFETCH(QString, currency);
+        QFETCH(double, total);
+        QFETCH(int, counted);
+        QFETCH(double, payable);
+        QFETCH(QString, leftOut);
+        const OwedInOne owed =
+            owedInOneCurrency(purchaseRecords(json::parse(bills.toUtf8()).as_array()),
+                              supplierPayments(json::parse(payments.toUtf8()).as_array()), QStringLiteral("GHS"));
+        QCOMPARE(owed.currency, currency);
+        QCOMPARE(owed.total, total);
+        QCOMPARE(owed.bills, counted);
+        QCOMPARE(owed.payable(), payable);
+        QCOMPARE(leftOutText(owed), leftOut);
+    }
+
+    // A payment shows in the currency it names, else its bill's, else the business's.
+    void aPaymentIsInItsBillsCurrency()
+    {
+        const QList<SupplierPayment> p = supplierPayments(json::parse(QByteArray(R"([
+            {"amount":5,"purchase":{"purchaseNo":"PUR-1","currency":"USD"}},
+            {"amount":5,"currency":"EUR","purchase":{"purchaseNo":"PO-1","currency":"USD"}},
+            {"amount":5,"purchase":{"purchaseNo":"PUR-2","currency":null}}])")).as_array());
+        QCOMPARE(p.size(), 3);
+        QCOMPARE(p[0].currencyCode(QStringLiteral("GHS")), QStringLiteral("USD"));
+        QCOMPARE(p[1].currencyCode(QStringLiteral("GHS")), QStringLiteral("EUR"));
+        QCOMPARE(p[2].currencyCode(QStringLiteral("GHS")), QStringLiteral("GHS"));
+        QVERIFY(!p[0].credit);
     }
 
     void billAmountLimits_data()
@@ -147,6 +210,24 @@ private Q_SLOTS:
         QCOMPARE(settleProblem(typed, 250, QStringLiteral("GHS")).value_or(QString()), problem);
     }
 
+    void settlementWithACredit_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("what is left after the credit") << "70" << QString();
+        QTest::newRow("nothing: the credit pays") << "0" << QString();
+        QTest::newRow("a cent above") << "70.01"
+                                      << "That is more than you owe this supplier after the credit (GHS 70.00).";
+        QTest::newRow("below zero") << "-1" << "Enter an amount greater than zero.";
+        QTest::newRow("unreadable") << "lots" << "Enter an amount greater than zero.";
+    }
+    void settlementWithACredit()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, problem);
+        QCOMPARE(settleProblem(typed, 70, QStringLiteral("GHS"), 30).value_or(QString()), problem);
+    }
+
     void settlementReport_data()
     {
         QTest::addColumn<QString>("answer");
@@ -156,6 +237,8 @@ private Q_SLOTS:
             << "GHS 1,500.00 paid across 3 bill(s), 1 fully settled.";
         QTest::newRow("none settled") << R"({"applied":[{"nowSettled":false}]})" << "GHS 1,500.00 paid across 1 bill(s).";
         QTest::newRow("nothing read") << "null" << "GHS 1,500.00 paid across 0 bill(s).";
+        QTest::newRow("with a credit") << R"({"applied":[{"nowSettled":true}],"creditUsed":22})"
+                                       << "GHS 1,500.00 paid across 1 bill(s), 1 fully settled, with GHS 22.00 of credit.";
     }
     void settlementReport()
     {
@@ -240,8 +323,9 @@ private Q_SLOTS:
                                    << false;
         QTest::newRow("reversal") << R"({"status":"REVERSAL","total":-100,"amountPaid":0})" << true << false << false
                                   << false;
+        // Goods sent back brought the bill to 0: nothing is left to pay.
         QTest::newRow("balance 0, but total less paid 50")
-            << R"({"status":"RECEIVED","total":100,"amountPaid":50,"balance":0})" << true << true << true << false;
+            << R"({"status":"RECEIVED","total":100,"amountPaid":50,"balance":0})" << true << false << true << false;
         QTest::newRow("another status") << R"({"status":"DRAFT","total":100,"amountPaid":0})" << true << true
                                         << false << true;
     }

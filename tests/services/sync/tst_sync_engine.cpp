@@ -9,13 +9,16 @@
 #include "services/sync/sync_engine.h"
 
 #include "core/json_writer.h"
+#include "core/uuid.h"
 #include "outbox_sale.h"
 #include "sync_rig.h"
 
 #include <QTest>
+#include <QThread>
 #include <QUuid>
 
 #include <algorithm>
+#include <atomic>
 
 using namespace tandivo;
 using namespace tandivo::test;
@@ -593,11 +596,58 @@ private Q_SLOTS:
             QCOMPARE(
                 json::toQString(json::parse(rows[0].payloadJson).as_object().at("clientUuid").as_string()),
                 postedUuid);
+        } else if (outcome == QLatin1String("sent")) {
+            // Written down before it went, marked uploaded once answered.
+            QCOMPARE(rows.size(), 1);
+            QCOMPARE(rows[0].clientUuid, postedUuid);
+            QVERIFY(rows[0].synced);
         } else {
             QVERIFY(rows.isEmpty());
         }
         if (outcome == QLatin1String("sent"))
             QCOMPARE(json::writeJson(*body), std::string(R"({"id":"p-1"})"));
+    }
+
+    void postedDocumentIsWrittenDownBeforeItGoes_data()
+    {
+        QTest::addColumn<QString>("entity");
+        for (const DocumentKind &kind : {documents::purchaseReceive, documents::supplierPayment,
+                                         documents::cashEntry, documents::stockAdjustment})
+            QTest::newRow(kind.entity.toLatin1().constData()) << kind.entity.toString();
+    }
+
+    void postedDocumentIsWrittenDownBeforeItGoes()
+    {
+        QFETCH(QString, entity);
+        const DocumentKind kind =
+            *std::find_if(documents::all.begin(), documents::all.end(),
+                          [&](const DocumentKind &k) { return k.entity == entity; });
+        SyncRig rig;
+        std::atomic<bool> answer{false};
+        rig.server.route("POST", kind.path.toString().toStdString(), [&](const RecordedRequest &) {
+            while (!answer)
+                QThread::msleep(10);
+            return Reply::json(R"({"id":"d-1"})", 201);
+        });
+        const QString uuid = uuidV4();
+        QCoro::Task<SubmitOutcome> sending =
+            tandivo::submitOrQueue(rig.engine, kind, bj::object{{"amount", 5.0}}, uuid);
+        QTRY_COMPARE(rig.server.countOf("POST", kind.path.toString().toStdString()), 1);
+
+        // On its way: a till killed now finds it pending; this till's own
+        // uploads leave it to the post.
+        const QList<db::OutboxItem> rows = outboxRows(rig.database);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].clientUuid, uuid);
+        QCOMPARE(rows[0].entity, entity);
+        QVERIFY(!rows[0].synced);
+        QCOMPARE(wait(rig.engine.pushPending()), 0);
+        QCOMPARE(rig.server.countOf("POST", "/sync/push"), 0);
+
+        answer = true;
+        QCOMPARE(wait(std::move(sending)).how, Submitted::sent);
+        QVERIFY(outboxRow(rig.database, uuid).synced);
+        QCOMPARE(wait(rig.engine.pendingCount()), 0);
     }
 
     void pullReplacesTheThreeTables()

@@ -243,6 +243,33 @@ private Q_SLOTS:
         QCOMPARE(buildCsv(headers, rows), expected);
     }
 
+    // A written cell is never a formula to a spreadsheet; a plain number stays a number.
+    void inertCells_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("formula") << "=HYPERLINK(\"http://x\")" << "\"'=HYPERLINK(\"\"http://x\"\")\"";
+        QTest::newRow("plus") << "+233 24 000 0000" << "'+233 24 000 0000";
+        QTest::newRow("minus sum") << "-2+3" << "'-2+3";
+        QTest::newRow("at") << "@SUM(A1:A2)" << "'@SUM(A1:A2)";
+        QTest::newRow("tab") << "\t=1" << "'\t=1";
+        QTest::newRow("negative amount") << "-12.50" << "-12.50";
+        QTest::newRow("signed whole") << "+5" << "+5";
+        QTest::newRow("minus alone") << "-" << "'-";
+        QTest::newRow("two dots") << "-1.2.3" << "'-1.2.3";
+        QTest::newRow("plain text") << "Fuel = 20" << "Fuel = 20";
+    }
+    void inertCells()
+    {
+        QFETCH(QString, cell);
+        QFETCH(QString, written);
+        QCOMPARE(buildCsv({QStringLiteral("h")}, {{cell}}), QStringLiteral("h\n") + written);
+        // A CSV from elsewhere, written again, the same way.
+        const QString from = QStringLiteral("h\r\n\"") + QString(cell).replace(u'"', QStringLiteral("\"\"")) +
+                             QStringLiteral("\"\r\n");
+        QCOMPARE(inertCsv(from), QStringLiteral("h\n") + written);
+    }
+
     // What the writer writes, the reader reads back cell for cell.
     void roundTrip_data()
     {

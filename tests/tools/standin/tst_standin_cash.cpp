@@ -3,7 +3,8 @@
 // re-enters once per client UUID; a move's other side follows its edits;
 // the ledger's filters on the business's days; categories in two levels,
 // closed when used, and the starter set; the report and its CSV; the
-// reminder's settings; history imports filed once and undone.
+// reminder's settings; history imports filed once and undone, their
+// amounts read only when written plainly.
 #include "standin_process.h"
 
 #include "core/json_writer.h"
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace tandivo::test;
@@ -454,12 +456,18 @@ private Q_SLOTS:
         QCOMPARE(rows[0].at("subCategory").at("name"), bj::value("Fuel"));
 
         const std::string undo = "/cash/imports/" + std::string(latest.at("batch").as_string());
-        QCOMPARE(m_service->del(undo, m_cashier).status, 403);
-        const Answer removed = m_service->del(undo, m_owner);
+        const bj::object undoOnce{{"clientUuid", "uuid-undo-1"}};
+        QCOMPARE(m_service->send("DELETE", undo, undoOnce, m_cashier).status, 403);
+        QCOMPARE(m_service->del(undo, m_owner).status, 400); // no clientUuid
+        const Answer removed = m_service->send("DELETE", undo, undoOnce, m_owner);
         QCOMPARE(removed.status, 200);
         QCOMPARE(number(removed.json(), "removed"), 2.0);
         QCOMPARE(number(book(bookId), "balance"), 0.0);
-        QCOMPARE(m_service->del(undo, m_owner).status, 404);
+        // The answer was lost and Undo was pressed again: answered as done.
+        const Answer repeat = m_service->send("DELETE", undo, undoOnce, m_owner);
+        QCOMPARE(repeat.status, 200);
+        QCOMPARE(number(repeat.json(), "removed"), 2.0);
+        QCOMPARE(m_service->send("DELETE", undo, bj::object{{"clientUuid", "uuid-undo-2"}}, m_owner).status, 404);
         QCOMPARE(m_service->get("/cash/imports", m_owner).json().as_array().size(), size_t(0));
         // Undone, the same upload sent again is still not filed a second time.
         QCOMPARE(send("POST", "/cash/import", upload).body, first.body);
@@ -503,6 +511,128 @@ private Q_SLOTS:
         QCOMPARE(seeded.status, 200);
         QVERIFY(number(seeded.json(), "created") > 0);
         QCOMPARE(number(send("POST", "/cash/categories/seed", bj::object{}).json(), "created"), 0.0);
+    }
+
+    // The exported report never holds a cell a spreadsheet would run; a
+    // plain number stays a number.
+    void theCsvHoldsNoFormula_data()
+    {
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("hyperlink") << "=HYPERLINK(\"http://x\",\"y\")" << "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"";
+        QTest::newRow("plus") << "+233 24 000" << "'+233 24 000";
+        QTest::newRow("minus sum") << "-2+3" << "'-2+3";
+        QTest::newRow("at") << "@SUM(A1)" << "'@SUM(A1)";
+        QTest::newRow("plain negative number") << "-12.50" << "-12.50";
+        QTest::newRow("plain words") << "Fuel = 20" << "Fuel = 20";
+    }
+    void theCsvHoldsNoFormula()
+    {
+        QFETCH(QString, note);
+        QFETCH(QString, cell);
+        const std::string name = "Export " + std::string(QTest::currentDataTag());
+        const std::string bookId = newBook(name, 0);
+        bj::object e = entry(bookId, "IN", 5, "uuid-csv-" + std::to_string(std::hash<std::string>{}(name)));
+        e["note"] = note.toStdString();
+        post(e);
+        const Answer csv = m_service->get("/cash/reports.csv?bookId=" + bookId + "&from=2026-03-01&to=2026-03-31", m_owner);
+        QCOMPARE(csv.status, 200);
+        QCOMPARE(QString::fromStdString(csv.body),
+                 QStringLiteral("date,book,type,category,subcategory,mode,party,reference,note,amount\r\n"
+                                "2026-03-05,%1,IN,,,cash,,,%2,5.0\r\n")
+                     .arg(QString::fromStdString(name), cell));
+    }
+
+    // Money handed over is kept in whole cents on every path that takes it:
+    // a fraction of a cent is refused before anything is kept, never rounded away.
+    void moneyIsKeptInWholeCents_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("body"); // BOOK: a book of this test
+        QTest::addColumn<QString>("error"); // empty: taken
+        const QString entry = QStringLiteral(R"({"bookId":"BOOK","type":"IN","amount":%1,"date":"2026-03-05T10:00:00.000Z",)"
+                                             R"("mode":"cash","clientUuid":"uuid-cents-%2"})");
+        const QString amount = QStringLiteral("\"amount\" cannot have more than two decimals.");
+        QTest::newRow("cash entry of 0.001") << "/cash/entries" << entry.arg("0.001", "1") << amount;
+        QTest::newRow("cash entry of 12.345") << "/cash/entries" << entry.arg("12.345", "2") << amount;
+        QTest::newRow("deposit of 0.001")
+            << "/purchases/pay"
+            << R"({"supplierId":"sup-nestle","purchaseId":"po-1","amount":0.001,"method":"cash","clientUuid":"uuid-cents-3"})"
+            << amount;
+        QTest::newRow("customer payment of 10.005")
+            << "/payments" << R"({"invoiceId":"inv-1","amount":10.005,"method":"cash","clientUuid":"uuid-cents-4"})"
+            << amount;
+        QTest::newRow("opening balance of 5.001")
+            << "/cash/books" << R"({"name":"Thin","purpose":null,"openingBalance":5.001})"
+            << "\"openingBalance\" cannot have more than two decimals.";
+        QTest::newRow("opening float of 0.005")
+            << "/shifts/open" << R"({"branchId":"br-accra","openingFloat":0.005,"clientUuid":"uuid-cents-5"})"
+            << "\"openingFloat\" cannot have more than two decimals.";
+        QTest::newRow("cash entry of 12.34") << "/cash/entries" << entry.arg("12.34", "6") << QString();
+        QTest::newRow("the noise of a double sum") << "/cash/entries" << entry.arg("0.30000000000000004", "7")
+                                                  << QString();
+    }
+    void moneyIsKeptInWholeCents()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, body);
+        QFETCH(QString, error);
+        static const std::string bookId = newBook("Cents", 0);
+        body.replace(QStringLiteral("BOOK"), QString::fromStdString(bookId));
+        const double before = number(book(bookId), "balance");
+        const Answer a = m_service->sendText("POST", path.toStdString(), body.toStdString(), m_owner);
+        if (!error.isEmpty()) {
+            QCOMPARE(a.status, 422);
+            QCOMPARE(QString::fromStdString(std::string(a.json().at("error").as_string())), error);
+            QCOMPARE(number(book(bookId), "balance"), before);
+            return;
+        }
+        QCOMPARE(a.status, 201);
+        QVERIFY(number(book(bookId), "balance") > before);
+    }
+
+    // An imported amount is read only when it is written plainly; separators
+    // whose meaning would have to be guessed refuse the row.
+    void importedAmountsAreReadPlainly_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<double>("balance"); // of the book the row lands in; -1: refused
+        QTest::newRow("decimal comma with dot groups") << "1.000,50" << -1.0;
+        QTest::newRow("decimal comma") << "1,5" << -1.0;
+        QTest::newRow("comma groups") << "1,000" << -1.0;
+        QTest::newRow("space groups") << "1 000" << -1.0;
+        QTest::newRow("two dots") << "1.000.50" << -1.0;
+        QTest::newRow("currency sign") << "GHS 12" << -1.0;
+        QTest::newRow("plain with dot") << "1000.50" << 1000.5;
+        QTest::newRow("plain whole") << "15" << 15.0;
+        QTest::newRow("negative, money out") << "-12.25" << -12.25;
+    }
+    void importedAmountsAreReadPlainly()
+    {
+        QFETCH(QString, amount);
+        QFETCH(double, balance);
+        const std::string bookName = "Plain " + std::string(QTest::currentDataTag());
+        const bj::object upload{
+            {"rows", bj::array{bj::object{{"date", "2026-05-02"}, {"amount", amount.toStdString()}, {"book", bookName}}}},
+            {"clientUuid", "uuid-plain-" + std::to_string(std::hash<std::string>{}(QTest::currentDataTag()))}};
+        const Answer a = send("POST", "/cash/import", upload);
+        QCOMPARE(a.status, 200);
+        const bj::object reply = a.json().as_object();
+        if (balance == -1.0) {
+            QCOMPARE(number(reply, "created"), 0.0);
+            const bj::array &errors = reply.at("errors").as_array();
+            QCOMPARE(errors.size(), size_t(1));
+            QCOMPARE(errors[0].at("message").as_string(),
+                     ("amount: \"" + amount.toStdString() + "\" is not an amount other than 0.").c_str());
+            return;
+        }
+        QCOMPARE(number(reply, "created"), 1.0);
+        double landed = -99;
+        const bj::value books = m_service->get("/cash/books", m_owner).json();
+        for (const bj::value &b : books.as_array())
+            if (b.at("name").as_string() == bookName)
+                landed = number(b, "balance");
+        QCOMPARE(landed, balance);
     }
 };
 

@@ -202,7 +202,7 @@ private Q_SLOTS:
                  {"subcategory", "Fuel"},
                  {"colour", "x"}}),
             row({{"date", "2026-02-03"}, {"type", ""}, {"amount", "-40"}, {"category", "transport"}}),
-            row({{"date", "2026-01-05"}, {"type", "credit"}, {"amount", "1,000"}, {"book", "till"}}),
+            row({{"date", "2026-01-05"}, {"type", "credit"}, {"amount", "1000"}, {"book", "till"}}),
             row({{"date", "31/02/2026"}, {"type", "IN"}, {"amount", "5"}}),
             row({{"date", "2026-02-04"}, {"type", "IN"}, {"amount", "0"}}),
             row({{"date", "2026-02-04"}, {"type", "sideways"}, {"amount", "5"}}),

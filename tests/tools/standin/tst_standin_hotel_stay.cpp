@@ -87,7 +87,8 @@ private Q_SLOTS:
     // without: skipped with the reason. A booking in house is not checked in again.
     void checkInAndTheDoor()
     {
-        const Answer yaa = post(kYaa + "/check-in", bj::object{{"roomId", "room-103"}});
+        const bj::object intoRoom103{{"roomId", "room-103"}, {"clientUuid", "in-yaa"}};
+        const Answer yaa = post(kYaa + "/check-in", intoRoom103);
         QCOMPARE(yaa.status, 200);
         const bj::value booked = yaa.json();
         const bj::object &door = booked.at("door").as_object();
@@ -112,10 +113,15 @@ private Q_SLOTS:
         QCOMPARE(m_service->get("/hotel/rooms/room-203/records", m_admin).json().at("lockId"), bj::value(nullptr));
 
         QCOMPARE(post(kYaa + "/check-in", bj::object{{"roomId", "room-104"}}).status, 409);
+        // Its answer lost, the same check-in again: done, with the same PIN.
+        const Answer again = post(kYaa + "/check-in", intoRoom103);
+        QCOMPARE(again.status, 200);
+        QCOMPARE(again.json().at("door").at("passcode"), bj::value(pin));
+        QCOMPARE(again.json().at("roomId"), bj::value("room-103"));
     }
 
     // Payments and charges: once per client UUID, never above the balance,
-    // never 0, never below 0.
+    // never 0; a payment never below 0, a credit never below what was paid.
     void paymentsAndCharges()
     {
         // Efua: 2700 for three nights, 900 paid.
@@ -137,10 +143,19 @@ private Q_SLOTS:
         QCOMPARE(number(post(kEfua + "/folio", laundry).json().at("total")), 2745.5);
         QCOMPARE(post(kEfua + "/folio", bj::object{{"description", "x"}, {"amount", 0}, {"clientUuid", "c0"}}).status,
                  400);
-        // Every amount the service takes is refused below zero, a credit too.
-        QCOMPARE(post(kEfua + "/folio", bj::object{{"description", "Refund"}, {"amount", -45.5}, {"clientUuid", "c1"}})
-                     .status,
-                 400);
+        // A charge below zero is a credit to the guest, down to what was paid
+        // (1200 of 2745.50), never below; a payment below zero never.
+        const Answer over2 =
+            post(kEfua + "/folio", bj::object{{"description", "Discount"}, {"amount", -1545.51}, {"clientUuid", "c1"}});
+        QCOMPARE(over2.status, 400);
+        QCOMPARE(over2.json().at("error"), bj::value("The credit is more than the balance of 1545.50."));
+        const bj::object discount{{"description", "Discount"}, {"amount", -45.5}, {"clientUuid", "c2"}};
+        QCOMPARE(number(post(kEfua + "/folio", discount).json().at("total")), 2700.0);
+        QCOMPARE(number(post(kEfua + "/folio", discount).json().at("total")), 2700.0);
+        const bj::object toPaid{{"description", "Correction"}, {"amount", -1500}, {"clientUuid", "c3"}};
+        QCOMPARE(number(post(kEfua + "/folio", toPaid).json().at("total")), 1200.0);
+        QCOMPARE(post(kEfua + "/payment", bj::object{{"amount", -5}, {"clientUuid", "pay-neg"}}).json().at("error"),
+                 bj::value("\"amount\" cannot be negative."));
     }
 
     // Check-out: refused while money is owed unless credit is allowed, and
@@ -193,7 +208,8 @@ private Q_SLOTS:
         QCOMPARE(post(kNana + "/issue-access", bj::object{{"methods", bj::array{"passcode"}}}).status, 409);
     }
 
-    // Cancel and no-show from confirmed only; a cleaner changes nothing.
+    // Cancel and no-show from confirmed only, a repeat under the same client
+    // UUID answered as done; a cleaner changes nothing.
     void cancelNoShowAndTheCleaner()
     {
         QCOMPARE(post(kYaa + "/cancel", bj::object{}).status, 409);
@@ -202,8 +218,11 @@ private Q_SLOTS:
         QCOMPARE(m_service->send("POST", kNana + "/payment", bj::object{{"amount", 1}, {"clientUuid", "cl-1"}}, cleaner)
                      .status,
                  403);
-        QCOMPARE(post(kNana + "/no-show", bj::object{}).json().at("status"), bj::value("NO_SHOW"));
-        QCOMPARE(post(kNana + "/cancel", bj::object{}).status, 409);
+        const bj::object noShow{{"clientUuid", "gone-nana"}};
+        QCOMPARE(post(kNana + "/no-show", noShow).json().at("status"), bj::value("NO_SHOW"));
+        QCOMPARE(post(kNana + "/no-show", noShow).status, 200);
+        QCOMPARE(post(kNana + "/no-show", bj::object{{"clientUuid", "gone-again"}}).status, 409);
+        QCOMPARE(post(kNana + "/cancel", noShow).status, 409);
     }
 };
 

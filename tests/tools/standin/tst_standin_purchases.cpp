@@ -65,6 +65,28 @@ class TestStandinPurchases : public StandinCase
         return r.json().as_object();
     }
 
+    bj::object receiveIn(const std::string &supplierId, const char *currency, bj::array lines)
+    {
+        const Answer r = m_service->send("POST", "/purchases/receive",
+                                         bj::object{{"branchId", "br-accra"},
+                                                    {"supplierId", supplierId},
+                                                    {"currency", currency},
+                                                    {"fxRate", 12.5},
+                                                    {"lines", std::move(lines)},
+                                                    {"clientUuid", uuid()}},
+                                         m_token);
+        QTEST_ASSERT(r.status == 201);
+        return r.json().as_object();
+    }
+
+    Answer settle(const std::string &supplierId, double amount, const char *currency)
+    {
+        bj::object body{{"supplierId", supplierId}, {"amount", amount}, {"method", "bank"}, {"clientUuid", uuid()}};
+        if (currency)
+            body["currency"] = currency;
+        return m_service->send("POST", "/purchases/settle", body, m_token);
+    }
+
     bj::object purchase(const bj::object &p)
     {
         return m_service->get("/purchases/" + textIn(p, "id"), m_token).json().as_object();
@@ -183,6 +205,97 @@ private Q_SLOTS:
         QCOMPARE(numberIn(purchase(newer), "balance"), 0.0);
         const bj::value payments = m_service->get("/purchases/payments?supplierId=" + supplier, m_token).json();
         QCOMPARE(payments.as_array().size(), size_t(3));
+    }
+
+    // A supplier owed GHS 30 and USD 20: a settlement reaches the bills of
+    // its own currency (the business's when it names none), never the other.
+    void aSettlementStaysInItsCurrency_data()
+    {
+        QTest::addColumn<QString>("currency"); // empty: not named
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<double>("cediBalance");
+        QTest::addColumn<double>("dollarBalance");
+        QTest::newRow("no currency, the cedi bill") << "" << 30.0 << 201 << 0.0 << 20.0;
+        QTest::newRow("no currency, past the cedi bill") << "" << 35.0 << 422 << 30.0 << 20.0;
+        QTest::newRow("GHS named, past the cedi bill") << "GHS" << 50.0 << 422 << 30.0 << 20.0;
+        QTest::newRow("USD, the dollar bill") << "USD" << 20.0 << 201 << 30.0 << 0.0;
+        QTest::newRow("USD, past the dollar bill") << "USD" << 21.0 << 422 << 30.0 << 20.0;
+    }
+    void aSettlementStaysInItsCurrency()
+    {
+        QFETCH(QString, currency);
+        QFETCH(double, amount);
+        QFETCH(int, status);
+        QFETCH(double, cediBalance);
+        QFETCH(double, dollarBalance);
+        const std::string supplier = newSupplier("Two Currencies Co");
+        const bj::object dollars = receiveIn(supplier, "USD", bj::array{line("prod-004", 4, 5)});
+        const bj::object cedis = receive(supplier, bj::array{line("prod-004", 10, 3)});
+        const std::string code = currency.toStdString();
+        const Answer a = settle(supplier, amount, currency.isEmpty() ? nullptr : code.c_str());
+        QCOMPARE(a.status, status);
+        QCOMPARE(numberIn(purchase(cedis), "balance"), cediBalance);
+        QCOMPARE(numberIn(purchase(dollars), "balance"), dollarBalance);
+    }
+
+    // What a cancelled order's deposit did not pay for stays with the
+    // supplier: listed with its payments, used first by a settlement.
+    void aCancelledOrdersDepositIsACreditASettlementUses()
+    {
+        const std::string supplier = newSupplier("Credit Co");
+        const Answer placed = m_service->send("POST", "/purchases/order",
+                                              bj::object{{"branchId", "br-accra"},
+                                                         {"supplierId", supplier},
+                                                         {"amountPaid", 0},
+                                                         {"lines", bj::array{line("prod-004", 10, 4)}},
+                                                         {"clientUuid", uuid()}},
+                                              m_token);
+        QCOMPARE(placed.status, 201);
+        const std::string orderId = textIn(placed.json().as_object(), "id");
+        QCOMPARE(m_service
+                     ->send("POST", "/purchases/pay",
+                            bj::object{{"supplierId", supplier},
+                                       {"purchaseId", orderId},
+                                       {"amount", 30},
+                                       {"method", "Cash"},
+                                       {"clientUuid", uuid()}},
+                            m_token)
+                     .status,
+                 201);
+        // A delivery worth 8 takes 8 of the deposit; 22 is left when the order is cancelled.
+        QCOMPARE(m_service
+                     ->send("POST", "/purchases/" + orderId + "/receive-order",
+                            bj::object{{"lines", bj::array{line("prod-004", 2, 4)}}, {"clientUuid", uuid()}},
+                            m_token)
+                     .status,
+                 201);
+        QCOMPARE(m_service->send("POST", "/purchases/" + orderId + "/cancel-order", bj::object(), m_token).status,
+                 200);
+        const auto credits = [&] {
+            double sum = 0;
+            const bj::value listed = m_service->get("/purchases/payments?supplierId=" + supplier, m_token).json();
+            for (const bj::value &v : listed.as_array())
+                if (v.as_object().contains("credit"))
+                    sum += numberIn(v.as_object(), "amount");
+            return sum;
+        };
+        QCOMPARE(credits(), 22.0);
+
+        const bj::object bill = receive(supplier, bj::array{line("prod-004", 10, 5)}); // owes 50
+        QCOMPARE(settle(supplier, 28.01, nullptr).status, 422); // 50 less the credit is 28
+        const Answer settled = settle(supplier, 20, nullptr);
+        QCOMPARE(settled.status, 201);
+        QCOMPARE(numberIn(settled.json().as_object(), "creditUsed"), 22.0);
+        QCOMPARE(numberIn(purchase(bill), "balance"), 8.0);
+        QCOMPARE(credits(), 0.0);
+        // The credit paid no money out a second time.
+        const bj::value listed = m_service->get("/purchases/payments?supplierId=" + supplier, m_token).json();
+        double paidOut = 0;
+        for (const bj::value &v : listed.as_array())
+            if (textIn(v.as_object(), "method") != "credit")
+                paidOut += numberIn(v.as_object(), "amount");
+        QCOMPARE(paidOut, 50.0); // the deposit of 30 and the 20 now
     }
 
     void returnsStayWithinWhatCameIn()

@@ -1,14 +1,19 @@
 // The stand-in's report figures over a small month of documents recorded
 // through its own document kinds (two cashiers, two branches, a customer, a
-// lay-by part paid, a refund, a quotation, a sale in dollars): the "sales"
-// section of the analytics answer, and the invoices of "/reports/invoices"
+// lay-by part paid, a refund, a quotation, a sale in dollars, goods received
+// part paid and a payment to their supplier): the sections of the analytics
+// answer, checked by hand, and the invoices of "/reports/invoices"
 // whose amounts add up to the section's revenue for every location, in a
 // zone without summer time and in one with it. The period's first and
 // last moments are the local times the client sends.
 #include "document_kinds.h"
+#include "report_analytics.h"
+#include "report_money.h"
+#include "report_own.h"
 #include "report_sales.h"
 #include "routes.h"
 #include "standin_store.h"
+#include "store_reader.h"
 
 #include "core/json_convert.h"
 #include "core/json_writer.h"
@@ -79,19 +84,24 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<StandinStore> m_store;
 
-    std::string take(const Caller &who, const bj::object &body)
+    std::string take(const Caller &who, const bj::object &body, const char *entity = "sales_order")
     {
         m_store->begin();
-        const Received r = receiveDocument(*m_store, *servedKind("sales_order"), who, body, "");
+        const Received r = receiveDocument(*m_store, *servedKind(entity), who, body, "");
         m_store->commit();
         return std::string(r.record.at("id").as_string());
     }
     // As if it had been recorded at local time `at`.
-    void recordedAt(const std::string &id, QDateTime at)
+    void recordedAt(const std::string &id, QDateTime at, std::string_view kind = "sales_order")
     {
-        bj::object record = *m_store->record("sales_order", id);
+        bj::object record = *m_store->record(kind, id);
         record["createdAt"] = at.toUTC().toString(Qt::ISODateWithMs).toStdString();
-        m_store->putRecord("sales_order", record);
+        m_store->putRecord(kind, record);
+    }
+    bj::object analytics(const ReportPeriodAsk &a)
+    {
+        StoreReader snapshot(m_dir.filePath(QStringLiteral("standin.sqlite")).toStdString());
+        return analyticsAnswer(snapshot, a);
     }
     ReportPeriodAsk ask(const char *from, const char *to, const char *branch = "")
     {
@@ -109,12 +119,22 @@ private Q_SLOTS:
         m_store =
             std::make_unique<StandinStore>(m_dir.filePath(QStringLiteral("standin.sqlite")).toStdString());
         m_store->putSettings(bj::object{{"currency", "GHS"}});
-        m_store->putRecord("product", bj::object{{"id", "p-rice"},
-                                                 {"sku", "RICE"},
-                                                 {"name", "Rice 5kg"},
-                                                 {"basePrice", 10},
-                                                 {"costPrice", 6},
-                                                 {"category", bj::object{{"id", "c1"}, {"name", "Food"}}}});
+        m_store->putRecord("branch", bj::object{{"id", "br-1"}, {"name", "Main"}});
+        m_store->putRecord("branch", bj::object{{"id", "br-2"}, {"name", "Harbour"}});
+        m_store->putRecord("pricing_category", bj::object{{"id", "tier-w"}, {"name", "Wholesale"}});
+        m_store->putRecord("supplier", bj::object{{"id", "sup-1"}, {"name", "Kasapreko"}});
+        m_store->putRecord(
+            "product", bj::object{{"id", "p-rice"},
+                                  {"sku", "RICE"},
+                                  {"name", "Rice 5kg"},
+                                  {"basePrice", 10},
+                                  {"costPrice", 6},
+                                  {"minLevel", 8},
+                                  {"reorderQty", 20},
+                                  {"priceListItems", bj::array{bj::object{{"pricingCategoryId", "tier-w"},
+                                                                          {"price", 8},
+                                                                          {"minQty", 1}}}},
+                                  {"category", bj::object{{"id", "c1"}, {"name", "Food"}}}});
         m_store->putRecord(
             "product",
             bj::object{
@@ -122,6 +142,24 @@ private Q_SLOTS:
         m_store->putRecord("customer", bj::object{{"id", "cust-1"}, {"name", "Ama Owusu"}});
         const Caller ama = cashier("u-ama", "Ama");
         const Caller kofi = cashier("u-kofi", "Kofi");
+        // 10 rice at 6 = 60.00 into the first branch, 20 paid on delivery; 15 paid by cheque later.
+        const std::string receipt = take(
+            ama,
+            bj::object{{"branchId", "br-1"},
+                       {"supplierId", "sup-1"},
+                       {"amountPaid", 20},
+                       {"lines", bj::array{bj::object{{"productId", "p-rice"}, {"quantity", 10}, {"unitCost", 6}}}},
+                       {"clientUuid", "r1"}},
+            "purchase_receive");
+        recordedAt(receipt, QDateTime(QDate(2024, 3, 4), QTime(8, 0)), "purchase");
+        const std::string paid = take(ama,
+                                      bj::object{{"supplierId", "sup-1"},
+                                                 {"purchaseId", receipt},
+                                                 {"amount", 15},
+                                                 {"method", "cheque"},
+                                                 {"clientUuid", "r2"}},
+                                      "supplier_payment");
+        recordedAt(paid, QDateTime(QDate(2024, 3, 8), QTime(8, 0)), "supplier_payment");
         // 2 rice at 10 + 15% = 23.00, paid in cash.
         const std::string sale = take(ama, bj::object{{"type", "INVOICE"},
                                                       {"branchId", "br-1"},
@@ -274,6 +312,141 @@ private Q_SLOTS:
         answer = invoicesAnswer(reading(a), a);
         QCOMPARE(answer.at("invoices").as_array().size(), size_t(1));
         QCOMPARE(number(answer.at("totals").as_object(), "paid"), 0.0);
+    }
+
+    // Money in and out, and what is owed, as the sales above and the receipt left them.
+    void theMonthsMoney()
+    {
+        const bj::object a = analytics(ask("2024-03-01T00:00:00.000", "2024-03-15T10:00:00.000"));
+        // The sale's 23 in cash and the lay-by's 5; the refund is money back, not a payment.
+        QCOMPARE(flat(a.at("payments").at("byMethod")),
+                 QStringLiteral(R"([{"method":"cash","amount":23},{"method":"mobile_money","amount":5}])"));
+        QCOMPARE(number(a.at("payments").as_object(), "total"), 28.0);
+        QCOMPARE(flat(a.at("payments").at("detail").as_array()[1]),
+                 QStringLiteral(R"({"date":"2024-03-10T15:30:00","method":"mobile_money","orderNo":)") +
+                     flat(a.at("payments").at("detail").as_array()[1].at("orderNo")) +
+                     QStringLiteral(R"(,"client":"","source":"Sale","amount":5})"));
+
+        const bj::object &p = a.at("purchases").as_object();
+        QCOMPARE(number(p, "totalCost"), 60.0);
+        QCOMPARE(number(p, "totalUnits"), 10.0);
+        QCOMPARE(number(p, "paymentsTotal"), 35.0); // 20 on delivery, 15 by cheque
+        QCOMPARE(flat(p.at("supplierStatements")),
+                 QStringLiteral(R"([{"name":"Kasapreko","purchased":60,"paid":35,"balance":25}])"));
+        QCOMPARE(flat(p.at("paymentsByMethod")),
+                 QStringLiteral(R"([{"method":"","amount":20},{"method":"cheque","amount":15}])"));
+        QCOMPARE(flat(p.at("topProducts")), QStringLiteral(R"([{"name":"Rice 5kg","qty":10,"cost":60}])"));
+        QCOMPARE(flat(p.at("series")), QStringLiteral(R"([{"date":"2024-03-04","cost":60}])"));
+
+        // The dollar sale's 13.80 and the lay-by's 8.80 are owed by nobody named.
+        QCOMPARE(flat(a.at("debtors")),
+                 QStringLiteral(R"({"total":22.6,"customers":[{"name":"Walk-in customer","balance":22.6}]})"));
+
+        // Before the goods came: no purchases, but the supplier is still owed for them.
+        const bj::object before = analytics(ask("2024-03-01T00:00:00.000", "2024-03-03T00:00:00.000"));
+        QCOMPARE(number(before.at("purchases").as_object(), "totalCost"), 0.0);
+        QCOMPARE(flat(before.at("purchases").at("supplierStatements")),
+                 QStringLiteral(R"([{"name":"Kasapreko","purchased":0,"paid":0,"balance":25}])"));
+    }
+
+    // What the shelves hold now, valued at cost and at the tiers, and how it sold.
+    void theStock()
+    {
+        const bj::object a = analytics(ask("2024-03-01T00:00:00.000", "2024-03-15T10:00:00.000"));
+        const bj::object &s = a.at("stock").as_object();
+        // 10 received, 2 sold, 1 back, 1 sold in dollars, 1 after the period; the lay-by's soap never left.
+        QCOMPARE(flat(s.at("stockDetail")),
+                 QStringLiteral(R"([{"sku":"RICE","name":"Rice 5kg","category":"Food","qty":7,"cost":6,"retail":10,)"
+                                R"("tiers":{"Wholesale":8},"valueCost":42}])"));
+        QCOMPARE(number(s, "totalCost"), 42.0);
+        QCOMPARE(number(s, "totalUnits"), 7.0);
+        QCOMPARE(flat(s.at("byCategory")), QStringLiteral(R"([{"name":"Food","units":7,"cost":42}])"));
+        QCOMPARE(flat(s.at("reorder")),
+                 QStringLiteral(R"([{"name":"Rice 5kg","branch":"Main","qty":7,"reorder":28}])"));
+        QCOMPARE(flat(s.at("sellingPrices")),
+                 QStringLiteral(R"([{"name":"Rice 5kg","cost":6,"retail":10,"margin":40}])"));
+        // In the period: 2 + 1 in dollars - 1 back; 25.30 with tax, 22 net at a cost of 12.
+        QCOMPARE(flat(s.at("stockPerformance")),
+                 QStringLiteral(R"([{"sku":"RICE","name":"Rice 5kg","lastSold":"2024-03-15","onHand":7,"unitCost":6,)"
+                                R"("amountSold":25.3,"qtySold":2,"profit":10,"profitPct":45.5}])"));
+        // The second branch holds nothing.
+        const bj::object harbour =
+            analytics(ask("2024-03-01T00:00:00.000", "2024-03-15T10:00:00.000", "br-2")).at("stock").as_object();
+        QCOMPARE(number(harbour, "totalCost"), 0.0);
+        QCOMPARE(harbour.at("stockDetail").as_array().size(), size_t(0));
+        QCOMPARE(flat(s.at("tierNames")), QStringLiteral(R"(["Wholesale"])"));
+    }
+
+    // The payments customers made, by customer and staff; who owes for how long, as the debtors say.
+    void paymentsAndWhoOwes()
+    {
+        ReportPeriodAsk month = ask("2024-03-01T00:00:00.000", "2024-03-15T10:00:00.000");
+        const DocumentReading all = readDocuments(*m_store, ownReportsReading());
+        bj::object paid = salesPaymentsAnswer(all, month);
+        QCOMPARE(flat(paid.at("totals")), QStringLiteral(R"({"count":2,"amount":28})"));
+        QCOMPARE(flat(paid.at("byMethod")),
+                 QStringLiteral(R"([{"method":"cash","amount":23},{"method":"mobile_money","amount":5}])"));
+        const bj::object &first = paid.at("payments").as_array()[0].as_object();
+        QCOMPARE(flat(first.at("customer")), QStringLiteral(R"("Ama Owusu")"));
+        QCOMPARE(flat(first.at("staff")), QStringLiteral(R"("Ama")"));
+        QCOMPARE(flat(first.at("source")), QStringLiteral(R"("Sale")"));
+        QCOMPARE(flat(first.at("invoices").as_array()[0].at("amount")), QStringLiteral("23"));
+        month.customerId = "cust-1";
+        QCOMPARE(salesPaymentsAnswer(all, month).at("payments").as_array().size(), size_t(1));
+        month.customerId.clear();
+        month.cashierId = "u-kofi";
+        paid = salesPaymentsAnswer(all, month);
+        QCOMPARE(flat(paid.at("totals")), QStringLiteral(R"({"count":1,"amount":5})"));
+
+        // On 20 April: the lay-by (10 March, 41 days) and the dollar sale (15 March, 36 days) are 31-60 days old.
+        const bj::object aging = receivablesAnswer(all, QDate(2024, 4, 20));
+        QCOMPARE(flat(aging.at("rows")),
+                 QStringLiteral(R"([{"current":0,"d30":22.6,"d60":0,"d90":0,"older":0,"total":22.6,)"
+                                R"("name":"Walk-in customer","invoices":2,"oldestDays":41}])"));
+        const bj::object debtors = analytics(ask("2024-03-01T00:00:00.000", "2024-03-15T10:00:00.000"))
+                                       .at("debtors")
+                                       .as_object();
+        QCOMPARE(number(aging.at("totals").as_object(), "total"), number(debtors, "total"));
+    }
+
+    void methodCodes_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("as the reports write it") << "mobile_money"
+                                                 << "mobile_money";
+        QTest::newRow("in words") << "Mobile Money"
+                                  << "mobile_money";
+        QTest::newRow("a bank transfer") << "Bank Transfer"
+                                         << "bank";
+        QTest::newRow("capitals") << "CASH"
+                                  << "cash";
+        QTest::newRow("not said") << ""
+                                  << "";
+    }
+    void methodCodes()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, code);
+        QCOMPARE(QString::fromStdString(methodCode(method.toStdString())), code);
+    }
+
+    // Last: a quantity below zero that a stocktake must answer for.
+    void thingsThatCannotBeTrue()
+    {
+        StoreReader clean(m_dir.filePath(QStringLiteral("standin.sqlite")).toStdString());
+        QCOMPARE(flat(integrityAnswer(clean, readDocuments(*m_store, ownReportsReading()))),
+                 QStringLiteral(R"({"findings":[]})"));
+        m_store->putStockItem(bj::object{{"id", "stk-soap"},
+                                         {"branchId", "br-2"},
+                                         {"productId", "p-soap"},
+                                         {"variantId", nullptr},
+                                         {"quantity", -3},
+                                         {"product", bj::object{{"id", "p-soap"}, {"name", "Soap"}}}});
+        StoreReader snapshot(m_dir.filePath(QStringLiteral("standin.sqlite")).toStdString());
+        QCOMPARE(flat(integrityAnswer(snapshot, readDocuments(*m_store, ownReportsReading()))),
+                 QStringLiteral(
+                     R"({"findings":[{"severity":"high","what":"Soap","where":"Harbour","detail":"-3 on hand"}]})"));
     }
 
     void unreadableTimes()

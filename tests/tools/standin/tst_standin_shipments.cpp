@@ -476,6 +476,25 @@ private Q_SLOTS:
         QCOMPARE(bills, 1);
         QCOMPARE(textIn(shipment(id).at("purchases").as_array().at(0).as_object(), "status"),
                  std::string("RECEIVED"));
+        // Paid and owing are the deposit and the bill, not the delivered order.
+        QCOMPARE(numberIn(shipment(id), "paidTotal"), 10.0);
+        QCOMPARE(numberIn(shipment(id), "balanceTotal"), 30.0);
+        std::string billId;
+        for (const bj::value &v : received.as_array())
+            if (textIn(v.as_object(), "orderId") == orderId)
+                billId = textIn(v.as_object(), "id");
+        QCOMPARE(m_service
+                     ->send("POST", "/purchases/pay",
+                            bj::object{{"supplierId", supplier},
+                                       {"purchaseId", billId},
+                                       {"amount", 12.5},
+                                       {"method", "cash"},
+                                       {"clientUuid", uuid()}},
+                            m_token)
+                     .status,
+                 201);
+        QCOMPARE(numberIn(shipment(id), "paidTotal"), 22.5);
+        QCOMPARE(numberIn(shipment(id), "balanceTotal"), 17.5);
     }
 
     void attachingMovesAnOpenOrderOnce()

@@ -1,5 +1,6 @@
 // The stock screen's writes on the stand-in: a movement kept once per
-// clientUuid and in transit until received (then the goods move, once);
+// clientUuid and received at its destination as it is recorded (the goods
+// move once), never from a branch to itself;
 // locations with trimmed texts, a code in use refused, edits in place; a
 // tier's price list previewed and sent once per clientUuid.
 #include "standin_case.h"
@@ -66,7 +67,7 @@ private Q_SLOTS:
             m_admin = m_service->signIn(kDemoAdmin);
     }
 
-    void aMovementIsKeptOnceAndMovesStockWhenReceived()
+    void aMovementIsKeptOnceAndReceivedAtItsDestination()
     {
         const std::string product = heldProduct();
         QVERIFY(!product.empty());
@@ -86,22 +87,20 @@ private Q_SLOTS:
         QCOMPARE(again.status, 200);
         const std::string id = textOf(first.json().as_object().at("id"));
         QCOMPARE(textOf(again.json().as_object().at("id")), id);
-        QCOMPARE(textOf(first.json().as_object().at("status")), std::string("IN_TRANSIT"));
+        QCOMPARE(textOf(first.json().as_object().at("status")), std::string("RECEIVED"));
         int kept = 0;
         const bj::value movements = m_service->get("/stock/movements", m_admin).json();
         for (const bj::value &m : movements.as_array())
             kept += textOf(m.as_object().at("clientUuid")) == textOf(body.at("clientUuid")) ? 1 : 0;
         QCOMPARE(kept, 1);
-        // In transit: no stock moved yet.
-        QCOMPARE(held("br-accra", product), atAccra);
-
-        QCOMPARE(m_service->send("POST", "/stock/movements/" + id + "/receive", bj::object{}, m_admin).status,
-                 200);
+        // Arrived, once, whatever the retries.
         QCOMPARE(held("br-accra", product), atAccra - 2.5);
         QCOMPARE(held("br-kumasi", product), atKumasi + 2.5);
         QCOMPARE(m_service->send("POST", "/stock/movements/" + id + "/receive", bj::object{}, m_admin).status,
                  409);
         QCOMPARE(held("br-kumasi", product), atKumasi + 2.5);
+
+        QCOMPARE(held("br-accra", product), atAccra - 2.5);
     }
 
     void movementsThatCannotBeAreRefused_data()
@@ -118,6 +117,9 @@ private Q_SLOTS:
             << R"({"toBranchId":"br-kumasi","productId":"P","quantity":0,"clientUuid":"m-4"})" << 400;
         QTest::newRow("unknown product")
             << R"({"toBranchId":"br-kumasi","productId":"none","quantity":1,"clientUuid":"m-5"})" << 400;
+        QTest::newRow("to the branch it comes from")
+            << R"({"fromBranchId":"br-accra","toBranchId":"br-accra","productId":"P","quantity":1,"clientUuid":"m-6"})"
+            << 400;
     }
     void movementsThatCannotBeAreRefused()
     {

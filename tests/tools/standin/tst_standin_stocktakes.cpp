@@ -1,6 +1,8 @@
 // Stocktakes on the stand-in: a new one freezes the branch's stock as its
-// expected quantities, the last count of a line wins, completion moves the
-// stock by the counted differences once (uncounted lines untouched), and a
+// expected quantities, the newest count of a line wins (by the time typed,
+// whatever order the requests arrive in), completion by a user who may adjust
+// stock moves the stock by the counted differences once per clientUuid (a
+// repeat answered as done; uncounted lines untouched), and a
 // completed stocktake takes no counts and no second completion, and a
 // correction that cannot be applied completes nothing; in-store barcodes go
 // only to products without one; expiring batches leave out those sold out.
@@ -117,7 +119,10 @@ private Q_SLOTS:
                      .status,
                  400);
 
-        const Answer done = m_service->send("POST", "/stocktakes/" + id + "/complete", bj::object{}, m_admin);
+        const std::string complete = "/stocktakes/" + id + "/complete";
+        QCOMPARE(m_service->send("POST", complete, bj::object{}, m_admin).status, 400); // no clientUuid
+        const bj::object once{{"clientUuid", "st-done-1"}};
+        const Answer done = m_service->send("POST", complete, once, m_admin);
         QCOMPARE(done.status, 200);
         QCOMPARE(numberOf(done.json().at("adjusted")), 2.0);
         QCOMPARE(numberOf(done.json().at("up")), 4.0);
@@ -125,13 +130,71 @@ private Q_SLOTS:
         QCOMPARE(held(branch, products[0]), first + 4);
         QCOMPARE(held(branch, products[1]), second - 1.5);
 
-        QCOMPARE(m_service->send("POST", "/stocktakes/" + id + "/complete", bj::object{}, m_admin).status, 409);
+        // The answer was lost and the user pressed Complete again: done, once.
+        const Answer repeat = m_service->send("POST", complete, once, m_admin);
+        QCOMPARE(repeat.status, 200);
+        QCOMPARE(repeat.body, done.body);
+        QCOMPARE(held(branch, products[0]), first + 4);
+        QCOMPARE(m_service->send("POST", complete, bj::object{{"clientUuid", "st-done-2"}}, m_admin).status, 409);
         QCOMPARE(m_service->send("PUT", "/stocktakes/" + id + "/counts", counts(0, 0), m_admin).status, 409);
         QCOMPARE(held(branch, products[0]), first + 4);
         const bj::array listed = m_service->get("/stocktakes", m_admin).json().as_array();
         QCOMPARE(textOf(listed.front().at("id")), id);
         QCOMPARE(textOf(listed.front().at("status")), std::string("COMPLETED"));
         QVERIFY(!listed.front().as_object().contains("lines"));
+    }
+
+    // Requests reaching the service out of order: a count typed earlier that
+    // arrives later leaves the newer one; counts without a time still apply.
+    void theNewestCountOfALineWins()
+    {
+        const Answer started = m_service->send("POST", "/stocktakes", bj::object{}, m_admin);
+        QVERIFY(started.status == 200 || started.status == 201);
+        const bj::object take = started.json().as_object();
+        const std::string id = textOf(take.at("id"));
+        std::string product;
+        for (const bj::value &l : take.at("lines").as_array())
+            if (l.as_object().at("variantId").is_null() && product.empty())
+                product = textOf(l.as_object().at("productId"));
+        const auto put = [&](double qty, const char *at) {
+            bj::object count{{"productId", product}, {"countedQty", qty}};
+            if (at)
+                count["countedAt"] = at;
+            return m_service->send("PUT", "/stocktakes/" + id + "/counts",
+                                   bj::object{{"counts", bj::array{std::move(count)}}}, m_admin)
+                .status;
+        };
+        const auto counted = [&] {
+            const bj::value read = m_service->get("/stocktakes/" + id, m_admin).json();
+            for (const bj::value &l : read.at("lines").as_array())
+                if (textOf(l.at("productId")) == product && l.at("variantId").is_null())
+                    return numberOf(l.at("countedQty"));
+            return -1.0;
+        };
+        QCOMPARE(put(6, "2026-03-12T10:00:02.000Z"), 200);
+        QCOMPARE(put(5, "2026-03-12T10:00:01.000Z"), 200); // typed first, arrived last
+        QCOMPARE(counted(), 6.0);
+        QCOMPARE(put(7, "2026-03-12T10:00:03.500Z"), 200);
+        QCOMPARE(counted(), 7.0);
+        QCOMPARE(put(8, "not a time"), 400);
+        QCOMPARE(counted(), 7.0);
+        QCOMPARE(put(9, nullptr), 200);
+        QCOMPARE(counted(), 9.0);
+    }
+
+    // Completing corrects stock: only for a user who may adjust it.
+    void completionNeedsTheRightToAdjustStock()
+    {
+        const Answer started = m_service->send("POST", "/stocktakes", bj::object{}, m_admin);
+        QVERIFY(started.status == 200 || started.status == 201);
+        const std::string id = textOf(started.json().at("id"));
+        const std::string complete = "/stocktakes/" + id + "/complete";
+        const std::string cashier = m_service->signIn(kDemoCashier);
+        const Answer refused = m_service->send("POST", complete, bj::object{{"clientUuid", "st-cashier"}}, cashier);
+        QCOMPARE(refused.status, 403);
+        QCOMPARE(textOf(m_service->get("/stocktakes/" + id, m_admin).json().at("status")), std::string("DRAFT"));
+        QCOMPARE(m_service->send("POST", complete, bj::object{{"clientUuid", "st-owner"}}, m_admin).status, 200);
+        QCOMPARE(textOf(m_service->get("/stocktakes/" + id, m_admin).json().at("status")), std::string("COMPLETED"));
     }
 
     void inStoreBarcodesOnlyWhereNoneIs()
@@ -174,7 +237,8 @@ private Q_SLOTS:
                                      "AND variant_id IS NULL")
                           .arg(QString::fromStdString(branch), QString::fromStdString(products[1]))});
 
-        const Answer refused = m_service->send("POST", "/stocktakes/" + id + "/complete", bj::object{}, m_admin);
+        const Answer refused = m_service->send("POST", "/stocktakes/" + id + "/complete",
+                                               bj::object{{"clientUuid", "st-refused-1"}}, m_admin);
         QCOMPARE(refused.status, 409);
         QVERIFY2(refused.body.find("nothing was corrected") != std::string::npos, refused.body.c_str());
         // The first line's correction was undone with the rest, and the count stays open.

@@ -3,6 +3,7 @@
 #include "features/accounting/statements/statement_blocks.h"
 
 #include "core/off_thread.h"
+#include "data/remote/api_client.h"
 
 namespace tandivo::accounting {
 
@@ -22,12 +23,14 @@ QCoro::Task<ViewData> readView(AccountingService books, LoadAsk ask)
         co_return ViewData(std::move(read));
     }
     case View::generalLedger: {
-        GeneralLedger ledger = co_await books.generalLedger(ask.period, ask.ledgerCode);
+        StreamedObject<LedgerRow, LedgerHeader> ledger =
+            co_await books.generalLedgerOf<LedgerRow>(ask.period, ask.ledgerCode);
         LedgerShown shown{ledger.header, nullptr, int(ledger.records.size())};
-        auto makeRows = [lines = std::move(ledger.records)] {
-            return std::make_shared<ui::Block>(ledgerBlock(lines));
+        // The rows were made as the lines came; only gathered here, off the interface thread.
+        auto gather = [rows = std::move(ledger.records)]() mutable {
+            return std::make_shared<ui::Block>(ledgerBlock(std::move(rows)));
         };
-        shown.lines = co_await runOffThread(std::move(makeRows));
+        shown.lines = co_await runOffThread(std::move(gather));
         co_return ViewData(std::move(shown));
     }
     case View::entries: {

@@ -40,23 +40,51 @@ ui::Block trialBalanceBlock(const TrialBalance &tb, const QString &currency)
     return block;
 }
 
+namespace {
+
+QList<ui::BlockColumn> ledgerColumns()
+{
+    // The date sorts by its day (its text runs day first) and leaves the spare width to the details.
+    return {{QObject::tr("Date"), true},
+            {QObject::tr("Details")},
+            {QObject::tr("Debit"), true},
+            {QObject::tr("Credit"), true},
+            {QObject::tr("Balance"), true}};
+}
+
+ui::BlockRow ledgerRowOf(const LedgerLine &l)
+{
+    return {{ui::BlockCell{l.day, l.dayNumber ? std::optional<double>(double(*l.dayNumber)) : std::nullopt},
+             {l.details},
+             plainOrBlankCell(l.debit),
+             plainOrBlankCell(l.credit),
+             ui::numberCell(l.balance, plainAmount(l.balance))}};
+}
+
+} // namespace
+
 ui::Block ledgerBlock(const QList<LedgerLine> &lines)
 {
     ui::Block block;
-    // The date sorts by its day (its text runs day first) and leaves the spare width to the details.
-    block.columns = {{QObject::tr("Date"), true},
-                     {QObject::tr("Details")},
-                     {QObject::tr("Debit"), true},
-                     {QObject::tr("Credit"), true},
-                     {QObject::tr("Balance"), true}};
+    block.columns = ledgerColumns();
     block.rows.reserve(lines.size());
     for (const LedgerLine &l : lines)
-        block.rows.append({{ui::BlockCell{l.day, l.dayNumber ? std::optional<double>(double(*l.dayNumber))
-                                                             : std::nullopt},
-                            {l.details},
-                            plainOrBlankCell(l.debit),
-                            plainOrBlankCell(l.credit),
-                            ui::numberCell(l.balance, plainAmount(l.balance))}});
+        block.rows.append(ledgerRowOf(l));
+    return block;
+}
+
+LedgerRow LedgerRow::fromJson(const json::bj::object &line)
+{
+    return {ledgerRowOf(LedgerLine::fromJson(line))};
+}
+
+ui::Block ledgerBlock(QList<LedgerRow> rows)
+{
+    ui::Block block;
+    block.columns = ledgerColumns();
+    block.rows.reserve(rows.size());
+    for (LedgerRow &r : rows)
+        block.rows.append(std::move(r.row));
     return block;
 }
 

@@ -13,8 +13,8 @@ QString orderChoiceDetail(const PurchaseOrder &order, const QString &businessCur
 {
     const QString currency = order.currencyCode(businessCurrency);
     QStringList parts{QObject::tr("%1 line(s)").arg(order.lines.size()), format::money(currency, order.outstandingValue)};
-    if (order.paid > 0)
-        parts.append(QObject::tr("%1 paid").arg(format::money(currency, order.paid)));
+    if (order.unusedDeposit > 0)
+        parts.append(QObject::tr("%1 paid").arg(format::money(currency, order.unusedDeposit)));
     if (order.partlyDelivered)
         parts.append(QObject::tr("part-delivered"));
     return parts.join(QStringLiteral(" · "));

@@ -12,6 +12,7 @@
 #include "core/format.h"
 #include "core/off_thread.h"
 #include "services/catalog/catalog_provider.h"
+#include "services/purchasing/posting_refresh.h"
 #include "services/purchasing/purchase_order_service.h"
 #include "services/purchasing/repricing.h"
 #include "services/scope/app_scope.h"
@@ -152,7 +153,7 @@ ReceiptForm::ReceiptForm(AppScope &scope, QWidget *parent)
         .fill(card->column());
     ui::VBox{ui::HBox{ui::aligned(m_units, Qt::AlignTop), ui::Stretch{},
                       ui::VBox{ui::aligned(m_total, right), ui::aligned(m_inBase, right),
-                               ui::aligned(m_owing, right)}}
+                               ui::aligned(m_deposit, right), ui::aligned(m_owing, right)}}
                  .in(foot),
              m_receive}
         .spacing(ui::Spacing::group)
@@ -256,9 +257,10 @@ void ReceiptForm::buildTotals(QWidget *card)
     ui::setEmphasis(m_units, true);
     m_total = ui::label(QString(), ui::TextRole::figure, card, QStringLiteral("total"));
     m_inBase = ui::label(QString(), ui::TextRole::helper, card, QStringLiteral("totalInBase"));
+    m_deposit = ui::label(QString(), ui::TextRole::success, card, QStringLiteral("depositApplied"));
     m_owing = ui::label(QString(), ui::TextRole::warning, card, QStringLiteral("owing"));
     ui::setEmphasis(m_owing, true);
-    for (QLabel *l : {m_total, m_inBase, m_owing})
+    for (QLabel *l : {m_total, m_inBase, m_deposit, m_owing})
         l->setAlignment(Qt::AlignRight);
 
     m_receive = new ui::BusyButton(QStringLiteral("receive"), tr("Receive into Stock"), card);
@@ -481,12 +483,13 @@ bool ReceiptForm::fillFromOrder(const PurchaseOrder &order)
     m_amount->clear();
     m_head.amountPaidInput = 0;
     m_reference->edit()->setText(order.reference.value_or(QString()));
-    m_head.carriage = order.shippingCost;
-    if (order.shippingCost > 0)
-        m_carriage->setText(QString::number(order.shippingCost, 'f', 2));
+    // The order's transport is charged on its first delivery only.
+    const double carriage = order.deliveries == 0 ? order.shippingCost : 0;
+    m_head.carriage = carriage;
+    if (carriage > 0)
+        m_carriage->setText(QString::number(carriage, 'f', 2));
     else
         m_carriage->clear();
-    m_head.carriage = order.shippingCost;
     // The order's costs are in its own currency, at the rate it was placed at.
     const double rate = order.isForeign(business) ? *order.fxRate : 1;
     setCurrency(order.currencyCode(business), rate);
@@ -672,6 +675,8 @@ GoodsReceipt ReceiptForm::receipt() const
     r.businessCurrency = m_scope.settings().settings().currency;
     r.reference = m_reference->edit()->text();
     r.lines = m_model->lines();
+    // What the delivery's bill will take of the order's deposit.
+    r.deposit = m_receivingOrder ? m_receivingOrder->unusedDeposit : 0;
     return r;
 }
 
@@ -700,6 +705,9 @@ void ReceiptForm::refresh()
                  r.isForeign() && r.fxRate > 0
                      ? std::optional<QString>(u"= " + format::money(settings.currency, r.total() * r.fxRate))
                      : std::nullopt);
+    ui::showText(m_deposit, r.depositApplied() > 0 ? std::optional<QString>(tr("Deposit applied: %1")
+                                                                                 .arg(format::money(code, r.depositApplied())))
+                                                 : std::nullopt);
     ui::showText(m_owing, !r.paidInFull && isOwing(r.owing())
                               ? std::optional<QString>(tr("Owing: %1").arg(format::money(code, r.owing())))
                               : std::nullopt);
@@ -764,6 +772,13 @@ QCoro::Task<> ReceiptForm::post()
     if (!told)
         co_return; // the failure is shown; the form keeps everything, in its mode
     SnackBar::show(window(), *told);
+    QStringList postedIds;
+    for (const ReceiptLine &l : r.lines) {
+        if (l.taken())
+            postedIds.append(l.product->id);
+    }
+    startRefreshOfPostedProducts(&m_scope.api(), &m_scope.shared<catalog::CatalogProvider>(), std::move(postedIds),
+                                 r.branchId.value_or(QString()));
     resetAfterPost();
     Q_EMIT posted();
 }

@@ -13,7 +13,7 @@
 // Object names: "receiptForm", "supplierPicker", "newSupplier", "branch",
 // "reference", "currency", "receiptLines", "addLine", "updatePrices",
 // "cashRow", "paidInFull", "amountPaid", "carriage", "carriageNote",
-// "totalUnits", "total", "totalInBase", "owing", "receive", "receiptTitle",
+// "totalUnits", "total", "totalInBase", "depositApplied", "owing", "receive", "receiptTitle",
 // "receiptHelp", "cancelCorrection", "fromOrder", "notThisOrder".
 //
 // Order mode holds an open purchase order taken into the form: its supplier,
@@ -205,6 +205,7 @@ private:
     QLabel *m_units = nullptr;
     QLabel *m_total = nullptr;
     QLabel *m_inBase = nullptr;
+    QLabel *m_deposit = nullptr;
     QLabel *m_owing = nullptr;
     ui::BusyButton *m_receive = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "features/purchasing/goods_receipt/receipt_line_model.h"
 
 #include "core/format.h"
+#include "core/money.h"
 #include "services/purchasing/purchase_record.h"
 #include "services/purchasing/repricing.h"
 
@@ -207,7 +208,8 @@ void ReceiptLineModel::choose(int row, std::optional<Product> product)
     replaceLine(row, [&] {
         ReceiptLine l = line(row);
         if (product) {
-            l.unitCost = product->costPrice;
+            // The cost price is in the business currency; the line is in the receipt's.
+            l.unitCost = m_fxRate > 0 ? roundCents(product->costPrice / m_fxRate) : product->costPrice;
             l.sellPrice = product->basePrice;
         } else {
             l.unitCost.reset();

@@ -145,7 +145,7 @@ void PurchaseOrdersList::show()
     // Each order's amounts are in its own currency: summed per currency, never mixed.
     const QString currency = m_scope.settings().settings().currency;
     const QList<CurrencyAmount> outstanding = sumByCurrency(orders, &PurchaseOrder::outstandingValue, currency);
-    const QList<CurrencyAmount> paid = sumByCurrency(orders, &PurchaseOrder::paid, currency);
+    const QList<CurrencyAmount> paid = sumByCurrency(orders, &PurchaseOrder::unusedDeposit, currency);
     m_summary->setText(tr("%1 order(s) awaiting delivery - %2 of goods")
                            .arg(orders.size())
                            .arg(moneyByCurrency(outstanding)));
@@ -197,8 +197,8 @@ QWidget *PurchaseOrdersList::card(const PurchaseOrder &order)
     if (order.partlyDelivered)
         sl->addWidget(ui::label(tr("%1 part-delivery(ies)").arg(order.deliveries), ui::TextRole::helper, second,
                                 QStringLiteral("orderDeliveries")));
-    if (order.paid > 0)
-        sl->addWidget(ui::label(tr("%1 paid").arg(format::money(currency, order.paid)), ui::TextRole::success, second,
+    if (order.unusedDeposit > 0)
+        sl->addWidget(ui::label(tr("%1 paid").arg(format::money(currency, order.unusedDeposit)), ui::TextRole::success, second,
                                 QStringLiteral("orderPaid")));
     sl->addStretch(1);
     c->add(second);
@@ -277,9 +277,10 @@ QCoro::Task<> PurchaseOrdersList::cancel(PurchaseOrder order)
     QPointer<PurchaseOrdersList> self(this);
     const QString currency = order.currencyCode(m_scope.settings().settings().currency);
     const QString message =
-        order.paid > 0 ? tr("This order has %1 already paid against it. Cancelling stops the delivery being expected, "
-                            "but the money stays on the supplier's ledger - settle it there.")
-                             .arg(format::money(currency, order.paid))
+        order.unusedDeposit > 0
+            ? tr("This order has %1 paid against it that no delivery has used. Cancelling stops the delivery being "
+                 "expected; that money stays with the supplier as a credit, used by your next payment to them.")
+                  .arg(format::money(currency, order.unusedDeposit))
                        : tr("The goods stop being expected. Nothing in stock changes.");
     QCoro::Task<bool> asking = ui::confirm(this, {.title = tr("Cancel %1?").arg(order.purchaseNo),
                                                   .message = message,

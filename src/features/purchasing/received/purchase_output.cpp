@@ -8,6 +8,7 @@
 #include "services/messaging/messaging_service.h"
 #include "services/messaging/whatsapp_link.h"
 #include "services/purchasing/purchase_document.h"
+#include "services/purchasing/supplier_payments.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
 #include "shared/empty_state.h"
@@ -24,7 +25,7 @@ QCoro::Task<> printPurchase(QWidget *context, AppScope &scope, PurchaseRecord re
 {
     const BusinessSettings &settings = scope.settings().settings();
     QString html = documents::renderDocumentHtml(
-        settings, purchaseDocument(record, settings.currency, scope.clock().now()));
+        settings, purchaseDocument(record, billCurrency(record, settings.currency), scope.clock().now()));
     QCoro::Task<> printing = documents::printHtmlDocument(scope.devices(), std::move(html));
     QCoro::Task<bool> printed =
         ui::guarded(context, std::move(printing), ui::OnFailure::snackBar(QObject::tr("Print failed: ")));
@@ -34,7 +35,7 @@ QCoro::Task<> printPurchase(QWidget *context, AppScope &scope, PurchaseRecord re
 void whatsappPurchase(QWidget *context, AppScope &scope, const PurchaseRecord &record)
 {
     const BusinessSettings &settings = scope.settings().settings();
-    const QString text = purchaseMessage(record, settings.shopName, settings.currency);
+    const QString text = purchaseMessage(record, settings.shopName, billCurrency(record, settings.currency));
     const QString host = scope.shared<MessagingService>().chatHost();
     bool opened = false;
     const std::exception_ptr failed = failureOf([&] {

@@ -64,7 +64,7 @@ PurchaseViewDialog::PurchaseViewDialog(QWidget *parent, const PurchaseRecord &r,
     column->addWidget(pair(tr("Total"), format::money(currency, r.total), QStringLiteral("viewTotal"), true, content));
     column->addWidget(pair(tr("Paid"), format::money(currency, r.amountPaid), QStringLiteral("viewPaid"), true, content));
     column->addWidget(
-        pair(tr("Balance"), format::money(currency, r.unpaid()), QStringLiteral("viewBalance"), true, content));
+        pair(tr("Balance"), format::money(currency, r.billBalance()), QStringLiteral("viewBalance"), true, content));
     column->addStretch(1);
     scroll->setWidget(content);
     scroll->setMinimumHeight(std::min(360, content->sizeHint().height() + 8));

@@ -1,6 +1,7 @@
 #include "features/purchasing/received/received_model.h"
 
 #include "core/off_thread.h"
+#include "services/purchasing/supplier_payments.h"
 
 #include <utility>
 
@@ -15,7 +16,7 @@ ReceivedRows receivedRows(QList<PurchaseRecord> purchases, const QString &curren
             ++out.ordered;
             continue;
         }
-        HistoryRow texts = historyRow(r, currency);
+        HistoryRow texts = historyRow(r, billCurrency(r, currency));
         out.receipts.append(ReceivedRow{std::move(r), std::move(texts)});
     }
     return out;

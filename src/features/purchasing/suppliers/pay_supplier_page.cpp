@@ -1,6 +1,5 @@
 #include "features/purchasing/suppliers/pay_supplier_page.h"
 
-#include "features/purchasing/list_row.h"
 #include "features/purchasing/suppliers/payment_dialogs.h"
 
 #include "core/async.h"
@@ -19,14 +18,17 @@
 #include "shared/ui/buttons.h"
 #include "shared/ui/dialog_answer.h"
 #include "shared/ui/labels.h"
+#include "shared/ui/list_page.h"
+#include "shared/ui/record_list_view.h"
 #include "shared/ui/roles.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace tandivo::purchasing {
@@ -64,6 +66,8 @@ PaySupplierPage::PaySupplierPage(AppScope &scope, QWidget *parent)
     : QWidget(parent), m_scope(scope), m_picker(new SearchPickerField(this)), m_header(new QWidget(this)),
       m_owedCount(ui::label(QString(), ui::TextRole::body, m_header, QStringLiteral("owedCount"))),
       m_owedTotal(ui::label(QString(), ui::TextRole::figure, m_header, QStringLiteral("owedTotal"))),
+      m_leftOut(ui::label(QString(), ui::TextRole::warning, this, QStringLiteral("owedLeftOut"))),
+      m_credit(ui::label(QString(), ui::TextRole::success, this, QStringLiteral("supplierCredit"))),
       m_settle(ui::button(ui::ButtonRole::filled, QStringLiteral("settleButton"), tr("Pay"), m_header, Glyph::payments)),
       m_body(new QStackedWidget(this))
 {
@@ -84,6 +88,8 @@ PaySupplierPage::PaySupplierPage(AppScope &scope, QWidget *parent)
     head->addWidget(m_settle);
     connect(m_settle, &QPushButton::clicked, this, [this] { startDetached(settle()); });
     column->addWidget(m_header);
+    column->addWidget(m_leftOut);
+    column->addWidget(m_credit);
 
     m_select = new EmptyState(Glyph::business, tr("Select a supplier"), tr("Choose a supplier to see what you owe."));
     m_select->setObjectName(QStringLiteral("selectSupplier"));
@@ -92,19 +98,74 @@ PaySupplierPage::PaySupplierPage(AppScope &scope, QWidget *parent)
     m_spinner->setObjectName(QStringLiteral("payLoading"));
     (new QVBoxLayout(m_spinner))->addWidget(new Spinner(32, m_spinner), 0, Qt::AlignCenter);
     m_body->addWidget(m_spinner);
-    auto *scroll = new QScrollArea(m_body);
-    scroll->setObjectName(QStringLiteral("payLists"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_lists = new QWidget(scroll);
-    m_listColumn = new QVBoxLayout(m_lists);
-    m_listColumn->setContentsMargins(0, 0, 0, 0);
-    m_listColumn->setSpacing(0);
-    scroll->setWidget(m_lists);
-    m_body->addWidget(scroll);
+    buildLists();
+    m_body->addWidget(m_lists);
     column->addWidget(m_body, 1);
     bindPicker();
     redraw();
+}
+
+void PaySupplierPage::buildLists()
+{
+    m_lists = new QWidget(m_body);
+    m_lists->setObjectName(QStringLiteral("payLists"));
+    const auto rowOf = [this](const PurchaseRecord &bill) {
+        return owedBillRow(bill, m_scope.settings().settings().currency, m_scope.clock().now());
+    };
+    m_billModel = new ui::RecordModel<PurchaseRecord>(
+        {{.title = tr("Bill"), .text = [rowOf](const PurchaseRecord &b) { return rowOf(b).title; }},
+         {.title = tr("Received"), .text = [rowOf](const PurchaseRecord &b) { return rowOf(b).subtitle; }},
+         {.title = tr("State"),
+          .text = [rowOf](const PurchaseRecord &b) { return rowOf(b).partPaid ? tr("PART PAID") : QString(); },
+          .tone = [](const PurchaseRecord &) -> std::optional<ui::ColorRole> { return ui::ColorRole::warning; }},
+         {.title = tr("Due"),
+          .text = [rowOf](const PurchaseRecord &b) { return rowOf(b).due; },
+          .sortKey = [](const PurchaseRecord &b) { return QVariant(b.billBalance()); },
+          .alignment = Qt::AlignRight | Qt::AlignVCenter,
+          .searchable = false}},
+        this);
+    m_paymentModel = new ui::RecordModel<SupplierPayment>(
+        {{.title = tr("Paid by"),
+          .text = [](const SupplierPayment &p) {
+              if (p.credit)
+                  return tr("Credit from a cancelled order");
+              // A settlement's part paid from that credit: no money moved then.
+              return p.method == u"credit" ? tr("Paid from credit") : prettyMethod(p.method);
+          }},
+         {.title = tr("When"), .text = [](const SupplierPayment &p) { return paymentSubtitle(p); }},
+         {.title = tr("Amount"),
+          .text = [this](const SupplierPayment &p) {
+              const QString money = format::money(p.currencyCode(m_scope.settings().settings().currency), p.amount);
+              return p.credit ? tr("%1 to use").arg(money) : QStringLiteral("- ") + money;
+          },
+          .sortKey = [](const SupplierPayment &p) { return QVariant(p.amount); },
+          .alignment = Qt::AlignRight | Qt::AlignVCenter,
+          .searchable = false,
+          .tone = [](const SupplierPayment &) -> std::optional<ui::ColorRole> { return ui::ColorRole::success; }}},
+        this);
+    m_billList = new ui::RecordListView(QStringLiteral("owedBills"), m_lists);
+    m_billList->setModel(m_billModel);
+    m_billList->setEmptyState(Glyph::checkCircle, tr("Nothing owed — this supplier is fully paid."));
+    m_paymentList = new ui::RecordListView(QStringLiteral("supplierPayments"), m_lists);
+    m_paymentList->setModel(m_paymentModel);
+    m_paymentList->setEmptyState(Glyph::payments, tr("No payments recorded yet."));
+    for (ui::RecordListView *list : {m_billList, m_paymentList}) {
+        QHeaderView *columns = list->table()->horizontalHeader();
+        columns->setStretchLastSection(false);
+        columns->setSectionResizeMode(QHeaderView::ResizeToContents);
+        columns->setSectionResizeMode(1, QHeaderView::Stretch);
+    }
+    ui::onRecordChosen(m_billList, this, [this](int row) {
+        if (row >= 0 && row < m_billModel->rowCount())
+            startDetached(payBill(m_billModel->at(row)));
+    });
+    auto *column = new QVBoxLayout(m_lists);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(sectionHeader(tr("Unpaid bills"), m_lists));
+    column->addWidget(m_billList, 3);
+    column->addSpacing(16);
+    column->addWidget(sectionHeader(tr("Recent payments"), m_lists));
+    column->addWidget(m_paymentList, 2);
 }
 
 void PaySupplierPage::setSuppliers(const QList<Supplier> &suppliers)
@@ -174,12 +235,20 @@ QCoro::Task<> PaySupplierPage::selectSupplier(std::optional<QString> id)
 
 void PaySupplierPage::redraw()
 {
-    const QString currency = m_scope.settings().settings().currency;
-    const double owed = owedTotal(m_bills);
+    const QString business = m_scope.settings().settings().currency;
+    const OwedInOne owed = owedInOneCurrency(m_bills, m_payments, business);
     m_header->setVisible(m_supplierId.has_value());
-    m_owedCount->setText(tr("Total owed · %1 bill(s)").arg(m_bills.size()));
-    m_owedTotal->setText(format::money(currency, owed));
-    m_settle->setVisible(!m_loading && owed > 0.005);
+    m_owedCount->setText(tr("Total owed · %1 bill(s)").arg(owed.bills));
+    m_owedTotal->setText(format::money(owed.currency, owed.total));
+    const QString leftOut = m_supplierId && !m_loading ? leftOutText(owed) : QString();
+    m_leftOut->setText(leftOut.isEmpty() ? QString() : tr("%1 - pay those bills one by one.").arg(leftOut));
+    m_leftOut->setVisible(!leftOut.isEmpty());
+    const bool creditShown = m_supplierId && !m_loading && owed.credit > 0.005;
+    m_credit->setText(creditShown ? tr("Credit from cancelled orders: %1, used first when you pay.")
+                                        .arg(format::money(owed.currency, owed.credit))
+                                  : QString());
+    m_credit->setVisible(creditShown);
+    m_settle->setVisible(!m_loading && owed.total > 0.005);
     if (!m_supplierId) {
         m_body->setCurrentWidget(m_select);
         return;
@@ -188,47 +257,8 @@ void PaySupplierPage::redraw()
         m_body->setCurrentWidget(m_spinner);
         return;
     }
-    while (QLayoutItem *item = m_listColumn->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    m_listColumn->addWidget(sectionHeader(tr("Unpaid bills"), m_lists));
-    if (m_bills.isEmpty())
-        m_listColumn->addWidget(ui::label(tr("Nothing owed — this supplier is fully paid."), ui::TextRole::helper,
-                                          m_lists, QStringLiteral("nothingOwed")));
-    const QDateTime now = m_scope.clock().now();
-    for (const PurchaseRecord &bill : m_bills) {
-        const OwedBillRow texts = owedBillRow(bill, currency, now);
-        auto *row = new ListRow(QStringLiteral("owedBillRow"), m_lists);
-        if (texts.partPaid) {
-            row->setGlyph(Glyph::schedule, ui::ColorRole::warning);
-            row->setBadge(tr("PART PAID"), ui::ColorRole::warning);
-        } else {
-            row->setGlyph(Glyph::receipt, ui::ColorRole::mutedText);
-        }
-        row->setTitle(texts.title);
-        row->setSubtitle(texts.subtitle);
-        row->setTrailing(texts.due, ui::TextRole::amount, tr("due"), ui::TextRole::caption);
-        connect(row, &QAbstractButton::clicked, this, [this, bill] { startDetached(payBill(bill)); });
-        m_listColumn->addWidget(row);
-    }
-    m_listColumn->addSpacing(16);
-    m_listColumn->addWidget(sectionHeader(tr("Recent payments"), m_lists));
-    if (m_payments.isEmpty())
-        m_listColumn->addWidget(
-            ui::label(tr("No payments recorded yet."), ui::TextRole::helper, m_lists, QStringLiteral("noPayments")));
-    for (const SupplierPayment &p : m_payments) {
-        auto *row = new ListRow(QStringLiteral("paymentRow"), m_lists);
-        row->setGlyph(Glyph::checkCircle, ui::ColorRole::success);
-        row->setTitle(prettyMethod(p.method));
-        row->setSubtitle(paymentSubtitle(p));
-        row->setTrailing(QStringLiteral("- ") + format::money(p.currencyCode(currency), p.amount),
-                         ui::TextRole::success);
-        ui::setEmphasis(row->trailingTop(), true);
-        row->setFocusPolicy(Qt::NoFocus);
-        m_listColumn->addWidget(row);
-    }
-    m_listColumn->addStretch(1);
+    m_billModel->setRecords(m_bills);
+    m_paymentModel->setRecords(m_payments);
     m_body->setCurrentIndex(2);
 }
 
@@ -259,8 +289,8 @@ QCoro::Task<> PaySupplierPage::settle()
             break;
         }
     }
-    auto *dialog = new SettleDialog(this, m_scope, m_settleKey, *m_supplierId, name, owedTotal(m_bills),
-                                    int(m_bills.size()));
+    const OwedInOne owed = owedInOneCurrency(m_bills, m_payments, m_scope.settings().settings().currency);
+    auto *dialog = new SettleDialog(this, m_scope, m_settleKey, *m_supplierId, name, owed);
     std::function<std::optional<QString>(const SettleDialog &)> answerOf = &SettleDialog::message;
     const std::optional<std::optional<QString>> message = co_await ui::askDialog(dialog, std::move(answerOf));
     if (!self || !message || !*message)

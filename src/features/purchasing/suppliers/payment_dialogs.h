@@ -15,6 +15,7 @@
 // "confirmSettle".
 
 #include "services/purchasing/purchase_record.h"
+#include "services/purchasing/supplier_payments.h"
 #include "services/sync/action_key.h"
 #include "services/sync/submitted.h"
 #include "shared/ui/dialog_frame.h"
@@ -60,8 +61,9 @@ class SettleDialog : public ui::DialogFrame
 public:
     // `key` outlives the dialog: the same settlement confirmed again after a
     // lost answer, also from a new dialog, carries the same UUID.
+    // Over the bills of `owed`'s currency, its credit used first.
     SettleDialog(QWidget *parent, AppScope &scope, ActionKey key, QString supplierId, const QString &supplierName,
-                 double owed, int bills);
+                 OwedInOne owed);
 
     // The snack bar's text once it went.
     const std::optional<QString> &message() const { return m_message; }
@@ -71,7 +73,7 @@ private:
 
     AppScope &m_scope;
     QString m_supplierId;
-    double m_owed;
+    OwedInOne m_owed;
     ui::FormField *m_amount;
     QComboBox *m_method;
     ActionKey m_key;

@@ -26,6 +26,8 @@ struct ReportBlock
     // rows holds a label and a value.
     ui::Block table;
     bool hasHeaders = false;
+    // Columns of codes ("SKU", "INV-1041"): text whatever their look, never summed.
+    QList<int> codeColumns;
 
     QStringList headers() const;
 };

@@ -9,11 +9,21 @@
 // the file of its group) and naming it in the table of report_builder.cpp.
 
 #include "features/reports/blocks/report_block.h"
+#include "features/reports/blocks/report_hero.h"
 #include "features/reports/blocks/report_inputs.h"
 
 namespace tandivo::reports {
 
 Report buildReport(const ReportInputs &inputs);
+
+// The report and the key figures above it, from one working out of the
+// figures they share.
+struct ReportWithHero
+{
+    Report report;
+    ReportHero hero;
+};
+ReportWithHero buildReportWithHero(const ReportInputs &inputs);
 
 // The analytics answer of the inputs, or an empty one when none is held.
 const AnalyticsAnswer &analyticsOf(const ReportInputs &inputs);

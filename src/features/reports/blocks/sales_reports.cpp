@@ -121,6 +121,7 @@ Report salesDetail(const ReportInputs &in, InvoiceParty group, const QString &ot
         if (profit)
             blockTitle += salesText(" \u00b7 Profit ") + money2(in.currency, g.profit);
         ReportBlock block = tableBlock(blockTitle, headers);
+        block.codeColumns = {0};
         for (const InvoiceRecord *i : g.invoices) {
             ui::BlockRow row{{textCell(i->number), textCell(reportDate(i->date)),
                               textCell(partyOf(*i, other)), plainAmountCell(i->amount)}};

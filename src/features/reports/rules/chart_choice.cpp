@@ -145,7 +145,15 @@ ChartKind pickChart(const QStringList &headers, const QList<ColumnKind> &kinds,
 
 ChartPlan planChart(const QStringList &headers, const ReadTable &table)
 {
-    const QList<ui::BlockRow> &rows = table.block.rows;
+    // The service's own total row is no part of what is charted.
+    QList<ui::BlockRow> bodyRows;
+    const bool withTotal = std::any_of(table.block.rows.cbegin(), table.block.rows.cend(),
+                                       [](const ui::BlockRow &r) { return r.serviceTotal; });
+    if (withTotal)
+        for (const ui::BlockRow &r : table.block.rows)
+            if (!r.serviceTotal)
+                bodyRows.append(r);
+    const QList<ui::BlockRow> &rows = withTotal ? bodyRows : table.block.rows;
     ChartPlan plan;
     plan.kind = pickChart(headers, table.kinds, rows);
     if (plan.kind == ChartKind::none)

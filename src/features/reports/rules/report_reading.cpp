@@ -12,7 +12,7 @@ bool chartsItsTables(const QString &reportId)
 
 ReadReport readReport(Report report, const QString &reportId, QString currency)
 {
-    ReadReport read{std::move(report.title), {}, std::move(currency)};
+    ReadReport read{std::move(report.title), {}, {}, std::move(currency)};
     const bool charts = chartsItsTables(reportId);
     read.blocks.reserve(report.blocks.size());
     for (ReportBlock &block : report.blocks) {
@@ -21,7 +21,7 @@ ReadReport readReport(Report report, const QString &reportId, QString currency)
         b.hasHeaders = block.hasHeaders;
         if (block.hasHeaders) {
             const QStringList headers = block.headers();
-            b.table = readTable(std::move(block.table));
+            b.table = readTable(std::move(block.table), block.codeColumns);
             if (charts)
                 b.chart = planChart(headers, b.table);
         } else {

@@ -5,6 +5,7 @@
 // interface thread, so that showing it only places what is ready.
 
 #include "features/reports/blocks/report_block.h"
+#include "features/reports/blocks/report_hero.h"
 #include "features/reports/rules/chart_choice.h"
 #include "features/reports/rules/table_reading.h"
 
@@ -27,6 +28,8 @@ struct ReadBlock
 struct ReadReport
 {
     QString title;
+    // The key figures and headline chart above the blocks.
+    ReportHero hero;
     QList<ReadBlock> blocks;
     // Money in the charts' captions and tooltips.
     QString currency;

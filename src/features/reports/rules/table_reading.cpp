@@ -2,19 +2,20 @@
 
 namespace tandivo::reports {
 
-ReadTable readTable(ui::Block block)
+ReadTable readTable(ui::Block block, const QList<int> &codeColumns)
 {
     ReadTable read;
     read.kinds.reserve(block.columns.size());
     for (int c = 0; c < block.columns.size(); ++c) {
-        const ColumnKind kind = columnKind(c, block.columns.at(c).title, block.rows);
+        const ColumnKind kind =
+            codeColumns.contains(c) ? ColumnKind::text : columnKind(c, block.columns.at(c).title, block.rows);
         read.kinds.append(kind);
         block.columns[c].numeric = kind != ColumnKind::text;
     }
     for (ui::BlockRow &row : block.rows)
-        for (ui::BlockCell &cell : row.cells)
-            if (!cell.number)
-                cell.number = readCellNumber(cell.text);
+        for (int c = 0; c < row.cells.size(); ++c)
+            if (!row.cells[c].number && !codeColumns.contains(c))
+                row.cells[c].number = readCellNumber(row.cells[c].text);
     read.block = std::move(block);
     return read;
 }

@@ -25,7 +25,8 @@ struct ReadTable
     QList<ColumnKind> kinds;
 };
 
-ReadTable readTable(ui::Block block);
+// `codeColumns` are text whatever their cells look like.
+ReadTable readTable(ui::Block block, const QList<int> &codeColumns = {});
 
 // The first text column; -1 when every column holds figures.
 int labelColumn(const QList<ColumnKind> &kinds);

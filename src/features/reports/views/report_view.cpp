@@ -1,6 +1,7 @@
 #include "features/reports/views/report_view.h"
 
 #include "features/reports/views/block_chart.h"
+#include "features/reports/views/report_hero_view.h"
 #include "features/reports/views/report_tables.h"
 #include "features/reports/views/summary_box.h"
 
@@ -47,7 +48,11 @@ void ReportView::showReport(ReadReport report)
     m_cardsLayout = new QVBoxLayout(column);
     m_cardsLayout->setContentsMargins(16, 12, 16, 24);
     m_cardsLayout->setSpacing(12);
-    if (m_blocks.isEmpty()) {
+    if (!report.hero.tiles.isEmpty())
+        m_cardsLayout->addWidget(new KpiGrid(report.hero.tiles, column));
+    if (report.hero.chart)
+        m_cardsLayout->addWidget(headlineCard(*report.hero.chart, m_currency, column));
+    if (m_blocks.isEmpty() && report.hero.isEmpty()) {
         QLabel *none = ui::label(tr("No data for this report."), ui::TextRole::helper, column,
                                  QStringLiteral("reportNoData"));
         m_cardsLayout->addStretch(1);

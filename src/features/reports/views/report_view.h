@@ -1,12 +1,14 @@
 #pragma once
 
-// The graphical view of a report: one scrolling column of cards, each block
-// in its own (a summary as a box of lines, a table as a sortable table of
+// The graphical view of a report: one scrolling column, first the report's
+// key figures and headline chart (report_hero_view.h), then each block in
+// a card of its own (a summary as a box of lines, a table as a sortable table of
 // at most 300 rows with its totals over all), or "No data for this report."
 // when there is nothing to show. A report of many blocks is laid out a few
 // cards at a time, so that the window never waits on it.
 //
-// Object names: the column "reportCards", each card "reportCard_<i>" with
+// Object names: the column "reportCards", the hero's "reportKpis" and
+// "reportHeadline", each card "reportCard_<i>" with
 // its table "reportTable_<i>" or summary "reportSummary_<i>" (i counts the
 // blocks from 0), and "reportNoData". A table block's chart, when it gets
 // one, stands above its table as "reportChart_<i>" (block_chart.h).

@@ -1,5 +1,7 @@
 #include "features/stock/counts/count_sheet_view.h"
 
+#include "core/off_thread.h"
+
 #include "shared/ui/labels.h"
 #include "shared/ui/line_model.h"
 #include "shared/ui/line_table.h"
@@ -7,6 +9,8 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace tandivo::stock {
 
@@ -61,11 +65,21 @@ CountSheetView::CountSheetView(QWidget *parent)
 
 void CountSheetView::setRows(const QList<StocktakeLine> &lines, const ProductLookup &product)
 {
-    QHash<QString, QString> kept;
-    kept.reserve(m_rows.size());
-    for (const CountRow &r : std::as_const(m_rows))
-        kept.insert(r.key, r.text);
-    m_rows = countRows(lines, product, kept);
+    setCountRows(countRows(lines, product));
+}
+
+void CountSheetView::setCountRows(QList<CountRow> rows)
+{
+    // Fields keep what they show across a reload.
+    if (!m_rows.isEmpty()) {
+        for (CountRow &r : rows) {
+            const int i = m_rowOfKey.value(r.key, -1);
+            if (i >= 0)
+                r.text = m_rows.at(i).text;
+        }
+    }
+    // The old rows may be many: let them go on a thread of their own.
+    releaseOffThread(std::exchange(m_rows, std::move(rows)));
     m_rowOfKey.clear();
     m_rowOfKey.reserve(m_rows.size());
     for (int i = 0; i < m_rows.size(); ++i)

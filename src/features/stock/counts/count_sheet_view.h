@@ -38,6 +38,9 @@ public:
 
     // The lines anew; fields of keys already shown keep their text.
     void setRows(const QList<StocktakeLine> &lines, const ProductLookup &product);
+    // The same with rows made elsewhere (off the interface thread: a count
+    // has a hundred thousand lines, each with its search text).
+    void setCountRows(QList<CountRow> rows);
     // These counts reached the service.
     void markSaved(const QList<PendingCount> &counts);
 

@@ -3,18 +3,22 @@
 #include "features/stock/counts/count_sheet_view.h"
 
 #include "core/async.h"
+#include "core/off_thread.h"
 #include "core/outcome.h"
 #include "services/catalog/catalog_provider.h"
 #include "services/scope/app_scope.h"
+#include "services/session/session.h"
 #include "shared/app_bar.h"
 #include "shared/empty_state.h"
 #include "shared/navigation/navigator.h"
 #include "shared/snack_bar.h"
 #include "shared/ui/confirm_dialog.h"
+#include "shared/ui/labels.h"
 #include "shared/ui/leave_guard.h"
 #include "shared/ui/load_stack.h"
 #include "shared/ui/user_message.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -54,11 +58,20 @@ StockCountScreen::StockCountScreen(AppScope &scope, QString id, QString takeNo, 
     column->setSpacing(0);
     auto *bar = new AppBar(m_takeNo, this);
     bar->addBackButton();
-    m_completeButton = bar->addAction(Glyph::check, QStringLiteral("completeStocktake"), tr("Complete"));
-    m_completeButton->setText(tr("Complete"));
-    m_completeButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    connect(m_completeButton, &QToolButton::clicked, this, [this] { startDetached(complete()); });
     column->addWidget(bar);
+    if (m_scope.session().mayAdjustStock()) {
+        m_completeButton = bar->addAction(Glyph::check, QStringLiteral("completeStocktake"), tr("Complete"));
+        m_completeButton->setText(tr("Complete"));
+        m_completeButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        connect(m_completeButton, &QToolButton::clicked, this, [this] { startDetached(complete()); });
+    } else {
+        // Completing corrects stock: the counts are saved for someone who may.
+        QLabel *waits = ui::wrappedLabel(tr("Your counts are saved as you type. Someone who may adjust stock "
+                                            "completes this count."),
+                                         ui::TextRole::helper, this, QStringLiteral("countWaits"));
+        waits->setContentsMargins(16, 8, 16, 0);
+        column->addWidget(waits);
+    }
     column->addWidget(m_body, 1);
 
     connect(m_body, &ui::LoadStack::retryRequested, this, [this] { startDetached(load()); });
@@ -68,6 +81,7 @@ StockCountScreen::StockCountScreen(AppScope &scope, QString id, QString takeNo, 
     connect(m_sheet, &CountSheetView::countTyped, m_queue,
             [queue = m_queue](const QString &key, const QString &text) { queue->queue(key, text); });
     connect(m_queue, &CountQueue::saved, m_sheet, &CountSheetView::markSaved);
+    connect(m_queue, &CountQueue::readBackNeeded, this, [this] { startDetached(readBack()); });
     new ui::LeaveGuard(
         this, [this] { return m_queue->isBusy(); }, [this] { return askToLeave(); });
     startDetached(load());
@@ -107,15 +121,37 @@ QCoro::Task<> StockCountScreen::load()
         m_body->showFailure(tr("Could not load"), ui::userMessage(error));
         co_return;
     }
+    QCoro::Task<QList<CountRow>> making = countRowsOffThread(std::move(*read.value), catalogue->products());
+    QList<CountRow> rows = co_await std::move(making);
+    if (!self || number != m_loadNumber)
+        co_return;
     m_loading = false;
-    // Fields keep what they show across a reload.
-    m_sheet->setRows(*read.value, [catalogue](const QString &id) { return catalogue->productWithId(id); });
+    m_sheet->setCountRows(std::move(rows));
     m_body->setCurrentWidget(m_sheet);
+}
+
+QCoro::Task<> StockCountScreen::readBack()
+{
+    QPointer<StockCountScreen> self(this);
+    const int lost = m_queue->lostAnswers();
+    const int number = m_loadNumber;
+    QCoro::Task<Outcome<QList<StocktakeLine>>> reading = outcomeOf(readLines(m_service, m_id));
+    const Outcome<QList<StocktakeLine>> read = co_await std::move(reading);
+    // A failed read changes nothing: the next save asks again.
+    if (!self || !read || number != m_loadNumber || m_loading)
+        co_return;
+    auto *catalogue = &m_scope.shared<catalog::CatalogProvider>();
+    QCoro::Task<QList<CountRow>> making = countRowsOffThread(std::move(*read.value), catalogue->products());
+    QList<CountRow> rows = co_await std::move(making);
+    if (!self || number != m_loadNumber || m_loading)
+        co_return;
+    m_sheet->setCountRows(std::move(rows));
+    m_queue->readBack(lost);
 }
 
 QCoro::Task<> StockCountScreen::complete()
 {
-    if (m_completing || m_loading)
+    if (m_completing || m_loading || !m_completeButton)
         co_return;
     QPointer<StockCountScreen> self(this);
     m_completing = true;
@@ -165,12 +201,16 @@ QCoro::Task<> StockCountScreen::complete()
         done();
         co_return;
     }
-    QCoro::Task<StocktakeResult> completing = m_service.complete(m_id);
+    const StocktakeCompletion completion{.id = m_id};
+    QCoro::Task<StocktakeResult> completing = m_service.complete(completion, m_completeKey);
     const Outcome<StocktakeResult> result = co_await outcomeOf(std::move(completing));
     if (!result) {
-        if (self)
-            showErrorSnackBar(this, result.error);
+        if (!self)
+            co_return;
+        showErrorSnackBar(this, result.error);
         done();
+        // It may have gone through before its answer was lost: show what the service holds.
+        co_await load();
         co_return;
     }
     if (!self)

@@ -3,14 +3,17 @@
 // The count sheet of one stocktake: a row per line the service put on it,
 // with what the system expects and a "Counted" field. Counts are saved as
 // the user types, two seconds after the last valid entry (count_queue.h);
-// "Complete" saves what is pending first and completes only when that save
-// went through. Leaving sends what is pending and asks when some of it could
-// not be sent.
+// "Complete", offered only to a user who may adjust stock (the others' counts
+// wait for one who may), saves what is pending first and completes only when
+// that save went through, under one client UUID until it is done; after a
+// failed completion the sheet reads the stocktake again. After a save whose
+// answer was lost, the lines are read back before counts show as saved.
+// Leaving sends what is pending and asks when some of it could not be sent.
 //
 //     navigator->push(new StockCountScreen(scope, take.id, take.takeNo));
 //
 // Object names: "stockCountScreen", "countSearch", "countHelp", "countSheet"
-// (its field "counted"), "completeStocktake", "countLoading", "countFailed".
+// (its field "counted"), "completeStocktake", "countWaits", "countLoading", "countFailed".
 
 #include "services/stock/count_queue.h"
 #include "services/stock/count_sheet.h"
@@ -57,12 +60,15 @@ public:
 
 private:
     QCoro::Task<bool> askToLeave();
+    // What the service holds, shown as saved; fields keep what they show.
+    QCoro::Task<> readBack();
 
     AppScope &m_scope;
     StocktakeService m_service;
     QString m_id;
     QString m_takeNo;
     CountQueue *m_queue;
+    ActionKey m_completeKey;
 
     ui::LoadStack *m_body;
     CountSheetView *m_sheet = nullptr;

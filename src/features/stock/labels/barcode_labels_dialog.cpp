@@ -5,6 +5,7 @@
 #include "core/async.h"
 #include "core/json.h"
 #include "core/json_convert.h"
+#include "core/off_thread.h"
 #include "core/outcome.h"
 #include "data/remote/api_client.h"
 #include "services/catalog/catalog_provider.h"
@@ -36,6 +37,8 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace tandivo::stock {
 
@@ -241,11 +244,20 @@ QCoro::Task<> BarcodeLabelsDialog::load()
     if (!self || (loaded && !catalogue))
         co_return;
     if (loaded) {
-        const catalog::ProductList products = catalogue->products();
-        m_choice.rows.clear();
-        m_choice.rows.reserve(products.size());
-        for (const Product &p : products)
-            m_choice.rows.append(labelRowOf(p));
+        // A row per product with its lower-cased search text: made off the
+        // interface thread, from a snapshot of the catalogue.
+        auto making = [products = catalogue->products()] {
+            QList<LabelRow> rows;
+            rows.reserve(products.size());
+            for (const Product &p : products)
+                rows.append(labelRowOf(p));
+            return rows;
+        };
+        QCoro::Task<QList<LabelRow>> made = runOffThread(std::move(making));
+        QList<LabelRow> rows = co_await std::move(made);
+        if (!self)
+            co_return;
+        releaseOffThread(std::exchange(m_choice.rows, std::move(rows)));
     } else {
         showErrorSnackBar(this, loaded.error);
     }

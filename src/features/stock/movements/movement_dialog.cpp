@@ -55,9 +55,13 @@ bool MovementDialog::check()
 {
     const bool quantityReads = m_quantity->validate();
     const bool productChosen = m_product->validate();
-    const bool destination = m_to->currentIndex() >= 0;
-    if (!destination)
+    bool destination = m_to->currentIndex() >= 0;
+    if (!destination) {
         m_toField->setError(tr("Select a destination branch"));
+    } else if (m_from->currentIndex() >= 0 && m_from->currentData() == m_to->currentData()) {
+        m_toField->setError(tr("Choose a branch other than the one it comes from"));
+        destination = false;
+    }
     return quantityReads && productChosen && destination;
 }
 
@@ -81,8 +85,11 @@ QCoro::Task<> MovementDialog::submit()
     const std::optional<MovementDraft> now = draft();
     if (!now)
         co_return;
-    QCoro::Task<> sending = m_service.createMovement(*now, m_key);
-    co_await std::move(sending);
+    QPointer<MovementDialog> self(this);
+    QCoro::Task<bool> sending = m_service.createMovement(*now, m_key);
+    const bool received = co_await std::move(sending);
+    if (self)
+        Q_EMIT created(received);
 }
 
 } // namespace tandivo::stock

@@ -36,6 +36,10 @@ public:
 
     std::optional<MovementDraft> draft() const;
 
+Q_SIGNALS:
+    // The service took the movement; `received`: at its destination already.
+    void created(bool received);
+
 private:
     bool check();
     QCoro::Task<> submit();
