@@ -47,14 +47,6 @@ void typeInto(QLineEdit *edit, const QString &text)
     QTest::keyClicks(edit, text);
 }
 
-QStringList rowTitles(QWidget *page, const char *rowName)
-{
-    QStringList out;
-    for (QAbstractButton *row : page->findChildren<QAbstractButton *>(QLatin1String(rowName)))
-        out << row->accessibleName();
-    return out;
-}
-
 // The rows of the Suppliers section as its list shows them.
 const RowTextsModel &supplierRows(PurchaseScreenRig &rig)
 {
