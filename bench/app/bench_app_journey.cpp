@@ -3,12 +3,18 @@
 // 100,000 products and 50,000 customers and given 60,000 sales documents:
 // start with the catalogue stored to the till usable, open the till again,
 // scan, complete a sale and start the next, open the customer book and
-// search it, open the sales list. Each step prints its time and the longest
+// search it, open the sales list; then the owner's week in the back office,
+// twice: purchasing (opened, its Suppliers, Orders, "On order", Goods In and
+// Received, left) over the shop's suppliers, open orders and receipts, and
+// the cash tracker (opened, left). Each step prints its time and the longest
 // the interface thread went without turning (a 10 ms heartbeat) as check
 // lines against the goals: no stall over 50 ms, the till open within 1 s of
-// the click, the next order ready within 100 ms of the last sale. The ratio
-// printed last is the largest share of a goal any step used (over 1: a goal
-// was missed).
+// the click, the next order ready within 100 ms of the last sale; a back
+// office step's stall counts a settle window after it too. Also checked: the
+// peak resident memory of the tour from the start with the catalogue stored
+// (under 600 MB), and what the second back-office tour added (under 20 MB).
+// The ratio printed last is the largest share of a goal any step used (over
+// 1: a goal was missed).
 //
 //   TANDIVO_JOURNEY_SCALE=2000 bench_app_journey   (a quick look at small scale)
 //   TANDIVO_JOURNEY_TRACE=1 bench_app_journey      (every gap over 20 ms and the
@@ -23,6 +29,9 @@
 #include "features/pos/catalogue/product_tile_model.h"
 #include "features/pos/checkout/payment_dialog.h"
 #include "features/pos/pos_screen.h"
+#include "features/purchasing/orders/purchase_orders_list.h"
+#include "features/purchasing/purchase_screen.h"
+#include "features/purchasing/received/received_page.h"
 #include "platform/memory_credential_store.h"
 #include "platform/preferences.h"
 #include "services/catalog/catalog_provider.h"
@@ -43,6 +52,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,6 +87,10 @@ constexpr double kTillOpenGoalMs = 1000;
 constexpr double kNextOrderGoalMs = 100;
 constexpr int kDocuments = 60000;
 constexpr qint64 kTracedGapNs = 20'000'000;
+// What a back-office step leaves to run after it (a free, a trim, a paint) counts in its stall.
+constexpr int kSettleMs = 500;
+constexpr double kPeakGoalMb = 600;
+constexpr double kSecondTourGoalMb = 20;
 
 const bool g_trace = qEnvironmentVariableIsSet("TANDIVO_JOURNEY_TRACE");
 
@@ -191,6 +205,20 @@ public:
         else
             std::printf("step %s_ms %.1f\n", m_name.c_str(), ms);
         check(m_name + "_stall_ms", m_beat.longestMs(), kStallGoalMs);
+        return held;
+    }
+    // As until(), and the stall over a settle window after the end too.
+    bool settled(const std::function<bool()> &done, int timeoutMs)
+    {
+        const bool held = turnUntil(done, timeoutMs);
+        const double ms = double(m_clock.nsecsElapsed()) / 1e6;
+        QElapsedTimer settling;
+        settling.start();
+        turnUntil([&] { return settling.elapsed() >= kSettleMs; }, kSettleMs * 10);
+        std::printf("step %s_ms %.1f%s\n", m_name.c_str(), ms, held ? "" : " (did not end)");
+        check(m_name + "_stall_ms", m_beat.longestMs(), kStallGoalMs);
+        if (!held)
+            check(m_name + "_did_not_end", 1, 0);
         return held;
     }
 
@@ -358,6 +386,90 @@ void fail(const char *what)
     std::_Exit(1);
 }
 
+// A field of /proc/self/status in MB ("VmRSS", "VmHWM").
+double statusMb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+void goHome(App &app)
+{
+    app.window->navigator()->popToRoot();
+    if (!turnUntil([&] { return app.atHome(); }, 10000))
+        fail("no way back home");
+}
+
+// Presses a segment of the purchasing screen as a user does; the step ends when `done` holds.
+void pressSection(Heartbeat &beat, const std::string &step, const char *segment, const std::function<bool()> &done)
+{
+    auto *button = shown<QPushButton>(segment);
+    if (!button) {
+        std::printf("journey: no %s\n", segment);
+        check(step + "_missing", 1, 0);
+        return;
+    }
+    Step s(beat, step);
+    button->click();
+    s.settled(done, 5 * 60000);
+}
+
+// The owner's week in the back office: purchasing section by section, left,
+// then the cash tracker, left.
+void ownerTour(App &app, Heartbeat &beat, const std::string &round)
+{
+    goHome(app);
+    QPushButton *purchase = homeTile(app.top(), QStringLiteral("Purchase"));
+    if (!purchase)
+        fail("no purchasing on home");
+    const auto screen = [&] { return qobject_cast<purchasing::PurchaseScreen *>(app.top()); };
+    {
+        Step step(beat, round + "purchasing_open");
+        purchase->click();
+        step.settled([&] { return screen() && !screen()->loading(); }, 5 * 60000);
+    }
+    if (!screen())
+        fail("purchasing did not open");
+    const auto received = [&] {
+        auto *page = screen()->findChild<purchasing::ReceivedPage *>(QStringLiteral("receivedPage"));
+        return page && !page->preparing();
+    };
+    const auto orders = [&] {
+        auto *list = screen()->findChild<purchasing::PurchaseOrdersList *>(QStringLiteral("ordersList"));
+        return list && !list->loading();
+    };
+    pressSection(beat, round + "purchasing_suppliers", "sections_3", [] { return true; });
+    pressSection(beat, round + "purchasing_orders", "sections_5", [] { return true; });
+    pressSection(beat, round + "purchasing_on_order", "orders_1", orders);
+    pressSection(beat, round + "purchasing_goods_in", "sections_0", [] { return true; });
+    pressSection(beat, round + "purchasing_received", "goodsIn_1", received);
+    {
+        Step step(beat, round + "purchasing_leave");
+        app.window->navigator()->popToRoot();
+        step.settled([&] { return app.atHome(); }, 10000);
+    }
+    QPushButton *cash = homeTile(app.top(), QStringLiteral("Cash Tracker"));
+    if (!cash)
+        fail("no cash tracker on home");
+    {
+        Step step(beat, round + "cash_open");
+        cash->click();
+        step.settled([] { return shown<QWidget>("booksList") || shown<QWidget>("noBooks"); }, 5 * 60000);
+    }
+    {
+        Step step(beat, round + "cash_leave");
+        app.window->navigator()->popToRoot();
+        step.settled([&] { return app.atHome(); }, 10000);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -393,6 +505,12 @@ int main(int argc, char **argv)
             fail("the first pull did not end");
     }
 
+    // The peak counts from here: the tour, not the first pull that set the till up.
+    {
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5");
+    }
     Heartbeat beat;
     // Start with the catalogue stored: to the till usable.
     std::unique_ptr<App> app;
@@ -531,6 +649,16 @@ int main(int argc, char **argv)
         auto *list = shown<ui::RecordListView>("salesList");
         check("sales_list_not_listed", list && list->state() == ui::RecordListView::State::records ? 0 : 1, 0);
     }
+
+    // The owner's back office, twice: the second tour finds the first's memory given back.
+    ownerTour(*app, beat, "");
+    const double afterFirstMb = statusMb("VmRSS");
+    ownerTour(*app, beat, "again_");
+    const double afterSecondMb = statusMb("VmRSS");
+    std::printf("journey: resident %.0f MB after the first back-office tour, %.0f MB after the second\n",
+                afterFirstMb, afterSecondMb);
+    check("second_tour_added_mb", std::max(0.0, afterSecondMb - afterFirstMb), kSecondTourGoalMb);
+    check("peak_rss_mb", statusMb("VmHWM"), kPeakGoalMb);
 
     app.reset();
     service.stop();

@@ -4,7 +4,7 @@
 // joined texts. Also prints, as "check" lines for scripts/bench, the longest
 // stall of the interface thread (a 5 ms heartbeat) when the book is shown
 // and after the first key of a search, in the book and in the customer picker
-// of the till and the sales editor (50,000 rows), each the median of five tries.
+// of the till and the sales editor (50,000 rows), each the worst of five tries (a user meets every one).
 
 #include "bench_ratio.h"
 #include "paired_rounds.h"
@@ -162,7 +162,7 @@ void BM_FilterBook(benchmark::State &state)
 
 // The longest stall of the interface thread while `key` runs and the event
 // loop then turns for 200 ms (a batched layout goes on in later turns);
-// the median of five tries, each after `reset`.
+// the worst of five tries, each after `reset`.
 qint64 keyStallMs(const std::function<void()> &key, const std::function<void()> &reset)
 {
     std::vector<qint64> stalls;
@@ -179,7 +179,7 @@ qint64 keyStallMs(const std::function<void()> &key, const std::function<void()> 
         stalls.push_back(watch.longestStallMs());
     }
     std::sort(stalls.begin(), stalls.end());
-    return stalls[stalls.size() / 2];
+    return stalls.back();
 }
 
 constexpr int kRounds = 9;

@@ -4,7 +4,7 @@
 // records on a thread of their own), the diary's groups made, the models
 // reset and the rows in view painted; against the bare work on one thread:
 // the same answers received whole and parsed. Also prints the longest stall
-// of the interface thread while both lists open (median of the rounds) as a
+// of the interface thread while both lists open (the worst of the rounds) as a
 // "check" line for scripts/bench.
 
 #include "bench_ratio.h"
@@ -215,7 +215,7 @@ int main(int argc, char **argv)
         for (qint64 s : g_stallsMs)
             std::printf(" %lld", static_cast<long long>(s));
         std::printf("\ncheck diary-lists-longest-stall-ms %lld 50\n",
-                    static_cast<long long>(g_stallsMs[g_stallsMs.size() / 2]));
+                    static_cast<long long>(g_stallsMs.back()));
         return ratio;
     });
     g_fixture.reset();

@@ -4,7 +4,7 @@
 // and estimated net pay worked out once, and the rows in view painted;
 // against the bare work on one thread: the same answer received whole,
 // parsed and made into employees. Also prints, as "check" lines, the
-// longest stall of the interface thread while the list opens (median of the
+// longest stall of the interface thread while the list opens (the worst of the
 // rounds) and the longest keystroke in the employee form's basic salary,
 // which redraws the estimate card (at most 50 ms each).
 
@@ -224,7 +224,7 @@ int main(int argc, char **argv)
         for (qint64 s : g_stallsMs)
             std::printf(" %lld", static_cast<long long>(s));
         std::printf("\ncheck employee-list-longest-stall-ms %lld 50\n",
-                    static_cast<long long>(g_stallsMs[g_stallsMs.size() / 2]));
+                    static_cast<long long>(g_stallsMs.back()));
         std::printf("check employee-form-keystroke-ms %lld 50\n", static_cast<long long>(keystroke));
         return ratio;
     });

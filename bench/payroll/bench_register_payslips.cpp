@@ -2,11 +2,11 @@
 // read from a server in a child process on loopback as the payroll screen
 // reads them (streamed, made into records on a thread of their own).
 // Printed as "check" lines (at most 50 ms each): the longest stall of the
-// interface thread while the register opens with the day's records (median
+// interface thread while the register opens with the day's records (the worst
 // of five openings, after a first paint of a few rows), the time of one
 // status change (and how many rows it touched: one, never a rebuild of
 // every row), the time of building the day's save body (median of five),
-// and the median of the longest stalls while the payslip list opens. The ratio: the payslip
+// and the worst of the longest stalls while the payslip list opens. The ratio: the payslip
 // list opened (read, rows worked out once, the rows in view painted)
 // against the bare work on one thread: the same answer received whole,
 // parsed and made into payslips.
@@ -160,7 +160,7 @@ struct RegisterChecks
 RegisterChecks watchRegister(Fixture &f)
 {
     RegisterChecks out;
-    // The employees come made from the screen's own load; the median of a few openings.
+    // The employees come made from the screen's own load; the worst of a few openings.
     const QList<payroll::Employee> active = staff();
     // The first paint of a window loads fonts and glyphs once (about 100 ms
     // here with 20 rows as with 2,000): paid before the rounds, not counted.
@@ -180,7 +180,7 @@ RegisterChecks watchRegister(Fixture &f)
     for (qint64 s : stalls)
         std::printf(" %lld", static_cast<long long>(s));
     std::printf("\n");
-    out.openStallMs = stalls[stalls.size() / 2];
+    out.openStallMs = stalls.back();
     payroll::RegisterModel *model = f.attendance.model();
     int first = -1;
     int last = -1;
@@ -273,7 +273,7 @@ int main(int argc, char **argv)
         std::printf("check register-status-change-rows %d 1\n", reg.rowsTouched);
         std::printf("check register-save-body-ms %lld 50\n", static_cast<long long>(reg.saveBodyMs));
         std::printf("check payslip-list-longest-stall-ms %lld 50\n",
-                    static_cast<long long>(g_stallsMs[g_stallsMs.size() / 2]));
+                    static_cast<long long>(g_stallsMs.back()));
         return ratio;
     });
     g_fixture.reset();

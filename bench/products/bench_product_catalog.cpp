@@ -6,7 +6,7 @@
 // catalogue is shown, after the first key of a search, when the editor
 // readies a product (its draft, the code look-up through the code index and
 // the body of the save) and when a saved product goes into the catalogue;
-// each the median of five tries.
+// each the worst of five tries (a user meets every one).
 
 #include "bench_ratio.h"
 #include "catalog_rows_fixture.h"
@@ -96,7 +96,7 @@ void BM_FilterCatalogue(benchmark::State &state)
 }
 
 // The longest stall of the interface thread while `work` runs and the event
-// loop then turns for 200 ms; the median of five tries, each after `reset`.
+// loop then turns for 200 ms; the worst of five tries, each after `reset`.
 qint64 stallMs(const std::function<void()> &work, const std::function<void()> &reset)
 {
     std::vector<qint64> stalls;
@@ -113,7 +113,7 @@ qint64 stallMs(const std::function<void()> &work, const std::function<void()> &r
         stalls.push_back(watch.longestStallMs());
     }
     std::sort(stalls.begin(), stalls.end());
-    return stalls[stalls.size() / 2];
+    return stalls.back();
 }
 
 constexpr int kRounds = 9;

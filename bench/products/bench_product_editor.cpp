@@ -104,7 +104,7 @@ void BM_BareVariantRows(benchmark::State &state)
 }
 
 // The longest stall of the interface thread while `work` runs and the event
-// loop then turns for 300 ms; the median of five tries.
+// loop then turns for 300 ms; the worst of five tries (a user meets every one).
 qint64 stallMs(const std::function<void()> &work)
 {
     std::vector<qint64> stalls;
@@ -117,7 +117,7 @@ qint64 stallMs(const std::function<void()> &work)
         stalls.push_back(watch.longestStallMs());
     }
     std::sort(stalls.begin(), stalls.end());
-    return stalls[stalls.size() / 2];
+    return stalls.back();
 }
 
 constexpr int kRounds = 9;

@@ -1,14 +1,17 @@
 // The purchasing screen opened over a shop: 100,000 products and 100,000
-// stock items in the local catalogue, 200 receipts recorded; from the click
+// stock items in the local catalogue, 5,000 suppliers, 500 open orders and
+// 200 receipts recorded; from the click
 // to a screen whose receipt form offers every product with what is on hand
 // at the branch and whose Received stage shows its rows, painted; against
-// opening the same screen over ten products and their ten stock items, in
-// paired rounds. What the large side adds is chiefly the pickers' 100,000
+// opening the same screen over ten products and their ten stock items and
+// five suppliers, in paired rounds. What the large side adds is chiefly the pickers' 100,000
 // rows, made off the interface thread. Before the rounds, watched and
 // printed as "check" lines: the longest stall of the interface thread while
-// the large screen opens and while it closes (its rows let go), over five of
-// each, and while the Received stage takes 20,000 receipts and is scrolled
-// to its end (each at most 50 ms).
+// the large screen opens and while it closes (its rows let go), while its
+// Suppliers and "On order" are shown and the orders scrolled to their end,
+// each over the step and a settle window after it, the worst of five tries;
+// and while the Received stage takes 20,000 receipts and is scrolled to its
+// end (each at most 50 ms).
 
 #include "bench_ratio.h"
 #include "paired_rounds.h"
@@ -16,11 +19,14 @@
 #include "purchase_shop.h"
 
 #include "core/off_thread.h"
+#include "features/purchasing/orders/purchase_orders_list.h"
+#include "features/purchasing/suppliers/suppliers_page.h"
 #include "shared/ui/record_list_view.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QAbstractScrollArea>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QTableView>
@@ -36,6 +42,11 @@ using namespace tandivo;
 namespace {
 
 constexpr int kReceipts = 200;
+constexpr int kSuppliers = 5000;
+constexpr int kOpenOrders = 500;
+// After a step, the loop turns this long under watch: what the step left to
+// run later (a free, a trim, a paint) counts too.
+constexpr int kSettleMs = 300;
 constexpr int kManyReceipts = 20000;
 
 std::unique_ptr<bench::PurchaseShop> g_large;
@@ -70,11 +81,33 @@ void BM_OpenOverTenProducts(benchmark::State &state)
     openAndClose(state, *g_small);
 }
 
+void settle()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < kSettleMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
 struct Stalls
 {
     qint64 opening = 0;
     qint64 closing = 0;
+    qint64 suppliers = 0;
+    qint64 onOrder = 0;
+    qint64 ordersScrolled = 0;
+    qint64 leavingOnOrder = 0;
 };
+
+// The worst stall of `step` and the settle after it, kept in `worst`.
+template <typename F> void watchStep(qint64 &worst, F step)
+{
+    const bench::StallWatch watch;
+    step();
+    g_large->navigator.window()->render(g_canvas);
+    settle();
+    worst = std::max(worst, watch.longestStallMs());
+}
 
 // The longest stalls over a few openings and closings of the large screen
 // (one alone varies with what the machine runs meanwhile).
@@ -90,9 +123,31 @@ Stalls openCloseStalls(int times)
             worst.opening = std::max(worst.opening, opening.longestStallMs());
         }
         QCoreApplication::processEvents();
+        watchStep(worst.suppliers, [&] { screen->showSection(purchasing::PurchaseScreen::suppliers); });
+        auto *orders = screen->findChild<purchasing::PurchaseOrdersList *>(QStringLiteral("ordersList"));
+        watchStep(worst.onOrder, [&] {
+            screen->showSection(purchasing::PurchaseScreen::onOrder);
+            QElapsedTimer waited;
+            waited.start();
+            while ((orders->loading() || orders->orders().size() != kOpenOrders) && waited.elapsed() < 60000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        });
+        if (orders->orders().size() != kOpenOrders)
+            std::abort();
+        watchStep(worst.ordersScrolled, [&] {
+            auto *view = orders->findChild<QAbstractScrollArea *>();
+            QScrollBar *bar = view->verticalScrollBar();
+            for (int step = 0; step < 20 && bar->value() < bar->maximum(); ++step) {
+                bar->setValue(bar->value() + bar->maximum() / 10 + 1);
+                view->viewport()->render(g_canvas);
+                QCoreApplication::processEvents();
+            }
+        });
+        watchStep(worst.leavingOnOrder, [&] { screen->showSection(purchasing::PurchaseScreen::receive); });
         const bench::StallWatch closing;
         g_large->closeTop();
         QCoreApplication::processEvents();
+        settle();
         worst.closing = std::max(worst.closing, closing.longestStallMs());
     }
     return worst;
@@ -105,7 +160,7 @@ qint64 manyReceiptsStallMs()
     purchasing::PurchaseScreen *screen = g_large->openReady();
     screen->showSection(purchasing::PurchaseScreen::received);
     auto *page = screen->findChild<purchasing::ReceivedPage *>(QStringLiteral("receivedPage"));
-    boost::json::array many = bench::receiptRecords(kManyReceipts);
+    QList<purchasing::PurchaseRecord> many = purchasing::purchaseRecords(bench::receiptRecords(kManyReceipts));
     QCoreApplication::processEvents();
     const bench::StallWatch watch;
     QElapsedTimer step;
@@ -142,7 +197,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QPixmap canvas(1366, 768);
     g_canvas = &canvas;
-    g_large = std::make_unique<bench::PurchaseShop>(bench::productCount, kReceipts);
+    g_large = std::make_unique<bench::PurchaseShop>(bench::productCount, kReceipts, kSuppliers, kOpenOrders);
     g_small = std::make_unique<bench::PurchaseShop>(10, kReceipts);
     // The first openings make what every later one reuses (fonts, styles).
     g_large->openReady();
@@ -153,6 +208,10 @@ int main(int argc, char **argv)
     const qint64 openStall = stalls.opening;
     const qint64 closeStall = stalls.closing;
     const qint64 receiptsStall = manyReceiptsStallMs();
+    std::printf("Suppliers (%d): %lld ms, On order (%d): %lld ms, its end: %lld ms, leaving it: %lld ms\n",
+                kSuppliers, static_cast<long long>(stalls.suppliers), kOpenOrders,
+                static_cast<long long>(stalls.onOrder), static_cast<long long>(stalls.ordersScrolled),
+                static_cast<long long>(stalls.leavingOnOrder));
     std::printf("purchasing screen over %lld products and %lld stock items: longest stall %lld ms opening, "
                 "%lld ms closing, %lld ms taking and scrolling %d receipts\n",
                 static_cast<long long>(g_large->scope.shared<catalog::CatalogProvider>().productCount()),
@@ -163,6 +222,10 @@ int main(int argc, char **argv)
     const int code = bench::runAndPrintRatio(argc, argv, [&](const bench::Times &t) {
         std::printf("check purchase-screen-open-stall-ms %lld 50\n", static_cast<long long>(openStall));
         std::printf("check purchase-screen-close-stall-ms %lld 50\n", static_cast<long long>(closeStall));
+        std::printf("check purchase-suppliers-stall-ms %lld 50\n", static_cast<long long>(stalls.suppliers));
+        std::printf("check purchase-on-order-stall-ms %lld 50\n", static_cast<long long>(stalls.onOrder));
+        std::printf("check purchase-orders-scroll-stall-ms %lld 50\n", static_cast<long long>(stalls.ordersScrolled));
+        std::printf("check purchase-leave-on-order-stall-ms %lld 50\n", static_cast<long long>(stalls.leavingOnOrder));
         std::printf("check received-20000-stall-ms %lld 50\n", static_cast<long long>(receiptsStall));
         return bench::medianRatio(t, kPair, kRounds);
     });

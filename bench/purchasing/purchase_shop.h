@@ -3,8 +3,9 @@
 // A purchasing screen's shop for the benchmarks: a signed-in rig whose local
 // catalogue holds the first `products` benchmark products and one stock item
 // each (even ones at the first branch, odd ones at the second), and whose
-// in-process service answers the screen's reads: two branches, five
-// suppliers, `receipts` recorded receipts of three lines each.
+// in-process service answers the screen's reads: two branches, `suppliers`
+// suppliers, `receipts` recorded receipts of three lines each and `orders`
+// open purchase orders of one to four lines.
 
 #include "data/local/reference_store.h"
 #include "features/purchasing/goods_receipt/receipt_form.h"
@@ -63,9 +64,36 @@ inline boost::json::array receiptRecords(int count)
     return out;
 }
 
+// `count` open orders as "/purchases/orders" answers them.
+inline boost::json::array openOrderRecords(int count)
+{
+    boost::json::array out;
+    out.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        boost::json::array lines;
+        for (int l = 0; l <= i % 4; ++l)
+            lines.push_back(boost::json::object{{"productId", benchProductId(i * 4 + l).toStdString()},
+                                                {"name", "Product number " + std::to_string(i * 4 + l)},
+                                                {"sku", "SKU" + std::to_string(i * 4 + l)},
+                                                {"outstanding", 1 + (i + l) % 24},
+                                                {"unitCost", 0.75 + (i + l) % 13}});
+        out.push_back(boost::json::object{{"id", "po-" + std::to_string(i)},
+                                          {"purchaseNo", "PO-" + std::to_string(10000 + i)},
+                                          {"supplier", boost::json::object{{"id", "sup-" + std::to_string(i % 5000)},
+                                                                           {"name", "Supplier " + std::to_string(i)}}},
+                                          {"createdAt", "2026-03-01T10:00:00Z"},
+                                          {"reference", "REF-" + std::to_string(i)},
+                                          {"paid", i % 3 == 0 ? 50.0 : 0.0},
+                                          {"outstandingValue", 100.0 + i},
+                                          {"lines", std::move(lines)}});
+    }
+    return out;
+}
+
 struct PurchaseShop : test::SignedInRig
 {
-    PurchaseShop(int products, int receipts) : test::SignedInRig(QStringLiteral("MANAGER"))
+    PurchaseShop(int products, int receipts, int supplierCount = 5, int orders = 0)
+        : test::SignedInRig(QStringLiteral("MANAGER"))
     {
         db::ReferenceData data;
         const std::vector<std::string> &texts = productTexts();
@@ -84,11 +112,15 @@ struct PurchaseShop : test::SignedInRig
         server.reply("GET", "/branches",
                      test::Reply::json(R"([{"id":"b0","name":"Main shop","code":"M"},{"id":"b1","name":"Store","code":"S"}])"));
         boost::json::array suppliers;
-        for (int s = 0; s < 5; ++s)
-            suppliers.push_back(
-                boost::json::object{{"id", "sup-" + std::to_string(s)}, {"name", "Supplier " + std::to_string(s)}});
+        for (int s = 0; s < supplierCount; ++s)
+            suppliers.push_back(boost::json::object{{"id", "sup-" + std::to_string(s)},
+                                                    {"name", "Supplier " + std::to_string(s)},
+                                                    {"contactPerson", "Contact " + std::to_string(s)},
+                                                    {"phone", "0244" + std::to_string(100000 + s)},
+                                                    {"email", "orders" + std::to_string(s) + "@supplier.example"}});
         server.reply("GET", "/suppliers", test::Reply::of(suppliers));
         server.reply("GET", "/purchases", test::Reply::of(receiptRecords(receipts)));
+        server.reply("GET", "/purchases/orders", test::Reply::of(openOrderRecords(orders)));
         server.reply("GET", "/shipments", test::Reply::json("[]"));
         server.reply("GET", "/pricing-categories", test::Reply::json(R"([{"id":"t-retail","name":"Retail"}])"));
         server.reply("GET", "/settings/rates", test::Reply::json("[]"));

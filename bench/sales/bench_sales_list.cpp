@@ -4,7 +4,7 @@
 // thread of its own, the tab's documents picked there too), the model reset
 // and the visible rows of the list painted, against the bare work on one thread: the
 // same answer received whole, parsed and made into records. Also prints the
-// longest stall of the interface thread while the list opens (median of the
+// longest stall of the interface thread while the list opens (the worst of the
 // rounds) and the peak memory it added, as "check" lines for scripts/bench.
 // The table paints only the rows in view: no widget is made per row.
 
@@ -215,7 +215,7 @@ int main(int argc, char **argv)
             std::printf(" %lld", static_cast<long long>(s));
         std::printf("\ncheck sales-list-peak-added-mb %.1f 400\n", g_peakAddedMb);
         std::printf("check sales-list-longest-stall-ms %lld 50\n",
-                    static_cast<long long>(g_stallsMs[g_stallsMs.size() / 2]));
+                    static_cast<long long>(g_stallsMs.back()));
         return ratio;
     });
     g_fixture.reset();

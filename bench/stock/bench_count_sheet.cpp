@@ -10,7 +10,7 @@
 // answer as the count screen reads it (the JSON parsed as the client parses
 // a large answer, then the lines and the rows with their search texts made
 // off the interface thread), and after a search keystroke and after a count
-// keystroke in a field of the 10,000 lines (each the median of five tries,
+// keystroke in a field of the 10,000 lines (each the worst of five tries,
 // at most 50 ms); and, for comparison, the stall of the same answer read on
 // the interface thread.
 
@@ -210,7 +210,7 @@ void turnFor(int ms)
     loop.exec();
 }
 
-// The longest stall while `step` runs and the window paints; the median of five tries.
+// The longest stall while `step` runs and the window paints; the worst of five tries (a user meets every one).
 qint64 stallMs(const std::function<void()> &reset, const std::function<void()> &step)
 {
     std::vector<qint64> stalls;
@@ -223,7 +223,7 @@ qint64 stallMs(const std::function<void()> &reset, const std::function<void()> &
         stalls.push_back(watch.longestStallMs());
     }
     std::sort(stalls.begin(), stalls.end());
-    return stalls[stalls.size() / 2];
+    return stalls.back();
 }
 
 constexpr int kRounds = 7;

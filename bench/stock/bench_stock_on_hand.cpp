@@ -9,7 +9,7 @@
 // off the interface thread; its time is printed apart. Also prints, as "check"
 // lines, the longest stall of the interface thread (a 5 ms heartbeat) when
 // the page is given the items, after a search keystroke and when the
-// summary is shown (each the median of five tries, at most 50 ms).
+// summary is shown (each the worst of five tries, at most 50 ms).
 
 #include "bench_ratio.h"
 #include "paired_rounds.h"
@@ -153,7 +153,7 @@ void settle(const StockOnHandPage &page)
     turnFor(100);
 }
 
-// The longest stall while `step` runs and its work settles; the median of five tries.
+// The longest stall while `step` runs and its work settles; the worst of five tries (a user meets every one).
 qint64 stallMs(const StockOnHandPage &page, const std::function<void()> &reset,
                const std::function<void()> &step)
 {
@@ -167,7 +167,7 @@ qint64 stallMs(const StockOnHandPage &page, const std::function<void()> &reset,
         stalls.push_back(watch.longestStallMs());
     }
     std::sort(stalls.begin(), stalls.end());
-    return stalls[stalls.size() / 2];
+    return stalls.back();
 }
 
 constexpr int kRounds = 7;

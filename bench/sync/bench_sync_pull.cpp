@@ -83,7 +83,7 @@ int startServer(pid_t *child)
 
 int serverPort = 0;
 double peakAddedMb = 0;
-// The longest stall of each timed pull; the median is checked, like the
+// The longest stall of each timed pull; the worst is checked, unlike the
 // times, so that one burst of load on a shared machine does not decide.
 std::vector<qint64> stallsMs;
 
@@ -164,7 +164,7 @@ int main(int argc, char **argv)
         for (qint64 s : stallsMs)
             std::printf(" %lld", static_cast<long long>(s));
         std::printf("\ncheck pull-longest-stall-ms %lld 50\n",
-                    static_cast<long long>(stallsMs[stallsMs.size() / 2]));
+                    static_cast<long long>(stallsMs.back()));
         return ratio;
     });
     ::kill(child, SIGTERM);

@@ -1,6 +1,9 @@
 #include "core/heap_reuse.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib> // defines __GLIBC__ on glibc
+#include <thread>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -28,6 +31,27 @@ void returnFreedHeap()
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
+}
+
+void returnFreedHeapSoon()
+{
+    // Asked while a walk waits or runs: one more walk after it.
+    static std::atomic<bool> asked{false};
+    static std::atomic<bool> running{false};
+    asked.store(true, std::memory_order_release);
+    if (running.exchange(true, std::memory_order_acq_rel))
+        return;
+    std::thread([] {
+        for (;;) {
+            // Frees come in bursts (a screen's lists one after another): wait for the burst to end.
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            asked.store(false, std::memory_order_release);
+            returnFreedHeap();
+            running.store(false, std::memory_order_release);
+            if (!asked.load(std::memory_order_acquire) || running.exchange(true, std::memory_order_acq_rel))
+                return;
+        }
+    }).detach();
 }
 
 } // namespace tandivo

@@ -16,4 +16,9 @@ void keepFreedHeapForReuse();
 // is what it holds, not the largest it ever held. Costs a walk of the heap.
 void returnFreedHeap();
 
+// The same, soon and on a thread of its own (the walk takes longer than a
+// frame on a large heap): called after a large free, a screen let go or a
+// large list released. Calls close together make one walk.
+void returnFreedHeapSoon();
+
 } // namespace tandivo

@@ -12,10 +12,11 @@
 //
 // releaseOffThread lets a large value go (tens of thousands of records take
 // longer to free than a frame lasts): its last copy is freed on a thread of
-// its own.
+// its own, and the heap it held is handed back to the system soon after.
 //
 //     releaseOffThread(std::exchange(m_orders, {}));
 
+#include "core/heap_reuse.h"
 #include "core/job_thread.h"
 
 #include <QCoro/QCoroFuture>
@@ -72,6 +73,7 @@ template <typename T> void releaseOffThread(T value)
         {
             T gone = std::move(value);
         }
+        returnFreedHeapSoon();
         detail::releasesRunning.fetch_sub(1, std::memory_order_release);
     });
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);

@@ -4,6 +4,7 @@
 #include "store_reader.h"
 
 #include "core/json.h"
+#include "core/json_convert.h"
 #include "core/money.h"
 
 #include <boost/json/array.hpp>

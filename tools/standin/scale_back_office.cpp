@@ -1,12 +1,14 @@
-// The back office at shop size (demo_scale.h): goods received from the demo's
-// suppliers over the past year (some paid on delivery, some paid a week
-// later, some still owed) and the petty cash book's money in and out with a
-// move to the bank now and then. All go through the stand-in's own document
+// The back office at shop size (demo_scale.h): the shop's suppliers, its
+// orders still awaiting delivery, goods received from the demo's suppliers
+// over the past year (some paid on delivery, some paid a week later, some
+// still owed) and the petty cash book's money in and out with a move to the
+// bank now and then. All go through the stand-in's own document
 // kinds, so stock, costs, bills and balances follow as they do for a user's.
 #include "cash_books.h"
 #include "demo_scale.h"
 #include "document_kinds.h"
 #include "json_members.h"
+#include "purchase_orders.h"
 #include "purchases.h"
 #include "text_rules.h"
 
@@ -130,6 +132,62 @@ void addCashEntries(StandinStore &s, size_t from, size_t to)
     }
 }
 
+std::string scaleSupplierId(size_t n)
+{
+    return "sup-scale-" + std::to_string(n);
+}
+
+void addSuppliers(StandinStore &s, size_t from, size_t to)
+{
+    for (size_t n = from; n <= to; ++n) {
+        const std::string number = std::to_string(n);
+        s.putRecord("supplier", bj::object{{"id", scaleSupplierId(n)},
+                                           {"name", "Wholesaler " + number},
+                                           {"contactPerson", "Contact " + number},
+                                           {"phone", "+233 20 " + std::to_string(1000000 + n)},
+                                           {"email", "orders" + number + "@wholesaler.example"},
+                                           {"address", nullptr}});
+    }
+}
+
+// Orders of one to four lines, placed through the order kind, awaiting delivery.
+void addOpenOrders(StandinStore &s, size_t from, size_t to)
+{
+    const bj::array branches = s.records("branch");
+    if (branches.empty())
+        return;
+    const std::string branchId = textMember(branches[0].as_object(), "id").value_or("");
+    const Caller owner = scaleOwner(s);
+    const DocumentKind orderKind = purchaseOrderKind();
+    for (size_t n = from; n <= to; ++n) {
+        std::string supplierId = scaleSupplierId(n * 7 % 5000 + 1);
+        if (!s.record("supplier", supplierId))
+            supplierId = "sup-kasapreko";
+        bj::array lines;
+        for (size_t k = 0; k <= n % 4; ++k)
+            lines.push_back(bj::object{{"productId", scaleProductId((n - 1) * 50 + 1 + k * 11)},
+                                       {"quantity", double(6 + (n + k) % 30)},
+                                       {"unitCost", 2.5 + double((n + k) % 17)}});
+        const bj::object order = receiveDocument(s, orderKind, owner,
+                                            bj::object{{"supplierId", supplierId},
+                                                       {"branchId", branchId},
+                                                       {"reference", "ORD-" + std::to_string(n)},
+                                                       {"lines", std::move(lines)},
+                                                       {"clientUuid", "scale-order-" + std::to_string(n)}},
+                                            "")
+                                     .record;
+        recordedAt(s, kPurchaseKind, order, scaledMoment(n % 60));
+    }
+}
+
+const ScaleFamilyRegistration kSuppliers{{.name = "suppliers",
+                                          .stage = ScaleStage::parties,
+                                          .sizeFor = [](size_t products) { return products / 20; },
+                                          .grow = addSuppliers}};
+const ScaleFamilyRegistration kOpenOrders{{.name = "open_purchase_orders",
+                                           .stage = ScaleStage::documents,
+                                           .sizeFor = [](size_t products) { return products / 200; },
+                                           .grow = addOpenOrders}};
 const ScaleFamilyRegistration kReceipts{{.name = "goods_receipts",
                                          .stage = ScaleStage::documents,
                                          .sizeFor = [](size_t products) { return products / 100; },

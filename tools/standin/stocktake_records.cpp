@@ -11,6 +11,7 @@
 #include "document_kinds.h"
 #include "http_json.h"
 #include "json_members.h"
+#include "product_cost.h"
 #include "product_records.h"
 #include "stock_routes.h"
 
@@ -99,6 +100,44 @@ std::optional<QDateTime> countedAtIn(const bj::object &count)
 bool mayCompleteCount(const Caller &caller)
 {
     return caller.role() == "ADMIN" || tandivo::json::flagUnlessFalse(caller.user, "canAdjustStock");
+}
+
+// A batch as the expiring stock screens read it: the product's name and code,
+// where it is held, and what is left of it at cost, filled from the product and
+// branch records where the batch itself does not carry them.
+bj::object batchAnswer(StandinStore &s, bj::object batch)
+{
+    const std::string productId = textMember(batch, "productId").value_or("");
+    const std::optional<bj::object> product = productId.empty() ? std::nullopt : s.record("product", productId);
+    if (product) {
+        for (const char *key : {"productName", "sku"}) {
+            const bj::value *own = batch.if_contains(key);
+            const bj::value *from = product->if_contains(key == std::string_view("productName") ? "name" : key);
+            if ((!own || own->is_null()) && from)
+                batch[key] = *from;
+        }
+    }
+    std::optional<std::string> branchId = textMember(batch, "branchId");
+    const std::optional<std::string> branchName = textMember(batch, "branchName");
+    if (!branchId && branchName) {
+        for (const bj::value &b : s.records("branch"))
+            if (textMember(b.as_object(), "name") == branchName) {
+                branchId = textMember(b.as_object(), "id");
+                break;
+            }
+    }
+    if (branchId && !branchName)
+        if (const std::optional<bj::object> branch = s.record("branch", *branchId))
+            batch["branchName"] = textMember(*branch, "name").value_or("");
+    batch["branchId"] = branchId ? bj::value(*branchId) : bj::value(nullptr);
+    if (!quantityIn(batch.if_contains("value"))) {
+        const double left = quantityIn(batch.if_contains("qtyRemaining")).value_or(0);
+        std::optional<double> each = quantityIn(batch.if_contains("unitCost"));
+        if (!each && !productId.empty())
+            each = productUnitCost(s, productId);
+        batch["value"] = std::round(left * each.value_or(0) * 100) / 100;
+    }
+    return batch;
 }
 
 std::string ean13(long long number)
@@ -329,6 +368,7 @@ void addStocktakeRoutes(Routes &routes)
     });
     routes.get("/stock/batches", [&store](const Caller &, const httplib::Request &req, httplib::Response &res) {
         const int days = std::atoi(req.get_param_value("days").c_str());
+        const std::string branchId = req.get_param_value("branchId");
         const QDateTime until = QDateTime::currentDateTimeUtc().addDays(days > 0 ? days : 90);
         store.transaction([&](StandinStore &s) {
             bj::array out;
@@ -342,6 +382,9 @@ void addStocktakeRoutes(Routes &routes)
                 if (const std::optional<double> left = quantityIn(batch.if_contains("qtyRemaining")); left && *left <= 0)
                     continue;
                 batch["expired"] = expiry < QDateTime::currentDateTimeUtc();
+                batch = batchAnswer(s, std::move(batch));
+                if (!branchId.empty() && textMember(batch, "branchId") != std::optional<std::string>(branchId))
+                    continue;
                 out.push_back(std::move(batch));
             }
             sendJson(res, out);

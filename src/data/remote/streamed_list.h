@@ -12,17 +12,61 @@
 //     QList<SalesOrder> orders = co_await readStreamedList<SalesOrder>(
 //         api, QStringLiteral("/sales-orders"), query, "sales document");
 //
+// A list the user works through, where one bad row must not hide the
+// others (BadRow::skip of record_list.h): readStreamedRows leaves out an
+// element whose record does not read (json::FormatError) and keeps the rest.
+//
+//     QList<Supplier> suppliers = co_await readStreamedRows<Supplier>(api, QStringLiteral("/suppliers"), {}, "supplier");
+//
 // An answer that is an object holding the long list: readStreamedObject
 // (streamed_object.h).
 
 #include "data/remote/array_element_reader.h"
+#include "core/json.h"
 #include "data/remote/streamed_records.h"
 
 #include <QString>
 
+#include <optional>
 #include <string>
 
 namespace tandivo {
+
+namespace detail {
+
+// A record, or nothing for an element that did not read.
+template <typename R> struct LenientRow
+{
+    std::optional<R> row;
+    static LenientRow fromJson(const boost::json::object &o)
+    {
+        try {
+            return LenientRow{R::fromJson(o)};
+        } catch (const json::FormatError &) {
+            return LenientRow{};
+        }
+    }
+};
+
+template <typename Stored, typename Out, typename Finish>
+QCoro::Task<QList<Out>> readStreamedAs(ApiClient &api, QString path, ApiQuery query, std::string what,
+                                       RequestOptions options, Finish finish)
+{
+    using State = StreamedRecords<ArrayElementReader, Stored>;
+    auto worker = std::make_shared<JobThread>(QStringLiteral("tandivo-list"));
+    auto state = std::make_shared<State>(std::move(what));
+    QCoro::Task<> reading = streamRecords<ArrayElementReader, Stored>(api, std::move(path), std::move(query),
+                                                                      std::move(options), worker, state);
+    co_await std::move(reading);
+    QFuture<QList<Out>> done = worker->run<QList<Out>>([state, finish] {
+        state->reader.finish();
+        return finish(std::move(state->records));
+    });
+    QList<Out> records = co_await done;
+    co_return records;
+}
+
+} // namespace detail
 
 // R::fromJson(const boost::json::object &) makes a record; `what` names an
 // element in errors.
@@ -30,18 +74,26 @@ template <typename R>
 QCoro::Task<QList<R>> readStreamedList(ApiClient &api, QString path, ApiQuery query, std::string what,
                                        RequestOptions options = {})
 {
-    using State = detail::StreamedRecords<ArrayElementReader, R>;
-    auto worker = std::make_shared<JobThread>(QStringLiteral("tandivo-list"));
-    auto state = std::make_shared<State>(std::move(what));
-    QCoro::Task<> reading = detail::streamRecords<ArrayElementReader, R>(
-        api, std::move(path), std::move(query), std::move(options), worker, state);
-    co_await std::move(reading);
-    QFuture<QList<R>> done = worker->run<QList<R>>([state] {
-        state->reader.finish();
-        return std::move(state->records);
-    });
-    QList<R> records = co_await done;
-    co_return records;
+    const auto asRead = [](QList<R> records) { return records; };
+    return detail::readStreamedAs<R, R>(api, std::move(path), std::move(query), std::move(what), std::move(options),
+                                        asRead);
+}
+
+template <typename R>
+QCoro::Task<QList<R>> readStreamedRows(ApiClient &api, QString path, ApiQuery query, std::string what,
+                                       RequestOptions options = {})
+{
+    const auto kept = [](QList<detail::LenientRow<R>> rows) {
+        QList<R> out;
+        out.reserve(rows.size());
+        for (detail::LenientRow<R> &r : rows) {
+            if (r.row)
+                out.append(std::move(*r.row));
+        }
+        return out;
+    };
+    return detail::readStreamedAs<detail::LenientRow<R>, R>(api, std::move(path), std::move(query), std::move(what),
+                                                            std::move(options), kept);
 }
 
 } // namespace tandivo

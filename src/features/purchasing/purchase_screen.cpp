@@ -280,7 +280,7 @@ QCoro::Task<> PurchaseScreen::load()
     // Handed over, not copied: a copy of twenty thousand records holds the
     // interface thread longer than a frame; the stage reads them off it.
     m_receivedPage->setPurchases(std::exchange(m_lists.purchases, {}), m_lists.purchasesError);
-    m_shipmentsPage->setShipments(purchasing::shipments(m_lists.shipments), m_lists.branches,
+    m_shipmentsPage->setShipments(m_lists.shipments, m_lists.branches,
                                   m_scope.settings().settings().currency);
     m_receiveStack->setCurrentIndex(catalogue->hasProducts() ? 1 : 0);
     m_body->setCurrentWidget(m_content);

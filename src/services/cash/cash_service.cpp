@@ -3,6 +3,7 @@
 #include "core/json_convert.h"
 #include "core/json_writer.h"
 #include "data/remote/api_client.h"
+#include "data/remote/streamed_list.h"
 #include "services/sync/document_kinds.h"
 #include "services/sync/submit_or_queue.h"
 
@@ -43,8 +44,11 @@ QCoro::Task<QList<CashBook>> CashService::books()
 
 QCoro::Task<QList<CashEntry>> CashService::entries(ApiQuery query)
 {
-    const bj::value answer = answerOrNull(co_await m_api.get(QStringLiteral("/cash/entries"), std::move(query)));
-    co_return cashEntriesOf(answer);
+    // A ledger runs to thousands of entries: streamed, each read off the interface thread.
+    QCoro::Task<QList<CashEntry>> reading =
+        readStreamedList<CashEntry>(m_api, QStringLiteral("/cash/entries"), std::move(query), "cash entry");
+    QList<CashEntry> entries = co_await std::move(reading);
+    co_return entries;
 }
 
 QCoro::Task<bool> hasCashEntriesFrom(ApiClient &api, QString day)

@@ -1,35 +1,24 @@
 #include "services/hotel/stay_dates.h"
 
-#include <algorithm>
+#include "core/day_span.h"
 
 namespace tandivo::hotel {
 
+namespace {
+StayDates stayOf(const DaySpan &span) { return {span.start, span.end}; }
+DaySpan spanOf(const StayDates &stay) { return {stay.checkIn, stay.checkOut}; }
+} // namespace
+
 int nightsBetween(const QDateTime &checkIn, const QDateTime &checkOut)
 {
-    const qint64 days = checkIn.toLocalTime().date().daysTo(checkOut.toLocalTime().date());
-    return int(std::clamp<qint64>(days, 1, 100000));
+    return calendarDaysBetween(checkIn, checkOut);
 }
 
-StayDates openingStay(const QDateTime &now)
-{
-    const QDateTime local = now.toLocalTime();
-    return {local, local.addDays(1)};
-}
+StayDates openingStay(const QDateTime &now) { return stayOf(openingSpan(now)); }
 
-StayDates withCheckIn(StayDates stay, QDate picked)
-{
-    stay.checkIn = picked.startOfDay();
-    if (!(stay.checkOut > stay.checkIn))
-        stay.checkOut = stay.checkIn.addDays(1);
-    return stay;
-}
+StayDates withCheckIn(StayDates stay, QDate picked) { return stayOf(withStartDay(spanOf(stay), picked)); }
 
-StayDates withCheckOut(StayDates stay, QDate picked)
-{
-    const QDateTime start = picked.startOfDay();
-    stay.checkOut = start > stay.checkIn ? start : stay.checkIn.addDays(1);
-    return stay;
-}
+StayDates withCheckOut(StayDates stay, QDate picked) { return stayOf(withEndDay(spanOf(stay), picked)); }
 
 PickableDays pickableDays(const QDateTime &now)
 {

@@ -46,11 +46,14 @@ PurchaseOrderLine lineOf(const bj::object &o)
 
 PurchaseOrder PurchaseOrder::fromJson(const bj::value &v)
 {
-    PurchaseOrder r;
     const bj::object *o = v.if_object();
-    if (!o)
-        return r;
-    r.record = *o;
+    return o ? fromJson(*o) : PurchaseOrder();
+}
+
+PurchaseOrder PurchaseOrder::fromJson(const bj::object &object)
+{
+    PurchaseOrder r;
+    const bj::object *o = &object;
     r.id = memberText(*o, "id");
     r.purchaseNo = memberText(*o, "purchaseNo");
     if (const bj::value *s = memberAt(*o, "supplier"); s && s->is_object()) {
@@ -61,6 +64,7 @@ PurchaseOrder PurchaseOrder::fromJson(const bj::value &v)
     if (const bj::value *ref = memberAt(*o, "reference"))
         r.reference = json::textForm(*ref);
     r.shippingCost = leniently(memberAt(*o, "shippingCost"));
+    r.shippingCostGiven = o->contains("shippingCost");
     r.paid = leniently(memberAt(*o, "paid"));
     r.unusedDeposit = std::max(0.0, roundCents(r.paid - leniently(memberAt(*o, "depositApplied"))));
     r.balance = leniently(memberAt(*o, "balance"));

@@ -43,6 +43,7 @@ struct PurchaseOrder
     QString createdAt;                 // as written
     std::optional<QString> reference;
     double shippingCost = 0;
+    bool shippingCostGiven = false; // "shippingCost" was in the answer
     double paid = 0; // every deposit paid on it
     // What of the deposits a delivery has not taken yet: what the order
     // still holds, and what a cancelled one leaves to the supplier's credit.
@@ -57,9 +58,9 @@ struct PurchaseOrder
     std::optional<QString> currency;
     bool currencyReadable = true; // false: given, but not as a code
     std::optional<double> fxRate;
-    boost::json::object record;
 
     static PurchaseOrder fromJson(const boost::json::value &v);
+    static PurchaseOrder fromJson(const boost::json::object &o);
     // In the zone it was written in; none when it does not read.
     std::optional<QDateTime> created() const;
 

@@ -1,5 +1,7 @@
 #include "services/purchasing/purchase_order_service.h"
 
+#include "data/remote/streamed_list.h"
+
 #include "core/json.h"
 #include "data/remote/api_client.h"
 #include "data/remote/api_path.h"
@@ -17,9 +19,11 @@ const QStringList &depositMethods()
 
 QCoro::Task<QList<PurchaseOrder>> PurchaseOrderService::openOrders()
 {
-    QCoro::Task<std::optional<bj::value>> getting = m_api.get(QStringLiteral("/purchases/orders"));
-    const std::optional<bj::value> answer = co_await std::move(getting);
-    co_return answer && answer->is_array() ? purchaseOrders(answer->get_array()) : QList<PurchaseOrder>();
+    // Hundreds open in a shop: streamed, each order read off the interface thread.
+    QCoro::Task<QList<PurchaseOrder>> reading =
+        readStreamedList<PurchaseOrder>(m_api, QStringLiteral("/purchases/orders"), {}, "purchase order");
+    QList<PurchaseOrder> orders = co_await std::move(reading);
+    co_return orders;
 }
 
 QCoro::Task<QHash<QString, QString>> PurchaseOrderService::lastSuppliers()

@@ -63,10 +63,14 @@ double leniently(const bj::value *v)
 
 PurchaseRecord PurchaseRecord::fromJson(const bj::value &v)
 {
-    PurchaseRecord r;
     const bj::object *o = v.if_object();
-    if (!o)
-        return r;
+    return o ? fromJson(*o) : PurchaseRecord();
+}
+
+PurchaseRecord PurchaseRecord::fromJson(const bj::object &object)
+{
+    PurchaseRecord r;
+    const bj::object *o = &object;
     r.id = textAt(*o, "id");
     r.purchaseNo = textAt(*o, "purchaseNo");
     r.status = textAt(*o, "status");

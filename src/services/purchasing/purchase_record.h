@@ -50,6 +50,7 @@ struct PurchaseRecord
     QList<PurchaseMovement> movements;
 
     static PurchaseRecord fromJson(const boost::json::value &v);
+    static PurchaseRecord fromJson(const boost::json::object &o);
 
     // The balance of the view, the document and the message: total less paid.
     double unpaid() const { return total - amountPaid; }

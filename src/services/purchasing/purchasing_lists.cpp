@@ -5,6 +5,7 @@
 #include "data/remote/api_exception.h"
 #include "data/remote/offline_exception.h"
 #include "data/remote/record_list.h"
+#include "data/remote/streamed_list.h"
 
 #include <QCoreApplication>
 
@@ -29,6 +30,15 @@ struct ReadOutcome
     std::optional<bj::value> answer;
 };
 
+void noteFailure(const QString &path, std::exception_ptr failure, Arrivals &arrivals)
+{
+    const QString text = readFailureText(path, failure);
+    if (!arrivals.first)
+        arrivals.first = text;
+    if (path == u"/purchases")
+        arrivals.purchases = text;
+}
+
 QCoro::Task<ReadOutcome> readOne(ApiClient *api, QString path, std::shared_ptr<Arrivals> arrivals)
 {
     std::exception_ptr failure;
@@ -43,14 +53,25 @@ QCoro::Task<ReadOutcome> readOne(ApiClient *api, QString path, std::shared_ptr<A
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure) {
-        const QString text = readFailureText(path, failure);
-        if (!arrivals->first)
-            arrivals->first = text;
-        if (path == u"/purchases")
-            arrivals->purchases = text;
-    }
+    if (failure)
+        noteFailure(path, failure, *arrivals);
     co_return out;
+}
+
+// A list that grows with the shop, streamed; `reading` is already under way.
+template <typename R>
+QCoro::Task<QList<R>> readList(QCoro::Task<QList<R>> reading, QString path, std::shared_ptr<Arrivals> arrivals)
+{
+    std::exception_ptr failure;
+    try {
+        QList<R> records = co_await std::move(reading);
+        ++arrivals->answered;
+        co_return records;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    noteFailure(path, failure, *arrivals);
+    co_return QList<R>();
 }
 
 QCoro::Task<bool> loadProductsOnce(std::function<QCoro::Task<bool>()> load, std::shared_ptr<Arrivals> arrivals)
@@ -69,13 +90,6 @@ QCoro::Task<bool> loadProductsOnce(std::function<QCoro::Task<bool>()> load, std:
     if (!arrivals->first)
         arrivals->first = text;
     co_return false;
-}
-
-bj::array arrayOfAnswer(std::optional<bj::value> answer)
-{
-    if (!answer || !answer->is_array())
-        return {};
-    return std::move(answer->get_array());
 }
 
 } // namespace
@@ -101,17 +115,24 @@ QCoro::Task<PurchasingLists> readPurchasingLists(ApiClient &api, std::function<Q
     // Tasks start at once: every read is under way before the first wait.
     QCoro::Task<bool> products = loadProductsOnce(std::move(loadProducts), arrivals);
     QCoro::Task<ReadOutcome> branches = readOne(&api, QStringLiteral("/branches"), arrivals);
-    QCoro::Task<ReadOutcome> suppliers = readOne(&api, QStringLiteral("/suppliers"), arrivals);
-    QCoro::Task<ReadOutcome> purchases = readOne(&api, QStringLiteral("/purchases"), arrivals);
-    QCoro::Task<ReadOutcome> shipments = readOne(&api, QStringLiteral("/shipments"), arrivals);
+    const QString suppliersPath = QStringLiteral("/suppliers");
+    const QString purchasesPath = QStringLiteral("/purchases");
+    const QString shipmentsPath = QStringLiteral("/shipments");
+    QCoro::Task<QList<Supplier>> supplierRead = readStreamedRows<Supplier>(api, suppliersPath, {}, "supplier");
+    QCoro::Task<QList<PurchaseRecord>> purchaseRead =
+        readStreamedList<PurchaseRecord>(api, purchasesPath, {}, "purchase");
+    QCoro::Task<QList<Shipment>> shipmentRead = readStreamedRows<Shipment>(api, shipmentsPath, {}, "shipment");
+    QCoro::Task<QList<Supplier>> suppliers = readList(std::move(supplierRead), suppliersPath, arrivals);
+    QCoro::Task<QList<PurchaseRecord>> purchases = readList(std::move(purchaseRead), purchasesPath, arrivals);
+    QCoro::Task<QList<Shipment>> shipments = readList(std::move(shipmentRead), shipmentsPath, arrivals);
     QCoro::Task<ReadOutcome> tiers = readOne(&api, QStringLiteral("/pricing-categories"), arrivals);
 
     PurchasingLists out;
     out.productsLoaded = co_await std::move(products);
     out.branches = recordList<Branch>((co_await std::move(branches)).answer, "branches", BadRow::skip);
-    out.suppliers = recordList<Supplier>((co_await std::move(suppliers)).answer, "suppliers", BadRow::skip);
-    out.purchases = arrayOfAnswer((co_await std::move(purchases)).answer);
-    out.shipments = arrayOfAnswer((co_await std::move(shipments)).answer);
+    out.suppliers = co_await std::move(suppliers);
+    out.purchases = co_await std::move(purchases);
+    out.shipments = co_await std::move(shipments);
     out.pricingCategories = recordList<PricingCategory>((co_await std::move(tiers)).answer, "price tiers", BadRow::skip);
 
     if (arrivals->answered == 0)

@@ -2,7 +2,9 @@
 
 // The lists every section of the purchasing screen reads, loaded together:
 // branches, suppliers, recorded purchases, shipments and price tiers from
-// the service, started at the same time. The products and their stock come
+// the service, started at the same time. The lists that grow with the shop
+// (suppliers, purchases, shipments) are read streamed, each element made
+// into its record off the interface thread; none is kept as JSON. The products and their stock come
 // from the local catalogue, never from a whole "/products". A read that
 // fails gives an empty list; the first failure in time of arrival names
 // the load's trouble.
@@ -12,6 +14,8 @@
 //     else if (lists.firstFailure) showStrip(*lists.firstFailure);
 
 #include "data/models/business_records.h"
+#include "services/purchasing/purchase_record.h"
+#include "services/purchasing/shipment_record.h"
 
 #include <QCoro/QCoroTask>
 
@@ -31,8 +35,8 @@ struct PurchasingLists
 {
     QList<Branch> branches;
     QList<Supplier> suppliers;
-    boost::json::array purchases; // as the service sent them
-    boost::json::array shipments; // as the service sent them
+    QList<PurchaseRecord> purchases; // in the service's order
+    QList<Shipment> shipments;       // in the service's order
     QList<PricingCategory> pricingCategories;
     bool productsLoaded = false;
 

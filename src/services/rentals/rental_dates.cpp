@@ -1,35 +1,21 @@
 #include "services/rentals/rental_dates.h"
 
-#include <algorithm>
+#include "core/day_span.h"
 
 namespace tandivo::rentals {
 
-int rentalDaysBetween(const QDateTime &pickup, const QDateTime &back)
-{
-    const qint64 days = pickup.toLocalTime().date().daysTo(back.toLocalTime().date());
-    return int(std::clamp<qint64>(days, 1, 100000));
-}
+namespace {
+RentalDates datesOf(const DaySpan &span) { return {span.start, span.end}; }
+DaySpan spanOf(const RentalDates &dates) { return {dates.pickup, dates.back}; }
+} // namespace
 
-RentalDates openingDates(const QDateTime &now)
-{
-    const QDateTime local = now.toLocalTime();
-    return {local, local.addDays(1)};
-}
+int rentalDaysBetween(const QDateTime &pickup, const QDateTime &back) { return calendarDaysBetween(pickup, back); }
 
-RentalDates withPickup(RentalDates dates, QDate picked)
-{
-    dates.pickup = picked.startOfDay();
-    if (!(dates.back > dates.pickup))
-        dates.back = dates.pickup.addDays(1);
-    return dates;
-}
+RentalDates openingDates(const QDateTime &now) { return datesOf(openingSpan(now)); }
 
-RentalDates withReturn(RentalDates dates, QDate picked)
-{
-    const QDateTime start = picked.startOfDay();
-    dates.back = start > dates.pickup ? start : dates.pickup.addDays(1);
-    return dates;
-}
+RentalDates withPickup(RentalDates dates, QDate picked) { return datesOf(withStartDay(spanOf(dates), picked)); }
+
+RentalDates withReturn(RentalDates dates, QDate picked) { return datesOf(withEndDay(spanOf(dates), picked)); }
 
 RentalPickableDays rentalPickableDays(const QDateTime &now)
 {

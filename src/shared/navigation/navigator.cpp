@@ -1,5 +1,7 @@
 #include "shared/navigation/navigator.h"
 
+#include "core/heap_reuse.h"
+
 #include "shared/ui/leave_guard.h"
 
 #include <QKeyEvent>
@@ -7,6 +9,18 @@
 #include <QShortcut>
 
 namespace tandivo {
+
+namespace {
+
+// A screen left: deleted once its events are done, and the heap its lists
+// held handed back to the system after.
+void letGo(QWidget *page)
+{
+    QObject::connect(page, &QObject::destroyed, [] { returnFreedHeapSoon(); });
+    page->deleteLater();
+}
+
+} // namespace
 
 Navigator::Navigator(QWidget *parent) : QStackedWidget(parent)
 {
@@ -47,7 +61,7 @@ void Navigator::removeTop()
         return;
     QWidget *page = currentWidget();
     removeWidget(page);
-    page->deleteLater();
+    letGo(page);
     setCurrentIndex(count() - 1);
     // The keys go on working on the page now shown.
     currentWidget()->setFocus();
@@ -71,7 +85,7 @@ void Navigator::replace(QWidget *page)
     setCurrentWidget(page);
     if (old) {
         removeWidget(old);
-        old->deleteLater();
+        letGo(old);
     }
     Q_EMIT pageChanged(page);
 }
@@ -81,7 +95,7 @@ void Navigator::popToRoot()
     while (count() > 1) {
         QWidget *page = widget(count() - 1);
         removeWidget(page);
-        page->deleteLater();
+        letGo(page);
     }
     setCurrentIndex(0);
     Q_EMIT pageChanged(currentWidget());
@@ -92,7 +106,7 @@ void Navigator::resetTo(QWidget *page)
     while (count() > 0) {
         QWidget *old = widget(0);
         removeWidget(old);
-        old->deleteLater();
+        letGo(old);
     }
     push(page);
 }

@@ -156,6 +156,37 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(client.unfinished(), 0);
     }
+
+    // A list a user works through: a record that cannot be made is left out, the
+    // others kept in order; an element that is not an object still fails the read.
+    void aListOfRowsLeavesOutWhatDoesNotRead_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QStringList>("ids"); // none: the read fails
+        QTest::newRow("bad first and last") << QByteArray(R"([{"name":"x"},{"id":"a"},{"id":"b"},{"id":5}])")
+                                            << QStringList{"a", "b"};
+        QTest::newRow("all bad") << QByteArray(R"([{"name":"x"},{}])") << QStringList{};
+        QTest::newRow("not an object") << QByteArray(R"([{"id":"a"},7])") << QStringList{"fails"};
+    }
+    void aListOfRowsLeavesOutWhatDoesNotRead()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QStringList, ids);
+        StandinServer server;
+        server.reply("GET", "/records", Reply::json(answer.toStdString()));
+        ApiClient client(server.baseUrl());
+        QStringList read;
+        try {
+            for (const Probe &p : wait(readStreamedRows<Probe>(client, QStringLiteral("/records"), {}, "record"))) {
+                QVERIFY(p.madeOffTheInterfaceThread);
+                read << p.id;
+            }
+        } catch (const json::FormatError &) {
+            read << QStringLiteral("fails");
+        }
+        QCOMPARE(read, ids);
+        QTRY_COMPARE(client.unfinished(), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStreamedList)

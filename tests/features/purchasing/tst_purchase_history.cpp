@@ -98,9 +98,8 @@ private Q_SLOTS:
             // Answers that overlap: the newest wins, a failure included.
             PurchaseScreenRig rig(QStringLiteral("MANAGER"), kPurchases);
             ReceivedPage *page = receivedShown(rig, rig.openReady());
-            const boost::json::array two = json::parse(QByteArray(kPurchases)).as_array();
-            boost::json::array one;
-            one.push_back(two.at(2));
+            const QList<PurchaseRecord> two = purchaseRecords(json::parse(QByteArray(kPurchases)).as_array());
+            const QList<PurchaseRecord> one{two.at(2)};
             page->setPurchases(two, std::nullopt);
             page->setPurchases(one, std::nullopt);
             QTRY_VERIFY(!page->preparing());

@@ -37,6 +37,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -196,15 +197,19 @@ private Q_SLOTS:
 void TestPurchaseScreen::reads_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QString>("panel"); // a pattern of the whole text
     QTest::addColumn<QString>("strip");
     QTest::newRow("every read refused")
-        << "refused" << QStringLiteral("You do not have permission to do that.") << QString();
+        << "refused" << QStringLiteral("You do not have permission to do that\\.") << QString();
     QTest::newRow("one read hangs, nothing cached")
         << "hang" << QString() << QStringLiteral("Some of this screen did not load: /shipments: No connection to the server.");
     QTest::newRow("two delayed failures: the earlier arrival's text")
         << "two" << QString() << QStringLiteral("Some of this screen did not load: suppliers down");
-    QTest::newRow("null answers") << "null" << QStringLiteral("Could not load.") << QString();
+    // The long lists are streamed: null for a list is a malformed answer, named as such.
+    QTest::newRow("null answers") << "null"
+                                  << QStringLiteral("/(suppliers|purchases|shipments): Unexpected data: "
+                                                    "(supplier|purchase|shipment) is not a list\\.")
+                                  << QString();
 }
 
 void TestPurchaseScreen::reads()
@@ -237,8 +242,9 @@ void TestPurchaseScreen::reads()
     if (!panel.isEmpty()) {
         QVERIFY(error->findChild<QLabel *>(QString(), Qt::FindChildrenRecursively));
         bool found = false;
+        const QRegularExpression pattern(QRegularExpression::anchoredPattern(panel));
         for (QLabel *l : error->findChildren<QLabel *>())
-            found = found || l->text() == panel;
+            found = found || pattern.match(l->text()).hasMatch();
         QVERIFY2(found, qPrintable(panel));
         return;
     }

@@ -5,7 +5,9 @@
 // answer under the same client UUID; the Shipments section's rows, its
 // absence when shipments are off, and a new shipment opened once made.
 #include "features/purchasing/purchase_screen.h"
+#include "features/purchasing/rows/row_texts_model.h"
 #include "features/purchasing/shipments/shipment_detail_screen.h"
+#include "features/purchasing/shipments/shipments_page.h"
 
 #include "core/json.h"
 #include "core/json_convert.h"
@@ -14,6 +16,7 @@
 #include "shared/pickers/pick_row_list.h"
 #include "shared/pickers/search_picker_field.h"
 #include "shared/ui/dialog_frame.h"
+#include "shared/ui/record_list_view.h"
 #include "shared/ui/segmented_control.h"
 
 #include "confirm_answer.h"
@@ -25,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolButton>
 
 #include <memory>
@@ -516,17 +520,13 @@ private Q_SLOTS:
            "poCount":1,"orderedTotal":80,"balanceTotal":0.001,"extraCost":0}])"));
         PurchaseScreen *screen = rig.openReady();
         screen->showSection(PurchaseScreen::shipments);
-        const QList<QAbstractButton *> found =
-            screen->findChildren<QAbstractButton *>(QStringLiteral("shipmentRow"));
-        QCOMPARE(found.size(), 2);
+        auto *page = screen->findChild<ShipmentsPage *>(QStringLiteral("shipmentsPage"));
+        const RowTextsModel &rows = *page->model();
+        QCOMPARE(rows.rowCount(), 2);
         QStringList seen;
-        for (QAbstractButton *row : found) {
-            QStringList parts;
-            for (QLabel *l : row->findChildren<QLabel *>()) {
-                if (!l->text().isEmpty() && l->isVisibleTo(row))
-                    parts << l->text();
-            }
-            seen << parts.join(QStringLiteral(" | "));
+        for (int i = 0; i < rows.rowCount(); ++i) {
+            const RowTexts &r = rows.at(i);
+            seen << QStringList{r.title, r.badge, r.subtitle, r.top, r.bottom}.join(QStringLiteral(" | "));
         }
         QVERIFY2(seen[0].contains(QStringLiteral("Feb box")) &&
                      seen[0].contains(QStringLiteral("In transit")) &&
@@ -542,7 +542,8 @@ private Q_SLOTS:
 
         // A row opens its shipment; back again, the lists load again.
         const int reads = rig.server.countOf("GET", "/shipments");
-        found[0]->click();
+        QTableView *table = page->list()->table();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 0)).center());
         QTRY_VERIFY(qobject_cast<ShipmentDetailScreen *>(rig.navigator.top()));
         rig.navigator.pop();
         QTRY_COMPARE(rig.server.countOf("GET", "/shipments"), reads + 1);

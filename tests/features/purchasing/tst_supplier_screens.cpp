@@ -8,6 +8,7 @@
 #include "features/purchasing/goods_receipt/receipt_form.h"
 #include "features/purchasing/list_row.h"
 #include "features/purchasing/purchase_screen.h"
+#include "features/purchasing/rows/row_texts_model.h"
 #include "features/purchasing/suppliers/pay_supplier_page.h"
 #include "features/purchasing/suppliers/supplier_dialog.h"
 #include "features/purchasing/suppliers/suppliers_page.h"
@@ -18,6 +19,7 @@
 #include "data/local/outbox_store.h"
 #include "shared/pickers/pick_row_list.h"
 #include "shared/pickers/search_picker_field.h"
+#include "shared/ui/record_list_view.h"
 #include "shared/snack_bar.h"
 #include "shared/ui/record_list_view.h"
 #include "shared/ui/record_model.h"
@@ -45,11 +47,18 @@ void typeInto(QLineEdit *edit, const QString &text)
     QTest::keyClicks(edit, text);
 }
 
-QStringList rowTitles(QWidget *page, const char *rowName)
+// The rows of the Suppliers section as its list shows them.
+const RowTextsModel &supplierRows(PurchaseScreenRig &rig)
+{
+    return *static_cast<const RowTextsModel *>(rig.child<SuppliersPage>("suppliersPage")->list()->model());
+}
+
+QStringList supplierTitles(PurchaseScreenRig &rig)
 {
     QStringList out;
-    for (QAbstractButton *row : page->findChildren<QAbstractButton *>(QLatin1String(rowName)))
-        out << row->accessibleName();
+    const RowTextsModel &rows = supplierRows(rig);
+    for (int i = 0; i < rows.rowCount(); ++i)
+        out << rows.at(i).title;
     return out;
 }
 
@@ -135,7 +144,7 @@ private Q_SLOTS:
         // By name in lower case; the one saved goes after an equal name.
         const QStringList names{QStringLiteral("Cash Purchase"), name, QStringLiteral("Kasapreko Distributors"),
                                 QStringLiteral("Nestle Ghana")};
-        QCOMPARE(rowTitles(rig.child("suppliersPage"), "supplierRow"), names);
+        QCOMPARE(supplierTitles(rig), names);
         QCOMPARE(screen->receiptForm()->receipt().supplierId.value_or(QString()), QStringLiteral("sup-new"));
         QCOMPARE(screen->receiptForm()->receipt().paidInFull, paidInFull);
     }
@@ -146,10 +155,10 @@ private Q_SLOTS:
         PurchaseScreen *screen = rig.openReady();
         screen->receiptForm()->chooseSupplier(supplierNamed(screen->supplierList(), QStringLiteral("sup-2")));
         screen->showSection(PurchaseScreen::suppliers);
-        QList<QAbstractButton *> rows = rig.child("suppliersPage")->findChildren<QAbstractButton *>("supplierRow");
-        QCOMPARE(rows.size(), 3);
-        QCOMPARE(qobject_cast<ListRow *>(rows[1])->subtitleLabel()->text(), QStringLiteral("0302 • orders@nestle.example"));
-        QTest::mouseClick(rows[0], Qt::LeftButton); // Kasapreko
+        QCOMPARE(supplierRows(rig).rowCount(), 3);
+        QCOMPARE(supplierRows(rig).at(1).subtitle, QStringLiteral("0302 • orders@nestle.example"));
+        QTableView *table = rig.child<SuppliersPage>("suppliersPage")->list()->table();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 0)).center()); // Kasapreko
         QDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = rig.dialog("supplierDialog")));
         QCOMPARE(dialog->findChild<QLabel *>("dialogTitle")->text(), QStringLiteral("Edit Supplier"));
@@ -160,7 +169,7 @@ private Q_SLOTS:
         QTRY_COMPARE(rig.server.countOf("PUT", "/suppliers/sup-1"), 1);
         QCOMPARE(json::toJsonText(bodyOf(rig.server.requestsTo("PUT", "/suppliers/sup-1").front())),
                  QStringLiteral(R"({"name":"Zongo Traders","contactPerson":"","phone":"0244","email":"","address":""})"));
-        QTRY_COMPARE(rowTitles(rig.child("suppliersPage"), "supplierRow"),
+        QTRY_COMPARE(supplierTitles(rig),
                      (QStringList{"Cash Purchase", "Nestle Ghana", "Zongo Traders"}));
         QCOMPARE(rig.child<QLabel>("supplierCount")->text(), QStringLiteral("3 supplier(s)"));
         QCOMPARE(screen->receiptForm()->receipt().supplierId.value_or(QString()), QStringLiteral("sup-2"));

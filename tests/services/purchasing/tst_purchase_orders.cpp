@@ -94,7 +94,6 @@ private Q_SLOTS:
         QCOMPARE(edit[2].costText, QStringLiteral("?"));
         QVERIFY(unreadableEditField(QString(), edit).has_value());
         QVERIFY(!o.lines[3].unitCostGiven);
-        QCOMPARE(o.record.at("purchaseNo").as_string(), "PO-0001");
 
         const PurchaseOrder bare = order(R"({"id":"o","supplier":null,"createdAt":"yesterday"})");
         QVERIFY(!bare.supplierId);
@@ -220,7 +219,16 @@ private Q_SLOTS:
     {
         StandinServer server;
         server.setFallback([](const RecordedRequest &) { return Reply::json(R"({"purchaseNo":"PO-7","shippingCost":"33.33"})"); });
-        server.reply("GET", "/purchases/orders", Reply::json(R"([{"id":"o1"},5,{"id":"o2"}])"));
+        {
+            // Streamed: an element that is not an order fails the read, shown as such, not a short list.
+            StandinServer broken;
+            broken.reply("GET", "/purchases/orders", Reply::json(R"([{"id":"o1"},5,{"id":"o2"}])"));
+            ApiClient brokenApi(broken.baseUrl());
+            PurchaseOrderService brokenOrders(brokenApi);
+            QVERIFY_THROWS_EXCEPTION(json::FormatError, wait(brokenOrders.openOrders()));
+            QTRY_COMPARE(brokenApi.unfinished(), 0);
+        }
+        server.reply("GET", "/purchases/orders", Reply::json(R"([{"id":"o1"},{"id":"o2"}])"));
         ApiClient api(server.baseUrl());
         PurchaseOrderService orders(api);
 

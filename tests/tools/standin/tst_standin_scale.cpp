@@ -35,16 +35,16 @@ private Q_SLOTS:
             Added added;
         } steps[] = {
             {200,
-             {{"products", 200}, {"customers", 100}, {"goods_receipts", 2}, {"cash_entries", 8}, {"employees", 4}, {"production_runs", 40},
+             {{"products", 200}, {"customers", 100}, {"suppliers", 10}, {"open_purchase_orders", 1}, {"goods_receipts", 2}, {"cash_entries", 8}, {"employees", 4}, {"production_runs", 40},
               {"hotel_rooms", 0}, {"hotel_reservations", 40}}},
             {200,
-             {{"products", 0}, {"customers", 0}, {"goods_receipts", 0}, {"cash_entries", 0}, {"employees", 0}, {"production_runs", 0},
+             {{"products", 0}, {"customers", 0}, {"suppliers", 0}, {"open_purchase_orders", 0}, {"goods_receipts", 0}, {"cash_entries", 0}, {"employees", 0}, {"production_runs", 0},
               {"hotel_rooms", 0}, {"hotel_reservations", 0}}},
             {300,
-             {{"products", 100}, {"customers", 50}, {"goods_receipts", 1}, {"cash_entries", 4}, {"employees", 2}, {"production_runs", 20},
+             {{"products", 100}, {"customers", 50}, {"suppliers", 5}, {"open_purchase_orders", 0}, {"goods_receipts", 1}, {"cash_entries", 4}, {"employees", 2}, {"production_runs", 20},
               {"hotel_rooms", 0}, {"hotel_reservations", 20}}},
             {100,
-             {{"products", 0}, {"customers", 0}, {"goods_receipts", 0}, {"cash_entries", 0}, {"employees", 0}, {"production_runs", 0},
+             {{"products", 0}, {"customers", 0}, {"suppliers", 0}, {"open_purchase_orders", 0}, {"goods_receipts", 0}, {"cash_entries", 0}, {"employees", 0}, {"production_runs", 0},
               {"hotel_rooms", 0}, {"hotel_reservations", 0}}},
         };
         for (const auto &step : steps) {
@@ -56,6 +56,12 @@ private Q_SLOTS:
             QCOMPARE(added, step.added);
         }
         QCOMPARE(store.records("product").size(), handWritten + 300);
+        // The open order waits for its goods, placed with one of the shop's suppliers.
+        size_t ordered = 0;
+        for (const boost::json::value &p : store.records("purchase"))
+            if (p.as_object().at("status") == "ORDERED" && p.as_object().at("supplierId").as_string().starts_with("sup-scale-"))
+                ++ordered;
+        QCOMPARE(ordered, size_t(1));
         // A store an older stand-in grew keeps its note of the products made.
         QCOMPARE(store.meta("demo-scale"), std::optional<std::string>("300"));
 

@@ -5,7 +5,9 @@
 // repeat answered as done; uncounted lines untouched), and a
 // completed stocktake takes no counts and no second completion, and a
 // correction that cannot be applied completes nothing; in-store barcodes go
-// only to products without one; expiring batches leave out those sold out.
+// only to products without one; expiring batches leave out those sold out,
+// carry what the reports read (filled from the product and branch where the
+// batch lacks it) and keep to the branch asked for.
 #include "standin_case.h"
 
 #include <boost/json/array.hpp>
@@ -16,6 +18,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <map>
 
 using namespace tandivo::test;
 namespace bj = boost::json;
@@ -272,6 +276,66 @@ private Q_SLOTS:
         for (const bj::value &b : listed.as_array())
             names.push_back(textOf(b.at("productName")));
         QCOMPARE(names, (std::vector<std::string>{"Two left", "Some left as text", "A fraction left"}));
+    }
+
+    void expiringBatchesCarryWhatReportsReadByBranch()
+    {
+        const QString soon = QDateTime::currentDateTimeUtc().addDays(10).toString(Qt::ISODate);
+        QStringList inserts{
+            QStringLiteral("INSERT INTO records(kind, id, json) VALUES ('product', 'p-kept', "
+                           "'{\"id\":\"p-kept\",\"name\":\"Kept Yoghurt\",\"sku\":\"KY-1\",\"costPrice\":2.5}')"),
+            QStringLiteral("INSERT INTO records(kind, id, json) VALUES ('branch', 'br-east', "
+                           "'{\"id\":\"br-east\",\"name\":\"East Store\"}')"),
+            QStringLiteral("INSERT INTO records(kind, id, json) VALUES ('branch', 'br-west', "
+                           "'{\"id\":\"br-west\",\"name\":\"West Store\"}')")};
+        // id, the batch as stored (beside its expiry)
+        const QStringList batches{
+            // Only the product and branch: name, code, branch name and value at cost filled in.
+            QStringLiteral("k1|\"productId\":\"p-kept\",\"branchId\":\"br-east\",\"qtyRemaining\":4"),
+            // Its own name and value kept; the branch found by its name.
+            QStringLiteral("k2|\"productId\":\"p-kept\",\"productName\":\"Own\",\"branchName\":\"West Store\","
+                           "\"qtyRemaining\":2,\"value\":7"),
+            // The batch's own cost wins over the product's.
+            QStringLiteral("k3|\"productId\":\"p-kept\",\"branchId\":\"br-east\",\"qtyRemaining\":\"3\","
+                           "\"unitCost\":1.5")};
+        for (const QString &b : batches) {
+            const QStringList parts = b.split(u'|');
+            inserts << QStringLiteral("INSERT INTO records(kind, id, json) VALUES ('batch', '%1', "
+                                      "'{\"id\":\"%1\",\"batchNo\":\"N-%1\",\"expiry\":\"%3\",%2}')")
+                           .arg(parts.at(0), parts.at(1), soon);
+        }
+        editDatabase(inserts);
+
+        struct Seen
+        {
+            std::string name, sku, branchId, branchName;
+            double value = -1;
+            bool restThere = true; // the batch number, expiry, expired flag and quantity
+            bool operator==(const Seen &) const = default;
+        };
+        const auto read = [&](const std::string &path) {
+            const Answer a = m_service->get(path, m_admin);
+            std::map<std::string, Seen> out;
+            if (a.status != 200)
+                return out;
+            const bj::value listed = a.json();
+            for (const bj::value &v : listed.as_array()) {
+                const bj::object &o = v.as_object();
+                if (!textOf(o.at("id")).starts_with('k'))
+                    continue;
+                out[textOf(o.at("id"))] = {textOf(o.at("productName")), textOf(o.at("sku")), textOf(o.at("branchId")),
+                                           textOf(o.at("branchName")), numberOf(o.at("value")),
+                                           o.contains("batchNo") && o.contains("expiry") && o.contains("expired") &&
+                                               o.contains("qtyRemaining")};
+            }
+            return out;
+        };
+        const Seen k1{"Kept Yoghurt", "KY-1", "br-east", "East Store", 10};
+        const Seen k2{"Own", "KY-1", "br-west", "West Store", 7};
+        const Seen k3{"Kept Yoghurt", "KY-1", "br-east", "East Store", 4.5};
+        QVERIFY(read("/stock/batches?days=30") == (std::map<std::string, Seen>{{"k1", k1}, {"k2", k2}, {"k3", k3}}));
+        QVERIFY(read("/stock/batches?days=30&branchId=br-east") == (std::map<std::string, Seen>{{"k1", k1}, {"k3", k3}}));
+        QVERIFY(read("/stock/batches?days=30&branchId=br-west") == (std::map<std::string, Seen>{{"k2", k2}}));
     }
 };
 

@@ -640,7 +640,7 @@ QCoro::Task<> PurchaseOrderSheet::place()
             break;
         }
         const PurchaseOrder &made = *placed.value;
-        m_charged += made.record.contains("shippingCost") ? made.shippingCost : shares[i];
+        m_charged += made.shippingCostGiven ? made.shippingCost : shares[i];
         notes.append(tr("%1 (%2)").arg(made.purchaseNo, g.supplier->name));
         for (const SheetLine &l : g.lines)
             placedKeys.append(l.key);

@@ -3,10 +3,12 @@
 #include "features/purchasing/orders/deposit_dialog.h"
 #include "features/purchasing/orders/order_edit_dialog.h"
 #include "features/purchasing/orders/track_dialog.h"
+#include "features/purchasing/rows/card_list_view.h"
 #include "features/purchasing/shipments/shipment_detail_screen.h"
 
 #include "core/async.h"
 #include "core/format.h"
+#include "core/off_thread.h"
 #include "core/outcome.h"
 #include "services/purchasing/purchase_order_service.h"
 #include "services/purchasing/purchase_record.h"
@@ -32,7 +34,6 @@
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -74,7 +75,12 @@ PurchaseOrdersList::PurchaseOrdersList(AppScope &scope, QWidget *parent)
       m_empty(new EmptyState(Glyph::inventory, tr("Nothing on order"),
                              tr("Orders you place appear here until the goods arrive, with what you have paid and what "
                                 "is still owed to you."))),
-      m_content(new QWidget(this))
+      m_content(new QWidget(this)),
+      m_model(new ui::RecordModel<PurchaseOrder>(
+          {{.title = tr("Order"),
+            .text = [](const PurchaseOrder &o) -> QString { return o.purchaseNo + u"  ·  " + o.supplierName; }}},
+          this)),
+      m_cards(new CardListView(QStringLiteral("orderCards"), m_content))
 {
     setObjectName(QStringLiteral("ordersList"));
     auto *column = new QVBoxLayout(this);
@@ -84,12 +90,7 @@ PurchaseOrdersList::PurchaseOrdersList(AppScope &scope, QWidget *parent)
     m_empty->setObjectName(QStringLiteral("ordersEmpty"));
     m_stack->addWidget(m_empty);
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *inner = new QWidget(scroll);
-    auto *il = new QVBoxLayout(inner);
-    auto *summaryRow = new QWidget(inner);
+    auto *summaryRow = new QWidget(m_content);
     auto *sr = new QHBoxLayout(summaryRow);
     sr->setContentsMargins(0, 0, 0, 0);
     m_summary = ui::label(QString(), ui::TextRole::body, summaryRow, QStringLiteral("ordersSummary"));
@@ -98,17 +99,13 @@ PurchaseOrdersList::PurchaseOrdersList(AppScope &scope, QWidget *parent)
     sr->addWidget(m_summary);
     sr->addWidget(m_advance);
     sr->addStretch(1);
-    il->addWidget(summaryRow);
-    m_cards = new QVBoxLayout;
-    m_cards->setSpacing(8);
-    il->addLayout(m_cards);
-    il->addStretch(1);
-    scroll->setWidget(inner);
-    scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop); // the column of cards stands in the middle
+    m_cards->setModel(m_model);
+    m_cards->setCards([this](int row) { return card(m_model->at(row)); },
+                      [this](int row) { return int(m_model->at(row).lines.size()); });
     auto *cl = new QVBoxLayout(m_content);
     cl->setContentsMargins(0, 0, 0, 0);
-    cl->addWidget(scroll);
-    inner->setMaximumWidth(1100);
+    cl->addWidget(summaryRow);
+    cl->addWidget(m_cards, 1);
     m_stack->addWidget(m_content);
 }
 
@@ -134,38 +131,42 @@ QCoro::Task<> PurchaseOrdersList::load()
         m_stack->showFailure(tr("Could not load orders"), ui::userMessage(orders.error));
         co_return;
     }
-    m_orders = std::move(*orders.value);
+    m_model->setRecords(std::move(*orders.value));
     show();
 }
 
 void PurchaseOrdersList::show()
 {
-    if (m_orders.isEmpty()) {
+    const QList<PurchaseOrder> &orders = m_model->records();
+    if (orders.isEmpty()) {
         m_stack->setCurrentWidget(m_empty);
         return;
     }
     // Each order's amounts are in its own currency: summed per currency, never mixed.
     const QString currency = m_scope.settings().settings().currency;
-    const QList<CurrencyAmount> outstanding = sumByCurrency(m_orders, &PurchaseOrder::outstandingValue, currency);
-    const QList<CurrencyAmount> paid = sumByCurrency(m_orders, &PurchaseOrder::unusedDeposit, currency);
+    const QList<CurrencyAmount> outstanding = sumByCurrency(orders, &PurchaseOrder::outstandingValue, currency);
+    const QList<CurrencyAmount> paid = sumByCurrency(orders, &PurchaseOrder::unusedDeposit, currency);
     m_summary->setText(tr("%1 order(s) awaiting delivery - %2 of goods")
-                           .arg(m_orders.size())
+                           .arg(orders.size())
                            .arg(moneyByCurrency(outstanding)));
     m_advance->setText(tr("%1 paid in advance").arg(moneyByCurrency(paid)));
     m_advance->setVisible(std::any_of(paid.cbegin(), paid.cend(), [](const CurrencyAmount &c) { return c.amount > 0; }));
-    while (QLayoutItem *item = m_cards->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    for (const PurchaseOrder &o : m_orders)
-        m_cards->addWidget(card(o));
     m_stack->setCurrentWidget(m_content);
+    m_cards->fillView();
 }
 
 QWidget *PurchaseOrdersList::card(const PurchaseOrder &order)
 {
     const QString currency = order.currencyCode(m_scope.settings().settings().currency);
-    auto *c = new ui::Card(this, QStringLiteral("orderCard"));
+    // The card stands in the middle of a row no wider than a page.
+    auto *holder = new QWidget;
+    auto *hl = new QHBoxLayout(holder);
+    hl->setContentsMargins(0, 4, 0, 4);
+    auto *c = new ui::Card(holder, QStringLiteral("orderCard"));
+    c->setMaximumWidth(1100);
+    hl->addStretch(0);
+    hl->addWidget(c, 1);
+    hl->addStretch(0);
     auto *first = new QWidget(c);
     auto *fl = new QHBoxLayout(first);
     fl->setContentsMargins(0, 0, 0, 0);
@@ -235,7 +236,7 @@ QWidget *PurchaseOrdersList::card(const PurchaseOrder &order)
     }
     actions << pay << receive;
     c->add(ui::buttonRow(actions, Qt::AlignRight));
-    return c;
+    return holder;
 }
 
 QCoro::Task<> PurchaseOrdersList::pay(PurchaseOrder order)

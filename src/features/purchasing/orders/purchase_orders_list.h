@@ -4,10 +4,11 @@
 // is still due, how long it has waited (red and bold after 20 days), the
 // deposits paid, and Edit, Cancel, Pay (a deposit) and Receive. Balances and
 // deliveries are the service's; this view shows them and sends what the user
-// does.
+// does. The cards are made only for the orders in view (a shop has
+// hundreds open): orders() holds them all, the list its model.
 //
 // Object names: "ordersList", "ordersLoading", "ordersError", "ordersEmpty",
-// "ordersSummary", "paidInAdvance", cards "orderCard" (with "orderTitle",
+// "ordersSummary", "paidInAdvance", "orderCards" (the list), cards "orderCard" (with "orderTitle",
 // "orderValue", "orderAge", "orderReference", "orderDeliveries",
 // "orderPaid", "orderLine", "editOrder", "cancelOrder", "trackOrder", "payOrder",
 // "receiveOrder").
@@ -17,6 +18,7 @@
 #include "services/sync/action_key.h"
 #include "services/purchasing/purchase_order.h"
 #include "shared/ui/load_sequence.h"
+#include "shared/ui/record_model.h"
 
 #include <QCoro/QCoroTask>
 
@@ -27,7 +29,6 @@
 
 
 class QLabel;
-class QVBoxLayout;
 
 namespace tandivo {
 class AppScope;
@@ -39,6 +40,8 @@ class LoadStack;
 
 namespace tandivo::purchasing {
 
+class CardListView;
+
 // "5 Mar · today", "5 Mar · 1 day ago", "5 Mar · 3 days ago"; "Ordered today" without a date.
 QString orderAgeText(const PurchaseOrder &order, const QDateTime &now);
 
@@ -49,7 +52,8 @@ public:
     explicit PurchaseOrdersList(AppScope &scope, QWidget *parent = nullptr);
 
     void setLists(catalog::ProductList products, QList<Supplier> suppliers);
-    const QList<PurchaseOrder> &orders() const { return m_orders; }
+    const QList<PurchaseOrder> &orders() const { return m_model->records(); }
+    CardListView *cards() const { return m_cards; }
     bool loading() const { return m_loading; }
 
     QCoro::Task<> load();
@@ -71,7 +75,6 @@ private:
     AppScope &m_scope;
     catalog::ProductList m_products;
     QList<Supplier> m_suppliers;
-    QList<PurchaseOrder> m_orders;
     bool m_loading = false;
     ui::LoadSequence m_loads;
     // By order id: a retry on one order never takes another order's key.
@@ -84,7 +87,8 @@ private:
     QWidget *m_content;
     QLabel *m_summary;
     QLabel *m_advance;
-    QVBoxLayout *m_cards;
+    ui::RecordModel<PurchaseOrder> *m_model;
+    CardListView *m_cards;
 };
 
 } // namespace tandivo::purchasing

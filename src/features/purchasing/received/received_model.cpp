@@ -7,11 +7,11 @@
 
 namespace tandivo::purchasing {
 
-ReceivedRows receivedRows(const boost::json::array &answer, const QString &currency)
+ReceivedRows receivedRows(QList<PurchaseRecord> purchases, const QString &currency)
 {
     ReceivedRows out;
-    out.receipts.reserve(answer.size());
-    for (PurchaseRecord &r : purchaseRecords(answer)) {
+    out.receipts.reserve(purchases.size());
+    for (PurchaseRecord &r : purchases) {
         if (r.status == u"ORDERED") {
             ++out.ordered;
             continue;

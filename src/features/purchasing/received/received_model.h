@@ -1,12 +1,12 @@
 #pragma once
 
-// The rows of the Received stage: the receipts of a "/purchases" answer
-// (every record but the orders still awaited), in the service's order, each
-// with its row texts worked out once. Read off the interface thread: twenty
+// The rows of the Received stage: the recorded purchases (every record but
+// the orders still awaited), in the service's order, each with its row texts
+// worked out once. Read off the interface thread: twenty
 // thousand receipts are read and written in one go, the list only paints the
 // rows in sight (ReceivedRowDelegate).
 //
-//     QCoro::Task<ReceivedRows> making = runOffThread([a = answer, c = code] { return receivedRows(a, c); });
+//     QCoro::Task<ReceivedRows> making = runOffThread([p = purchases, c = code] { return receivedRows(p, c); });
 //     ReceivedRows rows = co_await std::move(making);
 //     model->setRows(std::move(rows.receipts));
 
@@ -14,7 +14,6 @@
 #include "services/purchasing/purchase_record.h"
 #include "shared/ui/record_model.h"
 
-#include <boost/json/array.hpp>
 
 namespace tandivo::purchasing {
 
@@ -30,7 +29,7 @@ struct ReceivedRows
     int ordered = 0; // records still on order, left out
 };
 
-ReceivedRows receivedRows(const boost::json::array &answer, const QString &currency);
+ReceivedRows receivedRows(QList<PurchaseRecord> purchases, const QString &currency);
 
 class ReceivedModel : public ui::RecordTableModel
 {

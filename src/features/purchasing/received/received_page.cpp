@@ -80,13 +80,13 @@ void ReceivedPage::showPanel(EmptyState *panel)
     }
 }
 
-void ReceivedPage::setPurchases(boost::json::array answer, const std::optional<QString> &error)
+void ReceivedPage::setPurchases(QList<PurchaseRecord> purchases, const std::optional<QString> &error)
 {
     const quint64 number = ++m_generation;
     if (error) {
         m_preparing = false;
         m_model->setRows({});
-        releaseOffThread(std::move(answer));
+        releaseOffThread(std::move(purchases));
         auto *panel = new EmptyState(Glyph::cloudOff, tr("Could not load your purchases"),
                                      *error + tr("\n\nYour receipts are safe — this is only the list failing to arrive."),
                                      tr("Retry"), [this] { Q_EMIT reloadRequested(); }, m_stack);
@@ -94,10 +94,10 @@ void ReceivedPage::setPurchases(boost::json::array answer, const std::optional<Q
         showPanel(panel);
         return;
     }
-    startDetached(prepare(std::move(answer), number));
+    startDetached(prepare(std::move(purchases), number));
 }
 
-QCoro::Task<> ReceivedPage::prepare(boost::json::array answer, quint64 number)
+QCoro::Task<> ReceivedPage::prepare(QList<PurchaseRecord> purchases, quint64 number)
 {
     QPointer<ReceivedPage> self(this);
     m_preparing = true;
@@ -105,7 +105,9 @@ QCoro::Task<> ReceivedPage::prepare(boost::json::array answer, quint64 number)
     m_count->clear();
     m_list->beginLoad();
     const QString currency = m_scope.settings().settings().currency;
-    auto read = [answer = std::move(answer), currency] { return receivedRows(answer, currency); };
+    auto read = [purchases = std::move(purchases), currency]() mutable {
+        return receivedRows(std::move(purchases), currency);
+    };
     ReceivedRows rows = co_await runOffThread(std::move(read));
     if (!self || number != m_generation)
         co_return; // gone, or a newer answer came meanwhile

@@ -43,8 +43,8 @@ class ReceivedPage : public QWidget
 public:
     explicit ReceivedPage(AppScope &scope, QWidget *parent = nullptr);
 
-    // The "/purchases" answer as the service sent it, or why it did not come.
-    void setPurchases(boost::json::array answer, const std::optional<QString> &error);
+    // The recorded purchases in the service's order, or why they did not come.
+    void setPurchases(QList<PurchaseRecord> purchases, const std::optional<QString> &error);
 
     // True while an answer is being read into rows.
     bool preparing() const { return m_preparing; }
@@ -56,7 +56,7 @@ Q_SIGNALS:
     void reloadRequested();
 
 private:
-    QCoro::Task<> prepare(boost::json::array answer, quint64 number);
+    QCoro::Task<> prepare(QList<PurchaseRecord> purchases, quint64 number);
     void showPanel(EmptyState *panel);
 
     AppScope &m_scope;

@@ -1,18 +1,19 @@
 #include "features/purchasing/shipments/shipments_page.h"
 
-#include "features/purchasing/list_row.h"
+#include "features/purchasing/rows/row_texts_delegate.h"
+#include "features/purchasing/rows/row_texts_model.h"
 #include "features/purchasing/shipments/shipment_chip.h"
 
 #include "core/format.h"
 #include "shared/empty_state.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/labels.h"
+#include "shared/ui/list_page.h"
+#include "shared/ui/record_list_view.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace tandivo::purchasing {
@@ -26,7 +27,9 @@ QString destinationName(const QList<Branch> &branches, const QString &branchId)
     return QString();
 }
 
-ShipmentsPage::ShipmentsPage(QWidget *parent) : QWidget(parent)
+ShipmentsPage::ShipmentsPage(QWidget *parent)
+    : QWidget(parent), m_list(new ui::RecordListView(QStringLiteral("shipmentList"), this)),
+      m_model(new RowTextsModel(this))
 {
     setObjectName(QStringLiteral("shipmentsPage"));
     auto *column = new QVBoxLayout(this);
@@ -54,52 +57,38 @@ ShipmentsPage::ShipmentsPage(QWidget *parent) : QWidget(parent)
         tr("New Shipment"), [this] { Q_EMIT createRequested(); });
     m_empty->setObjectName(QStringLiteral("noShipments"));
     column->addWidget(m_empty, 1);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_rows = new QWidget(m_scroll);
-    m_rowColumn = new QVBoxLayout(m_rows);
-    m_rowColumn->setContentsMargins(0, 0, 0, 0);
-    m_rowColumn->setSpacing(0);
-    m_rowColumn->addStretch(1);
-    m_scroll->setWidget(m_rows);
-    column->addWidget(m_scroll, 1);
+    m_list->setModel(m_model);
+    paintRowsIn(m_list);
+    ui::onRecordChosen(m_list, this, [this](int row) {
+        if (row >= 0 && row < m_ids.size())
+            Q_EMIT openRequested(m_ids.at(row));
+    });
+    column->addWidget(m_list, 1);
     setShipments({}, {}, QString());
 }
 
 void ShipmentsPage::setShipments(const QList<Shipment> &shipments, const QList<Branch> &branches,
                                  const QString &currency)
 {
-    while (m_rowColumn->count() > 1) {
-        QLayoutItem *item = m_rowColumn->takeAt(0);
-        delete item->widget();
-        delete item;
-    }
-    bool first = true;
+    QList<RowTexts> rows;
+    rows.reserve(shipments.size());
+    m_ids.clear();
     for (const Shipment &s : shipments) {
-        if (!first) {
-            auto *divider = new QFrame(m_rows);
-            divider->setFrameShape(QFrame::HLine);
-            divider->setObjectName(QStringLiteral("shipmentDivider"));
-            m_rowColumn->insertWidget(m_rowColumn->count() - 1, divider);
-        }
-        first = false;
-        auto *row = new ListRow(QStringLiteral("shipmentRow"), m_rows);
-        row->setGlyph(Glyph::localShipping, ui::ColorRole::primary);
-        row->setTitle(s.title());
-        row->setBadge(QStringLiteral("x"), ui::ColorRole::mutedText);
-        row->badgeLabel()->setObjectName(QStringLiteral("shipmentChip"));
-        showShipmentChip(row->badgeLabel(), s.status);
-        row->setSubtitle(shipmentListLine(s, destinationName(branches, s.destinationBranchId), currency));
-        row->setTrailing(format::money(currency, s.orderedTotal), ui::TextRole::amount,
-                         s.owing() ? tr("owing %1").arg(format::money(currency, s.balanceTotal)) : tr("paid"),
-                         s.owing() ? ui::TextRole::warning : ui::TextRole::success);
-        row->setProperty("shipmentId", s.id);
-        connect(row, &QAbstractButton::clicked, this, [this, id = s.id] { Q_EMIT openRequested(id); });
-        m_rowColumn->insertWidget(m_rowColumn->count() - 1, row);
+        const ShipmentStatusLook look = shipmentStatusLook(s.status);
+        rows.append(RowTexts{
+            .glyph = Glyph::localShipping,
+            .title = s.title(),
+            .badge = look.word,
+            .badgeTone = chipTone(look.tone),
+            .subtitle = shipmentListLine(s, destinationName(branches, s.destinationBranchId), currency),
+            .top = format::money(currency, s.orderedTotal),
+            .bottom = s.owing() ? tr("owing %1").arg(format::money(currency, s.balanceTotal)) : tr("paid"),
+            .bottomRole = s.owing() ? ui::TextRole::warning : ui::TextRole::success});
+        m_ids.append(s.id);
     }
+    m_model->setRows(std::move(rows));
     m_empty->setVisible(shipments.isEmpty());
-    m_scroll->setVisible(!shipments.isEmpty());
+    m_list->setVisible(!shipments.isEmpty());
 }
 
 } // namespace tandivo::purchasing

@@ -5,22 +5,26 @@
 // (title, status label, orders, destination, ETA and extra costs; the goods'
 // value and what is owed), or the empty panel. A row opens its shipment.
 //
+// The rows are a model and its painted rows, never a widget per shipment.
+//
 // Object names: "shipmentsPage", "newShipmentButton", "refreshShipments", "noShipments",
-// "shipmentRow" (each row), "shipmentChip" (its status label).
+// "shipmentList" (the list; its model holds a row a shipment, the status as the row's chip).
 
 #include "data/models/business_records.h"
 #include "services/purchasing/shipment_record.h"
 
 #include <QWidget>
 
-class QScrollArea;
-class QVBoxLayout;
-
 namespace tandivo {
 class EmptyState;
 }
+namespace tandivo::ui {
+class RecordListView;
+}
 
 namespace tandivo::purchasing {
+
+class RowTextsModel;
 
 class ShipmentsPage : public QWidget
 {
@@ -30,6 +34,8 @@ public:
 
     void setShipments(const QList<Shipment> &shipments, const QList<Branch> &branches,
                       const QString &currency);
+    ui::RecordListView *list() const { return m_list; }
+    const RowTextsModel *model() const { return m_model; }
 
 Q_SIGNALS:
     void openRequested(const QString &shipmentId);
@@ -38,9 +44,9 @@ Q_SIGNALS:
 
 private:
     EmptyState *m_empty;
-    QScrollArea *m_scroll;
-    QWidget *m_rows;
-    QVBoxLayout *m_rowColumn;
+    ui::RecordListView *m_list;
+    RowTextsModel *m_model;
+    QStringList m_ids;
 };
 
 // The name of the first branch with that id; empty when none has it.

@@ -1,16 +1,21 @@
 #include "features/purchasing/suppliers/suppliers_page.h"
 
-#include "features/purchasing/list_row.h"
+#include "features/purchasing/rows/row_texts_delegate.h"
+#include "features/purchasing/rows/row_texts_model.h"
 
+#include "core/off_thread.h"
 #include "shared/empty_state.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/labels.h"
+#include "shared/ui/list_page.h"
+#include "shared/ui/record_list_view.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace tandivo::purchasing {
 
@@ -24,8 +29,21 @@ QString supplierSubtitle(const Supplier &s)
     return parts.join(QStringLiteral(" • "));
 }
 
+namespace {
+
+RowTexts supplierRow(const Supplier &s)
+{
+    return RowTexts{.letter = s.name.isEmpty() ? QStringLiteral("?") : s.name.left(1).toUpper(),
+                    .title = s.name,
+                    .subtitle = supplierSubtitle(s),
+                    .action = Glyph::edit};
+}
+
+} // namespace
+
 SuppliersPage::SuppliersPage(QWidget *parent)
-    : QWidget(parent), m_count(ui::label(QString(), ui::TextRole::helper, this, QStringLiteral("supplierCount")))
+    : QWidget(parent), m_count(ui::label(QString(), ui::TextRole::helper, this, QStringLiteral("supplierCount"))),
+      m_list(new ui::RecordListView(QStringLiteral("supplierList"), this)), m_model(new RowTextsModel(this))
 {
     setObjectName(QStringLiteral("suppliersPage"));
     auto *column = new QVBoxLayout(this);
@@ -42,40 +60,28 @@ SuppliersPage::SuppliersPage(QWidget *parent)
     m_empty = new EmptyState(Glyph::business, tr("No suppliers yet"), tr("Add the vendors you buy stock from."));
     m_empty->setObjectName(QStringLiteral("noSuppliers"));
     column->addWidget(m_empty, 1);
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_rows = new QWidget(scroll);
-    m_rowColumn = new QVBoxLayout(m_rows);
-    m_rowColumn->setContentsMargins(0, 0, 0, 0);
-    m_rowColumn->setSpacing(0);
-    m_rowColumn->addStretch(1);
-    scroll->setWidget(m_rows);
-    m_scroll = scroll;
-    column->addWidget(scroll, 1);
+
+    m_list->setModel(m_model);
+    paintRowsIn(m_list);
+    ui::onRecordChosen(m_list, this, [this](int row) {
+        if (row >= 0 && row < m_suppliers.size())
+            Q_EMIT editRequested(m_suppliers.at(row));
+    });
+    column->addWidget(m_list, 1);
     setSuppliers({});
 }
 
-void SuppliersPage::setSuppliers(const QList<Supplier> &suppliers)
+void SuppliersPage::setSuppliers(QList<Supplier> suppliers)
 {
     m_count->setText(tr("%1 supplier(s)").arg(suppliers.size()));
-    while (m_rowColumn->count() > 1) {
-        QLayoutItem *item = m_rowColumn->takeAt(0);
-        delete item->widget();
-        delete item;
-    }
-    for (const Supplier &s : suppliers) {
-        auto *row = new ListRow(QStringLiteral("supplierRow"), m_rows);
-        row->setLetter(s.name.isEmpty() ? QStringLiteral("?") : s.name.left(1).toUpper());
-        row->setTitle(s.name);
-        row->setSubtitle(supplierSubtitle(s));
-        row->setTrailing(icons::text(Glyph::edit), ui::TextRole::body);
-        row->trailingTop()->setFont(icons::font(20));
-        connect(row, &QAbstractButton::clicked, this, [this, s] { Q_EMIT editRequested(s); });
-        m_rowColumn->insertWidget(m_rowColumn->count() - 1, row);
-    }
-    m_empty->setVisible(suppliers.isEmpty());
-    m_scroll->setVisible(!suppliers.isEmpty());
+    QList<RowTexts> rows;
+    rows.reserve(suppliers.size());
+    for (const Supplier &s : suppliers)
+        rows.append(supplierRow(s));
+    m_model->setRows(std::move(rows));
+    releaseOffThread(std::exchange(m_suppliers, std::move(suppliers)));
+    m_empty->setVisible(m_suppliers.isEmpty());
+    m_list->setVisible(!m_suppliers.isEmpty());
 }
 
 } // namespace tandivo::purchasing

@@ -3,10 +3,11 @@
 // The Suppliers section: how many there are with "New supplier", then one
 // row a supplier (its initial, name, contact, phone and email) in the
 // screen's order; a row opens the supplier for editing. No balances here:
-// what is owed is under Pay Supplier.
+// what is owed is under Pay Supplier. A shop's thousands of suppliers are a
+// model and its painted rows, never a widget per supplier.
 //
 // Object names: "suppliersPage", "supplierCount", "newSupplierButton",
-// "noSuppliers", "supplierRow" (each row).
+// "noSuppliers", "supplierList" (the list; its model holds a row a supplier).
 
 #include "data/models/business_records.h"
 
@@ -15,9 +16,14 @@
 #include <optional>
 
 class QLabel;
-class QVBoxLayout;
+
+namespace tandivo::ui {
+class RecordListView;
+}
 
 namespace tandivo::purchasing {
+
+class RowTextsModel;
 
 class SuppliersPage : public QWidget
 {
@@ -25,7 +31,9 @@ class SuppliersPage : public QWidget
 public:
     explicit SuppliersPage(QWidget *parent = nullptr);
 
-    void setSuppliers(const QList<Supplier> &suppliers);
+    void setSuppliers(QList<Supplier> suppliers);
+    const QList<Supplier> &suppliers() const { return m_suppliers; }
+    ui::RecordListView *list() const { return m_list; }
 
 Q_SIGNALS:
     // None: a new supplier.
@@ -34,9 +42,9 @@ Q_SIGNALS:
 private:
     QLabel *m_count;
     QWidget *m_empty;
-    QWidget *m_scroll;
-    QWidget *m_rows;
-    QVBoxLayout *m_rowColumn;
+    ui::RecordListView *m_list;
+    RowTextsModel *m_model;
+    QList<Supplier> m_suppliers;
 };
 
 // Contact person, phone and email that are there, joined by " • ".
