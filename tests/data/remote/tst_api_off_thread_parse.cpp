@@ -11,6 +11,10 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <limits>
+#include <optional>
+
 #include <time.h>
 
 using namespace tandivo;
@@ -90,15 +94,20 @@ private Q_SLOTS:
 
         // The interface thread's own time over the call, not the wall clock's:
         // on a busy machine the thread also waits for a core, parse or not.
-        std::optional<boost::json::value> value;
-        const double hereStart = threadCpuMs();
-        value = wait(call(client, op), 60s);
-        const qint64 hereMs = qint64(threadCpuMs() - hereStart);
-        QVERIFY(value && value->is_array());
-        QCOMPARE(value->as_array().size(), size_t(30000));
-        QCOMPARE(value->as_array().back().at("id"), boost::json::value("po-29999"));
-        QVERIFY2(hereMs < std::max<qint64>(50, parseMs / 2),
-                 qPrintable(QStringLiteral("here %1 ms, parse %2 ms").arg(hereMs).arg(parseMs)));
+        // A parse made here costs every try; a busy machine's noise does not,
+        // so the best of three tries is what is judged.
+        const qint64 bound = std::max<qint64>(50, parseMs / 2);
+        qint64 hereMs = std::numeric_limits<qint64>::max();
+        for (int attempt = 0; attempt < 3 && hereMs >= bound; ++attempt) {
+            std::optional<boost::json::value> value;
+            const double hereStart = threadCpuMs();
+            value = wait(call(client, op), 60s);
+            hereMs = std::min(hereMs, qint64(threadCpuMs() - hereStart));
+            QVERIFY(value && value->is_array());
+            QCOMPARE(value->as_array().size(), size_t(30000));
+            QCOMPARE(value->as_array().back().at("id"), boost::json::value("po-29999"));
+        }
+        QVERIFY2(hereMs < bound, qPrintable(QStringLiteral("here %1 ms, parse %2 ms").arg(hereMs).arg(parseMs)));
     }
 
     // Whatever the size, the decode's outcome reaches the caller unchanged.

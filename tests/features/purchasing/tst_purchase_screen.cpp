@@ -515,6 +515,9 @@ void TestPurchaseScreen::correctionTakesItsBranchAndWaitsForAPost()
     QVERIFY(!form->correcting());
     QCOMPARE(rig.snack(), QStringLiteral("A receipt is being sent. Try again when it is done."));
     QCOMPARE(form->lines()->line(0).qty, 3.0);
+    // The post ends while the event loop still runs, so it settles its outbox row.
+    rig.server.releaseHung();
+    QTRY_VERIFY(!form->isBusy());
 }
 
 // A correction books the receipt again in full: it is taken only when every
