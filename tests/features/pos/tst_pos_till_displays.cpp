@@ -181,6 +181,13 @@ private Q_SLOTS:
         QVERIFY(scroll->maximum() > 200);
         scroll->setValue(scroll->minimum());
         rig.devices.settle();
+        // A busy machine may still be delivering what the scans wrote: wait
+        // until the pole has been quiet for a while before counting.
+        for (qsizetype seen = -1; seen != rig.devices.serial.writes.size();) {
+            seen = rig.devices.serial.writes.size();
+            QTest::qWait(150);
+            rig.devices.settle();
+        }
         const QByteArray last = rig.devices.serial.writes.last().bytes;
         rig.devices.serial.writes.clear();
         const int range = scroll->maximum() - scroll->minimum();
