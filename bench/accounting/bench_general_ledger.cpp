@@ -262,7 +262,10 @@ int main(int argc, char **argv)
     waitShown(accounting::View::profitLoss);
     // The first showing makes what every later one reuses (fonts, styles, the network's threads).
     choose("accountingViews_gl", accounting::View::generalLedger);
-    const auto [trialStall, printStall] = trialBalanceStalls();
+    // Named copies: clang 14 does not let a lambda capture a structured binding.
+    const auto trialStalls = trialBalanceStalls();
+    const qint64 trialStall = trialStalls.first;
+    const qint64 printStall = trialStalls.second;
     bench::registerPairedRounds(kPair, kRounds, 1);
     const int rc = bench::runAndPrintRatio(argc, argv, [&](const bench::Times &t) {
         const double ratio = bench::medianRatio(t, kPair, kRounds);
