@@ -16,7 +16,9 @@
 // others (BadRow::skip of record_list.h): readStreamedRows leaves out an
 // element whose record does not read (json::FormatError) and keeps the rest.
 //
-//     QList<Supplier> suppliers = co_await readStreamedRows<Supplier>(api, QStringLiteral("/suppliers"), {}, "supplier");
+//     QString path = QStringLiteral("/suppliers");
+//     ApiQuery query;
+//     QList<Supplier> suppliers = co_await readStreamedRows<Supplier>(api, std::move(path), std::move(query), "supplier");
 //
 // An answer that is an object holding the long list: readStreamedObject
 // (streamed_object.h).

@@ -112,8 +112,9 @@ QCoro::Task<QList<KitchenOrder>> RestaurantService::kitchenOrders()
 {
     RequestOptions options;
     options.neverCached = true;
-    const std::optional<json::bj::value> answer =
-        co_await m_api.get(QStringLiteral("/kitchen/orders"), ApiQuery(), std::move(options));
+    QString path = QStringLiteral("/kitchen/orders");
+    ApiQuery query;
+    const std::optional<json::bj::value> answer = co_await m_api.get(std::move(path), std::move(query), std::move(options));
     co_return recordList<KitchenOrder>(answer.value_or(nullptr), "the kitchen tickets", BadRow::fail);
 }
 

@@ -23,13 +23,16 @@ QCoro::Task<> MessagingSettingsService::save(bj::object body)
 
 QCoro::Task<> MessagingSettingsService::sendTestEmail(QString to)
 {
-    co_await m_api->post(QStringLiteral("/messaging/email"), testEmailBody(to));
+    QString path = QStringLiteral("/messaging/email");
+    bj::object body = testEmailBody(to);
+    co_await m_api->post(std::move(path), std::move(body));
 }
 
 QCoro::Task<CatalogSync> MessagingSettingsService::syncCatalog()
 {
-    const std::optional<bj::value> answer =
-        co_await m_api->post(QStringLiteral("/commerce/sync-catalog"), bj::object{});
+    QString path = QStringLiteral("/commerce/sync-catalog");
+    bj::object body;
+    const std::optional<bj::value> answer = co_await m_api->post(std::move(path), std::move(body));
     const bj::value whole = answer.value_or(bj::object{});
     co_return CatalogSync::fromJson(json::asObject(whole, "the catalog sync"));
 }

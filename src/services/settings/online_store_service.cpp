@@ -33,7 +33,8 @@ QCoro::Task<bj::object> OnlineStoreService::importOrders()
 
 QCoro::Task<bj::object> OnlineStoreService::runJob(QString path)
 {
-    const std::optional<bj::value> answer = co_await m_api->post(std::move(path), bj::object{});
+    bj::object body;
+    const std::optional<bj::value> answer = co_await m_api->post(std::move(path), std::move(body));
     if (!answer || answer->is_null())
         co_return bj::object{};
     co_return json::asObject(*answer, "the job's answer");

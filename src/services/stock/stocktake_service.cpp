@@ -17,7 +17,9 @@ QCoro::Task<QList<Stocktake>> StocktakeService::list()
 
 QCoro::Task<Stocktake> StocktakeService::start()
 {
-    std::optional<bj::value> answer = co_await m_api.post(QStringLiteral("/stocktakes"), bj::object());
+    QString path = QStringLiteral("/stocktakes");
+    bj::object body;
+    std::optional<bj::value> answer = co_await m_api.post(std::move(path), std::move(body));
     // The header read in place: the answer holds every line of the count.
     const bj::object *take = answer ? answer->if_object() : nullptr;
     const Stocktake started = take ? stocktakeOf(*take) : Stocktake{};
