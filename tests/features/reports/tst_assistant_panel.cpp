@@ -9,6 +9,7 @@
 
 #include "core/async.h"
 
+#include "screen_shot.h"
 #include "signed_in_rig.h"
 
 #include <QLabel>
@@ -223,6 +224,7 @@ private Q_SLOTS:
         QTest::keyClick(rig.child<QLineEdit>("question"), Qt::Key_Return);
         QTRY_COMPARE(rig.bubbles().size(), 4);
         QCOMPARE(rig.requestsTo("POST", "/ai/ask"), 2);
+        shootScreen(rig.navigator.window(), QStringLiteral("ai-panel-conversation"));
     }
 
     // Leaving the entry ends the panel: back on it, an empty conversation and

@@ -20,6 +20,7 @@
 
 #include "confirm_answer.h"
 #include "private_notifications.h"
+#include "screen_shot.h"
 #include "signed_in_rig.h"
 
 #include <QApplication>
@@ -190,6 +191,8 @@ private Q_SLOTS:
         restocking << (rig.maybeChild<QLabel>("restockNone") ? QStringList{rig.text("restockNone")}
                                                              : rig.rows("restockRow"));
         QCOMPARE(restocking, restock);
+        if (QTest::currentDataTag() == QLatin1String("several, refunds, no cost") && m_zone == u"Africa/Accra")
+            shootScreen(rig.navigator.window(), QStringLiteral("daily-summary"));
     }
 
     // A failed load shows the error and "Retry"; the refresh button, a pull
@@ -294,6 +297,8 @@ private Q_SLOTS:
         QCOMPARE(rig.child<QLineEdit>("whatsappNumber")->text(), QStringLiteral("233241234567"));
         QVERIFY(!rig.child<QWidget>("emailAddress")->isVisibleTo(rig.navigator.top()));
         QCOMPARE(rig.text("emailLine"), QStringLiteral("To shop@kente.gh unless you set another address"));
+        if (QTest::currentDataTag() == QLatin1String("as loaded, number trimmed") && m_zone == u"Africa/Accra")
+            shootScreen(rig.navigator.window(), QStringLiteral("summary-settings"));
         // Opening arms it from the stored settings, nothing saved.
         QTRY_VERIFY(rig.armed().has_value());
         rig.child<QLineEdit>("whatsappNumber")->setText(QString());

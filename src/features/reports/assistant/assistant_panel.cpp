@@ -214,7 +214,8 @@ void AssistantPanel::addMessage(Role role, const QString &text)
     auto *row = new QHBoxLayout;
     QLabel *bubble = plainSelectable(text, ui::TextRole::body, m_content,
                                      mine ? QStringLiteral("bubbleYou") : QStringLiteral("bubbleAi"));
-    ui::setTint(bubble, mine ? ui::ColorRole::accentTint : ui::ColorRole::surfaceVariant);
+    // The accent faintly for the user's, a light grey for the replies.
+    ui::setTint(bubble, mine ? ui::ColorRole::primary : ui::ColorRole::mutedText);
     bubble->setContentsMargins(12, 8, 12, 8);
     bubble->setMaximumWidth(bubbleWidth());
     if (mine)

@@ -126,6 +126,7 @@ DailySummarySettingsScreen::DailySummarySettingsScreen(AppScope &scope, QWidget 
     auto *form = new QWidget(holder);
     form->setObjectName(QStringLiteral("summarySettingsForm"));
     form->setMaximumWidth(640);
+    form->setMinimumWidth(480);
     centre->addWidget(form, 1, Qt::AlignHCenter);
     auto *column = new QVBoxLayout(form);
     column->setContentsMargins(24, 16, 24, 16);

@@ -132,7 +132,7 @@ SummaryView::SummaryView(const DailySummary &day, const QString &currency, QWidg
 
     auto *headline = new QFrame(this);
     headline->setObjectName(QStringLiteral("summaryHeadline"));
-    ui::setTint(headline, ui::ColorRole::primaryContainer);
+    ui::setTint(headline, ui::ColorRole::primary);
     auto *card = new QVBoxLayout(headline);
     card->setContentsMargins(20, 16, 20, 16);
     card->setSpacing(4);
@@ -143,7 +143,7 @@ SummaryView::SummaryView(const DailySummary &day, const QString &currency, QWidg
     card->addWidget(ui::label(salesAndItemsText(day), ui::TextRole::body, headline, QStringLiteral("summaryCounts")));
     auto *rule = new QFrame(headline);
     rule->setFrameShape(QFrame::HLine);
-    rule->setFrameShadow(QFrame::Plain);
+    rule->setFrameShadow(QFrame::Sunken);
     card->addWidget(rule);
     auto *stats = new QHBoxLayout;
     stats->setSpacing(32);
