@@ -15,6 +15,7 @@
 #include "core/time_of_day.h"
 #include "platform/notifications/notification_schedule.h"
 #include "services/cash/cash_notify.h"
+#include "services/reports/summary_arming.h"
 #include "services/reports/summary_notify.h"
 #include "shared/ui/busy_button.h"
 
@@ -420,6 +421,45 @@ private Q_SLOTS:
         QCOMPARE(next.toLocalTime().time(), QTime(20, 0));
         QCOMPARE(next.toLocalTime().date(), due.toLocalTime().date().addDays(1));
         rig.notices().cancel(dailySummaryId);
+    }
+
+    // When a session begins the stored settings arm the notification, for
+    // those who read the reports; a failed read arms nothing; signing out
+    // takes it back.
+    void armedAtSignIn_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<Reply>("settings");
+        QTest::addColumn<bool>("armed");
+        QTest::newRow("manager") << "MANAGER" << Reply::json(kSettings) << true;
+        QTest::newRow("notification off") << "ADMIN" << Reply::json(R"({"viaApp":false})") << false;
+        QTest::newRow("summary off") << "ADMIN" << Reply::json(R"({"enabled":false})") << false;
+        QTest::newRow("not read") << "ADMIN" << Reply::drop() << false;
+        QTest::newRow("cashier") << "CASHIER" << Reply::json(kSettings) << false;
+    }
+    void armedAtSignIn()
+    {
+        QFETCH(QString, role);
+        QFETCH(Reply, settings);
+        QFETCH(bool, armed);
+        NotificationServerDouble server(*bus);
+        SummaryRig rig;
+        rig.server.reply("GET", "/reports/daily-summary/settings", settings);
+        rig.prefs.setValue(QStringLiteral("role"), role);
+        DailySummarySessions sessions(rig.scope);
+        wait(rig.session.restore());
+        if (role != u"CASHIER")
+            QTRY_VERIFY(rig.count("GET", "/reports/daily-summary/settings") > 0);
+        if (armed)
+            QTRY_COMPARE(rig.armed(),
+                         std::optional<QString>(QDateTime(QDate(2026, 6, 10), QTime(20, 0)).toUTC().toString(Qt::ISODate)));
+        QTest::qWait(100);
+        // A read that got no answer may have been tried again by the client.
+        QCOMPARE(rig.count("GET", "/reports/daily-summary/settings") > 0, role != u"CASHIER");
+        QCOMPARE(rig.armed().has_value(), armed);
+        wait(rig.session.logout());
+        QCOMPARE(rig.armed(), std::nullopt);
+        QVERIFY(server.shown.isEmpty());
     }
 
     // The cash reminder's test shares the number 8802: shown while the

@@ -228,7 +228,9 @@ private Q_SLOTS:
         QVERIFY(
             rig.child<CatalogueList>("reportCatalogue")->row(QStringLiteral("product_sales"))->isCurrent());
         rig.pick(QStringLiteral("daily_summary"));
-        QVERIFY(qobject_cast<DailySummaryScreen *>(rig.navigator.top()));
+        auto *summary = qobject_cast<DailySummaryScreen *>(rig.navigator.top());
+        QVERIFY(summary);
+        QTRY_VERIFY(!summary->isLoading());
         rig.navigator.pop();
         QTRY_COMPARE(rig.navigator.top(), screen);
         QCOMPARE(screen->state().reportId(), QStringLiteral("product_sales"));
