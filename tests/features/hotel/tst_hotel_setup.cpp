@@ -17,6 +17,7 @@
 #include "shared/ui/segmented_control.h"
 
 #include "confirm_answer.h"
+#include "screen_shot.h"
 #include "screen_rig.h"
 #include "task_wait.h"
 
@@ -714,6 +715,55 @@ private Q_SLOTS:
         QTRY_VERIFY(m->locks().isEmpty());
         QCOMPARE(rig.texts("lockStatusTitle"), QStringList{QStringLiteral("TTHotel locks connected")});
         QCOMPARE(rig.texts("lockCountLine").value(0).left(9), QStringLiteral("0 lock(s)"));
+    }
+
+    // Pictures of each section and the dialogs, for a person to look at.
+    void screenshots()
+    {
+        if (!test::shootingScreens())
+            QSKIP("TANDIVO_SHOTS_DIR is not set");
+        SetupRig rig;
+        rig.server.reply("GET", "/hotel/channels",
+                         Reply::json(R"([{"id":"c1","name":"Booking.com","roomTypeId":"rt-std","roomType":{"name":"Standard"},
+ "icalUrl":"https:\/\/ota.test/h.ics","lastSyncAt":"2026-12-15T09:41:00Z","lastSyncNote":"2 bookings in the feed, 2 new."},
+ {"id":"c2","name":"Airbnb","roomTypeId":"rt-dlx","roomType":{"name":"Deluxe"},"icalUrl":"https:\/\/a.test/b.ics"},
+ {"id":"c3","name":"Expedia","roomTypeId":"rt-dlx","roomType":{"name":"Deluxe"},"icalUrl":null}])"));
+        rig.navigator.resize(1366, 768);
+        rig.navigator.show();
+        HotelManager *m = rig.open();
+        QTRY_COMPARE(m->locks().size(), 2);
+        for (const char *section : {"types", "rooms", "channels", "website", "locks"}) {
+            rig.choose(section);
+            test::shootScreen(rig.navigator.window(), QStringLiteral("hotel-setup-") + QLatin1String(section));
+        }
+        rig.press(rig.child("lockStatusCard"), "reconnectLocks");
+        ui::DialogFrame *connect = rig.dialog("lockConnectDialog");
+        SetupRig::type(connect, "lockClientId", QStringLiteral("app-1"));
+        SetupRig::type(connect, "lockClientSecret", kSecret);
+        rig.press(connect, "connectLockAccount");
+        test::shootScreen(rig.navigator.window(), QStringLiteral("hotel-setup-connect-dialog"));
+        rig.press(connect, "cancelLockConnect");
+        QVERIFY(closes(connect));
+        QTest::qWait(100);
+        rig.choose("types");
+        rig.press(rig.child("roomTypeRow"), "editRoomType");
+        ui::DialogFrame *type = rig.dialog("roomTypeDialog");
+        SetupRig::type(type, "roomTypeRate", QStringLiteral("-20"));
+        rig.press(type, "saveRoomType");
+        test::shootScreen(rig.navigator.window(), QStringLiteral("hotel-setup-room-type-dialog"));
+        rig.press(type, "cancelRoomType");
+        QVERIFY(closes(type));
+        QTest::qWait(100);
+        rig.choose("channels");
+        rig.press(rig.navigator.top(), "hotelSetupAdd");
+        test::shootScreen(rig.navigator.window(), QStringLiteral("hotel-setup-channel-dialog"));
+        rig.press(rig.dialog("channelDialog"), "cancelChannel");
+        QTest::qWait(100);
+        rig.server.reply("GET", "/hotel/lock-integration",
+                         Reply::json(R"({"connected":false,"lastError":"TTLock refused the sign-in: check the username and password."})"));
+        wait(m->load());
+        rig.choose("locks");
+        test::shootScreen(rig.navigator.window(), QStringLiteral("hotel-setup-locks-not-connected"));
     }
 };
 

@@ -86,6 +86,10 @@ HotelManager::HotelManager(AppScope &scope, QWidget *parent)
     bar->addWidget(m_switch, 0, Qt::AlignLeft);
     bar->addStretch(1);
     m_add = ui::button(ui::ButtonRole::filled, QStringLiteral("hotelSetupAdd"), QString(), m_content, Glyph::add);
+    // The bar keeps its height where a section has no add button.
+    QSizePolicy keep = m_add->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_add->setSizePolicy(keep);
     bar->addWidget(m_add);
     column->addLayout(bar);
     m_strip = new BookingLinkStrip(m_content);

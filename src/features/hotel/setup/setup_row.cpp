@@ -59,7 +59,7 @@ void SetupRow::mouseReleaseEvent(QMouseEvent *event)
 QFrame *rowDivider(QWidget *parent)
 {
     auto *line = new QFrame(parent);
-    line->setObjectName(QStringLiteral("rowDivider"));
+    line->setObjectName(QStringLiteral("divider"));
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
     return line;
