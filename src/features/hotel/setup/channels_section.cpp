@@ -23,6 +23,8 @@ QWidget *ChannelsSection::card(const ChannelRecord &channel)
     auto *row = new SetupRow(Glyph::sync, setup_text::channelTitle(channel), setup_text::channelLine(channel), card);
     row->setObjectName(QStringLiteral("channelRow"));
     row->line()->setWordWrap(true);
+    // The card gives the margins.
+    row->layout()->setContentsMargins(0, 0, 0, 0);
     if (channel.imports()) {
         QPushButton *sync =
             ui::button(ui::ButtonRole::outlined, QStringLiteral("syncChannel"), tr("Sync now"), row, Glyph::sync);

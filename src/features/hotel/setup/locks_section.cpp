@@ -79,6 +79,8 @@ QWidget *LocksSection::roomCard(const RoomRecord &room, const QList<DoorLock> &l
     auto *card = new ui::Card(nullptr, QStringLiteral("roomLockCard"));
     auto *row = new SetupRow(Glyph::login, tr("Room %1").arg(room.number), room.roomTypeName, card);
     row->setCursor(Qt::ArrowCursor);
+    // The card gives the margins.
+    row->layout()->setContentsMargins(0, 0, 0, 0);
     QComboBox *choice = ui::comboBox(QStringLiteral("roomLock"), ui::ComboWidth::content);
     choice->setFixedWidth(200);
     choice->setAccessibleName(tr("Lock on room %1").arg(room.number));
