@@ -6,12 +6,15 @@
 // links; the lock card, the room lock choices and the mapping of a lock
 // already on another door; the connect checks, a refused connect, and no
 // lock secret in the debug log, the response cache or a reopened dialog.
+#include "features/hotel/hotel_routes.h"
 #include "features/hotel/setup/hotel_manager.h"
 #include "features/hotel/setup/setup_text.h"
 
 #include "data/local/response_cache.h"
 #include "platform/clipboard.h"
 #include "platform/file_chooser.h"
+#include "shared/navigation/route_registry.h"
+#include "shared/navigation/routes/settings_route_types.h"
 #include "shared/snack_bar.h"
 #include "shared/ui/dialog_frame.h"
 #include "shared/ui/segmented_control.h"
@@ -187,6 +190,16 @@ private Q_SLOTS:
         for (const char *path : {"/hotel/room-types", "/hotel/rooms", "/hotel/channels", "/hotel/lock-integration"})
             QCOMPARE(rig.server.countOf("GET", path), 2);
         QCOMPARE(rig.server.countOf("GET", "/hotel/locks"), 1);
+    }
+
+    // The settings tab "Hotel" reaches the panel through its route.
+    void settingsTabOpensThePanel()
+    {
+        SetupRig rig;
+        hotel::registerHotelRoutes(rig.routes());
+        std::unique_ptr<QWidget> page(rig.routes().routePage(rig.scope, HotelManagerRoute{}));
+        QVERIFY(qobject_cast<HotelManager *>(page.get()));
+        QTRY_COMPARE(rig.client.unfinished(), 0);
     }
 
     void oneFailedReadFailsTheLoad_data()
