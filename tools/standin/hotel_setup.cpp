@@ -71,8 +71,9 @@ bj::object withTypeOf(StandinStore &s, bj::object record)
 {
     const std::string typeId = textMember(record, "roomTypeId").value_or("");
     const std::optional<bj::object> type = typeId.empty() ? std::nullopt : s.record(kRoomTypeKind, typeId);
-    record["roomType"] = type ? bj::value(bj::object{{"id", typeId}, {"name", textMember(*type, "name").value_or("")}})
-                              : bj::value(nullptr);
+    record["roomType"] =
+        type ? bj::value(bj::object{{"id", typeId}, {"name", textMember(*type, "name").value_or("")}})
+             : bj::value(nullptr);
     return record;
 }
 
@@ -88,7 +89,8 @@ bj::object existing(StandinStore &s, std::string_view kind, std::string_view id)
 bj::array simulatedLocks()
 {
     bj::array locks;
-    for (const char *number : {"101", "102", "103", "104", "105", "201", "202", "203", "204", "301", "302", "303"})
+    for (const char *number :
+         {"101", "102", "103", "104", "105", "201", "202", "203", "204", "301", "302", "303"})
         locks.push_back(bj::object{{"lockId", "lock-" + std::string(number)},
                                    {"lockName", "Room " + std::string(number) + " door"}});
     locks.push_back(bj::object{{"lockId", "lock-spare"}, {"lockName", "Spare lock"}});
@@ -97,7 +99,8 @@ bj::array simulatedLocks()
 
 bj::object integration(StandinStore &s)
 {
-    return s.record(kLockKind, kLockRecordId).value_or(bj::object{{"id", kLockRecordId}, {"connected", false}});
+    return s.record(kLockKind, kLockRecordId)
+        .value_or(bj::object{{"id", kLockRecordId}, {"connected", false}});
 }
 
 bool connected(const bj::object &integration)
@@ -151,7 +154,8 @@ bj::array activeRoomTypes(StandinStore &s)
 
 bj::object saveRoomType(StandinStore &s, std::string_view id, const bj::object &body)
 {
-    bj::object type = id.empty() ? bj::object{{"id", nextId(s, "rt")}, {"active", true}} : existing(s, kRoomTypeKind, id);
+    bj::object type =
+        id.empty() ? bj::object{{"id", nextId(s, "rt")}, {"active", true}} : existing(s, kRoomTypeKind, id);
     if (isRemoval(body)) {
         type["active"] = false;
         s.putRecord(kRoomTypeKind, type);
@@ -247,14 +251,16 @@ bj::array channels(StandinStore &s)
 
 bj::object saveChannel(StandinStore &s, std::string_view id, const bj::object &body)
 {
-    bj::object channel = id.empty() ? bj::object{{"id", nextId(s, "ch")}, {"lastSyncAt", nullptr}, {"lastSyncNote", nullptr}}
-                                    : existing(s, kChannelKind, id);
+    bj::object channel =
+        id.empty() ? bj::object{{"id", nextId(s, "ch")}, {"lastSyncAt", nullptr}, {"lastSyncNote", nullptr}}
+                   : existing(s, kChannelKind, id);
     channel["name"] = requiredText(body, "name", "Enter the channel's name.");
     const std::string typeId = textMember(body, "roomTypeId").value_or("");
     activeType(s, typeId);
     channel["roomTypeId"] = typeId;
     const bj::value url = textOrNull(body, "icalUrl");
-    if (url.is_string() && !url.get_string().starts_with("http://") && !url.get_string().starts_with("https://"))
+    if (url.is_string() && !url.get_string().starts_with("http://") &&
+        !url.get_string().starts_with("https://"))
         throw Refusal(400, "The calendar link must start with http:// or https://.");
     channel["icalUrl"] = url;
     s.putRecord(kChannelKind, channel);
@@ -284,15 +290,17 @@ std::optional<std::string> roomTypeCalendar(StandinStore &s, std::string_view ty
     for (const bj::value &v : s.records(kReservationKind)) {
         const bj::object &b = v.as_object();
         const std::string status = textMember(b, "status").value_or("");
-        if (textMember(b, "roomTypeId").value_or("") != typeId || (status != "CONFIRMED" && status != "CHECKED_IN"))
+        if (textMember(b, "roomTypeId").value_or("") != typeId ||
+            (status != "CONFIRMED" && status != "CHECKED_IN"))
             continue;
         const std::string in = localDayOf(textMember(b, "checkIn").value_or(""));
         const std::string outDay = localDayOf(textMember(b, "checkOut").value_or(""));
         if (in.empty() || outDay.empty())
             continue;
         // A guest's name stays in the hotel: the calendar says only that the dates are taken.
-        out += "BEGIN:VEVENT\r\nUID:" + textMember(b, "id").value_or("") + "@tandivo\r\nDTSTART;VALUE=DATE:" +
-               icalDay(in) + "\r\nDTEND;VALUE=DATE:" + icalDay(stayEndDay(in, outDay)) +
+        out += "BEGIN:VEVENT\r\nUID:" + textMember(b, "id").value_or("") +
+               "@tandivo\r\nDTSTART;VALUE=DATE:" + icalDay(in) +
+               "\r\nDTEND;VALUE=DATE:" + icalDay(stayEndDay(in, outDay)) +
                "\r\nSUMMARY:Booked\r\nEND:VEVENT\r\n";
     }
     out += "END:VCALENDAR\r\n";

@@ -33,7 +33,8 @@ boost::json::object saveRoomType(StandinStore &store, std::string_view id, const
 // The active rooms, each with its "roomType" {id, name}.
 boost::json::array activeRooms(StandinStore &store);
 boost::json::object saveRoom(StandinStore &store, std::string_view id, const boost::json::object &body);
-boost::json::object setRoomLock(StandinStore &store, std::string_view roomId, const boost::json::object &body);
+boost::json::object setRoomLock(StandinStore &store, std::string_view roomId,
+                                const boost::json::object &body);
 
 boost::json::array channels(StandinStore &store);
 boost::json::object saveChannel(StandinStore &store, std::string_view id, const boost::json::object &body);

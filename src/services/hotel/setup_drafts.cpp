@@ -31,15 +31,16 @@ json::bj::object RoomDraft::toJson() const
 json::bj::object ChannelDraft::toJson() const
 {
     const QString url = icalUrl.value_or(QString()).trimmed();
-    return json::bj::object{{"name", json::toJsonString(name.trimmed())},
-                            {"roomTypeId", json::toJsonString(roomTypeId)},
-                            {"icalUrl", textOrNull(url.isEmpty() ? std::nullopt : std::optional<QString>(url))}};
+    return json::bj::object{
+        {"name", json::toJsonString(name.trimmed())},
+        {"roomTypeId", json::toJsonString(roomTypeId)},
+        {"icalUrl", textOrNull(url.isEmpty() ? std::nullopt : std::optional<QString>(url))}};
 }
 
 bool LockConnection::complete() const
 {
-    return !clientId.trimmed().isEmpty() && !clientSecret.trimmed().isEmpty() && !username.trimmed().isEmpty() &&
-           !password.isEmpty();
+    return !clientId.trimmed().isEmpty() && !clientSecret.trimmed().isEmpty() &&
+           !username.trimmed().isEmpty() && !password.isEmpty();
 }
 
 json::bj::object LockConnection::toJson() const

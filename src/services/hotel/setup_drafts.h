@@ -16,7 +16,7 @@ struct RoomTypeDraft
     QString name; // trimmed, never empty
     double baseRate = 0;
     int capacity = 2;
-    QString amenities;             // trimmed
+    QString amenities;               // trimmed
     std::optional<QString> imageUrl; // none: no photo (sent as null)
 
     json::bj::object toJson() const;
@@ -47,7 +47,7 @@ struct LockConnection
     QString clientId;
     QString clientSecret;
     QString username;
-    QString password; // exactly as typed (blanks count)
+    QString password;                      // exactly as typed (blanks count)
     QString region = QStringLiteral("eu"); // "eu" or "global"
 
     // All four filled (the first three after trimming).

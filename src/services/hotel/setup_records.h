@@ -17,11 +17,11 @@ struct RoomTypeRecord
 {
     QString id;
     QString name;
-    double baseRate = 0;      // numbers or numeric text; 0 when neither
+    double baseRate = 0;             // numbers or numeric text; 0 when neither
     std::optional<QString> capacity; // as sent; none when missing
-    QString roomCount;        // as sent; "0" when missing
+    QString roomCount;               // as sent; "0" when missing
     QString amenities;
-    QString imageUrl;         // "" when none
+    QString imageUrl; // "" when none
 
     static RoomTypeRecord fromJson(const json::bj::object &o);
 };
@@ -30,9 +30,9 @@ struct RoomRecord
 {
     QString id;
     QString number;
-    QString roomTypeId;   // "" without a type
-    QString roomTypeName; // "" without a type
-    QString floor;        // "" when missing
+    QString roomTypeId;            // "" without a type
+    QString roomTypeName;          // "" without a type
+    QString floor;                 // "" when missing
     std::optional<QString> lockId; // the text of the door's lock; none without one
     QString lockName;
 
@@ -45,7 +45,7 @@ struct ChannelRecord
     QString name;
     QString roomTypeId;
     QString roomTypeName;
-    QString icalUrl;                  // "" for an export-only channel
+    QString icalUrl;                   // "" for an export-only channel
     std::optional<QString> lastSyncAt; // as sent; none before the first sync
     QString lastSyncNote;
 
@@ -67,7 +67,7 @@ struct LockStatus
 // A lock on the integration's account.
 struct DoorLock
 {
-    QString id;          // its "lockId" as text
+    QString id;             // its "lockId" as text
     json::bj::value sentId; // as the list gives it, sent back unchanged
     QString name;
 

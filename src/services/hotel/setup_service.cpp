@@ -44,7 +44,8 @@ QCoro::Task<QList<ChannelRecord>> HotelSetupService::channels()
 
 QCoro::Task<LockStatus> HotelSetupService::lockStatus()
 {
-    const std::optional<json::bj::value> answer = co_await m_api->get(QStringLiteral("/hotel/lock-integration"));
+    const std::optional<json::bj::value> answer =
+        co_await m_api->get(QStringLiteral("/hotel/lock-integration"));
     if (!answer || !answer->is_object())
         throw json::FormatError("the lock status is not an object");
     co_return LockStatus::fromJson(answer->get_object());
@@ -149,9 +150,9 @@ QCoro::Task<> HotelSetupService::disconnectLocks()
 QCoro::Task<> HotelSetupService::setRoomLock(QString roomId, std::optional<DoorLock> lock)
 {
     const QString path = apiPath(u"/hotel/rooms/%1/lock", QStringList{roomId});
-    json::bj::object body{{"lockId", lock ? lock->sentId : json::bj::value(nullptr)},
-                          {"lockName", lock ? json::bj::value(json::toJsonString(lock->name))
-                                            : json::bj::value(nullptr)}};
+    json::bj::object body{
+        {"lockId", lock ? lock->sentId : json::bj::value(nullptr)},
+        {"lockName", lock ? json::bj::value(json::toJsonString(lock->name)) : json::bj::value(nullptr)}};
     co_await m_api->put(path, std::move(body));
 }
 

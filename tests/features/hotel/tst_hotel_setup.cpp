@@ -10,6 +10,7 @@
 #include "features/hotel/setup/hotel_manager.h"
 #include "features/hotel/setup/setup_text.h"
 
+#include "core/async.h"
 #include "data/local/response_cache.h"
 #include "platform/clipboard.h"
 #include "platform/file_chooser.h"
@@ -20,8 +21,8 @@
 #include "shared/ui/segmented_control.h"
 
 #include "confirm_answer.h"
-#include "screen_shot.h"
 #include "screen_rig.h"
+#include "screen_shot.h"
 #include "task_wait.h"
 
 #include <QBuffer>
@@ -50,7 +51,8 @@ const std::string kRooms = R"([
   "lockId":"L1","lockName":"Door 101"},
  {"id":"r102","number":"102","roomTypeId":"rt-dlx","roomType":{"name":"Deluxe"},"floor":null,"lockId":"L-old"},
  {"id":"r103","number":103}])";
-const std::string kChannels = R"([{"id":"c1","name":"Harbour","roomTypeId":"rt-std","roomType":{"name":"Standard"},
+const std::string kChannels =
+    R"([{"id":"c1","name":"Harbour","roomTypeId":"rt-std","roomType":{"name":"Standard"},
  "icalUrl":"https:\/\/ota.test/h.ics","lastSyncAt":null}])";
 const std::string kConnected = R"({"connected":true,"username":"frontdesk","lastError":null})";
 const std::string kLocks = R"([{"lockId":"L1","lockName":"Door 101"},{"lockId":7,"lockName":"Spare"}])";
@@ -102,7 +104,8 @@ struct SetupRig : ScreenRig
     bool ready() const { return showing() != u"hotelSetupLoading"; }
     bool shownAgain(int loadsBefore) const
     {
-        return QTest::qWaitFor([&] { return server.countOf("GET", "/hotel/rooms") > loadsBefore && ready(); }, 10000);
+        return QTest::qWaitFor([&] { return server.countOf("GET", "/hotel/rooms") > loadsBefore && ready(); },
+                               10000);
     }
     void choose(const char *section) const
     {
@@ -122,7 +125,10 @@ struct SetupRig : ScreenRig
         edit->del();
         QTest::keyClicks(edit, text);
     }
-    static QString field(QWidget *d, const char *name) { return d->findChild<QLineEdit *>(QLatin1String(name))->text(); }
+    static QString field(QWidget *d, const char *name)
+    {
+        return d->findChild<QLineEdit *>(QLatin1String(name))->text();
+    }
     static void press(QWidget *within, const char *button)
     {
         QTest::mouseClick(within->findChild<QAbstractButton *>(QLatin1String(button)), Qt::LeftButton);
@@ -187,9 +193,28 @@ private Q_SLOTS:
         wait(m->load());
         QCOMPARE(m->section(), QStringLiteral("rooms"));
         QCOMPARE(rig.child<QPushButton>("hotelSetupAdd")->text(), QStringLiteral("Add room"));
-        for (const char *path : {"/hotel/room-types", "/hotel/rooms", "/hotel/channels", "/hotel/lock-integration"})
+        for (const char *path :
+             {"/hotel/room-types", "/hotel/rooms", "/hotel/channels", "/hotel/lock-integration"})
             QCOMPARE(rig.server.countOf("GET", path), 2);
         QCOMPARE(rig.server.countOf("GET", "/hotel/locks"), 1);
+    }
+
+    // A load that answers after a newer one is dropped: the panel shows the newer.
+    void newestLoadWins()
+    {
+        SetupRig rig;
+        HotelManager *m = rig.open();
+        QCOMPARE(m->rooms().size(), 3);
+        rig.server.reply("GET", "/hotel/rooms", Reply::hang());
+        startDetached(m->load());
+        QTRY_COMPARE(rig.server.countOf("GET", "/hotel/rooms"), 2);
+        rig.server.reply("GET", "/hotel/rooms", Reply::json("[]"));
+        wait(m->load());
+        QCOMPARE(m->rooms().size(), 0);
+        rig.server.answerHung(Reply::json(kRooms));
+        QTRY_COMPARE(rig.client.unfinished(), 0);
+        QCOMPARE(m->rooms().size(), 0);
+        QVERIFY(rig.ready());
     }
 
     // The settings tab "Hotel" reaches the panel through its route.
@@ -208,15 +233,16 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
-        QTest::newRow("types refused") << QByteArray("/hotel/room-types") << QByteArray(R"({"error":"Database busy"})")
-                                       << 503 << "Database busy";
-        QTest::newRow("rooms not a list") << QByteArray("/hotel/rooms") << QByteArray(R"({"rooms":[]})") << 200
-                                          << "Could not load: ";
-        QTest::newRow("channels refused") << QByteArray("/hotel/channels") << QByteArray(R"({"error":"No"})") << 500
-                                          << "No";
-        QTest::newRow("lock status alone") << QByteArray("/hotel/lock-integration")
-                                           << QByteArray(R"({"error":"Lock service down"})") << 502
-                                           << "Lock service down";
+        QTest::newRow("types refused")
+            << QByteArray("/hotel/room-types") << QByteArray(R"({"error":"Database busy"})") << 503
+            << "Database busy";
+        QTest::newRow("rooms not a list")
+            << QByteArray("/hotel/rooms") << QByteArray(R"({"rooms":[]})") << 200 << "Could not load: ";
+        QTest::newRow("channels refused")
+            << QByteArray("/hotel/channels") << QByteArray(R"({"error":"No"})") << 500 << "No";
+        QTest::newRow("lock status alone")
+            << QByteArray("/hotel/lock-integration") << QByteArray(R"({"error":"Lock service down"})") << 502
+            << "Lock service down";
     }
     void oneFailedReadFailsTheLoad()
     {
@@ -229,8 +255,10 @@ private Q_SLOTS:
         rig.open();
         QCOMPARE(rig.showing(), QStringLiteral("hotelSetupFailed"));
         QCOMPARE(rig.texts("emptyStateTitle"), QStringList{QStringLiteral("Could not load")});
-        QVERIFY2(rig.texts("emptyStateMessage").value(0).startsWith(message), qPrintable(rig.texts("emptyStateMessage").value(0)));
-        rig.server.reply("GET", path.toStdString(), Reply::json(path.endsWith("integration") ? kConnected : "[]"));
+        QVERIFY2(rig.texts("emptyStateMessage").value(0).startsWith(message),
+                 qPrintable(rig.texts("emptyStateMessage").value(0)));
+        rig.server.reply("GET", path.toStdString(),
+                         Reply::json(path.endsWith("integration") ? kConnected : "[]"));
         rig.press(rig.child("hotelSetupError"), "emptyStateAction");
         QTRY_COMPARE(rig.showing(), QStringLiteral("hotelSetupContent"));
     }
@@ -265,23 +293,30 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("kind");
         QTest::addColumn<QByteArray>("record");
         QTest::addColumn<QString>("line");
-        QTest::newRow("type") << QByteArray("type") << QByteArray(R"({"baseRate":350,"capacity":2,"roomCount":4})")
+        QTest::newRow("type") << QByteArray("type")
+                              << QByteArray(R"({"baseRate":350,"capacity":2,"roomCount":4})")
                               << "GHS 350.00 / night • sleeps 2 • 4 room(s)";
         QTest::newRow("type rate as text, no rooms counted")
             << QByteArray("type") << QByteArray(R"({"baseRate":"1500.5","capacity":"3"})")
             << "GHS 1500.50 / night • sleeps 3 • 0 room(s)";
-        QTest::newRow("type rate unreadable") << QByteArray("type") << QByteArray(R"({"baseRate":"abc","capacity":1,"roomCount":0})")
-                                              << "GHS 0.00 / night • sleeps 1 • 0 room(s)";
-        QTest::newRow("room with floor") << QByteArray("room") << QByteArray(R"({"roomType":{"name":"Deluxe"},"floor":"1st Floor"})")
-                                         << "Deluxe • 1st Floor";
-        QTest::newRow("room without type or floor") << QByteArray("room") << QByteArray(R"({"floor":null})") << "";
-        QTest::newRow("channel synced") << QByteArray("channel")
-                                        << QByteArray(R"({"icalUrl":"https:\/\/x","lastSyncAt":"2025-03-01T10:15:42Z","lastSyncNote":"2 new"})")
-                                        << "Last sync: 2025-03-01 10:15\n2 new";
-        QTest::newRow("channel synced, short time") << QByteArray("channel") << QByteArray(R"({"lastSyncAt":"2025-03-01"})")
-                                                    << "Last sync: 2025-03-01\n";
-        QTest::newRow("channel never synced") << QByteArray("channel") << QByteArray(R"({"icalUrl":"https:\/\/x"})")
-                                              << "Never synced";
+        QTest::newRow("type rate unreadable")
+            << QByteArray("type") << QByteArray(R"({"baseRate":"abc","capacity":1,"roomCount":0})")
+            << "GHS 0.00 / night • sleeps 1 • 0 room(s)";
+        QTest::newRow("room with floor")
+            << QByteArray("room") << QByteArray(R"({"roomType":{"name":"Deluxe"},"floor":"1st Floor"})")
+            << "Deluxe • 1st Floor";
+        QTest::newRow("room without type or floor")
+            << QByteArray("room") << QByteArray(R"({"floor":null})") << "";
+        QTest::newRow("channel synced")
+            << QByteArray("channel")
+            << QByteArray(
+                   R"({"icalUrl":"https:\/\/x","lastSyncAt":"2025-03-01T10:15:42Z","lastSyncNote":"2 new"})")
+            << "Last sync: 2025-03-01 10:15\n2 new";
+        QTest::newRow("channel synced, short time")
+            << QByteArray("channel") << QByteArray(R"({"lastSyncAt":"2025-03-01"})")
+            << "Last sync: 2025-03-01\n";
+        QTest::newRow("channel never synced")
+            << QByteArray("channel") << QByteArray(R"({"icalUrl":"https:\/\/x"})") << "Never synced";
         QTest::newRow("channel export only") << QByteArray("channel") << QByteArray(R"({"icalUrl":null})")
                                              << "No import link set — export only";
     }
@@ -290,7 +325,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, kind);
         QFETCH(QByteArray, record);
         QFETCH(QString, line);
-        const json::bj::object o = json::parse(std::string_view(record.constData(), size_t(record.size()))).as_object();
+        const json::bj::object o =
+            json::parse(std::string_view(record.constData(), size_t(record.size()))).as_object();
         if (kind == "type")
             QCOMPARE(hotel::setup_text::roomTypeLine(hotel::RoomTypeRecord::fromJson(o)), line);
         else if (kind == "room")
@@ -305,20 +341,40 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("rate");
         QTest::addColumn<QString>("sleeps");
-        QTest::addColumn<QByteArray>("body");  // "" when nothing is sent
+        QTest::addColumn<QByteArray>("body");   // "" when nothing is sent
         QTest::addColumn<QString>("blockedBy"); // the field that says why, "" for none
-        QTest::newRow("trimmed") << "  Garden Suite " << "700.5" << "3"
-                                 << QByteArray(R"({"name":"Garden Suite","baseRate":700.5,"capacity":3,"amenities":"WiFi, AC","imageUrl":null})")
-                                 << "";
-        QTest::newRow("empty sleeps is two") << "Single" << "90" << ""
-                                             << QByteArray(R"({"name":"Single","baseRate":90.0,"capacity":2,"amenities":"WiFi, AC","imageUrl":null})")
-                                             << "";
-        QTest::newRow("blank name") << "   " << "90" << "2" << QByteArray() << "";
-        QTest::newRow("rate not a number") << "Single" << "abc" << "2" << QByteArray() << "roomTypeRateError";
-        QTest::newRow("rate left empty") << "Single" << "" << "2" << QByteArray() << "roomTypeRateError";
-        QTest::newRow("negative rate") << "Single" << "-5" << "2" << QByteArray() << "roomTypeRateError";
-        QTest::newRow("negative sleeps") << "Single" << "90" << "-1" << QByteArray() << "roomTypeSleepsError";
-        QTest::newRow("sleeps not whole") << "Single" << "90" << "2.5" << QByteArray() << "roomTypeSleepsError";
+        QTest::newRow("trimmed")
+            << "  Garden Suite "
+            << "700.5"
+            << "3"
+            << QByteArray(
+                   R"({"name":"Garden Suite","baseRate":700.5,"capacity":3,"amenities":"WiFi, AC","imageUrl":null})")
+            << "";
+        QTest::newRow("empty sleeps is two")
+            << "Single"
+            << "90"
+            << ""
+            << QByteArray(
+                   R"({"name":"Single","baseRate":90.0,"capacity":2,"amenities":"WiFi, AC","imageUrl":null})")
+            << "";
+        QTest::newRow("blank name") << "   "
+                                    << "90"
+                                    << "2" << QByteArray() << "";
+        QTest::newRow("rate not a number") << "Single"
+                                           << "abc"
+                                           << "2" << QByteArray() << "roomTypeRateError";
+        QTest::newRow("rate left empty") << "Single"
+                                         << ""
+                                         << "2" << QByteArray() << "roomTypeRateError";
+        QTest::newRow("negative rate") << "Single"
+                                       << "-5"
+                                       << "2" << QByteArray() << "roomTypeRateError";
+        QTest::newRow("negative sleeps") << "Single"
+                                         << "90"
+                                         << "-1" << QByteArray() << "roomTypeSleepsError";
+        QTest::newRow("sleeps not whole") << "Single"
+                                          << "90"
+                                          << "2.5" << QByteArray() << "roomTypeSleepsError";
     }
     void roomTypeDialogSends()
     {
@@ -359,21 +415,26 @@ private Q_SLOTS:
     {
         SetupRig rig;
         rig.server.reply("PUT", "/hotel/room-types/rt-dlx", Reply::json("{}"));
-        rig.server.reply("GET", "/hotel/room-types",
-                         Reply::json(R"([{"id":"rt-dlx","name":"Deluxe","baseRate":"1500","capacity":"3","imageUrl":"http:\/\/127.0.0.1:1/p.png"}])"));
+        rig.server.reply(
+            "GET", "/hotel/room-types",
+            Reply::json(
+                R"([{"id":"rt-dlx","name":"Deluxe","baseRate":"1500","capacity":"3","imageUrl":"http:\/\/127.0.0.1:1/p.png"}])"));
         rig.open();
         rig.press(rig.child("roomTypeRow"), "editRoomType");
         ui::DialogFrame *d = rig.dialog("roomTypeDialog");
         QCOMPARE(d->titleLabel()->text(), QStringLiteral("Edit room type"));
         QCOMPARE(SetupRig::field(d, "roomTypeRate"), QStringLiteral("1500.00"));
         QCOMPARE(SetupRig::field(d, "roomTypeSleeps"), QStringLiteral("3"));
-        QCOMPARE(d->findChild<QPushButton *>(QStringLiteral("pickPhoto"))->text(), QStringLiteral("Change photo"));
+        QCOMPARE(d->findChild<QPushButton *>(QStringLiteral("pickPhoto"))->text(),
+                 QStringLiteral("Change photo"));
         rig.press(d, "removePhoto");
-        QCOMPARE(d->findChild<QPushButton *>(QStringLiteral("pickPhoto"))->text(), QStringLiteral("Add photo"));
+        QCOMPARE(d->findChild<QPushButton *>(QStringLiteral("pickPhoto"))->text(),
+                 QStringLiteral("Add photo"));
         rig.press(d, "saveRoomType");
         QVERIFY(closes(d));
         QCOMPARE(rig.lastBody("PUT", "/hotel/room-types/rt-dlx"),
-                 std::string(R"({"name":"Deluxe","baseRate":1500.0,"capacity":3,"amenities":"","imageUrl":null})"));
+                 std::string(
+                     R"({"name":"Deluxe","baseRate":1500.0,"capacity":3,"amenities":"","imageUrl":null})"));
     }
 
     // The photo: chosen, sent, its address saved with the type; a file that
@@ -401,8 +462,10 @@ private Q_SLOTS:
         QCOMPARE(rig.server.countOf("POST", "/product-images/upload"), 0);
         chooser.answerOpen(pngFile(dir));
         rig.press(d, "pickPhoto");
-        QTRY_COMPARE(d->findChild<QPushButton *>(QStringLiteral("pickPhoto"))->text(), QStringLiteral("Change photo"));
-        QVERIFY(QByteArray::fromStdString(rig.lastBody("POST", "/product-images/upload")).startsWith("{\"dataUrl\":\"data:image/png;base64,"));
+        QTRY_COMPARE(d->findChild<QPushButton *>(QStringLiteral("pickPhoto"))->text(),
+                     QStringLiteral("Change photo"));
+        QVERIFY(QByteArray::fromStdString(rig.lastBody("POST", "/product-images/upload"))
+                    .startsWith("{\"dataUrl\":\"data:image/png;base64,"));
         SetupRig::type(d, "roomTypeName", QStringLiteral("Suite"));
         SetupRig::type(d, "roomTypeRate", QStringLiteral("900"));
         rig.press(d, "saveRoomType");
@@ -418,8 +481,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("message");
-        QTest::newRow("duplicate") << 409 << QByteArray(R"({"error":"Room 7 already exists."})") << "Room 7 already exists.";
-        QTest::newRow("not an administrator") << 403 << QByteArray("{}") << "You do not have permission to do that.";
+        QTest::newRow("duplicate") << 409 << QByteArray(R"({"error":"Room 7 already exists."})")
+                                   << "Room 7 already exists.";
+        QTest::newRow("not an administrator")
+            << 403 << QByteArray("{}") << "You do not have permission to do that.";
     }
     void refusedSaveKeepsWhatWasTyped()
     {
@@ -433,7 +498,8 @@ private Q_SLOTS:
         const int loads = rig.server.countOf("GET", "/hotel/rooms");
         rig.press(rig.navigator.top(), "hotelSetupAdd");
         ui::DialogFrame *d = rig.dialog("roomDialog");
-        QCOMPARE(d->findChild<QComboBox *>(QStringLiteral("roomType"))->currentData().toString(), QStringLiteral("rt-std"));
+        QCOMPARE(d->findChild<QComboBox *>(QStringLiteral("roomType"))->currentData().toString(),
+                 QStringLiteral("rt-std"));
         SetupRig::type(d, "roomNumber", QStringLiteral("  7 "));
         SetupRig::type(d, "roomFloor", QStringLiteral("   "));
         rig.press(d, "saveRoom");
@@ -441,7 +507,8 @@ private Q_SLOTS:
         QVERIFY(d->isVisible());
         QCOMPARE(d->failureLine()->text(), message);
         QCOMPARE(SetupRig::field(d, "roomNumber"), QStringLiteral("  7 "));
-        QCOMPARE(rig.lastBody("POST", "/hotel/rooms"), std::string(R"({"number":"7","roomTypeId":"rt-std","floor":null})"));
+        QCOMPARE(rig.lastBody("POST", "/hotel/rooms"),
+                 std::string(R"({"number":"7","roomTypeId":"rt-std","floor":null})"));
         QCOMPARE(rig.server.countOf("GET", "/hotel/rooms"), loads);
     }
 
@@ -507,7 +574,8 @@ private Q_SLOTS:
         QVERIFY(rig.shownAgain(loads));
         QCOMPARE(rig.server.countOf("POST", "/hotel/channels/c1/sync"), 1);
         rig.child<QPushButton>("copyExportLink")->click();
-        QTRY_COMPARE(rig.clipboard.copied, QStringList{QStringLiteral("http://127.0.0.1:1/hotel/ical/rt-std.ics")});
+        QTRY_COMPARE(rig.clipboard.copied,
+                     QStringList{QStringLiteral("http://127.0.0.1:1/hotel/ical/rt-std.ics")});
         QCOMPARE(rig.snack(), QStringLiteral("Export calendar link for \"Standard\" copied."));
     }
 
@@ -518,14 +586,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("account"); // "" when not shown
         QTest::addColumn<QString>("error");   // "" when not shown
         QTest::newRow("connected, no region") << QByteArray(kConnected.c_str()) << "TTHotel locks connected"
-                                              << "Account: frontdesk  •  Region: EU" << "";
+                                              << "Account: frontdesk  •  Region: EU"
+                                              << "";
         QTest::newRow("connected with an error")
-            << QByteArray(R"({"connected":true,"username":"fd","region":"global","lastError":"Token expired"})")
-            << "TTHotel locks connected" << "Account: fd  •  Region: GLOBAL" << "Last error: Token expired";
-        QTest::newRow("not connected, empty error") << QByteArray(R"({"connected":"true","lastError":""})")
-                                                    << "TTHotel locks not connected" << "" << "";
-        QTest::newRow("not connected with an error") << QByteArray(R"({"connected":false,"lastError":"Sign-in refused"})")
-                                                     << "TTHotel locks not connected" << "" << "Last error: Sign-in refused";
+            << QByteArray(
+                   R"({"connected":true,"username":"fd","region":"global","lastError":"Token expired"})")
+            << "TTHotel locks connected"
+            << "Account: fd  •  Region: GLOBAL"
+            << "Last error: Token expired";
+        QTest::newRow("not connected, empty error")
+            << QByteArray(R"({"connected":"true","lastError":""})") << "TTHotel locks not connected"
+            << ""
+            << "";
+        QTest::newRow("not connected with an error")
+            << QByteArray(R"({"connected":false,"lastError":"Sign-in refused"})")
+            << "TTHotel locks not connected"
+            << ""
+            << "Last error: Sign-in refused";
     }
     void lockCard()
     {
@@ -573,17 +650,22 @@ private Q_SLOTS:
         // Door 101's lock for room 103: asked first, naming room 101.
         Q_EMIT boxes[2]->activated(1);
         QTRY_VERIFY(openConfirm(m));
-        QVERIFY(openConfirm(m)->findChild<QLabel *>(QStringLiteral("confirmTitle"))->text().contains(QStringLiteral("room 101")));
+        QVERIFY(openConfirm(m)
+                    ->findChild<QLabel *>(QStringLiteral("confirmTitle"))
+                    ->text()
+                    .contains(QStringLiteral("room 101")));
         QVERIFY(answerConfirm(m, false));
         QTest::qWait(50);
         QCOMPARE(rig.server.countOf("PUT", "/hotel/rooms/r103/lock"), 0);
         boxes = rig.navigator.top()->findChildren<QComboBox *>(QStringLiteral("roomLock"));
         Q_EMIT boxes[2]->activated(2);
-        QTRY_COMPARE(rig.lastBody("PUT", "/hotel/rooms/r103/lock"), std::string(R"({"lockId":7,"lockName":"Spare"})"));
+        QTRY_COMPARE(rig.lastBody("PUT", "/hotel/rooms/r103/lock"),
+                     std::string(R"({"lockId":7,"lockName":"Spare"})"));
         QTRY_VERIFY(rig.ready());
         boxes = rig.navigator.top()->findChildren<QComboBox *>(QStringLiteral("roomLock"));
         Q_EMIT boxes[0]->activated(0);
-        QTRY_COMPARE(rig.lastBody("PUT", "/hotel/rooms/r101/lock"), std::string(R"({"lockId":null,"lockName":null})"));
+        QTRY_COMPARE(rig.lastBody("PUT", "/hotel/rooms/r101/lock"),
+                     std::string(R"({"lockId":null,"lockName":null})"));
     }
 
     // "Test connection" is one request at a time; its count said; locks fetched again.
@@ -610,12 +692,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("username");
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("sent");
-        QTest::newRow("all four") << "app-1" << "sec" << "frontdesk" << "pw" << true;
-        QTest::newRow("password of one blank") << "app-1" << "sec" << "frontdesk" << " " << true;
-        QTest::newRow("client id blanks") << "   " << "sec" << "frontdesk" << "pw" << false;
-        QTest::newRow("secret empty") << "app-1" << "" << "frontdesk" << "pw" << false;
-        QTest::newRow("username blanks") << "app-1" << "sec" << "  " << "pw" << false;
-        QTest::newRow("password empty") << "app-1" << "sec" << "frontdesk" << "" << false;
+        QTest::newRow("all four") << "app-1"
+                                  << "sec"
+                                  << "frontdesk"
+                                  << "pw" << true;
+        QTest::newRow("password of one blank") << "app-1"
+                                               << "sec"
+                                               << "frontdesk"
+                                               << " " << true;
+        QTest::newRow("client id blanks") << "   "
+                                          << "sec"
+                                          << "frontdesk"
+                                          << "pw" << false;
+        QTest::newRow("secret empty") << "app-1"
+                                      << ""
+                                      << "frontdesk"
+                                      << "pw" << false;
+        QTest::newRow("username blanks") << "app-1"
+                                         << "sec"
+                                         << "  "
+                                         << "pw" << false;
+        QTest::newRow("password empty") << "app-1"
+                                        << "sec"
+                                        << "frontdesk"
+                                        << "" << false;
     }
     void connectChecks()
     {
@@ -643,7 +743,8 @@ private Q_SLOTS:
             return;
         }
         QVERIFY(closes(d));
-        const json::bj::object body = rig.server.requestsTo("POST", "/hotel/lock-integration").at(0).json().as_object();
+        const json::bj::object body =
+            rig.server.requestsTo("POST", "/hotel/lock-integration").at(0).json().as_object();
         QCOMPARE(body.at("password"), json::bj::value(json::toJsonString(password)));
         QCOMPARE(body.at("region"), json::bj::value("eu"));
     }
@@ -674,8 +775,9 @@ private Q_SLOTS:
         QCOMPARE(SetupRig::field(d, "lockClientSecret"), kSecret);
         QCOMPARE(SetupRig::field(d, "lockPassword"), kPassword);
         QCOMPARE(rig.lastBody("POST", "/hotel/lock-integration"),
-                 R"({"clientId":"app-1","clientSecret":")" + kSecret.toStdString() + R"(","username":"frontdesk","password":")" +
-                     kPassword.toStdString() + R"(","region":"global"})");
+                 R"({"clientId":"app-1","clientSecret":")" + kSecret.toStdString() +
+                     R"(","username":"frontdesk","password":")" + kPassword.toStdString() +
+                     R"(","region":"global"})");
 
         rig.server.reply("POST", "/hotel/lock-integration", Reply::json("{}"));
         const int loads = rig.server.countOf("GET", "/hotel/rooms");
@@ -712,7 +814,8 @@ private Q_SLOTS:
     void disconnect()
     {
         SetupRig rig;
-        rig.server.reply("DELETE", "/hotel/lock-integration", Reply::json(R"({"error":"Lock service down"})", 502));
+        rig.server.reply("DELETE", "/hotel/lock-integration",
+                         Reply::json(R"({"error":"Lock service down"})", 502));
         HotelManager *m = rig.open();
         rig.choose("locks");
         QTRY_COMPARE(m->locks().size(), 2);
@@ -736,8 +839,10 @@ private Q_SLOTS:
         if (!test::shootingScreens())
             QSKIP("TANDIVO_SHOTS_DIR is not set");
         SetupRig rig;
-        rig.server.reply("GET", "/hotel/channels",
-                         Reply::json(R"([{"id":"c1","name":"Booking.com","roomTypeId":"rt-std","roomType":{"name":"Standard"},
+        rig.server.reply(
+            "GET", "/hotel/channels",
+            Reply::json(
+                R"([{"id":"c1","name":"Booking.com","roomTypeId":"rt-std","roomType":{"name":"Standard"},
  "icalUrl":"https:\/\/ota.test/h.ics","lastSyncAt":"2026-12-15T09:41:00Z","lastSyncNote":"2 bookings in the feed, 2 new."},
  {"id":"c2","name":"Airbnb","roomTypeId":"rt-dlx","roomType":{"name":"Deluxe"},"icalUrl":"https:\/\/a.test/b.ics"},
  {"id":"c3","name":"Expedia","roomTypeId":"rt-dlx","roomType":{"name":"Deluxe"},"icalUrl":null}])"));
@@ -747,7 +852,8 @@ private Q_SLOTS:
         QTRY_COMPARE(m->locks().size(), 2);
         for (const char *section : {"types", "rooms", "channels", "website", "locks"}) {
             rig.choose(section);
-            test::shootScreen(rig.navigator.window(), QStringLiteral("hotel-setup-") + QLatin1String(section));
+            test::shootScreen(rig.navigator.window(),
+                              QStringLiteral("hotel-setup-") + QLatin1String(section));
         }
         rig.press(rig.child("lockStatusCard"), "reconnectLocks");
         ui::DialogFrame *connect = rig.dialog("lockConnectDialog");
@@ -772,8 +878,10 @@ private Q_SLOTS:
         test::shootScreen(rig.navigator.window(), QStringLiteral("hotel-setup-channel-dialog"));
         rig.press(rig.dialog("channelDialog"), "cancelChannel");
         QTest::qWait(100);
-        rig.server.reply("GET", "/hotel/lock-integration",
-                         Reply::json(R"({"connected":false,"lastError":"TTLock refused the sign-in: check the username and password."})"));
+        rig.server.reply(
+            "GET", "/hotel/lock-integration",
+            Reply::json(
+                R"({"connected":false,"lastError":"TTLock refused the sign-in: check the username and password."})"));
         wait(m->load());
         rig.choose("locks");
         test::shootScreen(rig.navigator.window(), QStringLiteral("hotel-setup-locks-not-connected"));

@@ -104,7 +104,9 @@ private Q_SLOTS:
     {
         m_service = std::make_unique<StandinProcess>(m_dir.path());
         const std::string admin = m_service->signIn(kDemoAdmin);
-        QCOMPARE(m_service->send("PUT", "/settings", boost::json::object{{"businessType", "hotel"}}, admin).status, 200);
+        QCOMPARE(
+            m_service->send("PUT", "/settings", boost::json::object{{"businessType", "hotel"}}, admin).status,
+            200);
     }
     void cleanupTestCase() { QCOMPARE(m_service->stop(), 0); }
 
@@ -185,7 +187,8 @@ private Q_SLOTS:
         type(d, "roomTypeName", QStringLiteral("Attic"));
         type(d, "roomTypeRate", QStringLiteral("80"));
         press(d, "saveRoomType");
-        QTRY_COMPARE_WITH_TIMEOUT(d->failureLine()->text(), QStringLiteral("You do not have permission to do that."), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(d->failureLine()->text(),
+                                  QStringLiteral("You do not have permission to do that."), 20000);
         QVERIFY(d->isVisible());
         press(d, "cancelRoomType");
         QVERIFY(closes(d));

@@ -25,7 +25,8 @@ namespace {
 const bj::object *findBy(const bj::value &list, const std::string &key, const std::string &value)
 {
     for (const bj::value &v : list.as_array())
-        if (const bj::value *found = v.as_object().if_contains(key); found && found->is_string() && found->get_string() == value)
+        if (const bj::value *found = v.as_object().if_contains(key);
+            found && found->is_string() && found->get_string() == value)
             return &v.as_object();
     return nullptr;
 }
@@ -69,21 +70,29 @@ private Q_SLOTS:
     void typesAndRoomsRemovedSoftly()
     {
         const Answer type = send("POST", "/hotel/room-types",
-                                 bj::object{{"name", " Garden Suite "}, {"baseRate", 700.5}, {"capacity", 3},
-                                            {"amenities", " WiFi, Terrace "}, {"imageUrl", nullptr}});
+                                 bj::object{{"name", " Garden Suite "},
+                                            {"baseRate", 700.5},
+                                            {"capacity", 3},
+                                            {"amenities", " WiFi, Terrace "},
+                                            {"imageUrl", nullptr}});
         QCOMPARE(type.status, 201);
         const std::string typeId(type.json().at("id").as_string());
         QCOMPARE(type.json().at("name"), bj::value("Garden Suite"));
         QCOMPARE(type.json().at("amenities"), bj::value("WiFi, Terrace"));
-        const Answer room = send("POST", "/hotel/rooms", bj::object{{"number", " 401 "}, {"roomTypeId", typeId}, {"floor", "  "}});
+        const Answer room = send("POST", "/hotel/rooms",
+                                 bj::object{{"number", " 401 "}, {"roomTypeId", typeId}, {"floor", "  "}});
         QCOMPARE(room.status, 201);
         QCOMPARE(room.json().at("floor"), bj::value(nullptr));
         const std::string roomId(room.json().at("id").as_string());
         QCOMPARE(findBy(list("/hotel/room-types"), "id", typeId)->at("roomCount").to_number<int>(), 1);
-        QCOMPARE(findBy(list("/hotel/rooms"), "number", "401")->at("roomType").at("name"), bj::value("Garden Suite"));
+        QCOMPARE(findBy(list("/hotel/rooms"), "number", "401")->at("roomType").at("name"),
+                 bj::value("Garden Suite"));
         QVERIFY(findBy(list("/hotel/frontdesk").at("rooms"), "number", "401"));
         // A second room 101 is refused; the demo's 101 stays.
-        QCOMPARE(send("POST", "/hotel/rooms", bj::object{{"number", "101"}, {"roomTypeId", typeId}, {"floor", nullptr}}).status, 409);
+        QCOMPARE(send("POST", "/hotel/rooms",
+                      bj::object{{"number", "101"}, {"roomTypeId", typeId}, {"floor", nullptr}})
+                     .status,
+                 409);
 
         QCOMPARE(send("PUT", "/hotel/rooms/" + roomId, bj::object{{"active", false}}).status, 200);
         QVERIFY(!findBy(list("/hotel/rooms"), "number", "401"));
@@ -92,7 +101,10 @@ private Q_SLOTS:
         QCOMPARE(send("PUT", "/hotel/room-types/" + typeId, bj::object{{"active", false}}).status, 200);
         QVERIFY(!findBy(list("/hotel/room-types"), "id", typeId));
         // A removed type takes no new rooms.
-        QCOMPARE(send("POST", "/hotel/rooms", bj::object{{"number", "402"}, {"roomTypeId", typeId}, {"floor", nullptr}}).status, 400);
+        QCOMPARE(send("POST", "/hotel/rooms",
+                      bj::object{{"number", "402"}, {"roomTypeId", typeId}, {"floor", nullptr}})
+                     .status,
+                 400);
     }
 
     void refused_data()
@@ -106,19 +118,23 @@ private Q_SLOTS:
                                              << R"({"name":"  ",)" + type + "}" << 400;
         QTest::newRow("negative rate") << QByteArray("POST") << QByteArray("/hotel/room-types")
                                        << QByteArray(R"({"name":"A","baseRate":-1,"capacity":2})") << 400;
-        QTest::newRow("rate that is no number") << QByteArray("POST") << QByteArray("/hotel/room-types")
-                                                << QByteArray(R"({"name":"A","baseRate":"abc","capacity":2})") << 400;
+        QTest::newRow("rate that is no number")
+            << QByteArray("POST") << QByteArray("/hotel/room-types")
+            << QByteArray(R"({"name":"A","baseRate":"abc","capacity":2})") << 400;
         QTest::newRow("sleeps nobody") << QByteArray("POST") << QByteArray("/hotel/room-types")
                                        << QByteArray(R"({"name":"A","baseRate":1,"capacity":0})") << 400;
-        QTest::newRow("room of no type") << QByteArray("POST") << QByteArray("/hotel/rooms")
-                                         << QByteArray(R"({"number":"9","roomTypeId":"rt-none","floor":null})") << 400;
-        QTest::newRow("room without a number") << QByteArray("POST") << QByteArray("/hotel/rooms")
-                                               << QByteArray(R"({"number":" ","roomTypeId":"rt-suite","floor":null})") << 400;
+        QTest::newRow("room of no type")
+            << QByteArray("POST") << QByteArray("/hotel/rooms")
+            << QByteArray(R"({"number":"9","roomTypeId":"rt-none","floor":null})") << 400;
+        QTest::newRow("room without a number")
+            << QByteArray("POST") << QByteArray("/hotel/rooms")
+            << QByteArray(R"({"number":" ","roomTypeId":"rt-suite","floor":null})") << 400;
         QTest::newRow("unknown room") << QByteArray("PUT") << QByteArray("/hotel/rooms/room-none")
                                       << QByteArray(R"({"active":false})") << 404;
         QTest::newRow("calendar that is no web address")
             << QByteArray("POST") << QByteArray("/hotel/channels")
-            << QByteArray("{\"name\":\"X\",\"roomTypeId\":\"rt-suite\",\"icalUrl\":\"file:///etc/passwd\"}") << 400;
+            << QByteArray("{\"name\":\"X\",\"roomTypeId\":\"rt-suite\",\"icalUrl\":\"file:///etc/passwd\"}")
+            << 400;
     }
     void refused()
     {
@@ -126,7 +142,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, path);
         QFETCH(QByteArray, body);
         QFETCH(int, status);
-        QCOMPARE(m_service->sendText(method.toStdString(), path.toStdString(), body.toStdString(), m_admin).status, status);
+        QCOMPARE(
+            m_service->sendText(method.toStdString(), path.toStdString(), body.toStdString(), m_admin).status,
+            status);
     }
 
     void onlyAdministratorsChange_data()
@@ -146,7 +164,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, method);
         QFETCH(QByteArray, path);
-        const Answer a = m_service->send(method.toStdString(), path.toStdString(), bj::object{{"active", false}}, m_cashier);
+        const Answer a = m_service->send(method.toStdString(), path.toStdString(),
+                                         bj::object{{"active", false}}, m_cashier);
         QCOMPARE(a.status, 403);
         QCOMPARE(a.json().at("error"), bj::value("You do not have permission to do that."));
         QCOMPARE(m_service->del("/hotel/lock-integration", m_cashier).status, 403);
@@ -173,7 +192,8 @@ private Q_SLOTS:
     void channelsAndTheirSync()
     {
         const Answer made = send("POST", "/hotel/channels",
-                                 bj::object{{"name", "Harbour"}, {"roomTypeId", "rt-deluxe"},
+                                 bj::object{{"name", "Harbour"},
+                                            {"roomTypeId", "rt-deluxe"},
                                             {"icalUrl", "https://ota.example/calendar.ics"}});
         QCOMPARE(made.status, 201);
         const std::string id(made.json().at("id").as_string());
@@ -186,7 +206,10 @@ private Q_SLOTS:
         QVERIFY(findBy(list("/hotel/channels"), "id", id)->at("lastSyncAt").is_string());
         const Answer again = send("POST", "/hotel/channels/" + id + "/sync", bj::object{});
         QCOMPARE(json::writeJson(again.json()), std::string(R"({"imported":0,"updated":0,"cancelled":0})"));
-        QCOMPARE(send("PUT", "/hotel/channels/" + id, bj::object{{"name", "Harbour"}, {"roomTypeId", "rt-deluxe"}, {"icalUrl", nullptr}}).status, 200);
+        QCOMPARE(send("PUT", "/hotel/channels/" + id,
+                      bj::object{{"name", "Harbour"}, {"roomTypeId", "rt-deluxe"}, {"icalUrl", nullptr}})
+                     .status,
+                 200);
         QCOMPARE(send("POST", "/hotel/channels/" + id + "/sync", bj::object{}).status, 409);
     }
 
@@ -197,8 +220,11 @@ private Q_SLOTS:
         const std::string secret = "s3cret-client-value";
         const auto connect = [&](const std::string &password) {
             return send("POST", "/hotel/lock-integration",
-                        bj::object{{"clientId", " app-1 "}, {"clientSecret", secret}, {"username", "frontdesk"},
-                                   {"password", password}, {"region", "global"}});
+                        bj::object{{"clientId", " app-1 "},
+                                   {"clientSecret", secret},
+                                   {"username", "frontdesk"},
+                                   {"password", password},
+                                   {"region", "global"}});
         };
         QCOMPARE(m_service->get("/hotel/locks", m_admin).status, 409);
         QCOMPARE(connect("").status, 400);
@@ -209,21 +235,38 @@ private Q_SLOTS:
 
         QCOMPARE(connect("demo1234").status, 200);
         const Answer read = m_service->get("/hotel/lock-integration", m_admin);
-        QCOMPARE(json::writeJson(read.json()),
-                 std::string(R"({"connected":true,"username":"frontdesk","region":"global","lastError":null})"));
+        QCOMPARE(
+            json::writeJson(read.json()),
+            std::string(R"({"connected":true,"username":"frontdesk","region":"global","lastError":null})"));
         QCOMPARE(occurrences(read.body, secret), 0);
-        QCOMPARE(send("POST", "/hotel/lock-integration/test", bj::object{}).json().at("lockCount").to_number<int>(), 13);
+        QCOMPARE(send("POST", "/hotel/lock-integration/test", bj::object{})
+                     .json()
+                     .at("lockCount")
+                     .to_number<int>(),
+                 13);
         QCOMPARE(list("/hotel/locks").as_array().size(), size_t(13));
 
-        QCOMPARE(send("PUT", "/hotel/rooms/room-201/lock", bj::object{{"lockId", "lock-spare"}, {"lockName", "Spare lock"}}).status, 200);
+        QCOMPARE(send("PUT", "/hotel/rooms/room-201/lock",
+                      bj::object{{"lockId", "lock-spare"}, {"lockName", "Spare lock"}})
+                     .status,
+                 200);
         QCOMPARE(findBy(list("/hotel/rooms"), "id", "room-201")->at("lockId"), bj::value("lock-spare"));
-        QCOMPARE(send("PUT", "/hotel/rooms/room-201/lock", bj::object{{"lockId", "lock-gone"}, {"lockName", "Gone"}}).status, 400);
-        QCOMPARE(send("PUT", "/hotel/rooms/room-201/lock", bj::object{{"lockId", nullptr}, {"lockName", nullptr}}).status, 200);
+        QCOMPARE(send("PUT", "/hotel/rooms/room-201/lock",
+                      bj::object{{"lockId", "lock-gone"}, {"lockName", "Gone"}})
+                     .status,
+                 400);
+        QCOMPARE(
+            send("PUT", "/hotel/rooms/room-201/lock", bj::object{{"lockId", nullptr}, {"lockName", nullptr}})
+                .status,
+            200);
         QVERIFY(findBy(list("/hotel/rooms"), "id", "room-201")->at("lockId").is_null());
 
         QCOMPARE(m_service->del("/hotel/lock-integration", m_admin).status, 200);
         QCOMPARE(list("/hotel/lock-integration").at("connected"), bj::value(false));
-        QCOMPARE(send("PUT", "/hotel/rooms/room-201/lock", bj::object{{"lockId", "lock-201"}, {"lockName", "x"}}).status, 409);
+        QCOMPARE(
+            send("PUT", "/hotel/rooms/room-201/lock", bj::object{{"lockId", "lock-201"}, {"lockName", "x"}})
+                .status,
+            409);
     }
 };
 

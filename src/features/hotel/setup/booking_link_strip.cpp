@@ -29,15 +29,16 @@ BookingLinkStrip::BookingLinkStrip(QWidget *parent) : QFrame(parent)
     row->addWidget(icons::label(Glyph::language, 24, ui::color(ui::ColorRole::info), this));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
-    texts->addWidget(ui::label(tr("Your booking page"), ui::TextRole::rowTitle, this, QStringLiteral("bookingLinkTitle")));
+    texts->addWidget(
+        ui::label(tr("Your booking page"), ui::TextRole::rowTitle, this, QStringLiteral("bookingLinkTitle")));
     m_text = ui::label(QString(), ui::TextRole::caption, this, QStringLiteral("bookingLink"));
     m_text->setTextFormat(Qt::PlainText);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     texts->addWidget(m_text);
     row->addLayout(texts, 1);
     QPushButton *open = ui::button(ui::ButtonRole::text, QStringLiteral("openBookingLink"), tr("Open"), this);
-    QPushButton *copy =
-        ui::button(ui::ButtonRole::text, QStringLiteral("copyBookingLink"), tr("Copy link"), this, Glyph::contentCopy);
+    QPushButton *copy = ui::button(ui::ButtonRole::text, QStringLiteral("copyBookingLink"), tr("Copy link"),
+                                   this, Glyph::contentCopy);
     row->addWidget(open);
     row->addWidget(copy);
     // This build has no browser page to open for the link.

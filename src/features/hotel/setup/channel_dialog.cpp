@@ -16,9 +16,12 @@ ChannelDialog::ChannelDialog(QWidget *parent, const std::optional<ChannelRecord>
     : DialogFrame(parent, {.objectName = QStringLiteral("channelDialog"),
                            .title = channel ? tr("Edit channel") : tr("New channel"),
                            .width = ui::DialogWidth::regular}),
-      m_send(std::move(send)), m_name(new ui::FormField(QStringLiteral("channelName"), tr("Channel name"), this)),
-      m_type(roomTypeChoice(QStringLiteral("channelRoomType"), types, channel ? channel->roomTypeId : QString())),
-      m_url(new ui::FormField(QStringLiteral("channelIcalUrl"), tr("Their calendar export link (iCal)"), this))
+      m_send(std::move(send)),
+      m_name(new ui::FormField(QStringLiteral("channelName"), tr("Channel name"), this)),
+      m_type(roomTypeChoice(QStringLiteral("channelRoomType"), types,
+                            channel ? channel->roomTypeId : QString())),
+      m_url(
+          new ui::FormField(QStringLiteral("channelIcalUrl"), tr("Their calendar export link (iCal)"), this))
 {
     m_name->setHint(tr("e.g. Booking.com"));
     m_name->edit()->setText(channel ? channel->name : QString());
@@ -26,7 +29,8 @@ ChannelDialog::ChannelDialog(QWidget *parent, const std::optional<ChannelRecord>
     m_url->setHelper(tr("From the OTA's calendar-sync page. Leave empty for export-only."));
     m_url->edit()->setText(channel ? channel->icalUrl : QString());
     body()->addWidget(m_name);
-    body()->addWidget(new ui::FormField(m_type, QStringLiteral("channelRoomType"), tr("Room type it sells"), this));
+    body()->addWidget(
+        new ui::FormField(m_type, QStringLiteral("channelRoomType"), tr("Room type it sells"), this));
     body()->addWidget(m_url);
 
     addDismissButton(QStringLiteral("cancelChannel"), tr("Cancel"));
@@ -43,8 +47,9 @@ std::optional<ChannelDraft> ChannelDialog::draft() const
     if (name.isEmpty() || typeId.isEmpty())
         return std::nullopt;
     const QString url = m_url->edit()->text().trimmed();
-    return ChannelDraft{
-        .name = name, .roomTypeId = typeId, .icalUrl = url.isEmpty() ? std::nullopt : std::optional<QString>(url)};
+    return ChannelDraft{.name = name,
+                        .roomTypeId = typeId,
+                        .icalUrl = url.isEmpty() ? std::nullopt : std::optional<QString>(url)};
 }
 
 } // namespace tandivo::hotel

@@ -26,8 +26,8 @@ class ChannelDialog : public ui::DialogFrame
 public:
     using Send = std::function<QCoro::Task<>(ChannelDraft)>;
 
-    ChannelDialog(QWidget *parent, const std::optional<ChannelRecord> &channel, const QList<RoomTypeRecord> &types,
-                  Send send);
+    ChannelDialog(QWidget *parent, const std::optional<ChannelRecord> &channel,
+                  const QList<RoomTypeRecord> &types, Send send);
 
     std::optional<ChannelDraft> draft() const;
 

@@ -20,14 +20,15 @@ ChannelsSection::ChannelsSection(QWidget *parent) : SectionList(QStringLiteral("
 QWidget *ChannelsSection::card(const ChannelRecord &channel)
 {
     auto *card = new ui::Card(nullptr, QStringLiteral("channelCard"));
-    auto *row = new SetupRow(Glyph::sync, setup_text::channelTitle(channel), setup_text::channelLine(channel), card);
+    auto *row =
+        new SetupRow(Glyph::sync, setup_text::channelTitle(channel), setup_text::channelLine(channel), card);
     row->setObjectName(QStringLiteral("channelRow"));
     row->line()->setWordWrap(true);
     // The card gives the margins.
     row->layout()->setContentsMargins(0, 0, 0, 0);
     if (channel.imports()) {
-        QPushButton *sync =
-            ui::button(ui::ButtonRole::outlined, QStringLiteral("syncChannel"), tr("Sync now"), row, Glyph::sync);
+        QPushButton *sync = ui::button(ui::ButtonRole::outlined, QStringLiteral("syncChannel"),
+                                       tr("Sync now"), row, Glyph::sync);
         sync->setEnabled(!m_syncing.contains(channel.id));
         row->addTrailing(sync);
         m_syncButtons.insert(channel.id, sync);
@@ -45,13 +46,16 @@ void ChannelsSection::present(const QList<ChannelRecord> &channels, const QList<
 {
     clear();
     m_syncButtons.clear();
-    add(ui::wrappedLabel(
-        tr("Connect Booking.com, Airbnb or any site that syncs calendars (iCal). 1. In the site's calendar-sync "
-           "settings, copy its EXPORT link and paste it into a channel here. 2. Copy OUR export link (below) into "
-           "the site's IMPORT box. Their bookings then block your rooms here, and yours block the dates there."),
-        ui::TextRole::helper, nullptr, QStringLiteral("channelsHelp")));
+    add(ui::wrappedLabel(tr("Connect Booking.com, Airbnb or any site that syncs calendars (iCal). 1. In the "
+                            "site's calendar-sync "
+                            "settings, copy its EXPORT link and paste it into a channel here. 2. Copy OUR "
+                            "export link (below) into "
+                            "the site's IMPORT box. Their bookings then block your rooms here, and yours "
+                            "block the dates there."),
+                         ui::TextRole::helper, nullptr, QStringLiteral("channelsHelp")));
     if (channels.isEmpty()) {
-        auto *none = new EmptyState(Glyph::sync, tr("No channels yet"), tr("Add one per room type you list on an OTA."));
+        auto *none = new EmptyState(Glyph::sync, tr("No channels yet"),
+                                    tr("Add one per room type you list on an OTA."));
         none->setObjectName(QStringLiteral("noChannels"));
         add(none);
     }
@@ -64,8 +68,8 @@ void ChannelsSection::present(const QList<ChannelRecord> &channels, const QList<
         row->setObjectName(QStringLiteral("exportLinkRow"));
         row->line()->hide();
         row->setCursor(Qt::ArrowCursor);
-        QPushButton *copy =
-            ui::button(ui::ButtonRole::text, QStringLiteral("copyExportLink"), tr("Copy link"), row, Glyph::contentCopy);
+        QPushButton *copy = ui::button(ui::ButtonRole::text, QStringLiteral("copyExportLink"),
+                                       tr("Copy link"), row, Glyph::contentCopy);
         copy->setAccessibleName(tr("Copy the export link of %1").arg(type.name));
         row->addTrailing(copy);
         connect(copy, &QPushButton::clicked, this, [this, type] { Q_EMIT copyAsked(type); });

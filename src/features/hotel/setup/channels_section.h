@@ -5,8 +5,8 @@
 // while its sync runs) and, for every room type, a button that copies the
 // hotel's own export link for the site's import box.
 
-#include "services/hotel/setup_records.h"
 #include "features/hotel/setup/section_list.h"
+#include "services/hotel/setup_records.h"
 
 #include <QSet>
 

@@ -85,7 +85,8 @@ HotelManager::HotelManager(AppScope &scope, QWidget *parent)
     m_switch->setValue(kTypes);
     bar->addWidget(m_switch, 0, Qt::AlignLeft);
     bar->addStretch(1);
-    m_add = ui::button(ui::ButtonRole::filled, QStringLiteral("hotelSetupAdd"), QString(), m_content, Glyph::add);
+    m_add =
+        ui::button(ui::ButtonRole::filled, QStringLiteral("hotelSetupAdd"), QString(), m_content, Glyph::add);
     // The bar keeps its height where a section has no add button.
     QSizePolicy keep = m_add->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
@@ -127,7 +128,8 @@ HotelManager::HotelManager(AppScope &scope, QWidget *parent)
     connect(m_locksSection, &LocksSection::testAsked, this, [this] { startDetached(testLocks()); });
     connect(m_locksSection, &LocksSection::refreshAsked, this, [this] { startDetached(loadLocks()); });
     connect(m_locksSection, &LocksSection::connectAsked, this, [this] { startDetached(connectLocks()); });
-    connect(m_locksSection, &LocksSection::disconnectAsked, this, [this] { startDetached(disconnectLocks()); });
+    connect(m_locksSection, &LocksSection::disconnectAsked, this,
+            [this] { startDetached(disconnectLocks()); });
     connect(m_locksSection, &LocksSection::lockPicked, this,
             [this](const RoomRecord &room, const std::optional<DoorLock> &lock) {
                 startDetached(mapRoomLock(room, lock));
@@ -196,8 +198,9 @@ void HotelManager::showFailed(const QString &text)
         m_failedState->hide();
         m_failedState->deleteLater();
     }
-    m_failedState = new EmptyState(Glyph::errorOutline, tr("Could not load"), text, tr("Retry"),
-                                   [this] { startDetached(load()); }, m_failed);
+    m_failedState = new EmptyState(
+        Glyph::errorOutline, tr("Could not load"), text, tr("Retry"), [this] { startDetached(load()); },
+        m_failed);
     m_failedState->setObjectName(QStringLiteral("hotelSetupError"));
     m_failed->layout()->addWidget(m_failedState);
     m_pages->setCurrentWidget(m_failed);
@@ -220,7 +223,9 @@ void HotelManager::presentSection()
     const QList<QString> order{kTypes, kRooms, kChannels, kWebsite, kLocks};
     m_sections->setCurrentIndex(std::max<qsizetype>(0, order.indexOf(shown)));
     m_add->setVisible(shown == kTypes || shown == kRooms || shown == kChannels);
-    m_add->setText(shown == kRooms ? tr("Add room") : shown == kChannels ? tr("Add channel") : tr("Add room type"));
+    m_add->setText(shown == kRooms      ? tr("Add room")
+                   : shown == kChannels ? tr("Add channel")
+                                        : tr("Add room type"));
 }
 
 void HotelManager::addAsked()
@@ -404,8 +409,9 @@ QCoro::Task<> HotelManager::disconnectLocks()
     m_acting = true;
     QPointer<HotelManager> self(this);
     ui::Question question{.title = tr("Disconnect TTHotel locks?"),
-                          .message = tr("New check-ins will stop issuing door codes until you reconnect. Existing "
-                                        "codes on the locks are unaffected."),
+                          .message =
+                              tr("New check-ins will stop issuing door codes until you reconnect. Existing "
+                                 "codes on the locks are unaffected."),
                           .confirmLabel = tr("Disconnect"),
                           .destructive = true};
     const bool yes = co_await ui::confirm(this, std::move(question));
@@ -433,9 +439,10 @@ QCoro::Task<> HotelManager::mapRoomLock(RoomRecord room, std::optional<DoorLock>
         if (const std::optional<QString> other = setup_text::otherDoorWith(lock->id, room, m_rooms)) {
             ui::Question question{
                 .title = tr("%1 is on room %2's door").arg(lock->name, *other),
-                .message = tr("A guest's door code for room %1 would also open room %2. Put this lock on room %2 "
-                              "as well?")
-                               .arg(*other, room.number),
+                .message =
+                    tr("A guest's door code for room %1 would also open room %2. Put this lock on room %2 "
+                       "as well?")
+                        .arg(*other, room.number),
                 .confirmLabel = tr("Use it for both"),
                 .destructive = true};
             const bool yes = co_await ui::confirm(this, std::move(question));

@@ -28,17 +28,19 @@ LockConnectDialog::LockConnectDialog(QWidget *parent, Send send)
     : DialogFrame(parent, {.objectName = QStringLiteral("lockConnectDialog"),
                            .title = tr("Connect TTHotel locks"),
                            .width = ui::DialogWidth::regular}),
-      m_send(std::move(send)), m_clientId(new ui::FormField(QStringLiteral("lockClientId"), tr("Client ID"), this)),
+      m_send(std::move(send)),
+      m_clientId(new ui::FormField(QStringLiteral("lockClientId"), tr("Client ID"), this)),
       m_secret(new ui::FormField(QStringLiteral("lockClientSecret"), tr("Client Secret"), this)),
-      m_username(new ui::FormField(QStringLiteral("lockUsername"), tr("TTLock username (phone or email)"), this)),
+      m_username(
+          new ui::FormField(QStringLiteral("lockUsername"), tr("TTLock username (phone or email)"), this)),
       m_password(new ui::FormField(QStringLiteral("lockPassword"), tr("TTLock password"), this)),
       m_region(ui::comboBox(QStringLiteral("lockRegion")))
 {
     secretField(m_secret->edit());
     secretField(m_password->edit());
     m_password->setHelper(tr("Used once to sign in — never stored."));
-    m_reveal = m_password->edit()->addAction(icons::icon(Glyph::visibility, 20, ui::color(ui::ColorRole::mutedText)),
-                                             QLineEdit::TrailingPosition);
+    m_reveal = m_password->edit()->addAction(
+        icons::icon(Glyph::visibility, 20, ui::color(ui::ColorRole::mutedText)), QLineEdit::TrailingPosition);
     m_reveal->setObjectName(QStringLiteral("showPassword"));
     m_reveal->setToolTip(tr("Show password"));
     connect(m_reveal, &QAction::triggered, this, [this] {
@@ -53,8 +55,8 @@ LockConnectDialog::LockConnectDialog(QWidget *parent, Send send)
     m_region->setCurrentIndex(0);
 
     body()->addWidget(ui::wrappedLabel(
-        tr("The next two come from your hotel's TTLock developer account (open.ttlock.com)."), ui::TextRole::helper,
-        this, QStringLiteral("lockDeveloperNote")));
+        tr("The next two come from your hotel's TTLock developer account (open.ttlock.com)."),
+        ui::TextRole::helper, this, QStringLiteral("lockDeveloperNote")));
     body()->addWidget(m_clientId);
     body()->addWidget(m_secret);
     body()->addWidget(ui::wrappedLabel(tr("Your hotel's TTLock account (the one the locks are on):"),

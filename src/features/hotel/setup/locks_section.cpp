@@ -23,15 +23,18 @@ QWidget *LocksSection::statusCard(const LockStatus &status)
     auto *card = new ui::Card(nullptr, QStringLiteral("lockStatusCard"));
     auto *head = new QHBoxLayout;
     head->setSpacing(12);
-    head->addWidget(icons::label(status.connected ? Glyph::lock : Glyph::lockOpen, 28,
-                                 ui::color(status.connected ? ui::ColorRole::success : ui::ColorRole::mutedText), card));
-    QLabel *title = ui::label(status.connected ? tr("TTHotel locks connected") : tr("TTHotel locks not connected"),
-                              ui::TextRole::rowTitle, card, QStringLiteral("lockStatusTitle"));
+    head->addWidget(
+        icons::label(status.connected ? Glyph::lock : Glyph::lockOpen, 28,
+                     ui::color(status.connected ? ui::ColorRole::success : ui::ColorRole::mutedText), card));
+    QLabel *title =
+        ui::label(status.connected ? tr("TTHotel locks connected") : tr("TTHotel locks not connected"),
+                  ui::TextRole::rowTitle, card, QStringLiteral("lockStatusTitle"));
     ui::setEmphasis(title, true);
     head->addWidget(title, 1);
     card->column()->addLayout(head);
     if (status.connected) {
-        card->add(ui::label(setup_text::lockAccount(status), ui::TextRole::body, card, QStringLiteral("lockAccount")));
+        card->add(ui::label(setup_text::lockAccount(status), ui::TextRole::body, card,
+                            QStringLiteral("lockAccount")));
     } else {
         card->add(ui::wrappedLabel(
             tr("Guest door codes are issued automatically at check-in. You need a TTLock developer account "
@@ -39,8 +42,8 @@ QWidget *LocksSection::statusCard(const LockStatus &status)
             ui::TextRole::helper, card, QStringLiteral("lockNote")));
     }
     if (!status.lastError.isEmpty()) {
-        QLabel *error = ui::wrappedLabel(tr("Last error: %1").arg(status.lastError), ui::TextRole::error, card,
-                                         QStringLiteral("lockLastError"));
+        QLabel *error = ui::wrappedLabel(tr("Last error: %1").arg(status.lastError), ui::TextRole::error,
+                                         card, QStringLiteral("lockLastError"));
         error->setTextFormat(Qt::PlainText);
         card->add(error);
     }
@@ -48,13 +51,13 @@ QWidget *LocksSection::statusCard(const LockStatus &status)
     buttons->setSpacing(8);
     m_test = nullptr;
     if (status.connected) {
-        m_test = ui::button(ui::ButtonRole::outlined, QStringLiteral("testLocks"), tr("Test connection"), card,
-                            Glyph::checkCircle);
+        m_test = ui::button(ui::ButtonRole::outlined, QStringLiteral("testLocks"), tr("Test connection"),
+                            card, Glyph::checkCircle);
         m_test->setEnabled(!m_testing);
-        QPushButton *refresh =
-            ui::button(ui::ButtonRole::outlined, QStringLiteral("refreshLocks"), tr("Refresh locks"), card, Glyph::refresh);
-        QPushButton *reconnect =
-            ui::button(ui::ButtonRole::outlined, QStringLiteral("reconnectLocks"), tr("Reconnect"), card, Glyph::sync);
+        QPushButton *refresh = ui::button(ui::ButtonRole::outlined, QStringLiteral("refreshLocks"),
+                                          tr("Refresh locks"), card, Glyph::refresh);
+        QPushButton *reconnect = ui::button(ui::ButtonRole::outlined, QStringLiteral("reconnectLocks"),
+                                            tr("Reconnect"), card, Glyph::sync);
         QPushButton *disconnect =
             ui::button(ui::ButtonRole::text, QStringLiteral("disconnectLocks"), tr("Disconnect"), card);
         for (QPushButton *b : {m_test, refresh, reconnect, disconnect})
@@ -64,8 +67,8 @@ QWidget *LocksSection::statusCard(const LockStatus &status)
         connect(reconnect, &QPushButton::clicked, this, &LocksSection::connectAsked);
         connect(disconnect, &QPushButton::clicked, this, &LocksSection::disconnectAsked);
     } else {
-        QPushButton *connectButton =
-            ui::button(ui::ButtonRole::filled, QStringLiteral("connectLocks"), tr("Connect TTHotel"), card, Glyph::lock);
+        QPushButton *connectButton = ui::button(ui::ButtonRole::filled, QStringLiteral("connectLocks"),
+                                                tr("Connect TTHotel"), card, Glyph::lock);
         buttons->addWidget(connectButton);
         connect(connectButton, &QPushButton::clicked, this, &LocksSection::connectAsked);
     }
@@ -102,8 +105,8 @@ QWidget *LocksSection::roomCard(const RoomRecord &room, const QList<DoorLock> &l
     return card;
 }
 
-void LocksSection::present(const LockStatus &status, const QList<RoomRecord> &rooms, const QList<DoorLock> &locks,
-                           bool loadingLocks)
+void LocksSection::present(const LockStatus &status, const QList<RoomRecord> &rooms,
+                           const QList<DoorLock> &locks, bool loadingLocks)
 {
     clear();
     add(statusCard(status));
@@ -114,7 +117,8 @@ void LocksSection::present(const LockStatus &status, const QList<RoomRecord> &ro
     auto *heading = new QWidget;
     auto *headRow = new QHBoxLayout(heading);
     headRow->setContentsMargins(0, 12, 0, 0);
-    headRow->addWidget(ui::label(tr("Map rooms to locks"), ui::TextRole::title, heading, QStringLiteral("mapHeading")));
+    headRow->addWidget(
+        ui::label(tr("Map rooms to locks"), ui::TextRole::title, heading, QStringLiteral("mapHeading")));
     headRow->addStretch(1);
     if (loadingLocks) {
         auto *spin = new Spinner(18, heading);
@@ -122,10 +126,12 @@ void LocksSection::present(const LockStatus &status, const QList<RoomRecord> &ro
         headRow->addWidget(spin);
     }
     add(heading);
-    add(ui::wrappedLabel(tr("%1 lock(s) on the account. Pick which lock is on each room's door.").arg(locks.size()),
-                         ui::TextRole::helper, nullptr, QStringLiteral("lockCountLine")));
+    add(ui::wrappedLabel(
+        tr("%1 lock(s) on the account. Pick which lock is on each room's door.").arg(locks.size()),
+        ui::TextRole::helper, nullptr, QStringLiteral("lockCountLine")));
     if (rooms.isEmpty())
-        add(ui::label(tr("Add rooms first (Rooms tab)."), ui::TextRole::body, nullptr, QStringLiteral("noRoomsForLocks")));
+        add(ui::label(tr("Add rooms first (Rooms tab)."), ui::TextRole::body, nullptr,
+                      QStringLiteral("noRoomsForLocks")));
     for (const RoomRecord &room : rooms)
         add(roomCard(room, locks));
     finish();

@@ -3,8 +3,8 @@
 // "Smart Locks": the integration's status card with its buttons and, while
 // connected, the lock chosen for each room's door.
 
-#include "services/hotel/setup_records.h"
 #include "features/hotel/setup/section_list.h"
+#include "services/hotel/setup_records.h"
 
 #include <optional>
 
@@ -28,7 +28,8 @@ Q_SIGNALS:
     void connectAsked();
     void disconnectAsked();
     // A lock picked for a room's door; none for "No lock".
-    void lockPicked(const tandivo::hotel::RoomRecord &room, const std::optional<tandivo::hotel::DoorLock> &lock);
+    void lockPicked(const tandivo::hotel::RoomRecord &room,
+                    const std::optional<tandivo::hotel::DoorLock> &lock);
 
 private:
     QWidget *statusCard(const LockStatus &status);

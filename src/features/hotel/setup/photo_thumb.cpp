@@ -9,7 +9,8 @@
 
 namespace tandivo::hotel {
 
-PhotoThumb::PhotoThumb(catalog::ProductPictures *pictures, QWidget *parent) : QWidget(parent), m_pictures(pictures)
+PhotoThumb::PhotoThumb(catalog::ProductPictures *pictures, QWidget *parent)
+    : QWidget(parent), m_pictures(pictures)
 {
     setObjectName(QStringLiteral("roomTypePhoto"));
     setFixedSize(72, 54);
@@ -57,7 +58,8 @@ void PhotoThumb::paintEvent(QPaintEvent *)
         const QImage image = m_pictures->picture(m_address).image;
         // Scaled to cover the box, its middle shown.
         const QSize covered = image.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
-        const QRect target(QPoint((width() - covered.width()) / 2, (height() - covered.height()) / 2), covered);
+        const QRect target(QPoint((width() - covered.width()) / 2, (height() - covered.height()) / 2),
+                           covered);
         p.setClipPath(box);
         p.drawImage(target, image);
         return;

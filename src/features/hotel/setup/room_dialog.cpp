@@ -10,7 +10,8 @@
 
 namespace tandivo::hotel {
 
-QComboBox *roomTypeChoice(const QString &objectName, const QList<RoomTypeRecord> &types, const QString &chosen)
+QComboBox *roomTypeChoice(const QString &objectName, const QList<RoomTypeRecord> &types,
+                          const QString &chosen)
 {
     QComboBox *box = ui::comboBox(objectName);
     for (const RoomTypeRecord &t : types)
@@ -20,12 +21,13 @@ QComboBox *roomTypeChoice(const QString &objectName, const QList<RoomTypeRecord>
     return box;
 }
 
-RoomDialog::RoomDialog(QWidget *parent, const std::optional<RoomRecord> &room, const QList<RoomTypeRecord> &types,
-                       Send send)
+RoomDialog::RoomDialog(QWidget *parent, const std::optional<RoomRecord> &room,
+                       const QList<RoomTypeRecord> &types, Send send)
     : DialogFrame(parent, {.objectName = QStringLiteral("roomDialog"),
                            .title = room ? tr("Edit room") : tr("New room"),
                            .width = ui::DialogWidth::narrow}),
-      m_send(std::move(send)), m_number(new ui::FormField(QStringLiteral("roomNumber"), tr("Room number"), this)),
+      m_send(std::move(send)),
+      m_number(new ui::FormField(QStringLiteral("roomNumber"), tr("Room number"), this)),
       m_type(roomTypeChoice(QStringLiteral("roomType"), types, room ? room->roomTypeId : QString())),
       m_floor(new ui::FormField(QStringLiteral("roomFloor"), tr("Floor (optional)"), this))
 {

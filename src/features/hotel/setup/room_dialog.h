@@ -26,7 +26,8 @@ class RoomDialog : public ui::DialogFrame
 public:
     using Send = std::function<QCoro::Task<>(RoomDraft)>;
 
-    RoomDialog(QWidget *parent, const std::optional<RoomRecord> &room, const QList<RoomTypeRecord> &types, Send send);
+    RoomDialog(QWidget *parent, const std::optional<RoomRecord> &room, const QList<RoomTypeRecord> &types,
+               Send send);
 
     std::optional<RoomDraft> draft() const;
 
@@ -38,6 +39,7 @@ private:
 };
 
 // A drop-down of the room types, at `chosen` or else the first.
-QComboBox *roomTypeChoice(const QString &objectName, const QList<RoomTypeRecord> &types, const QString &chosen);
+QComboBox *roomTypeChoice(const QString &objectName, const QList<RoomTypeRecord> &types,
+                          const QString &chosen);
 
 } // namespace tandivo::hotel

@@ -5,8 +5,8 @@
 #include "core/async.h"
 #include "core/json_convert.h"
 #include "platform/file_chooser.h"
-#include "shared/ui/buttons.h"
 #include "shared/ui/busy_button.h"
+#include "shared/ui/buttons.h"
 #include "shared/ui/form_field.h"
 #include "shared/ui/number_text.h"
 
@@ -57,7 +57,8 @@ RoomTypeDialog::RoomTypeDialog(QWidget *parent, const std::optional<RoomTypeReco
       m_sleeps(new ui::FormField(QStringLiteral("roomTypeSleeps"), tr("Sleeps"), this)),
       m_amenities(new ui::FormField(QStringLiteral("roomTypeAmenities"), tr("Amenities"), this)),
       m_thumb(new PhotoThumb(pictures, this)),
-      m_photoButton(ui::button(ui::ButtonRole::outlined, QStringLiteral("pickPhoto"), QString(), this, Glyph::image)),
+      m_photoButton(
+          ui::button(ui::ButtonRole::outlined, QStringLiteral("pickPhoto"), QString(), this, Glyph::image)),
       m_removePhoto(ui::button(ui::ButtonRole::text, QStringLiteral("removePhoto"), tr("Remove"), this))
 {
     m_name->setHint(tr("e.g. Deluxe"));
@@ -133,7 +134,9 @@ std::optional<RoomTypeDraft> RoomTypeDialog::draft() const
 void RoomTypeDialog::showPhoto()
 {
     m_thumb->setAddress(m_imageUrl.value_or(QString()));
-    m_photoButton->setText(m_uploading ? tr("Uploading…") : m_imageUrl ? tr("Change photo") : tr("Add photo"));
+    m_photoButton->setText(m_uploading  ? tr("Uploading…")
+                           : m_imageUrl ? tr("Change photo")
+                                        : tr("Add photo"));
     m_photoButton->setEnabled(!m_uploading);
     m_removePhoto->setVisible(m_imageUrl.has_value() && !m_uploading);
     if (confirmButton())

@@ -36,8 +36,8 @@ public:
     // Sends the picture file and gives its address.
     using Upload = std::function<QCoro::Task<QString>(QString)>;
 
-    RoomTypeDialog(QWidget *parent, const std::optional<RoomTypeRecord> &type, catalog::ProductPictures *pictures,
-                   Upload upload, Send send);
+    RoomTypeDialog(QWidget *parent, const std::optional<RoomTypeRecord> &type,
+                   catalog::ProductPictures *pictures, Upload upload, Send send);
 
     // What "Save" sends now; none while the name is blank or a number does not read.
     std::optional<RoomTypeDraft> draft() const;

@@ -9,16 +9,18 @@
 
 namespace tandivo::hotel {
 
-RoomTypesSection::RoomTypesSection(QWidget *parent) : SectionList(QStringLiteral("roomTypesSection"), parent) {}
+RoomTypesSection::RoomTypesSection(QWidget *parent) : SectionList(QStringLiteral("roomTypesSection"), parent)
+{}
 
 void RoomTypesSection::present(const QList<RoomTypeRecord> &types)
 {
     clear();
     if (types.isEmpty()) {
-        auto *none = new EmptyState(Glyph::bed, tr("No room types yet"),
-                                    tr("Start with your categories — e.g. Standard, Deluxe, Suite — each with its "
-                                       "nightly rate."),
-                                    tr("Add room type"), [this] { Q_EMIT editAsked(std::nullopt); });
+        auto *none =
+            new EmptyState(Glyph::bed, tr("No room types yet"),
+                           tr("Start with your categories — e.g. Standard, Deluxe, Suite — each with its "
+                              "nightly rate."),
+                           tr("Add room type"), [this] { Q_EMIT editAsked(std::nullopt); });
         none->setObjectName(QStringLiteral("noRoomTypes"));
         add(none);
         return;

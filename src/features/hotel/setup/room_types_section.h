@@ -3,8 +3,8 @@
 // "Room types & rates": one row per type with its rate, how many it sleeps
 // and its rooms; a row edits its type, its bin removes it (after asking).
 
-#include "services/hotel/setup_records.h"
 #include "features/hotel/setup/section_list.h"
+#include "services/hotel/setup_records.h"
 
 #include <optional>
 

@@ -3,8 +3,8 @@
 // "Rooms": one row per room with its type and floor; a row edits its room,
 // its bin removes it at once (softly: its bookings keep it).
 
-#include "services/hotel/setup_records.h"
 #include "features/hotel/setup/section_list.h"
+#include "services/hotel/setup_records.h"
 
 #include <optional>
 

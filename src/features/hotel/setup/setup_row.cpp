@@ -35,7 +35,8 @@ void SetupRow::addTrailing(QWidget *widget)
     m_row->addWidget(widget);
 }
 
-QToolButton *SetupRow::addIconButton(const QString &objectName, Glyph glyph, const QString &tip, ui::ColorRole colour)
+QToolButton *SetupRow::addIconButton(const QString &objectName, Glyph glyph, const QString &tip,
+                                     ui::ColorRole colour)
 {
     auto *b = new QToolButton(this);
     b->setObjectName(objectName);

@@ -26,7 +26,8 @@ public:
     // Adds a widget at the row's end, after the ones added before.
     void addTrailing(QWidget *widget);
     // An icon button at the row's end.
-    QToolButton *addIconButton(const QString &objectName, Glyph glyph, const QString &tip, ui::ColorRole colour);
+    QToolButton *addIconButton(const QString &objectName, Glyph glyph, const QString &tip,
+                               ui::ColorRole colour);
 
 Q_SIGNALS:
     void clicked();

@@ -79,7 +79,8 @@ QList<LockChoice> lockChoices(const RoomRecord &room, const QList<DoorLock> &loc
     return choices;
 }
 
-std::optional<QString> otherDoorWith(const QString &lockId, const RoomRecord &room, const QList<RoomRecord> &rooms)
+std::optional<QString> otherDoorWith(const QString &lockId, const RoomRecord &room,
+                                     const QList<RoomRecord> &rooms)
 {
     for (const RoomRecord &other : rooms)
         if (other.id != room.id && other.lockId == lockId)

@@ -38,6 +38,7 @@ struct LockChoice
 // longer has it.
 QList<LockChoice> lockChoices(const RoomRecord &room, const QList<DoorLock> &locks);
 // The number of another room whose door has that lock; none when no other has it.
-std::optional<QString> otherDoorWith(const QString &lockId, const RoomRecord &room, const QList<RoomRecord> &rooms);
+std::optional<QString> otherDoorWith(const QString &lockId, const RoomRecord &room,
+                                     const QList<RoomRecord> &rooms);
 
 } // namespace tandivo::hotel::setup_text
