@@ -1,6 +1,7 @@
 #include "features/hotel/setup/lock_connect_dialog.h"
 
 #include "shared/icons.h"
+#include "shared/ui/busy_button.h"
 #include "shared/ui/combo.h"
 #include "shared/ui/form_field.h"
 #include "shared/ui/labels.h"
@@ -66,7 +67,7 @@ LockConnectDialog::LockConnectDialog(QWidget *parent, Send send)
     body()->addWidget(new ui::FormField(m_region, QStringLiteral("lockRegion"), tr("Region"), this));
 
     addDismissButton(QStringLiteral("cancelLockConnect"), tr("Cancel"));
-    addConfirmButton(QStringLiteral("connectLockAccount"), tr("Connect"));
+    addConfirmButton(QStringLiteral("connectLockAccount"), tr("Connect"))->setBusyLabel(tr("Connecting…"));
     setConfirmCheck([this] {
         if (connection().complete())
             return true;
