@@ -141,6 +141,7 @@ void addAllRoutes(Routes &routes)
     addReportRoutes(routes);
     addDailySummaryRoutes(routes);
     addRentalRoutes(routes);
+    addImageRoutes(routes);
 }
 
 } // namespace tandivo::standin
