@@ -108,5 +108,6 @@ void addManufacturingRoutes(Routes &routes);
 void addPayrollRoutes(Routes &routes);
 void addReportRoutes(Routes &routes);
 void addRentalRoutes(Routes &routes);
+void addImageRoutes(Routes &routes);
 
 } // namespace tandivo::standin
