@@ -83,55 +83,55 @@ std::variant<Picture, std::pair<int, std::string>> readDataUrl(std::string_view 
 void addImageRoutes(Routes &routes)
 {
     SharedStore &store = routes.store();
-    routes.post("/product-images/upload",
-                [&store](const Caller &caller, const httplib::Request &req, httplib::Response &res) {
-                    if (!mayManageBusiness(caller, res))
-                        return;
-                    // Read here, not by the record rules: a picture is longer than any
-                    // text a record keeps.
-                    boost::system::error_code failed;
-                    const bj::value body = bj::parse(req.body, failed);
-                    if (failed || !body.is_object()) {
-                        sendError(res, 400, "The upload must be an object.");
-                        return;
-                    }
-                    const std::optional<std::string> url = textMember(body.as_object(), "dataUrl");
-                    if (!url) {
-                        sendError(res, 400, "\"dataUrl\" is needed.");
-                        return;
-                    }
-                    auto read = readDataUrl(*url);
-                    if (auto *refusal = std::get_if<std::pair<int, std::string>>(&read)) {
-                        sendError(res, refusal->first, refusal->second);
-                        return;
-                    }
-                    const Picture &picture = std::get<Picture>(read);
-                    const std::string id = store.transaction([&](StandinStore &s) {
-                        const std::string next = std::to_string(std::stoll(s.meta("image-seq").value_or("0")) + 1);
-                        s.setMeta("image-seq", next);
-                        const std::string extension = picture.type.substr(picture.type.find('/') + 1);
-                        const std::string made = "img-" + next + "." + extension;
-                        s.putRecord(kImageKind, bj::object{{"id", made},
-                                                           {"type", picture.type},
-                                                           {"data", picture.bytes.toBase64().toStdString()}});
-                        return made;
-                    });
-                    sendJson(res, bj::object{{"url", ownAddress(req) + "/product-images/" + id}}, 201);
-                });
+    routes.post("/product-images/upload", [&store](const Caller &caller, const httplib::Request &req,
+                                                   httplib::Response &res) {
+        if (!mayManageBusiness(caller, res))
+            return;
+        // Read here, not by the record rules: a picture is longer than any
+        // text a record keeps.
+        boost::system::error_code failed;
+        const bj::value body = bj::parse(req.body, failed);
+        if (failed || !body.is_object()) {
+            sendError(res, 400, "The upload must be an object.");
+            return;
+        }
+        const std::optional<std::string> url = textMember(body.as_object(), "dataUrl");
+        if (!url) {
+            sendError(res, 400, "\"dataUrl\" is needed.");
+            return;
+        }
+        auto read = readDataUrl(*url);
+        if (auto *refusal = std::get_if<std::pair<int, std::string>>(&read)) {
+            sendError(res, refusal->first, refusal->second);
+            return;
+        }
+        const Picture &picture = std::get<Picture>(read);
+        const std::string id = store.transaction([&](StandinStore &s) {
+            const std::string next = std::to_string(std::stoll(s.meta("image-seq").value_or("0")) + 1);
+            s.setMeta("image-seq", next);
+            const std::string extension = picture.type.substr(picture.type.find('/') + 1);
+            const std::string made = "img-" + next + "." + extension;
+            s.putRecord(kImageKind, bj::object{{"id", made},
+                                               {"type", picture.type},
+                                               {"data", picture.bytes.toBase64().toStdString()}});
+            return made;
+        });
+        sendJson(res, bj::object{{"url", ownAddress(req) + "/product-images/" + id}}, 201);
+    });
     // Fetched by web pages and the till's picture loader, which carry no token.
-    routes.openGet(R"(/product-images/([A-Za-z0-9.\-]+))",
-                   [&store](const httplib::Request &req, httplib::Response &res) {
-                       const std::optional<bj::object> kept = store.transaction(
-                           [&](StandinStore &s) { return s.record(kImageKind, req.matches[1].str()); });
-                       if (!kept) {
-                           sendError(res, 404, "Not found.");
-                           return;
-                       }
-                       const std::string data = textMember(*kept, "data").value_or("");
-                       const QByteArray bytes = QByteArray::fromBase64(QByteArray::fromStdString(data));
-                       res.set_content(bytes.constData(), size_t(bytes.size()),
-                                       textMember(*kept, "type").value_or("application/octet-stream"));
-                   });
+    routes.openGet(R"(/product-images/([A-Za-z0-9.\-]+))", [&store](const httplib::Request &req,
+                                                                    httplib::Response &res) {
+        const std::optional<bj::object> kept =
+            store.transaction([&](StandinStore &s) { return s.record(kImageKind, req.matches[1].str()); });
+        if (!kept) {
+            sendError(res, 404, "Not found.");
+            return;
+        }
+        const std::string data = textMember(*kept, "data").value_or("");
+        const QByteArray bytes = QByteArray::fromBase64(QByteArray::fromStdString(data));
+        res.set_content(bytes.constData(), size_t(bytes.size()),
+                        textMember(*kept, "type").value_or("application/octet-stream"));
+    });
 }
 
 } // namespace tandivo::standin

@@ -52,7 +52,8 @@ QString imageDataUrl(const QString &filePath, qint64 maxBytes)
     const QString type = imageMediaType(bytes);
     if (type.isEmpty())
         throw UserError(tr("Choose a PNG, JPEG, GIF or WebP picture."));
-    return QStringLiteral("data:") + type + QStringLiteral(";base64,") + QString::fromLatin1(bytes.toBase64());
+    return QStringLiteral("data:") + type + QStringLiteral(";base64,") +
+           QString::fromLatin1(bytes.toBase64());
 }
 
 QCoro::Task<QString> uploadImage(ApiClient &api, QString filePath)

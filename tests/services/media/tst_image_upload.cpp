@@ -59,7 +59,8 @@ private Q_SLOTS:
         QTest::newRow("png") << "room.png" << encoded("PNG") << "image/png";
         QTest::newRow("jpeg named .png") << "room.png" << encoded("JPEG") << "image/jpeg";
         QTest::newRow("gif") << "room" << QByteArray("GIF89a\x01\x00\x01\x00", 10) << "image/gif";
-        QTest::newRow("webp") << "room.webp" << QByteArray("RIFF\x10\x00\x00\x00WEBPVP8 ", 16) << "image/webp";
+        QTest::newRow("webp") << "room.webp" << QByteArray("RIFF\x10\x00\x00\x00WEBPVP8 ", 16)
+                              << "image/webp";
         QTest::newRow("text named .jpg") << "notes.jpg" << QByteArray("just some words") << "";
         QTest::newRow("empty") << "empty.png" << QByteArray() << "";
         QTest::newRow("RIFF but audio") << "a.webp" << QByteArray("RIFF\x10\x00\x00\x00WAVEfmt ", 16) << "";
@@ -130,7 +131,8 @@ private Q_SLOTS:
         QCOMPARE(server.countOf("POST", "/product-images/upload"), 0);
 
         const QString png = written(dir, QStringLiteral("ok.png"), encoded("PNG"));
-        server.reply("POST", "/product-images/upload", Reply::json(R"({"error":"The picture is too large."})", 413));
+        server.reply("POST", "/product-images/upload",
+                     Reply::json(R"({"error":"The picture is too large."})", 413));
         try {
             wait(media::uploadImage(client, png));
             QFAIL("a refused upload gave an address");

@@ -49,7 +49,8 @@ private Q_SLOTS:
 
     void keptAndServed()
     {
-        const Answer a = m_service->send("POST", "/product-images/upload", upload(dataUrl("image/png", kPng)), m_admin);
+        const Answer a =
+            m_service->send("POST", "/product-images/upload", upload(dataUrl("image/png", kPng)), m_admin);
         QCOMPARE(a.status, 201);
         const std::string url(a.json().at("url").as_string());
         const std::string base = m_service->baseUrl().toStdString();
@@ -58,7 +59,8 @@ private Q_SLOTS:
         QCOMPARE(served.status, 200);
         QCOMPARE(QByteArray::fromStdString(served.body), kPng);
         // A second picture has an address of its own.
-        const Answer b = m_service->send("POST", "/product-images/upload", upload(dataUrl("", kPng)), m_admin);
+        const Answer b =
+            m_service->send("POST", "/product-images/upload", upload(dataUrl("", kPng)), m_admin);
         QCOMPARE(b.status, 201);
         QVERIFY(b.json().at("url") != a.json().at("url"));
         QCOMPARE(m_service->get("/product-images/img-999.png").status, 404);
@@ -71,25 +73,33 @@ private Q_SLOTS:
         QTest::newRow("no data url") << QByteArray("http://example.invalid/a.png") << 400;
         QTest::newRow("not base64") << QByteArray("data:image/png,abc") << 400;
         QTest::newRow("base64 broken") << QByteArray("data:image/png;base64,%%%%") << 400;
-        QTest::newRow("text said to be a png") << QByteArray::fromStdString(dataUrl("image/png", "hello there")) << 400;
-        QTest::newRow("png said to be a jpeg") << QByteArray::fromStdString(dataUrl("image/jpeg", kPng)) << 400;
-        QTest::newRow("over the cap") << QByteArray::fromStdString(dataUrl("image/png", kPng + QByteArray(5 * 1024 * 1024, 'x'))) << 413;
+        QTest::newRow("text said to be a png")
+            << QByteArray::fromStdString(dataUrl("image/png", "hello there")) << 400;
+        QTest::newRow("png said to be a jpeg")
+            << QByteArray::fromStdString(dataUrl("image/jpeg", kPng)) << 400;
+        QTest::newRow("over the cap")
+            << QByteArray::fromStdString(dataUrl("image/png", kPng + QByteArray(5 * 1024 * 1024, 'x')))
+            << 413;
     }
     void refused()
     {
         QFETCH(QByteArray, url);
         QFETCH(int, status);
-        QCOMPARE(m_service->send("POST", "/product-images/upload", upload(url.toStdString()), m_admin).status, status);
+        QCOMPARE(m_service->send("POST", "/product-images/upload", upload(url.toStdString()), m_admin).status,
+                 status);
     }
 
     void needsARightAndADataUrl()
     {
         const std::string cashier = m_service->signIn(kDemoCashier);
-        const Answer a = m_service->send("POST", "/product-images/upload", upload(dataUrl("image/png", kPng)), cashier);
+        const Answer a =
+            m_service->send("POST", "/product-images/upload", upload(dataUrl("image/png", kPng)), cashier);
         QCOMPARE(a.status, 403);
         QCOMPARE(a.json().at("error"), bj::value("You do not have permission to do that."));
-        QCOMPARE(m_service->send("POST", "/product-images/upload", bj::object{{"url", "x"}}, m_admin).status, 400);
-        QCOMPARE(m_service->send("POST", "/product-images/upload", upload(dataUrl("image/png", kPng))).status, 401);
+        QCOMPARE(m_service->send("POST", "/product-images/upload", bj::object{{"url", "x"}}, m_admin).status,
+                 400);
+        QCOMPARE(m_service->send("POST", "/product-images/upload", upload(dataUrl("image/png", kPng))).status,
+                 401);
     }
 };
 
