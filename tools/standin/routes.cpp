@@ -139,7 +139,9 @@ void addAllRoutes(Routes &routes)
     addManufacturingRoutes(routes);
     addPayrollRoutes(routes);
     addReportRoutes(routes);
+    addDailySummaryRoutes(routes);
     addRentalRoutes(routes);
+    addImageRoutes(routes);
 }
 
 } // namespace tandivo::standin
