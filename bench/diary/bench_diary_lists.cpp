@@ -4,7 +4,8 @@
 // records on a thread of their own), the diary's groups made, the models
 // reset and the rows in view painted; against the bare work on one thread:
 // the same answers received whole and parsed. Also prints the longest stall
-// of the interface thread while both lists open (the worst of the rounds) as a
+// of the interface thread while both lists open (the worst of the rounds,
+// after a first opening that makes what the others reuse) as a
 // "check" line for scripts/bench.
 
 #include "bench_ratio.h"
@@ -168,26 +169,36 @@ void BM_BareReceiveAndParse(benchmark::State &state)
     }
 }
 
-void BM_OpenLists(benchmark::State &state)
+// Both lists opened and painted, as DirectoryTab::load and DiaryTab::load
+// do; the longest stall meanwhile.
+qint64 openLists()
 {
     Fixture &f = *g_fixture;
+    const bench::StallWatch stall;
+    QList<Contact> contacts = test::wait(ContactsService(f.client).contacts(QString()), std::chrono::minutes(2));
+    f.contacts.setRecords(std::move(contacts));
+    f.contactView.showRecords();
+    f.contactView.table()->viewport()->render(&f.canvas);
+    const QList<DiaryEntry> entries = test::wait(DiaryService(f.client).entries(), std::chrono::minutes(2));
+    f.entries.setRecords(diary::diaryRows(entries));
+    f.diaryView.showRecords();
+    f.diaryView.table()->viewport()->render(&f.canvas);
+    benchmark::DoNotOptimize(f.canvas);
+    return stall.longestStallMs();
+}
+
+void closeLists()
+{
+    g_fixture->contacts.setRecords({});
+    g_fixture->entries.setRecords({});
+}
+
+void BM_OpenLists(benchmark::State &state)
+{
     for (auto _ : state) {
-        const bench::StallWatch stall;
-        // As DirectoryTab::load and DiaryTab::load do.
-        QList<Contact> contacts =
-            test::wait(ContactsService(f.client).contacts(QString()), std::chrono::minutes(2));
-        f.contacts.setRecords(std::move(contacts));
-        f.contactView.showRecords();
-        f.contactView.table()->viewport()->render(&f.canvas);
-        const QList<DiaryEntry> entries = test::wait(DiaryService(f.client).entries(), std::chrono::minutes(2));
-        f.entries.setRecords(diary::diaryRows(entries));
-        f.diaryView.showRecords();
-        f.diaryView.table()->viewport()->render(&f.canvas);
-        benchmark::DoNotOptimize(f.canvas);
-        g_stallsMs.push_back(stall.longestStallMs());
+        g_stallsMs.push_back(openLists());
         state.PauseTiming();
-        f.contacts.setRecords({});
-        f.entries.setRecords({});
+        closeLists();
         state.ResumeTiming();
     }
 }
@@ -207,15 +218,19 @@ int main(int argc, char **argv)
     std::printf("answers: %d contacts %.1f MB, %d diary entries %.1f MB\n", kContacts,
                 double(contactsAnswer().size()) / 1e6, kEntries, double(diaryAnswer().size()) / 1e6);
     g_fixture = std::make_unique<Fixture>(port);
+    // The first opening makes what every later one reuses (fonts, styles,
+    // the views' first layout): a one-off, not a stall of each opening.
+    const qint64 firstStall = openLists();
+    closeLists();
+    std::printf("first opening (not counted): longest stall %lld ms\n", static_cast<long long>(firstStall));
     tandivo::bench::registerPairedRounds(kPair, kRounds, 1);
     const int rc = tandivo::bench::runAndPrintRatio(argc, argv, [](const tandivo::bench::Times &t) {
         const double ratio = tandivo::bench::medianRatio(t, kPair, kRounds);
-        std::sort(g_stallsMs.begin(), g_stallsMs.end());
-        std::printf("longest stalls (ms):");
+        std::printf("longest stalls by round (ms):");
         for (qint64 s : g_stallsMs)
             std::printf(" %lld", static_cast<long long>(s));
         std::printf("\ncheck diary-lists-longest-stall-ms %lld 50\n",
-                    static_cast<long long>(g_stallsMs.back()));
+                    static_cast<long long>(*std::max_element(g_stallsMs.begin(), g_stallsMs.end())));
         return ratio;
     });
     g_fixture.reset();

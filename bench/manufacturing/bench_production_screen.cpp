@@ -5,8 +5,8 @@
 // whole, parsed and made into records on one thread, in paired rounds.
 // Before the rounds, printed as "check" lines (worst of five tries): the time
 // from opening to ready (at most 1 s) and the longest stall of the interface
-// thread meanwhile; the longest stall over a keystroke in the new run's
-// product picker; the longest stall over a keystroke in the quantity while a
+// thread meanwhile, and while it closes (the runs let go); the longest stall
+// over a keystroke in the new run's product picker; the longest stall over a keystroke in the quantity while a
 // recipe of 200 materials is chosen (its estimate worked out again); and the
 // peak memory the opening rounds added.
 
@@ -43,8 +43,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -169,6 +171,38 @@ struct Factory : test::SignedInRig
     }
 };
 
+// Beside a StallWatch: the most the interface thread itself ran between two
+// beats (its own CPU time). A stall far longer than that is time the machine
+// gave to other threads and programs, not work of the screen.
+class WorkWatch
+{
+public:
+    WorkWatch()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = cpuUs();
+            m_longestUs = std::max(m_longestUs, now - m_lastUs);
+            m_lastUs = now;
+        });
+        m_lastUs = cpuUs();
+        m_timer.start();
+    }
+    qint64 longestWorkMs() const { return std::max(m_longestUs, cpuUs() - m_lastUs) / 1000; }
+
+private:
+    static qint64 cpuUs()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+    }
+    QTimer m_timer;
+    qint64 m_lastUs = 0;
+    qint64 m_longestUs = 0;
+};
+
 std::unique_ptr<Factory> g_factory;
 QPixmap *g_canvas = nullptr;
 
@@ -182,19 +216,23 @@ void waitFor(const std::function<bool()> &ready, const char *what)
             std::abort();
         }
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 2);
+        // As the application's own loop does (and QTest::qWait): what went
+        // deleteLater goes now, not all at once when the screen closes.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
-bool ready(manufacturing::ProductionScreen *screen)
+bool ready(manufacturing::ProductionScreen *screen, const QPushButton *newRun)
 {
-    auto *newRun = screen->findChild<QPushButton *>(QStringLiteral("newRun"));
-    return screen->runs().size() == kRuns && newRun && newRun->isEnabled();
+    return screen->runs().size() == kRuns && newRun->isEnabled();
 }
 
 struct Opening
 {
     qint64 readyMs = 0;
     qint64 stallMs = 0;
+    qint64 closeStallMs = 0;
+    qint64 workMs = 0; // the most the interface thread ran between two beats while opening
 };
 
 // Opened until ready, painted and closed; what it took when asked.
@@ -202,21 +240,27 @@ void openRound(Opening *worst)
 {
     Factory &f = *g_factory;
     const bench::StallWatch watch;
+    const WorkWatch work;
     QElapsedTimer took;
     took.start();
     auto *screen = f.open<manufacturing::ProductionScreen>();
-    waitFor([screen] { return ready(screen); }, "the production screen");
+    auto *newRun = screen->findChild<QPushButton *>(QStringLiteral("newRun"));
+    waitFor([screen, newRun] { return ready(screen, newRun); }, "the production screen");
     f.navigator.render(g_canvas);
     if (worst) {
         worst->readyMs = std::max(worst->readyMs, took.elapsed());
         worst->stallMs = std::max(worst->stallMs, watch.longestStallMs());
+        worst->workMs = std::max(worst->workMs, work.longestWorkMs());
     }
+    const bench::StallWatch closing;
     f.closeTop();
     QCoreApplication::processEvents();
     while (releasesRunning() > 0) {
         QThread::msleep(1);
         QCoreApplication::processEvents();
     }
+    if (worst)
+        worst->closeStallMs = std::max(worst->closeStallMs, closing.longestStallMs());
 }
 
 void BM_OpenProductionScreen(benchmark::State &state)
@@ -358,7 +402,8 @@ int main(int argc, char **argv)
     }
 
     auto *screen = g_factory->open<manufacturing::ProductionScreen>();
-    waitFor([screen] { return ready(screen); }, "the production screen");
+    auto *newRun = screen->findChild<QPushButton *>(QStringLiteral("newRun"));
+    waitFor([screen, newRun] { return ready(screen, newRun); }, "the production screen");
     manufacturing::NewRunSheet *sheet = openNewRun(screen);
     auto *picker = sheet->findChild<SearchPickerField *>(QStringLiteral("runProduct"));
     pickerKeystrokes(picker, 3); // warm: the list made, fonts
@@ -369,17 +414,20 @@ int main(int argc, char **argv)
     g_factory->closeTop();
     QCoreApplication::processEvents();
 
-    std::printf("production screen over %d runs and %d products: ready in %lld ms, longest stall %lld ms opening, "
+    std::printf("production screen over %d runs and %d products: ready in %lld ms, longest stall %lld ms opening, %lld ms closing, "
                 "%lld ms over a picker keystroke, %lld ms over a keystroke with %d materials estimated; peak added "
-                "%.1f MB over five openings; %lld ms receiving the runs alone\nestimate reads \"%s\"\n",
+                "%.1f MB over five openings; %lld ms receiving the runs alone\nthe interface thread's own longest work "
+                "between two beats while opening: %lld ms\nestimate reads \"%s\"\n",
                 kRuns, bench::productCount, static_cast<long long>(opening.readyMs),
-                static_cast<long long>(opening.stallMs), static_cast<long long>(pickerStall),
+                static_cast<long long>(opening.stallMs), static_cast<long long>(opening.closeStallMs),
+                static_cast<long long>(pickerStall),
                 static_cast<long long>(estimateStall), kMaterials, peakMb, static_cast<long long>(bareStall),
-                qPrintable(estimate));
+                static_cast<long long>(opening.workMs), qPrintable(estimate));
     bench::registerPairedRounds(kPair, kRounds, 3);
     const int code = bench::runAndPrintRatio(argc, argv, [&](const bench::Times &t) {
         std::printf("check production-ready-ms %lld 1000\n", static_cast<long long>(opening.readyMs));
         std::printf("check production-open-stall-ms %lld 50\n", static_cast<long long>(opening.stallMs));
+        std::printf("check production-close-stall-ms %lld 50\n", static_cast<long long>(opening.closeStallMs));
         std::printf("check production-picker-keystroke-stall-ms %lld 50\n", static_cast<long long>(pickerStall));
         std::printf("check production-estimate-keystroke-stall-ms %lld 50\n", static_cast<long long>(estimateStall));
         std::printf("check production-peak-added-mb %.1f 300\n", peakMb);

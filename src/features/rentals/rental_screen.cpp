@@ -5,6 +5,7 @@
 #include "features/rentals/list/rental_order_sheet.h"
 
 #include "core/async.h"
+#include "core/off_thread.h"
 #include "services/catalog/catalog_provider.h"
 #include "services/customers/customer_service.h"
 #include "services/scope/app_scope.h"
@@ -64,6 +65,15 @@ QList<ui::Column<RentalOrder>> rentalColumns()
     };
 }
 
+QList<Product> rentableOf(const catalog::ProductList &products)
+{
+    QList<Product> items;
+    for (const Product &p : products)
+        if (p.canRent)
+            items.append(p);
+    return items;
+}
+
 QString moveMessage(RentalMove how)
 {
     switch (how) {
@@ -108,8 +118,12 @@ RentalScreen::RentalScreen(AppScope &scope, QWidget *parent)
     m_page->setList(QStringLiteral("rentalsList"), m_model);
     m_page->list()->setFailurePrefix(tr("Could not load rentals: "), ui::Prefix::exceptRefusals);
     m_page->list()->setCurrency(currency());
-    m_page->list()->table()->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    m_page->list()->table()->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    QHeaderView *header = m_page->list()->table()->horizontalHeader();
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
+    // The total and status columns fit the rows in view: measuring a
+    // thousand rows' texts on every load of 20,000 orders stalls the screen.
+    header->setResizeContentsPrecision(0);
 
     auto *open = ui::button(ui::ButtonRole::outlined, QStringLiteral("openRental"), tr("Open"), this, Glyph::visibility);
     m_page->addAction({.button = open,
@@ -121,6 +135,17 @@ RentalScreen::RentalScreen(AppScope &scope, QWidget *parent)
     m_page->setLoader([this] { return load(); });
     layout->addWidget(m_page, 1);
     setEmptyState();
+}
+
+RentalScreen::~RentalScreen()
+{
+    // Tens of thousands of orders and customers take longer to free than a frame lasts.
+    QList<RentalOrder> orders = m_model->records();
+    m_model->setRecords({});
+    releaseOffThread(std::move(orders));
+    releaseOffThread(std::exchange(m_customers, {}));
+    releaseOffThread(std::exchange(m_items, {}));
+    releaseOffThread(std::exchange(m_itemsOf, {}));
 }
 
 void RentalScreen::showEvent(QShowEvent *event)
@@ -142,14 +167,19 @@ const QList<RentalOrder> &RentalScreen::orders() const
     return m_model->records();
 }
 
-QList<Product> RentalScreen::rentalItems() const
+QCoro::Task<> RentalScreen::readRentalItems()
 {
-    QList<Product> items;
+    QPointer<RentalScreen> self(this);
     const catalog::ProductList products = m_scope.shared<catalog::CatalogProvider>().products();
-    for (qsizetype i = 0; i < products.size(); ++i)
-        if (products.at(i).canRent)
-            items.append(products.at(i));
-    return items;
+    if (products.sharesWith(m_itemsOf))
+        co_return;
+    // A walk over every product of the catalogue (a hundred thousand), so off the interface thread.
+    QCoro::Task<QList<Product>> picking = runOffThread([products] { return rentableOf(products); });
+    QList<Product> items = co_await std::move(picking);
+    if (!self)
+        co_return;
+    releaseOffThread(std::exchange(m_items, std::move(items)));
+    releaseOffThread(std::exchange(m_itemsOf, products));
 }
 
 QString RentalScreen::currency() const
@@ -159,7 +189,7 @@ QString RentalScreen::currency() const
 
 void RentalScreen::setEmptyState()
 {
-    if (rentalItems().isEmpty())
+    if (m_items.isEmpty())
         m_page->list()->setEmptyState(Glyph::eventAvailable, tr("No rentals"),
                                       tr("First add an item you hire out, then create a rental."),
                                       tr("Add rental item"), [this] { addRentalItem(); });
@@ -184,6 +214,10 @@ QCoro::Task<QList<RentalOrder>> RentalScreen::readOrders(QString status)
     co_await std::move(catalogue);
     if (!self)
         co_return QList<RentalOrder>{};
+    QCoro::Task<> picking = readRentalItems();
+    co_await std::move(picking);
+    if (!self)
+        co_return QList<RentalOrder>{};
     // Before the list shows: its empty state depends on the items.
     setEmptyState();
     RentalService service = m_service;
@@ -193,9 +227,13 @@ QCoro::Task<QList<RentalOrder>> RentalScreen::readOrders(QString status)
 
 QCoro::Task<> RentalScreen::load()
 {
+    // The orders shown now are freed off the interface thread once the new ones replace them.
+    QList<RentalOrder> shown = m_model->records();
     // Loads are numbered by the list: an answer overtaken by a newer load is dropped.
     QCoro::Task<QList<RentalOrder>> reading = readOrders(filter());
-    co_await ui::loadRecords(m_page->list(), m_model, std::move(reading));
+    QCoro::Task<bool> loading = ui::loadRecords(m_page->list(), m_model, std::move(reading));
+    co_await std::move(loading);
+    releaseOffThread(std::move(shown));
 }
 
 QCoro::Task<> RentalScreen::openOrder(int row)
@@ -240,7 +278,11 @@ QCoro::Task<> RentalScreen::move(RentalOrder order, RentalMove how)
 QCoro::Task<> RentalScreen::newRental()
 {
     QPointer<RentalScreen> self(this);
-    const QList<Product> items = rentalItems();
+    QCoro::Task<> picking = readRentalItems(); // the catalogue may have changed since the load
+    co_await std::move(picking);
+    if (!self)
+        co_return;
+    const QList<Product> items = m_items;
     if (items.isEmpty()) {
         ui::Question question{.title = tr("No rental items yet"),
                               .message = tr("Add an item you hire out (with its daily price and how many you own) "

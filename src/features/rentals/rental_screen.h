@@ -8,6 +8,7 @@
 
 #include "data/models/customer.h"
 #include "data/models/product.h"
+#include "services/catalog/product_list.h"
 #include "services/rentals/rental_draft.h"
 #include "services/rentals/rental_order.h"
 #include "services/rentals/rental_service.h"
@@ -36,13 +37,14 @@ class RentalScreen : public QWidget
     Q_OBJECT
 public:
     explicit RentalScreen(AppScope &scope, QWidget *parent = nullptr);
+    ~RentalScreen() override;
 
     QCoro::Task<> load();
     // The status filter: "" for all.
     QString filter() const;
     const QList<RentalOrder> &orders() const;
-    // The catalogue's rentable items, in its order.
-    QList<Product> rentalItems() const;
+    // The catalogue's rentable items, in its order, as the last load found them.
+    const QList<Product> &rentalItems() const { return m_items; }
     const QList<Customer> &customers() const { return m_customers; }
 
     QCoro::Task<> openOrder(int row);
@@ -54,6 +56,7 @@ protected:
 
 private:
     QCoro::Task<QList<RentalOrder>> readOrders(QString status);
+    QCoro::Task<> readRentalItems();
     QCoro::Task<> move(RentalOrder order, RentalMove how);
     QString currency() const;
     void setEmptyState();
@@ -65,6 +68,8 @@ private:
     ui::RecordActionsPage *m_page;
     ui::RecordModel<RentalOrder> *m_model;
     QList<Customer> m_customers;
+    QList<Product> m_items;
+    catalog::ProductList m_itemsOf; // the catalogue m_items were picked from
     QHash<QString, ActionKey> m_moveKeys; // per order and move
     bool m_shown = false;
 };

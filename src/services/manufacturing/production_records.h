@@ -57,6 +57,12 @@ struct RunInput
     static RunInput fromJson(const json::bj::object &o);
 };
 
+} // namespace tandivo
+
+Q_DECLARE_TYPEINFO(tandivo::RunInput, Q_RELOCATABLE_TYPE);
+
+namespace tandivo {
+
 struct ProductionRun
 {
     QString id;
@@ -85,3 +91,6 @@ struct ProductionRun
 };
 
 } // namespace tandivo
+
+// Moved as bytes when a list of twenty thousand grows while it is read.
+Q_DECLARE_TYPEINFO(tandivo::ProductionRun, Q_RELOCATABLE_TYPE);

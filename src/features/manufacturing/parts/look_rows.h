@@ -6,6 +6,7 @@
 // row's look out when it is painted, so 20,000 runs cost nothing until
 // scrolled into sight.
 
+#include "core/off_thread.h"
 #include "shared/icons.h"
 #include "shared/ui/record_model.h"
 
@@ -13,6 +14,7 @@
 #include <QStyledItemDelegate>
 
 #include <functional>
+#include <utility>
 
 namespace tandivo::manufacturing {
 
@@ -42,12 +44,14 @@ public:
     LookModel(std::function<RowLook(const R &)> look, QObject *parent = nullptr)
         : ui::RecordTableModel(parent), m_look(std::move(look))
     {}
+    ~LookModel() override { letGo(std::exchange(m_rows, {})); }
 
     void setRows(QList<R> rows)
     {
         beginResetModel();
-        m_rows = std::move(rows);
+        QList<R> old = std::exchange(m_rows, std::move(rows));
         endResetModel();
+        letGo(std::move(old));
     }
     const QList<R> &rows() const { return m_rows; }
     const R &at(int row) const { return m_rows.at(row); }
@@ -95,6 +99,13 @@ protected:
     QString columnTitle(int) const override { return QString(); }
 
 private:
+    // Twenty thousand runs take longer to free than a frame lasts.
+    static void letGo(QList<R> rows)
+    {
+        if (rows.size() >= 2000)
+            releaseOffThread(std::move(rows));
+    }
+
     std::function<RowLook(const R &)> m_look;
     QList<R> m_rows;
 };
