@@ -10,101 +10,360 @@
 #include "shared/ui/card.h"
 #include "shared/ui/labels.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tandivo::reports {
 
 namespace {
 
-// Cards added in one turn of the event loop, at most this long.
+// Cards made in one turn of the event loop, at most this long.
 constexpr int kFillBudgetMs = 12;
+// The column's margins and the space between its cards.
+constexpr int kSide = 16;
+constexpr int kTop = 12;
+constexpr int kBottom = 24;
+constexpr int kSpacing = 12;
+// Cards kept beyond those in view: a report of a few blocks keeps all of
+// them (and the order chosen in each table); one of many, those near.
+constexpr std::size_t kKeptCards = 64;
+
+int heightAt(QWidget *widget, int width)
+{
+    if (widget->hasHeightForWidth())
+        return std::max(widget->heightForWidth(width), 1);
+    return std::max(widget->sizeHint().height(), 1);
+}
+
+// Blocks of one shape (table or summary, with a chart or not, rows or lines
+// shown, title length) are about as tall as each other.
+qint64 shapeOf(const ReadBlock &block)
+{
+    const qint64 titleLength = std::min<qint64>(block.title.size() / 8, 0xfff);
+    if (!block.hasHeaders)
+        return (qint64(block.summary.size()) << 12) | titleLength;
+    const qint64 rows = std::min<qint64>(block.table.block.rows.size(), tableRowLimit + 1);
+    const qint64 charted = block.chart.kind != ChartKind::none ? 1 : 0;
+    return (qint64(1) << 62) | (charted << 61) | (rows << 12) | titleLength;
+}
+
+// A first guess, until a block of the shape has been measured.
+int guessed(const ReadBlock &block)
+{
+    constexpr int card = 32 + 30 + 6;
+    constexpr int line = 34;
+    if (!block.hasHeaders)
+        return card + int(std::max<qsizetype>(block.summary.size(), 1)) * line;
+    const int rows = int(std::min<qsizetype>(block.table.block.rows.size(), tableRowLimit));
+    return card + 46 + (rows + 2) * line + (block.chart.kind != ChartKind::none ? 266 : 0);
+}
 
 } // namespace
 
-ReportView::ReportView(const QString &objectName, QWidget *parent) : QScrollArea(parent)
+ReportView::ReportView(const QString &objectName, QWidget *parent) : QAbstractScrollArea(parent)
 {
     setObjectName(objectName);
-    setWidgetResizable(true);
+    viewport()->setObjectName(QStringLiteral("reportCards"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    verticalScrollBar()->setSingleStep(48);
     m_more.setSingleShot(true);
     m_more.setInterval(0);
-    connect(&m_more, &QTimer::timeout, this, &ReportView::addCards);
+    connect(&m_more, &QTimer::timeout, this, &ReportView::place);
+}
+
+ReportView::~ReportView()
+{
+    // A long report takes a while to free.
+    releaseOffThread(std::exchange(m_blocks, {}));
 }
 
 void ReportView::showReport(ReadReport report)
 {
-    // Blocks of the last report not yet shown: long ones take a while to free.
-    if (isFilling())
-        releaseOffThread(std::exchange(m_blocks, {}));
+    m_more.stop();
+    m_pinned = -1;
+    releaseOffThread(std::exchange(m_blocks, {}));
+    for (const auto &[index, card] : m_cards)
+        delete card;
+    m_cards.clear();
+    delete std::exchange(m_head, nullptr);
+    delete std::exchange(m_none, nullptr);
+
     m_blocks = std::move(report.blocks);
     m_currency = std::move(report.currency);
-    m_next = 0;
-    m_cards = 0;
-    auto *column = new QWidget(this);
-    column->setObjectName(QStringLiteral("reportCards"));
-    m_cardsLayout = new QVBoxLayout(column);
-    m_cardsLayout->setContentsMargins(16, 12, 16, 24);
-    m_cardsLayout->setSpacing(12);
-    if (!report.hero.tiles.isEmpty())
-        m_cardsLayout->addWidget(new KpiGrid(report.hero.tiles, column));
-    if (report.hero.chart)
-        m_cardsLayout->addWidget(headlineCard(*report.hero.chart, m_currency, column));
-    if (m_blocks.isEmpty() && report.hero.isEmpty()) {
-        QLabel *none = ui::label(tr("No data for this report."), ui::TextRole::helper, column,
-                                 QStringLiteral("reportNoData"));
-        m_cardsLayout->addStretch(1);
-        m_cardsLayout->addWidget(none, 0, Qt::AlignCenter);
+    if (!report.hero.tiles.isEmpty() || report.hero.chart) {
+        m_head = new QWidget(viewport());
+        auto *column = new QVBoxLayout(m_head);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(kSpacing);
+        if (!report.hero.tiles.isEmpty())
+            column->addWidget(new KpiGrid(report.hero.tiles, m_head));
+        if (report.hero.chart)
+            column->addWidget(headlineCard(*report.hero.chart, m_currency, m_head));
+        m_head->show();
+    } else if (m_blocks.isEmpty()) {
+        m_none = ui::label(tr("No data for this report."), ui::TextRole::helper, viewport(),
+                           QStringLiteral("reportNoData"));
+        m_none->setAlignment(Qt::AlignCenter);
+        m_none->show();
     }
-    m_cardsLayout->addStretch(1);
-    delete takeWidget();
-    setWidget(column);
-    // Set while the view shows: it would stay hidden.
-    column->show();
-    m_column = column;
-    addCards();
+    const std::size_t n = std::size_t(m_blocks.size());
+    m_shapes.assign(n, 0);
+    m_heights.assign(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        m_shapes[i] = shapeOf(m_blocks.at(qsizetype(i)));
+        m_heights[i] = estimate(int(i));
+    }
+    m_measured.clear();
+    sumTops();
+    m_placing = true;
+    verticalScrollBar()->setValue(0);
+    m_placing = false;
+    m_announce = true;
+    place();
 }
 
-void ReportView::addCards()
+QWidget *ReportView::cardOf(int index) const
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (m_next < m_blocks.size()) {
-        const int index = int(m_next++);
-        QWidget *card = cardFor(index, m_blocks[index]);
-        // Before the closing stretch.
-        m_cardsLayout->insertWidget(m_cardsLayout->count() - 1, card);
-        ++m_cards;
-        if (clock.elapsed() >= kFillBudgetMs)
-            break;
-    }
-    if (m_next < m_blocks.size()) {
-        m_more.start();
+    const auto at = m_cards.find(index);
+    return at == m_cards.end() ? nullptr : at->second;
+}
+
+void ReportView::scrollToBlock(int index)
+{
+    if (index < 0 || index >= blockCount())
         return;
-    }
-    // Each block was moved into its card.
-    m_blocks.clear();
-    m_next = 0;
-    Q_EMIT filled();
+    m_pinned = index;
+    verticalScrollBar()->setValue(int(std::min<qint64>(blockTop(index) - kTop, verticalScrollBar()->maximum())));
+    place();
 }
 
-QWidget *ReportView::cardFor(int index, ReadBlock &block)
+void ReportView::resizeEvent(QResizeEvent *event)
 {
+    QAbstractScrollArea::resizeEvent(event);
+    place();
+}
+
+void ReportView::scrollContentsBy(int, int)
+{
+    if (!m_placing)
+        place();
+}
+
+bool ReportView::viewportEvent(QEvent *event)
+{
+    // A card grew or shrank (a table sorted, a width changed): measured again.
+    if (event->type() == QEvent::LayoutRequest && !m_placing)
+        m_more.start();
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+int ReportView::estimate(int index) const
+{
+    const auto known = m_shapeHeights.constFind(m_shapes[std::size_t(index)]);
+    return known != m_shapeHeights.cend() ? *known : guessed(m_blocks.at(index));
+}
+
+void ReportView::sumTops()
+{
+    m_tops.resize(m_heights.size() + 1);
+    qint64 sum = 0;
+    for (std::size_t i = 0; i < m_heights.size(); ++i) {
+        m_tops[i] = sum;
+        sum += m_heights[i] + kSpacing;
+    }
+    m_tops[m_heights.size()] = sum;
+}
+
+qint64 ReportView::blockTop(int index) const
+{
+    const qint64 blocksTop = kTop + (m_head ? m_headHeight + kSpacing : 0);
+    return blocksTop + m_tops[std::size_t(index)];
+}
+
+int ReportView::blockAt(qint64 y) const
+{
+    if (m_heights.empty())
+        return -1;
+    const qint64 within = y - blockTop(0);
+    // The first block whose bottom (with its spacing) lies below y.
+    const auto after = std::upper_bound(m_tops.begin() + 1, m_tops.end(), within);
+    return int(std::min<std::ptrdiff_t>(after - (m_tops.begin() + 1), std::ptrdiff_t(m_heights.size()) - 1));
+}
+
+qint64 ReportView::contentHeight() const
+{
+    if (m_heights.empty())
+        return m_head ? kTop + m_headHeight + kBottom : 0;
+    return blockTop(0) + m_tops.back() - kSpacing + kBottom;
+}
+
+void ReportView::remeasureShape(qint64 shape, int height)
+{
+    const auto known = m_shapeHeights.constFind(shape);
+    if (known != m_shapeHeights.cend() && *known == height)
+        return;
+    m_shapeHeights.insert(shape, height);
+    // Blocks of this shape not measured yet take its height.
+    for (std::size_t i = 0; i < m_shapes.size(); ++i)
+        if (m_shapes[i] == shape && !m_measured.contains(int(i)))
+            m_heights[i] = height;
+}
+
+QWidget *ReportView::cardFor(int index)
+{
+    const ReadBlock &block = m_blocks.at(index);
     const QString n = QString::number(index);
-    auto *card = new ui::Card(m_column, QStringLiteral("reportCard_") + n);
+    auto *card = new ui::Card(viewport(), QStringLiteral("reportCard_") + n);
     QLabel *title =
         ui::wrappedLabel(block.title, ui::TextRole::title, card, QStringLiteral("reportCardTitle_") + n);
     card->add(title);
     if (block.hasHeaders) {
         if (QWidget *chart = blockChart(QStringLiteral("reportChart_") + n, block.chart, m_currency, card))
             card->add(chart);
-        card->add(sortableReportTable(QStringLiteral("reportTable_") + n, std::move(block.table), card));
+        card->add(sortableReportTable(QStringLiteral("reportTable_") + n, block.table, card));
     } else {
-        card->add(new SummaryBox(QStringLiteral("reportSummary_") + n, std::move(block.summary), card));
+        card->add(new SummaryBox(QStringLiteral("reportSummary_") + n, block.summary, card));
     }
     return card;
+}
+
+void ReportView::placeOnce(const QElapsedTimer &clock, int &made, bool &more, bool &changed)
+{
+    if (m_heights.empty())
+        return;
+    const int inner = m_width;
+    const int top = verticalScrollBar()->value();
+    const int first = blockAt(top);
+    const int last = blockAt(qint64(top) + viewport()->height());
+    for (int i = first; i <= last; ++i) {
+        if (m_cards.count(i))
+            continue;
+        if (made > 0 && clock.elapsed() >= kFillBudgetMs) {
+            more = true;
+            break;
+        }
+        QWidget *card = cardFor(i);
+        card->setGeometry(kSide, 0, inner, m_heights[std::size_t(i)]);
+        card->show();
+        m_cards.emplace(i, card);
+        ++made;
+    }
+    for (const auto &[index, card] : m_cards) {
+        const int h = heightAt(card, inner);
+        m_measured.insert(index);
+        if (h != m_heights[std::size_t(index)]) {
+            m_heights[std::size_t(index)] = h;
+            changed = true;
+        }
+        const auto known = m_shapeHeights.constFind(m_shapes[std::size_t(index)]);
+        if (known == m_shapeHeights.cend() || *known != h) {
+            remeasureShape(m_shapes[std::size_t(index)], h);
+            changed = true;
+        }
+    }
+}
+
+void ReportView::place()
+{
+    if (m_placing)
+        return;
+    m_placing = true;
+    QElapsedTimer clock;
+    clock.start();
+    QScrollBar *bar = verticalScrollBar();
+    const int inner = std::max(0, viewport()->width() - 2 * kSide);
+    if (inner != m_width) {
+        // Every height depends on the width.
+        m_width = inner;
+        m_measured.clear();
+        m_shapeHeights.clear();
+    }
+    const int headHeight = m_head ? heightAt(m_head, inner) : 0;
+    // The block at the top of the view holds still while those around it are measured.
+    int anchor = -1;
+    qint64 anchorOffset = 0;
+    if (m_pinned >= 0 && m_pinned < blockCount()) {
+        anchor = m_pinned;
+        anchorOffset = -kTop;
+    } else if (!m_heights.empty() && bar->value() > 0) {
+        anchor = blockAt(bar->value());
+        anchorOffset = bar->value() - blockTop(anchor);
+    }
+    m_headHeight = headHeight;
+    int made = 0;
+    bool more = false;
+    for (int round = 0; round < 4; ++round) {
+        bool changed = false;
+        placeOnce(clock, made, more, changed);
+        if (!changed && round > 0)
+            break;
+        if (changed)
+            sumTops();
+        bar->setRange(0, int(std::clamp<qint64>(contentHeight() - viewport()->height(), 0, INT_MAX)));
+        bar->setPageStep(viewport()->height());
+        if (anchor >= 0)
+            bar->setValue(int(std::clamp<qint64>(blockTop(anchor) + anchorOffset, 0, INT_MAX)));
+        if (!changed || more)
+            break;
+    }
+
+    const int top = bar->value();
+    const int height = viewport()->height();
+    const int first = blockAt(top);
+    const int last = blockAt(qint64(top) + height);
+    dropFarCards(first, last);
+    for (const auto &[index, card] : m_cards) {
+        const qint64 y = blockTop(index) - top;
+        const int h = m_heights[std::size_t(index)];
+        const bool near = y + h > -height && y < 2 * qint64(height);
+        if (near)
+            card->setGeometry(kSide, int(y), inner, h);
+        card->setVisible(near);
+    }
+    if (m_head) {
+        m_head->setGeometry(kSide, kTop - top, inner, headHeight);
+        m_head->setVisible(kTop + headHeight > top);
+    }
+    if (m_none)
+        m_none->setGeometry(viewport()->rect());
+    m_placing = false;
+    if (more) {
+        m_more.start();
+        return;
+    }
+    m_pinned = -1;
+    if (std::exchange(m_announce, false))
+        Q_EMIT filled();
+}
+
+void ReportView::dropFarCards(int first, int last)
+{
+    if (m_cards.size() <= kKeptCards)
+        return;
+    std::vector<std::pair<int, int>> far; // distance, index
+    for (const auto &[index, card] : m_cards) {
+        if (index >= first && index <= last)
+            continue;
+        // The card holding the focus stays.
+        if (card->isAncestorOf(QApplication::focusWidget()))
+            continue;
+        far.emplace_back(index < first ? first - index : index - last, index);
+    }
+    std::sort(far.begin(), far.end(), std::greater<>());
+    for (const auto &[distance, index] : far) {
+        if (m_cards.size() <= kKeptCards)
+            break;
+        QWidget *card = m_cards.at(index);
+        m_cards.erase(index);
+        card->hide();
+        card->deleteLater();
+    }
 }
 
 } // namespace tandivo::reports
