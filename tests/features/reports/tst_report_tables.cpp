@@ -402,6 +402,15 @@ private Q_SLOTS:
         QVERIFY(card->isVisible());
         QCOMPARE(card->findChild<QLabel *>(QStringLiteral("reportCardTitle_%1").arg(target))->text(),
                  manyBlocks(target + 1, mixed, summaries).blocks.at(target).title);
+        // A card refilled from one scrolled away holds this block's rows, under this block's names.
+        const bool summary = summaries && target % summaries == summaries - 1;
+        if (!summary) {
+            auto *table = card->findChild<ui::BlockTable *>(QStringLiteral("reportTable_%1").arg(target));
+            QVERIFY(table);
+            QCOMPARE(table->model()->bodyRowCount(), 1 + target % mixed);
+            QCOMPARE(table->model()->index(0, 0).data().toString(), QStringLiteral("Product a"));
+        }
+        QCOMPARE(view.findChildren<QWidget *>(QStringLiteral("reportCard_%1").arg(target)).size(), 1);
         QScrollBar *bar = view.verticalScrollBar();
         if (bar->value() < bar->maximum())
             QCOMPARE(card->y(), 12);

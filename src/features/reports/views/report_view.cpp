@@ -6,6 +6,7 @@
 #include "features/reports/views/summary_box.h"
 
 #include "core/off_thread.h"
+#include "shared/charts/ring_chart.h"
 #include "shared/ui/block_table.h"
 #include "shared/ui/card.h"
 #include "shared/ui/labels.h"
@@ -29,9 +30,29 @@ constexpr int kSide = 16;
 constexpr int kTop = 12;
 constexpr int kBottom = 24;
 constexpr int kSpacing = 12;
-// Cards kept beyond those in view: a report of a few blocks keeps all of
-// them (and the order chosen in each table); one of many, those near.
+// A report of up to this many blocks keeps every card made (and the order
+// chosen in each table); one of more keeps those in view and a few around.
 constexpr std::size_t kKeptCards = 64;
+constexpr int kKeptAround = 2;
+constexpr qsizetype kSpareCards = 12;
+
+// A table's or chart's parts are named after it.
+void rename(QWidget *widget, const QString &name)
+{
+    const QString old = widget->objectName();
+    for (QObject *part : widget->findChildren<QObject *>()) {
+        const QString partName = part->objectName();
+        if (partName.startsWith(old))
+            part->setObjectName(name + partName.mid(old.size()));
+    }
+    widget->setObjectName(name);
+}
+
+// Cards of these can be refilled with another block of the same.
+bool refillable(const ReadBlock &block)
+{
+    return block.hasHeaders && (block.chart.kind == ChartKind::none || block.chart.kind == ChartKind::composition);
+}
 
 int heightAt(QWidget *widget, int width)
 {
@@ -89,7 +110,7 @@ void ReportView::showReport(ReadReport report)
     m_pinned = -1;
     releaseOffThread(std::exchange(m_blocks, {}));
     for (const auto &[index, card] : m_cards)
-        delete card;
+        letGo(card);
     m_cards.clear();
     delete std::exchange(m_head, nullptr);
     delete std::exchange(m_none, nullptr);
@@ -131,7 +152,7 @@ void ReportView::showReport(ReadReport report)
 QWidget *ReportView::cardOf(int index) const
 {
     const auto at = m_cards.find(index);
-    return at == m_cards.end() ? nullptr : at->second;
+    return at == m_cards.end() ? nullptr : at->second.card;
 }
 
 void ReportView::scrollToBlock(int index)
@@ -215,22 +236,70 @@ void ReportView::remeasureShape(qint64 shape, int height)
             m_heights[i] = height;
 }
 
-QWidget *ReportView::cardFor(int index)
+ReportView::Card ReportView::cardFor(int index)
 {
     const ReadBlock &block = m_blocks.at(index);
     const QString n = QString::number(index);
+    if (refillable(block)) {
+        const auto spare = std::find_if(m_spare.begin(), m_spare.end(),
+                                        [&block](const Card &c) { return c.chart == block.chart.kind; });
+        if (spare != m_spare.end()) {
+            Card c = *spare;
+            m_spare.erase(spare);
+            c.card->setObjectName(QStringLiteral("reportCard_") + n);
+            c.title->setObjectName(QStringLiteral("reportCardTitle_") + n);
+            c.title->setText(block.title);
+            if (c.ring) {
+                rename(c.chartBox, QStringLiteral("reportChart_") + n);
+                c.ring->setPoints(block.chart.points);
+            }
+            rename(c.table, QStringLiteral("reportTable_") + n);
+            // The order chosen in the card's last table is not this one's.
+            c.table->model()->sortBy(-1, true);
+            c.table->setTotalsRule(totalsRule(block.table.kinds));
+            c.table->setBlock(block.table.block);
+            return c;
+        }
+    }
+    Card c;
     auto *card = new ui::Card(viewport(), QStringLiteral("reportCard_") + n);
-    QLabel *title =
-        ui::wrappedLabel(block.title, ui::TextRole::title, card, QStringLiteral("reportCardTitle_") + n);
-    card->add(title);
+    c.card = card;
+    c.title = ui::wrappedLabel(block.title, ui::TextRole::title, card, QStringLiteral("reportCardTitle_") + n);
+    card->add(c.title);
     if (block.hasHeaders) {
-        if (QWidget *chart = blockChart(QStringLiteral("reportChart_") + n, block.chart, m_currency, card))
+        QWidget *chart = blockChart(QStringLiteral("reportChart_") + n, block.chart, m_currency, card, &block.ranked);
+        if (chart)
             card->add(chart);
-        card->add(sortableReportTable(QStringLiteral("reportTable_") + n, block.table, card));
+        ui::BlockTable *table = sortableReportTable(QStringLiteral("reportTable_") + n, block.table, card);
+        card->add(table);
+        if (refillable(block)) {
+            c.table = table;
+            c.chart = block.chart.kind;
+            c.chartBox = chart;
+            c.ring = chart ? chart->findChild<charts::RingChart *>() : nullptr;
+            if (chart && !c.ring)
+                c.table = nullptr;
+        }
     } else {
         card->add(new SummaryBox(QStringLiteral("reportSummary_") + n, block.summary, card));
     }
-    return card;
+    return c;
+}
+
+void ReportView::letGo(Card card)
+{
+    card.card->hide();
+    if (card.table && m_spare.size() < kSpareCards) {
+        // Out of the way of a search by the names of the blocks shown.
+        card.card->setObjectName(QStringLiteral("reportSpareCard"));
+        card.title->setObjectName(QStringLiteral("reportSpareCardTitle"));
+        rename(card.table, QStringLiteral("reportSpareTable"));
+        if (card.chartBox)
+            rename(card.chartBox, QStringLiteral("reportSpareChart"));
+        m_spare.append(card);
+    } else {
+        card.card->deleteLater();
+    }
 }
 
 void ReportView::placeOnce(const QElapsedTimer &clock, int &made, bool &more, bool &changed)
@@ -248,14 +317,14 @@ void ReportView::placeOnce(const QElapsedTimer &clock, int &made, bool &more, bo
             more = true;
             break;
         }
-        QWidget *card = cardFor(i);
-        card->setGeometry(kSide, 0, inner, m_heights[std::size_t(i)]);
-        card->show();
-        m_cards.emplace(i, card);
+        const Card c = cardFor(i);
+        c.card->setGeometry(kSide, 0, inner, m_heights[std::size_t(i)]);
+        c.card->show();
+        m_cards.emplace(i, c);
         ++made;
     }
-    for (const auto &[index, card] : m_cards) {
-        const int h = heightAt(card, inner);
+    for (const auto &[index, c] : m_cards) {
+        const int h = heightAt(c.card, inner);
         m_measured.insert(index);
         if (h != m_heights[std::size_t(index)]) {
             m_heights[std::size_t(index)] = h;
@@ -318,13 +387,13 @@ void ReportView::place()
     const int first = blockAt(top);
     const int last = blockAt(qint64(top) + height);
     dropFarCards(first, last);
-    for (const auto &[index, card] : m_cards) {
+    for (const auto &[index, c] : m_cards) {
         const qint64 y = blockTop(index) - top;
         const int h = m_heights[std::size_t(index)];
         const bool near = y + h > -height && y < 2 * qint64(height);
         if (near)
-            card->setGeometry(kSide, int(y), inner, h);
-        card->setVisible(near);
+            c.card->setGeometry(kSide, int(y), inner, h);
+        c.card->setVisible(near);
     }
     if (m_head) {
         m_head->setGeometry(kSide, kTop - top, inner, headHeight);
@@ -344,25 +413,19 @@ void ReportView::place()
 
 void ReportView::dropFarCards(int first, int last)
 {
-    if (m_cards.size() <= kKeptCards)
+    if (std::size_t(m_blocks.size()) <= kKeptCards)
         return;
-    std::vector<std::pair<int, int>> far; // distance, index
-    for (const auto &[index, card] : m_cards) {
-        if (index >= first && index <= last)
-            continue;
+    QWidget *focus = QApplication::focusWidget();
+    for (auto at = m_cards.begin(); at != m_cards.end();) {
+        const int index = at->first;
+        const bool near = index >= first - kKeptAround && index <= last + kKeptAround;
         // The card holding the focus stays.
-        if (card->isAncestorOf(QApplication::focusWidget()))
+        if (near || at->second.card->isAncestorOf(focus)) {
+            ++at;
             continue;
-        far.emplace_back(index < first ? first - index : index - last, index);
-    }
-    std::sort(far.begin(), far.end(), std::greater<>());
-    for (const auto &[distance, index] : far) {
-        if (m_cards.size() <= kKeptCards)
-            break;
-        QWidget *card = m_cards.at(index);
-        m_cards.erase(index);
-        card->hide();
-        card->deleteLater();
+        }
+        letGo(at->second);
+        at = m_cards.erase(at);
     }
 }
 

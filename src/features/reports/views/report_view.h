@@ -8,7 +8,7 @@
 //
 // The blocks are the view's model: a card is made only when its block
 // scrolls into view, and a report of many blocks (an invoice each) keeps
-// only the cards near what is shown. Heights not yet measured are taken
+// only the cards near what is shown, refilling those scrolled away. Heights not yet measured are taken
 // from a block of the same shape, so the scroll bar stays near the truth
 // and the block at the top holds still as the cards below it are measured.
 //
@@ -30,6 +30,13 @@
 
 class QElapsedTimer;
 class QLabel;
+
+namespace tandivo::charts {
+class RingChart;
+}
+namespace tandivo::ui {
+class BlockTable;
+}
 
 namespace tandivo::reports {
 
@@ -61,9 +68,23 @@ protected:
     bool viewportEvent(QEvent *event) override;
 
 private:
+    // A card with the parts that a block of another index can take over:
+    // its title and, when it holds a table (with no chart, or a ring), the
+    // table and the ring.
+    struct Card
+    {
+        QWidget *card = nullptr;
+        QLabel *title = nullptr;
+        ui::BlockTable *table = nullptr;
+        ChartKind chart = ChartKind::none;
+        QWidget *chartBox = nullptr;
+        charts::RingChart *ring = nullptr;
+    };
+
     void place();
     void placeOnce(const QElapsedTimer &clock, int &made, bool &more, bool &changed);
-    QWidget *cardFor(int index);
+    Card cardFor(int index);
+    void letGo(Card card);
     int estimate(int index) const;
     void remeasureShape(qint64 shape, int height);
     void sumTops();
@@ -74,9 +95,12 @@ private:
 
     QList<ReadBlock> m_blocks;
     QString m_currency;
+    std::map<int, Card> m_cards;
+    // Cards of blocks scrolled far away, ready for the next ones: making a
+    // card costs far more than refilling one.
+    QList<Card> m_spare;
     QWidget *m_head = nullptr;
     QLabel *m_none = nullptr;
-    std::map<int, QWidget *> m_cards;
     // Per block: its height (measured, or that of its shape), its shape, and
     // the sum of the heights above it.
     std::vector<int> m_heights;
