@@ -140,6 +140,7 @@ void addAllRoutes(Routes &routes)
     addPayrollRoutes(routes);
     addReportRoutes(routes);
     addRentalRoutes(routes);
+    addImageRoutes(routes);
 }
 
 } // namespace tandivo::standin

@@ -103,10 +103,13 @@ void addOnlineStoreRoutes(Routes &routes);
 void addUserRoutes(Routes &routes);
 void addAuditRoutes(Routes &routes);
 void addHotelRoutes(Routes &routes);
+// The hotel's set-up, added by addHotelRoutes.
+void addHotelSetupRoutes(Routes &routes);
 void addAccountingRoutes(Routes &routes);
 void addManufacturingRoutes(Routes &routes);
 void addPayrollRoutes(Routes &routes);
 void addReportRoutes(Routes &routes);
 void addRentalRoutes(Routes &routes);
+void addImageRoutes(Routes &routes);
 
 } // namespace tandivo::standin

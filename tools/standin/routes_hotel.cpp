@@ -5,6 +5,7 @@
 // A cleaner reads no door PIN in any answer. The demo hotel is added the
 // first time the business is a hotel (hotel_demo.h).
 #include "hotel_demo.h"
+#include "hotel_setup.h"
 #include "hotel_stay.h"
 #include "hotel_store.h"
 #include "http_json.h"
@@ -62,11 +63,7 @@ void addDeskReads(Routes &routes)
     routes.get("/hotel/room-types", [&store](const Caller &, const httplib::Request &, httplib::Response &res) {
         sendJson(res, store.transaction([](StandinStore &s) {
             ensureDemoHotel(s);
-            bj::array active;
-            for (bj::value &t : s.records(kRoomTypeKind))
-                if (tandivo::json::flagUnlessFalse(t.as_object(), "active"))
-                    active.push_back(std::move(t));
-            return active;
+            return activeRoomTypes(s);
         }));
     });
     routes.get("/hotel/availability",
@@ -139,6 +136,7 @@ void addHotelRoutes(Routes &routes)
     addDeskReads(routes);
     addDeskChanges(routes);
     addHotelStayRoutes(routes);
+    addHotelSetupRoutes(routes);
 }
 
 } // namespace tandivo::standin

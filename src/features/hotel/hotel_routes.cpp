@@ -2,8 +2,10 @@
 
 #include "features/hotel/desk/hotel_screen.h"
 #include "features/hotel/home/hotel_home_screen.h"
+#include "features/hotel/setup/hotel_manager.h"
 
 #include "shared/navigation/route_registry.h"
+#include "shared/navigation/routes/settings_route_types.h"
 
 namespace tandivo::hotel {
 
@@ -11,6 +13,8 @@ void registerHotelRoutes(RouteRegistry &routes)
 {
     routes.addModule(Module::hotelHome, [](AppScope &scope) { return new HotelHomeScreen(scope); });
     routes.addModule(Module::housekeeping, [](AppScope &scope) { return new HotelScreen(scope, true); });
+    // The settings tab "Hotel".
+    routes.addRoute<HotelManagerRoute>([](AppScope &scope, const HotelManagerRoute &) { return new HotelManager(scope); });
 }
 
 } // namespace tandivo::hotel
