@@ -184,6 +184,23 @@ bool ReportView::viewportEvent(QEvent *event)
     return QAbstractScrollArea::viewportEvent(event);
 }
 
+bool ReportView::focusNextPrevChild(bool next)
+{
+    if (!QAbstractScrollArea::focusNextPrevChild(next))
+        return false;
+    // Tab into a card partly out of view brings it in.
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || !viewport()->isAncestorOf(focus))
+        return true;
+    const QRect at(focus->mapTo(viewport(), QPoint(0, 0)), focus->size());
+    QScrollBar *bar = verticalScrollBar();
+    if (at.top() < 0)
+        bar->setValue(bar->value() + at.top() - kTop);
+    else if (at.bottom() >= viewport()->height())
+        bar->setValue(bar->value() + std::min(at.top(), at.bottom() + 1 - viewport()->height() + kBottom));
+    return true;
+}
+
 int ReportView::estimate(int index) const
 {
     const auto known = m_shapeHeights.constFind(m_shapes[std::size_t(index)]);
@@ -308,8 +325,9 @@ void ReportView::placeOnce(const QElapsedTimer &clock, int &made, bool &more, bo
         return;
     const int inner = m_width;
     const int top = verticalScrollBar()->value();
-    const int first = blockAt(top);
-    const int last = blockAt(qint64(top) + viewport()->height());
+    // One card either side of the view as well, so that Tab has a next card to go to.
+    const int first = std::max(0, blockAt(top) - 1);
+    const int last = std::min(blockCount() - 1, blockAt(qint64(top) + viewport()->height()) + 1);
     for (int i = first; i <= last; ++i) {
         if (m_cards.count(i))
             continue;
