@@ -31,9 +31,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QScrollArea>
 #include <QScrollBar>
 
 #include <httplib.h>
@@ -243,7 +243,7 @@ Scrolling scrollMargins(const QString &base)
     screen->state().setInvoiceLayout(InvoiceLayout::margins);
     if (!shown())
         failed("the margins were not shown");
-    auto *view = screen->findChild<QScrollArea *>(QStringLiteral("reportGraphical"));
+    auto *view = screen->findChild<QAbstractScrollArea *>(QStringLiteral("reportGraphical"));
     if (!view)
         failed("no graphical view");
     QScrollBar *bar = view->verticalScrollBar();

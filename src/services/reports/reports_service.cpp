@@ -22,6 +22,7 @@ template <typename Answer> struct ListsRead
     ListsRead(std::string what) : reader(Answer::listPaths(), std::move(what)) {}
     ListStreamReader reader;
     Answer answer;
+    std::shared_ptr<const Answer> read;
 };
 
 template <typename Answer>
@@ -51,12 +52,16 @@ QCoro::Task<std::shared_ptr<const Answer>> readListsAnswer(ApiClient &api, QStri
     };
     QCoro::Task<> reading = api.getStreamed(std::move(path), std::move(query), std::move(sink));
     co_await std::move(reading);
-    QFuture<std::shared_ptr<const Answer>> done = worker->run<std::shared_ptr<const Answer>>([state] {
+    // The answer comes back through the state, not as the future's result: a
+    // future keeps its result until its watcher goes, which may be after
+    // every reader let the answer go, and then frees it on this thread.
+    QFuture<void> done = worker->run<void>([state] {
         state->reader.finish();
         state->answer.addRest(state->reader.takeRest());
-        return std::make_shared<const Answer>(std::move(state->answer));
+        state->read = std::make_shared<const Answer>(std::move(state->answer));
     });
-    std::shared_ptr<const Answer> answer = co_await done;
+    co_await done;
+    std::shared_ptr<const Answer> answer = std::move(state->read);
     co_return answer;
 }
 

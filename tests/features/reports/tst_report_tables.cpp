@@ -5,11 +5,14 @@
 // wrapped, without an empty totals row. The charts drawn offscreen and
 // grabbed: the best bar, a negative ranked bar, ring sections and shares,
 // the empty texts, the scroll note.
+#include "features/reports/blocks/report_builder.h"
 #include "features/reports/rules/report_reading.h"
 #include "features/reports/views/block_chart.h"
 #include "features/reports/views/report_tables.h"
 #include "features/reports/views/report_view.h"
 
+#include "core/json.h"
+#include "services/reports/invoices_answer.h"
 #include "shared/charts/column_chart.h"
 #include "shared/charts/ranked_bar.h"
 #include "shared/charts/ring_chart.h"
@@ -100,6 +103,26 @@ std::unique_ptr<QWidget> shown(const QString &name, ChartPlan plan, QSize size =
 QColor colourAt(QWidget *w, QPointF at)
 {
     return w->grab().toImage().pixelColor(at.toPoint());
+}
+
+// A report of many invoice-like blocks: tables of 1 to `mixed` rows with
+// headings of two lengths, every `summaries`th block a summary instead.
+Report manyBlocks(int n, int mixed, int summaries)
+{
+    Report report{QStringLiteral("Many"), {}};
+    report.blocks.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const QString title = QStringLiteral("INV-%1").arg(i) +
+                              (i % 2 ? QStringLiteral("  ·  a client with a long name  ·  Kofi") : QString());
+        if (summaries && i % summaries == summaries - 1) {
+            report.blocks.append(summaryBlock(title, {{QStringLiteral("Amount"), {QStringLiteral("GHS 1.00"), 1.0}}}));
+            continue;
+        }
+        ReportBlock b = tableBlock(title, {QStringLiteral("SKU"), QStringLiteral("Amount")});
+        b.table.rows = blockOf({QStringLiteral("SKU"), QStringLiteral("Amount")}, products(1 + i % mixed)).rows;
+        report.blocks.append(b);
+    }
+    return report;
 }
 
 } // namespace
@@ -334,11 +357,139 @@ private Q_SLOTS:
         view.showReport(readReport(report, QStringLiteral("product_sales"), QStringLiteral("GHS")));
         QVERIFY(filled.count() == 1 || filled.wait(10000));
         QTest::qWait(500);
-        QScrollBar *bar = view.verticalScrollBar();
         for (int shot = 0; shot < 5; ++shot) {
-            bar->setValue(view.widget()->findChild<QWidget *>(QStringLiteral("reportCard_%1").arg(shot))->y() - 8);
+            view.scrollToBlock(shot);
             QTest::qWait(300);
             view.grab().save(dir + QStringLiteral("/report-charts-%1.png").arg(shot + 1));
+        }
+    }
+
+
+    // Cards are made as their blocks scroll into view and only those near it
+    // are kept; whichever block is scrolled to stands at the top (or the
+    // last ones at the bottom) with its own title, the cards one under the
+    // other without gaps or overlaps, however the heights were guessed.
+    void lazyCards_data()
+    {
+        QTest::addColumn<int>("mixed");
+        QTest::addColumn<int>("summaries");
+        QTest::addColumn<int>("target");
+        QTest::newRow("one shape, a middle block") << 1 << 0 << 1000;
+        QTest::newRow("one shape, the last block") << 1 << 0 << 1999;
+        QTest::newRow("mixed tables, a middle block") << 5 << 0 << 1333;
+        QTest::newRow("tables and summaries, near the end") << 4 << 7 << 1990;
+        QTest::newRow("tables and summaries, the first block") << 4 << 7 << 0;
+    }
+    void lazyCards()
+    {
+        QFETCH(int, mixed);
+        QFETCH(int, summaries);
+        QFETCH(int, target);
+        constexpr int blocks = 2000;
+        ReportView view(QStringLiteral("reportGraphical"));
+        view.resize(900, 700);
+        view.show();
+        QSignalSpy filled(&view, &ReportView::filled);
+        view.showReport(readReport(manyBlocks(blocks, mixed, summaries), QStringLiteral("invoices")));
+        QVERIFY(filled.count() == 1 || filled.wait(10000));
+        QCOMPARE(view.blockCount(), blocks);
+        QVERIFY(view.cardCount() < 10);
+
+        view.scrollToBlock(target);
+        QTRY_VERIFY(!view.isFilling());
+        QWidget *card = view.cardOf(target);
+        QVERIFY(card);
+        QVERIFY(card->isVisible());
+        QCOMPARE(card->findChild<QLabel *>(QStringLiteral("reportCardTitle_%1").arg(target))->text(),
+                 manyBlocks(target + 1, mixed, summaries).blocks.at(target).title);
+        // A card refilled from one scrolled away holds this block's rows, under this block's names.
+        const bool summary = summaries && target % summaries == summaries - 1;
+        if (!summary) {
+            auto *table = card->findChild<ui::BlockTable *>(QStringLiteral("reportTable_%1").arg(target));
+            QVERIFY(table);
+            QCOMPARE(table->model()->bodyRowCount(), 1 + target % mixed);
+            QCOMPARE(table->model()->index(0, 0).data().toString(), QStringLiteral("Product a"));
+        }
+        QCOMPARE(view.findChildren<QWidget *>(QStringLiteral("reportCard_%1").arg(target)).size(), 1);
+        QScrollBar *bar = view.verticalScrollBar();
+        if (bar->value() < bar->maximum())
+            QCOMPARE(card->y(), 12);
+        else
+            QVERIFY(card->geometry().bottom() < view.viewport()->height());
+        if (target == blocks - 1)
+            QCOMPARE(view.viewport()->height() - card->geometry().bottom() - 1, 24);
+
+        // Scrolled through a long way: the cards kept stay few.
+        for (int step = 0; step < 20; ++step)
+            bar->setValue(bar->value() - view.viewport()->height());
+        QTRY_VERIFY(!view.isFilling());
+        QVERIFY(view.cardCount() <= 64);
+        // The cards in view stand one under the other, 12 apart.
+        int pairs = 0;
+        for (int i = 0; i + 1 < blocks; ++i) {
+            QWidget *upper = view.cardOf(i);
+            QWidget *lower = view.cardOf(i + 1);
+            if (!upper || !lower || !upper->isVisible() || !lower->isVisible())
+                continue;
+            QCOMPARE(lower->y(), upper->geometry().bottom() + 1 + 12);
+            ++pairs;
+        }
+        QVERIFY(pairs >= 1);
+    }
+
+    // With TANDIVO_SHOTS_DIR set: the invoices in each layout, at the top and a few pages down.
+    void invoicePictures()
+    {
+        const QString dir = qEnvironmentVariable("TANDIVO_SHOTS_DIR");
+        if (dir.isEmpty())
+            QSKIP("TANDIVO_SHOTS_DIR is not set");
+        std::string text = R"({"invoices":[)";
+        for (int i = 0; i < 40; ++i) {
+            text += i ? "," : "";
+            text += "{\"number\":\"INV-" + std::to_string(1000 + i) + "\",\"date\":\"2024-03-0" +
+                    std::to_string(1 + i % 9) + "T10:00:00\",\"client\":\"Customer " + std::to_string(i) + "\"";
+            if (i % 3)
+                text += ",\"cashier\":\"Kofi\",\"method\":\"mobile_money\"";
+            text += ",\"amount\":" + std::to_string(150 + i) + ",\"paid\":150,\"due\":" + std::to_string(i) +
+                    ",\"lines\":[";
+            for (int l = 0; l < 1 + i % 3; ++l)
+                text += std::string(l ? "," : "") + "{\"sku\":\"SKU-" + std::to_string(l) +
+                        "\",\"details\":\"Product " + std::to_string(l) +
+                        "\",\"qty\":2,\"amount\":50,\"cost\":30.5,\"margin\":19.5}";
+            text += "]}";
+        }
+        text += R"(],"totals":{"count":40,"amount":6780,"paid":6000,"due":780,"tax":500,"cost":3000,"margin":3780}})";
+        const auto answer = std::make_shared<const InvoicesAnswer>(
+            InvoicesAnswer::fromJson(json::parse(std::string_view(text)).as_object()));
+        const std::pair<InvoiceLayout, const char *> layouts[] = {{InvoiceLayout::detailedNoCost, "nocost"},
+                                                                  {InvoiceLayout::margins, "margins"},
+                                                                  {InvoiceLayout::totals, "totals"},
+                                                                  {InvoiceLayout::summary, "summary"}};
+        for (const auto &[layout, name] : layouts) {
+            ReportInputs in;
+            in.reportId = QStringLiteral("invoices");
+            in.currency = QStringLiteral("GHS");
+            in.rangeLabel = QStringLiteral("This month · All locations");
+            in.filters.invoiceLayout = layout;
+            in.answers.invoices = answer;
+            ReportWithHero built = buildReportWithHero(in);
+            ReadReport read = readReport(std::move(built.report), in.reportId, in.currency);
+            read.hero = std::move(built.hero);
+            ReportView view(QStringLiteral("reportGraphical"));
+            view.resize(1116, 700);
+            view.show();
+            QSignalSpy filled(&view, &ReportView::filled);
+            view.showReport(std::move(read));
+            QVERIFY(filled.count() == 1 || filled.wait(10000));
+            QTest::qWait(300);
+            view.grab().save(dir + QStringLiteral("/invoices-%1-top.png").arg(QLatin1String(name)));
+            QScrollBar *bar = view.verticalScrollBar();
+            bar->setValue(bar->value() + 3 * view.viewport()->height());
+            QTest::qWait(300);
+            view.grab().save(dir + QStringLiteral("/invoices-%1-down.png").arg(QLatin1String(name)));
+            bar->setValue(bar->maximum());
+            QTest::qWait(300);
+            view.grab().save(dir + QStringLiteral("/invoices-%1-end.png").arg(QLatin1String(name)));
         }
     }
 };

@@ -24,6 +24,8 @@ ReadReport readReport(Report report, const QString &reportId, QString currency)
             b.table = readTable(std::move(block.table), block.codeColumns);
             if (charts)
                 b.chart = planChart(headers, b.table);
+            if (b.chart.kind == ChartKind::ranking)
+                b.ranked = rankPoints(b.chart.points);
         } else {
             for (const ui::BlockRow &row : std::as_const(block.table.rows))
                 b.summary.append({row.cell(0).text, row.cell(1).text});

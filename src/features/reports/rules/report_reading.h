@@ -22,6 +22,7 @@ struct ReadBlock
     bool hasHeaders = false;
     ReadTable table;                            // a table block's
     ChartPlan chart;                            // a table block's chart, when it gets one
+    RankedPoints ranked;                        // a ranking chart's bars, ranked here (rows may be many)
     QList<std::pair<QString, QString>> summary; // a summary block's lines
 };
 

@@ -64,9 +64,9 @@ QWidget *line(const QString &objectName, const QList<charts::ChartPoint> &points
 }
 
 QWidget *ranked(const QString &objectName, const QList<charts::ChartPoint> &points, const QString &currency,
-                QWidget *parent)
+                QWidget *parent, const RankedPoints *done)
 {
-    const RankedPoints r = rankPoints(points);
+    const RankedPoints r = done ? *done : rankPoints(points);
     auto *box = new QWidget(parent);
     box->setObjectName(objectName);
     auto *layout = new QVBoxLayout(box);
@@ -115,7 +115,8 @@ QString chartCaptionText(const charts::ChartPoint &best, double total, double av
              wholeMoney(currency, best.value).toHtmlEscaped(), wholeMoney(currency, average).toHtmlEscaped());
 }
 
-QWidget *blockChart(const QString &objectName, const ChartPlan &plan, const QString &currency, QWidget *parent)
+QWidget *blockChart(const QString &objectName, const ChartPlan &plan, const QString &currency, QWidget *parent,
+                    const RankedPoints *rankedBars)
 {
     switch (plan.kind) {
     case ChartKind::timeBars:
@@ -125,7 +126,7 @@ QWidget *blockChart(const QString &objectName, const ChartPlan &plan, const QStr
     case ChartKind::composition:
         return ring(objectName, plan.points, parent);
     case ChartKind::ranking:
-        return ranked(objectName, plan.points, currency, parent);
+        return ranked(objectName, plan.points, currency, parent, rankedBars);
     case ChartKind::none:
         break;
     }

@@ -20,7 +20,10 @@ class QWidget;
 
 namespace tandivo::reports {
 
-QWidget *blockChart(const QString &objectName, const ChartPlan &plan, const QString &currency, QWidget *parent);
+// `rankedBars`: the ranking's bars when already worked out (off the interface
+// thread, for a block of many rows).
+QWidget *blockChart(const QString &objectName, const ChartPlan &plan, const QString &currency, QWidget *parent,
+                    const RankedPoints *rankedBars = nullptr);
 
 // "Total GHS 1,234  Best 2025-03-14 · GHS 300  Average GHS 41", the total in bold, as rich text.
 QString chartCaptionText(const charts::ChartPoint &best, double total, double average, const QString &currency);

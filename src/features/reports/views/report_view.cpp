@@ -6,105 +6,445 @@
 #include "features/reports/views/summary_box.h"
 
 #include "core/off_thread.h"
+#include "shared/charts/ring_chart.h"
 #include "shared/ui/block_table.h"
 #include "shared/ui/card.h"
 #include "shared/ui/labels.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tandivo::reports {
 
 namespace {
 
-// Cards added in one turn of the event loop, at most this long.
+// Cards made in one turn of the event loop, at most this long.
 constexpr int kFillBudgetMs = 12;
+// The column's margins and the space between its cards.
+constexpr int kSide = 16;
+constexpr int kTop = 12;
+constexpr int kBottom = 24;
+constexpr int kSpacing = 12;
+// A report of up to this many blocks keeps every card made (and the order
+// chosen in each table); one of more keeps those in view and a few around.
+constexpr std::size_t kKeptCards = 64;
+constexpr int kKeptAround = 2;
+constexpr qsizetype kSpareCards = 12;
+
+// A table's or chart's parts are named after it.
+void rename(QWidget *widget, const QString &name)
+{
+    const QString old = widget->objectName();
+    for (QObject *part : widget->findChildren<QObject *>()) {
+        const QString partName = part->objectName();
+        if (partName.startsWith(old))
+            part->setObjectName(name + partName.mid(old.size()));
+    }
+    widget->setObjectName(name);
+}
+
+// Cards of these can be refilled with another block of the same.
+bool refillable(const ReadBlock &block)
+{
+    return block.hasHeaders && (block.chart.kind == ChartKind::none || block.chart.kind == ChartKind::composition);
+}
+
+int heightAt(QWidget *widget, int width)
+{
+    if (widget->hasHeightForWidth())
+        return std::max(widget->heightForWidth(width), 1);
+    return std::max(widget->sizeHint().height(), 1);
+}
+
+// Blocks of one shape (table or summary, with a chart or not, rows or lines
+// shown, title length) are about as tall as each other.
+qint64 shapeOf(const ReadBlock &block)
+{
+    const qint64 titleLength = std::min<qint64>(block.title.size() / 8, 0xfff);
+    if (!block.hasHeaders)
+        return (qint64(block.summary.size()) << 12) | titleLength;
+    const qint64 rows = std::min<qint64>(block.table.block.rows.size(), tableRowLimit + 1);
+    const qint64 charted = block.chart.kind != ChartKind::none ? 1 : 0;
+    return (qint64(1) << 62) | (charted << 61) | (rows << 12) | titleLength;
+}
+
+// A first guess, until a block of the shape has been measured.
+int guessed(const ReadBlock &block)
+{
+    constexpr int card = 32 + 30 + 6;
+    constexpr int line = 34;
+    if (!block.hasHeaders)
+        return card + int(std::max<qsizetype>(block.summary.size(), 1)) * line;
+    const int rows = int(std::min<qsizetype>(block.table.block.rows.size(), tableRowLimit));
+    return card + 46 + (rows + 2) * line + (block.chart.kind != ChartKind::none ? 266 : 0);
+}
 
 } // namespace
 
-ReportView::ReportView(const QString &objectName, QWidget *parent) : QScrollArea(parent)
+ReportView::ReportView(const QString &objectName, QWidget *parent) : QAbstractScrollArea(parent)
 {
     setObjectName(objectName);
-    setWidgetResizable(true);
+    viewport()->setObjectName(QStringLiteral("reportCards"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    verticalScrollBar()->setSingleStep(48);
     m_more.setSingleShot(true);
     m_more.setInterval(0);
-    connect(&m_more, &QTimer::timeout, this, &ReportView::addCards);
+    connect(&m_more, &QTimer::timeout, this, &ReportView::place);
+}
+
+ReportView::~ReportView()
+{
+    // A long report takes a while to free.
+    releaseOffThread(std::exchange(m_blocks, {}));
 }
 
 void ReportView::showReport(ReadReport report)
 {
-    // Blocks of the last report not yet shown: long ones take a while to free.
-    if (isFilling())
-        releaseOffThread(std::exchange(m_blocks, {}));
+    m_more.stop();
+    m_pinned = -1;
+    releaseOffThread(std::exchange(m_blocks, {}));
+    for (const auto &[index, card] : m_cards)
+        letGo(card);
+    m_cards.clear();
+    delete std::exchange(m_head, nullptr);
+    delete std::exchange(m_none, nullptr);
+
     m_blocks = std::move(report.blocks);
     m_currency = std::move(report.currency);
-    m_next = 0;
-    m_cards = 0;
-    auto *column = new QWidget(this);
-    column->setObjectName(QStringLiteral("reportCards"));
-    m_cardsLayout = new QVBoxLayout(column);
-    m_cardsLayout->setContentsMargins(16, 12, 16, 24);
-    m_cardsLayout->setSpacing(12);
-    if (!report.hero.tiles.isEmpty())
-        m_cardsLayout->addWidget(new KpiGrid(report.hero.tiles, column));
-    if (report.hero.chart)
-        m_cardsLayout->addWidget(headlineCard(*report.hero.chart, m_currency, column));
-    if (m_blocks.isEmpty() && report.hero.isEmpty()) {
-        QLabel *none = ui::label(tr("No data for this report."), ui::TextRole::helper, column,
-                                 QStringLiteral("reportNoData"));
-        m_cardsLayout->addStretch(1);
-        m_cardsLayout->addWidget(none, 0, Qt::AlignCenter);
+    if (!report.hero.tiles.isEmpty() || report.hero.chart) {
+        m_head = new QWidget(viewport());
+        auto *column = new QVBoxLayout(m_head);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(kSpacing);
+        if (!report.hero.tiles.isEmpty())
+            column->addWidget(new KpiGrid(report.hero.tiles, m_head));
+        if (report.hero.chart)
+            column->addWidget(headlineCard(*report.hero.chart, m_currency, m_head));
+        m_head->show();
+    } else if (m_blocks.isEmpty()) {
+        m_none = ui::label(tr("No data for this report."), ui::TextRole::helper, viewport(),
+                           QStringLiteral("reportNoData"));
+        m_none->setAlignment(Qt::AlignCenter);
+        m_none->show();
     }
-    m_cardsLayout->addStretch(1);
-    delete takeWidget();
-    setWidget(column);
-    // Set while the view shows: it would stay hidden.
-    column->show();
-    m_column = column;
-    addCards();
+    const std::size_t n = std::size_t(m_blocks.size());
+    m_shapes.assign(n, 0);
+    m_heights.assign(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        m_shapes[i] = shapeOf(m_blocks.at(qsizetype(i)));
+        m_heights[i] = estimate(int(i));
+    }
+    m_measured.clear();
+    sumTops();
+    m_placing = true;
+    verticalScrollBar()->setValue(0);
+    m_placing = false;
+    m_announce = true;
+    place();
 }
 
-void ReportView::addCards()
+QWidget *ReportView::cardOf(int index) const
 {
+    const auto at = m_cards.find(index);
+    return at == m_cards.end() ? nullptr : at->second.card;
+}
+
+void ReportView::scrollToBlock(int index)
+{
+    if (index < 0 || index >= blockCount())
+        return;
+    m_pinned = index;
+    verticalScrollBar()->setValue(int(std::min<qint64>(blockTop(index) - kTop, verticalScrollBar()->maximum())));
+    place();
+}
+
+void ReportView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    place();
+}
+
+void ReportView::scrollContentsBy(int, int)
+{
+    if (!m_placing)
+        place();
+}
+
+bool ReportView::viewportEvent(QEvent *event)
+{
+    // A card grew or shrank (a table sorted, a width changed): measured again.
+    if (event->type() == QEvent::LayoutRequest && !m_placing)
+        m_more.start();
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+bool ReportView::focusNextPrevChild(bool next)
+{
+    if (!QAbstractScrollArea::focusNextPrevChild(next))
+        return false;
+    // Tab into a card partly out of view brings it in.
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || !viewport()->isAncestorOf(focus))
+        return true;
+    const QRect at(focus->mapTo(viewport(), QPoint(0, 0)), focus->size());
+    QScrollBar *bar = verticalScrollBar();
+    if (at.top() < 0)
+        bar->setValue(bar->value() + at.top() - kTop);
+    else if (at.bottom() >= viewport()->height())
+        bar->setValue(bar->value() + std::min(at.top(), at.bottom() + 1 - viewport()->height() + kBottom));
+    return true;
+}
+
+int ReportView::estimate(int index) const
+{
+    const auto known = m_shapeHeights.constFind(m_shapes[std::size_t(index)]);
+    return known != m_shapeHeights.cend() ? *known : guessed(m_blocks.at(index));
+}
+
+void ReportView::sumTops()
+{
+    m_tops.resize(m_heights.size() + 1);
+    qint64 sum = 0;
+    for (std::size_t i = 0; i < m_heights.size(); ++i) {
+        m_tops[i] = sum;
+        sum += m_heights[i] + kSpacing;
+    }
+    m_tops[m_heights.size()] = sum;
+}
+
+qint64 ReportView::blockTop(int index) const
+{
+    const qint64 blocksTop = kTop + (m_head ? m_headHeight + kSpacing : 0);
+    return blocksTop + m_tops[std::size_t(index)];
+}
+
+int ReportView::blockAt(qint64 y) const
+{
+    if (m_heights.empty())
+        return -1;
+    const qint64 within = y - blockTop(0);
+    // The first block whose bottom (with its spacing) lies below y.
+    const auto after = std::upper_bound(m_tops.begin() + 1, m_tops.end(), within);
+    return int(std::min<std::ptrdiff_t>(after - (m_tops.begin() + 1), std::ptrdiff_t(m_heights.size()) - 1));
+}
+
+qint64 ReportView::contentHeight() const
+{
+    if (m_heights.empty())
+        return m_head ? kTop + m_headHeight + kBottom : 0;
+    return blockTop(0) + m_tops.back() - kSpacing + kBottom;
+}
+
+void ReportView::remeasureShape(qint64 shape, int height)
+{
+    const auto known = m_shapeHeights.constFind(shape);
+    if (known != m_shapeHeights.cend() && *known == height)
+        return;
+    m_shapeHeights.insert(shape, height);
+    // Blocks of this shape not measured yet take its height.
+    for (std::size_t i = 0; i < m_shapes.size(); ++i)
+        if (m_shapes[i] == shape && !m_measured.contains(int(i)))
+            m_heights[i] = height;
+}
+
+ReportView::Card ReportView::cardFor(int index)
+{
+    const ReadBlock &block = m_blocks.at(index);
+    const QString n = QString::number(index);
+    if (refillable(block)) {
+        const auto spare = std::find_if(m_spare.begin(), m_spare.end(),
+                                        [&block](const Card &c) { return c.chart == block.chart.kind; });
+        if (spare != m_spare.end()) {
+            Card c = *spare;
+            m_spare.erase(spare);
+            c.card->setObjectName(QStringLiteral("reportCard_") + n);
+            c.title->setObjectName(QStringLiteral("reportCardTitle_") + n);
+            c.title->setText(block.title);
+            if (c.ring) {
+                rename(c.chartBox, QStringLiteral("reportChart_") + n);
+                c.ring->setPoints(block.chart.points);
+            }
+            rename(c.table, QStringLiteral("reportTable_") + n);
+            // The order chosen in the card's last table is not this one's.
+            c.table->model()->sortBy(-1, true);
+            c.table->setTotalsRule(totalsRule(block.table.kinds));
+            c.table->setBlock(block.table.block);
+            return c;
+        }
+    }
+    Card c;
+    auto *card = new ui::Card(viewport(), QStringLiteral("reportCard_") + n);
+    c.card = card;
+    c.title = ui::wrappedLabel(block.title, ui::TextRole::title, card, QStringLiteral("reportCardTitle_") + n);
+    card->add(c.title);
+    if (block.hasHeaders) {
+        QWidget *chart = blockChart(QStringLiteral("reportChart_") + n, block.chart, m_currency, card, &block.ranked);
+        if (chart)
+            card->add(chart);
+        ui::BlockTable *table = sortableReportTable(QStringLiteral("reportTable_") + n, block.table, card);
+        card->add(table);
+        if (refillable(block)) {
+            c.table = table;
+            c.chart = block.chart.kind;
+            c.chartBox = chart;
+            c.ring = chart ? chart->findChild<charts::RingChart *>() : nullptr;
+            if (chart && !c.ring)
+                c.table = nullptr;
+        }
+    } else {
+        card->add(new SummaryBox(QStringLiteral("reportSummary_") + n, block.summary, card));
+    }
+    return c;
+}
+
+void ReportView::letGo(Card card)
+{
+    card.card->hide();
+    if (card.table && m_spare.size() < kSpareCards) {
+        // Out of the way of a search by the names of the blocks shown.
+        card.card->setObjectName(QStringLiteral("reportSpareCard"));
+        card.title->setObjectName(QStringLiteral("reportSpareCardTitle"));
+        rename(card.table, QStringLiteral("reportSpareTable"));
+        if (card.chartBox)
+            rename(card.chartBox, QStringLiteral("reportSpareChart"));
+        m_spare.append(card);
+    } else {
+        card.card->deleteLater();
+    }
+}
+
+void ReportView::placeOnce(const QElapsedTimer &clock, int &made, bool &more, bool &changed)
+{
+    if (m_heights.empty())
+        return;
+    const int inner = m_width;
+    const int top = verticalScrollBar()->value();
+    // One card either side of the view as well, so that Tab has a next card to go to.
+    const int first = std::max(0, blockAt(top) - 1);
+    const int last = std::min(blockCount() - 1, blockAt(qint64(top) + viewport()->height()) + 1);
+    for (int i = first; i <= last; ++i) {
+        if (m_cards.count(i))
+            continue;
+        if (made > 0 && clock.elapsed() >= kFillBudgetMs) {
+            more = true;
+            break;
+        }
+        const Card c = cardFor(i);
+        c.card->setGeometry(kSide, 0, inner, m_heights[std::size_t(i)]);
+        c.card->show();
+        m_cards.emplace(i, c);
+        ++made;
+    }
+    for (const auto &[index, c] : m_cards) {
+        const int h = heightAt(c.card, inner);
+        m_measured.insert(index);
+        if (h != m_heights[std::size_t(index)]) {
+            m_heights[std::size_t(index)] = h;
+            changed = true;
+        }
+        const auto known = m_shapeHeights.constFind(m_shapes[std::size_t(index)]);
+        if (known == m_shapeHeights.cend() || *known != h) {
+            remeasureShape(m_shapes[std::size_t(index)], h);
+            changed = true;
+        }
+    }
+}
+
+void ReportView::place()
+{
+    if (m_placing)
+        return;
+    m_placing = true;
     QElapsedTimer clock;
     clock.start();
-    while (m_next < m_blocks.size()) {
-        const int index = int(m_next++);
-        QWidget *card = cardFor(index, m_blocks[index]);
-        // Before the closing stretch.
-        m_cardsLayout->insertWidget(m_cardsLayout->count() - 1, card);
-        ++m_cards;
-        if (clock.elapsed() >= kFillBudgetMs)
+    QScrollBar *bar = verticalScrollBar();
+    const int inner = std::max(0, viewport()->width() - 2 * kSide);
+    if (inner != m_width) {
+        // Every height depends on the width.
+        m_width = inner;
+        m_measured.clear();
+        m_shapeHeights.clear();
+    }
+    const int headHeight = m_head ? heightAt(m_head, inner) : 0;
+    // The block at the top of the view holds still while those around it are measured.
+    int anchor = -1;
+    qint64 anchorOffset = 0;
+    if (m_pinned >= 0 && m_pinned < blockCount()) {
+        anchor = m_pinned;
+        anchorOffset = -kTop;
+    } else if (!m_heights.empty() && bar->value() > 0) {
+        anchor = blockAt(bar->value());
+        anchorOffset = bar->value() - blockTop(anchor);
+    }
+    m_headHeight = headHeight;
+    int made = 0;
+    bool more = false;
+    for (int round = 0; round < 4; ++round) {
+        bool changed = false;
+        placeOnce(clock, made, more, changed);
+        if (!changed && round > 0)
+            break;
+        if (changed)
+            sumTops();
+        bar->setRange(0, int(std::clamp<qint64>(contentHeight() - viewport()->height(), 0, INT_MAX)));
+        bar->setPageStep(viewport()->height());
+        if (anchor >= 0)
+            bar->setValue(int(std::clamp<qint64>(blockTop(anchor) + anchorOffset, 0, INT_MAX)));
+        if (!changed || more)
             break;
     }
-    if (m_next < m_blocks.size()) {
+
+    const int top = bar->value();
+    const int height = viewport()->height();
+    const int first = blockAt(top);
+    const int last = blockAt(qint64(top) + height);
+    dropFarCards(first, last);
+    for (const auto &[index, c] : m_cards) {
+        const qint64 y = blockTop(index) - top;
+        const int h = m_heights[std::size_t(index)];
+        const bool near = y + h > -height && y < 2 * qint64(height);
+        if (near)
+            c.card->setGeometry(kSide, int(y), inner, h);
+        c.card->setVisible(near);
+    }
+    if (m_head) {
+        m_head->setGeometry(kSide, kTop - top, inner, headHeight);
+        m_head->setVisible(kTop + headHeight > top);
+    }
+    if (m_none)
+        m_none->setGeometry(viewport()->rect());
+    m_placing = false;
+    if (more) {
         m_more.start();
         return;
     }
-    // Each block was moved into its card.
-    m_blocks.clear();
-    m_next = 0;
-    Q_EMIT filled();
+    m_pinned = -1;
+    if (std::exchange(m_announce, false))
+        Q_EMIT filled();
 }
 
-QWidget *ReportView::cardFor(int index, ReadBlock &block)
+void ReportView::dropFarCards(int first, int last)
 {
-    const QString n = QString::number(index);
-    auto *card = new ui::Card(m_column, QStringLiteral("reportCard_") + n);
-    QLabel *title =
-        ui::wrappedLabel(block.title, ui::TextRole::title, card, QStringLiteral("reportCardTitle_") + n);
-    card->add(title);
-    if (block.hasHeaders) {
-        if (QWidget *chart = blockChart(QStringLiteral("reportChart_") + n, block.chart, m_currency, card))
-            card->add(chart);
-        card->add(sortableReportTable(QStringLiteral("reportTable_") + n, std::move(block.table), card));
-    } else {
-        card->add(new SummaryBox(QStringLiteral("reportSummary_") + n, std::move(block.summary), card));
+    if (std::size_t(m_blocks.size()) <= kKeptCards)
+        return;
+    QWidget *focus = QApplication::focusWidget();
+    for (auto at = m_cards.begin(); at != m_cards.end();) {
+        const int index = at->first;
+        const bool near = index >= first - kKeptAround && index <= last + kKeptAround;
+        // The card holding the focus stays.
+        if (near || at->second.card->isAncestorOf(focus)) {
+            ++at;
+            continue;
+        }
+        letGo(at->second);
+        at = m_cards.erase(at);
     }
-    return card;
 }
 
 } // namespace tandivo::reports

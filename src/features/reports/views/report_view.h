@@ -4,49 +4,117 @@
 // key figures and headline chart (report_hero_view.h), then each block in
 // a card of its own (a summary as a box of lines, a table as a sortable table of
 // at most 300 rows with its totals over all), or "No data for this report."
-// when there is nothing to show. A report of many blocks is laid out a few
-// cards at a time, so that the window never waits on it.
+// when there is nothing to show.
 //
-// Object names: the column "reportCards", the hero's "reportKpis" and
-// "reportHeadline", each card "reportCard_<i>" with
-// its table "reportTable_<i>" or summary "reportSummary_<i>" (i counts the
+// The blocks are the view's model: a card is made only when its block
+// scrolls into view, and a report of many blocks (an invoice each) keeps
+// only the cards near what is shown, refilling those scrolled away. Heights not yet measured are taken
+// from a block of the same shape, so the scroll bar stays near the truth
+// and the block at the top holds still as the cards below it are measured.
+//
+// Object names: the column "reportCards" (the viewport), the hero's
+// "reportKpis" and "reportHeadline", each card "reportCard_<i>" with its
+// table "reportTable_<i>" or summary "reportSummary_<i>" (i counts the
 // blocks from 0), and "reportNoData". A table block's chart, when it gets
 // one, stands above its table as "reportChart_<i>" (block_chart.h).
 
 #include "features/reports/rules/report_reading.h"
 
-#include <QScrollArea>
+#include <QAbstractScrollArea>
+#include <QHash>
+#include <QSet>
 #include <QTimer>
 
-class QVBoxLayout;
+#include <map>
+#include <vector>
+
+class QElapsedTimer;
+class QLabel;
+
+namespace tandivo::charts {
+class RingChart;
+}
+namespace tandivo::ui {
+class BlockTable;
+}
 
 namespace tandivo::reports {
 
-class ReportView : public QScrollArea
+class ReportView : public QAbstractScrollArea
 {
     Q_OBJECT
 public:
     explicit ReportView(const QString &objectName, QWidget *parent = nullptr);
+    ~ReportView() override;
 
     void showReport(ReadReport report);
-    // Whether cards are still being added.
-    bool isFilling() const { return m_next < m_blocks.size(); }
-    int cardCount() const { return m_cards; }
+    // Whether cards of the part in view are still being made.
+    bool isFilling() const { return m_more.isActive(); }
+    int blockCount() const { return int(m_blocks.size()); }
+    // The cards made now: those in view and a few near it.
+    int cardCount() const { return int(m_cards.size()); }
+    // The card of a block while it is made, else null.
+    QWidget *cardOf(int index) const;
+    // Scrolls so that the block's card stands at the top, and makes it.
+    void scrollToBlock(int index);
 
 Q_SIGNALS:
-    // Every card of the report shown last is in place.
+    // The cards of the part in view of the report shown last are in place.
     void filled();
 
-private:
-    void addCards();
-    QWidget *cardFor(int index, ReadBlock &block);
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
-    QWidget *m_column = nullptr;
-    QVBoxLayout *m_cardsLayout = nullptr;
+private:
+    // A card with the parts that a block of another index can take over:
+    // its title and, when it holds a table (with no chart, or a ring), the
+    // table and the ring.
+    struct Card
+    {
+        QWidget *card = nullptr;
+        QLabel *title = nullptr;
+        ui::BlockTable *table = nullptr;
+        ChartKind chart = ChartKind::none;
+        QWidget *chartBox = nullptr;
+        charts::RingChart *ring = nullptr;
+    };
+
+    void place();
+    void placeOnce(const QElapsedTimer &clock, int &made, bool &more, bool &changed);
+    Card cardFor(int index);
+    void letGo(Card card);
+    int estimate(int index) const;
+    void remeasureShape(qint64 shape, int height);
+    void sumTops();
+    int blockAt(qint64 y) const;
+    qint64 blockTop(int index) const;
+    qint64 contentHeight() const;
+    void dropFarCards(int first, int last);
+
     QList<ReadBlock> m_blocks;
     QString m_currency;
-    qsizetype m_next = 0;
-    int m_cards = 0;
+    std::map<int, Card> m_cards;
+    // Cards of blocks scrolled far away, ready for the next ones: making a
+    // card costs far more than refilling one.
+    QList<Card> m_spare;
+    QWidget *m_head = nullptr;
+    QLabel *m_none = nullptr;
+    // Per block: its height (measured, or that of its shape), its shape, and
+    // the sum of the heights above it.
+    std::vector<int> m_heights;
+    std::vector<qint64> m_shapes;
+    std::vector<qint64> m_tops;
+    QHash<qint64, int> m_shapeHeights;
+    QSet<int> m_measured; // blocks measured at this width
+    int m_headHeight = 0;
+    // The block scrolled to, held at the top until its neighbours are measured.
+    int m_pinned = -1;
+    int m_width = -1;
+    bool m_placing = false;
+    bool m_announce = false;
     QTimer m_more;
 };
 
