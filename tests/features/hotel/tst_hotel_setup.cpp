@@ -437,6 +437,41 @@ private Q_SLOTS:
                      R"({"name":"Deluxe","baseRate":1500.0,"capacity":3,"amenities":"","imageUrl":null})"));
     }
 
+    // A rate the service sent that does not read opens empty, says so on
+    // its field and is not saved back as 0.
+    void unreadRateIsNotSavedAsZero_data()
+    {
+        QTest::addColumn<QByteArray>("rate"); // the member as sent, "" for none
+        QTest::newRow("text") << QByteArray(R"("baseRate":"abc",)");
+        QTest::newRow("null") << QByteArray(R"("baseRate":null,)");
+        QTest::newRow("missing") << QByteArray();
+    }
+    void unreadRateIsNotSavedAsZero()
+    {
+        QFETCH(QByteArray, rate);
+        SetupRig rig;
+        rig.server.reply("PUT", "/hotel/room-types/rt-x", Reply::json("{}"));
+        rig.server.reply(
+            "GET", "/hotel/room-types",
+            Reply::json(R"([{"id":"rt-x","name":"Annex",)" + rate.toStdString() + R"("capacity":2}])"));
+        rig.open();
+        rig.press(rig.child("roomTypeRow"), "editRoomType");
+        ui::DialogFrame *d = rig.dialog("roomTypeDialog");
+        QVERIFY(d);
+        QCOMPARE(SetupRig::field(d, "roomTypeRate"), QString());
+        QVERIFY(d->findChild<QLabel *>(QStringLiteral("roomTypeRateError"))->isVisible());
+        rig.press(d, "saveRoomType");
+        QTest::qWait(50);
+        QVERIFY(d->isVisible());
+        QCOMPARE(rig.server.countOf("PUT", "/hotel/room-types/rt-x"), 0);
+        SetupRig::type(d, "roomTypeRate", QStringLiteral("420"));
+        rig.press(d, "saveRoomType");
+        QVERIFY(closes(d));
+        QCOMPARE(
+            rig.lastBody("PUT", "/hotel/room-types/rt-x"),
+            std::string(R"({"name":"Annex","baseRate":420.0,"capacity":2,"amenities":"","imageUrl":null})"));
+    }
+
     // The photo: chosen, sent, its address saved with the type; a file that
     // is no picture says so on the dialog and sends nothing.
     void photoUpload()
