@@ -547,6 +547,58 @@ private Q_SLOTS:
         QCOMPARE(rig.server.countOf("GET", "/hotel/rooms"), loads);
     }
 
+    // A room or channel whose type is no longer listed opens with no type
+    // chosen and asks for one, rather than saving the first type unnoticed.
+    void typeNoLongerListedIsAskedFor_data()
+    {
+        QTest::addColumn<QByteArray>("section");
+        QTest::addColumn<QByteArray>("edit");
+        QTest::addColumn<QByteArray>("dialog");
+        QTest::addColumn<QByteArray>("choice");
+        QTest::addColumn<QByteArray>("save");
+        QTest::addColumn<QByteArray>("path");
+        QTest::newRow("room") << QByteArray("rooms") << QByteArray("editRoom") << QByteArray("roomDialog")
+                              << QByteArray("roomType") << QByteArray("saveRoom")
+                              << QByteArray("/hotel/rooms/r9");
+        QTest::newRow("channel") << QByteArray("channels") << QByteArray("editChannel")
+                                 << QByteArray("channelDialog") << QByteArray("channelRoomType")
+                                 << QByteArray("saveChannel") << QByteArray("/hotel/channels/c9");
+    }
+    void typeNoLongerListedIsAskedFor()
+    {
+        QFETCH(QByteArray, section);
+        QFETCH(QByteArray, edit);
+        QFETCH(QByteArray, dialog);
+        QFETCH(QByteArray, choice);
+        QFETCH(QByteArray, save);
+        QFETCH(QByteArray, path);
+        SetupRig rig;
+        rig.server.reply(
+            "GET", "/hotel/rooms",
+            Reply::json(R"([{"id":"r9","number":"9","roomTypeId":"rt-gone","roomType":{"name":"Old"}}])"));
+        rig.server.reply(
+            "GET", "/hotel/channels",
+            Reply::json(R"([{"id":"c9","name":"Harbour","roomTypeId":"rt-gone","icalUrl":null}])"));
+        rig.server.reply("PUT", path.toStdString(), Reply::json("{}"));
+        rig.open();
+        rig.choose(section.constData());
+        rig.press(rig.navigator.top(), edit.constData());
+        ui::DialogFrame *d = rig.dialog(dialog.constData());
+        QVERIFY(d);
+        auto *box = d->findChild<QComboBox *>(QLatin1String(choice));
+        QCOMPARE(box->currentIndex(), -1);
+        rig.press(d, save.constData());
+        QTest::qWait(50);
+        QVERIFY(d->isVisible());
+        QVERIFY(d->findChild<QLabel *>(QLatin1String(choice + "Error"))->isVisible());
+        QCOMPARE(rig.server.countOf("PUT", path.toStdString()), 0);
+        box->setCurrentIndex(1);
+        rig.press(d, save.constData());
+        QVERIFY(closes(d));
+        QVERIFY(QByteArray::fromStdString(rig.lastBody("PUT", path.constData()))
+                    .contains(R"("roomTypeId":"rt-dlx")"));
+    }
+
     // Rooms and channels belong to a type: without types, no dialog opens.
     void noRoomTypesSaysSo()
     {
