@@ -25,6 +25,8 @@
 #include "screen_shot.h"
 #include "task_wait.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QImage>
@@ -37,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace tandivo;
 using namespace tandivo::test;
@@ -753,6 +756,50 @@ private Q_SLOTS:
         Q_EMIT boxes[0]->activated(0);
         QTRY_COMPARE(rig.lastBody("PUT", "/hotel/rooms/r101/lock"),
                      std::string(R"({"lockId":null,"lockName":null})"));
+    }
+
+    // Turning the wheel over a door's drop-down or stepping through it with
+    // the keys moves no lock; the list opened by the keys still picks one.
+    void lockMovesOnlyWhenPicked_data()
+    {
+        QTest::addColumn<int>("wheel"); // the wheel's turn, 0 for a key
+        QTest::addColumn<int>("key");
+        QTest::newRow("wheel down") << -120 << 0;
+        QTest::newRow("wheel up") << 120 << 0;
+        QTest::newRow("arrow down") << 0 << int(Qt::Key_Down);
+        QTest::newRow("letter") << 0 << int(Qt::Key_S);
+    }
+    void lockMovesOnlyWhenPicked()
+    {
+        QFETCH(int, wheel);
+        QFETCH(int, key);
+        SetupRig rig;
+        rig.server.reply("PUT", "/hotel/rooms/r101/lock", Reply::json("{}"));
+        HotelManager *m = rig.open();
+        rig.choose("locks");
+        QTRY_COMPARE(m->locks().size(), 2);
+        QComboBox *box = rig.navigator.top()->findChildren<QComboBox *>(QStringLiteral("roomLock")).value(0);
+        QCOMPARE(box->currentText(), QStringLiteral("Door 101"));
+        if (wheel) {
+            const QPointF at = QRectF(box->rect()).center();
+            QWheelEvent turn(at, box->mapToGlobal(at), QPoint(), QPoint(0, wheel), Qt::NoButton,
+                             Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(box, &turn);
+        } else {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key(key));
+        }
+        QTest::qWait(100);
+        QCOMPARE(rig.server.countOf("PUT", "/hotel/rooms/r101/lock"), 0);
+        QCOMPARE(box->currentText(), QStringLiteral("Door 101"));
+        if (wheel)
+            return;
+        QTRY_VERIFY(box->view()->isVisible());
+        box->view()->setCurrentIndex(box->model()->index(2, 0));
+        QTest::keyClick(box->view(), Qt::Key_Return);
+        QTRY_COMPARE(rig.lastBody("PUT", "/hotel/rooms/r101/lock"),
+                     std::string(R"({"lockId":7,"lockName":"Spare"})"));
+        QTRY_VERIFY(rig.ready());
     }
 
     // "Test connection" is one request at a time; its count said; locks fetched again.
