@@ -819,6 +819,29 @@ private Q_SLOTS:
         QTRY_COMPARE(rig.server.countOf("GET", "/hotel/locks"), 2);
     }
 
+    // "Reconnect" may sign in to another account: its locks replace the old ones.
+    void reconnectFetchesTheLocksAgain()
+    {
+        SetupRig rig;
+        rig.server.reply("POST", "/hotel/lock-integration", Reply::json("{}"));
+        HotelManager *m = rig.open();
+        rig.choose("locks");
+        QTRY_COMPARE(m->locks().size(), 2);
+        rig.server.reply("GET", "/hotel/locks", Reply::json(R"([{"lockId":"N1","lockName":"Annex door"}])"));
+        rig.child<QPushButton>("reconnectLocks")->click();
+        ui::DialogFrame *d = rig.dialog("lockConnectDialog");
+        QVERIFY(d);
+        SetupRig::type(d, "lockClientId", QStringLiteral("app-2"));
+        SetupRig::type(d, "lockClientSecret", QStringLiteral("sec"));
+        SetupRig::type(d, "lockUsername", QStringLiteral("annex"));
+        SetupRig::type(d, "lockPassword", QStringLiteral("pw"));
+        rig.press(d, "connectLockAccount");
+        QVERIFY(closes(d));
+        QTRY_COMPARE(rig.server.countOf("GET", "/hotel/locks"), 2);
+        QTRY_COMPARE(m->locks().size(), 1);
+        QCOMPARE(m->locks().at(0).name, QStringLiteral("Annex door"));
+    }
+
     void connectChecks_data()
     {
         QTest::addColumn<QString>("clientId");

@@ -398,8 +398,13 @@ QCoro::Task<> HotelManager::connectLocks()
     if (!self)
         co_return;
     m_acting = false;
-    if (result == QDialog::Accepted)
-        co_await load();
+    if (result != QDialog::Accepted)
+        co_return;
+    // New credentials may reach another account: its locks are fetched anew.
+    ++m_lockLoads;
+    m_loadingLocks = false;
+    m_locks.clear();
+    co_await load();
 }
 
 QCoro::Task<> HotelManager::disconnectLocks()
