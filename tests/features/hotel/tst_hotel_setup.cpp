@@ -644,6 +644,22 @@ private Q_SLOTS:
         QTRY_COMPARE(rig.lastBody("PUT", "/hotel/room-types/rt-std"), std::string(R"({"active":false})"));
     }
 
+    // A room's delete pressed again while its removal is on its way sends nothing more.
+    void roomRemovedOnce()
+    {
+        SetupRig rig;
+        rig.server.reply("PUT", "/hotel/rooms/r101", Reply::json("{}").delayed(300));
+        rig.open();
+        rig.choose("rooms");
+        QWidget *row = rig.child("roomRow");
+        rig.press(row, "removeRoom");
+        rig.press(row, "removeRoom");
+        QTRY_COMPARE(rig.server.countOf("PUT", "/hotel/rooms/r101"), 1);
+        QTRY_VERIFY(rig.ready());
+        QTest::qWait(50);
+        QCOMPARE(rig.server.countOf("PUT", "/hotel/rooms/r101"), 1);
+    }
+
     // One press is one sync; its counts said; the export link copied.
     void syncAndExportLinks()
     {
