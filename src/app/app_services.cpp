@@ -3,6 +3,7 @@
 #include "app/shared_objects.h"
 
 #include "services/cash/cash_reminder_arming.h"
+#include "services/reports/summary_arming.h"
 #include "services/devices/devices.h"
 #include "services/devices/hardware_profile_store.h"
 #include "services/scope/app_scope.h"
@@ -107,6 +108,7 @@ QCoro::Task<std::unique_ptr<AppServices>> AppServices::start(platform::Preferenc
     provideSharedObjects(*s->m_scope);
     // Before the session is restored, so that a restored owner's reminder is armed too.
     s->m_cashReminders = std::make_unique<cash::CashReminderSessions>(*s->m_scope);
+    s->m_dailySummaries = std::make_unique<reports::DailySummarySessions>(*s->m_scope);
     co_return s;
 }
 

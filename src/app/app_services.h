@@ -45,6 +45,9 @@ class SyncService;
 namespace cash {
 class CashReminderSessions;
 }
+namespace reports {
+class DailySummarySessions;
+}
 namespace db {
 class AppDatabase;
 class ResponseCache;
@@ -90,6 +93,7 @@ private:
     std::unique_ptr<AppScope> m_scope;
     // Goes before the scope whose session and notifications it uses.
     std::unique_ptr<cash::CashReminderSessions> m_cashReminders;
+    std::unique_ptr<reports::DailySummarySessions> m_dailySummaries;
 };
 
 } // namespace tandivo

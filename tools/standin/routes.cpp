@@ -139,6 +139,7 @@ void addAllRoutes(Routes &routes)
     addManufacturingRoutes(routes);
     addPayrollRoutes(routes);
     addReportRoutes(routes);
+    addDailySummaryRoutes(routes);
     addRentalRoutes(routes);
     addImageRoutes(routes);
 }

@@ -109,6 +109,7 @@ void addAccountingRoutes(Routes &routes);
 void addManufacturingRoutes(Routes &routes);
 void addPayrollRoutes(Routes &routes);
 void addReportRoutes(Routes &routes);
+void addDailySummaryRoutes(Routes &routes);
 void addRentalRoutes(Routes &routes);
 void addImageRoutes(Routes &routes);
 

@@ -1,12 +1,10 @@
 #include "features/accounting/accounting_screen.h"
 
 #include "features/accounting/chart/account_dialog.h"
-#include "features/accounting/chart/chart_model.h"
-#include "features/accounting/chart/chart_row_delegate.h"
+#include "features/accounting/chart/chart_list.h"
 #include "features/accounting/expenses/expense_dialog.h"
 #include "features/accounting/expenses/expense_columns.h"
 #include "features/accounting/frame/range_bar.h"
-#include "features/accounting/frame/row_list.h"
 #include "features/accounting/frame/view_glyphs.h"
 #include "features/accounting/journal/entry_detail_dialog.h"
 #include "features/accounting/journal/journal_columns.h"
@@ -370,7 +368,7 @@ void AccountingScreen::replaceBody(QWidget *body)
     }
     m_body = body;
     // The lists keep their own names; the sheets and empty states go by the slot's.
-    if (!qobject_cast<RowList *>(m_body) && !qobject_cast<ui::RecordListView *>(m_body))
+    if (!qobject_cast<ui::RecordListView *>(m_body))
         m_body->setObjectName(QStringLiteral("accountingBody"));
     m_bodySlot->addWidget(m_body, 1);
 }
@@ -450,14 +448,15 @@ QWidget *AccountingScreen::bodyOf(LoadedView &loaded)
                 return list;
             },
             [&](const QList<Account> &accounts) -> QWidget * {
-                auto *model = new ChartModel;
-                model->setAccounts(accounts, isAdmin());
-                auto *list =
-                    new RowList(QStringLiteral("chartList"), model, new ChartRowDelegate, false, m_shownPage);
-                connect(list, &RowList::rowChosen, this, [this, model](int row) {
-                    const std::optional<Account> account = model->accountAt(row);
-                    if (account && account->id && isAdmin())
-                        startDetached(accountForm(account));
+                QList<ChartLine> lines = chartLines(accounts, isAdmin());
+                // No accounts: an empty view, without an empty-state panel.
+                if (lines.isEmpty())
+                    return new QWidget(m_shownPage);
+                ui::RecordListView *list = chartList(std::move(lines), m_shownPage);
+                ui::onRecordChosen(list, this, [this, list](int row) {
+                    const ChartLine *line = chartLineAt(list, row);
+                    if (line && line->editable && isAdmin())
+                        startDetached(accountForm(line->account));
                 });
                 return list;
             }},

@@ -1,5 +1,6 @@
 #include "features/reports/reports_screen.h"
 
+#include "features/reports/assistant/assistant_panel.h"
 #include "features/reports/blocks/report_builder.h"
 #include "features/reports/catalogue/catalogue_drawer.h"
 #include "features/reports/catalogue/catalogue_list.h"
@@ -8,6 +9,7 @@
 #include "features/reports/filters/report_range.h"
 #include "features/reports/loading/reports_state.h"
 #include "features/reports/rules/report_reading.h"
+#include "features/reports/summary/daily_summary_screen.h"
 #include "features/reports/views/report_view.h"
 
 #include "core/async.h"
@@ -21,7 +23,6 @@
 #include "shared/navigation/navigator.h"
 #include "shared/navigation/open_route.h"
 #include "shared/navigation/routes/audit_route_types.h"
-#include "shared/placeholder_page.h"
 #include "shared/spinner.h"
 
 #include <QFrame>
@@ -82,9 +83,6 @@ ReportsScreen::ReportsScreen(AppScope &scope, std::optional<QString> reportId, Q
     m_blank = new QWidget(m_pages);
     m_blank->setObjectName(QStringLiteral("reportsBlank"));
     m_pages->addWidget(m_blank);
-    m_ai = PlaceholderPage::notBuiltState(tr("AI Assistant"), Glyph::autoAwesome, m_pages);
-    m_ai->setObjectName(QStringLiteral("aiPanel"));
-    m_pages->addWidget(m_ai);
     m_reportPage = new QWidget(m_pages);
     m_reportPage->setObjectName(QStringLiteral("reportPage"));
     auto *reportColumn = new QVBoxLayout(m_reportPage);
@@ -160,7 +158,7 @@ void ReportsScreen::pick(const QString &reportId)
     }
     if (entry && entry->page == OwnPage::dailySummary) {
         if (Navigator *nav = Navigator::of(this))
-            nav->push(new PlaceholderPage(entry->title, entry->glyph));
+            nav->push(new DailySummaryScreen(m_scope));
         return;
     }
     m_state->pick(reportId);
@@ -172,8 +170,18 @@ void ReportsScreen::redraw()
     m_bar->setTitle(currentEntry(id).title);
     m_list->setCurrent(id);
     if (id == u"ai_assistant") {
+        // A panel lives while its entry is current: coming back starts afresh.
+        if (!m_ai) {
+            m_ai = new AssistantPanel(m_scope, m_pages);
+            m_pages->addWidget(m_ai);
+        }
         m_pages->setCurrentWidget(m_ai);
         return;
+    }
+    if (m_ai) {
+        m_pages->removeWidget(m_ai);
+        m_ai->deleteLater();
+        m_ai = nullptr;
     }
     if (m_state->isLoading()) {
         m_pages->setCurrentWidget(m_loading);

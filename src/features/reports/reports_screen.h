@@ -78,7 +78,7 @@ private:
     QWidget *m_loading;
     QWidget *m_failed = nullptr;
     QWidget *m_blank;
-    QWidget *m_ai;
+    QWidget *m_ai = nullptr;
     QWidget *m_reportPage;
     FilterBar *m_filters;
     ReportView *m_graphical;

@@ -5,8 +5,7 @@
 // refused, and past its long deadline.
 #include "features/accounting/accounting_screen.h"
 #include "features/accounting/chart/account_dialog.h"
-#include "features/accounting/chart/chart_model.h"
-#include "features/accounting/frame/row_list.h"
+#include "features/accounting/chart/chart_list.h"
 #include "features/accounting/journal/entry_detail_dialog.h"
 #include "features/accounting/journal/rebuild_progress_dialog.h"
 
@@ -15,6 +14,7 @@
 #include "shared/ui/record_list_view.h"
 
 #include "confirm_answer.h"
+#include "screen_shot.h"
 #include "signed_in_rig.h"
 
 #include <QApplication>
@@ -76,10 +76,18 @@ struct BooksRig : SignedInRig
             out << m->index(r, 0).data().toString() + u'|' + m->index(r, 1).data().toString();
         return out;
     }
-    void clickRow(const char *name, int row) const
+    // A tap, or Enter on the current row.
+    void chooseRow(const char *name, int row, bool byKey = false) const
     {
-        auto *list = child<RowList>(name);
-        Q_EMIT list->clicked(list->model()->index(row, 0));
+        QTableView *table = child<ui::RecordListView>(name)->table();
+        const QModelIndex index = table->model()->index(row, 0);
+        if (!byKey) {
+            Q_EMIT table->clicked(index);
+            return;
+        }
+        table->setCurrentIndex(index);
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_Return);
     }
     void tapRecord(const char *name, int row) const
     {
@@ -92,18 +100,22 @@ struct BooksRig : SignedInRig
     }
 };
 
-QStringList chartRows(const RowList *list)
+// The rows as the list shows them: a heading spans the row; an account's
+// code and name are its cells, its type and edit mark drawn from its line.
+QStringList chartRows(const ui::RecordListView *list)
 {
     QStringList out;
-    const QAbstractItemModel *m = list->model();
+    const QTableView *table = list->table();
+    const QAbstractItemModel *m = table->model();
     for (int r = 0; r < m->rowCount(); ++r) {
-        const QModelIndex i = m->index(r, 0);
-        out << (i.data(ChartModel::headerRole).toBool()
-                    ? i.data().toString()
-                    : QStringLiteral("  ") + i.data(ChartModel::codeRole).toString() + u' ' +
-                          i.data().toString() + u' ' + i.data(ChartModel::typeRole).toString() +
-                          (i.data(ChartModel::editableRole).toBool() ? QStringLiteral(" [edit]")
-                                                                     : QString()));
+        const ChartLine *line = chartLineAt(list, list->sourceRow(r));
+        if (line->isHeading()) {
+            out << m->index(r, 0).data().toString() +
+                       (table->columnSpan(r, 0) == m->columnCount() ? QString() : QStringLiteral(" (not spanned)"));
+            continue;
+        }
+        out << QStringLiteral("  ") + m->index(r, 0).data().toString() + u' ' + m->index(r, 1).data().toString() +
+                   u' ' + line->account.type + (line->editable ? QStringLiteral(" [edit]") : QString());
     }
     return out;
 }
@@ -141,17 +153,25 @@ private Q_SLOTS:
         QFETCH(QStringList, rows);
         BooksRig rig(role);
         rig.openOn("coa");
-        QCOMPARE(chartRows(rig.child<RowList>("chartList")), rows);
-        // A tap opens the form for an administrator only, and never for an account without an id.
-        rig.clickRow("chartList", 1);
-        test::spin(50);
-        QCOMPARE(rig.dialog<AccountDialog>() != nullptr, role == u"ADMIN");
-        if (auto *d = rig.dialog<AccountDialog>())
-            d->reject();
-        QTRY_VERIFY(!rig.dialog<AccountDialog>());
-        rig.clickRow("chartList", 2);
-        test::spin(50);
-        QVERIFY(!rig.dialog<AccountDialog>());
+        QCOMPARE(chartRows(rig.child<ui::RecordListView>("chartList")), rows);
+        shootScreen(rig.navigator.window(), QStringLiteral("chart-") + role.toLower());
+        // A tap or Enter opens the form for an administrator only, never for
+        // an account without an id, and never for a heading.
+        for (const bool byKey : {false, true}) {
+            rig.chooseRow("chartList", 1, byKey);
+            test::spin(50);
+            QCOMPARE(rig.dialog<AccountDialog>() != nullptr, role == u"ADMIN");
+            if (auto *d = rig.dialog<AccountDialog>()) {
+                QCOMPARE(d->findChild<QLineEdit *>(QStringLiteral("accountCode"))->text(), QStringLiteral("1100"));
+                d->reject();
+            }
+            QTRY_VERIFY(!rig.dialog<AccountDialog>());
+            for (const int row : {0, 2}) {
+                rig.chooseRow("chartList", row, byKey);
+                test::spin(50);
+                QVERIFY(!rig.dialog<AccountDialog>());
+            }
+        }
     }
 
     void emptyChartShowsNothing()
@@ -159,8 +179,10 @@ private Q_SLOTS:
         BooksRig rig;
         rig.server.reply("GET", "/accounting/accounts", Reply::json("[]"));
         rig.openOn("coa");
-        QCOMPARE(rig.child<RowList>("chartList")->model()->rowCount(), 0);
-        QVERIFY(!rig.maybeChild<EmptyState>("accountingBody"));
+        QVERIFY(rig.screen()->shown());
+        QVERIFY(!rig.maybeChild<ui::RecordListView>("chartList"));
+        for (const EmptyState *panel : rig.screen()->findChildren<EmptyState *>())
+            QVERIFY(!panel->isVisible());
     }
 
     void newAccount()
@@ -202,7 +224,7 @@ private Q_SLOTS:
         BooksRig rig;
         rig.server.reply("PUT", "/accounting/accounts/a6", Reply::json("{}"));
         rig.openOn("coa");
-        rig.clickRow("chartList", 6);
+        rig.chooseRow("chartList", 6);
         QTRY_VERIFY(rig.dialog<AccountDialog>());
         AccountDialog *d = rig.dialog<AccountDialog>();
         QCOMPARE(d->titleLabel()->text(), QStringLiteral("Edit Account"));
@@ -211,7 +233,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!rig.dialog<AccountDialog>());
         test::spin(50);
         QCOMPARE(rig.count("PUT", "/accounting/accounts/a6"), 0);
-        rig.clickRow("chartList", 6);
+        rig.chooseRow("chartList", 6);
         QTRY_VERIFY(rig.dialog<AccountDialog>());
         d = rig.dialog<AccountDialog>();
         d->findChild<QLineEdit *>(QStringLiteral("accountName"))->setText(QStringLiteral("Shop rent"));

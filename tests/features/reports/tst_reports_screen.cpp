@@ -8,6 +8,7 @@
 #include "features/reports/catalogue/catalogue_list.h"
 #include "features/reports/loading/reports_state.h"
 #include "features/reports/reports_screen.h"
+#include "features/reports/summary/daily_summary_screen.h"
 #include "features/reports/views/report_view.h"
 #include "features/reports/views/summary_box.h"
 
@@ -227,11 +228,14 @@ private Q_SLOTS:
         QVERIFY(
             rig.child<CatalogueList>("reportCatalogue")->row(QStringLiteral("product_sales"))->isCurrent());
         rig.pick(QStringLiteral("daily_summary"));
-        QVERIFY(qobject_cast<PlaceholderPage *>(rig.navigator.top()));
+        auto *summary = qobject_cast<DailySummaryScreen *>(rig.navigator.top());
+        QVERIFY(summary);
+        QTRY_VERIFY(!summary->isLoading());
         rig.navigator.pop();
         QTRY_COMPARE(rig.navigator.top(), screen);
         QCOMPARE(screen->state().reportId(), QStringLiteral("product_sales"));
-        QCOMPARE(rig.requestsSince(before), QStringList());
+        // The summary's own read, nothing of the reports.
+        QCOMPARE(rig.requestsSince(before), QStringList{QStringLiteral("GET /reports/daily-summary")});
     }
 
     void whatEachActionLoads_data()
