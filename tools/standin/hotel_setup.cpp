@@ -154,6 +154,8 @@ bj::array activeRoomTypes(StandinStore &s)
 
 bj::object saveRoomType(StandinStore &s, std::string_view id, const bj::object &body)
 {
+    if (id.empty() && isRemoval(body))
+        throw Refusal(400, "Enter the room type's name.");
     bj::object type =
         id.empty() ? bj::object{{"id", nextId(s, "rt")}, {"active", true}} : existing(s, kRoomTypeKind, id);
     if (isRemoval(body)) {
@@ -191,6 +193,8 @@ bj::array activeRooms(StandinStore &s)
 
 bj::object saveRoom(StandinStore &s, std::string_view id, const bj::object &body)
 {
+    if (id.empty() && isRemoval(body))
+        throw Refusal(400, "Enter the room number.");
     bj::object room = id.empty() ? bj::object{{"id", nextId(s, "room")},
                                               {"housekeeping", "CLEAN"},
                                               {"lockId", nullptr},
@@ -220,6 +224,9 @@ bj::object saveRoom(StandinStore &s, std::string_view id, const bj::object &body
 bj::object setRoomLock(StandinStore &s, std::string_view roomId, const bj::object &body)
 {
     bj::object room = existing(s, kRoomKind, roomId);
+    // A body without "lockId" says nothing, and takes no lock off a door.
+    if (!body.contains("lockId"))
+        throw Refusal(400, "\"lockId\" is needed (null for no lock).");
     const bj::value *lockId = tandivo::json::member(body, "lockId");
     if (!lockId) {
         room["lockId"] = nullptr;

@@ -2,6 +2,8 @@
 
 #include "services/hotel/hotel_json.h"
 
+#include "core/json_convert.h"
+
 namespace tandivo::hotel {
 
 namespace {
@@ -20,7 +22,9 @@ RoomTypeRecord RoomTypeRecord::fromJson(const json::bj::object &o)
     RoomTypeRecord t;
     t.id = idTextOf(o, "id").value_or(QString());
     t.name = sentTextOf(o, "name").value_or(QString());
-    t.baseRate = amountOf(o, "baseRate");
+    const std::optional<double> rate = json::numberOrNullAt(json::member(o, "baseRate"));
+    t.baseRate = rate.value_or(0);
+    t.baseRateRead = rate.has_value();
     t.capacity = sentTextOf(o, "capacity");
     t.roomCount = sentTextOf(o, "roomCount").value_or(QStringLiteral("0"));
     t.amenities = sentTextOf(o, "amenities").value_or(QString());

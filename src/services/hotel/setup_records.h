@@ -18,6 +18,7 @@ struct RoomTypeRecord
     QString id;
     QString name;
     double baseRate = 0;             // numbers or numeric text; 0 when neither
+    bool baseRateRead = true;        // false when "baseRate" was neither
     std::optional<QString> capacity; // as sent; none when missing
     QString roomCount;               // as sent; "0" when missing
     QString amenities;

@@ -25,6 +25,8 @@
 #include "screen_shot.h"
 #include "task_wait.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QImage>
@@ -37,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace tandivo;
 using namespace tandivo::test;
@@ -437,6 +440,41 @@ private Q_SLOTS:
                      R"({"name":"Deluxe","baseRate":1500.0,"capacity":3,"amenities":"","imageUrl":null})"));
     }
 
+    // A rate the service sent that does not read opens empty, says so on
+    // its field and is not saved back as 0.
+    void unreadRateIsNotSavedAsZero_data()
+    {
+        QTest::addColumn<QByteArray>("rate"); // the member as sent, "" for none
+        QTest::newRow("text") << QByteArray(R"("baseRate":"abc",)");
+        QTest::newRow("null") << QByteArray(R"("baseRate":null,)");
+        QTest::newRow("missing") << QByteArray();
+    }
+    void unreadRateIsNotSavedAsZero()
+    {
+        QFETCH(QByteArray, rate);
+        SetupRig rig;
+        rig.server.reply("PUT", "/hotel/room-types/rt-x", Reply::json("{}"));
+        rig.server.reply(
+            "GET", "/hotel/room-types",
+            Reply::json(R"([{"id":"rt-x","name":"Annex",)" + rate.toStdString() + R"("capacity":2}])"));
+        rig.open();
+        rig.press(rig.child("roomTypeRow"), "editRoomType");
+        ui::DialogFrame *d = rig.dialog("roomTypeDialog");
+        QVERIFY(d);
+        QCOMPARE(SetupRig::field(d, "roomTypeRate"), QString());
+        QVERIFY(d->findChild<QLabel *>(QStringLiteral("roomTypeRateError"))->isVisible());
+        rig.press(d, "saveRoomType");
+        QTest::qWait(50);
+        QVERIFY(d->isVisible());
+        QCOMPARE(rig.server.countOf("PUT", "/hotel/room-types/rt-x"), 0);
+        SetupRig::type(d, "roomTypeRate", QStringLiteral("420"));
+        rig.press(d, "saveRoomType");
+        QVERIFY(closes(d));
+        QCOMPARE(
+            rig.lastBody("PUT", "/hotel/room-types/rt-x"),
+            std::string(R"({"name":"Annex","baseRate":420.0,"capacity":2,"amenities":"","imageUrl":null})"));
+    }
+
     // The photo: chosen, sent, its address saved with the type; a file that
     // is no picture says so on the dialog and sends nothing.
     void photoUpload()
@@ -512,6 +550,58 @@ private Q_SLOTS:
         QCOMPARE(rig.server.countOf("GET", "/hotel/rooms"), loads);
     }
 
+    // A room or channel whose type is no longer listed opens with no type
+    // chosen and asks for one, rather than saving the first type unnoticed.
+    void typeNoLongerListedIsAskedFor_data()
+    {
+        QTest::addColumn<QByteArray>("section");
+        QTest::addColumn<QByteArray>("edit");
+        QTest::addColumn<QByteArray>("dialog");
+        QTest::addColumn<QByteArray>("choice");
+        QTest::addColumn<QByteArray>("save");
+        QTest::addColumn<QByteArray>("path");
+        QTest::newRow("room") << QByteArray("rooms") << QByteArray("editRoom") << QByteArray("roomDialog")
+                              << QByteArray("roomType") << QByteArray("saveRoom")
+                              << QByteArray("/hotel/rooms/r9");
+        QTest::newRow("channel") << QByteArray("channels") << QByteArray("editChannel")
+                                 << QByteArray("channelDialog") << QByteArray("channelRoomType")
+                                 << QByteArray("saveChannel") << QByteArray("/hotel/channels/c9");
+    }
+    void typeNoLongerListedIsAskedFor()
+    {
+        QFETCH(QByteArray, section);
+        QFETCH(QByteArray, edit);
+        QFETCH(QByteArray, dialog);
+        QFETCH(QByteArray, choice);
+        QFETCH(QByteArray, save);
+        QFETCH(QByteArray, path);
+        SetupRig rig;
+        rig.server.reply(
+            "GET", "/hotel/rooms",
+            Reply::json(R"([{"id":"r9","number":"9","roomTypeId":"rt-gone","roomType":{"name":"Old"}}])"));
+        rig.server.reply(
+            "GET", "/hotel/channels",
+            Reply::json(R"([{"id":"c9","name":"Harbour","roomTypeId":"rt-gone","icalUrl":null}])"));
+        rig.server.reply("PUT", path.toStdString(), Reply::json("{}"));
+        rig.open();
+        rig.choose(section.constData());
+        rig.press(rig.navigator.top(), edit.constData());
+        ui::DialogFrame *d = rig.dialog(dialog.constData());
+        QVERIFY(d);
+        auto *box = d->findChild<QComboBox *>(QLatin1String(choice));
+        QCOMPARE(box->currentIndex(), -1);
+        rig.press(d, save.constData());
+        QTest::qWait(50);
+        QVERIFY(d->isVisible());
+        QVERIFY(d->findChild<QLabel *>(QLatin1String(choice + "Error"))->isVisible());
+        QCOMPARE(rig.server.countOf("PUT", path.toStdString()), 0);
+        box->setCurrentIndex(1);
+        rig.press(d, save.constData());
+        QVERIFY(closes(d));
+        QVERIFY(QByteArray::fromStdString(rig.lastBody("PUT", path.constData()))
+                    .contains(R"("roomTypeId":"rt-dlx")"));
+    }
+
     // Rooms and channels belong to a type: without types, no dialog opens.
     void noRoomTypesSaysSo()
     {
@@ -552,6 +642,22 @@ private Q_SLOTS:
         QTRY_VERIFY(openConfirm(m));
         QVERIFY(answerConfirm(m, true));
         QTRY_COMPARE(rig.lastBody("PUT", "/hotel/room-types/rt-std"), std::string(R"({"active":false})"));
+    }
+
+    // A room's delete pressed again while its removal is on its way sends nothing more.
+    void roomRemovedOnce()
+    {
+        SetupRig rig;
+        rig.server.reply("PUT", "/hotel/rooms/r101", Reply::json("{}").delayed(300));
+        rig.open();
+        rig.choose("rooms");
+        QWidget *row = rig.child("roomRow");
+        rig.press(row, "removeRoom");
+        rig.press(row, "removeRoom");
+        QTRY_COMPARE(rig.server.countOf("PUT", "/hotel/rooms/r101"), 1);
+        QTRY_VERIFY(rig.ready());
+        QTest::qWait(50);
+        QCOMPARE(rig.server.countOf("PUT", "/hotel/rooms/r101"), 1);
     }
 
     // One press is one sync; its counts said; the export link copied.
@@ -668,6 +774,50 @@ private Q_SLOTS:
                      std::string(R"({"lockId":null,"lockName":null})"));
     }
 
+    // Turning the wheel over a door's drop-down or stepping through it with
+    // the keys moves no lock; the list opened by the keys still picks one.
+    void lockMovesOnlyWhenPicked_data()
+    {
+        QTest::addColumn<int>("wheel"); // the wheel's turn, 0 for a key
+        QTest::addColumn<int>("key");
+        QTest::newRow("wheel down") << -120 << 0;
+        QTest::newRow("wheel up") << 120 << 0;
+        QTest::newRow("arrow down") << 0 << int(Qt::Key_Down);
+        QTest::newRow("letter") << 0 << int(Qt::Key_S);
+    }
+    void lockMovesOnlyWhenPicked()
+    {
+        QFETCH(int, wheel);
+        QFETCH(int, key);
+        SetupRig rig;
+        rig.server.reply("PUT", "/hotel/rooms/r101/lock", Reply::json("{}"));
+        HotelManager *m = rig.open();
+        rig.choose("locks");
+        QTRY_COMPARE(m->locks().size(), 2);
+        QComboBox *box = rig.navigator.top()->findChildren<QComboBox *>(QStringLiteral("roomLock")).value(0);
+        QCOMPARE(box->currentText(), QStringLiteral("Door 101"));
+        if (wheel) {
+            const QPointF at = QRectF(box->rect()).center();
+            QWheelEvent turn(at, box->mapToGlobal(at), QPoint(), QPoint(0, wheel), Qt::NoButton,
+                             Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(box, &turn);
+        } else {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key(key));
+        }
+        QTest::qWait(100);
+        QCOMPARE(rig.server.countOf("PUT", "/hotel/rooms/r101/lock"), 0);
+        QCOMPARE(box->currentText(), QStringLiteral("Door 101"));
+        if (wheel)
+            return;
+        QTRY_VERIFY(box->view()->isVisible());
+        box->view()->setCurrentIndex(box->model()->index(2, 0));
+        QTest::keyClick(box->view(), Qt::Key_Return);
+        QTRY_COMPARE(rig.lastBody("PUT", "/hotel/rooms/r101/lock"),
+                     std::string(R"({"lockId":7,"lockName":"Spare"})"));
+        QTRY_VERIFY(rig.ready());
+    }
+
     // "Test connection" is one request at a time; its count said; locks fetched again.
     void testConnection()
     {
@@ -683,6 +833,29 @@ private Q_SLOTS:
         rig.server.answerHung(Reply::json(R"({"ok":true,"lockCount":2})"));
         QTRY_COMPARE(rig.snack(), QStringLiteral("Connected — 2 lock(s) found on the account."));
         QTRY_COMPARE(rig.server.countOf("GET", "/hotel/locks"), 2);
+    }
+
+    // "Reconnect" may sign in to another account: its locks replace the old ones.
+    void reconnectFetchesTheLocksAgain()
+    {
+        SetupRig rig;
+        rig.server.reply("POST", "/hotel/lock-integration", Reply::json("{}"));
+        HotelManager *m = rig.open();
+        rig.choose("locks");
+        QTRY_COMPARE(m->locks().size(), 2);
+        rig.server.reply("GET", "/hotel/locks", Reply::json(R"([{"lockId":"N1","lockName":"Annex door"}])"));
+        rig.child<QPushButton>("reconnectLocks")->click();
+        ui::DialogFrame *d = rig.dialog("lockConnectDialog");
+        QVERIFY(d);
+        SetupRig::type(d, "lockClientId", QStringLiteral("app-2"));
+        SetupRig::type(d, "lockClientSecret", QStringLiteral("sec"));
+        SetupRig::type(d, "lockUsername", QStringLiteral("annex"));
+        SetupRig::type(d, "lockPassword", QStringLiteral("pw"));
+        rig.press(d, "connectLockAccount");
+        QVERIFY(closes(d));
+        QTRY_COMPARE(rig.server.countOf("GET", "/hotel/locks"), 2);
+        QTRY_COMPARE(m->locks().size(), 1);
+        QCOMPARE(m->locks().at(0).name, QStringLiteral("Annex door"));
     }
 
     void connectChecks_data()

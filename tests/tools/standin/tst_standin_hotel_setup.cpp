@@ -131,6 +131,12 @@ private Q_SLOTS:
             << QByteArray(R"({"number":" ","roomTypeId":"rt-suite","floor":null})") << 400;
         QTest::newRow("unknown room") << QByteArray("PUT") << QByteArray("/hotel/rooms/room-none")
                                       << QByteArray(R"({"active":false})") << 404;
+        QTest::newRow("removal of a type never made") << QByteArray("POST") << QByteArray("/hotel/room-types")
+                                                      << QByteArray(R"({"active":false})") << 400;
+        QTest::newRow("removal of a room never made")
+            << QByteArray("POST") << QByteArray("/hotel/rooms") << QByteArray(R"({"active":false})") << 400;
+        QTest::newRow("lock body without a lock")
+            << QByteArray("PUT") << QByteArray("/hotel/rooms/room-201/lock") << QByteArray("{}") << 400;
         QTest::newRow("calendar that is no web address")
             << QByteArray("POST") << QByteArray("/hotel/channels")
             << QByteArray("{\"name\":\"X\",\"roomTypeId\":\"rt-suite\",\"icalUrl\":\"file:///etc/passwd\"}")

@@ -20,6 +20,7 @@ ChannelDialog::ChannelDialog(QWidget *parent, const std::optional<ChannelRecord>
       m_name(new ui::FormField(QStringLiteral("channelName"), tr("Channel name"), this)),
       m_type(roomTypeChoice(QStringLiteral("channelRoomType"), types,
                             channel ? channel->roomTypeId : QString())),
+      m_typeField(roomTypeField(m_type, tr("Room type it sells"), this)),
       m_url(
           new ui::FormField(QStringLiteral("channelIcalUrl"), tr("Their calendar export link (iCal)"), this))
 {
@@ -29,13 +30,12 @@ ChannelDialog::ChannelDialog(QWidget *parent, const std::optional<ChannelRecord>
     m_url->setHelper(tr("From the OTA's calendar-sync page. Leave empty for export-only."));
     m_url->edit()->setText(channel ? channel->icalUrl : QString());
     body()->addWidget(m_name);
-    body()->addWidget(
-        new ui::FormField(m_type, QStringLiteral("channelRoomType"), tr("Room type it sells"), this));
+    body()->addWidget(m_typeField);
     body()->addWidget(m_url);
 
     addDismissButton(QStringLiteral("cancelChannel"), tr("Cancel"));
     addConfirmButton(QStringLiteral("saveChannel"), tr("Save"));
-    setConfirmCheck([this] { return draft().has_value(); });
+    setConfirmCheck([this] { return m_typeField->validate() && draft().has_value(); });
     setConfirmAction([this] { return m_send(*draft()); });
     QTimer::singleShot(0, m_name->edit(), [edit = m_name->edit()] { edit->setFocus(); });
 }

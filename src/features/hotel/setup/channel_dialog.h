@@ -35,6 +35,7 @@ private:
     Send m_send;
     ui::FormField *m_name;
     QComboBox *m_type;
+    ui::FormField *m_typeField;
     ui::FormField *m_url;
 };
 

@@ -323,8 +323,15 @@ QCoro::Task<> HotelManager::editRoom(std::optional<RoomRecord> room)
 
 QCoro::Task<> HotelManager::removeRoom(RoomRecord room)
 {
+    // The row stays until the reload: a second press is not a second request.
+    if (m_removingRooms.contains(room.id))
+        co_return;
+    m_removingRooms.insert(room.id);
+    QPointer<HotelManager> self(this);
     QCoro::Task<> change = HotelSetupService(m_scope.api()).removeRoom(room.id);
     co_await run(std::move(change));
+    if (self)
+        m_removingRooms.remove(room.id);
 }
 
 QCoro::Task<> HotelManager::editChannel(std::optional<ChannelRecord> channel)
@@ -398,8 +405,13 @@ QCoro::Task<> HotelManager::connectLocks()
     if (!self)
         co_return;
     m_acting = false;
-    if (result == QDialog::Accepted)
-        co_await load();
+    if (result != QDialog::Accepted)
+        co_return;
+    // New credentials may reach another account: its locks are fetched anew.
+    ++m_lockLoads;
+    m_loadingLocks = false;
+    m_locks.clear();
+    co_await load();
 }
 
 QCoro::Task<> HotelManager::disconnectLocks()

@@ -16,6 +16,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QSet>
 #include <QWidget>
 
 #include <optional>
@@ -99,6 +100,7 @@ private:
     QList<ChannelRecord> m_channels;
     LockStatus m_lockStatus;
     QList<DoorLock> m_locks;
+    QSet<QString> m_removingRooms;
     bool m_loadingLocks = false;
     bool m_testing = false;
     bool m_acting = false;

@@ -11,10 +11,42 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QWheelEvent>
 
 namespace tandivo::hotel {
+
+namespace {
+
+// A door's lock is changed only by a choice from the open list: the wheel
+// over it scrolls the page and the keys that would step through the locks
+// open the list, so passing over or through the cards never moves a lock.
+class LockChoiceBox : public QComboBox
+{
+public:
+    explicit LockChoiceBox(QWidget *parent = nullptr) : QComboBox(parent) { setFocusPolicy(Qt::StrongFocus); }
+
+protected:
+    void wheelEvent(QWheelEvent *event) override { event->ignore(); }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const bool steps = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down ||
+                           event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown ||
+                           event->key() == Qt::Key_Home || event->key() == Qt::Key_End;
+        const QString text = event->text();
+        const bool searches = !text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace();
+        if (steps || searches) {
+            showPopup();
+            event->accept();
+            return;
+        }
+        QComboBox::keyPressEvent(event);
+    }
+};
+
+} // namespace
 
 LocksSection::LocksSection(QWidget *parent) : SectionList(QStringLiteral("locksSection"), parent) {}
 
@@ -84,7 +116,8 @@ QWidget *LocksSection::roomCard(const RoomRecord &room, const QList<DoorLock> &l
     row->setCursor(Qt::ArrowCursor);
     // The card gives the margins.
     row->layout()->setContentsMargins(0, 0, 0, 0);
-    QComboBox *choice = ui::comboBox(QStringLiteral("roomLock"), ui::ComboWidth::content);
+    auto *choice = new LockChoiceBox;
+    choice->setObjectName(QStringLiteral("roomLock"));
     choice->setFixedWidth(200);
     choice->setAccessibleName(tr("Lock on room %1").arg(room.number));
     choice->setPlaceholderText(tr("No lock"));

@@ -35,11 +35,16 @@ private:
     Send m_send;
     ui::FormField *m_number;
     QComboBox *m_type;
+    ui::FormField *m_typeField;
     ui::FormField *m_floor;
 };
 
-// A drop-down of the room types, at `chosen` or else the first.
+// A drop-down of the room types, at `chosen`, or at the first when none is
+// chosen yet. A type no longer listed leaves it at none, so that saving
+// never moves the record to another type unnoticed.
 QComboBox *roomTypeChoice(const QString &objectName, const QList<RoomTypeRecord> &types,
                           const QString &chosen);
+// The field around that drop-down; it asks for a type while none is chosen.
+ui::FormField *roomTypeField(QComboBox *box, const QString &label, QWidget *parent);
 
 } // namespace tandivo::hotel

@@ -64,7 +64,7 @@ RoomTypeDialog::RoomTypeDialog(QWidget *parent, const std::optional<RoomTypeReco
     m_name->setHint(tr("e.g. Deluxe"));
     m_name->edit()->setText(type ? type->name : QString());
     m_rate->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_rate->edit()->setText(type ? QString::number(type->baseRate, 'f', 2) : QString());
+    m_rate->edit()->setText(type && type->baseRateRead ? QString::number(type->baseRate, 'f', 2) : QString());
     m_rate->addRule([](const QString &value) -> std::optional<QString> {
         if (typedRate(value))
             return std::nullopt;
@@ -77,6 +77,9 @@ RoomTypeDialog::RoomTypeDialog(QWidget *parent, const std::optional<RoomTypeReco
             return std::nullopt;
         return tr("Sleeps must be a whole number from 1 to %1").arg(kMostSleeps);
     });
+    // A rate the service sent that does not read is never saved back as 0.
+    if (type && !type->baseRateRead)
+        m_rate->setError(tr("The saved rate could not be read: enter it again"));
     m_amenities->setHint(tr("WiFi, AC, TV, Breakfast"));
     m_amenities->edit()->setText(type ? type->amenities : QString());
     if (type && !type->imageUrl.isEmpty())
