@@ -10,13 +10,15 @@ namespace bj = boost::json;
 void HotelDesk::install(StandinServer &server)
 {
     const auto hangOr = [this](std::string key, auto answer) {
-        return [this, key, answer](const RecordedRequest &r) { return hangs(key) ? Reply::hang() : answer(r); };
+        return
+            [this, key, answer](const RecordedRequest &r) { return hangs(key) ? Reply::hang() : answer(r); };
     };
     server.route("GET", "/hotel/frontdesk", hangOr("GET /hotel/frontdesk", [this](const RecordedRequest &) {
                      std::lock_guard lock(m_mutex);
                      return Reply::json(m_frontDesk);
                  }));
-    server.route("GET", "/hotel/reservations", hangOr("GET /hotel/reservations", [this](const RecordedRequest &) {
+    server.route("GET", "/hotel/reservations",
+                 hangOr("GET /hotel/reservations", [this](const RecordedRequest &) {
                      std::lock_guard lock(m_mutex);
                      return Reply::json(m_reservations);
                  }));
@@ -32,6 +34,14 @@ void HotelDesk::install(StandinServer &server)
                          answer = m_availability;
                      }
                      return answer ? answer(r) : Reply::json(R"({"available":2,"total":5})");
+                 }));
+    server.route("GET", "/hotel/reports", hangOr("GET /hotel/reports", [this](const RecordedRequest &r) {
+                     std::function<Reply(const RecordedRequest &)> answer;
+                     {
+                         std::lock_guard lock(m_mutex);
+                         answer = m_reports;
+                     }
+                     return answer ? answer(r) : Reply::json("{}");
                  }));
     server.route("POST", "/hotel/reservations",
                  hangOr("POST /hotel/reservations", [this](const RecordedRequest &r) { return book(r); }));
@@ -55,6 +65,12 @@ void HotelDesk::setRoomTypes(const std::string &json)
 {
     std::lock_guard lock(m_mutex);
     m_roomTypes = json;
+}
+
+void HotelDesk::setReports(std::function<Reply(const RecordedRequest &)> answer)
+{
+    std::lock_guard lock(m_mutex);
+    m_reports = std::move(answer);
 }
 
 void HotelDesk::setAvailability(std::function<Reply(const RecordedRequest &)> answer)
@@ -143,8 +159,8 @@ Reply HotelDesk::book(const RecordedRequest &request)
 Reply HotelDesk::setStatus(const RecordedRequest &request)
 {
     const std::string prefix = "/hotel/rooms/";
-    const std::string roomId =
-        request.path.substr(prefix.size(), request.path.size() - prefix.size() - std::string("/housekeeping").size());
+    const std::string roomId = request.path.substr(prefix.size(), request.path.size() - prefix.size() -
+                                                                      std::string("/housekeeping").size());
     const bj::object body = request.json().as_object();
     std::lock_guard lock(m_mutex);
     m_changes.emplace_back(roomId, body);

@@ -3,7 +3,8 @@
 // The service's front-desk endpoints for tests, on a StandinServer: the
 // front desk, the bookings and the room types the test sets (the reads that
 // carry door PINs answer them as given), availability answered by the
-// test's function (with a delay of its choosing), bookings and housekeeping
+// test's function (with a delay of its choosing), the hotel's reports
+// likewise, bookings and housekeeping
 // changes recorded and applied (a room's new status shows in the next read),
 // the next booking or change refused or dropped on request, and any endpoint
 // made to hang.
@@ -42,6 +43,9 @@ public:
     // How availability is answered, per request (its query decoded); the
     // default answers {"available":2,"total":5}.
     void setAvailability(std::function<Reply(const RecordedRequest &)> answer);
+    // How "/hotel/reports" is answered, per request (its query decoded); the
+    // default answers {}.
+    void setReports(std::function<Reply(const RecordedRequest &)> answer);
 
     // The next POST of a booking or PUT of a status ("POST" / "PUT") is
     // refused with `status` and {"error": message}, or dropped unanswered.
@@ -67,6 +71,7 @@ private:
     std::string m_reservations = "[]";
     std::string m_roomTypes = "[]";
     std::function<Reply(const RecordedRequest &)> m_availability;
+    std::function<Reply(const RecordedRequest &)> m_reports;
     std::map<std::string, Reply> m_next;
     std::set<std::string> m_hanging;
     boost::json::array m_bookings;

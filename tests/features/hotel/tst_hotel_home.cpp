@@ -55,8 +55,9 @@ private Q_SLOTS:
         const QString everyone = QStringLiteral("Restaurant & Bar|Guests|Sales|Supplies|Settings");
         const QString managers = QStringLiteral(
             "Restaurant & Bar|Guests|Accounting|Sales|Supplies|Payroll|Report & Analytics|Settings");
-        const QString managingOwner = QStringLiteral("Restaurant & Bar|Guests|Accounting|Sales|Supplies|Payroll|"
-                                                     "Report & Analytics|Cash Tracker|Settings");
+        const QString managingOwner =
+            QStringLiteral("Restaurant & Bar|Guests|Accounting|Sales|Supplies|Payroll|"
+                           "Report & Analytics|Cash Tracker|Settings");
         QTest::newRow("cashier") << "CASHIER" << false << everyone;
         QTest::newRow("cashier who owns")
             << "CASHIER" << true << "Restaurant & Bar|Guests|Sales|Supplies|Cash Tracker|Settings";
@@ -96,7 +97,7 @@ private Q_SLOTS:
 
     // The card opens the front desk; each tile the page the registry gives
     // for its module (a placeholder until that module is built); reports
-    // open the hotel's reports route, or its placeholder.
+    // open the hotel's reports.
     void whereTilesLead()
     {
         HotelRig rig({.role = QStringLiteral("ADMIN"), .owner = true});
@@ -124,13 +125,7 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<PlaceholderPage *>(rig.navigator.top()));
         rig.navigator.pop();
         clickTile("tileReports");
-        QVERIFY(qobject_cast<PlaceholderPage *>(rig.navigator.top()));
-        QVERIFY(rig.navigator.top()->findChild<QLabel *>()->text().contains(QStringLiteral("Report & Analytics")));
-        rig.navigator.pop();
-        rig.routes().addRoute<HotelReportsRoute>(
-            [](AppScope &, const HotelReportsRoute &) { return namedPage("hotelReports"); });
-        clickTile("tileReports");
-        QCOMPARE(rig.navigator.top()->objectName(), QStringLiteral("hotelReports"));
+        QCOMPARE(rig.navigator.top()->objectName(), QStringLiteral("hotelReportsScreen"));
     }
 
     // Keyboard: a focused tile or card opens with Enter.
