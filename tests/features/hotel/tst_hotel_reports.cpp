@@ -24,6 +24,7 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <algorithm>
 #include <ctime>
 
 using namespace tandivo;
@@ -303,20 +304,23 @@ private Q_SLOTS:
         rig.openReports();
         auto *chart = rig.child<charts::LineChart>("occupancyChart");
         QCOMPARE(chart->points().size(), periods);
-        QTest::qWait(400); // the line's animation
-        const QImage shot = chart->grab().toImage();
         const QColor primary = ui::color(ui::ColorRole::primary);
+        QImage shot;
         const auto isLine = [&](QPointF p) {
             const QColor c = shot.pixelColor(p.toPoint());
             return std::abs(c.red() - primary.red()) + std::abs(c.green() - primary.green()) +
                        std::abs(c.blue() - primary.blue()) <
                    60;
         };
-        for (int i : {1, periods / 2, periods - 2}) {
-            const QPointF point = chart->pointAt(i);
-            QVERIFY2(isLine(point), "the line passes through its points");
-            QCOMPARE(isLine(point + QPointF(0, -3)), dots);
-        }
+        const QList<int> probes{1, periods / 2, periods - 2};
+        // Once the line's animation has drawn it through its points.
+        const auto drawn = [&] {
+            shot = chart->grab().toImage();
+            return std::all_of(probes.begin(), probes.end(), [&](int i) { return isLine(chart->pointAt(i)); });
+        };
+        QVERIFY(QTest::qWaitFor(drawn, 5000));
+        for (int i : probes)
+            QCOMPARE(isLine(chart->pointAt(i) + QPointF(0, -3)), dots);
     }
 
     // Everything read from one answer: key figures, the summary line, and

@@ -271,6 +271,7 @@ void HotelReportsScreen::showView(const QString &view)
     else
         page = trendView(*m_report);
     m_viewSlot->addWidget(page);
+    page->setVisible(true); // now, not once the layout gets to it
     m_viewPages.insert(view, page);
 }
 
