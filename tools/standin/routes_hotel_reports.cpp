@@ -38,9 +38,13 @@ QDate dayOfText(std::string_view text)
     return QDate::fromString(QString::fromStdString(localDayOf(text)), Qt::ISODate);
 }
 
-double tenths(double value)
+// A share to one decimal, a whole one written without it (80, 72.5).
+bj::value tenths(double value)
 {
-    return std::round(value * 10.0) / 10.0;
+    const double rounded = std::round(value * 10.0) / 10.0;
+    if (rounded == std::floor(rounded))
+        return int64_t(rounded);
+    return rounded;
 }
 
 const char *const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -76,11 +80,12 @@ struct Tally
 bj::object figures(const Tally &t, int64_t sellable)
 {
     const double capacity = double(sellable * t.days);
-    return bj::object{{"occupancyPct", capacity > 0 ? tenths(double(t.nights) * 100.0 / capacity) : 0.0},
-                      {"adr", t.nights > 0 ? roundCents(t.revenue / double(t.nights)) : 0.0},
-                      {"revpar", capacity > 0 ? roundCents(t.revenue / capacity) : 0.0},
-                      {"roomNights", t.nights},
-                      {"roomRevenue", roundCents(t.revenue)}};
+    return bj::object{
+        {"occupancyPct", capacity > 0 ? tenths(double(t.nights) * 100.0 / capacity) : bj::value(0)},
+        {"adr", t.nights > 0 ? roundCents(t.revenue / double(t.nights)) : 0.0},
+        {"revpar", capacity > 0 ? roundCents(t.revenue / capacity) : 0.0},
+        {"roomNights", t.nights},
+        {"roomRevenue", roundCents(t.revenue)}};
 }
 
 double balanceOf(const bj::object &booking)
@@ -217,12 +222,12 @@ bj::object hotelReport(StandinStore &store, int64_t from, int64_t to, std::strin
         if (it == byType.end() || it->second.nights == 0)
             continue;
         const Tally &t = it->second;
-        types.push_back(
-            bj::object{{"name", typeNames[id]},
-                       {"roomNights", t.nights},
-                       {"adr", roundCents(t.revenue / double(t.nights))},
-                       {"roomRevenue", roundCents(t.revenue)},
-                       {"sharePct", whole.revenue > 0 ? tenths(t.revenue * 100.0 / whole.revenue) : 0.0}});
+        types.push_back(bj::object{
+            {"name", typeNames[id]},
+            {"roomNights", t.nights},
+            {"adr", roundCents(t.revenue / double(t.nights))},
+            {"roomRevenue", roundCents(t.revenue)},
+            {"sharePct", whole.revenue > 0 ? tenths(t.revenue * 100.0 / whole.revenue) : bj::value(0)}});
     }
     bj::object summary = figures(whole, sellable);
     summary["extrasRevenue"] = roundCents(extras);

@@ -316,7 +316,8 @@ private Q_SLOTS:
         // Once the line's animation has drawn it through its points.
         const auto drawn = [&] {
             shot = chart->grab().toImage();
-            return std::all_of(probes.begin(), probes.end(), [&](int i) { return isLine(chart->pointAt(i)); });
+            return std::all_of(probes.begin(), probes.end(),
+                               [&](int i) { return isLine(chart->pointAt(i)); });
         };
         QVERIFY(QTest::qWaitFor(drawn, 5000));
         for (int i : probes)
@@ -372,7 +373,7 @@ private Q_SLOTS:
         QCOMPARE(column(types, 4), (QStringList{"61.5%", "38.5%"}));
 
         screen->showView(QStringLiteral("ledger"));
-        QCOMPARE(rig.child<ui::Notice>("ledgerTotal")->title(),
+        QCOMPARE(rig.child<ui::Notice>("ledgerTotal")->text(),
                  QStringLiteral("Total outstanding: EUR 150.25  •  3 guest(s)"));
         auto *ledger = rig.child<QListView>("ledgerList")->model();
         QCOMPARE(cardTexts(ledger, ReportCardModel::lineRole),

@@ -7,6 +7,7 @@
 #include "features/hotel/reports/hotel_reports_screen.h"
 
 #include "services/settings/settings_provider.h"
+#include "shared/ui/theme.h"
 
 #include "screen_rig.h"
 #include "standin_process.h"
@@ -34,7 +35,7 @@ void shoot(ScreenRig &rig, const char *name)
     const QByteArray folder = qgetenv("TANDIVO_HOTEL_SHOTS");
     if (folder.isEmpty())
         return;
-    QTest::qWait(300);
+    QTest::qWait(1000); // the chart's animation
     rig.navigator.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name));
 }
 
@@ -151,6 +152,8 @@ private Q_SLOTS:
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The application's look, for the pictures.
+    ui::applyTheme(app);
     TestHotelReportsStandin test;
     return QTest::qExec(&test, argc, argv);
 }

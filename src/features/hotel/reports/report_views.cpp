@@ -11,6 +11,7 @@
 #include "shared/ui/block_table.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/notice.h"
+#include "shared/ui/roles.h"
 #include "shared/ui/theme.h"
 
 #include <QCoreApplication>
@@ -137,7 +138,8 @@ QWidget *ledgerView(const HotelReport &report)
     QVBoxLayout *layout = nullptr;
     QWidget *view = viewColumn(layout);
     auto *total = new ui::Notice(ui::Tone::error, QStringLiteral("ledgerTotal"), view);
-    total->setTitle(report.ledgerTotal);
+    total->setText(report.ledgerTotal);
+    ui::setEmphasis(total->textLabel(), true);
     layout->addWidget(total);
     layout->addWidget(cardList(QStringLiteral("ledgerList"), report.ledger, Glyph::person,
                                ui::color(ui::ColorRole::mutedText), view));
