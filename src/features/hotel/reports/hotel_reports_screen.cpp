@@ -236,8 +236,10 @@ QCoro::Task<> HotelReportsScreen::load()
 void HotelReportsScreen::showReport(HotelReport report)
 {
     for (QPointer<QWidget> &page : m_viewPages)
-        if (page)
+        if (page) {
+            page->hide();
             page->deleteLater();
+        }
     m_viewPages.clear();
     if (m_report)
         releaseOffThread(std::exchange(m_report, std::nullopt));
