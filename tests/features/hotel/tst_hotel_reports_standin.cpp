@@ -147,6 +147,38 @@ private Q_SLOTS:
         rig->closeTop();
         QTRY_COMPARE(rig->client.unfinished(), 0);
     }
+
+    // The answer's own sums agree with its lists; a period is asked by its limits.
+    void answerHoldsTogether()
+    {
+        const std::string token = m_service->signIn(kDemoAdmin);
+        const std::string from = utcAt(-3, 0);
+        const std::string to = utcAt(4, 0);
+        const auto query = [&](const char *groupBy) {
+            return "/hotel/reports?from=" + from + "&to=" + to + "&groupBy=" + groupBy;
+        };
+        const Answer weekly = m_service->get(query("week"), token);
+        QCOMPARE(weekly.status, 200);
+        const bj::object answer = weekly.json().as_object();
+        const bj::object &summary = answer.at("summary").as_object();
+        // Twelve rooms, one of them out of order.
+        QCOMPARE(answer.at("sellableRooms").to_number<int>(), 11);
+        QCOMPARE(summary.at("arrivals").to_number<int>(), int(answer.at("arrivals").as_array().size()));
+        QCOMPARE(summary.at("departures").to_number<int>(), int(answer.at("departures").as_array().size()));
+        int nights = 0;
+        for (const bj::value &p : answer.at("series").as_array()) {
+            QVERIFY(p.as_object().at("label").as_string().starts_with("Week of "));
+            nights += p.as_object().at("roomNights").to_number<int>();
+        }
+        QCOMPARE(nights, summary.at("roomNights").to_number<int>());
+        double owed = 0;
+        for (const bj::value &g : answer.at("ledger").as_array())
+            owed += g.as_object().at("balance").to_number<double>();
+        QCOMPARE(owed, summary.at("outstanding").to_number<double>());
+        const Answer daily = m_service->get(query("day"), token);
+        QCOMPARE(int(daily.json().as_object().at("series").as_array().size()), 7);
+        QCOMPARE(m_service->get(query("year"), token).status, 400);
+    }
 };
 
 int main(int argc, char **argv)
