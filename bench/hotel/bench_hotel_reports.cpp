@@ -176,9 +176,11 @@ void reportRound(Stalls *stalls)
         stalls->opening = std::max(stalls->opening, watch->longestStallMs());
 
     watch.emplace();
+    // One view at a time, as a user switches: the interface thread gets back to its events in between.
     for (const char *view : {"movements", "roomTypes", "ledger", "trend", "ledger"}) {
         screen->showView(QString::fromLatin1(view));
         paint();
+        QCoreApplication::processEvents();
     }
     if (screen->report()->ledger.size() != kLedger)
         std::abort();
