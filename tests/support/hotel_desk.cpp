@@ -10,15 +10,13 @@ namespace bj = boost::json;
 void HotelDesk::install(StandinServer &server)
 {
     const auto hangOr = [this](std::string key, auto answer) {
-        return
-            [this, key, answer](const RecordedRequest &r) { return hangs(key) ? Reply::hang() : answer(r); };
+        return [this, key, answer](const RecordedRequest &r) { return hangs(key) ? Reply::hang() : answer(r); };
     };
     server.route("GET", "/hotel/frontdesk", hangOr("GET /hotel/frontdesk", [this](const RecordedRequest &) {
                      std::lock_guard lock(m_mutex);
                      return Reply::json(m_frontDesk);
                  }));
-    server.route("GET", "/hotel/reservations",
-                 hangOr("GET /hotel/reservations", [this](const RecordedRequest &) {
+    server.route("GET", "/hotel/reservations", hangOr("GET /hotel/reservations", [this](const RecordedRequest &) {
                      std::lock_guard lock(m_mutex);
                      return Reply::json(m_reservations);
                  }));
@@ -159,8 +157,8 @@ Reply HotelDesk::book(const RecordedRequest &request)
 Reply HotelDesk::setStatus(const RecordedRequest &request)
 {
     const std::string prefix = "/hotel/rooms/";
-    const std::string roomId = request.path.substr(prefix.size(), request.path.size() - prefix.size() -
-                                                                      std::string("/housekeeping").size());
+    const std::string roomId =
+        request.path.substr(prefix.size(), request.path.size() - prefix.size() - std::string("/housekeeping").size());
     const bj::object body = request.json().as_object();
     std::lock_guard lock(m_mutex);
     m_changes.emplace_back(roomId, body);

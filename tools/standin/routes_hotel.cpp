@@ -51,9 +51,9 @@ void addDeskReads(Routes &routes)
                        dropPasscodes(answer);
                    sendJson(res, answer);
                });
-    routes.get("/hotel/reservations", [&store, &streams = routes.streams()](const Caller &caller,
-                                                                            const httplib::Request &req,
-                                                                            httplib::Response &res) {
+    routes.get("/hotel/reservations", [&store, &streams = routes.streams()](
+                                          const Caller &caller, const httplib::Request &req,
+                                          httplib::Response &res) {
         store.transaction([](StandinStore &s) { ensureDemoHotel(s); });
         auto reader = std::make_shared<StoreReader>(store.file());
         auto answer = std::make_shared<StreamedJson>(streams.started(req.path));
@@ -61,13 +61,12 @@ void addDeskReads(Routes &routes)
         answer->list(isCleaner(caller) ? bookingsWithoutPins(reader, rows) : storedRows(reader, rows));
         sendStreamed(res, std::move(answer));
     });
-    routes.get("/hotel/room-types",
-               [&store](const Caller &, const httplib::Request &, httplib::Response &res) {
-                   sendJson(res, store.transaction([](StandinStore &s) {
-                       ensureDemoHotel(s);
-                       return activeRoomTypes(s);
-                   }));
-               });
+    routes.get("/hotel/room-types", [&store](const Caller &, const httplib::Request &, httplib::Response &res) {
+        sendJson(res, store.transaction([](StandinStore &s) {
+            ensureDemoHotel(s);
+            return activeRoomTypes(s);
+        }));
+    });
     routes.get("/hotel/availability",
                [&store](const Caller &, const httplib::Request &req, httplib::Response &res) {
                    const std::string typeId = req.get_param_value("roomTypeId");
@@ -87,44 +86,47 @@ void addDeskReads(Routes &routes)
 void addDeskChanges(Routes &routes)
 {
     SharedStore &store = routes.store();
-    routes.post("/hotel/reservations", [&store](const Caller &caller, const httplib::Request &req,
-                                                httplib::Response &res) {
-        const DocumentKind &kind = bookingKind();
-        if (kind.mayPostDirectly && !kind.mayPostDirectly(caller)) {
-            sendError(res, 403, std::string(kind.refusedText));
-            return;
-        }
-        const std::optional<bj::object> body = readJsonObject(req, res, "The booking must be an object.");
-        if (!body)
-            return;
-        try {
-            const Received r = store.transaction(
-                [&](StandinStore &s) { return receiveDocument(s, kind, caller, *body, ""); });
-            sendJson(res, r.record, r.repeat ? 200 : 201);
-        } catch (const Refusal &refusal) {
-            sendError(res, refusal.status(), refusal.what());
-        }
-    });
-    routes.put(R"(/hotel/rooms/([^/]+)/housekeeping)", [&store](const Caller &, const httplib::Request &req,
-                                                                httplib::Response &res) {
-        const std::optional<bj::object> body = readJsonObject(req, res, "The status must be an object.");
-        if (!body)
-            return;
-        const std::string status = textMember(*body, "status").value_or("");
-        if (!isHousekeepingStatus(status)) {
-            sendError(res, 400, "\"status\" must be CLEAN, DIRTY, INSPECTED or OUT_OF_ORDER.");
-            return;
-        }
-        const std::string roomId = req.matches[1].str();
-        const std::optional<bj::object> room = store.transaction([&](StandinStore &s) {
-            return setHousekeeping(s, roomId, status) ? s.record(kRoomKind, roomId) : std::nullopt;
-        });
-        if (!room) {
-            sendError(res, 404, "Not found.");
-            return;
-        }
-        sendJson(res, *room);
-    });
+    routes.post("/hotel/reservations",
+                [&store](const Caller &caller, const httplib::Request &req, httplib::Response &res) {
+                    const DocumentKind &kind = bookingKind();
+                    if (kind.mayPostDirectly && !kind.mayPostDirectly(caller)) {
+                        sendError(res, 403, std::string(kind.refusedText));
+                        return;
+                    }
+                    const std::optional<bj::object> body =
+                        readJsonObject(req, res, "The booking must be an object.");
+                    if (!body)
+                        return;
+                    try {
+                        const Received r = store.transaction(
+                            [&](StandinStore &s) { return receiveDocument(s, kind, caller, *body, ""); });
+                        sendJson(res, r.record, r.repeat ? 200 : 201);
+                    } catch (const Refusal &refusal) {
+                        sendError(res, refusal.status(), refusal.what());
+                    }
+                });
+    routes.put(R"(/hotel/rooms/([^/]+)/housekeeping)",
+               [&store](const Caller &, const httplib::Request &req, httplib::Response &res) {
+                   const std::optional<bj::object> body =
+                       readJsonObject(req, res, "The status must be an object.");
+                   if (!body)
+                       return;
+                   const std::string status = textMember(*body, "status").value_or("");
+                   if (!isHousekeepingStatus(status)) {
+                       sendError(res, 400,
+                                 "\"status\" must be CLEAN, DIRTY, INSPECTED or OUT_OF_ORDER.");
+                       return;
+                   }
+                   const std::string roomId = req.matches[1].str();
+                   const std::optional<bj::object> room = store.transaction([&](StandinStore &s) {
+                       return setHousekeeping(s, roomId, status) ? s.record(kRoomKind, roomId) : std::nullopt;
+                   });
+                   if (!room) {
+                       sendError(res, 404, "Not found.");
+                       return;
+                   }
+                   sendJson(res, *room);
+               });
 }
 
 } // namespace

@@ -16,8 +16,7 @@ void registerHotelRoutes(RouteRegistry &routes)
     routes.addModule(Module::hotelHome, [](AppScope &scope) { return new HotelHomeScreen(scope); });
     routes.addModule(Module::housekeeping, [](AppScope &scope) { return new HotelScreen(scope, true); });
     // The settings tab "Hotel".
-    routes.addRoute<HotelManagerRoute>(
-        [](AppScope &scope, const HotelManagerRoute &) { return new HotelManager(scope); });
+    routes.addRoute<HotelManagerRoute>([](AppScope &scope, const HotelManagerRoute &) { return new HotelManager(scope); });
     routes.addRoute<HotelReportsRoute>(
         [](AppScope &scope, const HotelReportsRoute &) { return new HotelReportsScreen(scope); });
 }

@@ -55,9 +55,8 @@ private Q_SLOTS:
         const QString everyone = QStringLiteral("Restaurant & Bar|Guests|Sales|Supplies|Settings");
         const QString managers = QStringLiteral(
             "Restaurant & Bar|Guests|Accounting|Sales|Supplies|Payroll|Report & Analytics|Settings");
-        const QString managingOwner =
-            QStringLiteral("Restaurant & Bar|Guests|Accounting|Sales|Supplies|Payroll|"
-                           "Report & Analytics|Cash Tracker|Settings");
+        const QString managingOwner = QStringLiteral("Restaurant & Bar|Guests|Accounting|Sales|Supplies|Payroll|"
+                                                     "Report & Analytics|Cash Tracker|Settings");
         QTest::newRow("cashier") << "CASHIER" << false << everyone;
         QTest::newRow("cashier who owns")
             << "CASHIER" << true << "Restaurant & Bar|Guests|Sales|Supplies|Cash Tracker|Settings";
