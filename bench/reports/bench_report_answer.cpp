@@ -24,6 +24,7 @@
 #include "screen_rig.h"
 #include "task_wait.h"
 
+#include "core/heap_reuse.h"
 #include "core/json.h"
 #include "core/json_writer.h"
 #include "core/off_thread.h"
@@ -259,10 +260,13 @@ QCoro::Task<QByteArray> receiveWhole(ApiClient &client)
     co_return std::move(*body);
 }
 
+// The answer freed and the heap handed back before the next round: a walk
+// of the heap left running would hold up that round's reads, and what it
+// handed back would count against that round's memory.
 void letGo(std::shared_ptr<const AnalyticsAnswer> a)
 {
     releaseOffThread(std::move(a));
-    while (releasesRunning() > 0)
+    while (releasesRunning() > 0 || returningFreedHeap())
         QThread::msleep(1);
 }
 
@@ -294,9 +298,12 @@ void BM_ReadStreamedOffThread(benchmark::State &state)
         if (read->sales.topProducts.size() != kProducts || read->stock.stockPerformance.size() != kProducts)
             std::abort();
         g_stallsMs.push_back(stall.longestStallMs());
-        const double heldMb = double(bench::statusKb("VmRSS") - startKb) / 1024.0;
-        g_transientMb = std::max(g_transientMb, peak.peakAddedMb() - heldMb);
+        const double peakMb = peak.peakAddedMb();
         state.PauseTiming();
+        // What the read freed on its way (kept by the heap for reuse) is not what it holds.
+        returnFreedHeap();
+        const double heldMb = double(bench::statusKb("VmRSS") - startKb) / 1024.0;
+        g_transientMb = std::max(g_transientMb, peakMb - heldMb);
         letGo(std::move(read));
         state.ResumeTiming();
     }
@@ -406,7 +413,8 @@ Moving moveAmongReports(const QString &base)
 
 int main(int argc, char **argv)
 {
-    answer(); // made once, before the child takes a copy
+    keepFreedHeapForReuse(); // as the application's start does
+    answer();                // made once, before the child takes a copy
     pid_t child = 0;
     const int port = startServer(&child);
     QApplication app(argc, argv);
@@ -433,7 +441,8 @@ int main(int argc, char **argv)
         std::printf("stock value's tiers and performance's orders: longest stall %lld ms (%s)\n",
                     static_cast<long long>(m.stockFiltersStallMs), qPrintable(m.stockSlowest));
         std::printf("check reports-moving-requests %d 0\n", m.requests);
-        std::printf("check reports-stock-filters-stall-ms %lld 50\n", static_cast<long long>(m.stockFiltersStallMs));
+        std::printf("check reports-stock-filters-stall-ms %lld 50\n",
+                    static_cast<long long>(m.stockFiltersStallMs));
         std::printf("check reports-moving-stall-ms %lld 50\n", static_cast<long long>(m.longestStallMs));
         std::printf("check reports-opening-stall-ms %lld 50\n", static_cast<long long>(m.openStallMs));
         std::printf("check reports-moving-peak-added-mb %.1f 200\n", m.movingAddedMb);

@@ -20,6 +20,7 @@
 #include "screen_rig.h"
 #include "task_wait.h"
 
+#include "core/heap_reuse.h"
 #include "core/json.h"
 #include "core/json_writer.h"
 #include "core/off_thread.h"
@@ -110,7 +111,8 @@ int startServer(pid_t *child)
         server.Get("/reports/invoices", [&body](const httplib::Request &, httplib::Response &res) {
             res.set_content_provider(body.size(), "application/octet-stream",
                                      [&body](size_t offset, size_t length, httplib::DataSink &sink) {
-                                         return sink.write(body.data() + offset, std::min(length, kChunkBytes));
+                                         return sink.write(body.data() + offset,
+                                                           std::min(length, kChunkBytes));
                                      });
         });
         server.Get("/reports/analytics", [](const httplib::Request &, httplib::Response &res) {
@@ -141,7 +143,10 @@ std::vector<qint64> g_stallsMs;
 
 const InvoicesAsk kAsk{
     {QDateTime(QDate(2026, 3, 1), QTime(0, 0)), QDateTime(QDate(2026, 3, 31), QTime(18, 0))},
-    std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+    std::nullopt,
+    std::nullopt,
+    std::nullopt,
+    std::nullopt};
 
 QCoro::Task<QByteArray> receiveWhole(ApiClient &client)
 {
@@ -157,7 +162,7 @@ QCoro::Task<QByteArray> receiveWhole(ApiClient &client)
 void letGo(std::shared_ptr<const InvoicesAnswer> a)
 {
     releaseOffThread(std::move(a));
-    while (releasesRunning() > 0)
+    while (releasesRunning() > 0 || returningFreedHeap())
         QThread::msleep(1);
 }
 
@@ -182,7 +187,8 @@ void BM_ReadStreamedOffThread(benchmark::State &state)
     ReportsService service(*g_client);
     for (auto _ : state) {
         const test::LoopWatch stall;
-        std::shared_ptr<const InvoicesAnswer> read = test::wait(service.invoices(kAsk), std::chrono::minutes(2));
+        std::shared_ptr<const InvoicesAnswer> read =
+            test::wait(service.invoices(kAsk), std::chrono::minutes(2));
         if (read->invoices.size() != kInvoices || read->invoices.back().lines.size() != 3)
             std::abort();
         g_stallsMs.push_back(stall.longestStallMs());
@@ -272,7 +278,8 @@ Scrolling scrollMargins(const QString &base)
 int main(int argc, char **argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    answer(); // made once, before the child takes a copy
+    keepFreedHeapForReuse(); // as the application's start does
+    answer();                // made once, before the child takes a copy
     pid_t child = 0;
     const int port = startServer(&child);
     QApplication app(argc, argv);
@@ -294,11 +301,12 @@ int main(int argc, char **argv)
         double worstAdded = 0;
         for (int i = 0; i < kScrollTries; ++i) {
             const Scrolling s = scrollMargins(base);
-            std::printf("margins try %d: opening stalled %lld ms, holds %.1f MB; %d pages scrolled, longest stall "
-                        "%lld ms, peak added %.1f MB%s\n",
-                        i + 1, static_cast<long long>(s.openStallMs), s.heldMb, s.steps,
-                        static_cast<long long>(s.scrollStallMs), s.addedMb,
-                        s.guarded ? " (stopped at the memory guard)" : "");
+            std::printf(
+                "margins try %d: opening stalled %lld ms, holds %.1f MB; %d pages scrolled, longest stall "
+                "%lld ms, peak added %.1f MB%s\n",
+                i + 1, static_cast<long long>(s.openStallMs), s.heldMb, s.steps,
+                static_cast<long long>(s.scrollStallMs), s.addedMb,
+                s.guarded ? " (stopped at the memory guard)" : "");
             worstStall = std::max(worstStall, s.scrollStallMs);
             worstAdded = std::max(worstAdded, s.addedMb);
         }

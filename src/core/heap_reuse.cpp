@@ -33,11 +33,19 @@ void returnFreedHeap()
 #endif
 }
 
+namespace {
+// Asked while a walk waits or runs: one more walk after it.
+std::atomic<bool> asked{false};
+std::atomic<bool> running{false};
+} // namespace
+
+bool returningFreedHeap()
+{
+    return running.load(std::memory_order_acquire);
+}
+
 void returnFreedHeapSoon()
 {
-    // Asked while a walk waits or runs: one more walk after it.
-    static std::atomic<bool> asked{false};
-    static std::atomic<bool> running{false};
     asked.store(true, std::memory_order_release);
     if (running.exchange(true, std::memory_order_acq_rel))
         return;

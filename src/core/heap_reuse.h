@@ -21,4 +21,8 @@ void returnFreedHeap();
 // large list released. Calls close together make one walk.
 void returnFreedHeapSoon();
 
+// Whether a walk asked for by returnFreedHeapSoon waits or runs (a benchmark
+// lets it end before it measures its next round).
+bool returningFreedHeap();
+
 } // namespace tandivo

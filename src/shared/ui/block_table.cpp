@@ -27,8 +27,10 @@ constexpr int firstTextLeast = 150;
 constexpr int firstTextMost = 340;
 constexpr int otherTextMost = 260;
 constexpr int cellPadding = 24;
-// Cells measured per column: only the longest texts (by characters) are.
-constexpr int measuredPerColumn = 64;
+// A long block still being looked through is measured from a sample: its
+// first rows shown and about this many more spread over it.
+constexpr int sampleHead = 200;
+constexpr int sampleSpread = 2000;
 
 } // namespace
 
@@ -90,8 +92,14 @@ BlockTable::BlockTable(const QString &objectName, QWidget *parent)
         fillSortList();
         measureBlock();
     });
-    // New totals may be wider.
+    // New totals may be wider; a long block's every row is looked through by now.
     connect(m_model, &BlockTableModel::arranged, this, [this] {
+        if (!m_measuredAll && m_model->longestKnown()) {
+            const QList<int> all = widestCells(m_model->longestRows());
+            for (int c = 0; c < std::min(all.size(), m_cellWidths.size()); ++c)
+                m_cellWidths[c] = std::max(m_cellWidths.at(c), all.at(c));
+            m_measuredAll = true;
+        }
         measureColumns();
         followModel();
     });
@@ -171,8 +179,8 @@ void BlockTable::showDirection()
 {
     const bool up = m_model->ascending();
     m_direction->setVisible(m_model->sortColumn() >= 0);
-    m_direction->setIcon(icons::icon(up ? Glyph::arrowUpward : Glyph::arrowDownward, 18,
-                                     color(ColorRole::onSurfaceVariant)));
+    m_direction->setIcon(
+        icons::icon(up ? Glyph::arrowUpward : Glyph::arrowDownward, 18, color(ColorRole::onSurfaceVariant)));
     m_direction->setToolTip(up ? tr("Ascending") : tr("Descending"));
     m_direction->setAccessibleName(m_direction->toolTip());
 }
@@ -181,30 +189,50 @@ void BlockTable::measureBlock()
 {
     // Figures of one length are about as wide: only the longest texts of
     // each column (by characters) are measured, over the whole block, so that
-    // any row a sort brings in fits.
+    // any row a sort brings in fits. A long block is looked through on
+    // another thread: meanwhile a sample sizes the columns, and they only
+    // widen once the whole is known.
+    m_measuredAll = m_model->longestKnown();
+    m_cellWidths = widestCells(m_measuredAll ? m_model->longestRows()
+                                             : BlockTableModel::longestTexts(m_model->block(), sampleRows()));
+    measureColumns();
+}
+
+QList<int> BlockTable::sampleRows() const
+{
+    const BlockTableModel &model = *m_model;
+    const int all = int(model.block().rows.size());
+    QList<int> rows;
+    rows.reserve(sampleHead + sampleSpread + 1);
+    const int head = std::min(model.bodyRowsShown(), sampleHead);
+    for (int r = 0; r < head; ++r)
+        rows.append(model.blockRow(r));
+    // The service's own totals, shown last.
+    for (int r = model.bodyRowsShown(); r < model.rowCount(); ++r)
+        if (const int b = model.blockRow(r); b >= 0)
+            rows.append(b);
+    const int step = std::max(1, all / sampleSpread);
+    for (int b = 0; b < all; b += step)
+        rows.append(b);
+    return rows;
+}
+
+QList<int> BlockTable::widestCells(const QList<QList<int>> &rowsPerColumn) const
+{
     const Block &block = m_model->block();
     const QFontMetrics plain = m_view->fontMetrics();
     QFont strong = m_view->font();
     strong.setWeight(QFont::Bold);
     const QFontMetrics bold(strong);
-    m_cellWidths.clear();
-    for (int c = 0; c < block.columns.size(); ++c) {
-        qsizetype longest = 0;
-        for (const BlockRow &row : block.rows)
-            longest = std::max(longest, row.cell(c).text.size());
-        int width = 0;
-        int measured = 0;
-        for (const BlockRow &row : block.rows) {
-            const QString &text = row.cell(c).text;
-            if (text.size() + 1 < longest)
-                continue;
-            width = std::max(width, (row.serviceTotal ? bold : plain).horizontalAdvance(text));
-            if (++measured == measuredPerColumn)
-                break;
+    QList<int> widths(block.columns.size(), 0);
+    for (int c = 0; c < std::min(widths.size(), rowsPerColumn.size()); ++c) {
+        for (int r : rowsPerColumn.at(c)) {
+            const BlockRow &row = block.rows.at(r);
+            widths[c] =
+                std::max(widths.at(c), (row.serviceTotal ? bold : plain).horizontalAdvance(row.cell(c).text));
         }
-        m_cellWidths.append(width);
     }
-    measureColumns();
+    return widths;
 }
 
 void BlockTable::measureColumns()
@@ -227,8 +255,9 @@ void BlockTable::measureColumns()
         width += cellPadding;
         if (!col.numeric) {
             const int least = header.horizontalAdvance(col.title) + cellPadding;
-            width = c == 0 ? std::clamp(width, std::max(firstTextLeast, least), std::max(firstTextMost, least))
-                           : std::min(width, std::max(otherTextMost, least));
+            width = c == 0
+                        ? std::clamp(width, std::max(firstTextLeast, least), std::max(firstTextMost, least))
+                        : std::min(width, std::max(otherTextMost, least));
         }
         m_natural.append(width);
     }

@@ -68,6 +68,8 @@ private:
     void fillSortList();
     void showDirection();
     void measureBlock();
+    QList<int> sampleRows() const;
+    QList<int> widestCells(const QList<QList<int>> &rowsPerColumn) const;
     void measureColumns();
     void fitColumns();
     void fitHeight();
@@ -80,8 +82,9 @@ private:
     QLabel *m_note;
     QLabel *m_empty;
     LimitNote m_limitNote;
-    QList<int> m_cellWidths; // each column's widest cell of the block
-    QList<int> m_natural;    // each column's own width, before the spare is shared out
+    QList<int> m_cellWidths; // each column's widest cell of the block, or of a sample of it
+    bool m_measuredAll = false;
+    QList<int> m_natural; // each column's own width, before the spare is shared out
     bool m_sortable = false;
     bool m_fit = false;
 };

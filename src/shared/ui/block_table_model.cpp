@@ -28,8 +28,7 @@ double blockNumberKey(const BlockCell &cell)
 
 BlockTableModel::BlockTableModel(QObject *parent)
     : QAbstractTableModel(parent), m_block(std::make_shared<const Block>())
-{
-}
+{}
 
 BlockTableModel::~BlockTableModel()
 {
@@ -38,13 +37,41 @@ BlockTableModel::~BlockTableModel()
         releaseOffThread(std::move(m_block));
 }
 
+QList<QList<int>> BlockTableModel::longestTexts(const Block &block, const QList<int> &rows)
+{
+    const qsizetype columns = block.columns.size();
+    std::vector<qsizetype> longest(size_t(columns), 0);
+    for (int r : rows) {
+        const BlockRow &row = block.rows.at(r);
+        for (qsizetype c = 0; c < std::min(columns, row.cells.size()); ++c)
+            longest[size_t(c)] = std::max(longest[size_t(c)], row.cells.at(c).text.size());
+    }
+    // A character short of the longest still counts: digits and letters differ in width.
+    QList<QList<int>> out(columns);
+    qsizetype full = 0;
+    for (int r : rows) {
+        const BlockRow &row = block.rows.at(r);
+        for (qsizetype c = 0; c < std::min(columns, row.cells.size()); ++c) {
+            QList<int> &found = out[c];
+            if (found.size() == longestPerColumn || row.cells.at(c).text.size() + 1 < longest[size_t(c)])
+                continue;
+            found.append(r);
+            if (found.size() == longestPerColumn && ++full == columns)
+                return out;
+        }
+    }
+    return out;
+}
+
 BlockTableModel::Arrangement BlockTableModel::arrange(const Block &block, int sortColumn, bool ascending,
-                                                      const BlockTotalsRule &rule)
+                                                      const BlockTotalsRule &rule, bool findLongest)
 {
     Arrangement a;
     a.order.reserve(block.rows.size());
     for (int r = 0; r < block.rows.size(); ++r)
         (block.rows.at(r).serviceTotal ? a.serviceTotals : a.order).append(r);
+    if (findLongest)
+        a.longest = longestTexts(block, a.order + a.serviceTotals);
 
     if (sortColumn >= 0 && sortColumn < block.columns.size()) {
         const int c = sortColumn;
@@ -74,7 +101,10 @@ BlockTableModel::Arrangement BlockTableModel::arrange(const Block &block, int so
 void BlockTableModel::setBlock(Block block)
 {
     beginResetModel();
-    std::shared_ptr<const Block> old = std::exchange(m_block, std::make_shared<const Block>(std::move(block)));
+    std::shared_ptr<const Block> old =
+        std::exchange(m_block, std::make_shared<const Block>(std::move(block)));
+    m_longest.clear();
+    m_longestKnown = false;
     if (m_sortColumn >= m_block->columns.size())
         m_sortColumn = -1;
     rearrange(true);
@@ -126,10 +156,13 @@ void BlockTableModel::rearrange(bool inReset)
     const quint64 generation = ++m_generation;
     if (!isLong()) {
         m_arranging = false;
-        if (inReset)
-            m_arranged = arrange(*m_block, m_sortColumn, m_ascending, m_rule);
-        else
-            apply(arrange(*m_block, m_sortColumn, m_ascending, m_rule));
+        Arrangement a = arrange(*m_block, m_sortColumn, m_ascending, m_rule, !m_longestKnown);
+        if (inReset) {
+            keepLongest(a);
+            m_arranged = std::move(a);
+        } else {
+            apply(std::move(a));
+        }
         return;
     }
     // Meanwhile the rows as they came, the totals still to come.
@@ -143,9 +176,8 @@ QCoro::Task<> BlockTableModel::arrangeOffThread(quint64 generation)
 {
     QPointer<BlockTableModel> self(this);
     // The block is shared, never changed: the other thread reads it safely.
-    auto work = [block = m_block, column = m_sortColumn, up = m_ascending, rule = m_rule] {
-        return arrange(*block, column, up, rule);
-    };
+    auto work = [block = m_block, column = m_sortColumn, up = m_ascending, rule = m_rule,
+                 findLongest = !m_longestKnown] { return arrange(*block, column, up, rule, findLongest); };
     Arrangement done = co_await runOffThread(std::move(work));
     if (!self || generation != m_generation)
         co_return;
@@ -163,6 +195,7 @@ void BlockTableModel::apply(Arrangement arrangement)
     for (const QModelIndex &i : before)
         beforeRows.append(blockRow(i.row()));
 
+    keepLongest(arrangement);
     m_arranged = std::move(arrangement);
 
     if (!before.isEmpty()) {
@@ -184,6 +217,15 @@ void BlockTableModel::apply(Arrangement arrangement)
     }
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     Q_EMIT arranged();
+}
+
+void BlockTableModel::keepLongest(Arrangement &arrangement)
+{
+    if (!arrangement.longest)
+        return;
+    m_longest = std::move(*arrangement.longest);
+    m_longestKnown = true;
+    arrangement.longest.reset();
 }
 
 int BlockTableModel::bodyRowsShown() const

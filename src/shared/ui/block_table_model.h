@@ -68,6 +68,16 @@ public:
     // For tests: blocks longer than `rows` are arranged off the thread.
     void setInlineRows(int rows) { m_inlineRows = rows; }
 
+    // Per column, the block rows holding its longest texts (by characters,
+    // at most longestPerColumn): the cells that size the column. Worked out
+    // with a new block's first arrangement, off the thread for a long block;
+    // until then not known and empty.
+    static constexpr int longestPerColumn = 64;
+    bool longestKnown() const { return m_longestKnown; }
+    const QList<QList<int>> &longestRows() const { return m_longest; }
+    // The same over some rows of a block only (block rows, in any order).
+    static QList<QList<int>> longestTexts(const Block &block, const QList<int> &rows);
+
     // Rows of the block that take part in the sort (all but the service's totals).
     int bodyRowCount() const { return int(m_arranged.order.size()); }
     int bodyRowsShown() const;
@@ -96,8 +106,10 @@ public:
         QList<int> order;         // block rows taking part in the sort, in the order shown
         QList<int> serviceTotals; // block rows flagged as the service's totals
         QList<BlockCell> totals;
+        std::optional<QList<QList<int>>> longest; // when asked for: longestTexts over every row
     };
-    static Arrangement arrange(const Block &block, int sortColumn, bool ascending, const BlockTotalsRule &rule);
+    static Arrangement arrange(const Block &block, int sortColumn, bool ascending,
+                               const BlockTotalsRule &rule, bool findLongest = false);
 
 Q_SIGNALS:
     // After a new block, sort, limit or rule took effect: the shown rows or totals changed.
@@ -109,9 +121,12 @@ private:
     void rearrange(bool inReset);
     QCoro::Task<> arrangeOffThread(quint64 generation);
     void apply(Arrangement arrangement);
+    void keepLongest(Arrangement &arrangement);
 
     std::shared_ptr<const Block> m_block;
     Arrangement m_arranged;
+    QList<QList<int>> m_longest;
+    bool m_longestKnown = false;
     BlockTotalsRule m_rule;
     std::optional<int> m_limit;
     int m_sortColumn = -1;

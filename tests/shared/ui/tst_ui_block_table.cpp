@@ -1,8 +1,9 @@
 // The block table: its model under the model tester from before any data;
 // the sort order of numeric and text columns; the limit with its note while
-// the totals cover every row; a row of the service's own total; negatives;
-// a refresh with fewer columns; the sort line driven as a user does; and the
-// still, document-like variant.
+// the totals cover every row; a long block's columns fitting its widest
+// cell; a row of the service's own total; negatives; a refresh with fewer
+// columns; the sort line driven as a user does; and the still, document-like
+// variant.
 #include "shared/ui/block_document.h"
 #include "shared/ui/block_table.h"
 #include "shared/ui/block_table_model.h"
@@ -147,14 +148,15 @@ private Q_SLOTS:
         QTest::addColumn<bool>("ascending");
         QTest::addColumn<QStringList>("names");
         const QStringList amounts{"b|20", "a|-5", "c|-", "d|100", "e|x:none"};
-        QTest::newRow("default: as they came") << amounts << -1 << false << QStringList{"b", "a", "c", "d", "e"};
+        QTest::newRow("default: as they came")
+            << amounts << -1 << false << QStringList{"b", "a", "c", "d", "e"};
         QTest::newRow("numbers descending: none last")
             << amounts << 1 << false << QStringList{"d", "b", "a", "c", "e"};
         QTest::newRow("numbers ascending: none first")
             << amounts << 1 << true << QStringList{"c", "e", "a", "b", "d"};
         // The number behind the text, not the text: "GHS 100.00" reads below "GHS 20.00".
-        QTest::newRow("by number, not by text") << QStringList{"x|100", "y|20", "z|3"} << 1 << true
-                                                << QStringList{"z", "y", "x"};
+        QTest::newRow("by number, not by text")
+            << QStringList{"x|100", "y|20", "z|3"} << 1 << true << QStringList{"z", "y", "x"};
         QTest::newRow("text ignores case") << QStringList{"cherry|1", "Banana|2", "apple|3"} << 0 << true
                                            << QStringList{"apple", "Banana", "cherry"};
         // Code by code, not by locale: "Äpfel" after "zebra".
@@ -223,7 +225,8 @@ private Q_SLOTS:
         if (shown > 0) {
             model->sortBy(1, false);
             QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("n%1").arg(rows));
-            QCOMPARE(model->index(model->rowCount() - 1, 1).data(BlockTableModel::numberRole).toDouble(), sum);
+            QCOMPARE(model->index(model->rowCount() - 1, 1).data(BlockTableModel::numberRole).toDouble(),
+                     sum);
         }
     }
 
@@ -248,6 +251,23 @@ private Q_SLOTS:
         QCOMPARE(columnTexts(model, 0), (QStringList{"c", "b", "All"}));
     }
 
+    // A long block's columns are sized from a sample of its rows at first;
+    // once the block has been looked through on the other thread, a wide
+    // figure anywhere in it fits its column.
+    void aWideCellDeepInALongBlock()
+    {
+        BlockTable table(QStringLiteral("t"));
+        table.model()->setInlineRows(100);
+        table.resize(900, 400);
+        QStringList rows;
+        for (int i = 0; i < 6000; ++i)
+            rows << (i == 4001 ? QStringLiteral("deep|123456789") : QStringLiteral("n%1|1").arg(i));
+        table.setBlock(blockOf(nameAndAmount, rows));
+        QTRY_VERIFY(!table.model()->isArranging());
+        const QString wide = format::money(QStringLiteral("GHS"), 123456789);
+        QVERIFY(table.view()->columnWidth(1) > table.view()->fontMetrics().horizontalAdvance(wide));
+    }
+
     // Red below zero in numeric cells only; the totals row in the accent.
     void negatives_data()
     {
@@ -267,20 +287,22 @@ private Q_SLOTS:
         QFETCH(bool, red);
         BlockTableModel model;
         model.setTotalsRule(moneySums());
-        model.setBlock(blockOf({{QStringLiteral("Name")}, {QStringLiteral("Figure"), numeric}}, {"x|" + cell}));
+        model.setBlock(
+            blockOf({{QStringLiteral("Name")}, {QStringLiteral("Figure"), numeric}}, {"x|" + cell}));
         const QVariant ink = model.index(0, 1).data(Qt::ForegroundRole);
         QCOMPARE(ink.isValid() && ink.value<QBrush>().color() == color(ColorRole::error), red);
         QCOMPARE(model.index(0, 1).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight,
                  numeric ? int(Qt::AlignRight) : 0);
-        QCOMPARE(model.index(1, 0).data(Qt::ForegroundRole).value<QBrush>().color(), color(ColorRole::primary));
+        QCOMPARE(model.index(1, 0).data(Qt::ForegroundRole).value<QBrush>().color(),
+                 color(ColorRole::primary));
     }
 
     // A refresh with fewer columns than the sorted one falls back to the
     // order of the rows; the direction stays; a column still there stays.
     void aRefreshWithFewerColumns()
     {
-        const QList<BlockColumn> three{{QStringLiteral("Name")}, {QStringLiteral("Qty"), true},
-                                       {QStringLiteral("Amount"), true}};
+        const QList<BlockColumn> three{
+            {QStringLiteral("Name")}, {QStringLiteral("Qty"), true}, {QStringLiteral("Amount"), true}};
         BlockTable table(QStringLiteral("t"));
         table.setSortable(true);
         table.setBlock(blockOf(three, {"a|1|30", "b|2|10", "c|3|20"}));
@@ -371,7 +393,8 @@ private Q_SLOTS:
         QFETCH(int, columns);
         QFETCH(bool, dense);
         QList<BlockColumn> cols{{QStringLiteral("Name")}};
-        QString row = QStringLiteral("A rather long product name that will not fit on one line of a narrow column");
+        QString row =
+            QStringLiteral("A rather long product name that will not fit on one line of a narrow column");
         for (int c = 1; c < columns; ++c) {
             cols.append({QStringLiteral("N%1").arg(c), true});
             row += QStringLiteral("|%1").arg(-c);
@@ -392,7 +415,8 @@ private Q_SLOTS:
         QCOMPARE(h > oneLineRows, !dense); // the long name wraps onto more lines
 
         // A rule with nothing to say: no totals row at all.
-        doc.setTotalsRule([](const QList<BlockColumn> &c, const BlockRowsView &) { return QList<BlockCell>(c.size()); });
+        doc.setTotalsRule(
+            [](const QList<BlockColumn> &c, const BlockRowsView &) { return QList<BlockCell>(c.size()); });
         QVERIFY(doc.totals().isEmpty());
         QVERIFY(doc.heightForWidth(500) < h);
     }
