@@ -126,6 +126,12 @@ QString printed(const QString &html)
                        "--print-to-pdf=" + pdf, QUrl::fromLocalFile(page).toString()});
     if (!QFile::exists(pdf))
         return run;
+    // The printed page, for a person to look at.
+    if (const QString shots = qEnvironmentVariable("TANDIVO_SHOTS_DIR"); !shots.isEmpty()) {
+        QDir().mkpath(shots);
+        QFile::remove(shots + QStringLiteral("/report-page.pdf"));
+        QFile::copy(pdf, shots + QStringLiteral("/report-page.pdf"));
+    }
     return test::runTool(QStringLiteral("pdftotext"), {"-layout", pdf, "-"}).simplified();
 }
 

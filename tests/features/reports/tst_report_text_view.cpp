@@ -12,6 +12,7 @@
 #include "shared/ui/block_table.h"
 #include "shared/ui/theme.h"
 
+#include "screen_shot.h"
 #include "signed_in_rig.h"
 
 #include <QApplication>
@@ -137,6 +138,21 @@ private Q_SLOTS:
         rig.settle(screen);
         auto *logo = rig.child<QLabel>("textLogo");
         QVERIFY(!logo->pixmap().isNull());
+    }
+
+    // Pictures of two reports in the text view, with TANDIVO_SHOTS_DIR set.
+    void shots()
+    {
+        if (!shootingScreens())
+            QSKIP("no pictures asked for");
+        TextRig rig(QStringLiteral("\"data:image/png;base64,") + kPng + "\"", 14);
+        ReportsScreen *screen = rig.openOn(QStringLiteral("product_sales"));
+        rig.child<QToolButton>("reportViewSwitch")->click();
+        rig.settle(screen);
+        shootScreen(rig.navigator.window(), QStringLiteral("text-view-product-sales"));
+        screen->state().pick(QStringLiteral("sales_summary"));
+        rig.settle(screen);
+        shootScreen(rig.navigator.window(), QStringLiteral("text-view-sales-summary"));
     }
 
     // Every row in the text view; 300 in the graphical table.

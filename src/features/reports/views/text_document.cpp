@@ -6,9 +6,11 @@
 #include "shared/ui/block_document.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/roles.h"
+#include "shared/ui/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QVBoxLayout>
 
@@ -34,10 +36,22 @@ QLabel *logoLabel(const std::optional<QString> &logoData, QWidget *parent)
     return logo;
 }
 
+// A bar of the primary colour: the rule under the letterhead, a block title's mark.
+class AccentBar : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(rect(), ui::color(ui::ColorRole::primary));
+    }
+};
+
 QWidget *bar(QWidget *parent, int width, int height)
 {
-    auto *line = new QWidget(parent);
-    ui::setTint(line, ui::ColorRole::primary);
+    auto *line = new AccentBar(parent);
     if (width > 0)
         line->setFixedWidth(width);
     if (height > 0)
