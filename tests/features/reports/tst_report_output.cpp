@@ -9,6 +9,7 @@
 #include "services/settings/business_settings.h"
 
 #include "../../services/documents/run_tool.h"
+#include "zone_runs.h"
 
 #include <QDir>
 #include <QFile>
@@ -140,8 +141,24 @@ QString printed(const QString &html)
 class TestReportOutput : public QObject
 {
     Q_OBJECT
+public:
+    explicit TestReportOutput(QString zone) : m_zone(std::move(zone)) {}
+
+private:
+    QString m_zone;
 
 private Q_SLOTS:
+    // The moment the clock gives, written in the shop's local time.
+    void generatedInLocalTime()
+    {
+        const PageHead at{letterheadOf(BusinessSettings()), QString(),
+                          QDateTime(QDate(2026, 7, 1), QTime(12, 0), Qt::UTC)};
+        const QString want = m_zone == u"Europe/Berlin" ? QStringLiteral("2026-07-01 14:00")
+                                                        : QStringLiteral("2026-07-01 12:00");
+        QVERIFY(reportPage(fixture(), at)
+                    .contains(QStringLiteral("<div class=\"foot\">Generated ") + want + u'<'));
+    }
+
     void pageWhole()
     {
         const QByteArray page = reportPage(fixture(), head(kHostileLogo)).toUtf8();
@@ -287,5 +304,9 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReportOutput)
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    return tandivo::test::runInEachZone<TestReportOutput>(argc, argv);
+}
 #include "tst_report_output.moc"
