@@ -8,6 +8,8 @@
 #include "features/reports/filters/filter_bar.h"
 #include "features/reports/filters/report_range.h"
 #include "features/reports/loading/reports_state.h"
+#include "features/reports/output/report_letterhead.h"
+#include "features/reports/output/report_sharing.h"
 #include "features/reports/rules/report_reading.h"
 #include "features/reports/summary/daily_summary_screen.h"
 #include "features/reports/views/report_view.h"
@@ -24,6 +26,8 @@
 #include "shared/navigation/open_route.h"
 #include "shared/navigation/routes/audit_route_types.h"
 #include "shared/spinner.h"
+#include "shared/ui/menu.h"
+#include "shared/ui/theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -57,7 +61,21 @@ ReportsScreen::ReportsScreen(AppScope &scope, std::optional<QString> reportId, Q
     m_bar = new AppBar(QString(), this);
     m_bar->addBackButton();
     m_menu = m_bar->addLeadingAction(Glyph::menu, QStringLiteral("reportsMenu"), tr("Reports"));
+    m_viewSwitch =
+        m_bar->addAction(Glyph::tableRows, QStringLiteral("reportViewSwitch"), tr("Text (official) view"));
     QToolButton *refresh = m_bar->addAction(Glyph::refresh, QStringLiteral("refreshReports"), tr("Refresh"));
+    m_share = m_bar->addAction(Glyph::share, QStringLiteral("reportShare"), tr("Print or share"));
+    m_share->setPopupMode(QToolButton::InstantPopup);
+    m_sharing = new ReportSharing(
+        scope, [state = m_state] { return state->inputs(); }, this);
+    auto *shareMenu = new ui::Menu(m_share);
+    connect(shareMenu->addEntry(QStringLiteral("print"), tr("Print / Save PDF"), Glyph::print),
+            &QAction::triggered, m_sharing, &ReportSharing::print);
+    connect(shareMenu->addEntry(QStringLiteral("email"), tr("Send email"), Glyph::email), &QAction::triggered,
+            m_sharing, &ReportSharing::email);
+    connect(shareMenu->addEntry(QStringLiteral("whatsapp"), tr("Send via WhatsApp"), Glyph::chat),
+            &QAction::triggered, m_sharing, &ReportSharing::whatsapp);
+    m_share->setMenu(shareMenu);
     column->addWidget(m_bar);
 
     auto *body = new QWidget(this);
@@ -91,8 +109,12 @@ ReportsScreen::ReportsScreen(AppScope &scope, std::optional<QString> reportId, Q
     m_filters = new FilterBar(*m_state, m_reportPage);
     reportColumn->addWidget(m_filters);
     reportColumn->addWidget(rule(QFrame::HLine, m_reportPage));
-    m_graphical = new ReportView(QStringLiteral("reportGraphical"), m_reportPage);
-    reportColumn->addWidget(m_graphical, 1);
+    m_views = new QStackedWidget(m_reportPage);
+    m_graphical = new ReportView(QStringLiteral("reportGraphical"), m_views);
+    m_text = new ReportView(QStringLiteral("reportText"), m_views, ReportLook::text);
+    m_views->addWidget(m_graphical);
+    m_views->addWidget(m_text);
+    reportColumn->addWidget(m_views, 1);
     m_pages->addWidget(m_reportPage);
     row->addWidget(m_pages, 1);
     column->addWidget(body, 1);
@@ -101,6 +123,7 @@ ReportsScreen::ReportsScreen(AppScope &scope, std::optional<QString> reportId, Q
 
     connect(m_menu, &QToolButton::clicked, m_drawer, &CatalogueDrawer::open);
     connect(refresh, &QToolButton::clicked, m_state, &ReportsState::refresh);
+    connect(m_viewSwitch, &QToolButton::clicked, this, &ReportsScreen::switchView);
     connect(m_list, &CatalogueList::picked, this, &ReportsScreen::pick);
     connect(m_filters, &FilterBar::customPeriodWanted, this, [this] { startDetached(pickCustomPeriod()); });
     connect(m_state, &ReportsState::changed, this, &ReportsScreen::redraw);
@@ -120,7 +143,16 @@ bool ReportsScreen::isCatalogueInDrawer() const
 
 bool ReportsScreen::isReportShown() const
 {
-    return !m_building && !m_graphical->isFilling();
+    return !m_building && !m_graphical->isFilling() && !m_text->isFilling();
+}
+
+void ReportsScreen::switchView()
+{
+    m_textView = !m_textView;
+    m_viewSwitch->setIcon(icons::icon(m_textView ? Glyph::insertChart : Glyph::tableRows, 24,
+                                      ui::color(ui::ColorRole::onAppBar)));
+    m_viewSwitch->setToolTip(m_textView ? tr("Graphical view") : tr("Text (official) view"));
+    redraw();
 }
 
 void ReportsScreen::resizeEvent(QResizeEvent *event)
@@ -168,6 +200,7 @@ void ReportsScreen::redraw()
 {
     const QString &id = m_state->reportId();
     m_bar->setTitle(currentEntry(id).title);
+    m_share->setEnabled(m_state->answers().analytics != nullptr);
     m_list->setCurrent(id);
     if (id == u"ai_assistant") {
         // A panel lives while its entry is current: coming back starts afresh.
@@ -211,6 +244,9 @@ QCoro::Task<> ReportsScreen::showReport()
     QPointer<ReportsScreen> self(this);
     const int build = m_builds.next();
     m_building = true;
+    ReportView *view = m_textView ? m_text : m_graphical;
+    const DocumentHead head{letterheadOf(m_scope.settings().settings()), m_state->rangeLabel(),
+                            m_scope.clock().now()};
     auto work = [inputs = m_state->inputs()] {
         ReportWithHero built = buildReportWithHero(inputs);
         ReadReport read = readReport(std::move(built.report), inputs.reportId, inputs.currency);
@@ -224,7 +260,13 @@ QCoro::Task<> ReportsScreen::showReport()
         co_return;
     }
     m_building = false;
-    m_graphical->showReport(std::move(report));
+    m_views->setCurrentWidget(view);
+    // The view out of sight lets its report go; it is built afresh when shown.
+    (view == m_text ? m_graphical : m_text)->clear();
+    if (view == m_text)
+        m_text->showDocument(std::move(report), head);
+    else
+        m_graphical->showReport(std::move(report));
 }
 
 QCoro::Task<> ReportsScreen::pickCustomPeriod()

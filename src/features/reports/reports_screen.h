@@ -9,11 +9,18 @@
 //     routes.addRoute<ReportsRoute>([](AppScope &s, const ReportsRoute &r) { return new ReportsScreen(s,
 //     r.reportId); });
 //
-// Object names: "reportsScreen"; the app bar's "reportsMenu" (narrow only)
-// and "refreshReports"; "reportCatalogue" with its rows (catalogue_list.h),
-// "reportDrawer"; the content pages "reportsLoading", "reportsFailed",
-// "reportsBlank", "aiPanel" and "reportPage" (the filter bar, filter_bar.h,
-// over the graphical view "reportGraphical", report_view.h).
+// The app bar's view switch turns the "Text (official) view" on and off
+// (kept while moving between reports); its "Print or share" menu prints or
+// sends the report (output/report_sharing.h), once an analytics answer is
+// held.
+//
+// Object names: "reportsScreen"; the app bar's "reportsMenu" (narrow only),
+// "reportViewSwitch", "refreshReports" and "reportShare" with its menu's
+// entries "print", "email" and "whatsapp"; "reportCatalogue" with its rows
+// (catalogue_list.h), "reportDrawer"; the content pages "reportsLoading",
+// "reportsFailed", "reportsBlank", "aiPanel" and "reportPage" (the filter
+// bar, filter_bar.h, over the graphical view "reportGraphical" or the text
+// view "reportText", report_view.h).
 
 #include <QCoro/QCoroTask>
 
@@ -36,6 +43,7 @@ namespace tandivo::reports {
 class CatalogueDrawer;
 class CatalogueList;
 class FilterBar;
+class ReportSharing;
 class ReportView;
 class ReportsState;
 
@@ -55,6 +63,8 @@ public:
     CatalogueDrawer *drawer() const { return m_drawer; }
     // Whether the report shown is the one of the current state (no build under way).
     bool isReportShown() const;
+    bool isTextView() const { return m_textView; }
+    ReportSharing &sharing() const { return *m_sharing; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -62,6 +72,7 @@ protected:
 private:
     void pick(const QString &reportId);
     void redraw();
+    void switchView();
     void placeCatalogue();
     QCoro::Task<> pickCustomPeriod();
     QCoro::Task<> showReport();
@@ -70,6 +81,8 @@ private:
     ReportsState *m_state;
     AppBar *m_bar;
     QToolButton *m_menu;
+    QToolButton *m_viewSwitch;
+    QToolButton *m_share;
     QWidget *m_side;
     QWidget *m_sideRule;
     CatalogueList *m_list;
@@ -81,7 +94,11 @@ private:
     QWidget *m_ai = nullptr;
     QWidget *m_reportPage;
     FilterBar *m_filters;
+    QStackedWidget *m_views;
     ReportView *m_graphical;
+    ReportView *m_text;
+    ReportSharing *m_sharing;
+    bool m_textView = false;
     ui::LoadSequence m_builds;
     bool m_building = false;
 };

@@ -1,6 +1,7 @@
 #include "services/documents/document_printing.h"
 
 #include "core/clock.h"
+#include "core/off_thread.h"
 #include "platform/app_paths.h"
 #include "platform/url_launcher.h"
 #include "services/devices/devices.h"
@@ -70,8 +71,14 @@ QCoro::Task<> printHtmlDocument(devices::Devices &devices, QString html)
 {
     const QDateTime now = Clock::system().now();
     const QDir dir(platform::privateTempDir());
-    removeOldPages(dir, now);
-    const QString path = writePage(dir, now.toMSecsSinceEpoch(), withPrintScript(html).toUtf8());
+    // A long page (a report of tens of thousands of rows) takes seconds to
+    // turn into bytes and write: not on the interface thread.
+    auto write = [dir, now, html = std::move(html)] {
+        removeOldPages(dir, now);
+        return writePage(dir, now.toMSecsSinceEpoch(), withPrintScript(html).toUtf8());
+    };
+    QCoro::Task<QString> writing = runOffThread(std::move(write));
+    const QString path = co_await std::move(writing);
     // The opener's start is not yet the browser's: a browser that cannot start is said.
     QCoro::Task<bool> opened =
         devices.urlLauncher().openWatched(QUrl::fromLocalFile(path), platform::UrlLauncher::Mode::Default);

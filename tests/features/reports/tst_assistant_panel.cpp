@@ -112,8 +112,9 @@ private Q_SLOTS:
             for (QLabel *l : pages->currentWidget()->findChildren<QLabel *>())
                 texts << l->text();
             QVERIFY(texts.contains(QStringLiteral("AI assistant not set up")));
-            QVERIFY(texts.contains(QStringLiteral("Ask the platform admin to add an Anthropic API key in the admin "
-                                                  "console to turn on AI insights and chat.")));
+            QVERIFY(texts.contains(
+                QStringLiteral("Ask the platform admin to add an Anthropic API key in the admin "
+                               "console to turn on AI insights and chat.")));
             QVERIFY(pages->currentWidget()->findChildren<QPushButton *>().isEmpty());
         }
         QCOMPARE(rig.requestsTo("GET", "/ai/insights"), available ? 1 : 0);
@@ -123,10 +124,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<Reply>("insights");
         QTest::addColumn<QString>("card");
-        QTest::newRow("text") << Reply::json(R"({"insights":"Rice sold best today."})") << "Rice sold best today.";
+        QTest::newRow("text") << Reply::json(R"({"insights":"Rice sold best today."})")
+                              << "Rice sold best today.";
         QTest::newRow("no insights") << Reply::json(R"({})") << "No insights.";
-        QTest::newRow("markup stays text") << Reply::json(R"({"insights":"<b>Rice</b> & oil"})")
-                                           << "<b>Rice</b> & oil";
+        QTest::newRow("markup stays text")
+            << Reply::json(R"({"insights":"<b>Rice</b> & oil"})") << "<b>Rice</b> & oil";
         QTest::newRow("refused") << Reply::json(R"({"error":"AI quota used up."})", 429)
                                  << "error: AI quota used up.";
         QTest::newRow("no connection") << Reply::drop() << "error: No connection to the server.";
@@ -157,15 +159,17 @@ private Q_SLOTS:
         QTest::addColumn<Reply>("reply");
         QTest::addColumn<QStringList>("sent");
         QTest::addColumn<QStringList>("bubbles");
-        QTest::newRow("spaces around") << "  What sold best?  " << Reply::json(R"({"answer":"Rice, 12 bags."})")
-                                       << QStringList{R"({"question":"What sold best?"})"}
-                                       << QStringList{"you: What sold best?", "ai: Rice, 12 bags."};
+        QTest::newRow("spaces around")
+            << "  What sold best?  " << Reply::json(R"({"answer":"Rice, 12 bags."})")
+            << QStringList{R"({"question":"What sold best?"})"}
+            << QStringList{"you: What sold best?", "ai: Rice, 12 bags."};
         QTest::newRow("only spaces") << "   " << Reply::json("{}") << QStringList() << QStringList();
-        QTest::newRow("no answer key") << "Hi" << Reply::json(R"({"reply":"Hello"})")
-                                       << QStringList{R"({"question":"Hi"})"} << QStringList{"you: Hi", "ai: "};
-        QTest::newRow("markup stays text") << "<i>x</i>" << Reply::json(R"({"answer":"<b>y</b>"})")
-                                           << QStringList{R"({"question":"<i>x</i>"})"}
-                                           << QStringList{"you: <i>x</i>", "ai: <b>y</b>"};
+        QTest::newRow("no answer key")
+            << "Hi" << Reply::json(R"({"reply":"Hello"})") << QStringList{R"({"question":"Hi"})"}
+            << QStringList{"you: Hi", "ai: "};
+        QTest::newRow("markup stays text")
+            << "<i>x</i>" << Reply::json(R"({"answer":"<b>y</b>"})")
+            << QStringList{R"({"question":"<i>x</i>"})"} << QStringList{"you: <i>x</i>", "ai: <b>y</b>"};
         QTest::newRow("refused") << "Hi" << Reply::json(R"({"error":"Too many questions."})", 429)
                                  << QStringList{R"({"question":"Hi"})"}
                                  << QStringList{"you: Hi", "ai: Too many questions."};

@@ -78,10 +78,14 @@ struct SummaryRig : SignedInRig
     DailySummarySettingsScreen *openSettings()
     {
         auto *screen = open<DailySummarySettingsScreen>();
-        (void)QTest::qWaitFor([this] { return child<QPushButton>("saveSummarySettings")->isEnabled(); }, 10000);
+        (void)QTest::qWaitFor([this] { return child<QPushButton>("saveSummarySettings")->isEnabled(); },
+                              10000);
         return screen;
     }
-    int count(const char *method, const char *path) const { return int(server.requestsTo(method, path).size()); }
+    int count(const char *method, const char *path) const
+    {
+        return int(server.requestsTo(method, path).size());
+    }
     QString lastBody(const char *method, const char *path) const
     {
         const auto all = server.requestsTo(method, path);
@@ -158,15 +162,19 @@ private Q_SLOTS:
             "restock":[{"name":"Soap","onHand":0,"minLevel":0,"soldToday":3,"reorderQty":0},
                        {"name":"Rice","onHand":"2.5","minLevel":8,"soldToday":0,"reorderQty":20.4},
                        {"name":"Salt","onHand":-1,"minLevel":4,"soldToday":"1","reorderQty":5}]})"
-            << QStringList{"GHS 1,234.50", "12 sales · 40 items", "Gross profit:GHS 300.00", "Margin:25%",
-                           "Refunds:GHS 11.50", "2 line(s) had no cost price, so profit reads high."}
+            << QStringList{"GHS 1,234.50",
+                           "12 sales · 40 items",
+                           "Gross profit:GHS 300.00",
+                           "Margin:25%",
+                           "Refunds:GHS 11.50",
+                           "2 line(s) had no cost price, so profit reads high."}
             << QStringList{"Soap / 3 sold / GHS 13.80", "Oil / 1 sold / GHS 0.00"}
             << QStringList{"3", "Soap / OUT OF STOCK · 3 sold today", "Rice / 3 left (min 8) / order 20",
                            "Salt / OUT OF STOCK · 1 sold today / order 5"};
-        QTest::newRow("nothing at all") << R"({"date":"Wed"})"
-                                        << QStringList{"GHS 0.00", "0 sales · 0 items", "Gross profit:GHS 0.00",
-                                                       "Margin:0%", ""}
-                                        << QStringList() << QStringList{"", "Nothing needs restocking."};
+        QTest::newRow("nothing at all")
+            << R"({"date":"Wed"})"
+            << QStringList{"GHS 0.00", "0 sales · 0 items", "Gross profit:GHS 0.00", "Margin:0%", ""}
+            << QStringList() << QStringList{"", "Nothing needs restocking."};
     }
     void thePage()
     {
@@ -192,7 +200,8 @@ private Q_SLOTS:
         restocking << (rig.maybeChild<QLabel>("restockNone") ? QStringList{rig.text("restockNone")}
                                                              : rig.rows("restockRow"));
         QCOMPARE(restocking, restock);
-        if (QTest::currentDataTag() == QLatin1String("several, refunds, no cost") && m_zone == u"Africa/Accra")
+        if (QTest::currentDataTag() == QLatin1String("several, refunds, no cost") &&
+            m_zone == u"Africa/Accra")
             shootScreen(rig.navigator.window(), QStringLiteral("daily-summary"));
     }
 
@@ -219,8 +228,8 @@ private Q_SLOTS:
         // The wheel turned up at the top, far enough.
         QWidget *viewport = rig.child<QScrollArea>("summaryView")->viewport();
         for (int i = 0; i < 2; ++i) {
-            QWheelEvent pull(QPointF(50, 50), viewport->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120),
-                             Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QWheelEvent pull(QPointF(50, 50), viewport->mapToGlobal(QPointF(50, 50)), QPoint(),
+                             QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(viewport, &pull);
         }
         QTRY_COMPARE(rig.count("GET", "/reports/daily-summary"), 4);
@@ -269,14 +278,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("body");
         QTest::addColumn<bool>("armed");
         QTest::addColumn<QString>("snack");
-        const QString tail = QStringLiteral(R"("viaEmail":false,"viaWhatsapp":true,"skipIfNoSales":true,"email":null,)");
+        const QString tail =
+            QStringLiteral(R"("viaEmail":false,"viaWhatsapp":true,"skipIfNoSales":true,"email":null,)");
         QTest::newRow("as loaded, number trimmed")
             << false << false << " 233 24 123 ,"
-            << R"({"enabled":true,"hour":20,"minute":0,"viaApp":true,)" + tail + R"("whatsapp":"233 24 123 ,",)"
+            << R"({"enabled":true,"hour":20,"minute":0,"viaApp":true,)" + tail +
+                   R"("whatsapp":"233 24 123 ,",)"
             << true << "Summary set for " + shortTime(20, 0) + ".";
         QTest::newRow("no notification here")
-            << false << true << "  " << R"({"enabled":true,"hour":20,"minute":0,"viaApp":false,)" + tail +
-                                            R"("whatsapp":null,)"
+            << false << true << "  "
+            << R"({"enabled":true,"hour":20,"minute":0,"viaApp":false,)" + tail + R"("whatsapp":null,)"
             << false << "Summary set for " + shortTime(20, 0) + ".";
         QTest::newRow("switched off") << true << false << "233241234567"
                                       << R"({"enabled":false,"hour":20,"minute":0,"viaApp":true,)" + tail +
@@ -298,12 +309,14 @@ private Q_SLOTS:
         QCOMPARE(rig.child<QLineEdit>("whatsappNumber")->text(), QStringLiteral("233241234567"));
         QVERIFY(!rig.child<QWidget>("emailAddress")->isVisibleTo(rig.navigator.top()));
         QCOMPARE(rig.text("emailLine"), QStringLiteral("To shop@kente.gh unless you set another address"));
-        if (QTest::currentDataTag() == QLatin1String("as loaded, number trimmed") && m_zone == u"Africa/Accra")
+        if (QTest::currentDataTag() == QLatin1String("as loaded, number trimmed") &&
+            m_zone == u"Africa/Accra")
             shootScreen(rig.navigator.window(), QStringLiteral("summary-settings"));
         // Opening arms it from the stored settings, nothing saved.
         QTRY_VERIFY(rig.armed().has_value());
         rig.child<QLineEdit>("whatsappNumber")->setText(QString());
-        QCOMPARE(rig.text("whatsappLine"), QStringLiteral("Needs WhatsApp set up under Settings → Messaging"));
+        QCOMPARE(rig.text("whatsappLine"),
+                 QStringLiteral("Needs WhatsApp set up under Settings → Messaging"));
         rig.child<QLineEdit>("whatsappNumber")->setText(whatsapp);
         if (appOff)
             rig.child<QCheckBox>("viaApp")->click();
@@ -325,9 +338,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<Reply>("reply");
         QTest::addColumn<QString>("snack");
-        const QString nothing = QStringLiteral("Nothing could be sent. Check the email sender and WhatsApp are set "
-                                               "up, and that a contact is filled in.");
-        QTest::newRow("both") << Reply::json(R"({"email":true,"whatsapp":true})") << "Sent by email and WhatsApp.";
+        const QString nothing =
+            QStringLiteral("Nothing could be sent. Check the email sender and WhatsApp are set "
+                           "up, and that a contact is filled in.");
+        QTest::newRow("both") << Reply::json(R"({"email":true,"whatsapp":true})")
+                              << "Sent by email and WhatsApp.";
         QTest::newRow("WhatsApp") << Reply::json(R"({"email":false,"whatsapp":true})") << "Sent by WhatsApp.";
         QTest::newRow("email") << Reply::json(R"({"email":true})") << "Sent by email.";
         QTest::newRow("neither") << Reply::json(R"({})") << nothing;
@@ -389,15 +404,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("now"); // local time
         QTest::addColumn<QString>("armed");
         const bool newYork = m_zone == u"America/New_York";
-        QTest::newRow("a minute before") << "2026-06-10T19:59:00"
-                                         << (newYork ? "2026-06-11T00:00:00Z" : "2026-06-10T20:00:00Z");
-        QTest::newRow("at") << "2026-06-10T20:00:00" << (newYork ? "2026-06-12T00:00:00Z" : "2026-06-11T20:00:00Z");
-        QTest::newRow("a minute after") << "2026-06-10T20:01:00"
-                                        << (newYork ? "2026-06-12T00:00:00Z" : "2026-06-11T20:00:00Z");
-        QTest::newRow("the day before summer time") << "2026-03-07T20:30:00"
-                                                    << (newYork ? "2026-03-09T00:00:00Z" : "2026-03-08T20:00:00Z");
-        QTest::newRow("the day before winter time") << "2026-10-31T20:30:00"
-                                                    << (newYork ? "2026-11-02T01:00:00Z" : "2026-11-01T20:00:00Z");
+        QTest::newRow("a minute before")
+            << "2026-06-10T19:59:00" << (newYork ? "2026-06-11T00:00:00Z" : "2026-06-10T20:00:00Z");
+        QTest::newRow("at") << "2026-06-10T20:00:00"
+                            << (newYork ? "2026-06-12T00:00:00Z" : "2026-06-11T20:00:00Z");
+        QTest::newRow("a minute after")
+            << "2026-06-10T20:01:00" << (newYork ? "2026-06-12T00:00:00Z" : "2026-06-11T20:00:00Z");
+        QTest::newRow("the day before summer time")
+            << "2026-03-07T20:30:00" << (newYork ? "2026-03-09T00:00:00Z" : "2026-03-08T20:00:00Z");
+        QTest::newRow("the day before winter time")
+            << "2026-10-31T20:30:00" << (newYork ? "2026-11-02T01:00:00Z" : "2026-11-01T20:00:00Z");
     }
     void theNotificationsMoment()
     {
@@ -452,7 +468,8 @@ private Q_SLOTS:
             QTRY_VERIFY(rig.count("GET", "/reports/daily-summary/settings") > 0);
         if (armed)
             QTRY_COMPARE(rig.armed(),
-                         std::optional<QString>(QDateTime(QDate(2026, 6, 10), QTime(20, 0)).toUTC().toString(Qt::ISODate)));
+                         std::optional<QString>(
+                             QDateTime(QDate(2026, 6, 10), QTime(20, 0)).toUTC().toString(Qt::ISODate)));
         QTest::qWait(100);
         // A read that got no answer may have been tried again by the client.
         QCOMPARE(rig.count("GET", "/reports/daily-summary/settings") > 0, role != u"CASHIER");

@@ -27,8 +27,7 @@ boost::json::object parsed(const char *text)
 }
 
 // An answer of one long list read as the service reads it: the list's elements, then the rest.
-template <typename Answer>
-std::shared_ptr<const Answer> answerOf(const char *text)
+template <typename Answer> std::shared_ptr<const Answer> answerOf(const char *text)
 {
     const boost::json::object o = parsed(text);
     Answer a;
@@ -51,7 +50,8 @@ QStringList shown(const Report &r)
             QStringList cells;
             for (const ui::BlockCell &c : row.cells)
                 cells << c.text;
-            out << (row.serviceTotal ? QStringLiteral("(total) ") : QString()) + cells.join(QStringLiteral(" | "));
+            out << (row.serviceTotal ? QStringLiteral("(total) ") : QString()) +
+                       cells.join(QStringLiteral(" | "));
         }
     }
     return out;
@@ -90,48 +90,84 @@ private Q_SLOTS:
         QTest::addColumn<InvoiceLayout>("layout");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QStringList>("lines");
-        const QString head1 = "INV-1  ·  05/03/2024  ·  Ama  ·  Kofi  ·  Mobile Money   —   Amount GHS 1,150.00 · "
-                              "Paid GHS 1,000.00 · Due GHS 150.00";
-        const QString head2 = "INV-2  ·  06/03/2024  ·  <b>Esi</b>   —   Amount GHS 50.00 · Paid GHS 50.00 · Due GHS 0.00";
+        const QString head1 =
+            "INV-1  ·  05/03/2024  ·  Ama  ·  Kofi  ·  Mobile Money   —   Amount GHS 1,150.00 · "
+            "Paid GHS 1,000.00 · Due GHS 150.00";
+        const QString head2 =
+            "INV-2  ·  06/03/2024  ·  <b>Esi</b>   —   Amount GHS 50.00 · Paid GHS 50.00 · Due GHS 0.00";
         QTest::newRow("summary") << InvoiceLayout::summary << kInvoices
-                                 << QStringList{"Invoice Summary", "--",
+                                 << QStringList{"Invoice Summary",
+                                                "--",
                                                 "For This month (1 Mar 2024 – 15 Mar 2024) · All locations",
-                                                "Invoices | 2", "Total amount | GHS 1,200.00",
-                                                "Total paid | GHS 1,050.00", "Total due | GHS 150.00",
-                                                "Tax | GHS 150.00", "Cost of goods | GHS 800.00",
+                                                "Invoices | 2",
+                                                "Total amount | GHS 1,200.00",
+                                                "Total paid | GHS 1,050.00",
+                                                "Total due | GHS 150.00",
+                                                "Tax | GHS 150.00",
+                                                "Cost of goods | GHS 800.00",
                                                 "Gross margin | GHS 400.00  (33.3%)"};
         QTest::newRow("totals: the service's row kept as its total")
             << InvoiceLayout::totals << kInvoices
-            << QStringList{"Invoice Totals", "--", "2 invoice(s)", "Number | Date | Client | Cashier | Amount | Paid | Due",
+            << QStringList{"Invoice Totals",
+                           "--",
+                           "2 invoice(s)",
+                           "Number | Date | Client | Cashier | Amount | Paid | Due",
                            "INV-1 | 05/03/2024 | Ama | Kofi | 1,150.00 | 1,000.00 | 150.00",
                            "INV-2 | 06/03/2024 | <b>Esi</b> |  | 50.00 | 50.00 | 0.00",
                            "(total)  |  |  | TOTAL | 1,200.00 | 1,050.00 | 150.00"};
         QTest::newRow("margins") << InvoiceLayout::margins << kInvoices
-                                 << QStringList{"Detailed Invoice Report (Margins)", "--", head1,
+                                 << QStringList{"Detailed Invoice Report (Margins)",
+                                                "--",
+                                                head1,
                                                 "SKU | Details | Qty | Amount | Cost | Margin",
-                                                "R1 | Rice | 2.50 | 1,150.00 | 800.00 | 350.00", "--", head2,
-                                                "SKU | Details | Qty | Amount | Cost | Margin", "--", "Grand totals",
-                                                "Amount | GHS 1,200.00", "Cost | GHS 800.00",
+                                                "R1 | Rice | 2.50 | 1,150.00 | 800.00 | 350.00",
+                                                "--",
+                                                head2,
+                                                "SKU | Details | Qty | Amount | Cost | Margin",
+                                                "--",
+                                                "Grand totals",
+                                                "Amount | GHS 1,200.00",
+                                                "Cost | GHS 800.00",
                                                 "Margin | GHS 400.00  (33.3%)"};
         QTest::newRow("no cost") << InvoiceLayout::detailedNoCost << kInvoices
-                                 << QStringList{"Detailed Invoice Report (No Cost)", "--", head1,
-                                                "SKU | Details | Qty | Amount", "R1 | Rice | 2.50 | 1,150.00", "--",
-                                                head2, "SKU | Details | Qty | Amount", "--", "Grand totals",
-                                                "Invoices | 2", "Amount | GHS 1,200.00", "Paid | GHS 1,050.00",
+                                 << QStringList{"Detailed Invoice Report (No Cost)",
+                                                "--",
+                                                head1,
+                                                "SKU | Details | Qty | Amount",
+                                                "R1 | Rice | 2.50 | 1,150.00",
+                                                "--",
+                                                head2,
+                                                "SKU | Details | Qty | Amount",
+                                                "--",
+                                                "Grand totals",
+                                                "Invoices | 2",
+                                                "Amount | GHS 1,200.00",
+                                                "Paid | GHS 1,050.00",
                                                 "Due | GHS 150.00"};
         QTest::newRow("no totals: the listed count, zeros")
             << InvoiceLayout::summary << R"({"invoices":[{"number":"A"},{"number":"B"}]})"
-            << QStringList{"Invoice Summary", "--", "For This month (1 Mar 2024 – 15 Mar 2024) · All locations",
-                           "Invoices | 2", "Total amount | GHS 0.00", "Total paid | GHS 0.00",
-                           "Total due | GHS 0.00", "Tax | GHS 0.00", "Cost of goods | GHS 0.00",
+            << QStringList{"Invoice Summary",
+                           "--",
+                           "For This month (1 Mar 2024 – 15 Mar 2024) · All locations",
+                           "Invoices | 2",
+                           "Total amount | GHS 0.00",
+                           "Total paid | GHS 0.00",
+                           "Total due | GHS 0.00",
+                           "Tax | GHS 0.00",
+                           "Cost of goods | GHS 0.00",
                            "Gross margin | GHS 0.00  (0.0%)"};
         QTest::newRow("a loss on nothing sold: 0.0%")
             << InvoiceLayout::margins << R"({"invoices":[],"totals":{"amount":-5,"margin":-9}})"
-            << QStringList{"Detailed Invoice Report (Margins)", "--", "Grand totals", "Amount | GHS -5.00",
-                           "Cost | GHS 0.00", "Margin | GHS -9.00  (0.0%)"};
+            << QStringList{"Detailed Invoice Report (Margins)",
+                           "--",
+                           "Grand totals",
+                           "Amount | GHS -5.00",
+                           "Cost | GHS 0.00",
+                           "Margin | GHS -9.00  (0.0%)"};
         QTest::newRow("no invoices: only the TOTAL row")
             << InvoiceLayout::totals << R"({"invoices":[]})"
-            << QStringList{"Invoice Totals", "--", "0 invoice(s)", "Number | Date | Client | Cashier | Amount | Paid | Due",
+            << QStringList{"Invoice Totals", "--", "0 invoice(s)",
+                           "Number | Date | Client | Cashier | Amount | Paid | Due",
                            "(total)  |  |  | TOTAL | 0.00 | 0.00 | 0.00"};
     }
     void invoices()
@@ -141,7 +177,8 @@ private Q_SLOTS:
         QFETCH(QStringList, lines);
         ReportInputs in = inputsFor(QStringLiteral("invoices"));
         in.filters.invoiceLayout = layout;
-        in.answers.invoices = std::make_shared<const InvoicesAnswer>(InvoicesAnswer::fromJson(parsed(qPrintable(answer))));
+        in.answers.invoices =
+            std::make_shared<const InvoicesAnswer>(InvoicesAnswer::fromJson(parsed(qPrintable(answer))));
         QCOMPARE(shown(buildReport(in)), lines);
     }
 
@@ -150,7 +187,8 @@ private Q_SLOTS:
     {
         ReportInputs in = inputsFor(QStringLiteral("invoices"));
         in.filters.invoiceLayout = InvoiceLayout::totals;
-        in.answers.invoices = std::make_shared<const InvoicesAnswer>(InvoicesAnswer::fromJson(parsed(kInvoices)));
+        in.answers.invoices =
+            std::make_shared<const InvoicesAnswer>(InvoicesAnswer::fromJson(parsed(kInvoices)));
         const ReadReport read = readReport(buildReport(in), in.reportId, in.currency);
         QCOMPARE(read.blocks.first().chart.points.size(), 2);
     }
@@ -184,28 +222,53 @@ private Q_SLOTS:
           {"customer":"Esi","staff":"Kofi","date":"2024-03-06","method":"mobile_money","amount":20.5,"source":"Payment"}],
           "totals":{"count":2,"amount":320.5},"byMethod":[{"method":"cash","amount":300},{"method":"mobile_money","amount":20.5}]})";
         QTest::newRow("both filters, summary")
-            << "c1" << "u1" << false << two
-            << QStringList{"Sales Payments — Ama Owusu · Kofi", "--", "2 payment(s) · GHS 320.50",
+            << "c1"
+            << "u1" << false << two
+            << QStringList{"Sales Payments — Ama Owusu · Kofi",
+                           "--",
+                           "2 payment(s) · GHS 320.50",
                            "Customer | Staff | Date | Paid by | Invoice | Amount",
                            "Ama | Kofi | 05/03/2024 | Cash | INV-1, INV-2, INV-3 | 300.00",
-                           "Esi | Kofi | 06/03/2024 | Mobile Money |  | 20.50", "(total)  |  |  |  | TOTAL | 320.50",
-                           "--", "By method", "Method | Amount", "Cash | GHS 300.00", "Mobile Money | GHS 20.50"};
+                           "Esi | Kofi | 06/03/2024 | Mobile Money |  | 20.50",
+                           "(total)  |  |  |  | TOTAL | 320.50",
+                           "--",
+                           "By method",
+                           "Method | Amount",
+                           "Cash | GHS 300.00",
+                           "Mobile Money | GHS 20.50"};
         QTest::newRow("an unknown customer, detailed")
-            << "c-gone" << "u1" << true << two
-            << QStringList{"Sales Payments — Kofi (Detailed)", "--",
+            << "c-gone"
+            << "u1" << true << two
+            << QStringList{"Sales Payments — Kofi (Detailed)",
+                           "--",
                            "Ama  ·  Kofi  ·  05/03/2024  ·  Cash   —   GHS 300.00  (Sale)",
-                           "Invoice settled | Invoice date | Amount applied", "INV-1 | 01/03/2024 | 100.00",
-                           "INV-2 | — | 150.00", "INV-3 | — | 50.00", "--",
+                           "Invoice settled | Invoice date | Amount applied",
+                           "INV-1 | 01/03/2024 | 100.00",
+                           "INV-2 | — | 150.00",
+                           "INV-3 | — | 50.00",
+                           "--",
                            "Esi  ·  Kofi  ·  06/03/2024  ·  Mobile Money   —   GHS 20.50  (Payment)",
-                           "Invoice settled | Invoice date | Amount applied", "--", "Totals", "Payments | 2",
-                           "Total received | GHS 320.50", "Cash | GHS 300.00", "Mobile Money | GHS 20.50"};
+                           "Invoice settled | Invoice date | Amount applied",
+                           "--",
+                           "Totals",
+                           "Payments | 2",
+                           "Total received | GHS 320.50",
+                           "Cash | GHS 300.00",
+                           "Mobile Money | GHS 20.50"};
         QTest::newRow("no methods, no totals, detailed")
-            << "" << "" << true << R"({"payments":[{"customer":"Ama","amount":5}]})"
-            << QStringList{"Sales Payments (Detailed)", "--", "Ama  ·    ·  —  ·  Other   —   GHS 5.00  ()",
-                           "Invoice settled | Invoice date | Amount applied", "--", "Totals", "Payments | 1",
+            << ""
+            << "" << true << R"({"payments":[{"customer":"Ama","amount":5}]})"
+            << QStringList{"Sales Payments (Detailed)",
+                           "--",
+                           "Ama  ·    ·  —  ·  Other   —   GHS 5.00  ()",
+                           "Invoice settled | Invoice date | Amount applied",
+                           "--",
+                           "Totals",
+                           "Payments | 1",
                            "Total received | GHS 0.00"};
         QTest::newRow("none, detailed: the plain title")
-            << "" << "" << true << R"({"payments":[]})"
+            << ""
+            << "" << true << R"({"payments":[]})"
             << QStringList{"Sales Payments", "--", "No payments", "No payments received in this period | "};
     }
     void salesPayments()
@@ -257,18 +320,26 @@ private Q_SLOTS:
         QTest::addColumn<int>("window");
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("summary") << false << 90
-                                 << QStringList{"Expiring Stock", "--", "Summary (within 90 days)",
+                                 << QStringList{"Expiring Stock",
+                                                "--",
+                                                "Summary (within 90 days)",
                                                 "Already expired | 1 batch(es) · GHS 40",
-                                                "Expiring soon | 2 batch(es)", "Total at risk | 3 batch(es) · GHS 1,040",
-                                                "Units at risk | 30", "--", "Already expired — remove from sale",
-                                                "Product | Expired on | On hand | Value", "Milk | 08/03/2025 | 5 | 40.00"};
-        QTest::newRow("detailed") << true << 30
-                                  << QStringList{"Expiring Stock (Detailed)", "--",
-                                                 "3 batch(es) within 30 days · Value GHS 1,040",
-                                                 "Product | SKU | Batch | Expiry | Time left | On hand | Value | Status",
-                                                 "Milk | M1 | B-1 | 08/03/2025 | Expired | 5 | 40.00 | EXPIRED",
-                                                 "Yoghurt |  |  | 20/03/2025 | 9 days | 12 | 999.50 | Expiring",
-                                                 "Cheese |  |  | — | — days | 13 | 0.50 | Expiring"};
+                                                "Expiring soon | 2 batch(es)",
+                                                "Total at risk | 3 batch(es) · GHS 1,040",
+                                                "Units at risk | 30",
+                                                "--",
+                                                "Already expired — remove from sale",
+                                                "Product | Expired on | On hand | Value",
+                                                "Milk | 08/03/2025 | 5 | 40.00"};
+        QTest::newRow("detailed")
+            << true << 30
+            << QStringList{"Expiring Stock (Detailed)",
+                           "--",
+                           "3 batch(es) within 30 days · Value GHS 1,040",
+                           "Product | SKU | Batch | Expiry | Time left | On hand | Value | Status",
+                           "Milk | M1 | B-1 | 08/03/2025 | Expired | 5 | 40.00 | EXPIRED",
+                           "Yoghurt |  |  | 20/03/2025 | 9 days | 12 | 999.50 | Expiring",
+                           "Cheese |  |  | — | — days | 13 | 0.50 | Expiring"};
     }
     void expiring()
     {
@@ -306,15 +377,29 @@ private Q_SLOTS:
         QTest::newRow("numbers and numeric text")
             << R"({"rows":[{"name":"Ama","invoices":3,"current":"120.5","d30":10,"d60":100,"d90":50,"older":25,"total":305.5,"oldestDays":200}],
                   "totals":{"current":"120.5","d30":10,"d60":100,"d90":50,"older":25,"total":305.5}})"
-            << QStringList{"Debtors (Aging)", "--", "Totals", "0-30 days | GHS 121", "31-60 days | GHS 10",
-                           "61-90 days | GHS 100", "91-180 days | GHS 50", "Over 180 days | GHS 25",
-                           "Total outstanding | GHS 306", "--", "By customer - largest first",
+            << QStringList{"Debtors (Aging)",
+                           "--",
+                           "Totals",
+                           "0-30 days | GHS 121",
+                           "31-60 days | GHS 10",
+                           "61-90 days | GHS 100",
+                           "91-180 days | GHS 50",
+                           "Over 180 days | GHS 25",
+                           "Total outstanding | GHS 306",
+                           "--",
+                           "By customer - largest first",
                            "Customer | Docs | 0-30 | 31-60 | 60+ | Total | Oldest",
                            "Ama | 3 | GHS 121 | GHS 10 | GHS 175 | GHS 306 | 200d"};
         QTest::newRow("nobody listed yet money owed: the totals")
             << R"({"rows":[],"totals":{"current":40,"total":40}})"
-            << QStringList{"Debtors (Aging)", "--", "Totals", "0-30 days | GHS 40", "31-60 days | GHS 0",
-                           "61-90 days | GHS 0", "91-180 days | GHS 0", "Over 180 days | GHS 0",
+            << QStringList{"Debtors (Aging)",
+                           "--",
+                           "Totals",
+                           "0-30 days | GHS 40",
+                           "31-60 days | GHS 0",
+                           "61-90 days | GHS 0",
+                           "91-180 days | GHS 0",
+                           "Over 180 days | GHS 0",
                            "Total outstanding | GHS 40"};
         QTest::newRow("nobody owes") << R"({"rows":[]})"
                                      << QStringList{"Debtors (Aging)", "--", "Nobody owes anything",
@@ -337,19 +422,37 @@ private Q_SLOTS:
             << R"({"findings":[{"severity":"high","what":"Rice","where":"Main","detail":"-3 on hand"},
                               {"severity":"HIGH","what":"INV-1","where":"Main","detail":"paid 120 of 100"},
                               {"severity":"medium","what":"INV-2","detail":"paid twice"}]})"
-            << QStringList{"Things That Cannot Be True", "--", "What was found", "Impossible quantities | 1",
-                           "Money that does not add up | 2", "Total | 3", "--", "Fix these with a stocktake",
-                           "What | Where | What is wrong", "Rice | Main | -3 on hand", "--",
-                           "These need a decision, not a count", "What | Where | What is wrong",
-                           "INV-1 | Main | paid 120 of 100", "INV-2 |  | paid twice"};
+            << QStringList{"Things That Cannot Be True",
+                           "--",
+                           "What was found",
+                           "Impossible quantities | 1",
+                           "Money that does not add up | 2",
+                           "Total | 3",
+                           "--",
+                           "Fix these with a stocktake",
+                           "What | Where | What is wrong",
+                           "Rice | Main | -3 on hand",
+                           "--",
+                           "These need a decision, not a count",
+                           "What | Where | What is wrong",
+                           "INV-1 | Main | paid 120 of 100",
+                           "INV-2 |  | paid twice"};
         QTest::newRow("only high ones")
             << R"({"findings":[{"severity":"high","what":"Rice","where":"Main","detail":"-3 on hand"}]})"
-            << QStringList{"Things That Cannot Be True", "--", "What was found", "Impossible quantities | 1",
-                           "Money that does not add up | 0", "Total | 1", "--", "Fix these with a stocktake",
-                           "What | Where | What is wrong", "Rice | Main | -3 on hand"};
-        QTest::newRow("nothing") << R"({})"
-                                 << QStringList{"Things That Cannot Be True", "--", "Nothing to answer for",
-                                                "Every quantity is possible and every payment matches what was owed. | "};
+            << QStringList{"Things That Cannot Be True",
+                           "--",
+                           "What was found",
+                           "Impossible quantities | 1",
+                           "Money that does not add up | 0",
+                           "Total | 1",
+                           "--",
+                           "Fix these with a stocktake",
+                           "What | Where | What is wrong",
+                           "Rice | Main | -3 on hand"};
+        QTest::newRow("nothing")
+            << R"({})"
+            << QStringList{"Things That Cannot Be True", "--", "Nothing to answer for",
+                           "Every quantity is possible and every payment matches what was owed. | "};
     }
     void integrity()
     {

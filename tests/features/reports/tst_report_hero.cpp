@@ -88,41 +88,47 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("tiles");
         QTest::addColumn<QString>("chart");
         QTest::newRow("sales summary")
-            << "sales_summary" << ""
-            << QStringList{"Revenue — GHS 12,346", "Gross profit — GHS 3,735", "Margin — 34.8%", "Orders — 42",
-                           "Collected — GHS 10,000", "Outstanding — GHS 2,346"}
+            << "sales_summary"
+            << ""
+            << QStringList{"Revenue — GHS 12,346", "Gross profit — GHS 3,735", "Margin — 34.8%",
+                           "Orders — 42",          "Collected — GHS 10,000",   "Outstanding — GHS 2,346"}
             << "Sales over time: columns: 2024-01-05=100, 2024-01-20=50, 2024-02-01=30";
         QTest::newRow("sales analysis by month")
             << "sales_analysis"
             << "month" << QStringList{} << "Revenue by month: columns: 2024-01=150, 2024-02=30";
-        QTest::newRow("category sales") << "category_sales" << "" << QStringList{}
-                                        << "Sales by category: ring: Food=300, <i>Home</i>=100";
-        QTest::newRow("payments summary")
-            << "payments_summary" << "" << QStringList{"Total received — GHS 1,500", "Methods — 2"}
-            << "Received by method: ring: Mobile Money=1000, Cash=500";
-        QTest::newRow("stock quantity") << "stock_qty" << ""
-                                        << QStringList{"Items on hand — 31", "Out of stock — 2"} << "";
+        QTest::newRow("category sales")
+            << "category_sales"
+            << "" << QStringList{} << "Sales by category: ring: Food=300, <i>Home</i>=100";
+        QTest::newRow("payments summary") << "payments_summary"
+                                          << "" << QStringList{"Total received — GHS 1,500", "Methods — 2"}
+                                          << "Received by method: ring: Mobile Money=1000, Cash=500";
+        QTest::newRow("stock quantity") << "stock_qty"
+                                        << "" << QStringList{"Items on hand — 31", "Out of stock — 2"} << "";
         QTest::newRow("stock value at retail")
-            << "stock_value" << "" << QStringList{"Value (cost) — GHS 1,235", "Value (Retail) — GHS 1,100"} << "";
+            << "stock_value"
+            << "" << QStringList{"Value (cost) — GHS 1,235", "Value (Retail) — GHS 1,100"} << "";
         QTest::newRow("stock value at a tier")
             << "stock_value"
             << "Wholesale" << QStringList{"Value (cost) — GHS 1,235", "Value (Wholesale) — GHS 900"} << "";
         QTest::newRow("stock performance, all")
-            << "stock_performance" << ""
-            << QStringList{"Items — 2", "Amount sold — GHS 1,000", "Profit — GHS 310"} << "";
+            << "stock_performance"
+            << "" << QStringList{"Items — 2", "Amount sold — GHS 1,000", "Profit — GHS 310"} << "";
         QTest::newRow("stock performance, slow moving")
             << "stock_performance"
             << "slow" << QStringList{"Items — 1", "Amount sold — GHS 100", "Profit — GHS 10"} << "";
         QTest::newRow("purchases summary")
-            << "purchases_summary" << ""
-            << QStringList{"Purchases (cost) — GHS 5,000", "Units received — 121", "Paid suppliers — GHS 3,000",
-                           "Owed suppliers — GHS 301"}
+            << "purchases_summary"
+            << ""
+            << QStringList{"Purchases (cost) — GHS 5,000", "Units received — 121",
+                           "Paid suppliers — GHS 3,000", "Owed suppliers — GHS 301"}
             << "Purchases over time (at cost): columns: 2024-03-04=5000.4, 2024-03-01=10";
-        QTest::newRow("purchase payments") << "purchase_payments" << ""
-                                           << QStringList{"Paid to suppliers — GHS 3,000"} << "";
+        QTest::newRow("purchase payments") << "purchase_payments"
+                                           << "" << QStringList{"Paid to suppliers — GHS 3,000"} << "";
         QTest::newRow("debtors: two decimals")
-            << "debtors" << "" << QStringList{"Total owed — GHS 1,234.50", "Debtors — 2"} << "";
-        QTest::newRow("outside the table") << "reorder" << "" << QStringList{} << "";
+            << "debtors"
+            << "" << QStringList{"Total owed — GHS 1,234.50", "Debtors — 2"} << "";
+        QTest::newRow("outside the table") << "reorder"
+                                           << "" << QStringList{} << "";
     }
     void heroes()
     {
@@ -155,11 +161,11 @@ private Q_SLOTS:
             << QStringList{"Purchases (cost) — GHS 0", "Units received — 0", "Paid suppliers — GHS 0",
                            "Owed suppliers — GHS 0"}
             << "";
-        QTest::newRow("sales summary: its chart always") << "sales_summary"
-                                                         << QStringList{"Revenue — GHS 0", "Gross profit — GHS 0",
-                                                                        "Margin — 0.0%", "Orders — 0",
-                                                                        "Collected — GHS 0", "Outstanding — GHS 0"}
-                                                         << "Sales over time: columns: ";
+        QTest::newRow("sales summary: its chart always")
+            << "sales_summary"
+            << QStringList{"Revenue — GHS 0", "Gross profit — GHS 0", "Margin — 0.0%",
+                           "Orders — 0",      "Collected — GHS 0",    "Outstanding — GHS 0"}
+            << "Sales over time: columns: ";
     }
     void emptyLists()
     {
@@ -251,8 +257,8 @@ private Q_SLOTS:
     {
         QWidget host;
         host.resize(420, 200);
-        KpiGrid grid({{QStringLiteral("Revenue"), QStringLiteral("GHS 123,456,789,012,345"), Glyph::trendingUp,
-                       ui::Hue::green},
+        KpiGrid grid({{QStringLiteral("Revenue"), QStringLiteral("GHS 123,456,789,012,345"),
+                       Glyph::trendingUp, ui::Hue::green},
                       {QStringLiteral("Orders"), QStringLiteral("42"), Glyph::receiptLong, ui::Hue::indigo}},
                      &host);
         grid.resize(420, 120);

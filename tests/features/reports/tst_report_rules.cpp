@@ -94,11 +94,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("numeric");
         const QList<std::pair<const char *, bool>> cases{
-            {"GHS 1,234.50", true}, {"-12", true},        {"45.5%", true},      {"12 %", true},
-            {" 12% ", true},        {"\u20ac3", true},    {"USD12", true},      {"1,234,567", true},
-            {"%", false},           {"1,23", false},      {"1,0000", false},    {"12 kg", false},
-            {"Total 5", false},     {"Ghana 5", false},   {"2025-03-14", false}, {"\u2014", false},
-            {"", false},            {"12.", false},       {"GHS -1,200.00", true}};
+            {"GHS 1,234.50", true}, {"-12", true},       {"45.5%", true},
+            {"12 %", true},         {" 12% ", true},     {"\u20ac3", true},
+            {"USD12", true},        {"1,234,567", true}, {"%", false},
+            {"1,23", false},        {"1,0000", false},   {"12 kg", false},
+            {"Total 5", false},     {"Ghana 5", false},  {"2025-03-14", false},
+            {"\u2014", false},      {"", false},         {"12.", false},
+            {"GHS -1,200.00", true}};
         for (const auto &[text, numeric] : cases)
             QTest::newRow(text[0] ? text : "empty") << QString::fromUtf8(text) << numeric;
     }
@@ -145,14 +147,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("header");
         QTest::addColumn<QStringList>("cells");
         QTest::addColumn<ColumnKind>("kind");
-        QTest::newRow("two of three count") << "Qty" << QStringList{"1", "2", "x", "\u2014", ""} << ColumnKind::number;
+        QTest::newRow("two of three count")
+            << "Qty" << QStringList{"1", "2", "x", "\u2014", ""} << ColumnKind::number;
         QTest::newRow("one of two") << "Qty" << QStringList{"1", "x"} << ColumnKind::text;
-        QTest::newRow("only dashes and blanks") << "Qty" << QStringList{"\u2014", " ", ""} << ColumnKind::text;
+        QTest::newRow("only dashes and blanks")
+            << "Qty" << QStringList{"\u2014", " ", ""} << ColumnKind::text;
         QTest::newRow("share in the header") << "Margin %" << QStringList{"12", "30"} << ColumnKind::percent;
         // The selling prices' "Margin": shares in the cells, none in the header.
-        QTest::newRow("shares in every cell") << "Margin" << QStringList{"12.0%", "30.5%", "\u2014"}
-                                              << ColumnKind::percent;
-        QTest::newRow("one share among amounts") << "Profit" << QStringList{"12%", "GHS 30"} << ColumnKind::number;
+        QTest::newRow("shares in every cell")
+            << "Margin" << QStringList{"12.0%", "30.5%", "\u2014"} << ColumnKind::percent;
+        QTest::newRow("one share among amounts")
+            << "Profit" << QStringList{"12%", "GHS 30"} << ColumnKind::number;
         QTest::newRow("names") << "Product" << QStringList{"Rice", "Oil"} << ColumnKind::text;
     }
     void columnKinds()
@@ -171,18 +176,19 @@ private Q_SLOTS:
         QTest::addColumn<Numbers>("behind");
         QTest::addColumn<QStringList>("totals");
         const auto rows = [](int n) { return QStringLiteral("Total \u00b7 %1 rows").arg(n); };
-        QTest::newRow("format of the first cell")
-            << "Revenue" << QStringList{"GHS 1,000.00", "GHS 250.5"} << Numbers{} << QStringList{rows(2), "GHS 1,250.50"};
+        QTest::newRow("format of the first cell") << "Revenue" << QStringList{"GHS 1,000.00", "GHS 250.5"}
+                                                  << Numbers{} << QStringList{rows(2), "GHS 1,250.50"};
         QTest::newRow("a dash passed over, whole units")
-            << "Revenue" << QStringList{"\u2014", "GHS 80", "GHS 20.25"} << Numbers{} << QStringList{rows(3), "GHS 100"};
+            << "Revenue" << QStringList{"\u2014", "GHS 80", "GHS 20.25"} << Numbers{}
+            << QStringList{rows(3), "GHS 100"};
         QTest::newRow("decimals of a unit behind")
             << "Weight" << QStringList{"12.5 kg", "1", "2"} << Numbers{} << QStringList{rows(3), "15.5000"};
         QTest::newRow("a negative sum") << "Profit" << QStringList{"GHS -1,500.00", "GHS 300.00"} << Numbers{}
                                         << QStringList{rows(2), "GHS -1,200.00"};
-        QTest::newRow("share in the header") << "Margin %" << QStringList{"12", "30"} << Numbers{}
-                                             << QStringList{rows(2), ""};
-        QTest::newRow("shares in the cells") << "Margin" << QStringList{"12.0%", "30.5%"} << Numbers{}
-                                             << QStringList{rows(2), ""};
+        QTest::newRow("share in the header")
+            << "Margin %" << QStringList{"12", "30"} << Numbers{} << QStringList{rows(2), ""};
+        QTest::newRow("shares in the cells")
+            << "Margin" << QStringList{"12.0%", "30.5%"} << Numbers{} << QStringList{rows(2), ""};
         // Whole-unit texts of 0.4 each: the texts add up to 3, the numbers to 1.2.
         QTest::newRow("the numbers behind the texts")
             << "Revenue" << QStringList{"GHS 0", "GHS 0", "GHS 0"} << Numbers{0.4, 0.4, 0.4}
@@ -210,7 +216,8 @@ private Q_SLOTS:
     void everyColumnAFigure()
     {
         // No label column: no "Total" cell.
-        const ReadTable all = readTable(blockOf({QStringLiteral("A"), QStringLiteral("B")}, {{"1", "2"}, {"3", "4"}}));
+        const ReadTable all =
+            readTable(blockOf({QStringLiteral("A"), QStringLiteral("B")}, {{"1", "2"}, {"3", "4"}}));
         QCOMPARE(labelColumn(all.kinds), -1);
         QStringList texts;
         for (const ui::BlockCell &c : totalsOf(all))
@@ -222,11 +229,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("dated");
-        const QList<std::pair<const char *, bool>> cases{
-            {"1899", false},       {"1900", true},        {"2100", true},     {"2101", false},  {"2025-03", true},
-            {"2025-03-14", true},  {" 2025-03-14 ", true}, {"14 Mar", true},  {"5/Mar", true},  {"05-Mar-2025", true},
-            {"Mar 2025", true},    {"Mar-2025", true},    {"March 2025", false}, {"2025/03/14", false},
-            {"Rice", false},       {"123 Main", false},   {"", false}};
+        const QList<std::pair<const char *, bool>> cases{{"1899", false},
+                                                         {"1900", true},
+                                                         {"2100", true},
+                                                         {"2101", false},
+                                                         {"2025-03", true},
+                                                         {"2025-03-14", true},
+                                                         {" 2025-03-14 ", true},
+                                                         {"14 Mar", true},
+                                                         {"5/Mar", true},
+                                                         {"05-Mar-2025", true},
+                                                         {"Mar 2025", true},
+                                                         {"Mar-2025", true},
+                                                         {"March 2025", false},
+                                                         {"2025/03/14", false},
+                                                         {"Rice", false},
+                                                         {"123 Main", false},
+                                                         {"", false}};
         for (const auto &[text, dated] : cases)
             QTest::newRow(text[0] ? text : "empty") << QString::fromUtf8(text) << dated;
     }
@@ -254,16 +273,18 @@ private Q_SLOTS:
         QTest::newRow("8 of 10 dated") << dv << pairs(eight, rising(10)) << ChartKind::ranking;
         QStringList nine = days(9) + QStringList{"x"};
         QTest::newRow("9 of 10 dated") << dv << pairs(nine, rising(10)) << ChartKind::timeBars;
-        QTest::newRow("six parts") << dv << pairs(names.mid(0, 6), {3, 0, 7, 1, 2, 5}) << ChartKind::composition;
-        QTest::newRow("six with a negative") << dv << pairs(names.mid(0, 6), {3, 0, -7, 1, 2, 5}) << ChartKind::ranking;
+        QTest::newRow("six parts") << dv << pairs(names.mid(0, 6), {3, 0, 7, 1, 2, 5})
+                                   << ChartKind::composition;
+        QTest::newRow("six with a negative")
+            << dv << pairs(names.mid(0, 6), {3, 0, -7, 1, 2, 5}) << ChartKind::ranking;
         QTest::newRow("seven parts") << dv << pairs(names, {3, 0, 7, 1, 2, 5, 4}) << ChartKind::ranking;
         QTest::newRow("all negative") << dv << pairs(names.mid(0, 3), {-3, -1, -7}) << ChartKind::ranking;
-        QTest::newRow("every column a figure") << QStringList{"A", "B"} << Cells{{"1", "2"}, {"3", "4"}}
-                                               << ChartKind::none;
-        QTest::newRow("the only figure a share") << QStringList{"Name", "Margin %"}
-                                                 << Cells{{"a", "12"}, {"b", "40"}} << ChartKind::none;
-        QTest::newRow("shares in the cells") << QStringList{"Name", "Margin"}
-                                             << Cells{{"a", "12.0%"}, {"b", "40.0%"}} << ChartKind::none;
+        QTest::newRow("every column a figure")
+            << QStringList{"A", "B"} << Cells{{"1", "2"}, {"3", "4"}} << ChartKind::none;
+        QTest::newRow("the only figure a share")
+            << QStringList{"Name", "Margin %"} << Cells{{"a", "12"}, {"b", "40"}} << ChartKind::none;
+        QTest::newRow("shares in the cells")
+            << QStringList{"Name", "Margin"} << Cells{{"a", "12.0%"}, {"b", "40.0%"}} << ChartKind::none;
         QTest::newRow("sums of zero") << dv << pairs({"a", "b"}, {0, 0}) << ChartKind::none;
     }
     void chartKind()
@@ -286,14 +307,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("value");
         QTest::newRow("the largest sum") << QStringList{"Name", "Qty", "Revenue"}
                                          << Cells{{"a", "1", "GHS 100"}, {"b", "2", "GHS 50"}} << 0 << 2;
-        QTest::newRow("equal sums: the leftmost") << QStringList{"Name", "In", "Out"}
-                                                  << Cells{{"a", "3", "1"}, {"b", "1", "3"}} << 0 << 1;
-        QTest::newRow("negative amounts by size") << QStringList{"Name", "Qty", "Loss"}
-                                                  << Cells{{"a", "1", "-500"}, {"b", "2", "-90"}} << 0 << 2;
+        QTest::newRow("equal sums: the leftmost")
+            << QStringList{"Name", "In", "Out"} << Cells{{"a", "3", "1"}, {"b", "1", "3"}} << 0 << 1;
+        QTest::newRow("negative amounts by size")
+            << QStringList{"Name", "Qty", "Loss"} << Cells{{"a", "1", "-500"}, {"b", "2", "-90"}} << 0 << 2;
         QTest::newRow("a larger share passed over")
-            << QStringList{"Name", "Margin", "Profit"} << Cells{{"a", "90.0%", "5"}, {"b", "80.0%", "4"}} << 0 << 2;
-        QTest::newRow("the label after figures") << QStringList{"Qty", "Name"} << Cells{{"1", "a"}, {"2", "b"}} << 1
-                                                 << 0;
+            << QStringList{"Name", "Margin", "Profit"} << Cells{{"a", "90.0%", "5"}, {"b", "80.0%", "4"}} << 0
+            << 2;
+        QTest::newRow("the label after figures")
+            << QStringList{"Qty", "Name"} << Cells{{"1", "a"}, {"2", "b"}} << 1 << 0;
     }
     void valueColumn()
     {
@@ -350,12 +372,15 @@ private Q_SLOTS:
         QTest::newRow("25 fill 500") << 500.0 << 25 << 454.0 << 25 << false << 454.0 / 25 - 8 << 500.0 << 3;
         QTest::newRow("26 scroll on 500") << 500.0 << 26 << 454.0 << 25 << true << 14.0 << 618.0 << 3;
         QTest::newRow("60 days on 500") << 500.0 << 60 << 454.0 << 25 << true << 14.0 << 60 * 22 + 46.0 << 7;
-        QTest::newRow("a few, wide bars kept to 34") << 1366.0 << 3 << 1320.0 << 73 << false << 34.0 << 1366.0 << 1;
-        QTest::newRow("many, narrow bars kept to 10") << 500.0 << 24 << 454.0 << 25 << false << 10.916666666666666
-                                                      << 500.0 << 3;
+        QTest::newRow("a few, wide bars kept to 34")
+            << 1366.0 << 3 << 1320.0 << 73 << false << 34.0 << 1366.0 << 1;
+        QTest::newRow("many, narrow bars kept to 10")
+            << 500.0 << 24 << 454.0 << 25 << false << 10.916666666666666 << 500.0 << 3;
         QTest::newRow("very narrow") << 150.0 << 6 << 120.0 << 6 << false << 12.0 << 150.0 << 3;
-        QTest::newRow("very narrow, scrolling") << 100.0 << 7 << 120.0 << 6 << true << 14.0 << 7 * 22 + 46.0 << 4;
-        QTest::newRow("a year of days") << 1000.0 << 366 << 954.0 << 53 << true << 14.0 << 366 * 22 + 46.0 << 20;
+        QTest::newRow("very narrow, scrolling")
+            << 100.0 << 7 << 120.0 << 6 << true << 14.0 << 7 * 22 + 46.0 << 4;
+        QTest::newRow("a year of days")
+            << 1000.0 << 366 << 954.0 << 53 << true << 14.0 << 366 * 22 + 46.0 << 20;
     }
     void columnGeometry()
     {
@@ -375,10 +400,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("a day") << "2025-03-14" << "03-14";
-        QTest::newRow("a month") << "2025-03" << "2025-03";
-        QTest::newRow("nine characters") << "Mar 2025." << "Mar 2025.";
-        QTest::newRow("a long name") << "Rice 50kg bag" << "50kg bag";
+        QTest::newRow("a day") << "2025-03-14"
+                               << "03-14";
+        QTest::newRow("a month") << "2025-03"
+                                 << "2025-03";
+        QTest::newRow("nine characters") << "Mar 2025."
+                                         << "Mar 2025.";
+        QTest::newRow("a long name") << "Rice 50kg bag"
+                                     << "50kg bag";
     }
     void axisLabels()
     {

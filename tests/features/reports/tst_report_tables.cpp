@@ -57,7 +57,8 @@ Cells products(int n)
 {
     Cells rows;
     for (int i = 0; i < n; ++i)
-        rows.append({QStringLiteral("Product %1").arg(QChar(u'a' + i % 26)), QStringLiteral("GHS %1").arg(i + 1)});
+        rows.append(
+            {QStringLiteral("Product %1").arg(QChar(u'a' + i % 26)), QStringLiteral("GHS %1").arg(i + 1)});
     return rows;
 }
 
@@ -115,11 +116,13 @@ Report manyBlocks(int n, int mixed, int summaries)
         const QString title = QStringLiteral("INV-%1").arg(i) +
                               (i % 2 ? QStringLiteral("  ·  a client with a long name  ·  Kofi") : QString());
         if (summaries && i % summaries == summaries - 1) {
-            report.blocks.append(summaryBlock(title, {{QStringLiteral("Amount"), {QStringLiteral("GHS 1.00"), 1.0}}}));
+            report.blocks.append(
+                summaryBlock(title, {{QStringLiteral("Amount"), {QStringLiteral("GHS 1.00"), 1.0}}}));
             continue;
         }
         ReportBlock b = tableBlock(title, {QStringLiteral("SKU"), QStringLiteral("Amount")});
-        b.table.rows = blockOf({QStringLiteral("SKU"), QStringLiteral("Amount")}, products(1 + i % mixed)).rows;
+        b.table.rows =
+            blockOf({QStringLiteral("SKU"), QStringLiteral("Amount")}, products(1 + i % mixed)).rows;
         report.blocks.append(b);
     }
     return report;
@@ -139,7 +142,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("note");
         QTest::newRow("300") << 300 << QString();
         QTest::newRow("301") << 301
-                             << QStringLiteral("Showing 300 of 301. Use the Text view or export for the full list.");
+                             << QStringLiteral(
+                                    "Showing 300 of 301. Use the Text view or export for the full list.");
     }
     void rowLimit()
     {
@@ -150,8 +154,10 @@ private Q_SLOTS:
         const int last = t.model()->rowCount() - 1;
         QCOMPARE(t.model()->rowKind(last), ui::BlockTableModel::RowKind::totals);
         // The totals cover every row, the 301st too.
-        QCOMPARE(t.model()->index(last, 0).data().toString(), QStringLiteral("Total \u00b7 %1 rows").arg(rows));
-        QCOMPARE(t.model()->index(last, 1).data().toString(), QStringLiteral("GHS %L1").arg(rows * (rows + 1) / 2));
+        QCOMPARE(t.model()->index(last, 0).data().toString(),
+                 QStringLiteral("Total \u00b7 %1 rows").arg(rows));
+        QCOMPARE(t.model()->index(last, 1).data().toString(),
+                 QStringLiteral("GHS %L1").arg(rows * (rows + 1) / 2));
         auto *noteLabel = t.table->findChild<QLabel *>(QStringLiteral("reportTable_0Note"));
         QCOMPARE(noteLabel->isVisibleTo(t.table), !note.isEmpty());
         if (!note.isEmpty())
@@ -160,8 +166,9 @@ private Q_SLOTS:
 
     void sorting()
     {
-        Table t(blockOf({QStringLiteral("Name"), QStringLiteral("Qty")},
-                        {{"cherry", "5"}, {"apple", "\u2014"}, {"Banana", "12"}, {"date", ""}, {"elder", "1,0000"}}));
+        Table t(blockOf(
+            {QStringLiteral("Name"), QStringLiteral("Qty")},
+            {{"cherry", "5"}, {"apple", "\u2014"}, {"Banana", "12"}, {"date", ""}, {"elder", "1,0000"}}));
         // First choice of a column: descending; cells without a number last.
         t.sortBy(2);
         QCOMPARE(columnTexts(t.model(), 1).mid(0, 5), (QStringList{"1,0000", "12", "5", "\u2014", ""}));
@@ -170,7 +177,8 @@ private Q_SLOTS:
         // Another column keeps the direction: text ignoring case.
         t.sortBy(1);
         QVERIFY(t.model()->ascending());
-        QCOMPARE(columnTexts(t.model(), 0).mid(0, 5), (QStringList{"apple", "Banana", "cherry", "date", "elder"}));
+        QCOMPARE(columnTexts(t.model(), 0).mid(0, 5),
+                 (QStringList{"apple", "Banana", "cherry", "date", "elder"}));
         // A refresh with fewer columns than the one sorted by: "Default".
         t.sortBy(2);
         t.table->setBlock(readTable(blockOf({QStringLiteral("Name")}, {{"b"}, {"a"}})).block);
@@ -198,14 +206,15 @@ private Q_SLOTS:
 
     void stillTable()
     {
-        const QString longText = QStringLiteral("A very long product name that needs more than one line to show");
+        const QString longText =
+            QStringLiteral("A very long product name that needs more than one line to show");
         const auto heightOf = [](const Cells &rows, int columns) {
             QStringList headers;
             for (int c = 0; c < columns; ++c)
                 headers.append(QStringLiteral("Column %1").arg(QChar(u'a' + c)));
             QWidget parent;
-            ui::BlockDocument *doc = stillReportTable(QStringLiteral("reportText_0"),
-                                                      readTable(blockOf(headers, rows)), &parent);
+            ui::BlockDocument *doc =
+                stillReportTable(QStringLiteral("reportText_0"), readTable(blockOf(headers, rows)), &parent);
             return std::pair{doc->heightForWidth(500), doc->isDense()};
         };
         const auto rowOf = [](const QString &first, int columns) {
@@ -222,29 +231,34 @@ private Q_SLOTS:
 
         // Every column a share: every total empty, no totals row.
         QWidget parent;
-        ui::BlockDocument *shares = stillReportTable(
-            QStringLiteral("reportText_1"),
-            readTable(blockOf({QStringLiteral("Margin %"), QStringLiteral("Tax %")}, {{"12", "5"}, {"30", "15"}})),
-            &parent);
+        ui::BlockDocument *shares =
+            stillReportTable(QStringLiteral("reportText_1"),
+                             readTable(blockOf({QStringLiteral("Margin %"), QStringLiteral("Tax %")},
+                                               {{"12", "5"}, {"30", "15"}})),
+                             &parent);
         QVERIFY(shares->totals().isEmpty());
-        ui::BlockDocument *amounts = stillReportTable(
-            QStringLiteral("reportText_2"),
-            readTable(blockOf({QStringLiteral("Name"), QStringLiteral("Revenue")}, {{"a", "GHS 1"}, {"b", "GHS 2"}})),
-            &parent);
+        ui::BlockDocument *amounts =
+            stillReportTable(QStringLiteral("reportText_2"),
+                             readTable(blockOf({QStringLiteral("Name"), QStringLiteral("Revenue")},
+                                               {{"a", "GHS 1"}, {"b", "GHS 2"}})),
+                             &parent);
         QCOMPARE(amounts->totals().value(1).text, QStringLiteral("GHS 3"));
     }
 
     void columnChart()
     {
-        QList<charts::ChartPoint> points{{"2025-03-01", 120}, {"2025-03-02", 480}, {"2025-03-03", 480}, {"2025-03-04", 60}};
+        QList<charts::ChartPoint> points{
+            {"2025-03-01", 120}, {"2025-03-02", 480}, {"2025-03-03", 480}, {"2025-03-04", 60}};
         const auto chart = shown(QStringLiteral("c"), {ChartKind::timeBars, points});
         auto *columns = chart->findChild<charts::ColumnChart *>(QStringLiteral("cColumns"));
         QCOMPARE(columns->highlighted(), std::optional<int>(1)); // the first of the two largest
         QTRY_VERIFY(columns->barRect(1).height() > 10);
-        QTRY_COMPARE(colourAt(columns, columns->barRect(1).center()), ui::color(ui::ColorRole::chartHighlight));
+        QTRY_COMPARE(colourAt(columns, columns->barRect(1).center()),
+                     ui::color(ui::ColorRole::chartHighlight));
         QCOMPARE(colourAt(columns, columns->barRect(0).center()), ui::color(ui::ColorRole::primary));
         const QString caption = chart->findChild<QLabel *>(QStringLiteral("cCaption"))->text();
-        QVERIFY2(caption.contains(QStringLiteral("Total GHS 1,140")) && caption.contains(QStringLiteral("2025-03-02 \u00b7 GHS 480")) &&
+        QVERIFY2(caption.contains(QStringLiteral("Total GHS 1,140")) &&
+                     caption.contains(QStringLiteral("2025-03-02 \u00b7 GHS 480")) &&
                      caption.contains(QStringLiteral("Average GHS 285")),
                  qPrintable(caption));
         QVERIFY(!chart->findChild<QLabel *>(QStringLiteral("cColumnsNote"))->isVisible());
@@ -299,7 +313,8 @@ private Q_SLOTS:
         for (QLabel *share : shares)
             QCOMPARE(share->text(), QStringLiteral("10%")); // of all ten
         // A total not above zero: "No data.", though one part is positive.
-        const auto none = shown(QStringLiteral("n"), {ChartKind::composition, {{"a", 5}, {"b", -5}}}, {500, 200});
+        const auto none =
+            shown(QStringLiteral("n"), {ChartKind::composition, {{"a", 5}, {"b", -5}}}, {500, 200});
         auto *emptyText = none->findChild<QLabel *>(QStringLiteral("nRingEmpty"));
         QTRY_VERIFY(emptyText->isVisible());
         QCOMPARE(emptyText->text(), QStringLiteral("No data."));
@@ -309,11 +324,14 @@ private Q_SLOTS:
     void chartedReports()
     {
         Report report{QStringLiteral("R"), {}};
-        ReportBlock block = tableBlock(QStringLiteral("Products"), {QStringLiteral("Product"), QStringLiteral("Revenue")});
+        ReportBlock block =
+            tableBlock(QStringLiteral("Products"), {QStringLiteral("Product"), QStringLiteral("Revenue")});
         block.table.rows = blockOf({QStringLiteral("Product"), QStringLiteral("Revenue")}, products(3)).rows;
         report.blocks.append(block);
-        QCOMPARE(readReport(report, QStringLiteral("product_sales")).blocks.first().chart.kind, ChartKind::composition);
-        QCOMPARE(readReport(report, QStringLiteral("category_sales")).blocks.first().chart.kind, ChartKind::none);
+        QCOMPARE(readReport(report, QStringLiteral("product_sales")).blocks.first().chart.kind,
+                 ChartKind::composition);
+        QCOMPARE(readReport(report, QStringLiteral("category_sales")).blocks.first().chart.kind,
+                 ChartKind::none);
     }
 
     // With TANDIVO_SHOTS_DIR set: a report with each kind of chart and a long table, at 1366x768.
@@ -334,22 +352,27 @@ private Q_SLOTS:
                              QStringLiteral("GHS %L1").arg(800 + (i * 379) % 2400)});
             return rows;
         };
-        Cells methods{{"Cash", "GHS 12,400"}, {"Card", "GHS 6,150"}, {"Mobile Money", "GHS 9,870"},
+        Cells methods{{"Cash", "GHS 12,400"},
+                      {"Card", "GHS 6,150"},
+                      {"Mobile Money", "GHS 9,870"},
                       {"Bank Transfer", "GHS 2,300"}};
         Cells sellers;
         for (int i = 0; i < 14; ++i)
-            sellers.append({QStringLiteral("Salesperson %1").arg(QChar(u'A' + i)), QString::number(40 - i * 2),
+            sellers.append({QStringLiteral("Salesperson %1").arg(QChar(u'A' + i)),
+                            QString::number(40 - i * 2),
                             QStringLiteral("GHS %L1").arg(i == 13 ? -950 : 21000 - i * 1400)});
         Cells longRows;
         for (int i = 0; i < 420; ++i)
             longRows.append({QStringLiteral("Product %1").arg(i + 1), QString::number(400 - i % 400),
-                             QStringLiteral("GHS %L1").arg(12000 - i * 25), QStringLiteral("%1%").arg(10 + i % 30)});
+                             QStringLiteral("GHS %L1").arg(12000 - i * 25),
+                             QStringLiteral("%1%").arg(10 + i % 30)});
         Report report{QStringLiteral("Charts"), {}};
-        report.blocks = {table(QStringLiteral("Revenue by Day"), {"Day", "Revenue"}, dated(31, 1)),
-                         table(QStringLiteral("Revenue over the year"), {"Day", "Revenue"}, dated(120, 3)),
-                         table(QStringLiteral("Payments by method"), {"Method", "Amount"}, methods),
-                         table(QStringLiteral("Salespersons"), {"Salesperson", "Orders", "Revenue"}, sellers),
-                         table(QStringLiteral("Products"), {"Product", "Qty", "Revenue", "Margin"}, longRows)};
+        report.blocks = {
+            table(QStringLiteral("Revenue by Day"), {"Day", "Revenue"}, dated(31, 1)),
+            table(QStringLiteral("Revenue over the year"), {"Day", "Revenue"}, dated(120, 3)),
+            table(QStringLiteral("Payments by method"), {"Method", "Amount"}, methods),
+            table(QStringLiteral("Salespersons"), {"Salesperson", "Orders", "Revenue"}, sellers),
+            table(QStringLiteral("Products"), {"Product", "Qty", "Revenue", "Margin"}, longRows)};
         ReportView view(QStringLiteral("reportGraphical"));
         view.resize(1366, 768);
         view.show();
@@ -363,7 +386,6 @@ private Q_SLOTS:
             view.grab().save(dir + QStringLiteral("/report-charts-%1.png").arg(shot + 1));
         }
     }
-
 
     // Cards are made as their blocks scroll into view and only those near it
     // are kept; whichever block is scrolled to stands at the top (or the
@@ -447,7 +469,8 @@ private Q_SLOTS:
         for (int i = 0; i < 40; ++i) {
             text += i ? "," : "";
             text += "{\"number\":\"INV-" + std::to_string(1000 + i) + "\",\"date\":\"2024-03-0" +
-                    std::to_string(1 + i % 9) + "T10:00:00\",\"client\":\"Customer " + std::to_string(i) + "\"";
+                    std::to_string(1 + i % 9) + "T10:00:00\",\"client\":\"Customer " + std::to_string(i) +
+                    "\"";
             if (i % 3)
                 text += ",\"cashier\":\"Kofi\",\"method\":\"mobile_money\"";
             text += ",\"amount\":" + std::to_string(150 + i) + ",\"paid\":150,\"due\":" + std::to_string(i) +
@@ -458,7 +481,8 @@ private Q_SLOTS:
                         "\",\"qty\":2,\"amount\":50,\"cost\":30.5,\"margin\":19.5}";
             text += "]}";
         }
-        text += R"(],"totals":{"count":40,"amount":6780,"paid":6000,"due":780,"tax":500,"cost":3000,"margin":3780}})";
+        text +=
+            R"(],"totals":{"count":40,"amount":6780,"paid":6000,"due":780,"tax":500,"cost":3000,"margin":3780}})";
         const auto answer = std::make_shared<const InvoicesAnswer>(
             InvoicesAnswer::fromJson(json::parse(std::string_view(text)).as_object()));
         const std::pair<InvoiceLayout, const char *> layouts[] = {{InvoiceLayout::detailedNoCost, "nocost"},

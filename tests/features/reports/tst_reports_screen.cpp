@@ -498,34 +498,41 @@ private Q_SLOTS:
         for (int d = 1; d <= 16; ++d)
             series += (d > 1 ? "," : "") + std::string("{\"date\":\"2026-12-") + (d < 10 ? "0" : "") +
                       std::to_string(d) + "\",\"revenue\":" + std::to_string(1800 + (d * 379) % 2600) + "}";
-        const char *names[] = {"Rice 5kg", "Cooking oil 1L", "Sugar 1kg", "Milo 400g", "Tomato paste", "Soap bar",
-                               "Sardines", "Bottled water", "Gari 2kg", "Biscuits"};
+        const char *names[] = {"Rice 5kg", "Cooking oil 1L", "Sugar 1kg",     "Milo 400g", "Tomato paste",
+                               "Soap bar", "Sardines",       "Bottled water", "Gari 2kg",  "Biscuits"};
         for (int i = 0; i < 10; ++i) {
             const std::string n = names[i];
             const int qty = 40 - i * 3;
-            detail += (i ? "," : "") + std::string("{\"sku\":\"P") + std::to_string(100 + i) + "\",\"name\":\"" + n +
-                      "\",\"category\":\"" + (i % 2 ? "Home" : "Food") + "\",\"qty\":" + std::to_string(qty) +
-                      ",\"cost\":" + std::to_string(12 + i * 3) + ",\"retail\":" + std::to_string(18 + i * 4) +
+            detail += (i ? "," : "") + std::string("{\"sku\":\"P") + std::to_string(100 + i) +
+                      "\",\"name\":\"" + n + "\",\"category\":\"" + (i % 2 ? "Home" : "Food") +
+                      "\",\"qty\":" + std::to_string(qty) + ",\"cost\":" + std::to_string(12 + i * 3) +
+                      ",\"retail\":" + std::to_string(18 + i * 4) +
                       ",\"tiers\":{\"Wholesale\":" + std::to_string(15 + i * 4) +
                       "},\"valueCost\":" + std::to_string(qty * (12 + i * 3)) + "}";
-            performance += (i ? "," : "") + std::string("{\"sku\":\"P") + std::to_string(100 + i) + "\",\"name\":\"" +
-                           n + "\",\"lastSold\":" + (i == 9 ? "null" : "\"2026-12-1" + std::to_string(i % 6) + "\"") +
-                           ",\"onHand\":" + std::to_string(qty) + ",\"unitCost\":" + std::to_string(12 + i * 3) +
-                           ",\"amountSold\":" + std::to_string(i == 9 ? 0 : 2400 - i * 230) +
-                           ",\"qtySold\":" + std::to_string(i == 9 ? 0 : 60 - i * 6) +
-                           ",\"profit\":" + std::to_string(i == 9 ? 0 : 600 - i * 70) +
-                           ",\"profitPct\":" + std::to_string(25 - i) + "}";
+            performance +=
+                (i ? "," : "") + std::string("{\"sku\":\"P") + std::to_string(100 + i) + "\",\"name\":\"" +
+                n + "\",\"lastSold\":" + (i == 9 ? "null" : "\"2026-12-1" + std::to_string(i % 6) + "\"") +
+                ",\"onHand\":" + std::to_string(qty) + ",\"unitCost\":" + std::to_string(12 + i * 3) +
+                ",\"amountSold\":" + std::to_string(i == 9 ? 0 : 2400 - i * 230) +
+                ",\"qtySold\":" + std::to_string(i == 9 ? 0 : 60 - i * 6) +
+                ",\"profit\":" + std::to_string(i == 9 ? 0 : 600 - i * 70) +
+                ",\"profitPct\":" + std::to_string(25 - i) + "}";
         }
         const std::string answer =
-            "{\"sales\":{\"totalRevenue\":48210.4,\"untaxedRevenue\":41922,\"cogs\":30110,\"grossProfit\":11812,"
-            "\"margin\":28.2,\"orderCount\":316,\"avgOrder\":152.6,\"totalCollected\":45120,\"outstanding\":3090.4,"
-            "\"series\":[" + series + "]},"
+            "{\"sales\":{\"totalRevenue\":48210.4,\"untaxedRevenue\":41922,\"cogs\":30110,\"grossProfit\":"
+            "11812,"
+            "\"margin\":28.2,\"orderCount\":316,\"avgOrder\":152.6,\"totalCollected\":45120,\"outstanding\":"
+            "3090.4,"
+            "\"series\":[" +
+            series +
+            "]},"
             "\"payments\":{\"total\":45120,\"byMethod\":[{\"method\":\"cash\",\"amount\":24100},"
             "{\"method\":\"mobile_money\",\"amount\":14870},{\"method\":\"card\",\"amount\":5150},"
             "{\"method\":\"bank\",\"amount\":1000}]},"
-            "\"stock\":{\"totalUnits\":265,\"totalCost\":5310,\"byCategory\":[{\"name\":\"Food\",\"units\":150,"
-            "\"cost\":2710},{\"name\":\"Home\",\"units\":115,\"cost\":2600}],\"stockDetail\":[" + detail +
-            "],\"stockPerformance\":[" + performance + "],\"tierNames\":[\"Wholesale\"]}}";
+            "\"stock\":{\"totalUnits\":265,\"totalCost\":5310,\"byCategory\":[{\"name\":\"Food\",\"units\":"
+            "150,"
+            "\"cost\":2710},{\"name\":\"Home\",\"units\":115,\"cost\":2600}],\"stockDetail\":[" +
+            detail + "],\"stockPerformance\":[" + performance + "],\"tierNames\":[\"Wholesale\"]}}";
         rig.server.reply("GET", "/reports/analytics", Reply::json(answer));
         rig.navigator.resize(1366, 768);
         rig.navigator.show();
@@ -535,7 +542,7 @@ private Q_SLOTS:
         QTest::qWait(500);
         rig.navigator.grab().save(dir + QStringLiteral("/hero-sales-summary.png"));
         for (const QString &id : {QStringLiteral("payments_summary"), QStringLiteral("stock_value"),
-                                 QStringLiteral("stock_performance")}) {
+                                  QStringLiteral("stock_performance")}) {
             rig.pick(id);
             rig.settle(screen);
             QTest::qWait(500);

@@ -182,17 +182,18 @@ private Q_SLOTS:
             bj::object{{"branchId", branch},
                        {"supplierId", supplierId},
                        {"amountPaid", 10},
-                       {"lines", bj::array{bj::object{{"productId", "prod-001"}, {"quantity", 12}, {"unitCost", 2.5}}}},
+                       {"lines", bj::array{bj::object{
+                                     {"productId", "prod-001"}, {"quantity", 12}, {"unitCost", 2.5}}}},
                        {"clientUuid", "harbour-receipt"}},
             rig.admin);
         QCOMPARE(received.status, 201);
         rig.sellAtTheTill(rig.admin, branch, "harbour-sale", 10.4);
         rig.child<QToolButton>("refreshReports")->click();
         rig.settle(screen);
-        QCOMPARE(tile(0), QStringLiteral("GHS 30"));      // purchases at cost
-        QCOMPARE(tile(1), QStringLiteral("12"));          // units received
-        QCOMPARE(tile(2), QStringLiteral("GHS 10"));      // paid
-        QCOMPARE(tile(3), QStringLiteral("GHS 20"));      // still owed
+        QCOMPARE(tile(0), QStringLiteral("GHS 30")); // purchases at cost
+        QCOMPARE(tile(1), QStringLiteral("12"));     // units received
+        QCOMPARE(tile(2), QStringLiteral("GHS 10")); // paid
+        QCOMPARE(tile(3), QStringLiteral("GHS 20")); // still owed
         QVERIFY(rig.child<QWidget>("reportHeadline"));
 
         ReportsService service(rig.client);

@@ -91,13 +91,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("tier");
         QTest::addColumn<double>("price");
-        QTest::newRow("no tier: retail") << R"({"retail":100,"tiers":{"Wholesale":80}})" << "" << 100.0;
-        QTest::newRow("the tier's price") << R"({"retail":100,"tiers":{"Wholesale":80}})" << "Wholesale" << 80.0;
-        QTest::newRow("a tier the item lacks") << R"({"retail":100,"tiers":{"Trade":70}})" << "Wholesale" << 100.0;
-        QTest::newRow("a tier at null") << R"({"retail":100,"tiers":{"Wholesale":null}})" << "Wholesale" << 100.0;
-        QTest::newRow("tiers not an object") << R"({"retail":100,"tiers":[80]})" << "Wholesale" << 100.0;
-        QTest::newRow("no retail, no tier") << R"({"tiers":{}})" << "Wholesale" << 0.0;
-        QTest::newRow("a tier at 0") << R"({"retail":100,"tiers":{"Wholesale":0}})" << "Wholesale" << 0.0;
+        QTest::newRow("no tier: retail") << R"({"retail":100,"tiers":{"Wholesale":80}})"
+                                         << "" << 100.0;
+        QTest::newRow("the tier's price") << R"({"retail":100,"tiers":{"Wholesale":80}})"
+                                          << "Wholesale" << 80.0;
+        QTest::newRow("a tier the item lacks") << R"({"retail":100,"tiers":{"Trade":70}})"
+                                               << "Wholesale" << 100.0;
+        QTest::newRow("a tier at null") << R"({"retail":100,"tiers":{"Wholesale":null}})"
+                                        << "Wholesale" << 100.0;
+        QTest::newRow("tiers not an object") << R"({"retail":100,"tiers":[80]})"
+                                             << "Wholesale" << 100.0;
+        QTest::newRow("no retail, no tier") << R"({"tiers":{}})"
+                                            << "Wholesale" << 0.0;
+        QTest::newRow("a tier at 0") << R"({"retail":100,"tiers":{"Wholesale":0}})"
+                                     << "Wholesale" << 0.0;
     }
     void sellPrice()
     {
@@ -116,10 +123,11 @@ private Q_SLOTS:
         // Stale and Idle sold nothing (more on hand first); Seller sold 12; Loser and Gone hold none.
         QTest::newRow("slow") << PerformanceOrder::slow << QStringList{"Stale", "Idle", "Seller"}
                               << "Slow-moving stock";
-        QTest::newRow("qty") << PerformanceOrder::qty << QStringList{"Seller", "Loser", "Gone", "Idle", "Stale"}
-                             << "By quantity sold";
+        QTest::newRow("qty") << PerformanceOrder::qty
+                             << QStringList{"Seller", "Loser", "Gone", "Idle", "Stale"} << "By quantity sold";
         QTest::newRow("amount") << PerformanceOrder::amount
-                                << QStringList{"Seller", "Loser", "Gone", "Idle", "Stale"} << "By amount sold";
+                                << QStringList{"Seller", "Loser", "Gone", "Idle", "Stale"}
+                                << "By amount sold";
         // A loss comes after no profit.
         QTest::newRow("profit") << PerformanceOrder::profit
                                 << QStringList{"Seller", "Gone", "Idle", "Stale", "Loser"} << "By profit";
@@ -132,7 +140,8 @@ private Q_SLOTS:
         ReportInputs in = inputsFor(QStringLiteral("stock_performance"), kStock);
         in.filters.performanceOrder = order;
         QStringList got;
-        for (const StockPerformanceLine *l : performanceRows(in.answers.analytics->stock.stockPerformance, order))
+        for (const StockPerformanceLine *l :
+             performanceRows(in.answers.analytics->stock.stockPerformance, order))
             got << l->name;
         QCOMPARE(got, names);
         const Report r = buildReport(in);
@@ -149,87 +158,140 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("stock quantity") << "stock_qty"
                                         << "summary"
-                                        << "" << QStringList{"Stock Quantity", "--", "Summary",
-                                                             "Total items on hand | 30", "Out of stock items | 1",
-                                                             "--", "Quantity by category",
-                                                             "Category | On hand | Value", "Food | 25 | GHS 1,000",
-                                                             "Home | 5 | GHS 235"};
+                                        << ""
+                                        << QStringList{"Stock Quantity",
+                                                       "--",
+                                                       "Summary",
+                                                       "Total items on hand | 30",
+                                                       "Out of stock items | 1",
+                                                       "--",
+                                                       "Quantity by category",
+                                                       "Category | On hand | Value",
+                                                       "Food | 25 | GHS 1,000",
+                                                       "Home | 5 | GHS 235"};
         // Rice 10 x 100 + Beans 20.4 x 50 + Sample 3 x 0.
-        QTest::newRow("stock value at retail")
-            << "stock_value"
-            << "summary"
-            << "" << QStringList{"Stock Value — at Retail", "--", "Summary", "Value at cost | GHS 1,235",
-                                 "Value at Retail | GHS 2,020", "--", "Value by category",
-                                 "Category | On hand | Value", "Food | 25 | GHS 1,000", "Home | 5 | GHS 235"};
+        QTest::newRow("stock value at retail") << "stock_value"
+                                               << "summary"
+                                               << ""
+                                               << QStringList{"Stock Value — at Retail",
+                                                              "--",
+                                                              "Summary",
+                                                              "Value at cost | GHS 1,235",
+                                                              "Value at Retail | GHS 2,020",
+                                                              "--",
+                                                              "Value by category",
+                                                              "Category | On hand | Value",
+                                                              "Food | 25 | GHS 1,000",
+                                                              "Home | 5 | GHS 235"};
         QTest::newRow("stock value detailed at a tier")
             << "stock_value"
             << "detailed"
             << "Wholesale"
-            << QStringList{"Stock Value (Detailed) — at Wholesale", "--",
+            << QStringList{"Stock Value (Detailed) — at Wholesale",
+                           "--",
                            "3 product(s) · At cost GHS 1,235 · At Wholesale GHS 1,820",
-                           "SKU | Product | Category | On hand | Cost | Wholesale | Value at cost | Value at Wholesale",
+                           "SKU | Product | Category | On hand | Cost | Wholesale | Value at cost | Value at "
+                           "Wholesale",
                            "R1 | Rice | Food | 10 | 60.00 | 80.00 | 600.00 | 800.00",
                            " | Beans |  | 20 | 31.10 | 50.00 | 634.50 | 1,020.00",
                            "X | Sample |  | 3 | 0.00 | 0.00 | 0.00 | 0.00"};
         QTest::newRow("selling prices: a whole margin")
             << "selling_prices"
             << "summary"
-            << "" << QStringList{"Selling Prices", "--", "Products", "Product | Cost | Retail | Margin",
-                                 "Rice | GHS 60 | GHS 90 | 33%"};
+            << ""
+            << QStringList{"Selling Prices", "--", "Products", "Product | Cost | Retail | Margin",
+                           "Rice | GHS 60 | GHS 90 | 33%"};
         QTest::newRow("re-order") << "reorder"
                                   << "summary"
-                                  << "" << QStringList{"Re-order Report", "--", "At or below minimum",
-                                                       "Product | Location | On hand | Re-order to",
-                                                       "Rice | Main | 3 | 20"};
-        QTest::newRow("out of stock") << "out_of_stock"
-                                      << "summary"
-                                      << "" << QStringList{"Out of Stock", "--", "Out of stock", "Product | Location",
-                                                           "Soap | Main"};
-        QTest::newRow("payments summary")
-            << "payments_summary"
+                                  << ""
+                                  << QStringList{"Re-order Report", "--", "At or below minimum",
+                                                 "Product | Location | On hand | Re-order to",
+                                                 "Rice | Main | 3 | 20"};
+        QTest::newRow("out of stock")
+            << "out_of_stock"
             << "summary"
-            << "" << QStringList{"Payments Summary", "--", "Summary", "Total received | GHS 1,500.00",
-                                 "Methods used | 2", "--", "By method", "Method | Amount",
-                                 "Mobile Money | GHS 1,000.00", "Other | GHS 500.00"};
+            << "" << QStringList{"Out of Stock", "--", "Out of stock", "Product | Location", "Soap | Main"};
+        QTest::newRow("payments summary") << "payments_summary"
+                                          << "summary"
+                                          << ""
+                                          << QStringList{"Payments Summary",
+                                                         "--",
+                                                         "Summary",
+                                                         "Total received | GHS 1,500.00",
+                                                         "Methods used | 2",
+                                                         "--",
+                                                         "By method",
+                                                         "Method | Amount",
+                                                         "Mobile Money | GHS 1,000.00",
+                                                         "Other | GHS 500.00"};
         QTest::newRow("payments detailed: without an invoice number")
             << "payments_summary"
             << "detailed"
-            << "" << QStringList{"Payments (Detailed)", "--", "Every payment received — 3 · GHS 1,500.00",
-                                 "Date | Method | Invoice | Customer | Source | Amount",
-                                 "05/03/2024 | Cash | INV-1 | Ama | Sale | 1,000.00",
-                                 "06/03/2024 | Card |  | Kofi | Payment | 300.00",
-                                 "— | Cheque | INV-3 |  |  | 200.00"};
+            << ""
+            << QStringList{"Payments (Detailed)",
+                           "--",
+                           "Every payment received — 3 · GHS 1,500.00",
+                           "Date | Method | Invoice | Customer | Source | Amount",
+                           "05/03/2024 | Cash | INV-1 | Ama | Sale | 1,000.00",
+                           "06/03/2024 | Card |  | Kofi | Payment | 300.00",
+                           "— | Cheque | INV-3 |  |  | 200.00"};
         QTest::newRow("payments by method, either level")
             << "payments_method"
             << "detailed"
-            << "" << QStringList{"Payments by Method", "--", "By method", "Method | Amount",
-                                 "Mobile Money | GHS 1,000.00", "Other | GHS 500.00"};
+            << ""
+            << QStringList{
+                   "Payments by Method", "--", "By method", "Method | Amount", "Mobile Money | GHS 1,000.00",
+                   "Other | GHS 500.00"};
         QTest::newRow("purchases summary: one block, no table")
             << "purchases_summary"
             << "summary"
-            << "" << QStringList{"Purchases Summary", "--", "Summary", "Purchases (cost) | GHS 5,000",
-                                 "Units received | 121", "Payments to suppliers | GHS 3,000"};
+            << ""
+            << QStringList{"Purchases Summary",
+                           "--",
+                           "Summary",
+                           "Purchases (cost) | GHS 5,000",
+                           "Units received | 121",
+                           "Payments to suppliers | GHS 3,000"};
         QTest::newRow("top purchased") << "top_purchased"
                                        << "summary"
-                                       << "" << QStringList{"Top Purchased", "--", "Products", "Product | Qty | Cost",
-                                                            "Rice | 100 | GHS 4,000"};
+                                       << ""
+                                       << QStringList{"Top Purchased", "--", "Products",
+                                                      "Product | Qty | Cost", "Rice | 100 | GHS 4,000"};
         QTest::newRow("supplier statement: paid in full owes zero")
             << "supplier_statement"
             << "summary"
-            << "" << QStringList{"Supplier Statement", "--", "Suppliers", "Supplier | Purchased | Paid | Owing",
-                                 "Kasapreko | GHS 3,000 | GHS 3,000 | GHS 0",
-                                 "<b>Acme</b> | GHS 2,000 | GHS 0 | GHS 2,000"};
-        QTest::newRow("purchase payments: a cheque")
-            << "purchase_payments"
-            << "summary"
-            << "" << QStringList{"Purchase Payments", "--", "Summary", "Total paid to suppliers | GHS 3,000.00",
-                                 "--", "By method", "Method | Amount", "Cheque | GHS 3,000.00"};
-        QTest::newRow("debtors: counted whatever their balances")
-            << "debtors"
-            << "summary"
-            << "" << QStringList{"Debtors", "--", "Summary", "Total owed | GHS 1,234.50", "Debtors | 3", "--",
-                                 "Who owes you", "Customer | Balance", "Ama | GHS 1,000.00",
-                                 "Kofi | GHS 234.50", "Esi | GHS 0.00"};
+            << ""
+            << QStringList{"Supplier Statement",
+                           "--",
+                           "Suppliers",
+                           "Supplier | Purchased | Paid | Owing",
+                           "Kasapreko | GHS 3,000 | GHS 3,000 | GHS 0",
+                           "<b>Acme</b> | GHS 2,000 | GHS 0 | GHS 2,000"};
+        QTest::newRow("purchase payments: a cheque") << "purchase_payments"
+                                                     << "summary"
+                                                     << ""
+                                                     << QStringList{"Purchase Payments",
+                                                                    "--",
+                                                                    "Summary",
+                                                                    "Total paid to suppliers | GHS 3,000.00",
+                                                                    "--",
+                                                                    "By method",
+                                                                    "Method | Amount",
+                                                                    "Cheque | GHS 3,000.00"};
+        QTest::newRow("debtors: counted whatever their balances") << "debtors"
+                                                                  << "summary"
+                                                                  << ""
+                                                                  << QStringList{"Debtors",
+                                                                                 "--",
+                                                                                 "Summary",
+                                                                                 "Total owed | GHS 1,234.50",
+                                                                                 "Debtors | 3",
+                                                                                 "--",
+                                                                                 "Who owes you",
+                                                                                 "Customer | Balance",
+                                                                                 "Ama | GHS 1,000.00",
+                                                                                 "Kofi | GHS 234.50",
+                                                                                 "Esi | GHS 0.00"};
     }
     void reports()
     {
@@ -237,8 +299,8 @@ private Q_SLOTS:
         QFETCH(QString, detail);
         QFETCH(QString, tier);
         QFETCH(QStringList, lines);
-        const bool stock = id.startsWith(u"stock") || id == u"selling_prices" || id == u"reorder" ||
-                           id == u"out_of_stock";
+        const bool stock =
+            id.startsWith(u"stock") || id == u"selling_prices" || id == u"reorder" || id == u"out_of_stock";
         ReportInputs in = inputsFor(id, stock ? kStock : kMoney);
         in.filters.detail = detail == u"detailed" ? DetailLevel::detailed : DetailLevel::summary;
         if (!tier.isEmpty())
@@ -253,10 +315,11 @@ private Q_SLOTS:
         const Report r = buildReport(in);
         QCOMPARE(r.title, QStringLiteral("Stock Performance Report"));
         QCOMPARE(shown(r).mid(3, 4),
-                 (QStringList{"Part No | Details | Last Sold | On Hand | Unit Cost | Amount | Qty Sold | Profit | %",
-                              "B | Seller | 05/03/2024 | 2 | 3.00 | 900.00 | 12 | 300.00 | 33.4%",
-                              "C | Loser | 06/03/2024 | 0 | 5.00 | 40.00 | 2 | -4.00 | -10.0%",
-                              " | Gone | — | -1 | 0.00 | 10.00 | 1 | 1.00 | 0.0%"}));
+                 (QStringList{
+                     "Part No | Details | Last Sold | On Hand | Unit Cost | Amount | Qty Sold | Profit | %",
+                     "B | Seller | 05/03/2024 | 2 | 3.00 | 900.00 | 12 | 300.00 | 33.4%",
+                     "C | Loser | 06/03/2024 | 0 | 5.00 | 40.00 | 2 | -4.00 | -10.0%",
+                     " | Gone | — | -1 | 0.00 | 10.00 | 1 | 1.00 | 0.0%"}));
     }
 
     void emptyAnswers_data()
@@ -264,15 +327,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("payments") << "payments_summary"
-                                  << QStringList{"Payments Summary", "--", "Summary", "Total received | GHS 0.00",
-                                                 "Methods used | 0", "--", "By method", "Method | Amount"};
+                                  << QStringList{
+                                         "Payments Summary", "--", "Summary",   "Total received | GHS 0.00",
+                                         "Methods used | 0", "--", "By method", "Method | Amount"};
         QTest::newRow("debtors") << "debtors"
-                                 << QStringList{"Debtors",      "--", "Summary", "Total owed | GHS 0.00",
+                                 << QStringList{"Debtors",     "--", "Summary",      "Total owed | GHS 0.00",
                                                 "Debtors | 0", "--", "Who owes you", "Customer | Balance"};
-        QTest::newRow("stock value") << "stock_value"
-                                     << QStringList{"Stock Value — at Retail", "--", "Summary",
-                                                    "Value at cost | GHS 0", "Value at Retail | GHS 0", "--",
-                                                    "Value by category", "Category | On hand | Value"};
+        QTest::newRow("stock value") << "stock_value" << QStringList{"Stock Value — at Retail",
+                                                                     "--",
+                                                                     "Summary",
+                                                                     "Value at cost | GHS 0",
+                                                                     "Value at Retail | GHS 0",
+                                                                     "--",
+                                                                     "Value by category",
+                                                                     "Category | On hand | Value"};
     }
     void emptyAnswers()
     {

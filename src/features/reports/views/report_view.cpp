@@ -10,10 +10,12 @@
 #include "shared/ui/block_table.h"
 #include "shared/ui/card.h"
 #include "shared/ui/labels.h"
+#include "shared/ui/theme.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -30,6 +32,11 @@ constexpr int kSide = 16;
 constexpr int kTop = 12;
 constexpr int kBottom = 24;
 constexpr int kSpacing = 12;
+// The text look: the sheet's distance from the view's edges, and its padding.
+constexpr int kSheetMargin = 16;
+constexpr int kSheetPad = 32;
+constexpr int kSheetRadius = 6;
+constexpr int kFootGap = 24;
 // A report of up to this many blocks keeps every card made (and the order
 // chosen in each table); one of more keeps those in view and a few around.
 constexpr std::size_t kKeptCards = 64;
@@ -51,7 +58,8 @@ void rename(QWidget *widget, const QString &name)
 // Cards of these can be refilled with another block of the same.
 bool refillable(const ReadBlock &block)
 {
-    return block.hasHeaders && (block.chart.kind == ChartKind::none || block.chart.kind == ChartKind::composition);
+    return block.hasHeaders &&
+           (block.chart.kind == ChartKind::none || block.chart.kind == ChartKind::composition);
 }
 
 int heightAt(QWidget *widget, int width)
@@ -63,30 +71,36 @@ int heightAt(QWidget *widget, int width)
 
 // Blocks of one shape (table or summary, with a chart or not, rows or lines
 // shown, title length) are about as tall as each other.
-qint64 shapeOf(const ReadBlock &block)
+qint64 shapeOf(const ReadBlock &block, bool allRows)
 {
     const qint64 titleLength = std::min<qint64>(block.title.size() / 8, 0xfff);
     if (!block.hasHeaders)
         return (qint64(block.summary.size()) << 12) | titleLength;
-    const qint64 rows = std::min<qint64>(block.table.block.rows.size(), tableRowLimit + 1);
+    const qint64 rows =
+        std::min<qint64>(block.table.block.rows.size(), allRows ? 0xffffff : tableRowLimit + 1);
     const qint64 charted = block.chart.kind != ChartKind::none ? 1 : 0;
     return (qint64(1) << 62) | (charted << 61) | (rows << 12) | titleLength;
 }
 
 // A first guess, until a block of the shape has been measured.
-int guessed(const ReadBlock &block)
+int guessed(const ReadBlock &block, bool allRows)
 {
     constexpr int card = 32 + 30 + 6;
     constexpr int line = 34;
     if (!block.hasHeaders)
         return card + int(std::max<qsizetype>(block.summary.size(), 1)) * line;
-    const int rows = int(std::min<qsizetype>(block.table.block.rows.size(), tableRowLimit));
+    const int rows =
+        int(std::min<qsizetype>(block.table.block.rows.size(), allRows ? INT_MAX / 64 : tableRowLimit));
     return card + 46 + (rows + 2) * line + (block.chart.kind != ChartKind::none ? 266 : 0);
 }
 
 } // namespace
 
-ReportView::ReportView(const QString &objectName, QWidget *parent) : QAbstractScrollArea(parent)
+ReportView::ReportView(const QString &objectName, QWidget *parent, ReportLook look)
+    : QAbstractScrollArea(parent), m_look(look),
+      m_top(look == ReportLook::text ? kSheetMargin + kSheetPad : kTop),
+      m_bottom(look == ReportLook::text ? kSheetPad + kSheetMargin : kBottom),
+      m_spacing(look == ReportLook::text ? 0 : kSpacing)
 {
     setObjectName(objectName);
     viewport()->setObjectName(QStringLiteral("reportCards"));
@@ -106,26 +120,50 @@ ReportView::~ReportView()
 
 void ReportView::showReport(ReadReport report)
 {
+    QWidget *head = nullptr;
+    if (!report.hero.tiles.isEmpty() || report.hero.chart) {
+        head = new QWidget(viewport());
+        auto *column = new QVBoxLayout(head);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(kSpacing);
+        if (!report.hero.tiles.isEmpty())
+            column->addWidget(new KpiGrid(report.hero.tiles, head));
+        if (report.hero.chart)
+            column->addWidget(headlineCard(*report.hero.chart, report.currency, head));
+    }
+    fill(std::move(report), head, nullptr);
+}
+
+void ReportView::showDocument(ReadReport report, DocumentHead head)
+{
+    QWidget *letterhead = documentLetterhead(head, report.title, viewport());
+    QWidget *foot = documentFoot(head.generated, viewport());
+    fill(std::move(report), letterhead, foot);
+}
+
+void ReportView::clear()
+{
+    fill(ReadReport(), nullptr, nullptr);
+    delete std::exchange(m_none, nullptr);
+}
+
+void ReportView::fill(ReadReport report, QWidget *head, QWidget *foot)
+{
     m_more.stop();
     m_pinned = -1;
     releaseOffThread(std::exchange(m_blocks, {}));
     for (const auto &[index, card] : m_cards)
         letGo(card);
     m_cards.clear();
-    delete std::exchange(m_head, nullptr);
+    delete std::exchange(m_head, head);
+    delete std::exchange(m_foot, foot);
     delete std::exchange(m_none, nullptr);
+    m_headHeight = 0;
+    m_footHeight = 0;
 
     m_blocks = std::move(report.blocks);
     m_currency = std::move(report.currency);
-    if (!report.hero.tiles.isEmpty() || report.hero.chart) {
-        m_head = new QWidget(viewport());
-        auto *column = new QVBoxLayout(m_head);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(kSpacing);
-        if (!report.hero.tiles.isEmpty())
-            column->addWidget(new KpiGrid(report.hero.tiles, m_head));
-        if (report.hero.chart)
-            column->addWidget(headlineCard(*report.hero.chart, m_currency, m_head));
+    if (m_head) {
         m_head->show();
     } else if (m_blocks.isEmpty()) {
         m_none = ui::label(tr("No data for this report."), ui::TextRole::helper, viewport(),
@@ -133,11 +171,14 @@ void ReportView::showReport(ReadReport report)
         m_none->setAlignment(Qt::AlignCenter);
         m_none->show();
     }
+    if (m_foot)
+        m_foot->show();
+    const bool allRows = m_look == ReportLook::text;
     const std::size_t n = std::size_t(m_blocks.size());
     m_shapes.assign(n, 0);
     m_heights.assign(n, 0);
     for (std::size_t i = 0; i < n; ++i) {
-        m_shapes[i] = shapeOf(m_blocks.at(qsizetype(i)));
+        m_shapes[i] = shapeOf(m_blocks.at(qsizetype(i)), allRows);
         m_heights[i] = estimate(int(i));
     }
     m_measured.clear();
@@ -160,7 +201,8 @@ void ReportView::scrollToBlock(int index)
     if (index < 0 || index >= blockCount())
         return;
     m_pinned = index;
-    verticalScrollBar()->setValue(int(std::min<qint64>(blockTop(index) - kTop, verticalScrollBar()->maximum())));
+    verticalScrollBar()->setValue(
+        int(std::min<qint64>(blockTop(index) - m_top, verticalScrollBar()->maximum())));
     place();
 }
 
@@ -168,6 +210,38 @@ void ReportView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
     place();
+}
+
+void ReportView::paintEvent(QPaintEvent *event)
+{
+    if (m_look != ReportLook::text) {
+        QAbstractScrollArea::paintEvent(event);
+        return;
+    }
+    // A white sheet on a grey backdrop, with a soft shadow.
+    QPainter p(viewport());
+    p.fillRect(viewport()->rect(), ui::color(ui::ColorRole::surfacePressed));
+    const int sheet = std::min(sheetWidth, viewport()->width() - 2 * kSide);
+    const qint64 top = kSheetMargin - qint64(verticalScrollBar()->value());
+    const qint64 bottom = contentHeight() - kSheetMargin - verticalScrollBar()->value();
+    const QRectF page((viewport()->width() - sheet) / 2.0, double(std::max<qint64>(top, -kSheetMargin)),
+                      sheet,
+                      double(std::min<qint64>(bottom, viewport()->height() + kSheetMargin) -
+                             std::max<qint64>(top, -kSheetMargin)));
+    if (page.height() <= 0)
+        return;
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    QColor shadow = ui::color(ui::ColorRole::onSurface);
+    for (int spread = 4; spread >= 1; --spread) {
+        shadow.setAlpha(6 + 2 * (4 - spread));
+        p.setBrush(shadow);
+        p.drawRoundedRect(page.adjusted(-spread, -spread + 2, spread, spread + 2), kSheetRadius + spread,
+                          kSheetRadius + spread);
+    }
+    p.setBrush(ui::color(ui::ColorRole::surface));
+    p.setPen(QPen(ui::color(ui::ColorRole::outlineVariant), 1));
+    p.drawRoundedRect(page.adjusted(0.5, 0.5, -0.5, -0.5), kSheetRadius, kSheetRadius);
 }
 
 void ReportView::scrollContentsBy(int, int)
@@ -195,16 +269,16 @@ bool ReportView::focusNextPrevChild(bool next)
     const QRect at(focus->mapTo(viewport(), QPoint(0, 0)), focus->size());
     QScrollBar *bar = verticalScrollBar();
     if (at.top() < 0)
-        bar->setValue(bar->value() + at.top() - kTop);
+        bar->setValue(bar->value() + at.top() - m_top);
     else if (at.bottom() >= viewport()->height())
-        bar->setValue(bar->value() + std::min(at.top(), at.bottom() + 1 - viewport()->height() + kBottom));
+        bar->setValue(bar->value() + std::min(at.top(), at.bottom() + 1 - viewport()->height() + m_bottom));
     return true;
 }
 
 int ReportView::estimate(int index) const
 {
     const auto known = m_shapeHeights.constFind(m_shapes[std::size_t(index)]);
-    return known != m_shapeHeights.cend() ? *known : guessed(m_blocks.at(index));
+    return known != m_shapeHeights.cend() ? *known : guessed(m_blocks.at(index), m_look == ReportLook::text);
 }
 
 void ReportView::sumTops()
@@ -213,14 +287,14 @@ void ReportView::sumTops()
     qint64 sum = 0;
     for (std::size_t i = 0; i < m_heights.size(); ++i) {
         m_tops[i] = sum;
-        sum += m_heights[i] + kSpacing;
+        sum += m_heights[i] + m_spacing;
     }
     m_tops[m_heights.size()] = sum;
 }
 
 qint64 ReportView::blockTop(int index) const
 {
-    const qint64 blocksTop = kTop + (m_head ? m_headHeight + kSpacing : 0);
+    const qint64 blocksTop = m_top + (m_head ? m_headHeight + m_spacing : 0);
     return blocksTop + m_tops[std::size_t(index)];
 }
 
@@ -236,9 +310,10 @@ int ReportView::blockAt(qint64 y) const
 
 qint64 ReportView::contentHeight() const
 {
+    const qint64 footPart = m_foot ? kFootGap + m_footHeight : 0;
     if (m_heights.empty())
-        return m_head ? kTop + m_headHeight + kBottom : 0;
-    return blockTop(0) + m_tops.back() - kSpacing + kBottom;
+        return m_head || m_foot ? m_top + m_headHeight + footPart + m_bottom : 0;
+    return blockTop(0) + m_tops.back() - m_spacing + footPart + m_bottom;
 }
 
 void ReportView::remeasureShape(qint64 shape, int height)
@@ -256,6 +331,11 @@ void ReportView::remeasureShape(qint64 shape, int height)
 ReportView::Card ReportView::cardFor(int index)
 {
     const ReadBlock &block = m_blocks.at(index);
+    if (m_look == ReportLook::text) {
+        Card c;
+        c.card = documentBlock(index, block, viewport());
+        return c;
+    }
     const QString n = QString::number(index);
     if (refillable(block)) {
         const auto spare = std::find_if(m_spare.begin(), m_spare.end(),
@@ -281,10 +361,12 @@ ReportView::Card ReportView::cardFor(int index)
     Card c;
     auto *card = new ui::Card(viewport(), QStringLiteral("reportCard_") + n);
     c.card = card;
-    c.title = ui::wrappedLabel(block.title, ui::TextRole::title, card, QStringLiteral("reportCardTitle_") + n);
+    c.title =
+        ui::wrappedLabel(block.title, ui::TextRole::title, card, QStringLiteral("reportCardTitle_") + n);
     card->add(c.title);
     if (block.hasHeaders) {
-        QWidget *chart = blockChart(QStringLiteral("reportChart_") + n, block.chart, m_currency, card, &block.ranked);
+        QWidget *chart =
+            blockChart(QStringLiteral("reportChart_") + n, block.chart, m_currency, card, &block.ranked);
         if (chart)
             card->add(chart);
         ui::BlockTable *table = sortableReportTable(QStringLiteral("reportTable_") + n, block.table, card);
@@ -336,7 +418,7 @@ void ReportView::placeOnce(const QElapsedTimer &clock, int &made, bool &more, bo
             break;
         }
         const Card c = cardFor(i);
-        c.card->setGeometry(kSide, 0, inner, m_heights[std::size_t(i)]);
+        c.card->setGeometry(m_left, 0, inner, m_heights[std::size_t(i)]);
         c.card->show();
         m_cards.emplace(i, c);
         ++made;
@@ -364,7 +446,13 @@ void ReportView::place()
     QElapsedTimer clock;
     clock.start();
     QScrollBar *bar = verticalScrollBar();
-    const int inner = std::max(0, viewport()->width() - 2 * kSide);
+    int inner = std::max(0, viewport()->width() - 2 * kSide);
+    m_left = kSide;
+    if (m_look == ReportLook::text) {
+        const int sheet = std::min(sheetWidth, viewport()->width() - 2 * kSide);
+        inner = std::max(0, sheet - 2 * kSheetPad);
+        m_left = (viewport()->width() - sheet) / 2 + kSheetPad;
+    }
     if (inner != m_width) {
         // Every height depends on the width.
         m_width = inner;
@@ -377,12 +465,13 @@ void ReportView::place()
     qint64 anchorOffset = 0;
     if (m_pinned >= 0 && m_pinned < blockCount()) {
         anchor = m_pinned;
-        anchorOffset = -kTop;
+        anchorOffset = -m_top;
     } else if (!m_heights.empty() && bar->value() > 0) {
         anchor = blockAt(bar->value());
         anchorOffset = bar->value() - blockTop(anchor);
     }
     m_headHeight = headHeight;
+    m_footHeight = m_foot ? heightAt(m_foot, inner) : 0;
     int made = 0;
     bool more = false;
     for (int round = 0; round < 4; ++round) {
@@ -410,13 +499,21 @@ void ReportView::place()
         const int h = m_heights[std::size_t(index)];
         const bool near = y + h > -height && y < 2 * qint64(height);
         if (near)
-            c.card->setGeometry(kSide, int(y), inner, h);
+            c.card->setGeometry(m_left, int(y), inner, h);
         c.card->setVisible(near);
     }
     if (m_head) {
-        m_head->setGeometry(kSide, kTop - top, inner, headHeight);
-        m_head->setVisible(kTop + headHeight > top);
+        m_head->setGeometry(m_left, m_top - top, inner, headHeight);
+        m_head->setVisible(m_top + headHeight > top);
     }
+    if (m_foot) {
+        const qint64 y = contentHeight() - m_bottom - m_footHeight - top;
+        m_foot->setGeometry(m_left, int(std::clamp<qint64>(y, -m_footHeight, INT_MAX / 2)), inner,
+                            m_footHeight);
+        m_foot->setVisible(y < height);
+    }
+    if (m_look == ReportLook::text)
+        viewport()->update();
     if (m_none)
         m_none->setGeometry(viewport()->rect());
     m_placing = false;

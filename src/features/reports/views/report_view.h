@@ -17,8 +17,14 @@
 // table "reportTable_<i>" or summary "reportSummary_<i>" (i counts the
 // blocks from 0), and "reportNoData". A table block's chart, when it gets
 // one, stands above its table as "reportChart_<i>" (block_chart.h).
+//
+// In its text look it is the "Text (official) view": a white sheet at most
+// 920 wide on a grey backdrop, the letterhead at its top, every block in
+// full (a summary's box, a still table of every row: text_document.h) made
+// as it scrolls into view in the same way, and the "Generated" line last.
 
 #include "features/reports/rules/report_reading.h"
+#include "features/reports/views/text_document.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>
@@ -40,14 +46,26 @@ class BlockTable;
 
 namespace tandivo::reports {
 
+enum class ReportLook { graphical, text };
+
 class ReportView : public QAbstractScrollArea
 {
     Q_OBJECT
 public:
-    explicit ReportView(const QString &objectName, QWidget *parent = nullptr);
+    // The widest the text look's sheet grows.
+    static constexpr int sheetWidth = 920;
+
+    explicit ReportView(const QString &objectName, QWidget *parent = nullptr,
+                        ReportLook look = ReportLook::graphical);
     ~ReportView() override;
 
+    // The graphical look: the key figures and headline chart, then the blocks.
     void showReport(ReadReport report);
+    // The text look: the letterhead, the blocks, the "Generated" line.
+    void showDocument(ReadReport report, DocumentHead head);
+    // Lets the report shown go (a view out of sight).
+    void clear();
+    ReportLook look() const { return m_look; }
     // Whether cards of the part in view are still being made.
     bool isFilling() const { return m_more.isActive(); }
     int blockCount() const { return int(m_blocks.size()); }
@@ -64,6 +82,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
@@ -82,6 +101,7 @@ private:
         charts::RingChart *ring = nullptr;
     };
 
+    void fill(ReadReport report, QWidget *head, QWidget *foot);
     void place();
     void placeOnce(const QElapsedTimer &clock, int &made, bool &more, bool &changed);
     Card cardFor(int index);
@@ -94,6 +114,12 @@ private:
     qint64 contentHeight() const;
     void dropFarCards(int first, int last);
 
+    ReportLook m_look;
+    // The look's margins: above the head, below the foot, between blocks.
+    int m_top;
+    int m_bottom;
+    int m_spacing;
+    int m_left = 0;
     QList<ReadBlock> m_blocks;
     QString m_currency;
     std::map<int, Card> m_cards;
@@ -102,6 +128,8 @@ private:
     QList<Card> m_spare;
     QWidget *m_head = nullptr;
     QLabel *m_none = nullptr;
+    QWidget *m_foot = nullptr;
+    int m_footHeight = 0;
     // Per block: its height (measured, or that of its shape), its shape, and
     // the sum of the heights above it.
     std::vector<int> m_heights;

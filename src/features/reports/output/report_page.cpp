@@ -1,0 +1,168 @@
+#include "features/reports/output/report_page.h"
+
+#include "features/reports/output/block_lines.h"
+
+#include "services/documents/html_escape.h"
+#include "services/documents/receipt_logo.h"
+
+#include <QLatin1StringView>
+
+namespace tandivo::reports {
+
+namespace {
+
+using documents::appendEscapedHtml;
+
+const QLatin1StringView
+    kStyle("  @page { size: A4; margin: 16mm; }\n"
+           "  * { font-family: Arial, Helvetica, sans-serif; color: #222; }\n"
+           "  body { margin: 0; }\n"
+           "  .head { display:flex; align-items:flex-start; gap:16px; border-bottom:2px solid #714B67; "
+           "padding-bottom:10px; }\n"
+           "  .shop { font-size:20px; font-weight:bold; color:#714B67; }\n"
+           "  .details { font-size:11px; color:#666; margin-top:3px; }\n"
+           "  h2 { margin:14px 0 2px; } .range { color:#666; font-size:12px; margin-bottom:6px; }\n"
+           "  h3 { margin:16px 0 6px; font-size:14px; color:#714B67; }\n"
+           "  table { width:100%; border-collapse:collapse; font-size:12px; }\n"
+           "  th { text-align:left; border-bottom:2px solid #999; padding:6px 4px; }\n"
+           "  td { padding:6px 4px; border-bottom:1px solid #eee; }\n"
+           "  td.r, th:not(:first-child) { text-align:right; }\n"
+           "  .foot { margin-top:24px; font-size:10px; color:#888; text-align:center; }\n");
+
+const QString kDash = QStringLiteral("  \u2014  ");
+
+void appendCells(QString &out, const QList<ui::BlockCell> &cells)
+{
+    for (int c = 0; c < cells.size(); ++c) {
+        out += c == 0 ? QLatin1StringView("<td class=\"\">") : QLatin1StringView("<td class=\"r\">");
+        appendEscapedHtml(out, cells.at(c).text);
+        out += QLatin1StringView("</td>");
+    }
+}
+
+void appendBlock(QString &out, const ReportBlock &block)
+{
+    out += QLatin1StringView("<h3>");
+    appendEscapedHtml(out, block.title);
+    out += QLatin1StringView("</h3><table>");
+    if (block.hasHeaders) {
+        out += QLatin1StringView("<tr>");
+        for (const ui::BlockColumn &column : block.table.columns) {
+            out += QLatin1StringView("<th>");
+            appendEscapedHtml(out, column.title);
+            out += QLatin1StringView("</th>");
+        }
+        out += QLatin1StringView("</tr>");
+    }
+    const QList<ui::BlockRow> &rows = block.table.rows;
+    if (rows.isEmpty()) {
+        const qsizetype span = block.hasHeaders ? block.table.columns.size() : 2;
+        out += QLatin1StringView("<tr><td colspan=\"") + QString::number(span) +
+               QLatin1StringView("\" style=\"color:#888\">No data.</td></tr>");
+    } else {
+        const BlockLines lines = blockLines(block);
+        for (int r : lines.order) {
+            out += QLatin1StringView("<tr>");
+            appendCells(out, rows.at(r).cells);
+            out += QLatin1StringView("</tr>");
+        }
+        if (!lines.totals.isEmpty()) {
+            out += QLatin1StringView("<tr style=\"font-weight:bold;border-top:2px solid #999\">");
+            appendCells(out, lines.totals);
+            out += QLatin1StringView("</tr>");
+        }
+    }
+    out += QLatin1StringView("</table>");
+}
+
+void appendJoined(QString &out, const QList<ui::BlockCell> &cells, bool skipEmpty)
+{
+    bool first = true;
+    for (const ui::BlockCell &cell : cells) {
+        if (skipEmpty && cell.text.isEmpty())
+            continue;
+        if (!first)
+            out += kDash;
+        out += cell.text;
+        first = false;
+    }
+}
+
+// About the size of what is written, so that a long page grows once or twice.
+qsizetype roughSize(const Report &report)
+{
+    qsizetype cells = 0;
+    for (const ReportBlock &block : report.blocks)
+        for (const ui::BlockRow &row : block.table.rows)
+            cells += row.cells.size();
+    return 4096 + cells * 40;
+}
+
+} // namespace
+
+QString reportPage(const Report &report, const PageHead &head)
+{
+    QString out;
+    out.reserve(roughSize(report));
+    out += QLatin1StringView("<!doctype html><html><head><meta charset=\"utf-8\"><title>");
+    appendEscapedHtml(out, report.title);
+    out += QLatin1StringView("</title>\n<style>\n");
+    out += kStyle;
+    out += QLatin1StringView("</style></head><body>\n  <div class=\"head\">");
+    // Only an image data address reaches the page: a stored value of any
+    // other kind could close the attribute and write markup of its own.
+    if (const std::optional<QString> logo = documents::logoImageSource(head.letterhead.logoData)) {
+        out += QLatin1StringView("<div><img src=\"") + *logo +
+               QLatin1StringView("\" style=\"max-height:60px;max-width:150px;object-fit:contain\"></div>");
+    }
+    out += QLatin1StringView("<div><div class=\"shop\">");
+    appendEscapedHtml(out, head.letterhead.shopName);
+    out += QLatin1StringView("</div><div class=\"details\">");
+    for (int i = 0; i < head.letterhead.details.size(); ++i) {
+        if (i > 0)
+            out += QStringLiteral(" &nbsp;\u2022&nbsp; ");
+        appendEscapedHtml(out, head.letterhead.details.at(i));
+    }
+    out += QLatin1StringView("</div></div></div>\n  <h2>");
+    appendEscapedHtml(out, report.title);
+    out += QLatin1StringView("</h2>\n  <div class=\"range\">");
+    appendEscapedHtml(out, head.rangeLabel);
+    out += QLatin1StringView("</div>\n  ");
+    for (const ReportBlock &block : report.blocks)
+        appendBlock(out, block);
+    out += QLatin1StringView("\n  <div class=\"foot\">Generated ") +
+           head.generated.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) +
+           QLatin1StringView("</div>\n</body></html>");
+    return out;
+}
+
+QString reportText(const Report &report, const QString &shopName, const QString &rangeLabel)
+{
+    QString out;
+    out.reserve(roughSize(report) / 2);
+    out += reportSubject(shopName, report.title) + u'\n';
+    out += rangeLabel + u'\n';
+    for (const ReportBlock &block : report.blocks) {
+        out += QLatin1StringView("\n*") + block.title + QLatin1StringView("*\n");
+        const BlockLines lines = blockLines(block);
+        for (int r : lines.order) {
+            appendJoined(out, block.table.rows.at(r).cells, false);
+            out += u'\n';
+        }
+        const bool anyTotal = std::any_of(lines.totals.cbegin(), lines.totals.cend(),
+                                          [](const ui::BlockCell &c) { return !c.text.isEmpty(); });
+        if (anyTotal) {
+            appendJoined(out, lines.totals, true);
+            out += u'\n';
+        }
+    }
+    out += u'\n';
+    return out;
+}
+
+QString reportSubject(const QString &shopName, const QString &title)
+{
+    return shopName + QStringLiteral(" \u2014 ") + title;
+}
+
+} // namespace tandivo::reports
