@@ -16,6 +16,7 @@
 #include "process_watch.h"
 #include "signed_in_rig.h"
 #include "task_wait.h"
+#include "touched_canvas.h"
 
 #include "core/json.h"
 #include "core/json_writer.h"
@@ -252,12 +253,8 @@ int main(int argc, char **argv)
     pid_t child = 0;
     const int port = startServer(&child);
     QApplication app(argc, argv);
-    QPixmap canvas(1366, 768);
-    // Touched once before anything is timed, as a window's backing store is
-    // long before a view is chosen: here the first touch of each fresh 4 KiB
-    // page is a fault costing 12-30 us, some 30 ms for the whole canvas,
-    // which the first showing would otherwise count as its own stall.
-    canvas.fill(Qt::white);
+    // Touched before anything is timed, as a window's backing store is.
+    QPixmap canvas = bench::touchedCanvas(1366, 768);
     g_canvas = &canvas;
     std::printf("ledger answer: %d lines, %.1f MB\n", kLines, double(ledgerAnswer().size()) / 1e6);
     g_shop = std::make_unique<Shop>(port);

@@ -15,6 +15,7 @@
 #include "process_watch.h"
 #include "signed_in_rig.h"
 #include "task_wait.h"
+#include "touched_canvas.h"
 
 #include "core/json.h"
 #include "core/json_writer.h"
@@ -216,12 +217,8 @@ int main(int argc, char **argv)
     pid_t child = 0;
     const int port = startServer(&child);
     QApplication app(argc, argv);
-    QPixmap canvas(1366, 768);
-    // Touched once before anything is timed, as a window's backing store is
-    // long before a view is chosen: here the first touch of each fresh 4 KiB
-    // page is a fault costing 12-30 us, some 30 ms for the whole canvas,
-    // which the first showing would otherwise count as its own stall.
-    canvas.fill(Qt::white);
+    // Touched before anything is timed, as a window's backing store is.
+    QPixmap canvas = bench::touchedCanvas(1366, 768);
     g_canvas = &canvas;
     std::printf("journal answer: %d entries, %.1f MB\n", kEntries, double(journalAnswer().size()) / 1e6);
     g_shop = std::make_unique<Shop>(port);

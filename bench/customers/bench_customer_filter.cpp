@@ -9,6 +9,7 @@
 #include "bench_ratio.h"
 #include "paired_rounds.h"
 #include "process_watch.h"
+#include "touched_canvas.h"
 
 #include "features/customers/customer_list_model.h"
 #include "features/customers/customer_rows.h"
@@ -84,7 +85,7 @@ struct Book
 {
     customers::CustomerListModel model;
     ui::RecordListView view{QStringLiteral("customerList")};
-    QPixmap canvas{1334, 560};
+    QPixmap canvas = bench::touchedCanvas(1334, 560);
     QList<QString> joined; // the baseline's texts
     QList<PickItem> pickItems;
     PickRowList pickList;

@@ -30,6 +30,7 @@
 #include "hotel_desk.h"
 #include "signed_in_rig.h"
 #include "task_wait.h"
+#include "touched_canvas.h"
 
 #include <benchmark/benchmark.h>
 
@@ -309,7 +310,7 @@ int main(int argc, char **argv)
     const Answers answers = makeAnswers();
     std::printf("answers: %d rooms, %d bookings, %.1f MB of bookings\n", kRooms, kReservations,
                 double(answers.reservations.size()) / 1e6);
-    QPixmap canvas(1366, 768);
+    QPixmap canvas = bench::touchedCanvas(1366, 768);
     g_canvas = &canvas;
     g_rig = std::make_unique<Rig>(answers);
     // The first round makes what every later one reuses (fonts, styles).

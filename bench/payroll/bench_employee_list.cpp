@@ -13,6 +13,7 @@
 #include "paired_rounds.h"
 #include "process_watch.h"
 #include "task_wait.h"
+#include "touched_canvas.h"
 
 #include "core/json.h"
 #include "core/json_writer.h"
@@ -119,7 +120,7 @@ struct Fixture
 
     ApiClient client;
     payroll::EmployeesTab tab;
-    QPixmap canvas{1334, 620};
+    QPixmap canvas = bench::touchedCanvas(1334, 620);
 };
 
 std::unique_ptr<Fixture> g_fixture;

@@ -15,7 +15,15 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tandivo::ui {
+
+namespace {
+
+constexpr int rowsMeasuredAtLeast = 24;
+
+} // namespace
 
 RecordActionsPage::RecordActionsPage(const QString &objectName, QWidget *parent)
     : QWidget(parent), m_column(new QVBoxLayout(this))
@@ -28,10 +36,16 @@ void RecordActionsPage::setList(const QString &listName, RecordTableModel *model
     m_model = model;
     m_list = new RecordListView(listName, this);
     m_list->setModel(model);
-    // Few rows: each column as wide as its text, the last one takes the rest.
-    m_list->table()->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Each column as wide as its text in the rows a user sees, the last one
+    // takes the rest. Sized to contents, the header measured a thousand rows
+    // on every reset: some 80 ms for a long list.
     m_list->table()->horizontalHeader()->setStretchLastSection(true);
     m_list->table()->installEventFilter(this);
+    QAbstractItemModel *shown = m_list->table()->model();
+    connect(shown, &QAbstractItemModel::modelReset, this, &RecordActionsPage::fitColumns);
+    connect(shown, &QAbstractItemModel::layoutChanged, this, &RecordActionsPage::fitColumns);
+    connect(shown, &QAbstractItemModel::rowsInserted, this, &RecordActionsPage::fitColumns);
+    connect(shown, &QAbstractItemModel::dataChanged, this, &RecordActionsPage::fitColumns);
     connect(m_list, &RecordListView::retryRequested, this, &RecordActionsPage::reload);
     connect(m_list, &RecordListView::recordActivated, this, [this] { runKeyed(ActionKey::open); });
     connect(m_list->table()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -41,6 +55,25 @@ void RecordActionsPage::setList(const QString &listName, RecordTableModel *model
     m_actionRow = new QHBoxLayout;
     m_actionRow->addStretch(1);
     m_column->addLayout(m_actionRow);
+    fitColumns();
+}
+
+void RecordActionsPage::fitColumns()
+{
+    QTableView *table = m_list->table();
+    const QAbstractItemModel *shown = table->model();
+    QHeaderView *columns = table->horizontalHeader();
+    // The rows in view, and at least a screenful before the list is laid out.
+    const int rowHeight = std::max(1, table->verticalHeader()->defaultSectionSize());
+    const int inView = std::max(table->viewport()->height() / rowHeight + 1, rowsMeasuredAtLeast);
+    const int first = std::max(0, table->rowAt(0));
+    const int end = std::min(shown->rowCount(), first + inView);
+    for (int c = 0; c + 1 < shown->columnCount(); ++c) {
+        int width = columns->sectionSizeHint(c);
+        for (int r = first; r < end; ++r)
+            width = std::max(width, table->sizeHintForIndex(shown->index(r, c)).width());
+        columns->resizeSection(c, width);
+    }
 }
 
 void RecordActionsPage::addAction(RecordAction action)

@@ -97,6 +97,8 @@ protected:
 private:
     void runKeyed(ActionKey key);
     void reload();
+    // Each column but the last as wide as its widest text in the rows in view.
+    void fitColumns();
 
     QVBoxLayout *m_column;
     QHBoxLayout *m_actionRow = nullptr;

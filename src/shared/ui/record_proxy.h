@@ -1,24 +1,30 @@
 #pragma once
 
 // Sorting and filtering of a RecordModel: sorts through the model's own
-// comparison (numbers as numbers, text without regard to case), filters by a
-// search text (any searchable text column holding it) and by a predicate on
-// the source row. A new filter is one layout change, never a removal per
-// row range, so that an attached view follows a long list at once.
+// comparison (numbers as numbers, text without regard to case, equal keys in
+// the records' own order), filters by a search text (any searchable text
+// column holding it) and by a predicate on the source row. While neither a
+// sort nor a filter is set it passes rows through as they are and keeps no
+// table of its own, so that a reset of 100,000 records costs the view
+// nothing here; a row table is made only for a sort or a filter. A new
+// filter or sort is one layout change, never a removal per row range, so
+// that an attached view follows a long list at once.
 //
 //     proxy->setSearchText(query);
 //     proxy->setRowFilter([model](int row) { return model->at(row).status == QLatin1String("PAID"); });
 //     proxy->setRowFilter({});   // every row again
 
-#include <QSortFilterProxyModel>
+#include <QAbstractProxyModel>
+#include <QList>
 
 #include <functional>
+#include <optional>
 
 namespace tandivo::ui {
 
 class RecordTableModel;
 
-class RecordProxyModel : public QSortFilterProxyModel
+class RecordProxyModel : public QAbstractProxyModel
 {
     Q_OBJECT
 public:
@@ -32,16 +38,38 @@ public:
     // Whether a search or a row filter hides rows right now.
     bool isFiltering() const { return !m_search.isEmpty() || bool(m_accept); }
 
-protected:
-    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
-    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
+    // A column below 0: the records' own order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    int sortColumn() const { return m_sortColumn; }
+    Qt::SortOrder sortOrder() const { return m_order; }
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    QModelIndex sibling(int row, int column, const QModelIndex &idx) const override;
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    bool hasChildren(const QModelIndex &parent = QModelIndex()) const override;
+    QModelIndex mapToSource(const QModelIndex &proxyIndex) const override;
+    QModelIndex mapFromSource(const QModelIndex &sourceIndex) const override;
 
 private:
-    void refilter();
+    bool passesThrough() const { return m_sortColumn < 0 && !isFiltering(); }
+    bool accepts(int sourceRow) const;
+    // The shown source rows in order, or none while rows pass through.
+    std::optional<QList<int>> arranged() const;
+    // One layout change from the current rows to those the sort and filter give now.
+    void rearrange(const std::function<int(int)> &moved);
+    void connectSource();
 
+    QAbstractItemModel *m_source = nullptr;
     RecordTableModel *m_records = nullptr;
     QString m_search;
     std::function<bool(int)> m_accept;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_order = Qt::AscendingOrder;
+    // Shown row -> source row, while a sort or a filter is set.
+    std::optional<QList<int>> m_rows;
+    QList<QMetaObject::Connection> m_connections;
 };
 
 } // namespace tandivo::ui

@@ -194,6 +194,38 @@ private Q_SLOTS:
         QTRY_COMPARE(p.loads, 1);
     }
 
+    // Columns as wide as their texts in the rows a user sees: a long name far
+    // down a long list is not measured on a reset, one in view is.
+    void columnsFitTheRowsInView()
+    {
+        QWidget window;
+        auto *page = new RecordActionsPage(QStringLiteral("offersPage"), &window);
+        auto *model = new RecordModel<Offer>(
+            {{.title = QStringLiteral("Offer"), .text = [](const Offer &o) { return o.name; }},
+             {.title = QStringLiteral("State"),
+              .text =
+                  [](const Offer &o) {
+                      return o.stopped ? QStringLiteral("Stopped") : QStringLiteral("Running");
+                  }}},
+            page);
+        page->setList(QStringLiteral("offersList"), model);
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(page);
+        window.resize(700, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTableView *table = page->list()->table();
+        const QString longName(80, QLatin1Char('W'));
+        QList<Offer> offers(5000, Offer{QStringLiteral("Short")});
+        offers[300].name = longName;
+        model->setRecords(offers);
+        const int longWidth = table->fontMetrics().horizontalAdvance(longName);
+        QVERIFY(table->columnWidth(0) < longWidth);
+        offers[1].name = longName;
+        model->setRecords(offers);
+        QVERIFY(table->columnWidth(0) >= longWidth);
+    }
+
     void settingsSaveOnlyAfterASuccessfulLoad()
     {
         QWidget window;

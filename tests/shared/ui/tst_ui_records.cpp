@@ -262,6 +262,67 @@ private Q_SLOTS:
         delete model;
     }
 
+    // The chosen record stays chosen while a sort, a search or a change of
+    // the records moves its row; one that leaves the list leaves no choice.
+    void theChosenRecordFollowsItsRow_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("sorted") << "sort"
+                                << "INV-2" << list({"INV-1", "INV-3", "INV-4", "INV-2"});
+        QTest::newRow("searched") << "search"
+                                  << "INV-2" << list({"INV-2"});
+        QTest::newRow("an earlier record removed") << "remove"
+                                                   << "INV-2" << list({"INV-1", "INV-2", "INV-4"});
+        QTest::newRow("an earlier record removed, sorted") << "sort down, remove"
+                                                           << "INV-2" << list({"INV-2", "INV-4", "INV-1"});
+        QTest::newRow("its total changed, sorted") << "sort, replace"
+                                                   << "INV-2" << list({"INV-2", "INV-1", "INV-3", "INV-4"});
+        QTest::newRow("a record added, searched") << "search, append"
+                                                  << "INV-2" << list({"INV-2", "INV-5"});
+        QTest::newRow("hidden by a search") << "hide"
+                                            << "" << list({"INV-1", "INV-4"});
+    }
+    void theChosenRecordFollowsItsRow()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, chosen);
+        QFETCH(QStringList, shown);
+        RecordModel<Doc> *model = docModel(this);
+        RecordListView view(QStringLiteral("docs"));
+        view.setModel(model);
+        model->setRecords(someDocs());
+        QTableView *table = view.table();
+        // INV-2, third in the records' own order.
+        table->setCurrentIndex(table->model()->index(2, 0));
+        QCOMPARE(table->currentIndex().data().toString(), QStringLiteral("INV-2"));
+        if (step == QLatin1String("sort"))
+            view.proxy()->sort(2);
+        else if (step == QLatin1String("search"))
+            view.proxy()->setSearchText(QStringLiteral("cherry"));
+        else if (step == QLatin1String("remove"))
+            model->remove(0);
+        else if (step == QLatin1String("sort down, remove")) {
+            view.proxy()->sort(2, Qt::DescendingOrder);
+            model->remove(0);
+        } else if (step == QLatin1String("sort, replace")) {
+            view.proxy()->sort(2);
+            model->replace(2, {QStringLiteral("INV-2"), QStringLiteral("cherry & Co"), 1.0, 1, QString()});
+        } else if (step == QLatin1String("search, append")) {
+            view.proxy()->setSearchText(QStringLiteral("c"));
+            model->append({QStringLiteral("INV-5"), QStringLiteral("Cedi Co"), 5.0, 1, QString()});
+            view.proxy()->setSearchText(QStringLiteral("co"));
+        } else if (step == QLatin1String("hide"))
+            view.proxy()->setSearchText(QStringLiteral("apple"));
+        QCOMPARE(column(*table->model(), 0), shown);
+        const QModelIndex current = table->currentIndex();
+        QCOMPARE(current.isValid() ? current.data().toString() : QString(), chosen);
+        if (current.isValid())
+            QCOMPARE(model->at(view.sourceRow(current.row())).number, chosen);
+        delete model;
+    }
+
     void theViewFollowsItsModel()
     {
         RecordModel<Doc> *model = docModel(this);
