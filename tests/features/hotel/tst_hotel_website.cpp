@@ -88,8 +88,19 @@ struct SiteRig : ScreenRig
         site.install(server);
         site.setSite(record);
         server.reply("POST", "/product-images/upload", Reply::of(boost::json::object{{"url", photo("new")}}));
-        server.route("GET", "^/photos/.*", [](const RecordedRequest &) {
-            const QByteArray png = pngBytes(QColor(0x4f, 0x8a, 0x8b), {320, 200});
+        server.route("GET", "^/photos/.*", [](const RecordedRequest &r) {
+            // A sky over a sea, its hue by the photo's name.
+            QImage image(320, 200, QImage::Format_RGB32);
+            const int hue = int(qHash(QByteArray::fromStdString(r.path)) % 360);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    image.setPixelColor(x, y,
+                                        QColor::fromHsv(y < 120 ? (hue + 20) % 360 : hue, 90 + y / 2,
+                                                        y < 120 ? 235 - y / 2 : 160 - (y - 120)));
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
             return Reply::text(png.toStdString(), "image/png");
         });
     }
@@ -672,10 +683,13 @@ private Q_SLOTS:
         rig.site.setSite(shotSite(rig));
         rig.open();
         rig.navigator.window()->show();
+        QTest::qWait(1500); // the photos fetched
         shootScreen(rig.navigator.window(), QStringLiteral("website-free-address"));
         rig.type("siteCustomDomain", QStringLiteral("book.palmlodge.test"));
         auto *scroll = rig.child<QScrollArea>("websiteContent");
-        scroll->ensureWidgetVisible(rig.child<QWidget>("saveWebAddress"), 0, 40);
+        QTest::qWait(200);
+        auto *domainPanel = rig.child<QWidget>("siteDomainPanel");
+        scroll->verticalScrollBar()->setValue(domainPanel->mapTo(scroll->widget(), QPoint()).y() - 8);
         shootScreen(rig.navigator.window(), QStringLiteral("website-own-domain"));
         scroll->ensureWidgetVisible(rig.child<QWidget>("showGallery"), 0, 40);
         shootScreen(rig.navigator.window(), QStringLiteral("website-photos"));
@@ -684,8 +698,10 @@ private Q_SLOTS:
         SiteRig noBase(R"({"subdomain":"palm"})");
         noBase.open();
         noBase.navigator.window()->show();
-        noBase.child<QScrollArea>("websiteContent")
-            ->ensureWidgetVisible(noBase.child<QWidget>("saveWebAddress"), 0, 40);
+        QTest::qWait(200);
+        auto *panel = noBase.child<QWidget>("siteDomainPanel");
+        auto *noBaseScroll = noBase.child<QScrollArea>("websiteContent");
+        noBaseScroll->verticalScrollBar()->setValue(panel->mapTo(noBaseScroll->widget(), QPoint()).y() - 8);
         shootScreen(noBase.navigator.window(), QStringLiteral("website-no-shared-domain"));
     }
 };

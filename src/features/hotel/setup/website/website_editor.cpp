@@ -101,7 +101,6 @@ QWidget *WebsiteEditor::buildContent()
 
     auto *divider = new QFrame(body);
     divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
     column->addWidget(divider);
 
     column->addWidget(heading(tr("Cover photo"), body));
