@@ -636,6 +636,19 @@ private Q_SLOTS:
         QTRY_VERIFY(swatch->isChecked());
         QCOMPARE(rig.findEditor()->draft().templateId, QStringLiteral("coastal"));
         QCOMPARE(rig.findEditor()->draft().themeColor, std::optional(QStringLiteral("#0D47A1")));
+
+        // Enter in an address field saves the address alone, in a website field the website.
+        auto *name = rig.child<QLineEdit>("siteSubdomain");
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_Return);
+        QVERIFY(rig.sentOnce("PUT", "/hotel/site/domain"));
+        QTRY_VERIFY(rig.child<QAbstractButton>("saveWebAddress")->isEnabled());
+        QCOMPARE(rig.server.countOf("PUT", "/hotel/site"), 0);
+        auto *tagline = rig.child<QLineEdit>("siteTagline");
+        tagline->setFocus();
+        QTest::keyClick(tagline, Qt::Key_Return);
+        QVERIFY(rig.sentOnce("PUT", "/hotel/site"));
+        QCOMPARE(rig.server.countOf("PUT", "/hotel/site/domain"), 1);
     }
 
     // The editor is made (and reads) when "Website" is chosen, dropped with

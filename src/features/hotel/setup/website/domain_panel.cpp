@@ -11,6 +11,7 @@
 #include "shared/ui/roles.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -91,9 +92,21 @@ DomainPanel::DomainPanel(QWidget *parent)
 
     connect(m_name->edit(), &QLineEdit::textChanged, this, [this] { refresh(); });
     connect(m_domain->edit(), &QLineEdit::textChanged, this, [this] { refresh(); });
+    // Enter in either field saves the address, never the website around it.
+    connect(m_name->edit(), &QLineEdit::returnPressed, this, &DomainPanel::saveAsked);
+    connect(m_domain->edit(), &QLineEdit::returnPressed, this, &DomainPanel::saveAsked);
     connect(m_check, &QPushButton::clicked, this, &DomainPanel::checkAsked);
     connect(m_save, &QPushButton::clicked, this, &DomainPanel::saveAsked);
     refresh();
+}
+
+void DomainPanel::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void DomainPanel::setAddress(const SiteAddress &address)

@@ -10,6 +10,7 @@
 
 #include <QWidget>
 
+class QKeyEvent;
 class QLabel;
 
 namespace tandivo::ui {
@@ -35,6 +36,9 @@ public:
 Q_SIGNALS:
     void checkAsked();
     void saveAsked();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void refresh();

@@ -22,6 +22,7 @@
 #include "shared/ui/guarded.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/load_stack.h"
+#include "shared/ui/save_keys.h"
 #include "shared/ui/settings_rows.h"
 
 #include <QCheckBox>
@@ -173,6 +174,8 @@ QWidget *WebsiteEditor::buildContent()
     column->addWidget(m_save, 0, Qt::AlignLeft);
     column->addStretch(1);
 
+    // Enter in a field (one the address panel does not take) and Ctrl+S save the website.
+    ui::saveOnKeys(body, [this] { startDetached(saveWebsite()); });
     m_scroll->setWidget(body);
     return m_scroll;
 }
