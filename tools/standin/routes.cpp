@@ -135,6 +135,7 @@ void addAllRoutes(Routes &routes)
     addUserRoutes(routes);
     addAuditRoutes(routes);
     addHotelRoutes(routes);
+    addHotelSiteRoutes(routes);
     addAccountingRoutes(routes);
     addManufacturingRoutes(routes);
     addPayrollRoutes(routes);

@@ -105,6 +105,7 @@ void addAuditRoutes(Routes &routes);
 void addHotelRoutes(Routes &routes);
 // The hotel's set-up, added by addHotelRoutes.
 void addHotelSetupRoutes(Routes &routes);
+void addHotelSiteRoutes(Routes &routes);
 void addAccountingRoutes(Routes &routes);
 void addManufacturingRoutes(Routes &routes);
 void addPayrollRoutes(Routes &routes);

@@ -1,7 +1,8 @@
 #pragma once
 
 // The "Website" section of the hotel set-up: the booking website's editor,
-// which loads and saves its own data. Made anew each time the panel is.
+// made when the section is chosen (it then loads the record) and dropped
+// with its unsaved changes when another section is chosen.
 
 class QWidget;
 
@@ -11,6 +12,7 @@ class AppScope;
 
 namespace tandivo::hotel {
 
+// `parent` is the stack of sections; without one the editor is made at once.
 QWidget *makeWebsiteSection(AppScope &scope, QWidget *parent = nullptr);
 
 } // namespace tandivo::hotel
