@@ -22,6 +22,8 @@
 // 1: a goal was missed).
 //
 //   TANDIVO_JOURNEY_SCALE=2000 bench_app_journey   (a quick look at small scale)
+//   TANDIVO_JOURNEY_STORE=/tmp/journey bench_app_journey  (the grown store kept
+//     there and taken again by the next run of the same scale)
 //   TANDIVO_JOURNEY_TRACE=1 bench_app_journey      (every gap over 20 ms and the
 //     start's phases on stderr, in CLOCK_MONOTONIC ms, to lay beside
 //     `perf record -k CLOCK_MONOTONIC`)
@@ -652,11 +654,20 @@ int main(int argc, char **argv)
     const QStringList grow{QStringLiteral("--demo-scale"), QString::number(scale)};
 
     QTemporaryDir serviceDir;
-    {
-        StandinProcess growing(serviceDir.path(), grow, std::chrono::minutes(20));
-        growing.stop();
+    // A store grown by an earlier run of the same scale, kept where
+    // TANDIVO_JOURNEY_STORE names, is taken as it is: growing takes minutes.
+    const QString kept = qEnvironmentVariable("TANDIVO_JOURNEY_STORE");
+    const QString keptFile = kept + QStringLiteral("/standin-%1.sqlite").arg(scale);
+    const QString storeFile = serviceDir.filePath(QStringLiteral("standin.sqlite"));
+    if (kept.isEmpty() || !QFile::copy(keptFile, storeFile)) {
+        {
+            StandinProcess growing(serviceDir.path(), grow, std::chrono::minutes(20));
+            growing.stop();
+        }
+        addDocuments(serviceDir.path(), documents);
+        if (!kept.isEmpty() && QDir().mkpath(kept))
+            QFile::copy(storeFile, keptFile);
     }
-    addDocuments(serviceDir.path(), documents);
     StandinProcess service(serviceDir.path(), grow, std::chrono::minutes(5));
     yieldToTheTill(service.processId());
     std::printf("journey: %d products, %d customers, %d more documents\n", scale, scale / 2, documents);
