@@ -1,22 +1,29 @@
 // The cashier's and the owner's journeys through the application window at
 // shop scale, made as main() makes it, against the stand-in process grown to
-// 100,000 products and 50,000 customers and given 60,000 sales documents:
+// 100,000 products (--demo-scale: 50,000 customers, 5,000 suppliers, 500
+// open orders, 20,000 goods receipts, 50,000 cash entries, 100,000 stock
+// movements, 200,000 activity-log rows) and given 60,000 sales documents:
 // start with the catalogue stored to the till usable, open the till again,
 // scan, complete a sale and start the next, open the customer book and
 // search it, open the sales list; then the owner's week in the back office,
-// twice: purchasing (opened, its Suppliers, Orders, "On order", Goods In and
-// Received, left) over the shop's suppliers, open orders and receipts, and
-// the cash tracker (opened, left). Each step prints its time and the longest
+// twice: Products & Stock (the product list, every segment, labels, a
+// stocktake started), purchasing (Suppliers, Orders, "On order", Goods In,
+// Received, Pay Supplier with one supplier's bills, Shipments), the cash
+// book (the books, a ledger, its report), settings and its users, the
+// activity log; each screen left. Each step prints its time and the longest
 // the interface thread went without turning (a 10 ms heartbeat) as check
 // lines against the goals: no stall over 50 ms, the till open within 1 s of
-// the click, the next order ready within 100 ms of the last sale; a back
-// office step's stall counts a settle window after it too. Also checked: the
-// peak resident memory of the tour from the start with the catalogue stored
+// the click, the product list within 1 s of opening Products & Stock, the
+// next order ready within 100 ms of the last sale; a back office step's
+// stall counts a settle window after it too. Also checked: the peak
+// resident memory of the tour from the start with the catalogue stored
 // (under 600 MB), and what the second back-office tour added (under 20 MB).
 // The ratio printed last is the largest share of a goal any step used (over
 // 1: a goal was missed).
 //
 //   TANDIVO_JOURNEY_SCALE=2000 bench_app_journey   (a quick look at small scale)
+//   TANDIVO_JOURNEY_STORE=/tmp/journey bench_app_journey  (the grown store kept
+//     there and taken again by the next run of the same scale)
 //   TANDIVO_JOURNEY_TRACE=1 bench_app_journey      (every gap over 20 ms and the
 //     start's phases on stderr, in CLOCK_MONOTONIC ms, to lay beside
 //     `perf record -k CLOCK_MONOTONIC`)
@@ -24,6 +31,7 @@
 #include "app/app_services.h"
 #include "app/main_window.h"
 #include "app/pos_app.h"
+#include "core/async.h"
 #include "features/pos/cart/cart_provider.h"
 #include "features/pos/catalogue/product_area.h"
 #include "features/pos/catalogue/product_tile_model.h"
@@ -32,16 +40,26 @@
 #include "features/purchasing/orders/purchase_orders_list.h"
 #include "features/purchasing/purchase_screen.h"
 #include "features/purchasing/received/received_page.h"
+#include "features/purchasing/suppliers/pay_supplier_page.h"
+#include "features/stock/catalogue/catalog_model.h"
+#include "features/stock/catalogue/product_catalog.h"
+#include "features/stock/counts/stock_count_screen.h"
+#include "features/stock/counts/stocktake_screen.h"
+#include "features/stock/labels/barcode_labels_dialog.h"
+#include "features/stock/stock_screen.h"
 #include "platform/memory_credential_store.h"
 #include "platform/preferences.h"
 #include "services/catalog/catalog_provider.h"
 #include "services/scope/app_scope.h"
 #include "services/sync/sync_service.h"
 #include "shared/navigation/navigator.h"
+#include "shared/navigation/open_route.h"
+#include "shared/navigation/routes/audit_route_types.h"
 #include "shared/ui/record_list_view.h"
 
 #include "data/remote/api_client.h"
 
+#include "stall_sampler.h"
 #include "standin_process.h"
 #include "task_wait.h"
 #include "test_home.h"
@@ -71,10 +89,10 @@
 #include <cstdlib>
 #include <ctime>
 
-#include <sys/resource.h>
 #include <functional>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 using namespace tandivo;
@@ -84,9 +102,12 @@ namespace {
 
 constexpr double kStallGoalMs = 50;
 constexpr double kTillOpenGoalMs = 1000;
+constexpr double kProductListGoalMs = 1000;
 constexpr double kNextOrderGoalMs = 100;
 constexpr int kDocuments = 60000;
 constexpr qint64 kTracedGapNs = 20'000'000;
+// The heartbeat turns every 10 ms: a gap past this is sampled.
+constexpr double kSampledGapMs = 25;
 // What a back-office step leaves to run after it (a free, a trim, a paint) counts in its stall.
 constexpr int kSettleMs = 500;
 constexpr double kPeakGoalMb = 600;
@@ -112,7 +133,7 @@ void mark(const char *what)
 class Heartbeat
 {
 public:
-    Heartbeat()
+    Heartbeat() : m_sampler(kSampledGapMs)
     {
         m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setInterval(10);
@@ -122,6 +143,7 @@ public:
                 std::fprintf(stderr, "trace %.3f gap %.1f ms\n", monotonicMs(), double(now - m_last) / 1e6);
             m_longest = std::max(m_longest, now - m_last);
             m_last = now;
+            m_sampler.turned();
         });
         m_clock.start();
         m_last = m_clock.nsecsElapsed();
@@ -131,10 +153,19 @@ public:
     {
         m_last = m_clock.nsecsElapsed();
         m_longest = 0;
+        m_sampler.turned();
+        m_sampler.startStep();
+    }
+    // What the thread was doing in the step's gaps, when one was over the goal.
+    void explain(const std::string &step) const
+    {
+        if (longestMs() > kStallGoalMs)
+            m_sampler.report(step);
     }
     double longestMs() const { return double(std::max(m_longest, m_clock.nsecsElapsed() - m_last)) / 1e6; }
 
 private:
+    StallSampler m_sampler;
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
@@ -205,6 +236,7 @@ public:
         else
             std::printf("step %s_ms %.1f\n", m_name.c_str(), ms);
         check(m_name + "_stall_ms", m_beat.longestMs(), kStallGoalMs);
+        m_beat.explain(m_name);
         return held;
     }
     // As until(), and the stall over a settle window after the end too.
@@ -217,6 +249,7 @@ public:
         turnUntil([&] { return settling.elapsed() >= kSettleMs; }, kSettleMs * 10);
         std::printf("step %s_ms %.1f%s\n", m_name.c_str(), ms, held ? "" : " (did not end)");
         check(m_name + "_stall_ms", m_beat.longestMs(), kStallGoalMs);
+        m_beat.explain(m_name);
         if (!held)
             check(m_name + "_did_not_end", 1, 0);
         return held;
@@ -284,17 +317,21 @@ void addDocuments(const QString &dataDir, int count)
         if (!db.open())
             qFatal("cannot open the stand-in's store");
         QSqlQuery q(db);
-        const bool ok = q.exec(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1), "
-            "demo(k, json) AS (SELECT row_number() OVER (ORDER BY id) - 1, json FROM records "
-            "WHERE kind = 'sales_order'), "
-            "c(total) AS (SELECT count(*) FROM demo) "
-            "INSERT INTO records(kind, id, json) SELECT 'sales_order', 'so-bench-' || i, "
-            "json_set(demo.json, '$.id', 'so-bench-' || i, '$.orderNo', 'INV-B' || i) "
-            "FROM n, c, demo WHERE demo.k = n.i % c.total")
-                                  .arg(count));
+        const bool ok = q.exec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1), "
+                           "demo(k, json) AS (SELECT row_number() OVER (ORDER BY id) - 1, json FROM records "
+                           "WHERE kind = 'sales_order'), "
+                           "c(total) AS (SELECT count(*) FROM demo) "
+                           "INSERT INTO records(kind, id, json) SELECT 'sales_order', 'so-bench-' || i, "
+                           "json_set(demo.json, '$.id', 'so-bench-' || i, '$.orderNo', 'INV-B' || i) "
+                           "FROM n, c, demo WHERE demo.k = n.i % c.total")
+                .arg(count));
         if (!ok)
             qFatal("could not add documents: %s", qPrintable(q.lastError().text()));
+        // Purchasing shows its Shipments section.
+        if (!q.exec(QStringLiteral("UPDATE settings SET json = json_set(json, '$.shipmentsEnabled', "
+                                   "json('true')) WHERE id = 1")))
+            qFatal("could not turn shipments on: %s", qPrintable(q.lastError().text()));
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("standin"));
@@ -407,12 +444,12 @@ void goHome(App &app)
         fail("no way back home");
 }
 
-// Presses a segment of the purchasing screen as a user does; the step ends when `done` holds.
-void pressSection(Heartbeat &beat, const std::string &step, const char *segment, const std::function<bool()> &done)
+// Presses a button as a user does; the step ends when `done` holds.
+void press(Heartbeat &beat, const std::string &step, const char *name, const std::function<bool()> &done)
 {
-    auto *button = shown<QPushButton>(segment);
+    auto *button = shown<QAbstractButton>(name);
     if (!button) {
-        std::printf("journey: no %s\n", segment);
+        std::printf("journey: no %s\n", name);
         check(step + "_missing", 1, 0);
         return;
     }
@@ -421,20 +458,113 @@ void pressSection(Heartbeat &beat, const std::string &step, const char *segment,
     s.settled(done, 5 * 60000);
 }
 
-// The owner's week in the back office: purchasing section by section, left,
-// then the cash tracker, left.
-void ownerTour(App &app, Heartbeat &beat, const std::string &round)
+// A record list named `name` is shown and has ended its load.
+bool listed(const char *name)
+{
+    auto *list = shown<ui::RecordListView>(name);
+    return list && list->state() != ui::RecordListView::State::loading;
+}
+
+template <typename T> T *topOfType(App &app)
+{
+    return qobject_cast<T *>(app.top());
+}
+
+template <typename T> T *shownDialog()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<T *>(top); d && d->isVisible())
+            return d;
+    return nullptr;
+}
+
+// Opens a home tile; the step ends when `done` holds.
+void openTile(App &app, Heartbeat &beat, const std::string &step, const QString &title,
+              const std::function<bool()> &done)
 {
     goHome(app);
-    QPushButton *purchase = homeTile(app.top(), QStringLiteral("Purchase"));
-    if (!purchase)
-        fail("no purchasing on home");
-    const auto screen = [&] { return qobject_cast<purchasing::PurchaseScreen *>(app.top()); };
+    QPushButton *tile = homeTile(app.top(), title);
+    if (!tile)
+        fail(qPrintable(QStringLiteral("no %1 on home").arg(title)));
+    Step s(beat, step);
+    tile->click();
+    s.settled(done, 5 * 60000);
+}
+
+// Back home from a screen; its memory goes back as it closes.
+void leave(App &app, Heartbeat &beat, const std::string &step)
+{
+    Step s(beat, step);
+    app.window->navigator()->popToRoot();
+    s.settled([&] { return app.atHome(); }, 10000);
+}
+
+// One step back (a screen pushed over another).
+void back(App &app, Heartbeat &beat, const std::string &step, const std::function<bool()> &done)
+{
+    Step s(beat, step);
+    app.window->navigator()->pop();
+    s.settled(done, 10000);
+}
+
+// Products & Stock: the product list within a second of the click, every
+// segment, the labels, a stocktake started, left.
+void stockTour(App &app, Heartbeat &beat, const std::string &round)
+{
+    goHome(app);
+    QPushButton *tile = homeTile(app.top(), QStringLiteral("Products & Stock"));
+    if (!tile)
+        fail("no stock on home");
+    const auto screen = [&] { return topOfType<stock::StockScreen>(app); };
     {
-        Step step(beat, round + "purchasing_open");
-        purchase->click();
-        step.settled([&] { return screen() && !screen()->loading(); }, 5 * 60000);
+        Step step(beat, round + "stock_product_list");
+        tile->click();
+        step.until(
+            [&] {
+                auto *catalog = screen() ? screen()->findChild<stock::ProductCatalog *>() : nullptr;
+                return catalog && catalog->isVisible() && catalog->model()->rowCount() > 0;
+            },
+            5 * 60000, kProductListGoalMs);
     }
+    {
+        Step step(beat, round + "stock_figures");
+        step.settled([&] { return screen() && !screen()->isLoading(); }, 5 * 60000);
+    }
+    if (!screen())
+        fail("the stock screen did not open");
+    const auto shownPage = [](const char *name) {
+        return [name] { return shown<QWidget>(name) != nullptr; };
+    };
+    press(beat, round + "stock_summary", "stockSegments_1", shownPage("summaryPage"));
+    press(beat, round + "stock_on_hand", "stockSegments_2", shownPage("onHandPage"));
+    press(beat, round + "stock_locations", "stockSegments_4", shownPage("locationsPage"));
+    press(beat, round + "stock_products", "stockSegments_0", shownPage("productCatalog"));
+    press(beat, round + "labels_open", "barcodeLabels", [] {
+        auto *d = shownDialog<stock::BarcodeLabelsDialog>();
+        return d && !d->isLoading();
+    });
+    if (auto *labels = shownDialog<stock::BarcodeLabelsDialog>()) {
+        Step step(beat, round + "labels_close");
+        labels->reject();
+        step.settled([] { return shownDialog<stock::BarcodeLabelsDialog>() == nullptr; }, 10000);
+    }
+    press(beat, round + "stock_actions", "stockSegments_3", shownPage("actionsPage"));
+    press(beat, round + "stocktakes_open", "stocktakeCard", [] { return listed("stocktakeList"); });
+    press(beat, round + "stocktake_start", "startCount", [&] {
+        auto *sheet = topOfType<stock::StockCountScreen>(app);
+        return sheet && !sheet->isLoading();
+    });
+    back(app, beat, round + "stocktake_leave",
+         [&] { return topOfType<stock::StockTakeScreen>(app) != nullptr; });
+    leave(app, beat, round + "stock_leave");
+}
+
+// Purchasing section by section, over the shop's suppliers, open orders and receipts.
+void purchasingTour(App &app, Heartbeat &beat, const std::string &round)
+{
+    const auto screen = [&] { return topOfType<purchasing::PurchaseScreen>(app); };
+    openTile(app, beat, round + "purchasing_open", QStringLiteral("Purchase"),
+             [&] { return screen() && !screen()->loading(); });
     if (!screen())
         fail("purchasing did not open");
     const auto received = [&] {
@@ -445,29 +575,69 @@ void ownerTour(App &app, Heartbeat &beat, const std::string &round)
         auto *list = screen()->findChild<purchasing::PurchaseOrdersList *>(QStringLiteral("ordersList"));
         return list && !list->loading();
     };
-    pressSection(beat, round + "purchasing_suppliers", "sections_3", [] { return true; });
-    pressSection(beat, round + "purchasing_orders", "sections_5", [] { return true; });
-    pressSection(beat, round + "purchasing_on_order", "orders_1", orders);
-    pressSection(beat, round + "purchasing_goods_in", "sections_0", [] { return true; });
-    pressSection(beat, round + "purchasing_received", "goodsIn_1", received);
-    {
-        Step step(beat, round + "purchasing_leave");
-        app.window->navigator()->popToRoot();
-        step.settled([&] { return app.atHome(); }, 10000);
+    const auto paying = [&] {
+        auto *page = shown<purchasing::PaySupplierPage>("payPage");
+        return page && !page->loading();
+    };
+    press(beat, round + "purchasing_suppliers", "sections_3", [] { return true; });
+    press(beat, round + "purchasing_orders", "sections_5", [] { return true; });
+    press(beat, round + "purchasing_on_order", "orders_1", orders);
+    press(beat, round + "purchasing_goods_in", "sections_0", [] { return true; });
+    press(beat, round + "purchasing_received", "goodsIn_1", received);
+    press(beat, round + "purchasing_pay_supplier", "paySupplier", paying);
+    if (auto *pay = shown<purchasing::PaySupplierPage>("payPage")) {
+        // The wholesaler that delivered half the year's goods: thousands of bills.
+        Step step(beat, round + "purchasing_supplier_bills");
+        startDetached(pay->selectSupplier(QStringLiteral("sup-kasapreko")));
+        step.settled([&] { return !pay->loading(); }, 5 * 60000);
+        std::printf("journey: %lld bills owed to one supplier\n",
+                    static_cast<long long>(pay->bills().size()));
     }
-    QPushButton *cash = homeTile(app.top(), QStringLiteral("Cash Tracker"));
-    if (!cash)
-        fail("no cash tracker on home");
-    {
-        Step step(beat, round + "cash_open");
-        cash->click();
-        step.settled([] { return shown<QWidget>("booksList") || shown<QWidget>("noBooks"); }, 5 * 60000);
+    press(beat, round + "purchasing_shipments", "sections_4",
+          [] { return shown<QWidget>("shipmentsPage") != nullptr; });
+    leave(app, beat, round + "purchasing_leave");
+}
+
+// The cash book: the books, the first book's ledger, its report, left.
+void cashTour(App &app, Heartbeat &beat, const std::string &round)
+{
+    openTile(app, beat, round + "cash_open", QStringLiteral("Cash Tracker"),
+             [] { return shown<QWidget>("booksList") || shown<QWidget>("noBooks"); });
+    auto *book = shown<QWidget>("bookCard");
+    if (!book) {
+        std::printf("journey: no cash book to open\n");
+        check(round + "cash_ledger_missing", 1, 0);
+    } else {
+        Step step(beat, round + "cash_ledger");
+        QTest::mouseClick(book, Qt::LeftButton, Qt::NoModifier, QPoint(12, 12));
+        step.settled([] { return listed("ledgerList"); }, 5 * 60000);
+        press(beat, round + "cash_report", "bookReport",
+              [] { return shown<QWidget>("cashReportsScreen") && !shown<QWidget>("reportLoading"); });
     }
+    leave(app, beat, round + "cash_leave");
+}
+
+// Settings, its users, then the activity log.
+void settingsTour(App &app, Heartbeat &beat, const std::string &round)
+{
+    openTile(app, beat, round + "settings_open", QStringLiteral("Settings"),
+             [] { return shown<QWidget>("businessTab") != nullptr; });
+    press(beat, round + "settings_users", "settingsTabsStrip_users", [] { return listed("usersList"); });
     {
-        Step step(beat, round + "cash_leave");
-        app.window->navigator()->popToRoot();
-        step.settled([&] { return app.atHome(); }, 10000);
+        Step step(beat, round + "activity_log_open");
+        openRoute(app.top(), app.services->scope(), ActivityLogRoute{});
+        step.settled([] { return listed("auditList"); }, 5 * 60000);
     }
+    leave(app, beat, round + "settings_leave");
+}
+
+// The owner's week in the back office.
+void ownerTour(App &app, Heartbeat &beat, const std::string &round)
+{
+    stockTour(app, beat, round);
+    purchasingTour(app, beat, round);
+    cashTour(app, beat, round);
+    settingsTour(app, beat, round);
 }
 
 } // namespace
@@ -484,11 +654,20 @@ int main(int argc, char **argv)
     const QStringList grow{QStringLiteral("--demo-scale"), QString::number(scale)};
 
     QTemporaryDir serviceDir;
-    {
-        StandinProcess growing(serviceDir.path(), grow, std::chrono::minutes(20));
-        growing.stop();
+    // A store grown by an earlier run of the same scale, kept where
+    // TANDIVO_JOURNEY_STORE names, is taken as it is: growing takes minutes.
+    const QString kept = qEnvironmentVariable("TANDIVO_JOURNEY_STORE");
+    const QString keptFile = kept + QStringLiteral("/standin-%1.sqlite").arg(scale);
+    const QString storeFile = serviceDir.filePath(QStringLiteral("standin.sqlite"));
+    if (kept.isEmpty() || !QFile::copy(keptFile, storeFile)) {
+        {
+            StandinProcess growing(serviceDir.path(), grow, std::chrono::minutes(20));
+            growing.stop();
+        }
+        addDocuments(serviceDir.path(), documents);
+        if (!kept.isEmpty() && QDir().mkpath(kept))
+            QFile::copy(storeFile, keptFile);
     }
-    addDocuments(serviceDir.path(), documents);
     StandinProcess service(serviceDir.path(), grow, std::chrono::minutes(5));
     yieldToTheTill(service.processId());
     std::printf("journey: %d products, %d customers, %d more documents\n", scale, scale / 2, documents);
@@ -647,7 +826,8 @@ int main(int argc, char **argv)
             },
             5 * 60000);
         auto *list = shown<ui::RecordListView>("salesList");
-        check("sales_list_not_listed", list && list->state() == ui::RecordListView::State::records ? 0 : 1, 0);
+        check("sales_list_not_listed", list && list->state() == ui::RecordListView::State::records ? 0 : 1,
+              0);
     }
 
     // The owner's back office, twice: the second tour finds the first's memory given back.

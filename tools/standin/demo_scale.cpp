@@ -45,6 +45,12 @@ size_t scaledCount(StandinStore &store, const ScaleFamily &family)
     return v ? size_t(std::stoull(*v)) : 0;
 }
 
+size_t scaledProducts(StandinStore &store)
+{
+    const std::optional<std::string> v = store.meta("demo-scale");
+    return v ? size_t(std::stoull(*v)) : 0;
+}
+
 std::vector<ScaleGrowth> growToScale(StandinStore &store, size_t products)
 {
     std::vector<ScaleGrowth> out;

@@ -62,6 +62,10 @@ struct ScaleGrowth
 // The id of the generated product `n`, numbered from 1.
 std::string scaleProductId(size_t n);
 
+// How many generated products the store holds (the catalogue grows first,
+// so the later families find it made).
+size_t scaledProducts(StandinStore &store);
+
 // Grows every family to its size for `products` products; what each added.
 std::vector<ScaleGrowth> growToScale(StandinStore &store, size_t products);
 

@@ -5,6 +5,7 @@
 // signed-in user; changes only to administrators.
 #include "hotel_demo.h"
 #include "hotel_setup.h"
+#include "hotel_store.h"
 #include "http_json.h"
 #include "own_address.h"
 #include "routes.h"

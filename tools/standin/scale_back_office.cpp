@@ -51,10 +51,13 @@ void recordedAt(StandinStore &s, std::string_view kind, const bj::object &made, 
     s.putRecord(kind, record);
 }
 
-// A shop of `products` products receives one delivery per hundred: the
-// products of receipt n are among the first 100 x n, which are made.
+// A shop of `products` products receives one delivery per five over a
+// year; each brings three of the generated products, spread over the catalogue.
 void addReceipts(StandinStore &s, size_t from, size_t to)
 {
+    const size_t products = scaledProducts(s);
+    if (products == 0)
+        return;
     const bj::array branches = s.records("branch");
     const std::string suppliers[] = {"sup-kasapreko", "sup-nestle"};
     if (branches.empty() || !s.record("supplier", suppliers[0]) || !s.record("supplier", suppliers[1]))
@@ -65,7 +68,7 @@ void addReceipts(StandinStore &s, size_t from, size_t to)
         bj::array lines;
         double total = 0;
         for (size_t k = 0; k < 3; ++k) {
-            const std::string productId = scaleProductId((n - 1) * 100 + 1 + k * 33);
+            const std::string productId = scaleProductId(((n - 1) * 97 + k * 33) % products + 1);
             const std::optional<bj::object> product = s.record("product", productId);
             const double cost =
                 product ? std::max(1.0, tandivo::json::numberOr(*product, "costPrice", 0)) : 1.0;
@@ -168,14 +171,15 @@ void addOpenOrders(StandinStore &s, size_t from, size_t to)
             lines.push_back(bj::object{{"productId", scaleProductId((n - 1) * 50 + 1 + k * 11)},
                                        {"quantity", double(6 + (n + k) % 30)},
                                        {"unitCost", 2.5 + double((n + k) % 17)}});
-        const bj::object order = receiveDocument(s, orderKind, owner,
-                                            bj::object{{"supplierId", supplierId},
-                                                       {"branchId", branchId},
-                                                       {"reference", "ORD-" + std::to_string(n)},
-                                                       {"lines", std::move(lines)},
-                                                       {"clientUuid", "scale-order-" + std::to_string(n)}},
-                                            "")
-                                     .record;
+        const bj::object order =
+            receiveDocument(s, orderKind, owner,
+                            bj::object{{"supplierId", supplierId},
+                                       {"branchId", branchId},
+                                       {"reference", "ORD-" + std::to_string(n)},
+                                       {"lines", std::move(lines)},
+                                       {"clientUuid", "scale-order-" + std::to_string(n)}},
+                            "")
+                .record;
         recordedAt(s, kPurchaseKind, order, scaledMoment(n % 60));
     }
 }
@@ -190,11 +194,11 @@ const ScaleFamilyRegistration kOpenOrders{{.name = "open_purchase_orders",
                                            .grow = addOpenOrders}};
 const ScaleFamilyRegistration kReceipts{{.name = "goods_receipts",
                                          .stage = ScaleStage::documents,
-                                         .sizeFor = [](size_t products) { return products / 100; },
+                                         .sizeFor = [](size_t products) { return products / 5; },
                                          .grow = addReceipts}};
 const ScaleFamilyRegistration kCashEntries{{.name = "cash_entries",
                                             .stage = ScaleStage::documents,
-                                            .sizeFor = [](size_t products) { return products / 25; },
+                                            .sizeFor = [](size_t products) { return products / 2; },
                                             .grow = addCashEntries}};
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "data/remote/api_client.h"
 #include "data/remote/api_path.h"
+#include "data/remote/streamed_list.h"
 #include "services/sync/document_kinds.h"
 #include "services/sync/submit_or_queue.h"
 
@@ -15,7 +16,8 @@ QCoro::Task<Submitted> PurchasingService::receive(GoodsReceipt receipt, ActionKe
     boost::json::object body = receiptBody(receipt);
     // The same receipt pressed again after a failure is the same action.
     const QString uuid = key.uuidFor(body);
-    QCoro::Task<SubmitOutcome> sending = submitOrQueue(m_engine, documents::purchaseReceive, std::move(body), uuid);
+    QCoro::Task<SubmitOutcome> sending =
+        submitOrQueue(m_engine, documents::purchaseReceive, std::move(body), uuid);
     const SubmitOutcome out = co_await std::move(sending);
     key.done();
     co_return out.how;
@@ -42,7 +44,9 @@ QCoro::Task<Supplier> PurchasingService::addSupplier(QString name, QString phone
 
 boost::json::object PurchasingService::supplierRecordBody(const Supplier &s)
 {
-    const auto trimmed = [](const std::optional<QString> &t) { return json::toJsonString(t.value_or(QString()).trimmed()); };
+    const auto trimmed = [](const std::optional<QString> &t) {
+        return json::toJsonString(t.value_or(QString()).trimmed());
+    };
     return boost::json::object{{"name", json::toJsonString(s.name.trimmed())},
                                {"contactPerson", trimmed(s.contactPerson)},
                                {"phone", trimmed(s.phone)},
@@ -62,27 +66,29 @@ QCoro::Task<Supplier> PurchasingService::saveSupplier(std::optional<QString> exi
     co_return Supplier::fromJson(answer->get_object());
 }
 
+// A supplier of the whole year owes thousands of bills: read streamed, made
+// into records and let go off the interface thread.
 QCoro::Task<QList<PurchaseRecord>> PurchasingService::owedBills(QString supplierId)
 {
-    QCoro::Task<std::optional<boost::json::value>> getting = m_api.get(
-        QStringLiteral("/purchases"), {{QStringLiteral("supplierId"), supplierId}, {QStringLiteral("unpaid"), QStringLiteral("1")}});
-    const std::optional<boost::json::value> answer = co_await std::move(getting);
-    co_return answer && answer->is_array() ? purchaseRecords(answer->get_array()) : QList<PurchaseRecord>();
+    QString path = QStringLiteral("/purchases");
+    ApiQuery query{{QStringLiteral("supplierId"), supplierId},
+                   {QStringLiteral("unpaid"), QStringLiteral("1")}};
+    return readStreamedRows<PurchaseRecord>(m_api, std::move(path), std::move(query), "bill");
 }
 
 QCoro::Task<QList<SupplierPayment>> PurchasingService::payments(QString supplierId)
 {
-    QCoro::Task<std::optional<boost::json::value>> getting =
-        m_api.get(QStringLiteral("/purchases/payments"), {{QStringLiteral("supplierId"), supplierId}});
-    const std::optional<boost::json::value> answer = co_await std::move(getting);
-    co_return answer && answer->is_array() ? supplierPayments(answer->get_array()) : QList<SupplierPayment>();
+    QString path = QStringLiteral("/purchases/payments");
+    ApiQuery query{{QStringLiteral("supplierId"), supplierId}};
+    return readStreamedRows<SupplierPayment>(m_api, std::move(path), std::move(query), "payment");
 }
 
 QCoro::Task<Submitted> PurchasingService::payBill(BillPayment payment, ActionKey key)
 {
     boost::json::object body = billPaymentBody(payment.bill, payment.amount, payment.method);
     const QString uuid = key.uuidFor(body);
-    QCoro::Task<SubmitOutcome> sending = submitOrQueue(m_engine, documents::supplierPayment, std::move(body), uuid);
+    QCoro::Task<SubmitOutcome> sending =
+        submitOrQueue(m_engine, documents::supplierPayment, std::move(body), uuid);
     const SubmitOutcome out = co_await std::move(sending);
     key.done();
     co_return out.how;
@@ -93,7 +99,8 @@ QCoro::Task<Settled> PurchasingService::settle(Settlement settlement, ActionKey 
     boost::json::object body =
         settleBody(settlement.supplierId, settlement.amount, settlement.method, settlement.currency);
     body["clientUuid"] = json::toJsonString(key.uuidFor(body));
-    QCoro::Task<std::optional<boost::json::value>> posting = m_api.post(QStringLiteral("/purchases/settle"), std::move(body));
+    QCoro::Task<std::optional<boost::json::value>> posting =
+        m_api.post(QStringLiteral("/purchases/settle"), std::move(body));
     const std::optional<boost::json::value> answer = co_await std::move(posting);
     const Settled settled = settledOf(answer ? *answer : boost::json::value());
     key.done();

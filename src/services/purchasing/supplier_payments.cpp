@@ -26,10 +26,14 @@ constexpr double kPartPaidFrom = 0.005;
 
 SupplierPayment SupplierPayment::fromJson(const bj::value &v)
 {
-    SupplierPayment p;
     const bj::object *o = v.if_object();
-    if (!o)
-        return p;
+    return o ? fromJson(*o) : SupplierPayment{};
+}
+
+SupplierPayment SupplierPayment::fromJson(const bj::object &object)
+{
+    SupplierPayment p;
+    const bj::object *o = &object;
     p.amount = leniently(o->if_contains("amount"));
     if (const bj::value *m = o->if_contains("method"); m && !m->is_null())
         p.method = json::textForm(*m);
@@ -93,8 +97,9 @@ QString leftOutText(const OwedInOne &owed)
     if (owed.billsLeftOut == 0)
         return {};
     const QString currencies = owed.currenciesLeftOut.join(QStringLiteral(", "));
-    return owed.billsLeftOut == 1 ? payText("1 bill in %1 not counted").arg(currencies)
-                                  : payText("%1 bills in %2 not counted").arg(owed.billsLeftOut).arg(currencies);
+    return owed.billsLeftOut == 1
+               ? payText("1 bill in %1 not counted").arg(currencies)
+               : payText("%1 bills in %2 not counted").arg(owed.billsLeftOut).arg(currencies);
 }
 
 OwedBillRow owedBillRow(const PurchaseRecord &bill, const QString &businessCurrency, const QDateTime &now)
@@ -157,7 +162,8 @@ double typedAmount(const QString &typed)
     return json::parseDecimal(typed.trimmed().toStdString()).value_or(0);
 }
 
-std::optional<QString> settleProblem(const QString &typed, double payable, const QString &currency, double credit)
+std::optional<QString> settleProblem(const QString &typed, double payable, const QString &currency,
+                                     double credit)
 {
     const std::optional<double> read = json::parseDecimal(typed.trimmed().toStdString());
     const double amount = read.value_or(0);
@@ -166,7 +172,8 @@ std::optional<QString> settleProblem(const QString &typed, double payable, const
     if (beyondLimit(amount, payable))
         return credit > 0 ? payText("That is more than you owe this supplier after the credit (%1).")
                                 .arg(format::money(currency, payable))
-                          : payText("That is more than you owe this supplier (%1).").arg(format::money(currency, payable));
+                          : payText("That is more than you owe this supplier (%1).")
+                                .arg(format::money(currency, payable));
     return std::nullopt;
 }
 
@@ -178,7 +185,8 @@ bj::object billPaymentBody(const PurchaseRecord &bill, double amount, const QStr
                       {"method", json::toJsonString(method)}};
 }
 
-bj::object settleBody(const QString &supplierId, double amount, const QString &method, const QString &currency)
+bj::object settleBody(const QString &supplierId, double amount, const QString &method,
+                      const QString &currency)
 {
     return bj::object{{"supplierId", json::toJsonString(supplierId)},
                       {"amount", amount},
@@ -206,7 +214,8 @@ Settled settledOf(const bj::value &answer)
 
 QString settleMessage(const QString &currency, double amount, const Settled &settled)
 {
-    QString text = payText("%1 paid across %2 bill(s)").arg(format::money(currency, amount)).arg(settled.applied);
+    QString text =
+        payText("%1 paid across %2 bill(s)").arg(format::money(currency, amount)).arg(settled.applied);
     if (settled.settled > 0)
         text += payText(", %1 fully settled").arg(settled.settled);
     if (settled.creditUsed > 0.005)

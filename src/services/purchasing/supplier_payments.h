@@ -4,8 +4,8 @@
 // recent payments as rows, the checks of a bill payment and of a
 // settlement across bills, their bodies, and what a settlement reports.
 //
-//     if (const std::optional<QString> problem = billAmountProblem(typed, bill.billBalance())) show(*problem);
-//     boost::json::object body = billPaymentBody(bill, amount, QStringLiteral("cash"));
+//     if (const std::optional<QString> problem = billAmountProblem(typed, bill.billBalance()))
+//     show(*problem); boost::json::object body = billPaymentBody(bill, amount, QStringLiteral("cash"));
 
 #include "services/purchasing/purchase_record.h"
 
@@ -25,12 +25,14 @@ struct SupplierPayment
     QString method;
     QString createdAt; // as written
     std::optional<QString> purchaseNo;
-    QString currency; // empty: the business currency (a deposit may be in its order's, a payment in its bill's)
+    QString
+        currency; // empty: the business currency (a deposit may be in its order's, a payment in its bill's)
     // What a cancelled order left to the supplier's credit: money the supplier
     // holds, used first by a settlement in its currency.
     bool credit = false;
 
     static SupplierPayment fromJson(const boost::json::value &v);
+    static SupplierPayment fromJson(const boost::json::object &o);
     // The code the amount is in.
     QString currencyCode(const QString &businessCurrency) const
     {

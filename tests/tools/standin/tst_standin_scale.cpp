@@ -35,17 +35,57 @@ private Q_SLOTS:
             Added added;
         } steps[] = {
             {200,
-             {{"products", 200}, {"customers", 100}, {"suppliers", 10}, {"open_purchase_orders", 1}, {"goods_receipts", 2}, {"cash_entries", 8}, {"employees", 4}, {"production_runs", 40},
-              {"hotel_rooms", 0}, {"hotel_reservations", 40}}},
+             {{"products", 200},
+              {"customers", 100},
+              {"suppliers", 10},
+              {"open_purchase_orders", 1},
+              {"goods_receipts", 40},
+              {"cash_entries", 100},
+              {"stock_movements", 200},
+              {"activity_log", 400},
+              {"employees", 4},
+              {"production_runs", 40},
+              {"hotel_rooms", 0},
+              {"hotel_reservations", 40}}},
             {200,
-             {{"products", 0}, {"customers", 0}, {"suppliers", 0}, {"open_purchase_orders", 0}, {"goods_receipts", 0}, {"cash_entries", 0}, {"employees", 0}, {"production_runs", 0},
-              {"hotel_rooms", 0}, {"hotel_reservations", 0}}},
+             {{"products", 0},
+              {"customers", 0},
+              {"suppliers", 0},
+              {"open_purchase_orders", 0},
+              {"goods_receipts", 0},
+              {"cash_entries", 0},
+              {"stock_movements", 0},
+              {"activity_log", 0},
+              {"employees", 0},
+              {"production_runs", 0},
+              {"hotel_rooms", 0},
+              {"hotel_reservations", 0}}},
             {300,
-             {{"products", 100}, {"customers", 50}, {"suppliers", 5}, {"open_purchase_orders", 0}, {"goods_receipts", 1}, {"cash_entries", 4}, {"employees", 2}, {"production_runs", 20},
-              {"hotel_rooms", 0}, {"hotel_reservations", 20}}},
+             {{"products", 100},
+              {"customers", 50},
+              {"suppliers", 5},
+              {"open_purchase_orders", 0},
+              {"goods_receipts", 20},
+              {"cash_entries", 50},
+              {"stock_movements", 100},
+              {"activity_log", 200},
+              {"employees", 2},
+              {"production_runs", 20},
+              {"hotel_rooms", 0},
+              {"hotel_reservations", 20}}},
             {100,
-             {{"products", 0}, {"customers", 0}, {"suppliers", 0}, {"open_purchase_orders", 0}, {"goods_receipts", 0}, {"cash_entries", 0}, {"employees", 0}, {"production_runs", 0},
-              {"hotel_rooms", 0}, {"hotel_reservations", 0}}},
+             {{"products", 0},
+              {"customers", 0},
+              {"suppliers", 0},
+              {"open_purchase_orders", 0},
+              {"goods_receipts", 0},
+              {"cash_entries", 0},
+              {"stock_movements", 0},
+              {"activity_log", 0},
+              {"employees", 0},
+              {"production_runs", 0},
+              {"hotel_rooms", 0},
+              {"hotel_reservations", 0}}},
         };
         for (const auto &step : steps) {
             store.begin();
@@ -59,7 +99,8 @@ private Q_SLOTS:
         // The open order waits for its goods, placed with one of the shop's suppliers.
         size_t ordered = 0;
         for (const boost::json::value &p : store.records("purchase"))
-            if (p.as_object().at("status") == "ORDERED" && p.as_object().at("supplierId").as_string().starts_with("sup-scale-"))
+            if (p.as_object().at("status") == "ORDERED" &&
+                p.as_object().at("supplierId").as_string().starts_with("sup-scale-"))
                 ++ordered;
         QCOMPARE(ordered, size_t(1));
         // A store an older stand-in grew keeps its note of the products made.
@@ -71,12 +112,12 @@ private Q_SLOTS:
             if (e.reference.rfind("DN-", 0) == 0 || e.id.rfind("centry-", 0) == 0 ||
                 e.kind == EventKind::supplierPayment)
                 ++kinds[e.kind];
-        // Twelve entries: every tenth a move, read once.
-        const std::map<EventKind, size_t> expected{{EventKind::goodsReceipt, 3},
-                                                   {EventKind::supplierPayment, 1},
-                                                   {EventKind::cashIn, 6},
-                                                   {EventKind::cashOut, 5},
-                                                   {EventKind::transfer, 1}};
+        // 150 entries: every tenth a move, read once; a third of the 60 receipts paid later.
+        const std::map<EventKind, size_t> expected{{EventKind::goodsReceipt, 60},
+                                                   {EventKind::supplierPayment, 20},
+                                                   {EventKind::cashIn, 75},
+                                                   {EventKind::cashOut, 60},
+                                                   {EventKind::transfer, 15}};
         QCOMPARE(kinds, expected);
     }
 };
