@@ -725,6 +725,37 @@ private Q_SLOTS:
         QVERIFY(!rig.navigator.top());
     }
 
+    // A save or check whose answer comes after the editor closed changes
+    // and shows nothing.
+    void answerAfterClose_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("website") << "PUT /hotel/site"
+                                 << "saveWebsite";
+        QTest::newRow("address") << "PUT /hotel/site/domain"
+                                 << "saveWebAddress";
+        QTest::newRow("check") << "POST /hotel/site/domain/verify"
+                               << "checkDomain";
+    }
+    void answerAfterClose()
+    {
+        QFETCH(QString, request);
+        QFETCH(QString, button);
+        const QStringList methodAndPath = request.split(u' ');
+        SiteRig rig(R"({"customDomain":"book.palm.test"})");
+        rig.open();
+        rig.site.setHanging(request.toStdString(), true);
+        rig.press(qPrintable(button));
+        QVERIFY(rig.sentOnce(qPrintable(methodAndPath[0]), qPrintable(methodAndPath[1])));
+        rig.closeTop();
+        rig.site.setHanging(request.toStdString(), false);
+        rig.server.answerHung(Reply::json(R"({"verified":true,"message":"Found."})"));
+        rig.settle();
+        QVERIFY(!rig.navigator.top());
+        QCOMPARE(rig.server.countOf("GET", "/hotel/site"), 1);
+    }
+
     void shots()
     {
         if (!shootingScreens())
