@@ -13,6 +13,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -102,9 +103,14 @@ bool isLabel(std::string_view label)
     return true;
 }
 
+// A host name with at least two labels; an address such as 10.0.0.1 is no
+// domain (no top-level domain is all digits).
 bool isDomain(std::string_view domain)
 {
     if (domain.size() > 253 || domain.find('.') == std::string_view::npos)
+        return false;
+    const std::string_view top = domain.substr(domain.rfind('.') + 1);
+    if (std::all_of(top.begin(), top.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return false;
     size_t start = 0;
     while (true) {

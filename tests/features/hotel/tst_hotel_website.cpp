@@ -431,7 +431,7 @@ private Q_SLOTS:
     void eachSaveSendsItsOwnKeys()
     {
         SiteRig rig;
-        rig.open();
+        WebsiteEditor *e = rig.open();
         rig.type("siteTagline", QStringLiteral("Right on the beach"));
         rig.press("siteDesign_luxe");
         rig.child<QCheckBox>("showAbout")->click();
@@ -440,6 +440,7 @@ private Q_SLOTS:
         QCOMPARE(rig.text("siteDomainChip"), QStringLiteral("Pointing at us")); // as last loaded
 
         rig.press("saveWebsite");
+        wait(e->saveWebsite()); // pressed again while the first is on its way: still one request
         QVERIFY(rig.sentOnce("PUT", "/hotel/site"));
         QCOMPARE(keysOf(rig.sent("PUT", "/hotel/site").front()),
                  QStringList({"tagline", "about", "heroImageUrl", "gallery", "themeColor", "whatsapp",
@@ -448,6 +449,7 @@ private Q_SLOTS:
         rig.type("siteTagline", QStringLiteral("Unsaved words"));
 
         rig.press("saveWebAddress");
+        wait(e->saveAddress());
         QVERIFY(rig.sentOnce("PUT", "/hotel/site/domain"));
         QCOMPARE(bodyText(rig.sent("PUT", "/hotel/site/domain").front()),
                  std::string(R"({"subdomain":"palmtree","customDomain":"stay.palm.test"})"));
@@ -459,6 +461,7 @@ private Q_SLOTS:
         QVERIFY(rig.child<QAbstractButton>("siteDesign_luxe")->isChecked());
         QVERIFY(!rig.child<QCheckBox>("showAbout")->isChecked());
         QTRY_VERIFY(rig.child<QAbstractButton>("saveWebAddress")->isEnabled());
+        QCOMPARE(rig.server.countOf("PUT", "/hotel/site/domain"), 1);
     }
 
     // The check's message on a dark green ground when verified, the usual
@@ -496,6 +499,27 @@ private Q_SLOTS:
         QTRY_COMPARE(rig.text("siteDomainChip"), chip);
         QTRY_VERIFY(rig.child<QAbstractButton>("checkDomain")->isEnabled());
         QCOMPARE(rig.text("siteTagline"), QStringLiteral("Unsaved words"));
+    }
+
+    // A check answered without words (none, or only spaces) still says how it went.
+    void domainCheckWithoutMessage_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("verified, no message") << R"({"verified":true})"
+                                              << "Your domain points at your website.";
+        QTest::newRow("not verified, blank message") << R"({"verified":false,"message":"  "})"
+                                                     << "Your domain does not point at your website yet.";
+    }
+    void domainCheckWithoutMessage()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, message);
+        SiteRig rig(R"({"customDomain":"book.palm.test"})");
+        rig.open();
+        rig.server.reply("POST", "/hotel/site/domain/verify", Reply::json(answer.toStdString()));
+        rig.press("checkDomain");
+        QTRY_COMPARE(rig.snackText(), message);
     }
 
     // Only pictures up to the cap are sent; anything else is refused with a
@@ -649,6 +673,19 @@ private Q_SLOTS:
         QTest::keyClick(tagline, Qt::Key_Return);
         QVERIFY(rig.sentOnce("PUT", "/hotel/site"));
         QCOMPARE(rig.server.countOf("PUT", "/hotel/site/domain"), 1);
+        QTRY_VERIFY(rig.child<QAbstractButton>("saveWebsite")->isEnabled());
+
+        // Ctrl+S likewise: the address from an address field, else the website.
+        auto *domain = rig.child<QLineEdit>("siteCustomDomain");
+        domain->setFocus();
+        QTest::keyClick(domain, Qt::Key_S, Qt::ControlModifier);
+        QTRY_COMPARE(rig.server.countOf("PUT", "/hotel/site/domain"), 2);
+        QTRY_VERIFY(rig.child<QAbstractButton>("saveWebAddress")->isEnabled());
+        QCOMPARE(rig.server.countOf("PUT", "/hotel/site"), 1);
+        tagline->setFocus();
+        QTest::keyClick(tagline, Qt::Key_S, Qt::ControlModifier);
+        QTRY_COMPARE(rig.server.countOf("PUT", "/hotel/site"), 2);
+        QCOMPARE(rig.server.countOf("PUT", "/hotel/site/domain"), 2);
     }
 
     // The editor is made (and reads) when "Website" is chosen, dropped with
@@ -686,6 +723,37 @@ private Q_SLOTS:
         rig.server.answerHung(Reply::json(kSite));
         rig.settle();
         QVERIFY(!rig.navigator.top());
+    }
+
+    // A save or check whose answer comes after the editor closed changes
+    // and shows nothing.
+    void answerAfterClose_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("website") << "PUT /hotel/site"
+                                 << "saveWebsite";
+        QTest::newRow("address") << "PUT /hotel/site/domain"
+                                 << "saveWebAddress";
+        QTest::newRow("check") << "POST /hotel/site/domain/verify"
+                               << "checkDomain";
+    }
+    void answerAfterClose()
+    {
+        QFETCH(QString, request);
+        QFETCH(QString, button);
+        const QStringList methodAndPath = request.split(u' ');
+        SiteRig rig(R"({"customDomain":"book.palm.test"})");
+        rig.open();
+        rig.site.setHanging(request.toStdString(), true);
+        rig.press(qPrintable(button));
+        QVERIFY(rig.sentOnce(qPrintable(methodAndPath[0]), qPrintable(methodAndPath[1])));
+        rig.closeTop();
+        rig.site.setHanging(request.toStdString(), false);
+        rig.server.answerHung(Reply::json(R"({"verified":true,"message":"Found."})"));
+        rig.settle();
+        QVERIFY(!rig.navigator.top());
+        QCOMPARE(rig.server.countOf("GET", "/hotel/site"), 1);
     }
 
     void shots()

@@ -111,6 +111,42 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(rig->client.unfinished(), 0, 20000);
     }
 
+    // An address that is no name is refused before it is kept; a cashier may
+    // change nothing.
+    void addressRefused_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("cashier");
+        QTest::addColumn<int>("status");
+        QTest::newRow("space in the name") << "subdomain"
+                                           << "palm tree" << false << 400;
+        QTest::newRow("name with a dot") << "subdomain"
+                                         << "palm.tree" << false << 400;
+        QTest::newRow("name too long") << "subdomain" << QString(64, u'a') << false << 400;
+        QTest::newRow("one label") << "customDomain"
+                                   << "localhost" << false << 400;
+        QTest::newRow("empty label") << "customDomain"
+                                     << "book..palm.test" << false << 400;
+        QTest::newRow("an IP address") << "customDomain"
+                                       << "10.0.0.1" << false << 400;
+        QTest::newRow("a web address") << "customDomain"
+                                       << "https://palm.test/x" << false << 400;
+        QTest::newRow("cashier") << "customDomain"
+                                 << "book.palm.test" << true << 403;
+    }
+    void addressRefused()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(bool, cashier);
+        const std::string token = m_service->signIn(cashier ? kDemoCashier : kDemoAdmin);
+        const std::string before = m_service->get("/hotel/site", token).body;
+        const boost::json::object body{{field.toStdString(), value.toStdString()}};
+        QTEST(m_service->send("PUT", "/hotel/site/domain", body, token).status, "status");
+        QCOMPARE(m_service->get("/hotel/site", token).body, before);
+    }
+
     void cashierRefused()
     {
         auto rig = rigAs(kDemoCashier);

@@ -95,6 +95,9 @@ DomainPanel::DomainPanel(QWidget *parent)
     // Enter in either field saves the address, never the website around it.
     connect(m_name->edit(), &QLineEdit::returnPressed, this, &DomainPanel::saveAsked);
     connect(m_domain->edit(), &QLineEdit::returnPressed, this, &DomainPanel::saveAsked);
+    // So does Ctrl+S there: the website's own Ctrl+S would save the other half.
+    m_name->edit()->installEventFilter(this);
+    m_domain->edit()->installEventFilter(this);
     connect(m_check, &QPushButton::clicked, this, &DomainPanel::checkAsked);
     connect(m_save, &QPushButton::clicked, this, &DomainPanel::saveAsked);
     refresh();
@@ -107,6 +110,21 @@ void DomainPanel::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool DomainPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool field = watched == m_name->edit() || watched == m_domain->edit();
+    if (!field || (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress))
+        return QWidget::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (!key->matches(QKeySequence::Save))
+        return QWidget::eventFilter(watched, event);
+    // Taking the override keeps the page's shortcut from firing; the press then comes here.
+    event->accept();
+    if (event->type() == QEvent::KeyPress)
+        Q_EMIT saveAsked();
+    return true;
 }
 
 void DomainPanel::setAddress(const SiteAddress &address)

@@ -351,7 +351,11 @@ QCoro::Task<> WebsiteEditor::checkDomain()
     if (answer) {
         const QColor ground =
             answer->verified ? ui::color(ui::ColorRole::success) : SnackBar::defaultBackground;
-        SnackBar::show(this, answer->message, ground, kCheckSnackDuration);
+        // A check answered without words still says how it went.
+        const QString message = !answer->message.trimmed().isEmpty() ? answer->message
+                                : answer->verified ? tr("Your domain points at your website.")
+                                                   : tr("Your domain does not point at your website yet.");
+        SnackBar::show(this, message, ground, kCheckSnackDuration);
         co_await reloadAddress();
         if (!self)
             co_return;
