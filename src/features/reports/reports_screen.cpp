@@ -134,7 +134,11 @@ ReportsScreen::ReportsScreen(AppScope &scope, std::optional<QString> reportId, Q
     m_state->start();
 }
 
-ReportsScreen::~ReportsScreen() = default;
+ReportsScreen::~ReportsScreen()
+{
+    // A long report takes a while to free.
+    releaseOffThread(std::exchange(m_shown, std::nullopt));
+}
 
 bool ReportsScreen::isCatalogueInDrawer() const
 {
@@ -152,6 +156,13 @@ void ReportsScreen::switchView()
     m_viewSwitch->setIcon(icons::icon(m_textView ? Glyph::insertChart : Glyph::tableRows, 24,
                                       ui::color(ui::ColorRole::onAppBar)));
     m_viewSwitch->setToolTip(m_textView ? tr("Graphical view") : tr("Text (official) view"));
+    // The report shown is that of the filters of now: the other view takes
+    // it as it is. Built again, a long report's build, and the free of the one
+    // it replaces, would hold up the view it is waiting for.
+    if (m_shown && !m_building && m_pages->currentWidget() == m_reportPage) {
+        showBuilt();
+        return;
+    }
     redraw();
 }
 
@@ -244,9 +255,6 @@ QCoro::Task<> ReportsScreen::showReport()
     QPointer<ReportsScreen> self(this);
     const int build = m_builds.next();
     m_building = true;
-    ReportView *view = m_textView ? m_text : m_graphical;
-    const DocumentHead head{letterheadOf(m_scope.settings().settings()), m_state->rangeLabel(),
-                            m_scope.clock().now()};
     auto work = [inputs = m_state->inputs()] {
         ReportWithHero built = buildReportWithHero(inputs);
         ReadReport read = readReport(std::move(built.report), inputs.reportId, inputs.currency);
@@ -260,13 +268,23 @@ QCoro::Task<> ReportsScreen::showReport()
         co_return;
     }
     m_building = false;
+    releaseOffThread(std::exchange(m_shown, std::move(report)));
+    showBuilt();
+}
+
+void ReportsScreen::showBuilt()
+{
+    ReportView *view = m_textView ? m_text : m_graphical;
     m_views->setCurrentWidget(view);
-    // The view out of sight lets its report go; it is built afresh when shown.
+    // The view out of sight lets its cards go; the report stays held here.
     (view == m_text ? m_graphical : m_text)->clear();
-    if (view == m_text)
-        m_text->showDocument(std::move(report), head);
-    else
-        m_graphical->showReport(std::move(report));
+    if (view == m_text) {
+        const DocumentHead head{letterheadOf(m_scope.settings().settings()), m_state->rangeLabel(),
+                                m_scope.clock().now()};
+        m_text->showDocument(*m_shown, head);
+    } else {
+        m_graphical->showReport(*m_shown);
+    }
 }
 
 QCoro::Task<> ReportsScreen::pickCustomPeriod()

@@ -24,6 +24,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include "features/reports/rules/report_reading.h"
+
 #include "shared/ui/load_sequence.h"
 
 #include <QWidget>
@@ -76,6 +78,7 @@ private:
     void placeCatalogue();
     QCoro::Task<> pickCustomPeriod();
     QCoro::Task<> showReport();
+    void showBuilt();
 
     AppScope &m_scope;
     ReportsState *m_state;
@@ -101,6 +104,8 @@ private:
     bool m_textView = false;
     ui::LoadSequence m_builds;
     bool m_building = false;
+    // The report of the last build, shown in the view of the moment.
+    std::optional<ReadReport> m_shown;
 };
 
 } // namespace tandivo::reports

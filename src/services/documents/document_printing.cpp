@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
 
 namespace tandivo::documents {
@@ -67,8 +68,9 @@ QString withPrintScript(const QString &html)
     return out;
 }
 
-QCoro::Task<> printHtmlDocument(devices::Devices &devices, QString html)
+QCoro::Task<> printHtmlDocument(devices::Devices &devices, QString html, const QObject *owner)
 {
+    const QPointer<const QObject> ownerAlive(owner);
     const QDateTime now = Clock::system().now();
     const QDir dir(platform::privateTempDir());
     // A long page (a report of tens of thousands of rows) takes seconds to
@@ -79,6 +81,10 @@ QCoro::Task<> printHtmlDocument(devices::Devices &devices, QString html)
     };
     QCoro::Task<QString> writing = runOffThread(std::move(write));
     const QString path = co_await std::move(writing);
+    if (owner && !ownerAlive) {
+        QFile::remove(path);
+        co_return;
+    }
     // The opener's start is not yet the browser's: a browser that cannot start is said.
     QCoro::Task<bool> opened =
         devices.urlLauncher().openWatched(QUrl::fromLocalFile(path), platform::UrlLauncher::Mode::Default);

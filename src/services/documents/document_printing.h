@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QObject;
+
 namespace tandivo::devices {
 class Devices;
 }
@@ -23,6 +25,10 @@ QString withPrintScript(const QString &html);
 // page to print. It is saved as /home/ama/.../pos_doc_1.html: open it in a
 // browser to print it."), and the file system's own text when the page
 // cannot be written. Shown after "Print failed: ".
-QCoro::Task<> printHtmlDocument(devices::Devices &devices, QString html);
+//
+// With an `owner` (the screen that asked), a page whose owner has gone by the
+// time it is written is removed again and nothing opens: a long page takes a
+// while to write, and a screen closed meanwhile prints nothing.
+QCoro::Task<> printHtmlDocument(devices::Devices &devices, QString html, const QObject *owner = nullptr);
 
 } // namespace tandivo::documents

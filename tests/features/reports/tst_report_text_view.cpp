@@ -98,7 +98,11 @@ private Q_SLOTS:
         auto *toggle = rig.child<QToolButton>("reportViewSwitch");
         QCOMPARE(toggle->toolTip(), QStringLiteral("Text (official) view"));
         QVERIFY(rig.child<ReportView>("reportGraphical")->isVisible());
+        const int blocks = rig.child<ReportView>("reportGraphical")->blockCount();
         toggle->click();
+        // The report shown goes over as it is, with no build to wait for.
+        QVERIFY(rig.child<ReportView>("reportText")->isVisible());
+        QCOMPARE(rig.child<ReportView>("reportText")->blockCount(), blocks);
         rig.settle(screen);
         QVERIFY(screen->isTextView());
         QCOMPARE(toggle->toolTip(), QStringLiteral("Graphical view"));

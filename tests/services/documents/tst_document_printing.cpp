@@ -234,6 +234,26 @@ private Q_SLOTS:
         QVERIFY(m_rig->launcher.opened.isEmpty());
     }
 
+    // The screen that asked closed while the page was written: it is removed
+    // again and no browser opens; one still there prints as before.
+    void ownerGoneWhileWritingPrintsNothing()
+    {
+        // Large enough that the write is still under way when the owner goes.
+        const QString page =
+            QStringLiteral("<body>") + QString(4 * 1024 * 1024, u'x') + QStringLiteral("</body>");
+        auto *owner = new QObject;
+        QCoro::Task<> printing = printHtmlDocument(m_rig->devices, page, owner);
+        delete owner;
+        wait(std::move(printing));
+        QVERIFY(m_rig->launcher.opened.isEmpty());
+        QVERIFY(pagesIn(printDir()).isEmpty());
+
+        QObject kept;
+        wait(printHtmlDocument(m_rig->devices, "<body>x</body>", &kept));
+        QCOMPARE(m_rig->launcher.opened.size(), 1);
+        QCOMPARE(pagesIn(printDir()).size(), 1);
+    }
+
     void shortDocumentPrintsOnOneA4Page()
     {
         const Printed p = printWithChromium(renderDocumentHtml(test::docSettings(), test::invoice(3)));

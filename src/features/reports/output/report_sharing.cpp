@@ -85,7 +85,8 @@ QCoro::Task<> ReportSharing::run(Action action)
     Output out = std::move(*built.value);
     switch (action) {
     case Action::print: {
-        QCoro::Task<> printing = documents::printHtmlDocument(m_scope.devices(), std::move(out.page));
+        QCoro::Task<> printing =
+            documents::printHtmlDocument(m_scope.devices(), std::move(out.page), screen.data());
         const Outcome<void> printed = co_await outcomeOf(std::move(printing));
         if (screen && !printed)
             showErrorSnackBar(screen, tr("Print failed: ") + ui::userMessage(printed.error));
