@@ -242,6 +242,31 @@ private Q_SLOTS:
         QVERIFY(rig.child<QPushButton>("reportRange_lastMonth")->isChecked());
     }
 
+    // The chips are reached by Tab and chosen by Enter; Escape leaves the custom sheet.
+    void keyboard()
+    {
+        ReportsRig rig(at(2026, 1, 20, 9));
+        rig.navigator.show();
+        auto *screen = rig.openReports();
+        auto *last7 = rig.child<QPushButton>("reportRange_last7");
+        QVERIFY(last7->focusPolicy() & Qt::TabFocus);
+        last7->setFocus();
+        QTest::keyClick(last7, Qt::Key_Return);
+        ReportsRig::loaded(screen);
+        QCOMPARE(rig.reportLoads(), 2);
+        QCOMPARE(screen->range(), QStringLiteral("last7"));
+
+        auto *custom = rig.child<QPushButton>("reportCustom");
+        custom->setFocus();
+        QTest::keyClick(custom, Qt::Key_Enter);
+        BottomSheet *sheet = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return (sheet = BottomSheet::current(screen)) != nullptr; }, 5000));
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor([&] { return BottomSheet::current(screen) == nullptr; }, 5000));
+        QCOMPARE(rig.reportLoads(), 2);
+        QCOMPARE(screen->range(), QStringLiteral("last7"));
+    }
+
     void axisTop_data()
     {
         QTest::addColumn<QList<double>>("occupancies");

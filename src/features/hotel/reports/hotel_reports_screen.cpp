@@ -103,6 +103,7 @@ QWidget *HotelReportsScreen::buildFilters()
         auto *chip = new QPushButton(tr(range[1]), filters);
         chip->setObjectName(QStringLiteral("reportRange_") + value);
         chip->setCheckable(true);
+        chip->setAutoDefault(true); // Enter on a focused chip chooses it, as a click does
         ui::setRole(chip, ui::ButtonRole::chip);
         // Also the chip already on: the period moves with the clock.
         connect(chip, &QPushButton::clicked, this, [this, value] { chooseRange(value); });
@@ -112,6 +113,7 @@ QWidget *HotelReportsScreen::buildFilters()
     m_customChip = new QPushButton(icons::icon(Glyph::dateRange, 18), tr("Custom"), filters);
     m_customChip->setObjectName(QStringLiteral("reportCustom"));
     m_customChip->setCheckable(true);
+    m_customChip->setAutoDefault(true);
     ui::setRole(m_customChip, ui::ButtonRole::chip);
     connect(m_customChip, &QPushButton::clicked, this, [this] { startDetached(pickCustom()); });
     row->addWidget(m_customChip);
