@@ -367,6 +367,7 @@ private Q_SLOTS:
                  QStringLiteral("12 room-nights sold • 3 arrivals • 1 departures • 0 sellable rooms"));
         QCOMPARE(rig.child<QLabel>("reportSummary")->textFormat(), Qt::PlainText);
 
+        QTRY_VERIFY(rig.maybeChild<ui::BlockTable>("trendTable"));
         auto *trend = rig.child<ui::BlockTable>("trendTable")->view()->model();
         QCOMPARE(column(trend, 0), (QStringList{"Dec 1", "Dec 2"}));
         QCOMPARE(column(trend, 1), (QStringList{"80%", "72.5%"}));

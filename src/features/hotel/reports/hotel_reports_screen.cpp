@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -277,6 +278,17 @@ void HotelReportsScreen::showView(const QString &view)
     m_viewSlot->addWidget(page);
     page->setVisible(true); // now, not once the layout gets to it
     m_viewPages.insert(view, page);
+    if (view == QLatin1String("trend"))
+        QTimer::singleShot(0, this, [this, built = QPointer<QWidget>(page)] { addTrendTable(built); });
+}
+
+void HotelReportsScreen::addTrendTable(QPointer<QWidget> page)
+{
+    // Only to the trend page of the report still held: a newer answer replaced it.
+    if (!page || !m_report || m_viewPages.value(QStringLiteral("trend")) != page || !page->layout())
+        return;
+    if (QWidget *table = trendTable(*m_report))
+        page->layout()->addWidget(table);
 }
 
 } // namespace tandivo::hotel
