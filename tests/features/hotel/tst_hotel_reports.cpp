@@ -242,6 +242,31 @@ private Q_SLOTS:
         QVERIFY(rig.child<QPushButton>("reportRange_lastMonth")->isChecked());
     }
 
+    // The chips are reached by Tab and chosen by Enter; Escape leaves the custom sheet.
+    void keyboard()
+    {
+        ReportsRig rig(at(2026, 1, 20, 9));
+        rig.navigator.show();
+        auto *screen = rig.openReports();
+        auto *last7 = rig.child<QPushButton>("reportRange_last7");
+        QVERIFY(last7->focusPolicy() & Qt::TabFocus);
+        last7->setFocus();
+        QTest::keyClick(last7, Qt::Key_Return);
+        ReportsRig::loaded(screen);
+        QCOMPARE(rig.reportLoads(), 2);
+        QCOMPARE(screen->range(), QStringLiteral("last7"));
+
+        auto *custom = rig.child<QPushButton>("reportCustom");
+        custom->setFocus();
+        QTest::keyClick(custom, Qt::Key_Enter);
+        BottomSheet *sheet = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return (sheet = BottomSheet::current(screen)) != nullptr; }, 5000));
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor([&] { return BottomSheet::current(screen) == nullptr; }, 5000));
+        QCOMPARE(rig.reportLoads(), 2);
+        QCOMPARE(screen->range(), QStringLiteral("last7"));
+    }
+
     void axisTop_data()
     {
         QTest::addColumn<QList<double>>("occupancies");
@@ -342,6 +367,7 @@ private Q_SLOTS:
                  QStringLiteral("12 room-nights sold • 3 arrivals • 1 departures • 0 sellable rooms"));
         QCOMPARE(rig.child<QLabel>("reportSummary")->textFormat(), Qt::PlainText);
 
+        QTRY_VERIFY(rig.maybeChild<ui::BlockTable>("trendTable"));
         auto *trend = rig.child<ui::BlockTable>("trendTable")->view()->model();
         QCOMPARE(column(trend, 0), (QStringList{"Dec 1", "Dec 2"}));
         QCOMPARE(column(trend, 1), (QStringList{"80%", "72.5%"}));

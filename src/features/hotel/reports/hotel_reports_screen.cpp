@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -103,6 +104,7 @@ QWidget *HotelReportsScreen::buildFilters()
         auto *chip = new QPushButton(tr(range[1]), filters);
         chip->setObjectName(QStringLiteral("reportRange_") + value);
         chip->setCheckable(true);
+        chip->setAutoDefault(true); // Enter on a focused chip chooses it, as a click does
         ui::setRole(chip, ui::ButtonRole::chip);
         // Also the chip already on: the period moves with the clock.
         connect(chip, &QPushButton::clicked, this, [this, value] { chooseRange(value); });
@@ -112,6 +114,7 @@ QWidget *HotelReportsScreen::buildFilters()
     m_customChip = new QPushButton(icons::icon(Glyph::dateRange, 18), tr("Custom"), filters);
     m_customChip->setObjectName(QStringLiteral("reportCustom"));
     m_customChip->setCheckable(true);
+    m_customChip->setAutoDefault(true);
     ui::setRole(m_customChip, ui::ButtonRole::chip);
     connect(m_customChip, &QPushButton::clicked, this, [this] { startDetached(pickCustom()); });
     row->addWidget(m_customChip);
@@ -275,6 +278,17 @@ void HotelReportsScreen::showView(const QString &view)
     m_viewSlot->addWidget(page);
     page->setVisible(true); // now, not once the layout gets to it
     m_viewPages.insert(view, page);
+    if (view == QLatin1String("trend"))
+        QTimer::singleShot(0, this, [this, built = QPointer<QWidget>(page)] { addTrendTable(built); });
+}
+
+void HotelReportsScreen::addTrendTable(QPointer<QWidget> page)
+{
+    // Only to the trend page of the report still held: a newer answer replaced it.
+    if (!page || !m_report || m_viewPages.value(QStringLiteral("trend")) != page || !page->layout())
+        return;
+    if (QWidget *table = trendTable(*m_report))
+        page->layout()->addWidget(table);
 }
 
 } // namespace tandivo::hotel

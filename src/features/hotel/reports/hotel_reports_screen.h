@@ -63,6 +63,7 @@ private:
     QCoro::Task<> pickCustom();
     void drawFilters();
     void showReport(HotelReport report);
+    void addTrendTable(QPointer<QWidget> page);
 
     AppScope &m_scope;
     QString m_range = QStringLiteral("month");

@@ -103,8 +103,14 @@ QWidget *trendView(const HotelReport &report)
     chart->setDots(periodDotsShown(int(report.occupancy.size())));
     chart->setPoints(report.occupancy);
     layout->addWidget(chart);
-    layout->addWidget(figureTable(QStringLiteral("trendTable"), report.periods));
     return view;
+}
+
+QWidget *trendTable(const HotelReport &report)
+{
+    if (report.occupancy.isEmpty())
+        return nullptr;
+    return figureTable(QStringLiteral("trendTable"), report.periods);
 }
 
 QWidget *movementsView(const HotelReport &report)

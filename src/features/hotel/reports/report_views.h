@@ -15,7 +15,12 @@ class QWidget;
 
 namespace tandivo::hotel {
 
+// The trend's heading and chart; its table comes from trendTable, added
+// to the view's column a moment later so that opening a year of days does
+// not build both at once.
 QWidget *trendView(const HotelReport &report);
+// The trend's table, or none when the series is empty.
+QWidget *trendTable(const HotelReport &report);
 QWidget *movementsView(const HotelReport &report);
 QWidget *roomTypesView(const HotelReport &report);
 QWidget *ledgerView(const HotelReport &report);
