@@ -32,6 +32,7 @@
 #include "app/main_window.h"
 #include "app/pos_app.h"
 #include "core/async.h"
+#include "core/heap_reuse.h"
 #include "features/pos/cart/cart_provider.h"
 #include "features/pos/catalogue/product_area.h"
 #include "features/pos/catalogue/product_tile_model.h"
@@ -644,6 +645,7 @@ void ownerTour(App &app, Heartbeat &beat, const std::string &round)
 
 int main(int argc, char **argv)
 {
+    keepFreedHeapForReuse(); // as main() does
     QApplication application(argc, argv);
     if (qEnvironmentVariableIsEmpty("TANDIVO_BUILD_DIR"))
         qputenv("TANDIVO_BUILD_DIR", TANDIVO_BUILD_DIR_PATH);
