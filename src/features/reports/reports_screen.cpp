@@ -211,7 +211,8 @@ void ReportsScreen::redraw()
 {
     const QString &id = m_state->reportId();
     m_bar->setTitle(currentEntry(id).title);
-    m_share->setEnabled(m_state->answers().analytics != nullptr);
+    // The assistant's page is a conversation, not a report: nothing to print or send.
+    m_share->setEnabled(id != u"ai_assistant" && m_state->answers().analytics != nullptr);
     m_list->setCurrent(id);
     if (id == u"ai_assistant") {
         // A panel lives while its entry is current: coming back starts afresh.

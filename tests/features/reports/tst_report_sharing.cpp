@@ -203,6 +203,18 @@ private Q_SLOTS:
         rig.open<ReportsScreen>(std::optional<QString>());
         QVERIFY(!rig.child<QToolButton>("reportShare")->isEnabled());
     }
+
+    void menuShutOnTheAssistant()
+    {
+        SharingRig rig;
+        ReportsScreen *screen = rig.openReports();
+        auto *share = rig.child<QToolButton>("reportShare");
+        QVERIFY(share->isEnabled());
+        screen->state().pick(QStringLiteral("ai_assistant"));
+        QTRY_VERIFY(!share->isEnabled());
+        screen->state().pick(QStringLiteral("product_sales"));
+        QTRY_VERIFY(share->isEnabled());
+    }
 };
 
 QTEST_MAIN(TestReportSharing)
