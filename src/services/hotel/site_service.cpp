@@ -27,8 +27,9 @@ QCoro::Task<> SiteService::saveAddress(AddressDraft draft)
 
 QCoro::Task<DomainCheck> SiteService::checkDomain()
 {
+    json::bj::object noBody;
     const std::optional<json::bj::value> answer =
-        co_await m_api->post(QStringLiteral("/hotel/site/domain/verify"), json::bj::object{});
+        co_await m_api->post(QStringLiteral("/hotel/site/domain/verify"), std::move(noBody));
     const json::bj::object *o = answer ? answer->if_object() : nullptr;
     DomainCheck check;
     if (o) {

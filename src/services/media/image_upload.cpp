@@ -58,7 +58,8 @@ QString imageDataUrl(const QString &filePath, qint64 maxBytes)
 
 QCoro::Task<QString> uploadImage(ApiClient &api, QString filePath)
 {
-    QString dataUrl = co_await runOffThread([filePath] { return imageDataUrl(filePath); });
+    auto read = [filePath] { return imageDataUrl(filePath); };
+    QString dataUrl = co_await runOffThread(std::move(read));
     json::bj::object body{{"dataUrl", json::toJsonString(dataUrl)}};
     dataUrl.clear();
     const QString path = QStringLiteral("/product-images/upload");

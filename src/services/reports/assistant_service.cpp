@@ -28,15 +28,19 @@ QCoro::Task<bool> AssistantService::enabled() const
 {
     RequestOptions options;
     options.neverCached = true;
-    const std::optional<bj::value> answer = co_await m_api->get(QStringLiteral("/ai/status"), {}, options);
-    co_return answer && assistantEnabled(*answer);
+    ApiQuery noQuery;
+    const std::optional<bj::value> answer =
+        co_await m_api->get(QStringLiteral("/ai/status"), noQuery, options);
+    co_return answer &&assistantEnabled(*answer);
 }
 
 QCoro::Task<std::optional<QString>> AssistantService::insights() const
 {
     RequestOptions options;
     options.neverCached = true;
-    const std::optional<bj::value> answer = co_await m_api->get(QStringLiteral("/ai/insights"), {}, options);
+    ApiQuery noQuery;
+    const std::optional<bj::value> answer =
+        co_await m_api->get(QStringLiteral("/ai/insights"), noQuery, options);
     if (!answer)
         co_return std::nullopt;
     co_return replyText(*answer, "insights");

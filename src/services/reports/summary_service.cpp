@@ -18,8 +18,9 @@ QCoro::Task<SummarySettings> DailySummaryService::settings() const
 {
     RequestOptions options;
     options.neverCached = true;
+    ApiQuery noQuery;
     const std::optional<bj::value> answer =
-        co_await m_api->get(QStringLiteral("/reports/daily-summary/settings"), {}, options);
+        co_await m_api->get(QStringLiteral("/reports/daily-summary/settings"), noQuery, options);
     co_return SummarySettings::fromJson(answer.value_or(bj::value()));
 }
 
