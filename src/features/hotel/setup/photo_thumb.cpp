@@ -7,13 +7,22 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace tandivo::hotel {
 
 PhotoThumb::PhotoThumb(catalog::ProductPictures *pictures, QWidget *parent)
-    : QWidget(parent), m_pictures(pictures)
+    : PhotoThumb(pictures, QStringLiteral("roomTypePhoto"), 8, parent)
 {
-    setObjectName(QStringLiteral("roomTypePhoto"));
     setFixedSize(72, 54);
+    m_markSize = 24;
+}
+
+PhotoThumb::PhotoThumb(catalog::ProductPictures *pictures, const QString &objectName, int radius,
+                       QWidget *parent)
+    : QWidget(parent), m_pictures(pictures), m_radius(radius)
+{
+    setObjectName(objectName);
     if (m_pictures)
         connect(m_pictures, &catalog::ProductPictures::pictureReady, this, [this](const QString &address) {
             if (address == m_address)
@@ -51,7 +60,7 @@ void PhotoThumb::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath box;
-    box.addRoundedRect(QRectF(rect()), 8, 8);
+    box.addRoundedRect(QRectF(rect()), m_radius, m_radius);
     p.fillPath(box, ui::color(ui::ColorRole::surfaceVariant));
     const Shows now = shows();
     if (now == Shows::picture) {
@@ -68,8 +77,8 @@ void PhotoThumb::paintEvent(QPaintEvent *)
         return;
     const Glyph glyph = now == Shows::none ? Glyph::image : Glyph::errorOutline;
     const QColor colour = ui::color(now == Shows::none ? ui::ColorRole::faintText : ui::ColorRole::mutedText);
-    const QPixmap mark = icons::icon(glyph, 24, colour).pixmap(24, 24);
-    p.drawPixmap((width() - 24) / 2, (height() - 24) / 2, mark);
+    const int mark = m_markSize > 0 ? m_markSize : std::min(40, height() / 2);
+    icons::paint(&p, QRectF(rect()), glyph, mark, colour);
 }
 
 } // namespace tandivo::hotel

@@ -1,8 +1,9 @@
 #pragma once
 
-// A room type's photo, 72 by 54 on a rounded grey box: the picture from its
-// address scaled to cover the box, a broken-picture mark when it cannot be
-// loaded, a pale photo mark without an address.
+// A photo from its address on a rounded grey box, scaled to cover the box: a
+// broken-picture mark when it cannot be loaded, a pale photo mark without an
+// address. A room type's is 72 by 54; the website's cover and gallery size
+// theirs.
 
 #include <QWidget>
 
@@ -19,7 +20,10 @@ public:
     enum class Shows { none, loading, picture, cannotLoad };
 
     explicit PhotoThumb(catalog::ProductPictures *pictures, QWidget *parent = nullptr);
+    PhotoThumb(catalog::ProductPictures *pictures, const QString &objectName, int radius,
+               QWidget *parent = nullptr);
     void setAddress(const QString &address);
+    const QString &address() const { return m_address; }
     Shows shows() const;
 
 protected:
@@ -28,6 +32,8 @@ protected:
 private:
     catalog::ProductPictures *m_pictures;
     QString m_address;
+    int m_radius = 8;
+    int m_markSize = 0; // 0: half the height, at most 40
 };
 
 } // namespace tandivo::hotel

@@ -1,8 +1,9 @@
 #include "features/hotel/setup/website/website_editor.h"
 
+#include "features/hotel/setup/photo_thumb.h"
 #include "features/hotel/setup/website/brand_swatches.h"
 #include "features/hotel/setup/website/domain_panel.h"
-#include "features/hotel/setup/website/site_photo.h"
+#include "features/hotel/setup/website/remove_dot.h"
 #include "features/hotel/setup/website/template_card.h"
 #include "features/hotel/setup/website/tile_flow.h"
 #include "features/hotel/setup/website/website_limits.h"
@@ -105,7 +106,7 @@ QWidget *WebsiteEditor::buildContent()
     column->addWidget(divider);
 
     column->addWidget(heading(tr("Cover photo"), body));
-    m_cover = new SitePhoto(m_pictures, QStringLiteral("siteCover"), body);
+    m_cover = new PhotoThumb(m_pictures, QStringLiteral("siteCover"), 10, body);
     m_cover->setFixedHeight(140);
     m_cover->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     column->addWidget(m_cover);
@@ -267,7 +268,7 @@ void WebsiteEditor::showGallery()
     m_gallery->clear();
     QWidget *before = m_addPhoto;
     for (const QString &address : m_photos) {
-        auto *photo = new SitePhoto(m_pictures, QStringLiteral("galleryPhoto"));
+        auto *photo = new PhotoThumb(m_pictures, QStringLiteral("galleryPhoto"), 10);
         photo->setAddress(address);
         auto *remove = new RemoveDot(QStringLiteral("removeGalleryPhoto"), tr("Remove photo"), photo);
         remove->move(110 - remove->width() - 4, 4);

@@ -43,7 +43,7 @@ namespace tandivo::hotel {
 
 class BrandSwatches;
 class DomainPanel;
-class SitePhoto;
+class PhotoThumb;
 class TemplateCard;
 class TileFlow;
 
@@ -84,7 +84,7 @@ private:
     QScrollArea *m_scroll = nullptr;
     QList<TemplateCard *> m_cards;
     DomainPanel *m_domain = nullptr;
-    SitePhoto *m_cover = nullptr;
+    PhotoThumb *m_cover = nullptr;
     QPushButton *m_coverButton = nullptr;
     QPushButton *m_removeCover = nullptr;
     ui::FormField *m_tagline = nullptr;
