@@ -33,6 +33,7 @@ int main(int argc, char **argv)
 {
     keepFreedHeapForReuse();
     GuardedApplication app(argc, argv);
+    watchInterfaceForHeapReturn();
     QApplication::setApplicationName(QStringLiteral("Tandivo"));
     QApplication::setOrganizationName(QStringLiteral("Tandivo"));
     ui::applyTheme(app);

@@ -647,6 +647,7 @@ int main(int argc, char **argv)
 {
     keepFreedHeapForReuse(); // as main() does
     QApplication application(argc, argv);
+    watchInterfaceForHeapReturn(); // as main() does
     if (qEnvironmentVariableIsEmpty("TANDIVO_BUILD_DIR"))
         qputenv("TANDIVO_BUILD_DIR", TANDIVO_BUILD_DIR_PATH);
     const int scale = qEnvironmentVariableIsSet("TANDIVO_JOURNEY_SCALE")

@@ -32,6 +32,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -127,6 +128,9 @@ LoadMemory measureOneLoad()
         std::abort();
     for (int reload = 1; reload <= reloads; ++reload) {
         test::wait(catalog->load(), std::chrono::minutes(5));
+        // The old catalogue's heap is handed back soon after the load, off its way.
+        while (returningFreedHeap())
+            QThread::msleep(1);
         out.keptAfterReloadsMb = std::max(out.keptAfterReloadsMb, residentMb() - before);
     }
     if (catalog->products().size() != bench::productCount)

@@ -1,5 +1,11 @@
 #include "core/heap_reuse.h"
 
+#include "core/heap_trim_gate.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib> // defines __GLIBC__ on glibc
@@ -7,6 +13,8 @@
 
 #if defined(__GLIBC__)
 #include <malloc.h>
+#include <pthread.h>
+#include <time.h>
 #endif
 
 namespace tandivo {
@@ -34,14 +42,143 @@ void returnFreedHeap()
 }
 
 namespace {
+
+using namespace std::chrono_literals;
+using SteadyClock = std::chrono::steady_clock;
+
+// Frees come in bursts (a screen's lists one after another): a walk waits for the burst to end.
+constexpr auto kBurst = 250ms;
+// How long the interface stays quiet before a walk, and how often the wait looks again.
+constexpr auto kQuiet = 1500ms;
+constexpr auto kLook = 100ms;
+// The interface thread counts as busy above this share of its time on a core
+// (a 5 ms heartbeat or a blinking cursor stay far below it).
+constexpr double kBusyShare = 0.2;
+
+HeapTrimGate &gate()
+{
+    static HeapTrimGate g(kQuiet, kBusyShare);
+    return g;
+}
+
 // Asked while a walk waits or runs: one more walk after it.
 std::atomic<bool> asked{false};
 std::atomic<bool> running{false};
+std::atomic<bool> hurried{false};
+std::atomic<int> workRunning{0};
+std::atomic<bool> watching{false};
+#if defined(__GLIBC__)
+// Set before `watching`.
+clockid_t interfaceCpuClock{};
+bool haveInterfaceCpu = false;
+#endif
+
+bool isInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Sees every event of the interface thread's objects; marks the user's input.
+class InputStamp final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (isInput(event->type()))
+            gate().inputAt(SteadyClock::now());
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Looks at the interface thread's CPU time (from the waiting thread).
+void readInterfaceCpu()
+{
+#if defined(__GLIBC__)
+    timespec ts{};
+    if (haveInterfaceCpu && clock_gettime(interfaceCpuClock, &ts) == 0)
+        gate().interfaceCpuAt(SteadyClock::now(),
+                              std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec));
+#endif
+}
+
+// Waits for the burst to end, then, watching, for the interface to be quiet;
+// without a watched interface, only for the work off it to end.
+void waitToWalk()
+{
+    std::this_thread::sleep_for(kBurst);
+    for (;;) {
+        if (hurried.exchange(false, std::memory_order_acq_rel))
+            return;
+        const int work = workRunning.load(std::memory_order_acquire);
+        if (watching.load(std::memory_order_acquire)) {
+            readInterfaceCpu();
+            if (gate().mayWalk(SteadyClock::now(), work))
+                return;
+        } else if (work == 0) {
+            return;
+        }
+        std::this_thread::sleep_for(kLook);
+    }
+}
+
 } // namespace
+
+void watchInterfaceForHeapReturn()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || watching.load(std::memory_order_acquire))
+        return;
+    app->installEventFilter(new InputStamp(app));
+#if defined(__GLIBC__)
+    // Unreadable, input alone counts.
+    haveInterfaceCpu = pthread_getcpuclockid(pthread_self(), &interfaceCpuClock) == 0;
+#endif
+    watching.store(true, std::memory_order_release);
+}
+
+void heapWorkStarted()
+{
+    workRunning.fetch_add(1, std::memory_order_acq_rel);
+}
+
+void heapWorkEnded()
+{
+    workRunning.fetch_sub(1, std::memory_order_acq_rel);
+}
 
 bool returningFreedHeap()
 {
     return running.load(std::memory_order_acquire);
+}
+
+void hurryFreedHeapReturn()
+{
+    if (running.load(std::memory_order_acquire))
+        hurried.store(true, std::memory_order_release);
 }
 
 void returnFreedHeapSoon()
@@ -51,10 +188,10 @@ void returnFreedHeapSoon()
         return;
     std::thread([] {
         for (;;) {
-            // Frees come in bursts (a screen's lists one after another): wait for the burst to end.
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            waitToWalk();
             asked.store(false, std::memory_order_release);
             returnFreedHeap();
+            hurried.store(false, std::memory_order_release);
             running.store(false, std::memory_order_release);
             if (!asked.load(std::memory_order_acquire) || running.exchange(true, std::memory_order_acq_rel))
                 return;

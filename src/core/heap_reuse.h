@@ -16,13 +16,29 @@ void keepFreedHeapForReuse();
 // is what it holds, not the largest it ever held. Costs a walk of the heap.
 void returnFreedHeap();
 
-// The same, soon and on a thread of its own (the walk takes longer than a
-// frame on a large heap): called after a large free, a screen let go or a
-// large list released. Calls close together make one walk.
+// The same, soon and on a thread of its own: called after a large free, a
+// screen let go or a large list released. Calls close together make one
+// walk. The walk holds the lock of the heap the interface thread allocates
+// from (a quarter of a second with a few hundred megabytes free), so once
+// the interface is watched it waits until the user has left the interface
+// quiet for a while and no work off the interface thread runs.
 void returnFreedHeapSoon();
+
+// Called once on the interface thread, once the application object exists:
+// from then on a walk waits for the interface to be quiet (see above).
+void watchInterfaceForHeapReturn();
+
+// Work off the interface thread that wakes it when it ends (a parse, a large
+// free) begins or ends: a walk waits until none runs.
+void heapWorkStarted();
+void heapWorkEnded();
 
 // Whether a walk asked for by returnFreedHeapSoon waits or runs (a benchmark
 // lets it end before it measures its next round).
 bool returningFreedHeap();
+
+// A walk that waits runs without waiting any longer for the interface to be
+// quiet (a benchmark that measures what is left after it).
+void hurryFreedHeapReturn();
 
 } // namespace tandivo

@@ -37,6 +37,8 @@ template <typename F> QCoro::Task<std::invoke_result_t<F>> runOffThread(F work)
     using T = std::invoke_result_t<F>;
     QPromise<T> promise;
     QFuture<T> done = promise.future();
+    // A walk of the freed heap waits for the work: its end wakes the interface.
+    heapWorkStarted();
     QThread *thread = QThread::create([promise = std::move(promise), work = std::move(work)]() mutable {
         // Moved in here so that they go with this call, on this thread, and
         // not with the thread object on the caller's.
@@ -44,6 +46,7 @@ template <typename F> QCoro::Task<std::invoke_result_t<F>> runOffThread(F work)
         F job = std::move(work);
         settling.start();
         settle(settling, job);
+        heapWorkEnded();
     });
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start();
@@ -69,12 +72,14 @@ inline int releasesRunning()
 template <typename T> void releaseOffThread(T value)
 {
     detail::releasesRunning.fetch_add(1, std::memory_order_relaxed);
+    heapWorkStarted();
     QThread *thread = QThread::create([value = std::move(value)]() mutable {
         {
             T gone = std::move(value);
         }
         returnFreedHeapSoon();
         detail::releasesRunning.fetch_sub(1, std::memory_order_release);
+        heapWorkEnded();
     });
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start();

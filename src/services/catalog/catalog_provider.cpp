@@ -128,7 +128,7 @@ QCoro::Task<> CatalogProvider::load()
         // A local, not a lambda inside the co_await (g++ 12 destroys those captures twice).
         auto freeOld = [old = std::move(old)]() mutable {
             old.reset();
-            returnFreedHeap();
+            returnFreedHeapSoon();
         };
         co_await runOffThread(std::move(freeOld));
         if (!self)
