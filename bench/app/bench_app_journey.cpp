@@ -60,6 +60,7 @@
 
 #include "data/remote/api_client.h"
 
+#include "heap_arenas.h"
 #include "stall_sampler.h"
 #include "standin_process.h"
 #include "task_wait.h"
@@ -836,8 +837,10 @@ int main(int argc, char **argv)
     // The owner's back office, twice: the second tour finds the first's memory given back.
     ownerTour(*app, beat, "");
     const double afterFirstMb = statusMb("VmRSS");
+    bench::printHeapFree("after the first back-office tour");
     ownerTour(*app, beat, "again_");
     const double afterSecondMb = statusMb("VmRSS");
+    bench::printHeapFree("after the second back-office tour");
     std::printf("journey: resident %.0f MB after the first back-office tour, %.0f MB after the second\n",
                 afterFirstMb, afterSecondMb);
     check("second_tour_added_mb", std::max(0.0, afterSecondMb - afterFirstMb), kSecondTourGoalMb);
