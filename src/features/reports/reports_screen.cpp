@@ -29,6 +29,7 @@
 #include "shared/ui/menu.h"
 #include "shared/ui/theme.h"
 
+#include <QAction>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -69,12 +70,12 @@ ReportsScreen::ReportsScreen(AppScope &scope, std::optional<QString> reportId, Q
     m_sharing = new ReportSharing(
         scope, [state = m_state] { return state->inputs(); }, this);
     auto *shareMenu = new ui::Menu(m_share);
-    connect(shareMenu->addEntry(QStringLiteral("print"), tr("Print / Save PDF"), Glyph::print),
-            &QAction::triggered, m_sharing, &ReportSharing::print);
-    connect(shareMenu->addEntry(QStringLiteral("email"), tr("Send email"), Glyph::email), &QAction::triggered,
-            m_sharing, &ReportSharing::email);
-    connect(shareMenu->addEntry(QStringLiteral("whatsapp"), tr("Send via WhatsApp"), Glyph::chat),
-            &QAction::triggered, m_sharing, &ReportSharing::whatsapp);
+    m_shareEntries = {shareMenu->addEntry(QStringLiteral("print"), tr("Print / Save PDF"), Glyph::print),
+                      shareMenu->addEntry(QStringLiteral("email"), tr("Send email"), Glyph::email),
+                      shareMenu->addEntry(QStringLiteral("whatsapp"), tr("Send via WhatsApp"), Glyph::chat)};
+    connect(m_shareEntries.at(0), &QAction::triggered, m_sharing, &ReportSharing::print);
+    connect(m_shareEntries.at(1), &QAction::triggered, m_sharing, &ReportSharing::email);
+    connect(m_shareEntries.at(2), &QAction::triggered, m_sharing, &ReportSharing::whatsapp);
     m_share->setMenu(shareMenu);
     column->addWidget(m_bar);
 
@@ -211,8 +212,14 @@ void ReportsScreen::redraw()
 {
     const QString &id = m_state->reportId();
     m_bar->setTitle(currentEntry(id).title);
-    // The assistant's page is a conversation, not a report: nothing to print or send.
-    m_share->setEnabled(id != u"ai_assistant" && m_state->answers().analytics != nullptr);
+    // Nothing to print or send until the report's own figures for these
+    // filters are in (a press then would print an empty report), nor on the
+    // assistant's page, which holds a conversation. Its entries too, so that
+    // no shortcut reaches them.
+    const bool ready = m_state->isReportReady();
+    m_share->setEnabled(ready);
+    for (QAction *entry : std::as_const(m_shareEntries))
+        entry->setEnabled(ready);
     m_list->setCurrent(id);
     if (id == u"ai_assistant") {
         // A panel lives while its entry is current: coming back starts afresh.

@@ -11,8 +11,8 @@
 //
 // The app bar's view switch turns the "Text (official) view" on and off
 // (kept while moving between reports); its "Print or share" menu prints or
-// sends the report (output/report_sharing.h), once an analytics answer is
-// held.
+// sends the report (output/report_sharing.h), once what the report is built
+// from has arrived for the filters set now (ReportsState::isReportReady).
 //
 // Object names: "reportsScreen"; the app bar's "reportsMenu" (narrow only),
 // "reportViewSwitch", "refreshReports" and "reportShare" with its menu's
@@ -28,10 +28,12 @@
 
 #include "shared/ui/load_sequence.h"
 
+#include <QList>
 #include <QWidget>
 
 #include <optional>
 
+class QAction;
 class QStackedWidget;
 class QToolButton;
 
@@ -86,6 +88,7 @@ private:
     QToolButton *m_menu;
     QToolButton *m_viewSwitch;
     QToolButton *m_share;
+    QList<QAction *> m_shareEntries;
     QWidget *m_side;
     QWidget *m_sideRule;
     CatalogueList *m_list;
