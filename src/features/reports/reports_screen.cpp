@@ -267,9 +267,11 @@ QCoro::Task<> ReportsScreen::showReport()
         ReportWithHero built = buildReportWithHero(inputs);
         ReadReport read = readReport(std::move(built.report), inputs.reportId, inputs.currency);
         read.hero = std::move(built.hero);
-        return read;
+        BlockPlan graphical = planBlocks(read.blocks, ReportLook::graphical);
+        BlockPlan text = planBlocks(read.blocks, ReportLook::text);
+        return Shown{std::move(read), std::move(graphical), std::move(text)};
     };
-    ReadReport report = co_await runOffThread(std::move(work));
+    Shown report = co_await runOffThread(std::move(work));
     if (!self || !m_builds.isCurrent(build)) {
         // A long report takes a while to free.
         releaseOffThread(std::move(report));
@@ -289,9 +291,9 @@ void ReportsScreen::showBuilt()
     if (view == m_text) {
         const DocumentHead head{letterheadOf(m_scope.settings().settings()), m_state->rangeLabel(),
                                 m_scope.clock().now()};
-        m_text->showDocument(*m_shown, head);
+        m_text->showDocument(m_shown->report, head, &m_shown->text);
     } else {
-        m_graphical->showReport(*m_shown);
+        m_graphical->showReport(m_shown->report, &m_shown->graphical);
     }
 }
 

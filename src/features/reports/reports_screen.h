@@ -25,6 +25,7 @@
 #include <QCoro/QCoroTask>
 
 #include "features/reports/rules/report_reading.h"
+#include "features/reports/views/report_view.h"
 
 #include "shared/ui/load_sequence.h"
 
@@ -48,7 +49,6 @@ class CatalogueDrawer;
 class CatalogueList;
 class FilterBar;
 class ReportSharing;
-class ReportView;
 class ReportsState;
 
 class ReportsScreen : public QWidget
@@ -107,8 +107,15 @@ private:
     bool m_textView = false;
     ui::LoadSequence m_builds;
     bool m_building = false;
-    // The report of the last build, shown in the view of the moment.
-    std::optional<ReadReport> m_shown;
+    // The report of the last build, shown in the view of the moment, with
+    // the plan of its blocks in each look.
+    struct Shown
+    {
+        ReadReport report;
+        BlockPlan graphical;
+        BlockPlan text;
+    };
+    std::optional<Shown> m_shown;
 };
 
 } // namespace tandivo::reports

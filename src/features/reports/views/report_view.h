@@ -48,6 +48,16 @@ namespace tandivo::reports {
 
 enum class ReportLook { graphical, text };
 
+// Per block, the shape it is measured by and the height guessed for it
+// before a block of that shape has been measured. A walk over every block:
+// for a long report it is made off the interface thread, with the report.
+struct BlockPlan
+{
+    std::vector<qint64> shapes;
+    std::vector<int> guesses;
+};
+BlockPlan planBlocks(const QList<ReadBlock> &blocks, ReportLook look);
+
 class ReportView : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -60,9 +70,10 @@ public:
     ~ReportView() override;
 
     // The graphical look: the key figures and headline chart, then the blocks.
-    void showReport(ReadReport report);
+    // `plan`: planBlocks of the report's blocks in this look, when made already.
+    void showReport(ReadReport report, const BlockPlan *plan = nullptr);
     // The text look: the letterhead, the blocks, the "Generated" line.
-    void showDocument(ReadReport report, DocumentHead head);
+    void showDocument(ReadReport report, DocumentHead head, const BlockPlan *plan = nullptr);
     // Lets the report shown go (a view out of sight).
     void clear();
     ReportLook look() const { return m_look; }
@@ -101,7 +112,7 @@ private:
         charts::RingChart *ring = nullptr;
     };
 
-    void fill(ReadReport report, QWidget *head, QWidget *foot);
+    void fill(ReadReport report, QWidget *head, QWidget *foot, const BlockPlan *plan);
     void place();
     void placeOnce(const QElapsedTimer &clock, int &made, bool &more, bool &changed);
     Card cardFor(int index);
