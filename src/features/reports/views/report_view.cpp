@@ -239,6 +239,16 @@ void ReportView::resizeEvent(QResizeEvent *event)
     place();
 }
 
+QRectF ReportView::sheetInView() const
+{
+    const int sheet = std::min(sheetWidth, viewport()->width() - 2 * kSide);
+    const qint64 top = kSheetMargin - qint64(verticalScrollBar()->value());
+    const qint64 bottom = contentHeight() - kSheetMargin - verticalScrollBar()->value();
+    return {(viewport()->width() - sheet) / 2.0, double(std::max<qint64>(top, -kSheetMargin)), double(sheet),
+            double(std::min<qint64>(bottom, viewport()->height() + kSheetMargin) -
+                   std::max<qint64>(top, -kSheetMargin))};
+}
+
 void ReportView::paintEvent(QPaintEvent *event)
 {
     if (m_look != ReportLook::text) {
@@ -248,13 +258,7 @@ void ReportView::paintEvent(QPaintEvent *event)
     // A white sheet on a grey backdrop, with a soft shadow.
     QPainter p(viewport());
     p.fillRect(event->rect(), ui::color(ui::ColorRole::surfacePressed));
-    const int sheet = std::min(sheetWidth, viewport()->width() - 2 * kSide);
-    const qint64 top = kSheetMargin - qint64(verticalScrollBar()->value());
-    const qint64 bottom = contentHeight() - kSheetMargin - verticalScrollBar()->value();
-    const QRectF page((viewport()->width() - sheet) / 2.0, double(std::max<qint64>(top, -kSheetMargin)),
-                      sheet,
-                      double(std::min<qint64>(bottom, viewport()->height() + kSheetMargin) -
-                             std::max<qint64>(top, -kSheetMargin)));
+    const QRectF page = sheetInView();
     if (page.height() <= 0)
         return;
     // The shadow and the rounded edge are blended only along the rim: over
@@ -551,8 +555,17 @@ void ReportView::place()
                             m_footHeight);
         m_foot->setVisible(y < height);
     }
-    if (m_look == ReportLook::text)
-        viewport()->update();
+    // The backdrop and the sheet are painted again only when they moved:
+    // while the cards in view are being made the sheet stands still, and
+    // each card paints the place it takes.
+    if (m_look == ReportLook::text) {
+        const QRectF sheet = sheetInView();
+        if (sheet != m_sheetPainted || top != m_topPainted) {
+            m_sheetPainted = sheet;
+            m_topPainted = top;
+            viewport()->update();
+        }
+    }
     if (m_none)
         m_none->setGeometry(viewport()->rect());
     m_placing = false;

@@ -28,6 +28,7 @@
 
 #include <QAbstractScrollArea>
 #include <QHash>
+#include <QRectF>
 #include <QSet>
 #include <QTimer>
 
@@ -123,6 +124,8 @@ private:
     int blockAt(qint64 y) const;
     qint64 blockTop(int index) const;
     qint64 contentHeight() const;
+    // The text look's sheet, in viewport coordinates, cut a little beyond the view.
+    QRectF sheetInView() const;
     void dropFarCards(int first, int last);
 
     ReportLook m_look;
@@ -153,6 +156,9 @@ private:
     int m_pinned = -1;
     int m_width = -1;
     bool m_placing = false;
+    // Where the sheet and the scroll stood at the last full repaint (text look).
+    QRectF m_sheetPainted;
+    int m_topPainted = -1;
     bool m_announce = false;
     QTimer m_more;
 };
