@@ -278,7 +278,8 @@ QCoro::Task<> ReportsScreen::showReport()
         co_return;
     }
     m_building = false;
-    releaseOffThread(std::exchange(m_shown, std::move(report)));
+    if (std::optional<Shown> old = std::exchange(m_shown, std::move(report)))
+        releaseOffThread(std::move(*old));
     showBuilt();
 }
 

@@ -97,6 +97,17 @@ int guessed(const ReadBlock &block, bool allRows)
     return card + 46 + (rows + 2) * line + (block.chart.kind != ChartKind::none ? 266 : 0);
 }
 
+// Blocks are freed off the interface thread only by their last holder: a
+// copy shared with the screen's report frees nothing, and every release asks
+// for a walk of the heap that holds up the interface thread's allocations
+// while it runs.
+void letGoOf(QList<ReadBlock> &blocks)
+{
+    QList<ReadBlock> gone = std::exchange(blocks, {});
+    if (!gone.isEmpty() && gone.isDetached())
+        releaseOffThread(std::move(gone));
+}
+
 } // namespace
 
 BlockPlan planBlocks(const QList<ReadBlock> &blocks, ReportLook look)
@@ -131,12 +142,19 @@ ReportView::ReportView(const QString &objectName, QWidget *parent, ReportLook lo
     m_more.setSingleShot(true);
     m_more.setInterval(0);
     connect(&m_more, &QTimer::timeout, this, &ReportView::place);
+    m_drop.setInterval(0);
+    connect(&m_drop, &QTimer::timeout, this, [this] {
+        if (!m_dropping.isEmpty())
+            delete m_dropping.takeLast();
+        if (m_dropping.isEmpty())
+            m_drop.stop();
+    });
 }
 
 ReportView::~ReportView()
 {
     // A long report takes a while to free.
-    releaseOffThread(std::exchange(m_blocks, {}));
+    letGoOf(m_blocks);
 }
 
 void ReportView::showReport(ReadReport report, const BlockPlan *plan)
@@ -172,10 +190,18 @@ void ReportView::fill(ReadReport report, QWidget *head, QWidget *foot, const Blo
 {
     m_more.stop();
     m_pinned = -1;
-    releaseOffThread(std::exchange(m_blocks, {}));
+    letGoOf(m_blocks);
     for (const auto &[index, card] : m_cards)
         letGo(card);
     m_cards.clear();
+    // Spare cards serve the scroll through one report. Kept hidden past it,
+    // their charts go on working on what they were last given: they go now,
+    // one a turn, as each takes a few milliseconds to free.
+    for (const Card &spare : std::as_const(m_spare))
+        m_dropping.append(spare.card);
+    m_spare.clear();
+    if (!m_dropping.isEmpty())
+        m_drop.start();
     delete std::exchange(m_head, head);
     delete std::exchange(m_foot, foot);
     delete std::exchange(m_none, nullptr);
@@ -257,18 +283,20 @@ void ReportView::paintEvent(QPaintEvent *event)
     }
     // A white sheet on a grey backdrop, with a soft shadow.
     QPainter p(viewport());
-    p.fillRect(event->rect(), ui::color(ui::ColorRole::surfacePressed));
     const QRectF page = sheetInView();
-    if (page.height() <= 0)
+    if (page.height() <= 0) {
+        p.fillRect(event->rect(), ui::color(ui::ColorRole::surfacePressed));
         return;
-    // The shadow and the rounded edge are blended only along the rim: over
-    // the whole sheet, five times, they cost more than a frame. Inside it the
-    // sheet is one flat fill.
+    }
+    // The backdrop, the shadow and the rounded edge are painted only around
+    // the sheet: over the whole of it, six times, they cost more than a
+    // frame. Inside it the sheet is one flat fill.
     const QRect inside(int(std::ceil(page.left())) + kSheetRadius, int(std::ceil(page.top())) + kSheetRadius,
                        int(std::floor(page.width())) - 2 * kSheetRadius - 1,
                        int(std::floor(page.height())) - 2 * kSheetRadius - 1);
     if (inside.isValid())
         p.setClipRegion(QRegion(event->rect()).subtracted(QRegion(inside)));
+    p.fillRect(event->rect(), ui::color(ui::ColorRole::surfacePressed));
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     QColor shadow = ui::color(ui::ColorRole::onSurface);

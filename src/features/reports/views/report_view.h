@@ -140,6 +140,9 @@ private:
     // Cards of blocks scrolled far away, ready for the next ones: making a
     // card costs far more than refilling one.
     QList<Card> m_spare;
+    // Cards of a report no longer shown, freed one a turn.
+    QList<QWidget *> m_dropping;
+    QTimer m_drop;
     QWidget *m_head = nullptr;
     QLabel *m_none = nullptr;
     QWidget *m_foot = nullptr;
