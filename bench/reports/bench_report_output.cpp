@@ -7,10 +7,10 @@
 // page text: every title and cell escaped into one text, with no tags and
 // no totals. The ratio is the median of the rounds' ratios.
 //
-// Printed as "check" lines: the longest stall of the interface thread while
-// the text view is shown and scrolled from top to bottom, and while "Print /
-// Save PDF" builds the page off the interface thread and hands it over; the
-// peak memory they added.
+// Printed as "check" lines: the longest stall of the interface thread when
+// the view is switched to the text view, and while it is shown and scrolled
+// from top to bottom, and while "Print / Save PDF" builds the page off the
+// interface thread and hands it over; the peak memory they added.
 
 #include "bench_ratio.h"
 #include "child_service.h"
@@ -20,8 +20,10 @@
 #include "screen_rig.h"
 #include "task_wait.h"
 
+#include "core/heap_reuse.h"
 #include "core/json.h"
 #include "core/json_writer.h"
+#include "core/off_thread.h"
 #include "features/reports/blocks/report_builder.h"
 #include "features/reports/loading/reports_state.h"
 #include "features/reports/output/report_page.h"
@@ -203,6 +205,10 @@ Output drive(const QString &base)
     if (!shown())
         failed("the margins were not shown");
     QTest::qWait(100);
+    // The report of the other layout is freed, and the heap walked, before
+    // the switch is watched: a cost of the layout change, not of the switch.
+    if (!QTest::qWaitFor([] { return releasesRunning() == 0 && !returningFreedHeap(); }, 60000))
+        failed("the last report was not freed");
 
     const bench::PeakWatch peak;
     {
@@ -277,6 +283,7 @@ int main(int argc, char **argv)
     tandivo::bench::registerPairedRounds(kPair, kRounds, 1);
     const int rc = tandivo::bench::runAndPrintRatio(argc, argv, [&o](const tandivo::bench::Times &t) {
         const double ratio = tandivo::bench::medianRatio(t, kPair, kRounds);
+        std::printf("check output-text-switch-stall-ms %lld 50\n", static_cast<long long>(o.switchStallMs));
         std::printf("check output-text-view-stall-ms %lld 50\n", static_cast<long long>(o.textStallMs));
         std::printf("check output-print-stall-ms %lld 50\n", static_cast<long long>(o.printStallMs));
         std::printf("check output-peak-added-mb %.1f 600\n", o.addedMb);

@@ -29,6 +29,7 @@
 #include "shared/ui/menu.h"
 #include "shared/ui/theme.h"
 
+#include <QAction>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -69,12 +70,12 @@ ReportsScreen::ReportsScreen(AppScope &scope, std::optional<QString> reportId, Q
     m_sharing = new ReportSharing(
         scope, [state = m_state] { return state->inputs(); }, this);
     auto *shareMenu = new ui::Menu(m_share);
-    connect(shareMenu->addEntry(QStringLiteral("print"), tr("Print / Save PDF"), Glyph::print),
-            &QAction::triggered, m_sharing, &ReportSharing::print);
-    connect(shareMenu->addEntry(QStringLiteral("email"), tr("Send email"), Glyph::email), &QAction::triggered,
-            m_sharing, &ReportSharing::email);
-    connect(shareMenu->addEntry(QStringLiteral("whatsapp"), tr("Send via WhatsApp"), Glyph::chat),
-            &QAction::triggered, m_sharing, &ReportSharing::whatsapp);
+    m_shareEntries = {shareMenu->addEntry(QStringLiteral("print"), tr("Print / Save PDF"), Glyph::print),
+                      shareMenu->addEntry(QStringLiteral("email"), tr("Send email"), Glyph::email),
+                      shareMenu->addEntry(QStringLiteral("whatsapp"), tr("Send via WhatsApp"), Glyph::chat)};
+    connect(m_shareEntries.at(0), &QAction::triggered, m_sharing, &ReportSharing::print);
+    connect(m_shareEntries.at(1), &QAction::triggered, m_sharing, &ReportSharing::email);
+    connect(m_shareEntries.at(2), &QAction::triggered, m_sharing, &ReportSharing::whatsapp);
     m_share->setMenu(shareMenu);
     column->addWidget(m_bar);
 
@@ -211,8 +212,14 @@ void ReportsScreen::redraw()
 {
     const QString &id = m_state->reportId();
     m_bar->setTitle(currentEntry(id).title);
-    // The assistant's page is a conversation, not a report: nothing to print or send.
-    m_share->setEnabled(id != u"ai_assistant" && m_state->answers().analytics != nullptr);
+    // Nothing to print or send until the report's own figures for these
+    // filters are in (a press then would print an empty report), nor on the
+    // assistant's page, which holds a conversation. Its entries too, so that
+    // no shortcut reaches them.
+    const bool ready = m_state->isReportReady();
+    m_share->setEnabled(ready);
+    for (QAction *entry : std::as_const(m_shareEntries))
+        entry->setEnabled(ready);
     m_list->setCurrent(id);
     if (id == u"ai_assistant") {
         // A panel lives while its entry is current: coming back starts afresh.
@@ -260,16 +267,19 @@ QCoro::Task<> ReportsScreen::showReport()
         ReportWithHero built = buildReportWithHero(inputs);
         ReadReport read = readReport(std::move(built.report), inputs.reportId, inputs.currency);
         read.hero = std::move(built.hero);
-        return read;
+        BlockPlan graphical = planBlocks(read.blocks, ReportLook::graphical);
+        BlockPlan text = planBlocks(read.blocks, ReportLook::text);
+        return Shown{std::move(read), std::move(graphical), std::move(text)};
     };
-    ReadReport report = co_await runOffThread(std::move(work));
+    Shown report = co_await runOffThread(std::move(work));
     if (!self || !m_builds.isCurrent(build)) {
         // A long report takes a while to free.
         releaseOffThread(std::move(report));
         co_return;
     }
     m_building = false;
-    releaseOffThread(std::exchange(m_shown, std::move(report)));
+    if (std::optional<Shown> old = std::exchange(m_shown, std::move(report)))
+        releaseOffThread(std::move(*old));
     showBuilt();
 }
 
@@ -282,9 +292,9 @@ void ReportsScreen::showBuilt()
     if (view == m_text) {
         const DocumentHead head{letterheadOf(m_scope.settings().settings()), m_state->rangeLabel(),
                                 m_scope.clock().now()};
-        m_text->showDocument(*m_shown, head);
+        m_text->showDocument(m_shown->report, head, &m_shown->text);
     } else {
-        m_graphical->showReport(*m_shown);
+        m_graphical->showReport(m_shown->report, &m_shown->graphical);
     }
 }
 

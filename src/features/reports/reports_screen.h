@@ -11,8 +11,8 @@
 //
 // The app bar's view switch turns the "Text (official) view" on and off
 // (kept while moving between reports); its "Print or share" menu prints or
-// sends the report (output/report_sharing.h), once an analytics answer is
-// held.
+// sends the report (output/report_sharing.h), once what the report is built
+// from has arrived for the filters set now (ReportsState::isReportReady).
 //
 // Object names: "reportsScreen"; the app bar's "reportsMenu" (narrow only),
 // "reportViewSwitch", "refreshReports" and "reportShare" with its menu's
@@ -25,13 +25,16 @@
 #include <QCoro/QCoroTask>
 
 #include "features/reports/rules/report_reading.h"
+#include "features/reports/views/report_view.h"
 
 #include "shared/ui/load_sequence.h"
 
+#include <QList>
 #include <QWidget>
 
 #include <optional>
 
+class QAction;
 class QStackedWidget;
 class QToolButton;
 
@@ -46,7 +49,6 @@ class CatalogueDrawer;
 class CatalogueList;
 class FilterBar;
 class ReportSharing;
-class ReportView;
 class ReportsState;
 
 class ReportsScreen : public QWidget
@@ -86,6 +88,7 @@ private:
     QToolButton *m_menu;
     QToolButton *m_viewSwitch;
     QToolButton *m_share;
+    QList<QAction *> m_shareEntries;
     QWidget *m_side;
     QWidget *m_sideRule;
     CatalogueList *m_list;
@@ -104,8 +107,15 @@ private:
     bool m_textView = false;
     ui::LoadSequence m_builds;
     bool m_building = false;
-    // The report of the last build, shown in the view of the moment.
-    std::optional<ReadReport> m_shown;
+    // The report of the last build, shown in the view of the moment, with
+    // the plan of its blocks in each look.
+    struct Shown
+    {
+        ReadReport report;
+        BlockPlan graphical;
+        BlockPlan text;
+    };
+    std::optional<Shown> m_shown;
 };
 
 } // namespace tandivo::reports

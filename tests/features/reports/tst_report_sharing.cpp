@@ -3,7 +3,8 @@
 // "Generated" time of the rig's clock, "Print failed: " and its text, the
 // e-mail and WhatsApp dialogs receiving page, subject and text
 // (messaging::SendDialogs); one build per press; nothing shown, printed or
-// sent once the screen has closed; the menu shut before an answer is held.
+// sent once the screen has closed; the menu shut until the report's figures
+// for the filters set now are in; no late failure shown over another page.
 #include "features/reports/loading/reports_state.h"
 #include "features/reports/output/report_sharing.h"
 #include "features/reports/reports_screen.h"
@@ -71,6 +72,7 @@ struct SharingRig : SignedInRig
         server.reply("GET", "/customers", Reply::json("[]"));
         server.reply("GET", "/users", Reply::json("[]"));
         server.reply("GET", "/reports/analytics", Reply::json(kAnalytics));
+        server.reply("GET", "/reports/invoices", Reply::json(R"({"invoices":[],"totals":{}})"));
         wait(scope.settings().load());
         scope.provide<messaging::SendDialogs>(
             [this](AppScope &) { return std::make_unique<RecordingDialogs>(sent); });
@@ -202,6 +204,72 @@ private Q_SLOTS:
         rig.server.reply("GET", "/reports/analytics", Reply::hang());
         rig.open<ReportsScreen>(std::optional<QString>());
         QVERIFY(!rig.child<QToolButton>("reportShare")->isEnabled());
+    }
+
+    // A press while the figures of the report shown are on their way would
+    // print an empty report: the menu is shut until they are in, and stays
+    // shut when they fail.
+    void menuShutWhileTheFiguresLoad_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("own figures of the report picked") << "/reports/invoices" << false;
+        QTest::newRow("own figures fail") << "/reports/invoices" << true;
+        QTest::newRow("figures of a new period") << "/reports/analytics" << false;
+        QTest::newRow("figures of a new period fail") << "/reports/analytics" << true;
+    }
+    void menuShutWhileTheFiguresLoad()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, fails);
+        SharingRig rig;
+        ReportsScreen *screen = rig.openReports();
+        auto *share = rig.child<QToolButton>("reportShare");
+        QVERIFY(share->isEnabled());
+        const std::string route = path.toStdString();
+        const Reply good = route == "/reports/invoices" ? Reply::json(R"({"invoices":[],"totals":{}})")
+                                                        : Reply::json(kAnalytics);
+        rig.server.reply("GET", route, Reply::hang());
+        if (route == "/reports/invoices")
+            screen->state().pick(QStringLiteral("invoices"));
+        else
+            screen->state().setPeriod(PeriodKind::last7Days);
+        QTRY_VERIFY(screen->state().isLoading());
+        QVERIFY(!share->isEnabled());
+        rig.choose("print");
+        rig.choose("email");
+        spin(200);
+        QVERIFY(!screen->sharing().isBusy());
+        QVERIFY(rig.devices.launcher.opened.isEmpty());
+        QVERIFY(rig.sent.isEmpty());
+
+        const Reply answer = fails ? Reply::json("{}", 503) : good;
+        rig.server.reply("GET", route, answer);
+        rig.server.answerHung(answer);
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->state().isLoading(), 10000);
+        QCOMPARE(share->isEnabled(), !fails);
+        rig.choose("print");
+        if (!fails) {
+            QTRY_COMPARE(rig.devices.launcher.opened.size(), 1);
+        } else {
+            spin(200);
+            QVERIFY(rig.devices.launcher.opened.isEmpty());
+        }
+    }
+
+    // A failure met while another page covers the reports is not shown over it.
+    void failureNotShownOverAnotherPage()
+    {
+        SharingRig rig;
+        ReportsScreen *screen = rig.openReports();
+        rig.devices.launcher.succeed = false;
+        rig.choose("print");
+        auto *other = new QWidget;
+        rig.navigator.push(other);
+        QTRY_VERIFY(!screen->sharing().isBusy());
+        spin(200);
+        QCOMPARE(rig.snack(), QString());
+        QCOMPARE(rig.navigator.top(), other);
     }
 
     void menuShutOnTheAssistant()

@@ -157,6 +157,23 @@ private Q_SLOTS:
         screen->state().pick(QStringLiteral("sales_summary"));
         rig.settle(screen);
         shootScreen(rig.navigator.window(), QStringLiteral("text-view-sales-summary"));
+        // A long report made as it scrolls: the sheet and its cards as painted on the screen.
+        auto *view = new ReportView(QStringLiteral("reportText"), nullptr, ReportLook::text);
+        rig.navigator.push(view);
+        ReadReport report;
+        for (int i = 0; i < 5000; ++i)
+            report.blocks.append(summaryOf(i));
+        view->showDocument(std::move(report), {{QStringLiteral("Ama"), {}, std::nullopt},
+                                               QStringLiteral("Today"),
+                                               QDateTime(QDate(2024, 3, 15), QTime(10, 7))});
+        QTRY_VERIFY(!view->isFilling());
+        shootScreen(rig.navigator.window(), QStringLiteral("text-view-many-top"));
+        view->verticalScrollBar()->setValue(view->viewport()->height() / 2);
+        QTRY_VERIFY(!view->isFilling());
+        shootScreen(rig.navigator.window(), QStringLiteral("text-view-many-scrolled"));
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+        QTRY_VERIFY(!view->isFilling());
+        shootScreen(rig.navigator.window(), QStringLiteral("text-view-many-end"));
     }
 
     // Every row in the text view; 300 in the graphical table.

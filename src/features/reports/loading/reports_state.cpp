@@ -87,6 +87,13 @@ bool ReportsState::needsLoadOnPick() const
     return isHeldForOtherFilters(AnswerKind::analytics) || (m_answers.analytics && needsInvoiceDetailNow());
 }
 
+bool ReportsState::isReportReady() const
+{
+    if (isLoading() || m_error || m_reportId == u"ai_assistant" || !m_answers.analytics)
+        return false;
+    return !needsLoadOnPick() && !needsInvoiceDetailNow();
+}
+
 void ReportsState::pick(const QString &reportId)
 {
     m_reportId = reportId;

@@ -54,6 +54,10 @@ public:
     const QList<ReportUser> &users() const { return m_users; }
     bool isLoading() const { return m_running > 0; }
     const std::optional<QString> &error() const { return m_error; }
+    // Whether what the current report is built from has arrived for the
+    // filters set now, with no load running and no failure shown: only then
+    // is there a report to print or send.
+    bool isReportReady() const;
 
     // The period as of now, and its line of text with the location.
     ReportPeriod period() const;

@@ -12,6 +12,7 @@
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
 #include "shared/empty_state.h"
+#include "shared/navigation/navigator.h"
 #include "shared/ui/user_message.h"
 
 namespace tandivo::reports {
@@ -24,6 +25,19 @@ struct Output
     QString text;
     QString subject;
 };
+
+// A late message is shown only while its screen is the page on top: over
+// another page it would speak of something not in sight.
+bool isPageOnTop(const QWidget *screen)
+{
+    if (!screen)
+        return false;
+    const Navigator *nav = Navigator::of(screen);
+    if (!nav)
+        return true;
+    const QWidget *top = nav->top();
+    return top && (top == screen || top->isAncestorOf(screen));
+}
 
 } // namespace
 
@@ -76,7 +90,7 @@ QCoro::Task<> ReportSharing::run(Action action)
         co_return;
     QPointer<QWidget> screen = m_screen;
     if (!screen || !built.value) {
-        if (screen && built.error)
+        if (isPageOnTop(screen) && built.error)
             showErrorSnackBar(screen, ui::userMessage(built.error));
         m_busy = false;
         Q_EMIT finished();
@@ -88,7 +102,7 @@ QCoro::Task<> ReportSharing::run(Action action)
         QCoro::Task<> printing =
             documents::printHtmlDocument(m_scope.devices(), std::move(out.page), screen.data());
         const Outcome<void> printed = co_await outcomeOf(std::move(printing));
-        if (screen && !printed)
+        if (!printed && isPageOnTop(screen))
             showErrorSnackBar(screen, tr("Print failed: ") + ui::userMessage(printed.error));
         break;
     }

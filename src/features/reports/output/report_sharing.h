@@ -6,7 +6,8 @@
 // browser (printHtmlDocument) or the page, subject and text to the send
 // dialogs (messaging::SendDialogs). One action at a time: a press while one
 // is under way does nothing. Once the screen has gone nothing is shown,
-// printed or sent.
+// printed or sent; a failure met while another page covers the screen is
+// not shown.
 //
 //     auto *sharing = new ReportSharing(scope, [state] { return state->inputs(); }, this);
 //     connect(printItem, &QAction::triggered, sharing, &ReportSharing::print);

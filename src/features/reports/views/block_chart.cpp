@@ -9,8 +9,10 @@
 #include "shared/ui/labels.h"
 
 #include <QCoreApplication>
-#include <QLabel>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace tandivo::reports {
@@ -23,8 +25,8 @@ QString tr(const char *text)
 }
 
 // The caption over the chart, with a gap of 10 before it.
-QWidget *captioned(const QString &objectName, const QList<charts::ChartPoint> &points, const QString &currency,
-                   QWidget *chart, QWidget *parent)
+QWidget *captioned(const QString &objectName, const QList<charts::ChartPoint> &points,
+                   const QString &currency, QWidget *chart, QWidget *parent)
 {
     auto *box = new QWidget(parent);
     box->setObjectName(objectName);
@@ -32,7 +34,8 @@ QWidget *captioned(const QString &objectName, const QList<charts::ChartPoint> &p
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
     const ChartFigures f = chartFigures(points);
-    QLabel *caption = ui::wrappedLabel(QString(), ui::TextRole::body, box, objectName + QStringLiteral("Caption"));
+    QLabel *caption =
+        ui::wrappedLabel(QString(), ui::TextRole::body, box, objectName + QStringLiteral("Caption"));
     caption->setTextFormat(Qt::RichText);
     caption->setText(chartCaptionText(points.value(f.best), f.total, f.average, currency));
     layout->addWidget(caption);
@@ -79,15 +82,14 @@ QWidget *ranked(const QString &objectName, const QList<charts::ChartPoint> &poin
                                 ui::TextRole::rowTitle, box, objectName + QStringLiteral("RankedTotal")));
     for (int i = 0; i < r.top.size(); ++i) {
         const charts::ChartPoint &p = r.top.at(i);
-        layout->addWidget(new charts::RankedBarRow(objectName + QStringLiteral("RankedRow_") + QString::number(i),
-                                                   p.label, charts::rankFill(p.value, r.maxAbs),
-                                                   wholeMoney(currency, p.value), p.value < 0, box));
+        layout->addWidget(new charts::RankedBarRow(
+            objectName + QStringLiteral("RankedRow_") + QString::number(i), p.label,
+            charts::rankFill(p.value, r.maxAbs), wholeMoney(currency, p.value), p.value < 0, box));
     }
     if (r.restCount > 0)
-        layout->addWidget(ui::label(tr("and %1 more, %2 between them")
-                                        .arg(r.restCount)
-                                        .arg(wholeMoney(currency, r.restSum)),
-                                    ui::TextRole::helper, box, objectName + QStringLiteral("RankedRest")));
+        layout->addWidget(ui::label(
+            tr("and %1 more, %2 between them").arg(r.restCount).arg(wholeMoney(currency, r.restSum)),
+            ui::TextRole::helper, box, objectName + QStringLiteral("RankedRest")));
     return box;
 }
 
@@ -107,7 +109,8 @@ QWidget *ring(const QString &objectName, const QList<charts::ChartPoint> &points
 
 } // namespace
 
-QString chartCaptionText(const charts::ChartPoint &best, double total, double average, const QString &currency)
+QString chartCaptionText(const charts::ChartPoint &best, double total, double average,
+                         const QString &currency)
 {
     // Rich text for the bold total: the label is the service's text, escaped.
     return tr("<b>Total %1</b>&nbsp;&nbsp;&nbsp; Best %2 \u00b7 %3&nbsp;&nbsp;&nbsp; Average %4")
@@ -115,22 +118,35 @@ QString chartCaptionText(const charts::ChartPoint &best, double total, double av
              wholeMoney(currency, best.value).toHtmlEscaped(), wholeMoney(currency, average).toHtmlEscaped());
 }
 
-QWidget *blockChart(const QString &objectName, const ChartPlan &plan, const QString &currency, QWidget *parent,
-                    const RankedPoints *rankedBars)
+QWidget *blockChart(const QString &objectName, const ChartPlan &plan, const QString &currency,
+                    QWidget *parent, const RankedPoints *rankedBars)
 {
+    QWidget *chart = nullptr;
     switch (plan.kind) {
     case ChartKind::timeBars:
-        return columns(objectName, plan.points, currency, parent);
+        chart = columns(objectName, plan.points, currency, parent);
+        break;
     case ChartKind::timeLine:
-        return line(objectName, plan.points, currency, parent);
+        chart = line(objectName, plan.points, currency, parent);
+        break;
     case ChartKind::composition:
-        return ring(objectName, plan.points, parent);
+        chart = ring(objectName, plan.points, parent);
+        break;
     case ChartKind::ranking:
-        return ranked(objectName, plan.points, currency, parent, rankedBars);
+        chart = ranked(objectName, plan.points, currency, parent, rankedBars);
+        break;
     case ChartKind::none:
         break;
     }
-    return nullptr;
+    // A chart's few items are found faster by a walk than through an index,
+    // and an index is rebuilt on a timer a while after they change: a pause
+    // that would fall on whatever the user does next (a switch of view, a
+    // scroll).
+    if (chart)
+        for (QGraphicsView *view : chart->findChildren<QGraphicsView *>())
+            if (view->scene())
+                view->scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
+    return chart;
 }
 
 } // namespace tandivo::reports

@@ -15,11 +15,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tandivo::reports {
 
@@ -94,7 +97,31 @@ int guessed(const ReadBlock &block, bool allRows)
     return card + 46 + (rows + 2) * line + (block.chart.kind != ChartKind::none ? 266 : 0);
 }
 
+// Blocks are freed off the interface thread only by their last holder: a
+// copy shared with the screen's report frees nothing, and every release asks
+// for a walk of the heap that holds up the interface thread's allocations
+// while it runs.
+void letGoOf(QList<ReadBlock> &blocks)
+{
+    QList<ReadBlock> gone = std::exchange(blocks, {});
+    if (!gone.isEmpty() && gone.isDetached())
+        releaseOffThread(std::move(gone));
+}
+
 } // namespace
+
+BlockPlan planBlocks(const QList<ReadBlock> &blocks, ReportLook look)
+{
+    const bool allRows = look == ReportLook::text;
+    BlockPlan plan;
+    plan.shapes.reserve(std::size_t(blocks.size()));
+    plan.guesses.reserve(std::size_t(blocks.size()));
+    for (const ReadBlock &block : blocks) {
+        plan.shapes.push_back(shapeOf(block, allRows));
+        plan.guesses.push_back(guessed(block, allRows));
+    }
+    return plan;
+}
 
 ReportView::ReportView(const QString &objectName, QWidget *parent, ReportLook look)
     : QAbstractScrollArea(parent), m_look(look),
@@ -107,18 +134,30 @@ ReportView::ReportView(const QString &objectName, QWidget *parent, ReportLook lo
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalScrollBar()->setSingleStep(48);
+    // The text look paints its whole viewport (the backdrop and the sheet).
+    if (look == ReportLook::text) {
+        viewport()->setAutoFillBackground(false);
+        viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    }
     m_more.setSingleShot(true);
     m_more.setInterval(0);
     connect(&m_more, &QTimer::timeout, this, &ReportView::place);
+    m_drop.setInterval(0);
+    connect(&m_drop, &QTimer::timeout, this, [this] {
+        if (!m_dropping.isEmpty())
+            delete m_dropping.takeLast();
+        if (m_dropping.isEmpty())
+            m_drop.stop();
+    });
 }
 
 ReportView::~ReportView()
 {
     // A long report takes a while to free.
-    releaseOffThread(std::exchange(m_blocks, {}));
+    letGoOf(m_blocks);
 }
 
-void ReportView::showReport(ReadReport report)
+void ReportView::showReport(ReadReport report, const BlockPlan *plan)
 {
     QWidget *head = nullptr;
     if (!report.hero.tiles.isEmpty() || report.hero.chart) {
@@ -131,30 +170,38 @@ void ReportView::showReport(ReadReport report)
         if (report.hero.chart)
             column->addWidget(headlineCard(*report.hero.chart, report.currency, head));
     }
-    fill(std::move(report), head, nullptr);
+    fill(std::move(report), head, nullptr, plan);
 }
 
-void ReportView::showDocument(ReadReport report, DocumentHead head)
+void ReportView::showDocument(ReadReport report, DocumentHead head, const BlockPlan *plan)
 {
     QWidget *letterhead = documentLetterhead(head, report.title, viewport());
     QWidget *foot = documentFoot(head.generated, viewport());
-    fill(std::move(report), letterhead, foot);
+    fill(std::move(report), letterhead, foot, plan);
 }
 
 void ReportView::clear()
 {
-    fill(ReadReport(), nullptr, nullptr);
+    fill(ReadReport(), nullptr, nullptr, nullptr);
     delete std::exchange(m_none, nullptr);
 }
 
-void ReportView::fill(ReadReport report, QWidget *head, QWidget *foot)
+void ReportView::fill(ReadReport report, QWidget *head, QWidget *foot, const BlockPlan *plan)
 {
     m_more.stop();
     m_pinned = -1;
-    releaseOffThread(std::exchange(m_blocks, {}));
+    letGoOf(m_blocks);
     for (const auto &[index, card] : m_cards)
         letGo(card);
     m_cards.clear();
+    // Spare cards serve the scroll through one report. Kept hidden past it,
+    // their charts go on working on what they were last given: they go now,
+    // one a turn, as each takes a few milliseconds to free.
+    for (const Card &spare : std::as_const(m_spare))
+        m_dropping.append(spare.card);
+    m_spare.clear();
+    if (!m_dropping.isEmpty())
+        m_drop.start();
     delete std::exchange(m_head, head);
     delete std::exchange(m_foot, foot);
     delete std::exchange(m_none, nullptr);
@@ -173,14 +220,20 @@ void ReportView::fill(ReadReport report, QWidget *head, QWidget *foot)
     }
     if (m_foot)
         m_foot->show();
-    const bool allRows = m_look == ReportLook::text;
     const std::size_t n = std::size_t(m_blocks.size());
-    m_shapes.assign(n, 0);
-    m_heights.assign(n, 0);
-    for (std::size_t i = 0; i < n; ++i) {
-        m_shapes[i] = shapeOf(m_blocks.at(qsizetype(i)), allRows);
-        m_heights[i] = estimate(int(i));
+    // A walk over every block's rows and title touches memory all over a
+    // long report: done off the interface thread when the plan came with it.
+    if (plan && plan->shapes.size() == n && plan->guesses.size() == n) {
+        m_shapes = plan->shapes;
+        m_heights = plan->guesses;
+    } else {
+        BlockPlan made = planBlocks(m_blocks, m_look);
+        m_shapes = std::move(made.shapes);
+        m_heights = std::move(made.guesses);
     }
+    if (!m_shapeHeights.isEmpty())
+        for (std::size_t i = 0; i < n; ++i)
+            m_heights[i] = estimate(int(i));
     m_measured.clear();
     sumTops();
     m_placing = true;
@@ -212,6 +265,16 @@ void ReportView::resizeEvent(QResizeEvent *event)
     place();
 }
 
+QRectF ReportView::sheetInView() const
+{
+    const int sheet = std::min(sheetWidth, viewport()->width() - 2 * kSide);
+    const qint64 top = kSheetMargin - qint64(verticalScrollBar()->value());
+    const qint64 bottom = contentHeight() - kSheetMargin - verticalScrollBar()->value();
+    return {(viewport()->width() - sheet) / 2.0, double(std::max<qint64>(top, -kSheetMargin)), double(sheet),
+            double(std::min<qint64>(bottom, viewport()->height() + kSheetMargin) -
+                   std::max<qint64>(top, -kSheetMargin))};
+}
+
 void ReportView::paintEvent(QPaintEvent *event)
 {
     if (m_look != ReportLook::text) {
@@ -220,16 +283,20 @@ void ReportView::paintEvent(QPaintEvent *event)
     }
     // A white sheet on a grey backdrop, with a soft shadow.
     QPainter p(viewport());
-    p.fillRect(viewport()->rect(), ui::color(ui::ColorRole::surfacePressed));
-    const int sheet = std::min(sheetWidth, viewport()->width() - 2 * kSide);
-    const qint64 top = kSheetMargin - qint64(verticalScrollBar()->value());
-    const qint64 bottom = contentHeight() - kSheetMargin - verticalScrollBar()->value();
-    const QRectF page((viewport()->width() - sheet) / 2.0, double(std::max<qint64>(top, -kSheetMargin)),
-                      sheet,
-                      double(std::min<qint64>(bottom, viewport()->height() + kSheetMargin) -
-                             std::max<qint64>(top, -kSheetMargin)));
-    if (page.height() <= 0)
+    const QRectF page = sheetInView();
+    if (page.height() <= 0) {
+        p.fillRect(event->rect(), ui::color(ui::ColorRole::surfacePressed));
         return;
+    }
+    // The backdrop, the shadow and the rounded edge are painted only around
+    // the sheet: over the whole of it, six times, they cost more than a
+    // frame. Inside it the sheet is one flat fill.
+    const QRect inside(int(std::ceil(page.left())) + kSheetRadius, int(std::ceil(page.top())) + kSheetRadius,
+                       int(std::floor(page.width())) - 2 * kSheetRadius - 1,
+                       int(std::floor(page.height())) - 2 * kSheetRadius - 1);
+    if (inside.isValid())
+        p.setClipRegion(QRegion(event->rect()).subtracted(QRegion(inside)));
+    p.fillRect(event->rect(), ui::color(ui::ColorRole::surfacePressed));
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     QColor shadow = ui::color(ui::ColorRole::onSurface);
@@ -242,6 +309,10 @@ void ReportView::paintEvent(QPaintEvent *event)
     p.setBrush(ui::color(ui::ColorRole::surface));
     p.setPen(QPen(ui::color(ui::ColorRole::outlineVariant), 1));
     p.drawRoundedRect(page.adjusted(0.5, 0.5, -0.5, -0.5), kSheetRadius, kSheetRadius);
+    if (inside.isValid()) {
+        p.setClipping(false);
+        p.fillRect(inside.intersected(event->rect()), ui::color(ui::ColorRole::surface));
+    }
 }
 
 void ReportView::scrollContentsBy(int, int)
@@ -278,7 +349,7 @@ bool ReportView::focusNextPrevChild(bool next)
 int ReportView::estimate(int index) const
 {
     const auto known = m_shapeHeights.constFind(m_shapes[std::size_t(index)]);
-    return known != m_shapeHeights.cend() ? *known : guessed(m_blocks.at(index), m_look == ReportLook::text);
+    return known != m_shapeHeights.cend() ? *known : m_heights[std::size_t(index)];
 }
 
 void ReportView::sumTops()
@@ -512,8 +583,17 @@ void ReportView::place()
                             m_footHeight);
         m_foot->setVisible(y < height);
     }
-    if (m_look == ReportLook::text)
-        viewport()->update();
+    // The backdrop and the sheet are painted again only when they moved:
+    // while the cards in view are being made the sheet stands still, and
+    // each card paints the place it takes.
+    if (m_look == ReportLook::text) {
+        const QRectF sheet = sheetInView();
+        if (sheet != m_sheetPainted || top != m_topPainted) {
+            m_sheetPainted = sheet;
+            m_topPainted = top;
+            viewport()->update();
+        }
+    }
     if (m_none)
         m_none->setGeometry(viewport()->rect());
     m_placing = false;

@@ -28,6 +28,7 @@
 
 #include <QAbstractScrollArea>
 #include <QHash>
+#include <QRectF>
 #include <QSet>
 #include <QTimer>
 
@@ -48,6 +49,16 @@ namespace tandivo::reports {
 
 enum class ReportLook { graphical, text };
 
+// Per block, the shape it is measured by and the height guessed for it
+// before a block of that shape has been measured. A walk over every block:
+// for a long report it is made off the interface thread, with the report.
+struct BlockPlan
+{
+    std::vector<qint64> shapes;
+    std::vector<int> guesses;
+};
+BlockPlan planBlocks(const QList<ReadBlock> &blocks, ReportLook look);
+
 class ReportView : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -60,9 +71,10 @@ public:
     ~ReportView() override;
 
     // The graphical look: the key figures and headline chart, then the blocks.
-    void showReport(ReadReport report);
+    // `plan`: planBlocks of the report's blocks in this look, when made already.
+    void showReport(ReadReport report, const BlockPlan *plan = nullptr);
     // The text look: the letterhead, the blocks, the "Generated" line.
-    void showDocument(ReadReport report, DocumentHead head);
+    void showDocument(ReadReport report, DocumentHead head, const BlockPlan *plan = nullptr);
     // Lets the report shown go (a view out of sight).
     void clear();
     ReportLook look() const { return m_look; }
@@ -101,7 +113,7 @@ private:
         charts::RingChart *ring = nullptr;
     };
 
-    void fill(ReadReport report, QWidget *head, QWidget *foot);
+    void fill(ReadReport report, QWidget *head, QWidget *foot, const BlockPlan *plan);
     void place();
     void placeOnce(const QElapsedTimer &clock, int &made, bool &more, bool &changed);
     Card cardFor(int index);
@@ -112,6 +124,8 @@ private:
     int blockAt(qint64 y) const;
     qint64 blockTop(int index) const;
     qint64 contentHeight() const;
+    // The text look's sheet, in viewport coordinates, cut a little beyond the view.
+    QRectF sheetInView() const;
     void dropFarCards(int first, int last);
 
     ReportLook m_look;
@@ -126,6 +140,9 @@ private:
     // Cards of blocks scrolled far away, ready for the next ones: making a
     // card costs far more than refilling one.
     QList<Card> m_spare;
+    // Cards of a report no longer shown, freed one a turn.
+    QList<QWidget *> m_dropping;
+    QTimer m_drop;
     QWidget *m_head = nullptr;
     QLabel *m_none = nullptr;
     QWidget *m_foot = nullptr;
@@ -142,6 +159,9 @@ private:
     int m_pinned = -1;
     int m_width = -1;
     bool m_placing = false;
+    // Where the sheet and the scroll stood at the last full repaint (text look).
+    QRectF m_sheetPainted;
+    int m_topPainted = -1;
     bool m_announce = false;
     QTimer m_more;
 };
