@@ -184,6 +184,9 @@ void PaySupplierPage::buildLists()
         QHeaderView *columns = list->table()->horizontalHeader();
         columns->setStretchLastSection(false);
         columns->setSectionResizeMode(QHeaderView::ResizeToContents);
+        // Sized by the rows in view: a supplier's thousands of bills measured
+        // whole would hold the interface thread.
+        columns->setResizeContentsPrecision(0);
         columns->setSectionResizeMode(1, QHeaderView::Stretch);
     }
     ui::onRecordChosen(m_billList, this, [this](int row) {
