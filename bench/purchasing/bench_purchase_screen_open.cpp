@@ -8,18 +8,23 @@
 // rows, made off the interface thread. Before the rounds, watched and
 // printed as "check" lines: the longest stall of the interface thread while
 // the large screen opens and while it closes (its rows let go), while its
-// Suppliers and "On order" are shown and the orders scrolled to their end,
-// each over the step and a settle window after it, the worst of five tries;
-// and while the Received stage takes 20,000 receipts and is scrolled to its
-// end (each at most 50 ms).
+// Suppliers, Orders (the sheet with the last supplier of each of the 100,000
+// products) and "On order" are shown and the orders scrolled to their end,
+// while Pay Supplier shows one supplier's 3,335 unpaid bills, each over the
+// step and a settle window after it, the worst of five tries; and while the
+// Received stage takes 20,000 receipts and is scrolled to its end, and the
+// screen holding them closes (each at most 50 ms).
 
 #include "bench_ratio.h"
 #include "paired_rounds.h"
 #include "process_watch.h"
 #include "purchase_shop.h"
 
+#include "core/async.h"
 #include "core/off_thread.h"
+#include "features/purchasing/orders/purchase_order_sheet.h"
 #include "features/purchasing/orders/purchase_orders_list.h"
+#include "features/purchasing/suppliers/pay_supplier_page.h"
 #include "features/purchasing/suppliers/suppliers_page.h"
 #include "shared/ui/record_list_view.h"
 
@@ -48,6 +53,7 @@ constexpr int kOpenOrders = 500;
 // run later (a free, a trim, a paint) counts too.
 constexpr int kSettleMs = 300;
 constexpr int kManyReceipts = 20000;
+constexpr int kBills = 3335;
 
 std::unique_ptr<bench::PurchaseShop> g_large;
 std::unique_ptr<bench::PurchaseShop> g_small;
@@ -94,7 +100,9 @@ struct Stalls
     qint64 opening = 0;
     qint64 closing = 0;
     qint64 suppliers = 0;
+    qint64 orders = 0;
     qint64 onOrder = 0;
+    qint64 bills = 0;
     qint64 ordersScrolled = 0;
     qint64 leavingOnOrder = 0;
 };
@@ -124,6 +132,17 @@ Stalls openCloseStalls(int times)
         }
         QCoreApplication::processEvents();
         watchStep(worst.suppliers, [&] { screen->showSection(purchasing::PurchaseScreen::suppliers); });
+        watchStep(worst.orders, [&] {
+            screen->showSection(purchasing::PurchaseScreen::newOrder);
+            auto *sheet = screen->findChild<purchasing::PurchaseOrderSheet *>(QStringLiteral("orderSheet"));
+            QElapsedTimer waited;
+            waited.start();
+            while ((!sheet->opened() || sheet->lastSuppliers().size() != bench::productCount) &&
+                   waited.elapsed() < 60000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            if (sheet->lastSuppliers().size() != bench::productCount)
+                std::abort();
+        });
         auto *orders = screen->findChild<purchasing::PurchaseOrdersList *>(QStringLiteral("ordersList"));
         watchStep(worst.onOrder, [&] {
             screen->showSection(purchasing::PurchaseScreen::onOrder);
@@ -144,6 +163,18 @@ Stalls openCloseStalls(int times)
             }
         });
         watchStep(worst.leavingOnOrder, [&] { screen->showSection(purchasing::PurchaseScreen::receive); });
+        watchStep(worst.bills, [&] {
+            screen->showSection(purchasing::PurchaseScreen::paySupplier);
+            purchasing::PaySupplierPage *pay = screen->payPage();
+            startDetached(pay->selectSupplier(QStringLiteral("sup-1")));
+            QElapsedTimer waited;
+            waited.start();
+            while (pay->loading() && waited.elapsed() < 60000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            pay->billList()->table()->viewport()->render(g_canvas);
+        });
+        if (screen->payPage()->bills().size() != kBills)
+            std::abort();
         const bench::StallWatch closing;
         g_large->closeTop();
         QCoreApplication::processEvents();
@@ -155,7 +186,13 @@ Stalls openCloseStalls(int times)
 
 // 20,000 receipts handed to the Received stage as the screen hands them
 // over (moved), read, shown, then scrolled to the end and painted there.
-qint64 manyReceiptsStallMs()
+struct ManyReceipts
+{
+    qint64 taking = 0;
+    qint64 closing = 0;
+};
+
+ManyReceipts manyReceiptsStalls()
 {
     purchasing::PurchaseScreen *screen = g_large->openReady();
     screen->showSection(purchasing::PurchaseScreen::received);
@@ -176,15 +213,18 @@ qint64 manyReceiptsStallMs()
     table->scrollToBottom();
     table->viewport()->render(g_canvas);
     const qint64 painted = step.restart();
-    const qint64 stall = watch.longestStallMs();
+    ManyReceipts stalls{watch.longestStallMs(), 0};
     std::printf("20000 receipts: handed over in %lld ms, read in %lld ms (off the interface thread), painted "
                 "at the end in %lld ms\n",
                 static_cast<long long>(handed), static_cast<long long>(read), static_cast<long long>(painted));
     if (table->model()->rowCount() != kManyReceipts - kManyReceipts / 50)
         std::abort();
+    const bench::StallWatch closing;
     g_large->closeTop();
     QCoreApplication::processEvents();
-    return stall;
+    settle();
+    stalls.closing = closing.longestStallMs();
+    return stalls;
 }
 
 constexpr int kRounds = 7;
@@ -197,7 +237,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QPixmap canvas(1366, 768);
     g_canvas = &canvas;
-    g_large = std::make_unique<bench::PurchaseShop>(bench::productCount, kReceipts, kSuppliers, kOpenOrders);
+    g_large = std::make_unique<bench::PurchaseShop>(bench::productCount, kReceipts, kSuppliers, kOpenOrders,
+                                                    kBills);
     g_small = std::make_unique<bench::PurchaseShop>(10, kReceipts);
     // The first openings make what every later one reuses (fonts, styles).
     g_large->openReady();
@@ -207,11 +248,15 @@ int main(int argc, char **argv)
     const Stalls stalls = openCloseStalls(5);
     const qint64 openStall = stalls.opening;
     const qint64 closeStall = stalls.closing;
-    const qint64 receiptsStall = manyReceiptsStallMs();
-    std::printf("Suppliers (%d): %lld ms, On order (%d): %lld ms, its end: %lld ms, leaving it: %lld ms\n",
-                kSuppliers, static_cast<long long>(stalls.suppliers), kOpenOrders,
-                static_cast<long long>(stalls.onOrder), static_cast<long long>(stalls.ordersScrolled),
-                static_cast<long long>(stalls.leavingOnOrder));
+    const ManyReceipts many = manyReceiptsStalls();
+    const qint64 receiptsStall = many.taking;
+    std::printf(
+        "Suppliers (%d): %lld ms, Orders (last suppliers of %d products): %lld ms, On order (%d): %lld ms, "
+        "its end: %lld ms, leaving it: %lld ms, Pay Supplier (%d bills): %lld ms\n",
+        kSuppliers, static_cast<long long>(stalls.suppliers), bench::productCount,
+        static_cast<long long>(stalls.orders), kOpenOrders, static_cast<long long>(stalls.onOrder),
+        static_cast<long long>(stalls.ordersScrolled), static_cast<long long>(stalls.leavingOnOrder), kBills,
+        static_cast<long long>(stalls.bills));
     std::printf("purchasing screen over %lld products and %lld stock items: longest stall %lld ms opening, "
                 "%lld ms closing, %lld ms taking and scrolling %d receipts\n",
                 static_cast<long long>(g_large->scope.shared<catalog::CatalogProvider>().productCount()),
@@ -226,7 +271,11 @@ int main(int argc, char **argv)
         std::printf("check purchase-on-order-stall-ms %lld 50\n", static_cast<long long>(stalls.onOrder));
         std::printf("check purchase-orders-scroll-stall-ms %lld 50\n", static_cast<long long>(stalls.ordersScrolled));
         std::printf("check purchase-leave-on-order-stall-ms %lld 50\n", static_cast<long long>(stalls.leavingOnOrder));
+        std::printf("check purchase-orders-sheet-stall-ms %lld 50\n", static_cast<long long>(stalls.orders));
+        std::printf("check pay-supplier-bills-stall-ms %lld 50\n", static_cast<long long>(stalls.bills));
         std::printf("check received-20000-stall-ms %lld 50\n", static_cast<long long>(receiptsStall));
+        std::printf("check close-with-20000-receipts-stall-ms %lld 50\n",
+                    static_cast<long long>(many.closing));
         return bench::medianRatio(t, kPair, kRounds);
     });
     g_small.reset();

@@ -5,7 +5,8 @@
 // each (even ones at the first branch, odd ones at the second), and whose
 // in-process service answers the screen's reads: two branches, `suppliers`
 // suppliers, `receipts` recorded receipts of three lines each and `orders`
-// open purchase orders of one to four lines.
+// open purchase orders of one to four lines; with `bills`, that many unpaid
+// bills of "sup-1" (Pay Supplier) and the last supplier of every product.
 
 #include "data/local/reference_store.h"
 #include "features/purchasing/goods_receipt/receipt_form.h"
@@ -22,7 +23,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <string>
 
 namespace tandivo::bench {
@@ -90,9 +93,37 @@ inline boost::json::array openOrderRecords(int count)
     return out;
 }
 
+// `count` unpaid bills of one supplier as "/purchases?supplierId=&unpaid=1"
+// answers them, a third of them part paid, over the two years before March 2026.
+inline boost::json::array owedBillRecords(int count, const std::string &supplierId)
+{
+    boost::json::array out;
+    out.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const double total = 120.0 + i % 900;
+        const double paid = i % 3 == 0 ? total / 4 : 0;
+        const int day = 1 + i % 28;
+        const int month = 1 + (i / 28) % 12;
+        const int year = 2024 + (i / 336) % 2;
+        char created[32];
+        std::snprintf(created, sizeof created, "%04d-%02d-%02dT09:15:00Z", year, month, day);
+        out.push_back(boost::json::object{{"id", "bill-" + std::to_string(i)},
+                                          {"purchaseNo", "PUR-" + std::to_string(200000 + i)},
+                                          {"status", "RECEIVED"},
+                                          {"supplierId", supplierId},
+                                          {"branchId", "b0"},
+                                          {"reference", "INV-" + std::to_string(i)},
+                                          {"total", total},
+                                          {"amountPaid", paid},
+                                          {"balance", total - paid},
+                                          {"createdAt", created}});
+    }
+    return out;
+}
+
 struct PurchaseShop : test::SignedInRig
 {
-    PurchaseShop(int products, int receipts, int supplierCount = 5, int orders = 0)
+    PurchaseShop(int products, int receipts, int supplierCount = 5, int orders = 0, int bills = 0)
         : test::SignedInRig(QStringLiteral("MANAGER"))
     {
         db::ReferenceData data;
@@ -119,7 +150,20 @@ struct PurchaseShop : test::SignedInRig
                                                     {"phone", "0244" + std::to_string(100000 + s)},
                                                     {"email", "orders" + std::to_string(s) + "@supplier.example"}});
         server.reply("GET", "/suppliers", test::Reply::of(suppliers));
-        server.reply("GET", "/purchases", test::Reply::of(receiptRecords(receipts)));
+        const std::string receiptsBody = boost::json::serialize(receiptRecords(receipts));
+        const std::string billsBody = boost::json::serialize(owedBillRecords(bills, "sup-1"));
+        server.route("GET", "/purchases", [receiptsBody, billsBody](const test::RecordedRequest &r) {
+            if (r.param("unpaid") == "1")
+                return test::Reply::json(r.param("supplierId") == "sup-1" ? billsBody : "[]");
+            return test::Reply::json(receiptsBody);
+        });
+        server.reply(
+            "GET", "/purchases/payments",
+            test::Reply::json(R"([{"amount":40,"method":"bank","createdAt":"2026-02-03T09:30:00Z"}])"));
+        boost::json::object last;
+        for (int i = 0; i < products; ++i)
+            last[benchProductId(i).toStdString()] = "sup-" + std::to_string(i % std::max(1, supplierCount));
+        server.reply("GET", "/purchases/last-suppliers", test::Reply::of(last));
         server.reply("GET", "/purchases/orders", test::Reply::of(openOrderRecords(orders)));
         server.reply("GET", "/shipments", test::Reply::json("[]"));
         server.reply("GET", "/pricing-categories", test::Reply::json(R"([{"id":"t-retail","name":"Retail"}])"));

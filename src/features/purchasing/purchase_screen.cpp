@@ -15,6 +15,8 @@
 #include "features/purchasing/suppliers/suppliers_page.h"
 
 #include "core/async.h"
+#include "core/off_thread.h"
+#include "core/outcome.h"
 #include "services/catalog/catalog_provider.h"
 #include "services/purchasing/posting_refresh.h"
 #include "services/scope/app_scope.h"
@@ -98,6 +100,18 @@ PurchaseScreen::PurchaseScreen(AppScope &scope, bool suggestOnOpen, QWidget *par
     startDetached(load());
 }
 
+PurchaseScreen::~PurchaseScreen()
+{
+    // The sections go first, each letting its own long lists go off the
+    // interface thread (what they say meanwhile must not reach the screen);
+    // then the screen holds the last copy of the shop's lists and lets it go
+    // off it too.
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
+    delete m_content;
+    releaseOffThread(std::exchange(m_lists, {}));
+}
+
 QWidget *PurchaseScreen::buildContent()
 {
     auto *content = new QWidget(this);
@@ -170,7 +184,7 @@ QWidget *PurchaseScreen::buildContent()
     (new QVBoxLayout(m_sheetHolder))->setContentsMargins(0, 0, 0, 0);
     m_pages->addWidget(m_sheetHolder);
     m_ordersList = new PurchaseOrdersList(m_scope, m_pages);
-    connect(m_ordersList, &PurchaseOrdersList::changed, this, [this] { startDetached(load()); });
+    connect(m_ordersList, &PurchaseOrdersList::changed, this, [this] { startDetached(afterOrderChange()); });
     connect(m_ordersList, &PurchaseOrdersList::receiveRequested, this, [this](const PurchaseOrder &order) {
         if (m_form->fillFromOrder(order))
             showSection(receive);
@@ -252,6 +266,7 @@ QCoro::Task<> PurchaseScreen::load()
 {
     QPointer<PurchaseScreen> self(this);
     const int number = m_loads.next();
+    m_shipmentReads.dropAll(); // this load brings the shipments too
     m_loading = true;
     m_body->showLoading();
     std::optional<QString> sessionBranch = m_scope.session().branchId();
@@ -291,6 +306,22 @@ QCoro::Task<> PurchaseScreen::load()
         m_ordersList->setLists(catalogue->products(), m_lists.suppliers);
         startDetached(m_ordersList->load());
     }
+}
+
+QCoro::Task<> PurchaseScreen::afterOrderChange()
+{
+    QPointer<PurchaseScreen> self(this);
+    if (m_payPage->supplierId())
+        startDetached(m_payPage->selectSupplier(m_payPage->supplierId()));
+    const int read = m_shipmentReads.next();
+    QCoro::Task<QList<Shipment>> reading = readShipments(m_scope.api());
+    Outcome<QList<Shipment>> got = co_await outcomeOf(std::move(reading));
+    // A load begun meanwhile brings its own; a failure keeps what is shown.
+    if (!self || !got || !m_shipmentReads.isCurrent(read))
+        co_return;
+    m_lists.shipments = std::move(*got.value);
+    m_shipmentsPage->setShipments(m_lists.shipments, m_lists.branches,
+                                  m_scope.settings().settings().currency);
 }
 
 void PurchaseScreen::openShipment(const QString &id)

@@ -57,6 +57,7 @@ public:
     enum Section { receive = 0, received = 1, paySupplier = 2, suppliers = 3, shipments = 4, newOrder = 5, onOrder = 6 };
 
     PurchaseScreen(AppScope &scope, bool suggestOnOpen, QWidget *parent = nullptr);
+    ~PurchaseScreen() override;
 
     int section() const { return m_section; }
     void showSection(int section);
@@ -75,6 +76,11 @@ public:
 
     // Loads every list again; the newest load wins.
     QCoro::Task<> load();
+
+    // After an order was paid, edited, cancelled or put on a shipment: only
+    // what that changes is read again (the shipments, and what is owed to the
+    // supplier shown under Pay Supplier), not every list of the screen.
+    QCoro::Task<> afterOrderChange();
 
     // The shipment screen; the lists load again when it closes.
     void openShipment(const QString &id);
@@ -95,6 +101,7 @@ private:
     bool m_loading = true;
     PurchasingLists m_lists;
     ui::LoadSequence m_loads;
+    ui::LoadSequence m_shipmentReads;
 
     ui::LoadStack *m_body;
     QWidget *m_content;

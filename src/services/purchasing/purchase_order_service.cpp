@@ -3,6 +3,7 @@
 #include "data/remote/streamed_list.h"
 
 #include "core/json.h"
+#include "core/off_thread.h"
 #include "data/remote/api_client.h"
 #include "data/remote/api_path.h"
 
@@ -29,8 +30,14 @@ QCoro::Task<QList<PurchaseOrder>> PurchaseOrderService::openOrders()
 QCoro::Task<QHash<QString, QString>> PurchaseOrderService::lastSuppliers()
 {
     QCoro::Task<std::optional<bj::value>> getting = m_api.get(QStringLiteral("/purchases/last-suppliers"));
-    const std::optional<bj::value> answer = co_await std::move(getting);
-    co_return answer ? lastSuppliersOf(*answer) : QHash<QString, QString>();
+    std::optional<bj::value> answer = co_await std::move(getting);
+    if (!answer)
+        co_return QHash<QString, QString>();
+    // A product a line at shop scale: the hash is made, and the answer let
+    // go, off the interface thread.
+    auto read = [answer = std::move(*answer)] { return lastSuppliersOf(answer); };
+    QHash<QString, QString> last = co_await runOffThread(std::move(read));
+    co_return last;
 }
 
 QCoro::Task<QList<OrderSuggestion>> PurchaseOrderService::suggestions(QString branchId)

@@ -109,6 +109,11 @@ QString readFailureText(const QString &path, std::exception_ptr error)
     }
 }
 
+QCoro::Task<QList<Shipment>> readShipments(ApiClient &api)
+{
+    return readStreamedRows<Shipment>(api, QStringLiteral("/shipments"), {}, "shipment");
+}
+
 QCoro::Task<PurchasingLists> readPurchasingLists(ApiClient &api, std::function<QCoro::Task<bool>()> loadProducts)
 {
     auto arrivals = std::make_shared<Arrivals>();
@@ -121,7 +126,7 @@ QCoro::Task<PurchasingLists> readPurchasingLists(ApiClient &api, std::function<Q
     QCoro::Task<QList<Supplier>> supplierRead = readStreamedRows<Supplier>(api, suppliersPath, {}, "supplier");
     QCoro::Task<QList<PurchaseRecord>> purchaseRead =
         readStreamedList<PurchaseRecord>(api, purchasesPath, {}, "purchase");
-    QCoro::Task<QList<Shipment>> shipmentRead = readStreamedRows<Shipment>(api, shipmentsPath, {}, "shipment");
+    QCoro::Task<QList<Shipment>> shipmentRead = readShipments(api);
     QCoro::Task<QList<Supplier>> suppliers = readList(std::move(supplierRead), suppliersPath, arrivals);
     QCoro::Task<QList<PurchaseRecord>> purchases = readList(std::move(purchaseRead), purchasesPath, arrivals);
     QCoro::Task<QList<Shipment>> shipments = readList(std::move(shipmentRead), shipmentsPath, arrivals);

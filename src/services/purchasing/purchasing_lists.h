@@ -51,6 +51,10 @@ struct PurchasingLists
 // ": " and the failure's text.
 QString readFailureText(const QString &path, std::exception_ptr error);
 
+// GET "/shipments", streamed as the screen's load reads it: a shipment that
+// does not read is left out.
+QCoro::Task<QList<Shipment>> readShipments(ApiClient &api);
+
 // `loadProducts`: the catalogue's load, started with the others, giving
 // whether it holds any product; its failure counts as the products' read,
 // and an empty catalogue as a read without an answer.

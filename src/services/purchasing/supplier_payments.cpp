@@ -122,7 +122,18 @@ OwedBillRow owedBillRow(const PurchaseRecord &bill, const QString &businessCurre
     subtitle += payText(" · Paid %1").arg(format::money(currency, paid));
     row.subtitle = subtitle;
     row.due = format::money(currency, balance);
+    row.balance = balance;
     return row;
+}
+
+QList<OwedBillRow> owedBillRows(const QList<PurchaseRecord> &bills, const QString &businessCurrency,
+                                const QDateTime &now)
+{
+    QList<OwedBillRow> rows;
+    rows.reserve(bills.size());
+    for (const PurchaseRecord &bill : bills)
+        rows.append(owedBillRow(bill, businessCurrency, now));
+    return rows;
 }
 
 QString paymentSubtitle(const SupplierPayment &payment)

@@ -73,10 +73,14 @@ struct OwedBillRow
     QString title;    // "PUR-0001 • INV-9"
     QString subtitle; // "2026-03-01 (3 days) • Total GHS 100.00 · Paid GHS 40.00"
     QString due;      // money text of the balance
+    double balance = 0;
 };
 
 // In the bill's own currency. `now` is when the age in whole days is counted to.
 OwedBillRow owedBillRow(const PurchaseRecord &bill, const QString &businessCurrency, const QDateTime &now);
+// A row a bill, in the bills' order, all aged to the same `now`.
+QList<OwedBillRow> owedBillRows(const QList<PurchaseRecord> &bills, const QString &businessCurrency,
+                                const QDateTime &now);
 
 // "Bank Transfer" with "2026-03-01 09:30 • against PUR-0001"
 QString paymentSubtitle(const SupplierPayment &payment);

@@ -142,8 +142,10 @@ private Q_SLOTS:
 
         screen->showSection(PurchaseScreen::suppliers);
         auto *suppliers = rig.child<SuppliersPage>("suppliersPage");
-        QCOMPARE(rig.child<QLabel>("supplierCount")->text(), QStringLiteral("5000 supplier(s)"));
+        // Made into rows off the interface thread.
+        QTRY_COMPARE(rig.child<QLabel>("supplierCount")->text(), QStringLiteral("5000 supplier(s)"));
         QCOMPARE(suppliers->list()->model()->rowCount(), 5000);
+        QCOMPARE(suppliers->suppliers().size(), 5000);
         QVERIFY(suppliers->findChildren<QAbstractButton *>().size() < 10); // no row is a widget
 
         screen->showSection(PurchaseScreen::onOrder);

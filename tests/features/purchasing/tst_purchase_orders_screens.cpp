@@ -367,6 +367,8 @@ private Q_SLOTS:
         QCOMPARE(payButtons[0]->text(), QStringLiteral("Pay more"));
         QCOMPARE(payButtons[1]->text(), QStringLiteral("Pay"));
 
+        const int suppliersRead = rig.server.countOf("GET", "/suppliers");
+        const int shipmentsRead = rig.server.countOf("GET", "/shipments");
         QTest::mouseClick(payButtons[0], Qt::LeftButton);
         QDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = rig.dialog("depositDialog")));
@@ -402,6 +404,10 @@ private Q_SLOTS:
         QCOMPARE(first.at("purchaseId").as_string(), "ord-1");
         QCOMPARE(first.at("supplierId").as_string(), "sup-1");
         QVERIFY(first.contains("clientUuid"));
+        // What a deposit changes is read again, not the screen's every list; the screen stays shown.
+        QTRY_COMPARE(rig.server.countOf("GET", "/shipments"), shipmentsRead + 1);
+        QCOMPARE(rig.server.countOf("GET", "/suppliers"), suppliersRead);
+        QVERIFY(!screen->loading());
     }
 
     void foreignOrdersAreListedPaidAndReceivedInTheirOwnCurrency()

@@ -267,8 +267,16 @@ private Q_SLOTS:
         PurchaseScreen *screen = rig.openReady();
         screen->showSection(PurchaseScreen::paySupplier);
         PaySupplierPage *page = screen->payPage();
+        // Every bill aged to the one reading of the clock taken with the read.
+        rig.clock.fixed = QDateTime(QDate(2026, 3, 4), QTime(12, 0), Qt::UTC);
         startDetached(page->selectSupplier(QStringLiteral("sup-1")));
         QTRY_COMPARE(page->bills().size(), 2);
+        QCOMPARE(columnTexts(page->billList(), 1),
+                 QStringList({"2026-03-01 (3 days) • Total GHS 100.00 · Paid GHS 0.00",
+                              "2026-03-02 (2 days) • Total GHS 250.00 · Paid GHS 99.50"}));
+        rig.clock.fixed = rig.clock.fixed->addDays(30);
+        QCOMPARE(columnTexts(page->billList(), 1).front(),
+                 QStringLiteral("2026-03-01 (3 days) • Total GHS 100.00 · Paid GHS 0.00"));
         chooseRow(page->billList(), 1);
         QDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = rig.dialog("billPaymentDialog")));

@@ -154,6 +154,23 @@ PurchaseOrderSheet::PurchaseOrderSheet(AppScope &scope, catalog::ProductList pro
     startDetached(open(suggestOnOpen));
 }
 
+PurchaseOrderSheet::~PurchaseOrderSheet()
+{
+    // The lines go first (what their fields say meanwhile must not reach the
+    // sheet), so that the sheet holds the last copy of the catalogue's items
+    // and lets it go off the interface thread, with a product a line of the
+    // last suppliers.
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
+    for (const Row &r : std::as_const(m_rows))
+        delete r.widget;
+    m_rows.clear();
+    if (m_productItems.size() >= SearchPickerField::offThreadItems)
+        releaseOffThread(std::exchange(m_productItems, {}));
+    if (m_last.size() >= SearchPickerField::offThreadItems)
+        releaseOffThread(std::exchange(m_last, {}));
+}
+
 QWidget *PurchaseOrderSheet::buildHeader()
 {
     auto *header = new QWidget(this);

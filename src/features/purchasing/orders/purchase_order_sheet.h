@@ -55,6 +55,7 @@ class PurchaseOrderSheet : public QWidget
 public:
     PurchaseOrderSheet(AppScope &scope, catalog::ProductList products, QList<Supplier> suppliers,
                        QList<Branch> branches, bool suggestOnOpen, QWidget *parent = nullptr);
+    ~PurchaseOrderSheet() override;
 
     // The lines as the rules see them, in sheet order.
     QList<SheetLine> lines() const;

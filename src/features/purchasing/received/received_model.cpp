@@ -30,6 +30,11 @@ void ReceivedModel::setRows(QList<ReceivedRow> rows)
     endResetModel();
 }
 
+ReceivedModel::~ReceivedModel()
+{
+    releaseOffThread(std::exchange(m_rows, {}));
+}
+
 int ReceivedModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());

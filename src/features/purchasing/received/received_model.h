@@ -44,6 +44,7 @@ public:
     };
 
     using ui::RecordTableModel::RecordTableModel;
+    ~ReceivedModel() override;
 
     void setRows(QList<ReceivedRow> rows);
     const QList<ReceivedRow> &rows() const { return m_rows; }

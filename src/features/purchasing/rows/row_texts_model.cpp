@@ -14,6 +14,11 @@ void RowTextsModel::setRows(QList<RowTexts> rows)
     endResetModel();
 }
 
+RowTextsModel::~RowTextsModel()
+{
+    releaseOffThread(std::exchange(m_rows, {}));
+}
+
 int RowTextsModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());

@@ -41,6 +41,7 @@ public:
     static constexpr int rowRole = Qt::UserRole + 20;
 
     using ui::RecordTableModel::RecordTableModel;
+    ~RowTextsModel() override;
 
     void setRows(QList<RowTexts> rows);
     const RowTexts &at(int row) const { return m_rows.at(row); }

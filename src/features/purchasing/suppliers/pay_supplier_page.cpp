@@ -5,6 +5,7 @@
 #include "core/async.h"
 #include "core/clock.h"
 #include "core/format.h"
+#include "core/off_thread.h"
 #include "core/outcome.h"
 #include "services/purchasing/payment_methods.h"
 #include "services/purchasing/purchasing_service.h"
@@ -39,10 +40,22 @@ struct PayReads
 {
     QList<PurchaseRecord> bills;
     QList<SupplierPayment> payments;
+    QList<OwedBillRow> rows; // a row a bill, in its order
+    OwedInOne owed;
 };
 
-// The two reads one after the other, as one task.
-QCoro::Task<PayReads> readBillsAndPayments(ApiClient *api, SyncEngine *engine, QString supplierId)
+// What the lists show, worked out once, off the interface thread: a supplier
+// may hold thousands of bills.
+PayReads shownOf(PayReads reads, const QString &businessCurrency, const QDateTime &now)
+{
+    reads.rows = owedBillRows(reads.bills, businessCurrency, now);
+    reads.owed = owedInOneCurrency(reads.bills, reads.payments, businessCurrency);
+    return reads;
+}
+
+// The two reads one after the other, then their rows, as one task.
+QCoro::Task<PayReads> readBillsAndPayments(ApiClient *api, SyncEngine *engine, QString supplierId,
+                                           QString businessCurrency, QDateTime now)
 {
     PurchasingService service(*api, *engine);
     PayReads out;
@@ -50,7 +63,19 @@ QCoro::Task<PayReads> readBillsAndPayments(ApiClient *api, SyncEngine *engine, Q
     out.bills = co_await std::move(bills);
     QCoro::Task<QList<SupplierPayment>> payments = service.payments(supplierId);
     out.payments = co_await std::move(payments);
-    co_return out;
+    auto make = [reads = std::move(out), businessCurrency, now]() mutable {
+        return shownOf(std::move(reads), businessCurrency, now);
+    };
+    PayReads shown = co_await runOffThread(std::move(make));
+    co_return shown;
+}
+
+// Lets the model's rows go off the interface thread, the new ones shown.
+template <typename R> void replaceRecords(ui::RecordModel<R> *model, QList<R> records)
+{
+    QList<R> old = model->records();
+    model->setRecords(std::move(records));
+    releaseOffThread(std::move(old));
 }
 
 QLabel *sectionHeader(const QString &text, QWidget *parent)
@@ -101,26 +126,32 @@ PaySupplierPage::PaySupplierPage(AppScope &scope, QWidget *parent)
     buildLists();
     m_body->addWidget(m_lists);
     column->addWidget(m_body, 1);
+    m_owed = owedInOneCurrency({}, {}, m_scope.settings().settings().currency);
     bindPicker();
     redraw();
+}
+
+PaySupplierPage::~PaySupplierPage()
+{
+    // A supplier's thousands of bills take longer to free than a frame lasts.
+    releaseOffThread(std::exchange(m_bills, {}));
+    replaceRecords(m_billModel, {});
 }
 
 void PaySupplierPage::buildLists()
 {
     m_lists = new QWidget(m_body);
     m_lists->setObjectName(QStringLiteral("payLists"));
-    const auto rowOf = [this](const PurchaseRecord &bill) {
-        return owedBillRow(bill, m_scope.settings().settings().currency, m_scope.clock().now());
-    };
-    m_billModel = new ui::RecordModel<PurchaseRecord>(
-        {{.title = tr("Bill"), .text = [rowOf](const PurchaseRecord &b) { return rowOf(b).title; }},
-         {.title = tr("Received"), .text = [rowOf](const PurchaseRecord &b) { return rowOf(b).subtitle; }},
+    // The rows are made with the bills, never a cell at a time.
+    m_billModel = new ui::RecordModel<OwedBillRow>(
+        {{.title = tr("Bill"), .text = [](const OwedBillRow &b) { return b.title; }},
+         {.title = tr("Received"), .text = [](const OwedBillRow &b) { return b.subtitle; }},
          {.title = tr("State"),
-          .text = [rowOf](const PurchaseRecord &b) { return rowOf(b).partPaid ? tr("PART PAID") : QString(); },
-          .tone = [](const PurchaseRecord &) -> std::optional<ui::ColorRole> { return ui::ColorRole::warning; }},
+          .text = [](const OwedBillRow &b) { return b.partPaid ? tr("PART PAID") : QString(); },
+          .tone = [](const OwedBillRow &) -> std::optional<ui::ColorRole> { return ui::ColorRole::warning; }},
          {.title = tr("Due"),
-          .text = [rowOf](const PurchaseRecord &b) { return rowOf(b).due; },
-          .sortKey = [](const PurchaseRecord &b) { return QVariant(b.billBalance()); },
+          .text = [](const OwedBillRow &b) { return b.due; },
+          .sortKey = [](const OwedBillRow &b) { return QVariant(b.balance); },
           .alignment = Qt::AlignRight | Qt::AlignVCenter,
           .searchable = false}},
         this);
@@ -153,11 +184,15 @@ void PaySupplierPage::buildLists()
         QHeaderView *columns = list->table()->horizontalHeader();
         columns->setStretchLastSection(false);
         columns->setSectionResizeMode(QHeaderView::ResizeToContents);
+        // Sized by the rows in view: a supplier's thousands of bills measured
+        // whole would hold the interface thread.
+        columns->setResizeContentsPrecision(0);
         columns->setSectionResizeMode(1, QHeaderView::Stretch);
     }
     ui::onRecordChosen(m_billList, this, [this](int row) {
-        if (row >= 0 && row < m_billModel->rowCount())
-            startDetached(payBill(m_billModel->at(row)));
+        // The model's rows are the bills', in their order.
+        if (row >= 0 && row < m_billModel->rowCount() && row < m_bills.size())
+            startDetached(payBill(m_bills.at(row)));
     });
     auto *column = new QVBoxLayout(m_lists);
     column->setContentsMargins(0, 0, 0, 0);
@@ -205,15 +240,19 @@ QCoro::Task<> PaySupplierPage::selectSupplier(std::optional<QString> id)
     // Whatever is still being read is for a supplier no longer shown.
     const int read = m_reads.next();
     m_supplierId = id;
-    m_bills.clear();
+    releaseOffThread(std::exchange(m_bills, {}));
     m_payments.clear();
+    m_owed = owedInOneCurrency({}, {}, m_scope.settings().settings().currency);
     m_loading = id.has_value();
     // The picker shows whom the lists are of, however the choice came.
     bindPicker();
     redraw();
     if (!id)
         co_return;
-    QCoro::Task<PayReads> reading = readBillsAndPayments(&m_scope.api(), &m_scope.syncEngine(), *id);
+    // One reading of the clock ages every bill.
+    QCoro::Task<PayReads> reading =
+        readBillsAndPayments(&m_scope.api(), &m_scope.syncEngine(), *id,
+                             m_scope.settings().settings().currency, m_scope.clock().now());
     Outcome<PayReads> got = co_await outcomeOf(std::move(reading));
     if (!self || !m_reads.isCurrent(read))
         co_return;
@@ -222,6 +261,12 @@ QCoro::Task<> PaySupplierPage::selectSupplier(std::optional<QString> id)
     if (got) {
         m_bills = std::move(got.value->bills);
         m_payments = std::move(got.value->payments);
+        m_owed = got.value->owed;
+        replaceRecords(m_billModel, std::move(got.value->rows));
+        replaceRecords(m_paymentModel, m_payments);
+    } else {
+        replaceRecords(m_billModel, {});
+        replaceRecords(m_paymentModel, {});
     }
     // Fresh lists show whether an earlier settlement went through; a settlement
     // typed after them is a new one, even with the same amount.
@@ -235,8 +280,7 @@ QCoro::Task<> PaySupplierPage::selectSupplier(std::optional<QString> id)
 
 void PaySupplierPage::redraw()
 {
-    const QString business = m_scope.settings().settings().currency;
-    const OwedInOne owed = owedInOneCurrency(m_bills, m_payments, business);
+    const OwedInOne &owed = m_owed;
     m_header->setVisible(m_supplierId.has_value());
     m_owedCount->setText(tr("Total owed · %1 bill(s)").arg(owed.bills));
     m_owedTotal->setText(format::money(owed.currency, owed.total));
@@ -257,8 +301,6 @@ void PaySupplierPage::redraw()
         m_body->setCurrentWidget(m_spinner);
         return;
     }
-    m_billModel->setRecords(m_bills);
-    m_paymentModel->setRecords(m_payments);
     m_body->setCurrentIndex(2);
 }
 
@@ -289,8 +331,7 @@ QCoro::Task<> PaySupplierPage::settle()
             break;
         }
     }
-    const OwedInOne owed = owedInOneCurrency(m_bills, m_payments, m_scope.settings().settings().currency);
-    auto *dialog = new SettleDialog(this, m_scope, m_settleKey, *m_supplierId, name, owed);
+    auto *dialog = new SettleDialog(this, m_scope, m_settleKey, *m_supplierId, name, m_owed);
     std::function<std::optional<QString>(const SettleDialog &)> answerOf = &SettleDialog::message;
     const std::optional<std::optional<QString>> message = co_await ui::askDialog(dialog, std::move(answerOf));
     if (!self || !message || !*message)

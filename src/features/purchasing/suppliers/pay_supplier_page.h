@@ -46,6 +46,7 @@ class PaySupplierPage : public QWidget
     Q_OBJECT
 public:
     PaySupplierPage(AppScope &scope, QWidget *parent = nullptr);
+    ~PaySupplierPage() override;
 
     void setSuppliers(const QList<Supplier> &suppliers);
     const std::optional<QString> &supplierId() const { return m_supplierId; }
@@ -74,6 +75,7 @@ private:
     std::optional<QString> m_supplierId;
     QList<PurchaseRecord> m_bills;
     QList<SupplierPayment> m_payments;
+    OwedInOne m_owed;
     bool m_loading = false;
     ui::LoadSequence m_reads;
     ActionKey m_settleKey;
@@ -89,7 +91,7 @@ private:
     QWidget *m_select;
     QWidget *m_spinner;
     QWidget *m_lists;
-    ui::RecordModel<PurchaseRecord> *m_billModel = nullptr;
+    ui::RecordModel<OwedBillRow> *m_billModel = nullptr;
     ui::RecordModel<SupplierPayment> *m_paymentModel = nullptr;
     ui::RecordListView *m_billList = nullptr;
     ui::RecordListView *m_paymentList = nullptr;

@@ -3,6 +3,7 @@
 #include "features/purchasing/rows/row_texts_delegate.h"
 #include "features/purchasing/rows/row_texts_model.h"
 
+#include "core/async.h"
 #include "core/off_thread.h"
 #include "shared/empty_state.h"
 #include "shared/ui/buttons.h"
@@ -12,6 +13,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -31,12 +33,24 @@ QString supplierSubtitle(const Supplier &s)
 
 namespace {
 
+// From this many suppliers on, their rows take a frame's time to make.
+constexpr qsizetype kOffThreadRows = 2000;
+
 RowTexts supplierRow(const Supplier &s)
 {
     return RowTexts{.letter = s.name.isEmpty() ? QStringLiteral("?") : s.name.left(1).toUpper(),
                     .title = s.name,
                     .subtitle = supplierSubtitle(s),
                     .action = Glyph::edit};
+}
+
+QList<RowTexts> supplierRows(const QList<Supplier> &suppliers)
+{
+    QList<RowTexts> rows;
+    rows.reserve(suppliers.size());
+    for (const Supplier &s : suppliers)
+        rows.append(supplierRow(s));
+    return rows;
 }
 
 } // namespace
@@ -73,11 +87,30 @@ SuppliersPage::SuppliersPage(QWidget *parent)
 
 void SuppliersPage::setSuppliers(QList<Supplier> suppliers)
 {
+    const quint64 number = ++m_generation;
+    // A shop's thousands are made into rows off the interface thread; a few at once.
+    if (suppliers.size() >= kOffThreadRows) {
+        startDetached(showLater(std::move(suppliers), number));
+        return;
+    }
+    QList<RowTexts> rows = supplierRows(suppliers);
+    showRows(std::move(suppliers), std::move(rows));
+}
+
+QCoro::Task<> SuppliersPage::showLater(QList<Supplier> suppliers, quint64 number)
+{
+    QPointer<SuppliersPage> self(this);
+    auto make = [suppliers] { return supplierRows(suppliers); };
+    QList<RowTexts> rows = co_await runOffThread(std::move(make));
+    if (self && number == m_generation)
+        showRows(std::move(suppliers), std::move(rows));
+    else
+        releaseOffThread(std::move(rows));
+}
+
+void SuppliersPage::showRows(QList<Supplier> suppliers, QList<RowTexts> rows)
+{
     m_count->setText(tr("%1 supplier(s)").arg(suppliers.size()));
-    QList<RowTexts> rows;
-    rows.reserve(suppliers.size());
-    for (const Supplier &s : suppliers)
-        rows.append(supplierRow(s));
     m_model->setRows(std::move(rows));
     releaseOffThread(std::exchange(m_suppliers, std::move(suppliers)));
     m_empty->setVisible(m_suppliers.isEmpty());

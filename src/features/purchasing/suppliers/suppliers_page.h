@@ -4,12 +4,16 @@
 // row a supplier (its initial, name, contact, phone and email) in the
 // screen's order; a row opens the supplier for editing. No balances here:
 // what is owed is under Pay Supplier. A shop's thousands of suppliers are a
-// model and its painted rows, never a widget per supplier.
+// model and its painted rows, never a widget per supplier, made off the
+// interface thread (the newest list wins).
 //
 // Object names: "suppliersPage", "supplierCount", "newSupplierButton",
 // "noSuppliers", "supplierList" (the list; its model holds a row a supplier).
 
 #include "data/models/business_records.h"
+#include "features/purchasing/rows/row_texts_model.h"
+
+#include <QCoro/QCoroTask>
 
 #include <QWidget>
 
@@ -22,8 +26,6 @@ class RecordListView;
 }
 
 namespace tandivo::purchasing {
-
-class RowTextsModel;
 
 class SuppliersPage : public QWidget
 {
@@ -40,6 +42,10 @@ Q_SIGNALS:
     void editRequested(std::optional<tandivo::Supplier> existing);
 
 private:
+    QCoro::Task<> showLater(QList<Supplier> suppliers, quint64 number);
+    void showRows(QList<Supplier> suppliers, QList<RowTexts> rows);
+
+    quint64 m_generation = 0;
     QLabel *m_count;
     QWidget *m_empty;
     ui::RecordListView *m_list;
