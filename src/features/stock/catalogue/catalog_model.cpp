@@ -38,6 +38,9 @@ void CatalogModel::setTiers(TierNames tiers)
 
 void CatalogModel::setFilter(const QString &query, std::optional<bool> ingredients)
 {
+    // The rows already follow this filter (every change of products or keys refilters).
+    if (query == m_query && ingredients == m_ingredients)
+        return;
     m_query = query;
     m_ingredients = ingredients;
     refilter();
