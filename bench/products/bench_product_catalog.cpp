@@ -134,10 +134,12 @@ int main(int argc, char **argv)
     // thread; what remains is the model given them and the list painted.
     const qint64 openStall = stallMs(
         [] {
-            g_shown->model.setProducts(g_shown->catalogue->products(), g_shown->keys, {});
+            const catalog::ProductList products = g_shown->catalogue->products();
+            g_shown->model.setProducts(products);
+            g_shown->model.setKeys(products, g_shown->keys);
             g_shown->type(QString());
         },
-        [] { g_shown->model.setProducts({}, {}, {}); });
+        [] { g_shown->model.setProducts({}); });
     const qint64 keyStall = stallMs([] { g_shown->type(kFirstKey); }, [] { g_shown->type(QString()); });
     // The editor readied for a product: its draft, a code looked up as a
     // scan into the code field does, and the body a save sends.
@@ -161,7 +163,9 @@ int main(int argc, char **argv)
             test::wait(g_shown->catalogue->upsertProduct(std::move(saved)));
         },
         [] {});
-    g_shown->model.setProducts(catalogue.products(), g_shown->keys, {});
+    const catalog::ProductList shown = catalogue.products();
+    g_shown->model.setProducts(shown);
+    g_shown->model.setKeys(shown, stock::CatalogModel::keysFor(shown));
     g_shown->type(QString());
     bench::registerPairedRounds(kPair, kRounds, 5);
     const int rc = bench::runAndPrintRatio(argc, argv, [&](const bench::Times &t) {

@@ -1,8 +1,9 @@
 // The activity log over an answer of 10,000 audit entries (about 2 MB): the
 // answer read in 64 KiB chunks as the streamed path reads it, each element
-// made into an entry, the model reset and the rows a screen shows (the first
-// 40, with their icons and subtitles) worked out, against a bare parse of the
-// same answer. Each round is timed by the thread's CPU time.
+// made into an entry, each chunk's entries added to the model as the screen
+// adds its pages, and the rows a screen shows (the first 40, with their
+// icons and subtitles) worked out, against a bare parse of the same answer.
+// Each round is timed by the thread's CPU time.
 
 #include "bench_ratio.h"
 #include "paired_rounds.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -42,7 +44,7 @@ std::string numbered(std::string_view head, int n)
 const std::string &answer()
 {
     static const std::string out = [] {
-        const char *actions[] = {"price.override", "sale.refund", "shift.open", "shift.close",
+        const char *actions[] = {"price.override", "sale.refund",    "shift.open",     "shift.close",
                                  "user.update",    "product.delete", "settings.update"};
         bj::array all;
         all.reserve(kEntries);
@@ -84,10 +86,12 @@ void BM_AuditList(benchmark::State &state)
         const tandivo::ArrayElementReader::ElementFn add = [&entries](const bj::object &o) {
             entries.push_back(tandivo::AuditEntry::fromJson(o));
         };
-        for (size_t at = 0; at < text.size(); at += kChunk)
+        model.setRecords({});
+        for (size_t at = 0; at < text.size(); at += kChunk) {
             reader.write(std::string_view(text).substr(at, kChunk), add);
+            model.appendRecords(std::exchange(entries, {}));
+        }
         reader.finish();
-        model.setRecords(std::move(entries));
         for (int row = 0; row < std::min(kShownRows, model.rowCount()); ++row) {
             for (int column = 0; column < model.columnCount(); ++column) {
                 benchmark::DoNotOptimize(model.data(model.index(row, column), Qt::DisplayRole));

@@ -32,16 +32,20 @@
 #include "shared/ui/search_field.h"
 #include "shared/ui/segmented_control.h"
 
+#include <QCoro/QCoroSignal>
+
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QTableView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStringList>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace tandivo::cash {
 
@@ -70,23 +74,6 @@ QString entryDay(const CashEntry &e)
     return entryLine(e).section(QStringLiteral("  \u00b7  "), 0, 0);
 }
 
-// What the book's page shows, read one after the other; the first failure stops the rest.
-struct Ledger
-{
-    QList<CashBook> books;
-    QList<CashCategory> categories;
-    QList<CashEntry> entries;
-};
-
-QCoro::Task<Ledger> readLedger(CashService &cash, QString bookId, ApiQuery query)
-{
-    Ledger out;
-    out.books = co_await cash.books();
-    out.categories = co_await cash.categories(bookId);
-    out.entries = co_await cash.entries(std::move(query));
-    co_return out;
-}
-
 } // namespace
 
 CashBookScreen::CashBookScreen(AppScope &scope, CashBook book, QWidget *parent)
@@ -106,8 +93,9 @@ CashBookScreen::CashBookScreen(AppScope &scope, CashBook book, QWidget *parent)
     m_permitted = true;
     connect(m_pages, &ui::LoadStack::retryRequested, this, [this] { startDetached(load()); });
     connect(m_bar->addAction(Glyph::barChart, QStringLiteral("bookReport"), tr("Report for this book")),
-            &QToolButton::clicked, this,
-            [this] { openRoute(this, m_scope, CashReportsRoute{m_book.id}, tr("Cash reports"), Glyph::barChart); });
+            &QToolButton::clicked, this, [this] {
+                openRoute(this, m_scope, CashReportsRoute{m_book.id}, tr("Cash reports"), Glyph::barChart);
+            });
 
     m_content = new QWidget(m_pages);
     m_content->setObjectName(QStringLiteral("ledgerContent"));
@@ -183,12 +171,15 @@ void CashBookScreen::buildList()
 {
     m_model = new ui::RecordModel<CashEntry>(
         {{.title = tr("Date"), .text = entryDay, .searchable = false},
-         {.title = tr("Entry"), .text = [](const CashEntry &e) { return entryTitle(e); }, .searchable = false},
+         {.title = tr("Entry"),
+          .text = [](const CashEntry &e) { return entryTitle(e); },
+          .searchable = false},
          {.title = tr("Details"), .text = entryDetails, .searchable = false},
          {.title = tr("Amount"),
-          .text = [this](const CashEntry &e) {
-              return signedAmount(e, bookCurrency(m_book, m_scope.settings().settings().currency));
-          },
+          .text =
+              [this](const CashEntry &e) {
+                  return signedAmount(e, bookCurrency(m_book, m_scope.settings().settings().currency));
+              },
           .alignment = Qt::AlignRight | Qt::AlignVCenter,
           .searchable = false,
           .tone = [](const CashEntry &e) -> std::optional<ui::ColorRole> { return toneOf(e); }}},
@@ -218,10 +209,11 @@ QWidget *CashBookScreen::buildActions()
     QPushButton *in = ui::button(ui::ButtonRole::filled, QStringLiteral("cashIn"), tr("Cash in"), bottom,
                                  Glyph::callReceived);
     ui::setTone(in, ui::Tone::success);
-    QPushButton *out =
-        ui::button(ui::ButtonRole::filled, QStringLiteral("cashOut"), tr("Cash out"), bottom, Glyph::callMade);
+    QPushButton *out = ui::button(ui::ButtonRole::filled, QStringLiteral("cashOut"), tr("Cash out"), bottom,
+                                  Glyph::callMade);
     ui::setTone(out, ui::Tone::error);
-    m_move = ui::button(ui::ButtonRole::outlined, QStringLiteral("moveMoney"), QString(), bottom, Glyph::swapHoriz);
+    m_move = ui::button(ui::ButtonRole::outlined, QStringLiteral("moveMoney"), QString(), bottom,
+                        Glyph::swapHoriz);
     m_move->setToolTip(tr("Move to another book"));
     m_move->setEnabled(false);
     actions->addWidget(in, 1);
@@ -229,7 +221,8 @@ QWidget *CashBookScreen::buildActions()
     actions->addWidget(m_move);
     connect(in, &QPushButton::clicked, this, [this] { startDetached(addEntry(QStringLiteral("IN"))); });
     connect(out, &QPushButton::clicked, this, [this] { startDetached(addEntry(QStringLiteral("OUT"))); });
-    connect(m_move, &QPushButton::clicked, this, [this] { startDetached(addEntry(QStringLiteral("TRANSFER"))); });
+    connect(m_move, &QPushButton::clicked, this,
+            [this] { startDetached(addEntry(QStringLiteral("TRANSFER"))); });
     return bottom;
 }
 
@@ -240,30 +233,74 @@ QCoro::Task<> CashBookScreen::load()
     if (!m_permitted)
         co_return;
     const int load = m_loads.next();
+    m_reading = true;
     m_pages->showLoading();
     m_dates->setText(m_range ? rangeLabel(m_range->first, m_range->second) : tr("All dates"));
     m_clearDates->setVisible(m_range.has_value());
     QPointer<CashBookScreen> self(this);
     const QString bookId = *m_book.id;
-    const ApiQuery query = ledgerQuery(bookId, m_range, m_categoryId);
     CashService cash(m_scope.api(), m_scope.syncEngine());
-    QCoro::Task<Ledger> read = readLedger(cash, bookId, query);
-    Outcome<Ledger> ledger = co_await outcomeOf(std::move(read));
+    // The entries come first and show as they arrive, under the balance the
+    // book was opened with; the books (its balance now) and the categories
+    // are asked once they are in (the service reads the same entries for
+    // the balances: asked together, they would hold each other up).
+    std::function<void(QList<CashEntry>)> page = [self, load](QList<CashEntry> rows) {
+        if (self)
+            self->showPage(load, std::move(rows));
+    };
+    QCoro::Task<> entries = cash.entries(ledgerQuery(bookId, m_range, m_categoryId), std::move(page));
+    Outcome<void> gotEntries = co_await outcomeOf(std::move(entries));
     if (!self || !m_loads.isCurrent(load))
         co_return;
-    if (!ledger) {
-        m_pages->showFailure(tr("Could not load"), errorText(ledger.error));
+    if (!gotEntries) {
+        m_pages->showFailure(tr("Could not load"), errorText(gotEntries.error));
+        settle();
         co_return;
     }
-    m_books = std::move(ledger.value->books);
-    m_categories = std::move(ledger.value->categories);
+    QCoro::Task<QList<CashBook>> books = cash.books();
+    QCoro::Task<QList<CashCategory>> categories = cash.categories(bookId);
+    Outcome<QList<CashBook>> gotBooks = co_await outcomeOf(std::move(books));
+    Outcome<QList<CashCategory>> gotCategories = co_await outcomeOf(std::move(categories));
+    if (!self || !m_loads.isCurrent(load))
+        co_return;
+    if (const std::exception_ptr failure = firstFailure(gotBooks, gotCategories)) {
+        m_pages->showFailure(tr("Could not load"), errorText(failure));
+        settle();
+        co_return;
+    }
+    m_books = std::move(*gotBooks.value);
+    m_categories = std::move(*gotCategories.value);
     for (const CashBook &b : m_books)
         if (b.id == m_book.id)
             m_book = b;
-    m_entries = std::move(ledger.value->entries);
+    if (m_pagesOf != load) {
+        m_pagesOf = load;
+        m_entries.clear();
+    }
     m_move->setEnabled(m_books.size() >= 2);
     showHeader();
     setCategoryOptions();
+    showEntries();
+    m_pages->setCurrentWidget(m_content);
+    settle();
+}
+
+void CashBookScreen::settle()
+{
+    m_reading = false;
+    Q_EMIT ledgerSettled();
+}
+
+void CashBookScreen::showPage(int load, QList<CashEntry> rows)
+{
+    if (!m_loads.isCurrent(load))
+        return;
+    if (m_pagesOf == load) {
+        m_entries.append(std::move(rows));
+    } else {
+        m_pagesOf = load;
+        m_entries = std::move(rows);
+    }
     showEntries();
     m_pages->setCurrentWidget(m_content);
 }
@@ -277,7 +314,8 @@ void CashBookScreen::showHeader()
     m_balance->setText(format::signedMoney(currency, m_book.balance));
     ui::setTextColour(m_balance, m_book.balance >= 0 ? ui::ColorRole::success : ui::ColorRole::error);
     m_opened->setText(tr("Opened with %1 · in %2 · out %3")
-                          .arg(format::signedMoney(currency, m_book.openingBalance), format::signedMoney(currency, m_book.totalIn),
+                          .arg(format::signedMoney(currency, m_book.openingBalance),
+                               format::signedMoney(currency, m_book.totalIn),
                                format::signedMoney(currency, m_book.totalOut)));
 }
 
@@ -295,13 +333,15 @@ void CashBookScreen::showEntries()
     if (narrowed()) {
         auto clear = [this] { clearFilters(); };
         if (limited)
-            m_list->setEmptyState(Glyph::receiptLong, tr("Showing the latest %1 — narrow the dates").arg(ledgerTake),
-                                  tr("None of the entries loaded matches those filters."), tr("Clear filters"), clear);
+            m_list->setEmptyState(
+                Glyph::receiptLong, tr("Showing the latest %1 — narrow the dates").arg(ledgerTake),
+                tr("None of the entries loaded matches those filters."), tr("Clear filters"), clear);
         else
-            m_list->setEmptyState(Glyph::receiptLong, tr("No matches"),
-                                  tr("Nothing in this book matches those filters. Widen the dates, or choose All "
-                                     "categories."),
-                                  tr("Clear filters"), clear);
+            m_list->setEmptyState(
+                Glyph::receiptLong, tr("No matches"),
+                tr("Nothing in this book matches those filters. Widen the dates, or choose All "
+                   "categories."),
+                tr("Clear filters"), clear);
     } else {
         m_list->setEmptyState(Glyph::receiptLong, tr("Nothing recorded yet"),
                               tr("Use Cash in and Cash out below to record money as it moves."));
@@ -322,14 +362,14 @@ void CashBookScreen::setCategoryOptions()
     for (const CashCategory &c : m_categories)
         if (c.id)
             choosable.append(c);
-    m_category->setOptions<CashCategory>(
-        choosable, current,
-        {.labelOf = [](const CashCategory &c) { return c.name; },
-         .onChanged = [this](std::optional<CashCategory> c) {
-             m_categoryId = c ? c->id : std::nullopt;
-             setCategoryOptions();
-             startDetached(load());
-         }});
+    m_category->setOptions<CashCategory>(choosable, current,
+                                         {.labelOf = [](const CashCategory &c) { return c.name; },
+                                          .onChanged =
+                                              [this](std::optional<CashCategory> c) {
+                                                  m_categoryId = c ? c->id : std::nullopt;
+                                                  setCategoryOptions();
+                                                  startDetached(load());
+                                              }});
 }
 
 void CashBookScreen::clearFilters()
@@ -346,7 +386,8 @@ void CashBookScreen::clearFilters()
 QCoro::Task<> CashBookScreen::pickDates()
 {
     QPointer<CashBookScreen> self(this);
-    QCoro::Task<std::optional<std::pair<QDate, QDate>>> picking = pickPastDays(this, m_range, m_scope.clock());
+    QCoro::Task<std::optional<std::pair<QDate, QDate>>> picking =
+        pickPastDays(this, m_range, m_scope.clock());
     const std::optional<std::pair<QDate, QDate>> picked = co_await std::move(picking);
     if (!self || !picked)
         co_return;
@@ -378,6 +419,12 @@ QCoro::Task<> CashBookScreen::editEntry(CashEntry entry)
 QCoro::Task<> CashBookScreen::openSheet(QString type, std::optional<CashEntry> entry, bool correcting)
 {
     QPointer<CashBookScreen> self(this);
+    // The rows show before the books: a sheet opened meanwhile waits for them (a move names its other book).
+    if (m_reading) {
+        co_await qCoro(this, &CashBookScreen::ledgerSettled);
+        if (!self)
+            co_return;
+    }
     EntrySheetArgs args{.book = m_book,
                         .books = m_books,
                         .type = std::move(type),

@@ -2,7 +2,7 @@
 
 // The ledger of one cash book: its balance and totals, its entries (the
 // latest 300 for the dates and category chosen, narrowed on the screen by
-// type and search), and "Cash in", "Cash out" and the move to another book.
+// type and search, shown as they arrive), and "Cash in", "Cash out" and the move to another book.
 // A tapped entry opens the entry sheet; an expense never corrected asks
 // first whether to edit it or to correct it. Filter changes that overlap:
 // the newest load wins. Only the owner of the business sees it.
@@ -48,7 +48,12 @@ public:
 
     QCoro::Task<> load();
 
+Q_SIGNALS:
+    // The newest load ended, shown or failed.
+    void ledgerSettled();
+
 private:
+    void settle();
     QCoro::Task<> addEntry(QString type);
     QCoro::Task<> editEntry(CashEntry entry);
     QCoro::Task<> openSheet(QString type, std::optional<CashEntry> entry, bool correcting);
@@ -57,6 +62,8 @@ private:
     void buildFilters();
     void buildList();
     QWidget *buildActions();
+    // A page of the entries of load `load`, shown at once.
+    void showPage(int load, QList<CashEntry> rows);
     void showHeader();
     void showEntries();
     void setCategoryOptions();
@@ -72,6 +79,8 @@ private:
     std::optional<std::pair<QDate, QDate>> m_range;
     std::optional<QString> m_categoryId;
     ui::LoadSequence m_loads;
+    int m_pagesOf = 0;      // the load whose entries are shown
+    bool m_reading = false; // a load runs
 
     AppBar *m_bar;
     ui::LoadStack *m_pages;

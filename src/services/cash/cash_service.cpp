@@ -3,7 +3,7 @@
 #include "core/json_convert.h"
 #include "core/json_writer.h"
 #include "data/remote/api_client.h"
-#include "data/remote/streamed_list.h"
+#include "data/remote/streamed_pages.h"
 #include "services/sync/document_kinds.h"
 #include "services/sync/submit_or_queue.h"
 
@@ -42,19 +42,19 @@ QCoro::Task<QList<CashBook>> CashService::books()
     co_return cashBooksOf(answer);
 }
 
-QCoro::Task<QList<CashEntry>> CashService::entries(ApiQuery query)
+QCoro::Task<> CashService::entries(ApiQuery query, std::function<void(QList<CashEntry>)> onPage)
 {
     // A ledger runs to thousands of entries: streamed, each read off the interface thread.
-    QCoro::Task<QList<CashEntry>> reading =
-        readStreamedList<CashEntry>(m_api, QStringLiteral("/cash/entries"), std::move(query), "cash entry");
-    QList<CashEntry> entries = co_await std::move(reading);
-    co_return entries;
+    QCoro::Task<> reading = readStreamedPages<CashEntry>(m_api, QStringLiteral("/cash/entries"),
+                                                         std::move(query), "cash entry", std::move(onPage));
+    co_await std::move(reading);
 }
 
 QCoro::Task<bool> hasCashEntriesFrom(ApiClient &api, QString day)
 {
     // Named before the await: g++ 12 mishandles a braced list inside one.
-    const ApiQuery query{{QStringLiteral("from"), std::move(day)}, {QStringLiteral("take"), QStringLiteral("1")}};
+    const ApiQuery query{{QStringLiteral("from"), std::move(day)},
+                         {QStringLiteral("take"), QStringLiteral("1")}};
     const bj::value answer = answerOrNull(co_await api.get(QStringLiteral("/cash/entries"), query));
     co_return !cashEntriesOf(answer).isEmpty();
 }
@@ -69,7 +69,8 @@ QCoro::Task<QList<CashCategory>> CashService::categories(std::optional<QString> 
     ApiQuery query;
     if (bookId)
         query.append({QStringLiteral("bookId"), *bookId});
-    const bj::value answer = answerOrNull(co_await m_api.get(QStringLiteral("/cash/categories"), std::move(query)));
+    const bj::value answer =
+        answerOrNull(co_await m_api.get(QStringLiteral("/cash/categories"), std::move(query)));
     co_return cashCategoriesOf(answer);
 }
 
@@ -177,10 +178,11 @@ QCoro::Task<> CashService::deleteEntry(QString id, ActionKey key)
 
 QCoro::Task<QString> CashService::createCategory(CategoryDraft category)
 {
-    bj::object body = category.bookId
-                          ? sheetCategoryBody(category.name, category.kind, category.parentId, *category.bookId)
-                          : categoryBody(category.name, category.kind, category.parentId);
-    const bj::value answer = answerOrNull(co_await m_api.post(QStringLiteral("/cash/categories"), std::move(body)));
+    bj::object body =
+        category.bookId ? sheetCategoryBody(category.name, category.kind, category.parentId, *category.bookId)
+                        : categoryBody(category.name, category.kind, category.parentId);
+    const bj::value answer =
+        answerOrNull(co_await m_api.post(QStringLiteral("/cash/categories"), std::move(body)));
     const bj::object &o = json::asObject(answer, "the new category");
     const bj::value *id = json::member(o, "id");
     if (!id)
@@ -204,7 +206,8 @@ QCoro::Task<Closing> CashService::deleteCategory(QString id)
 QCoro::Task<QString> CashService::seedCategories()
 {
     bj::object none;
-    QCoro::Task<std::optional<bj::value>> seeding = m_api.post(QStringLiteral("/cash/categories/seed"), std::move(none));
+    QCoro::Task<std::optional<bj::value>> seeding =
+        m_api.post(QStringLiteral("/cash/categories/seed"), std::move(none));
     const bj::value answer = answerOrNull(co_await std::move(seeding));
     const bj::object &o = json::asObject(answer, "the starter categories");
     const bj::value *created = json::member(o, "created");

@@ -23,6 +23,8 @@
 
 #include <boost/json/object.hpp>
 
+#include <functional>
+
 namespace tandivo {
 class ApiClient;
 class SyncEngine;
@@ -73,8 +75,9 @@ public:
     CashService(ApiClient &api, SyncEngine &engine) : m_api(api), m_engine(engine) {}
 
     QCoro::Task<QList<CashBook>> books();
-    // GET "/cash/entries" with the query as given (in its order).
-    QCoro::Task<QList<CashEntry>> entries(ApiQuery query);
+    // GET "/cash/entries" with the query as given (in its order), each page
+    // of entries told to `onPage` as soon as it is read.
+    QCoro::Task<> entries(ApiQuery query, std::function<void(QList<CashEntry>)> onPage);
     // Whether any book has an entry from `day` ("2026-03-05") on: the
     // reminder's and the nudge's question, one entry asked for. Throws as
     // entries() does.

@@ -2,7 +2,7 @@
 
 #include "data/remote/api_client.h"
 #include "data/remote/record_list.h"
-#include "data/remote/streamed_list.h"
+#include "data/remote/streamed_pages.h"
 
 #include "core/json.h"
 
@@ -30,9 +30,10 @@ ApiQuery AuditFilter::query() const
     return q;
 }
 
-QCoro::Task<QList<AuditEntry>> AuditService::entries(AuditFilter filter)
+QCoro::Task<> AuditService::entries(AuditFilter filter, std::function<void(QList<AuditEntry>)> onPage)
 {
-    return readStreamedList<AuditEntry>(*m_api, QStringLiteral("/audit"), filter.query(), "an audit entry");
+    return readStreamedPages<AuditEntry>(*m_api, QStringLiteral("/audit"), filter.query(), "an audit entry",
+                                         std::move(onPage));
 }
 
 QCoro::Task<QList<AuditActionKind>> AuditService::actions()

@@ -4,8 +4,8 @@
 // a search, and the kinds of action it holds.
 //
 //     AuditService audit(scope.api());
-//     QList<AuditEntry> rows = co_await audit.entries({.action = chosen, .search = typed});
-//     QList<AuditActionKind> kinds = co_await audit.actions();
+//     co_await audit.entries({.action = chosen, .search = typed}, [&](QList<AuditEntry> page) { show(page);
+//     }); QList<AuditActionKind> kinds = co_await audit.actions();
 
 #include "services/settings/audit_entry.h"
 
@@ -16,6 +16,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace tandivo {
@@ -39,8 +40,9 @@ public:
     explicit AuditService(ApiClient &api) : m_api(&api) {}
 
     // GET "/audit" with the filter's query; read as it arrives and made into
-    // entries off the interface thread (the service decides how many it sends).
-    QCoro::Task<QList<AuditEntry>> entries(AuditFilter filter);
+    // entries off the interface thread (the service decides how many it
+    // sends), each page of them told to `onPage` as soon as it is made.
+    QCoro::Task<> entries(AuditFilter filter, std::function<void(QList<AuditEntry>)> onPage);
     // GET "/audit/actions".
     QCoro::Task<QList<AuditActionKind>> actions();
 

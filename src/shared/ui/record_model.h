@@ -96,6 +96,15 @@ public:
         m_records.append(std::move(record));
         endInsertRows();
     }
+    // Rows added at the end in one insertion (a page of a list still arriving).
+    void appendRecords(QList<R> records)
+    {
+        if (records.isEmpty())
+            return;
+        beginInsertRows({}, int(m_records.size()), int(m_records.size() + records.size() - 1));
+        m_records.append(std::move(records));
+        endInsertRows();
+    }
     void remove(int row)
     {
         beginRemoveRows({}, row, row);

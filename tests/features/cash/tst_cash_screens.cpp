@@ -1,6 +1,7 @@
 // The cash book driven as the owner would, against the in-process stand-in:
 // who may open it, the books and the total on hand, the evening nudge, the
-// ledger's filters, its limit and overlapping loads, the entry sheet's
+// ledger's filters, its limit, overlapping loads and entries shown as they
+// arrive, the entry sheet's
 // requests (new, offline, edit, correction, transfer, retries) and the
 // categories made on the spot or on their own screen.
 #include "features/cash/cash_book_screen.h"
@@ -97,7 +98,10 @@ std::string entries(int count, const char *note = "Fuel")
 {
     bj::array list;
     for (int i = 0; i < count; ++i)
-        list.push_back(bj::object{{"id", "e" + std::to_string(i)}, {"type", "OUT"}, {"amount", 5}, {"note", note},
+        list.push_back(bj::object{{"id", "e" + std::to_string(i)},
+                                  {"type", "OUT"},
+                                  {"amount", 5},
+                                  {"note", note},
                                   {"date", "2026-03-05T10:00:00Z"}});
     return json::writeJson(list);
 }
@@ -193,7 +197,8 @@ private Q_SLOTS:
         auto *dialog = rig.navigator.window()->findChild<QDialog *>(QStringLiteral("bookDialog"));
         QPushButton *save = dialog->findChild<QPushButton *>(QStringLiteral("saveBook"));
         save->click(); // no name: refused in the dialog
-        QCOMPARE(static_cast<ui::DialogFrame *>(dialog)->failureLine()->text(), QStringLiteral("Give the book a name."));
+        QCOMPARE(static_cast<ui::DialogFrame *>(dialog)->failureLine()->text(),
+                 QStringLiteral("Give the book a name."));
         QCOMPARE(rig.server.countOf("POST", "/cash/books"), 0);
         type(dialog->findChild<QLineEdit *>(QStringLiteral("bookNameField")), QStringLiteral(" Till float "));
         type(dialog->findChild<QLineEdit *>(QStringLiteral("bookPurposeField")), QStringLiteral("   "));
@@ -231,12 +236,32 @@ private Q_SLOTS:
         QCOMPARE(rig.child<QLineEdit>("ledgerSearch")->text(), QString());
     }
 
+    // The entries on a slow line show as they arrive, under the balance the
+    // book was opened with, before the books and the whole answer are in;
+    // the balance of the books' answer follows.
+    void entriesShowAsTheyArrive()
+    {
+        CashRig rig;
+        const std::string all = entries(300);
+        rig.server.reply("GET", "/cash/entries", Reply::slowly(all, 4096, 0, all.size() / 2, 1500));
+        rig.server.reply(
+            "GET", "/cash/books",
+            Reply::json(R"([{"id":"b1","name":"Petty cash","currency":"GHS","balance":175}])").delayed(1500));
+        rig.open<CashBookScreen>(rig.book());
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.ledgerRows().isEmpty(), 1200);
+        QVERIFY(rig.ledgerRows().size() < 300);
+        QCOMPARE(rig.child<QLabel>("bookBalance")->text(), QStringLiteral("GHS 130.00"));
+        QTRY_COMPARE_WITH_TIMEOUT(rig.ledgerRows().size(), 300, 5000);
+        QTRY_COMPARE(rig.child<QLabel>("bookBalance")->text(), QStringLiteral("GHS 175.00"));
+    }
+
     // A category chosen, then cleared while that load still runs: the newer
     // answer is shown, the older one that arrives later is dropped.
     void theNewestLoadWins()
     {
         CashRig rig;
-        rig.server.reply("GET", "/cash/categories", Reply::json(R"([{"id":"c1","name":"Transport","kind":"OUT"}])"));
+        rig.server.reply("GET", "/cash/categories",
+                         Reply::json(R"([{"id":"c1","name":"Transport","kind":"OUT"}])"));
         std::atomic<int> reads{0};
         rig.server.route("GET", "/cash/entries", [&reads](const RecordedRequest &) {
             const int n = ++reads;
@@ -246,6 +271,8 @@ private Q_SLOTS:
         });
         rig.open<CashBookScreen>(rig.book());
         QTRY_COMPARE(rig.ledgerRows().size(), 2);
+        // The rows may show before the categories: the load's end enables the move.
+        QTRY_VERIFY(rig.child<QPushButton>("moveMoney")->isEnabled());
         auto *picker = rig.child<SearchPickerField>("ledgerCategory");
         picker->lineEdit()->setFocus();
         QTest::keyClicks(picker->lineEdit(), QStringLiteral("Trans"));
@@ -273,14 +300,17 @@ private Q_SLOTS:
         QTRY_VERIFY(rig.sheet());
         type(rig.inSheet<QLineEdit>("entryAmount"), QStringLiteral("12.5"));
         rig.inSheet<QPushButton>("saveEntry")->click();
-        QTRY_COMPARE(rig.snack(), QStringLiteral("No connection - the entry is saved here and sent when the line returns."));
+        QTRY_COMPARE(
+            rig.snack(),
+            QStringLiteral("No connection - the entry is saved here and sent when the line returns."));
         bj::object posted = rig.lastBody("POST", "/cash/entries");
         const QString uuid = json::text(posted, "clientUuid");
         posted.erase("clientUuid");
-        QCOMPARE(json::toJsonText(posted),
-                 QStringLiteral(R"({"bookId":"b1","type":"OUT","amount":12.5,"date":"2026-03-05T09:15:00.000Z",)"
-                                R"("mode":"cash","categoryId":null,"subCategoryId":null,"party":null,"note":null,)"
-                                R"("reference":null})"));
+        QCOMPARE(
+            json::toJsonText(posted),
+            QStringLiteral(R"({"bookId":"b1","type":"OUT","amount":12.5,"date":"2026-03-05T09:15:00.000Z",)"
+                           R"("mode":"cash","categoryId":null,"subCategoryId":null,"party":null,"note":null,)"
+                           R"("reference":null})"));
         const QList<db::OutboxItem> queued = wait(db::OutboxStore(rig.database).pending());
         QCOMPARE(queued.size(), 1);
         QCOMPARE(queued.front().entity, QStringLiteral("cash_entry"));
@@ -361,7 +391,8 @@ private Q_SLOTS:
         QTRY_VERIFY(rig.sheet());
         type(rig.inSheet<QLineEdit>("entryAmount"), typed);
         rig.inSheet<QPushButton>("saveEntry")->click();
-        QTRY_COMPARE(rig.inSheet<QLabel>("entryError")->text(), QStringLiteral("Enter an amount greater than zero."));
+        QTRY_COMPARE(rig.inSheet<QLabel>("entryError")->text(),
+                     QStringLiteral("Enter an amount greater than zero."));
         QCOMPARE(rig.server.countOf("POST", "/cash/entries"), 0);
     }
 
@@ -371,8 +402,9 @@ private Q_SLOTS:
     void anEditSendsWhatItReadAndRetriesUnderOneUuid()
     {
         CashRig rig;
-        rig.server.reply("GET", "/cash/entries",
-                         Reply::json(R"([{"id":"e1","type":"IN","amount":12.345,"date":"soon","note":"Float"}])"));
+        rig.server.reply(
+            "GET", "/cash/entries",
+            Reply::json(R"([{"id":"e1","type":"IN","amount":12.345,"date":"soon","note":"Float"}])"));
         rig.server.reply("PUT", "/cash/entries/e1", Reply::drop());
         rig.open<CashBookScreen>(rig.book());
         QTRY_COMPARE(rig.ledgerRows().size(), 1);
@@ -383,7 +415,8 @@ private Q_SLOTS:
         QPushButton *update = rig.inSheet<QPushButton>("saveEntry");
         QCOMPARE(update->text(), QStringLiteral("Update"));
         update->click();
-        QTRY_COMPARE(rig.inSheet<QLabel>("entryError")->text(), QStringLiteral("No connection to the server."));
+        QTRY_COMPARE(rig.inSheet<QLabel>("entryError")->text(),
+                     QStringLiteral("No connection to the server."));
         QTRY_VERIFY(update->isEnabled());
         QCOMPARE(wait(db::OutboxStore(rig.database).pending()).size(), 0);
         const bj::object first = rig.lastBody("PUT", "/cash/entries/e1");
@@ -419,8 +452,9 @@ private Q_SLOTS:
     void aCorrectionIsRetriedUnderOneUuid()
     {
         CashRig rig;
-        rig.server.reply("GET", "/cash/entries",
-                         Reply::json(R"([{"id":"e1","type":"OUT","amount":500,"date":"2026-03-05T10:00:00Z"}])"));
+        rig.server.reply(
+            "GET", "/cash/entries",
+            Reply::json(R"([{"id":"e1","type":"OUT","amount":500,"date":"2026-03-05T10:00:00Z"}])"));
         rig.server.reply("POST", "/cash/entries/e1/correct", Reply::drop());
         rig.open<CashBookScreen>(rig.book());
         QTRY_COMPARE(rig.ledgerRows().size(), 1);
@@ -451,7 +485,8 @@ private Q_SLOTS:
             }
             confirm->click();
             QTRY_COMPARE(rig.server.countOf("POST", "/cash/entries/e1/correct"), attempt);
-            QTRY_COMPARE(rig.inSheet<QLabel>("entryError")->text(), QStringLiteral("No connection to the server."));
+            QTRY_COMPARE(rig.inSheet<QLabel>("entryError")->text(),
+                         QStringLiteral("No connection to the server."));
         }
         const auto sent = rig.server.requestsTo("POST", "/cash/entries/e1/correct");
         const bj::object body = sent.back().json().as_object();
@@ -476,8 +511,10 @@ private Q_SLOTS:
     void aSubCategoryMadeFromTheSheetIsSelected()
     {
         CashRig rig;
-        rig.server.reply("GET", "/cash/categories",
-                         Reply::json(R"([{"id":"c0","name":"Sales","kind":"IN"},{"id":"c1","name":"Transport","kind":"OUT"}])"));
+        rig.server.reply(
+            "GET", "/cash/categories",
+            Reply::json(
+                R"([{"id":"c0","name":"Sales","kind":"IN"},{"id":"c1","name":"Transport","kind":"OUT"}])"));
         rig.server.route("POST", "/cash/categories", [&rig](const RecordedRequest &) {
             rig.server.reply("GET", "/cash/categories",
                              Reply::json(R"([{"id":"c0","name":"Sales","kind":"IN"},
@@ -500,9 +537,11 @@ private Q_SLOTS:
         rig.inSheet<QPushButton>("newSubCategory")->click();
         QTRY_VERIFY(rig.navigator.window()->findChild<QDialog *>(QStringLiteral("categoryNameDialog")));
         auto *dialog = rig.navigator.window()->findChild<QDialog *>(QStringLiteral("categoryNameDialog"));
-        QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("categoryName")), QStringLiteral("fuel"));
+        QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("categoryName")),
+                         QStringLiteral("fuel"));
         dialog->findChild<QPushButton *>(QStringLiteral("addCategoryName"))->click();
-        QTRY_COMPARE(rig.inSheet<SearchPickerField>("entrySubCategory")->lineEdit()->text(), QStringLiteral("Fuel"));
+        QTRY_COMPARE(rig.inSheet<SearchPickerField>("entrySubCategory")->lineEdit()->text(),
+                     QStringLiteral("Fuel"));
         // The sheet grew (or scrolls) for the sub-category: no field is cut in half.
         QTest::qWait(50);
         for (const char *name : {"entryAmount", "entryModeBox", "entryNote", "entryParty"}) {
@@ -523,7 +562,8 @@ private Q_SLOTS:
     void categoriesScreen()
     {
         CashRig rig;
-        rig.server.reply("GET", "/cash/categories", Reply::json(R"([{"id":"c1","name":"Transport","kind":"OUT"}])"));
+        rig.server.reply("GET", "/cash/categories",
+                         Reply::json(R"([{"id":"c1","name":"Transport","kind":"OUT"}])"));
         rig.server.reply("DELETE", "/cash/categories/c1", Reply::json(R"({"archived":true,"entries":3})"));
         rig.open<CashCategoriesScreen>();
         QTRY_VERIFY(rig.maybeChild<QToolButton>("removeCategory"));
@@ -541,7 +581,8 @@ private Q_SLOTS:
         rig.server.reply("POST", "/cash/categories/seed", Reply::json(R"({"created":9})"));
         rig.open<CashCategoriesScreen>();
         QTRY_VERIFY(rig.child<QWidget>("noCategories")->isVisibleTo(rig.navigator.top()));
-        rig.server.reply("GET", "/cash/categories", Reply::json(R"([{"id":"c1","name":"Sales","kind":"IN"}])"));
+        rig.server.reply("GET", "/cash/categories",
+                         Reply::json(R"([{"id":"c1","name":"Sales","kind":"IN"}])"));
         QTest::mouseClick(rig.child<QPushButton>("emptyStateAction"), Qt::LeftButton);
         QTRY_COMPARE(rig.snack(), QStringLiteral("Added 9 starter categories."));
         QTRY_VERIFY(rig.maybeChild<QWidget>("categoryCard"));

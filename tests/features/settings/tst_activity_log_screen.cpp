@@ -2,8 +2,9 @@
 // role and time, the action filter ("All actions" drops the parameter), the
 // search submitted with Enter and trimmed, the kinds of action read once
 // (again only while the service had none), the empty and failed states,
-// the newest of two overlapping loads winning, the page reached through its
-// route, and the page closed while its request hangs.
+// the newest of two overlapping loads winning, the rows of a long answer
+// shown as they arrive, the page reached through its route, and the page
+// closed while its request hangs.
 #include "features/settings/activity_log/activity_log_screen.h"
 #include "features/settings/settings_routes.h"
 
@@ -56,9 +57,15 @@ struct LogRig : ScreenRig
     }
 
     ui::RecordListView *list() const { return child<ui::RecordListView>("auditList"); }
+    // The load ended: its rows, then its kinds, are in (or it failed).
     bool settled() const
     {
-        return QTest::qWaitFor([this] { return list()->state() != ui::RecordListView::State::loading; }, 5000);
+        return QTest::qWaitFor(
+            [this] {
+                auto *screen = qobject_cast<AuditScreen *>(navigator.top());
+                return screen && !screen->loading();
+            },
+            5000);
     }
     QString cell(int row, int column) const
     {
@@ -121,10 +128,13 @@ private Q_SLOTS:
         QVERIFY(rig.settled());
         QCOMPARE(rig.list()->state(), ui::RecordListView::State::records);
         QCOMPARE(rig.cell(0, 0), QStringLiteral("Sold Milo at 20.00 instead of 25.00"));
-        QCOMPARE(rig.cell(0, 1), QStringLiteral("Ama (ADMIN)  \u00b7  5 Mar 2026, %1:05  \u00b7  price.override")
-                                     .arg(m_berlin ? 15 : 14));
+        QCOMPARE(rig.cell(0, 1),
+                 QStringLiteral("Ama (ADMIN)  \u00b7  5 Mar 2026, %1:05  \u00b7  price.override")
+                     .arg(m_berlin ? 15 : 14));
         QCOMPARE(rig.cell(1, 1), QStringLiteral("Kojo  \u00b7  shift.close"));
         QCOMPARE(rig.cell(2, 1), QStringLiteral("Kojo (CASHIER)  \u00b7  sale.refund"));
+        // The kinds come beside the rows, not before them.
+        QTRY_COMPARE(rig.actions()->count(), 3);
         QStringList items;
         for (int i = 0; i < rig.actions()->count(); ++i)
             items << rig.actions()->itemText(i);
@@ -190,9 +200,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("message");
-        QTest::newRow("the entries refused") << "/audit" << "You do not have permission to do that.";
-        QTest::newRow("the kinds refused") << "/audit/actions" << "You do not have permission to do that.";
-        QTest::newRow("the entries unanswered") << "drop" << "No connection to the server.";
+        QTest::newRow("the entries refused") << "/audit"
+                                             << "You do not have permission to do that.";
+        QTest::newRow("the kinds refused") << "/audit/actions"
+                                           << "You do not have permission to do that.";
+        QTest::newRow("the entries unanswered") << "drop"
+                                                << "No connection to the server.";
     }
     void failedLoads()
     {
@@ -206,7 +219,10 @@ private Q_SLOTS:
         else
             rig.server.reply("GET", path.toStdString(), Reply::json("{}", 403));
         rig.open<AuditScreen>();
-        QVERIFY(rig.settled());
+        // Refused kinds fail the log even after its rows came.
+        QTRY_VERIFY(rig.list()->state() == ui::RecordListView::State::failed ||
+                    rig.list()->state() == ui::RecordListView::State::offline);
+        QTest::qWait(50);
         QVERIFY(rig.list()->state() == ui::RecordListView::State::failed ||
                 rig.list()->state() == ui::RecordListView::State::offline);
         QVERIFY(rig.shownTexts().contains(QStringLiteral("Could not load")));
@@ -215,7 +231,7 @@ private Q_SLOTS:
         rig.server.reply("GET", "/audit/actions", Reply::json(kKinds));
         QTest::mouseClick(rig.child<QPushButton>("emptyStateAction"), Qt::LeftButton);
         QTRY_COMPARE(rig.list()->state(), ui::RecordListView::State::records);
-        QCOMPARE(rig.actions()->count(), 3);
+        QTRY_COMPARE(rig.actions()->count(), 3);
     }
 
     // A slow answer to an older filter arrives after the newer one: the
@@ -227,7 +243,8 @@ private Q_SLOTS:
         rig.server.route("GET", "/audit", [calls](const RecordedRequest &r) {
             const int n = ++*calls;
             if (n == 2) // the older filter: slow
-                return Reply::json(R"([{"action":"price.override","summary":"old","userName":"A"}])").delayed(600);
+                return Reply::json(R"([{"action":"price.override","summary":"old","userName":"A"}])")
+                    .delayed(600);
             if (r.param("action") == "sale.refund")
                 return Reply::json(R"([{"action":"sale.refund","summary":"new","userName":"B"}])");
             return Reply::json(kEntries);
@@ -245,6 +262,29 @@ private Q_SLOTS:
         QTest::qWait(100); // the older answer is read into entries after its request ended
         QCOMPARE(rig.cell(0, 0), QStringLiteral("new"));
         QCOMPARE(rig.list()->table()->model()->rowCount(), 1);
+    }
+
+    // A long answer on a slow line: its first rows show while the rest are
+    // still on their way, and every row is there once it ended.
+    void rowsShowAsTheyArrive()
+    {
+        LogRig rig;
+        std::string body = "[";
+        for (int i = 0; i < 2000; ++i)
+            body += std::string(i ? "," : "") + "{\"action\":\"sale.refund\",\"summary\":\"Refund " +
+                    std::to_string(i) + "\",\"userName\":\"Kojo\"}";
+        body += "]";
+        const size_t half = body.size() / 2;
+        rig.server.reply("GET", "/audit", Reply::slowly(body, 16 * 1024, 0, half, 1500));
+        rig.server.reply("GET", "/audit/actions", Reply::json(kKinds));
+        rig.open<AuditScreen>();
+        QTRY_COMPARE_WITH_TIMEOUT(rig.list()->state(), ui::RecordListView::State::records, 1200);
+        QCOMPARE(rig.cell(0, 0), QStringLiteral("Refund 0"));
+        // The line is silent half-way for 1.5 s: these rows came before the end.
+        QVERIFY(rig.list()->table()->model()->rowCount() < 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.list()->table()->model()->rowCount(), 2000, 5000);
+        QCOMPARE(rig.cell(1999, 0), QStringLiteral("Refund 1999"));
+        QCOMPARE(rig.list()->state(), ui::RecordListView::State::records);
     }
 
     void openedThroughItsRoute()

@@ -1,8 +1,9 @@
 // The product catalogue: its price texts and search as tables, the list
 // filtered as the user types (trimmed, any case, every barcode), the
 // restaurant's two sides, the empty and failed panels, the editor opened on
-// the product fetched afresh (and not opened when the fetch is refused), and
-// the catalogue closed while its requests hang.
+// the product fetched afresh (and not opened when the fetch is refused), the
+// held catalogue shown without waiting for the service or a reload, and the
+// catalogue closed while its requests hang.
 #include "stock_rig.h"
 
 #include "features/data_import/data_import_routes.h"
@@ -98,7 +99,9 @@ private Q_SLOTS:
         StockRig rig;
         ProductCatalog *catalogue = openCatalogue(rig);
         QTRY_VERIFY(rig.child<QWidget>("catalogBody")->isVisible());
+        // Typed at once: answered as soon as the search keys are made.
         rig.child<ui::SearchField>("catalogSearch")->setText(typed);
+        QTRY_VERIFY(catalogue->model()->searchable());
         QCOMPARE(shownNames(catalogue->model()), shown);
         QCOMPARE(rig.child<QWidget>("noMatches")->isVisible(), shown.isEmpty());
         // The list is the till's own catalogue, not a read of every product.
@@ -145,7 +148,8 @@ private Q_SLOTS:
             QCOMPARE(failed->findChild<QLabel *>(QStringLiteral("emptyStateMessage"))->text(),
                      QStringLiteral("Could not load products: No connection to the server."));
             rig.server.reply("GET", "/product-categories", Reply::json("[]"));
-            QTest::mouseClick(failed->findChild<QPushButton *>(QStringLiteral("emptyStateAction")), Qt::LeftButton);
+            QTest::mouseClick(failed->findChild<QPushButton *>(QStringLiteral("emptyStateAction")),
+                              Qt::LeftButton);
             QTRY_VERIFY(rig.child<QWidget>("catalogBody")->isVisible());
         }
         {
@@ -157,7 +161,8 @@ private Q_SLOTS:
             QCOMPARE(empty->findChild<QLabel *>(QStringLiteral("emptyStateTitle"))->text(),
                      QStringLiteral("Nothing on the menu yet"));
             QVERIFY(empty->findChild<QPushButton *>(QStringLiteral("emptyBulkUpload")));
-            QTest::mouseClick(empty->findChild<QPushButton *>(QStringLiteral("emptyStateAction")), Qt::LeftButton);
+            QTest::mouseClick(empty->findChild<QPushButton *>(QStringLiteral("emptyStateAction")),
+                              Qt::LeftButton);
             ProductFormScreen *form = nullptr;
             QTRY_VERIFY((form = qobject_cast<ProductFormScreen *>(rig.navigator.top())));
             QVERIFY(!form->draft().isIngredient);
@@ -175,6 +180,39 @@ private Q_SLOTS:
         ProductFormScreen *form = nullptr;
         QTRY_VERIFY((form = qobject_cast<ProductFormScreen *>(rig.navigator.top())));
         QCOMPARE(form->draft().name, QStringLiteral("Milo 400g tin"));
+    }
+
+    // The catalogue the till holds shows at once: neither the service's
+    // categories and tier names (slow here) nor a reload of the catalogue
+    // under way hold the list back; its search works once its keys are
+    // made; a product opened meanwhile waits for the categories, then opens.
+    void theHeldCatalogueShowsAtOnce()
+    {
+        StockRig rig;
+        wait(rig.catalogue().load());
+        rig.server.reply("GET", "/product-categories",
+                         Reply::json(R"([{"id":"c1","name":"Drinks"}])").delayed(1500));
+        rig.server.reply("GET", "/pricing-categories", Reply::json("[]").delayed(1500));
+        rig.server.reply("GET", "/products/p1",
+                         Reply::json(R"({"id":"p1","sku":"MIL400","name":"Milo 400g tin","basePrice":45})"));
+        startDetached(rig.catalogue().load());
+        QVERIFY(rig.catalogue().loading());
+        ProductCatalog *catalogue = openCatalogue(rig);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.child<QWidget>("catalogBody")->isVisible(), 500);
+        QCOMPARE(shownNames(catalogue->model()), (QStringList{"Milo 400g", "Tee shirt", "Onions"}));
+        QTRY_VERIFY_WITH_TIMEOUT(catalogue->model()->searchable(), 500);
+        rig.child<ui::SearchField>("catalogSearch")->setText(QStringLiteral("6001087"));
+        QCOMPARE(shownNames(catalogue->model()), QStringList{"Milo 400g"});
+        QVERIFY(rig.server.countOf("GET", "/products/p1") == 0);
+
+        startDetached(catalogue->openForm(catalogue->model()->product(0)));
+        QTRY_VERIFY(rig.maybeChild<QWidget>("fetchingProduct") &&
+                    rig.child<QWidget>("fetchingProduct")->isVisible());
+        QCOMPARE(rig.server.countOf("GET", "/products/p1"), 0);
+        ProductFormScreen *form = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((form = qobject_cast<ProductFormScreen *>(rig.navigator.top())), 5000);
+        QCOMPARE(form->draft().name, QStringLiteral("Milo 400g tin"));
+        QVERIFY(!rig.catalogue().loading());
     }
 
     void refusedFetchOpensNoEditor()
@@ -202,10 +240,12 @@ private Q_SLOTS:
         QTest::newRow("no tiers") << QStringList{} << head + tail << first + last;
         QTest::newRow("two tiers in the service's order")
             << QStringList{"Wholesale", "Retail"}
-            << head + QStringList{"price_Wholesale", "minqty_Wholesale", "price_Retail", "minqty_Retail"} + tail
+            << head + QStringList{"price_Wholesale", "minqty_Wholesale", "price_Retail", "minqty_Retail"} +
+                   tail
             << first +
-                   QStringLiteral("price_<tier> sets that tier's price (e.g. price_Wholesale), and minqty_<tier> is "
-                                  "the quantity it starts applying at — leave blank to skip a tier. ") +
+                   QStringLiteral(
+                       "price_<tier> sets that tier's price (e.g. price_Wholesale), and minqty_<tier> is "
+                       "the quantity it starts applying at — leave blank to skip a tier. ") +
                    last;
     }
 
@@ -248,8 +288,14 @@ private Q_SLOTS:
         QTRY_VERIFY(import->isEnabled());
         import->click();
         QTRY_COMPARE(rig.server.countOf("POST", "/products/import"), 1);
-        const boost::json::object row =
-            rig.server.requestsTo("POST", "/products/import").back().json().as_object().at("rows").as_array().at(0).as_object();
+        const boost::json::object row = rig.server.requestsTo("POST", "/products/import")
+                                            .back()
+                                            .json()
+                                            .as_object()
+                                            .at("rows")
+                                            .as_array()
+                                            .at(0)
+                                            .as_object();
         QCOMPARE(json::text(row, "price_retail"), QStringLiteral("5"));
         QCOMPARE(json::text(row, "name"), QStringLiteral("Fan Ice"));
         auto *done = dialog->findChild<QPushButton *>(QStringLiteral("done"));

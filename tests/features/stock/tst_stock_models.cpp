@@ -143,12 +143,19 @@ private Q_SLOTS:
         CatalogModel model;
         watch(&model);
         const catalog::ProductList products = catalog::ProductList::of(kProducts);
-        model.setProducts(products, CatalogModel::keysFor(products), {});
+        model.setProducts(products);
+        // The whole list shows before its search keys; a search waits for them.
         QCOMPARE(model.rowCount(), 3);
+        QVERIFY(!model.searchable());
         model.setFilter(QStringLiteral("soap"), std::nullopt);
+        QCOMPARE(model.rowCount(), 0);
+        // Keys of another snapshot are not taken.
+        model.setKeys(catalog::ProductList::of(kProducts), CatalogModel::keysFor(products));
+        QVERIFY(!model.searchable());
+        model.setKeys(products, CatalogModel::keysFor(products));
         QCOMPARE(model.rowCount(), 1);
         model.setFilter(QString(), false);
-        model.setProducts({}, {}, {});
+        model.setProducts({});
         QCOMPARE(model.rowCount(), 0);
     }
 };

@@ -36,14 +36,14 @@ AuditLookStyle auditLookStyle(AuditLook look)
 }
 
 AuditModel::AuditModel(QObject *parent)
-    : ui::RecordModel<AuditEntry>({{.title = trAudit("What happened"),
-                                    .text = [](const AuditEntry &e) { return e.summary; }},
-                                   {.title = trAudit("Who, when and what"),
-                                    .text = [](const AuditEntry &e) { return e.subtitle(); },
-                                    .tone = [](const AuditEntry &) -> std::optional<ui::ColorRole> {
-                                        return ui::ColorRole::mutedText;
-                                    }}},
-                                  parent)
+    : ui::RecordModel<AuditEntry>(
+          {{.title = trAudit("What happened"), .text = [](const AuditEntry &e) { return e.summary; }},
+           {.title = trAudit("Who, when and what"),
+            .text = [](const AuditEntry &e) { return e.subtitle(); },
+            .tone = [](const AuditEntry &) -> std::optional<ui::ColorRole> {
+                return ui::ColorRole::mutedText;
+            }}},
+          parent)
 {}
 
 QVariant AuditModel::data(const QModelIndex &index, int role) const

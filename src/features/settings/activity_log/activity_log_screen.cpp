@@ -21,12 +21,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace tandivo::settings {
 
 AuditScreen::AuditScreen(AppScope &scope, QWidget *parent)
-    : QWidget(parent), m_audit(scope.api()), m_search(new QLineEdit), m_actions(ui::comboBox(
-                                                                            QStringLiteral("auditAction"),
-                                                                            ui::ComboWidth::content)),
+    : QWidget(parent), m_audit(scope.api()), m_search(new QLineEdit),
+      m_actions(ui::comboBox(QStringLiteral("auditAction"), ui::ComboWidth::content)),
       m_list(new ui::RecordListView(QStringLiteral("auditList"))), m_model(new AuditModel(this))
 {
     setObjectName(QStringLiteral("auditScreen"));
@@ -58,16 +59,18 @@ AuditScreen::AuditScreen(AppScope &scope, QWidget *parent)
     m_actions->addItem(tr("All actions"));
     connect(m_actions, &QComboBox::activated, this, [this](int index) {
         const QVariant chosen = m_actions->itemData(index);
-        m_filter.action = index <= 0 || !chosen.isValid() ? std::optional<QString>() : std::optional(chosen.toString());
+        m_filter.action =
+            index <= 0 || !chosen.isValid() ? std::optional<QString>() : std::optional(chosen.toString());
         startDetached(load());
     });
     row->addWidget(m_actions);
     column->addLayout(row);
 
     m_list->setModel(m_model);
-    m_list->setEmptyState(Glyph::history, tr("Nothing recorded yet"),
-                          tr("Price overrides, refunds, till shifts and permission changes appear here as they "
-                             "happen."));
+    m_list->setEmptyState(
+        Glyph::history, tr("Nothing recorded yet"),
+        tr("Price overrides, refunds, till shifts and permission changes appear here as they "
+           "happen."));
     m_list->setFailureTitle(tr("Could not load"));
     m_list->table()->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_list->table()->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
@@ -83,28 +86,51 @@ AuditScreen::AuditScreen(AppScope &scope, QWidget *parent)
 QCoro::Task<> AuditScreen::load()
 {
     QPointer<AuditScreen> self(this);
-    QPointer<ui::RecordListView> list(m_list);
     const int ticket = m_list->beginLoad();
-    QCoro::Task<QList<AuditEntry>> reading = m_audit.entries(m_filter);
-    Outcome<QList<AuditEntry>> entries = co_await outcomeOf(std::move(reading));
-    if (!self)
+    m_loading = true;
+    // The rows show as they come.
+    std::function<void(QList<AuditEntry>)> page = [self, ticket](QList<AuditEntry> rows) {
+        if (self)
+            self->showPage(ticket, std::move(rows));
+    };
+    QCoro::Task<> reading = m_audit.entries(m_filter, std::move(page));
+    Outcome<void> entries = co_await outcomeOf(std::move(reading));
+    if (!self || !m_list->isCurrentLoad(ticket))
         co_return;
-    Outcome<QList<AuditActionKind>> kinds;
-    // Only the newest load asks for the kinds: an overtaken one would ask in vain.
-    if (entries && m_kinds.isEmpty() && list->isCurrentLoad(ticket)) {
+    if (!entries) {
+        m_loading = false;
+        m_list->showFailure(entries.error);
+        co_return;
+    }
+    if (m_pagesOf != ticket)
+        m_model->setRecords({});
+    // The kinds only once the rows are in: the service reads the same trail for both.
+    if (m_kinds.isEmpty()) {
         QCoro::Task<QList<AuditActionKind>> asking = m_audit.actions();
-        kinds = co_await outcomeOf(std::move(asking));
-    }
-    if (!self || !list->isCurrentLoad(ticket))
-        co_return;
-    if (const std::exception_ptr failure = firstFailure(entries, kinds)) {
-        m_list->showFailure(failure);
-        co_return;
-    }
-    if (kinds.value)
+        Outcome<QList<AuditActionKind>> kinds = co_await outcomeOf(std::move(asking));
+        if (!self || !m_list->isCurrentLoad(ticket))
+            co_return;
+        if (!kinds) {
+            // Refused kinds refuse the log too.
+            m_loading = false;
+            m_list->showFailure(kinds.error);
+            co_return;
+        }
         showKinds(std::move(*kinds.value));
-    m_model->setRecords(std::move(*entries.value));
-    m_list->showRecords();
+    }
+    m_loading = false;
+}
+
+void AuditScreen::showPage(int ticket, QList<AuditEntry> rows)
+{
+    if (!m_list->isCurrentLoad(ticket))
+        return;
+    if (m_pagesOf == ticket) {
+        m_model->appendRecords(std::move(rows));
+        return;
+    }
+    m_pagesOf = ticket;
+    m_model->setRecords(std::move(rows));
 }
 
 void AuditScreen::showKinds(QList<AuditActionKind> kinds)

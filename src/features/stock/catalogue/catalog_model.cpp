@@ -13,16 +13,34 @@ QStringList CatalogModel::keysFor(const catalog::ProductList &products)
     return keys;
 }
 
-void CatalogModel::setProducts(catalog::ProductList products, QStringList keys, TierNames tiers)
+void CatalogModel::setProducts(catalog::ProductList products)
 {
     m_products = std::move(products);
-    m_keys = std::move(keys);
-    m_tiers = std::move(tiers);
+    m_keys.clear();
     refilter();
+}
+
+void CatalogModel::setKeys(const catalog::ProductList &of, QStringList keys)
+{
+    if (!holds(of) || keys.size() != m_products.size())
+        return;
+    m_keys = std::move(keys);
+    if (!m_query.isEmpty())
+        refilter();
+}
+
+void CatalogModel::setTiers(TierNames tiers)
+{
+    m_tiers = std::move(tiers);
+    if (!m_rows.empty())
+        Q_EMIT dataChanged(index(0), index(rowCount() - 1), {priceRole});
 }
 
 void CatalogModel::setFilter(const QString &query, std::optional<bool> ingredients)
 {
+    // The rows already follow this filter (every change of products or keys refilters).
+    if (query == m_query && ingredients == m_ingredients)
+        return;
     m_query = query;
     m_ingredients = ingredients;
     refilter();
@@ -32,15 +50,16 @@ void CatalogModel::refilter()
 {
     beginResetModel();
     m_rows.clear();
-    const qsizetype n = std::min(m_products.size(), m_keys.size());
-    m_rows.reserve(size_t(n));
-    qsizetype i = 0;
-    for (const Product &p : m_products) {
-        if (i >= n)
-            break;
-        if ((!m_ingredients || p.isIngredient == *m_ingredients) && catalogMatches(m_keys.at(i), m_query))
-            m_rows.push_back(i);
-        ++i;
+    // Without its keys a search matches nothing yet; the whole list needs none.
+    if (m_query.isEmpty() || searchable()) {
+        m_rows.reserve(size_t(m_products.size()));
+        qsizetype i = 0;
+        for (const Product &p : m_products) {
+            if ((!m_ingredients || p.isIngredient == *m_ingredients) &&
+                (m_query.isEmpty() || catalogMatches(m_keys.at(i), m_query)))
+                m_rows.push_back(i);
+            ++i;
+        }
     }
     endResetModel();
 }

@@ -3,7 +3,9 @@
 // The catalogue's products as its list and grid show them: a snapshot of the
 // local catalogue, filtered by the search and (for a restaurant) by the
 // menu side, in the catalogue's order. The search keys are made once per
-// snapshot, off the interface thread for a large catalogue.
+// snapshot, off the interface thread for a large catalogue; the products
+// show before them, and a search waits for them (no row matches until then).
+// The tiers' names come later too: the price texts follow them.
 
 #include "features/stock/catalogue/catalog_rows.h"
 #include "services/catalog/product_list.h"
@@ -27,7 +29,15 @@ public:
     // The search keys of every product, in list order.
     static QStringList keysFor(const catalog::ProductList &products);
 
-    void setProducts(catalog::ProductList products, QStringList keys, TierNames tiers);
+    // A new snapshot, without its keys yet.
+    void setProducts(catalog::ProductList products);
+    // The keys of the snapshot `of` (keysFor(of)); ignored when the model moved on to another one.
+    void setKeys(const catalog::ProductList &of, QStringList keys);
+    void setTiers(TierNames tiers);
+    // True when the search keys of the shown snapshot are in.
+    bool searchable() const { return m_keys.size() == m_products.size(); }
+    // True when `products` is the snapshot shown.
+    bool holds(const catalog::ProductList &products) const { return m_products.sharesWith(products); }
     // `ingredients`: for a restaurant, the side shown; none shows every product.
     void setFilter(const QString &query, std::optional<bool> ingredients);
 

@@ -29,6 +29,8 @@
 #include "shared/ui/segmented_control.h"
 #include "shared/ui/theme.h"
 
+#include <QCoro/QCoroSignal>
+
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QListView>
@@ -42,10 +44,9 @@ namespace tandivo::stock {
 
 namespace {
 
-struct CatalogContent
+// What the catalogue reads of the service with each load.
+struct Reference
 {
-    catalog::ProductList products;
-    QStringList keys;
     QList<ProductCategory> categories;
     TierNames tiers;
 };
@@ -70,24 +71,16 @@ TierNames tierNamesIn(const std::optional<boost::json::value> &answer)
     return out;
 }
 
-// A free coroutine: nothing of the widget is touched. The three reads run at once.
-QCoro::Task<CatalogContent> readCatalog(ApiClient &api, catalog::CatalogProvider &catalogue)
+// A free coroutine: nothing of the widget is touched. Both reads run at once.
+QCoro::Task<Reference> readReference(ApiClient &api)
 {
-    QCoro::Task<std::optional<boost::json::value>> categories = api.get(QStringLiteral("/product-categories"));
+    QCoro::Task<std::optional<boost::json::value>> categories =
+        api.get(QStringLiteral("/product-categories"));
     QCoro::Task<std::optional<boost::json::value>> tiers = api.get(QStringLiteral("/pricing-categories"));
-    QCoro::Task<> products = catalogue.ensureLoaded();
-    // The scope, and the catalogue with it, may be gone before the answers are.
-    QPointer<catalog::CatalogProvider> kept(&catalogue);
-    co_await std::move(products);
-    CatalogContent content;
-    content.categories = categoriesIn(co_await std::move(categories));
-    content.tiers = tierNamesIn(co_await std::move(tiers));
-    if (kept)
-        content.products = kept->products();
-    QCoro::Task<QStringList> keying =
-        runOffThread([list = content.products] { return CatalogModel::keysFor(list); });
-    content.keys = co_await std::move(keying);
-    co_return content;
+    Reference out;
+    out.categories = categoriesIn(co_await std::move(categories));
+    out.tiers = tierNamesIn(co_await std::move(tiers));
+    co_return out;
 }
 
 // A modal wait that only the end of its work closes.
@@ -95,7 +88,8 @@ class FetchingDialog : public ui::DialogFrame
 {
 public:
     explicit FetchingDialog(QWidget *parent)
-        : DialogFrame(parent, {.objectName = QStringLiteral("fetchingProduct"), .title = QString(),
+        : DialogFrame(parent, {.objectName = QStringLiteral("fetchingProduct"),
+                               .title = QString(),
                                .width = ui::DialogWidth::narrow})
     {
         body()->addWidget(new Spinner(36, this), 0, Qt::AlignCenter);
@@ -109,8 +103,9 @@ ProductCatalog::ProductCatalog(AppScope &scope, QWidget *parent)
     : QWidget(parent), m_scope(scope), m_restaurant(scope.settings().settings().isRestaurant()),
       m_model(new CatalogModel(this)),
       m_delegate(new CatalogDelegate(&scope.shared<catalog::ProductPictures>(), this)),
-      m_states(new QStackedWidget(this)), m_loading(new QWidget), m_search(new ui::SearchField(QStringLiteral("catalogSearch"))),
-      m_viewToggle(new QToolButton), m_view(new QListView), m_add(nullptr)
+      m_states(new QStackedWidget(this)), m_loading(new QWidget),
+      m_search(new ui::SearchField(QStringLiteral("catalogSearch"))), m_viewToggle(new QToolButton),
+      m_view(new QListView), m_add(nullptr)
 {
     setObjectName(QStringLiteral("productCatalog"));
     auto *layout = new QVBoxLayout(this);
@@ -128,14 +123,15 @@ ProductCatalog::ProductCatalog(AppScope &scope, QWidget *parent)
     m_empty->setObjectName(QStringLiteral("catalogEmpty"));
     auto *emptyColumn = new QVBoxLayout(m_empty);
     emptyColumn->addStretch(1);
-    emptyColumn->addWidget(m_restaurant
-                               ? new EmptyState(Glyph::restaurantMenu, tr("Nothing on the menu yet"),
-                                                tr("Add a meal to sell, or an ingredient to track in the kitchen."),
-                                                tr("Add Meal"), [this] { startDetached(openForm(std::nullopt, false)); })
-                               : new EmptyState(Glyph::inventory, tr("No products yet"),
-                                                tr("Add your first product, or bring your whole list in from a "
-                                                   "spreadsheet."),
-                                                tr("Add Product"), [this] { startDetached(openForm(std::nullopt, false)); }));
+    emptyColumn->addWidget(
+        m_restaurant
+            ? new EmptyState(Glyph::restaurantMenu, tr("Nothing on the menu yet"),
+                             tr("Add a meal to sell, or an ingredient to track in the kitchen."),
+                             tr("Add Meal"), [this] { startDetached(openForm(std::nullopt, false)); })
+            : new EmptyState(Glyph::inventory, tr("No products yet"),
+                             tr("Add your first product, or bring your whole list in from a "
+                                "spreadsheet."),
+                             tr("Add Product"), [this] { startDetached(openForm(std::nullopt, false)); }));
     QPushButton *emptyUpload = ui::button(ui::ButtonRole::outlined, QStringLiteral("emptyBulkUpload"),
                                           tr("Bulk upload from a spreadsheet"), m_empty, Glyph::fileUpload);
     connect(emptyUpload, &QPushButton::clicked, this, [this] { startDetached(bulkUpload()); });
@@ -147,6 +143,14 @@ ProductCatalog::ProductCatalog(AppScope &scope, QWidget *parent)
     m_states->addWidget(m_body);
     // Products brought in by an upload reach the catalogue with the next pull.
     connect(&scope.syncService(), &SyncService::pullLanded, this, [this] { startDetached(load()); });
+    // The catalogue reloaded or changed: its new snapshot replaces the one
+    // shown (holding the old one would keep a second catalogue).
+    catalog::CatalogProvider *catalogue = &scope.shared<catalog::CatalogProvider>();
+    connect(catalogue, &catalog::CatalogProvider::changed, this, [this, catalogue] {
+        const bool listed = m_states->currentWidget() == m_body || m_states->currentWidget() == m_empty;
+        if (listed && catalogue->loaded() && !catalogue->loading())
+            showProducts();
+    });
     startDetached(load());
 }
 
@@ -178,8 +182,8 @@ QWidget *ProductCatalog::buildBody()
     m_viewToggle->setObjectName(QStringLiteral("viewToggle"));
     connect(m_viewToggle, &QToolButton::clicked, this, [this] { setGrid(!m_grid); });
     row->addWidget(m_viewToggle);
-    QPushButton *upload =
-        ui::button(ui::ButtonRole::outlined, QStringLiteral("bulkUpload"), tr("Bulk upload"), body, Glyph::fileUpload);
+    QPushButton *upload = ui::button(ui::ButtonRole::outlined, QStringLiteral("bulkUpload"),
+                                     tr("Bulk upload"), body, Glyph::fileUpload);
     connect(upload, &QPushButton::clicked, this, [this] { startDetached(bulkUpload()); });
     row->addWidget(upload);
     m_add = ui::button(ui::ButtonRole::filled, QStringLiteral("addProduct"), tr("Add"), body, Glyph::add);
@@ -193,6 +197,9 @@ QWidget *ProductCatalog::buildBody()
     m_view->setModel(m_model);
     m_view->setItemDelegate(m_delegate);
     m_view->setUniformItemSizes(true);
+    // A shop's 100,000 rows are laid out a batch per turn of the loop, not all in the turn that shows them.
+    m_view->setLayoutMode(QListView::Batched);
+    m_view->setBatchSize(2000);
     m_view->setMouseTracking(true);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(m_view, &QListView::activated, this,
@@ -206,7 +213,8 @@ QWidget *ProductCatalog::buildBody()
     column->addWidget(m_results, 1);
 
     if (auto *pictures = &m_scope.shared<catalog::ProductPictures>())
-        connect(pictures, &catalog::ProductPictures::pictureReady, m_view->viewport(), qOverload<>(&QWidget::update));
+        connect(pictures, &catalog::ProductPictures::pictureReady, m_view->viewport(),
+                qOverload<>(&QWidget::update));
     setGrid(false);
     return body;
 }
@@ -221,7 +229,8 @@ void ProductCatalog::setGrid(bool grid)
     m_view->setResizeMode(QListView::Adjust);
     m_view->setMovement(QListView::Static);
     m_view->setSpacing(grid ? 4 : 0);
-    m_view->setGridSize(grid ? QSize(CatalogDelegate::tileWidth + 8, CatalogDelegate::tileHeight + 8) : QSize());
+    m_view->setGridSize(grid ? QSize(CatalogDelegate::tileWidth + 8, CatalogDelegate::tileHeight + 8)
+                             : QSize());
     m_view->setContentsMargins(grid ? 8 : 0, grid ? 8 : 0, grid ? 8 : 0, grid ? 8 : 0);
     m_viewToggle->setIcon(icons::icon(grid ? Glyph::receiptLong : Glyph::gridView, 22,
                                       ui::color(ui::ColorRole::onSurfaceVariant)));
@@ -238,29 +247,70 @@ void ProductCatalog::applyFilter()
 {
     const std::optional<bool> side = m_restaurant ? std::optional<bool>(onIngredientSide()) : std::nullopt;
     m_model->setFilter(catalogQuery(m_search->text()), side);
-    m_results->setCurrentIndex(m_model->rowCount() > 0 ? 0 : 1);
+    // Until the search keys are in, a search shows an empty list rather than "no match".
+    m_results->setCurrentIndex(m_model->rowCount() > 0 || !m_model->searchable() ? 0 : 1);
 }
 
 QCoro::Task<> ProductCatalog::load()
 {
     QPointer<ProductCatalog> self(this);
     const quint64 number = ++m_loads;
-    m_states->setCurrentWidget(m_loading);
+    if (m_states->currentWidget() == m_failed)
+        m_states->setCurrentWidget(m_loading);
     std::optional<QString> failure;
     auto onFailure = ui::OnFailure::handle([&failure](const ui::Failure &f) {
         failure = ui::prefixed(f, tr("Could not load products: "), ui::Prefix::exceptRefusals);
     });
-    QCoro::Task<CatalogContent> reading = readCatalog(m_scope.api(), m_scope.shared<catalog::CatalogProvider>());
-    std::optional<CatalogContent> content = co_await ui::guarded(this, std::move(reading), std::move(onFailure));
+    // The categories and tier names are asked for at once; the list waits for neither.
+    QCoro::Task<Reference> asking = readReference(m_scope.api());
+    QCoro::Task<std::optional<Reference>> reference = ui::guarded(this, std::move(asking), onFailure);
+    // The catalogue the till holds is shown as it is, even while a newer one
+    // is read (it comes with changed()); only a first load is waited for.
+    catalog::CatalogProvider &catalogue = m_scope.shared<catalog::CatalogProvider>();
+    bool held = catalogue.loaded();
+    if (!held) {
+        QCoro::Task<> loading = catalogue.ensureLoaded();
+        held = co_await ui::guarded(this, std::move(loading), onFailure);
+        if (!self)
+            co_return;
+    }
+    if (held && number == m_loads)
+        showProducts();
+    std::optional<Reference> got = co_await std::move(reference);
     if (!self || number != m_loads)
         co_return;
-    if (!content) {
+    if (!held || !got) {
         showFailed(failure.value_or(ui::genericFailureText()));
+        Q_EMIT referenceSettled();
         co_return;
     }
-    m_categories = std::move(content->categories);
-    m_model->setProducts(std::move(content->products), std::move(content->keys), std::move(content->tiers));
+    m_categories = std::move(got->categories);
+    m_model->setTiers(std::move(got->tiers));
+    m_referenceIn = true;
+    Q_EMIT referenceSettled();
+}
+
+void ProductCatalog::showProducts()
+{
+    const catalog::ProductList products = m_scope.shared<catalog::CatalogProvider>().products();
+    if (!m_model->holds(products)) {
+        m_model->setProducts(products);
+        startDetached(keyProducts(products));
+    }
     showLoaded();
+}
+
+QCoro::Task<> ProductCatalog::keyProducts(catalog::ProductList products)
+{
+    QPointer<ProductCatalog> self(this);
+    QCoro::Task<QStringList> keying = runOffThread([products] { return CatalogModel::keysFor(products); });
+    QStringList keys = co_await std::move(keying);
+    if (!self)
+        co_return;
+    m_model->setKeys(products, std::move(keys));
+    // A search typed meanwhile is answered now.
+    if (m_states->currentWidget() == m_body)
+        applyFilter();
 }
 
 void ProductCatalog::showLoaded()
@@ -291,6 +341,14 @@ QCoro::Task<> ProductCatalog::openForm(std::optional<Product> existing, std::opt
     if (m_opening)
         co_return;
     m_opening = true;
+    QCoro::Task<bool> readying = referenceReady();
+    const bool ready = co_await std::move(readying);
+    if (!self)
+        co_return;
+    if (!ready) {
+        m_opening = false;
+        co_return;
+    }
     std::optional<Product> fetched;
     if (existing) {
         auto *waiting = new FetchingDialog(this);
@@ -327,6 +385,23 @@ QCoro::Task<> ProductCatalog::openForm(std::optional<Product> existing, std::opt
                                                              }}));
 }
 
+QCoro::Task<bool> ProductCatalog::referenceReady()
+{
+    QPointer<ProductCatalog> self(this);
+    if (m_referenceIn)
+        co_return true;
+    auto *waiting = new FetchingDialog(this);
+    waiting->open();
+    QPointer<FetchingDialog> wait(waiting);
+    co_await qCoro(this, &ProductCatalog::referenceSettled);
+    if (wait) {
+        wait->setBusy(false);
+        wait->close();
+        wait->deleteLater();
+    }
+    co_return self &&m_referenceIn;
+}
+
 QCoro::Task<> ProductCatalog::bulkUpload()
 {
     QPointer<ProductCatalog> self(this);
@@ -349,9 +424,10 @@ QCoro::Task<> ProductCatalog::bulkUpload()
     if (!self)
         co_return;
     RouteRegistry &routes = m_scope.shared<RouteRegistry>();
-    QDialog *dialog = routes.hasRoute<ImportDialogRoute>()
-                          ? qobject_cast<QDialog *>(routes.routePage(m_scope, productImportRoute(this, tierNames)))
-                          : nullptr;
+    QDialog *dialog =
+        routes.hasRoute<ImportDialogRoute>()
+            ? qobject_cast<QDialog *>(routes.routePage(m_scope, productImportRoute(this, tierNames)))
+            : nullptr;
     if (!dialog) {
         m_uploading = false;
         co_return;

@@ -6,8 +6,9 @@
 // opening the product editor for a new product or for an existing one
 // (fetched afresh first). For a restaurant it is a menu of meals and, on its
 // other side, ingredients. The categories and tier names come from the
-// service with each load. It is a segment the Products & Stock screen
-// embeds; it loads each time it is made.
+// service with each load; the list shows the catalogue the process holds
+// at once, without waiting for them. It is a segment the Products & Stock
+// screen embeds; it loads each time it is made.
 //
 // Object names: "catalogLoading", "catalogFailed", "catalogEmpty" (its
 // action "emptyStateAction"), "catalogBody", "menuSide" ("menuSide_meals",
@@ -17,6 +18,7 @@
 
 #include "data/models/business_records.h"
 #include "data/models/product.h"
+#include "services/catalog/product_list.h"
 
 #include <QCoro/QCoroTask>
 
@@ -58,10 +60,19 @@ public:
     // catalogue pulls the products again.
     QCoro::Task<> bulkUpload();
 
+Q_SIGNALS:
+    // A load's categories and tier names came, or failed to.
+    void referenceSettled();
+
 private:
+    // True once the categories are in (the editor needs them); until then a wait behind the spinner dialog.
+    QCoro::Task<bool> referenceReady();
     QWidget *buildBody();
     void showFailed(const QString &text);
     void showLoaded();
+    // The catalogue's current snapshot, unless it is the one shown; its search keys made off this thread.
+    void showProducts();
+    QCoro::Task<> keyProducts(catalog::ProductList products);
     void applyFilter();
     void setGrid(bool grid);
     bool onIngredientSide() const;
@@ -75,6 +86,7 @@ private:
     bool m_grid = false;
     bool m_opening = false;
     bool m_uploading = false;
+    bool m_referenceIn = false;
 
     QStackedWidget *m_states;
     QWidget *m_loading;
