@@ -162,13 +162,14 @@ QCoro::Task<> StockOnHandPage::refreshOffThread(int number, std::shared_ptr<cons
     ++m_pending;
     QCoro::Task<OnHandView> working = runOffThread([book, filter] { return onHandView(*book, filter); });
     OnHandView view = co_await std::move(working);
-    if (!self)
+    if (!self || !m_updates.isCurrent(number)) {
+        // The page is gone (this may hold the book's last reference), or a newer filter is being worked out.
+        releaseOffThread(std::make_pair(std::move(book), std::move(view)));
+        if (self)
+            --m_pending;
         co_return;
-    --m_pending;
-    if (!m_updates.isCurrent(number)) {
-        releaseOffThread(std::move(view));
-        co_return; // a newer filter is being worked out
     }
+    --m_pending;
     apply(book, std::move(view));
 }
 
