@@ -79,6 +79,10 @@ StockOnHandPage::StockOnHandPage(QWidget *parent)
     m_list->setModel(m_model);
     m_list->setItemDelegate(new StockRowDelegate(m_list));
     m_list->setUniformItemSizes(true);
+    // A shop's list (200,000 rows) is laid out a slice a turn, not in one go
+    // when the segment is shown, its position list growing in small steps.
+    m_list->setLayoutMode(QListView::Batched);
+    m_list->setBatchSize(onHandBatchRows);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setFocusPolicy(Qt::StrongFocus);
     m_list->setFrameShape(QFrame::NoFrame);
