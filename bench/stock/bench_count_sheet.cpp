@@ -1,24 +1,25 @@
-// A count sheet of 10,000 lines. Each round makes the sheet's rows from the
-// lines and the products (labels, expectations, search texts), runs a search
-// keystroke over them, takes a count keystroke and builds and writes one
-// counts request carrying 10,000 counts; against a bare pass that only joins
-// each line's key, lower-cases its name and SKU, scans them for the typed
-// text and writes the same 10,000 counts as plain JSON text, in paired
-// rounds of thread CPU time. Also prints, as "check" lines, the longest
-// stall of the interface thread (a 5 ms heartbeat) when the sheet of a whole
-// shop (123,583 lines over 100,000 products) is shown from the service's
-// answer as the count screen reads it (the JSON parsed as the client parses
-// a large answer, then the lines and the rows with their search texts made
-// off the interface thread), and after a search keystroke and after a count
-// keystroke in a field of the 10,000 lines (each the worst of five tries,
-// at most 50 ms); and, for comparison, the stall of the same answer read on
-// the interface thread.
+// A count sheet of 10,000 lines. Each round makes the sheet from the lines
+// and the products (labels, expectations, search texts, the index by key),
+// runs a search keystroke over it, takes a count keystroke and builds and
+// writes one counts request carrying 10,000 counts; against a bare pass that
+// only joins and indexes each line's key, lower-cases its name and SKU,
+// scans them for the typed text and writes the same 10,000 counts as plain
+// JSON text, in paired rounds of thread CPU time. Also prints, as "check"
+// lines, the longest stall of the interface thread (a 5 ms heartbeat) on the
+// sheet of a whole shop (123,583 lines over 100,000 products): shown from the
+// service's answer as the count screen reads it (the JSON parsed as the
+// client parses a large answer, then the lines and the sheet made off the
+// interface thread), a search keystroke until its rows show, a count
+// keystroke, and leaving the sheet (each the worst of five tries, at most
+// 50 ms); and, for comparison, the stall of the same answer read on the
+// interface thread.
 
 #include "bench_ratio.h"
 #include "paired_rounds.h"
 #include "process_watch.h"
 
 #include "core/async.h"
+#include "core/heap_reuse.h"
 #include "core/json_writer.h"
 #include "core/off_thread.h"
 #include "features/stock/counts/count_sheet_view.h"
@@ -38,6 +39,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 using namespace tandivo;
@@ -114,12 +117,16 @@ void makeShop()
     g_shopAnswer = std::move(out);
 }
 
-// The answer parsed as the client parses a large one: off the interface thread.
+// The answer parsed as the client parses a large one: off the interface
+// thread, handed over boxed (a future's value is copied where it is awaited).
 QCoro::Task<std::optional<boost::json::value>> parsedAnswer()
 {
-    auto parsing = [] { return std::optional<boost::json::value>(boost::json::parse(g_shopAnswer)); };
-    QCoro::Task<std::optional<boost::json::value>> parsed = runOffThread(std::move(parsing));
-    co_return co_await std::move(parsed);
+    auto parsing = [] {
+        return std::make_shared<std::optional<boost::json::value>>(boost::json::parse(g_shopAnswer));
+    };
+    QCoro::Task<std::shared_ptr<std::optional<boost::json::value>>> parsed = runOffThread(std::move(parsing));
+    std::shared_ptr<std::optional<boost::json::value>> answer = co_await std::move(parsed);
+    co_return std::move(*answer);
 }
 
 // As the count screen shows a count now: lines and rows made off the interface thread.
@@ -129,9 +136,9 @@ QCoro::Task<> showFromAnswer(CountSheetView *view, bool *done)
     std::optional<boost::json::value> answer = co_await std::move(parsing);
     QCoro::Task<QList<StocktakeLine>> reading = stocktakeLinesOffThread(std::move(answer));
     QList<StocktakeLine> lines = co_await std::move(reading);
-    QCoro::Task<QList<CountRow>> making = countRowsOffThread(std::move(lines), g_shopProducts);
-    QList<CountRow> rows = co_await std::move(making);
-    view->setCountRows(std::move(rows));
+    QCoro::Task<CountSheet> making = countSheetOffThread(std::move(lines), g_shopProducts);
+    CountSheet sheet = co_await std::move(making);
+    view->setSheet(std::move(sheet));
     *done = true;
 }
 
@@ -163,12 +170,12 @@ void BM_Sheet(benchmark::State &state)
 {
     for (auto _ : state) {
         const double start = bench::threadCpuSeconds();
-        QList<CountRow> rows = countRows(g_lines, lookup);
-        benchmark::DoNotOptimize(matchingRows(rows, kTyped));
-        CountRow &r = rows[kLines / 2];
+        CountSheet sheet = countSheet(g_lines, lookup);
+        benchmark::DoNotOptimize(matchingRows(sheet.searchTexts, kTyped));
+        CountRow &r = sheet.rows[kLines / 2];
         r.text = QStringLiteral("12.5");
         benchmark::DoNotOptimize(r.isCounted());
-        benchmark::DoNotOptimize(json::writeJson(countsBody(allCounts(rows))));
+        benchmark::DoNotOptimize(json::writeJson(countsBody(allCounts(sheet.rows))));
         state.SetIterationTime(bench::threadCpuSeconds() - start);
     }
 }
@@ -180,10 +187,13 @@ void BM_BarePass(benchmark::State &state)
         const double start = bench::threadCpuSeconds();
         QStringList keys;
         QStringList hay;
+        QHash<QString, int> rowOfKey;
         keys.reserve(kLines);
         hay.reserve(kLines);
+        rowOfKey.reserve(kLines);
         for (const StocktakeLine &l : std::as_const(g_lines)) {
             keys.append(l.productId + QLatin1Char('|') + l.variantId);
+            rowOfKey.insert(keys.last(), int(keys.size()) - 1);
             const Product *p = lookup(l.productId);
             hay.append((p->name + QLatin1Char('\n') + p->sku).toLower());
         }
@@ -198,6 +208,7 @@ void BM_BarePass(benchmark::State &state)
         }
         out += "]}";
         benchmark::DoNotOptimize(matches);
+        benchmark::DoNotOptimize(rowOfKey);
         benchmark::DoNotOptimize(out);
         state.SetIterationTime(bench::threadCpuSeconds() - start);
     }
@@ -210,7 +221,8 @@ void turnFor(int ms)
     loop.exec();
 }
 
-// The longest stall while `step` runs and the window paints; the worst of five tries (a user meets every one).
+// The longest stall while `step` runs and the window paints; the worst of five tries (a user meets every
+// one).
 qint64 stallMs(const std::function<void()> &reset, const std::function<void()> &step)
 {
     std::vector<qint64> stalls;
@@ -243,7 +255,7 @@ int main(int argc, char **argv)
     view->show();
     const auto empty = [view] {
         view->setRows({}, lookup);
-        while (releasesRunning() > 0)
+        while (releasesRunning() > 0 || returningFreedHeap())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     };
     const qint64 openStall = stallMs(empty, [view] {
@@ -257,35 +269,70 @@ int main(int argc, char **argv)
         waitFor(done);
     });
     if (view->rows().size() != kShopLines) {
-        std::fprintf(stderr, "the sheet shows %lld lines, not %d\n", static_cast<long long>(view->rows().size()),
-                     kShopLines);
+        std::fprintf(stderr, "the sheet shows %lld lines, not %d\n",
+                     static_cast<long long>(view->rows().size()), kShopLines);
         return 1;
     }
-    std::printf("count sheet of %d lines from the service's answer: open stall %lld ms (read on the interface "
-                "thread: %lld ms)\n",
-                kShopLines, static_cast<long long>(openStall), static_cast<long long>(oldOpenStall));
-    // The keystrokes on the sheet of 10,000 lines, as before.
-    empty();
-    view->setRows(g_lines, lookup);
+    std::printf(
+        "count sheet of %d lines from the service's answer: open stall %lld ms (read on the interface "
+        "thread: %lld ms)\n",
+        kShopLines, static_cast<long long>(openStall), static_cast<long long>(oldOpenStall));
+    // The keystrokes on the whole shop's sheet.
     ui::SearchField *search = view->search();
-    const qint64 searchStall = stallMs([search] { search->setText(QStringLiteral("rice 1")); },
-                                       [search] { search->insert(QStringLiteral("2")); });
+    const auto searched = [view] {
+        while (view->isSearching())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    };
+    const qint64 searchStall = stallMs(
+        [search, searched] {
+            search->setText(QStringLiteral("shop item 1"));
+            searched();
+        },
+        [search, searched] {
+            search->insert(QStringLiteral("2"));
+            searched();
+        });
+    if (view->table()->model()->rowCount() != 1111 * 2) {
+        std::fprintf(stderr, "the search shows %d lines\n", view->table()->model()->rowCount());
+        return 1;
+    }
     search->clear();
     QAbstractItemModel *model = view->table()->model();
     int typedRow = 0;
-    const qint64 countStall = stallMs([] {}, [model, &typedRow] {
-        model->setData(model->index(typedRow++ * 37 % kLines, CountSheetView::countedColumn), QStringLiteral("12.5"));
-    });
-    std::printf("count sheet of %d lines: search keystroke stall %lld ms, count keystroke stall %lld ms\n",
-                kLines, static_cast<long long>(searchStall), static_cast<long long>(countStall));
+    const qint64 countStall =
+        stallMs([] {},
+                [model, &typedRow] {
+                    model->setData(model->index(typedRow++ * 37 % kShopLines, CountSheetView::countedColumn),
+                                   QStringLiteral("12.5"));
+                });
+    delete view;
+    // Leaving: the sheet goes with its rows.
+    CountSheetView *leaving = nullptr;
+    const qint64 leaveStall = stallMs(
+        [&leaving] {
+            leaving = new CountSheetView;
+            leaving->resize(1334, 640);
+            leaving->show();
+            bool done = false;
+            startDetached(showFromAnswer(leaving, &done));
+            waitFor(done);
+            while (releasesRunning() > 0)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        },
+        [&leaving] { delete std::exchange(leaving, nullptr); });
+    std::printf(
+        "count sheet of %d lines: search keystroke stall %lld ms, count keystroke stall %lld ms, leave "
+        "stall %lld ms\n",
+        kShopLines, static_cast<long long>(searchStall), static_cast<long long>(countStall),
+        static_cast<long long>(leaveStall));
 
     bench::registerPairedRounds(kPair, kRounds, 3, true);
     const int code = bench::runAndPrintRatio(argc, argv, [&](const bench::Times &t) {
         std::printf("check count-sheet-open-stall-ms %lld 50\n", static_cast<long long>(openStall));
         std::printf("check count-sheet-search-stall-ms %lld 50\n", static_cast<long long>(searchStall));
         std::printf("check count-sheet-count-stall-ms %lld 50\n", static_cast<long long>(countStall));
+        std::printf("check count-sheet-leave-stall-ms %lld 50\n", static_cast<long long>(leaveStall));
         return bench::medianRatio(t, kPair, kRounds);
     });
-    delete view;
     return code;
 }

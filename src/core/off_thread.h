@@ -22,39 +22,71 @@
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 
+#include <QDeadlineTimer>
 #include <QPromise>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
+#include <memory>
 
 #include <type_traits>
 #include <utility>
 
 namespace tandivo {
 
+namespace detail {
+
+// Deletes the thread object once its thread has ended. "finished" comes
+// while the thread still winds down, and deleting the object then waits for
+// it here: on a busy machine, for as long as the thread is not given a core.
+inline void deleteOnceEnded(QThread *thread)
+{
+    if (thread->wait(QDeadlineTimer(0)))
+        thread->deleteLater();
+    else
+        QTimer::singleShot(2, thread, [thread] { deleteOnceEnded(thread); });
+}
+
+inline void deleteWhenEnded(QThread *thread)
+{
+    QObject::connect(thread, &QThread::finished, thread, [thread] { deleteOnceEnded(thread); });
+}
+
+} // namespace detail
+
 template <typename F> QCoro::Task<std::invoke_result_t<F>> runOffThread(F work)
 {
     using T = std::invoke_result_t<F>;
-    QPromise<T> promise;
-    QFuture<T> done = promise.future();
+    // The result comes boxed and is moved out: the future keeps its own copy
+    // of a value until its last watcher goes, here, and a copy of a parsed
+    // answer is a deep one; its last copy would be freed on this thread.
+    using Box = std::conditional_t<std::is_void_v<T>, void, std::shared_ptr<T>>;
+    QPromise<Box> promise;
+    QFuture<Box> done = promise.future();
     // A walk of the freed heap waits for the work: its end wakes the interface.
     heapWorkStarted();
     QThread *thread = QThread::create([promise = std::move(promise), work = std::move(work)]() mutable {
         // Moved in here so that they go with this call, on this thread, and
         // not with the thread object on the caller's.
-        QPromise<T> settling = std::move(promise);
+        QPromise<Box> settling = std::move(promise);
         F job = std::move(work);
         settling.start();
-        settle(settling, job);
+        if constexpr (std::is_void_v<T>) {
+            settle(settling, job);
+        } else {
+            auto boxed = [&job] { return std::make_shared<T>(job()); };
+            settle(settling, boxed);
+        }
         heapWorkEnded();
     });
-    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    detail::deleteWhenEnded(thread);
     thread->start();
     if constexpr (std::is_void_v<T>) {
         co_await std::move(done);
     } else {
-        T result = co_await std::move(done);
-        co_return result;
+        std::shared_ptr<T> result = co_await std::move(done);
+        co_return std::move(*result);
     }
 }
 
@@ -81,7 +113,7 @@ template <typename T> void releaseOffThread(T value)
         detail::releasesRunning.fetch_sub(1, std::memory_order_release);
         heapWorkEnded();
     });
-    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    detail::deleteWhenEnded(thread);
     thread->start();
 }
 

@@ -27,7 +27,70 @@ QString countLabel(const StocktakeLine &line, const Product *product)
     return product->name;
 }
 
-QCoro::Task<QList<CountRow>> countRowsOffThread(QList<StocktakeLine> lines, catalog::ProductList products)
+namespace {
+
+QString searchTextOf(const Product &p)
+{
+    QStringList hay{p.name, p.sku};
+    hay += p.barcodes;
+    return hay.join(QLatin1Char('\n')).toLower();
+}
+
+CountRow rowOf(const StocktakeLine &line, const Product *p)
+{
+    CountRow r;
+    r.key = lineKey(line);
+    r.productId = line.productId;
+    r.label = countLabel(line, p);
+    r.expectedUnreadable = !line.expectedQty;
+    r.countUnreadable = line.countUnreadable;
+    r.expected = line.expectedQty ? countText(*line.expectedQty) : QObject::tr("unreadable");
+    r.known = p != nullptr;
+    if (p && line.expectedQty && p->unit && !p->unit->isEmpty())
+        r.expected += QLatin1Char(' ') + *p->unit;
+    r.saved = line.countedQty;
+    if (line.countedQty)
+        r.text = countText(*line.countedQty);
+    return r;
+}
+
+} // namespace
+
+QList<CountRow> countRows(const QList<StocktakeLine> &lines, const ProductLookup &product)
+{
+    QList<CountRow> rows;
+    rows.reserve(lines.size());
+    for (const StocktakeLine &line : lines)
+        rows.append(rowOf(line, product(line.productId)));
+    return rows;
+}
+
+CountSheet countSheet(const QList<StocktakeLine> &lines, const ProductLookup &product)
+{
+    CountSheet sheet;
+    sheet.rows.reserve(lines.size());
+    sheet.searchTexts.reserve(lines.size());
+    sheet.rowOfKey.reserve(lines.size());
+    // A product on many lines (its variants) is lower-cased once.
+    const Product *last = nullptr;
+    QString lastText;
+    for (const StocktakeLine &line : lines) {
+        const Product *p = product(line.productId);
+        if (p && p != last) {
+            last = p;
+            lastText = searchTextOf(*p);
+        }
+        CountRow r = rowOf(line, p);
+        sheet.rowOfKey.insert(r.key, int(sheet.rows.size()));
+        sheet.counted += r.isCounted() ? 1 : 0;
+        sheet.unreadable += r.isUnreadable() ? 1 : 0;
+        sheet.searchTexts.append(p ? lastText : QString());
+        sheet.rows.append(std::move(r));
+    }
+    return sheet;
+}
+
+QCoro::Task<CountSheet> countSheetOffThread(QList<StocktakeLine> lines, catalog::ProductList products)
 {
     auto making = [lines = std::move(lines), products = std::move(products)] {
         QHash<QString, const Product *> byId;
@@ -36,72 +99,23 @@ QCoro::Task<QList<CountRow>> countRowsOffThread(QList<StocktakeLine> lines, cata
             if (!byId.contains(p.id))
                 byId.insert(p.id, &p);
         }
-        return countRows(lines, [&byId](const QString &id) { return byId.value(id, nullptr); });
+        return countSheet(lines, [&byId](const QString &id) { return byId.value(id, nullptr); });
     };
-    QCoro::Task<QList<CountRow>> made = runOffThread(std::move(making));
+    QCoro::Task<CountSheet> made = runOffThread(std::move(making));
     co_return co_await std::move(made);
 }
 
-QList<CountRow> countRows(const QList<StocktakeLine> &lines, const ProductLookup &product,
-                          const QHash<QString, QString> &kept)
-{
-    QList<CountRow> rows;
-    rows.reserve(lines.size());
-    for (const StocktakeLine &line : lines) {
-        const Product *p = product(line.productId);
-        CountRow r;
-        r.key = lineKey(line);
-        r.productId = line.productId;
-        r.label = countLabel(line, p);
-        r.expectedUnreadable = !line.expectedQty;
-        r.countUnreadable = line.countUnreadable;
-        r.expected = line.expectedQty ? countText(*line.expectedQty) : QObject::tr("unreadable");
-        r.known = p != nullptr;
-        if (p) {
-            if (line.expectedQty && p->unit && !p->unit->isEmpty())
-                r.expected += QLatin1Char(' ') + *p->unit;
-            QStringList hay{p->name, p->sku};
-            hay += p->barcodes;
-            r.searchText = hay.join(QLatin1Char('\n')).toLower();
-        }
-        r.saved = line.countedQty;
-        const auto was = kept.constFind(r.key);
-        if (was != kept.cend())
-            r.text = *was;
-        else if (line.countedQty)
-            r.text = countText(*line.countedQty);
-        rows.append(std::move(r));
-    }
-    return rows;
-}
-
-QList<int> matchingRows(const QList<CountRow> &rows, const QString &search)
+QList<int> matchingRows(const QStringList &searchTexts, const QString &search)
 {
     QList<int> out;
     const QString needle = search.trimmed().toLower();
-    out.reserve(needle.isEmpty() ? rows.size() : 64);
-    for (int i = 0; i < rows.size(); ++i) {
-        const CountRow &r = rows.at(i);
-        if (needle.isEmpty() || (r.known && r.searchText.contains(needle)))
+    out.reserve(needle.isEmpty() ? searchTexts.size() : 64);
+    for (int i = 0; i < searchTexts.size(); ++i) {
+        const QString &hay = searchTexts.at(i);
+        if (needle.isEmpty() || (!hay.isNull() && hay.contains(needle)))
             out.append(i);
     }
     return out;
-}
-
-int countedRows(const QList<CountRow> &rows)
-{
-    int n = 0;
-    for (const CountRow &r : rows)
-        n += r.isCounted() ? 1 : 0;
-    return n;
-}
-
-int unreadableRows(const QList<CountRow> &rows)
-{
-    int n = 0;
-    for (const CountRow &r : rows)
-        n += r.isUnreadable() ? 1 : 0;
-    return n;
 }
 
 } // namespace tandivo::stock

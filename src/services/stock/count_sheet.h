@@ -7,8 +7,8 @@
 // cleared after its count was saved still has that count applied at
 // completion.
 //
-//     QList<CountRow> rows = countRows(lines, [&](const QString &id) { return catalogue.productWithId(id); });
-//     const QList<int> shown = matchingRows(rows, search);   // indexes into rows
+//     CountSheet sheet = countSheet(lines, [&](const QString &id) { return catalogue.productWithId(id); });
+//     const QList<int> shown = matchingRows(sheet.searchTexts, search);   // indexes into sheet.rows
 
 #include "data/models/product.h"
 #include "services/catalog/product_list.h"
@@ -31,8 +31,6 @@ struct CountRow
     QString productId;
     QString label;
     QString expected; // "5 kg", "2.5"
-    // Lower-cased name, SKU and barcodes of a known product, one a line.
-    QString searchText;
     bool known = false;
     QString text;                // the "Counted" field
     std::optional<double> saved; // the count the service holds
@@ -50,21 +48,30 @@ using ProductLookup = std::function<const Product *(const QString &id)>;
 // "Name — size colour", the name alone, or the product id when the product is unknown.
 QString countLabel(const StocktakeLine &line, const Product *product);
 
-// Rows for the lines; a row of a key in `kept` keeps its field's text.
-QList<CountRow> countRows(const QList<StocktakeLine> &lines, const ProductLookup &product,
-                          const QHash<QString, QString> &kept = {});
+// A sheet ready to show: its rows, where each key's row is, the tallies, and
+// the search texts kept apart from the rows (a search reads them on another
+// thread while counts are typed into the rows).
+struct CountSheet
+{
+    QList<CountRow> rows;
+    QHash<QString, int> rowOfKey;
+    // Lower-cased name, SKU and barcodes of a row's product, one a line; null for an unknown product.
+    QStringList searchTexts;
+    int counted = 0;
+    // Rows with a figure that does not read: completing would correct stock against a guess.
+    int unreadable = 0;
+};
+
+QList<CountRow> countRows(const QList<StocktakeLine> &lines, const ProductLookup &product);
+CountSheet countSheet(const QList<StocktakeLine> &lines, const ProductLookup &product);
 // The same off the interface thread (a count of a whole shop has a hundred
-// thousand lines, each with its lower-cased search text), the products
-// looked up in a snapshot of the catalogue.
-QCoro::Task<QList<CountRow>> countRowsOffThread(QList<StocktakeLine> lines, catalog::ProductList products);
+// thousand lines, each with its key and search text), the products looked
+// up in a snapshot of the catalogue.
+QCoro::Task<CountSheet> countSheetOffThread(QList<StocktakeLine> lines, catalog::ProductList products);
 
-// Indexes of the rows that match the search text (trimmed, case ignored) in
-// name, SKU or a barcode; all rows for an empty text; rows of unknown
-// products never match a search.
-QList<int> matchingRows(const QList<CountRow> &rows, const QString &search);
-
-int countedRows(const QList<CountRow> &rows);
-// Rows with a figure that does not read: completing would correct stock against a guess.
-int unreadableRows(const QList<CountRow> &rows);
+// Indexes of the rows whose search text matches the search text (trimmed,
+// case ignored) in name, SKU or a barcode; all rows for an empty text; rows
+// of unknown products never match a search.
+QList<int> matchingRows(const QStringList &searchTexts, const QString &search);
 
 } // namespace tandivo::stock

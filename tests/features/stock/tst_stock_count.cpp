@@ -6,6 +6,8 @@
 // whose request arrives after its deadline never beats a newer one, and is
 // shown as saved only once read back; a completion whose answer was lost is
 // retried as the same completion; "Complete" only for who may adjust stock.
+// A whole shop's sheet is searched off the interface thread, the newest
+// search showing, and counts typed survive searches and a reload.
 #include "screen_shot.h"
 #include "stocktake_rig.h"
 
@@ -13,9 +15,12 @@
 #include "shot.h"
 
 #include "core/async.h"
+#include "features/stock/counts/count_sheet_view.h"
 #include "features/stock/counts/stocktake_screen.h"
 #include "shared/ui/record_list_view.h"
+#include "shared/ui/search_field.h"
 
+#include <QSignalSpy>
 #include <QTableView>
 #include <QToolButton>
 
@@ -28,6 +33,41 @@ namespace {
 QToolButton *completeButton(QWidget *sheet)
 {
     return sheet->findChild<QToolButton *>(QStringLiteral("completeStocktake"));
+}
+
+// A sheet of `lines` lines over as many products "Item <n>".
+struct LargeSheet
+{
+    QList<Product> products;
+    QList<StocktakeLine> lines;
+
+    explicit LargeSheet(int count)
+    {
+        products.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            Product p;
+            p.id = QStringLiteral("p%1").arg(i);
+            p.sku = QStringLiteral("SKU%1").arg(i);
+            p.name = QStringLiteral("Item %1").arg(i);
+            products.append(p);
+            lines.append(StocktakeLine{p.id, QString(), double(i % 7), std::nullopt});
+        }
+    }
+
+    CountSheet sheet() const
+    {
+        return countSheet(lines, [this](const QString &id) { return &products.at(id.mid(1).toInt()); });
+    }
+};
+
+// The product names the table shows, in order.
+QStringList shownNames(CountSheetView &view)
+{
+    QStringList out;
+    QAbstractItemModel *m = view.table()->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        out << m->index(r, 0).data().toString();
+    return out;
 }
 
 } // namespace
@@ -87,10 +127,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("help");
-        QTest::newRow("below zero") << "-1" << "4 of 5 still to count. Saves as you type.";
-        QTest::newRow("letters") << "abc" << "4 of 5 still to count. Saves as you type.";
-        QTest::newRow("blank") << "  " << "4 of 5 still to count. Saves as you type.";
-        QTest::newRow("zero") << "0" << "3 of 5 still to count. Saves as you type.";
+        QTest::newRow("below zero") << "-1"
+                                    << "4 of 5 still to count. Saves as you type.";
+        QTest::newRow("letters") << "abc"
+                                 << "4 of 5 still to count. Saves as you type.";
+        QTest::newRow("blank") << "  "
+                               << "4 of 5 still to count. Saves as you type.";
+        QTest::newRow("zero") << "0"
+                              << "3 of 5 still to count. Saves as you type.";
     }
     void whatIsNotACountIsNeitherSentNorCounted()
     {
@@ -136,8 +180,10 @@ private Q_SLOTS:
     void unreadableFiguresBlockCompletion()
     {
         CountRig rig;
-        rig.server.reply("POST", "/stocktakes/st1/complete", Reply::json(R"({"adjusted":0,"up":0,"down":0})"));
-        rig.server.reply("GET", "/stocktakes/st1", Reply::json(R"({"id":"st1","takeNo":"ST-0004","status":"DRAFT",
+        rig.server.reply("POST", "/stocktakes/st1/complete",
+                         Reply::json(R"({"adjusted":0,"up":0,"down":0})"));
+        rig.server.reply("GET", "/stocktakes/st1",
+                         Reply::json(R"({"id":"st1","takeNo":"ST-0004","status":"DRAFT",
             "lines":[{"productId":"p1","expectedQty":"lots"},
                      {"productId":"p2","variantId":"v1","expectedQty":2,"countedQty":"n/a"},
                      {"productId":"p3","expectedQty":5,"countedQty":""}]})"));
@@ -150,11 +196,12 @@ private Q_SLOTS:
         saveShot(rig.navigator.window(), QStringLiteral("count-sheet-unreadable"));
         const auto refused = [&](int lines) {
             QTest::mouseClick(completeButton(sheet), Qt::LeftButton);
-            QTRY_COMPARE(rig.snack(),
-                         QStringLiteral("%1 line(s) show a figure that cannot be read, so the stocktake was not "
-                                        "completed. A new count replaces an unreadable one; an unreadable expected "
-                                        "quantity has to be put right on the service first.")
-                             .arg(lines));
+            QTRY_COMPARE(
+                rig.snack(),
+                QStringLiteral("%1 line(s) show a figure that cannot be read, so the stocktake was not "
+                               "completed. A new count replaces an unreadable one; an unreadable expected "
+                               "quantity has to be put right on the service first.")
+                    .arg(lines));
             QVERIFY(!openConfirm(sheet));
             QCOMPARE(rig.server.countOf("POST", "/stocktakes/st1/complete"), 0);
             QVERIFY(completeButton(sheet)->isEnabled());
@@ -169,7 +216,8 @@ private Q_SLOTS:
         refused(1);
 
         // The service sends the figure again, readable: completion asks.
-        rig.server.reply("GET", "/stocktakes/st1", Reply::json(R"({"id":"st1","takeNo":"ST-0004","status":"DRAFT",
+        rig.server.reply("GET", "/stocktakes/st1",
+                         Reply::json(R"({"id":"st1","takeNo":"ST-0004","status":"DRAFT",
             "lines":[{"productId":"p1","expectedQty":4},{"productId":"p2","variantId":"v1","expectedQty":2,"countedQty":2},
                      {"productId":"p3","expectedQty":5}]})"));
         startDetached(sheet->load());
@@ -185,7 +233,8 @@ private Q_SLOTS:
     void aCountNotYetSavedReplacesAnUnreadableOne()
     {
         CountRig rig;
-        rig.server.reply("GET", "/stocktakes/st1", Reply::json(R"({"id":"st1","takeNo":"ST-0004","status":"DRAFT",
+        rig.server.reply("GET", "/stocktakes/st1",
+                         Reply::json(R"({"id":"st1","takeNo":"ST-0004","status":"DRAFT",
             "lines":[{"productId":"p2","variantId":"v1","expectedQty":2,"countedQty":"n/a"}]})"));
         StockCountScreen *sheet = rig.openSheet(5000); // only completion saves
         CountRig::type(sheet, 0, QStringLiteral("2"));
@@ -245,14 +294,15 @@ private Q_SLOTS:
         rig.pauseMs = 500;
         CountRig::type(sheet, 0, QStringLiteral("5"));
         CountRig::type(sheet, 1, QStringLiteral("3"));
-        QTRY_COMPARE(rig.inFlight.load(), 1); // refused, once its pause is over
+        QTRY_COMPARE(rig.inFlight.load(), 1);          // refused, once its pause is over
         CountRig::type(sheet, 0, QStringLiteral("8")); // newer than the 5 under way
         rig.status = 200;                              // for the next request
         // The next save, due while the first was under way, sends the count put
         // back and Milo's newer one; the 5 that failed is not sent again.
         QTRY_COMPARE(rig.sentCounts().size(), 2);
         QTRY_VERIFY(!sheet->queue().isBusy());
-        QCOMPARE(rig.sentCounts(), QStringList({QStringLiteral("p1=5 p2|v1=3"), QStringLiteral("p2|v1=3 p1=8")}));
+        QCOMPARE(rig.sentCounts(),
+                 QStringList({QStringLiteral("p1=5 p2|v1=3"), QStringLiteral("p2|v1=3 p1=8")}));
         QCOMPARE(rig.heldCount("p1|"), 8.0);
         QCOMPARE(rig.heldCount("p2|v1"), 3.0);
     }
@@ -261,14 +311,16 @@ private Q_SLOTS:
     {
         CountRig rig;
         StockCountScreen *sheet = rig.openSheet(5000); // only completion saves
-        rig.server.reply("POST", "/stocktakes/st1/complete", Reply::json(R"({"adjusted":3,"up":4,"down":1.5})"));
+        rig.server.reply("POST", "/stocktakes/st1/complete",
+                         Reply::json(R"({"adjusted":3,"up":4,"down":1.5})"));
         rig.status = 0;
         CountRig::type(sheet, 0, QStringLiteral("9"));
         QTest::mouseClick(completeButton(sheet), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(rig.snack(),
-                                  QStringLiteral("1 count(s) could not be saved, so the stocktake was not completed. "
-                                                 "Check the connection and try again."),
-                                  8000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rig.snack(),
+            QStringLiteral("1 count(s) could not be saved, so the stocktake was not completed. "
+                           "Check the connection and try again."),
+            8000);
         QVERIFY(!openConfirm(sheet));
         QCOMPARE(rig.server.countOf("POST", "/stocktakes/st1/complete"), 0);
         QVERIFY(completeButton(sheet)->isEnabled());
@@ -280,11 +332,13 @@ private Q_SLOTS:
         QTRY_VERIFY(openConfirm(sheet));
         QCOMPARE(rig.heldCount("p1|"), 9.0);
         QCOMPARE(openConfirm(sheet)->findChild<QLabel *>(QStringLiteral("confirmMessage"))->text(),
-                 QStringLiteral("2 of 5 products have been counted. Completing applies the differences as stock "
-                                "corrections dated today. Products nobody counted are left untouched - an unfinished "
-                                "walk is not a loss."));
+                 QStringLiteral(
+                     "2 of 5 products have been counted. Completing applies the differences as stock "
+                     "corrections dated today. Products nobody counted are left untouched - an unfinished "
+                     "walk is not a loss."));
         QVERIFY(answerConfirm(sheet, true));
-        QTRY_COMPARE(rig.snack(), QStringLiteral("ST-0004 done - 3 product(s) corrected (4 found, 1.5 missing)."));
+        QTRY_COMPARE(rig.snack(),
+                     QStringLiteral("ST-0004 done - 3 product(s) corrected (4 found, 1.5 missing)."));
         QTRY_VERIFY(rig.navigator.top() != sheet);
     }
 
@@ -292,7 +346,8 @@ private Q_SLOTS:
     {
         CountRig rig;
         StockCountScreen *sheet = rig.openSheet(50);
-        rig.server.reply("POST", "/stocktakes/st1/complete", Reply::json(R"({"adjusted":1,"up":0,"down":2})"));
+        rig.server.reply("POST", "/stocktakes/st1/complete",
+                         Reply::json(R"({"adjusted":1,"up":0,"down":2})"));
         rig.pauseMs = 800;
         CountRig::type(sheet, 3, QStringLiteral("3"));
         QTRY_VERIFY(sheet->queue().isSending());
@@ -309,7 +364,8 @@ private Q_SLOTS:
     {
         CountRig rig;
         StockCountScreen *sheet = rig.openSheet();
-        rig.server.reply("POST", "/stocktakes/st1/complete", Reply::json(R"({"error":"Already completed"})", 409));
+        rig.server.reply("POST", "/stocktakes/st1/complete",
+                         Reply::json(R"({"error":"Already completed"})", 409));
         QTest::mouseClick(completeButton(sheet), Qt::LeftButton);
         QTRY_VERIFY(openConfirm(sheet));
         QVERIFY(answerConfirm(sheet, true));
@@ -339,7 +395,8 @@ private Q_SLOTS:
                 QTRY_VERIFY(!sheet->isLoading() && completeButton(sheet)->isEnabled());
             }
         }
-        QTRY_COMPARE(rig.snack(), QStringLiteral("ST-0004 done - 1 product(s) corrected (1 found, 0 missing)."));
+        QTRY_COMPARE(rig.snack(),
+                     QStringLiteral("ST-0004 done - 1 product(s) corrected (1 found, 0 missing)."));
         QTRY_VERIFY(rig.navigator.top() != sheet);
         const auto sent = rig.server.requestsTo("POST", "/stocktakes/st1/complete");
         QCOMPARE(sent.size(), size_t(2));
@@ -423,6 +480,44 @@ private Q_SLOTS:
         QVERIFY(rig.child("countSheet")->isVisible());
     }
 
+    void aLargeSheetIsSearchedOffTheInterfaceThreadAndKeepsItsCounts()
+    {
+        const LargeSheet shop(CountSheetView::offThreadRows * 3);
+        CountSheetView view;
+        QSignalSpy typed(&view, &CountSheetView::countTyped);
+        view.setSheet(shop.sheet());
+        QCOMPARE(view.table()->model()->rowCount(), shop.lines.size());
+
+        // Typed one after the other: the newest search is what shows.
+        view.search()->setText(QStringLiteral("item 1"));
+        QVERIFY(view.isSearching());
+        view.search()->setText(QStringLiteral(" ITEM 1111"));
+        QTRY_VERIFY_WITH_TIMEOUT(!view.isSearching(), 10000);
+        QStringList found{QStringLiteral("Item 1111")};
+        for (int i = 0; i < 10; ++i)
+            found << QStringLiteral("Item 1111%1").arg(i);
+        QCOMPARE(shownNames(view), found);
+
+        // A count typed in the found line stays through other searches and a reload of the lines.
+        QAbstractItemModel *m = view.table()->model();
+        m->setData(m->index(1, CountSheetView::countedColumn), QStringLiteral("4.5"));
+        QCOMPARE(typed.size(), 1);
+        QCOMPARE(typed.front().at(0).toString(), QStringLiteral("p11110|"));
+        view.search()->setText(QStringLiteral("item 2"));
+        QTRY_VERIFY_WITH_TIMEOUT(!view.isSearching(), 10000);
+        view.setSheet(shop.sheet());
+        view.search()->setText(QStringLiteral("item 11110"));
+        QTRY_VERIFY_WITH_TIMEOUT(!view.isSearching(), 10000);
+        QCOMPARE(shownNames(view), QStringList({QStringLiteral("Item 11110")}));
+        m = view.table()->model();
+        QCOMPARE(m->index(0, CountSheetView::countedColumn).data().toString(), QStringLiteral("4.5"));
+        QCOMPARE(view.rows().at(11110).text, QStringLiteral("4.5"));
+        QCOMPARE(view.countedCount(), 1);
+        view.search()->clear();
+        QVERIFY(!view.isSearching());
+        QCOMPARE(view.table()->model()->rowCount(), shop.lines.size());
+    }
+
     void theListOpensOnlyDraftsAndStartsCounts()
     {
         CountRig rig;
@@ -430,7 +525,8 @@ private Q_SLOTS:
           {"id":"st1","takeNo":"ST-0004","status":"DRAFT","startedAt":"2026-03-12T23:30:00-05:00","userName":"Ama"},
           {"id":"st2","takeNo":"ST-0003","status":"COMPLETED","startedAt":"2026-02-01T08:00:00Z"},
           {"id":"st3","takeNo":"ST-0002","status":"CANCELLED","startedAt":"not a date","userName":"Kofi"}])"));
-        rig.server.reply("POST", "/stocktakes", Reply::json(R"({"id":"st1","takeNo":"ST-0004","status":"DRAFT"})", 201));
+        rig.server.reply("POST", "/stocktakes",
+                         Reply::json(R"({"id":"st1","takeNo":"ST-0004","status":"DRAFT"})", 201));
         rig.navigator.push(new QWidget);
         auto *list = rig.open<StockTakeScreen>();
         QTRY_COMPARE(list->stocktakes().size(), 3);

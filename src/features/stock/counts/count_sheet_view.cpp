@@ -1,5 +1,6 @@
 #include "features/stock/counts/count_sheet_view.h"
 
+#include "core/async.h"
 #include "core/off_thread.h"
 
 #include "shared/ui/labels.h"
@@ -8,6 +9,7 @@
 #include "shared/ui/search_field.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -22,12 +24,12 @@ CountSheetView::CountSheetView(QWidget *parent)
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(6);
     m_search->setPlaceholderText(tr("Find a product - name, SKU or scan"));
-    connect(m_search, &QLineEdit::textChanged, this, [this] { showRows(); });
+    connect(m_search, &QLineEdit::textChanged, this, [this] { showRows(false); });
     column->addWidget(m_search);
     m_help->setObjectName(QStringLiteral("countHelp"));
     column->addWidget(m_help);
 
-    const auto row = [this](int i) -> const CountRow & { return m_rows.at(i); };
+    const auto row = [this](int i) -> const CountRow & { return m_sheet.rows.at(i); };
     m_model = new ui::LineModel<int>(
         {{.title = tr("Product"), .text = [row](int i) { return row(i).label; }, .stretch = 3},
          {.title = tr("Expected"),
@@ -63,44 +65,76 @@ CountSheetView::CountSheetView(QWidget *parent)
     updateHelp();
 }
 
-void CountSheetView::setRows(const QList<StocktakeLine> &lines, const ProductLookup &product)
+CountSheetView::~CountSheetView()
 {
-    setCountRows(countRows(lines, product));
+    // A whole shop's rows take longer to free than a frame lasts.
+    m_model->setLines({});
+    releaseOffThread(std::exchange(m_sheet, {}));
 }
 
-void CountSheetView::setCountRows(QList<CountRow> rows)
+void CountSheetView::setRows(const QList<StocktakeLine> &lines, const ProductLookup &product)
 {
-    // Fields keep what they show across a reload.
-    if (!m_rows.isEmpty()) {
-        for (CountRow &r : rows) {
-            const int i = m_rowOfKey.value(r.key, -1);
-            if (i >= 0)
-                r.text = m_rows.at(i).text;
-        }
+    setSheet(countSheet(lines, product));
+}
+
+void CountSheetView::setSheet(CountSheet sheet)
+{
+    // Fields typed into keep their text across a reload.
+    for (auto it = m_typed.cbegin(); it != m_typed.cend(); ++it) {
+        const int i = sheet.rowOfKey.value(it.key(), -1);
+        if (i < 0)
+            continue;
+        CountRow &r = sheet.rows[i];
+        const bool was = r.isCounted();
+        r.text = it.value();
+        sheet.counted += int(r.isCounted()) - int(was);
     }
-    // The old rows may be many: let them go on a thread of their own.
-    releaseOffThread(std::exchange(m_rows, std::move(rows)));
-    m_rowOfKey.clear();
-    m_rowOfKey.reserve(m_rows.size());
-    for (int i = 0; i < m_rows.size(); ++i)
-        m_rowOfKey.insert(m_rows.at(i).key, i);
-    m_counted = countedRows(m_rows);
-    m_unreadable = unreadableRows(m_rows);
-    showRows();
+    CountSheet old = std::exchange(m_sheet, std::move(sheet));
+    // The old rows may be many (a free, then a walk of the heap): not on this thread.
+    if (!old.rows.isEmpty())
+        releaseOffThread(std::move(old));
+    showRows(true);
     updateHelp();
 }
 
-void CountSheetView::showRows()
+void CountSheetView::showRows(bool newSheet)
 {
-    m_model->setLines(matchingRows(m_rows, m_search->text()));
+    const int number = ++m_searchNumber;
+    const QString text = m_search->text();
+    if (m_sheet.rows.size() < offThreadRows || text.trimmed().isEmpty()) {
+        m_searching = false;
+        m_model->setLines(matchingRows(m_sheet.searchTexts, text));
+        Q_EMIT searched();
+        return;
+    }
+    // The rows shown point into the old sheet: none show until the search of the new one ends.
+    if (newSheet)
+        m_model->setLines({});
+    m_searching = true;
+    startDetached(searchOffThread(number, m_sheet.searchTexts, text));
+}
+
+QCoro::Task<> CountSheetView::searchOffThread(int number, QStringList searchTexts, QString search)
+{
+    QPointer<CountSheetView> self(this);
+    QCoro::Task<QList<int>> matching = runOffThread(
+        [texts = std::move(searchTexts), search = std::move(search)] { return matchingRows(texts, search); });
+    QList<int> shown = co_await std::move(matching);
+    // A newer search, or other lines, came meanwhile: theirs show.
+    if (!self || number != m_searchNumber)
+        co_return;
+    m_searching = false;
+    m_model->setLines(std::move(shown));
+    Q_EMIT searched();
 }
 
 void CountSheetView::typed(int row, const QString &text)
 {
-    CountRow &r = m_rows[row];
+    CountRow &r = m_sheet.rows[row];
     const bool was = r.isCounted();
     r.text = text;
-    m_counted += int(r.isCounted()) - int(was);
+    m_typed.insert(r.key, text);
+    m_sheet.counted += int(r.isCounted()) - int(was);
     updateHelp();
     Q_EMIT countTyped(r.key, text);
 }
@@ -108,17 +142,17 @@ void CountSheetView::typed(int row, const QString &text)
 void CountSheetView::markSaved(const QList<PendingCount> &counts)
 {
     for (const PendingCount &c : counts) {
-        const int i = m_rowOfKey.value(c.key, -1);
+        const int i = m_sheet.rowOfKey.value(c.key, -1);
         if (i < 0)
             continue;
-        CountRow &r = m_rows[i];
+        CountRow &r = m_sheet.rows[i];
         const bool was = r.isCounted();
         r.saved = c.qty;
         // The readable count now held replaces the one that was not.
-        m_unreadable -= int(r.isUnreadable());
+        m_sheet.unreadable -= int(r.isUnreadable());
         r.countUnreadable = false;
-        m_unreadable += int(r.isUnreadable());
-        m_counted += int(r.isCounted()) - int(was);
+        m_sheet.unreadable += int(r.isUnreadable());
+        m_sheet.counted += int(r.isCounted()) - int(was);
     }
     // The "Saved" cells follow.
     if (m_model->rowCount() > 0)
@@ -128,7 +162,7 @@ void CountSheetView::markSaved(const QList<PendingCount> &counts)
 
 void CountSheetView::updateHelp()
 {
-    m_help->setText(countHelpText(int(m_rows.size()) - m_counted, int(m_rows.size())));
+    m_help->setText(countHelpText(int(m_sheet.rows.size()) - m_sheet.counted, int(m_sheet.rows.size())));
 }
 
 } // namespace tandivo::stock

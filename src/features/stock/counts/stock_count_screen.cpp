@@ -44,12 +44,12 @@ QCoro::Task<> readCatalogue(catalog::CatalogProvider *provider)
 } // namespace
 
 StockCountScreen::StockCountScreen(AppScope &scope, QString id, QString takeNo, QWidget *parent)
-    : QWidget(parent), m_scope(scope), m_service(scope.api()), m_id(std::move(id)), m_takeNo(std::move(takeNo)),
-      m_queue(new CountQueue(
-          [service = m_service, id = m_id](QList<PendingCount> counts) mutable {
-              return service.saveCounts(id, std::move(counts));
-          },
-          this)),
+    : QWidget(parent), m_scope(scope), m_service(scope.api()), m_id(std::move(id)),
+      m_takeNo(std::move(takeNo)), m_queue(new CountQueue(
+                                       [service = m_service, id = m_id](QList<PendingCount> counts) mutable {
+                                           return service.saveCounts(id, std::move(counts));
+                                       },
+                                       this)),
       m_body(new ui::LoadStack({QStringLiteral("countLoading"), QStringLiteral("countFailed")}, this))
 {
     setObjectName(QStringLiteral("stockCountScreen"));
@@ -112,7 +112,7 @@ QCoro::Task<> StockCountScreen::load()
     // Both at once.
     QCoro::Task<Outcome<QList<StocktakeLine>>> lines = outcomeOf(readLines(m_service, m_id));
     QCoro::Task<Outcome<void>> products = outcomeOf(readCatalogue(catalogue));
-    const Outcome<QList<StocktakeLine>> read = co_await std::move(lines);
+    Outcome<QList<StocktakeLine>> read = co_await std::move(lines);
     const Outcome<void> productsRead = co_await std::move(products);
     if (!self || number != m_loadNumber)
         co_return;
@@ -121,12 +121,12 @@ QCoro::Task<> StockCountScreen::load()
         m_body->showFailure(tr("Could not load"), ui::userMessage(error));
         co_return;
     }
-    QCoro::Task<QList<CountRow>> making = countRowsOffThread(std::move(*read.value), catalogue->products());
-    QList<CountRow> rows = co_await std::move(making);
+    QCoro::Task<CountSheet> making = countSheetOffThread(std::move(*read.value), catalogue->products());
+    CountSheet made = co_await std::move(making);
     if (!self || number != m_loadNumber)
         co_return;
     m_loading = false;
-    m_sheet->setCountRows(std::move(rows));
+    m_sheet->setSheet(std::move(made));
     m_body->setCurrentWidget(m_sheet);
 }
 
@@ -136,16 +136,16 @@ QCoro::Task<> StockCountScreen::readBack()
     const int lost = m_queue->lostAnswers();
     const int number = m_loadNumber;
     QCoro::Task<Outcome<QList<StocktakeLine>>> reading = outcomeOf(readLines(m_service, m_id));
-    const Outcome<QList<StocktakeLine>> read = co_await std::move(reading);
+    Outcome<QList<StocktakeLine>> read = co_await std::move(reading);
     // A failed read changes nothing: the next save asks again.
     if (!self || !read || number != m_loadNumber || m_loading)
         co_return;
     auto *catalogue = &m_scope.shared<catalog::CatalogProvider>();
-    QCoro::Task<QList<CountRow>> making = countRowsOffThread(std::move(*read.value), catalogue->products());
-    QList<CountRow> rows = co_await std::move(making);
+    QCoro::Task<CountSheet> making = countSheetOffThread(std::move(*read.value), catalogue->products());
+    CountSheet made = co_await std::move(making);
     if (!self || number != m_loadNumber || m_loading)
         co_return;
-    m_sheet->setCountRows(std::move(rows));
+    m_sheet->setSheet(std::move(made));
     m_queue->readBack(lost);
 }
 
@@ -182,10 +182,11 @@ QCoro::Task<> StockCountScreen::complete()
     // replaces it only when its save lands.
     if (const int unreadable = m_sheet->unreadableCount(); unreadable > 0) {
         // Completing would correct stock against figures nobody can read.
-        showErrorSnackBar(this, tr("%n line(s) show a figure that cannot be read, so the stocktake was not "
-                                   "completed. A new count replaces an unreadable one; an unreadable expected "
-                                   "quantity has to be put right on the service first.",
-                                   nullptr, unreadable));
+        showErrorSnackBar(this,
+                          tr("%n line(s) show a figure that cannot be read, so the stocktake was not "
+                             "completed. A new count replaces an unreadable one; an unreadable expected "
+                             "quantity has to be put right on the service first.",
+                             nullptr, unreadable));
         done();
         co_return;
     }
@@ -230,11 +231,12 @@ QCoro::Task<bool> StockCountScreen::askToLeave()
     if (!self)
         co_return false;
     const int left = m_queue->pendingCount();
-    ui::Question question{.title = tr("Leave without saving?"),
-                          .message = tr("%n count(s) could not be saved. They are lost if you leave now.", nullptr, left),
-                          .confirmLabel = tr("Leave"),
-                          .cancelLabel = tr("Keep counting"),
-                          .destructive = true};
+    ui::Question question{
+        .title = tr("Leave without saving?"),
+        .message = tr("%n count(s) could not be saved. They are lost if you leave now.", nullptr, left),
+        .confirmLabel = tr("Leave"),
+        .cancelLabel = tr("Keep counting"),
+        .destructive = true};
     const bool leave = co_await ui::confirm(this, std::move(question));
     if (self && leave)
         m_queue->stop();

@@ -6,7 +6,14 @@
 #include "shared/icons.h"
 #include "shared/ui/theme.h"
 
+#include <utility>
+
 namespace tandivo::stock {
+
+StockOnHandModel::~StockOnHandModel()
+{
+    releaseOffThread(std::make_pair(std::exchange(m_book, {}), std::exchange(m_view, {})));
+}
 
 void StockOnHandModel::setView(std::shared_ptr<const StockBook> book, OnHandView view)
 {

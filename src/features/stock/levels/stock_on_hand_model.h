@@ -1,7 +1,9 @@
 #pragma once
 
 // The rows of the "On Hand" list: an OnHandView over the book it was made
-// from, with each row's texts made when the row is shown.
+// from, with each row's texts made when the row is shown. The rows and the
+// book (a shop's, when this holds its last reference) are let go on a thread
+// of their own.
 
 #include "services/stock/on_hand_view.h"
 
@@ -16,6 +18,7 @@ class StockOnHandModel : public QAbstractListModel
     Q_OBJECT
 public:
     using QAbstractListModel::QAbstractListModel;
+    ~StockOnHandModel() override;
 
     void setView(std::shared_ptr<const StockBook> book, OnHandView view);
     const OnHandView &view() const { return m_view; }

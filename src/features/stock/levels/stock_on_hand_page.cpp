@@ -79,6 +79,10 @@ StockOnHandPage::StockOnHandPage(QWidget *parent)
     m_list->setModel(m_model);
     m_list->setItemDelegate(new StockRowDelegate(m_list));
     m_list->setUniformItemSizes(true);
+    // A shop's list (200,000 rows) is laid out a slice a turn, not in one go
+    // when the segment is shown, its position list growing in small steps.
+    m_list->setLayoutMode(QListView::Batched);
+    m_list->setBatchSize(onHandBatchRows);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setFocusPolicy(Qt::StrongFocus);
     m_list->setFrameShape(QFrame::NoFrame);
@@ -162,13 +166,14 @@ QCoro::Task<> StockOnHandPage::refreshOffThread(int number, std::shared_ptr<cons
     ++m_pending;
     QCoro::Task<OnHandView> working = runOffThread([book, filter] { return onHandView(*book, filter); });
     OnHandView view = co_await std::move(working);
-    if (!self)
+    if (!self || !m_updates.isCurrent(number)) {
+        // The page is gone (this may hold the book's last reference), or a newer filter is being worked out.
+        releaseOffThread(std::make_pair(std::move(book), std::move(view)));
+        if (self)
+            --m_pending;
         co_return;
-    --m_pending;
-    if (!m_updates.isCurrent(number)) {
-        releaseOffThread(std::move(view));
-        co_return; // a newer filter is being worked out
     }
+    --m_pending;
     apply(book, std::move(view));
 }
 

@@ -42,6 +42,8 @@ class StockOnHandPage : public QWidget
 public:
     // From this many stock items on, the list is worked out off the interface thread.
     static constexpr qsizetype offThreadItems = 4000;
+    // Rows the list lays out a turn.
+    static constexpr int onHandBatchRows = 5000;
 
     explicit StockOnHandPage(QWidget *parent = nullptr);
 
