@@ -118,7 +118,7 @@ private Q_SLOTS:
         CountRig::type(sheet, 2, QStringLiteral("0"));
         QTRY_COMPARE(rig.sentCounts().size(), 2);
         QCOMPARE(rig.sentCounts().at(1), QStringLiteral("p3=4.25 p2|v1=2 p2|v2=0"));
-        QCOMPARE(rig.heldCount("p3|"), 4.25);
+        QTRY_COMPARE(rig.heldCount("p3|"), 4.25); // recorded as it came, held once applied
         QTRY_COMPARE(sheet->table()->model()->index(3, 3).data().toString(), QStringLiteral("4.25"));
         saveShot(rig.navigator.window(), QStringLiteral("count-sheet"));
     }
