@@ -136,6 +136,8 @@ PaySupplierPage::~PaySupplierPage()
     // A supplier's thousands of bills take longer to free than a frame lasts.
     releaseOffThread(std::exchange(m_bills, {}));
     replaceRecords(m_billModel, {});
+    releaseOffThread(std::exchange(m_payments, {}));
+    replaceRecords(m_paymentModel, {});
 }
 
 void PaySupplierPage::buildLists()

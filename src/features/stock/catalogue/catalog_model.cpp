@@ -1,5 +1,9 @@
 #include "features/stock/catalogue/catalog_model.h"
 
+#include "core/off_thread.h"
+
+#include <utility>
+
 namespace tandivo::stock {
 
 CatalogModel::CatalogModel(QObject *parent) : QAbstractListModel(parent) {}
@@ -16,7 +20,8 @@ QStringList CatalogModel::keysFor(const catalog::ProductList &products)
 void CatalogModel::setProducts(catalog::ProductList products)
 {
     m_products = std::move(products);
-    m_keys.clear();
+    // A shop's search keys take longer to free than a frame lasts.
+    releaseOffThread(std::exchange(m_keys, {}));
     refilter();
 }
 
