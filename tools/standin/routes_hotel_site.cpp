@@ -11,6 +11,8 @@
 #include "service_config.h"
 #include "text_rules.h"
 
+#include "core/json_convert.h"
+
 #include <httplib.h>
 
 #include <algorithm>
@@ -50,13 +52,11 @@ bj::object siteAnswer(const bj::object &kept)
     out["template"] = textMember(kept, "template").value_or("classic");
     for (std::string_view key : {"tagline", "about"})
         out[key] = textOrNullOf(kept, key);
-    const bj::value *about = kept.if_contains("showAbout");
-    out["showAbout"] = !(about && about->is_bool() && !about->get_bool());
+    out["showAbout"] = tandivo::json::flagUnlessFalse(kept, "showAbout");
     out["heroImageUrl"] = textOrNullOf(kept, "heroImageUrl");
     const bj::value *gallery = kept.if_contains("gallery");
     out["gallery"] = gallery && gallery->is_array() ? *gallery : bj::value(bj::array{});
-    const bj::value *showGallery = kept.if_contains("showGallery");
-    out["showGallery"] = !(showGallery && showGallery->is_bool() && !showGallery->get_bool());
+    out["showGallery"] = tandivo::json::flagUnlessFalse(kept, "showGallery");
     out["themeColor"] = textOrNullOf(kept, "themeColor");
     for (std::string_view key : {"whatsapp", "facebook", "instagram", "subdomain", "customDomain"})
         out[key] = textOrNullOf(kept, key);

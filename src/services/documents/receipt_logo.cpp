@@ -51,4 +51,18 @@ std::optional<QString> logoImageSource(const std::optional<QString> &logoData)
     return QStringLiteral("data:image/") + guessedType(payload) + QStringLiteral(";base64,") + payload;
 }
 
+std::optional<QByteArray> logoBytes(const std::optional<QString> &logoData)
+{
+    if (!logoData || logoData->isEmpty())
+        return std::nullopt;
+    const qsizetype comma = logoData->indexOf(u',');
+    const QString base64 = comma < 0 ? *logoData : logoData->mid(comma + 1);
+    // A character outside Latin-1 becomes "?", which is no Base64 either.
+    QByteArray::FromBase64Result decoded =
+        QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.isEmpty())
+        return std::nullopt;
+    return std::move(decoded.decoded);
+}
+
 } // namespace tandivo::documents

@@ -22,17 +22,4 @@ Letterhead letterheadOf(const BusinessSettings &settings)
     return head;
 }
 
-std::optional<QByteArray> logoBytes(const std::optional<QString> &logoData)
-{
-    if (!logoData || logoData->isEmpty())
-        return std::nullopt;
-    const qsizetype comma = logoData->indexOf(u',');
-    const QString base64 = comma < 0 ? *logoData : logoData->mid(comma + 1);
-    QByteArray::FromBase64Result decoded =
-        QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.isEmpty())
-        return std::nullopt;
-    return std::move(decoded.decoded);
-}
-
 } // namespace tandivo::reports

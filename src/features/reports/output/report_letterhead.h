@@ -7,6 +7,8 @@
 //     const Letterhead head = letterheadOf(scope.settings().settings());
 //     head.details   -> {"12 Ring Road", "Accra", "Tel: 024 000 0000"}
 
+#include "services/documents/receipt_logo.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -29,8 +31,6 @@ struct Letterhead
 
 Letterhead letterheadOf(const BusinessSettings &settings);
 
-// The logo's image bytes: the Base64 after the first ",", or the whole text
-// when there is none; none when there is no logo or it does not decode.
-std::optional<QByteArray> logoBytes(const std::optional<QString> &logoData);
+using documents::logoBytes;
 
 } // namespace tandivo::reports

@@ -149,9 +149,7 @@ QString reportText(const Report &report, const QString &shopName, const QString 
             appendJoined(out, block.table.rows.at(r).cells, false);
             out += u'\n';
         }
-        const bool anyTotal = std::any_of(lines.totals.cbegin(), lines.totals.cend(),
-                                          [](const ui::BlockCell &c) { return !c.text.isEmpty(); });
-        if (anyTotal) {
+        if (!lines.totals.isEmpty()) {
             appendJoined(out, lines.totals, true);
             out += u'\n';
         }

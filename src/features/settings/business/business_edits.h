@@ -4,8 +4,9 @@
 // pieces of the edited settings that are not plain text.
 //
 //     adImagesFrom(u" a.png \n\n b.png")         -> {"a.png", "b.png"}
-//     logoBytes(u"data:image/png;base64,iVBO...") -> the PNG's bytes
 //     kioskUrls({"192.168.1.20"})               -> {"http://192.168.1.20?kiosk=1"}
+
+#include "services/documents/receipt_logo.h"
 
 #include <QByteArray>
 #include <QString>
@@ -19,10 +20,8 @@ namespace tandivo::settings {
 // trimmed, empty pieces dropped, in their order.
 QStringList adImagesFrom(const QString &text);
 
-// The image bytes of a logo text: the part after its first comma (a data
-// address), or the whole text (bare Base64), decoded as Base64. None when
-// there is no logo, or it does not decode to any bytes.
-std::optional<QByteArray> logoBytes(const std::optional<QString> &logo);
+// The logo's bytes: documents::logoBytes.
+using documents::logoBytes;
 
 // One kiosk link per network address, in their order.
 QStringList kioskUrls(const QStringList &addresses);
