@@ -37,6 +37,11 @@ QList<DatePreset> datePresets(const QDateTime &now)
     };
 }
 
+DateRange presetDays(PresetDays which, const QDateTime &now)
+{
+    return datePresets(now).at(int(which)).range;
+}
+
 QDateTime clampMoment(const QDateTime &t, const QDateTime &first, const QDateTime &last)
 {
     if (t < first)

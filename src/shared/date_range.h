@@ -35,6 +35,11 @@ QDateTime endOfDay(QDate day);
 // "Last month", "This year", in that order, worked out from `now`.
 QList<DatePreset> datePresets(const QDateTime &now);
 
+// The presets by name, in the order of datePresets().
+enum class PresetDays { today, yesterday, last7Days, last30Days, thisMonth, lastMonth, thisYear };
+// The days of one preset: from its first midnight to 23:59:59 of its last day.
+DateRange presetDays(PresetDays which, const QDateTime &now);
+
 // `t`, or `first` when before it, or `last` when after it.
 QDateTime clampMoment(const QDateTime &t, const QDateTime &first, const QDateTime &last);
 // Both ends clamped, each on its own.

@@ -136,7 +136,9 @@ private:
 
 private Q_SLOTS:
     // The encoded "from" and "to" of each period, worked out from the
-    // injected clock; London keeps summer time from 29 March to 25 October 2026.
+    // injected clock: whole local days, the last one today, ending at the
+    // midnight after it. London keeps summer time from 29 March to
+    // 25 October 2026.
     void periodQuery_data()
     {
         QTest::addColumn<QString>("range");
@@ -147,8 +149,16 @@ private Q_SLOTS:
         const std::optional<DateRange> none;
         QTest::newRow("this month in summer")
             << "month" << at(2026, 7, 15, 10, 30) << none
-            << "from=2026-07-01T00%3A00%3A00.000Z&to=2026-07-16T10%3A30%3A00.000Z"
-            << "from=2026-06-30T23%3A00%3A00.000Z&to=2026-07-16T09%3A30%3A00.000Z";
+            << "from=2026-07-01T00%3A00%3A00.000Z&to=2026-07-16T00%3A00%3A00.000Z"
+            << "from=2026-06-30T23%3A00%3A00.000Z&to=2026-07-15T23%3A00%3A00.000Z";
+        QTest::newRow("this month just after midnight: today whole")
+            << "month" << at(2026, 12, 1, 0, 5) << none
+            << "from=2026-12-01T00%3A00%3A00.000Z&to=2026-12-02T00%3A00%3A00.000Z"
+            << "from=2026-12-01T00%3A00%3A00.000Z&to=2026-12-02T00%3A00%3A00.000Z";
+        QTest::newRow("this month on the day the clocks go forward")
+            << "month" << at(2026, 3, 29, 12) << none
+            << "from=2026-03-01T00%3A00%3A00.000Z&to=2026-03-30T00%3A00%3A00.000Z"
+            << "from=2026-03-01T00%3A00%3A00.000Z&to=2026-03-29T23%3A00%3A00.000Z";
         QTest::newRow("last month in January")
             << "lastMonth" << at(2026, 1, 20, 9) << none
             << "from=2025-12-01T00%3A00%3A00.000Z&to=2026-01-01T00%3A00%3A00.000Z"
@@ -159,11 +169,16 @@ private Q_SLOTS:
             << "from=2026-03-01T00%3A00%3A00.000Z&to=2026-03-31T23%3A00%3A00.000Z";
         QTest::newRow("last 7 days across the spring change")
             << "last7" << at(2026, 3, 31, 12) << none
-            << "from=2026-03-24T12%3A00%3A00.000Z&to=2026-04-01T12%3A00%3A00.000Z"
-            << "from=2026-03-24T12%3A00%3A00.000Z&to=2026-04-01T11%3A00%3A00.000Z";
-        QTest::newRow("last 30 days") << "last30" << at(2026, 12, 16, 18, 45) << none
-                                      << "from=2026-11-16T18%3A45%3A00.000Z&to=2026-12-17T18%3A45%3A00.000Z"
-                                      << "from=2026-11-16T18%3A45%3A00.000Z&to=2026-12-17T18%3A45%3A00.000Z";
+            << "from=2026-03-25T00%3A00%3A00.000Z&to=2026-04-01T00%3A00%3A00.000Z"
+            << "from=2026-03-25T00%3A00%3A00.000Z&to=2026-03-31T23%3A00%3A00.000Z";
+        QTest::newRow("last 7 days a second before midnight")
+            << "last7" << at(2026, 12, 16, 23, 59, 59) << none
+            << "from=2026-12-10T00%3A00%3A00.000Z&to=2026-12-17T00%3A00%3A00.000Z"
+            << "from=2026-12-10T00%3A00%3A00.000Z&to=2026-12-17T00%3A00%3A00.000Z";
+        QTest::newRow("last 30 days across the autumn change")
+            << "last30" << at(2026, 11, 10, 18, 45) << none
+            << "from=2026-10-12T00%3A00%3A00.000Z&to=2026-11-11T00%3A00%3A00.000Z"
+            << "from=2026-10-11T23%3A00%3A00.000Z&to=2026-11-11T00%3A00%3A00.000Z";
         // The sheet gives 23:59:59 of the last day; the period ends at the next midnight.
         QTest::newRow("custom across the autumn change")
             << "custom" << at(2026, 12, 16, 10)
@@ -177,12 +192,12 @@ private Q_SLOTS:
             << "from=2026-12-01T00%3A00%3A00.000Z&to=2026-12-02T00%3A00%3A00.000Z";
         QTest::newRow("custom without a range is this month")
             << "custom" << at(2026, 12, 16, 10) << none
-            << "from=2026-12-01T00%3A00%3A00.000Z&to=2026-12-17T10%3A00%3A00.000Z"
-            << "from=2026-12-01T00%3A00%3A00.000Z&to=2026-12-17T10%3A00%3A00.000Z";
+            << "from=2026-12-01T00%3A00%3A00.000Z&to=2026-12-17T00%3A00%3A00.000Z"
+            << "from=2026-12-01T00%3A00%3A00.000Z&to=2026-12-17T00%3A00%3A00.000Z";
         QTest::newRow("an unknown range is this month")
             << "year" << at(2026, 12, 16, 10) << none
-            << "from=2026-12-01T00%3A00%3A00.000Z&to=2026-12-17T10%3A00%3A00.000Z"
-            << "from=2026-12-01T00%3A00%3A00.000Z&to=2026-12-17T10%3A00%3A00.000Z";
+            << "from=2026-12-01T00%3A00%3A00.000Z&to=2026-12-17T00%3A00%3A00.000Z"
+            << "from=2026-12-01T00%3A00%3A00.000Z&to=2026-12-17T00%3A00%3A00.000Z";
     }
     void periodQuery()
     {
@@ -204,7 +219,7 @@ private Q_SLOTS:
         QCOMPARE(rig.reportLoads(), 1);
         QCOMPARE(
             QString::fromStdString(rig.lastQuery()),
-            QStringLiteral("from=2026-01-01T00%3A00%3A00.000Z&to=2026-01-21T09%3A00%3A00.000Z&groupBy=day"));
+            QStringLiteral("from=2026-01-01T00%3A00%3A00.000Z&to=2026-01-21T00%3A00%3A00.000Z&groupBy=day"));
         QVERIFY(rig.child<QPushButton>("reportRange_month")->isChecked());
 
         QTest::mouseClick(rig.child<QPushButton>("reportRange_lastMonth"), Qt::LeftButton);

@@ -155,6 +155,13 @@ private Q_SLOTS:
                                       QStringLiteral("This month"), QStringLiteral("Last month"),
                                       QStringLiteral("This year")}));
         QCOMPARE(got, ranges);
+        // Each name picks its own preset.
+        QStringList named;
+        for (PresetDays which :
+             {PresetDays::today, PresetDays::yesterday, PresetDays::last7Days, PresetDays::last30Days,
+              PresetDays::thisMonth, PresetDays::lastMonth, PresetDays::thisYear})
+            named << text(presetDays(which, now));
+        QCOMPARE(named, ranges);
     }
 
     void spanText_data()

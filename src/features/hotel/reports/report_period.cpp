@@ -6,29 +6,27 @@ namespace tandivo::hotel {
 
 namespace {
 
-QDate monthStartOf(const QDateTime &now)
+// Whole calendar days: from the first day's midnight to the midnight that
+// starts the day after the last, however long the days are.
+ReportPeriod wholeDays(const DateRange &days)
 {
-    const QDate today = now.toLocalTime().date();
-    return {today.year(), today.month(), 1};
+    return {startOfDay(days.start.toLocalTime().date()),
+            startOfDay(days.end.toLocalTime().date().addDays(1))};
 }
 
 } // namespace
 
 ReportPeriod reportPeriod(const QString &range, const std::optional<DateRange> &custom, const QDateTime &now)
 {
-    const QDateTime local = now.toLocalTime();
-    const QDate monthStart = monthStartOf(local);
-    // Calendar days: "a day later" keeps the time of day across a clock change.
-    const QDateTime dayAhead = local.addDays(1);
     if (range == QLatin1String("lastMonth"))
-        return {startOfDay(monthStart.addMonths(-1)), startOfDay(monthStart)};
+        return wholeDays(presetDays(PresetDays::lastMonth, now));
     if (range == QLatin1String("last7"))
-        return {local.addDays(-7), dayAhead};
+        return wholeDays(presetDays(PresetDays::last7Days, now));
     if (range == QLatin1String("last30"))
-        return {local.addDays(-30), dayAhead};
+        return wholeDays(presetDays(PresetDays::last30Days, now));
     if (range == QLatin1String("custom") && custom)
-        return {custom->start, startOfDay(custom->end.toLocalTime().date().addDays(1))};
-    return {startOfDay(monthStart), dayAhead};
+        return wholeDays(*custom);
+    return wholeDays(presetDays(PresetDays::thisMonth, now));
 }
 
 ApiQuery reportQuery(const ReportPeriod &period, const QString &groupBy)
@@ -43,7 +41,7 @@ CustomChoice customChoice(const std::optional<DateRange> &custom, const QDateTim
     const QDateTime local = now.toLocalTime();
     const int year = local.date().year();
     return {startOfDay(QDate(year - 3, 1, 1)), endOfDay(QDate(year + 1, 1, 1)),
-            custom.value_or(DateRange{startOfDay(monthStartOf(local)), local})};
+            custom.value_or(DateRange{presetDays(PresetDays::thisMonth, now).start, local})};
 }
 
 QString reportDayText(QDate day)

@@ -7,8 +7,10 @@
 //     const ReportPeriod p = reportPeriod(QStringLiteral("lastMonth"), std::nullopt, clock.now());
 //     api.get(QStringLiteral("/hotel/reports"), reportQuery(p, QStringLiteral("week")));
 //
-// A custom period runs from the first chosen day's midnight to the midnight
-// that starts the day after the last chosen day: exactly the days chosen.
+// Every period is whole days, those of the date-range sheet's presets: from
+// the first day's midnight to the midnight that starts the day after the
+// last (today included), also across a change of the clocks. A custom period
+// covers exactly the days chosen.
 
 #include "data/remote/api_path.h"
 #include "shared/date_range.h"
@@ -28,8 +30,9 @@ struct ReportPeriod
     bool operator==(const ReportPeriod &) const = default;
 };
 
-// "month" (also any value not known), "lastMonth", "last7", "last30" or
-// "custom"; a custom range without a chosen one counts as "month".
+// "month" (this month to today), "lastMonth", "last7" (today and the six
+// days before), "last30" or "custom"; a value not known, or a custom range
+// without a chosen one, counts as "month".
 ReportPeriod reportPeriod(const QString &range, const std::optional<DateRange> &custom, const QDateTime &now);
 
 // "from", "to" (UTC with milliseconds and "Z", encoded) and "groupBy".
