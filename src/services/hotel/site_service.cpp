@@ -25,11 +25,11 @@ QCoro::Task<> SiteService::saveAddress(AddressDraft draft)
     co_await m_api->put(QStringLiteral("/hotel/site/domain"), std::move(body));
 }
 
-QCoro::Task<DomainCheck> SiteService::checkDomain()
+QCoro::Task<DomainCheck> SiteService::checkDomain(QString domain)
 {
-    json::bj::object noBody;
+    json::bj::object body{{"customDomain", json::toJsonString(domain.trimmed())}};
     const std::optional<json::bj::value> answer =
-        co_await m_api->post(QStringLiteral("/hotel/site/domain/verify"), std::move(noBody));
+        co_await m_api->post(QStringLiteral("/hotel/site/domain/verify"), std::move(body));
     const json::bj::object *o = answer ? answer->if_object() : nullptr;
     DomainCheck check;
     if (o) {

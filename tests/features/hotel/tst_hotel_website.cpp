@@ -464,30 +464,50 @@ private Q_SLOTS:
         QCOMPARE(rig.server.countOf("PUT", "/hotel/site/domain"), 1);
     }
 
-    // The check's message on a dark green ground when verified, the usual
-    // one otherwise, for seven seconds and as plain text; then only the
-    // address is read again.
+    // The check asks about the domain in the field, saved or only typed; its
+    // message shows on a dark green ground when verified, the usual one
+    // otherwise, for seven seconds and as plain text; then only the
+    // address's state is read again: what was typed stays as typed, and an
+    // unsaved domain is never saved by a check.
     void domainCheck_data()
     {
+        QTest::addColumn<QString>("typed"); // empty: the saved domain left as it is
         QTest::addColumn<bool>("verified");
+        QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("chip");
-        QTest::newRow("not verified") << false << "<b>palm</b>.test does not point at us yet."
-                                      << "Not verified";
-        QTest::newRow("verified") << true << "<b>palm</b>.test points at your website."
-                                  << "Pointing at us";
+        QTest::newRow("saved, not verified") << "" << false << R"({"customDomain":"<b>palm</b>.test"})"
+                                             << "<b>palm</b>.test does not point at us yet."
+                                             << "Not verified";
+        QTest::newRow("saved, verified") << "" << true << R"({"customDomain":"<b>palm</b>.test"})"
+                                         << "<b>palm</b>.test points at your website."
+                                         << "Pointing at us";
+        QTest::newRow("typed, not verified")
+            << "  stay.palm.test " << false << R"({"customDomain":"stay.palm.test"})"
+            << "stay.palm.test does not point at us yet."
+            << "Not verified";
+        // The saved domain was not the one checked: its state stands.
+        QTest::newRow("typed, verified") << "stay.palm.test" << true << R"({"customDomain":"stay.palm.test"})"
+                                         << "stay.palm.test points at your website."
+                                         << "Not verified";
     }
     void domainCheck()
     {
+        QFETCH(QString, typed);
         QFETCH(bool, verified);
+        QFETCH(QString, body);
         QFETCH(QString, message);
-        SiteRig rig(R"({"customDomain":"<b>palm</b>.test"})");
+        SiteRig rig(R"({"customDomain":"<b>palm</b>.test","subdomain":"palm"})");
         rig.open();
         rig.type("siteTagline", QStringLiteral("Unsaved words"));
+        rig.type("siteSubdomain", QStringLiteral("palmtree"));
+        const QString field = typed.isEmpty() ? QStringLiteral("<b>palm</b>.test") : typed;
+        if (!typed.isEmpty())
+            rig.type("siteCustomDomain", typed);
         rig.site.verifyNext(verified);
         rig.press("checkDomain");
         QVERIFY(rig.sentOnce("POST", "/hotel/site/domain/verify"));
-        QCOMPARE(rig.sent("POST", "/hotel/site/domain/verify").front().body, std::string("{}"));
+        QCOMPARE(QString::fromStdString(rig.sent("POST", "/hotel/site/domain/verify").front().body), body);
         QTRY_COMPARE(rig.snackText(), message);
         SnackBar *bar = rig.snack();
         QCOMPARE(bar->background(),
@@ -498,7 +518,10 @@ private Q_SLOTS:
         QFETCH(QString, chip);
         QTRY_COMPARE(rig.text("siteDomainChip"), chip);
         QTRY_VERIFY(rig.child<QAbstractButton>("checkDomain")->isEnabled());
+        QCOMPARE(rig.text("siteCustomDomain"), field);
+        QCOMPARE(rig.text("siteSubdomain"), QStringLiteral("palmtree"));
         QCOMPARE(rig.text("siteTagline"), QStringLiteral("Unsaved words"));
+        QCOMPARE(rig.server.countOf("PUT", "/hotel/site/domain"), 0);
     }
 
     // A check answered without words (none, or only spaces) still says how it went.

@@ -135,6 +135,12 @@ void DomainPanel::setAddress(const SiteAddress &address)
     refresh();
 }
 
+void DomainPanel::setLoadedState(const SiteAddress &address)
+{
+    m_loaded = address;
+    refresh();
+}
+
 AddressDraft DomainPanel::draft() const
 {
     return AddressDraft{.subdomain = m_name->edit()->text(), .customDomain = m_domain->edit()->text()};

@@ -29,6 +29,9 @@ public:
 
     // Fills both fields from a load (replacing what was typed).
     void setAddress(const SiteAddress &address);
+    // Takes a fresh read's state (the shared domain, the last check) and
+    // leaves both fields as typed.
+    void setLoadedState(const SiteAddress &address);
     AddressDraft draft() const;
     void setChecking(bool checking);
     void setSaving(bool saving);

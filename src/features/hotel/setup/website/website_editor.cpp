@@ -203,7 +203,7 @@ QCoro::Task<> WebsiteEditor::load()
     m_stack->setCurrentWidget(m_scroll);
 }
 
-QCoro::Task<> WebsiteEditor::reloadAddress()
+QCoro::Task<> WebsiteEditor::reloadAddress(bool keepTyped)
 {
     const int load = m_loads.next();
     QPointer<WebsiteEditor> self(this);
@@ -212,7 +212,10 @@ QCoro::Task<> WebsiteEditor::reloadAddress()
         this, std::move(read), ui::OnFailure::snackBar(tr("Could not load: "), ui::Prefix::exceptRefusals));
     if (!self || !m_loads.isCurrent(load) || !record)
         co_return;
-    m_domain->setAddress(record->address);
+    if (keepTyped)
+        m_domain->setLoadedState(record->address);
+    else
+        m_domain->setAddress(record->address);
 }
 
 void WebsiteEditor::fill(const SiteRecord &record)
@@ -330,7 +333,7 @@ QCoro::Task<> WebsiteEditor::saveAddress()
         co_return;
     if (saved) {
         SnackBar::show(this, tr("Web address saved."));
-        co_await reloadAddress();
+        co_await reloadAddress(false);
         if (!self)
             co_return;
     }
@@ -345,7 +348,8 @@ QCoro::Task<> WebsiteEditor::checkDomain()
     m_checking = true;
     m_domain->setChecking(true);
     QPointer<WebsiteEditor> self(this);
-    QCoro::Task<DomainCheck> check = SiteService(m_scope.api()).checkDomain();
+    // The domain as typed: a check never waits for a save, nor undoes typing.
+    QCoro::Task<DomainCheck> check = SiteService(m_scope.api()).checkDomain(m_domain->draft().customDomain);
     const std::optional<DomainCheck> answer = co_await ui::guarded(this, std::move(check));
     if (!self)
         co_return;
@@ -357,7 +361,7 @@ QCoro::Task<> WebsiteEditor::checkDomain()
                                 : answer->verified ? tr("Your domain points at your website.")
                                                    : tr("Your domain does not point at your website yet.");
         SnackBar::show(this, message, ground, kCheckSnackDuration);
-        co_await reloadAddress();
+        co_await reloadAddress(true);
         if (!self)
             co_return;
     }

@@ -73,8 +73,9 @@ private:
     void showGallery();
     void showUploading();
     void removeGalleryPhoto(const QString &address);
-    // Only the address part of a fresh read.
-    QCoro::Task<> reloadAddress();
+    // Only the address part of a fresh read; `keepTyped` leaves both address
+    // fields as the user has them and takes only the read's state.
+    QCoro::Task<> reloadAddress(bool keepTyped);
     // The chosen file sent; its address, or none (cancelled, refused, failed).
     QCoro::Task<std::optional<QString>> upload();
 
