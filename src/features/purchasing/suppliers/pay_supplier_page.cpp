@@ -136,7 +136,6 @@ PaySupplierPage::~PaySupplierPage()
     // A supplier's thousands of bills take longer to free than a frame lasts.
     releaseOffThread(std::exchange(m_bills, {}));
     replaceRecords(m_billModel, {});
-    releaseOffThread(std::exchange(m_payments, {}));
     replaceRecords(m_paymentModel, {});
 }
 
@@ -243,7 +242,7 @@ QCoro::Task<> PaySupplierPage::selectSupplier(std::optional<QString> id)
     const int read = m_reads.next();
     m_supplierId = id;
     releaseOffThread(std::exchange(m_bills, {}));
-    m_payments.clear();
+    replaceRecords(m_paymentModel, {});
     m_owed = owedInOneCurrency({}, {}, m_scope.settings().settings().currency);
     m_loading = id.has_value();
     // The picker shows whom the lists are of, however the choice came.
@@ -262,10 +261,9 @@ QCoro::Task<> PaySupplierPage::selectSupplier(std::optional<QString> id)
     const std::exception_ptr error = got.error;
     if (got) {
         m_bills = std::move(got.value->bills);
-        m_payments = std::move(got.value->payments);
         m_owed = got.value->owed;
         replaceRecords(m_billModel, std::move(got.value->rows));
-        replaceRecords(m_paymentModel, m_payments);
+        replaceRecords(m_paymentModel, std::move(got.value->payments));
     } else {
         replaceRecords(m_billModel, {});
         replaceRecords(m_paymentModel, {});

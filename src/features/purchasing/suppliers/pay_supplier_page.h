@@ -14,9 +14,9 @@
 // "selectSupplier", "payLoading", "payLists", "owedBills", "supplierPayments".
 
 #include "data/models/business_records.h"
-#include "services/sync/action_key.h"
 #include "services/purchasing/purchase_record.h"
 #include "services/purchasing/supplier_payments.h"
+#include "services/sync/action_key.h"
 #include "shared/ui/load_sequence.h"
 #include "shared/ui/record_model.h"
 
@@ -51,7 +51,7 @@ public:
     void setSuppliers(const QList<Supplier> &suppliers);
     const std::optional<QString> &supplierId() const { return m_supplierId; }
     const QList<PurchaseRecord> &bills() const { return m_bills; }
-    const QList<SupplierPayment> &payments() const { return m_payments; }
+    const QList<SupplierPayment> &payments() const { return m_paymentModel->records(); }
     bool loading() const { return m_loading; }
     ui::RecordListView *billList() const { return m_billList; }
     ui::RecordListView *paymentList() const { return m_paymentList; }
@@ -74,7 +74,6 @@ private:
     QList<Supplier> m_suppliers;
     std::optional<QString> m_supplierId;
     QList<PurchaseRecord> m_bills;
-    QList<SupplierPayment> m_payments;
     OwedInOne m_owed;
     bool m_loading = false;
     ui::LoadSequence m_reads;
