@@ -8,12 +8,12 @@
 #include "features/hotel/desk/stay_card_delegate.h"
 #include "features/hotel/desk/stay_list_model.h"
 #include "features/hotel/row_choice.h"
-#include "features/hotel/wrap_grid.h"
 
 #include "services/hotel/hotel_money.h"
 #include "shared/empty_state.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/stat_card.h"
+#include "shared/ui/wrap_grid.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -47,7 +47,7 @@ QWidget *DeskView::buildPage()
     column->setContentsMargins(16, 12, 16, 24);
     column->setSpacing(10);
 
-    auto *figures = new WrapGrid({220, 76, 10}, page);
+    auto *figures = new ui::WrapGrid({220, 76, 10}, page);
     figures->setObjectName(QStringLiteral("deskFigures"));
     const auto figure = [figures](ui::StatCard *&card, const char *name, const QString &caption) {
         card = new ui::StatCard(QString::fromLatin1(name), caption);

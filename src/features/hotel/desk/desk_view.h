@@ -22,7 +22,6 @@ class RoomBoardModel;
 class RoomBoardView;
 class StayCardDelegate;
 class StayListModel;
-class WrapGrid;
 
 class DeskView : public QStackedWidget
 {

@@ -4,7 +4,6 @@
 #include "features/hotel/home/front_desk_card.h"
 #include "features/hotel/home/hotel_tile_button.h"
 #include "features/hotel/home/hotel_tiles.h"
-#include "features/hotel/wrap_grid.h"
 
 #include "core/async.h"
 #include "services/scope/app_scope.h"
@@ -15,6 +14,7 @@
 #include "shared/navigation/open_route.h"
 #include "shared/navigation/route_registry.h"
 #include "shared/navigation/routes/hotel_route_types.h"
+#include "shared/ui/wrap_grid.h"
 
 #include <QScrollArea>
 #include <QToolButton>
@@ -23,7 +23,7 @@
 namespace tandivo::hotel {
 
 HotelHomeScreen::HotelHomeScreen(AppScope &scope, QWidget *parent)
-    : QWidget(parent), m_scope(scope), m_card(new FrontDeskCard), m_tiles(new WrapGrid({200, 130, 12}))
+    : QWidget(parent), m_scope(scope), m_card(new FrontDeskCard), m_tiles(new ui::WrapGrid({200, 130, 12}))
 {
     setObjectName(QStringLiteral("hotelHomeScreen"));
     auto *layout = new QVBoxLayout(this);

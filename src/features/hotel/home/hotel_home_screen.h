@@ -11,10 +11,13 @@ namespace tandivo {
 class AppScope;
 }
 
+namespace tandivo::ui {
+class WrapGrid;
+} // namespace tandivo::ui
+
 namespace tandivo::hotel {
 
 class FrontDeskCard;
-class WrapGrid;
 
 class HotelHomeScreen : public QWidget
 {
@@ -28,7 +31,7 @@ private:
 
     AppScope &m_scope;
     FrontDeskCard *m_card;
-    WrapGrid *m_tiles;
+    ui::WrapGrid *m_tiles;
 };
 
 } // namespace tandivo::hotel

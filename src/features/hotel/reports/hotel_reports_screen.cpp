@@ -3,7 +3,6 @@
 #include "features/hotel/reports/report_period.h"
 #include "features/hotel/reports/report_request.h"
 #include "features/hotel/reports/report_views.h"
-#include "features/hotel/wrap_grid.h"
 
 #include "core/async.h"
 #include "core/off_thread.h"
@@ -19,6 +18,7 @@
 #include "shared/ui/segmented_control.h"
 #include "shared/ui/stat_card.h"
 #include "shared/ui/user_message.h"
+#include "shared/ui/wrap_grid.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -144,7 +144,7 @@ QWidget *HotelReportsScreen::buildBody()
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(12);
 
-    auto *tiles = new WrapGrid({kpiWidth, kpiHeight, 12}, column);
+    auto *tiles = new ui::WrapGrid({kpiWidth, kpiHeight, 12}, column);
     tiles->setObjectName(QStringLiteral("reportKpis"));
     for (const Kpi &kpi : kKpis) {
         auto *card = new ui::StatCard(QString::fromLatin1(kpi.name), tr(kpi.label), nullptr, kpi.glyph);

@@ -5,7 +5,6 @@
 #include "features/hotel/setup/website/domain_panel.h"
 #include "features/hotel/setup/website/remove_dot.h"
 #include "features/hotel/setup/website/template_card.h"
-#include "features/hotel/setup/website/tile_flow.h"
 #include "features/hotel/setup/website/website_limits.h"
 #include "features/hotel/setup/website/website_text.h"
 
@@ -25,6 +24,7 @@
 #include "shared/ui/load_stack.h"
 #include "shared/ui/save_keys.h"
 #include "shared/ui/settings_rows.h"
+#include "shared/ui/wrap_grid.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -83,7 +83,8 @@ QWidget *WebsiteEditor::buildContent()
     column->addWidget(ui::wrappedLabel(
         tr("Pick the look of your booking website. Your photos, colour and text carry across all of them."),
         ui::TextRole::helper, body));
-    auto *designs = new TileFlow(QSize(TemplateCard::cardWidth, TemplateCard::cardHeight), 12, body);
+    auto *designs =
+        new ui::WrapGrid({TemplateCard::cardWidth, TemplateCard::cardHeight, 12, ui::WrapGrid::fixed}, body);
     designs->setObjectName(QStringLiteral("siteDesigns"));
     for (const SiteDesign &d : siteDesigns()) {
         auto *card = new TemplateCard(d, designs);
@@ -91,7 +92,7 @@ QWidget *WebsiteEditor::buildContent()
             m_template = id;
             showDesign();
         });
-        designs->addTile(card);
+        designs->addWidget(card);
         m_cards << card;
     }
     column->addWidget(designs);
@@ -153,7 +154,7 @@ QWidget *WebsiteEditor::buildContent()
     galleryHead->addWidget(m_addPhoto);
     column->addLayout(galleryHead);
     connect(m_addPhoto, &QPushButton::clicked, this, [this] { startDetached(addGalleryPhoto()); });
-    m_gallery = new TileFlow(QSize(110, 82), 8, body);
+    m_gallery = new ui::WrapGrid({110, 82, 8, ui::WrapGrid::fixed}, body);
     m_gallery->setObjectName(QStringLiteral("siteGallery"));
     column->addWidget(m_gallery);
     m_showGallery = ui::switchRow(tr("Show the gallery"), QStringLiteral("showGallery"));
@@ -276,7 +277,7 @@ void WebsiteEditor::showGallery()
         auto *remove = new RemoveDot(QStringLiteral("removeGalleryPhoto"), tr("Remove photo"), photo);
         remove->move(110 - remove->width() - 4, 4);
         connect(remove, &QAbstractButton::clicked, this, [this, address] { removeGalleryPhoto(address); });
-        m_gallery->addTile(photo);
+        m_gallery->addWidget(photo);
         // The keyboard reaches each photo's remove button after "Add photo".
         QWidget::setTabOrder(before, remove);
         before = remove;

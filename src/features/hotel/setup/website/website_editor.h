@@ -36,6 +36,7 @@ namespace ui {
 class BusyButton;
 class FormField;
 class LoadStack;
+class WrapGrid;
 } // namespace ui
 } // namespace tandivo
 
@@ -45,7 +46,6 @@ class BrandSwatches;
 class DomainPanel;
 class PhotoThumb;
 class TemplateCard;
-class TileFlow;
 
 class WebsiteEditor : public QWidget
 {
@@ -93,7 +93,7 @@ private:
     QCheckBox *m_showAbout = nullptr;
     BrandSwatches *m_colours = nullptr;
     QPushButton *m_addPhoto = nullptr;
-    TileFlow *m_gallery = nullptr;
+    ui::WrapGrid *m_gallery = nullptr;
     QCheckBox *m_showGallery = nullptr;
     ui::FormField *m_whatsapp = nullptr;
     ui::FormField *m_facebook = nullptr;

@@ -1,24 +1,31 @@
 #pragma once
 
-// Widgets of one height side by side, as many to a row as the width allows
-// with none wider than `maxWidth`, all of one width, wrapping to further
-// rows; the grid grows in height to hold them (put it in a scroll area or a
-// column). The hotel home's tiles and the desk's figures.
+// Widgets of one height side by side, wrapping to further rows as the width
+// asks; the grid grows in height to hold them (put it in a scroll area or a
+// column). Stretched (the default): as many to a row as the width allows with
+// none wider than `width`, all of one width, filling the row. Fixed: each
+// exactly `width` wide, as many as fit, from the left.
+//
+//     auto *tiles = new ui::WrapGrid({.width = 200, .height = 130, .gap = 12}, this);
+//     tiles->addWidget(tile);
+//     auto *photos = new ui::WrapGrid({110, 82, 8, ui::WrapGrid::fixed}, this);
 
 #include <QList>
 #include <QWidget>
 
-namespace tandivo::hotel {
+namespace tandivo::ui {
 
 class WrapGrid : public QWidget
 {
     Q_OBJECT
 public:
+    enum Sizing { stretched, fixed };
     struct Measures
     {
-        int maxWidth;
+        int width; // the widest a stretched widget grows; a fixed one's width
         int height;
         int gap;
+        Sizing sizing = stretched;
     };
 
     explicit WrapGrid(Measures measures, QWidget *parent = nullptr);
@@ -46,4 +53,4 @@ private:
     QList<QWidget *> m_widgets;
 };
 
-} // namespace tandivo::hotel
+} // namespace tandivo::ui

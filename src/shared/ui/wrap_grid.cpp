@@ -1,10 +1,10 @@
-#include "features/hotel/wrap_grid.h"
+#include "shared/ui/wrap_grid.h"
 
 #include <QResizeEvent>
 
 #include <algorithm>
 
-namespace tandivo::hotel {
+namespace tandivo::ui {
 
 WrapGrid::WrapGrid(Measures measures, QWidget *parent) : QWidget(parent), m_measures(measures)
 {
@@ -16,6 +16,8 @@ WrapGrid::WrapGrid(Measures measures, QWidget *parent) : QWidget(parent), m_meas
 void WrapGrid::addWidget(QWidget *widget)
 {
     widget->setParent(this);
+    if (m_measures.sizing == fixed)
+        widget->setFixedSize(m_measures.width, m_measures.height);
     m_widgets.append(widget);
     widget->show();
     place();
@@ -29,13 +31,16 @@ void WrapGrid::clear()
         w->hide();
         w->deleteLater();
     }
+    place();
     updateGeometry();
 }
 
 int WrapGrid::columnsFor(int width) const
 {
-    const int step = m_measures.maxWidth + m_measures.gap;
-    return std::max(1, (width + m_measures.gap + step - 1) / step);
+    const int step = m_measures.width + m_measures.gap;
+    // Stretched: the fewest columns that keep each no wider than `width`.
+    const int room = m_measures.sizing == fixed ? width + m_measures.gap : width + m_measures.gap + step - 1;
+    return std::max(1, room / step);
 }
 
 int WrapGrid::heightForWidth(int width) const
@@ -49,13 +54,14 @@ int WrapGrid::heightForWidth(int width) const
 
 QSize WrapGrid::sizeHint() const
 {
-    const int width = std::max(this->width(), m_measures.maxWidth);
+    const int width = std::max(this->width(), m_measures.width);
     return {width, heightForWidth(width)};
 }
 
 QSize WrapGrid::minimumSizeHint() const
 {
-    return {m_measures.maxWidth / 2, heightForWidth(width())};
+    const int narrowest = m_measures.sizing == fixed ? m_measures.width : m_measures.width / 2;
+    return {narrowest, heightForWidth(width())};
 }
 
 void WrapGrid::resizeEvent(QResizeEvent *event)
@@ -69,14 +75,16 @@ void WrapGrid::resizeEvent(QResizeEvent *event)
 void WrapGrid::place()
 {
     const int columns = columnsFor(width());
-    const int tileWidth = std::max(1, (width() - (columns - 1) * m_measures.gap) / columns);
+    const int tileWidth = m_measures.sizing == fixed
+                              ? m_measures.width
+                              : std::max(1, (width() - (columns - 1) * m_measures.gap) / columns);
     for (int i = 0; i < m_widgets.size(); ++i) {
         const int row = i / columns;
         const int column = i % columns;
-        m_widgets[i]->setGeometry(column * (tileWidth + m_measures.gap), row * (m_measures.height + m_measures.gap),
-                                  tileWidth, m_measures.height);
+        m_widgets[i]->setGeometry(column * (tileWidth + m_measures.gap),
+                                  row * (m_measures.height + m_measures.gap), tileWidth, m_measures.height);
     }
     setMinimumHeight(heightForWidth(width()));
 }
 
-} // namespace tandivo::hotel
+} // namespace tandivo::ui
