@@ -126,7 +126,8 @@ private Q_SLOTS:
 
         screen = rig->open<HotelReportsScreen>();
         loaded(screen);
-        QCOMPARE(roomNights(*rig), nightsBefore + 2);
+        // "This month" ends with today: tonight counts, tomorrow night not yet.
+        QCOMPARE(roomNights(*rig), nightsBefore + 1);
         shoot(*rig, "reports-trend.png");
         screen->showView(QStringLiteral("movements"));
         auto *arrivals = rig->child<QListView>("arrivalsList");
