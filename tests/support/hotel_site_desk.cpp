@@ -73,7 +73,7 @@ Reply HotelSiteDesk::answer(const std::string &key, const RecordedRequest &reque
             return Reply::json(m_site).delayed(std::exchange(m_readDelayMs, 0));
     }
     if (key == "POST /hotel/site/domain/verify")
-        return check(request);
+        return check();
     return change(request, key == "PUT /hotel/site/domain");
 }
 
@@ -94,25 +94,18 @@ Reply HotelSiteDesk::change(const RecordedRequest &request, bool address)
     return Reply::json("{}");
 }
 
-Reply HotelSiteDesk::check(const RecordedRequest &request)
+Reply HotelSiteDesk::check()
 {
-    const bj::value body = request.json();
     std::lock_guard lock(m_mutex);
     bj::value kept = json::parse(m_site);
     bj::object &site = kept.get_object();
-    const auto textOf = [](const bj::value *v) {
-        return v && v->is_string() ? std::string(v->get_string()) : std::string();
-    };
-    const std::string saved = textOf(site.if_contains("customDomain"));
-    const bj::value *asked = body.is_object() ? body.get_object().if_contains("customDomain") : nullptr;
-    const std::string name = asked && asked->is_string() ? textOf(asked) : saved;
+    const bj::value *domain = site.if_contains("customDomain");
+    const std::string name =
+        domain && domain->is_string() ? std::string(domain->get_string()) : std::string();
     const bool verified = std::exchange(m_verifyNext, false);
     if (verified) {
-        // Only the saved domain keeps when it was found.
-        if (name == saved) {
-            site["domainVerifiedAt"] = "2026-12-16T09:30:00Z";
-            m_site = json::writeJson(kept);
-        }
+        site["domainVerifiedAt"] = "2026-12-16T09:30:00Z";
+        m_site = json::writeJson(kept);
         return Reply::of(bj::object{{"verified", true}, {"message", name + " points at your website."}});
     }
     return Reply::of(bj::object{{"verified", false}, {"message", name + " does not point at us yet."}});

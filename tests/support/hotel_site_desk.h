@@ -3,10 +3,9 @@
 // The booking website's endpoints for tests, on a StandinServer: the site
 // record the test sets, changed by PUT "/hotel/site" and "/hotel/site/domain"
 // as the service would (so the next read shows them), and the domain check,
-// which answers "not verified" naming the domain (the body's "customDomain",
-// else the saved one) unless the test scripts a verified answer (the record
-// then carries the time it was found when the saved domain was checked). Any
-// of the four can be refused once or made to hang.
+// which answers "not verified" naming the domain unless the test scripts a
+// verified answer (the record then carries the time it was found). Any of
+// the four can be refused once or made to hang.
 //
 //     HotelSiteDesk site;
 //     site.install(server);
@@ -45,7 +44,7 @@ public:
 private:
     Reply answer(const std::string &key, const RecordedRequest &request);
     Reply change(const RecordedRequest &request, bool address);
-    Reply check(const RecordedRequest &request);
+    Reply check();
 
     mutable std::mutex m_mutex;
     std::string m_site = "{}";

@@ -25,11 +25,11 @@ QCoro::Task<> SiteService::saveAddress(AddressDraft draft)
     co_await m_api->put(QStringLiteral("/hotel/site/domain"), std::move(body));
 }
 
-QCoro::Task<DomainCheck> SiteService::checkDomain(QString domain)
+QCoro::Task<DomainCheck> SiteService::checkDomain()
 {
-    json::bj::object body{{"customDomain", json::toJsonString(domain.trimmed())}};
+    json::bj::object noBody;
     const std::optional<json::bj::value> answer =
-        co_await m_api->post(QStringLiteral("/hotel/site/domain/verify"), std::move(body));
+        co_await m_api->post(QStringLiteral("/hotel/site/domain/verify"), std::move(noBody));
     const json::bj::object *o = answer ? answer->if_object() : nullptr;
     DomainCheck check;
     if (o) {

@@ -7,7 +7,7 @@
 //     SiteService site(scope.api());
 //     SiteRecord record = co_await site.load();
 //     co_await site.saveWebsite(draft);
-//     DomainCheck check = co_await site.checkDomain(QStringLiteral("book.palm.test"));
+//     DomainCheck check = co_await site.checkDomain();
 
 #include "services/hotel/site_record.h"
 
@@ -30,10 +30,9 @@ public:
     QCoro::Task<> saveWebsite(WebsiteDraft draft);
     // PUT "/hotel/site/domain".
     QCoro::Task<> saveAddress(AddressDraft draft);
-    // POST "/hotel/site/domain/verify" {"customDomain": the domain, trimmed}:
-    // the service's message and whether that domain points at it. The domain
-    // is the one typed, saved or not.
-    QCoro::Task<DomainCheck> checkDomain(QString domain);
+    // POST "/hotel/site/domain/verify" {}: the service's message and whether
+    // the domain points at it.
+    QCoro::Task<DomainCheck> checkDomain();
 
 private:
     ApiClient *m_api;

@@ -1,6 +1,5 @@
 #include "services/purchasing/supplier_payments.h"
 
-#include "core/day_span.h"
 #include "core/format.h"
 #include "core/json_convert.h"
 #include "data/remote/record_list.h"
@@ -114,11 +113,11 @@ OwedBillRow owedBillRow(const PurchaseRecord &bill, const QString &businessCurre
     if (bill.reference && !bill.reference->isEmpty())
         row.title += QStringLiteral(" • ") + *bill.reference;
     QString subtitle = writtenDate(bill.createdAt);
-    // Aged in the shop's calendar days: last night's bill is a day old this
-    // morning, and a day the clocks change is still one day.
-    if (const std::optional<QDateTime> created = bill.created();
-        created && created->toLocalTime().date() < now.toLocalTime().date())
-        subtitle += payText(" (%1 days)").arg(calendarDaysBetween(*created, now));
+    if (const std::optional<QDateTime> created = bill.created()) {
+        const qint64 days = created->secsTo(now) / 86400;
+        if (days >= 1)
+            subtitle += payText(" (%1 days)").arg(days);
+    }
     subtitle += payText(" • Total %1").arg(format::money(currency, bill.total));
     subtitle += payText(" · Paid %1").arg(format::money(currency, paid));
     row.subtitle = subtitle;

@@ -76,8 +76,7 @@ struct OwedBillRow
     double balance = 0;
 };
 
-// In the bill's own currency. The age is counted in local calendar days from
-// the day the bill was made to the day of `now`.
+// In the bill's own currency. `now` is when the age in whole days is counted to.
 OwedBillRow owedBillRow(const PurchaseRecord &bill, const QString &businessCurrency, const QDateTime &now);
 // A row a bill, in the bills' order, all aged to the same `now`.
 QList<OwedBillRow> owedBillRows(const QList<PurchaseRecord> &bills, const QString &businessCurrency,

@@ -464,38 +464,29 @@ private Q_SLOTS:
         QCOMPARE(rig.server.countOf("PUT", "/hotel/site/domain"), 1);
     }
 
-    // The check asks about the domain in the field, saved or only typed; its
-    // message shows on a dark green ground when verified, the usual one
-    // otherwise, for seven seconds and as plain text; then only the
-    // address's state is read again: what was typed stays as typed, and an
-    // unsaved domain is never saved by a check.
+    // The check asks about the saved domain; its message shows on a dark
+    // green ground when verified, the usual one otherwise, for seven seconds
+    // and as plain text; then only the address's state is read again: what
+    // was typed in the address fields (or elsewhere) stays as typed, and a
+    // check saves nothing.
     void domainCheck_data()
     {
         QTest::addColumn<QString>("typed"); // empty: the saved domain left as it is
         QTest::addColumn<bool>("verified");
-        QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("chip");
-        QTest::newRow("saved, not verified") << "" << false << R"({"customDomain":"<b>palm</b>.test"})"
-                                             << "<b>palm</b>.test does not point at us yet."
+        QTest::newRow("saved, not verified") << "" << false << "<b>palm</b>.test does not point at us yet."
                                              << "Not verified";
-        QTest::newRow("saved, verified") << "" << true << R"({"customDomain":"<b>palm</b>.test"})"
-                                         << "<b>palm</b>.test points at your website."
+        QTest::newRow("saved, verified") << "" << true << "<b>palm</b>.test points at your website."
                                          << "Pointing at us";
-        QTest::newRow("typed, not verified")
-            << "  stay.palm.test " << false << R"({"customDomain":"stay.palm.test"})"
-            << "stay.palm.test does not point at us yet."
-            << "Not verified";
-        // The saved domain was not the one checked: its state stands.
-        QTest::newRow("typed, verified") << "stay.palm.test" << true << R"({"customDomain":"stay.palm.test"})"
-                                         << "stay.palm.test points at your website."
-                                         << "Not verified";
+        QTest::newRow("typed over, verified")
+            << "stay.palm.test" << true << "<b>palm</b>.test points at your website."
+            << "Pointing at us";
     }
     void domainCheck()
     {
         QFETCH(QString, typed);
         QFETCH(bool, verified);
-        QFETCH(QString, body);
         QFETCH(QString, message);
         SiteRig rig(R"({"customDomain":"<b>palm</b>.test","subdomain":"palm"})");
         rig.open();
@@ -507,7 +498,7 @@ private Q_SLOTS:
         rig.site.verifyNext(verified);
         rig.press("checkDomain");
         QVERIFY(rig.sentOnce("POST", "/hotel/site/domain/verify"));
-        QCOMPARE(QString::fromStdString(rig.sent("POST", "/hotel/site/domain/verify").front().body), body);
+        QCOMPARE(rig.sent("POST", "/hotel/site/domain/verify").front().body, std::string("{}"));
         QTRY_COMPARE(rig.snackText(), message);
         SnackBar *bar = rig.snack();
         QCOMPARE(bar->background(),

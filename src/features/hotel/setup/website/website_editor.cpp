@@ -349,8 +349,8 @@ QCoro::Task<> WebsiteEditor::checkDomain()
     m_checking = true;
     m_domain->setChecking(true);
     QPointer<WebsiteEditor> self(this);
-    // The domain as typed: a check never waits for a save, nor undoes typing.
-    QCoro::Task<DomainCheck> check = SiteService(m_scope.api()).checkDomain(m_domain->draft().customDomain);
+    // The service checks the saved domain; what is typed stays as typed.
+    QCoro::Task<DomainCheck> check = SiteService(m_scope.api()).checkDomain();
     const std::optional<DomainCheck> answer = co_await ui::guarded(this, std::move(check));
     if (!self)
         co_return;

@@ -7,7 +7,7 @@
 // look and words, "Save web address" only the address; nothing saves before
 // a load succeeded, and a refused save keeps everything as it is. Saving the
 // address reads the record again but takes only its address part, so unsaved
-// changes elsewhere stay. "Check domain" checks the domain as typed and then
+// changes elsewhere stay. "Check domain" asks about the saved domain and then
 // takes only the address's state (the last check), leaving the typing too.
 // A photo is sent only when it is a picture no larger than the cap; anything
 // else is refused with a message before a byte is sent.
