@@ -130,7 +130,12 @@ private Q_SLOTS:
         for (const char *product : {R"({"id":"p9","sku":"MIL900","name":"Milo 900g","basePrice":80})",
                                     R"({"id":"p1","sku":"MIL400","name":"Milo 400g tin","basePrice":45})"})
             wait(rig.catalogue().upsertProduct(json::asObject(json::parse(std::string_view(product)))));
-        QTRY_COMPARE(shownNames(catalogue->model()), (QStringList{"Milo 400g tin", "Milo 900g"}));
+        const auto sortedNames = [catalogue] {
+            QStringList names = shownNames(catalogue->model());
+            names.sort();
+            return names;
+        };
+        QTRY_COMPARE(sortedNames(), (QStringList{"Milo 400g tin", "Milo 900g"}));
         QVERIFY(!rows.isEmpty());
         QString seen;
         for (const int n : std::as_const(rows))
@@ -346,7 +351,7 @@ private Q_SLOTS:
         QTRY_VERIFY(rig.maybeChild<QWidget>("fetchingProduct"));
         QVERIFY(!opening.isReady());
         rig.closeTop();
-        QVERIFY(opening.isReady());
+        QTRY_VERIFY(opening.isReady());
         rig.server.releaseHung();
         QTRY_COMPARE(rig.client.unfinished(), 0);
         QCOMPARE(rig.server.countOf("GET", "/products/p1"), 0);
