@@ -143,8 +143,8 @@ void addAuditRoutes(Routes &routes)
     SharedStore &store = routes.store();
     // Both read a snapshot of their own: the trail grows to hundreds of
     // thousands of entries, and reading it must not hold up the till.
-    routes.get("/audit", [&store, &streams = routes.streams()](const Caller &caller, const httplib::Request &req,
-                                                               httplib::Response &res) {
+    routes.get("/audit", [&store, &streams = routes.streams()](
+                             const Caller &caller, const httplib::Request &req, httplib::Response &res) {
         if (!mayManageBusiness(caller, res))
             return;
         const bool ofAction = req.has_param("action");

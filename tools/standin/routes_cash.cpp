@@ -43,7 +43,8 @@ void addCashRoutes(Routes &routes)
         sendJson(res, cashBooksWithTotals(snapshot, false));
     });
     routes.get("/cash/entries",
-               [&store, &streams = routes.streams()](const Caller &caller, const httplib::Request &req, httplib::Response &res) {
+               [&store, &streams = routes.streams()](const Caller &caller, const httplib::Request &req,
+                                                     httplib::Response &res) {
                    if (!keepsTheCash(caller, res))
                        return;
                    const std::string bookId = req.get_param_value("bookId");
@@ -68,7 +69,8 @@ void addCashRoutes(Routes &routes)
                        answer->list(atMost(take, storedRows(reader, rows)));
                    } else {
                        answer->list(atMost(take, storedRowsWhere(reader, rows, [=](const bj::object &e) {
-                                               return (bookId.empty() || textMember(e, "bookId").value_or("") == bookId) &&
+                                               return (bookId.empty() ||
+                                                       textMember(e, "bookId").value_or("") == bookId) &&
                                                       (from.empty() || localDayOf(e) >= from) &&
                                                       (to.empty() || localDayOf(e) <= to) &&
                                                       (categoryId.empty() || usesCategory(e, categoryId));

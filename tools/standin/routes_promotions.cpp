@@ -141,13 +141,14 @@ void addCatalogueReads(Routes &routes)
         answer->list(storedRows(reader, reader->records("product")));
         sendStreamed(res, std::move(answer));
     });
-    routes.get("/product-categories", [&store, &streams = routes.streams()](
-                                          const Caller &, const httplib::Request &req, httplib::Response &res) {
-        auto reader = std::make_shared<StoreReader>(store.file());
-        auto answer = std::make_shared<StreamedJson>(streams.started(req.path));
-        answer->list(categoryRows(reader));
-        sendStreamed(res, std::move(answer));
-    });
+    routes.get("/product-categories",
+               [&store, &streams = routes.streams()](const Caller &, const httplib::Request &req,
+                                                     httplib::Response &res) {
+                   auto reader = std::make_shared<StoreReader>(store.file());
+                   auto answer = std::make_shared<StreamedJson>(streams.started(req.path));
+                   answer->list(categoryRows(reader));
+                   sendStreamed(res, std::move(answer));
+               });
 }
 
 void addPromotionWrites(Routes &routes)

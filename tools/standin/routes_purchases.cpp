@@ -61,8 +61,8 @@ void addPurchaseRoutes(Routes &routes)
 {
     addPurchaseOrderRoutes(routes);
     SharedStore &store = routes.store();
-    routes.get("/purchases", [&store, &streams = routes.streams()](const Caller &, const httplib::Request &req,
-                                                                   httplib::Response &res) {
+    routes.get("/purchases", [&store, &streams = routes.streams()](
+                                 const Caller &, const httplib::Request &req, httplib::Response &res) {
         const std::string supplierId = req.get_param_value("supplierId");
         const bool owedOnly = req.get_param_value("unpaid") == "1";
         // Written as read from a snapshot, newest first: tens of thousands of receipts.

@@ -155,7 +155,8 @@ private Q_SLOTS:
         model.setKeys(products, CatalogModel::keysFor(products));
         QCOMPARE(model.rowCount(), 1);
         // A later snapshot comes with its keys: the search answers at once.
-        const catalog::ProductList more = catalog::ProductList::of(kProducts + QList{product("p4", "Soap flakes")});
+        const catalog::ProductList more =
+            catalog::ProductList::of(kProducts + QList{product("p4", "Soap flakes")});
         model.setProducts(more, CatalogModel::keysFor(more));
         QVERIFY(model.searchable());
         QCOMPARE(model.rowCount(), 2);
