@@ -5,8 +5,8 @@
 // longest stall of the interface thread (a 5 ms heartbeat) when the
 // catalogue is shown, after the first key of a search, when the editor
 // readies a product (its draft, the code look-up through the code index and
-// the body of the save) and when a saved product goes into the catalogue;
-// each the worst of five tries (a user meets every one).
+// the body of the save) and when a saved product goes into the catalogue
+// and the list shown; each the worst of five tries (a user meets every one).
 
 #include "bench_ratio.h"
 #include "catalog_rows_fixture.h"
@@ -14,6 +14,7 @@
 #include "process_watch.h"
 
 #include "core/heap_reuse.h"
+#include "core/off_thread.h"
 #include "features/stock/catalogue/catalog_delegate.h"
 #include "features/stock/catalogue/catalog_model.h"
 #include "services/catalog/catalog_provider.h"
@@ -134,9 +135,7 @@ int main(int argc, char **argv)
     // thread; what remains is the model given them and the list painted.
     const qint64 openStall = stallMs(
         [] {
-            const catalog::ProductList products = g_shown->catalogue->products();
-            g_shown->model.setProducts(products);
-            g_shown->model.setKeys(products, g_shown->keys);
+            g_shown->model.setProducts(g_shown->catalogue->products(), g_shown->keys);
             g_shown->type(QString());
         },
         [] { g_shown->model.setProducts({}); });
@@ -152,8 +151,12 @@ int main(int argc, char **argv)
             benchmark::DoNotOptimize(draft.toJson(BusinessKind::shop, {}));
         },
         [] {});
-    // A saved product going into the catalogue (the index, the row, the listeners).
+    // A saved product going into the catalogue (the index, the row, the
+    // listeners) and into the list shown with a search typed, as the product
+    // list takes it: the new snapshot's keys made off this thread, then the
+    // snapshot and its keys set in one step, laid out and painted.
     int edit = 0;
+    g_shown->type(QStringLiteral("milo"));
     const qint64 upsertStall = stallMs(
         [&] {
             ProductDraft draft = ProductDraft::of(edited);
@@ -161,11 +164,13 @@ int main(int argc, char **argv)
             boost::json::object saved = draft.toJson(BusinessKind::shop, {});
             saved["id"] = boost::json::string(edited.id.toStdString());
             test::wait(g_shown->catalogue->upsertProduct(std::move(saved)));
+            const catalog::ProductList products = g_shown->catalogue->products();
+            QStringList keys =
+                test::wait(runOffThread([products] { return stock::CatalogModel::keysFor(products); }));
+            g_shown->model.setProducts(products, std::move(keys));
+            g_shown->type(QStringLiteral("milo"));
         },
         [] {});
-    const catalog::ProductList shown = catalogue.products();
-    g_shown->model.setProducts(shown);
-    g_shown->model.setKeys(shown, stock::CatalogModel::keysFor(shown));
     g_shown->type(QString());
     bench::registerPairedRounds(kPair, kRounds, 5);
     const int rc = bench::runAndPrintRatio(argc, argv, [&](const bench::Times &t) {

@@ -10,6 +10,8 @@
 //     auto ended = finishedOrGone(dialog);   // subscribe before opening
 //     dialog->open();
 //     std::optional<int> result = co_await std::move(ended); // none: destroyed
+//
+//     QCoro::Task<bool> settled = emittedOrGone(this, &Screen::loaded); // false: destroyed
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
@@ -53,6 +55,18 @@ template <typename W> QCoro::Task<std::optional<int>> finishedOrGone(W *widget)
     if (!std::get<0>(ended))
         co_return std::nullopt;
     co_return std::get<1>(ended);
+}
+
+// True once `object` emits `signal`; false when it is destroyed first (the
+// waiting coroutine then ends instead of staying suspended forever). Nothing
+// of `object` may be touched after a false. Subscribed when this returns.
+template <typename T, typename... Args> QCoro::Task<bool> emittedOrGone(T *object, void (T::*signal)(Args...))
+{
+    WidgetEnd end;
+    QObject::connect(object, signal, &end, [&end] { end.end(true, 0); });
+    QObject::connect(object, &QObject::destroyed, &end, [&end] { end.end(false, 0); });
+    const std::tuple<bool, int> ended = co_await qCoro(&end, &WidgetEnd::ended);
+    co_return std::get<0>(ended);
 }
 
 } // namespace tandivo::platform

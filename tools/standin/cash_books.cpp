@@ -3,6 +3,7 @@
 #include "document_reading.h"
 #include "http_json.h"
 #include "json_members.h"
+#include "store_reader.h"
 
 #include "core/json_convert.h"
 #include "core/money.h"
@@ -37,12 +38,12 @@ bool keepsTheCash(const Caller &caller, httplib::Response &res)
     return false;
 }
 
-bj::array cashBooksWithTotals(StandinStore &store, bool withClosed)
+bj::array cashBooksWithTotals(StoreReader &snapshot, bool withClosed)
 {
     // A move is out of one book and into the other.
     std::map<std::string, BookTotals> totals;
     const DocumentReading cash =
-        readDocuments(store, {.kinds = {EventKind::cashIn, EventKind::cashOut, EventKind::transfer}});
+        readDocuments(snapshot, {.kinds = {EventKind::cashIn, EventKind::cashOut, EventKind::transfer}});
     for (const DocumentEvent &e : cash.events()) {
         BookTotals &t = totals[e.cash.book.id];
         if (e.kind == EventKind::transfer) {
@@ -53,9 +54,10 @@ bj::array cashBooksWithTotals(StandinStore &store, bool withClosed)
         }
     }
     bj::array books;
-    for (bj::value &v : store.records(kCashBookKind))
-        if (withClosed || !tandivo::json::flagIfTrue(v.as_object(), "archived"))
-            books.push_back(std::move(v));
+    snapshot.eachRecord(kCashBookKind, [&](const bj::object &book) {
+        if (withClosed || !tandivo::json::flagIfTrue(book, "archived"))
+            books.push_back(book);
+    });
     for (bj::value &v : books) {
         bj::object &book = v.as_object();
         const BookTotals t = totals[textMember(book, "id").value_or("")];

@@ -17,14 +17,16 @@
 
 namespace tandivo::standin {
 
+class StoreReader;
+
 inline constexpr std::string_view kCashBookKind = "cash_book";
 inline constexpr std::string_view kCashEntryKind = "cash_entry";
 
 inline constexpr std::string_view kCashCategoryKind = "cash_category";
 
 // Every book with its "totalIn", "totalOut", "totalMoved" and "balance";
-// closed (archived) books only when `withClosed`.
-boost::json::array cashBooksWithTotals(StandinStore &store, bool withClosed = true);
+// closed (archived) books only when `withClosed`; read from one snapshot.
+boost::json::array cashBooksWithTotals(StoreReader &snapshot, bool withClosed = true);
 
 // An entry's fields as a body gives them, checked: its book open, its type,
 // an amount above 0, a date, known categories, and for a move another open

@@ -8,6 +8,8 @@
 #include "http_json.h"
 #include "json_members.h"
 #include "product_records.h"
+#include "routes.h"
+#include "streamed_json.h"
 #include "text_rules.h"
 
 #include "core/json.h"
@@ -139,29 +141,34 @@ void recordAudit(SharedStore &store, const Caller &caller, const httplib::Reques
 void addAuditRoutes(Routes &routes)
 {
     SharedStore &store = routes.store();
-    routes.get("/audit", [&store](const Caller &caller, const httplib::Request &req, httplib::Response &res) {
+    // Both read a snapshot of their own: the trail grows to hundreds of
+    // thousands of entries, and reading it must not hold up the till.
+    routes.get("/audit", [&store, &streams = routes.streams()](
+                             const Caller &caller, const httplib::Request &req, httplib::Response &res) {
         if (!mayManageBusiness(caller, res))
             return;
+        const bool ofAction = req.has_param("action");
         const std::string action = req.get_param_value("action");
         const std::string needle = lowerText(trimmedText(req.get_param_value("search")));
-        const bj::array all = store.transaction([](StandinStore &s) { return s.records(kAuditKind); });
-        bj::array out;
-        for (auto it = all.rbegin(); it != all.rend() && out.size() < kAuditAnswerMost; ++it) {
-            const bj::object &e = it->as_object();
-            if (req.has_param("action") && textMember(e, "action").value_or("") != action)
-                continue;
-            if (!needle.empty() && !matchesSearch(e, needle))
-                continue;
-            out.push_back(e);
-        }
-        sendJson(res, out);
+        auto reader = std::make_shared<StoreReader>(store.file());
+        auto answer = std::make_shared<StreamedJson>(streams.started(req.path));
+        Statement &rows = reader->records(kAuditKind, true);
+        if (!ofAction && needle.empty())
+            answer->list(atMost(kAuditAnswerMost, storedRows(reader, rows)));
+        else
+            answer->list(atMost(kAuditAnswerMost, storedRowsWhere(reader, rows, [=](const bj::object &e) {
+                                    return (!ofAction || textMember(e, "action").value_or("") == action) &&
+                                           (needle.empty() || matchesSearch(e, needle));
+                                })));
+        sendStreamed(res, std::move(answer));
     });
     routes.get("/audit/actions", [&store](const Caller &caller, const httplib::Request &, httplib::Response &res) {
         if (!mayManageBusiness(caller, res))
             return;
         std::map<std::string, int64_t> counts;
-        for (const bj::value &e : store.transaction([](StandinStore &s) { return s.records(kAuditKind); }))
-            ++counts[textMember(e.as_object(), "action").value_or("")];
+        StoreReader(store.file()).eachRecord(kAuditKind, [&counts](const bj::object &e) {
+            ++counts[textMember(e, "action").value_or("")];
+        });
         bj::array out;
         for (const auto &[action, count] : counts)
             out.push_back(bj::object{{"action", action}, {"count", count}});

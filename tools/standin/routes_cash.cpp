@@ -12,10 +12,10 @@
 #include "json_members.h"
 #include "local_days.h"
 #include "routes.h"
+#include "streamed_json.h"
 
 #include <httplib.h>
 
-#include <algorithm>
 #include <charconv>
 #include <cstdint>
 
@@ -39,10 +39,12 @@ void addCashRoutes(Routes &routes)
     routes.get("/cash/books", [&store](const Caller &caller, const httplib::Request &, httplib::Response &res) {
         if (!keepsTheCash(caller, res))
             return;
-        sendJson(res, store.transaction([](StandinStore &s) { return cashBooksWithTotals(s, false); }));
+        StoreReader snapshot(store.file());
+        sendJson(res, cashBooksWithTotals(snapshot, false));
     });
     routes.get("/cash/entries",
-               [&store](const Caller &caller, const httplib::Request &req, httplib::Response &res) {
+               [&store, &streams = routes.streams()](const Caller &caller, const httplib::Request &req,
+                                                     httplib::Response &res) {
                    if (!keepsTheCash(caller, res))
                        return;
                    const std::string bookId = req.get_param_value("bookId");
@@ -58,28 +60,23 @@ void addCashRoutes(Routes &routes)
                            return;
                        }
                    }
-                   std::vector<bj::object> entries = store.transaction([&](StandinStore &s) {
-                       std::vector<bj::object> out;
-                       for (const bj::value &v : s.records(kCashEntryKind)) {
-                           const bj::object &e = v.as_object();
-                           if (!bookId.empty() && textMember(e, "bookId").value_or("") != bookId)
-                               continue;
-                           if (!from.empty() && localDayOf(e) < from)
-                               continue;
-                           if (!to.empty() && localDayOf(e) > to)
-                               continue;
-                           if (!categoryId.empty() && !usesCategory(e, categoryId))
-                               continue;
-                           out.push_back(e);
-                       }
-                       return out;
-                   });
-                   // Newest first: the last recorded at the top.
-                   std::reverse(entries.begin(), entries.end());
-                   bj::array out;
-                   for (size_t i = 0; i < entries.size() && i < take; ++i)
-                       out.push_back(std::move(entries[i]));
-                   sendJson(res, out);
+                   // Newest first (the last recorded at the top), written as read
+                   // from a snapshot: a ledger runs to tens of thousands of entries.
+                   auto reader = std::make_shared<StoreReader>(store.file());
+                   auto answer = std::make_shared<StreamedJson>(streams.started(req.path));
+                   Statement &rows = reader->records(kCashEntryKind, true);
+                   if (bookId.empty() && from.empty() && to.empty() && categoryId.empty()) {
+                       answer->list(atMost(take, storedRows(reader, rows)));
+                   } else {
+                       answer->list(atMost(take, storedRowsWhere(reader, rows, [=](const bj::object &e) {
+                                               return (bookId.empty() ||
+                                                       textMember(e, "bookId").value_or("") == bookId) &&
+                                                      (from.empty() || localDayOf(e) >= from) &&
+                                                      (to.empty() || localDayOf(e) <= to) &&
+                                                      (categoryId.empty() || usesCategory(e, categoryId));
+                                           })));
+                   }
+                   sendStreamed(res, std::move(answer));
                });
     addCashBookEditRoutes(routes);
     addCashEntryChangeRoutes(routes);

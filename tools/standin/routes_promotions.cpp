@@ -8,6 +8,9 @@
 #include "routes.h"
 #include "text_rules.h"
 
+#include "core/json.h"
+#include "core/json_writer.h"
+
 #include <httplib.h>
 
 #include <cmath>
@@ -96,6 +99,38 @@ bool validOffer(const bj::object &body, httplib::Response &res)
     return true;
 }
 
+// The stored categories, then those that only products name, each id once:
+// read from a snapshot as written, the catalogue runs to 100,000 products.
+StreamedJson::NextElement categoryRows(std::shared_ptr<StoreReader> reader)
+{
+    Statement &categories = reader->records("product_category");
+    Statement &products = reader->records("product");
+    return [reader, &categories, &products, seen = std::set<std::string>(),
+            onProducts = false](std::string &out) mutable {
+        while (!onProducts && categories.step()) {
+            const std::string_view text = categories.textView(0);
+            const bj::object c = tandivo::json::asObject(tandivo::json::parse(text), "stored category");
+            if (seen.insert(textMember(c, "id").value_or("")).second) {
+                out += text;
+                return true;
+            }
+        }
+        onProducts = true;
+        while (products.step()) {
+            const bj::value p = tandivo::json::parse(products.textView(0));
+            const bj::value *c = p.is_object() ? p.get_object().if_contains("category") : nullptr;
+            if (!c || !c->is_object())
+                continue;
+            const std::string id = textMember(c->get_object(), "id").value_or("");
+            if (!id.empty() && seen.insert(id).second) {
+                out += tandivo::json::writeJson(bj::object{{"id", id}, {"name", c->get_object().at("name")}});
+                return true;
+            }
+        }
+        return false;
+    };
+}
+
 void addCatalogueReads(Routes &routes)
 {
     SharedStore &store = routes.store();
@@ -106,23 +141,14 @@ void addCatalogueReads(Routes &routes)
         answer->list(storedRows(reader, reader->records("product")));
         sendStreamed(res, std::move(answer));
     });
-    routes.get("/product-categories", [&store](const Caller &, const httplib::Request &,
-                                               httplib::Response &res) {
-        bj::array categories;
-        std::set<std::string> seen;
-        for (const bj::value &c : store.transaction([](StandinStore &s) { return s.records("product_category"); }))
-            if (seen.insert(textMember(c.as_object(), "id").value_or("")).second)
-                categories.push_back(c);
-        for (const bj::value &p : store.transaction([](StandinStore &s) { return s.records("product"); })) {
-            const bj::value *c = p.as_object().if_contains("category");
-            if (!c || !c->is_object())
-                continue;
-            const std::string id = textMember(c->as_object(), "id").value_or("");
-            if (!id.empty() && seen.insert(id).second)
-                categories.push_back(bj::object{{"id", id}, {"name", c->as_object().at("name")}});
-        }
-        sendJson(res, categories);
-    });
+    routes.get("/product-categories",
+               [&store, &streams = routes.streams()](const Caller &, const httplib::Request &req,
+                                                     httplib::Response &res) {
+                   auto reader = std::make_shared<StoreReader>(store.file());
+                   auto answer = std::make_shared<StreamedJson>(streams.started(req.path));
+                   answer->list(categoryRows(reader));
+                   sendStreamed(res, std::move(answer));
+               });
 }
 
 void addPromotionWrites(Routes &routes)

@@ -134,8 +134,13 @@ void addPurchaseOrderRoutes(Routes &routes)
     SharedStore &store = routes.store();
     static const DocumentKind placing = purchaseOrderKind();
     static const DocumentKind delivery = orderDeliveryKind();
-    routes.get("/purchases/orders", [&store](const Caller &, const httplib::Request &, httplib::Response &res) {
-        sendJson(res, store.transaction([](StandinStore &s) { return openOrderRecords(s); }));
+    routes.get("/purchases/orders", [&store, &streams = routes.streams()](
+                                        const Caller &, const httplib::Request &req, httplib::Response &res) {
+        // The open orders are a few among every receipt: read from a snapshot, written as found.
+        auto reader = std::make_shared<StoreReader>(store.file());
+        auto answer = std::make_shared<StreamedJson>(streams.started(req.path));
+        answer->list(storedRowsWhere(reader, reader->records(kPurchaseKind), isOpenOrder));
+        sendStreamed(res, std::move(answer));
     });
     routes.get("/purchases/last-suppliers",
                [&store](const Caller &, const httplib::Request &, httplib::Response &res) {

@@ -61,11 +61,22 @@ void addPurchaseRoutes(Routes &routes)
 {
     addPurchaseOrderRoutes(routes);
     SharedStore &store = routes.store();
-    routes.get("/purchases", [&store](const Caller &, const httplib::Request &req, httplib::Response &res) {
+    routes.get("/purchases", [&store, &streams = routes.streams()](
+                                 const Caller &, const httplib::Request &req, httplib::Response &res) {
         const std::string supplierId = req.get_param_value("supplierId");
         const bool owedOnly = req.get_param_value("unpaid") == "1";
-        sendJson(res, store.transaction(
-                          [&](StandinStore &s) { return newestOf(s, kPurchaseKind, supplierId, owedOnly); }));
+        // Written as read from a snapshot, newest first: tens of thousands of receipts.
+        auto reader = std::make_shared<StoreReader>(store.file());
+        auto answer = std::make_shared<StreamedJson>(streams.started(req.path));
+        Statement &rows = reader->records(kPurchaseKind, true);
+        if (supplierId.empty() && !owedOnly)
+            answer->list(storedRows(reader, rows));
+        else
+            answer->list(storedRowsWhere(reader, rows, [=](const bj::object &o) {
+                return (supplierId.empty() || textMember(o, "supplierId").value_or("") == supplierId) &&
+                       (!owedOnly || isOwed(o));
+            }));
+        sendStreamed(res, std::move(answer));
     });
     routes.get("/purchases/payments",
                [&store](const Caller &, const httplib::Request &req, httplib::Response &res) {

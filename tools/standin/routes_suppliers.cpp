@@ -29,9 +29,12 @@ void addSupplierRoutes(Routes &routes)
 {
     SharedStore &store = routes.store();
     for (const auto &[path, kind] : {std::pair{"/suppliers", "supplier"}, std::pair{"/branches", "branch"}}) {
-        routes.get(path, [&store, kind = std::string(kind)](const Caller &, const httplib::Request &,
-                                                            httplib::Response &res) {
-            sendJson(res, store.transaction([&](StandinStore &s) { return s.records(kind); }));
+        routes.get(path, [&store, &streams = routes.streams(), kind = std::string(kind)](
+                             const Caller &, const httplib::Request &req, httplib::Response &res) {
+            auto reader = std::make_shared<StoreReader>(store.file());
+            auto answer = std::make_shared<StreamedJson>(streams.started(req.path));
+            answer->list(storedRows(reader, reader->records(kind)));
+            sendStreamed(res, std::move(answer));
         });
     }
     routes.post("/suppliers", [&store](const Caller &, const httplib::Request &req, httplib::Response &res) {

@@ -70,6 +70,9 @@ StandinStore::StandinStore(const std::string &file) : m_db(file)
     if (!hasMoment)
         m_db.exec("ALTER TABLE records ADD COLUMN moment TEXT");
     m_db.exec("CREATE INDEX IF NOT EXISTS records_by_moment ON records(kind, moment)");
+    // The records of a kind in the order stored, or the newest first, without
+    // sorting all of them first: a long list's first rows leave at once.
+    m_db.exec("CREATE INDEX IF NOT EXISTS records_in_order ON records(kind)");
     // Rows an older stand-in wrote, or a tool put straight into the file.
     m_db.exec("UPDATE records SET moment = coalesce(CASE WHEN kind = 'cash_entry' THEN json_extract(json, "
               "'$.date') "

@@ -132,6 +132,16 @@ StreamedJson::NextElement storedRowsWhere(std::shared_ptr<StoreReader> reader, S
     };
 }
 
+StreamedJson::NextElement atMost(size_t most, StreamedJson::NextElement next)
+{
+    return [most, taken = size_t(0), next = std::move(next)](std::string &out) mutable {
+        if (taken >= most || !next(out))
+            return false;
+        ++taken;
+        return true;
+    };
+}
+
 StreamedJson::NextElement stockRows(std::shared_ptr<StoreReader> reader, Statement &rows)
 {
     return [reader = std::move(reader), &rows](std::string &out) {

@@ -91,6 +91,8 @@ StreamedJson::NextElement storedRows(std::shared_ptr<StoreReader> reader, Statem
 // The stored rows whose record `keep` takes, written as they are stored.
 StreamedJson::NextElement storedRowsWhere(std::shared_ptr<StoreReader> reader, Statement &rows,
                                           std::function<bool(const boost::json::object &)> keep);
+// The first `most` elements of `next`; the rest are never read.
+StreamedJson::NextElement atMost(size_t most, StreamedJson::NextElement next);
 // Stock items (rows of StoreReader::stockItems) with their current quantity.
 StreamedJson::NextElement stockRows(std::shared_ptr<StoreReader> reader, Statement &rows);
 

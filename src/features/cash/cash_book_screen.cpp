@@ -8,6 +8,7 @@
 #include "core/clock.h"
 #include "core/format.h"
 #include "core/outcome.h"
+#include "platform/finished_or_gone.h"
 #include "services/cash/cash_ledger.h"
 #include "services/cash/cash_service.h"
 #include "services/scope/app_scope.h"
@@ -31,8 +32,6 @@
 #include "shared/ui/roles.h"
 #include "shared/ui/search_field.h"
 #include "shared/ui/segmented_control.h"
-
-#include <QCoro/QCoroSignal>
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -421,8 +420,9 @@ QCoro::Task<> CashBookScreen::openSheet(QString type, std::optional<CashEntry> e
     QPointer<CashBookScreen> self(this);
     // The rows show before the books: a sheet opened meanwhile waits for them (a move names its other book).
     if (m_reading) {
-        co_await qCoro(this, &CashBookScreen::ledgerSettled);
-        if (!self)
+        // Closing the screen meanwhile ends the wait, touching nothing of it.
+        QCoro::Task<bool> settling = platform::emittedOrGone(this, &CashBookScreen::ledgerSettled);
+        if (!co_await std::move(settling) || !self)
             co_return;
     }
     EntrySheetArgs args{.book = m_book,

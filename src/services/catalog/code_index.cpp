@@ -36,8 +36,12 @@ CodeIndex::CodeIndex(std::vector<std::shared_ptr<ProductBlock>> blocks) : m_bloc
             codes += p.barcodes.size() + 1;
     }
     m_empty.assign(size_t(m_slotCount), false);
-    m_codes.reserve(codes);
-    m_slotOfId.reserve(m_slotCount);
+    // Room to spare: a table that grows is rebuilt whole, 100 ms at shop
+    // size, and the first product saved after a load (a new code, a new
+    // product) would otherwise make both grow while the user waits.
+    const auto withRoom = [](qsizetype n) { return n + std::max<qsizetype>(n / 4, 1024); };
+    m_codes.reserve(withRoom(codes));
+    m_slotOfId.reserve(withRoom(m_slotCount));
     // The slots of the codes a few products ahead are read while these are indexed.
     constexpr qsizetype ahead = 8;
     for (qsizetype i = 0; i < m_slotCount; ++i) {

@@ -255,6 +255,22 @@ private Q_SLOTS:
         QTRY_COMPARE(rig.child<QLabel>("bookBalance")->text(), QStringLiteral("GHS 175.00"));
     }
 
+    // An entry asked for while the ledger still loads waits for it; the
+    // screen closed meanwhile ends that wait (left suspended, its frame
+    // would leak: the leak check of the asan build fails the run).
+    void closedWhileAnEntryWaitsForTheLedger()
+    {
+        CashRig rig;
+        rig.server.reply("GET", "/cash/entries", Reply::hang());
+        rig.open<CashBookScreen>(rig.book());
+        QTRY_COMPARE(rig.server.countOf("GET", "/cash/entries"), 1);
+        QTest::mouseClick(rig.child<QPushButton>("cashOut"), Qt::LeftButton);
+        QVERIFY(!rig.sheet());
+        rig.closeTop();
+        rig.server.releaseHung();
+        QTRY_COMPARE(rig.client.unfinished(), 0);
+    }
+
     // A category chosen, then cleared while that load still runs: the newer
     // answer is shown, the older one that arrives later is dropped.
     void theNewestLoadWins()

@@ -2,8 +2,9 @@
 // filtered as the user types (trimmed, any case, every barcode), the
 // restaurant's two sides, the empty and failed panels, the editor opened on
 // the product fetched afresh (and not opened when the fetch is refused), the
-// held catalogue shown without waiting for the service or a reload, and the
-// catalogue closed while its requests hang.
+// held catalogue shown without waiting for the service or a reload, a
+// search kept across a change of the catalogue, and the catalogue closed
+// while its requests hang or a product waits for them.
 #include "stock_rig.h"
 
 #include "features/data_import/data_import_routes.h"
@@ -110,6 +111,37 @@ private Q_SLOTS:
         if (shown == QStringList{QStringLiteral("Tee shirt")})
             QCOMPARE(catalogue->model()->index(0, 0).data(CatalogModel::subtitleRole).toString(),
                      QStringLiteral("TEE01 • 2 variants"));
+    }
+
+    // A search typed keeps its rows while the catalogue changes under it:
+    // the shown snapshot stays until the new one's keys are made, then both
+    // change in one step.
+    void aSearchKeepsItsRowsAcrossACatalogueChange()
+    {
+        StockRig rig;
+        ProductCatalog *catalogue = openCatalogue(rig);
+        QTRY_VERIFY(rig.child<QWidget>("catalogBody")->isVisible());
+        QTRY_VERIFY(catalogue->model()->searchable());
+        rig.child<ui::SearchField>("catalogSearch")->setText(QStringLiteral("milo"));
+        QCOMPARE(shownNames(catalogue->model()), QStringList{"Milo 400g"});
+        QList<int> rows;
+        connect(catalogue->model(), &QAbstractItemModel::modelReset, this,
+                [&rows, catalogue] { rows << catalogue->model()->rowCount(); });
+        for (const char *product : {R"({"id":"p9","sku":"MIL900","name":"Milo 900g","basePrice":80})",
+                                    R"({"id":"p1","sku":"MIL400","name":"Milo 400g tin","basePrice":45})"})
+            wait(rig.catalogue().upsertProduct(json::asObject(json::parse(std::string_view(product)))));
+        const auto sortedNames = [catalogue] {
+            QStringList names = shownNames(catalogue->model());
+            names.sort();
+            return names;
+        };
+        QTRY_COMPARE(sortedNames(), (QStringList{"Milo 400g tin", "Milo 900g"}));
+        QVERIFY(!rows.isEmpty());
+        QString seen;
+        for (const int n : std::as_const(rows))
+            seen += QString::number(n) + u' ';
+        QVERIFY2(!rows.contains(0), qPrintable(QStringLiteral("rows after each change: ") + seen));
+        QVERIFY(!rig.child<QWidget>("noMatches")->isVisible());
     }
 
     void restaurantMenuSides()
@@ -304,6 +336,25 @@ private Q_SLOTS:
         QTRY_COMPARE(rig.snack(), QStringLiteral("Products imported"));
         // The imported products come with a pull of the catalogue.
         QTRY_VERIFY(rig.server.countOf("GET", "/sync/pull") >= 1);
+    }
+
+    // A product opened before the categories came waits for them; the
+    // catalogue closed meanwhile ends that wait instead of leaving it
+    // suspended for ever (its frame leaked, the rest never run).
+    void closedWhileAProductWaitsForTheCategories()
+    {
+        StockRig rig;
+        rig.server.reply("GET", "/product-categories", Reply::hang());
+        ProductCatalog *catalogue = openCatalogue(rig);
+        QTRY_VERIFY(rig.child<QWidget>("catalogBody")->isVisible());
+        QCoro::Task<> opening = catalogue->openForm(catalogue->model()->product(0));
+        QTRY_VERIFY(rig.maybeChild<QWidget>("fetchingProduct"));
+        QVERIFY(!opening.isReady());
+        rig.closeTop();
+        QTRY_VERIFY(opening.isReady());
+        rig.server.releaseHung();
+        QTRY_COMPARE(rig.client.unfinished(), 0);
+        QCOMPARE(rig.server.countOf("GET", "/products/p1"), 0);
     }
 
     void closedWhileItsRequestHangs()

@@ -154,6 +154,16 @@ private Q_SLOTS:
         QVERIFY(!model.searchable());
         model.setKeys(products, CatalogModel::keysFor(products));
         QCOMPARE(model.rowCount(), 1);
+        // A later snapshot comes with its keys: the search answers at once.
+        const catalog::ProductList more =
+            catalog::ProductList::of(kProducts + QList{product("p4", "Soap flakes")});
+        model.setProducts(more, CatalogModel::keysFor(more));
+        QVERIFY(model.searchable());
+        QCOMPARE(model.rowCount(), 2);
+        // Keys that are not the snapshot's are not taken.
+        model.setProducts(products, CatalogModel::keysFor(more));
+        QVERIFY(!model.searchable());
+        QCOMPARE(model.rowCount(), 0);
         model.setFilter(QString(), false);
         model.setProducts({});
         QCOMPARE(model.rowCount(), 0);

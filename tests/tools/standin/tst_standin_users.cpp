@@ -216,6 +216,24 @@ private Q_SLOTS:
         QCOMPARE(s.send("POST", "/stock/adjustments", adjustment, admin).status, 200);
         QCOMPARE(trail(s, admin, "?action=stock.adjust").size(), 1);
     }
+
+    // The trail answers its newest 500 entries; a narrowed one looks past
+    // them, and its 500 count the entries that match.
+    void theTrailAnswersItsNewest500()
+    {
+        StandinProcess s(m_dir.filePath(QStringLiteral("long-trail")));
+        const std::string admin = s.signIn(kDemoAdmin);
+        QCOMPARE(s.send("POST", "/users", newUser("efua@shop.gh", "CASHIER"), admin).status, 201);
+        for (int i = 0; i < 503; ++i) {
+            const bj::object tax{{"name", "Levy " + std::to_string(i)}, {"rate", 1}};
+            QCOMPARE(s.send("POST", "/taxes", tax, admin).status, 201);
+        }
+        const QStringList newest = trail(s, admin);
+        QCOMPARE(newest.size(), 500);
+        QVERIFY(newest.front().startsWith(u"tax.create|"));
+        QCOMPARE(trail(s, admin, "?action=user.create").size(), 1);
+        QCOMPARE(trail(s, admin, "?search=tax").size(), 500);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStandinUsers)

@@ -17,11 +17,13 @@ QStringList CatalogModel::keysFor(const catalog::ProductList &products)
     return keys;
 }
 
-void CatalogModel::setProducts(catalog::ProductList products)
+void CatalogModel::setProducts(catalog::ProductList products, QStringList keys)
 {
+    if (keys.size() != products.size())
+        keys.clear();
     m_products = std::move(products);
     // A shop's search keys take longer to free than a frame lasts.
-    releaseOffThread(std::exchange(m_keys, {}));
+    releaseOffThread(std::exchange(m_keys, std::move(keys)));
     refilter();
 }
 

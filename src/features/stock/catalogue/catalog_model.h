@@ -3,8 +3,10 @@
 // The catalogue's products as its list and grid show them: a snapshot of the
 // local catalogue, filtered by the search and (for a restaurant) by the
 // menu side, in the catalogue's order. The search keys are made once per
-// snapshot, off the interface thread for a large catalogue; the products
-// show before them, and a search waits for them (no row matches until then).
+// snapshot, off the interface thread for a large catalogue. A first
+// snapshot shows before its keys, and a search waits for them (no row
+// matches until then); a later one comes with its keys, so that a search
+// keeps its rows across a change of the catalogue.
 // The tiers' names come later too: the price texts follow them.
 
 #include "features/stock/catalogue/catalog_rows.h"
@@ -29,8 +31,9 @@ public:
     // The search keys of every product, in list order.
     static QStringList keysFor(const catalog::ProductList &products);
 
-    // A new snapshot, without its keys yet.
-    void setProducts(catalog::ProductList products);
+    // A new snapshot with its keys (keysFor(products)) in one step, or
+    // without them yet when `keys` is empty and the snapshot is not.
+    void setProducts(catalog::ProductList products, QStringList keys = {});
     // The keys of the snapshot `of` (keysFor(of)); ignored when the model moved on to another one.
     void setKeys(const catalog::ProductList &of, QStringList keys);
     void setTiers(TierNames tiers);

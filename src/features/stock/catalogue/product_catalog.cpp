@@ -10,6 +10,7 @@
 #include "core/off_thread.h"
 #include "data/remote/api_client.h"
 #include "data/remote/record_list.h"
+#include "platform/finished_or_gone.h"
 #include "services/catalog/catalog_provider.h"
 #include "services/catalog/product_pictures.h"
 #include "services/products/product_service.h"
@@ -28,8 +29,6 @@
 #include "shared/ui/search_field.h"
 #include "shared/ui/segmented_control.h"
 #include "shared/ui/theme.h"
-
-#include <QCoro/QCoroSignal>
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -293,8 +292,11 @@ QCoro::Task<> ProductCatalog::load()
 void ProductCatalog::showProducts()
 {
     const catalog::ProductList products = m_scope.shared<catalog::CatalogProvider>().products();
-    if (!m_model->holds(products)) {
-        m_model->setProducts(products);
+    if (!m_model->holds(products) && !(m_keying && m_keying->sharesWith(products))) {
+        if (m_model->productCount() > 0 && m_model->searchable())
+            m_keying = products;
+        else
+            m_model->setProducts(products);
         startDetached(keyProducts(products));
     }
     showLoaded();
@@ -307,10 +309,18 @@ QCoro::Task<> ProductCatalog::keyProducts(catalog::ProductList products)
     QStringList keys = co_await std::move(keying);
     if (!self)
         co_return;
-    m_model->setKeys(products, std::move(keys));
+    if (m_keying && m_keying->sharesWith(products)) {
+        // The new snapshot and its keys replace the shown one in one step.
+        m_keying.reset();
+        m_model->setProducts(std::move(products), std::move(keys));
+    } else if (m_model->holds(products)) {
+        m_model->setKeys(products, std::move(keys));
+    } else {
+        co_return; // a newer snapshot came meanwhile
+    }
     // A search typed meanwhile is answered now.
-    if (m_states->currentWidget() == m_body)
-        applyFilter();
+    if (m_states->currentWidget() == m_body || m_states->currentWidget() == m_empty)
+        showLoaded();
 }
 
 void ProductCatalog::showLoaded()
@@ -393,13 +403,16 @@ QCoro::Task<bool> ProductCatalog::referenceReady()
     auto *waiting = new FetchingDialog(this);
     waiting->open();
     QPointer<FetchingDialog> wait(waiting);
-    co_await qCoro(this, &ProductCatalog::referenceSettled);
+    // The screen may close meanwhile: the wait then ends, touching nothing of it.
+    QCoro::Task<bool> settling = platform::emittedOrGone(this, &ProductCatalog::referenceSettled);
+    if (!co_await std::move(settling) || !self)
+        co_return false;
     if (wait) {
         wait->setBusy(false);
         wait->close();
         wait->deleteLater();
     }
-    co_return self &&m_referenceIn;
+    co_return m_referenceIn;
 }
 
 QCoro::Task<> ProductCatalog::bulkUpload()

@@ -70,7 +70,9 @@ private:
     QWidget *buildBody();
     void showFailed(const QString &text);
     void showLoaded();
-    // The catalogue's current snapshot, unless it is the one shown; its search keys made off this thread.
+    // The catalogue's current snapshot, unless it is the one shown; its
+    // search keys made off this thread. While they are made, a keyed
+    // snapshot shown stays, so that a search typed keeps its rows.
     void showProducts();
     QCoro::Task<> keyProducts(catalog::ProductList products);
     void applyFilter();
@@ -82,6 +84,8 @@ private:
     CatalogModel *m_model;
     CatalogDelegate *m_delegate;
     QList<ProductCategory> m_categories;
+    // The snapshot whose keys are being made, to replace the one shown.
+    std::optional<catalog::ProductList> m_keying;
     quint64 m_loads = 0;
     bool m_grid = false;
     bool m_opening = false;
