@@ -10,6 +10,7 @@
 #include "core/async.h"
 #include "core/format.h"
 #include "core/outcome.h"
+#include "platform/finished_or_gone.h"
 #include "services/manufacturing/production_figures.h"
 #include "services/manufacturing/production_service.h"
 #include "services/scope/app_scope.h"
@@ -20,12 +21,10 @@
 #include "shared/ui/list_page.h"
 #include "shared/ui/record_list_view.h"
 
-#include <QCoro/QCoroSignal>
-
+#include <QHeaderView>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
-#include <QHeaderView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -94,7 +93,8 @@ QString ProductionScreen::currency() const
 
 QString ProductionScreen::subtitleFor(const ProductionRun &run)
 {
-    QString text = shortDate(run.date ? std::optional(run.date->date()) : std::nullopt) + QStringLiteral(" - ");
+    QString text =
+        shortDate(run.date ? std::optional(run.date->date()) : std::nullopt) + QStringLiteral(" - ");
     text += run.isCompleted() ? quantityText(run.goodQty) + tr(" good") : tr("draft");
     if (run.wasteQty > 0)
         text += QStringLiteral(", ") + quantityText(run.wasteQty) + tr(" wasted (") +
@@ -150,8 +150,8 @@ QCoro::Task<> ProductionScreen::load()
     m_newRun->setEnabled(!m_products.isEmpty());
     if (m_recipes.isEmpty())
         m_list->setEmptyState(Glyph::factory, tr("Nothing produced yet"),
-                              tr("Set up a recipe first, then record a run against it."), tr("Set up a recipe"),
-                              [this] { openRecipes(); });
+                              tr("Set up a recipe first, then record a run against it."),
+                              tr("Set up a recipe"), [this] { openRecipes(); });
     else
         m_list->setEmptyState(Glyph::factory, tr("Nothing produced yet"),
                               tr("Record a run to turn materials into finished goods."));
@@ -166,11 +166,12 @@ QCoro::Task<> ProductionScreen::openRun(ProductionRun run)
         co_return;
     m_sheetOpen = true;
     QPointer<ProductionScreen> self(this);
-    auto *sheet = new RunSheet(this, m_scope.api(), run, currency(), m_completeKeys[run.id], m_cancelKeys[run.id]);
-    auto closed = qCoro(sheet, &BottomSheet::finished);
+    auto *sheet =
+        new RunSheet(this, m_scope.api(), run, currency(), m_completeKeys[run.id], m_cancelKeys[run.id]);
+    QCoro::Task<std::optional<int>> closed = platform::finishedOrGone(sheet);
     sheet->open();
-    co_await std::move(closed);
-    if (!self)
+    const std::optional<int> result = co_await std::move(closed);
+    if (!result || !self)
         co_return;
     m_sheetOpen = false;
     // Whatever happened there, the list shows what the service holds now.
@@ -184,13 +185,13 @@ QCoro::Task<> ProductionScreen::newRun()
     m_sheetOpen = true;
     QPointer<ProductionScreen> self(this);
     auto *sheet = new NewRunSheet(this, m_scope.api(), m_products, m_recipes);
-    auto closed = qCoro(sheet, &BottomSheet::finished);
+    QCoro::Task<std::optional<int>> closed = platform::finishedOrGone(sheet);
     sheet->open();
-    const int result = co_await std::move(closed);
-    if (!self)
+    const std::optional<int> result = co_await std::move(closed);
+    if (!result || !self)
         co_return;
     m_sheetOpen = false;
-    if (result == BottomSheet::Accepted)
+    if (*result == BottomSheet::Accepted)
         co_await load();
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/async.h"
 #include "core/off_thread.h"
+#include "platform/finished_or_gone.h"
 #include "services/catalog/catalog_provider.h"
 #include "services/customers/customer_service.h"
 #include "services/scope/app_scope.h"
@@ -23,8 +24,6 @@
 #include "shared/ui/record_list_view.h"
 #include "shared/ui/record_load.h"
 #include "shared/ui/record_model.h"
-
-#include <QCoro/QCoroSignal>
 
 #include <QDialog>
 #include <QHeaderView>
@@ -46,15 +45,17 @@ QList<ui::Column<RentalOrder>> rentalColumns()
 {
     return {
         {.title = QObject::tr("Order"),
-         .text = [](const RentalOrder &o) -> QString { return o.orderNo + QStringLiteral("  ·  ") + customerText(o); }},
+         .text = [](const RentalOrder &o) -> QString {
+             return o.orderNo + QStringLiteral("  ·  ") + customerText(o);
+         }},
         {.title = QObject::tr("Period"),
-         .text =
-             [](const RentalOrder &o) -> QString {
-                 const QString items = QObject::tr("%1 item(s)").arg(o.lines.size());
-                 const QString period = rowPeriod(o);
-                 return period.isEmpty() ? items : period + QStringLiteral("  ·  ") + items;
-             }},
-        {.title = QObject::tr("Total"), .kind = ui::ColumnKind::money,
+         .text = [](const RentalOrder &o) -> QString {
+             const QString items = QObject::tr("%1 item(s)").arg(o.lines.size());
+             const QString period = rowPeriod(o);
+             return period.isEmpty() ? items : period + QStringLiteral("  ·  ") + items;
+         }},
+        {.title = QObject::tr("Total"),
+         .kind = ui::ColumnKind::money,
          .number = [](const RentalOrder &o) { return o.total; }},
         {.title = QObject::tr("Status"),
          .text = [](const RentalOrder &o) { return statusLook(o.status, o.overdue).label; },
@@ -100,7 +101,8 @@ RentalScreen::RentalScreen(AppScope &scope, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_bar->addBackButton();
-    QToolButton *items = m_bar->addTextAction(Glyph::inventory, QStringLiteral("rentalItems"), tr("Rental items"));
+    QToolButton *items =
+        m_bar->addTextAction(Glyph::inventory, QStringLiteral("rentalItems"), tr("Rental items"));
     connect(items, &QToolButton::clicked, this, [this] { addRentalItem(); });
     QToolButton *refresh = m_bar->addAction(Glyph::refresh, QStringLiteral("refreshRentals"), tr("Refresh"));
     connect(refresh, &QToolButton::clicked, this, [this] { startDetached(load()); });
@@ -125,11 +127,13 @@ RentalScreen::RentalScreen(AppScope &scope, QWidget *parent)
     // thousand rows' texts on every load of 20,000 orders stalls the screen.
     header->setResizeContentsPrecision(0);
 
-    auto *open = ui::button(ui::ButtonRole::outlined, QStringLiteral("openRental"), tr("Open"), this, Glyph::visibility);
+    auto *open = ui::button(ui::ButtonRole::outlined, QStringLiteral("openRental"), tr("Open"), this,
+                            Glyph::visibility);
     m_page->addAction({.button = open,
                        .run = [this](int row) { startDetached(openOrder(row)); },
                        .key = ui::ActionKey::open});
-    auto *add = ui::button(ui::ButtonRole::filled, QStringLiteral("newRental"), tr("New rental"), this, Glyph::add);
+    auto *add =
+        ui::button(ui::ButtonRole::filled, QStringLiteral("newRental"), tr("New rental"), this, Glyph::add);
     m_page->setAddButton(add);
     connect(add, &QPushButton::clicked, this, [this] { startDetached(newRental()); });
     m_page->setLoader([this] { return load(); });
@@ -194,8 +198,9 @@ void RentalScreen::setEmptyState()
                                       tr("First add an item you hire out, then create a rental."),
                                       tr("Add rental item"), [this] { addRentalItem(); });
     else
-        m_page->list()->setEmptyState(Glyph::eventAvailable, tr("No rentals"), tr("Create a rental to hire items out."),
-                                      tr("New rental"), [this] { startDetached(newRental()); });
+        m_page->list()->setEmptyState(Glyph::eventAvailable, tr("No rentals"),
+                                      tr("Create a rental to hire items out."), tr("New rental"),
+                                      [this] { startDetached(newRental()); });
 }
 
 QCoro::Task<QList<RentalOrder>> RentalScreen::readOrders(QString status)
@@ -246,10 +251,11 @@ QCoro::Task<> RentalScreen::openOrder(int row)
     // Read while the sheet is there: it goes once it has finished.
     auto chosen = std::make_shared<std::optional<RentalMove>>();
     connect(sheet, &BottomSheet::finished, this, [chosen, sheet] { *chosen = sheet->chosen(); });
-    auto finished = qCoro(sheet, &BottomSheet::finished);
+    // The sheet goes with the screen: a close mid-wait ends this wait too.
+    QCoro::Task<std::optional<int>> finished = platform::finishedOrGone(sheet);
     sheet->open();
-    co_await std::move(finished);
-    if (!self || !*chosen)
+    const std::optional<int> result = co_await std::move(finished);
+    if (!result || !self || !*chosen)
         co_return;
     const RentalMove how = **chosen;
     QCoro::Task<> moving = move(order, how);
@@ -285,8 +291,9 @@ QCoro::Task<> RentalScreen::newRental()
     const QList<Product> items = m_items;
     if (items.isEmpty()) {
         ui::Question question{.title = tr("No rental items yet"),
-                              .message = tr("Add an item you hire out (with its daily price and how many you own) "
-                                            "before creating a rental."),
+                              .message =
+                                  tr("Add an item you hire out (with its daily price and how many you own) "
+                                     "before creating a rental."),
                               .confirmLabel = tr("Add rental item")};
         QCoro::Task<bool> asking = ui::confirm(this, std::move(question));
         const bool add = co_await std::move(asking);

@@ -161,12 +161,15 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("run");
         QTest::addColumn<QString>("subtitle");
         QTest::newRow("completed with waste")
-            << QByteArray(R"({"id":"a","status":"COMPLETED","date":"2027-03-05T10:00:00","goodQty":98,"wasteQty":2})")
+            << QByteArray(
+                   R"({"id":"a","status":"COMPLETED","date":"2027-03-05T10:00:00","goodQty":98,"wasteQty":2})")
             << "5 Mar - 98 good, 2 wasted (2.0%)";
-        QTest::newRow("part units") << QByteArray(R"({"id":"a","status":"COMPLETED","date":"2027-03-05","goodQty":12.5})")
-                                    << "5 Mar - 12.50 good";
+        QTest::newRow("part units")
+            << QByteArray(R"({"id":"a","status":"COMPLETED","date":"2027-03-05","goodQty":12.5})")
+            << "5 Mar - 12.50 good";
         QTest::newRow("cancelled reads as draft")
-            << QByteArray(R"({"id":"a","status":"CANCELLED","date":"2027-03-05","goodQty":12})") << "5 Mar - draft";
+            << QByteArray(R"({"id":"a","status":"CANCELLED","date":"2027-03-05","goodQty":12})")
+            << "5 Mar - draft";
         QTest::newRow("no readable date")
             << QByteArray(R"({"id":"a","status":"DRAFT","date":"soon","wasteQty":3})")
             << "date unknown - draft, 3 wasted (100.0%)";
@@ -178,12 +181,29 @@ private Q_SLOTS:
         QCOMPARE(ProductionScreen::subtitleFor(runOf(run.constData())), subtitle);
     }
 
+    // Closing the screen while its sheet is open ends the wait for the sheet
+    // (asan reports a wait left suspended as a leak).
+    void closedWithItsSheetOpen()
+    {
+        ProductionRig rig;
+        rig.cacheProducts(QString::fromLatin1(kProducts));
+        rig.server.reply("GET", "/manufacturing/runs", Reply::json("[]"));
+        rig.server.reply("GET", "/manufacturing/recipes", Reply::json("[]"));
+        rig.open<ProductionScreen>();
+        QTRY_VERIFY(rig.child<QPushButton>("newRun")->isEnabled());
+        QTest::mouseClick(rig.child<QPushButton>("newRun"), Qt::LeftButton);
+        QTRY_VERIFY(rig.navigator.findChild<NewRunSheet *>());
+        rig.closeTop();
+        QTRY_VERIFY(!rig.navigator.findChild<NewRunSheet *>());
+        QTRY_COMPARE(rig.server.countOf("GET", "/manufacturing/runs"), 1);
+    }
+
     void bandAndPanels_data()
     {
         QTest::addColumn<QString>("runs");
         QTest::addColumn<QString>("recipes");
         QTest::addColumn<bool>("withProducts");
-        QTest::addColumn<QString>("rate");  // "": no band
+        QTest::addColumn<QString>("rate"); // "": no band
         QTest::addColumn<bool>("red");
         QTest::addColumn<QString>("panel"); // the empty panel's action, "-" when none, "" when rows show
         const QString none = QStringLiteral("[]");
@@ -195,12 +215,12 @@ private Q_SLOTS:
                   {"id":"b","runNo":"PR-2","status":"COMPLETED","date":"2027-03-04T09:00:00","goodQty":1,"wasteQty":90}])"
             << none << true << "6.0%" << true << "";
         QTest::newRow("a draft today: no band")
-            << R"([{"id":"a","runNo":"PR-1","date":"2027-03-05T09:00:00","goodQty":95,"wasteQty":5}])" << none << true
-            << "" << false << "";
+            << R"([{"id":"a","runNo":"PR-1","date":"2027-03-05T09:00:00","goodQty":95,"wasteQty":5}])" << none
+            << true << "" << false << "";
         QTest::newRow("nothing, no recipe") << none << none << true << "" << false << "Set up a recipe";
         QTest::newRow("nothing, a retired recipe")
-            << none << R"([{"id":"old","productId":"bread","name":"Old","active":false}])" << false << "" << false
-            << "-";
+            << none << R"([{"id":"old","productId":"bread","name":"Old","active":false}])" << false << ""
+            << false << "-";
     }
     void bandAndPanels()
     {
@@ -227,7 +247,8 @@ private Q_SLOTS:
             QCOMPARE(card->tone() == ui::Tone::error, red);
         }
         if (!panel.isEmpty()) {
-            QTRY_COMPARE(rig.visibleTexts("emptyStateTitle"), QStringList{QStringLiteral("Nothing produced yet")});
+            QTRY_COMPARE(rig.visibleTexts("emptyStateTitle"),
+                         QStringList{QStringLiteral("Nothing produced yet")});
             auto *action = rig.maybeChild<QPushButton>("emptyStateAction");
             const bool offered = action && action->isVisibleTo(screen);
             QCOMPARE(offered, panel != u"-");
@@ -244,21 +265,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("unitCost");
         QTest::addColumn<QString>("wasteNote");
         QTest::addColumn<QString>("batch");
-        QTest::newRow("draft") << QByteArray(R"({"id":"d","runNo":"PR-1","status":"DRAFT","goodQty":10})") << true
-                               << true << "" << "" << "";
+        QTest::newRow("draft") << QByteArray(R"({"id":"d","runNo":"PR-1","status":"DRAFT","goodQty":10})")
+                               << true << true << ""
+                               << ""
+                               << "";
         QTest::newRow("completed with waste")
             << QByteArray(R"({"id":"c","runNo":"PR-2","status":"COMPLETED","goodQty":95,"wasteQty":5,
                  "materialCost":900,"labourCost":80,"overheadCost":20,"unitCost":10.53,"batchNo":"B-9"})")
             << false << true << "GHS 10.53"
-            << "A clean run would have been GHS 10.00 each - the 5 wasted add GHS 0.53 to every unit that survived."
+            << "A clean run would have been GHS 10.00 each - the 5 wasted add GHS 0.53 to every unit that "
+               "survived."
             << "Batch B-9";
         QTest::newRow("completed clean")
-            << QByteArray(R"({"id":"c","runNo":"PR-3","status":"COMPLETED","goodQty":10,"unitCost":4})") << false
-            << true << "GHS 4.00" << "" << "";
+            << QByteArray(R"({"id":"c","runNo":"PR-3","status":"COMPLETED","goodQty":10,"unitCost":4})")
+            << false << true << "GHS 4.00"
+            << ""
+            << "";
         QTest::newRow("cancelled") << QByteArray(R"({"id":"x","runNo":"PR-4","status":"CANCELLED"})") << false
-                                   << false << "" << "" << "";
-        QTest::newRow("unknown status") << QByteArray(R"({"id":"u","runNo":"PR-5","status":"PAUSED"})") << false
-                                        << true << "" << "" << "";
+                                   << false << ""
+                                   << ""
+                                   << "";
+        QTest::newRow("unknown status")
+            << QByteArray(R"({"id":"u","runNo":"PR-5","status":"PAUSED"})") << false << true << ""
+            << ""
+            << "";
     }
     void runSheetPerStatus()
     {
@@ -301,7 +331,8 @@ private Q_SLOTS:
         QCOMPARE(names, (QStringList{"Flour (kg)", "Salt"}));
         QCOMPARE(prices, (QStringList{"2.50 x GHS 4.00", "1 x GHS 0.50"}));
         QCOMPARE(amounts, (QStringList{"GHS 10.00", "GHS 0.50"}));
-        QCOMPARE(sheet->findChild<ui::StatCard *>(QStringLiteral("runWasteRate"))->figure(), QStringLiteral("0.0%"));
+        QCOMPARE(sheet->findChild<ui::StatCard *>(QStringLiteral("runWasteRate"))->figure(),
+                 QStringLiteral("0.0%"));
         QCOMPARE(rig.labelIn("costTotal"), QStringLiteral("GHS 11.75"));
     }
 
@@ -311,14 +342,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("message");
-        QTest::newRow("complete a draft") << QByteArray(R"({"id":"d1","runNo":"PR-1","status":"DRAFT","goodQty":5})")
-                                          << "completeRun" << "/manufacturing/runs/d1/complete"
-                                          << "PR-1 completed - stock moved.";
+        QTest::newRow("complete a draft")
+            << QByteArray(R"({"id":"d1","runNo":"PR-1","status":"DRAFT","goodQty":5})") << "completeRun"
+            << "/manufacturing/runs/d1/complete"
+            << "PR-1 completed - stock moved.";
         QTest::newRow("cancel a completed run")
             << QByteArray(R"({"id":"c1","runNo":"PR-2","status":"COMPLETED","goodQty":5})") << "cancelRun"
-            << "/manufacturing/runs/c1/cancel" << "PR-2 cancelled - materials returned.";
-        QTest::newRow("cancel a draft") << QByteArray(R"({"id":"d2","runNo":"PR-3","status":"DRAFT"})") << "cancelRun"
-                                        << "/manufacturing/runs/d2/cancel" << "PR-3 cancelled.";
+            << "/manufacturing/runs/c1/cancel"
+            << "PR-2 cancelled - materials returned.";
+        QTest::newRow("cancel a draft")
+            << QByteArray(R"({"id":"d2","runNo":"PR-3","status":"DRAFT"})") << "cancelRun"
+            << "/manufacturing/runs/d2/cancel"
+            << "PR-3 cancelled.";
     }
     void runSheetActs()
     {
@@ -369,9 +404,10 @@ private Q_SLOTS:
         QCOMPARE(recipe->currentIndex(), -1);
         recipe->setCurrentIndex(0);
         typeInto(rig.inSheet<QLineEdit>("runGood"), QStringLiteral("5"));
-        QTRY_COMPARE(rig.labelIn("estimateText"), QStringLiteral("Materials for this quantity come to about 6.50. "
-                                                                 "They are taken off the shelf when the run is "
-                                                                 "completed, not now."));
+        QTRY_COMPARE(rig.labelIn("estimateText"),
+                     QStringLiteral("Materials for this quantity come to about 6.50. "
+                                    "They are taken off the shelf when the run is "
+                                    "completed, not now."));
         typeInto(rig.inSheet<QLineEdit>("runPlanned"), QStringLiteral("20"));
         QTRY_COMPARE(sheet->estimate(), 26.0);
         // A figure that does not read stops the save on its field; nothing is sent as 0.
@@ -418,11 +454,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");      // what Enter sends
         QTest::newRow("run sheet") << "run" << QStringList{"completeRun", "cancelRun"}
                                    << "/manufacturing/runs/d1/cancel";
-        QTest::newRow("new run")
-            << "newRun"
-            << QStringList{"runProductField", "runRecipeField", "runPlannedField", "runGoodField", "runWastedField",
-                           "runLabourField", "runOverheadField", "runBatchField"}
-            << "/manufacturing/runs";
+        QTest::newRow("new run") << "newRun"
+                                 << QStringList{"runProductField",  "runRecipeField", "runPlannedField",
+                                                "runGoodField",     "runWastedField", "runLabourField",
+                                                "runOverheadField", "runBatchField"}
+                                 << "/manufacturing/runs";
         QTest::newRow("recipe") << "recipe"
                                 << QStringList{"recipeProductField", "recipeNameField", "recipeYieldField",
                                                "recipeMaterialField", "recipeQtyField"}
@@ -440,7 +476,8 @@ private Q_SLOTS:
         rig.navigator.window()->activateWindow();
         const auto make = [&]() -> BottomSheet * {
             if (sheet == u"run")
-                return new RunSheet(page, rig.client, runOf(R"({"id":"d1","runNo":"PR-1","status":"DRAFT","goodQty":5})"),
+                return new RunSheet(page, rig.client,
+                                    runOf(R"({"id":"d1","runNo":"PR-1","status":"DRAFT","goodQty":5})"),
                                     QStringLiteral("GHS"), {}, {});
             if (sheet == u"newRun")
                 return new NewRunSheet(page, rig.client, products(), recipes());
@@ -489,7 +526,9 @@ private Q_SLOTS:
             tabAndType(QStringLiteral("5"));
         }
         if (sheet != u"run")
-            rig.inSheet<SearchPickerField>(sheet == u"newRun" ? "runProduct" : "recipeProduct")->lineEdit()->setFocus();
+            rig.inSheet<SearchPickerField>(sheet == u"newRun" ? "runProduct" : "recipeProduct")
+                ->lineEdit()
+                ->setFocus();
         QCOMPARE(focusName(), order.first());
         QCOMPARE(tabOrder(int(order.size()) - 1), order.mid(1));
 
@@ -511,16 +550,19 @@ private Q_SLOTS:
         QVERIFY(!fresh->lines()[0]->removeButton()->isEnabled());
         fresh->reject();
 
-        const Recipe edited = Recipe::fromJson(json::parse(std::string_view(
-            R"({"id":"r1","productId":"bread","name":"White mix","outputQty":10,
+        const Recipe edited = Recipe::fromJson(
+            json::parse(std::string_view(
+                            R"({"id":"r1","productId":"bread","name":"White mix","outputQty":10,
                 "items":[{"productId":"flour","quantity":5},{"productId":"gone","quantity":2.5},
-                         {"productId":"sugar","quantity":1}]})")).as_object());
+                         {"productId":"sugar","quantity":1}]})"))
+                .as_object());
         auto *sheet = new RecipeSheet(page, rig.client, edited, products());
         sheet->open();
         QTRY_COMPARE(rig.labelIn("title"), QStringLiteral("Edit recipe"));
         QCOMPARE(rig.inSheet<QLineEdit>("recipeYield")->text(), QStringLiteral("10.0"));
         QCOMPARE(sheet->lines().size(), 3);
-        QTRY_COMPARE(sheet->lines()[1]->picker()->lineEdit()->text(), QStringLiteral("Unknown product (gone)"));
+        QTRY_COMPARE(sheet->lines()[1]->picker()->lineEdit()->text(),
+                     QStringLiteral("Unknown product (gone)"));
         QCOMPARE(sheet->lines()[1]->quantityText(), QStringLiteral("2.5"));
         // The material the catalogue no longer holds goes back as it was.
         QCOMPARE(sheet->draft().items.size(), 3);
@@ -538,12 +580,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");     // "" when it sends
         QTest::addColumn<int>("sent");
         QTest::newRow("an empty line is left out") << QStringList{"flour=5", "="} << "" << 1;
-        QTest::newRow("no material") << QStringList{"flour=5", "=3"} << "Check the material lines marked in red." << 0;
-        QTest::newRow("blank quantity") << QStringList{"flour=5", "sugar="} << "Check the material lines marked in red."
-                                        << 0;
-        QTest::newRow("quantity below 0") << QStringList{"sugar=-1"} << "Check the material lines marked in red." << 0;
-        QTest::newRow("quantity not a number") << QStringList{"sugar=lots"}
-                                               << "Check the material lines marked in red." << 0;
+        QTest::newRow("no material") << QStringList{"flour=5", "=3"}
+                                     << "Check the material lines marked in red." << 0;
+        QTest::newRow("blank quantity")
+            << QStringList{"flour=5", "sugar="} << "Check the material lines marked in red." << 0;
+        QTest::newRow("quantity below 0")
+            << QStringList{"sugar=-1"} << "Check the material lines marked in red." << 0;
+        QTest::newRow("quantity not a number")
+            << QStringList{"sugar=lots"} << "Check the material lines marked in red." << 0;
         QTest::newRow("nothing at all") << QStringList{"="} << "Add at least one material." << 0;
         QTest::newRow("the same material twice") << QStringList{"flour=5", "flour=1.5"} << "" << 2;
     }
@@ -555,7 +599,8 @@ private Q_SLOTS:
         ProductionRig rig;
         auto *page = new QWidget;
         rig.navigator.push(page);
-        QString json = QStringLiteral(R"({"id":"r1","productId":"bread","name":"Mix","outputQty":10,"items":[)");
+        QString json =
+            QStringLiteral(R"({"id":"r1","productId":"bread","name":"Mix","outputQty":10,"items":[)");
         QStringList items;
         for (const QString &l : lines) {
             const QStringList parts = l.split(u'=');
@@ -563,7 +608,8 @@ private Q_SLOTS:
                 items << QStringLiteral(R"({"productId":"%1","quantity":1})").arg(parts[0]);
         }
         json += items.join(u',') + QStringLiteral("]}");
-        auto *sheet = new RecipeSheet(page, rig.client, Recipe::fromJson(json::parse(json).as_object()), products());
+        auto *sheet =
+            new RecipeSheet(page, rig.client, Recipe::fromJson(json::parse(json).as_object()), products());
         sheet->open();
         // Lines of the recipe first, then empty ones for those without a material.
         int next = 0;

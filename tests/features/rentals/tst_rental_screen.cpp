@@ -57,11 +57,12 @@ RentalOrderSheet *openSheet(RentalRig &rig, int row)
     QTableView *table = list(rig)->table();
     for (int v = 0; v < table->model()->rowCount(); ++v)
         if (list(rig)->sourceRow(v) == row)
-            table->selectionModel()->setCurrentIndex(table->model()->index(v, 0), QItemSelectionModel::ClearAndSelect |
-                                                                                       QItemSelectionModel::Rows);
+            table->selectionModel()->setCurrentIndex(
+                table->model()->index(v, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     QTest::mouseClick(rig.child<QPushButton>("openRental"), Qt::LeftButton);
     RentalOrderSheet *sheet = nullptr;
-    if (!QTest::qWaitFor([&] { return (sheet = rig.navigator.findChild<RentalOrderSheet *>()) != nullptr; }, 5000))
+    if (!QTest::qWaitFor([&] { return (sheet = rig.navigator.findChild<RentalOrderSheet *>()) != nullptr; },
+                         5000))
         qFatal("no order sheet");
     return sheet;
 }
@@ -92,11 +93,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("chip");
         QTest::addColumn<QString>("query");
-        QTest::newRow("All") << "ALL" << "";
-        QTest::newRow("Reserved") << "RESERVED" << "status=RESERVED";
-        QTest::newRow("Out") << "PICKED_UP" << "status=PICKED_UP";
-        QTest::newRow("Returned") << "RETURNED" << "status=RETURNED";
-        QTest::newRow("Cancelled") << "CANCELLED" << "status=CANCELLED";
+        QTest::newRow("All") << "ALL"
+                             << "";
+        QTest::newRow("Reserved") << "RESERVED"
+                                  << "status=RESERVED";
+        QTest::newRow("Out") << "PICKED_UP"
+                             << "status=PICKED_UP";
+        QTest::newRow("Returned") << "RETURNED"
+                                  << "status=RETURNED";
+        QTest::newRow("Cancelled") << "CANCELLED"
+                                   << "status=CANCELLED";
     }
     void chipQueries()
     {
@@ -129,20 +135,32 @@ private Q_SLOTS:
         QTest::addColumn<QString>("deposit");
         QTest::addColumn<QStringList>("moves");
         QTest::newRow("reserved, two lines, deposit")
-            << 0 << "RNT-0001  ·  Ama Owusu" << "05 Mar → 07 Mar  ·  2 item(s)" << "Reserved"
-            << "Pickup 05 Mar 2026   ·   Return 07 Mar 2026" << "Deposit held: GHS 50.00"
-            << QStringList{"pickUp", "cancelRental"};
+            << 0 << "RNT-0001  ·  Ama Owusu"
+            << "05 Mar → 07 Mar  ·  2 item(s)"
+            << "Reserved"
+            << "Pickup 05 Mar 2026   ·   Return 07 Mar 2026"
+            << "Deposit held: GHS 50.00" << QStringList{"pickUp", "cancelRental"};
         QTest::newRow("overdue walk-in, unreadable return")
-            << 1 << "RNT-0002  ·  Walk-in" << "0 item(s)" << "OVERDUE" << "Pickup 01 Mar 2026   ·   Return —"
+            << 1 << "RNT-0002  ·  Walk-in"
+            << "0 item(s)"
+            << "OVERDUE"
+            << "Pickup 01 Mar 2026   ·   Return —"
             << "<none>" << QStringList{"giveBack", "cancelRental"};
-        QTest::newRow("returned, only a sent true is overdue") << 2 << "RNT-0003  ·  Walk-in" << "0 item(s)"
-                                                              << "Returned" << "Pickup —   ·   Return —" << "<none>"
-                                                              << QStringList{};
-        QTest::newRow("cancelled") << 3 << "RNT-0004  ·  Walk-in" << "0 item(s)" << "Cancelled"
-                                   << "Pickup —   ·   Return —" << "<none>" << QStringList{};
-        QTest::newRow("a status the screen does not know") << 4 << "RNT-0005  ·  Walk-in" << "0 item(s)"
-                                                          << "ON_HOLD" << "Pickup —   ·   Return —" << "<none>"
-                                                          << QStringList{};
+        QTest::newRow("returned, only a sent true is overdue") << 2 << "RNT-0003  ·  Walk-in"
+                                                               << "0 item(s)"
+                                                               << "Returned"
+                                                               << "Pickup —   ·   Return —"
+                                                               << "<none>" << QStringList{};
+        QTest::newRow("cancelled") << 3 << "RNT-0004  ·  Walk-in"
+                                   << "0 item(s)"
+                                   << "Cancelled"
+                                   << "Pickup —   ·   Return —"
+                                   << "<none>" << QStringList{};
+        QTest::newRow("a status the screen does not know") << 4 << "RNT-0005  ·  Walk-in"
+                                                           << "0 item(s)"
+                                                           << "ON_HOLD"
+                                                           << "Pickup —   ·   Return —"
+                                                           << "<none>" << QStringList{};
     }
     void rowsAndSheets()
     {
@@ -186,9 +204,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("message");
-        QTest::newRow("pick up") << 0 << "pickUp" << "/rentals/r1/pickup" << "Marked picked up";
-        QTest::newRow("return") << 1 << "giveBack" << "/rentals/r2/return" << "Marked returned";
-        QTest::newRow("cancel while out") << 1 << "cancelRental" << "/rentals/r2/cancel" << "Rental cancelled";
+        QTest::newRow("pick up") << 0 << "pickUp"
+                                 << "/rentals/r1/pickup"
+                                 << "Marked picked up";
+        QTest::newRow("return") << 1 << "giveBack"
+                                << "/rentals/r2/return"
+                                << "Marked returned";
+        QTest::newRow("cancel while out") << 1 << "cancelRental"
+                                          << "/rentals/r2/cancel"
+                                          << "Rental cancelled";
     }
     void moves()
     {
@@ -276,7 +300,8 @@ private Q_SLOTS:
         rig.server.reply("GET", "/rentals", Reply::json(kOrders));
         QWidget *failure = list(rig)->findChild<QWidget *>(QStringLiteral("loadFailure"));
         QVERIFY(failure);
-        QTest::mouseClick(failure->findChild<QPushButton *>(QStringLiteral("emptyStateAction")), Qt::LeftButton);
+        QTest::mouseClick(failure->findChild<QPushButton *>(QStringLiteral("emptyStateAction")),
+                          Qt::LeftButton);
         QTRY_COMPARE(list(rig)->state(), ui::RecordListView::State::records);
     }
 
@@ -296,11 +321,27 @@ private Q_SLOTS:
         QTRY_COMPARE(list(rig)->state(), ui::RecordListView::State::empty);
         startDetached(screen->newRental());
         ui::DialogFrame *ask = nullptr;
-        QVERIFY(QTest::qWaitFor([&] { return (ask = rig.navigator.findChild<ui::DialogFrame *>()) != nullptr; }, 5000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return (ask = rig.navigator.findChild<ui::DialogFrame *>()) != nullptr; }, 5000));
         QCOMPARE(ask->titleLabel()->text(), QStringLiteral("No rental items yet"));
         ask->confirm();
         QTRY_COMPARE(rig.navigator.top()->objectName(), QStringLiteral("editorStandIn"));
         QVERIFY(rentable);
+    }
+
+    // Closing the screen while an order's sheet is open ends the wait for the
+    // sheet (asan reports a wait left suspended as a leak) and moves nothing.
+    void closedWithASheetOpen()
+    {
+        RentalRig rig;
+        rig.server.reply("GET", "/rentals", Reply::json(kOrders));
+        rig.open<RentalScreen>();
+        QTRY_COMPARE(list(rig)->state(), ui::RecordListView::State::records);
+        openSheet(rig, 0);
+        rig.closeTop();
+        QTRY_VERIFY(!rig.navigator.findChild<RentalOrderSheet *>());
+        QTest::qWait(50);
+        QCOMPARE(rig.server.countOf("GET", "/rentals"), 1);
     }
 
     void closedWhileItsReadHangs()

@@ -6,14 +6,13 @@
 
 #include "core/async.h"
 #include "core/outcome.h"
+#include "platform/finished_or_gone.h"
 #include "services/manufacturing/production_service.h"
 #include "services/scope/app_scope.h"
 #include "shared/app_bar.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/list_page.h"
 #include "shared/ui/record_list_view.h"
-
-#include <QCoro/QCoroSignal>
 
 #include <QHeaderView>
 #include <QPointer>
@@ -55,9 +54,10 @@ RecipesScreen::RecipesScreen(AppScope &scope, QWidget *parent)
     m_list->setParent(body);
     m_list->setModel(m_model);
     m_list->setFailureTitle(tr("Could not load"));
-    m_list->setEmptyState(Glyph::science, tr("No recipes yet"),
-                          tr("A recipe says what one batch is made from and how much it yields, so a production "
-                             "run can be recorded in a few taps."));
+    m_list->setEmptyState(
+        Glyph::science, tr("No recipes yet"),
+        tr("A recipe says what one batch is made from and how much it yields, so a production "
+           "run can be recorded in a few taps."));
     QTableView *table = m_list->table();
     table->setItemDelegate(new LookDelegate(table));
     table->horizontalHeader()->hide();
@@ -118,13 +118,13 @@ QCoro::Task<> RecipesScreen::edit(std::optional<Recipe> recipe)
     m_sheetOpen = true;
     QPointer<RecipesScreen> self(this);
     auto *sheet = new RecipeSheet(this, m_scope.api(), std::move(recipe), m_products);
-    auto closed = qCoro(sheet, &BottomSheet::finished);
+    QCoro::Task<std::optional<int>> closed = platform::finishedOrGone(sheet);
     sheet->open();
-    const int result = co_await std::move(closed);
-    if (!self)
+    const std::optional<int> result = co_await std::move(closed);
+    if (!result || !self)
         co_return;
     m_sheetOpen = false;
-    if (result == BottomSheet::Accepted)
+    if (*result == BottomSheet::Accepted)
         co_await load();
 }
 
