@@ -10,7 +10,8 @@
 // read; then, on the reports screen (1366x768) opened on "Invoices" in the
 // "Margins" layout (one block per invoice) and scrolled down through it, the
 // longest stall over the tries and the memory the screen added beyond the
-// answer it holds.
+// answer it holds. A try that stalls over the goal prints the interface
+// thread's stacks sampled inside its gaps ("cause" lines).
 
 #include "bench_ratio.h"
 #include "child_service.h"
@@ -18,6 +19,7 @@
 #include "paired_rounds.h"
 #include "process_watch.h"
 #include "screen_rig.h"
+#include "stall_sampler.h"
 #include "task_wait.h"
 
 #include "core/heap_reuse.h"
@@ -36,6 +38,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <httplib.h>
 
@@ -54,6 +57,9 @@ namespace bj = boost::json;
 constexpr int kInvoices = 60000;
 constexpr size_t kChunkBytes = 1024 * 1024;
 constexpr int kScrollTries = 3;
+constexpr qint64 kStallGoalMs = 50;
+// Gaps of the interface thread longer than this are sampled.
+constexpr double kSampledGapMs = 20;
 // Scrolling stops early past this much added memory: the machine is shared.
 constexpr double kMemoryGuardMb = 1500;
 
@@ -209,9 +215,29 @@ const bench::Pair kPair{"BM_ReadStreamedOffThread", BM_ReadStreamedOffThread, "B
     std::abort();
 }
 
+// Tells the sampler each turn of the interface thread.
+class Heartbeat
+{
+public:
+    explicit Heartbeat(test::StallSampler &sampler) : m_sampler(sampler)
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_sampler.turned(); });
+        m_sampler.turned();
+        m_sampler.startStep();
+        m_timer.start();
+    }
+
+private:
+    test::StallSampler &m_sampler;
+    QTimer m_timer;
+};
+
 struct Scrolling
 {
     qint64 openStallMs = 0;
+    qint64 layoutStallMs = 0;
     qint64 scrollStallMs = 0;
     double heldMb = 0;
     double addedMb = 0;
@@ -221,7 +247,7 @@ struct Scrolling
 
 // One try: the screen opened on the invoices in "Margins", then scrolled a
 // page at a time for a few seconds, then to the end.
-Scrolling scrollMargins(const QString &base)
+Scrolling scrollMargins(const QString &base, test::StallSampler &sampler, int tryNumber)
 {
     Scrolling s;
     test::ScreenRig rig;
@@ -245,10 +271,20 @@ Scrolling scrollMargins(const QString &base)
     }
     s.heldMb = double(bench::statusKb("VmRSS") - beforeKb) / 1024.0;
     const bench::PeakWatch peak;
+    const std::string step = "margins_try" + std::to_string(tryNumber);
+    {
+        const Heartbeat beat(sampler);
+        const test::LoopWatch stall;
+        screen->state().setInvoiceLayout(InvoiceLayout::margins);
+        if (!shown())
+            failed("the margins were not shown");
+        QTest::qWait(100);
+        s.layoutStallMs = stall.longestStallMs();
+        if (s.layoutStallMs > kStallGoalMs)
+            sampler.report(step + "_shown");
+    }
+    const Heartbeat beat(sampler);
     const test::LoopWatch stall;
-    screen->state().setInvoiceLayout(InvoiceLayout::margins);
-    if (!shown())
-        failed("the margins were not shown");
     auto *view = screen->findChild<QAbstractScrollArea *>(QStringLiteral("reportGraphical"));
     if (!view)
         failed("no graphical view");
@@ -266,7 +302,9 @@ Scrolling scrollMargins(const QString &base)
     }
     bar->setValue(bar->maximum());
     QTest::qWait(200);
-    s.scrollStallMs = std::max(stall.longestStallMs(), s.openStallMs);
+    s.scrollStallMs = stall.longestStallMs();
+    if (s.scrollStallMs > kStallGoalMs)
+        sampler.report(step + "_scrolled");
     s.addedMb = peak.peakAddedMb();
     rig.closeTop();
     QTest::qWait(200);
@@ -290,30 +328,33 @@ int main(int argc, char **argv)
     g_client->setTimeout(std::chrono::minutes(2));
     test::wait(g_client->get(QStringLiteral("/ping")));
     tandivo::bench::registerPairedRounds(kPair, kRounds, 1);
-    const int rc = tandivo::bench::runAndPrintRatio(argc, argv, [&base](const tandivo::bench::Times &t) {
-        const double ratio = tandivo::bench::medianRatio(t, kPair, kRounds);
-        std::printf("longest stalls of a read (ms):");
-        for (qint64 s : g_stallsMs)
-            std::printf(" %lld", static_cast<long long>(s));
-        std::printf("\ncheck invoices-read-stall-ms %lld 50\n",
-                    static_cast<long long>(*std::max_element(g_stallsMs.begin(), g_stallsMs.end())));
-        qint64 worstStall = 0;
-        double worstAdded = 0;
-        for (int i = 0; i < kScrollTries; ++i) {
-            const Scrolling s = scrollMargins(base);
-            std::printf(
-                "margins try %d: opening stalled %lld ms, holds %.1f MB; %d pages scrolled, longest stall "
-                "%lld ms, peak added %.1f MB%s\n",
-                i + 1, static_cast<long long>(s.openStallMs), s.heldMb, s.steps,
-                static_cast<long long>(s.scrollStallMs), s.addedMb,
-                s.guarded ? " (stopped at the memory guard)" : "");
-            worstStall = std::max(worstStall, s.scrollStallMs);
-            worstAdded = std::max(worstAdded, s.addedMb);
-        }
-        std::printf("check invoices-margins-scroll-stall-ms %lld 50\n", static_cast<long long>(worstStall));
-        std::printf("check invoices-margins-peak-added-mb %.1f 400\n", worstAdded);
-        return ratio;
-    });
+    test::StallSampler sampler(kSampledGapMs);
+    const int rc =
+        tandivo::bench::runAndPrintRatio(argc, argv, [&base, &sampler](const tandivo::bench::Times &t) {
+            const double ratio = tandivo::bench::medianRatio(t, kPair, kRounds);
+            std::printf("longest stalls of a read (ms):");
+            for (qint64 s : g_stallsMs)
+                std::printf(" %lld", static_cast<long long>(s));
+            std::printf("\ncheck invoices-read-stall-ms %lld 50\n",
+                        static_cast<long long>(*std::max_element(g_stallsMs.begin(), g_stallsMs.end())));
+            qint64 worstStall = 0;
+            double worstAdded = 0;
+            for (int i = 0; i < kScrollTries; ++i) {
+                const Scrolling s = scrollMargins(base, sampler, i + 1);
+                std::printf(
+                    "margins try %d: opening stalled %lld ms, holds %.1f MB; margins shown with a stall of "
+                    "%lld ms; %d pages scrolled, longest stall %lld ms, peak added %.1f MB%s\n",
+                    i + 1, static_cast<long long>(s.openStallMs), s.heldMb,
+                    static_cast<long long>(s.layoutStallMs), s.steps, static_cast<long long>(s.scrollStallMs),
+                    s.addedMb, s.guarded ? " (stopped at the memory guard)" : "");
+                worstStall = std::max({worstStall, s.openStallMs, s.layoutStallMs, s.scrollStallMs});
+                worstAdded = std::max(worstAdded, s.addedMb);
+            }
+            std::printf("check invoices-margins-scroll-stall-ms %lld 50\n",
+                        static_cast<long long>(worstStall));
+            std::printf("check invoices-margins-peak-added-mb %.1f 400\n", worstAdded);
+            return ratio;
+        });
     g_client.reset();
     ::kill(child, SIGTERM);
     ::waitpid(child, nullptr, 0);
