@@ -39,6 +39,7 @@
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTimer>
+#include <QRegularExpression>
 
 #include <httplib.h>
 
@@ -168,8 +169,11 @@ QCoro::Task<QByteArray> receiveWhole(ApiClient &client)
 void letGo(std::shared_ptr<const InvoicesAnswer> a)
 {
     releaseOffThread(std::move(a));
-    while (releasesRunning() > 0 || returningFreedHeap())
+    while (releasesRunning() > 0 || returningFreedHeap()) {
+        // Between rounds nobody waits for the interface to be quiet.
+        hurryFreedHeapReturn();
         QThread::msleep(1);
+    }
 }
 
 void BM_BareReceiveAndParse(benchmark::State &state)
@@ -261,17 +265,20 @@ Scrolling scrollMargins(const QString &base, test::StallSampler &sampler, int tr
         return QTest::qWaitFor([screen] { return !screen->state().isLoading() && screen->isReportShown(); },
                                120000);
     };
+    const std::string step = "margins_try" + std::to_string(tryNumber);
     {
+        const Heartbeat beat(sampler);
         const test::LoopWatch stall;
         screen = rig.open<ReportsScreen>(QStringLiteral("invoices"));
         if (!shown())
             failed("the invoices were not shown");
         QTest::qWait(100);
         s.openStallMs = stall.longestStallMs();
+        if (s.openStallMs > kStallGoalMs)
+            sampler.report(step + "_opened");
     }
     s.heldMb = double(bench::statusKb("VmRSS") - beforeKb) / 1024.0;
     const bench::PeakWatch peak;
-    const std::string step = "margins_try" + std::to_string(tryNumber);
     {
         const Heartbeat beat(sampler);
         const test::LoopWatch stall;
@@ -292,16 +299,31 @@ Scrolling scrollMargins(const QString &base, test::StallSampler &sampler, int tr
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 6000) {
-        bar->setValue(bar->value() + view->viewport()->height());
-        QTest::qWait(16);
+        {
+            QElapsedTimer t; t.start();
+            const int v = bar->value();
+            bar->setValue(bar->value() + view->viewport()->height());
+            const qint64 a = t.elapsed();
+            QTest::qWait(16);
+            if (qgetenv("R74_TRACE") == "1" && t.elapsed() > 30)
+                std::printf("TRACE step %d at %d/%d: setValue %lld ms, step %lld ms, cards %d\n", s.steps, v,
+                            bar->maximum(), (long long)a, (long long)t.elapsed(),
+                            int(view->findChildren<QWidget *>(QRegularExpression(QStringLiteral("^reportCard_\\d+$"))).size()));
+        }
         ++s.steps;
         if (double(bench::statusKb("VmRSS") - beforeKb) / 1024.0 > kMemoryGuardMb) {
             s.guarded = true;
             break;
         }
     }
-    bar->setValue(bar->maximum());
-    QTest::qWait(200);
+    {
+        QElapsedTimer t; t.start();
+        bar->setValue(bar->maximum());
+        const qint64 a = t.elapsed();
+        QTest::qWait(200);
+        if (qgetenv("R74_TRACE") == "1")
+            std::printf("TRACE end: setValue %lld ms\n", (long long)a);
+    }
     s.scrollStallMs = stall.longestStallMs();
     if (s.scrollStallMs > kStallGoalMs)
         sampler.report(step + "_scrolled");
@@ -321,6 +343,9 @@ int main(int argc, char **argv)
     pid_t child = 0;
     const int port = startServer(&child);
     QApplication app(argc, argv);
+    // As the application's start does: the freed heap is handed back only
+    // while the interface is quiet, never in the middle of a scroll.
+    watchInterfaceForHeapReturn();
     ui::applyTheme(app);
     const QString base = QStringLiteral("http://127.0.0.1:%1").arg(port);
     std::printf("answer: %.1f MiB\n", double(answer().size()) / (1024.0 * 1024.0));

@@ -88,9 +88,10 @@ BlockTable::BlockTable(const QString &objectName, QWidget *parent)
             [this](int i) { m_model->sortBy(m_sort->itemData(i).toInt(), m_model->ascending()); });
     connect(m_direction, &QToolButton::clicked, this,
             [this] { m_model->sortBy(m_model->sortColumn(), !m_model->ascending()); });
+    // Every reset is followed by arranged(), which sizes the columns.
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         fillSortList();
-        measureBlock();
+        measureCells();
     });
     // New totals may be wider; a long block's every row is looked through by now.
     connect(m_model, &BlockTableModel::arranged, this, [this] {
@@ -109,6 +110,11 @@ BlockTable::BlockTable(const QString &objectName, QWidget *parent)
 void BlockTable::setBlock(Block block)
 {
     m_model->setBlock(std::move(block));
+}
+
+void BlockTable::setBlock(Block block, BlockTotalsRule rule)
+{
+    m_model->setBlock(std::move(block), std::move(rule));
 }
 
 void BlockTable::setTotalsRule(BlockTotalsRule rule)
@@ -167,9 +173,17 @@ void BlockTable::followModel()
 
 void BlockTable::fillSortList()
 {
+    const QList<BlockColumn> &columns = m_model->block().columns;
+    // The same columns as before: the list stands.
+    bool same = m_sort->count() == columns.size() + 1;
+    for (int c = 0; same && c < columns.size(); ++c)
+        same = m_sort->itemText(c + 1) == columns.at(c).title;
+    if (same) {
+        ui::selectData(m_sort, m_model->sortColumn());
+        return;
+    }
     m_sort->clear();
     m_sort->addItem(tr("Default"), -1);
-    const QList<BlockColumn> &columns = m_model->block().columns;
     for (int c = 0; c < columns.size(); ++c)
         m_sort->addItem(columns.at(c).title, c);
     ui::selectData(m_sort, m_model->sortColumn());
@@ -185,7 +199,7 @@ void BlockTable::showDirection()
     m_direction->setAccessibleName(m_direction->toolTip());
 }
 
-void BlockTable::measureBlock()
+void BlockTable::measureCells()
 {
     // Figures of one length are about as wide: only the longest texts of
     // each column (by characters) are measured, over the whole block, so that
@@ -195,7 +209,6 @@ void BlockTable::measureBlock()
     m_measuredAll = m_model->longestKnown();
     m_cellWidths = widestCells(m_measuredAll ? m_model->longestRows()
                                              : BlockTableModel::longestTexts(m_model->block(), sampleRows()));
-    measureColumns();
 }
 
 QList<int> BlockTable::sampleRows() const
@@ -244,17 +257,28 @@ void BlockTable::measureColumns()
     QFont strong = m_view->font();
     strong.setWeight(QFont::Bold);
     const QFontMetrics bold(strong);
-    const QFontMetrics header(ui::font(TextRole::caption, Emphasis::strong));
+    QStringList titles;
+    titles.reserve(columns.size());
+    for (const BlockColumn &col : columns)
+        titles.append(col.title);
+    if (titles != m_titles) {
+        const QFontMetrics header(ui::font(TextRole::caption, Emphasis::strong));
+        m_titleWidths.clear();
+        for (const QString &title : std::as_const(titles))
+            m_titleWidths.append(header.horizontalAdvance(title));
+        m_titles = std::move(titles);
+    }
     m_natural.clear();
     for (int c = 0; c < columns.size(); ++c) {
         const BlockColumn &col = columns.at(c);
-        int width = std::max(header.horizontalAdvance(col.title), m_cellWidths.at(c));
+        const int titleWidth = m_titleWidths.at(c);
+        int width = std::max(titleWidth, m_cellWidths.at(c));
         // The totals row is often the widest figure.
         if (c < model.totals().size())
             width = std::max(width, bold.horizontalAdvance(model.totals().at(c).text));
         width += cellPadding;
         if (!col.numeric) {
-            const int least = header.horizontalAdvance(col.title) + cellPadding;
+            const int least = titleWidth + cellPadding;
             width = c == 0
                         ? std::clamp(width, std::max(firstTextLeast, least), std::max(firstTextMost, least))
                         : std::min(width, std::max(otherTextMost, least));
@@ -318,7 +342,9 @@ void BlockTable::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         m_view->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 14);
-        measureBlock();
+        m_titles.clear();
+        measureCells();
+        measureColumns();
     }
 }
 

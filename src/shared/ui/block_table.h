@@ -44,6 +44,9 @@ public:
 
     void setBlock(Block block);
     void setTotalsRule(BlockTotalsRule rule);
+    // Another block with its rule, in its rows' own order, as a new table
+    // would show it: one arrangement and one measure.
+    void setBlock(Block block, BlockTotalsRule rule);
     // The "Sort by" line; off unless set.
     void setSortable(bool sortable);
     // The note under a limited table, from the rows shown and all rows.
@@ -67,7 +70,7 @@ private:
     void followModel();
     void fillSortList();
     void showDirection();
-    void measureBlock();
+    void measureCells();
     QList<int> sampleRows() const;
     QList<int> widestCells(const QList<QList<int>> &rowsPerColumn) const;
     void measureColumns();
@@ -85,6 +88,10 @@ private:
     QList<int> m_cellWidths; // each column's widest cell of the block, or of a sample of it
     bool m_measuredAll = false;
     QList<int> m_natural; // each column's own width, before the spare is shared out
+    // The headings last measured and their widths: a table refilled with
+    // block after block of the same columns measures them once.
+    QStringList m_titles;
+    QList<int> m_titleWidths;
     bool m_sortable = false;
     bool m_fit = false;
 };

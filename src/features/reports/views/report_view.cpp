@@ -6,7 +6,6 @@
 #include "features/reports/views/summary_box.h"
 
 #include "core/off_thread.h"
-#include "shared/charts/ring_chart.h"
 #include "shared/ui/block_table.h"
 #include "shared/ui/card.h"
 #include "shared/ui/labels.h"
@@ -61,8 +60,7 @@ void rename(QWidget *widget, const QString &name)
 // Cards of these can be refilled with another block of the same.
 bool refillable(const ReadBlock &block)
 {
-    return block.hasHeaders &&
-           (block.chart.kind == ChartKind::none || block.chart.kind == ChartKind::composition);
+    return block.hasHeaders && refillableChart(block.chart.kind);
 }
 
 int heightAt(QWidget *widget, int width)
@@ -417,15 +415,13 @@ ReportView::Card ReportView::cardFor(int index)
             c.card->setObjectName(QStringLiteral("reportCard_") + n);
             c.title->setObjectName(QStringLiteral("reportCardTitle_") + n);
             c.title->setText(block.title);
-            if (c.ring) {
+            if (c.chartBox) {
                 rename(c.chartBox, QStringLiteral("reportChart_") + n);
-                c.ring->setPoints(block.chart.points);
+                refillBlockChart(c.chartBox, block.chart, m_currency);
             }
             rename(c.table, QStringLiteral("reportTable_") + n);
             // The order chosen in the card's last table is not this one's.
-            c.table->model()->sortBy(-1, true);
-            c.table->setTotalsRule(totalsRule(block.table.kinds));
-            c.table->setBlock(block.table.block);
+            c.table->setBlock(block.table.block, totalsRule(block.table.kinds));
             return c;
         }
     }
@@ -446,9 +442,6 @@ ReportView::Card ReportView::cardFor(int index)
             c.table = table;
             c.chart = block.chart.kind;
             c.chartBox = chart;
-            c.ring = chart ? chart->findChild<charts::RingChart *>() : nullptr;
-            if (chart && !c.ring)
-                c.table = nullptr;
         }
     } else {
         card->add(new SummaryBox(QStringLiteral("reportSummary_") + n, block.summary, card));

@@ -38,9 +38,6 @@
 class QElapsedTimer;
 class QLabel;
 
-namespace tandivo::charts {
-class RingChart;
-}
 namespace tandivo::ui {
 class BlockTable;
 }
@@ -101,8 +98,8 @@ protected:
 
 private:
     // A card with the parts that a block of another index can take over:
-    // its title and, when it holds a table (with no chart, or a ring), the
-    // table and the ring.
+    // its title and, when it holds a table (with no chart, a ring or columns
+    // along time), the table and the chart.
     struct Card
     {
         QWidget *card = nullptr;
@@ -110,7 +107,6 @@ private:
         ui::BlockTable *table = nullptr;
         ChartKind chart = ChartKind::none;
         QWidget *chartBox = nullptr;
-        charts::RingChart *ring = nullptr;
     };
 
     void fill(ReadReport report, QWidget *head, QWidget *foot, const BlockPlan *plan);
