@@ -9,8 +9,9 @@
 // Printed as "check" lines: the longest stall of the interface thread in a
 // read; then, on the reports screen (1366x768) opened on "Invoices" in the
 // "Margins" layout (one block per invoice) and scrolled down through it, the
-// longest stall over the tries and the memory the screen added beyond the
-// answer it holds. A try that stalls over the goal prints the interface
+// longest stall of the opening and that of the switch to "Margins" and the
+// scroll, over the tries, and the memory the screen added beyond the answer
+// it holds. A try that stalls over the goal prints the interface
 // thread's stacks sampled inside its gaps ("cause" lines).
 
 #include "bench_ratio.h"
@@ -39,7 +40,6 @@
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTimer>
-#include <QRegularExpression>
 
 #include <httplib.h>
 
@@ -299,31 +299,16 @@ Scrolling scrollMargins(const QString &base, test::StallSampler &sampler, int tr
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 6000) {
-        {
-            QElapsedTimer t; t.start();
-            const int v = bar->value();
-            bar->setValue(bar->value() + view->viewport()->height());
-            const qint64 a = t.elapsed();
-            QTest::qWait(16);
-            if (qgetenv("R74_TRACE") == "1" && t.elapsed() > 30)
-                std::printf("TRACE step %d at %d/%d: setValue %lld ms, step %lld ms, cards %d\n", s.steps, v,
-                            bar->maximum(), (long long)a, (long long)t.elapsed(),
-                            int(view->findChildren<QWidget *>(QRegularExpression(QStringLiteral("^reportCard_\\d+$"))).size()));
-        }
+        bar->setValue(bar->value() + view->viewport()->height());
+        QTest::qWait(16);
         ++s.steps;
         if (double(bench::statusKb("VmRSS") - beforeKb) / 1024.0 > kMemoryGuardMb) {
             s.guarded = true;
             break;
         }
     }
-    {
-        QElapsedTimer t; t.start();
-        bar->setValue(bar->maximum());
-        const qint64 a = t.elapsed();
-        QTest::qWait(200);
-        if (qgetenv("R74_TRACE") == "1")
-            std::printf("TRACE end: setValue %lld ms\n", (long long)a);
-    }
+    bar->setValue(bar->maximum());
+    QTest::qWait(200);
     s.scrollStallMs = stall.longestStallMs();
     if (s.scrollStallMs > kStallGoalMs)
         sampler.report(step + "_scrolled");
@@ -362,6 +347,7 @@ int main(int argc, char **argv)
                 std::printf(" %lld", static_cast<long long>(s));
             std::printf("\ncheck invoices-read-stall-ms %lld 50\n",
                         static_cast<long long>(*std::max_element(g_stallsMs.begin(), g_stallsMs.end())));
+            qint64 worstOpen = 0;
             qint64 worstStall = 0;
             double worstAdded = 0;
             for (int i = 0; i < kScrollTries; ++i) {
@@ -372,9 +358,11 @@ int main(int argc, char **argv)
                     i + 1, static_cast<long long>(s.openStallMs), s.heldMb,
                     static_cast<long long>(s.layoutStallMs), s.steps, static_cast<long long>(s.scrollStallMs),
                     s.addedMb, s.guarded ? " (stopped at the memory guard)" : "");
-                worstStall = std::max({worstStall, s.openStallMs, s.layoutStallMs, s.scrollStallMs});
+                worstOpen = std::max(worstOpen, s.openStallMs);
+                worstStall = std::max({worstStall, s.layoutStallMs, s.scrollStallMs});
                 worstAdded = std::max(worstAdded, s.addedMb);
             }
+            std::printf("check invoices-open-stall-ms %lld 50\n", static_cast<long long>(worstOpen));
             std::printf("check invoices-margins-scroll-stall-ms %lld 50\n",
                         static_cast<long long>(worstStall));
             std::printf("check invoices-margins-peak-added-mb %.1f 400\n", worstAdded);

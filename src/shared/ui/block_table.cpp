@@ -193,6 +193,10 @@ void BlockTable::showDirection()
 {
     const bool up = m_model->ascending();
     m_direction->setVisible(m_model->sortColumn() >= 0);
+    // The arrow is drawn only when it turns (a table refilled keeps it).
+    if (m_shownUp == up)
+        return;
+    m_shownUp = up;
     m_direction->setIcon(
         icons::icon(up ? Glyph::arrowUpward : Glyph::arrowDownward, 18, color(ColorRole::onSurfaceVariant)));
     m_direction->setToolTip(up ? tr("Ascending") : tr("Descending"));
@@ -264,6 +268,7 @@ void BlockTable::measureColumns()
     if (titles != m_titles) {
         const QFontMetrics header(ui::font(TextRole::caption, Emphasis::strong));
         m_titleWidths.clear();
+        m_headerHeight = -1;
         for (const QString &title : std::as_const(titles))
             m_titleWidths.append(header.horizontalAdvance(title));
         m_titles = std::move(titles);
@@ -294,8 +299,8 @@ void BlockTable::fitColumns()
         return;
     int available = m_view->width() - 2 * m_view->frameWidth();
     // Rows taller than the view: the scroll bar takes its width from the columns.
-    const int rowsHeight = m_view->horizontalHeader()->sizeHint().height() +
-                           m_model->rowCount() * m_view->verticalHeader()->defaultSectionSize();
+    const int rowsHeight =
+        headerHeight() + m_model->rowCount() * m_view->verticalHeader()->defaultSectionSize();
     if (!m_fit && rowsHeight > m_view->height() - 2 * m_view->frameWidth())
         available -= m_view->verticalScrollBar()->sizeHint().width();
     int sum = 0;
@@ -324,11 +329,18 @@ void BlockTable::fitHeight()
     for (int w : std::as_const(m_natural))
         sum += w;
     const bool sideways = sum > m_view->width() - 2 * m_view->frameWidth();
-    const int height = m_view->horizontalHeader()->sizeHint().height() +
-                       m_model->rowCount() * m_view->verticalHeader()->defaultSectionSize() +
+    const int height = headerHeight() + m_model->rowCount() * m_view->verticalHeader()->defaultSectionSize() +
                        2 * m_view->frameWidth() +
                        (sideways ? m_view->horizontalScrollBar()->sizeHint().height() : 0);
     m_view->setFixedHeight(height);
+}
+
+int BlockTable::headerHeight()
+{
+    // Measured over every heading: once a set of headings and font.
+    if (m_headerHeight < 0)
+        m_headerHeight = m_view->horizontalHeader()->sizeHint().height();
+    return m_headerHeight;
 }
 
 void BlockTable::resizeEvent(QResizeEvent *event)
@@ -343,6 +355,7 @@ void BlockTable::changeEvent(QEvent *event)
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         m_view->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 14);
         m_titles.clear();
+        m_headerHeight = -1;
         measureCells();
         measureColumns();
     }

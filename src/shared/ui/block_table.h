@@ -76,6 +76,7 @@ private:
     void measureColumns();
     void fitColumns();
     void fitHeight();
+    int headerHeight();
 
     BlockTableModel *m_model;
     QWidget *m_controls;
@@ -92,6 +93,8 @@ private:
     // block after block of the same columns measures them once.
     QStringList m_titles;
     QList<int> m_titleWidths;
+    int m_headerHeight = -1;
+    std::optional<bool> m_shownUp; // the direction the arrow shows
     bool m_sortable = false;
     bool m_fit = false;
 };

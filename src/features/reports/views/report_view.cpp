@@ -232,7 +232,7 @@ void ReportView::fill(ReadReport report, QWidget *head, QWidget *foot, const Blo
     if (!m_shapeHeights.isEmpty())
         for (std::size_t i = 0; i < n; ++i)
             m_heights[i] = estimate(int(i));
-    m_measured.clear();
+    m_measured.assign(n, false);
     sumTops();
     m_placing = true;
     verticalScrollBar()->setValue(0);
@@ -393,7 +393,7 @@ void ReportView::remeasureShape(qint64 shape, int height)
     m_shapeHeights.insert(shape, height);
     // Blocks of this shape not measured yet take its height.
     for (std::size_t i = 0; i < m_shapes.size(); ++i)
-        if (m_shapes[i] == shape && !m_measured.contains(int(i)))
+        if (m_shapes[i] == shape && !m_measured[i])
             m_heights[i] = height;
 }
 
@@ -434,8 +434,13 @@ ReportView::Card ReportView::cardFor(int index)
     if (block.hasHeaders) {
         QWidget *chart =
             blockChart(QStringLiteral("reportChart_") + n, block.chart, m_currency, card, &block.ranked);
-        if (chart)
+        if (chart) {
+            // Cards of a long report come and go as it scrolls: a chart
+            // growing into each would only repaint it over and over.
+            if (std::size_t(m_blocks.size()) > kKeptCards)
+                setChartAnimated(chart, false);
             card->add(chart);
+        }
         ui::BlockTable *table = sortableReportTable(QStringLiteral("reportTable_") + n, block.table, card);
         card->add(table);
         if (refillable(block)) {
@@ -489,7 +494,7 @@ void ReportView::placeOnce(const QElapsedTimer &clock, int &made, bool &more, bo
     }
     for (const auto &[index, c] : m_cards) {
         const int h = heightAt(c.card, inner);
-        m_measured.insert(index);
+        m_measured[std::size_t(index)] = true;
         if (h != m_heights[std::size_t(index)]) {
             m_heights[std::size_t(index)] = h;
             changed = true;
@@ -520,7 +525,7 @@ void ReportView::place()
     if (inner != m_width) {
         // Every height depends on the width.
         m_width = inner;
-        m_measured.clear();
+        m_measured.assign(m_measured.size(), false);
         m_shapeHeights.clear();
     }
     const int headHeight = m_head ? heightAt(m_head, inner) : 0;

@@ -29,7 +29,6 @@
 #include <QAbstractScrollArea>
 #include <QHash>
 #include <QRectF>
-#include <QSet>
 #include <QTimer>
 
 #include <map>
@@ -149,7 +148,7 @@ private:
     std::vector<qint64> m_shapes;
     std::vector<qint64> m_tops;
     QHash<qint64, int> m_shapeHeights;
-    QSet<int> m_measured; // blocks measured at this width
+    std::vector<bool> m_measured; // per block: measured at this width
     int m_headHeight = 0;
     // The block scrolled to, held at the top until its neighbours are measured.
     int m_pinned = -1;
