@@ -8,7 +8,7 @@
 //
 // Printed as "check" lines: the longest stall of the interface thread in a
 // read; then, on the reports screen (1366x768) opened on "Invoices" in the
-// "Margins" layout (one block per invoice) and scrolled down through it, the
+// "Margins" layout (one block per invoice) and paged down through it, the
 // longest stall of the opening and that of the switch to "Margins" and the
 // scroll, over the tries, and the memory the screen added beyond the answer
 // it holds. A try that stalls over the goal prints the interface
@@ -38,6 +38,9 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -45,6 +48,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <sys/wait.h>
 #include <vector>
@@ -238,6 +242,61 @@ private:
     QTimer m_timer;
 };
 
+// Waits by turning the event loop, as the application waits for the user:
+// QTest's waits sleep between turns, which would count as the interface's
+// own stall.
+bool turnUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    if (done())
+        return true;
+    QElapsedTimer waited;
+    waited.start();
+    QEventLoop loop;
+    QTimer poll;
+    poll.setTimerType(Qt::PreciseTimer);
+    poll.setInterval(2);
+    bool held = false;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done()) {
+            held = true;
+            loop.quit();
+        } else if (waited.elapsed() > timeoutMs) {
+            loop.quit();
+        }
+    });
+    poll.start();
+    loop.exec();
+    return held;
+}
+
+void turnFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The user's pointer moving over a widget, as before any click on it: the
+// input that the application's heap return waits out. The screen is
+// opened and its layout chosen through their calls, not by clicks.
+void pointerOver(QWidget *widget)
+{
+    const QPointF at = QRectF(widget->rect()).center();
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &move);
+}
+
+// Page Down, as the user pages through the report.
+void pageDown(QWidget *view)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_PageDown, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &release);
+}
+
 struct Scrolling
 {
     qint64 openStallMs = 0;
@@ -249,8 +308,8 @@ struct Scrolling
     bool guarded = false;
 };
 
-// One try: the screen opened on the invoices in "Margins", then scrolled a
-// page at a time for a few seconds, then to the end.
+// One try: the screen opened on the invoices in "Margins", then paged down
+// for a few seconds, then dragged to the end.
 Scrolling scrollMargins(const QString &base, test::StallSampler &sampler, int tryNumber)
 {
     Scrolling s;
@@ -262,17 +321,18 @@ Scrolling scrollMargins(const QString &base, test::StallSampler &sampler, int tr
     const long beforeKb = bench::statusKb("VmRSS");
     ReportsScreen *screen = nullptr;
     const auto shown = [&screen] {
-        return QTest::qWaitFor([screen] { return !screen->state().isLoading() && screen->isReportShown(); },
-                               120000);
+        return turnUntil([screen] { return !screen->state().isLoading() && screen->isReportShown(); },
+                         120000);
     };
     const std::string step = "margins_try" + std::to_string(tryNumber);
     {
         const Heartbeat beat(sampler);
         const test::LoopWatch stall;
+        pointerOver(&rig.navigator);
         screen = rig.open<ReportsScreen>(QStringLiteral("invoices"));
         if (!shown())
             failed("the invoices were not shown");
-        QTest::qWait(100);
+        turnFor(100);
         s.openStallMs = stall.longestStallMs();
         if (s.openStallMs > kStallGoalMs)
             sampler.report(step + "_opened");
@@ -282,10 +342,11 @@ Scrolling scrollMargins(const QString &base, test::StallSampler &sampler, int tr
     {
         const Heartbeat beat(sampler);
         const test::LoopWatch stall;
+        pointerOver(screen);
         screen->state().setInvoiceLayout(InvoiceLayout::margins);
         if (!shown())
             failed("the margins were not shown");
-        QTest::qWait(100);
+        turnFor(100);
         s.layoutStallMs = stall.longestStallMs();
         if (s.layoutStallMs > kStallGoalMs)
             sampler.report(step + "_shown");
@@ -299,22 +360,24 @@ Scrolling scrollMargins(const QString &base, test::StallSampler &sampler, int tr
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 6000) {
-        bar->setValue(bar->value() + view->viewport()->height());
-        QTest::qWait(16);
+        pageDown(view);
+        turnFor(16);
         ++s.steps;
         if (double(bench::statusKb("VmRSS") - beforeKb) / 1024.0 > kMemoryGuardMb) {
             s.guarded = true;
             break;
         }
     }
+    // Then the scroll bar dragged to the end.
+    pointerOver(bar);
     bar->setValue(bar->maximum());
-    QTest::qWait(200);
+    turnFor(200);
     s.scrollStallMs = stall.longestStallMs();
     if (s.scrollStallMs > kStallGoalMs)
         sampler.report(step + "_scrolled");
     s.addedMb = peak.peakAddedMb();
     rig.closeTop();
-    QTest::qWait(200);
+    turnFor(200);
     return s;
 }
 

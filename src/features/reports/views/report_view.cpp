@@ -28,7 +28,7 @@ namespace tandivo::reports {
 namespace {
 
 // Cards made in one turn of the event loop, at most this long.
-constexpr int kFillBudgetMs = 12;
+constexpr int kFillBudgetMs = 8;
 // The column's margins and the space between its cards.
 constexpr int kSide = 16;
 constexpr int kTop = 12;
