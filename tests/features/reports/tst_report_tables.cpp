@@ -523,6 +523,11 @@ private Q_SLOTS:
                 }
             }
         }
+        // With TANDIVO_SHOTS_DIR set: the refilled cards, to look at.
+        if (const QString dir = qEnvironmentVariable("TANDIVO_SHOTS_DIR"); !dir.isEmpty()) {
+            QTest::qWait(300);
+            view.grab().save(dir + QStringLiteral("/report-refilled-cards.png"));
+        }
     }
 
     // With TANDIVO_SHOTS_DIR set: the invoices in each layout, at the top and a few pages down.
