@@ -337,9 +337,13 @@ void BlockTable::fitHeight()
 
 int BlockTable::headerHeight()
 {
-    // Measured over every heading: once a set of headings and font.
+    // Measured over every heading: once a set of headings and font, and
+    // only kept once the style sheet has come to the header.
+    QHeaderView *header = m_view->horizontalHeader();
+    if (!header->testAttribute(Qt::WA_WState_Polished))
+        return header->sizeHint().height();
     if (m_headerHeight < 0)
-        m_headerHeight = m_view->horizontalHeader()->sizeHint().height();
+        m_headerHeight = header->sizeHint().height();
     return m_headerHeight;
 }
 
