@@ -149,18 +149,6 @@ QWidget *blockChart(const QString &objectName, const ChartPlan &plan, const QStr
     return chart;
 }
 
-void setChartAnimated(QWidget *chart, bool animated)
-{
-    if (!chart)
-        return;
-    for (charts::RingChart *ring : chart->findChildren<charts::RingChart *>())
-        ring->setAnimated(animated);
-    for (charts::ColumnChart *columns : chart->findChildren<charts::ColumnChart *>())
-        columns->setAnimated(animated);
-    for (charts::LineChart *line : chart->findChildren<charts::LineChart *>())
-        line->setAnimated(animated);
-}
-
 bool refillableChart(ChartKind kind)
 {
     return kind == ChartKind::none || kind == ChartKind::composition || kind == ChartKind::timeBars;

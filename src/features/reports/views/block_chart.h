@@ -30,8 +30,6 @@ QWidget *blockChart(const QString &objectName, const ChartPlan &plan, const QStr
 // columns under their caption. False for any other kind: made anew.
 bool refillBlockChart(QWidget *chart, const ChartPlan &plan, const QString &currency);
 bool refillableChart(ChartKind kind);
-// Off: the chart shows its points at once, without growing into them.
-void setChartAnimated(QWidget *chart, bool animated);
 
 // "Total GHS 1,234  Best 2025-03-14 · GHS 300  Average GHS 41", the total in bold, as rich text.
 QString chartCaptionText(const charts::ChartPoint &best, double total, double average,

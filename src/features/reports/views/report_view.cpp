@@ -434,13 +434,8 @@ ReportView::Card ReportView::cardFor(int index)
     if (block.hasHeaders) {
         QWidget *chart =
             blockChart(QStringLiteral("reportChart_") + n, block.chart, m_currency, card, &block.ranked);
-        if (chart) {
-            // Cards of a long report come and go as it scrolls: a chart
-            // growing into each would only repaint it over and over.
-            if (std::size_t(m_blocks.size()) > kKeptCards)
-                setChartAnimated(chart, false);
+        if (chart)
             card->add(chart);
-        }
         ui::BlockTable *table = sortableReportTable(QStringLiteral("reportTable_") + n, block.table, card);
         card->add(table);
         if (refillable(block)) {
