@@ -8,9 +8,11 @@
 //
 // Printed as "check" lines: the longest stall of the interface thread in a
 // read; then, on the reports screen (1366x768) opened on "Invoices" in the
-// "Margins" layout (one block per invoice) and scrolled down through it, the
-// longest stall over the tries and the memory the screen added beyond the
-// answer it holds.
+// "Margins" layout (one block per invoice) and paged down through it, the
+// longest stall of the opening and that of the switch to "Margins" and the
+// scroll, over the tries, and the memory the screen added beyond the answer
+// it holds. A try that stalls over the goal prints the interface
+// thread's stacks sampled inside its gaps ("cause" lines).
 
 #include "bench_ratio.h"
 #include "child_service.h"
@@ -18,6 +20,7 @@
 #include "paired_rounds.h"
 #include "process_watch.h"
 #include "screen_rig.h"
+#include "stall_sampler.h"
 #include "task_wait.h"
 
 #include "core/heap_reuse.h"
@@ -35,12 +38,17 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <httplib.h>
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <sys/wait.h>
 #include <vector>
@@ -54,6 +62,9 @@ namespace bj = boost::json;
 constexpr int kInvoices = 60000;
 constexpr size_t kChunkBytes = 1024 * 1024;
 constexpr int kScrollTries = 3;
+constexpr qint64 kStallGoalMs = 50;
+// Gaps of the interface thread longer than this are sampled.
+constexpr double kSampledGapMs = 20;
 // Scrolling stops early past this much added memory: the machine is shared.
 constexpr double kMemoryGuardMb = 1500;
 
@@ -162,8 +173,11 @@ QCoro::Task<QByteArray> receiveWhole(ApiClient &client)
 void letGo(std::shared_ptr<const InvoicesAnswer> a)
 {
     releaseOffThread(std::move(a));
-    while (releasesRunning() > 0 || returningFreedHeap())
+    while (releasesRunning() > 0 || returningFreedHeap()) {
+        // Between rounds nobody waits for the interface to be quiet.
+        hurryFreedHeapReturn();
         QThread::msleep(1);
+    }
 }
 
 void BM_BareReceiveAndParse(benchmark::State &state)
@@ -209,9 +223,84 @@ const bench::Pair kPair{"BM_ReadStreamedOffThread", BM_ReadStreamedOffThread, "B
     std::abort();
 }
 
+// Tells the sampler each turn of the interface thread.
+class Heartbeat
+{
+public:
+    explicit Heartbeat(test::StallSampler &sampler) : m_sampler(sampler)
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_sampler.turned(); });
+        m_sampler.turned();
+        m_sampler.startStep();
+        m_timer.start();
+    }
+
+private:
+    test::StallSampler &m_sampler;
+    QTimer m_timer;
+};
+
+// Waits by turning the event loop, as the application waits for the user:
+// QTest's waits sleep between turns, which would count as the interface's
+// own stall.
+bool turnUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    if (done())
+        return true;
+    QElapsedTimer waited;
+    waited.start();
+    QEventLoop loop;
+    QTimer poll;
+    poll.setTimerType(Qt::PreciseTimer);
+    poll.setInterval(2);
+    bool held = false;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done()) {
+            held = true;
+            loop.quit();
+        } else if (waited.elapsed() > timeoutMs) {
+            loop.quit();
+        }
+    });
+    poll.start();
+    loop.exec();
+    return held;
+}
+
+void turnFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The user's pointer moving over a widget, as before any click on it: the
+// input that the application's heap return waits out. The screen is
+// opened and its layout chosen through their calls, not by clicks.
+void pointerOver(QWidget *widget)
+{
+    const QPointF at = QRectF(widget->rect()).center();
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &move);
+}
+
+// Page Down, as the user pages through the report.
+void pageDown(QWidget *view)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_PageDown, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &release);
+}
+
 struct Scrolling
 {
     qint64 openStallMs = 0;
+    qint64 layoutStallMs = 0;
     qint64 scrollStallMs = 0;
     double heldMb = 0;
     double addedMb = 0;
@@ -219,9 +308,9 @@ struct Scrolling
     bool guarded = false;
 };
 
-// One try: the screen opened on the invoices in "Margins", then scrolled a
-// page at a time for a few seconds, then to the end.
-Scrolling scrollMargins(const QString &base)
+// One try: the screen opened on the invoices in "Margins", then paged down
+// for a few seconds, then dragged to the end.
+Scrolling scrollMargins(const QString &base, test::StallSampler &sampler, int tryNumber)
 {
     Scrolling s;
     test::ScreenRig rig;
@@ -232,23 +321,38 @@ Scrolling scrollMargins(const QString &base)
     const long beforeKb = bench::statusKb("VmRSS");
     ReportsScreen *screen = nullptr;
     const auto shown = [&screen] {
-        return QTest::qWaitFor([screen] { return !screen->state().isLoading() && screen->isReportShown(); },
-                               120000);
+        return turnUntil([screen] { return !screen->state().isLoading() && screen->isReportShown(); },
+                         120000);
     };
+    const std::string step = "margins_try" + std::to_string(tryNumber);
     {
+        const Heartbeat beat(sampler);
         const test::LoopWatch stall;
+        pointerOver(&rig.navigator);
         screen = rig.open<ReportsScreen>(QStringLiteral("invoices"));
         if (!shown())
             failed("the invoices were not shown");
-        QTest::qWait(100);
+        turnFor(100);
         s.openStallMs = stall.longestStallMs();
+        if (s.openStallMs > kStallGoalMs)
+            sampler.report(step + "_opened");
     }
     s.heldMb = double(bench::statusKb("VmRSS") - beforeKb) / 1024.0;
     const bench::PeakWatch peak;
+    {
+        const Heartbeat beat(sampler);
+        const test::LoopWatch stall;
+        pointerOver(screen);
+        screen->state().setInvoiceLayout(InvoiceLayout::margins);
+        if (!shown())
+            failed("the margins were not shown");
+        turnFor(100);
+        s.layoutStallMs = stall.longestStallMs();
+        if (s.layoutStallMs > kStallGoalMs)
+            sampler.report(step + "_shown");
+    }
+    const Heartbeat beat(sampler);
     const test::LoopWatch stall;
-    screen->state().setInvoiceLayout(InvoiceLayout::margins);
-    if (!shown())
-        failed("the margins were not shown");
     auto *view = screen->findChild<QAbstractScrollArea *>(QStringLiteral("reportGraphical"));
     if (!view)
         failed("no graphical view");
@@ -256,20 +360,24 @@ Scrolling scrollMargins(const QString &base)
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 6000) {
-        bar->setValue(bar->value() + view->viewport()->height());
-        QTest::qWait(16);
+        pageDown(view);
+        turnFor(16);
         ++s.steps;
         if (double(bench::statusKb("VmRSS") - beforeKb) / 1024.0 > kMemoryGuardMb) {
             s.guarded = true;
             break;
         }
     }
+    // Then the scroll bar dragged to the end.
+    pointerOver(bar);
     bar->setValue(bar->maximum());
-    QTest::qWait(200);
-    s.scrollStallMs = std::max(stall.longestStallMs(), s.openStallMs);
+    turnFor(200);
+    s.scrollStallMs = stall.longestStallMs();
+    if (s.scrollStallMs > kStallGoalMs)
+        sampler.report(step + "_scrolled");
     s.addedMb = peak.peakAddedMb();
     rig.closeTop();
-    QTest::qWait(200);
+    turnFor(200);
     return s;
 }
 
@@ -283,6 +391,9 @@ int main(int argc, char **argv)
     pid_t child = 0;
     const int port = startServer(&child);
     QApplication app(argc, argv);
+    // As the application's start does: the freed heap is handed back only
+    // while the interface is quiet, never in the middle of a scroll.
+    watchInterfaceForHeapReturn();
     ui::applyTheme(app);
     const QString base = QStringLiteral("http://127.0.0.1:%1").arg(port);
     std::printf("answer: %.1f MiB\n", double(answer().size()) / (1024.0 * 1024.0));
@@ -290,30 +401,36 @@ int main(int argc, char **argv)
     g_client->setTimeout(std::chrono::minutes(2));
     test::wait(g_client->get(QStringLiteral("/ping")));
     tandivo::bench::registerPairedRounds(kPair, kRounds, 1);
-    const int rc = tandivo::bench::runAndPrintRatio(argc, argv, [&base](const tandivo::bench::Times &t) {
-        const double ratio = tandivo::bench::medianRatio(t, kPair, kRounds);
-        std::printf("longest stalls of a read (ms):");
-        for (qint64 s : g_stallsMs)
-            std::printf(" %lld", static_cast<long long>(s));
-        std::printf("\ncheck invoices-read-stall-ms %lld 50\n",
-                    static_cast<long long>(*std::max_element(g_stallsMs.begin(), g_stallsMs.end())));
-        qint64 worstStall = 0;
-        double worstAdded = 0;
-        for (int i = 0; i < kScrollTries; ++i) {
-            const Scrolling s = scrollMargins(base);
-            std::printf(
-                "margins try %d: opening stalled %lld ms, holds %.1f MB; %d pages scrolled, longest stall "
-                "%lld ms, peak added %.1f MB%s\n",
-                i + 1, static_cast<long long>(s.openStallMs), s.heldMb, s.steps,
-                static_cast<long long>(s.scrollStallMs), s.addedMb,
-                s.guarded ? " (stopped at the memory guard)" : "");
-            worstStall = std::max(worstStall, s.scrollStallMs);
-            worstAdded = std::max(worstAdded, s.addedMb);
-        }
-        std::printf("check invoices-margins-scroll-stall-ms %lld 50\n", static_cast<long long>(worstStall));
-        std::printf("check invoices-margins-peak-added-mb %.1f 400\n", worstAdded);
-        return ratio;
-    });
+    test::StallSampler sampler(kSampledGapMs);
+    const int rc =
+        tandivo::bench::runAndPrintRatio(argc, argv, [&base, &sampler](const tandivo::bench::Times &t) {
+            const double ratio = tandivo::bench::medianRatio(t, kPair, kRounds);
+            std::printf("longest stalls of a read (ms):");
+            for (qint64 s : g_stallsMs)
+                std::printf(" %lld", static_cast<long long>(s));
+            std::printf("\ncheck invoices-read-stall-ms %lld 50\n",
+                        static_cast<long long>(*std::max_element(g_stallsMs.begin(), g_stallsMs.end())));
+            qint64 worstOpen = 0;
+            qint64 worstStall = 0;
+            double worstAdded = 0;
+            for (int i = 0; i < kScrollTries; ++i) {
+                const Scrolling s = scrollMargins(base, sampler, i + 1);
+                std::printf(
+                    "margins try %d: opening stalled %lld ms, holds %.1f MB; margins shown with a stall of "
+                    "%lld ms; %d pages scrolled, longest stall %lld ms, peak added %.1f MB%s\n",
+                    i + 1, static_cast<long long>(s.openStallMs), s.heldMb,
+                    static_cast<long long>(s.layoutStallMs), s.steps, static_cast<long long>(s.scrollStallMs),
+                    s.addedMb, s.guarded ? " (stopped at the memory guard)" : "");
+                worstOpen = std::max(worstOpen, s.openStallMs);
+                worstStall = std::max({worstStall, s.layoutStallMs, s.scrollStallMs});
+                worstAdded = std::max(worstAdded, s.addedMb);
+            }
+            std::printf("check invoices-open-stall-ms %lld 50\n", static_cast<long long>(worstOpen));
+            std::printf("check invoices-margins-scroll-stall-ms %lld 50\n",
+                        static_cast<long long>(worstStall));
+            std::printf("check invoices-margins-peak-added-mb %.1f 400\n", worstAdded);
+            return ratio;
+        });
     g_client.reset();
     ::kill(child, SIGTERM);
     ::waitpid(child, nullptr, 0);

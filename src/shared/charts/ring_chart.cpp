@@ -131,58 +131,87 @@ int RingChart::sectionCount() const
 
 void RingChart::rebuild()
 {
-    m_chart->removeAllSeries();
-    m_series = nullptr;
-    while (QLayoutItem *item = m_legendRows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
     double total = 0;
     QList<double> values;
     for (const ChartPoint &p : std::as_const(m_points)) {
         total += p.value;
         values.append(p.value);
     }
-    if (!(total > 0)) {
+    const int shown = total > 0 ? std::min(int(m_points.size()), m_most) : 0;
+    // Rows past those shown go; the rest take the new points in place, so
+    // that a ring given points again and again (a card refilled as a report
+    // scrolls) makes no widgets and no series anew.
+    while (m_rows.size() > shown) {
+        const LegendRow row = m_rows.takeLast();
+        m_legendRows->removeWidget(row.line);
+        delete row.line;
+    }
+    if (m_series) {
+        if (shown == 0) {
+            m_chart->removeAllSeries();
+            m_series = nullptr;
+        } else {
+            while (m_series->count() > shown)
+                m_series->remove(m_series->slices().constLast());
+        }
+    }
+    if (shown == 0) {
         m_pages->setCurrentWidget(m_empty);
         m_pages->setFixedHeight(m_empty->sizeHint().height());
         return;
     }
     m_pages->setCurrentWidget(m_ring);
     m_pages->setFixedHeight(diameter);
-    const RingSizes sizes = ringSizes(diameter, thickness, holeRadius);
-    m_series = new QPieSeries;
-    m_series->setPieSize(sizes.pieSize);
-    m_series->setHoleSize(sizes.holeSize);
+    const bool added = !m_series;
+    if (added) {
+        const RingSizes sizes = ringSizes(diameter, thickness, holeRadius);
+        m_series = new QPieSeries;
+        m_series->setPieSize(sizes.pieSize);
+        m_series->setHoleSize(sizes.holeSize);
+    }
     const QList<int> shares = wholeShares(values);
-    const int shown = std::min(int(m_points.size()), m_most);
     for (int i = 0; i < shown; ++i) {
         const ChartPoint &p = m_points.at(i);
-        QPieSlice *slice = m_series->append(p.label, std::max(0.0, p.value));
-        slice->setColor(ui::seriesColor(i));
-        // The gap between sections: a border in the colour behind the ring.
-        slice->setBorderColor(ui::color(ui::ColorRole::surface));
-        slice->setBorderWidth(sectionGap);
-        slice->setLabelVisible(false);
-
-        auto *line = new QWidget(m_legend);
-        line->setObjectName(objectName() + QStringLiteral("LegendRow"));
-        auto *l = new QHBoxLayout(line);
+        const QString share =
+            m_shareText ? m_shareText(shares.at(i)) : QStringLiteral("%1%").arg(shares.at(i));
+        if (i < m_series->count()) {
+            QPieSlice *slice = m_series->slices().at(i);
+            slice->setLabel(p.label);
+            slice->setValue(std::max(0.0, p.value));
+        } else {
+            QPieSlice *slice = m_series->append(p.label, std::max(0.0, p.value));
+            slice->setColor(ui::seriesColor(i));
+            // The gap between sections: a border in the colour behind the ring.
+            slice->setBorderColor(ui::color(ui::ColorRole::surface));
+            slice->setBorderWidth(sectionGap);
+            slice->setLabelVisible(false);
+        }
+        if (i < m_rows.size()) {
+            m_rows.at(i).name->setText(p.label);
+            m_rows.at(i).share->setText(share);
+            continue;
+        }
+        LegendRow row;
+        row.line = new QWidget(m_legend);
+        row.line->setObjectName(objectName() + QStringLiteral("LegendRow"));
+        auto *l = new QHBoxLayout(row.line);
         l->setContentsMargins(0, 0, 0, 0);
         l->setSpacing(8);
-        l->addWidget(new Swatch(ui::seriesColor(i), line));
-        auto *name = new ElidedLabel(p.label, line);
-        name->setObjectName(objectName() + QStringLiteral("LegendLabel"));
-        name->setTextFormat(Qt::PlainText);
-        ui::setTextRole(name, ui::TextRole::body);
-        l->addWidget(name, 1);
-        const QString share = m_shareText ? m_shareText(shares.at(i)) : QStringLiteral("%1%").arg(shares.at(i));
-        QLabel *percent = ui::label(share, ui::TextRole::body, line, objectName() + QStringLiteral("LegendShare"));
-        ui::setEmphasis(percent, true);
-        l->addWidget(percent);
-        m_legendRows->addWidget(line);
+        l->addWidget(new Swatch(ui::seriesColor(i), row.line));
+        row.name = new ElidedLabel(p.label, row.line);
+        row.name->setObjectName(objectName() + QStringLiteral("LegendLabel"));
+        row.name->setTextFormat(Qt::PlainText);
+        ui::setTextRole(row.name, ui::TextRole::body);
+        l->addWidget(row.name, 1);
+        row.share =
+            ui::label(share, ui::TextRole::body, row.line, objectName() + QStringLiteral("LegendShare"));
+        ui::setEmphasis(row.share, true);
+        l->addWidget(row.share);
+        m_legendRows->addWidget(row.line);
+        m_rows.append(row);
     }
-    m_chart->addSeries(m_series);
+    if (added)
+        m_chart->addSeries(m_series);
 }
 
 QPointF RingChart::sectionPoint(int index) const

@@ -67,6 +67,14 @@ private:
     QPieSeries *m_series = nullptr;
     QWidget *m_legend;
     QVBoxLayout *m_legendRows;
+    // The legend's rows, one a section shown.
+    struct LegendRow
+    {
+        QWidget *line = nullptr;
+        QLabel *name = nullptr;
+        QLabel *share = nullptr;
+    };
+    QList<LegendRow> m_rows;
 };
 
 } // namespace tandivo::charts

@@ -88,9 +88,10 @@ BlockTable::BlockTable(const QString &objectName, QWidget *parent)
             [this](int i) { m_model->sortBy(m_sort->itemData(i).toInt(), m_model->ascending()); });
     connect(m_direction, &QToolButton::clicked, this,
             [this] { m_model->sortBy(m_model->sortColumn(), !m_model->ascending()); });
+    // Every reset is followed by arranged(), which sizes the columns.
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         fillSortList();
-        measureBlock();
+        measureCells();
     });
     // New totals may be wider; a long block's every row is looked through by now.
     connect(m_model, &BlockTableModel::arranged, this, [this] {
@@ -109,6 +110,11 @@ BlockTable::BlockTable(const QString &objectName, QWidget *parent)
 void BlockTable::setBlock(Block block)
 {
     m_model->setBlock(std::move(block));
+}
+
+void BlockTable::setBlock(Block block, BlockTotalsRule rule)
+{
+    m_model->setBlock(std::move(block), std::move(rule));
 }
 
 void BlockTable::setTotalsRule(BlockTotalsRule rule)
@@ -167,9 +173,17 @@ void BlockTable::followModel()
 
 void BlockTable::fillSortList()
 {
+    const QList<BlockColumn> &columns = m_model->block().columns;
+    // The same columns as before: the list stands.
+    bool same = m_sort->count() == columns.size() + 1;
+    for (int c = 0; same && c < columns.size(); ++c)
+        same = m_sort->itemText(c + 1) == columns.at(c).title;
+    if (same) {
+        ui::selectData(m_sort, m_model->sortColumn());
+        return;
+    }
     m_sort->clear();
     m_sort->addItem(tr("Default"), -1);
-    const QList<BlockColumn> &columns = m_model->block().columns;
     for (int c = 0; c < columns.size(); ++c)
         m_sort->addItem(columns.at(c).title, c);
     ui::selectData(m_sort, m_model->sortColumn());
@@ -179,13 +193,17 @@ void BlockTable::showDirection()
 {
     const bool up = m_model->ascending();
     m_direction->setVisible(m_model->sortColumn() >= 0);
+    // The arrow is drawn only when it turns (a table refilled keeps it).
+    if (m_shownUp == up)
+        return;
+    m_shownUp = up;
     m_direction->setIcon(
         icons::icon(up ? Glyph::arrowUpward : Glyph::arrowDownward, 18, color(ColorRole::onSurfaceVariant)));
     m_direction->setToolTip(up ? tr("Ascending") : tr("Descending"));
     m_direction->setAccessibleName(m_direction->toolTip());
 }
 
-void BlockTable::measureBlock()
+void BlockTable::measureCells()
 {
     // Figures of one length are about as wide: only the longest texts of
     // each column (by characters) are measured, over the whole block, so that
@@ -195,7 +213,6 @@ void BlockTable::measureBlock()
     m_measuredAll = m_model->longestKnown();
     m_cellWidths = widestCells(m_measuredAll ? m_model->longestRows()
                                              : BlockTableModel::longestTexts(m_model->block(), sampleRows()));
-    measureColumns();
 }
 
 QList<int> BlockTable::sampleRows() const
@@ -244,17 +261,29 @@ void BlockTable::measureColumns()
     QFont strong = m_view->font();
     strong.setWeight(QFont::Bold);
     const QFontMetrics bold(strong);
-    const QFontMetrics header(ui::font(TextRole::caption, Emphasis::strong));
+    QStringList titles;
+    titles.reserve(columns.size());
+    for (const BlockColumn &col : columns)
+        titles.append(col.title);
+    if (titles != m_titles) {
+        const QFontMetrics header(ui::font(TextRole::caption, Emphasis::strong));
+        m_titleWidths.clear();
+        m_headerHeight = -1;
+        for (const QString &title : std::as_const(titles))
+            m_titleWidths.append(header.horizontalAdvance(title));
+        m_titles = std::move(titles);
+    }
     m_natural.clear();
     for (int c = 0; c < columns.size(); ++c) {
         const BlockColumn &col = columns.at(c);
-        int width = std::max(header.horizontalAdvance(col.title), m_cellWidths.at(c));
+        const int titleWidth = m_titleWidths.at(c);
+        int width = std::max(titleWidth, m_cellWidths.at(c));
         // The totals row is often the widest figure.
         if (c < model.totals().size())
             width = std::max(width, bold.horizontalAdvance(model.totals().at(c).text));
         width += cellPadding;
         if (!col.numeric) {
-            const int least = header.horizontalAdvance(col.title) + cellPadding;
+            const int least = titleWidth + cellPadding;
             width = c == 0
                         ? std::clamp(width, std::max(firstTextLeast, least), std::max(firstTextMost, least))
                         : std::min(width, std::max(otherTextMost, least));
@@ -270,8 +299,8 @@ void BlockTable::fitColumns()
         return;
     int available = m_view->width() - 2 * m_view->frameWidth();
     // Rows taller than the view: the scroll bar takes its width from the columns.
-    const int rowsHeight = m_view->horizontalHeader()->sizeHint().height() +
-                           m_model->rowCount() * m_view->verticalHeader()->defaultSectionSize();
+    const int rowsHeight =
+        headerHeight() + m_model->rowCount() * m_view->verticalHeader()->defaultSectionSize();
     if (!m_fit && rowsHeight > m_view->height() - 2 * m_view->frameWidth())
         available -= m_view->verticalScrollBar()->sizeHint().width();
     int sum = 0;
@@ -300,11 +329,22 @@ void BlockTable::fitHeight()
     for (int w : std::as_const(m_natural))
         sum += w;
     const bool sideways = sum > m_view->width() - 2 * m_view->frameWidth();
-    const int height = m_view->horizontalHeader()->sizeHint().height() +
-                       m_model->rowCount() * m_view->verticalHeader()->defaultSectionSize() +
+    const int height = headerHeight() + m_model->rowCount() * m_view->verticalHeader()->defaultSectionSize() +
                        2 * m_view->frameWidth() +
                        (sideways ? m_view->horizontalScrollBar()->sizeHint().height() : 0);
     m_view->setFixedHeight(height);
+}
+
+int BlockTable::headerHeight()
+{
+    // Measured over every heading: once a set of headings and font, and
+    // only kept once the style sheet has come to the header.
+    QHeaderView *header = m_view->horizontalHeader();
+    if (!header->testAttribute(Qt::WA_WState_Polished))
+        return header->sizeHint().height();
+    if (m_headerHeight < 0)
+        m_headerHeight = header->sizeHint().height();
+    return m_headerHeight;
 }
 
 void BlockTable::resizeEvent(QResizeEvent *event)
@@ -318,7 +358,10 @@ void BlockTable::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         m_view->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 14);
-        measureBlock();
+        m_titles.clear();
+        m_headerHeight = -1;
+        measureCells();
+        measureColumns();
     }
 }
 

@@ -44,6 +44,9 @@ public:
 
     void setBlock(Block block);
     void setTotalsRule(BlockTotalsRule rule);
+    // Another block with its rule, in its rows' own order, as a new table
+    // would show it: one arrangement and one measure.
+    void setBlock(Block block, BlockTotalsRule rule);
     // The "Sort by" line; off unless set.
     void setSortable(bool sortable);
     // The note under a limited table, from the rows shown and all rows.
@@ -67,12 +70,13 @@ private:
     void followModel();
     void fillSortList();
     void showDirection();
-    void measureBlock();
+    void measureCells();
     QList<int> sampleRows() const;
     QList<int> widestCells(const QList<QList<int>> &rowsPerColumn) const;
     void measureColumns();
     void fitColumns();
     void fitHeight();
+    int headerHeight();
 
     BlockTableModel *m_model;
     QWidget *m_controls;
@@ -85,6 +89,12 @@ private:
     QList<int> m_cellWidths; // each column's widest cell of the block, or of a sample of it
     bool m_measuredAll = false;
     QList<int> m_natural; // each column's own width, before the spare is shared out
+    // The headings last measured and their widths: a table refilled with
+    // block after block of the same columns measures them once.
+    QStringList m_titles;
+    QList<int> m_titleWidths;
+    int m_headerHeight = -1;
+    std::optional<bool> m_shownUp; // the direction the arrow shows
     bool m_sortable = false;
     bool m_fit = false;
 };

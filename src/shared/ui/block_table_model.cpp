@@ -114,6 +114,14 @@ void BlockTableModel::setBlock(Block block)
     Q_EMIT arranged();
 }
 
+void BlockTableModel::setBlock(Block block, BlockTotalsRule rule)
+{
+    m_rule = std::move(rule);
+    m_sortColumn = -1;
+    m_ascending = false;
+    setBlock(std::move(block));
+}
+
 void BlockTableModel::setTotalsRule(BlockTotalsRule rule)
 {
     beginResetModel();

@@ -53,6 +53,9 @@ public:
     // The sort column stays when the new block still has it, else the rows
     // come in their order; the direction stays.
     void setBlock(Block block);
+    // A block with its totals rule, its rows in the order they came and the
+    // direction as a new model's: one reset (a table taking another block).
+    void setBlock(Block block, BlockTotalsRule rule);
     const Block &block() const { return *m_block; }
     // None (the default): no totals row.
     void setTotalsRule(BlockTotalsRule rule);

@@ -3,6 +3,7 @@
 #include "shared/ui/record_model.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace tandivo::ui {
 
@@ -66,9 +67,17 @@ void RecordProxyModel::connectSource()
                                      endInsertRows();
                                      return;
                                  }
+                                 // The rows shown keep their order: only the new ones are
+                                 // sorted, and merged in (a page of a list still arriving).
                                  const int count = last - first + 1;
-                                 rearrange(
-                                     [first, count](int row) { return row >= first ? row + count : row; });
+                                 const auto moved = [first, count](int row) {
+                                     return row >= first ? row + count : row;
+                                 };
+                                 QList<int> fresh;
+                                 fresh.reserve(count);
+                                 for (int row = first; row <= last; ++row)
+                                     fresh.append(row);
+                                 rearrangeTo(moved, mergedIn(shifted(moved), std::move(fresh)));
                              });
     m_connections << connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this,
                              [this](const QModelIndex &parent, int first, int last) {
@@ -84,9 +93,10 @@ void RecordProxyModel::connectSource()
                                      return;
                                  }
                                  const int count = last - first + 1;
-                                 rearrange([first, last, count](int row) {
+                                 const auto moved = [first, last, count](int row) {
                                      return row < first ? row : row > last ? row - count : -1;
-                                 });
+                                 };
+                                 rearrangeTo(moved, shifted(moved));
                              });
     m_connections << connect(source, &QAbstractItemModel::rowsMoved, this, [this] {
         beginResetModel();
@@ -125,9 +135,19 @@ void RecordProxyModel::connectSource()
                                    index(bottomRight.row(), bottomRight.column()), roles);
                 return;
             }
-            // A changed record may sort or filter elsewhere now.
-            if (arranged() != m_rows)
-                rearrange({});
+            // A changed record may sort or filter elsewhere now: the changed
+            // rows are taken out and merged in again, the others keep their order.
+            const int changedFirst = topLeft.row();
+            const int changedLast = bottomRight.row();
+            QList<int> kept = shifted([changedFirst, changedLast](int row) {
+                return row < changedFirst || row > changedLast ? row : -1;
+            });
+            QList<int> fresh;
+            for (int row = changedFirst; row <= changedLast; ++row)
+                fresh.append(row);
+            QList<int> rows = mergedIn(std::move(kept), std::move(fresh));
+            if (rows != m_rows)
+                rearrangeTo({}, std::move(rows));
             const int last = columnCount() - 1;
             if (rowCount() > 0 && last >= 0)
                 Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, last), roles);
@@ -182,24 +202,74 @@ std::optional<QList<int>> RecordProxyModel::arranged() const
         if (!filtering || accepts(row))
             rows.append(row);
     }
-    if (m_sortColumn >= 0 && m_sortColumn < m_source->columnCount()) {
-        // Stable both ways: equal keys keep the records' own order.
-        const int column = m_sortColumn;
-        const auto less = [this, column](int left, int right) {
-            if (m_records)
-                return m_records->rowLess(column, left, right);
-            return QVariant::compare(m_source->index(left, column).data(),
-                                     m_source->index(right, column).data()) == QPartialOrdering::Less;
-        };
-        if (m_order == Qt::AscendingOrder)
-            std::stable_sort(rows.begin(), rows.end(), less);
-        else
-            std::stable_sort(rows.begin(), rows.end(), [&less](int a, int b) { return less(b, a); });
-    }
+    if (sorting())
+        std::stable_sort(rows.begin(), rows.end(), shownBefore());
+    return rows;
+}
+
+bool RecordProxyModel::sorting() const
+{
+    return m_source && m_sortColumn >= 0 && m_sortColumn < m_source->columnCount();
+}
+
+std::function<bool(int, int)> RecordProxyModel::shownBefore() const
+{
+    if (!sorting())
+        return std::less<int>();
+    const int column = m_sortColumn;
+    const auto less = [this, column](int left, int right) {
+        if (m_records)
+            return m_records->rowLess(column, left, right);
+        return QVariant::compare(m_source->index(left, column).data(),
+                                 m_source->index(right, column).data()) == QPartialOrdering::Less;
+    };
+    if (m_order == Qt::AscendingOrder)
+        return less;
+    return [less](int a, int b) { return less(b, a); };
+}
+
+QList<int> RecordProxyModel::shifted(const std::function<int(int)> &moved) const
+{
+    QList<int> rows;
+    if (!m_rows)
+        return rows;
+    rows.reserve(m_rows->size());
+    for (int row : std::as_const(*m_rows))
+        if (const int now = moved(row); now >= 0)
+            rows.append(now);
+    return rows;
+}
+
+QList<int> RecordProxyModel::mergedIn(QList<int> kept, QList<int> fresh) const
+{
+    if (isFiltering())
+        fresh.removeIf([this](int row) { return !accepts(row); });
+    if (fresh.isEmpty())
+        return kept;
+    // Equal keys keep the records' own order, as in a whole sort.
+    const std::function<bool(int, int)> less = shownBefore();
+    const bool sorted = sorting();
+    const auto placedBefore = [&less, sorted](int a, int b) {
+        if (sorted) {
+            if (less(a, b))
+                return true;
+            if (less(b, a))
+                return false;
+        }
+        return a < b;
+    };
+    std::sort(fresh.begin(), fresh.end(), placedBefore);
+    QList<int> rows(kept.size() + fresh.size());
+    std::merge(kept.cbegin(), kept.cend(), fresh.cbegin(), fresh.cend(), rows.begin(), placedBefore);
     return rows;
 }
 
 void RecordProxyModel::rearrange(const std::function<int(int)> &moved)
+{
+    rearrangeTo(moved, arranged());
+}
+
+void RecordProxyModel::rearrangeTo(const std::function<int(int)> &moved, std::optional<QList<int>> rows)
 {
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     // Where each kept index (the selection, the current row) stood in the source.
@@ -212,7 +282,7 @@ void RecordProxyModel::rearrange(const std::function<int(int)> &moved)
             row = moved(row);
         sourceRows.append(row);
     }
-    m_rows = arranged();
+    m_rows = std::move(rows);
     if (!before.isEmpty()) {
         const int count = m_source ? m_source->rowCount() : 0;
         QList<int> shownAt;

@@ -57,8 +57,18 @@ private:
     bool accepts(int sourceRow) const;
     // The shown source rows in order, or none while rows pass through.
     std::optional<QList<int>> arranged() const;
+    bool sorting() const;
+    // The order rows are shown in: by the sort column, or the records' own.
+    std::function<bool(int, int)> shownBefore() const;
+    // The rows shown, each moved to where `moved` puts it in the source (below 0: gone).
+    QList<int> shifted(const std::function<int(int)> &moved) const;
+    // `kept`, in the order shown, with the accepted ones of `fresh` merged in:
+    // what arranged() would give, without sorting the whole list again.
+    QList<int> mergedIn(QList<int> kept, QList<int> fresh) const;
     // One layout change from the current rows to those the sort and filter give now.
     void rearrange(const std::function<int(int)> &moved);
+    // The same to rows worked out already.
+    void rearrangeTo(const std::function<int(int)> &moved, std::optional<QList<int>> rows);
     void connectSource();
 
     QAbstractItemModel *m_source = nullptr;

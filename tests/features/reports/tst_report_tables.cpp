@@ -459,6 +459,77 @@ private Q_SLOTS:
         QVERIFY(pairs >= 1);
     }
 
+    // Cards of a long report scrolled far on take over cards scrolled away,
+    // charts and all: each shows its own block's title, rows and chart.
+    void refilledCardsShowTheirBlock()
+    {
+        constexpr int blocks = 200;
+        // Even blocks: two parts as a ring; odd ones: two days as columns.
+        const auto labelOf = [](int i, int row) {
+            return i % 2 ? QStringLiteral("2025-03-0%1").arg(row + 1)
+                         : QStringLiteral("Part %1%2").arg(i).arg(QChar(u'a' + row));
+        };
+        Report report{QStringLiteral("Many"), {}};
+        for (int i = 0; i < blocks; ++i) {
+            ReportBlock b = tableBlock(QStringLiteral("INV-%1").arg(i),
+                                       {QStringLiteral("Label"), QStringLiteral("Amount")});
+            for (int row = 0; row < 2; ++row) {
+                const double amount = (i + 1) * (row + 1);
+                b.table.rows.append(ui::BlockRow{
+                    {{labelOf(i, row), std::nullopt}, {QStringLiteral("GHS %1").arg(amount), amount}}});
+            }
+            report.blocks.append(b);
+        }
+        ReportView view(QStringLiteral("reportGraphical"));
+        view.resize(900, 700);
+        view.show();
+        QSignalSpy filled(&view, &ReportView::filled);
+        view.showReport(readReport(report, QStringLiteral("invoices"), QStringLiteral("GHS")));
+        QVERIFY(filled.count() == 1 || filled.wait(10000));
+        for (const int target : {60, 150, 151}) {
+            view.scrollToBlock(target);
+            QTRY_VERIFY(!view.isFilling());
+            for (const int i : {target, target + 1}) {
+                QWidget *card = view.cardOf(i);
+                QVERIFY(card);
+                const QString n = QString::number(i);
+                QCOMPARE(card->findChild<QLabel *>(QStringLiteral("reportCardTitle_") + n)->text(),
+                         QStringLiteral("INV-%1").arg(i));
+                auto *table = card->findChild<ui::BlockTable *>(QStringLiteral("reportTable_") + n);
+                QVERIFY(table);
+                QCOMPARE(columnTexts(table->model(), 0).mid(0, 2),
+                         QStringList({labelOf(i, 0), labelOf(i, 1)}));
+                if (i % 2) {
+                    auto *caption = card->findChild<QLabel *>(QStringLiteral("reportChart_") + n +
+                                                              QStringLiteral("Caption"));
+                    QVERIFY(caption);
+                    QVERIFY2(caption->text().contains(QStringLiteral("Total GHS %1").arg(3 * (i + 1))),
+                             qPrintable(caption->text()));
+                    auto *columns = card->findChild<charts::ColumnChart *>(QStringLiteral("reportChart_") +
+                                                                           n + QStringLiteral("Columns"));
+                    QVERIFY(columns);
+                    QCOMPARE(columns->highlighted(), std::optional<int>(1));
+                } else {
+                    QStringList legend;
+                    for (const QLabel *l : card->findChildren<QLabel *>(QStringLiteral("reportChart_") + n +
+                                                                        QStringLiteral("RingLegendLabel")))
+                        legend << l->text();
+                    QCOMPARE(legend, QStringList({labelOf(i, 0), labelOf(i, 1)}));
+                    QCOMPARE(card->findChildren<QLabel *>(QStringLiteral("reportChart_") + n +
+                                                          QStringLiteral("RingLegendShare"))
+                                 .constFirst()
+                                 ->text(),
+                             QStringLiteral("33%"));
+                }
+            }
+        }
+        // With TANDIVO_SHOTS_DIR set: the refilled cards, to look at.
+        if (const QString dir = qEnvironmentVariable("TANDIVO_SHOTS_DIR"); !dir.isEmpty()) {
+            QTest::qWait(300);
+            view.grab().save(dir + QStringLiteral("/report-refilled-cards.png"));
+        }
+    }
+
     // With TANDIVO_SHOTS_DIR set: the invoices in each layout, at the top and a few pages down.
     void invoicePictures()
     {

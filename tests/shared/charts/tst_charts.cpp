@@ -317,9 +317,34 @@ private Q_SLOTS:
         const QPoint centre = ring->findChild<QChartView *>(QStringLiteral("methodsView"))->geometry().center();
         QVERIFY(near(image.pixelColor(centre), image.pixelColor(2, 2)));
 
+        // Given other points (a card refilled), it shows only those.
+        const auto legend = [ring](const QString &part) {
+            QStringList texts;
+            for (const QLabel *l : ring->findChildren<QLabel *>(QStringLiteral("methods") + part))
+                texts << l->text();
+            return texts;
+        };
+        ring->setPoints({{QStringLiteral("Cash"), 30}, {QStringLiteral("Card"), 10}});
+        QCOMPARE(ring->sectionCount(), 2);
+        QCOMPARE(legend(QStringLiteral("LegendLabel")),
+                 QStringList({QStringLiteral("Cash"), QStringLiteral("Card")}));
+        QCOMPARE(legend(QStringLiteral("LegendShare")),
+                 QStringList({QStringLiteral("75%"), QStringLiteral("25%")}));
+        QTest::qWait(50);
+        const QImage two = ring->grab().toImage();
+        for (int i = 0; i < 2; ++i)
+            QVERIFY2(near(two.pixelColor(ring->sectionPoint(i).toPoint()), ui::seriesColor(i)),
+                     qPrintable(QStringLiteral("section %1 of two").arg(i)));
+
         ring->setPoints({{QStringLiteral("a"), 5}, {QStringLiteral("b"), -5}});
         QVERIFY(ring->findChild<QLabel *>(QStringLiteral("methodsEmpty"))->isVisible());
         QCOMPARE(ring->sectionCount(), 0);
+        QVERIFY(legend(QStringLiteral("LegendLabel")).isEmpty());
+        ring->setPoints({{QStringLiteral("a"), 1}, {QStringLiteral("b"), 1}, {QStringLiteral("c"), 2}});
+        QVERIFY(!ring->findChild<QLabel *>(QStringLiteral("methodsEmpty"))->isVisible());
+        QCOMPARE(ring->sectionCount(), 3);
+        QCOMPARE(legend(QStringLiteral("LegendShare")),
+                 QStringList({QStringLiteral("25%"), QStringLiteral("25%"), QStringLiteral("50%")}));
     }
 
     // A ranked bar row: the bar over its share of the track, the negative

@@ -35,21 +35,24 @@ struct Doc
 };
 
 // Number, customer, total (money), quantity; the note is searchable only when asked.
+QList<Column<Doc>> docColumns(bool noteSearchable = false)
+{
+    return {{.title = QStringLiteral("Number"), .text = [](const Doc &d) { return d.number; }},
+            {.title = QStringLiteral("Customer"), .text = [](const Doc &d) { return d.customer; }},
+            {.title = QStringLiteral("Total"),
+             .kind = ColumnKind::money,
+             .number = [](const Doc &d) { return d.total; }},
+            {.title = QStringLiteral("Qty"),
+             .kind = ColumnKind::quantity,
+             .number = [](const Doc &d) { return d.qty; }},
+            {.title = QStringLiteral("Note"),
+             .text = [](const Doc &d) { return d.note; },
+             .searchable = noteSearchable}};
+}
+
 RecordModel<Doc> *docModel(QObject *parent, bool noteSearchable = false)
 {
-    return new RecordModel<Doc>(
-        {{.title = QStringLiteral("Number"), .text = [](const Doc &d) { return d.number; }},
-         {.title = QStringLiteral("Customer"), .text = [](const Doc &d) { return d.customer; }},
-         {.title = QStringLiteral("Total"),
-          .kind = ColumnKind::money,
-          .number = [](const Doc &d) { return d.total; }},
-         {.title = QStringLiteral("Qty"),
-          .kind = ColumnKind::quantity,
-          .number = [](const Doc &d) { return d.qty; }},
-         {.title = QStringLiteral("Note"),
-          .text = [](const Doc &d) { return d.note; },
-          .searchable = noteSearchable}},
-        parent);
+    return new RecordModel<Doc>(docColumns(noteSearchable), parent);
 }
 
 QList<Doc> someDocs()
@@ -75,6 +78,19 @@ QStringList column(const QAbstractItemModel &m, int c)
         out << m.index(r, c).data().toString();
     return out;
 }
+
+// The documents' model, counting the comparisons a sort makes.
+class CountedDocs : public RecordModel<Doc>
+{
+public:
+    explicit CountedDocs(QObject *parent) : RecordModel<Doc>(docColumns(), parent) {}
+    bool rowLess(int column, int left, int right) const override
+    {
+        ++compared;
+        return RecordModel<Doc>::rowLess(column, left, right);
+    }
+    mutable qint64 compared = 0;
+};
 
 QString failureMessage(const RecordListView &view)
 {
@@ -259,6 +275,70 @@ private Q_SLOTS:
         QCOMPARE(removed.count(), 0);
         QCOMPARE(inserted.count(), 0);
         QCOMPARE(layouts.count(), 2);
+        delete model;
+    }
+
+    // A list still arriving in pages, sorted and searched: each page is one
+    // layout change that merges the page in where the whole list would sort
+    // it (equal keys in the records' own order), and an edited record moves
+    // to its place; neither sorts the whole list again.
+    void pagesAndEditsMergeIntoASortedList_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QString>("search");
+        QTest::newRow("up") << int(Qt::AscendingOrder) << "";
+        QTest::newRow("down") << int(Qt::DescendingOrder) << "";
+        QTest::newRow("down, searched") << int(Qt::DescendingOrder) << "kofi";
+    }
+    void pagesAndEditsMergeIntoASortedList()
+    {
+        QFETCH(int, order);
+        QFETCH(QString, search);
+        constexpr int pageSize = 200;
+        constexpr int pages = 25;
+        const auto page = [](int p) {
+            QList<Doc> docs;
+            for (int i = 0; i < pageSize; ++i) {
+                const int n = p * pageSize + i;
+                // Few totals: many equal keys across pages.
+                docs.push_back({QStringLiteral("INV-%1").arg(n),
+                                n % 3 == 0 ? QStringLiteral("Walk-in") : QStringLiteral("Kofi"),
+                                double((n * 7919) % 97), 1, QString()});
+            }
+            return docs;
+        };
+        auto *model = new CountedDocs(this);
+        RecordProxyModel proxy;
+        proxy.setSourceModel(model);
+        QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        proxy.sort(2, Qt::SortOrder(order));
+        proxy.setSearchText(search);
+        QSignalSpy layouts(&proxy, &QAbstractItemModel::layoutChanged);
+        QSignalSpy resets(&proxy, &QAbstractItemModel::modelReset);
+        for (int p = 0; p < pages; ++p) {
+            model->compared = 0;
+            model->appendRecords(page(p));
+            // A whole sort of the list takes about n log n comparisons.
+            QVERIFY2(model->compared < 3 * (p + 1) * pageSize + 40 * pageSize,
+                     qPrintable(QStringLiteral("%1 comparisons").arg(model->compared)));
+        }
+        QCOMPARE(layouts.count(), pages);
+        QCOMPARE(resets.count(), 0);
+        model->compared = 0;
+        model->replace(7, {QStringLiteral("INV-7"), QStringLiteral("Kofi"), 1000.0, 1, QString()});
+        QVERIFY2(model->compared < 4 * pages * pageSize,
+                 qPrintable(QStringLiteral("%1 comparisons").arg(model->compared)));
+
+        RecordModel<Doc> *whole = docModel(this);
+        whole->setRecords(model->records());
+        RecordProxyModel sorted;
+        sorted.setSourceModel(whole);
+        sorted.setSearchText(search);
+        sorted.sort(2, Qt::SortOrder(order));
+        QCOMPARE(column(proxy, 0), column(sorted, 0));
+        QCOMPARE(proxy.index(order == Qt::AscendingOrder ? proxy.rowCount() - 1 : 0, 0).data().toString(),
+                 QStringLiteral("INV-7"));
+        delete whole;
         delete model;
     }
 

@@ -149,4 +149,36 @@ QWidget *blockChart(const QString &objectName, const ChartPlan &plan, const QStr
     return chart;
 }
 
+bool refillableChart(ChartKind kind)
+{
+    return kind == ChartKind::none || kind == ChartKind::composition || kind == ChartKind::timeBars;
+}
+
+bool refillBlockChart(QWidget *chart, const ChartPlan &plan, const QString &currency)
+{
+    if (!chart)
+        return false;
+    switch (plan.kind) {
+    case ChartKind::composition: {
+        auto *ring = chart->findChild<charts::RingChart *>();
+        if (!ring)
+            return false;
+        ring->setPoints(plan.points);
+        return true;
+    }
+    case ChartKind::timeBars: {
+        auto *columns = chart->findChild<charts::ColumnChart *>();
+        auto *caption = chart->findChild<QLabel *>(chart->objectName() + QStringLiteral("Caption"));
+        if (!columns || !caption)
+            return false;
+        const ChartFigures f = chartFigures(plan.points);
+        caption->setText(chartCaptionText(plan.points.value(f.best), f.total, f.average, currency));
+        columns->setPoints(plan.points, f.best);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 } // namespace tandivo::reports

@@ -6,7 +6,6 @@
 #include "features/reports/views/summary_box.h"
 
 #include "core/off_thread.h"
-#include "shared/charts/ring_chart.h"
 #include "shared/ui/block_table.h"
 #include "shared/ui/card.h"
 #include "shared/ui/labels.h"
@@ -29,7 +28,7 @@ namespace tandivo::reports {
 namespace {
 
 // Cards made in one turn of the event loop, at most this long.
-constexpr int kFillBudgetMs = 12;
+constexpr int kFillBudgetMs = 8;
 // The column's margins and the space between its cards.
 constexpr int kSide = 16;
 constexpr int kTop = 12;
@@ -61,8 +60,7 @@ void rename(QWidget *widget, const QString &name)
 // Cards of these can be refilled with another block of the same.
 bool refillable(const ReadBlock &block)
 {
-    return block.hasHeaders &&
-           (block.chart.kind == ChartKind::none || block.chart.kind == ChartKind::composition);
+    return block.hasHeaders && refillableChart(block.chart.kind);
 }
 
 int heightAt(QWidget *widget, int width)
@@ -234,7 +232,7 @@ void ReportView::fill(ReadReport report, QWidget *head, QWidget *foot, const Blo
     if (!m_shapeHeights.isEmpty())
         for (std::size_t i = 0; i < n; ++i)
             m_heights[i] = estimate(int(i));
-    m_measured.clear();
+    m_measured.assign(n, false);
     sumTops();
     m_placing = true;
     verticalScrollBar()->setValue(0);
@@ -395,7 +393,7 @@ void ReportView::remeasureShape(qint64 shape, int height)
     m_shapeHeights.insert(shape, height);
     // Blocks of this shape not measured yet take its height.
     for (std::size_t i = 0; i < m_shapes.size(); ++i)
-        if (m_shapes[i] == shape && !m_measured.contains(int(i)))
+        if (m_shapes[i] == shape && !m_measured[i])
             m_heights[i] = height;
 }
 
@@ -417,15 +415,13 @@ ReportView::Card ReportView::cardFor(int index)
             c.card->setObjectName(QStringLiteral("reportCard_") + n);
             c.title->setObjectName(QStringLiteral("reportCardTitle_") + n);
             c.title->setText(block.title);
-            if (c.ring) {
+            if (c.chartBox) {
                 rename(c.chartBox, QStringLiteral("reportChart_") + n);
-                c.ring->setPoints(block.chart.points);
+                refillBlockChart(c.chartBox, block.chart, m_currency);
             }
             rename(c.table, QStringLiteral("reportTable_") + n);
             // The order chosen in the card's last table is not this one's.
-            c.table->model()->sortBy(-1, true);
-            c.table->setTotalsRule(totalsRule(block.table.kinds));
-            c.table->setBlock(block.table.block);
+            c.table->setBlock(block.table.block, totalsRule(block.table.kinds));
             return c;
         }
     }
@@ -446,9 +442,6 @@ ReportView::Card ReportView::cardFor(int index)
             c.table = table;
             c.chart = block.chart.kind;
             c.chartBox = chart;
-            c.ring = chart ? chart->findChild<charts::RingChart *>() : nullptr;
-            if (chart && !c.ring)
-                c.table = nullptr;
         }
     } else {
         card->add(new SummaryBox(QStringLiteral("reportSummary_") + n, block.summary, card));
@@ -496,7 +489,7 @@ void ReportView::placeOnce(const QElapsedTimer &clock, int &made, bool &more, bo
     }
     for (const auto &[index, c] : m_cards) {
         const int h = heightAt(c.card, inner);
-        m_measured.insert(index);
+        m_measured[std::size_t(index)] = true;
         if (h != m_heights[std::size_t(index)]) {
             m_heights[std::size_t(index)] = h;
             changed = true;
@@ -527,7 +520,7 @@ void ReportView::place()
     if (inner != m_width) {
         // Every height depends on the width.
         m_width = inner;
-        m_measured.clear();
+        m_measured.assign(m_measured.size(), false);
         m_shapeHeights.clear();
     }
     const int headHeight = m_head ? heightAt(m_head, inner) : 0;

@@ -29,7 +29,6 @@
 #include <QAbstractScrollArea>
 #include <QHash>
 #include <QRectF>
-#include <QSet>
 #include <QTimer>
 
 #include <map>
@@ -38,9 +37,6 @@
 class QElapsedTimer;
 class QLabel;
 
-namespace tandivo::charts {
-class RingChart;
-}
 namespace tandivo::ui {
 class BlockTable;
 }
@@ -101,8 +97,8 @@ protected:
 
 private:
     // A card with the parts that a block of another index can take over:
-    // its title and, when it holds a table (with no chart, or a ring), the
-    // table and the ring.
+    // its title and, when it holds a table (with no chart, a ring or columns
+    // along time), the table and the chart.
     struct Card
     {
         QWidget *card = nullptr;
@@ -110,7 +106,6 @@ private:
         ui::BlockTable *table = nullptr;
         ChartKind chart = ChartKind::none;
         QWidget *chartBox = nullptr;
-        charts::RingChart *ring = nullptr;
     };
 
     void fill(ReadReport report, QWidget *head, QWidget *foot, const BlockPlan *plan);
@@ -153,7 +148,7 @@ private:
     std::vector<qint64> m_shapes;
     std::vector<qint64> m_tops;
     QHash<qint64, int> m_shapeHeights;
-    QSet<int> m_measured; // blocks measured at this width
+    std::vector<bool> m_measured; // per block: measured at this width
     int m_headHeight = 0;
     // The block scrolled to, held at the top until its neighbours are measured.
     int m_pinned = -1;
