@@ -34,6 +34,7 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -69,14 +70,6 @@ ReportsScreen::ReportsScreen(AppScope &scope, std::optional<QString> reportId, Q
     m_share->setPopupMode(QToolButton::InstantPopup);
     m_sharing = new ReportSharing(
         scope, [state = m_state] { return state->inputs(); }, this);
-    auto *shareMenu = new ui::Menu(m_share);
-    m_shareEntries = {shareMenu->addEntry(QStringLiteral("print"), tr("Print / Save PDF"), Glyph::print),
-                      shareMenu->addEntry(QStringLiteral("email"), tr("Send email"), Glyph::email),
-                      shareMenu->addEntry(QStringLiteral("whatsapp"), tr("Send via WhatsApp"), Glyph::chat)};
-    connect(m_shareEntries.at(0), &QAction::triggered, m_sharing, &ReportSharing::print);
-    connect(m_shareEntries.at(1), &QAction::triggered, m_sharing, &ReportSharing::email);
-    connect(m_shareEntries.at(2), &QAction::triggered, m_sharing, &ReportSharing::whatsapp);
-    m_share->setMenu(shareMenu);
     column->addWidget(m_bar);
 
     auto *body = new QWidget(this);
@@ -102,21 +95,6 @@ ReportsScreen::ReportsScreen(AppScope &scope, std::optional<QString> reportId, Q
     m_blank = new QWidget(m_pages);
     m_blank->setObjectName(QStringLiteral("reportsBlank"));
     m_pages->addWidget(m_blank);
-    m_reportPage = new QWidget(m_pages);
-    m_reportPage->setObjectName(QStringLiteral("reportPage"));
-    auto *reportColumn = new QVBoxLayout(m_reportPage);
-    reportColumn->setContentsMargins(0, 0, 0, 0);
-    reportColumn->setSpacing(0);
-    m_filters = new FilterBar(*m_state, m_reportPage);
-    reportColumn->addWidget(m_filters);
-    reportColumn->addWidget(rule(QFrame::HLine, m_reportPage));
-    m_views = new QStackedWidget(m_reportPage);
-    m_graphical = new ReportView(QStringLiteral("reportGraphical"), m_views);
-    m_text = new ReportView(QStringLiteral("reportText"), m_views, ReportLook::text);
-    m_views->addWidget(m_graphical);
-    m_views->addWidget(m_text);
-    reportColumn->addWidget(m_views, 1);
-    m_pages->addWidget(m_reportPage);
     row->addWidget(m_pages, 1);
     column->addWidget(body, 1);
 
@@ -126,13 +104,78 @@ ReportsScreen::ReportsScreen(AppScope &scope, std::optional<QString> reportId, Q
     connect(refresh, &QToolButton::clicked, m_state, &ReportsState::refresh);
     connect(m_viewSwitch, &QToolButton::clicked, this, &ReportsScreen::switchView);
     connect(m_list, &CatalogueList::picked, this, &ReportsScreen::pick);
-    connect(m_filters, &FilterBar::customPeriodWanted, this, [this] { startDetached(pickCustomPeriod()); });
     connect(m_state, &ReportsState::changed, this, &ReportsScreen::redraw);
     // Money is written in the business currency, read at each build.
     connect(&m_scope.settings(), &SettingsProvider::changed, this, &ReportsScreen::redraw);
     placeCatalogue();
     redraw();
     m_state->start();
+    // The first build of the screen in one turn held the interface longer
+    // than a frame may: the frame and the catalogue come first, the parts
+    // out of sight follow a turn each while the answer is read.
+    QTimer::singleShot(0, this, &ReportsScreen::makeNextPart);
+}
+
+void ReportsScreen::makeNextPart()
+{
+    if (m_nextPart == Part::done)
+        return;
+    makePart(std::exchange(m_nextPart, Part(int(m_nextPart) + 1)));
+    if (m_nextPart != Part::done)
+        QTimer::singleShot(0, this, &ReportsScreen::makeNextPart);
+}
+
+void ReportsScreen::makeEveryPart()
+{
+    while (m_nextPart != Part::done)
+        makePart(std::exchange(m_nextPart, Part(int(m_nextPart) + 1)));
+}
+
+void ReportsScreen::makePart(Part part)
+{
+    switch (part) {
+    case Part::shareMenu: {
+        auto *shareMenu = new ui::Menu(m_share);
+        m_shareEntries = {
+            shareMenu->addEntry(QStringLiteral("print"), tr("Print / Save PDF"), Glyph::print),
+            shareMenu->addEntry(QStringLiteral("email"), tr("Send email"), Glyph::email),
+            shareMenu->addEntry(QStringLiteral("whatsapp"), tr("Send via WhatsApp"), Glyph::chat)};
+        connect(m_shareEntries.at(0), &QAction::triggered, m_sharing, &ReportSharing::print);
+        connect(m_shareEntries.at(1), &QAction::triggered, m_sharing, &ReportSharing::email);
+        connect(m_shareEntries.at(2), &QAction::triggered, m_sharing, &ReportSharing::whatsapp);
+        m_share->setMenu(shareMenu);
+        for (QAction *entry : std::as_const(m_shareEntries))
+            entry->setEnabled(m_share->isEnabled());
+        return;
+    }
+    case Part::filterBar: {
+        m_reportPage = new QWidget(m_pages);
+        m_reportPage->setObjectName(QStringLiteral("reportPage"));
+        auto *reportColumn = new QVBoxLayout(m_reportPage);
+        reportColumn->setContentsMargins(0, 0, 0, 0);
+        reportColumn->setSpacing(0);
+        m_filters = new FilterBar(*m_state, m_reportPage);
+        connect(m_filters, &FilterBar::customPeriodWanted, this,
+                [this] { startDetached(pickCustomPeriod()); });
+        reportColumn->addWidget(m_filters);
+        reportColumn->addWidget(rule(QFrame::HLine, m_reportPage));
+        m_pages->addWidget(m_reportPage);
+        return;
+    }
+    case Part::partyRow:
+        m_filters->addPartyRow();
+        return;
+    case Part::views:
+        m_views = new QStackedWidget(m_reportPage);
+        m_graphical = new ReportView(QStringLiteral("reportGraphical"), m_views);
+        m_text = new ReportView(QStringLiteral("reportText"), m_views, ReportLook::text);
+        m_views->addWidget(m_graphical);
+        m_views->addWidget(m_text);
+        static_cast<QVBoxLayout *>(m_reportPage->layout())->addWidget(m_views, 1);
+        return;
+    case Part::done:
+        return;
+    }
 }
 
 ReportsScreen::~ReportsScreen()
@@ -148,7 +191,7 @@ bool ReportsScreen::isCatalogueInDrawer() const
 
 bool ReportsScreen::isReportShown() const
 {
-    return !m_building && !m_graphical->isFilling() && !m_text->isFilling();
+    return !m_building && !(m_graphical && m_graphical->isFilling()) && !(m_text && m_text->isFilling());
 }
 
 void ReportsScreen::switchView()
@@ -157,10 +200,14 @@ void ReportsScreen::switchView()
     m_viewSwitch->setIcon(icons::icon(m_textView ? Glyph::insertChart : Glyph::tableRows, 24,
                                       ui::color(ui::ColorRole::onAppBar)));
     m_viewSwitch->setToolTip(m_textView ? tr("Graphical view") : tr("Text (official) view"));
-    // The report shown is that of the filters of now: the other view takes
-    // it as it is. Built again, a long report's build, and the free of the one
-    // it replaces, would hold up the view it is waiting for.
-    if (m_shown && !m_building && m_pages->currentWidget() == m_reportPage) {
+    // The report built is that of the filters of now and holds both looks:
+    // the build under way shows in the view chosen when it is done, and the
+    // report shown goes over as it is. Built again, a long report's build,
+    // and the free of the one it replaces, would hold up the view it is
+    // waiting for.
+    if (m_building)
+        return;
+    if (m_shown && m_pages->currentWidget() == m_reportPage) {
         showBuilt();
         return;
     }
@@ -253,6 +300,7 @@ void ReportsScreen::redraw()
         m_pages->setCurrentWidget(m_blank);
         return;
     }
+    makeEveryPart();
     m_filters->sync();
     m_pages->setCurrentWidget(m_reportPage);
     startDetached(showReport());
@@ -263,6 +311,7 @@ QCoro::Task<> ReportsScreen::showReport()
     QPointer<ReportsScreen> self(this);
     const int build = m_builds.next();
     m_building = true;
+    ++m_reportsBuilt;
     auto work = [inputs = m_state->inputs()] {
         ReportWithHero built = buildReportWithHero(inputs);
         ReadReport read = readReport(std::move(built.report), inputs.reportId, inputs.currency);

@@ -68,12 +68,21 @@ public:
     // Whether the report shown is the one of the current state (no build under way).
     bool isReportShown() const;
     bool isTextView() const { return m_textView; }
+    // Reports built since the screen opened (a change of view builds none).
+    int reportsBuilt() const { return m_reportsBuilt; }
     ReportSharing &sharing() const { return *m_sharing; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The parts out of sight at first, made a turn each after the frame.
+    enum class Part { shareMenu, filterBar, partyRow, views, done };
+
+    void makeNextPart();
+    void makePart(Part part);
+    // Makes the parts not made yet, now (the report is to be shown).
+    void makeEveryPart();
     void pick(const QString &reportId);
     void redraw();
     void switchView();
@@ -98,15 +107,17 @@ private:
     QWidget *m_failed = nullptr;
     QWidget *m_blank;
     QWidget *m_ai = nullptr;
-    QWidget *m_reportPage;
-    FilterBar *m_filters;
-    QStackedWidget *m_views;
-    ReportView *m_graphical;
-    ReportView *m_text;
+    QWidget *m_reportPage = nullptr;
+    FilterBar *m_filters = nullptr;
+    QStackedWidget *m_views = nullptr;
+    ReportView *m_graphical = nullptr;
+    ReportView *m_text = nullptr;
+    Part m_nextPart = Part::shareMenu;
     ReportSharing *m_sharing;
     bool m_textView = false;
     ui::LoadSequence m_builds;
     bool m_building = false;
+    int m_reportsBuilt = 0;
     // The report of the last build, shown in the view of the moment, with
     // the plan of its blocks in each look.
     struct Shown
