@@ -107,7 +107,7 @@ ReportsScreen::ReportsScreen(AppScope &scope, std::optional<QString> reportId, Q
     connect(m_state, &ReportsState::changed, this, &ReportsScreen::redraw);
     // Money is written in the business currency, read at each build.
     connect(&m_scope.settings(), &SettingsProvider::changed, this, &ReportsScreen::redraw);
-    placeCatalogue();
+    // The catalogue is placed by the screen's first size, not this one.
     redraw();
     m_state->start();
     // The first build of the screen in one turn held the interface longer
@@ -223,14 +223,17 @@ void ReportsScreen::resizeEvent(QResizeEvent *event)
 void ReportsScreen::placeCatalogue()
 {
     const bool wide = width() >= wideFrom;
-    if (wide == !m_list->isInDrawer() && m_list->parentWidget())
+    if (m_placedWide == wide)
         return;
+    m_placedWide = wide;
     m_list->setInDrawer(!wide);
     if (wide) {
         m_drawer->close();
-        m_list->setParent(m_side);
-        m_side->layout()->addWidget(m_list);
-        m_list->show();
+        if (m_list->parentWidget() != m_side) {
+            m_list->setParent(m_side);
+            m_side->layout()->addWidget(m_list);
+            m_list->show();
+        }
     } else {
         m_drawer->hold(m_list);
     }

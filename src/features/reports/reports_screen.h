@@ -102,6 +102,8 @@ private:
     QWidget *m_sideRule;
     CatalogueList *m_list;
     CatalogueDrawer *m_drawer;
+    // Whether the catalogue stands beside the report, once placed.
+    std::optional<bool> m_placedWide;
     QStackedWidget *m_pages;
     QWidget *m_loading;
     QWidget *m_failed = nullptr;
