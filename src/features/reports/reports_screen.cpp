@@ -78,10 +78,7 @@ ReportsScreen::ReportsScreen(AppScope &scope, std::optional<QString> reportId, Q
     row->setSpacing(0);
     m_side = new QWidget(body);
     m_side->setFixedWidth(listWidth);
-    auto *sideColumn = new QVBoxLayout(m_side);
-    sideColumn->setContentsMargins(0, 0, 0, 0);
-    m_list = new CatalogueList(m_side);
-    sideColumn->addWidget(m_list);
+    (new QVBoxLayout(m_side))->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_side);
     m_sideRule = rule(QFrame::VLine, body);
     row->addWidget(m_sideRule);
@@ -100,10 +97,12 @@ ReportsScreen::ReportsScreen(AppScope &scope, std::optional<QString> reportId, Q
 
     m_drawer = new CatalogueDrawer(this);
 
-    connect(m_menu, &QToolButton::clicked, m_drawer, &CatalogueDrawer::open);
+    connect(m_menu, &QToolButton::clicked, this, [this] {
+        makeEveryPart();
+        m_drawer->open();
+    });
     connect(refresh, &QToolButton::clicked, m_state, &ReportsState::refresh);
     connect(m_viewSwitch, &QToolButton::clicked, this, &ReportsScreen::switchView);
-    connect(m_list, &CatalogueList::picked, this, &ReportsScreen::pick);
     connect(m_state, &ReportsState::changed, this, &ReportsScreen::redraw);
     // Money is written in the business currency, read at each build.
     connect(&m_scope.settings(), &SettingsProvider::changed, this, &ReportsScreen::redraw);
@@ -111,8 +110,8 @@ ReportsScreen::ReportsScreen(AppScope &scope, std::optional<QString> reportId, Q
     redraw();
     m_state->start();
     // The first build of the screen in one turn held the interface longer
-    // than a frame may: the frame and the catalogue come first, the parts
-    // out of sight follow a turn each while the answer is read.
+    // than a frame may: the frame comes first, the catalogue on the next
+    // turn, the parts out of sight a turn each after it while the answer is read.
     QTimer::singleShot(0, this, &ReportsScreen::makeNextPart);
 }
 
@@ -134,6 +133,16 @@ void ReportsScreen::makeEveryPart()
 void ReportsScreen::makePart(Part part)
 {
     switch (part) {
+    case Part::catalogue: {
+        m_list = new CatalogueList(m_side);
+        m_side->layout()->addWidget(m_list);
+        connect(m_list, &CatalogueList::picked, this, &ReportsScreen::pick);
+        m_list->setCurrent(m_state->reportId());
+        // Placed again, now with the list.
+        m_placedWide.reset();
+        placeCatalogue();
+        return;
+    }
     case Part::shareMenu: {
         auto *shareMenu = new ui::Menu(m_share);
         m_shareEntries = {
@@ -186,7 +195,7 @@ ReportsScreen::~ReportsScreen()
 
 bool ReportsScreen::isCatalogueInDrawer() const
 {
-    return m_list->isInDrawer();
+    return m_placedWide == false;
 }
 
 bool ReportsScreen::isReportShown() const
@@ -226,16 +235,17 @@ void ReportsScreen::placeCatalogue()
     if (m_placedWide == wide)
         return;
     m_placedWide = wide;
-    m_list->setInDrawer(!wide);
-    if (wide) {
+    if (wide)
         m_drawer->close();
-        if (m_list->parentWidget() != m_side) {
+    if (m_list) {
+        m_list->setInDrawer(!wide);
+        if (!wide) {
+            m_drawer->hold(m_list);
+        } else if (m_list->parentWidget() != m_side) {
             m_list->setParent(m_side);
             m_side->layout()->addWidget(m_list);
             m_list->show();
         }
-    } else {
-        m_drawer->hold(m_list);
     }
     m_side->setVisible(wide);
     m_sideRule->setVisible(wide);
@@ -270,7 +280,8 @@ void ReportsScreen::redraw()
     m_share->setEnabled(ready);
     for (QAction *entry : std::as_const(m_shareEntries))
         entry->setEnabled(ready);
-    m_list->setCurrent(id);
+    if (m_list)
+        m_list->setCurrent(id);
     if (id == u"ai_assistant") {
         // A panel lives while its entry is current: coming back starts afresh.
         if (!m_ai) {

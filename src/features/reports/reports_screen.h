@@ -10,7 +10,8 @@
 //     r.reportId); });
 //
 // The app bar's view switch turns the "Text (official) view" on and off
-// (kept while moving between reports); its "Print or share" menu prints or
+// (kept while moving between reports; a report being built when it is
+// pressed shows in the view chosen, built once); its "Print or share" menu prints or
 // sends the report (output/report_sharing.h), once what the report is built
 // from has arrived for the filters set now (ReportsState::isReportReady).
 //
@@ -76,8 +77,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // The parts out of sight at first, made a turn each after the frame.
-    enum class Part { shareMenu, filterBar, partyRow, views, done };
+    // The parts made a turn each after the frame: the catalogue, then those out of sight.
+    enum class Part { catalogue, shareMenu, filterBar, partyRow, views, done };
 
     void makeNextPart();
     void makePart(Part part);
@@ -100,7 +101,7 @@ private:
     QList<QAction *> m_shareEntries;
     QWidget *m_side;
     QWidget *m_sideRule;
-    CatalogueList *m_list;
+    CatalogueList *m_list = nullptr;
     CatalogueDrawer *m_drawer;
     // Whether the catalogue stands beside the report, once placed.
     std::optional<bool> m_placedWide;
@@ -114,7 +115,7 @@ private:
     QStackedWidget *m_views = nullptr;
     ReportView *m_graphical = nullptr;
     ReportView *m_text = nullptr;
-    Part m_nextPart = Part::shareMenu;
+    Part m_nextPart = Part::catalogue;
     ReportSharing *m_sharing;
     bool m_textView = false;
     ui::LoadSequence m_builds;
