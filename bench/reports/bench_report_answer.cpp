@@ -348,6 +348,11 @@ Moving moveAmongReports(const QString &base)
     rig.client.setTimeout(std::chrono::minutes(2));
     rig.navigator.resize(1366, 768);
     rig.navigator.show();
+    // The window painted once, as the application's is before the reports
+    // open: its first paint is not the screen's opening.
+    if (!QTest::qWaitForWindowExposed(&rig.navigator))
+        std::abort();
+    QTest::qWait(100);
     const long beforeKb = bench::statusKb("VmRSS");
     ReportsScreen *screen = nullptr;
     const auto shown = [&screen] {

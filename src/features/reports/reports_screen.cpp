@@ -34,6 +34,7 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -69,14 +70,6 @@ ReportsScreen::ReportsScreen(AppScope &scope, std::optional<QString> reportId, Q
     m_share->setPopupMode(QToolButton::InstantPopup);
     m_sharing = new ReportSharing(
         scope, [state = m_state] { return state->inputs(); }, this);
-    auto *shareMenu = new ui::Menu(m_share);
-    m_shareEntries = {shareMenu->addEntry(QStringLiteral("print"), tr("Print / Save PDF"), Glyph::print),
-                      shareMenu->addEntry(QStringLiteral("email"), tr("Send email"), Glyph::email),
-                      shareMenu->addEntry(QStringLiteral("whatsapp"), tr("Send via WhatsApp"), Glyph::chat)};
-    connect(m_shareEntries.at(0), &QAction::triggered, m_sharing, &ReportSharing::print);
-    connect(m_shareEntries.at(1), &QAction::triggered, m_sharing, &ReportSharing::email);
-    connect(m_shareEntries.at(2), &QAction::triggered, m_sharing, &ReportSharing::whatsapp);
-    m_share->setMenu(shareMenu);
     column->addWidget(m_bar);
 
     auto *body = new QWidget(this);
@@ -85,10 +78,7 @@ ReportsScreen::ReportsScreen(AppScope &scope, std::optional<QString> reportId, Q
     row->setSpacing(0);
     m_side = new QWidget(body);
     m_side->setFixedWidth(listWidth);
-    auto *sideColumn = new QVBoxLayout(m_side);
-    sideColumn->setContentsMargins(0, 0, 0, 0);
-    m_list = new CatalogueList(m_side);
-    sideColumn->addWidget(m_list);
+    (new QVBoxLayout(m_side))->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_side);
     m_sideRule = rule(QFrame::VLine, body);
     row->addWidget(m_sideRule);
@@ -102,37 +92,99 @@ ReportsScreen::ReportsScreen(AppScope &scope, std::optional<QString> reportId, Q
     m_blank = new QWidget(m_pages);
     m_blank->setObjectName(QStringLiteral("reportsBlank"));
     m_pages->addWidget(m_blank);
-    m_reportPage = new QWidget(m_pages);
-    m_reportPage->setObjectName(QStringLiteral("reportPage"));
-    auto *reportColumn = new QVBoxLayout(m_reportPage);
-    reportColumn->setContentsMargins(0, 0, 0, 0);
-    reportColumn->setSpacing(0);
-    m_filters = new FilterBar(*m_state, m_reportPage);
-    reportColumn->addWidget(m_filters);
-    reportColumn->addWidget(rule(QFrame::HLine, m_reportPage));
-    m_views = new QStackedWidget(m_reportPage);
-    m_graphical = new ReportView(QStringLiteral("reportGraphical"), m_views);
-    m_text = new ReportView(QStringLiteral("reportText"), m_views, ReportLook::text);
-    m_views->addWidget(m_graphical);
-    m_views->addWidget(m_text);
-    reportColumn->addWidget(m_views, 1);
-    m_pages->addWidget(m_reportPage);
     row->addWidget(m_pages, 1);
     column->addWidget(body, 1);
 
     m_drawer = new CatalogueDrawer(this);
 
-    connect(m_menu, &QToolButton::clicked, m_drawer, &CatalogueDrawer::open);
+    connect(m_menu, &QToolButton::clicked, this, [this] {
+        makeEveryPart();
+        m_drawer->open();
+    });
     connect(refresh, &QToolButton::clicked, m_state, &ReportsState::refresh);
     connect(m_viewSwitch, &QToolButton::clicked, this, &ReportsScreen::switchView);
-    connect(m_list, &CatalogueList::picked, this, &ReportsScreen::pick);
-    connect(m_filters, &FilterBar::customPeriodWanted, this, [this] { startDetached(pickCustomPeriod()); });
     connect(m_state, &ReportsState::changed, this, &ReportsScreen::redraw);
     // Money is written in the business currency, read at each build.
     connect(&m_scope.settings(), &SettingsProvider::changed, this, &ReportsScreen::redraw);
-    placeCatalogue();
+    // The catalogue is placed by the screen's first size, not this one.
     redraw();
     m_state->start();
+    // The first build of the screen in one turn held the interface longer
+    // than a frame may: the frame comes first, the catalogue on the next
+    // turn, the parts out of sight a turn each after it while the answer is read.
+    QTimer::singleShot(0, this, &ReportsScreen::makeNextPart);
+}
+
+void ReportsScreen::makeNextPart()
+{
+    if (m_nextPart == Part::done)
+        return;
+    makePart(std::exchange(m_nextPart, Part(int(m_nextPart) + 1)));
+    if (m_nextPart != Part::done)
+        QTimer::singleShot(0, this, &ReportsScreen::makeNextPart);
+}
+
+void ReportsScreen::makeEveryPart()
+{
+    while (m_nextPart != Part::done)
+        makePart(std::exchange(m_nextPart, Part(int(m_nextPart) + 1)));
+}
+
+void ReportsScreen::makePart(Part part)
+{
+    switch (part) {
+    case Part::catalogue: {
+        m_list = new CatalogueList(m_side);
+        m_side->layout()->addWidget(m_list);
+        connect(m_list, &CatalogueList::picked, this, &ReportsScreen::pick);
+        m_list->setCurrent(m_state->reportId());
+        // Placed again, now with the list.
+        m_placedWide.reset();
+        placeCatalogue();
+        return;
+    }
+    case Part::shareMenu: {
+        auto *shareMenu = new ui::Menu(m_share);
+        m_shareEntries = {
+            shareMenu->addEntry(QStringLiteral("print"), tr("Print / Save PDF"), Glyph::print),
+            shareMenu->addEntry(QStringLiteral("email"), tr("Send email"), Glyph::email),
+            shareMenu->addEntry(QStringLiteral("whatsapp"), tr("Send via WhatsApp"), Glyph::chat)};
+        connect(m_shareEntries.at(0), &QAction::triggered, m_sharing, &ReportSharing::print);
+        connect(m_shareEntries.at(1), &QAction::triggered, m_sharing, &ReportSharing::email);
+        connect(m_shareEntries.at(2), &QAction::triggered, m_sharing, &ReportSharing::whatsapp);
+        m_share->setMenu(shareMenu);
+        for (QAction *entry : std::as_const(m_shareEntries))
+            entry->setEnabled(m_share->isEnabled());
+        return;
+    }
+    case Part::filterBar: {
+        m_reportPage = new QWidget(m_pages);
+        m_reportPage->setObjectName(QStringLiteral("reportPage"));
+        auto *reportColumn = new QVBoxLayout(m_reportPage);
+        reportColumn->setContentsMargins(0, 0, 0, 0);
+        reportColumn->setSpacing(0);
+        m_filters = new FilterBar(*m_state, m_reportPage);
+        connect(m_filters, &FilterBar::customPeriodWanted, this,
+                [this] { startDetached(pickCustomPeriod()); });
+        reportColumn->addWidget(m_filters);
+        reportColumn->addWidget(rule(QFrame::HLine, m_reportPage));
+        m_pages->addWidget(m_reportPage);
+        return;
+    }
+    case Part::partyRow:
+        m_filters->addPartyRow();
+        return;
+    case Part::views:
+        m_views = new QStackedWidget(m_reportPage);
+        m_graphical = new ReportView(QStringLiteral("reportGraphical"), m_views);
+        m_text = new ReportView(QStringLiteral("reportText"), m_views, ReportLook::text);
+        m_views->addWidget(m_graphical);
+        m_views->addWidget(m_text);
+        static_cast<QVBoxLayout *>(m_reportPage->layout())->addWidget(m_views, 1);
+        return;
+    case Part::done:
+        return;
+    }
 }
 
 ReportsScreen::~ReportsScreen()
@@ -143,12 +195,12 @@ ReportsScreen::~ReportsScreen()
 
 bool ReportsScreen::isCatalogueInDrawer() const
 {
-    return m_list->isInDrawer();
+    return m_placedWide == false;
 }
 
 bool ReportsScreen::isReportShown() const
 {
-    return !m_building && !m_graphical->isFilling() && !m_text->isFilling();
+    return !m_building && !(m_graphical && m_graphical->isFilling()) && !(m_text && m_text->isFilling());
 }
 
 void ReportsScreen::switchView()
@@ -157,10 +209,14 @@ void ReportsScreen::switchView()
     m_viewSwitch->setIcon(icons::icon(m_textView ? Glyph::insertChart : Glyph::tableRows, 24,
                                       ui::color(ui::ColorRole::onAppBar)));
     m_viewSwitch->setToolTip(m_textView ? tr("Graphical view") : tr("Text (official) view"));
-    // The report shown is that of the filters of now: the other view takes
-    // it as it is. Built again, a long report's build, and the free of the one
-    // it replaces, would hold up the view it is waiting for.
-    if (m_shown && !m_building && m_pages->currentWidget() == m_reportPage) {
+    // The report built is that of the filters of now and holds both looks:
+    // the build under way shows in the view chosen when it is done, and the
+    // report shown goes over as it is. Built again, a long report's build,
+    // and the free of the one it replaces, would hold up the view it is
+    // waiting for.
+    if (m_building)
+        return;
+    if (m_shown && m_pages->currentWidget() == m_reportPage) {
         showBuilt();
         return;
     }
@@ -176,16 +232,20 @@ void ReportsScreen::resizeEvent(QResizeEvent *event)
 void ReportsScreen::placeCatalogue()
 {
     const bool wide = width() >= wideFrom;
-    if (wide == !m_list->isInDrawer() && m_list->parentWidget())
+    if (m_placedWide == wide)
         return;
-    m_list->setInDrawer(!wide);
-    if (wide) {
+    m_placedWide = wide;
+    if (wide)
         m_drawer->close();
-        m_list->setParent(m_side);
-        m_side->layout()->addWidget(m_list);
-        m_list->show();
-    } else {
-        m_drawer->hold(m_list);
+    if (m_list) {
+        m_list->setInDrawer(!wide);
+        if (!wide) {
+            m_drawer->hold(m_list);
+        } else if (m_list->parentWidget() != m_side) {
+            m_list->setParent(m_side);
+            m_side->layout()->addWidget(m_list);
+            m_list->show();
+        }
     }
     m_side->setVisible(wide);
     m_sideRule->setVisible(wide);
@@ -220,7 +280,8 @@ void ReportsScreen::redraw()
     m_share->setEnabled(ready);
     for (QAction *entry : std::as_const(m_shareEntries))
         entry->setEnabled(ready);
-    m_list->setCurrent(id);
+    if (m_list)
+        m_list->setCurrent(id);
     if (id == u"ai_assistant") {
         // A panel lives while its entry is current: coming back starts afresh.
         if (!m_ai) {
@@ -253,6 +314,7 @@ void ReportsScreen::redraw()
         m_pages->setCurrentWidget(m_blank);
         return;
     }
+    makeEveryPart();
     m_filters->sync();
     m_pages->setCurrentWidget(m_reportPage);
     startDetached(showReport());
@@ -263,6 +325,7 @@ QCoro::Task<> ReportsScreen::showReport()
     QPointer<ReportsScreen> self(this);
     const int build = m_builds.next();
     m_building = true;
+    ++m_reportsBuilt;
     auto work = [inputs = m_state->inputs()] {
         ReportWithHero built = buildReportWithHero(inputs);
         ReadReport read = readReport(std::move(built.report), inputs.reportId, inputs.currency);

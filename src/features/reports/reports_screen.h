@@ -10,7 +10,8 @@
 //     r.reportId); });
 //
 // The app bar's view switch turns the "Text (official) view" on and off
-// (kept while moving between reports); its "Print or share" menu prints or
+// (kept while moving between reports; a report being built when it is
+// pressed shows in the view chosen, built once); its "Print or share" menu prints or
 // sends the report (output/report_sharing.h), once what the report is built
 // from has arrived for the filters set now (ReportsState::isReportReady).
 //
@@ -68,12 +69,21 @@ public:
     // Whether the report shown is the one of the current state (no build under way).
     bool isReportShown() const;
     bool isTextView() const { return m_textView; }
+    // Reports built since the screen opened (a change of view builds none).
+    int reportsBuilt() const { return m_reportsBuilt; }
     ReportSharing &sharing() const { return *m_sharing; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The parts made a turn each after the frame: the catalogue, then those out of sight.
+    enum class Part { catalogue, shareMenu, filterBar, partyRow, views, done };
+
+    void makeNextPart();
+    void makePart(Part part);
+    // Makes the parts not made yet, now (the report is to be shown).
+    void makeEveryPart();
     void pick(const QString &reportId);
     void redraw();
     void switchView();
@@ -91,22 +101,26 @@ private:
     QList<QAction *> m_shareEntries;
     QWidget *m_side;
     QWidget *m_sideRule;
-    CatalogueList *m_list;
+    CatalogueList *m_list = nullptr;
     CatalogueDrawer *m_drawer;
+    // Whether the catalogue stands beside the report, once placed.
+    std::optional<bool> m_placedWide;
     QStackedWidget *m_pages;
     QWidget *m_loading;
     QWidget *m_failed = nullptr;
     QWidget *m_blank;
     QWidget *m_ai = nullptr;
-    QWidget *m_reportPage;
-    FilterBar *m_filters;
-    QStackedWidget *m_views;
-    ReportView *m_graphical;
-    ReportView *m_text;
+    QWidget *m_reportPage = nullptr;
+    FilterBar *m_filters = nullptr;
+    QStackedWidget *m_views = nullptr;
+    ReportView *m_graphical = nullptr;
+    ReportView *m_text = nullptr;
+    Part m_nextPart = Part::catalogue;
     ReportSharing *m_sharing;
     bool m_textView = false;
     ui::LoadSequence m_builds;
     bool m_building = false;
+    int m_reportsBuilt = 0;
     // The report of the last build, shown in the view of the moment, with
     // the plan of its blocks in each look.
     struct Shown

@@ -134,6 +134,39 @@ private Q_SLOTS:
         QCOMPARE(rig.child<ReportView>("reportText")->blockCount(), 0);
     }
 
+    // A switch while a report is being built keeps that build: the report
+    // shows, built once, in the view chosen last.
+    void switchedWhileBuilding_data()
+    {
+        QTest::addColumn<int>("switches");
+        QTest::addColumn<bool>("text");
+        QTest::newRow("once: text") << 1 << true;
+        QTest::newRow("twice: back to graphical") << 2 << false;
+    }
+    void switchedWhileBuilding()
+    {
+        QFETCH(int, switches);
+        QFETCH(bool, text);
+        TextRig rig(QStringLiteral("null"), 2000);
+        ReportsScreen *screen = rig.openOn(QStringLiteral("product_sales"));
+        const int built = screen->reportsBuilt();
+        screen->state().pick(QStringLiteral("sales_summary"));
+        QVERIFY(!screen->isReportShown());
+        for (int i = 0; i < switches; ++i)
+            rig.child<QToolButton>("reportViewSwitch")->click();
+        rig.settle(screen);
+        QCOMPARE(screen->reportsBuilt(), built + 1);
+        QCOMPARE(screen->isTextView(), text);
+        auto *shown = rig.child<ReportView>(text ? "reportText" : "reportGraphical");
+        auto *other = rig.child<ReportView>(text ? "reportGraphical" : "reportText");
+        QVERIFY(shown->isVisible());
+        QVERIFY(!other->isVisible());
+        QCOMPARE(other->blockCount(), 0);
+        QVERIFY(rig.maybeChild<SummaryBox>(text ? "textSummary_0" : "reportSummary_0"));
+        if (text)
+            QCOMPARE(rig.text("textTitle"), QStringLiteral("Sales Summary"));
+    }
+
     void logoShownWhenItDecodes()
     {
         TextRig rig(QStringLiteral("\"data:image/png;base64,") + kPng + "\"");

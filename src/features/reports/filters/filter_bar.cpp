@@ -83,7 +83,6 @@ FilterBar::FilterBar(ReportsState &state, QWidget *parent) : QWidget(parent), m_
     column->setContentsMargins(12, 8, 12, 6);
     column->setSpacing(4);
     column->addWidget(periodRow());
-    column->addWidget(partyRow());
     m_range = ui::label(QString(), ui::TextRole::helper, this, QStringLiteral("reportRange"));
     m_range->setContentsMargins(4, 0, 0, 0);
     column->addWidget(m_range);
@@ -226,6 +225,15 @@ QWidget *FilterBar::partyRow()
     return scroll;
 }
 
+void FilterBar::addPartyRow()
+{
+    if (m_partyRow)
+        return;
+    // Below the period row, above the range label.
+    static_cast<QVBoxLayout *>(layout())->insertWidget(1, partyRow());
+    sync();
+}
+
 void FilterBar::syncLists()
 {
     QList<QString> branchIds;
@@ -250,7 +258,13 @@ void FilterBar::syncLists()
             m_tier->addItem(tr("Priced at ") + name, name);
     }
     ui::selectData(m_tier, m_state.filters().priceTier.value_or(QString()));
+    syncPartyLists();
+}
 
+void FilterBar::syncPartyLists()
+{
+    if (!m_partyRow)
+        return;
     QList<QString> userIds;
     for (const ReportUser &u : m_state.users())
         userIds.append(u.id);
@@ -299,6 +313,10 @@ void FilterBar::syncCustomers()
 void FilterBar::sync()
 {
     const QString &id = m_state.reportId();
+    if (!m_partyRow && usesPartyFilters(id)) {
+        addPartyRow();
+        return;
+    }
     const ReportFilters &f = m_state.filters();
     const PeriodKind kinds[] = {PeriodKind::today, PeriodKind::last7Days, PeriodKind::last30Days,
                                 PeriodKind::month};
@@ -326,13 +344,15 @@ void FilterBar::sync()
                                   ui::contentColor(ui::ButtonRole::chip)));
 
     const bool parties = usesPartyFilters(id);
-    m_partyRow->setVisible(parties);
-    if (parties)
-        syncCustomers();
-    m_cashierBox->setVisible(!m_state.users().isEmpty());
-    m_layout->setVisible(id == u"invoices");
-    const char *layouts[] = {"detailed_nocost", "margins", "totals", "summary"};
-    m_layout->setSelected({QLatin1String(layouts[int(f.invoiceLayout)])});
+    if (m_partyRow) {
+        m_partyRow->setVisible(parties);
+        if (parties)
+            syncCustomers();
+        m_cashierBox->setVisible(!m_state.users().isEmpty());
+        m_layout->setVisible(id == u"invoices");
+        const char *layouts[] = {"detailed_nocost", "margins", "totals", "summary"};
+        m_layout->setSelected({QLatin1String(layouts[int(f.invoiceLayout)])});
+    }
     m_range->setText(m_state.rangeLabel());
 }
 

@@ -43,6 +43,9 @@ public:
 
     // Shows the state: which controls the report offers and what each holds.
     void sync();
+    // The customer-and-cashier row, made when a report first needs it or
+    // by this call, ahead of that.
+    void addPartyRow();
 
 Q_SIGNALS:
     void customPeriodWanted();
@@ -51,6 +54,7 @@ private:
     QWidget *periodRow();
     QWidget *partyRow();
     void syncLists();
+    void syncPartyLists();
     void syncCustomers();
 
     ReportsState &m_state;

@@ -158,6 +158,7 @@ ReportView::~ReportView()
 void ReportView::showReport(ReadReport report, const BlockPlan *plan)
 {
     QWidget *head = nullptr;
+    std::optional<HeadlineChart> headline;
     if (!report.hero.tiles.isEmpty() || report.hero.chart) {
         head = new QWidget(viewport());
         auto *column = new QVBoxLayout(head);
@@ -165,14 +166,21 @@ void ReportView::showReport(ReadReport report, const BlockPlan *plan)
         column->setSpacing(kSpacing);
         if (!report.hero.tiles.isEmpty())
             column->addWidget(new KpiGrid(report.hero.tiles, head));
-        if (report.hero.chart)
+        // After the key figures, with the cards: the two in one turn held
+        // the interface over a frame the first time a report is shown.
+        if (report.hero.chart && !report.hero.tiles.isEmpty())
+            headline = std::move(report.hero.chart);
+        else if (report.hero.chart)
             column->addWidget(headlineCard(*report.hero.chart, report.currency, head));
     }
+    m_headline = std::move(headline);
+    m_headlineNext = false;
     fill(std::move(report), head, nullptr, plan);
 }
 
 void ReportView::showDocument(ReadReport report, DocumentHead head, const BlockPlan *plan)
 {
+    m_headline.reset();
     QWidget *letterhead = documentLetterhead(head, report.title, viewport());
     QWidget *foot = documentFoot(head.generated, viewport());
     fill(std::move(report), letterhead, foot, plan);
@@ -180,6 +188,7 @@ void ReportView::showDocument(ReadReport report, DocumentHead head, const BlockP
 
 void ReportView::clear()
 {
+    m_headline.reset();
     fill(ReadReport(), nullptr, nullptr, nullptr);
     delete std::exchange(m_none, nullptr);
 }
@@ -477,7 +486,7 @@ void ReportView::placeOnce(const QElapsedTimer &clock, int &made, bool &more, bo
     for (int i = first; i <= last; ++i) {
         if (m_cards.count(i))
             continue;
-        if (made > 0 && clock.elapsed() >= kFillBudgetMs) {
+        if (m_headline || (made > 0 && clock.elapsed() >= kFillBudgetMs)) {
             more = true;
             break;
         }
@@ -523,6 +532,13 @@ void ReportView::place()
         m_measured.assign(m_measured.size(), false);
         m_shapeHeights.clear();
     }
+    // The headline goes in on the turn after the key figures, the cards with or after it.
+    bool headlineMade = false;
+    if (m_headline && m_head && std::exchange(m_headlineNext, true)) {
+        m_head->layout()->addWidget(headlineCard(*m_headline, m_currency, m_head));
+        m_headline.reset();
+        headlineMade = true;
+    }
     const int headHeight = m_head ? heightAt(m_head, inner) : 0;
     // The block at the top of the view holds still while those around it are measured.
     int anchor = -1;
@@ -536,8 +552,8 @@ void ReportView::place()
     }
     m_headHeight = headHeight;
     m_footHeight = m_foot ? heightAt(m_foot, inner) : 0;
-    int made = 0;
-    bool more = false;
+    int made = headlineMade ? 1 : 0;
+    bool more = m_headline.has_value();
     for (int round = 0; round < 4; ++round) {
         bool changed = false;
         placeOnce(clock, made, more, changed);

@@ -139,6 +139,9 @@ private:
     QList<QWidget *> m_dropping;
     QTimer m_drop;
     QWidget *m_head = nullptr;
+    // The key figures' headline chart, put in the head on the turn after them.
+    std::optional<HeadlineChart> m_headline;
+    bool m_headlineNext = false;
     QLabel *m_none = nullptr;
     QWidget *m_foot = nullptr;
     int m_footHeight = 0;
