@@ -216,6 +216,35 @@ bool turnUntil(const std::function<bool()> &done, int timeoutMs)
     return held;
 }
 
+// A field of /proc/self/status in MB ("VmRSS", "VmHWM").
+double statusMb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// Where the memory went after a step: resident, its peak so far, and the
+// heap's blocks in use and free (free ones may have been handed back).
+void printMemory(const std::string &step)
+{
+    double inUseMb = 0;
+    double freeMb = 0;
+#if defined(__GLIBC__)
+    const struct mallinfo2 heap = mallinfo2();
+    inUseMb = double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+    freeMb = double(heap.fordblks) / (1024.0 * 1024.0);
+#endif
+    std::printf("memory %s rss %.0f peak %.0f in_use %.0f free %.0f\n", step.c_str(), statusMb("VmRSS"),
+                statusMb("VmHWM"), inUseMb, freeMb);
+}
+
 // One step of a journey: timed from its start to the moment its end holds.
 class Step
 {
@@ -239,6 +268,7 @@ public:
             std::printf("step %s_ms %.1f\n", m_name.c_str(), ms);
         check(m_name + "_stall_ms", m_beat.longestMs(), kStallGoalMs);
         m_beat.explain(m_name);
+        printMemory(m_name);
         return held;
     }
     // As until(), and the stall over a settle window after the end too.
@@ -252,6 +282,7 @@ public:
         std::printf("step %s_ms %.1f%s\n", m_name.c_str(), ms, held ? "" : " (did not end)");
         check(m_name + "_stall_ms", m_beat.longestMs(), kStallGoalMs);
         m_beat.explain(m_name);
+        printMemory(m_name);
         if (!held)
             check(m_name + "_did_not_end", 1, 0);
         return held;
@@ -423,20 +454,6 @@ void fail(const char *what)
     std::printf("ratio 99\n");
     std::fflush(stdout);
     std::_Exit(1);
-}
-
-// A field of /proc/self/status in MB ("VmRSS", "VmHWM").
-double statusMb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
 }
 
 void goHome(App &app)
