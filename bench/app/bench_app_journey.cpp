@@ -33,6 +33,7 @@
 #include "app/pos_app.h"
 #include "core/async.h"
 #include "core/heap_reuse.h"
+#include "core/off_thread.h"
 #include "features/pos/cart/cart_provider.h"
 #include "features/pos/catalogue/product_area.h"
 #include "features/pos/catalogue/product_tile_model.h"
@@ -456,6 +457,24 @@ void fail(const char *what)
     std::_Exit(1);
 }
 
+// Resident after a tour, once the owner rests: the freed heap is handed back
+// only while the interface is quiet, so measured at once the figure says
+// more about when the last walk ran than about what the tour kept. Both are
+// printed; the rested one is checked.
+double restedMb(const char *tour)
+{
+    const double atOnce = statusMb("VmRSS");
+    QElapsedTimer resting;
+    resting.start();
+    // The walk starts after a quiet spell and runs on its own thread.
+    turnUntil([&] { return resting.elapsed() >= 2500 && !returningFreedHeap() && releasesRunning() == 0; },
+              30000);
+    const double rested = statusMb("VmRSS");
+    std::printf("journey: after the %s back-office tour %.0f MB resident at once, %.0f MB rested\n", tour,
+                atOnce, rested);
+    return rested;
+}
+
 void goHome(App &app)
 {
     app.window->navigator()->popToRoot();
@@ -853,10 +872,10 @@ int main(int argc, char **argv)
 
     // The owner's back office, twice: the second tour finds the first's memory given back.
     ownerTour(*app, beat, "");
-    const double afterFirstMb = statusMb("VmRSS");
+    const double afterFirstMb = restedMb("first");
     bench::printHeapFree("after the first back-office tour");
     ownerTour(*app, beat, "again_");
-    const double afterSecondMb = statusMb("VmRSS");
+    const double afterSecondMb = restedMb("second");
     bench::printHeapFree("after the second back-office tour");
     std::printf("journey: resident %.0f MB after the first back-office tour, %.0f MB after the second\n",
                 afterFirstMb, afterSecondMb);
