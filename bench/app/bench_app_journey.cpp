@@ -33,6 +33,7 @@
 #include "app/pos_app.h"
 #include "core/async.h"
 #include "core/heap_reuse.h"
+#include "core/off_thread.h"
 #include "features/pos/cart/cart_provider.h"
 #include "features/pos/catalogue/product_area.h"
 #include "features/pos/catalogue/product_tile_model.h"
@@ -216,6 +217,35 @@ bool turnUntil(const std::function<bool()> &done, int timeoutMs)
     return held;
 }
 
+// A field of /proc/self/status in MB ("VmRSS", "VmHWM").
+double statusMb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// Where the memory went after a step: resident, its peak so far, and the
+// heap's blocks in use and free (free ones may have been handed back).
+void printMemory(const std::string &step)
+{
+    double inUseMb = 0;
+    double freeMb = 0;
+#if defined(__GLIBC__)
+    const struct mallinfo2 heap = mallinfo2();
+    inUseMb = double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+    freeMb = double(heap.fordblks) / (1024.0 * 1024.0);
+#endif
+    std::printf("memory %s rss %.0f peak %.0f in_use %.0f free %.0f\n", step.c_str(), statusMb("VmRSS"),
+                statusMb("VmHWM"), inUseMb, freeMb);
+}
+
 // One step of a journey: timed from its start to the moment its end holds.
 class Step
 {
@@ -239,6 +269,7 @@ public:
             std::printf("step %s_ms %.1f\n", m_name.c_str(), ms);
         check(m_name + "_stall_ms", m_beat.longestMs(), kStallGoalMs);
         m_beat.explain(m_name);
+        printMemory(m_name);
         return held;
     }
     // As until(), and the stall over a settle window after the end too.
@@ -252,6 +283,7 @@ public:
         std::printf("step %s_ms %.1f%s\n", m_name.c_str(), ms, held ? "" : " (did not end)");
         check(m_name + "_stall_ms", m_beat.longestMs(), kStallGoalMs);
         m_beat.explain(m_name);
+        printMemory(m_name);
         if (!held)
             check(m_name + "_did_not_end", 1, 0);
         return held;
@@ -425,18 +457,22 @@ void fail(const char *what)
     std::_Exit(1);
 }
 
-// A field of /proc/self/status in MB ("VmRSS", "VmHWM").
-double statusMb(const char *field)
+// Resident after a tour, once the owner rests: the freed heap is handed back
+// only while the interface is quiet, so measured at once the figure says
+// more about when the last walk ran than about what the tour kept. Both are
+// printed; the rested one is checked.
+double restedMb(const char *tour)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
+    const double atOnce = statusMb("VmRSS");
+    QElapsedTimer resting;
+    resting.start();
+    // The walk starts after a quiet spell and runs on its own thread.
+    turnUntil([&] { return resting.elapsed() >= 2500 && !returningFreedHeap() && releasesRunning() == 0; },
+              30000);
+    const double rested = statusMb("VmRSS");
+    std::printf("journey: after the %s back-office tour %.0f MB resident at once, %.0f MB rested\n", tour,
+                atOnce, rested);
+    return rested;
 }
 
 void goHome(App &app)
@@ -836,10 +872,10 @@ int main(int argc, char **argv)
 
     // The owner's back office, twice: the second tour finds the first's memory given back.
     ownerTour(*app, beat, "");
-    const double afterFirstMb = statusMb("VmRSS");
+    const double afterFirstMb = restedMb("first");
     bench::printHeapFree("after the first back-office tour");
     ownerTour(*app, beat, "again_");
-    const double afterSecondMb = statusMb("VmRSS");
+    const double afterSecondMb = restedMb("second");
     bench::printHeapFree("after the second back-office tour");
     std::printf("journey: resident %.0f MB after the first back-office tour, %.0f MB after the second\n",
                 afterFirstMb, afterSecondMb);

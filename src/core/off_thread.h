@@ -1,31 +1,31 @@
 #pragma once
 
 // Work that must not hold up the interface thread (reading and checking a
-// large file): run on a thread of its own and awaited on the caller's thread.
+// large file): run on one of a few worker threads (off_thread_workers.h) and
+// awaited on the caller's thread.
 //
 //     const ImportFileCheck check = co_await runOffThread([path] { return readAndCheck(path); });
 //
 // `work` must not touch widgets or other objects of the caller's thread. An
-// exception it throws reaches the awaiting caller. The thread ends with the
-// work and deletes itself; what `work` holds is let go on that thread, as
-// soon as it has run.
+// exception it throws reaches the awaiting caller. What `work` holds is let
+// go on the worker, as soon as it has run.
 //
 // releaseOffThread lets a large value go (tens of thousands of records take
-// longer to free than a frame lasts): its last copy is freed on a thread of
-// its own, and the heap it held is handed back to the system soon after.
+// longer to free than a frame lasts): its last copy is freed on a worker,
+// and the heap it held is handed back to the system soon after. Called on
+// the interface thread, the free starts on the loop's next turn, once the
+// widgets torn down with it are gone.
 //
 //     releaseOffThread(std::exchange(m_orders, {}));
 
 #include "core/heap_reuse.h"
 #include "core/job_thread.h"
+#include "core/off_thread_workers.h"
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 
-#include <QDeadlineTimer>
 #include <QPromise>
-#include <QThread>
-#include <QTimer>
 
 #include <atomic>
 #include <memory>
@@ -34,26 +34,6 @@
 #include <utility>
 
 namespace tandivo {
-
-namespace detail {
-
-// Deletes the thread object once its thread has ended. "finished" comes
-// while the thread still winds down, and deleting the object then waits for
-// it here: on a busy machine, for as long as the thread is not given a core.
-inline void deleteOnceEnded(QThread *thread)
-{
-    if (thread->wait(QDeadlineTimer(0)))
-        thread->deleteLater();
-    else
-        QTimer::singleShot(2, thread, [thread] { deleteOnceEnded(thread); });
-}
-
-inline void deleteWhenEnded(QThread *thread)
-{
-    QObject::connect(thread, &QThread::finished, thread, [thread] { deleteOnceEnded(thread); });
-}
-
-} // namespace detail
 
 template <typename F> QCoro::Task<std::invoke_result_t<F>> runOffThread(F work)
 {
@@ -66,9 +46,8 @@ template <typename F> QCoro::Task<std::invoke_result_t<F>> runOffThread(F work)
     QFuture<Box> done = promise.future();
     // A walk of the freed heap waits for the work: its end wakes the interface.
     heapWorkStarted();
-    QThread *thread = QThread::create([promise = std::move(promise), work = std::move(work)]() mutable {
-        // Moved in here so that they go with this call, on this thread, and
-        // not with the thread object on the caller's.
+    OffThreadWorkers::shared().post([promise = std::move(promise), work = std::move(work)]() mutable {
+        // Moved in here so that they go with this call, on the worker.
         QPromise<Box> settling = std::move(promise);
         F job = std::move(work);
         settling.start();
@@ -80,8 +59,6 @@ template <typename F> QCoro::Task<std::invoke_result_t<F>> runOffThread(F work)
         }
         heapWorkEnded();
     });
-    detail::deleteWhenEnded(thread);
-    thread->start();
     if constexpr (std::is_void_v<T>) {
         co_await std::move(done);
     } else {
@@ -105,7 +82,7 @@ template <typename T> void releaseOffThread(T value)
 {
     detail::releasesRunning.fetch_add(1, std::memory_order_relaxed);
     heapWorkStarted();
-    QThread *thread = QThread::create([value = std::move(value)]() mutable {
+    OffThreadWorkers::shared().postAfterThisTurn([value = std::move(value)]() mutable {
         {
             T gone = std::move(value);
         }
@@ -113,8 +90,6 @@ template <typename T> void releaseOffThread(T value)
         detail::releasesRunning.fetch_sub(1, std::memory_order_release);
         heapWorkEnded();
     });
-    detail::deleteWhenEnded(thread);
-    thread->start();
 }
 
 } // namespace tandivo

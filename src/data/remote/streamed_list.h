@@ -18,17 +18,19 @@
 //
 //     QString path = QStringLiteral("/suppliers");
 //     ApiQuery query;
-//     QList<Supplier> suppliers = co_await readStreamedRows<Supplier>(api, std::move(path), std::move(query), "supplier");
+//     QList<Supplier> suppliers = co_await readStreamedRows<Supplier>(api, std::move(path), std::move(query),
+//     "supplier");
 //
 // An answer that is an object holding the long list: readStreamedObject
 // (streamed_object.h).
 
-#include "data/remote/array_element_reader.h"
 #include "core/json.h"
+#include "data/remote/array_element_reader.h"
 #include "data/remote/streamed_records.h"
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -60,12 +62,15 @@ QCoro::Task<QList<Out>> readStreamedAs(ApiClient &api, QString path, ApiQuery qu
     QCoro::Task<> reading = streamRecords<ArrayElementReader, Stored>(api, std::move(path), std::move(query),
                                                                       std::move(options), worker, state);
     co_await std::move(reading);
-    QFuture<QList<Out>> done = worker->run<QList<Out>>([state, finish] {
+    // In a shared pointer, moved out: the future keeps a copy of its result
+    // until its watcher goes, later, on this thread, and would free a long
+    // list there once the caller let its own go.
+    QFuture<std::shared_ptr<QList<Out>>> done = worker->run<std::shared_ptr<QList<Out>>>([state, finish] {
         state->reader.finish();
-        return finish(std::move(state->records));
+        return std::make_shared<QList<Out>>(finish(std::move(state->records)));
     });
-    QList<Out> records = co_await done;
-    co_return records;
+    std::shared_ptr<QList<Out>> records = co_await done;
+    co_return std::move(*records);
 }
 
 } // namespace detail
@@ -77,8 +82,8 @@ QCoro::Task<QList<R>> readStreamedList(ApiClient &api, QString path, ApiQuery qu
                                        RequestOptions options = {})
 {
     const auto asRead = [](QList<R> records) { return records; };
-    return detail::readStreamedAs<R, R>(api, std::move(path), std::move(query), std::move(what), std::move(options),
-                                        asRead);
+    return detail::readStreamedAs<R, R>(api, std::move(path), std::move(query), std::move(what),
+                                        std::move(options), asRead);
 }
 
 template <typename R>
@@ -94,8 +99,8 @@ QCoro::Task<QList<R>> readStreamedRows(ApiClient &api, QString path, ApiQuery qu
         }
         return out;
     };
-    return detail::readStreamedAs<detail::LenientRow<R>, R>(api, std::move(path), std::move(query), std::move(what),
-                                                            std::move(options), kept);
+    return detail::readStreamedAs<detail::LenientRow<R>, R>(api, std::move(path), std::move(query),
+                                                            std::move(what), std::move(options), kept);
 }
 
 } // namespace tandivo

@@ -99,7 +99,8 @@ StockScreen::~StockScreen()
     if (m_book) {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [book = std::exchange(m_book, {})]() mutable { releaseOffThread(std::move(book)); }, Qt::QueuedConnection);
+            [book = std::exchange(m_book, {})]() mutable { releaseOffThread(std::move(book)); },
+            Qt::QueuedConnection);
     }
 }
 
@@ -235,8 +236,12 @@ QCoro::Task<> StockScreen::load()
     Outcome<QList<StockItem>> gotItems = co_await std::move(items);
     Outcome<QList<Branch>> gotBranches = co_await std::move(branches);
     Outcome<catalog::ProductList> gotProducts = co_await std::move(products);
-    if (!self || !m_loads.isCurrent(number))
-        co_return; // closed, or a newer load is under way
+    if (!self || !m_loads.isCurrent(number)) {
+        // Closed, or a newer load is under way: a shop's stock items are let
+        // go off this thread (a reload still running when the screen is left).
+        releaseOffThread(std::make_pair(std::move(gotItems), std::move(gotProducts)));
+        co_return;
+    }
     if (const std::exception_ptr failure = firstFailure(gotItems, gotBranches, gotProducts)) {
         m_loading = false;
         m_error = loadFailureText(failure);
@@ -254,8 +259,10 @@ QCoro::Task<> StockScreen::load()
             return out;
         });
     Loaded loaded = co_await std::move(building);
-    if (!self || !m_loads.isCurrent(number))
+    if (!self || !m_loads.isCurrent(number)) {
+        releaseOffThread(std::move(loaded.book));
         co_return;
+    }
     if (m_book)
         releaseOffThread(std::exchange(m_book, {}));
     m_book = loaded.book;
@@ -307,7 +314,8 @@ QCoro::Task<> StockScreen::openMovement()
     m_inDialog = true;
     auto *dialog = new MovementDialog(this, m_service, m_book->branches(), m_book->products());
     auto received = std::make_shared<bool>(false);
-    connect(dialog, &MovementDialog::created, this, [received](bool atDestination) { *received = atDestination; });
+    connect(dialog, &MovementDialog::created, this,
+            [received](bool atDestination) { *received = atDestination; });
     QCoro::Task<std::optional<int>> showing = ui::showDialog(dialog);
     const std::optional<int> result = co_await std::move(showing);
     if (!self)
@@ -315,9 +323,10 @@ QCoro::Task<> StockScreen::openMovement()
     m_inDialog = false;
     if (result != QDialog::Accepted)
         co_return;
-    SnackBar::show(this, *received ? tr("Stock moved: received at the destination branch.")
-                                   : tr("Movement created (in transit). Receive it at the destination branch to "
-                                        "apply stock."));
+    SnackBar::show(this, *received
+                             ? tr("Stock moved: received at the destination branch.")
+                             : tr("Movement created (in transit). Receive it at the destination branch to "
+                                  "apply stock."));
     startDetached(load());
 }
 

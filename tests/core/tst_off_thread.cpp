@@ -1,0 +1,195 @@
+// Work handed off the interface thread by runOffThread and releaseOffThread
+// runs on the few shared workers: off the caller's thread, its result or
+// exception back on it, a result nobody awaits any more dropped safely; a
+// release waits for the loop's next turn (or its time limit); the workers
+// run what was posted before they end, without hanging.
+#include "core/off_thread.h"
+#include "core/off_thread_workers.h"
+
+#include "task_wait.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QSet>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+using namespace tandivo;
+using namespace tandivo::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+QCoro::Task<Qt::HANDLE> threadOfJob()
+{
+    co_return co_await runOffThread([] { return QThread::currentThreadId(); });
+}
+
+// Awaits a slow job for `owner`, and touches it only if it is still there.
+QCoro::Task<> resultFor(QPointer<QObject> owner, std::shared_ptr<std::atomic<bool>> gate,
+                        std::shared_ptr<bool> delivered)
+{
+    const QString text = co_await runOffThread([gate] {
+        while (!gate->load())
+            std::this_thread::sleep_for(1ms);
+        return QStringLiteral("done");
+    });
+    if (owner) {
+        owner->setObjectName(text);
+        *delivered = true;
+    }
+}
+
+// Counts the frees of its copies that reach zero, and on which thread.
+struct Tracked
+{
+    std::shared_ptr<std::atomic<Qt::HANDLE>> freedOn = std::make_shared<std::atomic<Qt::HANDLE>>(nullptr);
+    std::shared_ptr<int> payload = std::make_shared<int>(1);
+    Tracked() = default;
+    Tracked(const Tracked &) = default;
+    Tracked(Tracked &&other) noexcept = default;
+    ~Tracked()
+    {
+        if (payload && payload.use_count() == 1)
+            freedOn->store(QThread::currentThreadId());
+    }
+};
+
+} // namespace
+
+class TestOffThread : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void jobsRunOffTheCallersThreadOnFewThreads()
+    {
+        QSet<Qt::HANDLE> threads;
+        for (int i = 0; i < 20; ++i) {
+            const Qt::HANDLE ran = wait(threadOfJob());
+            QVERIFY(ran != QThread::currentThreadId());
+            threads.insert(ran);
+        }
+        // The same few threads, not one a job.
+        QVERIFY2(threads.size() <= 3, qPrintable(QString::number(threads.size())));
+    }
+
+    void resultsAndErrorsComeBack()
+    {
+        QCOMPARE(wait(runOffThread([] { return std::vector<int>(1000, 7); })).size(), size_t(1000));
+        const std::exception_ptr failed =
+            failureOf(runOffThread([]() -> int { throw std::runtime_error("unreadable"); }));
+        QVERIFY(failed);
+        try {
+            std::rethrow_exception(failed);
+        } catch (const std::runtime_error &e) {
+            QCOMPARE(QByteArray(e.what()), QByteArray("unreadable"));
+        }
+    }
+
+    void jobsOverlapUpToTheWorkers()
+    {
+        // Three jobs that each wait for the others to start end only if they run at once.
+        auto started = std::make_shared<std::atomic<int>>(0);
+        std::vector<QCoro::Task<bool>> tasks;
+        for (int i = 0; i < 3; ++i) {
+            tasks.push_back(runOffThread([started] {
+                started->fetch_add(1);
+                QElapsedTimer waited;
+                waited.start();
+                while (started->load() < 3 && waited.elapsed() < 5000)
+                    std::this_thread::sleep_for(1ms);
+                return started->load() == 3;
+            }));
+        }
+        for (QCoro::Task<bool> &t : tasks)
+            QVERIFY(wait(std::move(t)));
+    }
+
+    void aResultWhoseOwnerIsGoneIsDropped()
+    {
+        auto gate = std::make_shared<std::atomic<bool>>(false);
+        auto delivered = std::make_shared<bool>(false);
+        auto *owner = new QObject;
+        QCoro::Task<> awaiting = resultFor(QPointer<QObject>(owner), gate, delivered);
+        delete owner;
+        gate->store(true);
+        wait(std::move(awaiting));
+        QVERIFY(!*delivered);
+        // The workers go on serving.
+        QVERIFY(wait(threadOfJob()) != QThread::currentThreadId());
+    }
+
+    void aReleaseWaitsForTheNextTurn()
+    {
+        Tracked value;
+        auto freedOn = value.freedOn;
+        releaseOffThread(std::move(value));
+        // Not before this turn of the loop ends (unless its time limit passed).
+        QElapsedTimer turn;
+        turn.start();
+        std::this_thread::sleep_for(20ms);
+        if (turn.elapsed() < OffThreadWorkers::kHeldAtMost.count() / 2)
+            QCOMPARE(freedOn->load(), Qt::HANDLE(nullptr));
+        QTRY_VERIFY_WITH_TIMEOUT(freedOn->load() != nullptr, 5000);
+        QVERIFY(freedOn->load() != QThread::currentThreadId());
+        QTRY_COMPARE_WITH_TIMEOUT(releasesRunning(), 0, 5000);
+    }
+
+    void aReleaseGoesWhenTheLoopDoesNotTurn()
+    {
+        Tracked value;
+        auto freedOn = value.freedOn;
+        releaseOffThread(std::move(value));
+        // A caller that spins without the loop, as some waits do.
+        QElapsedTimer waited;
+        waited.start();
+        while (freedOn->load() == nullptr && waited.elapsed() < 5000)
+            std::this_thread::sleep_for(1ms);
+        QVERIFY(freedOn->load() != nullptr);
+        QVERIFY(waited.elapsed() < 5000);
+    }
+
+    void workersRunWhatWasPostedBeforeTheyEnd_data()
+    {
+        QTest::addColumn<bool>("held"); // posted as a release from the loop's thread
+        QTest::newRow("posted") << false;
+        QTest::newRow("held for the next turn") << true;
+    }
+
+    void workersRunWhatWasPostedBeforeTheyEnd()
+    {
+        QFETCH(bool, held);
+        auto ran = std::make_shared<std::atomic<int>>(0);
+        QElapsedTimer ending;
+        {
+            OffThreadWorkers workers(2);
+            for (int i = 0; i < 50; ++i) {
+                const auto job = [ran] {
+                    std::this_thread::sleep_for(1ms);
+                    ran->fetch_add(1);
+                };
+                if (held)
+                    workers.postAfterThisTurn(job);
+                else
+                    workers.post(job);
+            }
+            // A job posting another while the workers end: it runs too.
+            workers.post([ran, &workers] { workers.post([ran] { ran->fetch_add(1); }); });
+            ending.start();
+        }
+        QCOMPARE(ran->load(), 51);
+        QVERIFY(ending.elapsed() < 5000);
+        // The loop's turn asked for by the held jobs finds the workers gone and does nothing.
+        QTest::qWait(10);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOffThread)
+#include "tst_off_thread.moc"
