@@ -23,8 +23,10 @@
 #include "core/off_thread_workers.h"
 
 #include <QCoro/QCoroFuture>
+#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
 
+#include <QFutureWatcher>
 #include <QPromise>
 
 #include <atomic>
@@ -34,6 +36,21 @@
 #include <utility>
 
 namespace tandivo {
+
+namespace detail {
+
+// Ends on a later turn of the loop even when `future` has already finished:
+// a warm worker can end a short job before its caller awaits it, and code
+// that starts a task expects to run on before what follows the task's await.
+template <typename Box> QCoro::Task<> laterTurnAfter(QFuture<Box> future)
+{
+    QFutureWatcher<Box> watcher;
+    auto ended = qCoro(&watcher, &QFutureWatcherBase::finished);
+    watcher.setFuture(std::move(future)); // a finished future is told by a posted event
+    co_await std::move(ended);
+}
+
+} // namespace detail
 
 template <typename F> QCoro::Task<std::invoke_result_t<F>> runOffThread(F work)
 {
@@ -59,6 +76,7 @@ template <typename F> QCoro::Task<std::invoke_result_t<F>> runOffThread(F work)
         }
         heapWorkEnded();
     });
+    co_await detail::laterTurnAfter(done);
     if constexpr (std::is_void_v<T>) {
         co_await std::move(done);
     } else {

@@ -62,6 +62,13 @@ struct Tracked
     }
 };
 
+// Notes, once a ready future is awaited, whether its starter had run on.
+QCoro::Task<> awaitReady(const bool *starterRanOn, bool *seen)
+{
+    co_await tandivo::detail::laterTurnAfter(QtFuture::makeReadyFuture());
+    *seen = *starterRanOn;
+}
+
 } // namespace
 
 class TestOffThread : public QObject
@@ -91,6 +98,18 @@ private Q_SLOTS:
         } catch (const std::runtime_error &e) {
             QCOMPARE(QByteArray(e.what()), QByteArray("unreadable"));
         }
+    }
+
+    // A warm worker may end a short job before it is awaited: the awaiting
+    // code still goes on only on a later turn, after its starter has run on.
+    void anEndedJobIsTakenUpOnALaterTurn()
+    {
+        bool starterRanOn = false;
+        bool seenByTheAwait = false;
+        QCoro::Task<> awaiting = awaitReady(&starterRanOn, &seenByTheAwait);
+        starterRanOn = true;
+        wait(std::move(awaiting));
+        QVERIFY(seenByTheAwait);
     }
 
     void jobsOverlapUpToTheWorkers()
