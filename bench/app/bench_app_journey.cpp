@@ -61,6 +61,7 @@
 
 #include "data/remote/api_client.h"
 
+#include "event_turns.h"
 #include "heap_arenas.h"
 #include "stall_sampler.h"
 #include "standin_process.h"
@@ -189,32 +190,6 @@ void check(const std::string &what, double value, double most)
     g_checks.push_back({what, value, most});
     std::printf("check %s %.1f %.0f\n", what.c_str(), value, most);
     std::fflush(stdout);
-}
-
-// Turns the event loop until `done` holds (looked at every 2 ms) or
-// `timeoutMs` pass. False on the time-out.
-bool turnUntil(const std::function<bool()> &done, int timeoutMs)
-{
-    if (done())
-        return true;
-    QElapsedTimer waited;
-    waited.start();
-    QEventLoop loop;
-    QTimer poll;
-    poll.setTimerType(Qt::PreciseTimer);
-    poll.setInterval(2);
-    bool held = false;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done()) {
-            held = true;
-            loop.quit();
-        } else if (waited.elapsed() > timeoutMs) {
-            loop.quit();
-        }
-    });
-    poll.start();
-    loop.exec();
-    return held;
 }
 
 // A field of /proc/self/status in MB ("VmRSS", "VmHWM").

@@ -16,6 +16,7 @@
 
 #include "bench_ratio.h"
 #include "child_service.h"
+#include "event_turns.h"
 #include "loop_watch.h"
 #include "paired_rounds.h"
 #include "process_watch.h"
@@ -57,6 +58,7 @@ namespace {
 
 using namespace tandivo;
 using namespace tandivo::reports;
+using tandivo::test::turnUntil;
 namespace bj = boost::json;
 
 constexpr int kInvoices = 60000;
@@ -241,33 +243,6 @@ private:
     test::StallSampler &m_sampler;
     QTimer m_timer;
 };
-
-// Waits by turning the event loop, as the application waits for the user:
-// QTest's waits sleep between turns, which would count as the interface's
-// own stall.
-bool turnUntil(const std::function<bool()> &done, int timeoutMs)
-{
-    if (done())
-        return true;
-    QElapsedTimer waited;
-    waited.start();
-    QEventLoop loop;
-    QTimer poll;
-    poll.setTimerType(Qt::PreciseTimer);
-    poll.setInterval(2);
-    bool held = false;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done()) {
-            held = true;
-            loop.quit();
-        } else if (waited.elapsed() > timeoutMs) {
-            loop.quit();
-        }
-    });
-    poll.start();
-    loop.exec();
-    return held;
-}
 
 void turnFor(int ms)
 {
