@@ -3,6 +3,7 @@
 #include "data/local/sql_exec.h"
 #include "data/local/table_rows.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace tandivo::db {
@@ -49,7 +50,81 @@ QString stagedName(int staging, ReferenceTable t)
 
 std::atomic<int> lastStaging{0};
 
+// Beyond this many changed rows a table is written anew, and read anew.
+constexpr int mostChangedInPlace = 500;
+
+// The rows of `table` whose text differs from the staged row at the same
+// place, when the staged rows are the table's ids in its order; none with
+// `replaced` set otherwise (or when more than mostChangedInPlace differ).
+// Rows of a table that was only written anew sit at rowids 1..n, as the
+// staged ones do, so that rows at the same place share their rowid.
+TableChanges stagedAgainst(QSqlDatabase &db, const QString &table, const QString &staged)
+{
+    TableChanges out;
+    QSqlQuery shape = prepareSql(
+        db, QStringLiteral("SELECT COUNT(*), IFNULL(MIN(rowid), 1), IFNULL(MAX(rowid), 0) FROM ") + table);
+    execBound(shape, {});
+    nextRow(shape);
+    const qint64 count = shape.value(0).toLongLong();
+    const bool dense = shape.value(1).toLongLong() == 1 && shape.value(2).toLongLong() == count;
+    if (!dense || scalarOf(db, QStringLiteral("SELECT COUNT(*) FROM ") + staged).toLongLong() != count) {
+        out.replaced = true;
+        return out;
+    }
+    QSqlQuery differing = prepareSql(db, QStringLiteral("SELECT s.id, s.json, t.id = s.id FROM %1 s JOIN %2 t "
+                                                        "ON t.rowid = s.rowid WHERE t.id IS NOT s.id OR "
+                                                        "t.json IS NOT s.json ORDER BY s.rowid LIMIT %3")
+                                             .arg(staged, table)
+                                             .arg(mostChangedInPlace + 1));
+    execBound(differing, {});
+    while (nextRow(differing)) {
+        if (!differing.value(2).toBool() || out.rows.size() == mostChangedInPlace) {
+            out.rows.clear();
+            out.replaced = true;
+            return out;
+        }
+        out.rows.push_back({differing.value(0).toString(), differing.value(1).toString()});
+    }
+    return out;
+}
+
 } // namespace
+
+TableChanges &StagedChanges::of(ReferenceTable table)
+{
+    switch (table) {
+    case ReferenceTable::Products:
+        return products;
+    case ReferenceTable::Customers:
+        return customers;
+    case ReferenceTable::Stock:
+        break;
+    }
+    return stock;
+}
+
+void TableChanges::add(const TableChanges &later)
+{
+    replaced = replaced || later.replaced;
+    if (replaced) {
+        rows.clear();
+        return;
+    }
+    for (const auto &row : later.rows) {
+        const auto same = std::find_if(rows.begin(), rows.end(), [&](const auto &r) { return r.first == row.first; });
+        if (same != rows.end())
+            same->second = row.second;
+        else
+            rows.push_back(row);
+    }
+}
+
+void StagedChanges::add(const StagedChanges &later)
+{
+    products.add(later.products);
+    customers.add(later.customers);
+    stock.add(later.stock);
+}
 
 void StagedRows::add(ReferenceTable table, std::string_view id, std::string_view json)
 {
@@ -85,20 +160,32 @@ QCoro::Task<> ReferenceStore::stage(int staging, std::function<void(StagedRows &
     });
 }
 
-QCoro::Task<> ReferenceStore::commitStaging(int staging)
+QCoro::Task<StagedChanges> ReferenceStore::commitStaging(int staging)
 {
-    return m_db.run<void>(QStringLiteral("reference.stage.commit"), [staging](QSqlDatabase &db) {
+    return m_db.run<StagedChanges>(QStringLiteral("reference.stage.commit"), [staging](QSqlDatabase &db) {
+        StagedChanges changes;
         inTransaction(db, [&] {
             for (ReferenceTable t : referenceTables) {
                 const QString table = quotedName(referenceInfo(t).name);
+                const QString staged = stagedName(staging, t);
+                TableChanges &changed = changes.of(t);
+                changed = stagedAgainst(db, table, staged);
+                if (!changed.replaced) {
+                    QSqlQuery update = prepareSql(
+                        db, QStringLiteral("UPDATE ") + table + QStringLiteral(" SET \"json\" = ? WHERE \"id\" = ?"));
+                    for (const auto &[id, json] : std::as_const(changed.rows))
+                        execBound(update, {json, id});
+                    continue;
+                }
                 execSql(db, QStringLiteral("DELETE FROM ") + table + QLatin1Char(';'));
                 execSql(db, QStringLiteral(
                                 "INSERT INTO %1 (\"id\", \"json\") SELECT id, json FROM %2 ORDER BY rowid")
-                                .arg(table, stagedName(staging, t)));
+                                .arg(table, staged));
             }
         });
         for (ReferenceTable t : referenceTables)
             execSql(db, QStringLiteral("DROP TABLE IF EXISTS ") + stagedName(staging, t));
+        return changes;
     });
 }
 

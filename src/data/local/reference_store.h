@@ -33,6 +33,30 @@ struct ReferenceData
 
 enum class ReferenceTable { Products, Customers, Stock };
 
+// What a committed staging changed in one table.
+struct TableChanges
+{
+    // Rows were added, taken out or moved: the table was written anew.
+    bool replaced = false;
+    // Otherwise the rows whose text changed, each left in its place: (id, JSON text).
+    QList<std::pair<QString, QString>> rows;
+
+    bool unchanged() const { return !replaced && rows.isEmpty(); }
+    // `later` on top of this: a later change of a row wins.
+    void add(const TableChanges &later);
+};
+
+struct StagedChanges
+{
+    TableChanges products;
+    TableChanges customers;
+    TableChanges stock;
+
+    TableChanges &of(ReferenceTable table);
+    bool unchanged() const { return products.unchanged() && customers.unchanged() && stock.unchanged(); }
+    void add(const StagedChanges &later);
+};
+
 // Rows handed to a staged replacement, on the database's worker.
 class StagedRows
 {
@@ -84,7 +108,11 @@ public:
     QCoro::Task<int> startStaging();
     // Runs `feed` on the worker; the rows it adds are staged.
     QCoro::Task<> stage(int staging, std::function<void(StagedRows &)> feed);
-    QCoro::Task<> commitStaging(int staging);
+    // A table whose staged rows are its own ids in its own order is left as
+    // it is, but for the texts that changed (at most a few hundred rows,
+    // named in the answer): what the table ends with is the same, and its
+    // readers need not read it all again.
+    QCoro::Task<StagedChanges> commitStaging(int staging);
     // Forgets the staged rows; the tables keep theirs.
     QCoro::Task<> dropStaging(int staging);
 

@@ -15,15 +15,13 @@ void provideTillObjects(AppScope &scope)
 {
     scope.provide<catalog::CatalogProvider>([](AppScope &s) {
         auto catalogue = std::make_unique<catalog::CatalogProvider>(s.database());
-        // The catalogue in memory, once loaded, follows the tables a pull
-        // replaced. Only here: a screen that loaded it as well would read
+        // The catalogue in memory, once loaded, follows what a pull wrote
+        // into the tables. Only here: a screen that loaded it as well would read
         // the whole catalogue twice.
         if (SyncService *sync = s.syncServiceIfAny()) {
             catalog::CatalogProvider *const c = catalogue.get();
-            QObject::connect(sync, &SyncService::pullLanded, c, [c] {
-                if (c->loaded())
-                    startDetached(c->load());
-            });
+            QObject::connect(sync, &SyncService::pullLanded, c,
+                             [c, sync] { startDetached(c->followPull(sync->pullChanges())); });
         }
         return catalogue;
     });

@@ -3,6 +3,7 @@
 #include "core/json_writer.h"
 #include "data/local/db_error.h"
 #include "services/catalog/catalog_rows.h"
+#include "services/catalog/changed_rows.h"
 
 #include "core/async.h"
 #include "core/heap_reuse.h"
@@ -115,6 +116,7 @@ QCoro::Task<> CatalogProvider::load()
         old->index = std::exchange(m_index, std::move(loaded->index));
         old->customers = std::exchange(m_customers, std::move(loaded->customers));
         old->stock = std::exchange(m_stock, std::move(loaded->stock));
+        m_customersInRowOrder = true;
         m_unreadable = std::move(loaded->unreadable);
         m_loaded = true;
         loaded.reset();
@@ -178,6 +180,38 @@ QCoro::Task<> CatalogProvider::ensureLoaded()
         co_await qCoro(this, &CatalogProvider::changed);
     if (self && !m_loaded)
         co_await load();
+}
+
+QCoro::Task<> CatalogProvider::followPull(db::StagedChanges changes)
+{
+    if (!m_loaded || changes.unchanged())
+        co_return;
+    const bool inPlace = !m_loading && changes.products.unchanged() && !changes.customers.replaced &&
+                         !changes.stock.replaced && m_unreadable.isEmpty() &&
+                         (changes.customers.rows.isEmpty() || m_customersInRowOrder);
+    if (!inPlace) {
+        co_await load();
+        co_return;
+    }
+    QPointer<CatalogProvider> self(this);
+    const quint64 number = m_loadNumber;
+    const quint64 edits = m_productEdits;
+    auto replace = [stock = m_stock, customers = m_customers, changes = std::move(changes)]() mutable {
+        return replacedInPlace(std::move(stock), std::move(customers), changes);
+    };
+    std::optional<ChangedInPlace> next = co_await runOffThread(std::move(replace));
+    if (!self || number != m_loadNumber)
+        co_return; // a load since read the tables the pull wrote
+    if (!next || edits != m_productEdits || !m_customersInRowOrder) {
+        co_await load();
+        co_return;
+    }
+    auto old = std::make_shared<LoadedCatalogue>();
+    old->stock = std::exchange(m_stock, std::move(next->stock));
+    old->customers = std::exchange(m_customers, std::move(next->customers));
+    next.reset();
+    Q_EMIT changed();
+    releaseOffThread(std::move(old));
 }
 
 QCoro::Task<> CatalogProvider::upsert(QList<boost::json::object> objects)
@@ -259,6 +293,7 @@ void CatalogProvider::addCustomer(Customer customer)
         return a.name.toLower() < b.name.toLower();
     });
     m_customers = std::move(next);
+    m_customersInRowOrder = false;
     Q_EMIT changed();
 }
 

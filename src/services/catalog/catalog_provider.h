@@ -82,6 +82,13 @@ public:
     QCoro::Task<> load();
     // Loads unless a load succeeded or runs already (then waits for it).
     QCoro::Task<> ensureLoaded();
+    // Follows what a landed pull wrote into the tables, once a load
+    // succeeded: nothing when it changed nothing; customers and stock items
+    // whose texts changed in place are replaced in place, off the interface
+    // thread (a pull after a sale changes a few stock items, and a whole
+    // second catalogue built beside the first costs hundreds of megabytes);
+    // anything else loads anew.
+    QCoro::Task<> followPull(db::StagedChanges changes);
 
     // The product carrying the code as a barcode or SKU (the first in list
     // order), case and white space around it ignored; nullptr when none.
@@ -132,6 +139,7 @@ private:
     QStringList m_unreadable;
     bool m_loading = false;
     bool m_loaded = false;
+    bool m_customersInRowOrder = true; // until addCustomer sorts them
 };
 
 } // namespace tandivo::catalog

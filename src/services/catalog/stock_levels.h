@@ -27,6 +27,7 @@ public:
     // The quantity of the product at the location, its variants' included;
     // none when no item of it is there.
     std::optional<double> onHand(const QString &productId, const QString &branchId) const;
+    bool holds(const QString &id) const { return m_rowOfId.contains(id); }
     // Replaces the item of that id, or adds it.
     void upsert(StockItem item);
     // Takes out the item of that id; false when there was none.

@@ -28,6 +28,13 @@ struct RejectedRow
     friend bool operator==(const RejectedRow &, const RejectedRow &) = default;
 };
 
+// What one pull did: the elements it left out and what it changed in the tables.
+struct Pulled
+{
+    QList<RejectedRow> rejected;
+    db::StagedChanges changes;
+};
+
 // The elements left out, said for the error report: "Left out of the
 // pull, a text in each longer than 1 MB: product "p1", customer "c9"."
 // (at most the first ten named, then how many more).

@@ -146,7 +146,7 @@ QCoro::Task<int> SyncEngine::prune()
     return m_outbox.deleteSyncedBefore(m_clock.now().addSecs(-keepUploadedSeconds));
 }
 
-QCoro::Task<QList<sync::RejectedRow>> SyncEngine::pullDown(std::optional<QString> branchId)
+QCoro::Task<sync::Pulled> SyncEngine::pullDown(std::optional<QString> branchId)
 {
     ApiQuery query;
     if (branchId)
@@ -169,10 +169,11 @@ QCoro::Task<QList<sync::RejectedRow>> SyncEngine::pullDown(std::optional<QString
     std::function<void(db::StagedRows &)> finish = [reader](db::StagedRows &) { reader->finish(); };
     const QString path = sync::pullPath.toString();
     std::exception_ptr failure;
+    sync::Pulled pulled;
     try {
         co_await m_client.getStreamed(path, std::move(query), std::move(sink));
         co_await m_reference.stage(staging, std::move(finish));
-        co_await m_reference.commitStaging(staging);
+        pulled.changes = co_await m_reference.commitStaging(staging);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -185,7 +186,8 @@ QCoro::Task<QList<sync::RejectedRow>> SyncEngine::pullDown(std::optional<QString
         std::rethrow_exception(failure);
     }
     // Read here only once the worker's last step ended.
-    co_return reader->rejected();
+    pulled.rejected = reader->rejected();
+    co_return pulled;
 }
 
 QString SyncEngine::deviceId()

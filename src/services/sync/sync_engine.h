@@ -116,8 +116,9 @@ public:
     // used. A reply without the three lists, or an element without a text
     // "id", fails before anything is written; a repeated id fails the
     // transaction and the tables keep their rows. An element holding a text
-    // over 1 MiB is left out (the rest land); the elements left out are returned.
-    QCoro::Task<QList<sync::RejectedRow>> pullDown(std::optional<QString> branchId);
+    // over 1 MiB is left out (the rest land); the elements left out are
+    // returned, with what the pull changed in each table.
+    QCoro::Task<sync::Pulled> pullDown(std::optional<QString> branchId);
 
     // The first refusal text of the last completed upload run; none when it
     // had none or nothing was pending.

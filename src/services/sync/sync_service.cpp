@@ -6,6 +6,8 @@
 
 #include <QPointer>
 
+#include <utility>
+
 namespace tandivo {
 
 SyncService::SyncService(ApiClient &client, SyncEngine &engine, QObject *parent)
@@ -211,8 +213,11 @@ QCoro::Task<> SyncService::runPull()
         m_pullAgain = false;
         failure = nullptr;
         try {
-            QCoro::Task<QList<sync::RejectedRow>> pulling = m_engine.pullDown(m_pullBranch);
-            rejected = co_await std::move(pulling);
+            QCoro::Task<sync::Pulled> pulling = m_engine.pullDown(m_pullBranch);
+            sync::Pulled pulled = co_await std::move(pulling);
+            rejected = std::move(pulled.rejected);
+            if (self)
+                m_unlandedChanges.add(pulled.changes);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -229,6 +234,7 @@ QCoro::Task<> SyncService::runPull()
     }
     m_pullState = PullState::landed;
     m_pullRejected = std::move(rejected);
+    m_pullChanges = std::exchange(m_unlandedChanges, {});
     Q_EMIT pullLanded();
     if (self)
         Q_EMIT changed();

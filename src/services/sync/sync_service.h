@@ -36,7 +36,7 @@
 // for the newest branch asked. A failed pull says why (pullError) and is
 // tried again after the retry interval (60 s), and at once when the service
 // answers after a time without answers, while a token is held (a sign-in
-// pulls anew). pullLanded() follows every pull that replaced the tables.
+// pulls anew). pullLanded() follows every pull that refreshed the tables.
 //
 // While it runs, the service holds the client's onReachability and
 // onCacheServed. All on the interface thread. The client and engine must
@@ -104,6 +104,9 @@ public:
     std::exception_ptr pullError() const { return m_pullError; }
     // The elements the last landed pull left out (a text over 1 MiB).
     const QList<sync::RejectedRow> &pullRejected() const { return m_pullRejected; }
+    // What the pulls written since the landing before this one changed in
+    // the tables (a pull that failed after writing included).
+    const db::StagedChanges &pullChanges() const { return m_pullChanges; }
 
     bool isRunning() const { return m_running; }
     // A pass or a pull runs: the client and the engine must outlive both.
@@ -120,7 +123,7 @@ public:
 
 Q_SIGNALS:
     void changed();
-    // A pull replaced the cached products, customers and stock items.
+    // A pull refreshed the cached products, customers and stock items (see pullChanges()).
     void pullLanded();
 
 private:
@@ -156,6 +159,8 @@ private:
     PullState m_pullState = PullState::none;
     std::exception_ptr m_pullError;
     QList<sync::RejectedRow> m_pullRejected;
+    db::StagedChanges m_pullChanges;
+    db::StagedChanges m_unlandedChanges; // written by pulls since the last landing
 };
 
 } // namespace tandivo

@@ -70,6 +70,35 @@ struct Shop
         return ids;
     }
 
+    // Rows staged and committed, as a pull writes them: (id, text) per table.
+    db::StagedChanges pull(const QList<std::pair<QString, QString>> &products,
+                           const QList<std::pair<QString, QString>> &customers,
+                           const QList<std::pair<QString, QString>> &stock)
+    {
+        db::ReferenceStore store(db);
+        const int staging = wait(store.startStaging());
+        wait(store.stage(staging, [&](db::StagedRows &rows) {
+            for (const auto &[id, json] : products)
+                rows.add(db::ReferenceTable::Products, id.toStdString(), json.toStdString());
+            for (const auto &[id, json] : customers)
+                rows.add(db::ReferenceTable::Customers, id.toStdString(), json.toStdString());
+            for (const auto &[id, json] : stock)
+                rows.add(db::ReferenceTable::Stock, id.toStdString(), json.toStdString());
+        }));
+        return wait(store.commitStaging(staging));
+    }
+
+    QList<std::pair<QString, QString>> stored(db::ReferenceTable table)
+    {
+        QList<std::pair<QString, QString>> rows;
+        wait(db::ReferenceStore(db).eachRow(
+            table, [](qsizetype) {},
+            [&rows](const QString &id, QByteArrayView json) {
+                rows.push_back({id, QString::fromUtf8(json)});
+            }));
+        return rows;
+    }
+
     QMap<QString, QString> storedProducts()
     {
         QMap<QString, QString> rows;
@@ -102,6 +131,16 @@ QString stockText(const char *id, const char *product, const char *branch, doubl
     return QStringLiteral(R"({"id":"%1","productId":"%2","branchId":"%3","quantity":%4,"variantId":%5})")
         .arg(QLatin1String(id), QLatin1String(product), QLatin1String(branch), QString::number(quantity),
              variant ? QStringLiteral("\"%1\"").arg(QLatin1String(variant)) : QStringLiteral("null"));
+}
+
+using Rows = QList<std::pair<QString, QString>>;
+
+Rows rowsOf(const QStringList &texts)
+{
+    Rows rows;
+    for (const QString &t : texts)
+        rows.push_back({json::textForm(json::parse(t).as_object().at("id")), t});
+    return rows;
 }
 
 QStringList names(const QList<Customer> &customers)
@@ -593,6 +632,132 @@ private Q_SLOTS:
         wait(fresh.ensureLoaded());
         QCOMPARE(fresh.onHand("p2", "b2"), std::optional<double>(3));
         QCOMPARE(fresh.stockItems().size(), 5);
+    }
+
+    // A pull that brings a table's own ids in its own order changes only the
+    // texts that differ, in place; anything else writes the table anew. Either
+    // way the table ends as the pull had it.
+    void pullWritesOnlyWhatChanged_data()
+    {
+        QTest::addColumn<QStringList>("pulled");
+        QTest::addColumn<bool>("afterADelete");
+        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<QStringList>("changedIds");
+        const QString s1 = stockText("s1", "p1", "b1", 4), s2 = stockText("s2", "p1", "b2", 1),
+                      s3 = stockText("s3", "p2", "b1", 0);
+        QTest::newRow("same") << QStringList{s1, s2, s3} << false << false << QStringList{};
+        QTest::newRow("texts changed") << QStringList{s1, stockText("s2", "p1", "b2", 7), stockText("s3", "p2", "b1", 2)}
+                                       << false << false << QStringList{"s2", "s3"};
+        QTest::newRow("added") << QStringList{s1, s2, s3, stockText("s4", "p2", "b2", 1)} << false << true
+                               << QStringList{};
+        QTest::newRow("taken out") << QStringList{s1, s3} << false << true << QStringList{};
+        QTest::newRow("moved") << QStringList{s1, s3, s2} << false << true << QStringList{};
+        QTest::newRow("other id in a place")
+            << QStringList{s1, stockText("s9", "p1", "b2", 1), s3} << false << true << QStringList{};
+        // The table's rows no longer sit at their places' rowids.
+        QTest::newRow("same rows after a delete") << QStringList{s1, s3} << true << true << QStringList{};
+        QStringList many{s1, s2, s3};
+        for (int i = 4; i <= 505; ++i)
+            many << stockText(qPrintable(QStringLiteral("s%1").arg(i)), "p2", "b2", 1);
+        QTest::newRow("many texts changed") << many << false << true << QStringList{};
+    }
+
+    void pullWritesOnlyWhatChanged()
+    {
+        QFETCH(QStringList, pulled);
+        QFETCH(bool, afterADelete);
+        QFETCH(bool, replaced);
+        QFETCH(QStringList, changedIds);
+        Shop s;
+        QStringList held{stockText("s1", "p1", "b1", 4), stockText("s2", "p1", "b2", 1),
+                         stockText("s3", "p2", "b1", 0)};
+        if (pulled.size() > 500) {
+            for (int i = 4; i <= 505; ++i)
+                held << stockText(qPrintable(QStringLiteral("s%1").arg(i)), "p2", "b2", 0);
+        }
+        s.cache({productText("p1"), productText("p2")}, {}, held);
+        if (afterADelete)
+            wait(db::ReferenceStore(s.db).writeRows(db::ReferenceTable::Stock, {}, {QStringLiteral("s2")}));
+
+        const db::StagedChanges changes = s.pull(rowsOf({productText("p1"), productText("p2")}), {}, rowsOf(pulled));
+        QVERIFY(changes.products.unchanged());
+        QVERIFY(changes.customers.unchanged());
+        QCOMPARE(changes.stock.replaced, replaced);
+        QStringList ids;
+        for (const auto &[id, json] : changes.stock.rows) {
+            ids << id;
+            QVERIFY(pulled.contains(json));
+        }
+        QCOMPARE(ids, changedIds);
+        QCOMPARE(s.stored(db::ReferenceTable::Stock), rowsOf(pulled));
+        QCOMPARE(s.stored(db::ReferenceTable::Products), rowsOf({productText("p1"), productText("p2")}));
+    }
+
+    // The catalogue follows a pull: stock items and customers changed in
+    // place are put in place without reading the tables again; what else
+    // changed is read again. A product's text changed behind the catalogue's
+    // back shows whether the tables were read again.
+    void catalogueFollowsAPull_data()
+    {
+        QTest::addColumn<QStringList>("customers");
+        QTest::addColumn<QStringList>("stock");
+        QTest::addColumn<bool>("tillMadeCustomer");
+        QTest::addColumn<bool>("readAgain");
+        QTest::addColumn<double>("onHandP1");
+        QTest::addColumn<QStringList>("customerNames");
+        const QString c1 = R"({"id":"c1","name":"kofi"})", c2 = R"({"id":"c2","name":"Ama"})";
+        const QString s1 = stockText("s1", "p1", "b1", 4), s2 = stockText("s2", "p2", "b1", 1);
+        QTest::newRow("nothing") << QStringList{c1, c2} << QStringList{s1, s2} << false << false << 4.0
+                                 << QStringList{"kofi", "Ama"};
+        QTest::newRow("stock in place") << QStringList{c1, c2} << QStringList{stockText("s1", "p1", "b1", 3), s2}
+                                        << false << false << 3.0 << QStringList{"kofi", "Ama"};
+        QTest::newRow("customer in place")
+            << QStringList{c1, R"({"id":"c2","name":"Ama Owusu"})"} << QStringList{s1, s2} << false << false << 4.0
+            << QStringList{"kofi", "Ama Owusu"};
+        QTest::newRow("customer in place, list sorted at the till")
+            << QStringList{c1, R"({"id":"c2","name":"Ama Owusu"})"} << QStringList{s1, s2} << true << true << 4.0
+            << QStringList{"kofi", "Ama Owusu"};
+        QTest::newRow("stock added") << QStringList{c1, c2}
+                                     << QStringList{s1, s2, stockText("s3", "p1", "b1", 2)} << false << true << 6.0
+                                     << QStringList{"kofi", "Ama"};
+        QTest::newRow("stock unreadable") << QStringList{c1, c2} << QStringList{R"({"id":"s1"})", s2} << false
+                                          << true << 0.0 << QStringList{"kofi", "Ama"};
+    }
+
+    void catalogueFollowsAPull()
+    {
+        QFETCH(QStringList, customers);
+        QFETCH(QStringList, stock);
+        QFETCH(bool, tillMadeCustomer);
+        QFETCH(bool, readAgain);
+        QFETCH(double, onHandP1);
+        QFETCH(QStringList, customerNames);
+        Shop s;
+        const QStringList products{productText("p1"), productText("p2")};
+        s.cache(products, {R"({"id":"c1","name":"kofi"})", R"({"id":"c2","name":"Ama"})"},
+                {stockText("s1", "p1", "b1", 4), stockText("s2", "p2", "b1", 1)});
+        wait(s.catalog.load());
+        if (tillMadeCustomer) {
+            s.catalog.addCustomer(customer("c3", "Bisi")); // memory only: gone once read again
+        }
+        const QString renamed = productText("p1").replace(QStringLiteral("Product p1"), QStringLiteral("Renamed"));
+        wait(db::ReferenceStore(s.db).writeRows(db::ReferenceTable::Products, {{QStringLiteral("p1"), renamed}}, {}));
+
+        QSignalSpy changed(&s.catalog, &CatalogProvider::changed);
+        const db::StagedChanges changes = s.pull(rowsOf({renamed, products.at(1)}), rowsOf(customers), rowsOf(stock));
+        QVERIFY(changes.products.unchanged());
+        wait(s.catalog.followPull(changes));
+        QCOMPARE(s.catalog.productWithId(u"p1")->name,
+                 readAgain ? QStringLiteral("Renamed") : QStringLiteral("Product p1"));
+        QCOMPARE(s.catalog.onHand("p1", "b1").value_or(0), onHandP1);
+        QCOMPARE(names(s.catalog.customers()), customerNames);
+        QCOMPARE(changed.isEmpty(), changes.unchanged());
+        QVERIFY(!s.catalog.loading());
+        // What was put in place is what a catalogue read from the tables holds.
+        CatalogProvider fresh(s.db);
+        wait(fresh.load());
+        QCOMPARE(fresh.stockItems(), s.catalog.stockItems());
+        QCOMPARE(names(fresh.customers()), names(s.catalog.customers()));
     }
 
     void addCustomerSortsAndReplaces()

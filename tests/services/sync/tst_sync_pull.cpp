@@ -179,7 +179,7 @@ private Q_SLOTS:
         bj::object answer = bj::parse(pullAnswer(3)).as_object();
         answer["products"].as_array()[1].as_object()["name"] = std::string(10 * 1000 * 1000, 'n');
         rig.server.reply("GET", "/sync/pull", Reply::json(bj::serialize(answer)));
-        const QList<sync::RejectedRow> rejected = wait(rig.engine.pullDown(std::nullopt));
+        const QList<sync::RejectedRow> rejected = wait(rig.engine.pullDown(std::nullopt)).rejected;
         QCOMPARE(rejected,
                  (QList<sync::RejectedRow>{{db::ReferenceTable::Products, QStringLiteral("prd_1")}}));
         QCOMPARE(productRows(rig.database), 2);
