@@ -22,14 +22,16 @@ namespace tandivo {
 void keepFreedHeapForReuse()
 {
 #if defined(__GLIBC__)
-    // Free memory at the top of the heap is handed back only beyond this.
-    constexpr int trimThreshold = 512 * 1024 * 1024;
+    // Free memory at the top of a heap is handed back only beyond this:
+    // a load's worth of small frees is kept for the next allocations, a
+    // screen's lists left behind are not.
+    constexpr int trimThreshold = 32 * 1024 * 1024;
     mallopt(M_TRIM_THRESHOLD, trimThreshold);
-    // Setting the above stops glibc from raising the size from which a
-    // block gets pages of its own (mapped anew, and faulted in, every time)
-    // as it would: raised here to glibc's largest, so that the index tables
-    // come from the reused heap too.
-    constexpr int ownPagesFrom = 32 * 1024 * 1024;
+    // Setting the above stops glibc from moving the size from which a block
+    // gets pages of its own as it would: fixed here, so that the large
+    // arrays of a list (records, index tables) go back to the system as
+    // they are freed instead of staying with a heap they were made in.
+    constexpr int ownPagesFrom = 1024 * 1024;
     mallopt(M_MMAP_THRESHOLD, ownPagesFrom);
 #endif
 }

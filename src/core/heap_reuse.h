@@ -1,10 +1,11 @@
 #pragma once
 
-// The process keeps the memory it frees for its next allocations instead of
-// handing it back to the system at once. A catalogue load builds and frees
-// records by the hundred megabytes; handed back, every page of the next load
-// is faulted in again, which took up to half of a load's time. What is kept
-// stays bounded by the largest catalogue the process has held.
+// The process keeps some of the memory it frees for its next allocations
+// instead of handing it back to the system at once: a load builds and frees
+// records by the hundred megabytes, and every page handed back is faulted in
+// again by the next load. What is kept is bounded (tens of megabytes at the
+// top of a heap; large arrays always go back), so that the screens a user
+// left do not stay with the process.
 
 namespace tandivo {
 
