@@ -4,6 +4,7 @@
 #include "data/local/db_error.h"
 #include "services/catalog/catalog_rows.h"
 #include "services/catalog/changed_rows.h"
+#include "services/catalog/shared_item_texts.h"
 
 #include "core/async.h"
 #include "core/heap_reuse.h"
@@ -95,6 +96,8 @@ QCoro::Task<> CatalogProvider::load()
                 stockRows.reset();
                 out->index = CodeIndex(std::move(products.blocks));
                 out->customers = std::move(customers.records);
+                const CodeIndex &index = out->index;
+                shareItemTexts(stock.records, [&index](const QString &id) { return index.byId(id); });
                 out->stock = StockLevels(std::move(stock.records));
                 out->unreadable = std::move(products.skippedIds) + customers.skippedIds + stock.skippedIds;
                 return out;

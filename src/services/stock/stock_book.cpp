@@ -1,5 +1,7 @@
 #include "services/stock/stock_book.h"
 
+#include "services/catalog/shared_item_texts.h"
+
 #include "core/format.h"
 
 #include <cmath>
@@ -27,6 +29,7 @@ StockBook::StockBook(QList<StockItem> items, QList<Branch> branches, catalog::Pr
     qsizetype row = 0;
     for (const Product &p : m_products)
         m_productRow.insert(p.id, row++);
+    catalog::shareItemTexts(m_items, [this](const QString &id) { return product(id); });
     for (const Branch &b : m_branches) {
         // The first branch of an id names it, as a look-up in list order would.
         if (!m_branchNames.contains(b.id))
@@ -39,6 +42,9 @@ StockBook::StockBook(QList<StockItem> items, QList<Branch> branches, catalog::Pr
         qint32 key;
         const Product *product;
         qint32 plainGroup = -1;
+        // The first item's name and its lower-cased form, which items of the same name share.
+        QString name;
+        QString lowerName;
     };
     QHash<QString, KeyOfId> keyOfId;
     QHash<QString, qint32> variantGroup;
@@ -51,7 +57,8 @@ StockBook::StockBook(QList<StockItem> items, QList<Branch> branches, catalog::Pr
     for (const StockItem &item : m_items) {
         auto id = keyOfId.find(item.productId);
         if (id == keyOfId.end()) {
-            id = keyOfId.insert(item.productId, KeyOfId{m_productKeyCount++, product(item.productId)});
+            id = keyOfId.insert(item.productId, KeyOfId{m_productKeyCount++, product(item.productId), -1,
+                                                        item.productName, item.productName.toLower()});
         }
         m_productOf.push_back(id->product);
         m_productKeyOf.push_back(id->key);
@@ -69,7 +76,7 @@ StockBook::StockBook(QList<StockItem> items, QList<Branch> branches, catalog::Pr
         }
         m_groupOf.push_back(group);
         m_unitsAt[item.branchId] += item.quantity;
-        m_lowerNames.push_back(item.productName.toLower());
+        m_lowerNames.push_back(item.productName == id->name ? id->lowerName : item.productName.toLower());
         auto known = lowerBranch.constFind(item.branchId);
         if (known == lowerBranch.cend())
             known = lowerBranch.insert(item.branchId, branchName(item.branchId).toLower());

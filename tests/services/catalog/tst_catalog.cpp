@@ -760,6 +760,27 @@ private Q_SLOTS:
         QCOMPARE(names(fresh.customers()), names(s.catalog.customers()));
     }
 
+    // A loaded stock item keeps no copy of its product's id and name, nor of
+    // a branch id another item carries; what differs stays its own.
+    void stockItemsShareTheTextsTheyRepeat()
+    {
+        Shop s;
+        const QString item =
+            QStringLiteral(R"({"id":"%1","productId":"%2","branchId":"b1","quantity":1,"product":{"name":"%3"}})");
+        s.cache({productText("p1"), productText("p2")}, {},
+                {item.arg("s1", "p1", "Product p1"), item.arg("s2", "p2", "Old name"),
+                 item.arg("s3", "p1", "Product p1")});
+        wait(s.catalog.load());
+        const QList<StockItem> &items = s.catalog.stockItems();
+        const Product *p1 = s.catalog.productWithId(u"p1");
+        QCOMPARE(items.at(0).productId.constData(), p1->id.constData());
+        QCOMPARE(items.at(2).productName.constData(), p1->name.constData());
+        QCOMPARE(items.at(1).productName, QStringLiteral("Old name"));
+        QCOMPARE(items.at(1).productId, QStringLiteral("p2"));
+        QCOMPARE(items.at(2).branchId.constData(), items.at(0).branchId.constData());
+        QCOMPARE(s.catalog.onHand("p1", "b1"), std::optional<double>(2));
+    }
+
     void addCustomerSortsAndReplaces()
     {
         Shop s;

@@ -227,6 +227,22 @@ private Q_SLOTS:
         QCOMPARE(categorySubtitle(s.categories.first()), QStringLiteral("2 product(s) • 15 items"));
     }
 
+    // The book keeps one copy of a product's id and name for its items, one
+    // lower-cased name per product and one id per branch.
+    void itemsShareTheTextsTheyRepeat()
+    {
+        const StockBook book = sampleBook();
+        const QList<StockItem> &items = book.items();
+        const Product *milo = book.product(QStringLiteral("milo"));
+        QCOMPARE(items.at(1).productId.constData(), milo->id.constData());
+        QCOMPARE(items.at(1).productName.constData(), milo->name.constData());
+        QCOMPARE(book.lowerProductName(0).constData(), book.lowerProductName(1).constData());
+        QCOMPARE(items.at(4).branchId.constData(), items.at(0).branchId.constData());
+        QCOMPARE(items.at(6).productName, QStringLiteral("apples")); // no product loaded
+        QCOMPARE(book.lowerProductName(6), QStringLiteral("apples"));
+        QCOMPARE(book.lowerProductName(4), QStringLiteral("tee shirt"));
+    }
+
     void unitsAtALocation()
     {
         const StockBook book = sampleBook();

@@ -1,0 +1,25 @@
+#include "services/catalog/shared_item_texts.h"
+
+#include <QHash>
+
+namespace tandivo::catalog {
+
+void shareItemTexts(QList<StockItem> &items, const std::function<const Product *(const QString &id)> &productOf)
+{
+    QHash<QString, QString> branches;
+    for (StockItem &item : items) {
+        if (const Product *p = productOf(item.productId)) {
+            if (item.productId == p->id)
+                item.productId = p->id;
+            if (item.productName == p->name)
+                item.productName = p->name;
+        }
+        const auto branch = branches.constFind(item.branchId);
+        if (branch == branches.cend())
+            branches.insert(item.branchId, item.branchId);
+        else
+            item.branchId = *branch;
+    }
+}
+
+} // namespace tandivo::catalog

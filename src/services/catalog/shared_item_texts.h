@@ -1,0 +1,21 @@
+#pragma once
+
+// Stock items arrive with their product's id and name and their branch's id,
+// each a text of its own: a shop's 200,000 items held 600,000 small texts
+// that repeat what the catalogue holds already. Here equal texts are made to
+// share one copy: the product's, and one per branch.
+
+#include "data/models/product.h"
+#include "data/models/stock_item.h"
+
+#include <QList>
+
+#include <functional>
+
+namespace tandivo::catalog {
+
+// Changes the items in place (a list shared with another holder is copied
+// first): call it on a list just read. `productOf` may return null.
+void shareItemTexts(QList<StockItem> &items, const std::function<const Product *(const QString &id)> &productOf);
+
+} // namespace tandivo::catalog
