@@ -3,6 +3,7 @@
 #include "core/off_thread.h"
 
 #include <QObject>
+#include <QSet>
 
 namespace tandivo::stock {
 
@@ -74,6 +75,9 @@ CountSheet countSheet(const QList<StocktakeLine> &lines, const ProductLookup &pr
     // A product on many lines (its variants) is lower-cased once.
     const Product *last = nullptr;
     QString lastText;
+    // A shop's hundred thousand rows repeat a few hundred expected figures,
+    // and their products' ids: each kept once.
+    QSet<QString> figures;
     for (const StocktakeLine &line : lines) {
         const Product *p = product(line.productId);
         if (p && p != last) {
@@ -81,6 +85,12 @@ CountSheet countSheet(const QList<StocktakeLine> &lines, const ProductLookup &pr
             lastText = searchTextOf(*p);
         }
         CountRow r = rowOf(line, p);
+        if (p && r.productId == p->id)
+            r.productId = p->id;
+        if (const auto figure = figures.constFind(r.expected); figure != figures.cend())
+            r.expected = *figure;
+        else if (figures.size() < 4096)
+            figures.insert(r.expected);
         sheet.rowOfKey.insert(r.key, int(sheet.rows.size()));
         sheet.counted += r.isCounted() ? 1 : 0;
         sheet.unreadable += r.isUnreadable() ? 1 : 0;

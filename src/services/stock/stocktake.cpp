@@ -3,7 +3,6 @@
 #include "core/iso_text.h"
 #include "core/json.h"
 #include "core/json_convert.h"
-#include "core/off_thread.h"
 #include "services/products/product_draft.h"
 
 #include <QLocale>
@@ -46,38 +45,19 @@ Stocktake stocktakeOf(const bj::object &o)
     return t;
 }
 
-QList<StocktakeLine> stocktakeLinesOf(const std::optional<bj::value> &answer)
+StocktakeLine StocktakeLine::fromJson(const bj::object &o)
 {
-    QList<StocktakeLine> out;
-    const bj::object *take = answer ? answer->if_object() : nullptr;
-    const bj::value *lines = take ? json::member(*take, "lines") : nullptr;
-    if (!lines || !lines->is_array())
-        return out;
-    out.reserve(qsizetype(lines->get_array().size()));
-    for (const bj::value &v : lines->get_array()) {
-        const bj::object *o = v.if_object();
-        if (!o)
-            continue;
-        StocktakeLine l;
-        l.productId = takeText(*o, "productId");
-        l.variantId = takeText(*o, "variantId");
-        l.expectedQty = countFigure(json::member(*o, "expectedQty"));
-        // Absent, null or blank: not counted yet; anything else that does not read is unreadable.
-        if (const bj::value *counted = json::member(*o, "countedQty");
-            counted && !(counted->is_string() && json::textForm(*counted).trimmed().isEmpty())) {
-            l.countedQty = countFigure(counted);
-            l.countUnreadable = !l.countedQty;
-        }
-        out.append(std::move(l));
+    StocktakeLine l;
+    l.productId = takeText(o, "productId");
+    l.variantId = takeText(o, "variantId");
+    l.expectedQty = countFigure(json::member(o, "expectedQty"));
+    // Absent, null or blank: not counted yet; anything else that does not read is unreadable.
+    if (const bj::value *counted = json::member(o, "countedQty");
+        counted && !(counted->is_string() && json::textForm(*counted).trimmed().isEmpty())) {
+        l.countedQty = countFigure(counted);
+        l.countUnreadable = !l.countedQty;
     }
-    return out;
-}
-
-QCoro::Task<QList<StocktakeLine>> stocktakeLinesOffThread(std::optional<bj::value> answer)
-{
-    auto reading = [answer = std::move(answer)] { return stocktakeLinesOf(answer); };
-    QCoro::Task<QList<StocktakeLine>> read = runOffThread(std::move(reading));
-    co_return co_await std::move(read);
+    return l;
 }
 
 StocktakeResult stocktakeResultOf(const std::optional<bj::value> &answer)

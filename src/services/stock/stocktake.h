@@ -5,13 +5,12 @@
 // ends in "|"), the counts body, and the texts of the list and of a
 // completion.
 //
-//     const QList<StocktakeLine> lines = stocktakeLinesOf(answer);
+//     const StocktakeLine line = StocktakeLine::fromJson(element);
 //     body = countsBody({{lineKey(lines[0]), 12.5}});   // {"counts":[{"productId":..,"countedQty":12.5}]}
 
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
-#include <QCoro/QCoroTask>
 
 #include <QDateTime>
 #include <QList>
@@ -45,6 +44,10 @@ struct StocktakeLine
     bool countUnreadable = false;
 
     bool isUnreadable() const { return !expectedQty || countUnreadable; }
+
+    // One element of a stocktake's "lines"; figures that do not read are
+    // kept as unreadable, never as 0. Does not throw.
+    static StocktakeLine fromJson(const boost::json::object &o);
 };
 
 struct PendingCount
@@ -68,10 +71,6 @@ struct StocktakeResult
 QList<Stocktake> stocktakesOf(const std::optional<boost::json::value> &answer);
 // One stocktake's header; its lines are not read.
 Stocktake stocktakeOf(const boost::json::object &take);
-// The answer's "lines" (none: no lines).
-QList<StocktakeLine> stocktakeLinesOf(const std::optional<boost::json::value> &answer);
-// The same off the interface thread; the answer is let go there too.
-QCoro::Task<QList<StocktakeLine>> stocktakeLinesOffThread(std::optional<boost::json::value> answer);
 StocktakeResult stocktakeResultOf(const std::optional<boost::json::value> &answer);
 
 QString lineKey(const QString &productId, const QString &variantId);

@@ -4,6 +4,7 @@
 #include "core/json_convert.h"
 #include "core/off_thread.h"
 #include "data/remote/api_path.h"
+#include "data/remote/streamed_object.h"
 
 namespace tandivo::stock {
 
@@ -30,11 +31,13 @@ QCoro::Task<Stocktake> StocktakeService::start()
 QCoro::Task<QList<StocktakeLine>> StocktakeService::lines(QString id)
 {
     // Named before the await: g++ 12 mishandles an array literal inside one.
-    const QString path = apiPath(u"/stocktakes/%1", {id});
-    std::optional<bj::value> answer = co_await m_api.get(path);
-    // A count of a whole shop has a hundred thousand lines: read, and let go, off the interface thread.
-    QCoro::Task<QList<StocktakeLine>> read = stocktakeLinesOffThread(std::move(answer));
-    co_return co_await std::move(read);
+    QString path = apiPath(u"/stocktakes/%1", {id});
+    // A count of a whole shop has a hundred thousand lines: each made as it
+    // arrives, off the interface thread, without the answer's whole tree.
+    QCoro::Task<StreamedObject<StocktakeLine>> reading =
+        readStreamedObject<StocktakeLine>(m_api, std::move(path), {}, "lines", "stocktake line");
+    StreamedObject<StocktakeLine> take = co_await std::move(reading);
+    co_return std::move(take.records);
 }
 
 QCoro::Task<> StocktakeService::saveCounts(QString id, QList<PendingCount> counts)

@@ -18,6 +18,16 @@ Product productOf(const char *text)
     return Product::fromJson(json::asObject(json::parse(std::string_view(text))));
 }
 
+// The lines of a stocktake answer, each read as the count sheet's read makes them.
+QList<StocktakeLine> linesOf(const QString &answer)
+{
+    QList<StocktakeLine> out;
+    const boost::json::value parsed = json::parse(answer);
+    for (const boost::json::value &v : json::asObject(parsed).at("lines").as_array())
+        out.append(StocktakeLine::fromJson(v.as_object()));
+    return out;
+}
+
 } // namespace
 
 class TestStocktakeRules : public QObject
@@ -62,12 +72,12 @@ private Q_SLOTS:
         const Product tee = productOf(R"({"id":"p2","sku":"TEE","name":"Tee","unit":"pcs","variants":[
             {"id":"v1","productId":"p2","size":"S","colour":"Red","sku":"T-1"},
             {"id":"v2","productId":"p2","size":"","colour":"Blue","sku":"T-2"},{"id":"v3","productId":"p2","sku":"T-3"}]})");
-        const auto lines = stocktakeLinesOf(json::parse(std::string_view(R"({"lines":[
+        const auto lines = linesOf(QStringLiteral(R"({"lines":[
             {"productId":"p2","variantId":"v1","expectedQty":"2.50"},
             {"productId":"p2","variantId":"v2","expectedQty":1,"countedQty":null},
             {"productId":"p2","variantId":"v3","expectedQty":"x","countedQty":"4"},
             {"productId":"p2","variantId":"v9","expectedQty":1},
-            {"productId":7,"expectedQty":1}]})")));
+            {"productId":7,"expectedQty":1}]})"));
         QCOMPARE(lines.size(), 5);
         const QList<CountRow> rows =
             countRows(lines, [&](const QString &id) { return id == tee.id ? &tee : nullptr; });
@@ -78,7 +88,12 @@ private Q_SLOTS:
                                      QStringLiteral("p2|v2 Tee \u2014 Blue 1 pcs "),
                                      QStringLiteral("p2|v3 Tee unreadable 4"), QStringLiteral("p2|v9 Tee 1 pcs "),
                                      QStringLiteral("7| 7 1 ")}));
-        QCOMPARE(stocktakeLinesOf(json::parse(std::string_view(R"({"id":"st1"})"))).size(), 0);
+        // The sheet keeps one copy of a product's id and of a repeated figure.
+        const CountSheet sheet =
+            countSheet(lines, [&](const QString &id) { return id == tee.id ? &tee : nullptr; });
+        QCOMPARE(sheet.rows.at(0).productId.constData(), tee.id.constData());
+        QCOMPARE(sheet.rows.at(3).expected.constData(), sheet.rows.at(1).expected.constData());
+        QCOMPARE(sheet.rows.at(3).expected, QStringLiteral("1 pcs"));
     }
 
     void figuresAsSent_data()
@@ -102,7 +117,7 @@ private Q_SLOTS:
         QFETCH(QString, members);
         QFETCH(QString, read);
         const QString text = QStringLiteral(R"({"lines":[{"productId":"p1",%1}]})").arg(members);
-        const QList<StocktakeLine> lines = stocktakeLinesOf(json::parse(text));
+        const QList<StocktakeLine> lines = linesOf(text);
         QCOMPARE(lines.size(), 1);
         const StocktakeLine &l = lines.first();
         const QString expected = l.expectedQty ? countText(*l.expectedQty) : QStringLiteral("?");
