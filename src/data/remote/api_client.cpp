@@ -326,6 +326,16 @@ QCoro::Task<std::optional<ApiClient::Json>> ApiClient::post(QString path, boost:
     return sendJson("POST", std::move(path), Json(std::move(body)), deadlineOf(options));
 }
 
+QCoro::Task<> ApiClient::postStreamed(QString path, boost::json::object body, BodySink sink)
+{
+    const Unfinished unfinished(m_unfinished);
+    Answer answer = co_await send("POST", std::move(path), json::toJsonBytes(Json(std::move(body))),
+                                  AnswerSize::Ordinary, m_timeout);
+    checkStatus(answer);
+    for (QByteArray &chunk : answer.body)
+        co_await sink(std::exchange(chunk, {}));
+}
+
 QCoro::Task<std::optional<ApiClient::Json>> ApiClient::postJsonText(QString path, QByteArray body)
 {
     const Unfinished unfinished(m_unfinished);

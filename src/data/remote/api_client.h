@@ -173,6 +173,10 @@ public:
     {
         return postArray(std::move(path), std::move(body));
     }
+    // POST of a JSON object whose answer goes to `sink` as received, not
+    // parsed (an answer that carries a long list its caller reads only in
+    // part); the body is taken as UTF-8. Outcomes as post().
+    QCoro::Task<> postStreamed(QString path, boost::json::object body, BodySink sink);
     // POST of a body that is JSON text already (the outbox upload, whose
     // documents are stored as text), sent as it is.
     QCoro::Task<std::optional<Json>> postJsonText(QString path, QByteArray body);

@@ -295,7 +295,7 @@ void ElementStream::write(std::string_view chunk, const ElementFn &element)
         throw json::FormatError("The server sent data that is not valid JSON.");
 }
 
-void ElementStream::finish()
+void ElementStream::finish(bool arrayNeeded)
 {
     if (m_started) {
         bj::error_code ec;
@@ -304,7 +304,7 @@ void ElementStream::finish()
         if (ec || !m_parser->parser.done())
             throw json::FormatError("The server sent data that is not valid JSON.");
     }
-    if (m_parser->withKey)
+    if (m_parser->withKey && arrayNeeded)
         m_parser->parser.handler().checkComplete();
 }
 

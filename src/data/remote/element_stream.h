@@ -37,7 +37,8 @@ public:
     // The answer ended: throws json::FormatError when it is incomplete, or
     // (with an array key) when it held no such array. An answer of white
     // space alone (or nothing) is an empty list, or an object without the array.
-    void finish();
+    // `arrayNeeded` false: an object without the array is complete as well.
+    void finish(bool arrayNeeded = true);
     // With an array key, once finished: the other members, in their order.
     boost::json::object takeMembers();
 

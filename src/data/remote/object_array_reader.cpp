@@ -15,9 +15,9 @@ void ObjectArrayReader::write(std::string_view chunk, const ElementFn &element)
     m_stream->write(chunk, element);
 }
 
-void ObjectArrayReader::finish()
+void ObjectArrayReader::finish(bool arrayNeeded)
 {
-    m_stream->finish();
+    m_stream->finish(arrayNeeded);
 }
 
 boost::json::object ObjectArrayReader::takeMembers()

@@ -43,8 +43,9 @@ public:
     // the caller.
     void write(std::string_view chunk, const ElementFn &element);
     // The answer ended: throws json::FormatError when it is incomplete or
-    // held no member `arrayKey` (an empty answer holds none).
-    void finish();
+    // held no member `arrayKey` (an empty answer holds none), unless the
+    // array is not needed (a caller that reads only the other members).
+    void finish(bool arrayNeeded = true);
     // Once finished: the other members, in their order.
     boost::json::object takeMembers();
 

@@ -4,6 +4,7 @@
 #include "core/json_convert.h"
 #include "core/off_thread.h"
 #include "data/remote/api_path.h"
+#include "data/remote/object_array_reader.h"
 #include "data/remote/streamed_object.h"
 
 namespace tandivo::stock {
@@ -20,11 +21,25 @@ QCoro::Task<Stocktake> StocktakeService::start()
 {
     QString path = QStringLiteral("/stocktakes");
     bj::object body;
-    std::optional<bj::value> answer = co_await m_api.post(std::move(path), std::move(body));
-    // The header read in place: the answer holds every line of the count.
-    const bj::object *take = answer ? answer->if_object() : nullptr;
-    const Stocktake started = take ? stocktakeOf(*take) : Stocktake{};
-    releaseOffThread(std::move(answer));
+    // The answer holds every line of the count, read again with the sheet:
+    // only its header is made, off the interface thread, the lines passed over.
+    auto chunks = std::make_shared<QByteArrayList>();
+    BodySink keep = [chunks](QByteArray chunk) -> QCoro::Task<> {
+        chunks->append(std::move(chunk));
+        co_return;
+    };
+    co_await m_api.postStreamed(std::move(path), std::move(body), std::move(keep));
+    auto header = [chunks]() mutable {
+        ObjectArrayReader reader("lines", "stocktake line");
+        const ObjectArrayReader::ElementFn passOver = [](const bj::object &) {};
+        for (QByteArray &chunk : *chunks) {
+            reader.write(std::string_view(chunk.constData(), size_t(chunk.size())), passOver);
+            chunk = QByteArray();
+        }
+        reader.finish(false);
+        return stocktakeOf(reader.takeMembers());
+    };
+    Stocktake started = co_await runOffThread(std::move(header));
     co_return started;
 }
 
