@@ -117,6 +117,11 @@ void TableChanges::add(const TableChanges &later)
         else
             rows.push_back(row);
     }
+    // Many pulls' worth are read again whole, as one pull's would be.
+    if (rows.size() > mostChangedInPlace) {
+        rows.clear();
+        replaced = true;
+    }
 }
 
 void StagedChanges::add(const StagedChanges &later)
@@ -183,8 +188,13 @@ QCoro::Task<StagedChanges> ReferenceStore::commitStaging(int staging)
                                 .arg(table, staged));
             }
         });
-        for (ReferenceTable t : referenceTables)
-            execSql(db, QStringLiteral("DROP TABLE IF EXISTS ") + stagedName(staging, t));
+        // The tables hold the pull now: a staging table left behind costs
+        // only space, and is dropped with the connection.
+        try {
+            for (ReferenceTable t : referenceTables)
+                execSql(db, QStringLiteral("DROP TABLE IF EXISTS ") + stagedName(staging, t));
+        } catch (const DatabaseError &) {
+        }
         return changes;
     });
 }
@@ -228,6 +238,37 @@ QCoro::Task<> ReferenceStore::eachRow(ReferenceTable which, std::function<void(q
         }
     };
     return m_db.run<void>(name + QStringLiteral(".eachRow"), std::move(job));
+}
+
+QCoro::Task<QList<std::pair<QString, QString>>> ReferenceStore::rowsWithIds(ReferenceTable which, QStringList ids)
+{
+    using Rows = QList<std::pair<QString, QString>>;
+    const QString name = referenceInfo(which).name;
+    return m_db.run<Rows>(name + QStringLiteral(".rowsWithIds"), [name, ids = std::move(ids)](QSqlDatabase &db) {
+        std::vector<std::pair<qint64, std::pair<QString, QString>>> found;
+        // Bound in batches: SQLite caps the parameters of one statement.
+        constexpr qsizetype batch = 500;
+        for (qsizetype from = 0; from < ids.size(); from += batch) {
+            const QList<QString> part = ids.mid(from, batch);
+            QStringList marks(part.size(), QStringLiteral("?"));
+            QSqlQuery q = prepareSql(db, QStringLiteral("SELECT rowid, \"id\", \"json\" FROM ") + quotedName(name) +
+                                             QStringLiteral(" WHERE \"id\" IN (") + marks.join(u',') +
+                                             QLatin1Char(')'));
+            QVariantList values;
+            values.reserve(part.size());
+            for (const QString &id : part)
+                values.push_back(id);
+            execBound(q, values);
+            while (nextRow(q))
+                found.push_back({q.value(0).toLongLong(), {q.value(1).toString(), q.value(2).toString()}});
+        }
+        std::sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        Rows out;
+        out.reserve(qsizetype(found.size()));
+        for (auto &row : found)
+            out.push_back(std::move(row.second));
+        return out;
+    });
 }
 
 QCoro::Task<> ReferenceStore::upsertProduct(CachedProductsCompanion row)

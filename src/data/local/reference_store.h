@@ -86,6 +86,9 @@ public:
     // The same for any of the three tables.
     QCoro::Task<> eachRow(ReferenceTable table, std::function<void(qsizetype rows)> expect,
                           std::function<void(const QString &id, QByteArrayView json)> each);
+    // The (id, JSON text) of the rows of these ids the table holds now, in
+    // the table's order; an id it does not hold is left out.
+    QCoro::Task<QList<std::pair<QString, QString>>> rowsWithIds(ReferenceTable table, QStringList ids);
     // Inserts the product, or updates the given columns of the row with its id.
     QCoro::Task<> upsertProduct(CachedProductsCompanion row);
     // In one transaction: deletes the rows of the ids in `deletes`, then

@@ -122,6 +122,7 @@ QCoro::Task<> CatalogProvider::load()
         m_customersInRowOrder = true;
         m_unreadable = std::move(loaded->unreadable);
         m_loaded = true;
+        m_behindTables = false;
         loaded.reset();
         if (!m_unreadable.isEmpty())
             qWarning().noquote() << QStringLiteral("catalogue: left out %1 unreadable cached rows: ")
@@ -145,6 +146,7 @@ QCoro::Task<> CatalogProvider::load()
         co_return;
     if (number == m_loadNumber && m_loading) {
         m_loading = false;
+        m_behindTables = m_behindTables || failure != nullptr;
         Q_EMIT changed();
     }
     if (failure)
@@ -185,34 +187,77 @@ QCoro::Task<> CatalogProvider::ensureLoaded()
         co_await load();
 }
 
+namespace {
+
+QStringList idsOf(const QList<std::pair<QString, QString>> &rows)
+{
+    QStringList ids;
+    ids.reserve(rows.size());
+    for (const auto &row : rows)
+        ids.push_back(row.first);
+    return ids;
+}
+
+} // namespace
+
 QCoro::Task<> CatalogProvider::followPull(db::StagedChanges changes)
 {
-    if (!m_loaded || changes.unchanged())
+    if (changes.unchanged())
         co_return;
-    const bool inPlace = !m_loading && changes.products.unchanged() && !changes.customers.replaced &&
-                         !changes.stock.replaced && m_unreadable.isEmpty() &&
-                         (changes.customers.rows.isEmpty() || m_customersInRowOrder);
+    if (m_loading || (m_loaded && m_behindTables)) {
+        // A running load may have read a table before the pull wrote it; a
+        // failed one left the catalogue behind the tables.
+        co_await load();
+        co_return;
+    }
+    if (!m_loaded)
+        co_return; // the first load reads what the pull wrote
+    const bool customersChanged = !changes.customers.rows.isEmpty();
+    const bool inPlace = changes.products.unchanged() && !changes.customers.replaced && !changes.stock.replaced &&
+                         m_unreadable.isEmpty() && (!customersChanged || m_customersInRowOrder);
     if (!inPlace) {
         co_await load();
         co_return;
     }
     QPointer<CatalogProvider> self(this);
     const quint64 number = m_loadNumber;
+    // A save after the texts are read is newer than they are.
     const quint64 edits = m_productEdits;
-    auto replace = [stock = m_stock, customers = m_customers, changes = std::move(changes)]() mutable {
+    // The texts as the tables hold them now: the back office may have written
+    // a row since the pull did (read after every write issued before it).
+    const qsizetype stockAsked = changes.stock.rows.size(), customersAsked = changes.customers.rows.size();
+    if (stockAsked > 0)
+        changes.stock.rows = co_await m_store.rowsWithIds(db::ReferenceTable::Stock, idsOf(changes.stock.rows));
+    if (!self)
+        co_return;
+    if (customersAsked > 0)
+        changes.customers.rows =
+            co_await m_store.rowsWithIds(db::ReferenceTable::Customers, idsOf(changes.customers.rows));
+    if (!self || number != m_loadNumber)
+        co_return; // a load since read the tables the pull wrote
+    if (changes.stock.rows.size() != stockAsked || changes.customers.rows.size() != customersAsked ||
+        (customersChanged && !m_customersInRowOrder)) {
+        co_await load();
+        co_return;
+    }
+    auto replace = [stock = m_stock, customers = customersChanged ? m_customers : QList<Customer>{},
+                    changes = std::move(changes)]() mutable {
         return replacedInPlace(std::move(stock), std::move(customers), changes);
     };
     std::optional<ChangedInPlace> next = co_await runOffThread(std::move(replace));
     if (!self || number != m_loadNumber)
-        co_return; // a load since read the tables the pull wrote
-    if (!next || edits != m_productEdits || !m_customersInRowOrder) {
+        co_return;
+    if (!next || edits != m_productEdits || (customersChanged && !m_customersInRowOrder)) {
         co_await load();
         co_return;
     }
     auto old = std::make_shared<LoadedCatalogue>();
     old->stock = std::exchange(m_stock, std::move(next->stock));
-    old->customers = std::exchange(m_customers, std::move(next->customers));
+    if (customersChanged)
+        old->customers = std::exchange(m_customers, std::move(next->customers));
     next.reset();
+    // Another install or load begun before this one read what this replaced.
+    ++m_productEdits;
     Q_EMIT changed();
     releaseOffThread(std::move(old));
 }

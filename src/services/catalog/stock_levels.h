@@ -27,7 +27,12 @@ public:
     // The quantity of the product at the location, its variants' included;
     // none when no item of it is there.
     std::optional<double> onHand(const QString &productId, const QString &branchId) const;
-    bool holds(const QString &id) const { return m_rowOfId.contains(id); }
+    // The place of the item of that id in items(); none when not held.
+    std::optional<qsizetype> rowOf(const QString &id) const
+    {
+        const auto it = m_rowOfId.constFind(id);
+        return it == m_rowOfId.cend() ? std::nullopt : std::optional<qsizetype>(*it);
+    }
     // Replaces the item of that id, or adds it.
     void upsert(StockItem item);
     // Takes out the item of that id; false when there was none.

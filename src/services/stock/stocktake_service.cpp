@@ -1,6 +1,7 @@
 #include "services/stock/stocktake_service.h"
 
 #include "data/remote/api_client.h"
+#include "core/json.h"
 #include "core/json_convert.h"
 #include "core/off_thread.h"
 #include "data/remote/api_path.h"
@@ -32,12 +33,19 @@ QCoro::Task<Stocktake> StocktakeService::start()
     auto header = [chunks]() mutable {
         ObjectArrayReader reader("lines", "stocktake line");
         const ObjectArrayReader::ElementFn passOver = [](const bj::object &) {};
-        for (QByteArray &chunk : *chunks) {
-            reader.write(std::string_view(chunk.constData(), size_t(chunk.size())), passOver);
-            chunk = QByteArray();
+        try {
+            for (const QByteArray &chunk : std::as_const(*chunks))
+                reader.write(std::string_view(chunk.constData(), size_t(chunk.size())), passOver);
+            reader.finish(false);
+            return stocktakeOf(reader.takeMembers());
+        } catch (const json::FormatError &) {
+            // Lines that are not a list of objects do not make the new count
+            // fail: its header is read from the whole answer then.
+            const bj::value whole = json::parse(chunks->join());
+            if (const bj::object *take = whole.if_object())
+                return stocktakeOf(*take);
+            throw;
         }
-        reader.finish(false);
-        return stocktakeOf(reader.takeMembers());
     };
     Stocktake started = co_await runOffThread(std::move(header));
     co_return started;

@@ -706,21 +706,31 @@ private Q_SLOTS:
         QTest::addColumn<double>("onHandP1");
         QTest::addColumn<QStringList>("customerNames");
         const QString c1 = R"({"id":"c1","name":"kofi"})", c2 = R"({"id":"c2","name":"Ama"})";
-        const QString s1 = stockText("s1", "p1", "b1", 4), s2 = stockText("s2", "p2", "b1", 1);
-        QTest::newRow("nothing") << QStringList{c1, c2} << QStringList{s1, s2} << false << false << 4.0
+        const QString s1 = stockText("s1", "p1", "b1", 4), s2 = stockText("s2", "p2", "b1", 0.3),
+                      s3 = stockText("s3", "p2", "b1", 0.6);
+        QTest::newRow("nothing") << QStringList{c1, c2} << QStringList{s1, s2, s3} << false << false << 4.0
                                  << QStringList{"kofi", "Ama"};
-        QTest::newRow("stock in place") << QStringList{c1, c2} << QStringList{stockText("s1", "p1", "b1", 3), s2}
-                                        << false << false << 3.0 << QStringList{"kofi", "Ama"};
+        QTest::newRow("stock in place") << QStringList{c1, c2}
+                                        << QStringList{stockText("s1", "p1", "b1", 3), s2, s3} << false << false
+                                        << 3.0 << QStringList{"kofi", "Ama"};
+        // Taking 0.3 off 0.3 + 0.6 and adding 0.1 is not what 0.1 + 0.6 makes.
+        QTest::newRow("fractions in place") << QStringList{c1, c2}
+                                            << QStringList{s1, stockText("s2", "p2", "b1", 0.1), s3} << false
+                                            << false << 4.0 << QStringList{"kofi", "Ama"};
         QTest::newRow("customer in place")
-            << QStringList{c1, R"({"id":"c2","name":"Ama Owusu"})"} << QStringList{s1, s2} << false << false << 4.0
-            << QStringList{"kofi", "Ama Owusu"};
+            << QStringList{c1, R"({"id":"c2","name":"Ama Owusu"})"} << QStringList{s1, s2, s3} << false << false
+            << 4.0 << QStringList{"kofi", "Ama Owusu"};
         QTest::newRow("customer in place, list sorted at the till")
-            << QStringList{c1, R"({"id":"c2","name":"Ama Owusu"})"} << QStringList{s1, s2} << true << true << 4.0
-            << QStringList{"kofi", "Ama Owusu"};
+            << QStringList{c1, R"({"id":"c2","name":"Ama Owusu"})"} << QStringList{s1, s2, s3} << true << true
+            << 4.0 << QStringList{"kofi", "Ama Owusu"};
+        // Only stock changed: the customer made at the till stays.
+        QTest::newRow("stock in place, list sorted at the till")
+            << QStringList{c1, c2} << QStringList{stockText("s1", "p1", "b1", 3), s2, s3} << true << false << 3.0
+            << QStringList{"Ama", "Bisi", "kofi"};
         QTest::newRow("stock added") << QStringList{c1, c2}
-                                     << QStringList{s1, s2, stockText("s3", "p1", "b1", 2)} << false << true << 6.0
-                                     << QStringList{"kofi", "Ama"};
-        QTest::newRow("stock unreadable") << QStringList{c1, c2} << QStringList{R"({"id":"s1"})", s2} << false
+                                     << QStringList{s1, s2, s3, stockText("s4", "p1", "b1", 2)} << false << true
+                                     << 6.0 << QStringList{"kofi", "Ama"};
+        QTest::newRow("stock unreadable") << QStringList{c1, c2} << QStringList{R"({"id":"s1"})", s2, s3} << false
                                           << true << 0.0 << QStringList{"kofi", "Ama"};
     }
 
@@ -735,7 +745,7 @@ private Q_SLOTS:
         Shop s;
         const QStringList products{productText("p1"), productText("p2")};
         s.cache(products, {R"({"id":"c1","name":"kofi"})", R"({"id":"c2","name":"Ama"})"},
-                {stockText("s1", "p1", "b1", 4), stockText("s2", "p2", "b1", 1)});
+                {stockText("s1", "p1", "b1", 4), stockText("s2", "p2", "b1", 0.3), stockText("s3", "p2", "b1", 0.6)});
         wait(s.catalog.load());
         if (tillMadeCustomer) {
             s.catalog.addCustomer(customer("c3", "Bisi")); // memory only: gone once read again
@@ -757,7 +767,67 @@ private Q_SLOTS:
         CatalogProvider fresh(s.db);
         wait(fresh.load());
         QCOMPARE(fresh.stockItems(), s.catalog.stockItems());
-        QCOMPARE(names(fresh.customers()), names(s.catalog.customers()));
+        QVERIFY(fresh.onHand("p2", "b1") == s.catalog.onHand("p2", "b1")); // to the last bit
+        if (!tillMadeCustomer)
+            QCOMPARE(names(fresh.customers()), names(s.catalog.customers()));
+    }
+
+    // What else reached the catalogue around a landing is kept: a load that
+    // read the tables before the pull wrote them is done again, a stock item
+    // the back office saved after the pull keeps its text, and of two
+    // landings at once the later does not put back what the earlier changed.
+    void landingAmidOtherChanges_data()
+    {
+        QTest::addColumn<QString>("amid");
+        QTest::newRow("during the first load") << "load";
+        QTest::newRow("saved after the pull") << "saved";
+        QTest::newRow("two at once") << "overlap";
+    }
+
+    void landingAmidOtherChanges()
+    {
+        QFETCH(QString, amid);
+        Shop s;
+        const QStringList products{productText("p1"), productText("p2")};
+        const QString s1 = stockText("s1", "p1", "b1", 4), s2 = stockText("s2", "p2", "b1", 1);
+        s.cache(products, {}, {s1, s2});
+        db::ReferenceStore store(s.db);
+        const QString renamed = productText("p1").replace(QStringLiteral("Product p1"), QStringLiteral("Renamed"));
+        std::optional<QCoro::Task<>> firstLoad;
+        if (amid == QLatin1String("load")) {
+            firstLoad.emplace(s.catalog.load());
+            // Queued behind the load's read of the products: done once that is.
+            wait(store.rowsWithIds(db::ReferenceTable::Products, {QStringLiteral("p1")}));
+            QVERIFY(s.catalog.loading());
+            wait(store.writeRows(db::ReferenceTable::Products, {{QStringLiteral("p1"), renamed}}, {}));
+        } else {
+            wait(s.catalog.load());
+        }
+        const QList<std::pair<QString, QString>> productRows =
+            rowsOf(amid == QLatin1String("load") ? QStringList{renamed, products.at(1)} : products);
+        const db::StagedChanges first = s.pull(productRows, {}, rowsOf({stockText("s1", "p1", "b1", 3), s2}));
+        if (amid == QLatin1String("saved")) {
+            const json::bj::value saved = json::parse(stockText("s1", "p1", "b1", 9));
+            wait(s.catalog.upsertStock({saved.as_object()}));
+        }
+        if (amid == QLatin1String("overlap")) {
+            const db::StagedChanges second = s.pull(
+                productRows, {}, rowsOf({stockText("s1", "p1", "b1", 3), stockText("s2", "p2", "b1", 5)}));
+            QCoro::Task<> earlier = s.catalog.followPull(first);
+            wait(s.catalog.followPull(second));
+            wait(std::move(earlier));
+        } else {
+            wait(s.catalog.followPull(first));
+        }
+        if (firstLoad)
+            wait(std::move(*firstLoad));
+        QVERIFY(!s.catalog.loading());
+        CatalogProvider fresh(s.db);
+        wait(fresh.load());
+        QCOMPARE(s.catalog.stockItems(), fresh.stockItems());
+        QCOMPARE(s.catalog.productWithId(u"p1")->name, fresh.productWithId(u"p1")->name);
+        const double s1Now = amid == QLatin1String("saved") ? 9 : 3;
+        QCOMPARE(s.catalog.onHand("p1", "b1").value_or(-1), s1Now);
     }
 
     // A loaded stock item keeps no copy of its product's id and name, nor of

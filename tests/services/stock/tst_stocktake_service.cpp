@@ -48,6 +48,10 @@ private Q_SLOTS:
             << 201 << "ok st9 ST-0009 Ama";
         QTest::newRow("without lines") << R"({"id":"st9","takeNo":"ST-0009","status":"DRAFT"})" << 201
                                        << "ok st9 ST-0009 -";
+        QTest::newRow("lines null") << R"({"id":"st9","takeNo":"ST-0009","lines":null,"status":"DRAFT"})" << 201
+                                    << "ok st9 ST-0009 -";
+        QTest::newRow("a line not an object")
+            << R"({"id":"st9","takeNo":"ST-0009","lines":[1],"userName":"Ama"})" << 201 << "ok st9 ST-0009 Ama";
         QTest::newRow("not an object") << R"([{"id":"st9"}])" << 201 << "format";
         QTest::newRow("not JSON") << R"({"id":"st9",)" << 201 << "format";
         QTest::newRow("refused") << R"({"error":"A count is open at this location."})" << 409 << "refused";
