@@ -70,10 +70,9 @@ struct Shop
         return ids;
     }
 
-    // Rows staged and committed, as a pull writes them: (id, text) per table.
-    db::StagedChanges pull(const QList<std::pair<QString, QString>> &products,
-                           const QList<std::pair<QString, QString>> &customers,
-                           const QList<std::pair<QString, QString>> &stock)
+    // Rows staged, as a pull writes them as they come: (id, text) per table.
+    int stage(const QList<std::pair<QString, QString>> &products, const QList<std::pair<QString, QString>> &customers,
+              const QList<std::pair<QString, QString>> &stock)
     {
         db::ReferenceStore store(db);
         const int staging = wait(store.startStaging());
@@ -85,7 +84,16 @@ struct Shop
             for (const auto &[id, json] : stock)
                 rows.add(db::ReferenceTable::Stock, id.toStdString(), json.toStdString());
         }));
-        return wait(store.commitStaging(staging));
+        return staging;
+    }
+
+    // Rows staged and committed.
+    db::StagedChanges pull(const QList<std::pair<QString, QString>> &products,
+                           const QList<std::pair<QString, QString>> &customers,
+                           const QList<std::pair<QString, QString>> &stock)
+    {
+        const int staging = stage(products, customers, stock);
+        return wait(db::ReferenceStore(db).commitStaging(staging));
     }
 
     QList<std::pair<QString, QString>> stored(db::ReferenceTable table)
@@ -794,25 +802,25 @@ private Q_SLOTS:
         db::ReferenceStore store(s.db);
         const QString renamed = productText("p1").replace(QStringLiteral("Product p1"), QStringLiteral("Renamed"));
         std::optional<QCoro::Task<>> firstLoad;
+        const QList<std::pair<QString, QString>> pulledStock = rowsOf({stockText("s1", "p1", "b1", 3), s2});
+        db::StagedChanges first;
         if (amid == QLatin1String("load")) {
+            const int staging = s.stage(rowsOf({renamed, products.at(1)}), {}, pulledStock);
             firstLoad.emplace(s.catalog.load());
-            // Queued behind the load's read of the products: done once that is.
-            wait(store.rowsWithIds(db::ReferenceTable::Products, {QStringLiteral("p1")}));
+            // Written once the load read the products: it holds the old name.
+            first = wait(store.commitStaging(staging));
             QVERIFY(s.catalog.loading());
-            wait(store.writeRows(db::ReferenceTable::Products, {{QStringLiteral("p1"), renamed}}, {}));
         } else {
             wait(s.catalog.load());
+            first = s.pull(rowsOf(products), {}, pulledStock);
         }
-        const QList<std::pair<QString, QString>> productRows =
-            rowsOf(amid == QLatin1String("load") ? QStringList{renamed, products.at(1)} : products);
-        const db::StagedChanges first = s.pull(productRows, {}, rowsOf({stockText("s1", "p1", "b1", 3), s2}));
         if (amid == QLatin1String("saved")) {
             const json::bj::value saved = json::parse(stockText("s1", "p1", "b1", 9));
             wait(s.catalog.upsertStock({saved.as_object()}));
         }
         if (amid == QLatin1String("overlap")) {
             const db::StagedChanges second = s.pull(
-                productRows, {}, rowsOf({stockText("s1", "p1", "b1", 3), stockText("s2", "p2", "b1", 5)}));
+                rowsOf(products), {}, rowsOf({stockText("s1", "p1", "b1", 3), stockText("s2", "p2", "b1", 5)}));
             QCoro::Task<> earlier = s.catalog.followPull(first);
             wait(s.catalog.followPull(second));
             wait(std::move(earlier));
