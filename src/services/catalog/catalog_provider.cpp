@@ -204,14 +204,18 @@ QCoro::Task<> CatalogProvider::followPull(db::StagedChanges changes)
 {
     if (changes.unchanged())
         co_return;
-    if (m_loading || (m_loaded && m_behindTables)) {
-        // A running load may have read a table before the pull wrote it; a
-        // failed one left the catalogue behind the tables.
-        co_await load();
+    if (m_loading) {
+        // It may have read a table before the pull wrote it: it reads them
+        // again before it installs, still for the one who started it.
+        ++m_productEdits;
         co_return;
     }
     if (!m_loaded)
         co_return; // the first load reads what the pull wrote
+    if (m_behindTables) {
+        co_await load();
+        co_return;
+    }
     const bool customersChanged = !changes.customers.rows.isEmpty();
     const bool inPlace = changes.products.unchanged() && !changes.customers.replaced && !changes.stock.replaced &&
                          m_unreadable.isEmpty() && (!customersChanged || m_customersInRowOrder);
@@ -223,28 +227,35 @@ QCoro::Task<> CatalogProvider::followPull(db::StagedChanges changes)
     const quint64 number = m_loadNumber;
     // A save after the texts are read is newer than they are.
     const quint64 edits = m_productEdits;
-    // The texts as the tables hold them now: the back office may have written
-    // a row since the pull did (read after every write issued before it).
-    const qsizetype stockAsked = changes.stock.rows.size(), customersAsked = changes.customers.rows.size();
-    if (stockAsked > 0)
-        changes.stock.rows = co_await m_store.rowsWithIds(db::ReferenceTable::Stock, idsOf(changes.stock.rows));
-    if (!self)
-        co_return;
-    if (customersAsked > 0)
-        changes.customers.rows =
-            co_await m_store.rowsWithIds(db::ReferenceTable::Customers, idsOf(changes.customers.rows));
-    if (!self || number != m_loadNumber)
-        co_return; // a load since read the tables the pull wrote
-    if (changes.stock.rows.size() != stockAsked || changes.customers.rows.size() != customersAsked ||
-        (customersChanged && !m_customersInRowOrder)) {
-        co_await load();
-        co_return;
+    std::optional<ChangedInPlace> next;
+    try {
+        // The texts as the tables hold them now: the back office may have
+        // written a row since the pull did (read after every write issued
+        // before it).
+        const qsizetype stockAsked = changes.stock.rows.size(), customersAsked = changes.customers.rows.size();
+        if (stockAsked > 0)
+            changes.stock.rows = co_await m_store.rowsWithIds(db::ReferenceTable::Stock, idsOf(changes.stock.rows));
+        if (!self)
+            co_return;
+        if (customersAsked > 0)
+            changes.customers.rows =
+                co_await m_store.rowsWithIds(db::ReferenceTable::Customers, idsOf(changes.customers.rows));
+        if (!self || number != m_loadNumber)
+            co_return; // a load since read the tables the pull wrote
+        if (changes.stock.rows.size() == stockAsked && changes.customers.rows.size() == customersAsked &&
+            (!customersChanged || m_customersInRowOrder)) {
+            auto replace = [stock = m_stock, customers = customersChanged ? m_customers : QList<Customer>{},
+                            changes = std::move(changes)]() mutable {
+                return replacedInPlace(std::move(stock), std::move(customers), changes);
+            };
+            next = co_await runOffThread(std::move(replace));
+        }
+    } catch (...) {
+        // The tables hold what memory does not: the next landing reads them all.
+        if (self && number == m_loadNumber)
+            m_behindTables = true;
+        throw;
     }
-    auto replace = [stock = m_stock, customers = customersChanged ? m_customers : QList<Customer>{},
-                    changes = std::move(changes)]() mutable {
-        return replacedInPlace(std::move(stock), std::move(customers), changes);
-    };
-    std::optional<ChangedInPlace> next = co_await runOffThread(std::move(replace));
     if (!self || number != m_loadNumber)
         co_return;
     if (!next || edits != m_productEdits || (customersChanged && !m_customersInRowOrder)) {

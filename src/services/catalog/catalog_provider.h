@@ -83,11 +83,11 @@ public:
     // Loads unless a load succeeded or runs already (then waits for it).
     QCoro::Task<> ensureLoaded();
     // Follows what a landed pull wrote into the tables: nothing when it
-    // changed nothing or no load ran yet; a load that runs, or failed, is
-    // done again (it may have read a table before the pull wrote it);
-    // customers and stock items
-    // whose texts changed in place are replaced in place, off the interface
-    // thread (a pull after a sale changes a few stock items, and a whole
+    // changed nothing or no load ran yet; a load that runs reads the tables
+    // again before it installs (it may have read one before the pull wrote
+    // it); after a failed load or follow, the tables are loaded; customers
+    // and stock items whose texts changed in place are replaced in place,
+    // off the interface thread (a pull after a sale changes a few stock items, and a whole
     // second catalogue built beside the first costs hundreds of megabytes);
     // anything else loads anew.
     QCoro::Task<> followPull(db::StagedChanges changes);
@@ -142,7 +142,7 @@ private:
     bool m_loading = false;
     bool m_loaded = false;
     bool m_customersInRowOrder = true; // until addCustomer sorts them
-    bool m_behindTables = false;       // a load failed after one succeeded
+    bool m_behindTables = false;       // memory missed what a pull wrote: load at the next landing
 };
 
 } // namespace tandivo::catalog

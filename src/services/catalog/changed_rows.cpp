@@ -14,19 +14,11 @@ std::optional<ChangedInPlace> replacedInPlace(StockLevels stock, QList<Customer>
 {
     CatalogRowParser parser;
     try {
-        if (!changes.stock.rows.isEmpty()) {
-            // The figures on hand are summed again from the items, as a load
-            // sums them: taking an old quantity off and adding the new one
-            // leaves rounding a load would not have.
-            QList<StockItem> items = stock.items();
-            for (const auto &[id, json] : changes.stock.rows) {
-                StockItem item = StockItem::fromJson(parser.object(json));
-                const std::optional<qsizetype> row = stock.rowOf(id);
-                if (item.id != id || !row)
-                    return std::nullopt;
-                items[*row] = std::move(item);
-            }
-            stock = StockLevels(std::move(items));
+        for (const auto &[id, json] : changes.stock.rows) {
+            StockItem item = StockItem::fromJson(parser.object(json));
+            if (item.id != id || !stock.rowOf(id))
+                return std::nullopt;
+            stock.upsert(std::move(item));
         }
         if (!changes.customers.rows.isEmpty()) {
             QHash<QString, qsizetype> rowOf;

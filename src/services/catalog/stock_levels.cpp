@@ -1,5 +1,7 @@
 #include "services/catalog/stock_levels.h"
 
+#include <cmath>
+
 namespace tandivo::catalog {
 
 StockLevels::StockLevels(QList<StockItem> items) : m_items(std::move(items))
@@ -15,7 +17,10 @@ StockLevels::StockLevels(QList<StockItem> items) : m_items(std::move(items))
 void StockLevels::count(const StockItem &item, double sign)
 {
     auto &[sum, items] = m_onHand[Key{item.productId, item.branchId}];
-    sum += sign * item.quantity;
+    // Kept to a millionth: the same items added and taken off in any order
+    // end at the figure a sum of them makes, not a rounding away from it
+    // (a location emptied reads 0, not 1e-16).
+    sum = std::round((sum + sign * item.quantity) * 1e6) / 1e6;
     items += sign > 0 ? 1 : -1;
     if (items == 0)
         m_onHand.remove(Key{item.productId, item.branchId});

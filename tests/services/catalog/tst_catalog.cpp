@@ -783,13 +783,15 @@ private Q_SLOTS:
     // What else reached the catalogue around a landing is kept: a load that
     // read the tables before the pull wrote them is done again, a stock item
     // the back office saved after the pull keeps its text, and of two
-    // landings at once the later does not put back what the earlier changed.
+    // landings at once the later does not put back what the earlier changed;
+    // after a landing that could not be followed, the next one reads all.
     void landingAmidOtherChanges_data()
     {
         QTest::addColumn<QString>("amid");
         QTest::newRow("during the first load") << "load";
         QTest::newRow("saved after the pull") << "saved";
         QTest::newRow("two at once") << "overlap";
+        QTest::newRow("after a follow that failed") << "failed";
     }
 
     void landingAmidOtherChanges()
@@ -818,6 +820,12 @@ private Q_SLOTS:
             const json::bj::value saved = json::parse(stockText("s1", "p1", "b1", 9));
             wait(s.catalog.upsertStock({saved.as_object()}));
         }
+        if (amid == QLatin1String("failed")) {
+            s.db.failOperation(1); // the read of the changed texts
+            QVERIFY_THROWS_EXCEPTION(DatabaseError, wait(s.catalog.followPull(first)));
+            first = s.pull(rowsOf(products), {},
+                           rowsOf({stockText("s1", "p1", "b1", 3), stockText("s2", "p2", "b1", 5)}));
+        }
         if (amid == QLatin1String("overlap")) {
             const db::StagedChanges second = s.pull(
                 rowsOf(products), {}, rowsOf({stockText("s1", "p1", "b1", 3), stockText("s2", "p2", "b1", 5)}));
@@ -827,8 +835,10 @@ private Q_SLOTS:
         } else {
             wait(s.catalog.followPull(first));
         }
-        if (firstLoad)
+        if (firstLoad) {
             wait(std::move(*firstLoad));
+            QVERIFY(s.catalog.loaded()); // for the one who started it
+        }
         QVERIFY(!s.catalog.loading());
         CatalogProvider fresh(s.db);
         wait(fresh.load());
