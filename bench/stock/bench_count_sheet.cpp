@@ -7,9 +7,8 @@
 // JSON text, in paired rounds of thread CPU time. Also prints, as "check"
 // lines, the longest stall of the interface thread (a 5 ms heartbeat) on the
 // sheet of a whole shop (123,583 lines over 100,000 products): shown from the
-// service's answer as the count screen reads it (the JSON parsed as the
-// client parses a large answer, then the lines and the sheet made off the
-// interface thread), a search keystroke until its rows show, a count
+// service's answer as the count screen reads it (the lines made as the
+// answer streams in, then the sheet, off the interface thread), a search keystroke until its rows show, a count
 // keystroke, and leaving the sheet (each the worst of five tries, at most
 // 50 ms); and, for comparison, the stall of the same answer read on the
 // interface thread.
@@ -22,6 +21,7 @@
 #include "core/heap_reuse.h"
 #include "core/json_writer.h"
 #include "core/off_thread.h"
+#include "data/remote/object_array_reader.h"
 #include "features/stock/counts/count_sheet_view.h"
 #include "services/stock/count_sheet.h"
 #include "shared/ui/line_table.h"
@@ -117,24 +117,26 @@ void makeShop()
     g_shopAnswer = std::move(out);
 }
 
-// The answer parsed as the client parses a large one: off the interface
-// thread, handed over boxed (a future's value is copied where it is awaited).
-QCoro::Task<std::optional<boost::json::value>> parsedAnswer()
+// The lines made as the count screen makes them now: as the answer streams
+// in, off the interface thread, without the answer's whole tree.
+QCoro::Task<QList<StocktakeLine>> streamedLines()
 {
-    auto parsing = [] {
-        return std::make_shared<std::optional<boost::json::value>>(boost::json::parse(g_shopAnswer));
+    auto reading = [] {
+        auto lines = std::make_shared<QList<StocktakeLine>>();
+        ObjectArrayReader reader("lines", "stocktake line");
+        reader.write(g_shopAnswer, [&](const boost::json::object &o) { lines->push_back(StocktakeLine::fromJson(o)); });
+        reader.finish();
+        return lines;
     };
-    QCoro::Task<std::shared_ptr<std::optional<boost::json::value>>> parsed = runOffThread(std::move(parsing));
-    std::shared_ptr<std::optional<boost::json::value>> answer = co_await std::move(parsed);
-    co_return std::move(*answer);
+    QCoro::Task<std::shared_ptr<QList<StocktakeLine>>> read = runOffThread(std::move(reading));
+    std::shared_ptr<QList<StocktakeLine>> lines = co_await std::move(read);
+    co_return std::move(*lines);
 }
 
 // As the count screen shows a count now: lines and rows made off the interface thread.
 QCoro::Task<> showFromAnswer(CountSheetView *view, bool *done)
 {
-    QCoro::Task<std::optional<boost::json::value>> parsing = parsedAnswer();
-    std::optional<boost::json::value> answer = co_await std::move(parsing);
-    QCoro::Task<QList<StocktakeLine>> reading = stocktakeLinesOffThread(std::move(answer));
+    QCoro::Task<QList<StocktakeLine>> reading = streamedLines();
     QList<StocktakeLine> lines = co_await std::move(reading);
     QCoro::Task<CountSheet> making = countSheetOffThread(std::move(lines), g_shopProducts);
     CountSheet sheet = co_await std::move(making);
@@ -142,13 +144,16 @@ QCoro::Task<> showFromAnswer(CountSheetView *view, bool *done)
     *done = true;
 }
 
-// As it did before: the lines and rows made on the interface thread.
+// As it did before: the answer parsed whole, the lines and rows made on the interface thread.
 QCoro::Task<> showOnTheInterfaceThread(CountSheetView *view, bool *done)
 {
-    QCoro::Task<std::optional<boost::json::value>> parsing = parsedAnswer();
-    const std::optional<boost::json::value> answer = co_await std::move(parsing);
-    view->setRows(stocktakeLinesOf(answer), [](const QString &id) { return g_shopById.value(id, nullptr); });
+    const boost::json::value answer = boost::json::parse(g_shopAnswer);
+    QList<StocktakeLine> lines;
+    for (const boost::json::value &line : answer.at("lines").as_array())
+        lines.push_back(StocktakeLine::fromJson(line.as_object()));
+    view->setRows(lines, [](const QString &id) { return g_shopById.value(id, nullptr); });
     *done = true;
+    co_return;
 }
 
 void waitFor(const bool &done)
