@@ -13,11 +13,13 @@
 #include "features/stock/stock_actions_page.h"
 
 #include "core/async.h"
+#include "core/heap_reuse.h"
 #include "core/off_thread.h"
 #include "core/outcome.h"
 #include "data/remote/api_exception.h"
 #include "data/remote/offline_exception.h"
 #include "services/catalog/catalog_provider.h"
+#include "services/catalog/shared_item_texts.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
 #include "services/stock/stock_summary.h"
@@ -251,11 +253,16 @@ QCoro::Task<> StockScreen::load()
     // A shop's worth of items: the look-ups and totals are made off this thread.
     QCoro::Task<Loaded> building =
         runOffThread([items = std::move(*gotItems.value), branchList = std::move(*gotBranches.value),
-                      productList = std::move(*gotProducts.value)]() mutable {
+                      productList = std::move(*gotProducts.value),
+                      held = m_scope.shared<catalog::CatalogProvider>().stockLevels()]() mutable {
+            catalog::shareHeldItemTexts(items, held);
+            held = {};
             Loaded out;
             out.book = std::make_shared<const StockBook>(std::move(items), std::move(branchList),
                                                          std::move(productList));
             out.summary = stockSummary(*out.book);
+            // The texts the items were read with, replaced by shared ones, were freed.
+            returnFreedHeapSoon();
             return out;
         });
     Loaded loaded = co_await std::move(building);

@@ -22,4 +22,20 @@ void shareItemTexts(QList<StockItem> &items, const std::function<const Product *
     }
 }
 
+void shareHeldItemTexts(QList<StockItem> &items, const StockLevels &held)
+{
+    const QList<StockItem> &heldItems = held.items();
+    for (StockItem &item : items) {
+        const std::optional<qsizetype> row = held.rowOf(item.id);
+        if (!row)
+            continue;
+        const StockItem &same = heldItems.at(*row);
+        item.id = same.id;
+        if (item.variantId == same.variantId)
+            item.variantId = same.variantId;
+        if (item.variantLabel == same.variantLabel)
+            item.variantLabel = same.variantLabel;
+    }
+}
+
 } // namespace tandivo::catalog

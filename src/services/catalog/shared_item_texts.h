@@ -7,6 +7,7 @@
 
 #include "data/models/product.h"
 #include "data/models/stock_item.h"
+#include "services/catalog/stock_levels.h"
 
 #include <QList>
 
@@ -17,5 +18,10 @@ namespace tandivo::catalog {
 // Changes the items in place (a list shared with another holder is copied
 // first): call it on a list just read. `productOf` may return null.
 void shareItemTexts(QList<StockItem> &items, const std::function<const Product *(const QString &id)> &productOf);
+
+// Items read afresh (the stock screen's) take the id and variant texts of
+// the item of the same id the catalogue holds, where they are equal: the
+// two lists of a shop's items then hold one copy of each id.
+void shareHeldItemTexts(QList<StockItem> &items, const StockLevels &held);
 
 } // namespace tandivo::catalog

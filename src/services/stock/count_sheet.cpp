@@ -1,5 +1,6 @@
 #include "services/stock/count_sheet.h"
 
+#include "core/heap_reuse.h"
 #include "core/off_thread.h"
 
 #include <QObject>
@@ -102,14 +103,18 @@ CountSheet countSheet(const QList<StocktakeLine> &lines, const ProductLookup &pr
 
 QCoro::Task<CountSheet> countSheetOffThread(QList<StocktakeLine> lines, catalog::ProductList products)
 {
-    auto making = [lines = std::move(lines), products = std::move(products)] {
+    auto making = [lines = std::move(lines), products = std::move(products)]() mutable {
         QHash<QString, const Product *> byId;
         byId.reserve(products.size());
         for (const Product &p : products) {
             if (!byId.contains(p.id))
                 byId.insert(p.id, &p);
         }
-        return countSheet(lines, [&byId](const QString &id) { return byId.value(id, nullptr); });
+        CountSheet sheet = countSheet(lines, [&byId](const QString &id) { return byId.value(id, nullptr); });
+        // The lines' own ids, now shared with the products, go with them.
+        lines = {};
+        returnFreedHeapSoon();
+        return sheet;
     };
     QCoro::Task<CountSheet> made = runOffThread(std::move(making));
     co_return co_await std::move(made);

@@ -10,6 +10,7 @@
 #include "services/catalog/catalog_provider.h"
 #include "services/catalog/code_index.h"
 #include "services/catalog/id_table.h"
+#include "services/catalog/shared_item_texts.h"
 
 #include <algorithm>
 
@@ -867,6 +868,22 @@ private Q_SLOTS:
         QCOMPARE(items.at(1).productId, QStringLiteral("p2"));
         QCOMPARE(items.at(2).branchId.constData(), items.at(0).branchId.constData());
         QCOMPARE(s.catalog.onHand("p1", "b1"), std::optional<double>(2));
+
+        // The same items read afresh take the held ids and equal variant
+        // texts; a variant that differs keeps its own.
+        const QString variant = QStringLiteral(
+            R"({"id":"%1","productId":"p1","branchId":"b1","quantity":1,"variantId":"%2","variant":{"size":"S"}})");
+        s.cache({productText("p1")}, {}, {variant.arg("s4", "v1")});
+        wait(s.catalog.load());
+        QList<StockItem> fresh{StockItem::fromJson(json::parse(variant.arg("s4", "v2")).as_object()),
+                               StockItem::fromJson(json::parse(variant.arg("s5", "v1")).as_object())};
+        shareHeldItemTexts(fresh, s.catalog.stockLevels());
+        const StockItem &held = s.catalog.stockItems().at(0);
+        QCOMPARE(fresh.at(0).id.constData(), held.id.constData());
+        QVERIFY(held.variantLabel && fresh.at(0).variantLabel);
+        QCOMPARE(fresh.at(0).variantLabel->constData(), held.variantLabel->constData());
+        QCOMPARE(fresh.at(0).variantId, std::optional<QString>(QStringLiteral("v2")));
+        QCOMPARE(fresh.at(1).id, QStringLiteral("s5"));
     }
 
     void addCustomerSortsAndReplaces()
