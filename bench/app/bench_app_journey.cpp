@@ -99,6 +99,10 @@
 #include <sys/resource.h>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 using namespace tandivo;
 using namespace tandivo::test;
 
