@@ -99,10 +99,6 @@
 #include <sys/resource.h>
 #include <vector>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 using namespace tandivo;
 using namespace tandivo::test;
 

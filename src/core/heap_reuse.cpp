@@ -1,6 +1,5 @@
 #include "core/heap_reuse.h"
 
-#include "core/heap_free.h"
 #include "core/heap_trim_gate.h"
 
 #include <QCoreApplication>
@@ -128,16 +127,8 @@ void readInterfaceCpu()
 #endif
 }
 
-// Below this much free in the interface thread's heap, the walk holds that
-// heap's lock only briefly and need not wait for a quiet spell: the lists a
-// left screen frees lie in the heaps of the threads that made them, whose
-// locks the interface thread takes only to free a large block one of them
-// made. A user who moves on at once then still gets that memory back.
-constexpr size_t kSmallMainFree = 16u * 1024 * 1024;
-
-// Waits for the burst to end, then, watching, for the interface to be quiet
-// (unless its heap holds little free); without a watched interface, only for
-// the work off it to end.
+// Waits for the burst to end, then, watching, for the interface to be quiet;
+// without a watched interface, only for the work off it to end.
 void waitToWalk()
 {
     std::this_thread::sleep_for(kBurst);
@@ -149,11 +140,6 @@ void waitToWalk()
             readInterfaceCpu();
             if (gate().mayWalk(SteadyClock::now(), work))
                 return;
-            if (work == 0) {
-                const HeapFree free = heapFree();
-                if (free.read && free.mainBytes < kSmallMainFree)
-                    return;
-            }
         } else if (work == 0) {
             return;
         }

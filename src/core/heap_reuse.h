@@ -22,8 +22,7 @@ void returnFreedHeap();
 // walk. The walk holds the lock of the heap the interface thread allocates
 // from (a quarter of a second with a few hundred megabytes free), so once
 // the interface is watched it waits until the user has left the interface
-// quiet for a while and no work off the interface thread runs, unless that
-// heap holds little free (then only for the work to end).
+// quiet for a while and no work off the interface thread runs.
 void returnFreedHeapSoon();
 
 // Called once on the interface thread, once the application object exists:

@@ -1,8 +1,6 @@
 // When the freed heap may be walked: after the interface has been quiet for
 // the whole window (no input, the interface thread not busy, no work off it
-// running), each activity starting the window again. And what the heap's own
-// report says is free in the interface thread's heap and the others.
-#include "core/heap_free.h"
+// running), each activity starting the window again.
 #include "core/heap_trim_gate.h"
 
 #include <QTest>
@@ -78,36 +76,6 @@ private Q_SLOTS:
                 break;
             }
         }
-    }
-
-    void heapFreeIsReadFromTheReport_data()
-    {
-        QTest::addColumn<QString>("xml");
-        QTest::addColumn<QString>("read"); // "main others heaps", or "unreadable"
-        const QString heap = QStringLiteral(R"(<heap nr="%1"><sizes></sizes><total type="fast" count="2" size="%2"/>)"
-                                            R"(<total type="rest" count="5" size="%3"/><system type="current" size="9"/></heap>)");
-        const QString wrap = QStringLiteral(R"(<malloc version="1">%1<total type="fast" count="0" size="1"/></malloc>)");
-        QTest::newRow("main and two others")
-            << wrap.arg(heap.arg("0", "10", "20") + heap.arg("1", "1", "2") + heap.arg("10", "3", "4")) << "30 10 3";
-        QTest::newRow("main alone") << wrap.arg(heap.arg("0", "0", "4096")) << "4096 0 1";
-        QTest::newRow("no main heap") << wrap.arg(heap.arg("1", "1", "2")) << "unreadable";
-        QTest::newRow("a size that is no number") << wrap.arg(heap.arg("0", "x", "2")) << "unreadable";
-        QTest::newRow("a heap cut short") << wrap.arg(heap.arg("0", "1", "2")).left(60) << "unreadable";
-        QTest::newRow("empty") << QString() << "unreadable";
-    }
-
-    void heapFreeIsReadFromTheReport()
-    {
-        QFETCH(QString, xml);
-        QFETCH(QString, read);
-        const std::string text = xml.toStdString();
-        const HeapFree free = heapFreeIn(text);
-        const QString got = free.read ? QStringLiteral("%1 %2 %3").arg(free.mainBytes).arg(free.othersBytes).arg(free.heaps)
-                                      : QStringLiteral("unreadable");
-        QCOMPARE(got, read);
-#if defined(__GLIBC__)
-        QVERIFY(heapFree().read); // the process's own report reads
-#endif
     }
 };
 
