@@ -40,3 +40,6 @@ struct Customer
 };
 
 } // namespace tandivo
+
+// Texts, numbers and lists only: a long list grows by moving its buffer, not by copying it.
+Q_DECLARE_TYPEINFO(tandivo::Customer, Q_RELOCATABLE_TYPE);

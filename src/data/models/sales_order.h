@@ -63,3 +63,7 @@ struct SalesOrder
 };
 
 } // namespace tandivo
+
+// Texts, numbers and lists only: a long list grows by moving its buffer, not by copying it.
+Q_DECLARE_TYPEINFO(tandivo::SalesOrderLine, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(tandivo::SalesOrder, Q_RELOCATABLE_TYPE);

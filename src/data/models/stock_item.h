@@ -30,3 +30,6 @@ struct StockItem
 };
 
 } // namespace tandivo
+
+// Texts, numbers and lists only: a long list grows by moving its buffer, not by copying it.
+Q_DECLARE_TYPEINFO(tandivo::StockItem, Q_RELOCATABLE_TYPE);

@@ -100,3 +100,6 @@ QString countHelpText(int toCount, int lines);
 QString completionQuestion(int counted, int lines);
 
 } // namespace tandivo::stock
+
+// Texts, numbers and lists only: a long list grows by moving its buffer, not by copying it.
+Q_DECLARE_TYPEINFO(tandivo::stock::StocktakeLine, Q_RELOCATABLE_TYPE);
