@@ -329,11 +329,13 @@ QCoro::Task<std::optional<ApiClient::Json>> ApiClient::post(QString path, boost:
 QCoro::Task<> ApiClient::postStreamed(QString path, boost::json::object body, BodySink sink)
 {
     const Unfinished unfinished(m_unfinished);
-    Answer answer = co_await send("POST", std::move(path), json::toJsonBytes(Json(std::move(body))),
-                                  AnswerSize::Ordinary, m_timeout);
+    QByteArray bytes = json::toJsonBytes(Json(std::move(body)));
+    Answer answer = co_await send("POST", std::move(path), std::move(bytes), AnswerSize::Ordinary, m_timeout);
     checkStatus(answer);
-    for (QByteArray &chunk : answer.body)
-        co_await sink(std::exchange(chunk, {}));
+    for (QByteArray &chunk : answer.body) {
+        QByteArray taken = std::exchange(chunk, QByteArray());
+        co_await sink(std::move(taken));
+    }
 }
 
 QCoro::Task<std::optional<ApiClient::Json>> ApiClient::postJsonText(QString path, QByteArray body)

@@ -233,13 +233,18 @@ QCoro::Task<> CatalogProvider::followPull(db::StagedChanges changes)
         // written a row since the pull did (read after every write issued
         // before it).
         const qsizetype stockAsked = changes.stock.rows.size(), customersAsked = changes.customers.rows.size();
-        if (stockAsked > 0)
-            changes.stock.rows = co_await m_store.rowsWithIds(db::ReferenceTable::Stock, idsOf(changes.stock.rows));
+        if (stockAsked > 0) {
+            QCoro::Task<QList<std::pair<QString, QString>>> reading =
+                m_store.rowsWithIds(db::ReferenceTable::Stock, idsOf(changes.stock.rows));
+            changes.stock.rows = co_await std::move(reading);
+        }
         if (!self)
             co_return;
-        if (customersAsked > 0)
-            changes.customers.rows =
-                co_await m_store.rowsWithIds(db::ReferenceTable::Customers, idsOf(changes.customers.rows));
+        if (customersAsked > 0) {
+            QCoro::Task<QList<std::pair<QString, QString>>> reading =
+                m_store.rowsWithIds(db::ReferenceTable::Customers, idsOf(changes.customers.rows));
+            changes.customers.rows = co_await std::move(reading);
+        }
         if (!self || number != m_loadNumber)
             co_return; // a load since read the tables the pull wrote
         if (changes.stock.rows.size() == stockAsked && changes.customers.rows.size() == customersAsked &&
