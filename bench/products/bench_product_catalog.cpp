@@ -48,7 +48,7 @@ struct Shown
     stock::CatalogDelegate delegate{nullptr};
     QListView view;
     QPixmap canvas{1334, 600};
-    QStringList keys;
+    stock::CatalogModel::Keys keys;
 
     explicit Shown(catalog::CatalogProvider &c) : catalogue(&c)
     {
@@ -76,7 +76,7 @@ void BM_BareScan(benchmark::State &state)
         for (const QString &typed : kTyped) {
             const QString needle = typed.toLower();
             int hits = 0;
-            for (const QString &text : g_shown->keys)
+            for (const QString &text : *g_shown->keys)
                 hits += text.contains(needle) ? 1 : 0;
             benchmark::DoNotOptimize(hits);
         }
@@ -165,7 +165,7 @@ int main(int argc, char **argv)
             saved["id"] = boost::json::string(edited.id.toStdString());
             test::wait(g_shown->catalogue->upsertProduct(std::move(saved)));
             const catalog::ProductList products = g_shown->catalogue->products();
-            QStringList keys =
+            stock::CatalogModel::Keys keys =
                 test::wait(runOffThread([products] { return stock::CatalogModel::keysFor(products); }));
             g_shown->model.setProducts(products, std::move(keys));
             g_shown->type(QStringLiteral("milo"));

@@ -10,6 +10,7 @@
 #include "services/catalog/catalog_provider.h"
 #include "services/catalog/code_index.h"
 #include "services/catalog/id_table.h"
+#include "services/catalog/product_search_keys.h"
 #include "services/catalog/shared_item_texts.h"
 
 #include <algorithm>
@@ -884,6 +885,30 @@ private Q_SLOTS:
         QCOMPARE(fresh.at(0).variantLabel->constData(), held.variantLabel->constData());
         QCOMPARE(fresh.at(0).variantId, std::optional<QString>(QStringLiteral("v2")));
         QCOMPARE(fresh.at(1).id, QStringLiteral("s5"));
+    }
+
+    // The catalogue list and a count sheet search one snapshot with one set
+    // of keys while either holds it; a later snapshot gets its own.
+    void searchKeysAreSharedPerSnapshot()
+    {
+        Shop s;
+        s.cache({productText("p1"), productText("p2")});
+        wait(s.catalog.load());
+        const catalog::ProductList first = s.catalog.products();
+        auto keys = catalog::productSearchKeys(first);
+        QCOMPARE(keys->size(), 2);
+        QVERIFY(keys->at(0).contains(u"product p1"));
+        QCOMPARE(catalog::productSearchKeys(s.catalog.products()).get(), keys.get());
+
+        wait(s.catalog.upsertProduct(test::objectFrom(productText("p3"))));
+        const auto later = catalog::productSearchKeys(s.catalog.products());
+        QCOMPARE(later->size(), 3);
+        QCOMPARE(catalog::productSearchKeys(first).get(), keys.get()); // still held
+
+        // Nobody holds the first set any more: asked again, it is made afresh.
+        const QStringList was = *keys;
+        keys.reset();
+        QCOMPARE(*catalog::productSearchKeys(first), was);
     }
 
     void addCustomerSortsAndReplaces()

@@ -8,28 +8,24 @@ namespace tandivo::stock {
 
 CatalogModel::CatalogModel(QObject *parent) : QAbstractListModel(parent) {}
 
-QStringList CatalogModel::keysFor(const catalog::ProductList &products)
+CatalogModel::Keys CatalogModel::keysFor(const catalog::ProductList &products)
 {
-    QStringList keys;
-    keys.reserve(products.size());
-    for (const Product &p : products)
-        keys << catalogSearchKey(p);
-    return keys;
+    return catalog::productSearchKeys(products);
 }
 
-void CatalogModel::setProducts(catalog::ProductList products, QStringList keys)
+void CatalogModel::setProducts(catalog::ProductList products, Keys keys)
 {
-    if (keys.size() != products.size())
-        keys.clear();
+    if (keys && keys->size() != products.size())
+        keys.reset();
     m_products = std::move(products);
     // A shop's search keys take longer to free than a frame lasts.
     releaseOffThread(std::exchange(m_keys, std::move(keys)));
     refilter();
 }
 
-void CatalogModel::setKeys(const catalog::ProductList &of, QStringList keys)
+void CatalogModel::setKeys(const catalog::ProductList &of, Keys keys)
 {
-    if (!holds(of) || keys.size() != m_products.size())
+    if (!holds(of) || !keys || keys->size() != m_products.size())
         return;
     m_keys = std::move(keys);
     if (!m_query.isEmpty())
@@ -63,7 +59,7 @@ void CatalogModel::refilter()
         qsizetype i = 0;
         for (const Product &p : m_products) {
             if ((!m_ingredients || p.isIngredient == *m_ingredients) &&
-                (m_query.isEmpty() || catalogMatches(m_keys.at(i), m_query)))
+                (m_query.isEmpty() || catalogMatches(m_keys->at(i), m_query)))
                 m_rows.push_back(i);
             ++i;
         }

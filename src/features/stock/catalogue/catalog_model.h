@@ -11,10 +11,12 @@
 
 #include "features/stock/catalogue/catalog_rows.h"
 #include "services/catalog/product_list.h"
+#include "services/catalog/product_search_keys.h"
 
 #include <QAbstractListModel>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -28,17 +30,19 @@ public:
 
     explicit CatalogModel(QObject *parent = nullptr);
 
-    // The search keys of every product, in list order.
-    static QStringList keysFor(const catalog::ProductList &products);
+    // The search keys of every product, in list order (shared with other
+    // holders of the same snapshot).
+    using Keys = std::shared_ptr<const QStringList>;
+    static Keys keysFor(const catalog::ProductList &products);
 
     // A new snapshot with its keys (keysFor(products)) in one step, or
     // without them yet when `keys` is empty and the snapshot is not.
-    void setProducts(catalog::ProductList products, QStringList keys = {});
+    void setProducts(catalog::ProductList products, Keys keys = {});
     // The keys of the snapshot `of` (keysFor(of)); ignored when the model moved on to another one.
-    void setKeys(const catalog::ProductList &of, QStringList keys);
+    void setKeys(const catalog::ProductList &of, Keys keys);
     void setTiers(TierNames tiers);
     // True when the search keys of the shown snapshot are in.
-    bool searchable() const { return m_keys.size() == m_products.size(); }
+    bool searchable() const { return m_keys && m_keys->size() == m_products.size(); }
     // True when `products` is the snapshot shown.
     bool holds(const catalog::ProductList &products) const { return m_products.sharesWith(products); }
     // `ingredients`: for a restaurant, the side shown; none shows every product.
@@ -54,7 +58,7 @@ private:
     void refilter();
 
     catalog::ProductList m_products;
-    QStringList m_keys;
+    Keys m_keys;
     TierNames m_tiers;
     QString m_query;
     std::optional<bool> m_ingredients;

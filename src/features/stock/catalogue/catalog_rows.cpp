@@ -31,19 +31,6 @@ QString catalogSubtitle(const Product &p)
     return p.sku + QStringLiteral(" • ") + QString::number(p.variants.size()) + QObject::tr(" variants");
 }
 
-QString catalogSearchKey(const Product &p)
-{
-    // Separated by a character no typed query holds, so no match spans two codes.
-    QString key = p.name.toLower();
-    key += QLatin1Char('\n');
-    key += p.sku.toLower();
-    for (const QString &b : p.barcodes) {
-        key += QLatin1Char('\n');
-        key += b.toLower();
-    }
-    return key;
-}
-
 bool catalogMatches(const QString &searchKey, const QString &query)
 {
     return query.isEmpty() || searchKey.contains(query);

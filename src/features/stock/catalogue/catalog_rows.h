@@ -19,9 +19,8 @@ using TierNames = QHash<QString, QString>;
 QString catalogPriceText(const Product &p, const TierNames &tiers);
 // The SKU, and " • 3 variants" when it has variants.
 QString catalogSubtitle(const Product &p);
-// Name, SKU and barcodes in lower case, for catalogMatches.
-QString catalogSearchKey(const Product &p);
-// `query` already trimmed and in lower case; empty matches everything.
+// `searchKey` as catalog::productSearchKey makes it; `query` already
+// trimmed and in lower case; empty matches everything.
 bool catalogMatches(const QString &searchKey, const QString &query);
 // The search text as the catalogue compares it.
 QString catalogQuery(const QString &typed);

@@ -305,8 +305,8 @@ void ProductCatalog::showProducts()
 QCoro::Task<> ProductCatalog::keyProducts(catalog::ProductList products)
 {
     QPointer<ProductCatalog> self(this);
-    QCoro::Task<QStringList> keying = runOffThread([products] { return CatalogModel::keysFor(products); });
-    QStringList keys = co_await std::move(keying);
+    QCoro::Task<CatalogModel::Keys> keying = runOffThread([products] { return CatalogModel::keysFor(products); });
+    CatalogModel::Keys keys = co_await std::move(keying);
     if (!self)
         co_return;
     if (m_keying && m_keying->sharesWith(products)) {
