@@ -30,6 +30,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,11 +55,14 @@ template <typename R> struct LenientRow
 
 template <typename Stored, typename Out, typename Finish>
 QCoro::Task<QList<Out>> readStreamedAs(ApiClient &api, QString path, ApiQuery query, std::string what,
-                                       RequestOptions options, Finish finish)
+                                       RequestOptions options, Finish finish,
+                                       std::function<Stored(const boost::json::object &)> make = {})
 {
     using State = StreamedRecords<ArrayElementReader, Stored>;
     auto worker = std::make_shared<JobThread>(QStringLiteral("tandivo-list"));
     auto state = std::make_shared<State>(std::move(what));
+    if (make)
+        state->make = std::move(make);
     QCoro::Task<> reading = streamRecords<ArrayElementReader, Stored>(api, std::move(path), std::move(query),
                                                                       std::move(options), worker, state);
     co_await std::move(reading);
@@ -84,6 +88,17 @@ QCoro::Task<QList<R>> readStreamedList(ApiClient &api, QString path, ApiQuery qu
     const auto asRead = [](QList<R> records) { return records; };
     return detail::readStreamedAs<R, R>(api, std::move(path), std::move(query), std::move(what),
                                         std::move(options), asRead);
+}
+
+// The same with each record made by `make` (on the parsing thread), which
+// may throw json::FormatError.
+template <typename R>
+QCoro::Task<QList<R>> readStreamedListWith(ApiClient &api, QString path, ApiQuery query, std::string what,
+                                           std::function<R(const boost::json::object &)> make)
+{
+    const auto asRead = [](QList<R> records) { return records; };
+    return detail::readStreamedAs<R, R>(api, std::move(path), std::move(query), std::move(what), {}, asRead,
+                                        std::move(make));
 }
 
 template <typename R>

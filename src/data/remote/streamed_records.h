@@ -11,6 +11,10 @@
 
 #include <QList>
 
+#include <boost/json/object.hpp>
+
+#include <functional>
+
 #include <memory>
 #include <utility>
 
@@ -23,6 +27,8 @@ template <typename Reader, typename R> struct StreamedRecords
     {}
     Reader reader;
     QList<R> records;
+    // Makes a record of an element, on the parsing thread.
+    std::function<R(const boost::json::object &)> make = [](const boost::json::object &o) { return R::fromJson(o); };
 };
 
 template <typename Reader, typename R>
@@ -31,7 +37,7 @@ QCoro::Task<> parseRecordsChunk(std::shared_ptr<JobThread> worker,
 {
     QFuture<void> parsed = worker->run<void>([state, chunk = std::move(chunk)] {
         const typename Reader::ElementFn add = [&state](const boost::json::object &o) {
-            state->records.push_back(R::fromJson(o));
+            state->records.push_back(state->make(o));
         };
         state->reader.write(std::string_view(chunk.constData(), size_t(chunk.size())), add);
     });

@@ -50,9 +50,9 @@ namespace tandivo::stock {
 namespace {
 
 // Each read holds its own copy of the service: the screen may be gone before it ends.
-QCoro::Task<QList<StockItem>> readItems(StockService service)
+QCoro::Task<QList<StockItem>> readItems(StockService service, catalog::StockLevels held)
 {
-    QCoro::Task<QList<StockItem>> reading = service.stockItems();
+    QCoro::Task<QList<StockItem>> reading = service.stockItems(std::move(held));
     co_return co_await std::move(reading);
 }
 
@@ -231,7 +231,10 @@ QCoro::Task<> StockScreen::load()
     m_body->setCurrentWidget(m_content);
     showSegment(m_segment);
     // All three are under way before the first wait.
-    QCoro::Task<Outcome<QList<StockItem>>> items = outcomeOf(readItems(m_service));
+    // Items read share the catalogue's texts as they come, when it has loaded.
+    const bool heldBeforeRead = !m_scope.shared<catalog::CatalogProvider>().stockItems().isEmpty();
+    QCoro::Task<Outcome<QList<StockItem>>> items =
+        outcomeOf(readItems(m_service, m_scope.shared<catalog::CatalogProvider>().stockLevels()));
     QCoro::Task<Outcome<QList<Branch>>> branches = outcomeOf(readBranches(m_service));
     QCoro::Task<Outcome<catalog::ProductList>> products =
         outcomeOf(readProducts(&m_scope.shared<catalog::CatalogProvider>()));
@@ -254,8 +257,11 @@ QCoro::Task<> StockScreen::load()
     QCoro::Task<Loaded> building =
         runOffThread([items = std::move(*gotItems.value), branchList = std::move(*gotBranches.value),
                       productList = std::move(*gotProducts.value),
-                      held = m_scope.shared<catalog::CatalogProvider>().stockLevels()]() mutable {
-            catalog::shareHeldItemTexts(items, held);
+                      held = m_scope.shared<catalog::CatalogProvider>().stockLevels(), heldBeforeRead]() mutable {
+            if (!heldBeforeRead) {
+                for (StockItem &item : items)
+                    catalog::shareHeldItemTexts(item, held);
+            }
             held = {};
             Loaded out;
             out.book = std::make_shared<const StockBook>(std::move(items), std::move(branchList),

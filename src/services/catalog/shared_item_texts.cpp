@@ -22,20 +22,22 @@ void shareItemTexts(QList<StockItem> &items, const std::function<const Product *
     }
 }
 
-void shareHeldItemTexts(QList<StockItem> &items, const StockLevels &held)
+void shareHeldItemTexts(StockItem &item, const StockLevels &held)
 {
-    const QList<StockItem> &heldItems = held.items();
-    for (StockItem &item : items) {
-        const std::optional<qsizetype> row = held.rowOf(item.id);
-        if (!row)
-            continue;
-        const StockItem &same = heldItems.at(*row);
-        item.id = same.id;
-        if (item.variantId == same.variantId)
-            item.variantId = same.variantId;
-        if (item.variantLabel == same.variantLabel)
-            item.variantLabel = same.variantLabel;
-    }
+    const std::optional<qsizetype> row = held.rowOf(item.id);
+    if (!row)
+        return;
+    const StockItem &same = held.items().at(*row);
+    const auto share = [](auto &mine, const auto &theirs) {
+        if (mine == theirs)
+            mine = theirs;
+    };
+    item.id = same.id;
+    share(item.branchId, same.branchId);
+    share(item.productId, same.productId);
+    share(item.productName, same.productName);
+    share(item.variantId, same.variantId);
+    share(item.variantLabel, same.variantLabel);
 }
 
 } // namespace tandivo::catalog

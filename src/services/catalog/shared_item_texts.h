@@ -19,9 +19,10 @@ namespace tandivo::catalog {
 // first): call it on a list just read. `productOf` may return null.
 void shareItemTexts(QList<StockItem> &items, const std::function<const Product *(const QString &id)> &productOf);
 
-// Items read afresh (the stock screen's) take the id and variant texts of
-// the item of the same id the catalogue holds, where they are equal: the
-// two lists of a shop's items then hold one copy of each id.
-void shareHeldItemTexts(QList<StockItem> &items, const StockLevels &held);
+// An item read afresh (the stock screen's) takes each text of the item of
+// the same id the catalogue holds where they are equal: the two lists of a
+// shop's items then hold one copy of each text. Done as each item is read,
+// its own copies are freed before the next item is made.
+void shareHeldItemTexts(StockItem &item, const StockLevels &held);
 
 } // namespace tandivo::catalog

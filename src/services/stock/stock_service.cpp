@@ -5,6 +5,7 @@
 #include "data/remote/api_client.h"
 #include "data/remote/record_list.h"
 #include "data/remote/streamed_list.h"
+#include "services/catalog/shared_item_texts.h"
 #include "services/sync/submit_or_queue.h"
 
 namespace tandivo::stock {
@@ -16,10 +17,15 @@ namespace bj = boost::json;
 
 } // namespace
 
-QCoro::Task<QList<StockItem>> StockService::stockItems()
+QCoro::Task<QList<StockItem>> StockService::stockItems(catalog::StockLevels held)
 {
+    auto make = [held = std::move(held)](const bj::object &o) {
+        StockItem item = StockItem::fromJson(o);
+        catalog::shareHeldItemTexts(item, held);
+        return item;
+    };
     QCoro::Task<QList<StockItem>> reading =
-        readStreamedList<StockItem>(m_api, QStringLiteral("/stock/items"), {}, "stock item");
+        readStreamedListWith<StockItem>(m_api, QStringLiteral("/stock/items"), {}, "stock item", std::move(make));
     co_return co_await std::move(reading);
 }
 

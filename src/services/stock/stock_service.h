@@ -11,6 +11,7 @@
 
 #include "data/models/business_records.h"
 #include "data/models/stock_item.h"
+#include "services/catalog/stock_levels.h"
 #include "services/stock/price_list.h"
 #include "services/stock/stock_bodies.h"
 #include "services/sync/action_key.h"
@@ -35,8 +36,10 @@ class StockService
 public:
     StockService(ApiClient &api, SyncEngine &engine) : m_api(api), m_engine(engine) {}
 
-    // GET "/stock/items", parsed off the interface thread as it arrives.
-    QCoro::Task<QList<StockItem>> stockItems();
+    // GET "/stock/items", parsed off the interface thread as it arrives;
+    // each item shares the texts of the item of its id in `held` (the
+    // catalogue's) where they are equal.
+    QCoro::Task<QList<StockItem>> stockItems(catalog::StockLevels held = {});
     // GET "/branches"; an element that does not read is left out.
     QCoro::Task<QList<Branch>> branches();
 

@@ -878,9 +878,12 @@ private Q_SLOTS:
         wait(s.catalog.load());
         QList<StockItem> fresh{StockItem::fromJson(json::parse(variant.arg("s4", "v2")).as_object()),
                                StockItem::fromJson(json::parse(variant.arg("s5", "v1")).as_object())};
-        shareHeldItemTexts(fresh, s.catalog.stockLevels());
+        for (StockItem &item : fresh)
+            shareHeldItemTexts(item, s.catalog.stockLevels());
         const StockItem &held = s.catalog.stockItems().at(0);
         QCOMPARE(fresh.at(0).id.constData(), held.id.constData());
+        QCOMPARE(fresh.at(0).productId.constData(), held.productId.constData());
+        QCOMPARE(fresh.at(0).branchId.constData(), held.branchId.constData());
         QVERIFY(held.variantLabel && fresh.at(0).variantLabel);
         QCOMPARE(fresh.at(0).variantLabel->constData(), held.variantLabel->constData());
         QCOMPARE(fresh.at(0).variantId, std::optional<QString>(QStringLiteral("v2")));
