@@ -70,6 +70,8 @@ QCoro::Task<QList<Out>> readStreamedAs(ApiClient &api, QString path, ApiQuery qu
     // until its watcher goes, later, on this thread, and would free a long
     // list there once the caller let its own go.
     QFuture<std::shared_ptr<QList<Out>>> done = worker->run<std::shared_ptr<QList<Out>>>([state, finish] {
+        // What the maker holds (a snapshot it shares texts with) goes here, not on the caller's thread.
+        state->make = {};
         state->reader.finish();
         return std::make_shared<QList<Out>>(finish(std::move(state->records)));
     });
