@@ -2,9 +2,11 @@
 
 #include "core/heap_reuse.h"
 #include "core/off_thread.h"
+#include "services/catalog/product_search_keys.h"
 
 #include <QObject>
-#include <QSet>
+
+#include <utility>
 
 namespace tandivo::stock {
 
@@ -31,13 +33,6 @@ QString countLabel(const StocktakeLine &line, const Product *product)
 
 namespace {
 
-QString searchTextOf(const Product &p)
-{
-    QStringList hay{p.name, p.sku};
-    hay += p.barcodes;
-    return hay.join(QLatin1Char('\n')).toLower();
-}
-
 CountRow rowOf(const StocktakeLine &line, const Product *p)
 {
     CountRow r;
@@ -58,6 +53,76 @@ CountRow rowOf(const StocktakeLine &line, const Product *p)
 
 } // namespace
 
+CountSheetMaker::CountSheetMaker(ProductLookup product) : m_lookup(std::move(product)) {}
+
+CountSheetMaker::CountSheetMaker(catalog::ProductList products)
+    : m_products(std::move(products)), m_keys(catalog::productSearchKeys(m_products))
+{
+    m_rowOfProduct.reserve(m_products.size());
+    qsizetype row = 0;
+    for (const Product &p : m_products) {
+        // The first product of an id, as the catalogue finds it.
+        if (!m_rowOfProduct.contains(p.id))
+            m_rowOfProduct.insert(p.id, row);
+        ++row;
+    }
+}
+
+CountSheetMaker::~CountSheetMaker() = default;
+
+void CountSheetMaker::reserve(qsizetype lines)
+{
+    m_sheet.rows.reserve(lines);
+    m_sheet.searchTexts.reserve(lines);
+    m_sheet.rowOfKey.reserve(lines);
+}
+
+const Product *CountSheetMaker::find(const QString &id, QString *searchText)
+{
+    if (m_keys) {
+        const qsizetype row = m_rowOfProduct.value(id, -1);
+        if (row < 0)
+            return nullptr;
+        *searchText = m_keys->at(row);
+        return &m_products.at(row);
+    }
+    const Product *p = m_lookup(id);
+    if (!p)
+        return nullptr;
+    // A product on many lines (its variants) is lower-cased once.
+    if (p != m_last) {
+        m_last = p;
+        m_lastText = catalog::productSearchKey(*p);
+    }
+    *searchText = m_lastText;
+    return p;
+}
+
+void CountSheetMaker::add(const StocktakeLine &line)
+{
+    QString searchText;
+    const Product *p = find(line.productId, &searchText);
+    CountRow r = rowOf(line, p);
+    // The product's id, not one more copy per line.
+    if (p && r.productId == p->id)
+        r.productId = p->id;
+    if (const auto figure = m_figures.constFind(r.expected); figure != m_figures.cend())
+        r.expected = *figure;
+    else if (m_figures.size() < 4096)
+        m_figures.insert(r.expected);
+    m_sheet.rowOfKey.insert(r.key, int(m_sheet.rows.size()));
+    m_sheet.counted += r.isCounted() ? 1 : 0;
+    m_sheet.unreadable += r.isUnreadable() ? 1 : 0;
+    m_sheet.searchTexts.append(std::move(searchText));
+    m_sheet.rows.append(std::move(r));
+}
+
+CountSheet CountSheetMaker::take()
+{
+    m_figures.clear();
+    return std::exchange(m_sheet, {});
+}
+
 QList<CountRow> countRows(const QList<StocktakeLine> &lines, const ProductLookup &product)
 {
     QList<CountRow> rows;
@@ -69,48 +134,24 @@ QList<CountRow> countRows(const QList<StocktakeLine> &lines, const ProductLookup
 
 CountSheet countSheet(const QList<StocktakeLine> &lines, const ProductLookup &product)
 {
-    CountSheet sheet;
-    sheet.rows.reserve(lines.size());
-    sheet.searchTexts.reserve(lines.size());
-    sheet.rowOfKey.reserve(lines.size());
-    // A product on many lines (its variants) is lower-cased once.
-    const Product *last = nullptr;
-    QString lastText;
-    // A shop's hundred thousand rows repeat a few hundred expected figures,
-    // and their products' ids: each kept once.
-    QSet<QString> figures;
-    for (const StocktakeLine &line : lines) {
-        const Product *p = product(line.productId);
-        if (p && p != last) {
-            last = p;
-            lastText = searchTextOf(*p);
-        }
-        CountRow r = rowOf(line, p);
-        if (p && r.productId == p->id)
-            r.productId = p->id;
-        if (const auto figure = figures.constFind(r.expected); figure != figures.cend())
-            r.expected = *figure;
-        else if (figures.size() < 4096)
-            figures.insert(r.expected);
-        sheet.rowOfKey.insert(r.key, int(sheet.rows.size()));
-        sheet.counted += r.isCounted() ? 1 : 0;
-        sheet.unreadable += r.isUnreadable() ? 1 : 0;
-        sheet.searchTexts.append(p ? lastText : QString());
-        sheet.rows.append(std::move(r));
-    }
-    return sheet;
+    CountSheetMaker maker(product);
+    maker.reserve(lines.size());
+    for (const StocktakeLine &line : lines)
+        maker.add(line);
+    return maker.take();
 }
 
 QCoro::Task<CountSheet> countSheetOffThread(QList<StocktakeLine> lines, catalog::ProductList products)
 {
     auto making = [lines = std::move(lines), products = std::move(products)]() mutable {
-        QHash<QString, const Product *> byId;
-        byId.reserve(products.size());
-        for (const Product &p : products) {
-            if (!byId.contains(p.id))
-                byId.insert(p.id, &p);
+        CountSheet sheet;
+        {
+            CountSheetMaker maker(std::move(products));
+            maker.reserve(lines.size());
+            for (const StocktakeLine &line : std::as_const(lines))
+                maker.add(line);
+            sheet = maker.take();
         }
-        CountSheet sheet = countSheet(lines, [&byId](const QString &id) { return byId.value(id, nullptr); });
         // The lines' own ids, now shared with the products, go with them.
         lines = {};
         returnFreedHeapSoon();

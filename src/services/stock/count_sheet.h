@@ -18,9 +18,11 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tandivo::stock {
@@ -62,11 +64,44 @@ struct CountSheet
     int unreadable = 0;
 };
 
+// Makes a sheet a line at a time, as the lines come.
+class CountSheetMaker
+{
+public:
+    // Products found by `product`; each one's search text made once.
+    explicit CountSheetMaker(ProductLookup product);
+    // Products found in a catalogue snapshot, their search texts the keys
+    // shared by every holder of that snapshot (productSearchKeys). A pass
+    // over every product: off the interface thread.
+    explicit CountSheetMaker(catalog::ProductList products);
+    ~CountSheetMaker();
+    CountSheetMaker(const CountSheetMaker &) = delete;
+    CountSheetMaker &operator=(const CountSheetMaker &) = delete;
+
+    void reserve(qsizetype lines);
+    void add(const StocktakeLine &line);
+    // The sheet made so far; the maker starts a new one.
+    CountSheet take();
+
+private:
+    // The line's product (nullptr when unknown), and its search text.
+    const Product *find(const QString &id, QString *searchText);
+
+    ProductLookup m_lookup;
+    catalog::ProductList m_products;
+    QHash<QString, qsizetype> m_rowOfProduct; // in m_products
+    std::shared_ptr<const QStringList> m_keys; // of m_products, by row
+    const Product *m_last = nullptr;
+    QString m_lastText;
+    // A shop's hundred thousand rows repeat a few hundred expected figures: each kept once.
+    QSet<QString> m_figures;
+    CountSheet m_sheet;
+};
+
 QList<CountRow> countRows(const QList<StocktakeLine> &lines, const ProductLookup &product);
 CountSheet countSheet(const QList<StocktakeLine> &lines, const ProductLookup &product);
 // The same off the interface thread (a count of a whole shop has a hundred
-// thousand lines, each with its key and search text), the products looked
-// up in a snapshot of the catalogue.
+// thousand lines), the products looked up in a snapshot of the catalogue.
 QCoro::Task<CountSheet> countSheetOffThread(QList<StocktakeLine> lines, catalog::ProductList products);
 
 // Indexes of the rows whose search text matches the search text (trimmed,
