@@ -167,7 +167,7 @@ QList<PendingCount> allCounts(const QList<CountRow> &rows)
     QList<PendingCount> counts;
     counts.reserve(rows.size());
     for (int i = 0; i < rows.size(); ++i)
-        counts.append({rows.at(i).key, double(i % 17) + 0.5});
+        counts.append({rows.at(i).key(), double(i % 17) + 0.5});
     return counts;
 }
 

@@ -10,35 +10,44 @@
 
 namespace tandivo::stock {
 
-QString countLabel(const StocktakeLine &line, const Product *product)
+namespace {
+
+// The line's variant among its product's; nullptr when none or not found.
+const ProductVariant *variantOf(const StocktakeLine &line, const Product *product)
+{
+    if (!product || line.variantId.isEmpty())
+        return nullptr;
+    for (const ProductVariant &v : product->variants) {
+        if (v.id == line.variantId)
+            return &v;
+    }
+    return nullptr;
+}
+
+QString labelOf(const StocktakeLine &line, const Product *product, const ProductVariant *variant)
 {
     if (!product)
         return line.productId;
-    if (!line.variantId.isEmpty()) {
-        for (const ProductVariant &v : product->variants) {
-            if (v.id != line.variantId)
-                continue;
-            QStringList parts;
-            for (const std::optional<QString> &part : {v.size, v.colour})
-                if (part && !part->isEmpty())
-                    parts.append(*part);
-            const QString detail = parts.join(QLatin1Char(' '));
-            if (!detail.isEmpty())
-                return product->name + QStringLiteral(" \u2014 ") + detail;
-            break;
-        }
+    if (variant) {
+        QStringList parts;
+        for (const std::optional<QString> &part : {variant->size, variant->colour})
+            if (part && !part->isEmpty())
+                parts.append(*part);
+        const QString detail = parts.join(QLatin1Char(' '));
+        if (!detail.isEmpty())
+            return product->name + QStringLiteral(" \u2014 ") + detail;
     }
     return product->name;
 }
 
-namespace {
-
 CountRow rowOf(const StocktakeLine &line, const Product *p)
 {
+    const ProductVariant *variant = variantOf(line, p);
     CountRow r;
-    r.key = lineKey(line);
-    r.productId = line.productId;
-    r.label = countLabel(line, p);
+    // The product's and the variant's ids, not one more copy per line.
+    r.productId = p && line.productId == p->id ? p->id : line.productId;
+    r.variantId = variant ? variant->id : line.variantId;
+    r.label = labelOf(line, p, variant);
     r.expectedUnreadable = !line.expectedQty;
     r.countUnreadable = line.countUnreadable;
     r.expected = line.expectedQty ? countText(*line.expectedQty) : QObject::tr("unreadable");
@@ -51,7 +60,62 @@ CountRow rowOf(const StocktakeLine &line, const Product *p)
     return r;
 }
 
+size_t slotHash(QStringView productId, QStringView variantId)
+{
+    return qHashMulti(0, productId, variantId);
+}
+
 } // namespace
+
+QString countLabel(const StocktakeLine &line, const Product *product)
+{
+    return labelOf(line, product, variantOf(line, product));
+}
+
+void CountRowIndex::build(const QList<CountRow> &rows)
+{
+    qsizetype size = 16;
+    while (size < rows.size() * 2)
+        size *= 2;
+    m_slots.fill(-1, size);
+    const size_t mask = size_t(size) - 1;
+    for (int i = 0; i < rows.size(); ++i) {
+        const CountRow &r = rows.at(i);
+        for (size_t s = slotHash(r.productId, r.variantId) & mask;; s = (s + 1) & mask) {
+            int &slot = m_slots[qsizetype(s)];
+            // A line that came twice: the later row is the one found, as a key's last insert was.
+            if (slot < 0 || (rows.at(slot).productId == r.productId && rows.at(slot).variantId == r.variantId)) {
+                slot = i;
+                break;
+            }
+        }
+    }
+}
+
+int CountRowIndex::find(const QList<CountRow> &rows, QStringView productId, QStringView variantId) const
+{
+    if (m_slots.isEmpty())
+        return -1;
+    const size_t mask = size_t(m_slots.size()) - 1;
+    for (size_t s = slotHash(productId, variantId) & mask;; s = (s + 1) & mask) {
+        const int i = m_slots.at(qsizetype(s));
+        if (i < 0)
+            return -1;
+        const CountRow &r = rows.at(i);
+        if (r.productId == productId && r.variantId == variantId)
+            return i;
+    }
+}
+
+int CountSheet::rowOfKey(QStringView key) const
+{
+    // Split at each bar in turn: an id may hold one.
+    for (qsizetype bar = key.indexOf(u'|'); bar >= 0; bar = key.indexOf(u'|', bar + 1)) {
+        if (const int i = rowOf(key.first(bar), key.sliced(bar + 1)); i >= 0)
+            return i;
+    }
+    return -1;
+}
 
 CountSheetMaker::CountSheetMaker(ProductLookup product) : m_lookup(std::move(product)) {}
 
@@ -74,7 +138,6 @@ void CountSheetMaker::reserve(qsizetype lines)
 {
     m_sheet.rows.reserve(lines);
     m_sheet.searchTexts.reserve(lines);
-    m_sheet.rowOfKey.reserve(lines);
 }
 
 const Product *CountSheetMaker::find(const QString &id, QString *searchText)
@@ -103,14 +166,10 @@ void CountSheetMaker::add(const StocktakeLine &line)
     QString searchText;
     const Product *p = find(line.productId, &searchText);
     CountRow r = rowOf(line, p);
-    // The product's id, not one more copy per line.
-    if (p && r.productId == p->id)
-        r.productId = p->id;
     if (const auto figure = m_figures.constFind(r.expected); figure != m_figures.cend())
         r.expected = *figure;
     else if (m_figures.size() < 4096)
         m_figures.insert(r.expected);
-    m_sheet.rowOfKey.insert(r.key, int(m_sheet.rows.size()));
     m_sheet.counted += r.isCounted() ? 1 : 0;
     m_sheet.unreadable += r.isUnreadable() ? 1 : 0;
     m_sheet.searchTexts.append(std::move(searchText));
@@ -120,6 +179,7 @@ void CountSheetMaker::add(const StocktakeLine &line)
 CountSheet CountSheetMaker::take()
 {
     m_figures.clear();
+    m_sheet.index.build(m_sheet.rows);
     return std::exchange(m_sheet, {});
 }
 

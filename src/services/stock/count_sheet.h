@@ -20,6 +20,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringView>
 
 #include <functional>
 #include <memory>
@@ -29,20 +30,36 @@ namespace tandivo::stock {
 
 struct CountRow
 {
-    QString key;
+    // The line's ids, shared with its product and variant when the catalogue has them.
     QString productId;
+    QString variantId; // empty: none
     QString label;
     QString expected; // "5 kg", "2.5"
-    bool known = false;
     QString text;                // the "Counted" field
     std::optional<double> saved; // the count the service holds
+    bool known = false;
     // The service sent a figure that does not read: its expected quantity,
     // or a count (until a new count is saved over it).
     bool expectedUnreadable = false;
     bool countUnreadable = false;
 
+    // "productId|variantId", made when asked: a whole shop's keys would be a string per row.
+    QString key() const { return lineKey(productId, variantId); }
     bool isCounted() const { return saved.has_value() || typedCount(text).has_value(); }
     bool isUnreadable() const { return expectedUnreadable || countUnreadable; }
+};
+
+// Where each line's row is, by its product and variant: row numbers alone,
+// the ids compared in the rows themselves.
+class CountRowIndex
+{
+public:
+    void build(const QList<CountRow> &rows);
+    // The row of those ids (the last of them when some line came twice); -1 when none.
+    int find(const QList<CountRow> &rows, QStringView productId, QStringView variantId) const;
+
+private:
+    QList<int> m_slots; // open addressing, a power of two long; -1: empty
 };
 
 using ProductLookup = std::function<const Product *(const QString &id)>;
@@ -56,12 +73,16 @@ QString countLabel(const StocktakeLine &line, const Product *product);
 struct CountSheet
 {
     QList<CountRow> rows;
-    QHash<QString, int> rowOfKey;
+    CountRowIndex index; // of rows
     // Lower-cased name, SKU and barcodes of a row's product, one a line; null for an unknown product.
     QStringList searchTexts;
     int counted = 0;
     // Rows with a figure that does not read: completing would correct stock against a guess.
     int unreadable = 0;
+
+    int rowOf(QStringView productId, QStringView variantId) const { return index.find(rows, productId, variantId); }
+    // The row of a key "productId|variantId"; -1 when none.
+    int rowOfKey(QStringView key) const;
 };
 
 // Makes a sheet a line at a time, as the lines come.

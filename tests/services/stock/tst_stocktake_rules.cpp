@@ -1,6 +1,7 @@
 // The count sheet's rules: counts as typed and written, the counts body (a
 // line without a variant sends no "variantId"), line labels, the stocktake
-// list's subtitle, the completion text, and what counts as counted.
+// list's subtitle, the completion text, what counts as counted, and each
+// line's row found by its key.
 #include "core/json.h"
 #include "core/json_writer.h"
 #include "services/stock/count_sheet.h"
@@ -83,7 +84,7 @@ private Q_SLOTS:
             countRows(lines, [&](const QString &id) { return id == tee.id ? &tee : nullptr; });
         QStringList shown;
         for (const CountRow &r : rows)
-            shown << r.key + u' ' + r.label + u' ' + r.expected + u' ' + r.text;
+            shown << r.key() + u' ' + r.label + u' ' + r.expected + u' ' + r.text;
         QCOMPARE(shown, QStringList({QStringLiteral("p2|v1 Tee \u2014 S Red 2.5 pcs "),
                                      QStringLiteral("p2|v2 Tee \u2014 Blue 1 pcs "),
                                      QStringLiteral("p2|v3 Tee unreadable 4"), QStringLiteral("p2|v9 Tee 1 pcs "),
@@ -92,6 +93,12 @@ private Q_SLOTS:
         const CountSheet sheet =
             countSheet(lines, [&](const QString &id) { return id == tee.id ? &tee : nullptr; });
         QCOMPARE(sheet.rows.at(0).productId.constData(), tee.id.constData());
+        QCOMPARE(sheet.rows.at(0).variantId.constData(), tee.variants.at(0).id.constData());
+        // Each row found by its key (a variant the product lacks, an unknown product too), none for others.
+        for (int i = 0; i < sheet.rows.size(); ++i)
+            QCOMPARE(sheet.rowOfKey(sheet.rows.at(i).key()), i);
+        for (const char *other : {"p2|", "p2|v", "p2", "7", "|v1", "p2|v1|"})
+            QCOMPARE(sheet.rowOfKey(QString::fromLatin1(other)), -1);
         QCOMPARE(sheet.rows.at(3).expected.constData(), sheet.rows.at(1).expected.constData());
         QCOMPARE(sheet.rows.at(3).expected, QStringLiteral("1 pcs"));
     }
