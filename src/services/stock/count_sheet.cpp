@@ -1,7 +1,5 @@
 #include "services/stock/count_sheet.h"
 
-#include "core/heap_reuse.h"
-#include "core/off_thread.h"
 #include "services/catalog/product_search_keys.h"
 
 #include <QObject>
@@ -199,26 +197,6 @@ CountSheet countSheet(const QList<StocktakeLine> &lines, const ProductLookup &pr
     for (const StocktakeLine &line : lines)
         maker.add(line);
     return maker.take();
-}
-
-QCoro::Task<CountSheet> countSheetOffThread(QList<StocktakeLine> lines, catalog::ProductList products)
-{
-    auto making = [lines = std::move(lines), products = std::move(products)]() mutable {
-        CountSheet sheet;
-        {
-            CountSheetMaker maker(std::move(products));
-            maker.reserve(lines.size());
-            for (const StocktakeLine &line : std::as_const(lines))
-                maker.add(line);
-            sheet = maker.take();
-        }
-        // The lines' own ids, now shared with the products, go with them.
-        lines = {};
-        returnFreedHeapSoon();
-        return sheet;
-    };
-    QCoro::Task<CountSheet> made = runOffThread(std::move(making));
-    co_return co_await std::move(made);
 }
 
 QList<int> matchingRows(const QStringList &searchTexts, const QString &search)

@@ -14,8 +14,6 @@
 #include "services/catalog/product_list.h"
 #include "services/stock/stocktake.h"
 
-#include <QCoro/QCoroTask>
-
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -121,9 +119,6 @@ private:
 
 QList<CountRow> countRows(const QList<StocktakeLine> &lines, const ProductLookup &product);
 CountSheet countSheet(const QList<StocktakeLine> &lines, const ProductLookup &product);
-// The same off the interface thread (a count of a whole shop has a hundred
-// thousand lines), the products looked up in a snapshot of the catalogue.
-QCoro::Task<CountSheet> countSheetOffThread(QList<StocktakeLine> lines, catalog::ProductList products);
 
 // Indexes of the rows whose search text matches the search text (trimmed,
 // case ignored) in name, SKU or a barcode; all rows for an empty text; rows
@@ -131,3 +126,6 @@ QCoro::Task<CountSheet> countSheetOffThread(QList<StocktakeLine> lines, catalog:
 QList<int> matchingRows(const QStringList &searchTexts, const QString &search);
 
 } // namespace tandivo::stock
+
+// Texts, figures and flags only: a whole shop's rows grow by moving their buffer, not by copying it.
+Q_DECLARE_TYPEINFO(tandivo::stock::CountRow, Q_RELOCATABLE_TYPE);

@@ -6,7 +6,7 @@
 #include "core/off_thread.h"
 #include "data/remote/api_path.h"
 #include "data/remote/object_array_reader.h"
-#include "data/remote/streamed_object.h"
+#include "services/stock/count_sheet_read.h"
 
 namespace tandivo::stock {
 
@@ -51,16 +51,10 @@ QCoro::Task<Stocktake> StocktakeService::start()
     co_return started;
 }
 
-QCoro::Task<QList<StocktakeLine>> StocktakeService::lines(QString id)
+QCoro::Task<CountSheet> StocktakeService::sheet(QString id, catalog::ProductList products)
 {
-    // Named before the await: g++ 12 mishandles an array literal inside one.
-    QString path = apiPath(u"/stocktakes/%1", {id});
-    // A count of a whole shop has a hundred thousand lines: each made as it
-    // arrives, off the interface thread, without the answer's whole tree.
-    QCoro::Task<StreamedObject<StocktakeLine>> reading =
-        readStreamedObject<StocktakeLine>(m_api, std::move(path), {}, "lines", "stocktake line");
-    StreamedObject<StocktakeLine> take = co_await std::move(reading);
-    co_return std::move(take.records);
+    QCoro::Task<CountSheet> reading = readCountSheet(m_api, std::move(id), std::move(products));
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<> StocktakeService::saveCounts(QString id, QList<PendingCount> counts)
