@@ -1,5 +1,5 @@
-// The stocktakes' reads: a new count's header read from an answer that holds
-// every line (or none), its count sheet made as the lines arrive (sharing the
+// The stocktakes' reads: a new count's header read as its answer arrives,
+// whatever its lines hold (or none), its count sheet made as the lines arrive (sharing the
 // catalogue's ids and search keys), and answers of the wrong shape, refusals
 // and an answer cut off failing with a clear error.
 #include "services/stock/stocktake_service.h"
@@ -51,29 +51,43 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("read"); // outcome, then id / takeNo / userName
-        QTest::newRow("with its lines")
-            << R"({"id":"st9","takeNo":"ST-0009","status":"DRAFT","lines":[{"productId":"p1","expectedQty":2},)"
-               R"({"productId":"p2","variantId":null,"expectedQty":1}],"userName":"Ama"})"
-            << 201 << "ok st9 ST-0009 Ama";
-        QTest::newRow("without lines") << R"({"id":"st9","takeNo":"ST-0009","status":"DRAFT"})" << 201
+        QTest::addColumn<int>("chunkBytes"); // the answer sent so many bytes at a time; 0: at once
+        QTest::addColumn<QString>("read");   // outcome, then id / takeNo / userName
+        const QString withLines =
+            R"({"id":"st9","takeNo":"ST-0009","status":"DRAFT","lines":[{"productId":"p1","expectedQty":2},)"
+            R"({"productId":"p2","variantId":null,"expectedQty":1}],"branch":{"id":"b1","tags":["a",{"b":[]}]},)"
+            R"("userName":"Ama"})";
+        QTest::newRow("with its lines") << withLines << 201 << 0 << "ok st9 ST-0009 Ama";
+        QTest::newRow("with its lines, a few bytes at a time") << withLines << 201 << 3 << "ok st9 ST-0009 Ama";
+        QTest::newRow("without lines") << R"({"id":"st9","takeNo":"ST-0009","status":"DRAFT"})" << 201 << 0
                                        << "ok st9 ST-0009 -";
         QTest::newRow("lines null") << R"({"id":"st9","takeNo":"ST-0009","lines":null,"status":"DRAFT"})" << 201
-                                    << "ok st9 ST-0009 -";
+                                    << 0 << "ok st9 ST-0009 -";
         QTest::newRow("a line not an object")
-            << R"({"id":"st9","takeNo":"ST-0009","lines":[1],"userName":"Ama"})" << 201 << "ok st9 ST-0009 Ama";
-        QTest::newRow("not an object") << R"([{"id":"st9"}])" << 201 << "format";
-        QTest::newRow("not JSON") << R"({"id":"st9",)" << 201 << "format";
-        QTest::newRow("refused") << R"({"error":"A count is open at this location."})" << 409 << "refused";
+            << R"({"id":"st9","takeNo":"ST-0009","lines":[1],"userName":"Ama"})" << 201 << 0 << "ok st9 ST-0009 Ama";
+        QTest::newRow("lines an object, a few bytes at a time")
+            << R"({"id":"st9","lines":{"lines":[{"x":"a long text"}],"n":1.5},"takeNo":"ST-0009","userName":"Ama"})"
+            << 201 << 2 << "ok st9 ST-0009 Ama";
+        QTest::newRow("lines a text, twice")
+            << R"({"lines":"none","id":"st9","lines":[],"takeNo":"ST-0009"})" << 201 << 4 << "ok st9 ST-0009 -";
+        QTest::newRow("after a byte-order mark") << u"\uFEFF{\"id\":\"st9\",\"takeNo\":\"ST-0009\",\"lines\":[]}"_qs
+                                                 << 201 << 1 << "ok st9 ST-0009 -";
+        QTest::newRow("not an object") << R"([{"id":"st9"}])" << 201 << 0 << "format";
+        QTest::newRow("not JSON") << R"({"id":"st9",)" << 201 << 0 << "format";
+        QTest::newRow("text after it") << R"({"id":"st9","lines":[]} {})" << 201 << 0 << "format";
+        QTest::newRow("refused") << R"({"error":"A count is open at this location."})" << 409 << 0 << "refused";
     }
 
     void startReadsTheHeader()
     {
         QFETCH(QString, answer);
         QFETCH(int, status);
+        QFETCH(int, chunkBytes);
         QFETCH(QString, read);
         StandinServer server;
-        server.reply("POST", "/stocktakes", Reply::json(answer.toStdString(), status));
+        server.reply("POST", "/stocktakes",
+                     chunkBytes ? Reply::slowly(answer.toStdString(), size_t(chunkBytes), 0)
+                                : Reply::json(answer.toStdString(), status));
         ApiClient client(server.baseUrl());
         StocktakeService service(client);
         Stocktake take;
