@@ -170,13 +170,39 @@ void CountSheetMaker::add(const StocktakeLine &line)
         m_figures.insert(r.expected);
     m_sheet.counted += r.isCounted() ? 1 : 0;
     m_sheet.unreadable += r.isUnreadable() ? 1 : 0;
-    m_sheet.searchTexts.append(std::move(searchText));
-    m_sheet.rows.append(std::move(r));
+    // Within the room reserved, in the sheet; past it, in blocks joined at
+    // the end: a list that grows by doubling would hold up to twice the rows.
+    if (m_sheet.rows.size() < m_sheet.rows.capacity() && m_blocks.empty()) {
+        m_sheet.searchTexts.append(std::move(searchText));
+        m_sheet.rows.append(std::move(r));
+        return;
+    }
+    if (m_blocks.empty() || m_blocks.back().rows.size() == blockRows) {
+        m_blocks.emplace_back();
+        m_blocks.back().rows.reserve(blockRows);
+        m_blocks.back().searchTexts.reserve(blockRows);
+    }
+    m_blocks.back().searchTexts.append(std::move(searchText));
+    m_blocks.back().rows.append(std::move(r));
 }
 
 CountSheet CountSheetMaker::take()
 {
     m_figures.clear();
+    if (!m_blocks.empty()) {
+        qsizetype size = m_sheet.rows.size();
+        for (const Block &b : m_blocks)
+            size += b.rows.size();
+        m_sheet.rows.reserve(size);
+        m_sheet.searchTexts.reserve(size);
+        // Each block goes as soon as it is copied over.
+        for (Block &b : m_blocks) {
+            m_sheet.rows.append(std::move(b.rows));
+            m_sheet.searchTexts.append(std::move(b.searchTexts));
+            b = {};
+        }
+        m_blocks.clear();
+    }
     m_sheet.index.build(m_sheet.rows);
     return std::exchange(m_sheet, {});
 }

@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tandivo::stock {
 
@@ -97,6 +98,7 @@ public:
     CountSheetMaker(const CountSheetMaker &) = delete;
     CountSheetMaker &operator=(const CountSheetMaker &) = delete;
 
+    // Room for so many lines (when their number is known).
     void reserve(qsizetype lines);
     void add(const StocktakeLine &line);
     // The sheet made so far; the maker starts a new one.
@@ -115,6 +117,14 @@ private:
     // A shop's hundred thousand rows repeat a few hundred expected figures: each kept once.
     QSet<QString> m_figures;
     CountSheet m_sheet;
+    // Rows past the room reserved in m_sheet, in order.
+    struct Block
+    {
+        QList<CountRow> rows;
+        QStringList searchTexts;
+    };
+    static constexpr qsizetype blockRows = 4096;
+    std::vector<Block> m_blocks;
 };
 
 QList<CountRow> countRows(const QList<StocktakeLine> &lines, const ProductLookup &product);

@@ -1,7 +1,7 @@
 // The count sheet's rules: counts as typed and written, the counts body (a
 // line without a variant sends no "variantId"), line labels, the stocktake
 // list's subtitle, the completion text, what counts as counted, and each
-// line's row found by its key.
+// line's row found by its key, in a sheet made line by line too.
 #include "core/json.h"
 #include "core/json_writer.h"
 #include "services/stock/count_sheet.h"
@@ -101,6 +101,41 @@ private Q_SLOTS:
             QCOMPARE(sheet.rowOfKey(QString::fromLatin1(other)), -1);
         QCOMPARE(sheet.rows.at(3).expected.constData(), sheet.rows.at(1).expected.constData());
         QCOMPARE(sheet.rows.at(3).expected, QStringLiteral("1 pcs"));
+    }
+
+    // Lines past the room reserved (all of them when their number is not
+    // known, as they stream in) are kept in blocks and joined in order.
+    void aSheetMadeLineByLineKeepsItsOrder_data()
+    {
+        QTest::addColumn<int>("reserved");
+        QTest::newRow("none reserved") << 0;
+        QTest::newRow("some reserved") << 5000;
+        QTest::newRow("all reserved") << 10000;
+    }
+    void aSheetMadeLineByLineKeepsItsOrder()
+    {
+        QFETCH(int, reserved);
+        constexpr int lines = 10000;
+        QList<Product> products;
+        for (int i = 0; i < lines / 2; ++i)
+            products.append(productOf(QStringLiteral(R"({"id":"p%1","sku":"S%1","name":"Item %1"})").arg(i).toUtf8().constData()));
+        CountSheetMaker maker(catalog::ProductList::of(products));
+        maker.reserve(reserved);
+        for (int i = 0; i < lines; ++i) {
+            // Every other line of a product the catalogue lacks.
+            const QString id = QStringLiteral("p%1").arg(i % 2 ? i / 2 : lines + i);
+            maker.add(StocktakeLine{id, QString(), double(i), i % 3 ? std::nullopt : std::optional<double>(1)});
+        }
+        const CountSheet sheet = maker.take();
+        QCOMPARE(sheet.rows.size(), lines);
+        QCOMPARE(sheet.searchTexts.size(), lines);
+        QCOMPARE(sheet.counted, (lines + 2) / 3);
+        for (int i = 0; i < lines; ++i) {
+            const CountRow &r = sheet.rows.at(i);
+            QCOMPARE(r.expected, QString::number(i));
+            QCOMPARE(sheet.rowOfKey(r.key()), i);
+            QCOMPARE(sheet.searchTexts.at(i), i % 2 ? QStringLiteral("item %1\ns%1").arg(i / 2) : QString());
+        }
     }
 
     void figuresAsSent_data()
