@@ -188,7 +188,14 @@ void CountSheetMaker::add(const StocktakeLine &line)
 
 CountSheet CountSheetMaker::take()
 {
-    m_figures.clear();
+    // The lookup goes before the rows are joined: they are the peak.
+    m_rowOfProduct = {};
+    m_keys.reset();
+    m_products = {};
+    m_lookup = {};
+    m_last = nullptr;
+    m_lastText = QString();
+    m_figures = {};
     if (!m_blocks.empty()) {
         qsizetype size = m_sheet.rows.size();
         for (const Block &b : m_blocks)

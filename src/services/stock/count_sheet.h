@@ -101,7 +101,7 @@ public:
     // Room for so many lines (when their number is known).
     void reserve(qsizetype lines);
     void add(const StocktakeLine &line);
-    // The sheet made so far; the maker starts a new one.
+    // The sheet; the maker is done with after.
     CountSheet take();
 
 private:
