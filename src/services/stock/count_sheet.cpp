@@ -209,6 +209,10 @@ CountSheet CountSheetMaker::take()
             b = {};
         }
         m_blocks.clear();
+    } else if (m_sheet.rows.capacity() - m_sheet.rows.size() > m_sheet.rows.size() / 8) {
+        // Fewer lines came than room was made for.
+        m_sheet.rows.squeeze();
+        m_sheet.searchTexts.squeeze();
     }
     m_sheet.index.build(m_sheet.rows);
     return std::exchange(m_sheet, {});

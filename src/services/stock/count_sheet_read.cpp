@@ -43,15 +43,17 @@ QCoro::Task<> parseChunk(std::shared_ptr<JobThread> worker, std::shared_ptr<Shee
 
 } // namespace
 
-QCoro::Task<CountSheet> readCountSheet(ApiClient &api, QString id, catalog::ProductList products)
+QCoro::Task<CountSheet> readCountSheet(ApiClient &api, QString id, catalog::ProductList products,
+                                       qsizetype expectedLines)
 {
     auto worker = std::make_shared<JobThread>(QStringLiteral("tandivo-count"));
     auto state = std::make_shared<SheetRead>();
     // Jobs run in order: the lookup is made while the request goes out, and
     // is ready before the first chunk.
-    worker->post([state, products = std::move(products)]() mutable {
+    worker->post([state, products = std::move(products), expectedLines]() mutable {
         try {
             state->maker.emplace(std::move(products));
+            state->maker->reserve(expectedLines);
         } catch (...) {
             state->unprepared = std::current_exception();
         }

@@ -23,6 +23,9 @@ class ApiClient;
 
 namespace tandivo::stock {
 
-QCoro::Task<CountSheet> readCountSheet(ApiClient &api, QString id, catalog::ProductList products);
+// `expectedLines`: room made for so many rows up front (a sheet read again
+// has the lines it had), so they need not be joined at the end.
+QCoro::Task<CountSheet> readCountSheet(ApiClient &api, QString id, catalog::ProductList products,
+                                       qsizetype expectedLines = 0);
 
 } // namespace tandivo::stock

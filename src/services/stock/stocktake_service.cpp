@@ -52,9 +52,9 @@ QCoro::Task<Stocktake> StocktakeService::start()
     co_return started;
 }
 
-QCoro::Task<CountSheet> StocktakeService::sheet(QString id, catalog::ProductList products)
+QCoro::Task<CountSheet> StocktakeService::sheet(QString id, catalog::ProductList products, qsizetype expectedLines)
 {
-    QCoro::Task<CountSheet> reading = readCountSheet(m_api, std::move(id), std::move(products));
+    QCoro::Task<CountSheet> reading = readCountSheet(m_api, std::move(id), std::move(products), expectedLines);
     co_return co_await std::move(reading);
 }
 

@@ -37,7 +37,7 @@ public:
     QCoro::Task<Stocktake> start();
     // GET "/stocktakes/<id>": its count sheet, made as its lines arrive,
     // the products found in `products` (count_sheet_read.h).
-    QCoro::Task<CountSheet> sheet(QString id, catalog::ProductList products);
+    QCoro::Task<CountSheet> sheet(QString id, catalog::ProductList products, qsizetype expectedLines = 0);
     // PUT "/stocktakes/<id>/counts"; the answer is not read.
     QCoro::Task<> saveCounts(QString id, QList<PendingCount> counts);
     // POST "/stocktakes/<id>/complete" with the key's "clientUuid": a retry

@@ -104,13 +104,15 @@ private Q_SLOTS:
     }
 
     // Lines past the room reserved (all of them when their number is not
-    // known, as they stream in) are kept in blocks and joined in order.
+    // known, as they stream in) are kept in blocks and joined in order; room
+    // left over goes.
     void aSheetMadeLineByLineKeepsItsOrder_data()
     {
         QTest::addColumn<int>("reserved");
         QTest::newRow("none reserved") << 0;
         QTest::newRow("some reserved") << 5000;
         QTest::newRow("all reserved") << 10000;
+        QTest::newRow("more reserved than came") << 20000;
     }
     void aSheetMadeLineByLineKeepsItsOrder()
     {
@@ -129,6 +131,8 @@ private Q_SLOTS:
         const CountSheet sheet = maker.take();
         QCOMPARE(sheet.rows.size(), lines);
         QCOMPARE(sheet.searchTexts.size(), lines);
+        // Held for as long as the sheet is open: no room to spare.
+        QVERIFY(sheet.rows.capacity() <= lines + lines / 8);
         QCOMPARE(sheet.counted, (lines + 2) / 3);
         for (int i = 0; i < lines; ++i) {
             const CountRow &r = sheet.rows.at(i);

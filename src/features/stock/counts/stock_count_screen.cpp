@@ -29,9 +29,10 @@ namespace tandivo::stock {
 namespace {
 
 // Its own copy of the service: the screen may be gone before the read ends.
-QCoro::Task<CountSheet> readSheet(StocktakeService service, QString id, catalog::ProductList products)
+QCoro::Task<CountSheet> readSheet(StocktakeService service, QString id, catalog::ProductList products,
+                                  qsizetype expectedLines)
 {
-    QCoro::Task<CountSheet> reading = service.sheet(std::move(id), std::move(products));
+    QCoro::Task<CountSheet> reading = service.sheet(std::move(id), std::move(products), expectedLines);
     co_return co_await std::move(reading);
 }
 
@@ -117,7 +118,9 @@ QCoro::Task<> StockCountScreen::load()
         co_return;
     Outcome<CountSheet> read;
     if (productsRead) {
-        QCoro::Task<Outcome<CountSheet>> reading = outcomeOf(readSheet(m_service, m_id, catalogue->products()));
+        // Read again, it has as many lines as a rule.
+        QCoro::Task<Outcome<CountSheet>> reading =
+            outcomeOf(readSheet(m_service, m_id, catalogue->products(), m_sheet->rows().size()));
         read = co_await std::move(reading);
         if (!self || number != m_loadNumber) {
             // A whole shop's rows take longer to free than a frame lasts.
@@ -142,7 +145,8 @@ QCoro::Task<> StockCountScreen::readBack()
     const int lost = m_queue->lostAnswers();
     const int number = m_loadNumber;
     auto *catalogue = &m_scope.shared<catalog::CatalogProvider>();
-    QCoro::Task<Outcome<CountSheet>> reading = outcomeOf(readSheet(m_service, m_id, catalogue->products()));
+    QCoro::Task<Outcome<CountSheet>> reading =
+        outcomeOf(readSheet(m_service, m_id, catalogue->products(), m_sheet->rows().size()));
     Outcome<CountSheet> read = co_await std::move(reading);
     // A failed read changes nothing: the next save asks again.
     if (!self || !read || number != m_loadNumber || m_loading) {
