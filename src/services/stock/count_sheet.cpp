@@ -82,7 +82,8 @@ void CountRowIndex::build(const QList<CountRow> &rows)
         for (size_t s = slotHash(r.productId, r.variantId) & mask;; s = (s + 1) & mask) {
             int &slot = m_slots[qsizetype(s)];
             // A line that came twice: the later row is the one found, as a key's last insert was.
-            if (slot < 0 || (rows.at(slot).productId == r.productId && rows.at(slot).variantId == r.variantId)) {
+            if (slot < 0 ||
+                (rows.at(slot).productId == r.productId && rows.at(slot).variantId == r.variantId)) {
                 slot = i;
                 break;
             }

@@ -33,7 +33,7 @@ struct CountRow
     QString productId;
     QString variantId; // empty: none
     QString label;
-    QString expected; // "5 kg", "2.5"
+    QString expected;            // "5 kg", "2.5"
     QString text;                // the "Counted" field
     std::optional<double> saved; // the count the service holds
     bool known = false;
@@ -79,7 +79,10 @@ struct CountSheet
     // Rows with a figure that does not read: completing would correct stock against a guess.
     int unreadable = 0;
 
-    int rowOf(QStringView productId, QStringView variantId) const { return index.find(rows, productId, variantId); }
+    int rowOf(QStringView productId, QStringView variantId) const
+    {
+        return index.find(rows, productId, variantId);
+    }
     // The row of a key "productId|variantId"; -1 when none.
     int rowOfKey(QStringView key) const;
 };
@@ -110,7 +113,7 @@ private:
 
     ProductLookup m_lookup;
     catalog::ProductList m_products;
-    QHash<QString, qsizetype> m_rowOfProduct; // in m_products
+    QHash<QString, qsizetype> m_rowOfProduct;  // in m_products
     std::shared_ptr<const QStringList> m_keys; // of m_products, by row
     const Product *m_last = nullptr;
     QString m_lastText;

@@ -29,7 +29,8 @@ struct SheetRead
     std::exception_ptr unprepared;        // why they could not be
 };
 
-QCoro::Task<> parseChunk(std::shared_ptr<JobThread> worker, std::shared_ptr<SheetRead> state, QByteArray chunk)
+QCoro::Task<> parseChunk(std::shared_ptr<JobThread> worker, std::shared_ptr<SheetRead> state,
+                         QByteArray chunk)
 {
     QFuture<void> parsed = worker->run<void>([state, chunk = std::move(chunk)] {
         const ObjectArrayReader::ElementFn add = [&state](const bj::object &o) {

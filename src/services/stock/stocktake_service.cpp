@@ -1,9 +1,9 @@
 #include "services/stock/stocktake_service.h"
 
-#include "data/remote/api_client.h"
+#include "core/job_thread.h"
 #include "core/json.h"
 #include "core/json_convert.h"
-#include "core/job_thread.h"
+#include "data/remote/api_client.h"
 #include "data/remote/api_path.h"
 #include "services/stock/count_sheet_read.h"
 #include "services/stock/stocktake_header.h"
@@ -18,8 +18,8 @@ namespace bj = boost::json;
 
 namespace {
 
-QCoro::Task<> readHeaderChunk(std::shared_ptr<JobThread> worker, std::shared_ptr<StocktakeHeaderReader> reader,
-                              QByteArray chunk)
+QCoro::Task<> readHeaderChunk(std::shared_ptr<JobThread> worker,
+                              std::shared_ptr<StocktakeHeaderReader> reader, QByteArray chunk)
 {
     QFuture<void> read = worker->run<void>([reader, chunk = std::move(chunk)] {
         reader->write(std::string_view(chunk.constData(), size_t(chunk.size())));
@@ -43,7 +43,9 @@ QCoro::Task<Stocktake> StocktakeService::start()
     // only its header is made, as the answer arrives, on a thread of its own.
     auto worker = std::make_shared<JobThread>(QStringLiteral("tandivo-take"));
     auto reader = std::make_shared<StocktakeHeaderReader>();
-    BodySink read = [worker, reader](QByteArray chunk) { return readHeaderChunk(worker, reader, std::move(chunk)); };
+    BodySink read = [worker, reader](QByteArray chunk) {
+        return readHeaderChunk(worker, reader, std::move(chunk));
+    };
     // Named, not a temporary of the co_await expression (GCC 12 destroys those twice).
     QCoro::Task<> posting = m_api.postStreamed(std::move(path), std::move(body), std::move(read));
     co_await std::move(posting);
@@ -52,9 +54,11 @@ QCoro::Task<Stocktake> StocktakeService::start()
     co_return started;
 }
 
-QCoro::Task<CountSheet> StocktakeService::sheet(QString id, catalog::ProductList products, qsizetype expectedLines)
+QCoro::Task<CountSheet> StocktakeService::sheet(QString id, catalog::ProductList products,
+                                                qsizetype expectedLines)
 {
-    QCoro::Task<CountSheet> reading = readCountSheet(m_api, std::move(id), std::move(products), expectedLines);
+    QCoro::Task<CountSheet> reading =
+        readCountSheet(m_api, std::move(id), std::move(products), expectedLines);
     co_return co_await std::move(reading);
 }
 
@@ -68,7 +72,8 @@ QCoro::Task<StocktakeResult> StocktakeService::complete(StocktakeCompletion comp
 {
     const QString path = apiPath(u"/stocktakes/%1/complete", {completion.id});
     bj::object body;
-    body["clientUuid"] = json::toJsonString(key.uuidFor(QStringLiteral("stocktake completion ") + completion.id));
+    body["clientUuid"] =
+        json::toJsonString(key.uuidFor(QStringLiteral("stocktake completion ") + completion.id));
     QCoro::Task<std::optional<bj::value>> posting = m_api.post(path, std::move(body));
     const std::optional<bj::value> answer = co_await std::move(posting);
     key.done();

@@ -471,9 +471,10 @@ private Q_SLOTS:
         QTest::newRow("a line not an object")
             << R"({"id":"st1","lines":[{"productId":"p1","expectedQty":4},7]})" << 200
             << "Unexpected data: stocktake line is not an object.";
-        QTest::newRow("lines not a list") << R"({"id":"st1","lines":{"productId":"p1"}})" << 200 << "Unexpected data";
+        QTest::newRow("lines not a list")
+            << R"({"id":"st1","lines":{"productId":"p1"}})" << 200 << "Unexpected data";
         QTest::newRow("cut short") << R"({"id":"st1","lines":[{"productId":"p1","expectedQty":4})" << 200
-            << "The server sent data that is not valid JSON.";
+                                   << "The server sent data that is not valid JSON.";
     }
     void aFailedLoadRetries()
     {

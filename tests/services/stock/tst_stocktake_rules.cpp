@@ -120,13 +120,15 @@ private Q_SLOTS:
         constexpr int lines = 10000;
         QList<Product> products;
         for (int i = 0; i < lines / 2; ++i)
-            products.append(productOf(QStringLiteral(R"({"id":"p%1","sku":"S%1","name":"Item %1"})").arg(i).toUtf8().constData()));
+            products.append(productOf(
+                QStringLiteral(R"({"id":"p%1","sku":"S%1","name":"Item %1"})").arg(i).toUtf8().constData()));
         CountSheetMaker maker(catalog::ProductList::of(products));
         maker.reserve(reserved);
         for (int i = 0; i < lines; ++i) {
             // Every other line of a product the catalogue lacks.
             const QString id = QStringLiteral("p%1").arg(i % 2 ? i / 2 : lines + i);
-            maker.add(StocktakeLine{id, QString(), double(i), i % 3 ? std::nullopt : std::optional<double>(1)});
+            const std::optional<double> counted = i % 3 ? std::nullopt : std::optional<double>(1);
+            maker.add(StocktakeLine{id, QString(), double(i), counted});
         }
         const CountSheet sheet = maker.take();
         QCOMPARE(sheet.rows.size(), lines);

@@ -58,24 +58,28 @@ private Q_SLOTS:
             R"({"productId":"p2","variantId":null,"expectedQty":1}],"branch":{"id":"b1","tags":["a",{"b":[]}]},)"
             R"("userName":"Ama"})";
         QTest::newRow("with its lines") << withLines << 201 << 0 << "ok st9 ST-0009 Ama";
-        QTest::newRow("with its lines, a few bytes at a time") << withLines << 201 << 3 << "ok st9 ST-0009 Ama";
-        QTest::newRow("without lines") << R"({"id":"st9","takeNo":"ST-0009","status":"DRAFT"})" << 201 << 0
-                                       << "ok st9 ST-0009 -";
-        QTest::newRow("lines null") << R"({"id":"st9","takeNo":"ST-0009","lines":null,"status":"DRAFT"})" << 201
-                                    << 0 << "ok st9 ST-0009 -";
+        QTest::newRow("with its lines, a few bytes at a time")
+            << withLines << 201 << 3 << "ok st9 ST-0009 Ama";
+        QTest::newRow("without lines")
+            << R"({"id":"st9","takeNo":"ST-0009","status":"DRAFT"})" << 201 << 0 << "ok st9 ST-0009 -";
+        QTest::newRow("lines null") << R"({"id":"st9","takeNo":"ST-0009","lines":null,"status":"DRAFT"})"
+                                    << 201 << 0 << "ok st9 ST-0009 -";
         QTest::newRow("a line not an object")
-            << R"({"id":"st9","takeNo":"ST-0009","lines":[1],"userName":"Ama"})" << 201 << 0 << "ok st9 ST-0009 Ama";
+            << R"({"id":"st9","takeNo":"ST-0009","lines":[1],"userName":"Ama"})" << 201 << 0
+            << "ok st9 ST-0009 Ama";
         QTest::newRow("lines an object, a few bytes at a time")
             << R"({"id":"st9","lines":{"lines":[{"x":"a long text"}],"n":1.5},"takeNo":"ST-0009","userName":"Ama"})"
             << 201 << 2 << "ok st9 ST-0009 Ama";
-        QTest::newRow("lines a text, twice")
-            << R"({"lines":"none","id":"st9","lines":[],"takeNo":"ST-0009"})" << 201 << 4 << "ok st9 ST-0009 -";
-        QTest::newRow("after a byte-order mark") << u"\uFEFF{\"id\":\"st9\",\"takeNo\":\"ST-0009\",\"lines\":[]}"_qs
-                                                 << 201 << 1 << "ok st9 ST-0009 -";
+        QTest::newRow("lines a text, twice") << R"({"lines":"none","id":"st9","lines":[],"takeNo":"ST-0009"})"
+                                             << 201 << 4 << "ok st9 ST-0009 -";
+        QTest::newRow("after a byte-order mark")
+            << u"\uFEFF{\"id\":\"st9\",\"takeNo\":\"ST-0009\",\"lines\":[]}"_qs << 201 << 1
+            << "ok st9 ST-0009 -";
         QTest::newRow("not an object") << R"([{"id":"st9"}])" << 201 << 0 << "format";
         QTest::newRow("not JSON") << R"({"id":"st9",)" << 201 << 0 << "format";
         QTest::newRow("text after it") << R"({"id":"st9","lines":[]} {})" << 201 << 0 << "format";
-        QTest::newRow("refused") << R"({"error":"A count is open at this location."})" << 409 << 0 << "refused";
+        QTest::newRow("refused") << R"({"error":"A count is open at this location."})" << 409 << 0
+                                 << "refused";
     }
 
     void startReadsTheHeader()
@@ -102,7 +106,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<int>("status");
-        QTest::addColumn<int>("stallAt"); // bytes sent before the line goes silent; 0: never
+        QTest::addColumn<int>("stallAt");  // bytes sent before the line goes silent; 0: never
         QTest::addColumn<QString>("read"); // outcome, then each row: key, label, expected/saved
         const QString lines =
             R"({"id":"st9","lines":[{"productId":"p1","expectedQty":2,"countedQty":1},)"
@@ -141,8 +145,9 @@ private Q_SLOTS:
         CountSheet sheet;
         QString got = outcome(service.sheet(QStringLiteral("st9"), products), &sheet);
         for (const CountRow &r : std::as_const(sheet.rows)) {
-            got += u' ' + r.key() + u'=' + r.label + u' ' + (r.expectedUnreadable ? QStringLiteral("?") : r.expected) +
-                   u'/' + (r.saved ? countText(*r.saved) : QStringLiteral("-"));
+            got += u' ' + r.key() + u'=' + r.label + u' ' +
+                   (r.expectedUnreadable ? QStringLiteral("?") : r.expected) + u'/' +
+                   (r.saved ? countText(*r.saved) : QStringLiteral("-"));
         }
         QCOMPARE(got, read);
         if (sheet.rows.isEmpty())

@@ -118,7 +118,7 @@ QCoro::Task<> StockCountScreen::load()
         co_return;
     Outcome<CountSheet> read;
     if (productsRead) {
-        // Read again, it has as many lines as a rule.
+        // A sheet read again has as many lines as a rule: room for them is made up front.
         QCoro::Task<Outcome<CountSheet>> reading =
             outcomeOf(readSheet(m_service, m_id, catalogue->products(), m_sheet->rows().size()));
         read = co_await std::move(reading);
