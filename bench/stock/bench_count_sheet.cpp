@@ -7,8 +7,8 @@
 // JSON text, in paired rounds of thread CPU time. Also prints, as "check"
 // lines, the longest stall of the interface thread (a 5 ms heartbeat) on the
 // sheet of a whole shop (123,583 lines over 100,000 products): shown from the
-// service's answer as the count screen reads it (the lines made as the
-// answer streams in, then the sheet, off the interface thread), a search keystroke until its rows show, a count
+// service's answer as the count screen reads it (each row made as the
+// answer streams in, off the interface thread), a search keystroke until its rows show, a count
 // keystroke, and leaving the sheet (each the worst of five tries, at most
 // 50 ms); and, for comparison, the stall of the same answer read on the
 // interface thread.
@@ -23,6 +23,7 @@
 #include "core/off_thread.h"
 #include "data/remote/object_array_reader.h"
 #include "features/stock/counts/count_sheet_view.h"
+#include "services/catalog/product_search_keys.h"
 #include "services/stock/count_sheet.h"
 #include "shared/ui/line_table.h"
 #include "shared/ui/search_field.h"
@@ -40,6 +41,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -87,6 +89,7 @@ constexpr int kShopProducts = 100000;
 constexpr int kShopLines = 123583;
 std::string g_shopAnswer;
 catalog::ProductList g_shopProducts;
+std::shared_ptr<const QStringList> g_shopKeys;
 QHash<QString, const Product *> g_shopById;
 
 void makeShop()
@@ -102,6 +105,8 @@ void makeShop()
         products.append(std::move(p));
     }
     g_shopProducts = catalog::ProductList::of(std::move(products));
+    // Held as the catalogue's list holds them while a count is open.
+    g_shopKeys = catalog::productSearchKeys(g_shopProducts);
     for (const Product &p : g_shopProducts)
         g_shopById.insert(p.id, &p);
     std::string out = R"({"id":"st-1","takeNo":"ST-0001","status":"DRAFT","branchId":"br-1","lines":[)";
@@ -117,29 +122,25 @@ void makeShop()
     g_shopAnswer = std::move(out);
 }
 
-// The lines made as the count screen makes them now: as the answer streams
-// in, off the interface thread, without the answer's whole tree.
-QCoro::Task<QList<StocktakeLine>> streamedLines()
-{
-    auto reading = [] {
-        auto lines = std::make_shared<QList<StocktakeLine>>();
-        ObjectArrayReader reader("lines", "stocktake line");
-        reader.write(g_shopAnswer, [&](const boost::json::object &o) { lines->push_back(StocktakeLine::fromJson(o)); });
-        reader.finish();
-        return lines;
-    };
-    QCoro::Task<std::shared_ptr<QList<StocktakeLine>>> read = runOffThread(std::move(reading));
-    std::shared_ptr<QList<StocktakeLine>> lines = co_await std::move(read);
-    co_return std::move(*lines);
-}
-
-// As the count screen shows a count now: lines and rows made off the interface thread.
+// As the count screen shows a count now: each row made as the answer
+// streams in, off the interface thread, the products prepared there first.
 QCoro::Task<> showFromAnswer(CountSheetView *view, bool *done)
 {
-    QCoro::Task<QList<StocktakeLine>> reading = streamedLines();
-    QList<StocktakeLine> lines = co_await std::move(reading);
-    QCoro::Task<CountSheet> making = countSheetOffThread(std::move(lines), g_shopProducts);
-    CountSheet sheet = co_await std::move(making);
+    auto making = [] {
+        CountSheetMaker maker(g_shopProducts);
+        ObjectArrayReader reader("lines", "stocktake line");
+        const ObjectArrayReader::ElementFn add = [&maker](const boost::json::object &o) {
+            maker.add(StocktakeLine::fromJson(o));
+        };
+        const std::string_view answer(g_shopAnswer);
+        constexpr size_t chunk = 64 * 1024;
+        for (size_t at = 0; at < answer.size(); at += chunk)
+            reader.write(answer.substr(at, chunk), add);
+        reader.finish();
+        return maker.take();
+    };
+    QCoro::Task<CountSheet> made = runOffThread(std::move(making));
+    CountSheet sheet = co_await std::move(made);
     view->setSheet(std::move(sheet));
     *done = true;
 }
@@ -167,7 +168,7 @@ QList<PendingCount> allCounts(const QList<CountRow> &rows)
     QList<PendingCount> counts;
     counts.reserve(rows.size());
     for (int i = 0; i < rows.size(); ++i)
-        counts.append({rows.at(i).key, double(i % 17) + 0.5});
+        counts.append({rows.at(i).key(), double(i % 17) + 0.5});
     return counts;
 }
 

@@ -1,16 +1,33 @@
 #include "services/stock/stocktake_service.h"
 
-#include "data/remote/api_client.h"
+#include "core/job_thread.h"
 #include "core/json.h"
 #include "core/json_convert.h"
-#include "core/off_thread.h"
+#include "data/remote/api_client.h"
 #include "data/remote/api_path.h"
-#include "data/remote/object_array_reader.h"
-#include "data/remote/streamed_object.h"
+#include "services/stock/count_sheet_read.h"
+#include "services/stock/stocktake_header.h"
+
+#include <QCoro/QCoroFuture>
+
+#include <memory>
 
 namespace tandivo::stock {
 
 namespace bj = boost::json;
+
+namespace {
+
+QCoro::Task<> readHeaderChunk(std::shared_ptr<JobThread> worker,
+                              std::shared_ptr<StocktakeHeaderReader> reader, QByteArray chunk)
+{
+    QFuture<void> read = worker->run<void>([reader, chunk = std::move(chunk)] {
+        reader->write(std::string_view(chunk.constData(), size_t(chunk.size())));
+    });
+    co_await read;
+}
+
+} // namespace
 
 QCoro::Task<QList<Stocktake>> StocktakeService::list()
 {
@@ -23,44 +40,26 @@ QCoro::Task<Stocktake> StocktakeService::start()
     QString path = QStringLiteral("/stocktakes");
     bj::object body;
     // The answer holds every line of the count, read again with the sheet:
-    // only its header is made, off the interface thread, the lines passed over.
-    auto chunks = std::make_shared<QByteArrayList>();
-    BodySink keep = [chunks](QByteArray chunk) -> QCoro::Task<> {
-        chunks->append(std::move(chunk));
-        co_return;
+    // only its header is made, as the answer arrives, on a thread of its own.
+    auto worker = std::make_shared<JobThread>(QStringLiteral("tandivo-take"));
+    auto reader = std::make_shared<StocktakeHeaderReader>();
+    BodySink read = [worker, reader](QByteArray chunk) {
+        return readHeaderChunk(worker, reader, std::move(chunk));
     };
-    co_await m_api.postStreamed(std::move(path), std::move(body), std::move(keep));
-    auto header = [chunks]() mutable {
-        ObjectArrayReader reader("lines", "stocktake line");
-        const ObjectArrayReader::ElementFn passOver = [](const bj::object &) {};
-        try {
-            for (const QByteArray &chunk : std::as_const(*chunks))
-                reader.write(std::string_view(chunk.constData(), size_t(chunk.size())), passOver);
-            reader.finish(false);
-            return stocktakeOf(reader.takeMembers());
-        } catch (const json::FormatError &) {
-            // Lines that are not a list of objects do not make the new count
-            // fail: its header is read from the whole answer then.
-            const bj::value whole = json::parse(chunks->join());
-            if (const bj::object *take = whole.if_object())
-                return stocktakeOf(*take);
-            throw;
-        }
-    };
-    Stocktake started = co_await runOffThread(std::move(header));
+    // Named, not a temporary of the co_await expression (GCC 12 destroys those twice).
+    QCoro::Task<> posting = m_api.postStreamed(std::move(path), std::move(body), std::move(read));
+    co_await std::move(posting);
+    QFuture<Stocktake> header = worker->run<Stocktake>([reader] { return reader->finish(); });
+    Stocktake started = co_await header;
     co_return started;
 }
 
-QCoro::Task<QList<StocktakeLine>> StocktakeService::lines(QString id)
+QCoro::Task<CountSheet> StocktakeService::sheet(QString id, catalog::ProductList products,
+                                                qsizetype expectedLines)
 {
-    // Named before the await: g++ 12 mishandles an array literal inside one.
-    QString path = apiPath(u"/stocktakes/%1", {id});
-    // A count of a whole shop has a hundred thousand lines: each made as it
-    // arrives, off the interface thread, without the answer's whole tree.
-    QCoro::Task<StreamedObject<StocktakeLine>> reading =
-        readStreamedObject<StocktakeLine>(m_api, std::move(path), {}, "lines", "stocktake line");
-    StreamedObject<StocktakeLine> take = co_await std::move(reading);
-    co_return std::move(take.records);
+    QCoro::Task<CountSheet> reading =
+        readCountSheet(m_api, std::move(id), std::move(products), expectedLines);
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<> StocktakeService::saveCounts(QString id, QList<PendingCount> counts)
@@ -73,7 +72,8 @@ QCoro::Task<StocktakeResult> StocktakeService::complete(StocktakeCompletion comp
 {
     const QString path = apiPath(u"/stocktakes/%1/complete", {completion.id});
     bj::object body;
-    body["clientUuid"] = json::toJsonString(key.uuidFor(QStringLiteral("stocktake completion ") + completion.id));
+    body["clientUuid"] =
+        json::toJsonString(key.uuidFor(QStringLiteral("stocktake completion ") + completion.id));
     QCoro::Task<std::optional<bj::value>> posting = m_api.post(path, std::move(body));
     const std::optional<bj::value> answer = co_await std::move(posting);
     key.done();

@@ -7,6 +7,8 @@
 //     StocktakeService takes(scope.api());
 //     const Stocktake fresh = co_await takes.start();
 
+#include "services/catalog/product_list.h"
+#include "services/stock/count_sheet.h"
 #include "services/stock/stocktake.h"
 #include "services/sync/action_key.h"
 
@@ -33,8 +35,9 @@ public:
     QCoro::Task<QList<Stocktake>> list();
     // POST "/stocktakes" with an empty object; the new stocktake.
     QCoro::Task<Stocktake> start();
-    // GET "/stocktakes/<id>": its lines in the service's order.
-    QCoro::Task<QList<StocktakeLine>> lines(QString id);
+    // GET "/stocktakes/<id>": its count sheet, made as its lines arrive,
+    // the products found in `products` (count_sheet_read.h).
+    QCoro::Task<CountSheet> sheet(QString id, catalog::ProductList products, qsizetype expectedLines = 0);
     // PUT "/stocktakes/<id>/counts"; the answer is not read.
     QCoro::Task<> saveCounts(QString id, QList<PendingCount> counts);
     // POST "/stocktakes/<id>/complete" with the key's "clientUuid": a retry

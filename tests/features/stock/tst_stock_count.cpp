@@ -7,7 +7,8 @@
 // shown as saved only once read back; a completion whose answer was lost is
 // retried as the same completion; "Complete" only for who may adjust stock.
 // A whole shop's sheet is searched off the interface thread, the newest
-// search showing, and counts typed survive searches and a reload.
+// search showing, and counts typed survive searches and a reload; an answer
+// refused, of the wrong shape or cut short shows why the sheet did not load.
 #include "screen_shot.h"
 #include "stocktake_rig.h"
 
@@ -461,14 +462,36 @@ private Q_SLOTS:
         QCOMPARE(rig.heldCount("p1|"), 4.0);
     }
 
+    void aFailedLoadRetries_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("shown"); // in the failure's text
+        QTest::newRow("refused") << R"({"error":"Server busy"})" << 500 << "Server busy";
+        QTest::newRow("a line not an object")
+            << R"({"id":"st1","lines":[{"productId":"p1","expectedQty":4},7]})" << 200
+            << "Unexpected data: stocktake line is not an object.";
+        QTest::newRow("lines not a list")
+            << R"({"id":"st1","lines":{"productId":"p1"}})" << 200 << "Unexpected data";
+        QTest::newRow("cut short") << R"({"id":"st1","lines":[{"productId":"p1","expectedQty":4})" << 200
+                                   << "The server sent data that is not valid JSON.";
+    }
     void aFailedLoadRetries()
     {
+        QFETCH(QString, answer);
+        QFETCH(int, status);
+        QFETCH(QString, shown);
         CountRig rig;
-        rig.server.reply("GET", "/stocktakes/st1", Reply::json(R"({"error":"Server busy"})", 500));
+        rig.server.reply("GET", "/stocktakes/st1", Reply::json(answer.toStdString(), status));
         rig.navigator.push(new QWidget);
         auto *sheet = rig.open<StockCountScreen>(QStringLiteral("st1"), QStringLiteral("ST-0004"));
         QTRY_VERIFY(rig.maybeChild("countFailed"));
         QVERIFY(rig.child("countFailed")->isVisible());
+        QStringList texts;
+        for (const QLabel *l : rig.child("countFailed")->findChildren<QLabel *>())
+            texts << l->text();
+        QVERIFY2(texts.contains(QStringLiteral("Could not load")), qPrintable(texts.join(u'|')));
+        QVERIFY2(texts.join(u'|').contains(shown), qPrintable(texts.join(u'|')));
         QVERIFY(sheet->isLoading()); // a sheet that did not load completes nothing
         rig.server.reply("GET", "/stocktakes/st1", Reply::json(kTake));
         QPushButton *retry = nullptr;

@@ -1,6 +1,7 @@
 // The count sheet's rules: counts as typed and written, the counts body (a
 // line without a variant sends no "variantId"), line labels, the stocktake
-// list's subtitle, the completion text, and what counts as counted.
+// list's subtitle, the completion text, what counts as counted, and each
+// line's row found by its key, in a sheet made line by line too.
 #include "core/json.h"
 #include "core/json_writer.h"
 #include "services/stock/count_sheet.h"
@@ -83,7 +84,7 @@ private Q_SLOTS:
             countRows(lines, [&](const QString &id) { return id == tee.id ? &tee : nullptr; });
         QStringList shown;
         for (const CountRow &r : rows)
-            shown << r.key + u' ' + r.label + u' ' + r.expected + u' ' + r.text;
+            shown << r.key() + u' ' + r.label + u' ' + r.expected + u' ' + r.text;
         QCOMPARE(shown, QStringList({QStringLiteral("p2|v1 Tee \u2014 S Red 2.5 pcs "),
                                      QStringLiteral("p2|v2 Tee \u2014 Blue 1 pcs "),
                                      QStringLiteral("p2|v3 Tee unreadable 4"), QStringLiteral("p2|v9 Tee 1 pcs "),
@@ -92,8 +93,55 @@ private Q_SLOTS:
         const CountSheet sheet =
             countSheet(lines, [&](const QString &id) { return id == tee.id ? &tee : nullptr; });
         QCOMPARE(sheet.rows.at(0).productId.constData(), tee.id.constData());
+        QCOMPARE(sheet.rows.at(0).variantId.constData(), tee.variants.at(0).id.constData());
+        // Each row found by its key (a variant the product lacks, an unknown product too), none for others.
+        for (int i = 0; i < sheet.rows.size(); ++i)
+            QCOMPARE(sheet.rowOfKey(sheet.rows.at(i).key()), i);
+        for (const char *other : {"p2|", "p2|v", "p2", "7", "|v1", "p2|v1|"})
+            QCOMPARE(sheet.rowOfKey(QString::fromLatin1(other)), -1);
         QCOMPARE(sheet.rows.at(3).expected.constData(), sheet.rows.at(1).expected.constData());
         QCOMPARE(sheet.rows.at(3).expected, QStringLiteral("1 pcs"));
+    }
+
+    // Lines past the room reserved (all of them when their number is not
+    // known, as they stream in) are kept in blocks and joined in order; room
+    // left over goes.
+    void aSheetMadeLineByLineKeepsItsOrder_data()
+    {
+        QTest::addColumn<int>("reserved");
+        QTest::newRow("none reserved") << 0;
+        QTest::newRow("some reserved") << 5000;
+        QTest::newRow("all reserved") << 10000;
+        QTest::newRow("more reserved than came") << 20000;
+    }
+    void aSheetMadeLineByLineKeepsItsOrder()
+    {
+        QFETCH(int, reserved);
+        constexpr int lines = 10000;
+        QList<Product> products;
+        for (int i = 0; i < lines / 2; ++i)
+            products.append(productOf(
+                QStringLiteral(R"({"id":"p%1","sku":"S%1","name":"Item %1"})").arg(i).toUtf8().constData()));
+        CountSheetMaker maker(catalog::ProductList::of(products));
+        maker.reserve(reserved);
+        for (int i = 0; i < lines; ++i) {
+            // Every other line of a product the catalogue lacks.
+            const QString id = QStringLiteral("p%1").arg(i % 2 ? i / 2 : lines + i);
+            const std::optional<double> counted = i % 3 ? std::nullopt : std::optional<double>(1);
+            maker.add(StocktakeLine{id, QString(), double(i), counted});
+        }
+        const CountSheet sheet = maker.take();
+        QCOMPARE(sheet.rows.size(), lines);
+        QCOMPARE(sheet.searchTexts.size(), lines);
+        // Held for as long as the sheet is open: no room to spare.
+        QVERIFY(sheet.rows.capacity() <= lines + lines / 8);
+        QCOMPARE(sheet.counted, (lines + 2) / 3);
+        for (int i = 0; i < lines; ++i) {
+            const CountRow &r = sheet.rows.at(i);
+            QCOMPARE(r.expected, QString::number(i));
+            QCOMPARE(sheet.rowOfKey(r.key()), i);
+            QCOMPARE(sheet.searchTexts.at(i), i % 2 ? QStringLiteral("item %1\ns%1").arg(i / 2) : QString());
+        }
     }
 
     void figuresAsSent_data()

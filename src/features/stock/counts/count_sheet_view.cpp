@@ -81,7 +81,7 @@ void CountSheetView::setSheet(CountSheet sheet)
 {
     // Fields typed into keep their text across a reload.
     for (auto it = m_typed.cbegin(); it != m_typed.cend(); ++it) {
-        const int i = sheet.rowOfKey.value(it.key(), -1);
+        const int i = sheet.rowOfKey(it.key());
         if (i < 0)
             continue;
         CountRow &r = sheet.rows[i];
@@ -133,16 +133,17 @@ void CountSheetView::typed(int row, const QString &text)
     CountRow &r = m_sheet.rows[row];
     const bool was = r.isCounted();
     r.text = text;
-    m_typed.insert(r.key, text);
+    const QString key = r.key();
+    m_typed.insert(key, text);
     m_sheet.counted += int(r.isCounted()) - int(was);
     updateHelp();
-    Q_EMIT countTyped(r.key, text);
+    Q_EMIT countTyped(key, text);
 }
 
 void CountSheetView::markSaved(const QList<PendingCount> &counts)
 {
     for (const PendingCount &c : counts) {
-        const int i = m_sheet.rowOfKey.value(c.key, -1);
+        const int i = m_sheet.rowOfKey(c.key);
         if (i < 0)
             continue;
         CountRow &r = m_sheet.rows[i];

@@ -14,7 +14,7 @@
 //     connect(view, &CountSheetView::countTyped, queue, [queue](const QString &key, const QString &text) {
 //         queue->queue(key, text);
 //     });
-//     view->setSheet(co_await countSheetOffThread(lines, products));
+//     view->setSheet(co_await readCountSheet(api, id, products));
 //
 // Object names: "countSearch", "countHelp", "countSheet" (its field "counted").
 

@@ -29,9 +29,10 @@ namespace tandivo::stock {
 namespace {
 
 // Its own copy of the service: the screen may be gone before the read ends.
-QCoro::Task<QList<StocktakeLine>> readLines(StocktakeService service, QString id)
+QCoro::Task<CountSheet> readSheet(StocktakeService service, QString id, catalog::ProductList products,
+                                  qsizetype expectedLines)
 {
-    QCoro::Task<QList<StocktakeLine>> reading = service.lines(std::move(id));
+    QCoro::Task<CountSheet> reading = service.sheet(std::move(id), std::move(products), expectedLines);
     co_return co_await std::move(reading);
 }
 
@@ -109,24 +110,32 @@ QCoro::Task<> StockCountScreen::load()
     m_loading = true;
     m_body->showLoading();
     auto *catalogue = &m_scope.shared<catalog::CatalogProvider>();
-    // Both at once.
-    QCoro::Task<Outcome<QList<StocktakeLine>>> lines = outcomeOf(readLines(m_service, m_id));
+    // The rows are made as the lines arrive, so the products come first (as
+    // a rule they are loaded already).
     QCoro::Task<Outcome<void>> products = outcomeOf(readCatalogue(catalogue));
-    Outcome<QList<StocktakeLine>> read = co_await std::move(lines);
     const Outcome<void> productsRead = co_await std::move(products);
     if (!self || number != m_loadNumber)
         co_return;
-    if (const std::exception_ptr error = firstFailure(read, productsRead)) {
+    Outcome<CountSheet> read;
+    if (productsRead) {
+        // A sheet read again has as many lines as a rule: room for them is made up front.
+        QCoro::Task<Outcome<CountSheet>> reading =
+            outcomeOf(readSheet(m_service, m_id, catalogue->products(), m_sheet->rows().size()));
+        read = co_await std::move(reading);
+        if (!self || number != m_loadNumber) {
+            // A whole shop's rows take longer to free than a frame lasts.
+            if (read.value)
+                releaseOffThread(std::move(*read.value));
+            co_return;
+        }
+    }
+    if (const std::exception_ptr error = firstFailure(productsRead, read)) {
         // Still not loaded: nothing is completed on counts the user could not see.
         m_body->showFailure(tr("Could not load"), ui::userMessage(error));
         co_return;
     }
-    QCoro::Task<CountSheet> making = countSheetOffThread(std::move(*read.value), catalogue->products());
-    CountSheet made = co_await std::move(making);
-    if (!self || number != m_loadNumber)
-        co_return;
     m_loading = false;
-    m_sheet->setSheet(std::move(made));
+    m_sheet->setSheet(std::move(*read.value));
     m_body->setCurrentWidget(m_sheet);
 }
 
@@ -135,17 +144,17 @@ QCoro::Task<> StockCountScreen::readBack()
     QPointer<StockCountScreen> self(this);
     const int lost = m_queue->lostAnswers();
     const int number = m_loadNumber;
-    QCoro::Task<Outcome<QList<StocktakeLine>>> reading = outcomeOf(readLines(m_service, m_id));
-    Outcome<QList<StocktakeLine>> read = co_await std::move(reading);
-    // A failed read changes nothing: the next save asks again.
-    if (!self || !read || number != m_loadNumber || m_loading)
-        co_return;
     auto *catalogue = &m_scope.shared<catalog::CatalogProvider>();
-    QCoro::Task<CountSheet> making = countSheetOffThread(std::move(*read.value), catalogue->products());
-    CountSheet made = co_await std::move(making);
-    if (!self || number != m_loadNumber || m_loading)
+    QCoro::Task<Outcome<CountSheet>> reading =
+        outcomeOf(readSheet(m_service, m_id, catalogue->products(), m_sheet->rows().size()));
+    Outcome<CountSheet> read = co_await std::move(reading);
+    // A failed read changes nothing: the next save asks again.
+    if (!self || !read || number != m_loadNumber || m_loading) {
+        if (read.value)
+            releaseOffThread(std::move(*read.value));
         co_return;
-    m_sheet->setSheet(std::move(made));
+    }
+    m_sheet->setSheet(std::move(*read.value));
     m_queue->readBack(lost);
 }
 

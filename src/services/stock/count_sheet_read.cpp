@@ -1,0 +1,90 @@
+#include "services/stock/count_sheet_read.h"
+
+#include "core/heap_reuse.h"
+#include "core/job_thread.h"
+#include "data/remote/api_client.h"
+#include "data/remote/api_path.h"
+#include "data/remote/object_array_reader.h"
+
+#include <QCoro/QCoroFuture>
+
+#include <QScopeGuard>
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace tandivo::stock {
+
+namespace {
+
+namespace bj = boost::json;
+
+// What one read keeps on its parsing thread.
+struct SheetRead
+{
+    ObjectArrayReader reader{"lines", "stocktake line"};
+    std::optional<CountSheetMaker> maker; // once the products are prepared
+    std::exception_ptr unprepared;        // why they could not be
+};
+
+QCoro::Task<> parseChunk(std::shared_ptr<JobThread> worker, std::shared_ptr<SheetRead> state,
+                         QByteArray chunk)
+{
+    QFuture<void> parsed = worker->run<void>([state, chunk = std::move(chunk)] {
+        const ObjectArrayReader::ElementFn add = [&state](const bj::object &o) {
+            if (state->maker)
+                state->maker->add(StocktakeLine::fromJson(o));
+        };
+        state->reader.write(std::string_view(chunk.constData(), size_t(chunk.size())), add);
+    });
+    co_await parsed;
+}
+
+} // namespace
+
+QCoro::Task<CountSheet> readCountSheet(ApiClient &api, QString id, catalog::ProductList products,
+                                       qsizetype expectedLines)
+{
+    auto worker = std::make_shared<JobThread>(QStringLiteral("tandivo-count"));
+    auto state = std::make_shared<SheetRead>();
+    // Jobs run in order: the lookup is made while the request goes out, and
+    // is ready before the first chunk.
+    worker->post([state, products = std::move(products), expectedLines]() mutable {
+        try {
+            state->maker.emplace(std::move(products));
+            state->maker->reserve(expectedLines);
+        } catch (...) {
+            state->unprepared = std::current_exception();
+        }
+    });
+    // Named, not temporaries of the co_await expressions (GCC 12 destroys those twice).
+    QString path = apiPath(u"/stocktakes/%1", {id});
+    BodySink sink = [worker, state](QByteArray chunk) { return parseChunk(worker, state, std::move(chunk)); };
+    QCoro::Task<> reading = api.getStreamed(std::move(path), {}, std::move(sink));
+    std::exception_ptr failed;
+    try {
+        co_await std::move(reading);
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    // In a shared pointer: a future hands out copies.
+    QFuture<std::shared_ptr<CountSheet>> done = worker->run<std::shared_ptr<CountSheet>>([state, failed] {
+        // However it ends, the rows made so far and the lookup go on this thread.
+        const auto drop = qScopeGuard([&state] {
+            state->maker.reset();
+            returnFreedHeapSoon();
+        });
+        if (failed)
+            std::rethrow_exception(failed);
+        if (state->unprepared)
+            std::rethrow_exception(state->unprepared);
+        state->reader.finish();
+        return std::make_shared<CountSheet>(state->maker->take());
+    });
+    std::shared_ptr<CountSheet> made = co_await done;
+    co_return std::move(*made);
+}
+
+} // namespace tandivo::stock
