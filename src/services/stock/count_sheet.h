@@ -126,7 +126,10 @@ private:
         QList<CountRow> rows;
         QStringList searchTexts;
     };
-    static constexpr qsizetype blockRows = 4096;
+    // A block's rows take a megabyte: a block that large gets pages of its
+    // own (heap_reuse.h), handed back as it is joined, where smaller ones
+    // would leave a hole in the heap that made them.
+    static constexpr qsizetype blockRows = qsizetype(1024 * 1024 / sizeof(CountRow)) + 1;
     std::vector<Block> m_blocks;
 };
 
