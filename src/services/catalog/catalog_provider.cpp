@@ -69,7 +69,7 @@ QCoro::Task<> CatalogProvider::load()
             co_await m_store.eachProduct(std::move(expect), std::move(each));
             if (!self)
                 co_return;
-            auto stockRows = std::make_shared<StockRows>();
+            auto stockRows = std::make_shared<StockRows>(productRows);
             std::function<void(qsizetype)> expectStock = [stockRows](qsizetype rows) {
                 stockRows->reserve(rows);
             };

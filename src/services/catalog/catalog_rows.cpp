@@ -65,14 +65,34 @@ ProductBlocks ProductRows::take()
     return std::exchange(m_out, {});
 }
 
-StockRows::StockRows() : m_parser(std::make_unique<CatalogRowParser>()) {}
+StockRows::StockRows(std::shared_ptr<const ProductRows> products)
+    : m_parser(std::make_unique<CatalogRowParser>()), m_products(std::move(products))
+{}
 
 StockRows::~StockRows() = default;
 
 void StockRows::add(const QString &id, QByteArrayView json)
 {
+    if (m_products && m_productOfId.isEmpty()) {
+        for (const std::shared_ptr<ProductBlock> &block : m_products->blocks())
+            for (const Product &p : block->items)
+                m_productOfId.insert(QStringView(p.id), &p);
+        m_products.reset();
+    }
     try {
-        m_out.records.push_back(StockItem::fromJson(m_parser->object(json)));
+        StockItem item = StockItem::fromJson(m_parser->object(json));
+        // Swapped before the next item is made, which reuses what this one let go.
+        if (const Product *p = m_productOfId.value(QStringView(item.productId))) {
+            item.productId = p->id;
+            if (item.productName == p->name)
+                item.productName = p->name;
+        }
+        const auto branch = m_branchIds.constFind(item.branchId);
+        if (branch == m_branchIds.cend())
+            m_branchIds.insert(item.branchId, item.branchId);
+        else
+            item.branchId = *branch;
+        m_out.records.push_back(std::move(item));
     } catch (const json::FormatError &) {
         m_out.skippedIds.push_back(id);
     }
@@ -80,6 +100,9 @@ void StockRows::add(const QString &id, QByteArrayView json)
 
 RowRecords<StockItem> StockRows::take()
 {
+    m_products.reset();
+    m_productOfId = {};
+    m_branchIds = {};
     return std::exchange(m_out, {});
 }
 

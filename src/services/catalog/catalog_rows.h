@@ -12,6 +12,8 @@
 #include "services/catalog/product_list.h"
 
 #include <QByteArrayView>
+#include <QHash>
+#include <QStringView>
 #include <QList>
 #include <QStringList>
 
@@ -55,17 +57,23 @@ public:
     void add(const QString &id, QByteArrayView json);
     // The records made so far; the reader starts again empty.
     ProductBlocks take();
+    // The same, left in place (read by the stock rows read next).
+    const std::vector<std::shared_ptr<ProductBlock>> &blocks() const { return m_out.blocks; }
 
 private:
     std::unique_ptr<CatalogRowParser> m_parser;
     ProductBlocks m_out;
 };
 
-// Stock items made row by row, as ProductRows does for products.
+// Stock items made row by row, as ProductRows does for products. Given the
+// products read before them, an item takes its product's id and name, and
+// the branch id an earlier item has, as it is made: 200,000 items' own
+// copies, swapped for shared ones only after the load, left that many holes
+// in the heap they were made in.
 class StockRows
 {
 public:
-    StockRows();
+    explicit StockRows(std::shared_ptr<const ProductRows> products = nullptr);
     ~StockRows();
     StockRows(const StockRows &) = delete;
     StockRows &operator=(const StockRows &) = delete;
@@ -77,6 +85,10 @@ public:
 private:
     std::unique_ptr<CatalogRowParser> m_parser;
     RowRecords<StockItem> m_out;
+    std::shared_ptr<const ProductRows> m_products;
+    // Made on the first row, on the reading thread; views of the products' ids.
+    QHash<QStringView, const Product *> m_productOfId;
+    QHash<QString, QString> m_branchIds;
 };
 
 } // namespace tandivo::catalog
