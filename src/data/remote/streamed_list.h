@@ -76,19 +76,20 @@ QCoro::Task<QList<Out>> readStreamedAs(ApiClient &api, QString path, ApiQuery qu
     // In a shared pointer, moved out: the future keeps a copy of its result
     // until its watcher goes, later, on this thread, and would free a long
     // list there once the caller let its own go.
-    QFuture<std::shared_ptr<QList<Out>>> done = worker->run<std::shared_ptr<QList<Out>>>([state, finish, failed] {
-        // However it ends, what the maker holds (a snapshot it shares texts
-        // with) and the records made so far go here, not on the caller's thread.
-        const auto drop = qScopeGuard([&state] {
+    QFuture<std::shared_ptr<QList<Out>>> done =
+        worker->run<std::shared_ptr<QList<Out>>>([state, finish, failed] {
+            // However it ends, what the maker holds (a snapshot it shares texts
+            // with) and the records made so far go here, not on the caller's thread.
+            const auto drop = qScopeGuard([&state] {
+                state->make = {};
+                state->records = {};
+            });
+            if (failed)
+                std::rethrow_exception(failed);
             state->make = {};
-            state->records = {};
+            state->reader.finish();
+            return std::make_shared<QList<Out>>(finish(std::move(state->records)));
         });
-        if (failed)
-            std::rethrow_exception(failed);
-        state->make = {};
-        state->reader.finish();
-        return std::make_shared<QList<Out>>(finish(std::move(state->records)));
-    });
     std::shared_ptr<QList<Out>> records = co_await done;
     co_return std::move(*records);
 }

@@ -70,7 +70,7 @@ struct Tallied
         if (!tally)
             return;
         ++(QThread::currentThread() == QCoreApplication::instance()->thread() ? tally->onInterfaceThread
-                                                                                : tally->elsewhere);
+                                                                              : tally->elsewhere);
     }
     Tallied(std::shared_ptr<FreeTally> t) : tally(std::move(t)) {}
     Tallied(const Tallied &) = default;
@@ -214,8 +214,8 @@ private Q_SLOTS:
                     throw json::FormatError("Unexpected data: a record has no id.");
                 return TalliedRecord{Tallied(tally)};
             };
-        QCoro::Task<QList<TalliedRecord>> reading =
-            readStreamedListWith<TalliedRecord>(client, QStringLiteral("/records"), {}, "record", std::move(make));
+        QCoro::Task<QList<TalliedRecord>> reading = readStreamedListWith<TalliedRecord>(
+            client, QStringLiteral("/records"), {}, "record", std::move(make));
         QVERIFY_THROWS_EXCEPTION(json::FormatError, wait(std::move(reading)));
         QTRY_COMPARE(client.unfinished(), 0);
         QVERIFY(tally->elsewhere.load() > 300); // the maker and its records
