@@ -1,7 +1,8 @@
 // Long lists read as they arrive: the elements of a JSON array come out
 // whole wherever the chunks split the text, malformed answers fail, and a
 // list read through the client is made into records off the interface
-// thread, beyond the ordinary answer cap.
+// thread, beyond the ordinary answer cap; what a failed read held is let go
+// there too.
 #include "data/remote/array_element_reader.h"
 #include "data/remote/streamed_list.h"
 
@@ -14,6 +15,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
+#include <memory>
 #include <vector>
 
 using namespace tandivo;
@@ -49,6 +52,37 @@ struct Probe
         return {json::toQString(id->get_string()),
                 QThread::currentThread() != QCoreApplication::instance()->thread()};
     }
+};
+
+// Where what a read held was let go: a whole shop's records, or the
+// snapshot a maker shares texts with, take longer to free than a frame lasts.
+struct FreeTally
+{
+    std::atomic<int> onInterfaceThread = 0;
+    std::atomic<int> elsewhere = 0;
+};
+
+struct Tallied
+{
+    std::shared_ptr<FreeTally> tally; // none once moved from
+    ~Tallied()
+    {
+        if (!tally)
+            return;
+        ++(QThread::currentThread() == QCoreApplication::instance()->thread() ? tally->onInterfaceThread
+                                                                              : tally->elsewhere);
+    }
+    Tallied(std::shared_ptr<FreeTally> t) : tally(std::move(t)) {}
+    Tallied(const Tallied &) = default;
+    Tallied(Tallied &&) = default;
+    Tallied &operator=(const Tallied &) = default;
+    Tallied &operator=(Tallied &&) = default;
+};
+
+struct TalliedRecord
+{
+    Tallied freed{nullptr};
+    static TalliedRecord fromJson(const boost::json::object &) { return {}; }
 };
 
 std::string probes(int n)
@@ -155,6 +189,37 @@ private Q_SLOTS:
             QCOMPARE(e.message(), QStringLiteral("Unexpected data: a record has no id."));
         }
         QTRY_COMPARE(client.unfinished(), 0);
+    }
+
+    // A read that fails lets go of its maker (and what it holds) and of the
+    // records made so far on its own thread, as one that ends well does.
+    void whatAFailedReadHeldGoesOffTheInterfaceThread_data()
+    {
+        QTest::addColumn<QString>("tail"); // after a few hundred records
+        QTest::newRow("a record that cannot be made") << R"(,{"name":"no id"}])";
+        QTest::newRow("cut short") << ",";
+    }
+    void whatAFailedReadHeldGoesOffTheInterfaceThread()
+    {
+        QFETCH(QString, tail);
+        StandinServer server;
+        std::string answer = probes(300);
+        answer.pop_back();
+        server.reply("GET", "/records", Reply::json(answer + tail.toStdString()));
+        ApiClient client(server.baseUrl());
+        auto tally = std::make_shared<FreeTally>();
+        std::function<TalliedRecord(const boost::json::object &)> make =
+            [held = Tallied(tally), tally](const boost::json::object &o) {
+                if (!o.contains("id"))
+                    throw json::FormatError("Unexpected data: a record has no id.");
+                return TalliedRecord{Tallied(tally)};
+            };
+        QCoro::Task<QList<TalliedRecord>> reading = readStreamedListWith<TalliedRecord>(
+            client, QStringLiteral("/records"), {}, "record", std::move(make));
+        QVERIFY_THROWS_EXCEPTION(json::FormatError, wait(std::move(reading)));
+        QTRY_COMPARE(client.unfinished(), 0);
+        QVERIFY(tally->elsewhere.load() > 300); // the maker and its records
+        QCOMPARE(tally->onInterfaceThread.load(), 0);
     }
 
     // A list a user works through: a record that cannot be made is left out, the
