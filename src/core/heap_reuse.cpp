@@ -9,6 +9,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib> // defines __GLIBC__ on glibc
+#include <cstring>
+#include <mutex>
 #include <thread>
 
 #if defined(__GLIBC__)
@@ -40,6 +42,50 @@ void returnFreedHeap()
 {
 #if defined(__GLIBC__)
     malloc_trim(0);
+#endif
+}
+
+namespace {
+
+#if defined(__GLIBC__)
+// The C library's bound for the blocks its fast bins take, as it starts.
+constexpr int kFastBinsDefault = 64 * int(sizeof(size_t)) / 4;
+
+// Set by the environment: left as it is.
+bool fastBinsTuned()
+{
+    static const bool tuned = [] {
+        const char *tunables = std::getenv("GLIBC_TUNABLES");
+        return tunables && std::strstr(tunables, "glibc.malloc.mxfast");
+    }();
+    return tuned;
+}
+
+std::mutex bulkFreesMutex;
+int bulkFrees = 0;
+#endif
+
+} // namespace
+
+BulkFree::BulkFree()
+{
+#if defined(__GLIBC__)
+    if (fastBinsTuned())
+        return;
+    const std::lock_guard lock(bulkFreesMutex);
+    if (bulkFrees++ == 0)
+        mallopt(M_MXFAST, 0);
+#endif
+}
+
+BulkFree::~BulkFree()
+{
+#if defined(__GLIBC__)
+    if (fastBinsTuned())
+        return;
+    const std::lock_guard lock(bulkFreesMutex);
+    if (--bulkFrees == 0)
+        mallopt(M_MXFAST, kFastBinsDefault);
 #endif
 }
 

@@ -25,6 +25,24 @@ void returnFreedHeap();
 // quiet for a while and no work off the interface thread runs.
 void returnFreedHeapSoon();
 
+// Held while a large value is freed off the interface thread (what
+// releaseOffThread lets go, what a runOffThread job held). A freed small
+// block otherwise waits unmerged on its heap's fast bins, and the next thread
+// to free a large block in that heap merges them all, holding it meanwhile:
+// a worker freeing a hundred thousand stock items read on another thread
+// left a million there, and the interface thread, freeing a widget of the
+// screen it closed, merged them for over a tenth of a second. While one is
+// held, frees skip the fast bins, process-wide (the C library merges a heap
+// only from within), and are merged as they go by the thread that frees.
+class BulkFree
+{
+public:
+    BulkFree();
+    ~BulkFree();
+    BulkFree(const BulkFree &) = delete;
+    BulkFree &operator=(const BulkFree &) = delete;
+};
+
 // Called once on the interface thread, once the application object exists:
 // from then on a walk waits for the interface to be quiet (see above).
 void watchInterfaceForHeapReturn();

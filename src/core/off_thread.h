@@ -8,10 +8,11 @@
 //
 // `work` must not touch widgets or other objects of the caller's thread. An
 // exception it throws reaches the awaiting caller. What `work` holds is let
-// go on the worker, as soon as it has run.
+// go on the worker, as soon as it has run, as releaseOffThread lets a value go.
 //
 // releaseOffThread lets a large value go (tens of thousands of records take
 // longer to free than a frame lasts): its last copy is freed on a worker,
+// its blocks merged into the free heap as they go (BulkFree, heap_reuse.h),
 // and the heap it held is handed back to the system soon after. Called on
 // the interface thread, the free starts on the loop's next turn, once the
 // widgets torn down with it are gone.
@@ -31,6 +32,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 #include <type_traits>
 #include <utility>
@@ -66,13 +68,18 @@ template <typename F> QCoro::Task<std::invoke_result_t<F>> runOffThread(F work)
     OffThreadWorkers::shared().post([promise = std::move(promise), work = std::move(work)]() mutable {
         // Moved in here so that they go with this call, on the worker.
         QPromise<Box> settling = std::move(promise);
-        F job = std::move(work);
+        std::optional<F> job(std::move(work));
         settling.start();
         if constexpr (std::is_void_v<T>) {
-            settle(settling, job);
+            settle(settling, *job);
         } else {
-            auto boxed = [&job] { return std::make_shared<T>(job()); };
+            auto boxed = [&job] { return std::make_shared<T>((*job)()); };
             settle(settling, boxed);
+        }
+        {
+            // What it held (a list moved in, an answer read) goes as a released value does.
+            const BulkFree merged;
+            job.reset();
         }
         heapWorkEnded();
     });
@@ -102,6 +109,7 @@ template <typename T> void releaseOffThread(T value)
     heapWorkStarted();
     OffThreadWorkers::shared().postAfterThisTurn([value = std::move(value)]() mutable {
         {
+            const BulkFree merged;
             T gone = std::move(value);
         }
         returnFreedHeapSoon();

@@ -1,8 +1,9 @@
 // Work handed off the interface thread by runOffThread and releaseOffThread
 // runs on the few shared workers: off the caller's thread, its result or
 // exception back on it, a result nobody awaits any more dropped safely; a
-// release waits for the loop's next turn (or its time limit); the workers
-// run what was posted before they end, without hanging.
+// release waits for the loop's next turn (or its time limit) and leaves no
+// freed blocks queued unmerged in the heap they came from; the workers run
+// what was posted before they end, without hanging.
 #include "core/off_thread.h"
 #include "core/off_thread_workers.h"
 
@@ -10,22 +11,59 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTest>
 #include <QThread>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <thread>
 #include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TANDIVO_OWN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TANDIVO_OWN_ALLOCATOR 1
+#endif
+#endif
 
 using namespace tandivo;
 using namespace tandivo::test;
 using namespace std::chrono_literals;
 
 namespace {
+
+#if defined(__GLIBC__) && !defined(TANDIVO_OWN_ALLOCATOR)
+// Freed blocks waiting unmerged on the fast bins of all the process's heaps.
+long fastBinBlocks()
+{
+    char *text = nullptr;
+    size_t size = 0;
+    FILE *f = open_memstream(&text, &size);
+    if (!f)
+        return -1;
+    malloc_info(0, f);
+    std::fclose(f);
+    // A total a heap, then the process's, last.
+    long blocks = 0;
+    const char *total = "<total type=\"fast\" count=\"";
+    for (const char *at = std::strstr(text, total); at; at = std::strstr(at + 1, total))
+        blocks = std::atol(at + std::strlen(total));
+    std::free(text);
+    return blocks;
+}
+#endif
 
 QCoro::Task<Qt::HANDLE> threadOfJob()
 {
@@ -75,6 +113,9 @@ class TestOffThread : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // The heap as the application keeps it (a large list's array gets pages of its own).
+    void initTestCase() { keepFreedHeapForReuse(); }
+
     void jobsRunOffTheCallersThreadOnFewThreads()
     {
         QSet<Qt::HANDLE> threads;
@@ -159,6 +200,59 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(freedOn->load() != nullptr, 5000);
         QVERIFY(freedOn->load() != QThread::currentThreadId());
         QTRY_COMPARE_WITH_TIMEOUT(releasesRunning(), 0, 5000);
+    }
+
+    // Lists made on a thread of its own (as a streamed list is), then freed
+    // on a worker, let go by releaseOffThread or held by a job's work: their
+    // blocks are merged as they go, not queued in the heap they came from for
+    // the next thread that frees a large block there to merge all at once
+    // (the interface thread, held for a tenth of a second by a hundred
+    // thousand records).
+    void freedOffThreadLeavesNoUnmergedBlocks()
+    {
+#if !defined(__GLIBC__) || defined(TANDIVO_OWN_ALLOCATOR)
+        QSKIP("the C library's heap is not the one in use");
+#else
+        constexpr int blocks = 200000;
+        using List = std::vector<std::unique_ptr<char[]>>;
+        List released;
+        List held;
+        // The maker stays until the end, so that no other thread takes its heap over.
+        std::atomic<bool> made{false};
+        std::atomic<bool> done{false};
+        std::thread maker([&] {
+            for (List *list : {&released, &held}) {
+                list->reserve(blocks);
+                for (int i = 0; i < blocks; ++i)
+                    list->push_back(std::make_unique<char[]>(24));
+            }
+            made = true;
+            while (!done)
+                std::this_thread::sleep_for(1ms);
+        });
+        const auto joined = qScopeGuard([&] {
+            done = true;
+            maker.join();
+        });
+        while (!made)
+            std::this_thread::sleep_for(1ms);
+        for (const bool release : {true, false}) {
+            // No walk of the freed heap runs meanwhile (one follows a release): it merges them anyway.
+            QTRY_VERIFY_WITH_TIMEOUT(!returningFreedHeap(), 10000);
+            const long before = fastBinBlocks();
+            if (release)
+                releaseOffThread(std::move(released));
+            else
+                QCOMPARE(wait(runOffThread([list = std::move(held)] { return list.size(); })),
+                         size_t(blocks));
+            QTRY_COMPARE_WITH_TIMEOUT(OffThreadWorkers::shared().pending(), 0, 10000);
+            const long queued = fastBinBlocks() - before;
+            QVERIFY2(queued < blocks / 10,
+                     qPrintable(QStringLiteral("%1 queued, %2")
+                                    .arg(queued)
+                                    .arg(release ? QStringLiteral("released") : QStringLiteral("held"))));
+        }
+#endif
     }
 
     void aReleaseGoesWhenTheLoopDoesNotTurn()
