@@ -6,6 +6,8 @@
 // the whole answer, or the member of a top-level object named `arrayKey`,
 // whose other members are kept.
 
+#include "data/remote/json_stream_start.h"
+
 #include <boost/json/object.hpp>
 
 #include <functional>
@@ -46,8 +48,7 @@ private:
     class Handler;
     struct Parser;
     std::unique_ptr<Parser> m_parser;
-    bool m_started = false; // a byte other than white space came
-    size_t m_bomBytes = 0;  // of a byte-order mark read so far; 3 once past it
+    JsonStreamStart m_start;
 };
 
 } // namespace tandivo

@@ -28,7 +28,9 @@ template <typename Reader, typename R> struct StreamedRecords
     Reader reader;
     QList<R> records;
     // Makes a record of an element, on the parsing thread.
-    std::function<R(const boost::json::object &)> make = [](const boost::json::object &o) { return R::fromJson(o); };
+    std::function<R(const boost::json::object &)> make = [](const boost::json::object &o) {
+        return R::fromJson(o);
+    };
 };
 
 template <typename Reader, typename R>

@@ -254,10 +254,10 @@ QCoro::Task<> StockScreen::load()
         co_return;
     }
     // A shop's worth of items: the look-ups and totals are made off this thread.
-    QCoro::Task<Loaded> building =
-        runOffThread([items = std::move(*gotItems.value), branchList = std::move(*gotBranches.value),
-                      productList = std::move(*gotProducts.value),
-                      held = m_scope.shared<catalog::CatalogProvider>().stockLevels(), heldBeforeRead]() mutable {
+    QCoro::Task<Loaded> building = runOffThread(
+        [items = std::move(*gotItems.value), branchList = std::move(*gotBranches.value),
+         productList = std::move(*gotProducts.value),
+         held = m_scope.shared<catalog::CatalogProvider>().stockLevels(), heldBeforeRead]() mutable {
             if (!heldBeforeRead) {
                 for (StockItem &item : items)
                     catalog::shareHeldItemTexts(item, held);

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "services/catalog/catalog_row_parser.h"
+#include "services/catalog/shared_item_texts.h"
 
 #include <utility>
 
@@ -82,16 +83,7 @@ void StockRows::add(const QString &id, QByteArrayView json)
     try {
         StockItem item = StockItem::fromJson(m_parser->object(json));
         // Swapped before the next item is made, which reuses what this one let go.
-        if (const Product *p = m_productOfId.value(QStringView(item.productId))) {
-            item.productId = p->id;
-            if (item.productName == p->name)
-                item.productName = p->name;
-        }
-        const auto branch = m_branchIds.constFind(item.branchId);
-        if (branch == m_branchIds.cend())
-            m_branchIds.insert(item.branchId, item.branchId);
-        else
-            item.branchId = *branch;
+        shareItemTexts(item, m_productOfId.value(QStringView(item.productId)), m_branchIds);
         m_out.records.push_back(std::move(item));
     } catch (const json::FormatError &) {
         m_out.skippedIds.push_back(id);

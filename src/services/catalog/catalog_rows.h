@@ -13,9 +13,9 @@
 
 #include <QByteArrayView>
 #include <QHash>
-#include <QStringView>
 #include <QList>
 #include <QStringList>
+#include <QStringView>
 
 #include <memory>
 #include <vector>

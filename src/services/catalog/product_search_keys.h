@@ -4,7 +4,7 @@
 // one a line. A shop's keys take tens of megabytes, and the catalogue list
 // and a count sheet search the same snapshot at once: they share one set.
 //
-//     const std::shared_ptr<const QStringList> keys = productSearchKeys(products); // off the interface thread
+//     const auto keys = productSearchKeys(products); // off the interface thread
 //     if (keys->at(row).contains(query)) ...
 
 #include "services/catalog/product_list.h"

@@ -4,22 +4,26 @@
 
 namespace tandivo::catalog {
 
+void shareItemTexts(StockItem &item, const Product *product, QHash<QString, QString> &branchIds)
+{
+    if (product) {
+        if (item.productId == product->id)
+            item.productId = product->id;
+        if (item.productName == product->name)
+            item.productName = product->name;
+    }
+    const auto branch = branchIds.constFind(item.branchId);
+    if (branch == branchIds.cend())
+        branchIds.insert(item.branchId, item.branchId);
+    else
+        item.branchId = *branch;
+}
+
 void shareItemTexts(QList<StockItem> &items, const std::function<const Product *(const QString &id)> &productOf)
 {
     QHash<QString, QString> branches;
-    for (StockItem &item : items) {
-        if (const Product *p = productOf(item.productId)) {
-            if (item.productId == p->id)
-                item.productId = p->id;
-            if (item.productName == p->name)
-                item.productName = p->name;
-        }
-        const auto branch = branches.constFind(item.branchId);
-        if (branch == branches.cend())
-            branches.insert(item.branchId, item.branchId);
-        else
-            item.branchId = *branch;
-    }
+    for (StockItem &item : items)
+        shareItemTexts(item, productOf(item.productId), branches);
 }
 
 void shareHeldItemTexts(StockItem &item, const StockLevels &held)

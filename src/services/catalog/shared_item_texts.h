@@ -9,6 +9,7 @@
 #include "data/models/stock_item.h"
 #include "services/catalog/stock_levels.h"
 
+#include <QHash>
 #include <QList>
 
 #include <functional>
@@ -18,6 +19,9 @@ namespace tandivo::catalog {
 // Changes the items in place (a list shared with another holder is copied
 // first): call it on a list just read. `productOf` may return null.
 void shareItemTexts(QList<StockItem> &items, const std::function<const Product *(const QString &id)> &productOf);
+// The same for one item: its product's texts (`product` may be null) and
+// the branch id an earlier item had (`branchIds`, kept across the items).
+void shareItemTexts(StockItem &item, const Product *product, QHash<QString, QString> &branchIds);
 
 // An item read afresh (the stock screen's) takes each text of the item of
 // the same id the catalogue holds where they are equal: the two lists of a

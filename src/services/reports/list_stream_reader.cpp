@@ -259,25 +259,8 @@ ListStreamReader::~ListStreamReader() = default;
 
 void ListStreamReader::write(std::string_view chunk, const ElementFn &element)
 {
-    // A byte-order mark may be split over chunks too.
-    static constexpr std::string_view bom = "\xEF\xBB\xBF";
-    while (m_bomBytes < bom.size() && !chunk.empty()) {
-        if (chunk.front() != bom[m_bomBytes]) {
-            if (m_bomBytes > 0)
-                throw json::FormatError("The server sent data that is not valid JSON.");
-            m_bomBytes = bom.size();
-            break;
-        }
-        ++m_bomBytes;
-        chunk.remove_prefix(1);
-    }
-    if (!m_started) {
-        const size_t first = chunk.find_first_not_of(" \t\r\n");
-        if (first == std::string_view::npos)
-            return;
-        m_started = true;
-        chunk.remove_prefix(first);
-    }
+    if (!m_start.skipTo(chunk))
+        return;
     m_parser->parser.handler().element = &element;
     while (!chunk.empty() && !m_parser->parser.done()) {
         bj::error_code ec;
@@ -293,7 +276,7 @@ void ListStreamReader::write(std::string_view chunk, const ElementFn &element)
 
 void ListStreamReader::finish()
 {
-    if (!m_started)
+    if (!m_start.started())
         throw json::FormatError("Unexpected data: the answer is not an object.");
     bj::error_code ec;
     if (!m_parser->parser.done())

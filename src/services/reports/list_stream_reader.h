@@ -13,6 +13,8 @@
 //     const boost::json::object rest = reader.takeRest();   // {"sales": {"totalRevenue": 120, "topProducts":
 //     []}}
 
+#include "data/remote/json_stream_start.h"
+
 #include <boost/json/object.hpp>
 
 #include <functional>
@@ -52,8 +54,7 @@ private:
     class Handler;
     struct Parser;
     std::unique_ptr<Parser> m_parser;
-    bool m_started = false;
-    size_t m_bomBytes = 0;
+    JsonStreamStart m_start;
 };
 
 } // namespace tandivo::reports

@@ -24,8 +24,8 @@ QCoro::Task<QList<StockItem>> StockService::stockItems(catalog::StockLevels held
         catalog::shareHeldItemTexts(item, held);
         return item;
     };
-    QCoro::Task<QList<StockItem>> reading =
-        readStreamedListWith<StockItem>(m_api, QStringLiteral("/stock/items"), {}, "stock item", std::move(make));
+    QCoro::Task<QList<StockItem>> reading = readStreamedListWith<StockItem>(
+        m_api, QStringLiteral("/stock/items"), {}, "stock item", std::move(make));
     co_return co_await std::move(reading);
 }
 

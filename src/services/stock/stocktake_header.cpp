@@ -199,25 +199,8 @@ StocktakeHeaderReader::~StocktakeHeaderReader() = default;
 
 void StocktakeHeaderReader::write(std::string_view chunk)
 {
-    // A byte-order mark may be split over chunks too.
-    static constexpr std::string_view bom = "\xEF\xBB\xBF";
-    while (m_bomBytes < bom.size() && !chunk.empty()) {
-        if (chunk.front() != bom[m_bomBytes]) {
-            if (m_bomBytes > 0)
-                throw json::FormatError("The server sent data that is not valid JSON.");
-            m_bomBytes = bom.size();
-            break;
-        }
-        ++m_bomBytes;
-        chunk.remove_prefix(1);
-    }
-    if (!m_started) {
-        const size_t first = chunk.find_first_not_of(" \t\r\n");
-        if (first == std::string_view::npos)
-            return;
-        m_started = true;
-        chunk.remove_prefix(first);
-    }
+    if (!m_start.skipTo(chunk))
+        return;
     while (!chunk.empty() && !m_parser->parser.done()) {
         bj::error_code ec;
         const size_t used = m_parser->parser.write_some(true, chunk.data(), chunk.size(), ec);
@@ -231,7 +214,7 @@ void StocktakeHeaderReader::write(std::string_view chunk)
 
 Stocktake StocktakeHeaderReader::finish()
 {
-    if (m_started) {
+    if (m_start.started()) {
         bj::error_code ec;
         if (!m_parser->parser.done())
             m_parser->parser.write_some(false, nullptr, 0, ec);

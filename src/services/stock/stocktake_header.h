@@ -9,6 +9,7 @@
 //     reader.write(chunk);            // for each chunk, off the interface thread
 //     const Stocktake take = reader.finish();
 
+#include "data/remote/json_stream_start.h"
 #include "services/stock/stocktake.h"
 
 #include <memory>
@@ -34,8 +35,7 @@ public:
 private:
     struct Parser;
     std::unique_ptr<Parser> m_parser;
-    bool m_started = false; // a byte other than white space came
-    size_t m_bomBytes = 0;  // of a byte-order mark read so far; 3 once past it
+    JsonStreamStart m_start;
 };
 
 } // namespace tandivo::stock

@@ -1,5 +1,7 @@
 #include "features/pos/catalogue/product_filter.h"
 
+#include "services/catalog/product_search_keys.h"
+
 #include <QHash>
 
 
@@ -34,14 +36,7 @@ void ProductFilter::setCatalogue(catalog::ProductList catalogue)
             }
             category = it.value();
         }
-        QString text = p.name.toLower();
-        text += QLatin1Char('\n');
-        text += p.sku.toLower();
-        for (const QString &code : p.barcodes) {
-            text += QLatin1Char('\n');
-            text += code.toLower();
-        }
-        entries.push_back({i, category, std::move(text)});
+        entries.push_back({i, category, catalog::productSearchKey(p)});
     }
     m_prepared = std::move(prepared);
 }

@@ -305,7 +305,8 @@ void ProductCatalog::showProducts()
 QCoro::Task<> ProductCatalog::keyProducts(catalog::ProductList products)
 {
     QPointer<ProductCatalog> self(this);
-    QCoro::Task<CatalogModel::Keys> keying = runOffThread([products] { return CatalogModel::keysFor(products); });
+    QCoro::Task<CatalogModel::Keys> keying =
+        runOffThread([products] { return CatalogModel::keysFor(products); });
     CatalogModel::Keys keys = co_await std::move(keying);
     if (!self)
         co_return;
