@@ -263,30 +263,14 @@ ElementStream::~ElementStream() = default;
 
 void ElementStream::write(std::string_view chunk, const ElementFn &element)
 {
-    if (!m_start.skipTo(chunk))
-        return;
     m_parser->parser.handler().element = &element;
-    while (!chunk.empty() && !m_parser->parser.done()) {
-        bj::error_code ec;
-        const size_t used = m_parser->parser.write_some(true, chunk.data(), chunk.size(), ec);
-        if (ec)
-            throw json::FormatError("The server sent data that is not valid JSON.");
-        chunk.remove_prefix(used);
-    }
+    m_chunks.feed(m_parser->parser, chunk);
     m_parser->parser.handler().element = nullptr;
-    if (chunk.find_first_not_of(" \t\r\n") != std::string_view::npos)
-        throw json::FormatError("The server sent data that is not valid JSON.");
 }
 
 void ElementStream::finish(bool arrayNeeded)
 {
-    if (m_start.started()) {
-        bj::error_code ec;
-        if (!m_parser->parser.done())
-            m_parser->parser.write_some(false, nullptr, 0, ec);
-        if (ec || !m_parser->parser.done())
-            throw json::FormatError("The server sent data that is not valid JSON.");
-    }
+    m_chunks.end(m_parser->parser);
     if (m_parser->withKey && arrayNeeded)
         m_parser->parser.handler().checkComplete();
 }

@@ -6,7 +6,7 @@
 // the whole answer, or the member of a top-level object named `arrayKey`,
 // whose other members are kept.
 
-#include "data/remote/json_stream_start.h"
+#include "data/remote/json_chunks.h"
 
 #include <boost/json/object.hpp>
 
@@ -48,7 +48,7 @@ private:
     class Handler;
     struct Parser;
     std::unique_ptr<Parser> m_parser;
-    JsonStreamStart m_start;
+    JsonChunks m_chunks;
 };
 
 } // namespace tandivo

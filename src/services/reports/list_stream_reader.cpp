@@ -259,24 +259,14 @@ ListStreamReader::~ListStreamReader() = default;
 
 void ListStreamReader::write(std::string_view chunk, const ElementFn &element)
 {
-    if (!m_start.skipTo(chunk))
-        return;
     m_parser->parser.handler().element = &element;
-    while (!chunk.empty() && !m_parser->parser.done()) {
-        bj::error_code ec;
-        const size_t used = m_parser->parser.write_some(true, chunk.data(), chunk.size(), ec);
-        if (ec)
-            throw json::FormatError("The server sent data that is not valid JSON.");
-        chunk.remove_prefix(used);
-    }
+    m_chunks.feed(m_parser->parser, chunk);
     m_parser->parser.handler().element = nullptr;
-    if (chunk.find_first_not_of(" \t\r\n") != std::string_view::npos)
-        throw json::FormatError("The server sent data that is not valid JSON.");
 }
 
 void ListStreamReader::finish()
 {
-    if (!m_start.started())
+    if (!m_chunks.started())
         throw json::FormatError("Unexpected data: the answer is not an object.");
     bj::error_code ec;
     if (!m_parser->parser.done())

@@ -13,7 +13,7 @@
 //     const boost::json::object rest = reader.takeRest();   // {"sales": {"totalRevenue": 120, "topProducts":
 //     []}}
 
-#include "data/remote/json_stream_start.h"
+#include "data/remote/json_chunks.h"
 
 #include <boost/json/object.hpp>
 
@@ -54,7 +54,7 @@ private:
     class Handler;
     struct Parser;
     std::unique_ptr<Parser> m_parser;
-    JsonStreamStart m_start;
+    JsonChunks m_chunks;
 };
 
 } // namespace tandivo::reports

@@ -199,28 +199,12 @@ StocktakeHeaderReader::~StocktakeHeaderReader() = default;
 
 void StocktakeHeaderReader::write(std::string_view chunk)
 {
-    if (!m_start.skipTo(chunk))
-        return;
-    while (!chunk.empty() && !m_parser->parser.done()) {
-        bj::error_code ec;
-        const size_t used = m_parser->parser.write_some(true, chunk.data(), chunk.size(), ec);
-        if (ec)
-            throw json::FormatError("The server sent data that is not valid JSON.");
-        chunk.remove_prefix(used);
-    }
-    if (chunk.find_first_not_of(" \t\r\n") != std::string_view::npos)
-        throw json::FormatError("The server sent data that is not valid JSON.");
+    m_chunks.feed(m_parser->parser, chunk);
 }
 
 Stocktake StocktakeHeaderReader::finish()
 {
-    if (m_start.started()) {
-        bj::error_code ec;
-        if (!m_parser->parser.done())
-            m_parser->parser.write_some(false, nullptr, 0, ec);
-        if (ec || !m_parser->parser.done())
-            throw json::FormatError("The server sent data that is not valid JSON.");
-    }
+    m_chunks.end(m_parser->parser);
     return stocktakeOf(m_parser->parser.handler().takeMembers());
 }
 

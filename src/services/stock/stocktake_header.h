@@ -9,7 +9,7 @@
 //     reader.write(chunk);            // for each chunk, off the interface thread
 //     const Stocktake take = reader.finish();
 
-#include "data/remote/json_stream_start.h"
+#include "data/remote/json_chunks.h"
 #include "services/stock/stocktake.h"
 
 #include <memory>
@@ -35,7 +35,7 @@ public:
 private:
     struct Parser;
     std::unique_ptr<Parser> m_parser;
-    JsonStreamStart m_start;
+    JsonChunks m_chunks;
 };
 
 } // namespace tandivo::stock
