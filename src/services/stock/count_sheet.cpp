@@ -65,11 +65,6 @@ size_t slotHash(QStringView productId, QStringView variantId)
 
 } // namespace
 
-QString countLabel(const StocktakeLine &line, const Product *product)
-{
-    return labelOf(line, product, variantOf(line, product));
-}
-
 void CountRowIndex::build(const QList<CountRow> &rows)
 {
     qsizetype size = 16;

@@ -32,6 +32,7 @@ struct CountRow
     // The line's ids, shared with its product and variant when the catalogue has them.
     QString productId;
     QString variantId; // empty: none
+    // "Name — size colour", the name alone, or the product id when the product is unknown.
     QString label;
     QString expected;            // "5 kg", "2.5"
     QString text;                // the "Counted" field
@@ -62,9 +63,6 @@ private:
 };
 
 using ProductLookup = std::function<const Product *(const QString &id)>;
-
-// "Name — size colour", the name alone, or the product id when the product is unknown.
-QString countLabel(const StocktakeLine &line, const Product *product);
 
 // A sheet ready to show: its rows, where each key's row is, the tallies, and
 // the search texts kept apart from the rows (a search reads them on another
