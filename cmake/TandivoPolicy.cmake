@@ -43,8 +43,19 @@ function(tandivo_autogen_follows target)
   endif()
 endfunction()
 
+# The sanitizer build links its many test programs against shared project
+# libraries: linked statically, each program carried its own copy of the
+# whole product (over 100 MB apiece, 30 GB in all).
+option(TANDIVO_SHARED_LIBS "Build the project's libraries as shared libraries" OFF)
+if(TANDIVO_SHARED_LIBS)
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  set(TANDIVO_LIBRARY_TYPE SHARED)
+else()
+  set(TANDIVO_LIBRARY_TYPE STATIC)
+endif()
+
 # tandivo_library(<target> DIR <dir> [RECURSE] [NO_PCH] [DEPENDS <targets>...])
-# A static library of every source in one folder. Sources are globbed so that
+# A library of every source in one folder (static unless TANDIVO_SHARED_LIBS). Sources are globbed so that
 # adding a file needs no edit of a shared list. NO_PCH: a library below the
 # widgets, which cannot take the shared precompiled header.
 function(tandivo_library target)
@@ -63,7 +74,7 @@ function(tandivo_library target)
   set(cpps ${srcs})
   list(FILTER cpps INCLUDE REGEX "\\.cpp$")
   if(cpps)
-    add_library(${target} STATIC ${srcs})
+    add_library(${target} ${TANDIVO_LIBRARY_TYPE} ${srcs})
     tandivo_autogen_follows(${target} ${srcs})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${target} PUBLIC tandivo_policy ${ARG_DEPENDS})

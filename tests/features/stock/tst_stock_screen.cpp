@@ -244,7 +244,8 @@ private Q_SLOTS:
         status = 0;
         QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("saveAdjustment")), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!rig.dialog("adjustmentDialog"), 8000);
-        QCOMPARE(
+        // The screen reads the outcome an event after the dialog hides.
+        QTRY_COMPARE(
             rig.snack(),
             QStringLiteral("No connection - the correction is saved here and sent when the line returns."));
         QTRY_COMPARE(rig.server.countOf("GET", "/stock/items"), 2);
