@@ -103,12 +103,8 @@ int CountRowIndex::find(const QList<CountRow> &rows, QStringView productId, QStr
 
 int CountSheet::rowOfKey(QStringView key) const
 {
-    // Split at each bar in turn: an id may hold one.
-    for (qsizetype bar = key.indexOf(u'|'); bar >= 0; bar = key.indexOf(u'|', bar + 1)) {
-        if (const int i = rowOf(key.first(bar), key.sliced(bar + 1)); i >= 0)
-            return i;
-    }
-    return -1;
+    const std::optional<LineIds> ids = lineIdsOf(key);
+    return ids ? rowOf(ids->productId, ids->variantId) : -1;
 }
 
 CountSheetMaker::CountSheetMaker(ProductLookup product) : m_lookup(std::move(product)) {}

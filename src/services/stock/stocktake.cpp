@@ -74,7 +74,34 @@ StocktakeResult stocktakeResultOf(const std::optional<bj::value> &answer)
 
 QString lineKey(const QString &productId, const QString &variantId)
 {
-    return productId + QLatin1Char('|') + variantId;
+    if (!productId.contains(u'|') && !productId.contains(u'\\'))
+        return productId + u'|' + variantId;
+    QString key;
+    key.reserve(productId.size() * 2 + 1 + variantId.size());
+    for (const QChar c : productId) {
+        if (c == u'|' || c == u'\\')
+            key += u'\\';
+        key += c;
+    }
+    return key + u'|' + variantId;
+}
+
+std::optional<LineIds> lineIdsOf(QStringView key)
+{
+    QString product;
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const QChar c = key.at(i);
+        if (c == u'|')
+            return LineIds{product, key.sliced(i + 1).toString()};
+        if (c == u'\\') {
+            if (++i == key.size())
+                return std::nullopt;
+            product += key.at(i);
+        } else {
+            product += c;
+        }
+    }
+    return std::nullopt;
 }
 
 bj::object countsBody(const QList<PendingCount> &counts)
@@ -82,13 +109,14 @@ bj::object countsBody(const QList<PendingCount> &counts)
     bj::array list;
     list.reserve(size_t(counts.size()));
     for (const PendingCount &c : counts) {
-        const qsizetype bar = c.key.indexOf(QLatin1Char('|'));
-        const QString product = bar < 0 ? c.key : c.key.left(bar);
-        const QString variant = bar < 0 ? QString() : c.key.mid(bar + 1);
+        // A key the sheet did not make names no line: not sent.
+        const std::optional<LineIds> ids = lineIdsOf(c.key);
+        if (!ids)
+            continue;
         bj::object o;
-        o["productId"] = json::toJsonString(product);
-        if (!variant.isEmpty())
-            o["variantId"] = json::toJsonString(variant);
+        o["productId"] = json::toJsonString(ids->productId);
+        if (!ids->variantId.isEmpty())
+            o["variantId"] = json::toJsonString(ids->variantId);
         o["countedQty"] = c.qty;
         if (c.typedAt.isValid())
             o["countedAt"] = json::toJsonString(isoUtcText(c.typedAt));

@@ -2,8 +2,9 @@
 
 // Stocktakes as the service lists them and the count sheet reads them: a
 // stocktake's lines keyed "productId|variantId" (a line without a variant
-// ends in "|"), the counts body, and the texts of the list and of a
-// completion.
+// ends in "|"; a bar or backslash in the product id is escaped, so that no
+// two lines share a key), the counts body, and the texts of the list and of
+// a completion.
 //
 //     const StocktakeLine line = StocktakeLine::fromJson(element);
 //     body = countsBody({{lineKey(lines[0]), 12.5}});   // {"counts":[{"productId":..,"countedQty":12.5}]}
@@ -75,6 +76,14 @@ StocktakeResult stocktakeResultOf(const std::optional<boost::json::value> &answe
 
 QString lineKey(const QString &productId, const QString &variantId);
 inline QString lineKey(const StocktakeLine &line) { return lineKey(line.productId, line.variantId); }
+
+struct LineIds
+{
+    QString productId;
+    QString variantId;
+};
+// The ids a lineKey was made of; none for a text that is not a key.
+std::optional<LineIds> lineIdsOf(QStringView key);
 
 // {"counts":[{"productId","variantId" (only when the key has one),"countedQty","countedAt" (when
 // typedAt is set)}]} in the given order.

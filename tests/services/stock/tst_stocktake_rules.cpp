@@ -3,6 +3,7 @@
 // list's subtitle, the completion text, what counts as counted, and each
 // line's row found by its key, in a sheet made line by line too.
 #include "core/json.h"
+#include "core/json_convert.h"
 #include "core/json_writer.h"
 #include "services/stock/count_sheet.h"
 #include "services/stock/stocktake.h"
@@ -66,6 +67,50 @@ private Q_SLOTS:
                  QStringLiteral(R"({"counts":[{"productId":"p3","countedQty":4.25},)"
                                 R"({"productId":"p2","variantId":"v1","countedQty":2.0},)"
                                 R"({"productId":"p1","countedQty":0.0}]})"));
+    }
+
+    // Ids may hold the bar that joins them: no two lines share a key, and
+    // the counts go out under the ids they were typed for.
+    void keysOfIdsThatHoldTheBar_data()
+    {
+        QTest::addColumn<QString>("productId");
+        QTest::addColumn<QString>("variantId");
+        QTest::newRow("plain") << "p1" << "v1";
+        QTest::newRow("no variant") << "p1" << "";
+        QTest::newRow("bar in the product") << "a|b" << "";
+        QTest::newRow("bar in both") << "a|b" << "c|";
+        QTest::newRow("bar in the variant") << "a" << "b|";
+        QTest::newRow("backslashes") << "a\\|\\" << "\\";
+        QTest::newRow("only bars") << "||" << "|";
+    }
+    void keysOfIdsThatHoldTheBar()
+    {
+        QFETCH(QString, productId);
+        QFETCH(QString, variantId);
+        const QString key = lineKey(productId, variantId);
+        const std::optional<LineIds> ids = lineIdsOf(key);
+        QVERIFY(ids);
+        QCOMPARE(ids->productId, productId);
+        QCOMPARE(ids->variantId, variantId);
+
+        boost::json::object line{{"productId", productId.toStdString()}, {"expectedQty", 1}};
+        if (!variantId.isEmpty())
+            line["variantId"] = variantId.toStdString();
+        // Its neighbours: the same texts cut at another bar.
+        QList<StocktakeLine> lines = {StocktakeLine::fromJson(line)};
+        for (const auto &[p, v] : {std::pair{"a", "b|"}, {"a|b", ""}, {"a|b|c", ""}, {"a|b", "c"}})
+            if (QLatin1String(p) != productId || QLatin1String(v) != variantId)
+                lines.append(StocktakeLine{QLatin1String(p), QLatin1String(v), 1, {}});
+        const CountSheet sheet = countSheet(lines, [](const QString &) { return nullptr; });
+        for (int i = 0; i < lines.size(); ++i)
+            QCOMPARE(sheet.rowOfKey(lineKey(lines.at(i))), i);
+
+        const boost::json::object sent = countsBody({{key, 3}, {QStringLiteral("no bar"), 1}});
+        const boost::json::array &counts = sent.at("counts").as_array();
+        QCOMPARE(counts.size(), size_t(1));
+        const boost::json::object &count = counts.at(0).as_object();
+        QCOMPARE(json::text(count, "productId"), productId);
+        QCOMPARE(json::textOr(count, "variantId", QString()), variantId);
     }
 
     void linesAndTheirLabels()
