@@ -31,7 +31,6 @@
 #include <QScopeGuard>
 #include <QString>
 
-#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -67,29 +66,18 @@ QCoro::Task<QList<Out>> readStreamedAs(ApiClient &api, QString path, ApiQuery qu
         state->make = std::move(make);
     QCoro::Task<> reading = streamRecords<ArrayElementReader, Stored>(api, std::move(path), std::move(query),
                                                                       std::move(options), worker, state);
-    std::exception_ptr failed;
-    try {
-        co_await std::move(reading);
-    } catch (...) {
-        failed = std::current_exception();
-    }
+    co_await std::move(reading);
     // In a shared pointer, moved out: the future keeps a copy of its result
     // until its watcher goes, later, on this thread, and would free a long
     // list there once the caller let its own go.
-    QFuture<std::shared_ptr<QList<Out>>> done =
-        worker->run<std::shared_ptr<QList<Out>>>([state, finish, failed] {
-            // However it ends, what the maker holds (a snapshot it shares texts
-            // with) and the records made so far go here, not on the caller's thread.
-            const auto drop = qScopeGuard([&state] {
-                state->make = {};
-                state->records = {};
-            });
-            if (failed)
-                std::rethrow_exception(failed);
-            state->make = {};
-            state->reader.finish();
-            return std::make_shared<QList<Out>>(finish(std::move(state->records)));
-        });
+    QFuture<std::shared_ptr<QList<Out>>> done = worker->run<std::shared_ptr<QList<Out>>>([state, finish] {
+        // However it ends (an answer cut short fails here), what the read
+        // held goes here, not on the caller's thread.
+        const auto drop = qScopeGuard([&state] { state->dropHeld(); });
+        state->make = {};
+        state->reader.finish();
+        return std::make_shared<QList<Out>>(finish(std::move(state->records)));
+    });
     std::shared_ptr<QList<Out>> records = co_await done;
     co_return std::move(*records);
 }

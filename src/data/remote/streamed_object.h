@@ -22,6 +22,7 @@
 
 #include <boost/json/object.hpp>
 
+#include <QScopeGuard>
 #include <QString>
 
 #include <string>
@@ -54,6 +55,9 @@ QCoro::Task<StreamedObject<R, H>> readStreamedObject(ApiClient &api, QString pat
     co_await std::move(reading);
     // In a shared pointer: a future hands out copies, and the header may be large.
     QFuture<std::shared_ptr<Result>> done = worker->run<std::shared_ptr<Result>>([state] {
+        // A header or an end that does not read leaves the records here, not
+        // for the caller's thread.
+        const auto drop = qScopeGuard([&state] { state->dropHeld(); });
         state->reader.finish();
         auto out = std::make_shared<Result>();
         if constexpr (std::is_same_v<H, boost::json::object>)

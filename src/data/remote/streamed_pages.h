@@ -16,6 +16,7 @@
 #include "data/remote/array_element_reader.h"
 #include "data/remote/streamed_records.h"
 
+#include <QScopeGuard>
 #include <QString>
 
 #include <functional>
@@ -54,10 +55,13 @@ QCoro::Task<> readStreamedPages(ApiClient &api, QString path, ApiQuery query, st
     BodySink sink = [worker, state, onPage](QByteArray chunk) {
         return detail::parsePage<R>(worker, state, onPage, std::move(chunk));
     };
-    QCoro::Task<> reading =
-        api.getStreamed(std::move(path), std::move(query), std::move(sink), std::move(options));
+    QCoro::Task<> reading = detail::streamInto<ArrayElementReader, R>(
+        api, std::move(path), std::move(query), std::move(options), worker, state, std::move(sink));
     co_await std::move(reading);
-    QFuture<void> done = worker->run<void>([state] { state->reader.finish(); });
+    QFuture<void> done = worker->run<void>([state] {
+        const auto drop = qScopeGuard([&state] { state->dropHeld(); });
+        state->reader.finish();
+    });
     co_await done;
 }
 

@@ -13,8 +13,8 @@
 
 #include <boost/json/object.hpp>
 
+#include <exception>
 #include <functional>
-
 #include <memory>
 #include <utility>
 
@@ -31,6 +31,17 @@ template <typename Reader, typename R> struct StreamedRecords
     std::function<R(const boost::json::object &)> make = [](const boost::json::object &o) {
         return R::fromJson(o);
     };
+
+    // Lets go of what the read holds (the maker and what it shares, records
+    // not handed on, members kept so far): called on the parsing thread, so
+    // that a long list is not freed on the interface thread.
+    void dropHeld()
+    {
+        make = {};
+        records = {};
+        if constexpr (requires(Reader & r) { r.takeMembers(); })
+            (void)reader.takeMembers();
+    }
 };
 
 template <typename Reader, typename R>
@@ -46,6 +57,28 @@ QCoro::Task<> parseRecordsChunk(std::shared_ptr<JobThread> worker,
     co_await parsed;
 }
 
+// Streams the answer of `path` through `sink`; when the read fails, what
+// `state` holds is let go of on `worker` before the failure goes on.
+template <typename Reader, typename R>
+QCoro::Task<> streamInto(ApiClient &api, QString path, ApiQuery query, RequestOptions options,
+                         std::shared_ptr<JobThread> worker, std::shared_ptr<StreamedRecords<Reader, R>> state,
+                         BodySink sink)
+{
+    QCoro::Task<> reading =
+        api.getStreamed(std::move(path), std::move(query), std::move(sink), std::move(options));
+    std::exception_ptr failed;
+    try {
+        co_await std::move(reading);
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    if (!failed)
+        co_return;
+    QFuture<void> dropped = worker->run<void>([state] { state->dropHeld(); });
+    co_await dropped;
+    std::rethrow_exception(failed);
+}
+
 // Streams the answer of `path` into `state` on `worker`, chunk by chunk.
 template <typename Reader, typename R>
 QCoro::Task<> streamRecords(ApiClient &api, QString path, ApiQuery query, RequestOptions options,
@@ -56,8 +89,8 @@ QCoro::Task<> streamRecords(ApiClient &api, QString path, ApiQuery query, Reques
     BodySink sink = [worker, state](QByteArray chunk) {
         return parseRecordsChunk<Reader, R>(worker, state, std::move(chunk));
     };
-    QCoro::Task<> reading =
-        api.getStreamed(std::move(path), std::move(query), std::move(sink), std::move(options));
+    QCoro::Task<> reading = streamInto<Reader, R>(api, std::move(path), std::move(query), std::move(options),
+                                                  worker, state, std::move(sink));
     co_await std::move(reading);
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/json.h"
 #include "core/json_writer.h"
+#include "free_tally.h"
 #include "standin_server.h"
 #include "task_wait.h"
 
@@ -52,31 +53,6 @@ struct Probe
         return {json::toQString(id->get_string()),
                 QThread::currentThread() != QCoreApplication::instance()->thread()};
     }
-};
-
-// Where what a read held was let go: a whole shop's records, or the
-// snapshot a maker shares texts with, take longer to free than a frame lasts.
-struct FreeTally
-{
-    std::atomic<int> onInterfaceThread = 0;
-    std::atomic<int> elsewhere = 0;
-};
-
-struct Tallied
-{
-    std::shared_ptr<FreeTally> tally; // none once moved from
-    ~Tallied()
-    {
-        if (!tally)
-            return;
-        ++(QThread::currentThread() == QCoreApplication::instance()->thread() ? tally->onInterfaceThread
-                                                                              : tally->elsewhere);
-    }
-    Tallied(std::shared_ptr<FreeTally> t) : tally(std::move(t)) {}
-    Tallied(const Tallied &) = default;
-    Tallied(Tallied &&) = default;
-    Tallied &operator=(const Tallied &) = default;
-    Tallied &operator=(Tallied &&) = default;
 };
 
 struct TalliedRecord

@@ -8,6 +8,7 @@
 
 #include "core/json.h"
 #include "core/json_writer.h"
+#include "free_tally.h"
 #include "standin_server.h"
 #include "task_wait.h"
 
@@ -78,6 +79,19 @@ struct Header
             throw json::FormatError("Unexpected data: the opening balance is not a number.");
         return {opening->to_number<double>(), o.at("closingBalance").to_number<double>(),
                 offTheInterfaceThread()};
+    }
+};
+
+// A line whose freeing is counted in `tally`; none made without an id.
+struct TalliedLine
+{
+    static inline std::shared_ptr<FreeTally> tally;
+    Tallied freed{tally};
+    static TalliedLine fromJson(const boost::json::object &o)
+    {
+        if (!o.contains("id"))
+            throw json::FormatError("Unexpected data: a line has no id.");
+        return {};
     }
 };
 
@@ -233,6 +247,34 @@ private Q_SLOTS:
             QCOMPARE(e.message(), message);
         }
         QTRY_COMPARE(client.unfinished(), 0);
+    }
+
+    // However a read fails (a line, the header, the answer's end), the lines
+    // made so far are let go on its own thread.
+    void whatAFailedReadHeldGoesOffTheInterfaceThread_data()
+    {
+        QTest::addColumn<QString>("tail"); // after 300 lines
+        QTest::newRow("a line that cannot be made") << R"(,{"amount":1}],"openingBalance":1})";
+        QTest::newRow("a header that cannot be made") << R"(],"openingBalance":"none"})";
+        QTest::newRow("cut short") << ",";
+    }
+    void whatAFailedReadHeldGoesOffTheInterfaceThread()
+    {
+        QFETCH(QString, tail);
+        std::string answer = ledger(300);
+        answer.resize(answer.find("],\"closingBalance\""));
+        answer.erase(answer.find("\"openingBalance\":100,"), 21);
+        StandinServer server;
+        server.reply("GET", "/ledger", Reply::json(answer + tail.toStdString()));
+        ApiClient client(server.baseUrl());
+        TalliedLine::tally = std::make_shared<FreeTally>();
+        QVERIFY_THROWS_EXCEPTION(
+            json::FormatError, wait(readStreamedObject<TalliedLine, Header>(client, QStringLiteral("/ledger"),
+                                                                            {}, "lines", "ledger line")));
+        QTRY_COMPARE(client.unfinished(), 0);
+        QVERIFY(TalliedLine::tally->elsewhere.load() >= 300);
+        QCOMPARE(TalliedLine::tally->onInterfaceThread.load(), 0);
+        TalliedLine::tally.reset();
     }
 };
 
