@@ -50,9 +50,9 @@ namespace tandivo::stock {
 namespace {
 
 // Each read holds its own copy of the service: the screen may be gone before it ends.
-QCoro::Task<QList<StockItem>> readItems(StockService service, catalog::StockLevels held)
+QCoro::Task<QList<StockItem>> readItems(StockService service, catalog::StockLevels held, std::stop_token stop)
 {
-    QCoro::Task<QList<StockItem>> reading = service.stockItems(std::move(held));
+    QCoro::Task<QList<StockItem>> reading = service.stockItems(std::move(held), std::move(stop));
     co_return co_await std::move(reading);
 }
 
@@ -94,6 +94,8 @@ struct Loaded
 
 StockScreen::~StockScreen()
 {
+    // A load still reading the stock items stops at the next one.
+    m_leaving.request_stop();
     // The On Hand list, the locations and the summary hold the book too and
     // go after this body: the book's last reference is let go on the next
     // turn of the loop, once they are gone, on a thread of its own (a shop's
@@ -233,8 +235,8 @@ QCoro::Task<> StockScreen::load()
     // All three are under way before the first wait.
     // Items read share the catalogue's texts as they come, when it has loaded.
     const bool heldBeforeRead = !m_scope.shared<catalog::CatalogProvider>().stockItems().isEmpty();
-    QCoro::Task<Outcome<QList<StockItem>>> items =
-        outcomeOf(readItems(m_service, m_scope.shared<catalog::CatalogProvider>().stockLevels()));
+    QCoro::Task<Outcome<QList<StockItem>>> items = outcomeOf(readItems(
+        m_service, m_scope.shared<catalog::CatalogProvider>().stockLevels(), m_leaving.get_token()));
     QCoro::Task<Outcome<QList<Branch>>> branches = outcomeOf(readBranches(m_service));
     QCoro::Task<Outcome<catalog::ProductList>> products =
         outcomeOf(readProducts(&m_scope.shared<catalog::CatalogProvider>()));

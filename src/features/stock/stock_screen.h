@@ -26,6 +26,7 @@
 
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 class QStackedWidget;
 
@@ -86,6 +87,7 @@ private:
     std::optional<QString> m_error;
     std::shared_ptr<const StockBook> m_book;
     ui::LoadSequence m_loads;
+    std::stop_source m_leaving;
 
     ui::LoadStack *m_body;
     QWidget *m_content;

@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "core/json_convert.h"
 #include "data/remote/api_client.h"
+#include "data/remote/read_abandoned.h"
 #include "data/remote/record_list.h"
 #include "data/remote/streamed_list.h"
 #include "services/catalog/shared_item_texts.h"
@@ -17,9 +18,11 @@ namespace bj = boost::json;
 
 } // namespace
 
-QCoro::Task<QList<StockItem>> StockService::stockItems(catalog::StockLevels held)
+QCoro::Task<QList<StockItem>> StockService::stockItems(catalog::StockLevels held, std::stop_token stop)
 {
-    auto make = [held = std::move(held)](const bj::object &o) {
+    auto make = [held = std::move(held), stop = std::move(stop)](const bj::object &o) {
+        if (stop.stop_requested())
+            throw ReadAbandoned();
         StockItem item = StockItem::fromJson(o);
         catalog::shareHeldItemTexts(item, held);
         return item;

@@ -23,6 +23,7 @@
 #include <QString>
 
 #include <optional>
+#include <stop_token>
 
 namespace tandivo {
 class ApiClient;
@@ -38,8 +39,10 @@ public:
 
     // GET "/stock/items", parsed off the interface thread as it arrives;
     // each item shares the texts of the item of its id in `held` (the
-    // catalogue's) where they are equal.
-    QCoro::Task<QList<StockItem>> stockItems(catalog::StockLevels held = {});
+    // catalogue's) where they are equal. Once `stop` is asked, the read ends
+    // at the next item with ReadAbandoned (a shop's items are not read for
+    // nobody).
+    QCoro::Task<QList<StockItem>> stockItems(catalog::StockLevels held = {}, std::stop_token stop = {});
     // GET "/branches"; an element that does not read is left out.
     QCoro::Task<QList<Branch>> branches();
 

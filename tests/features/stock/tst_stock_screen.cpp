@@ -512,6 +512,29 @@ private Q_SLOTS:
         QTest::qWait(50);
         QTRY_COMPARE(rig.snack(), QString());
     }
+
+    // A screen left while its stock items stream in stops reading them: a
+    // shop's items are not parsed for nobody.
+    void leavingStopsTheStockItemsRead()
+    {
+        StockScreenRig rig;
+        std::string items = "[";
+        for (int i = 0; i < 4000; ++i)
+            items += QStringLiteral(R"({"id":"s%1","branchId":"b-acc","productId":"p1","quantity":1},)")
+                         .arg(i)
+                         .toStdString();
+        items.back() = ']';
+        // About 20 s to send it all.
+        rig.server.reply("GET", "/stock/items", Reply::slowly(items, 256, 20));
+        rig.navigator.push(new QWidget);
+        StockScreen *screen = rig.open<StockScreen>();
+        QTRY_VERIFY(rig.child<ProductCatalog>("productCatalog")->isVisible());
+        QTest::qWait(300);
+        QVERIFY(screen->isLoading());
+        rig.closeTop();
+        QTRY_COMPARE_WITH_TIMEOUT(rig.client.unfinished(), 0, 5000);
+        QCOMPARE(rig.snack(), QString());
+    }
 };
 
 QTEST_MAIN(TestStockScreen)
