@@ -35,6 +35,13 @@ void keepFreedHeapForReuse()
     // they are freed instead of staying with a heap they were made in.
     constexpr int ownPagesFrom = 1024 * 1024;
     mallopt(M_MMAP_THRESHOLD, ownPagesFrom);
+    // Each heap keeps up to the threshold above at its top, and by default a
+    // thread that allocates while the others' heaps are busy gets a heap of
+    // its own (fifteen in a tour of the back office): what stayed after a
+    // tour then hung on which thread each load happened to run. Four heaps
+    // bound it (a second tour added 0-7 MB instead of 0-37).
+    constexpr int heaps = 4;
+    mallopt(M_ARENA_MAX, heaps);
 #endif
 }
 

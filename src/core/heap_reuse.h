@@ -4,8 +4,8 @@
 // instead of handing it back to the system at once: a load builds and frees
 // records by the hundred megabytes, and every page handed back is faulted in
 // again by the next load. What is kept is bounded (tens of megabytes at the
-// top of a heap; large arrays always go back), so that the screens a user
-// left do not stay with the process.
+// top of each of at most four heaps; large arrays always go back), so that
+// the screens a user left do not stay with the process.
 
 namespace tandivo {
 
