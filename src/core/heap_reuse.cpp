@@ -26,8 +26,14 @@ void keepFreedHeapForReuse()
 #if defined(__GLIBC__)
     // Free memory at the top of a heap is handed back only beyond this:
     // a load's worth of small frees is kept for the next allocations, a
-    // screen's lists left behind are not.
-    constexpr int trimThreshold = 32 * 1024 * 1024;
+    // screen's lists left behind are not. Every thread that allocated while
+    // the others' heaps were busy has a heap of its own (fifteen in a tour
+    // of the back office), and a walk of the heap (returnFreedHeap) trims
+    // only the main one's top: at 32 MB, what stayed after a tour hung on
+    // which thread each load had run (a second tour added 0-37 MB; 0-7 at
+    // 8 MB). Fewer heaps would bound it too, but then workers share the
+    // interface thread's heap and its lock.
+    constexpr int trimThreshold = 8 * 1024 * 1024;
     mallopt(M_TRIM_THRESHOLD, trimThreshold);
     // Setting the above stops glibc from moving the size from which a block
     // gets pages of its own as it would: fixed here, so that the large
@@ -35,13 +41,6 @@ void keepFreedHeapForReuse()
     // they are freed instead of staying with a heap they were made in.
     constexpr int ownPagesFrom = 1024 * 1024;
     mallopt(M_MMAP_THRESHOLD, ownPagesFrom);
-    // Each heap keeps up to the threshold above at its top, and by default a
-    // thread that allocates while the others' heaps are busy gets a heap of
-    // its own (fifteen in a tour of the back office): what stayed after a
-    // tour then hung on which thread each load happened to run. Four heaps
-    // bound it (a second tour added 0-7 MB instead of 0-37).
-    constexpr int heaps = 4;
-    mallopt(M_ARENA_MAX, heaps);
 #endif
 }
 
