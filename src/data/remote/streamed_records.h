@@ -5,6 +5,7 @@
 
 #include "core/job_thread.h"
 #include "data/remote/api_client.h"
+#include "data/remote/chunk_parse.h"
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
@@ -48,13 +49,12 @@ template <typename Reader, typename R>
 QCoro::Task<> parseRecordsChunk(std::shared_ptr<JobThread> worker,
                                 std::shared_ptr<StreamedRecords<Reader, R>> state, QByteArray chunk)
 {
-    QFuture<void> parsed = worker->run<void>([state, chunk = std::move(chunk)] {
+    return parseChunkOn(std::move(worker), std::move(chunk), [state](std::string_view text) {
         const typename Reader::ElementFn add = [&state](const boost::json::object &o) {
             state->records.push_back(state->make(o));
         };
-        state->reader.write(std::string_view(chunk.constData(), size_t(chunk.size())), add);
+        state->reader.write(text, add);
     });
-    co_await parsed;
 }
 
 // Streams the answer of `path` through `sink`; when the read fails, what

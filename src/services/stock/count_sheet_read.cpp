@@ -4,6 +4,7 @@
 #include "core/job_thread.h"
 #include "data/remote/api_client.h"
 #include "data/remote/api_path.h"
+#include "data/remote/chunk_parse.h"
 #include "data/remote/object_array_reader.h"
 
 #include <QCoro/QCoroFuture>
@@ -29,19 +30,6 @@ struct SheetRead
     std::exception_ptr unprepared;        // why they could not be
 };
 
-QCoro::Task<> parseChunk(std::shared_ptr<JobThread> worker, std::shared_ptr<SheetRead> state,
-                         QByteArray chunk)
-{
-    QFuture<void> parsed = worker->run<void>([state, chunk = std::move(chunk)] {
-        const ObjectArrayReader::ElementFn add = [&state](const bj::object &o) {
-            if (state->maker)
-                state->maker->add(StocktakeLine::fromJson(o));
-        };
-        state->reader.write(std::string_view(chunk.constData(), size_t(chunk.size())), add);
-    });
-    co_await parsed;
-}
-
 } // namespace
 
 QCoro::Task<CountSheet> readCountSheet(ApiClient &api, QString id, catalog::ProductList products,
@@ -61,7 +49,15 @@ QCoro::Task<CountSheet> readCountSheet(ApiClient &api, QString id, catalog::Prod
     });
     // Named, not temporaries of the co_await expressions (GCC 12 destroys those twice).
     QString path = apiPath(u"/stocktakes/%1", {id});
-    BodySink sink = [worker, state](QByteArray chunk) { return parseChunk(worker, state, std::move(chunk)); };
+    BodySink sink = [worker, state](QByteArray chunk) {
+        return parseChunkOn(worker, std::move(chunk), [state](std::string_view text) {
+            const ObjectArrayReader::ElementFn add = [&state](const bj::object &o) {
+                if (state->maker)
+                    state->maker->add(StocktakeLine::fromJson(o));
+            };
+            state->reader.write(text, add);
+        });
+    };
     QCoro::Task<> reading = api.getStreamed(std::move(path), {}, std::move(sink));
     std::exception_ptr failed;
     try {

@@ -5,6 +5,7 @@
 #include "core/json_convert.h"
 #include "data/remote/api_client.h"
 #include "data/remote/api_path.h"
+#include "data/remote/chunk_parse.h"
 #include "services/stock/count_sheet_read.h"
 #include "services/stock/stocktake_header.h"
 
@@ -15,19 +16,6 @@
 namespace tandivo::stock {
 
 namespace bj = boost::json;
-
-namespace {
-
-QCoro::Task<> readHeaderChunk(std::shared_ptr<JobThread> worker,
-                              std::shared_ptr<StocktakeHeaderReader> reader, QByteArray chunk)
-{
-    QFuture<void> read = worker->run<void>([reader, chunk = std::move(chunk)] {
-        reader->write(std::string_view(chunk.constData(), size_t(chunk.size())));
-    });
-    co_await read;
-}
-
-} // namespace
 
 QCoro::Task<QList<Stocktake>> StocktakeService::list()
 {
@@ -44,7 +32,8 @@ QCoro::Task<Stocktake> StocktakeService::start()
     auto worker = std::make_shared<JobThread>(QStringLiteral("tandivo-take"));
     auto reader = std::make_shared<StocktakeHeaderReader>();
     BodySink read = [worker, reader](QByteArray chunk) {
-        return readHeaderChunk(worker, reader, std::move(chunk));
+        return parseChunkOn(worker, std::move(chunk),
+                            [reader](std::string_view text) { reader->write(text); });
     };
     // Named, not a temporary of the co_await expression (GCC 12 destroys those twice).
     QCoro::Task<> posting = m_api.postStreamed(std::move(path), std::move(body), std::move(read));
