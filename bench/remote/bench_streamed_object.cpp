@@ -18,6 +18,7 @@
 #include "process_watch.h"
 #include "task_wait.h"
 
+#include "core/heap_reuse.h"
 #include "core/json.h"
 #include "core/json_convert.h"
 #include "core/json_writer.h"
@@ -28,6 +29,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+
+#include <malloc.h>
 
 #include <httplib.h>
 
@@ -160,6 +163,25 @@ double g_bareAddedMb = 0;
 // The peak beyond what the returned records hold: what reading them cost.
 double g_transientMb = 0;
 
+double heapInUseMb()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+}
+
+// The last round's records freed and handed back before the next round
+// reads where it starts: handed back during a read, they made what the read
+// kept look smaller than it was, and its cost beyond it larger.
+void letGo(Ledger ledger)
+{
+    releaseOffThread(std::move(ledger));
+    while (releasesRunning() > 0 || returningFreedHeap()) {
+        // Between rounds nobody waits for the interface to be quiet.
+        hurryFreedHeapReturn();
+        QThread::msleep(1);
+    }
+}
+
 QCoro::Task<QByteArray> receiveWhole(ApiClient &client)
 {
     auto body = std::make_shared<QByteArray>();
@@ -189,9 +211,7 @@ void BM_BareReceiveAndParse(benchmark::State &state)
         }
         g_bareAddedMb = std::max(g_bareAddedMb, peak.peakAddedMb());
         state.PauseTiming();
-        releaseOffThread(std::move(ledger));
-        while (releasesRunning() > 0)
-            QThread::msleep(1);
+        letGo(std::move(ledger));
         state.ResumeTiming();
     }
 }
@@ -200,7 +220,7 @@ void BM_ReadStreamedObject(benchmark::State &state)
 {
     for (auto _ : state) {
         const bench::PeakWatch peak;
-        const long startKb = bench::statusKb("VmRSS");
+        const double startInUseMb = heapInUseMb();
         // Its stall leaves out the time the thread stood ready without a core:
         // the child server and three threads of this process share two cores.
         const test::LoopWatch stall;
@@ -212,12 +232,12 @@ void BM_ReadStreamedObject(benchmark::State &state)
         benchmark::DoNotOptimize(ledger);
         g_stallsMs.push_back(stall.longestStallMs());
         g_peakAddedMb = std::max(g_peakAddedMb, peak.peakAddedMb());
-        const double heldMb = double(bench::statusKb("VmRSS") - startKb) / 1024.0;
+        // What the read keeps, by the heap in use: resident size also counts
+        // what the heap kept of the read's own work for later.
+        const double heldMb = heapInUseMb() - startInUseMb;
         g_transientMb = std::max(g_transientMb, peak.peakAddedMb() - heldMb);
         state.PauseTiming();
-        releaseOffThread(std::move(ledger));
-        while (releasesRunning() > 0)
-            QThread::msleep(1);
+        letGo(std::move(ledger));
         state.ResumeTiming();
     }
 }
