@@ -26,19 +26,22 @@ void keepFreedHeapForReuse()
 #if defined(__GLIBC__)
     // Free memory at the top of a heap is handed back only beyond this:
     // a load's worth of small frees is kept for the next allocations, a
-    // screen's lists left behind are not. Every thread that allocated while
-    // the others' heaps were busy has a heap of its own (fifteen in a tour
-    // of the back office), and a walk of the heap (returnFreedHeap) trims
-    // only the main one's top: at 32 MB, what stayed after a tour hung on
-    // which thread each load had run (a second tour added 0-37 MB; 0-7 at
-    // 8 MB). Fewer heaps would bound it too, but then workers share the
-    // interface thread's heap and its lock.
+    // screen's lists left behind are not. Each thread gets a heap of its own
+    // at its first allocation, busy or not, up to eight a core (fifteen in a
+    // tour of the back office; an ended thread's goes to the next started),
+    // and a walk of the heap (returnFreedHeap) trims only the main one's
+    // top: at 32 MB, what stayed after a tour hung on which thread each load
+    // had run (a second tour added 0-37 MB; 0-7 at 8 MB). Fewer heaps would
+    // bound it too, but then workers share the interface thread's heap and
+    // its lock. The interface thread's heap has the same bound: more than
+    // 8 MB freed at its top and made again is faulted in again each time.
     constexpr int trimThreshold = 8 * 1024 * 1024;
     mallopt(M_TRIM_THRESHOLD, trimThreshold);
     // Setting the above stops glibc from moving the size from which a block
     // gets pages of its own as it would: fixed here, so that the large
     // arrays of a list (records, index tables) go back to the system as
-    // they are freed instead of staying with a heap they were made in.
+    // they are freed instead of staying with a heap they were made in (one
+    // cut from free memory a heap already had stays with it).
     constexpr int ownPagesFrom = 1024 * 1024;
     mallopt(M_MMAP_THRESHOLD, ownPagesFrom);
 #endif

@@ -3,9 +3,9 @@
 // The process keeps some of the memory it frees for its next allocations
 // instead of handing it back to the system at once: a load builds and frees
 // records by the hundred megabytes, and every page handed back is faulted in
-// again by the next load. What is kept is bounded (a few megabytes at the
-// top of each heap; large arrays always go back), so that the screens a user
-// left do not stay with the process.
+// again by the next load. What is kept is bounded (8 MB at the top of each
+// heap; large arrays mostly go back), so that the screens a user left do not
+// stay with the process.
 
 namespace tandivo {
 
