@@ -17,6 +17,7 @@ void ProductFilter::setCatalogue(catalog::ProductList catalogue)
     std::vector<Entry> &entries = prepared->entries;
     QStringList &categories = prepared->categories;
     QHash<QString, int> categoryIds;
+    prepared->keys = catalog::productSearchKeys(products);
     entries.reserve(size_t(products.size()));
     int i = -1;
     for (const Product &p : products) {
@@ -36,7 +37,7 @@ void ProductFilter::setCatalogue(catalog::ProductList catalogue)
             }
             category = it.value();
         }
-        entries.push_back({i, category, catalog::productSearchKey(p)});
+        entries.push_back({i, category});
     }
     m_prepared = std::move(prepared);
 }
@@ -61,12 +62,13 @@ std::vector<int> ProductFilter::match(const QString &category, const QString &qu
     }
 
     const std::vector<Entry> &entries = m_prepared->entries;
+    const QStringList &keys = *m_prepared->keys;
     std::vector<int> kept;
     auto consider = [&](int e) {
         const Entry &entry = entries[size_t(e)];
         if (categoryId != 0 && entry.category != categoryId)
             return;
-        if (!needle.isEmpty() && !entry.searchText.contains(needle))
+        if (!needle.isEmpty() && !keys.at(entry.position).contains(needle))
             return;
         kept.push_back(e);
     };

@@ -47,13 +47,15 @@ public:
 private:
     struct Entry
     {
-        int position;       // in the catalogue
-        int category;       // in categories; 0 for none
-        QString searchText; // name, SKU and barcodes, lower case, one per line
+        int position; // in the catalogue
+        int category; // in categories; 0 for none
     };
     struct Prepared
     {
         catalog::ProductList catalogue;
+        // Name, SKU and barcodes, lower case, one per line, by catalogue
+        // position: the set the back office's lists of this snapshot share.
+        std::shared_ptr<const QStringList> keys = std::make_shared<const QStringList>();
         std::vector<int> offered;
         std::vector<Entry> entries; // one per offered product
         QStringList categories{allCategories};
