@@ -268,10 +268,8 @@ void ListStreamReader::finish()
 {
     if (!m_chunks.started())
         throw json::FormatError("Unexpected data: the answer is not an object.");
-    bj::error_code ec;
-    if (!m_parser->parser.done())
-        m_parser->parser.write_some(false, nullptr, 0, ec);
-    if (ec || !m_parser->parser.done() || !m_parser->parser.handler().done())
+    m_chunks.end(m_parser->parser);
+    if (!m_parser->parser.handler().done())
         throw json::FormatError("The server sent data that is not valid JSON.");
 }
 
