@@ -9,12 +9,15 @@
 //     };
 
 #include "core/job_thread.h"
+#include "data/remote/api_client.h"
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 
 #include <QByteArray>
+#include <QString>
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -30,5 +33,11 @@ QCoro::Task<> parseChunkOn(std::shared_ptr<JobThread> worker, QByteArray chunk, 
     });
     co_await parsed;
 }
+
+// GET `path` through `sink`; when the read fails, `drop` runs on `worker`
+// (a long list made so far is not freed on the caller's thread) before the
+// failure goes on.
+QCoro::Task<> streamToWorker(ApiClient &api, QString path, ApiQuery query, RequestOptions options,
+                             std::shared_ptr<JobThread> worker, BodySink sink, std::function<void()> drop);
 
 } // namespace tandivo

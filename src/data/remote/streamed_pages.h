@@ -14,6 +14,7 @@
 //     page);
 
 #include "data/remote/array_element_reader.h"
+#include "data/remote/chunk_parse.h"
 #include "data/remote/streamed_records.h"
 
 #include <QScopeGuard>
@@ -55,8 +56,8 @@ QCoro::Task<> readStreamedPages(ApiClient &api, QString path, ApiQuery query, st
     BodySink sink = [worker, state, onPage](QByteArray chunk) {
         return detail::parsePage<R>(worker, state, onPage, std::move(chunk));
     };
-    QCoro::Task<> reading = detail::streamInto<ArrayElementReader, R>(
-        api, std::move(path), std::move(query), std::move(options), worker, state, std::move(sink));
+    QCoro::Task<> reading = streamToWorker(api, std::move(path), std::move(query), std::move(options), worker,
+                                           std::move(sink), [state] { state->dropHeld(); });
     co_await std::move(reading);
     QFuture<void> done = worker->run<void>([state] {
         const auto drop = qScopeGuard([&state] { state->dropHeld(); });

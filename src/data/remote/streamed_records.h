@@ -14,7 +14,6 @@
 
 #include <boost/json/object.hpp>
 
-#include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -57,29 +56,8 @@ QCoro::Task<> parseRecordsChunk(std::shared_ptr<JobThread> worker,
     });
 }
 
-// Streams the answer of `path` through `sink`; when the read fails, what
-// `state` holds is let go of on `worker` before the failure goes on.
-template <typename Reader, typename R>
-QCoro::Task<> streamInto(ApiClient &api, QString path, ApiQuery query, RequestOptions options,
-                         std::shared_ptr<JobThread> worker, std::shared_ptr<StreamedRecords<Reader, R>> state,
-                         BodySink sink)
-{
-    QCoro::Task<> reading =
-        api.getStreamed(std::move(path), std::move(query), std::move(sink), std::move(options));
-    std::exception_ptr failed;
-    try {
-        co_await std::move(reading);
-    } catch (...) {
-        failed = std::current_exception();
-    }
-    if (!failed)
-        co_return;
-    QFuture<void> dropped = worker->run<void>([state] { state->dropHeld(); });
-    co_await dropped;
-    std::rethrow_exception(failed);
-}
-
-// Streams the answer of `path` into `state` on `worker`, chunk by chunk.
+// Streams the answer of `path` into `state` on `worker`, chunk by chunk;
+// a failed read lets go of what `state` holds there.
 template <typename Reader, typename R>
 QCoro::Task<> streamRecords(ApiClient &api, QString path, ApiQuery query, RequestOptions options,
                             std::shared_ptr<JobThread> worker,
@@ -89,8 +67,8 @@ QCoro::Task<> streamRecords(ApiClient &api, QString path, ApiQuery query, Reques
     BodySink sink = [worker, state](QByteArray chunk) {
         return parseRecordsChunk<Reader, R>(worker, state, std::move(chunk));
     };
-    QCoro::Task<> reading = streamInto<Reader, R>(api, std::move(path), std::move(query), std::move(options),
-                                                  worker, state, std::move(sink));
+    QCoro::Task<> reading = streamToWorker(api, std::move(path), std::move(query), std::move(options), worker,
+                                           std::move(sink), [state] { state->dropHeld(); });
     co_await std::move(reading);
 }
 

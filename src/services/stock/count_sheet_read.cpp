@@ -12,6 +12,7 @@
 #include <QScopeGuard>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -58,22 +59,16 @@ QCoro::Task<CountSheet> readCountSheet(ApiClient &api, QString id, catalog::Prod
             state->reader.write(text, add);
         });
     };
-    QCoro::Task<> reading = api.getStreamed(std::move(path), {}, std::move(sink));
-    std::exception_ptr failed;
-    try {
-        co_await std::move(reading);
-    } catch (...) {
-        failed = std::current_exception();
-    }
+    // However the read ends, the rows made so far and the lookup go on the worker.
+    const std::function<void()> dropHeld = [state] {
+        state->maker.reset();
+        returnFreedHeapSoon();
+    };
+    QCoro::Task<> reading = streamToWorker(api, std::move(path), {}, {}, worker, std::move(sink), dropHeld);
+    co_await std::move(reading);
     // In a shared pointer: a future hands out copies.
-    QFuture<std::shared_ptr<CountSheet>> done = worker->run<std::shared_ptr<CountSheet>>([state, failed] {
-        // However it ends, the rows made so far and the lookup go on this thread.
-        const auto drop = qScopeGuard([&state] {
-            state->maker.reset();
-            returnFreedHeapSoon();
-        });
-        if (failed)
-            std::rethrow_exception(failed);
+    QFuture<std::shared_ptr<CountSheet>> done = worker->run<std::shared_ptr<CountSheet>>([state, dropHeld] {
+        const auto drop = qScopeGuard(dropHeld);
         if (state->unprepared)
             std::rethrow_exception(state->unprepared);
         state->reader.finish();
