@@ -330,29 +330,38 @@ private Q_SLOTS:
         QTest::addColumn<bool>("manager");
         QTest::addColumn<QString>("refuse");
         QTest::addColumn<QString>("program");
+        QTest::addColumn<bool>("readsTheFolder");
         const QString program = QStringLiteral("/usr/bin/tandivo");
-        QTest::newRow("no manager on the bus") << false << QString() << program;
-        QTest::newRow("the units not read") << true << QStringLiteral("Reload") << program;
-        QTest::newRow("the timer not started") << true << QStringLiteral("RestartUnit") << program;
+        QTest::newRow("no manager on the bus") << false << QString() << program << true;
+        QTest::newRow("a folder it does not read") << true << QString() << program << false;
+        QTest::newRow("the units not read") << true << QStringLiteral("Reload") << program << true;
+        QTest::newRow("the timer not started") << true << QStringLiteral("RestartUnit") << program << true;
         QTest::newRow("a program path it cannot run")
-            << true << QString() << QStringLiteral("/opt/Ama's/tandivo");
+            << true << QString() << QStringLiteral("/opt/Ama's/tandivo") << true;
     }
     void theApplicationsOwnWhereNoManagerTakesIt()
     {
         QFETCH(bool, manager);
         QFETCH(QString, refuse);
         QFETCH(QString, program);
+        QFETCH(bool, readsTheFolder);
         Rig rig(*m_bus, manager, program);
-        if (manager)
+        if (manager) {
             rig.manager->refuse = refuse;
+            if (!readsTheFolder)
+                rig.manager->unitPath = QStringList{QStringLiteral("/etc/systemd/user")};
+        }
         const QTimeZone accra("Africa/Accra");
         const QDateTime at(QDate(2031, 6, 10), QTime(20, 0), accra);
         QCOMPARE(rig.keep(at.addSecs(-600), QTime(20, 0), accra), NotificationSchedule::Kept::whileOpen);
         QCOMPARE(rig.schedule.armedAt(summary), std::optional<QDateTime>(at));
         QVERIFY(!wait(rig.schedule.keptWhileClosed(summary)));
         QVERIFY(rig.written().isEmpty());
-        if (manager)
+        if (manager) {
             QVERIFY(rig.manager->active.isEmpty());
+            if (!readsTheFolder)
+                QCOMPARE(rig.manager->calls, QStringList()); // not troubled for nothing
+        }
         rig.clock.set(at);
         QTRY_COMPARE(rig.server.shown.size(), 1);
         QCOMPARE(rig.server.shown[0].title, words().title);

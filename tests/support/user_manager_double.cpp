@@ -28,7 +28,8 @@ const QDBusArgument &operator>>(const QDBusArgument &in, UnitFileChange &change)
 }
 
 UserManagerDouble::UserManagerDouble(const PrivateBus &bus, QString unitFolder)
-    : m_folder(std::move(unitFolder))
+    : unitPath{unitFolder, QStringLiteral("/etc/systemd/user"), QStringLiteral("/usr/lib/systemd/user")},
+      m_folder(std::move(unitFolder))
 {
     qDBusRegisterMetaType<UnitFileChange>();
     qDBusRegisterMetaType<QList<UnitFileChange>>();
@@ -36,7 +37,7 @@ UserManagerDouble::UserManagerDouble(const PrivateBus &bus, QString unitFolder)
     m_connection = c.name();
     if (!c.isConnected() ||
         !c.registerObject(QStringLiteral("/org/freedesktop/systemd1"), this,
-                          QDBusConnection::ExportAllSlots) ||
+                          QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties) ||
         !c.registerService(QStringLiteral("org.freedesktop.systemd1")))
         throw std::runtime_error("UserManagerDouble: the name is not ours");
 }

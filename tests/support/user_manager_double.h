@@ -36,6 +36,7 @@ class UserManagerDouble : public QObject, protected QDBusContext
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.systemd1.Manager")
+    Q_PROPERTY(QStringList UnitPath READ readUnitPath)
 public:
     // Owns org.freedesktop.systemd1 on a connection of its own.
     UserManagerDouble(const PrivateBus &bus, QString unitFolder);
@@ -50,6 +51,9 @@ public:
     QMap<QString, QString> started;
     // The method that answers with an error ("RestartUnit"); none when empty.
     QString refuse;
+    // The folders it says it reads units from: the test's and the system's.
+    QStringList unitPath;
+    QStringList readUnitPath() const { return unitPath; }
 
 public Q_SLOTS:
     void Reload();

@@ -6,6 +6,7 @@
 
 #include <QDBusMessage>
 #include <QDBusPendingCall>
+#include <QDBusVariant>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -64,6 +65,26 @@ QCoro::Task<bool> managerPresent(QDBusConnection bus)
     const QDBusMessage reply = co_await send(bus, ask);
     co_return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
         reply.arguments().constFirst().toBool();
+}
+
+// Whether the manager reads units from `folder`; one that does not say is taken to.
+QCoro::Task<bool> readsFolder(QDBusConnection bus, QString folder)
+{
+    QDBusMessage ask = QDBusMessage::createMethodCall(kManagerService, kManagerPath,
+                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                      QStringLiteral("Get"));
+    ask << kManagerInterface << QStringLiteral("UnitPath");
+    const QDBusMessage reply = co_await send(bus, ask);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        co_return true;
+    const QStringList read = reply.arguments().constFirst().value<QDBusVariant>().variant().toStringList();
+    const QFileInfo mine(folder);
+    co_return std::any_of(read.begin(), read.end(), [&mine](const QString &path) {
+        const QFileInfo theirs(path);
+        return QDir::cleanPath(theirs.absoluteFilePath()) == QDir::cleanPath(mine.absoluteFilePath()) ||
+               (!mine.canonicalFilePath().isEmpty() &&
+                theirs.canonicalFilePath() == mine.canonicalFilePath());
+    });
 }
 
 bool plainName(const QString &name)
@@ -197,8 +218,10 @@ QCoro::Task<bool> arm(std::shared_ptr<SystemdTimerState> state, TimerJob job)
         co_await takeBack(state, job.name);
         co_return false;
     }
-    if (!co_await managerPresent(state->bus)) {
-        removeFiles(files); // no manager reads them now; none should find them later
+    // Not a folder the manager reads (the demo's own, under TANDIVO_HOME):
+    // nothing is written, nor the manager troubled.
+    if (!co_await managerPresent(state->bus) || !co_await readsFolder(state->bus, state->folder)) {
+        removeFiles(files); // none should find them later
         co_return false;
     }
     if (!makeFolder(state->folder) || !writePrivately(files.service, serviceText(*exec)) ||

@@ -3,7 +3,8 @@
 // A program run once at a wall-clock moment by the desktop's user service
 // manager (systemd --user), whether or not the application runs then: what
 // shows a notification with the application closed. Scheduling writes
-// "<name>.timer" and "<name>.service" into the user's unit folder (files only
+// "<name>.timer" and "<name>.service" into the user's unit folder, where the
+// manager says it reads units (files only
 // their owner may read, holding the moment and the command and nothing
 // else), has the manager read its units again, restarts the timer so that
 // it counts from the new moment, and enables it, so that a new login or a
