@@ -18,6 +18,7 @@
 
 #include "closed_address.h"
 #include "hotel_rig.h"
+#include "screen_shot.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -146,6 +147,7 @@ private Q_SLOTS:
                  QStringList{"Yaa Asantewaa • Standard | RES-2 • 5/3/2026 → 7/3/2026 • 2 night(s)"});
         QCOMPARE(rowsOf(rig.child<QListView>("departures")->model(), {StayListModel::subtitleRole}),
                  QStringList{"Kwame Mensah • Room 101 | RES-1 • balance EUR -20.00"});
+        test::shootScreen(rig.navigator.window(), QStringLiteral("hotel-desk"));
     }
 
     // Without arrivals or departures their headings go too; without rooms
@@ -239,6 +241,8 @@ private Q_SLOTS:
                                         ReservationListModel::noteRole}),
                  rows);
         QCOMPARE(list->isVisible(), !rows.isEmpty());
+        if (status.isEmpty())
+            test::shootScreen(rig.navigator.window(), QStringLiteral("hotel-reservations"));
         QCOMPARE(rig.child<QWidget>("noBookings")->isVisible(), rows.isEmpty());
         QVERIFY(rig.child<QWidget>("statusChips")->isVisible());
 

@@ -18,6 +18,7 @@
 #include "shared/ui/theme.h"
 
 #include "hotel_rig.h"
+#include "screen_shot.h"
 
 #include <QAbstractItemModel>
 #include <QPushButton>
@@ -406,6 +407,7 @@ private Q_SLOTS:
         QCOMPARE(cardTexts(arrivals, ReportCardModel::owesRole), (QStringList{"false", "true", "false"}));
         QCOMPARE(rig.child<QLabel>("arrivalsHeading")->text(), QStringLiteral("Arrivals (3)"));
         QVERIFY(!rig.maybeChild<QListView>("departuresList"));
+        test::shootScreen(rig.navigator.window(), QStringLiteral("hotel-report-arrivals"));
 
         screen->showView(QStringLiteral("roomTypes"));
         auto *types = rig.child<ui::BlockTable>("roomTypesTable")->view()->model();
@@ -425,6 +427,7 @@ private Q_SLOTS:
                  (QStringList{"owes EUR 100.00", "owes EUR 50.25", "owes EUR 0.00"}));
         QCOMPARE(cardTexts(ledger, ReportCardModel::noteRole),
                  (QStringList{"of EUR 300.00", "of EUR 1100.00", "of EUR 550.00"}));
+        test::shootScreen(rig.navigator.window(), QStringLiteral("hotel-report-ledger"));
         QCOMPARE(rig.reportLoads(), 1);
     }
 

@@ -17,6 +17,7 @@
 #include "shared/ui/record_list_view.h"
 
 #include "purchase_rig.h"
+#include "screen_shot.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -93,6 +94,7 @@ private Q_SLOTS:
             QCOMPARE(cell(1, Qt::DisplayRole), QStringLiteral("PUR-0001 · Kasapreko Distributors"));
             QCOMPARE(cell(1, ReceivedModel::owingRole), QStringLiteral("paid"));
             QCOMPARE(page->list()->state(), ui::RecordListView::State::records);
+            test::shootScreen(rig.navigator.window(), QStringLiteral("received"));
         }
         {
             // Answers that overlap: the newest wins, a failure included.

@@ -521,6 +521,7 @@ private Q_SLOTS:
         PurchaseScreen *screen = rig.openReady();
         screen->showSection(PurchaseScreen::shipments);
         auto *page = screen->findChild<ShipmentsPage *>(QStringLiteral("shipmentsPage"));
+        test::shootScreen(rig.navigator.window(), QStringLiteral("shipments"));
         const RowTextsModel &rows = *page->model();
         QCOMPARE(rows.rowCount(), 2);
         QStringList seen;

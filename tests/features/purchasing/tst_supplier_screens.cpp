@@ -157,6 +157,7 @@ private Q_SLOTS:
         screen->showSection(PurchaseScreen::suppliers);
         QCOMPARE(supplierRows(rig).rowCount(), 3);
         QCOMPARE(supplierRows(rig).at(1).subtitle, QStringLiteral("0302 • orders@nestle.example"));
+        test::shootScreen(rig.navigator.window(), QStringLiteral("suppliers"));
         QTableView *table = rig.child<SuppliersPage>("suppliersPage")->list()->table();
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 0)).center()); // Kasapreko
         QDialog *dialog = nullptr;

@@ -89,6 +89,7 @@ private Q_SLOTS:
                                                "Old stock | b-gone | 7 |  | ",
                                                "Onions | Tema Warehouse | -1 | out of stock · check | out",
                                                "Tee shirt (S) | Accra Main | 0 | out of stock | out"}));
+        test::shootScreen(rig.navigator.window(), QStringLiteral("stock-on-hand"));
         QCOMPARE(rig.child<QPushButton>("lowStockChip")->text(), QStringLiteral("Low stock (2)"));
         QVERIFY(rig.child<QPushButton>("orderThese")->isVisibleTo(screen));
 
@@ -159,6 +160,7 @@ private Q_SLOTS:
                  (QStringList{"Accra Main | Shop • Code: ACC • 12 Ring Road | 4 | items on hand | ",
                               "kumasi | Shop • Code: KSI | 2.50 | items on hand | ",
                               "Tema Warehouse | Warehouse • Code: WH1 | -1 | items on hand | "}));
+        test::shootScreen(rig.navigator.window(), QStringLiteral("stock-locations"));
     }
 
     void failedLoadOffersRetry_data()
