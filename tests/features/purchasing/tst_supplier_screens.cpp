@@ -8,10 +8,10 @@
 #include "features/purchasing/goods_receipt/receipt_form.h"
 #include "features/purchasing/list_row.h"
 #include "features/purchasing/purchase_screen.h"
-#include "features/purchasing/rows/row_texts_model.h"
 #include "features/purchasing/suppliers/pay_supplier_page.h"
 #include "features/purchasing/suppliers/supplier_dialog.h"
 #include "features/purchasing/suppliers/suppliers_page.h"
+#include "shared/ui/painted_row_model.h"
 
 #include "core/async.h"
 #include "core/json_convert.h"
@@ -48,15 +48,16 @@ void typeInto(QLineEdit *edit, const QString &text)
 }
 
 // The rows of the Suppliers section as its list shows them.
-const RowTextsModel &supplierRows(PurchaseScreenRig &rig)
+const ui::RowTextsModel &supplierRows(PurchaseScreenRig &rig)
 {
-    return *static_cast<const RowTextsModel *>(rig.child<SuppliersPage>("suppliersPage")->list()->model());
+    return *static_cast<const ui::RowTextsModel *>(
+        rig.child<SuppliersPage>("suppliersPage")->list()->model());
 }
 
 QStringList supplierTitles(PurchaseScreenRig &rig)
 {
     QStringList out;
-    const RowTextsModel &rows = supplierRows(rig);
+    const ui::RowTextsModel &rows = supplierRows(rig);
     for (int i = 0; i < rows.rowCount(); ++i)
         out << rows.at(i).title;
     return out;

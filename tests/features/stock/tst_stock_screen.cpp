@@ -16,7 +16,6 @@
 #include "features/stock/levels/location_list_page.h"
 #include "features/stock/levels/stock_on_hand_model.h"
 #include "features/stock/levels/stock_on_hand_page.h"
-#include "features/stock/levels/stock_row_delegate.h"
 #include "features/stock/movements/adjustment_dialog.h"
 #include "features/stock/movements/movement_dialog.h"
 
@@ -28,6 +27,7 @@
 #include "shared/icons.h"
 #include "shared/ui/form_field.h"
 #include "shared/ui/notice.h"
+#include "shared/ui/row_texts.h"
 #include "shared/ui/segmented_control.h"
 #include "shared/ui/stat_card.h"
 
@@ -52,14 +52,12 @@ QStringList shownRows(const QAbstractItemModel *m)
 {
     QStringList out;
     for (int r = 0; r < m->rowCount(); ++r) {
-        const QModelIndex i = m->index(r, 0);
-        const int glyph = i.data(StockRowDelegate::glyphRole).toInt();
-        out << QStringList{i.data().toString(), i.data(StockRowDelegate::subtitleRole).toString(),
-                           i.data(StockRowDelegate::figureRole).toString(),
-                           i.data(StockRowDelegate::figureNoteRole).toString(),
-                           glyph == int(Glyph::removeShoppingCart) ? QStringLiteral("out")
-                           : glyph == int(Glyph::warningAmber)     ? QStringLiteral("low")
-                                                                   : QString()}
+        const ui::RowTexts t = ui::rowTextsAt(m->index(r, 0));
+        const std::optional<Glyph> glyph = t.glyphInBadge ? std::nullopt : t.glyph;
+        out << QStringList{t.title, t.subtitle, t.figure, t.caption,
+                           glyph == Glyph::removeShoppingCart ? QStringLiteral("out")
+                           : glyph == Glyph::warningAmber     ? QStringLiteral("low")
+                                                              : QString()}
                    .join(QStringLiteral(" | "));
     }
     return out;
