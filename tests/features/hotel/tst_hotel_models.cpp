@@ -8,7 +8,8 @@
 #include "features/hotel/reports/report_card_model.h"
 #include "features/hotel/reservations/reservation_list_model.h"
 
-#include <QAbstractItemModelTester>
+#include "model_watch.h"
+
 #include <QApplication>
 #include <QTest>
 
@@ -18,11 +19,6 @@ using namespace tandivo::hotel;
 namespace {
 
 const QList<int> kSizes{3, 7, 1, 4, 0};
-
-void watch(QAbstractItemModel *model)
-{
-    new QAbstractItemModelTester(model, QAbstractItemModelTester::FailureReportingMode::QtTest, model);
-}
 
 QList<HotelRoom> rooms(int n)
 {
@@ -80,7 +76,7 @@ private Q_SLOTS:
     void roomBoard()
     {
         RoomBoardModel model;
-        watch(&model);
+        test::watchModel(&model);
         for (int n : kSizes) {
             model.setRooms(rooms(n));
             QCOMPARE(model.rowCount(), n);
@@ -90,7 +86,7 @@ private Q_SLOTS:
     void housekeeping()
     {
         HousekeepingModel model;
-        watch(&model);
+        test::watchModel(&model);
         for (int n : kSizes) {
             model.setRooms(rooms(n));
             QCOMPARE(model.rowCount(), n);
@@ -107,7 +103,7 @@ private Q_SLOTS:
     {
         QFETCH(int, kind);
         StayListModel model{StayListModel::Kind(kind)};
-        watch(&model);
+        test::watchModel(&model);
         for (int n : kSizes) {
             model.setStays(bookings(n), QStringLiteral("EUR"));
             QCOMPARE(model.rowCount(), n);
@@ -118,8 +114,8 @@ private Q_SLOTS:
     {
         ReservationListModel rows;
         StatusFilter shown;
-        watch(&rows);
-        watch(&shown);
+        test::watchModel(&rows);
+        test::watchModel(&shown);
         shown.setSourceModel(&rows);
         for (int n : kSizes) {
             rows.setReservations(bookings(n), QStringLiteral("EUR"));
@@ -141,7 +137,7 @@ private Q_SLOTS:
     {
         QFETCH(int, count);
         ReportCardModel model(cards(count), Glyph::login, ui::ColorRole::success);
-        watch(&model);
+        test::watchModel(&model);
         QCOMPARE(model.rowCount(), count);
     }
 };

@@ -3,7 +3,8 @@
 // entries edited by cell and by call, all marked present, staff changed.
 #include "features/payroll/attendance/register_model.h"
 
-#include <QAbstractItemModelTester>
+#include "model_watch.h"
+
 #include <QApplication>
 #include <QTest>
 
@@ -33,7 +34,7 @@ private Q_SLOTS:
     void keepsItsContractThroughADay()
     {
         RegisterModel model;
-        new QAbstractItemModelTester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest, &model);
+        test::watchModel(&model);
         model.setEmployees(staff(4));
         model.loadDay({{QStringLiteral("e1"), status::absent, std::nullopt, std::nullopt},
                        {QStringLiteral("e2"), status::halfDay, QTime(8, 0), QTime(12, 30)},

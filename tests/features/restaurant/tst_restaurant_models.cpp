@@ -7,7 +7,8 @@
 #include "features/restaurant/manager/table_grid.h"
 #include "features/restaurant/qr/table_codes_view.h"
 
-#include <QAbstractItemModelTester>
+#include "model_watch.h"
+
 #include <QApplication>
 #include <QTest>
 
@@ -17,11 +18,6 @@ using namespace tandivo::restaurant;
 namespace {
 
 const QList<int> kSizes{3, 7, 1, 4, 0};
-
-void watch(QAbstractItemModel *model)
-{
-    new QAbstractItemModelTester(model, QAbstractItemModelTester::FailureReportingMode::QtTest, model);
-}
 
 KitchenOrder ticket(const char *id)
 {
@@ -51,7 +47,7 @@ private Q_SLOTS:
     void tables()
     {
         TableModel model;
-        watch(&model);
+        test::watchModel(&model);
         for (int n : kSizes) {
             QList<DiningTable> tables;
             for (int i = 0; i < n; ++i)
@@ -65,7 +61,7 @@ private Q_SLOTS:
     void tableCodes()
     {
         TableCodeModel model;
-        watch(&model);
+        test::watchModel(&model);
         for (int n : kSizes) {
             QList<TableCode> codes;
             for (int i = 0; i < n; ++i)
@@ -94,7 +90,7 @@ private Q_SLOTS:
         QFETCH(QStringList, steps);
         QFETCH(QString, shown);
         TicketModel model;
-        watch(&model);
+        test::watchModel(&model);
         for (const QString &step : steps) {
             if (const qsizetype at = step.indexOf(u'='); at > 0)
                 model.setStatus(step.left(at), step.mid(at + 1));
