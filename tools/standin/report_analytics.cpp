@@ -49,10 +49,8 @@ std::shared_ptr<StreamedJson> streamedAnalytics(std::shared_ptr<StoreReader> sna
     tandivo::json::writeJson(first, debtorsSection(*reading, ask));
     first += ",\"stock\":";
     answer->text(first);
-    answer->later([snapshot = std::move(snapshot), reading, ask](std::string &out) {
-        tandivo::json::writeJson(out, stockSection(*snapshot, *reading, ask));
-        out += '}';
-    });
+    streamStockSection(*answer, std::move(snapshot), reading, ask);
+    answer->text("}");
     return answer;
 }
 
