@@ -144,7 +144,7 @@ private Q_SLOTS:
         for (const auto &m : user)
             keys << tj::toQString(m.key());
         QCOMPARE(keys, QStringList({"id", "name", "email", "role", "position", "branchId", "canPrintOrders",
-                                    "isOwner"}));
+                                    "canAdjustStock", "isOwner", "maxDiscountPct"}));
         QCOMPARE(tj::text(user, "role"), role);
         QVERIFY(!tj::text(user, "id").isEmpty() && !tj::text(user, "name").isEmpty());
         QCOMPARE(tj::textOrNull(user, "branchId"), std::optional(QStringLiteral("br-accra")));

@@ -162,6 +162,7 @@ private Q_SLOTS:
         QCOMPARE(s.send("PUT", "/payroll/employees/emp-nobody", changed, admin).status, 404);
     }
 
+    // Refused with a message that says what is wrong, and nothing stored.
     void impossibleEmployeesAreRefused_data()
     {
         QTest::addColumn<QString>("key");
@@ -184,14 +185,35 @@ private Q_SLOTS:
                                         << "\"yes\"";
         QTest::newRow("hire date as a number") << "hireDate"
                                                << "20240315";
+        QTest::newRow("basic salary as text") << "basicSalary"
+                                              << "\"12\"";
+        QTest::newRow("an allowance as text") << "allowances"
+                                              << R"([{"name":"Fuel","amount":"5"}])";
+        QTest::newRow("hire date in words") << "hireDate"
+                                            << "\"yesterday\"";
+        QTest::newRow("hire date on no day") << "hireDate"
+                                             << "\"2026-13-45\"";
     }
     void impossibleEmployeesAreRefused()
     {
         QFETCH(QString, key);
         QFETCH(QString, value);
+        const size_t before = listOf(m_shared->get("/payroll/employees", m_admin)).size();
         bj::object body = employee("Ama", 900);
         body[key.toStdString()] = json::parse(value);
-        QCOMPARE(m_shared->send("POST", "/payroll/employees", body, m_admin).status, 400);
+        const Answer refused = m_shared->send("POST", "/payroll/employees", body, m_admin);
+        QCOMPARE(refused.status, 400);
+        const QString why = text(refused.json().at("error"));
+        // The message names the field at fault (a line's by its amount).
+        QVERIFY2(why.contains(u'"' + key + u'"') || (value.startsWith(u'[') && why.contains(u"\"amount\""_qs)),
+                 qPrintable(why));
+        QCOMPARE(listOf(m_shared->get("/payroll/employees", m_admin)).size(), before);
+        // Nor does a change to an employee keep it.
+        const bj::value first = listOf(m_shared->get("/payroll/employees", m_admin)).at(0);
+        const std::string path = "/payroll/employees/" + std::string(first.at("id").as_string());
+        QCOMPARE(m_shared->send("PUT", path, body, m_admin).status, 400);
+        QCOMPARE(json::writeJson(listOf(m_shared->get("/payroll/employees", m_admin)).at(0)),
+                 json::writeJson(first));
     }
 
     // One payslip per active employee and month, worked out with the bands;

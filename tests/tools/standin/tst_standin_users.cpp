@@ -1,7 +1,8 @@
 // The stand-in's user accounts and audit trail: who may list and change
 // users, the refusals of impossible accounts, a business never left without
-// an active administrator, passwords that sign in but are never shown, and
-// the trail of what was changed, filtered and searched.
+// an active administrator, passwords that sign in but are never shown, the
+// rights a sign-in answer carries, and the trail of what was changed,
+// filtered and searched.
 #include "standin_process.h"
 
 #include "core/json.h"
@@ -62,6 +63,8 @@ class TestStandinUsers : public QObject
 {
     Q_OBJECT
     QTemporaryDir m_dir;
+    // The service whose sign-ins are read, with one manager added.
+    std::unique_ptr<StandinProcess> m_rights;
 
 private Q_SLOTS:
     void rolesDecideWhoListsAndChanges()
@@ -133,6 +136,56 @@ private Q_SLOTS:
         const bj::object &o = bossJson.as_object();
         QVERIFY(tj::flagOr(o, "canRefund", false) && tj::flagOr(o, "canAdjustStock", false));
         QVERIFY(!tj::numberOrNull(o, "maxDiscountPct"));
+    }
+
+    // The sign-in answer carries every right the application's session reads,
+    // as this service applies it: nothing is left for the application to read
+    // as granted and the service to refuse.
+    void theSignInCarriesEveryRight_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("print");
+        QTest::addColumn<bool>("stock");
+        QTest::addColumn<bool>("owner");
+        QTest::addColumn<double>("limit"); // -1: none (null)
+        QTest::newRow("the owner") << "admin@demo.tandivo"
+                                   << "demo1234" << true << true << true << -1.0;
+        QTest::newRow("the demo cashier") << "cashier@demo.tandivo"
+                                          << "demo1234" << true << false << false << 10.0;
+        QTest::newRow("a manager without stock rights") << "efua@shop.gh"
+                                                        << "secret-99" << true << false << false << 12.5;
+    }
+    void theSignInCarriesEveryRight()
+    {
+        QFETCH(QString, email);
+        QFETCH(QString, password);
+        QFETCH(bool, print);
+        QFETCH(bool, stock);
+        QFETCH(bool, owner);
+        QFETCH(double, limit);
+        if (!m_rights) {
+            m_rights = std::make_unique<StandinProcess>(m_dir.filePath(QStringLiteral("rights")));
+            const std::string admin = m_rights->signIn(kDemoAdmin);
+            QCOMPARE(m_rights->send("POST", "/users", newUser("efua@shop.gh", "MANAGER"), admin).status, 201);
+        }
+        const StandinProcess &s = *m_rights;
+        const Answer in =
+            s.send("POST", "/auth/login",
+                   bj::object{{"email", email.toStdString()}, {"password", password.toStdString()}});
+        QCOMPARE(in.status, 200);
+        const bj::value reply = in.json();
+        const bj::object &user = reply.at("user").as_object();
+        for (const char *key : {"id", "name", "role", "position", "branchId", "canPrintOrders",
+                                "canAdjustStock", "isOwner", "maxDiscountPct"})
+            QVERIFY2(user.contains(key), key);
+        QCOMPARE(user.at("canPrintOrders"), bj::value(print));
+        QCOMPARE(user.at("canAdjustStock"), bj::value(stock));
+        QCOMPARE(user.at("isOwner"), bj::value(owner));
+        if (limit < 0)
+            QVERIFY(user.at("maxDiscountPct").is_null());
+        else
+            QCOMPARE(user.at("maxDiscountPct").to_number<double>(), limit);
     }
 
     void theLastActiveAdministratorStays()
