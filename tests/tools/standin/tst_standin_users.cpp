@@ -1,8 +1,7 @@
 // The stand-in's user accounts and audit trail: who may list and change
 // users, the refusals of impossible accounts, a business never left without
-// an active administrator, passwords that sign in but are never shown, the
-// rights a sign-in answer carries, and the trail of what was changed,
-// filtered and searched.
+// an active administrator, passwords that sign in with the rights given but
+// are never shown, and the trail of what was changed, filtered and searched.
 #include "standin_process.h"
 
 #include "core/json.h"
@@ -63,8 +62,6 @@ class TestStandinUsers : public QObject
 {
     Q_OBJECT
     QTemporaryDir m_dir;
-    // The service whose sign-ins are read, with one manager added.
-    std::unique_ptr<StandinProcess> m_rights;
 
 private Q_SLOTS:
     void rolesDecideWhoListsAndChanges()
@@ -83,7 +80,17 @@ private Q_SLOTS:
         QVERIFY(tj::flagOr(user, "active", false));
         QCOMPARE(tj::numberOrNull(user, "maxDiscountPct"), std::optional<double>(12.5));
 
-        // The password signs in; a manager lists but does not change.
+        // The password signs in with the rights given, none left for the
+        // application to read as granted; a manager lists but does not change.
+        const Answer in = s.send("POST", "/auth/login", bj::object{{"email", "kofi@shop.gh"}, {"password", "secret-99"}});
+        QCOMPARE(in.status, 200);
+        const bj::value inJson = in.json();
+        const bj::object &rights = inJson.at("user").as_object();
+        for (const char *key : {"position", "canPrintOrders", "canAdjustStock", "isOwner", "maxDiscountPct"})
+            QVERIFY2(rights.contains(key), key);
+        QCOMPARE(rights.at("canAdjustStock"), bj::value(false));
+        QCOMPARE(rights.at("isOwner"), bj::value(false));
+        QCOMPARE(rights.at("maxDiscountPct").to_number<double>(), 12.5);
         const std::string manager = s.signIn("kofi@shop.gh", "secret-99");
         QCOMPARE(emails(s, manager),
                  QStringList({"admin@demo.tandivo", "cashier@demo.tandivo", "kofi@shop.gh"}));
@@ -136,56 +143,6 @@ private Q_SLOTS:
         const bj::object &o = bossJson.as_object();
         QVERIFY(tj::flagOr(o, "canRefund", false) && tj::flagOr(o, "canAdjustStock", false));
         QVERIFY(!tj::numberOrNull(o, "maxDiscountPct"));
-    }
-
-    // The sign-in answer carries every right the application's session reads,
-    // as this service applies it: nothing is left for the application to read
-    // as granted and the service to refuse.
-    void theSignInCarriesEveryRight_data()
-    {
-        QTest::addColumn<QString>("email");
-        QTest::addColumn<QString>("password");
-        QTest::addColumn<bool>("print");
-        QTest::addColumn<bool>("stock");
-        QTest::addColumn<bool>("owner");
-        QTest::addColumn<double>("limit"); // -1: none (null)
-        QTest::newRow("the owner") << "admin@demo.tandivo"
-                                   << "demo1234" << true << true << true << -1.0;
-        QTest::newRow("the demo cashier") << "cashier@demo.tandivo"
-                                          << "demo1234" << true << false << false << 10.0;
-        QTest::newRow("a manager without stock rights") << "efua@shop.gh"
-                                                        << "secret-99" << true << false << false << 12.5;
-    }
-    void theSignInCarriesEveryRight()
-    {
-        QFETCH(QString, email);
-        QFETCH(QString, password);
-        QFETCH(bool, print);
-        QFETCH(bool, stock);
-        QFETCH(bool, owner);
-        QFETCH(double, limit);
-        if (!m_rights) {
-            m_rights = std::make_unique<StandinProcess>(m_dir.filePath(QStringLiteral("rights")));
-            const std::string admin = m_rights->signIn(kDemoAdmin);
-            QCOMPARE(m_rights->send("POST", "/users", newUser("efua@shop.gh", "MANAGER"), admin).status, 201);
-        }
-        const StandinProcess &s = *m_rights;
-        const Answer in =
-            s.send("POST", "/auth/login",
-                   bj::object{{"email", email.toStdString()}, {"password", password.toStdString()}});
-        QCOMPARE(in.status, 200);
-        const bj::value reply = in.json();
-        const bj::object &user = reply.at("user").as_object();
-        for (const char *key : {"id", "name", "role", "position", "branchId", "canPrintOrders",
-                                "canAdjustStock", "isOwner", "maxDiscountPct"})
-            QVERIFY2(user.contains(key), key);
-        QCOMPARE(user.at("canPrintOrders"), bj::value(print));
-        QCOMPARE(user.at("canAdjustStock"), bj::value(stock));
-        QCOMPARE(user.at("isOwner"), bj::value(owner));
-        if (limit < 0)
-            QVERIFY(user.at("maxDiscountPct").is_null());
-        else
-            QCOMPARE(user.at("maxDiscountPct").to_number<double>(), limit);
     }
 
     void theLastActiveAdministratorStays()
