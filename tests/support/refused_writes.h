@@ -4,9 +4,9 @@
 // a file without the right to write leaves it; SQLite itself refuses them,
 // with its own result code, on the database's own connection.
 //
-//     QVERIFY(test::refuseWrites(rig.database, test::Refused::diskFull)); // "database or disk is full"
-//     QVERIFY(test::refuseWrites(rig.database, test::Refused::readOnly)); // "attempt to write a readonly
-//     database" QVERIFY(test::allowWrites(rig.database));                           // room again
+//     QVERIFY(test::refuseWrites(rig.database, test::Refused::diskFull)); // the disk is full
+//     QVERIFY(test::refuseWrites(rig.database, test::Refused::readOnly)); // no write at all
+//     QVERIFY(test::allowWrites(rig.database));                           // room again
 
 #include "data/local/app_database.h"
 
