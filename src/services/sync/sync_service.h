@@ -26,6 +26,8 @@
 // - pending: rows waiting for upload at the last count;
 // - parked: rows refused five times, never sent again; they keep the
 //   outbox from counting as all uploaded (allUploaded);
+// - saveRefusal: why what is written now would not be kept, as the outbox
+//   last found;
 // - staleSince: save time of the cached answer served last while no answer
 //   came; cleared by the next answered request (without a notification of
 //   its own).
@@ -118,6 +120,9 @@ public:
     qint64 pending() const { return m_counts.pending; }
     qint64 parked() const { return m_counts.parked; }
     std::optional<QDateTime> staleSince() const { return m_staleSince; }
+    // Why a document written now would not be kept on this computer (its
+    // disk is full, its database cannot be written); none while it would be.
+    std::optional<db::WriteRefusal> saveRefusal() const;
     // Nothing pending and nothing parked at the last count.
     bool allUploaded() const { return m_counts.pending == 0 && m_counts.parked == 0; }
 
