@@ -133,10 +133,24 @@ function(tandivo_reaches out wanted)
 endfunction()
 
 # tandivo_test(<name> SOURCES <files>... LIBS <targets>... [LABELS <labels>...] [TIMEOUT s])
-# A folder may name rig libraries for all its tests in TANDIVO_FOLDER_RIGS.
+# A folder may name rig libraries for all its tests in TANDIVO_FOLDER_RIGS, and
+# in TANDIVO_TEST_SOURCE_DIRS the sub-folders its test sources sit in: a source
+# not found beside the CMakeLists.txt is taken from the first that holds it.
 function(tandivo_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  set(sources "")
+  foreach(s ${ARG_SOURCES})
+    if(NOT IS_ABSOLUTE "${s}" AND NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${s})
+      foreach(d ${TANDIVO_TEST_SOURCE_DIRS})
+        if(EXISTS ${d}/${s})
+          set(s ${d}/${s})
+          break()
+        endif()
+      endforeach()
+    endif()
+    list(APPEND sources ${s})
+  endforeach()
+  add_executable(${name} ${sources})
   # One source file each: a unity batch would only wrap it.
   set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   target_link_libraries(${name} PRIVATE tandivo_test_support ${ARG_LIBS} Qt6::Test)

@@ -20,6 +20,7 @@
 #include "shared/spinner.h"
 #include "shared/ui/busy_button.h"
 #include "shared/ui/buttons.h"
+#include "shared/ui/divider.h"
 #include "shared/ui/form.h"
 #include "shared/ui/form_field.h"
 #include "shared/ui/guarded.h"
@@ -192,7 +193,7 @@ QWidget *SettingsScreen::hardwareTab()
                     column));
     QWidget *devices = m_scope.shared<RouteRegistry>().routePage(m_scope, DeviceSettingsRoute{});
     c->addWidget(devices ? devices : PlaceholderPage::notBuiltState(tr("Hardware"), Glyph::print, nullptr));
-    c->addWidget(divider(column));
+    c->addWidget(ui::divider(column));
     c->addWidget(m_display);
     m_display->show();
     return scrollingColumn(column, QStringLiteral("hardwareTab"));

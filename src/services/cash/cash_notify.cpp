@@ -1,7 +1,5 @@
 #include "services/cash/cash_notify.h"
 
-#include "core/next_occurrence.h"
-
 #include <QCoreApplication>
 #include <QDebug>
 
@@ -26,26 +24,17 @@ platform::DesktopNotice cashReminderTestNotice()
     return {trNotify("Today's cash"), trNotify("This is what your evening reminder will look like.")};
 }
 
+notices::DailyNotice cashReminder()
+{
+    return {cashReminderId, QStringLiteral("cash reminder"), cashReminderNotice()};
+}
+
 QCoro::Task<bool> CashNotify::scheduleCashReminder(int hour, int minute,
                                                    platform::NotificationSchedule::ShowIf showToday,
                                                    std::function<bool()> stillWanted)
 {
-    if (!m_notices)
-        co_return false;
-    const QTime at(hour, minute);
-    if (!at.isValid()) {
-        m_notices->cancel(cashReminderId);
-        qDebug() << "cash reminder schedule failed: no such time" << hour << minute;
-        co_return false;
-    }
-    using Kept = platform::NotificationSchedule::Kept;
-    const QDateTime first = nextOccurrence(m_clock.now(), at, m_zone);
-    QCoro::Task<Kept> keeping = m_notices->keepDaily(cashReminderId, first, at, m_zone, cashReminderNotice(),
-                                                     std::move(showToday), std::move(stillWanted));
-    const Kept kept = co_await std::move(keeping);
-    if (kept == Kept::noServer)
-        qDebug() << "cash reminder schedule failed: no notification server answers";
-    co_return kept == Kept::byDesktop || kept == Kept::whileOpen;
+    return notices::armDaily(m_notices, cashReminder(), hour, minute, m_clock.now(), m_zone,
+                             std::move(showToday), std::move(stillWanted));
 }
 
 QCoro::Task<> CashNotify::cancelCashReminder()
@@ -57,12 +46,7 @@ QCoro::Task<> CashNotify::cancelCashReminder()
 
 QCoro::Task<bool> CashNotify::requestCashNotificationPermission()
 {
-    if (!m_notices)
-        co_return false;
-    const bool available = co_await m_notices->available();
-    if (!available)
-        qDebug() << "cash reminder permission failed: no notification server answers";
-    co_return available;
+    return notices::canShow(m_notices, QStringLiteral("cash reminder"));
 }
 
 QCoro::Task<bool> CashNotify::showCashReminderNow()

@@ -10,6 +10,8 @@
 //     CashNotify notify(scope.shared<platform::NotificationSchedule>(), scope.clock());
 //     if (!co_await notify.scheduleCashReminder(18, 0)) ... // no notification can appear here
 
+#include "services/notices/daily_notice.h"
+
 #include "platform/notifications/notification_schedule.h"
 
 #include "core/clock.h"
@@ -29,6 +31,7 @@ inline const platform::NoticeId cashReminderId{QStringLiteral("cashReminder"), 8
 inline const platform::NoticeId cashReminderTestId{QStringLiteral("cashReminderTest"), 8802};
 
 platform::DesktopNotice cashReminderNotice();
+notices::DailyNotice cashReminder();
 platform::DesktopNotice cashReminderTestNotice();
 
 class CashNotify

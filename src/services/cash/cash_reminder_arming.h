@@ -12,10 +12,10 @@
 //     if (!co_await applyCashReminder(scope, settings)) ... // no notification can appear here
 
 #include "services/cash/cash_reminder.h"
+#include "services/notices/daily_notice_arming.h"
 
 #include <QCoro/QCoroTask>
 
-#include <QObject>
 #include <QTimeZone>
 
 namespace tandivo {
@@ -36,23 +36,13 @@ QCoro::Task<bool> noCashRecordedToday(ApiClient *api, const Clock *clock, QTimeZ
 // be armed (no notification can be shown here).
 QCoro::Task<bool> applyCashReminder(AppScope &scope, ReminderSettings settings);
 
-class CashReminderSessions : public QObject
+// Follows the scope's session from now on: every sign-in or restore of an
+// owner reads "/cash/reminder" and arms from it. A failed read arms nothing
+// and shows nothing; the next start or screen visit tries again.
+class CashReminderSessions : public notices::DailyNoticeSessions
 {
-    Q_OBJECT
 public:
-    // Follows the scope's session from now on: every sign-in or restore of
-    // an owner reads "/cash/reminder" and arms from it. A failed read arms
-    // nothing and shows nothing; the next start or screen visit tries again.
     explicit CashReminderSessions(AppScope &scope, QObject *parent = nullptr);
-
-    // The read and the arming for the session signed in now.
-    QCoro::Task<> armForSession();
-
-private:
-    AppScope &m_scope;
-    // Bumped by every change of session: a read that ends after a newer
-    // change arms nothing.
-    quint64 m_generation = 0;
 };
 
 } // namespace tandivo::cash

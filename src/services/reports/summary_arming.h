@@ -9,11 +9,11 @@
 //     DailySummarySessions summaries(scope); // before the session is restored
 //     if (!co_await applyDailySummary(scope, settings)) ... // none can appear here
 
+#include "services/notices/daily_notice_arming.h"
 #include "services/reports/summary_settings.h"
 
 #include <QCoro/QCoroTask>
 
-#include <QObject>
 
 namespace tandivo {
 class AppScope;
@@ -26,22 +26,13 @@ namespace tandivo::reports {
 // armed (no notification can be shown here).
 QCoro::Task<bool> applyDailySummary(AppScope &scope, SummarySettings settings);
 
-class DailySummarySessions : public QObject
+// Follows the scope's session from now on: every sign-in or restore of a
+// manager or administrator reads the settings and arms from them. A failed
+// read arms nothing; the next start or settings visit tries again.
+class DailySummarySessions : public notices::DailyNoticeSessions
 {
-    Q_OBJECT
 public:
-    // Follows the scope's session from now on: every sign-in or restore of
-    // a manager or administrator reads the settings and arms from them. A
-    // failed read arms nothing; the next start or settings visit tries again.
     explicit DailySummarySessions(AppScope &scope, QObject *parent = nullptr);
-
-    QCoro::Task<> armForSession();
-
-private:
-    AppScope &m_scope;
-    // Bumped by every change of session: a read that ends after a newer
-    // change arms nothing.
-    quint64 m_generation = 0;
 };
 
 } // namespace tandivo::reports

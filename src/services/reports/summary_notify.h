@@ -14,6 +14,8 @@
 //     SummaryNotify notify(scope.shared<platform::NotificationSchedule>(), scope.clock());
 //     if (!co_await notify.scheduleDailySummaryNotification(20, 0)) ... // none can appear here
 
+#include "services/notices/daily_notice.h"
+
 #include "platform/notifications/notification_schedule.h"
 
 #include "core/clock.h"
@@ -30,6 +32,7 @@ namespace tandivo::reports {
 inline const platform::NoticeId dailySummaryId{QStringLiteral("dailySummary"), 8802};
 
 platform::DesktopNotice dailySummaryNotice();
+notices::DailyNotice dailySummary();
 
 class SummaryNotify
 {

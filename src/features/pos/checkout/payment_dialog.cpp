@@ -3,12 +3,12 @@
 #include "core/async.h"
 #include "core/money.h"
 #include "features/pos/checkout/payment_line.h"
-#include "features/pos/parts/divider.h"
 #include "shared/icons.h"
 #include "shared/spinner.h"
 #include "shared/ui/busy_button.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/dialog_answer.h"
+#include "shared/ui/divider.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/roles.h"
 
@@ -61,7 +61,7 @@ PaymentDialog::PaymentDialog(ApiClient &api, double total, double loyaltyValue, 
     connect(add, &QPushButton::clicked, this, &PaymentDialog::addLine);
     column->addWidget(add, 0, Qt::AlignLeft);
 
-    column->addWidget(divider(content));
+    column->addWidget(ui::divider(content));
     auto *voucherRow = new QHBoxLayout;
     m_code = new QLineEdit(content);
     m_code->setObjectName(QStringLiteral("voucherCode"));
@@ -89,7 +89,7 @@ PaymentDialog::PaymentDialog(ApiClient &api, double total, double loyaltyValue, 
     m_voucherBox = new QVBoxLayout;
     column->addLayout(m_voucherBox);
 
-    column->addWidget(divider(content));
+    column->addWidget(ui::divider(content));
     auto *paidRow = new QHBoxLayout;
     paidRow->addWidget(ui::label(tr("Paid"), ui::TextRole::body, content));
     paidRow->addStretch(1);

@@ -6,9 +6,9 @@
 #include "features/pos/order/order_lines_model.h"
 #include "features/pos/order/order_totals.h"
 #include "features/pos/order/pay_buttons.h"
-#include "features/pos/parts/divider.h"
 #include "features/pos/parts/row_button_view.h"
 #include "shared/empty_state.h"
+#include "shared/ui/divider.h"
 
 #include <QFrame>
 #include <QStackedWidget>
@@ -46,7 +46,7 @@ OrderPanel::OrderPanel(QWidget *parent)
     // the empty picture's own height would not leave room for.
     m_linesStack->setMinimumHeight(kLinesMinHeight);
     column->addWidget(m_linesStack, 1);
-    column->addWidget(divider(this));
+    column->addWidget(ui::divider(this));
     column->addWidget(m_totals);
     column->addWidget(m_customers);
     column->addWidget(m_keypad);

@@ -6,7 +6,6 @@
 #include "features/restaurant/manager/stations_view.h"
 #include "features/restaurant/manager/table_dialog.h"
 #include "features/restaurant/manager/table_grid.h"
-#include "features/restaurant/parts/divider.h"
 #include "features/restaurant/qr/self_order_view.h"
 
 #include "core/async.h"
@@ -19,6 +18,7 @@
 #include "shared/ui/buttons.h"
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/dialog_answer.h"
+#include "shared/ui/divider.h"
 #include "shared/ui/guarded.h"
 #include "shared/ui/segmented_control.h"
 
@@ -130,7 +130,7 @@ QWidget *RestaurantManager::buildTablesView()
     m_addTable = ui::button(ui::ButtonRole::filled, QStringLiteral("addTable"), tr("Add table"), m_floorPage,
                             Glyph::add);
     column->addWidget(m_addTable, 0, Qt::AlignLeft);
-    column->addWidget(divider(m_floorPage));
+    column->addWidget(ui::divider(m_floorPage));
     m_gridPages = new QStackedWidget(m_floorPage);
     m_grid = new TableGrid(m_gridPages);
     m_gridPages->addWidget(m_grid);

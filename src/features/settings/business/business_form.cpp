@@ -18,6 +18,7 @@
 #include "shared/navigation/routes/settings_route_types.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/combo.h"
+#include "shared/ui/divider.h"
 #include "shared/ui/form.h"
 #include "shared/ui/form_field.h"
 #include "shared/ui/labels.h"
@@ -83,7 +84,7 @@ BusinessForm::BusinessForm(AppScope &scope, ui::Form *form, QWidget *parent)
     logo->setValueReader([this] { return m_logo->logo().value_or(QString()); });
     connect(m_logo, &LogoRow::changed, logo, &ui::FormField::noteChange);
     column->addWidget(logo);
-    column->addWidget(divider(this));
+    column->addWidget(ui::divider(this));
     column->addWidget(identity());
     column->addWidget(templates());
     column->addWidget(switches());

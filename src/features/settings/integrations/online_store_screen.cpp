@@ -9,6 +9,7 @@
 #include "shared/snack_bar.h"
 #include "shared/ui/busy_button.h"
 #include "shared/ui/buttons.h"
+#include "shared/ui/divider.h"
 #include "shared/ui/form.h"
 #include "shared/ui/form_field.h"
 #include "shared/ui/guarded.h"
@@ -103,7 +104,7 @@ void CommerceManager::buildSync()
     auto *column = new QVBoxLayout(sync);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    column->addWidget(divider());
+    column->addWidget(ui::divider());
     column->addWidget(sectionTitle(tr("Sync")));
     m_lastImport =
         ui::wrappedLabel(QString(), ui::TextRole::helper, nullptr, QStringLiteral("lastOrderImport"));

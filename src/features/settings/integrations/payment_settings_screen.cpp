@@ -8,6 +8,7 @@
 #include "shared/icons.h"
 #include "shared/snack_bar.h"
 #include "shared/ui/buttons.h"
+#include "shared/ui/divider.h"
 #include "shared/ui/form.h"
 #include "shared/ui/form_field.h"
 #include "shared/ui/labels.h"
@@ -70,7 +71,7 @@ PaymentsManager::PaymentsManager(AppScope &scope, QWidget *parent)
     buildGatewayChoice();
     buildHubtel();
     buildAdvanced();
-    page()->column()->addWidget(divider());
+    page()->column()->addWidget(ui::divider());
     buildExpresspay();
 
     ui::SettingsPage *p = page();

@@ -6,7 +6,6 @@
 #include "shared/ui/settings_rows.h"
 
 #include <QCheckBox>
-#include <QFrame>
 #include <QLabel>
 
 namespace tandivo::settings {
@@ -19,15 +18,6 @@ QLabel *sectionTitle(const QString &text, QWidget *parent)
 QLabel *sectionNote(const QString &text, QWidget *parent)
 {
     return ui::wrappedLabel(text, ui::TextRole::helper, parent);
-}
-
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setObjectName(QStringLiteral("divider"));
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    return line;
 }
 
 ui::FormField *textField(ui::Form *form, const QString &name, const QString &label, QWidget *parent)

@@ -1,12 +1,11 @@
 #pragma once
 
 // The pieces the settings forms repeat: a section's bold title and its grey
-// line, a divider, a text field and a switch of the form, the switch with a
+// line, a text field and a switch of the form, the switch with a
 // line under it that says what its state means.
 
 #include <QString>
 
-class QFrame;
 class QLabel;
 class QWidget;
 
@@ -19,7 +18,6 @@ namespace tandivo::settings {
 
 QLabel *sectionTitle(const QString &text, QWidget *parent = nullptr);
 QLabel *sectionNote(const QString &text, QWidget *parent = nullptr);
-QFrame *divider(QWidget *parent = nullptr);
 
 // A one-line text field named `name`, tracked by `form`.
 ui::FormField *textField(ui::Form *form, const QString &name, const QString &label, QWidget *parent);

@@ -1,15 +1,16 @@
-#include "features/pos/parts/divider.h"
+#include "shared/ui/divider.h"
 
 #include <QFrame>
 
-namespace tandivo::pos {
+namespace tandivo::ui {
 
 QFrame *divider(QWidget *parent)
 {
     auto *line = new QFrame(parent);
+    line->setObjectName(QStringLiteral("divider"));
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
     return line;
 }
 
-} // namespace tandivo::pos
+} // namespace tandivo::ui
