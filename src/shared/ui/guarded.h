@@ -22,11 +22,25 @@
 //     auto onFailure = ui::OnFailure::handle([this](const ui::Failure &f) { ... });
 //     co_await ui::guarded(this, save(), std::move(onFailure));
 //
+// Several reads of one load, all under way before the first wait, go through
+// allOf: their values in the order given, or the first failure in that order
+// once every one has ended, reported once:
+//
+//     auto reads = ui::allOf(hotel.frontDesk(), hotel.rooms());
+//     auto got = co_await ui::guarded(this, std::move(reads));
+//     if (!got)
+//         co_return;
+//     auto &[desk, rooms] = *got;
+//
+// A task without result stands as std::monostate in the tuple.
+//
 // Nothing is reported when the widget went away meanwhile. Write a lambda
 // in a local before the co_await, never inside its expression: g++ 12
 // destroys the captures of such a lambda twice.
 
 #include "shared/ui/user_message.h"
+
+#include "core/outcome.h"
 
 #include <QCoro/QCoroTask>
 
@@ -35,7 +49,10 @@
 
 #include <functional>
 #include <optional>
+#include <tuple>
 #include <type_traits>
+#include <utility>
+#include <variant>
 
 class QLabel;
 
@@ -82,5 +99,36 @@ requires(!std::is_void_v<T>) QCoro::Task<std::optional<T>> guarded(
 
 // For a task without result: true when it succeeded and the widget still exists.
 QCoro::Task<bool> guarded(QWidget *widget, QCoro::Task<> task, OnFailure onFailure = OnFailure::snackBar());
+
+// What a task of allOf gives: its value, or std::monostate for a task without result.
+template <typename T> using ReadOf = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
+
+namespace detail {
+template <typename T> ReadOf<T> readOf(Outcome<T> &&outcome)
+{
+    if constexpr (std::is_void_v<T>)
+        return std::monostate{};
+    else
+        return std::move(*outcome.value);
+}
+} // namespace detail
+
+template <typename T, typename... Rest>
+QCoro::Task<std::tuple<ReadOf<T>, ReadOf<Rest>...>> allOf(QCoro::Task<T> first, QCoro::Task<Rest>... rest)
+{
+    Outcome<T> got = co_await outcomeOf(std::move(first));
+    if constexpr (sizeof...(Rest) == 0) {
+        if (got.error)
+            std::rethrow_exception(got.error);
+        co_return std::tuple<ReadOf<T>>(detail::readOf(std::move(got)));
+    } else {
+        QCoro::Task<std::tuple<ReadOf<Rest>...>> others = allOf(std::move(rest)...);
+        Outcome<std::tuple<ReadOf<Rest>...>> gotOthers = co_await outcomeOf(std::move(others));
+        if (const std::exception_ptr failure = firstFailure(got, gotOthers))
+            std::rethrow_exception(failure);
+        co_return std::tuple_cat(std::tuple<ReadOf<T>>(detail::readOf(std::move(got))),
+                                 std::move(*gotOthers.value));
+    }
+}
 
 } // namespace tandivo::ui

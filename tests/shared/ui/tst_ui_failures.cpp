@@ -202,6 +202,70 @@ private Q_SLOTS:
         QCOMPARE(got->fieldErrors.value(QStringLiteral("phone")), QStringLiteral("too short"));
     }
 
+    void severalReadsGiveTheirValuesInOrder()
+    {
+        QWidget window;
+        test::Gate first;
+        test::Gate second;
+        // The later read ends first: each value still lands in its own place.
+        QTimer::singleShot(0, &second, &test::Gate::open);
+        QTimer::singleShot(5, &first, &test::Gate::open);
+        auto reads = allOf(test::after(&first, 7), test::after(&second, QStringLiteral("b")), test::after(&first));
+        const auto got = test::wait(guarded(&window, std::move(reads)));
+        QVERIFY(got);
+        QCOMPARE(std::get<0>(*got), 7);
+        QCOMPARE(std::get<1>(*got), QStringLiteral("b"));
+        QCOMPARE(snackText(window), QString());
+    }
+
+    void severalReadsReportTheFirstFailureOnce_data()
+    {
+        QTest::addColumn<bool>("firstFails");
+        QTest::addColumn<bool>("secondFails");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the first") << true << false << "Not found.";
+        QTest::newRow("the second") << false << true << "No connection to the server.";
+        QTest::newRow("both: the first in order") << true << true << "Not found.";
+    }
+
+    void severalReadsReportTheFirstFailureOnce()
+    {
+        QFETCH(bool, firstFails);
+        QFETCH(bool, secondFails);
+        QFETCH(QString, message);
+        QWidget window;
+        test::Gate first;
+        test::Gate second;
+        // The second read ends (or fails) before the first.
+        QTimer::singleShot(0, &second, [&second, secondFails] {
+            secondFails ? second.fail(std::make_exception_ptr(OfflineException())) : second.open();
+        });
+        QTimer::singleShot(5, &first, [&first, firstFails] {
+            firstFails ? first.fail(std::make_exception_ptr(ApiException(404, QString()))) : first.open();
+        });
+        QStringList reported;
+        auto onFailure = OnFailure::handle([&reported](const Failure &f) { reported.append(f.message); });
+        auto reads = allOf(test::after(&first, 1), test::after(&second));
+        QCOMPARE(test::wait(guarded(&window, std::move(reads), std::move(onFailure))), std::nullopt);
+        QCOMPARE(reported, QStringList{message});
+    }
+
+    void severalReadsOfAWidgetClosedMeanwhileReportNothing()
+    {
+        QWidget window;
+        auto *screen = new QWidget(&window);
+        test::Gate first;
+        test::Gate second;
+        QTimer::singleShot(0, screen, [screen] { delete screen; });
+        QTimer::singleShot(10, &first, [&first] { first.fail(std::make_exception_ptr(OfflineException())); });
+        QTimer::singleShot(20, &second, &test::Gate::open);
+        bool handled = false;
+        auto onFailure = OnFailure::handle([&handled](const Failure &) { handled = true; });
+        auto reads = allOf(test::after(&first, 1), test::after(&second, 2));
+        QCOMPARE(test::wait(guarded(screen, std::move(reads), std::move(onFailure))), std::nullopt);
+        QVERIFY(!handled);
+    }
+
     void aWidgetClosedWhileItsTaskHangsGetsNothing_data()
     {
         QTest::addColumn<bool>("fails");
