@@ -2,12 +2,12 @@
 
 #include "core/async.h"
 #include "core/format.h"
-#include "core/outcome.h"
 #include "services/cash/cash_service.h"
 #include "services/scope/app_scope.h"
 #include "shared/empty_state.h"
 #include "shared/ui/busy_button.h"
 #include "shared/ui/form_field.h"
+#include "shared/ui/guarded.h"
 #include "shared/ui/roles.h"
 
 #include <QLineEdit>
@@ -72,19 +72,17 @@ QCoro::Task<> BookDialog::closeBook()
     if (isBusy() || !m_existing || !m_existing->id)
         co_return;
     setBusy(true);
-    QPointer<BookDialog> self(this);
     CashService cash(m_scope.api(), m_scope.syncEngine());
-    QCoro::Task<Closing> close = cash.closeBook(*m_existing->id);
-    Outcome<Closing> closing = co_await outcomeOf(std::move(close));
-    if (!self)
+    auto onFailure = ui::OnFailure::handle([this](const ui::Failure &f) {
+        setBusy(false);
+        showFailure(f.message);
+    });
+    std::optional<Closing> closing = co_await ui::guarded(this, cash.closeBook(*m_existing->id), std::move(onFailure));
+    if (!closing)
         co_return;
     setBusy(false);
-    if (!closing) {
-        showFailure(errorText(closing.error));
-        co_return;
-    }
-    m_closedText = closing.value->archived
-                       ? tr("Book closed. Its %1 entries are kept.").arg(closing.value->entries)
+    m_closedText = closing->archived
+                       ? tr("Book closed. Its %1 entries are kept.").arg(closing->entries)
                        : tr("Book deleted.");
     accept();
 }

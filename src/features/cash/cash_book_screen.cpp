@@ -7,7 +7,6 @@
 #include "core/async.h"
 #include "core/clock.h"
 #include "core/format.h"
-#include "core/outcome.h"
 #include "platform/finished_or_gone.h"
 #include "services/cash/cash_ledger.h"
 #include "services/cash/cash_service.h"
@@ -22,6 +21,7 @@
 #include "shared/pickers/search_picker_field.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/card.h"
+#include "shared/ui/guarded.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/layout_builder.h"
 #include "shared/ui/list_page.h"
@@ -247,28 +247,22 @@ QCoro::Task<> CashBookScreen::load()
         if (self)
             self->showPage(load, std::move(rows));
     };
+    const auto failed = [this, load](const ui::Failure &f) {
+        if (!m_loads.isCurrent(load))
+            return;
+        m_pages->showFailure(tr("Could not load"), f.message);
+        settle();
+    };
     QCoro::Task<> entries = cash.entries(ledgerQuery(bookId, m_range, m_categoryId), std::move(page));
-    Outcome<void> gotEntries = co_await outcomeOf(std::move(entries));
-    if (!self || !m_loads.isCurrent(load))
+    const bool gotEntries = co_await ui::guarded(this, std::move(entries), ui::OnFailure::handle(failed));
+    if (!gotEntries || !m_loads.isCurrent(load))
         co_return;
-    if (!gotEntries) {
-        m_pages->showFailure(tr("Could not load"), errorText(gotEntries.error));
-        settle();
+    auto reads = ui::allOf(cash.books(), cash.categories(bookId));
+    auto got = co_await ui::guarded(this, std::move(reads), ui::OnFailure::handle(failed));
+    if (!got || !m_loads.isCurrent(load))
         co_return;
-    }
-    QCoro::Task<QList<CashBook>> books = cash.books();
-    QCoro::Task<QList<CashCategory>> categories = cash.categories(bookId);
-    Outcome<QList<CashBook>> gotBooks = co_await outcomeOf(std::move(books));
-    Outcome<QList<CashCategory>> gotCategories = co_await outcomeOf(std::move(categories));
-    if (!self || !m_loads.isCurrent(load))
-        co_return;
-    if (const std::exception_ptr failure = firstFailure(gotBooks, gotCategories)) {
-        m_pages->showFailure(tr("Could not load"), errorText(failure));
-        settle();
-        co_return;
-    }
-    m_books = std::move(*gotBooks.value);
-    m_categories = std::move(*gotCategories.value);
+    m_books = std::move(std::get<0>(*got));
+    m_categories = std::move(std::get<1>(*got));
     for (const CashBook &b : m_books)
         if (b.id == m_book.id)
             m_book = b;

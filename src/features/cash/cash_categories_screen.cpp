@@ -5,7 +5,6 @@
 
 #include "core/async.h"
 #include "core/format.h"
-#include "core/outcome.h"
 #include "services/cash/cash_service.h"
 #include "services/scope/app_scope.h"
 #include "shared/app_bar.h"
@@ -107,17 +106,15 @@ QCoro::Task<> CashCategoriesScreen::load()
         co_return;
     const int load = m_loads.next();
     m_pages->showLoading();
-    QPointer<CashCategoriesScreen> self(this);
     CashService cash(m_scope.api(), m_scope.syncEngine());
-    QCoro::Task<QList<CashCategory>> read = cash.categories(std::nullopt);
-    Outcome<QList<CashCategory>> categories = co_await outcomeOf(std::move(read));
-    if (!self || !m_loads.isCurrent(load))
+    auto onFailure = ui::OnFailure::handle([this, load](const ui::Failure &f) {
+        if (m_loads.isCurrent(load))
+            m_pages->showFailure(tr("Could not load"), f.message);
+    });
+    std::optional<QList<CashCategory>> categories = co_await ui::guarded(this, cash.categories(std::nullopt), std::move(onFailure));
+    if (!categories || !m_loads.isCurrent(load))
         co_return;
-    if (!categories) {
-        m_pages->showFailure(tr("Could not load"), errorText(categories.error));
-        co_return;
-    }
-    m_categories = std::move(*categories.value);
+    m_categories = std::move(*categories);
     showList();
 }
 

@@ -4,7 +4,6 @@
 
 #include "core/async.h"
 #include "core/clock.h"
-#include "core/outcome.h"
 #include "platform/notifications/notification_schedule.h"
 #include "services/cash/cash_notify.h"
 #include "services/cash/cash_reminder_arming.h"
@@ -18,6 +17,7 @@
 #include "shared/spinner.h"
 #include "shared/ui/busy_button.h"
 #include "shared/ui/buttons.h"
+#include "shared/ui/guarded.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/notice.h"
 #include "shared/ui/settings_rows.h"
@@ -217,17 +217,16 @@ QCoro::Task<> CashReminderScreen::load()
     m_error.reset();
     QPointer<CashReminderScreen> self(this);
     CashService cash(m_scope.api(), m_scope.syncEngine());
-    QCoro::Task<ReminderSettings> reading = readReminder(cash);
-    Outcome<ReminderSettings> read = co_await outcomeOf(std::move(reading));
-    if (!self)
+    auto onFailure = ui::OnFailure::handle([this](const ui::Failure &f) {
+        m_pages->setCurrentIndex(m_pages->count() - 1);
+        m_error = f.message;
+        showForm();
+    });
+    std::optional<ReminderSettings> read = co_await ui::guarded(this, readReminder(cash), std::move(onFailure));
+    if (!read)
         co_return;
     m_pages->setCurrentIndex(m_pages->count() - 1);
-    if (!read) {
-        m_error = errorText(read.error);
-        showForm();
-        co_return;
-    }
-    m_settings = *read.value;
+    m_settings = *read;
     m_loaded = true;
     showForm();
     co_await applyToDevice(m_settings);
@@ -278,16 +277,15 @@ QCoro::Task<> CashReminderScreen::save()
         }
     }
     CashService cash(m_scope.api(), m_scope.syncEngine());
-    QCoro::Task<> saving = sendReminder(cash, settings, m_scope.clock().now());
-    const Outcome<void> saved = co_await outcomeOf(std::move(saving));
-    if (!self)
-        co_return;
-    if (!saved) {
+    auto onFailure = ui::OnFailure::handle([this](const ui::Failure &f) {
         m_saving = false;
-        m_error = errorText(saved.error);
+        m_error = f.message;
         showForm();
+    });
+    const QDateTime now = m_scope.clock().now();
+    const bool saved = co_await ui::guarded(this, sendReminder(cash, settings, now), std::move(onFailure));
+    if (!saved)
         co_return;
-    }
     co_await applyToDevice(settings);
     if (!self)
         co_return;

@@ -5,7 +5,6 @@
 #include "core/async.h"
 #include "core/clock.h"
 #include "core/format.h"
-#include "core/outcome.h"
 #include "services/cash/cash_service.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
@@ -23,6 +22,7 @@
 #include "shared/ui/buttons.h"
 #include "shared/ui/card.h"
 #include "shared/ui/combo.h"
+#include "shared/ui/guarded.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/roles.h"
 #include "shared/ui/segmented_control.h"
@@ -239,16 +239,17 @@ QCoro::Task<> CashReportsScreen::load()
     CashService cash(m_scope.api(), m_scope.syncEngine());
     const std::optional<QString> bookId = m_filters.bookId;
     ReportRead read{.books = m_books};
-    QCoro::Task<> reading = readReport(cash, bookId, m_filters, read);
-    const Outcome<void> done = co_await outcomeOf(std::move(reading));
+    auto onFailure = ui::OnFailure::handle([this, load](const ui::Failure &f) {
+        if (m_loads.isCurrent(load))
+            m_error = f.message;
+    });
+    const bool done = co_await ui::guarded(this, readReport(cash, bookId, m_filters, read), std::move(onFailure));
     if (!self || !m_loads.isCurrent(load))
         co_return;
     m_loading = false;
     if (!read.books.isEmpty())
         m_books = std::move(read.books);
-    if (!done) {
-        m_error = errorText(done.error);
-    } else {
+    if (done) {
         m_categories = std::move(read.categories);
         bool held = false;
         for (const CashCategory &c : m_categories)
@@ -499,17 +500,20 @@ QCoro::Task<> CashReportsScreen::exportCsv()
     const ApiQuery query = reportQuery(m_filters);
     const QString name = reportFileName(m_scope.clock().now().date());
     CashService cash(m_scope.api(), m_scope.syncEngine());
-    QCoro::Task<std::optional<QString>> exporting = exportReport(cash, this, query, name);
-    const Outcome<std::optional<QString>> saved = co_await outcomeOf(std::move(exporting));
-    if (!self)
+    // A file that could not be written reads as its own message.
+    auto onFailure = ui::OnFailure::handle([this](const ui::Failure &f) {
+        m_exporting = false;
+        setBusy();
+        showErrorSnackBar(this, f.message);
+    });
+    const std::optional<std::optional<QString>> saved =
+        co_await ui::guarded(this, exportReport(cash, this, query, name), std::move(onFailure));
+    if (!saved)
         co_return;
     m_exporting = false;
     setBusy();
-    // A file that could not be written reads as its own message.
-    if (!saved)
-        showErrorSnackBar(this, saved.error);
-    else if (*saved.value)
-        SnackBar::show(this, tr("Exported the cash report as %1.").arg(**saved.value));
+    if (*saved)
+        SnackBar::show(this, tr("Exported the cash report as %1.").arg(**saved));
 }
 
 } // namespace tandivo::cash

@@ -8,7 +8,6 @@
 #include "core/async.h"
 #include "core/clock.h"
 #include "core/format.h"
-#include "core/outcome.h"
 #include "services/cash/cash_bodies.h"
 #include "services/cash/cash_service.h"
 #include "services/scope/app_scope.h"
@@ -22,6 +21,7 @@
 #include "shared/ui/buttons.h"
 #include "shared/ui/card.h"
 #include "shared/ui/dialog_answer.h"
+#include "shared/ui/guarded.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/list_page.h"
 #include "shared/ui/load_stack.h"
@@ -141,17 +141,15 @@ QCoro::Task<> CashScreen::load()
         co_return;
     const int load = m_loads.next();
     m_pages->showLoading();
-    QPointer<CashScreen> self(this);
     CashService cash(m_scope.api(), m_scope.syncEngine());
-    QCoro::Task<QList<CashBook>> read = cash.books();
-    Outcome<QList<CashBook>> books = co_await outcomeOf(std::move(read));
-    if (!self || !m_loads.isCurrent(load))
+    auto onFailure = ui::OnFailure::handle([this, load](const ui::Failure &f) {
+        if (m_loads.isCurrent(load))
+            m_pages->showFailure(tr("Could not load"), f.message);
+    });
+    std::optional<QList<CashBook>> books = co_await ui::guarded(this, cash.books(), std::move(onFailure));
+    if (!books || !m_loads.isCurrent(load))
         co_return;
-    if (!books) {
-        m_pages->showFailure(tr("Could not load"), errorText(books.error));
-        co_return;
-    }
-    m_books = std::move(*books.value);
+    m_books = std::move(*books);
     showBooks();
     startDetached(checkNudge(load));
 }
