@@ -4,7 +4,6 @@
 
 #include "core/async.h"
 #include "core/clock.h"
-#include "core/outcome.h"
 #include "services/scope/app_scope.h"
 #include "shared/day_picker.h"
 #include "shared/empty_state.h"
@@ -180,18 +179,22 @@ QCoro::Task<> AttendanceTab::loadDay()
     m_loadingDay = true;
     m_body->setCurrentWidget(m_loading);
     updateHeader();
-    QCoro::Task<QList<AttendanceRecord>> reading = m_payroll.attendance(day);
-    const Outcome<QList<AttendanceRecord>> records = co_await outcomeOf(std::move(reading));
-    if (!self || !m_loads.isCurrent(load))
-        co_return;
-    m_loadingDay = false;
-    if (!records) {
+    auto onFailure = ui::OnFailure::handle([this, load](const ui::Failure &f) {
+        if (!m_loads.isCurrent(load))
+            return;
+        m_loadingDay = false;
         // The entries shown stay those of the day they were loaded for.
         if (m_loadedFor)
             m_day = *m_loadedFor;
-        showErrorSnackBar(this, records.error);
-    } else {
-        m_model->loadDay(*records.value);
+        showErrorSnackBar(this, f.message);
+    });
+    const std::optional<QList<AttendanceRecord>> records =
+        co_await ui::guarded(this, m_payroll.attendance(day), std::move(onFailure));
+    if (!self || !m_loads.isCurrent(load))
+        co_return;
+    m_loadingDay = false;
+    if (records) {
+        m_model->loadDay(*records);
         m_loadedFor = day;
     }
     m_body->setCurrentWidget(m_table);

@@ -1,12 +1,12 @@
 #include "features/payroll/payruns/payslip_printing.h"
 
 #include "core/clock.h"
-#include "core/outcome.h"
 #include "services/documents/document_printing.h"
 #include "services/payroll/payslip_page.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
 #include "shared/empty_state.h"
+#include "shared/ui/guarded.h"
 #include "shared/ui/user_message.h"
 
 #include <QPointer>
@@ -33,11 +33,8 @@ QCoro::Task<> printSlip(AppScope &scope, Payslip payslip, QString period)
 
 QCoro::Task<> printPayslip(QWidget *context, AppScope &scope, Payslip payslip, QString period)
 {
-    QPointer<QWidget> guard(context);
     QCoro::Task<> printing = printSlip(scope, std::move(payslip), std::move(period));
-    const Outcome<void> printed = co_await outcomeOf(std::move(printing));
-    if (!printed && guard)
-        showErrorSnackBar(guard, QObject::tr("Print failed: ") + ui::userMessage(printed.error));
+    co_await ui::guarded(context, std::move(printing), ui::OnFailure::snackBar(QObject::tr("Print failed: ")));
 }
 
 } // namespace tandivo::payroll

@@ -3,10 +3,10 @@
 #include "features/payroll/summary/payslip_totals.h"
 
 #include "core/async.h"
-#include "core/outcome.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
 #include "shared/ui/buttons.h"
+#include "shared/ui/guarded.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/record_list_view.h"
 #include "shared/ui/row_delegate.h"
@@ -145,15 +145,17 @@ QCoro::Task<> SummaryTab::loadAttendance()
     QPointer<SummaryTab> self(this);
     const QString period = m_period;
     const int load = m_loads.next();
-    QCoro::Task<QList<AttendanceSummaryRow>> reading = m_payroll.attendanceSummary(period);
-    Outcome<QList<AttendanceSummaryRow>> rows = co_await outcomeOf(std::move(reading));
+    auto onFailure = ui::OnFailure::handle([this, load](const ui::Failure &f) {
+        if (m_loads.isCurrent(load))
+            ui::showText(m_error, tr("Could not load the attendance: %1").arg(f.message));
+    });
+    std::optional<QList<AttendanceSummaryRow>> rows =
+        co_await ui::guarded(this, m_payroll.attendanceSummary(period), std::move(onFailure));
     if (!self || !m_loads.isCurrent(load))
         co_return;
-    if (!rows) {
-        ui::showText(m_error, tr("Could not load the attendance: %1").arg(ui::userMessage(rows.error)));
-    } else {
+    if (rows) {
         ui::showText(m_error, std::nullopt);
-        m_model->setRecords(std::move(*rows.value));
+        m_model->setRecords(std::move(*rows));
     }
     showAttendanceState();
 }
