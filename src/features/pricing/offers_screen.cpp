@@ -9,10 +9,10 @@
 #include "services/settings/settings_provider.h"
 #include "shared/empty_state.h"
 #include "shared/ui/buttons.h"
+#include "shared/ui/guarded.h"
 #include "shared/ui/record_list_view.h"
 
 #include "core/async.h"
-#include "core/outcome.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -67,7 +67,6 @@ OffersScreen::OffersScreen(AppScope &scope, QWidget *parent)
 
 QCoro::Task<> OffersScreen::load()
 {
-    QPointer<OffersScreen> self(this);
     const int ticket = list()->beginLoad();
     // All three start now and run together; each is awaited so none outlives the load.
     QCoro::Task<QList<Promotion>> offersTask = m_promotions.list();
@@ -75,18 +74,17 @@ QCoro::Task<> OffersScreen::load()
     catalog::CatalogProvider &catalogue = m_scope.shared<catalog::CatalogProvider>();
     QCoro::Task<> productsTask = catalogue.ensureLoaded();
     QCoro::Task<QList<PromotionCategory>> categoriesTask = m_promotions.categories();
-    Outcome<QList<Promotion>> offers = co_await outcomeOf(std::move(offersTask));
-    Outcome<void> products = co_await outcomeOf(std::move(productsTask));
-    Outcome<QList<PromotionCategory>> categories = co_await outcomeOf(std::move(categoriesTask));
-    if (!self || !list()->isCurrentLoad(ticket))
+    auto reads = ui::allOf(std::move(offersTask), std::move(productsTask), std::move(categoriesTask));
+    auto onFailure = ui::OnFailure::handle([this, ticket](const ui::Failure &f) {
+        if (list()->isCurrentLoad(ticket))
+            list()->showFailure(f.error);
+    });
+    auto got = co_await ui::guarded(this, std::move(reads), std::move(onFailure));
+    if (!got || !list()->isCurrentLoad(ticket))
         co_return;
-    if (const std::exception_ptr failed = firstFailure(offers, products, categories)) {
-        list()->showFailure(failed);
-        co_return;
-    }
     m_products = catalogue.products();
-    m_categories = std::move(*categories.value);
-    m_offers->setRecords(std::move(*offers.value));
+    m_categories = std::move(std::get<2>(*got));
+    m_offers->setRecords(std::move(std::get<0>(*got)));
     list()->showRecords();
 }
 

@@ -85,18 +85,13 @@ InvoiceScreen::InvoiceScreen(AppScope &scope, QString orderId, QWidget *parent)
 
 QCoro::Task<> InvoiceScreen::load()
 {
-    QPointer<InvoiceScreen> self(this);
     showLoading();
     SalesDocumentsService documents(m_scope.api());
-    QCoro::Task<SalesOrder> reading = documents.get(m_orderId);
-    Outcome<SalesOrder> got = co_await outcomeOf(std::move(reading));
-    if (!self)
+    auto onFailure = ui::OnFailure::handle([this](const ui::Failure &f) { showFailure(f.error); });
+    std::optional<SalesOrder> got = co_await ui::guarded(this, documents.get(m_orderId), std::move(onFailure));
+    if (!got)
         co_return;
-    if (!got) {
-        showFailure(got.error);
-        co_return;
-    }
-    m_order = std::move(got.value);
+    m_order = std::move(got);
     showDocument();
 }
 

@@ -7,7 +7,6 @@
 
 #include "core/async.h"
 #include "core/format.h"
-#include "core/outcome.h"
 #include "services/customers/customer_service.h"
 #include "services/sales/sales_documents_service.h"
 #include "services/scope/app_scope.h"
@@ -134,15 +133,9 @@ ReceivePaymentScreen::ReceivePaymentScreen(AppScope &scope, QWidget *parent)
 
 QCoro::Task<> ReceivePaymentScreen::load()
 {
-    QPointer<ReceivePaymentScreen> self(this);
     m_pages->setCurrentWidget(m_loadingPage);
     CustomerService customers(m_scope.api());
-    QCoro::Task<QList<Customer>> reading = customers.list();
-    Outcome<QList<Customer>> got = co_await outcomeOf(std::move(reading));
-    if (!self)
-        co_return;
-    if (const std::exception_ptr error = got.error) {
-        const ui::Failure failure = ui::failureFrom(error);
+    auto onFailure = ui::OnFailure::handle([this](const ui::Failure &failure) {
         auto *failed = new EmptyState(
             Glyph::errorOutline, tr("Could not load"),
             ui::prefixed(failure, tr("Could not load customers: "), ui::Prefix::exceptRefusals), tr("Retry"),
@@ -153,9 +146,11 @@ QCoro::Task<> ReceivePaymentScreen::load()
         m_failurePage = failed;
         m_pages->addWidget(failed);
         m_pages->setCurrentWidget(failed);
+    });
+    std::optional<QList<Customer>> got = co_await ui::guarded(this, customers.list(), std::move(onFailure));
+    if (!got)
         co_return;
-    }
-    m_customers = std::move(*got.value);
+    m_customers = std::move(*got);
     showCustomers();
     m_pages->setCurrentWidget(m_content);
 }
