@@ -1,7 +1,6 @@
 #include "features/reports/assistant/assistant_panel.h"
 
 #include "core/async.h"
-#include "core/outcome.h"
 #include "data/remote/api_exception.h"
 #include "services/scope/app_scope.h"
 #include "shared/empty_state.h"
@@ -9,6 +8,7 @@
 #include "shared/spinner.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/card.h"
+#include "shared/ui/guarded.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/roles.h"
 #include "shared/ui/theme.h"
@@ -143,12 +143,11 @@ AssistantPanel::AssistantPanel(AppScope &scope, QWidget *parent) : QWidget(paren
 QCoro::Task<> AssistantPanel::start()
 {
     QPointer<AssistantPanel> self(this);
-    QCoro::Task<bool> status = m_ai.enabled();
-    const Outcome<bool> enabled = co_await outcomeOf(std::move(status));
+    // A failed or refused status counts as not set up.
+    const std::optional<bool> enabled = co_await ui::guarded(this, m_ai.enabled(), ui::OnFailure::silent());
     if (!self)
         co_return;
-    // A failed or refused status counts as not set up.
-    if (!enabled || !*enabled.value) {
+    if (!enabled || !*enabled) {
         m_available = false;
         m_loadingInsights = false;
         auto *notSetUp = new EmptyState(
@@ -170,15 +169,13 @@ QCoro::Task<> AssistantPanel::loadInsights()
     m_loadingInsights = true;
     m_insightsError.reset();
     redraw();
-    QCoro::Task<std::optional<QString>> reading = m_ai.insights();
-    Outcome<std::optional<QString>> read = co_await outcomeOf(std::move(reading));
+    auto onFailure = ui::OnFailure::handle([this](const ui::Failure &f) { m_insightsError = f.message; });
+    std::optional<std::optional<QString>> read = co_await ui::guarded(this, m_ai.insights(), std::move(onFailure));
     if (!self)
         co_return;
     m_loadingInsights = false;
     if (read)
-        m_insights = *read.value;
-    else
-        m_insightsError = errorText(read.error);
+        m_insights = *read;
     redraw();
 }
 
@@ -192,11 +189,12 @@ QCoro::Task<> AssistantPanel::ask()
     m_question->clear();
     m_asking = true;
     redraw();
-    QCoro::Task<QString> asking = m_ai.ask(question);
-    Outcome<QString> reply = co_await outcomeOf(std::move(asking));
+    auto onFailure = ui::OnFailure::handle([this](const ui::Failure &f) { addMessage(Role::ai, askFailureText(f.error)); });
+    std::optional<QString> reply = co_await ui::guarded(this, m_ai.ask(question), std::move(onFailure));
     if (!self)
         co_return;
-    addMessage(Role::ai, reply ? *reply.value : askFailureText(reply.error));
+    if (reply)
+        addMessage(Role::ai, *reply);
     m_asking = false;
     redraw();
 }

@@ -4,7 +4,6 @@
 #include "features/reports/summary/summary_view.h"
 
 #include "core/async.h"
-#include "core/outcome.h"
 #include "services/reports/summary_service.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
@@ -12,6 +11,7 @@
 #include "shared/empty_state.h"
 #include "shared/navigation/navigator.h"
 #include "shared/spinner.h"
+#include "shared/ui/guarded.h"
 
 #include <QPointer>
 #include <QScrollArea>
@@ -64,15 +64,16 @@ QCoro::Task<> DailySummaryScreen::load()
     m_error.reset();
     redraw();
     DailySummaryService summary(m_scope.api());
-    QCoro::Task<DailySummary> reading = summary.today();
-    Outcome<DailySummary> read = co_await outcomeOf(std::move(reading));
+    auto onFailure = ui::OnFailure::handle([this, mine](const ui::Failure &f) {
+        if (m_loads.isCurrent(mine))
+            m_error = f.message;
+    });
+    std::optional<DailySummary> read = co_await ui::guarded(this, summary.today(), std::move(onFailure));
     if (!self || !m_loads.isCurrent(mine))
         co_return;
     m_loading = false;
     if (read)
-        m_summary = std::move(*read.value);
-    else
-        m_error = errorText(read.error);
+        m_summary = std::move(*read);
     redraw();
 }
 

@@ -2,7 +2,6 @@
 
 #include "core/async.h"
 #include "core/clock.h"
-#include "core/outcome.h"
 #include "core/time_of_day.h"
 #include "platform/notifications/notification_schedule.h"
 #include "services/reports/summary_arming.h"
@@ -20,6 +19,7 @@
 #include "shared/ui/buttons.h"
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/form.h"
+#include "shared/ui/guarded.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/leave_guard.h"
 #include "shared/ui/notice.h"
@@ -327,17 +327,16 @@ QCoro::Task<> DailySummarySettingsScreen::load()
     showForm();
     QPointer<DailySummarySettingsScreen> self(this);
     DailySummaryService summary(m_scope.api());
-    QCoro::Task<SummarySettings> reading = summary.settings();
-    Outcome<SummarySettings> read = co_await outcomeOf(std::move(reading));
-    if (!self)
+    auto onFailure = ui::OnFailure::handle([this](const ui::Failure &f) {
+        m_pages->setCurrentIndex(1);
+        m_error = f.message;
+        showForm();
+    });
+    std::optional<SummarySettings> read = co_await ui::guarded(this, summary.settings(), std::move(onFailure));
+    if (!read)
         co_return;
     m_pages->setCurrentIndex(1);
-    if (!read) {
-        m_error = errorText(read.error);
-        showForm();
-        co_return;
-    }
-    m_settings = *read.value;
+    m_settings = *read;
     m_saved = m_settings;
     m_loaded = true;
     showForm();
@@ -383,16 +382,14 @@ QCoro::Task<> DailySummarySettingsScreen::save()
     }
     DailySummaryService summary(m_scope.api());
     const int offset = settings.utcOffsetMinutesAtNext(m_scope.clock().now());
-    QCoro::Task<> saving = summary.saveSettings(settings, offset);
-    const Outcome<void> saved = co_await outcomeOf(std::move(saving));
-    if (!self)
-        co_return;
-    if (!saved) {
+    auto onFailure = ui::OnFailure::handle([this](const ui::Failure &f) {
         m_saving = false;
-        m_error = errorText(saved.error);
+        m_error = f.message;
         showForm();
+    });
+    const bool saved = co_await ui::guarded(this, summary.saveSettings(settings, offset), std::move(onFailure));
+    if (!saved)
         co_return;
-    }
     m_saved = settings;
     co_await applyToDevice(settings);
     if (!self)
@@ -414,19 +411,20 @@ QCoro::Task<> DailySummarySettingsScreen::sendNow()
     DailySummaryService summary(m_scope.api());
     const QDate today = m_scope.clock().now().toLocalTime().date();
     QCoro::Task<SummarySent> sending = summary.sendNow(today, m_sendKey);
-    const Outcome<SummarySent> sent = co_await outcomeOf(std::move(sending));
-    if (!self)
+    auto onFailure = ui::OnFailure::handle([this](const ui::Failure &f) {
+        m_sending = false;
+        showForm();
+        SnackBar::show(this, f.message);
+    });
+    const std::optional<SummarySent> sent = co_await ui::guarded(this, std::move(sending), std::move(onFailure));
+    if (!sent)
         co_return;
     m_sending = false;
     showForm();
-    if (!sent) {
-        SnackBar::show(this, errorText(sent.error));
-        co_return;
-    }
     QStringList ways;
-    if (sent.value->email)
+    if (sent->email)
         ways << tr("email");
-    if (sent.value->whatsapp)
+    if (sent->whatsapp)
         ways << tr("WhatsApp");
     const QString text =
         ways.isEmpty()

@@ -3,11 +3,11 @@
 #include "features/settings/activity_log/activity_log_model.h"
 
 #include "core/async.h"
-#include "core/outcome.h"
 #include "services/scope/app_scope.h"
 #include "shared/app_bar.h"
 #include "shared/icons.h"
 #include "shared/ui/combo.h"
+#include "shared/ui/guarded.h"
 #include "shared/ui/record_list_view.h"
 #include "shared/ui/theme.h"
 
@@ -93,30 +93,26 @@ QCoro::Task<> AuditScreen::load()
         if (self)
             self->showPage(ticket, std::move(rows));
     };
-    QCoro::Task<> reading = m_audit.entries(m_filter, std::move(page));
-    Outcome<void> entries = co_await outcomeOf(std::move(reading));
-    if (!self || !m_list->isCurrentLoad(ticket))
-        co_return;
-    if (!entries) {
+    // Refused kinds refuse the log too.
+    const auto failed = [this, ticket](const ui::Failure &f) {
+        if (!m_list->isCurrentLoad(ticket))
+            return;
         m_loading = false;
-        m_list->showFailure(entries.error);
+        m_list->showFailure(f.error);
+    };
+    QCoro::Task<> reading = m_audit.entries(m_filter, std::move(page));
+    const bool entries = co_await ui::guarded(this, std::move(reading), ui::OnFailure::handle(failed));
+    if (!entries || !m_list->isCurrentLoad(ticket))
         co_return;
-    }
     if (m_pagesOf != ticket)
         m_model->setRecords({});
     // The kinds only once the rows are in: the service reads the same trail for both.
     if (m_kinds.isEmpty()) {
-        QCoro::Task<QList<AuditActionKind>> asking = m_audit.actions();
-        Outcome<QList<AuditActionKind>> kinds = co_await outcomeOf(std::move(asking));
-        if (!self || !m_list->isCurrentLoad(ticket))
+        std::optional<QList<AuditActionKind>> kinds =
+            co_await ui::guarded(this, m_audit.actions(), ui::OnFailure::handle(failed));
+        if (!kinds || !m_list->isCurrentLoad(ticket))
             co_return;
-        if (!kinds) {
-            // Refused kinds refuse the log too.
-            m_loading = false;
-            m_list->showFailure(kinds.error);
-            co_return;
-        }
-        showKinds(std::move(*kinds.value));
+        showKinds(std::move(*kinds));
     }
     m_loading = false;
 }

@@ -1,7 +1,6 @@
 #include "features/settings/shop_server/shop_server_screen.h"
 
 #include "core/async.h"
-#include "core/outcome.h"
 #include "data/remote/api_client.h"
 #include "services/net/server_locator.h"
 #include "services/net/shop_server_search.h"
@@ -17,6 +16,7 @@
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/form_field.h"
 #include "shared/ui/form_page.h"
+#include "shared/ui/guarded.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/notice.h"
 
@@ -199,13 +199,13 @@ QCoro::Task<> ShopServerScreen::scan()
     m_errorText.reset();
     refresh();
     QCoro::Task<QStringList> searching = m_scope.shared<ShopServerSearch>().run();
-    Outcome<QStringList> found = co_await outcomeOf(std::move(searching));
+    auto onFailure = ui::OnFailure::handle(
+        [this](const ui::Failure &f) { m_errorText = tr("Could not search this network: ") + f.message; });
+    std::optional<QStringList> found = co_await ui::guarded(this, std::move(searching), std::move(onFailure));
     if (!self)
         co_return;
-    if (!found)
-        m_errorText = tr("Could not search this network: ") + errorText(found.error);
-    else
-        m_found = std::move(*found.value);
+    if (found)
+        m_found = std::move(*found);
     m_searching = false;
     m_searched = true;
     refresh();
@@ -264,18 +264,13 @@ QCoro::Task<> ShopServerScreen::use(std::optional<QString> typed)
         co_return true;
     };
     QCoro::Task<bool> attempting = attempt();
-    const Outcome<bool> switched = co_await outcomeOf(std::move(attempting));
-    if (switched.error) {
-        if (self) {
-            m_errorText = errorText(switched.error);
-            m_switchTarget.reset();
-            refresh();
-        }
-        co_return;
-    }
-    if (!*switched.value)
-        co_return;
-    if (!self)
+    auto onFailure = ui::OnFailure::handle([this](const ui::Failure &f) {
+        m_errorText = f.message;
+        m_switchTarget.reset();
+        refresh();
+    });
+    const std::optional<bool> switched = co_await ui::guarded(this, std::move(attempting), std::move(onFailure));
+    if (!switched || !*switched)
         co_return;
     m_switchTarget.reset();
     refresh();
