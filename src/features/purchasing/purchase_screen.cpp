@@ -28,6 +28,7 @@
 #include "shared/snack_bar.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/dialog_answer.h"
+#include "shared/ui/guarded.h"
 #include "shared/ui/load_stack.h"
 #include "shared/ui/notice.h"
 #include "shared/ui/segmented_control.h"
@@ -310,16 +311,15 @@ QCoro::Task<> PurchaseScreen::load()
 
 QCoro::Task<> PurchaseScreen::afterOrderChange()
 {
-    QPointer<PurchaseScreen> self(this);
     if (m_payPage->supplierId())
         startDetached(m_payPage->selectSupplier(m_payPage->supplierId()));
     const int read = m_shipmentReads.next();
     QCoro::Task<QList<Shipment>> reading = readShipments(m_scope.api());
-    Outcome<QList<Shipment>> got = co_await outcomeOf(std::move(reading));
+    std::optional<QList<Shipment>> got = co_await ui::guarded(this, std::move(reading), ui::OnFailure::silent());
     // A load begun meanwhile brings its own; a failure keeps what is shown.
-    if (!self || !got || !m_shipmentReads.isCurrent(read))
+    if (!got || !m_shipmentReads.isCurrent(read))
         co_return;
-    m_lists.shipments = std::move(*got.value);
+    m_lists.shipments = std::move(*got);
     m_shipmentsPage->setShipments(m_lists.shipments, m_lists.branches,
                                   m_scope.settings().settings().currency);
 }

@@ -7,7 +7,6 @@
 #include "core/json_convert.h"
 #include "core/money.h"
 #include "core/off_thread.h"
-#include "core/outcome.h"
 #include "services/purchasing/purchase_order_service.h"
 #include "services/scope/app_scope.h"
 #include "services/session/session.h"
@@ -25,6 +24,7 @@
 #include "shared/ui/form.h"
 #include "shared/ui/form_field.h"
 #include "shared/ui/frame_input.h"
+#include "shared/ui/guarded.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/leave_guard.h"
 #include "shared/ui/notice.h"
@@ -649,14 +649,13 @@ QCoro::Task<> PurchaseOrderSheet::place()
         const SupplierGroup &g = groups[i];
         OrderPlacement placement{.terms = t, .group = g, .transportShare = shares[i]};
         QCoro::Task<PurchaseOrder> placing = orders.place(std::move(placement), m_keys[g.supplier->id]);
-        const Outcome<PurchaseOrder> placed = co_await outcomeOf(std::move(placing));
+        auto onFailure = ui::OnFailure::handle([&failure](const ui::Failure &f) { failure = f.message; });
+        const std::optional<PurchaseOrder> placed = co_await ui::guarded(this, std::move(placing), std::move(onFailure));
         if (!self)
             co_return;
-        if (!placed) {
-            failure = ui::userMessage(placed.error);
+        if (!placed)
             break;
-        }
-        const PurchaseOrder &made = *placed.value;
+        const PurchaseOrder &made = *placed;
         m_charged += made.shippingCostGiven ? made.shippingCost : shares[i];
         notes.append(tr("%1 (%2)").arg(made.purchaseNo, g.supplier->name));
         for (const SheetLine &l : g.lines)

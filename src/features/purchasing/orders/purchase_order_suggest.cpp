@@ -5,11 +5,11 @@
 #include "features/purchasing/orders/purchase_order_sheet.h"
 
 #include "core/money.h"
-#include "core/outcome.h"
 #include "services/purchasing/purchase_order_service.h"
 #include "services/scope/app_scope.h"
 #include "services/session/session.h"
 #include "shared/ui/confirm_dialog.h"
+#include "shared/ui/guarded.h"
 #include "shared/ui/user_message.h"
 
 #include <QLineEdit>
@@ -58,16 +58,16 @@ QCoro::Task<> PurchaseOrderSheet::suggest()
     }
     setBusy(true);
     PurchaseOrderService orders(m_scope.api());
-    QCoro::Task<QList<OrderSuggestion>> reading = orders.suggestions(*branch);
-    Outcome<QList<OrderSuggestion>> read = co_await outcomeOf(std::move(reading));
-    if (!self)
+    auto onFailure = ui::OnFailure::handle([this](const ui::Failure &f) {
+        setBusy(false);
+        setNotice(f.message);
+    });
+    std::optional<QList<OrderSuggestion>> read =
+        co_await ui::guarded(this, orders.suggestions(*branch), std::move(onFailure));
+    if (!read)
         co_return;
     setBusy(false);
-    if (!read) {
-        setNotice(ui::userMessage(read.error));
-        co_return;
-    }
-    const QList<OrderSuggestion> answer = std::move(*read.value);
+    const QList<OrderSuggestion> answer = std::move(*read);
     if (answer.isEmpty()) {
         setNotice(tr("Nothing is below its minimum here. Set a minimum on a product and it will appear."));
         co_return;

@@ -9,7 +9,6 @@
 #include "core/async.h"
 #include "core/format.h"
 #include "core/off_thread.h"
-#include "core/outcome.h"
 #include "services/purchasing/purchase_order_service.h"
 #include "services/purchasing/purchase_record.h"
 #include "services/purchasing/shipment_service.h"
@@ -117,21 +116,21 @@ void PurchaseOrdersList::setLists(catalog::ProductList products, QList<Supplier>
 
 QCoro::Task<> PurchaseOrdersList::load()
 {
-    QPointer<PurchaseOrdersList> self(this);
     const int number = m_loads.next();
     m_loading = true;
     m_stack->showLoading();
     PurchaseOrderService service(m_scope.api());
-    QCoro::Task<QList<PurchaseOrder>> reading = service.openOrders();
-    Outcome<QList<PurchaseOrder>> orders = co_await outcomeOf(std::move(reading));
-    if (!self || !m_loads.isCurrent(number))
+    auto onFailure = ui::OnFailure::handle([this, number](const ui::Failure &f) {
+        if (!m_loads.isCurrent(number))
+            return;
+        m_loading = false;
+        m_stack->showFailure(tr("Could not load orders"), f.message);
+    });
+    std::optional<QList<PurchaseOrder>> orders = co_await ui::guarded(this, service.openOrders(), std::move(onFailure));
+    if (!orders || !m_loads.isCurrent(number))
         co_return;
     m_loading = false;
-    if (!orders) {
-        m_stack->showFailure(tr("Could not load orders"), ui::userMessage(orders.error));
-        co_return;
-    }
-    m_model->setRecords(std::move(*orders.value));
+    m_model->setRecords(std::move(*orders));
     show();
 }
 

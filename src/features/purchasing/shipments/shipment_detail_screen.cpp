@@ -7,7 +7,6 @@
 
 #include "core/async.h"
 #include "core/format.h"
-#include "core/outcome.h"
 #include "services/purchasing/shipment_service.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
@@ -19,6 +18,7 @@
 #include "shared/ui/card.h"
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/dialog_answer.h"
+#include "shared/ui/guarded.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/load_stack.h"
 #include "shared/ui/roles.h"
@@ -108,23 +108,23 @@ QString ShipmentDetailScreen::title() const
 
 QCoro::Task<> ShipmentDetailScreen::load()
 {
-    QPointer<ShipmentDetailScreen> self(this);
     const int number = m_loads.next();
     m_loading = true;
     m_error.reset();
     m_body->showLoading();
     ShipmentService service(m_scope.api());
-    QCoro::Task<Shipment> reading = service.load(m_shipmentId);
-    Outcome<Shipment> loaded = co_await outcomeOf(std::move(reading));
-    if (!self || !m_loads.isCurrent(number))
+    auto onFailure = ui::OnFailure::handle([this, number](const ui::Failure &f) {
+        if (!m_loads.isCurrent(number))
+            return;
+        m_loading = false;
+        m_error = f.message;
+        m_body->showFailure(tr("Could not load"), *m_error);
+    });
+    std::optional<Shipment> loaded = co_await ui::guarded(this, service.load(m_shipmentId), std::move(onFailure));
+    if (!loaded || !m_loads.isCurrent(number))
         co_return;
     m_loading = false;
-    if (!loaded) {
-        m_error = errorText(loaded.error);
-        m_body->showFailure(tr("Could not load"), *m_error);
-        co_return;
-    }
-    m_record = std::move(loaded.value);
+    m_record = std::move(loaded);
     showRecord();
 }
 
@@ -314,19 +314,19 @@ QCoro::Task<> ShipmentDetailScreen::runAction(std::function<QCoro::Task<>()> cal
     QPointer<ShipmentDetailScreen> self(this);
     setBusy(true);
     QCoro::Task<> running = call();
-    const Outcome<void> ran = co_await outcomeOf(std::move(running));
+    auto onFailure = ui::OnFailure::handle([this](const ui::Failure &f) {
+        showErrorSnackBar(this, f.message);
+        setBusy(false);
+    });
+    const bool ran = co_await ui::guarded(this, std::move(running), std::move(onFailure));
+    if (!ran)
+        co_return;
+    QCoro::Task<> reloading = load();
+    co_await std::move(reloading);
     if (!self)
         co_return;
-    if (!ran) {
-        showErrorSnackBar(this, ran.error);
-    } else {
-        QCoro::Task<> reloading = load();
-        co_await std::move(reloading);
-        if (!self)
-            co_return;
-        if (ok)
-            SnackBar::show(window(), *ok);
-    }
+    if (ok)
+        SnackBar::show(window(), *ok);
     setBusy(false);
 }
 

@@ -6,7 +6,6 @@
 #include "core/clock.h"
 #include "core/format.h"
 #include "core/off_thread.h"
-#include "core/outcome.h"
 #include "services/purchasing/payment_methods.h"
 #include "services/purchasing/purchasing_service.h"
 #include "services/scope/app_scope.h"
@@ -18,6 +17,7 @@
 #include "shared/spinner.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/dialog_answer.h"
+#include "shared/ui/guarded.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/list_page.h"
 #include "shared/ui/record_list_view.h"
@@ -254,28 +254,29 @@ QCoro::Task<> PaySupplierPage::selectSupplier(std::optional<QString> id)
     QCoro::Task<PayReads> reading =
         readBillsAndPayments(&m_scope.api(), &m_scope.syncEngine(), *id,
                              m_scope.settings().settings().currency, m_scope.clock().now());
-    Outcome<PayReads> got = co_await outcomeOf(std::move(reading));
+    // Reported only for the supplier still chosen; both lists stay empty.
+    auto onFailure = ui::OnFailure::handle([this, read](const ui::Failure &f) {
+        if (m_reads.isCurrent(read))
+            showErrorSnackBar(this, f.message);
+    });
+    std::optional<PayReads> got = co_await ui::guarded(this, std::move(reading), std::move(onFailure));
     if (!self || !m_reads.isCurrent(read))
         co_return;
     m_loading = false;
-    const std::exception_ptr error = got.error;
     if (got) {
-        m_bills = std::move(got.value->bills);
-        m_owed = got.value->owed;
-        replaceRecords(m_billModel, std::move(got.value->rows));
-        replaceRecords(m_paymentModel, std::move(got.value->payments));
+        m_bills = std::move(got->bills);
+        m_owed = got->owed;
+        replaceRecords(m_billModel, std::move(got->rows));
+        replaceRecords(m_paymentModel, std::move(got->payments));
     } else {
         replaceRecords(m_billModel, {});
         replaceRecords(m_paymentModel, {});
     }
     // Fresh lists show whether an earlier settlement went through; a settlement
     // typed after them is a new one, even with the same amount.
-    if (!error)
+    if (got)
         m_settleKey.done();
     redraw();
-    // Reported only for the supplier still chosen; both lists stay empty.
-    if (error)
-        showErrorSnackBar(this, error);
 }
 
 void PaySupplierPage::redraw()
