@@ -13,7 +13,6 @@
 #include "features/hotel/setup/website_section.h"
 
 #include "core/async.h"
-#include "core/outcome.h"
 #include "platform/clipboard.h"
 #include "services/catalog/product_pictures.h"
 #include "services/hotel/setup_service.h"
@@ -149,28 +148,21 @@ QCoro::Task<> HotelManager::load()
 {
     const int load = ++m_loads;
     m_pages->setCurrentWidget(m_loading);
-    QPointer<HotelManager> self(this);
     HotelSetupService setup(m_scope.api());
-    // The four reads start now and are awaited together.
-    QCoro::Task<Outcome<QList<RoomTypeRecord>>> typesRead = outcomeOf(setup.roomTypes());
-    QCoro::Task<Outcome<QList<RoomRecord>>> roomsRead = outcomeOf(setup.rooms());
-    QCoro::Task<Outcome<QList<ChannelRecord>>> channelsRead = outcomeOf(setup.channels());
-    QCoro::Task<Outcome<LockStatus>> statusRead = outcomeOf(setup.lockStatus());
-    Outcome<QList<RoomTypeRecord>> types = co_await std::move(typesRead);
-    Outcome<QList<RoomRecord>> rooms = co_await std::move(roomsRead);
-    Outcome<QList<ChannelRecord>> channels = co_await std::move(channelsRead);
-    Outcome<LockStatus> status = co_await std::move(statusRead);
-    // A later load owns the panel now.
-    if (!self || load != m_loads)
+    // The four reads start now and are awaited together; a later load owns the panel.
+    auto reads = ui::allOf(setup.roomTypes(), setup.rooms(), setup.channels(), setup.lockStatus());
+    auto onFailure = ui::OnFailure::handle([this, load](const ui::Failure &f) {
+        if (load == m_loads)
+            showFailed(ui::prefixed(f, tr("Could not load: "), ui::Prefix::exceptRefusals));
+    });
+    auto got = co_await ui::guarded(this, std::move(reads), std::move(onFailure));
+    if (!got || load != m_loads)
         co_return;
-    if (const std::exception_ptr error = firstFailure(types, rooms, channels, status)) {
-        showFailed(ui::prefixed(ui::failureFrom(error), tr("Could not load: "), ui::Prefix::exceptRefusals));
-        co_return;
-    }
-    m_types = std::move(*types.value);
-    m_rooms = std::move(*rooms.value);
-    m_channels = std::move(*channels.value);
-    m_lockStatus = std::move(*status.value);
+    auto &[types, rooms, channels, status] = *got;
+    m_types = std::move(types);
+    m_rooms = std::move(rooms);
+    m_channels = std::move(channels);
+    m_lockStatus = std::move(status);
     present();
     if (m_lockStatus.connected && m_locks.isEmpty() && !m_loadingLocks)
         startDetached(loadLocks());

@@ -5,12 +5,12 @@
 #include "features/manufacturing/recipes/recipe_sheet.h"
 
 #include "core/async.h"
-#include "core/outcome.h"
 #include "platform/finished_or_gone.h"
 #include "services/manufacturing/production_service.h"
 #include "services/scope/app_scope.h"
 #include "shared/app_bar.h"
 #include "shared/ui/buttons.h"
+#include "shared/ui/guarded.h"
 #include "shared/ui/list_page.h"
 #include "shared/ui/record_list_view.h"
 #include "shared/ui/row_delegate.h"
@@ -86,20 +86,18 @@ QCoro::Task<> RecipesScreen::load()
 {
     const int load = ++m_loads;
     m_list->beginLoad();
-    QPointer<RecipesScreen> self(this);
-    QCoro::Task<Outcome<QList<Recipe>>> recipesRead = outcomeOf(ProductionService(m_scope.api()).recipes());
-    QCoro::Task<Outcome<catalog::ProductList>> productsRead = outcomeOf(catalogueProducts(m_scope));
-    Outcome<QList<Recipe>> recipes = co_await std::move(recipesRead);
-    Outcome<catalog::ProductList> products = co_await std::move(productsRead);
-    if (!self || load != m_loads)
+    auto reads = ui::allOf(ProductionService(m_scope.api()).recipes(), catalogueProducts(m_scope));
+    auto onFailure = ui::OnFailure::handle([this, load](const ui::Failure &f) {
+        if (load == m_loads)
+            m_list->showFailure(f.error);
+    });
+    auto got = co_await ui::guarded(this, std::move(reads), std::move(onFailure));
+    if (!got || load != m_loads)
         co_return;
-    if (const std::exception_ptr error = firstFailure(recipes, products)) {
-        m_list->showFailure(error);
-        co_return;
-    }
-    m_products = std::move(*products.value);
+    auto &[recipes, products] = *got;
+    m_products = std::move(products);
     m_add->setEnabled(!m_products.isEmpty());
-    m_model->setRecords(std::move(*recipes.value));
+    m_model->setRecords(std::move(recipes));
     m_list->showRecords();
 }
 

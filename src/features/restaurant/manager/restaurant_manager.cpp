@@ -9,7 +9,6 @@
 #include "features/restaurant/qr/self_order_view.h"
 
 #include "core/async.h"
-#include "core/outcome.h"
 #include "services/restaurant/restaurant_service.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
@@ -165,21 +164,18 @@ QCoro::Task<> RestaurantManager::load()
 {
     const int load = ++m_loads;
     m_pages->setCurrentWidget(m_loading);
-    QPointer<RestaurantManager> self(this);
     RestaurantService service(m_scope.api());
     // Both reads start now and are awaited together.
-    QCoro::Task<Outcome<QList<DiningFloor>>> floorsRead = outcomeOf(service.floors());
-    QCoro::Task<Outcome<QList<PrepStation>>> stationsRead = outcomeOf(service.stations());
-    Outcome<QList<DiningFloor>> floors = co_await std::move(floorsRead);
-    Outcome<QList<PrepStation>> stations = co_await std::move(stationsRead);
-    if (!self || load != m_loads)
+    auto reads = ui::allOf(service.floors(), service.stations());
+    auto onFailure = ui::OnFailure::handle([this, load](const ui::Failure &f) {
+        if (load == m_loads)
+            showFailed(ui::prefixed(f, tr("Could not load: "), ui::Prefix::exceptRefusals));
+    });
+    auto got = co_await ui::guarded(this, std::move(reads), std::move(onFailure));
+    if (!got || load != m_loads)
         co_return;
-    if (const std::exception_ptr error = firstFailure(floors, stations)) {
-        showFailed(ui::prefixed(ui::failureFrom(error), tr("Could not load: "), ui::Prefix::exceptRefusals));
-        co_return;
-    }
-    m_floors = std::move(*floors.value);
-    m_stations = std::move(*stations.value);
+    m_floors = std::move(std::get<0>(*got));
+    m_stations = std::move(std::get<1>(*got));
     if (!selected())
         m_selected = m_floors.isEmpty() ? std::nullopt : std::optional<QString>(m_floors.first().id);
     present();
