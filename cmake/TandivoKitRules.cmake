@@ -13,6 +13,9 @@
 #                     std::exception (whose what() is a library's text)
 #   uuid              a uuid made here: a request's clientUuid is the service's
 #                     ActionKey, made when the user confirms
+#   outcome           outcomeOf(...): a task awaited from a widget goes through
+#                     ui::guarded, several reads of one load through
+#                     ui::guarded(widget, ui::allOf(...))
 # Comments do not count (a "//" inside a string or character literal starts
 # none). A file may keep one kind when the allow-list
 # (cmake/kit_rules_allowed.txt, "<file> <kind>: <reason>") names it with its
@@ -28,7 +31,7 @@ endif()
 
 set(_TANDIVO_KIT_RULES_DIR ${CMAKE_CURRENT_LIST_DIR})
 
-set(TANDIVO_KIT_RULES style-sheet colour font dialog-subclass exec exception-block uuid)
+set(TANDIVO_KIT_RULES style-sheet colour font dialog-subclass exec exception-block uuid outcome)
 set(_kit_word_end "([^A-Za-z0-9_]|$)")
 set(_kit_comment
     "(^|\n)(([^\"'/\n]|/[^/\"'\n]|\"([^\"\\\\\n]|\\\\.)*\"|'([^'\\\\\n]|\\\\.)*')*)//[^\n]*")
@@ -41,14 +44,16 @@ set(_kit_pattern_dialog-subclass "(public|protected|private)[ \t]+QDialog${_kit_
 set(_kit_pattern_exec "[.>:]exec[ \t]*\\([ \t]*\\)")
 set(_kit_pattern_exception-block "std::current_exception[ \t]*\\(|catch[ \t]*\\([^)]*std::exception")
 set(_kit_pattern_uuid "QUuid::createUuid${_kit_word_end}")
+set(_kit_pattern_outcome "(^|[^A-Za-z0-9_])outcomeOf[ \t]*\\(")
 
 set(_kit_reason_style-sheet "style sheets belong to the theme: a role (shared/ui/roles.h)")
 set(_kit_reason_colour "colours belong to the theme: a ColorRole")
 set(_kit_reason_font "sizes and weights belong to the theme: a TextRole or setEmphasis")
 set(_kit_reason_dialog-subclass "dialogs are the kit's DialogFrame")
 set(_kit_reason_exec "open a dialog with open(), never a nested event loop")
-set(_kit_reason_exception-block "failures go through ui::guarded, or outcomeOf (core/outcome.h) for reads awaited together")
+set(_kit_reason_exception-block "failures go through ui::guarded, several reads through ui::guarded(widget, ui::allOf(...))")
 set(_kit_reason_uuid "a request's clientUuid is the service's ActionKey, made when the user confirms")
+set(_kit_reason_outcome "a task awaited from a widget goes through ui::guarded, several reads through ui::guarded(widget, ui::allOf(...))")
 
 # The allow-list's entries as "<file> <kind>" (a reason is required).
 function(_tandivo_kit_allowed list_file out_var)

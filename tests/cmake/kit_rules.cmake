@@ -20,7 +20,9 @@ file(WRITE ${src}/features/home/clean.cpp
   "QFont badgeFont()\n{\n    return ui::font(ui::TextRole::counter, ui::Emphasis::asRole, 0.9);\n}\n"
   "label->setText(QStringLiteral(\"Order #123\"));\n"
   "std::exception_ptr kept = failure.error; // passed on, not caught here\n"
-  "QStringLiteral(\"#%1\").arg(number);\n")
+  "QStringLiteral(\"#%1\").arg(number);\n"
+  "auto got = co_await ui::guarded(this, ui::allOf(std::move(books), std::move(rooms)));\n"
+  "std::exception_ptr first = firstFailure(a, b); // not outcomeOf(read)\n")
 file(WRITE ${src}/features/home/style.cpp
   "label->setStyleSheet(QStringLiteral(\"color: red\"));\nsetStyleSheet(QString());\n")
 file(WRITE ${src}/features/home/colour.cpp
@@ -44,6 +46,8 @@ file(WRITE ${src}/features/home/what.cpp
   "try { save(); } catch (const std::exception &e) { show(QString::fromUtf8(e.what())); }\n")
 file(WRITE ${src}/features/home/uuid.cpp
   "const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);\n")
+file(WRITE ${src}/features/home/outcome.cpp
+  "Outcome<Desk> got = co_await outcomeOf(std::move(desk));\nauto rooms = tandivo::outcomeOf (hotel.rooms());\n")
 file(WRITE ${src}/features/pos/allowed.cpp "failure = std::current_exception();\n")
 # Outside the features the rules do not reach.
 file(WRITE ${src}/shared/ui/style_sheet.cpp "app.setStyleSheet(sheet);\nQColor(1, 2, 3);\n")
@@ -60,6 +64,7 @@ set(expected
   "features/home/failure.cpp: exception-block (1x, ${_kit_reason_exception-block})"
   "features/home/font.h: font (6x, ${_kit_reason_font})"
   "features/home/loop.cpp: exec (2x, ${_kit_reason_exec})"
+  "features/home/outcome.cpp: outcome (2x, ${_kit_reason_outcome})"
   "features/home/style.cpp: style-sheet (2x, ${_kit_reason_style-sheet})"
   "features/home/uuid.cpp: uuid (1x, ${_kit_reason_uuid})"
   "features/home/what.cpp: exception-block (1x, ${_kit_reason_exception-block})"
