@@ -1,7 +1,7 @@
 #include "features/manufacturing/production_screen.h"
 
-#include "features/manufacturing/parts/catalogue_read.h"
-#include "features/manufacturing/parts/production_text.h"
+#include "features/manufacturing/catalogue/catalogue_read.h"
+#include "features/manufacturing/figures/production_text.h"
 #include "features/manufacturing/recipes/recipes_screen.h"
 #include "features/manufacturing/runs/new_run_sheet.h"
 #include "features/manufacturing/runs/run_sheet.h"

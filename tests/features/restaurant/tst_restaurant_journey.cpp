@@ -8,7 +8,7 @@
 #include "features/restaurant/kitchen/ticket_delegate.h"
 #include "features/restaurant/kitchen/ticket_model.h"
 #include "features/restaurant/manager/restaurant_manager.h"
-#include "features/restaurant/parts/card_grid_view.h"
+#include "features/restaurant/card_grid/card_grid_view.h"
 
 #include "services/restaurant/restaurant_service.h"
 #include "services/settings/settings_provider.h"

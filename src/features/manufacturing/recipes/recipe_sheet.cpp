@@ -1,7 +1,7 @@
 #include "features/manufacturing/recipes/recipe_sheet.h"
 
-#include "features/manufacturing/parts/production_text.h"
-#include "features/manufacturing/parts/product_picks.h"
+#include "features/manufacturing/figures/production_text.h"
+#include "features/manufacturing/catalogue/product_picks.h"
 #include "features/manufacturing/recipes/recipe_line.h"
 
 #include "core/async.h"

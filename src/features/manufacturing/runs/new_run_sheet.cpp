@@ -1,7 +1,7 @@
 #include "features/manufacturing/runs/new_run_sheet.h"
 
-#include "features/manufacturing/parts/number_fields.h"
-#include "features/manufacturing/parts/product_picks.h"
+#include "features/manufacturing/figures/number_fields.h"
+#include "features/manufacturing/catalogue/product_picks.h"
 
 #include "core/async.h"
 #include "core/format.h"

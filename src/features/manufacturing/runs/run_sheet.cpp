@@ -1,6 +1,6 @@
 #include "features/manufacturing/runs/run_sheet.h"
 
-#include "features/manufacturing/parts/production_text.h"
+#include "features/manufacturing/figures/production_text.h"
 
 #include "core/async.h"
 #include "services/manufacturing/production_figures.h"
