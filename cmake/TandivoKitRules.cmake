@@ -8,6 +8,15 @@
 #   dialog-subclass   a class derived from QDialog
 #   exec              exec() with no argument (a nested event loop)
 #   exception-block   a hand-written catch into std::current_exception()
+#   uuid              a UUID of its own (QUuid, uuidV4, core/uuid.h): an action's
+#                     client UUID comes from its service's ActionKey
+#   wire-body         the body of a request that moves money or stock: the
+#                     client UUID's member "clientUuid", a money or stock member
+#                     written into a JSON object ("amount", "quantity", "lines"
+#                     ...), or a body handed to the outbox or the store of kept
+#                     actions itself (submitOrQueue, enqueue of a document kind,
+#                     sendAction, their headers): the service builds it from a
+#                     typed draft
 # Comments do not count. A file may keep one kind when the allow-list
 # (cmake/kit_rules_allowed.txt, "<file> <kind>: <reason>") names it with its
 # reason; an entry whose file no longer breaks the rule is reported too, so the
@@ -22,7 +31,7 @@ endif()
 
 set(_TANDIVO_KIT_RULES_DIR ${CMAKE_CURRENT_LIST_DIR})
 
-set(TANDIVO_KIT_RULES style-sheet colour font dialog-subclass exec exception-block)
+set(TANDIVO_KIT_RULES style-sheet colour font dialog-subclass exec exception-block uuid wire-body)
 set(_kit_word_end "([^A-Za-z0-9_]|$)")
 set(_kit_pattern_style-sheet "setStyleSheet[ \t]*\\(")
 set(_kit_pattern_colour
@@ -31,6 +40,10 @@ set(_kit_pattern_font "(setPointSizeF?|setPixelSize|setWeight|setBold)[ \t]*\\(|
 set(_kit_pattern_dialog-subclass "(public|protected|private)[ \t]+QDialog${_kit_word_end}")
 set(_kit_pattern_exec "[.>:]exec[ \t]*\\([ \t]*\\)")
 set(_kit_pattern_exception-block "std::current_exception[ \t]*\\(")
+set(_kit_pattern_uuid "QUuid|uuidV4|core/uuid\\.h")
+set(_kit_money_members "amount|amountPaid|quantity|qty|unitPrice|unitCost|countedCash|openingFloat|lines|splits")
+set(_kit_pattern_wire-body
+    "\"clientUuid\"|\\[[ \t]*\"(${_kit_money_members})\"[ \t]*\\]|{[ \t]*\"(${_kit_money_members})\"[ \t]*,|submitOrQueue[ \t]*\\(|\\.enqueue[ \t]*\\([ \t]*documents::|sendAction[ \t]*\\(|services/sync/(submit_or_queue|send_action|document_kinds)\\.h")
 
 set(_kit_reason_style-sheet "style sheets belong to the theme: a role (shared/ui/roles.h)")
 set(_kit_reason_colour "colours belong to the theme: a ColorRole")
@@ -38,6 +51,8 @@ set(_kit_reason_font "sizes and weights belong to the theme: a TextRole or setEm
 set(_kit_reason_dialog-subclass "dialogs are the kit's DialogFrame")
 set(_kit_reason_exec "open a dialog with open(), never a nested event loop")
 set(_kit_reason_exception-block "failures go through ui::guarded, or outcomeOf (core/outcome.h) for reads awaited together")
+set(_kit_reason_uuid "an action's client UUID comes from its service's ActionKey")
+set(_kit_reason_wire-body "a request that moves money or stock is built by its service from a typed draft")
 
 # The allow-list's entries as "<file> <kind>" (a reason is required).
 function(_tandivo_kit_allowed list_file out_var)
