@@ -1,5 +1,7 @@
 #include "core/day_span.h"
 
+#include "core/iso_time.h"
+
 #include <algorithm>
 
 namespace tandivo {
@@ -29,6 +31,12 @@ DaySpan withEndDay(DaySpan span, QDate picked)
     const QDateTime start = picked.startOfDay();
     span.end = start > span.start ? start : span.start.addDays(1);
     return span;
+}
+
+QDate localDayOfText(QStringView isoText)
+{
+    const std::optional<IsoTime> t = readIsoTime(isoText);
+    return t ? toDateTime(*t).toLocalTime().date() : QDate();
 }
 
 } // namespace tandivo

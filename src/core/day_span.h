@@ -4,10 +4,12 @@
 // counted between local dates: from this afternoon to tomorrow morning is one,
 // and a day across a change of the clocks is still one. "The next day" is the
 // next calendar day at the same local time (QDateTime::addDays), never 86,400
-// seconds on.
+// seconds on. A booked day comes back from the service as an instant, and is
+// shown as the local day of that instant.
 
 #include <QDate>
 #include <QDateTime>
+#include <QStringView>
 
 namespace tandivo {
 
@@ -31,5 +33,11 @@ DaySpan withStartDay(DaySpan span, QDate picked);
 // A picked last day: its midnight when that is after the start, else the day
 // after the start.
 DaySpan withEndDay(DaySpan span, QDate picked);
+
+// The local calendar day at the instant an ISO 8601 date-time names (a text
+// without a zone is local time already): a day booked here and sent as the
+// UTC instant of its midnight reads as that day again, east of UTC too.
+// Invalid when the text does not read.
+QDate localDayOfText(QStringView isoText);
 
 } // namespace tandivo

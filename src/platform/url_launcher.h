@@ -77,12 +77,20 @@ public:
     QList<Opened> opened;
     // What launch() answers.
     bool succeed = true;
+    // Whether the handler, once started, takes the address; false as when it
+    // ends in failure soon after its start, which only a watched open sees.
+    bool handlerTakes = true;
 
 protected:
     bool launch(const QUrl &url, Mode mode) override
     {
         opened.push_back({url, mode});
         return succeed;
+    }
+    QCoro::Task<bool> launchWatched(QUrl url, Mode mode) override
+    {
+        const bool taken = launch(url, mode) && handlerTakes;
+        co_return taken;
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "core/async.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -131,13 +132,16 @@ void BottomSheet::open()
     m_backdrop->raise();
     show();
     raise();
-    // The first field takes the focus, else the first control that takes it,
-    // else the sheet itself. The window's focus chain also runs through
+    // The first field takes the focus, else the first control that takes it
+    // other than a button, else the sheet itself: a sheet never opens with a
+    // key press away from an action (checking out, taking money, cancelling);
+    // Tab reaches its buttons. The window's focus chain also runs through
     // widgets outside the sheet.
     if (ui::focusFirstField(this))
         return;
     for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-        if (isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+        if (isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+            !qobject_cast<QAbstractButton *>(w)) {
             w->setFocus();
             return;
         }

@@ -15,9 +15,9 @@
 // (wired to dismiss()) and the backdrop ask "Discard what you typed?" first
 // when the user typed an amount or a quantity.
 //
-// It opens with the focus in its first field. Its content scrolls: a sheet
-// sized to its content grows as fields and error lines show, up to 90% of
-// the window, and scrolls beyond.
+// It opens with the focus in its first field, never on a button. Its
+// content scrolls: a sheet sized to its content grows as fields and error
+// lines show, up to 90% of the window, and scrolls beyond.
 
 #include <QFrame>
 #include <QPointer>

@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QTest>
 
+#include <cmath>
+
 using namespace tandivo;
 
 class TestCoreFormat : public QObject
@@ -144,6 +146,30 @@ private Q_SLOTS:
         // Too large to hold cents: kept, never scaled into infinity.
         QCOMPARE(roundCents(1e307), 1e307);
         QCOMPARE(roundCents(-1e300), -1e300);
+    }
+
+    // A worked-out amount rounds as its decimal value does, whichever side of
+    // it the binary working landed: pay worked out on two machines agrees.
+    void workedAmountsRoundAsTheirDecimals_data()
+    {
+        QTest::addColumn<double>("worked");
+        QTest::addColumn<double>("cents");
+        QTest::newRow("a half cent landed above") << 1677.575 << 1677.58;
+        QTest::newRow("a half cent landed below") << 1677.5749999999998 << 1677.58;
+        QTest::newRow("tax of 0.05 x 31.3") << 0.05 * 31.3 << 1.57;
+        QTest::newRow("1.005, below in binary") << 1.005 << 1.01;
+        QTest::newRow("negative half") << -2.345 << -2.35;
+        QTest::newRow("below a half") << 519.7349 << 519.73;
+        QTest::newRow("a hair below 0") << -0.0000001 << 0.0;
+        QTest::newRow("a billion and more") << 1e12 + 0.125 << 1e12 + 0.13;
+        QTest::newRow("not a number") << std::nan("") << 0.0;
+    }
+    void workedAmountsRoundAsTheirDecimals()
+    {
+        QFETCH(double, worked);
+        QFETCH(double, cents);
+        QCOMPARE(roundWorkedCents(worked), cents);
+        QVERIFY(!std::signbit(roundWorkedCents(worked)) || cents < 0);
     }
 
     void shortStamp_data()

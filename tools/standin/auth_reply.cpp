@@ -1,22 +1,32 @@
 #include "auth_reply.h"
 
 #include "credentials.h"
+#include "json_members.h"
 #include "routes.h"
 #include "text_rules.h"
+
+#include "core/json_convert.h"
 
 namespace tandivo::standin {
 
 namespace {
 
-// The user as the sign-in reply shows it.
+// The user as the sign-in reply shows it, with every right the session
+// reads as this service applies it: an application reading a missing right
+// as granted would offer what the service then refuses.
 boost::json::object signedInUser(const boost::json::object &user)
 {
     boost::json::object out;
-    for (std::string_view key :
-         {"id", "name", "email", "role", "position", "branchId", "canPrintOrders", "isOwner"}) {
+    for (std::string_view key : {"id", "name", "email", "role", "position", "branchId"}) {
         const boost::json::value *v = user.if_contains(key);
         out[key] = v ? *v : boost::json::value(nullptr);
     }
+    const bool admin = textMember(user, "role") == std::string("ADMIN");
+    out["canPrintOrders"] = admin || tandivo::json::flagUnlessFalse(user, "canPrintOrders");
+    out["canAdjustStock"] = admin || tandivo::json::flagUnlessFalse(user, "canAdjustStock");
+    out["isOwner"] = tandivo::json::flagIfTrue(user, "isOwner");
+    const std::optional<double> limit = tandivo::json::numberOrNull(user, "maxDiscountPct");
+    out["maxDiscountPct"] = admin || !limit ? boost::json::value(nullptr) : boost::json::value(*limit);
     return out;
 }
 

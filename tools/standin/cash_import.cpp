@@ -3,6 +3,7 @@
 #include "json_members.h"
 #include "product_records.h"
 #include "text_rules.h"
+#include "value_rules.h"
 
 #include "core/json_convert.h"
 
@@ -93,6 +94,9 @@ std::variant<Entry, std::string> readRow(const ImportRow &row, const CashImportO
     const std::optional<double> amount = plainAmount(amountText);
     if (!amount || *amount == 0)
         return "amount: \"" + amountText + "\" is not an amount other than 0.";
+    // As a direct entry: what rounding would take away is never kept.
+    if (!holdsWholeCents(*amount))
+        return "amount: \"" + amountText + "\" cannot have more than two decimals.";
     const std::optional<std::string> type = entryType(row.cell("type"));
     if (!type)
         return "type: \"" + row.cell("type") + "\" is not IN or OUT.";

@@ -96,7 +96,11 @@ bj::object takeBooking(StandinStore &s, const Caller &caller, const bj::object &
     const double total = roundCents(rate * double(nights));
     if (roundCents(deposit + paidNow) > total)
         throw Refusal(400, "More is paid than the booking's total.");
-    const int64_t guests = tandivo::json::wholeOr(body, "guests", 1);
+    // Missing or null: one guest. Anything else must be a whole number (never
+    // text read as one, nor "abc" read as 1).
+    int64_t guests = 1;
+    if (const bj::value *sent = body.if_contains("guests"); sent && !sent->is_null())
+        guests = sent->is_number() ? tandivo::json::wholeOr(body, "guests", 0) : 0;
     if (guests < 1 || guests > 50)
         throw Refusal(400, "\"guests\" must be a number from 1 to 50.");
     if (roomsFree(s, typeId, inDay, stayEndDay(inDay, outDay)).available <= 0)

@@ -74,10 +74,15 @@ bj::object payslipFor(const bj::object &employee, const std::string &period, int
     const double basic = roundCents(tandivo::json::numberOr(employee, "basicSalary", 0));
     auto [allowances, allowanceTotal] = payslipLines(employee, "allowances");
     auto [deductions, deductionTotal] = payslipLines(employee, "deductions");
-    const double gross = roundCents(basic + allowanceTotal);
-    const double ssnitEmployee = roundCents(basic * 0.055);
-    const double paye = roundCents(monthlyPaye(gross - ssnitEmployee));
-    const double netPay = roundCents(gross - ssnitEmployee - paye - deductionTotal);
+    // Worked out unrounded, as the application's estimate is; each stored
+    // figure is its own exact amount rounded to cents.
+    const double ssnitExact = basic * 0.055;
+    const double taxable = (allowanceTotal + basic) - ssnitExact;
+    const double payeExact = monthlyPaye(taxable < 0 ? 0 : taxable);
+    const double gross = roundWorkedCents(basic + allowanceTotal);
+    const double ssnitEmployee = roundWorkedCents(ssnitExact);
+    const double paye = roundWorkedCents(payeExact);
+    const double netPay = roundWorkedCents(taxable - payeExact - deductionTotal);
     const std::string employeeId = textMember(employee, "id").value_or("");
     return bj::object{{"id", newRecordId("slip-")},
                       {"period", period},
@@ -97,7 +102,7 @@ bj::object payslipFor(const bj::object &employee, const std::string &period, int
                       {"deductionLines", std::move(deductions)},
                       {"otherDeductions", deductionTotal},
                       {"netPay", netPay},
-                      {"ssnitEmployer", roundCents(basic * 0.13)},
+                      {"ssnitEmployer", roundWorkedCents(basic * 0.13)},
                       {"createdAt", isoUtc(now)}};
 }
 

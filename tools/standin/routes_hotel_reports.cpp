@@ -1,5 +1,6 @@
 #include "routes_hotel_reports.h"
 
+#include "caller_rules.h"
 #include "hotel_demo.h"
 #include "hotel_store.h"
 #include "http_json.h"
@@ -244,7 +245,11 @@ void addHotelReportRoutes(Routes &routes)
 {
     SharedStore &store = routes.store();
     routes.get(
-        "/hotel/reports", [&store](const Caller &, const httplib::Request &req, httplib::Response &res) {
+        "/hotel/reports",
+        [&store](const Caller &caller, const httplib::Request &req, httplib::Response &res) {
+            // Room revenue and balances: the managers' reading, as the other money reports.
+            if (!mayManageBusiness(caller, res))
+                return;
             const std::optional<int64_t> from = instantOf(req.get_param_value("from"));
             const std::optional<int64_t> to = instantOf(req.get_param_value("to"));
             const std::string groupBy = req.has_param("groupBy") ? req.get_param_value("groupBy") : "day";

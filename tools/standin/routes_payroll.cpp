@@ -24,6 +24,7 @@
 #include "store_reader.h"
 #include "text_rules.h"
 
+#include "core/iso_time.h"
 #include "core/json_convert.h"
 #include "core/money.h"
 
@@ -59,9 +60,12 @@ std::optional<bj::object> readEmployeeBody(const httplib::Request &req, httplib:
     };
     if (trimmedText(textMember(*body, "name").value_or("")).empty())
         return refuse("\"name\" is required.");
-    const std::optional<double> basic = tandivo::json::numberOrNull(*body, "basicSalary");
+    // Amounts are JSON numbers: a salary sent as text would be kept as text.
+    const bj::value *salary = body->if_contains("basicSalary");
+    const std::optional<double> basic =
+        salary && salary->is_number() ? tandivo::json::numberOrNull(*body, "basicSalary") : std::nullopt;
     if (!basic || *basic < 0)
-        return refuse("\"basicSalary\" must be an amount of 0 or more.");
+        return refuse("\"basicSalary\" must be a number of 0 or more.");
     for (const char *key : {"allowances", "deductions"}) {
         const bj::value *lines = body->if_contains(key);
         if (!lines || lines->is_null())
@@ -69,19 +73,23 @@ std::optional<bj::object> readEmployeeBody(const httplib::Request &req, httplib:
         if (!lines->is_array())
             return refuse(std::string("\"") + key + "\" must be a list.");
         for (const bj::value &l : lines->get_array()) {
-            const std::optional<double> amount =
-                l.is_object() ? tandivo::json::numberOrNull(l.get_object(), "amount") : std::nullopt;
+            const bj::value *sent = l.is_object() ? l.get_object().if_contains("amount") : nullptr;
+            const std::optional<double> amount = sent && sent->is_number()
+                                                     ? tandivo::json::numberOrNull(l.get_object(), "amount")
+                                                     : std::nullopt;
             if (!l.is_object() || trimmedText(textMember(l.get_object(), "name").value_or("")).empty() ||
                 !amount || *amount < 0)
                 return refuse(std::string("Each of \"") + key +
-                              "\" needs a name and an amount of 0 or more.");
+                              "\" needs a name and an amount: a number of 0 or more.");
         }
     }
     if (const bj::value *active = body->if_contains("active"); active && !active->is_bool())
         return refuse("\"active\" must be true or false.");
     if (const bj::value *hired = body->if_contains("hireDate");
-        hired && !hired->is_null() && !hired->is_string())
-        return refuse("\"hireDate\" must be a date or null.");
+        hired && !hired->is_null() &&
+        (!hired->is_string() ||
+         !readIsoTime(QString::fromUtf8(hired->get_string().data(), qsizetype(hired->get_string().size())))))
+        return refuse("\"hireDate\" must be a date such as 2024-03-15, or null.");
     return body;
 }
 

@@ -1,5 +1,6 @@
 // Restaurant service at the till: the orders waiting at tables or placed
-// by customers ("/sales-orders/pending"), handing a table's order over
+// by customers ("/sales-orders/pending", a table's saying whether the
+// kitchen still has one of its tickets not served), handing a table's order over
 // ("/sales-orders/hold", one waiting order per table) and marking a billed
 // order fulfilled; the floor plan and stations (restaurant_floor_plan.cpp)
 // and kitchen tickets (kitchen_tickets.cpp). A demo floor plan, two
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -147,13 +149,49 @@ double orderTotal(const bj::array &lines)
     return std::round(total * 100) / 100;
 }
 
+// The waiting orders; one at a table carries "inKitchen": whether a ticket
+// sent for that table is not served yet (the kitchen display still shows it).
+bj::array waitingOrders(StandinStore &s)
+{
+    // Branch and table name of each ticket not served.
+    std::set<std::pair<std::string, std::string>> cooking;
+    for (const bj::value &t : s.records(kTicketKind)) {
+        const bj::object &ticket = t.as_object();
+        const std::optional<std::string> table = textMember(ticket, "tableName");
+        if (table && textMember(ticket, "status").value_or("") != "SERVED")
+            cooking.emplace(textMember(ticket, "branchId").value_or(""), *table);
+    }
+    bj::array orders = s.records(kWaitingKind);
+    for (bj::value &v : orders) {
+        bj::object &order = v.as_object();
+        const std::optional<std::string> tableId = textMember(order, "tableId");
+        if (!tableId)
+            continue;
+        const std::optional<bj::object> table = s.record(kTableKind, *tableId);
+        std::string name = table ? textMember(*table, "name").value_or("") : std::string();
+        if (name.empty()) {
+            // A table since removed: the name the till wrote, after its "Table ".
+            name = textMember(order, "pickupName").value_or("");
+            if (name.starts_with("Table "))
+                name.erase(0, 6);
+        }
+        const std::string branch = textMember(order, "branchId").value_or("");
+        bool inKitchen = false;
+        for (const auto &[ticketBranch, ticketTable] : cooking)
+            inKitchen = inKitchen || (ticketTable == name &&
+                                      (branch.empty() || ticketBranch.empty() || ticketBranch == branch));
+        order["inKitchen"] = inKitchen;
+    }
+    return orders;
+}
+
 void addReads(Routes &routes, const std::shared_ptr<RestaurantScript> &script)
 {
     SharedStore &store = routes.store();
     routes.get("/sales-orders/pending",
                [&store, script](const Caller &, const httplib::Request &, httplib::Response &res) {
                    hangWhile(*script, "pending");
-                   sendJson(res, store.transaction([](StandinStore &s) { return s.records(kWaitingKind); }));
+                   sendJson(res, store.transaction([](StandinStore &s) { return waitingOrders(s); }));
                });
 }
 

@@ -6,6 +6,7 @@
 // recorded it ("user": {"id","name"}).
 #include "http_json.h"
 #include "json_members.h"
+#include "product_cost.h"
 #include "product_records.h"
 #include "routes.h"
 #include "sales_documents.h"
@@ -25,19 +26,25 @@ namespace bj = boost::json;
 
 constexpr std::string_view kSalesKind = "sales_order";
 
-bj::object lineOf(const bj::object &product, double quantity, double discountPct, double taxRate, int n)
+// A line as the service records a sale's: with what one cost when it was
+// sold, so that its cost of goods does not follow later receipts.
+bj::object lineOf(StandinStore &s, const bj::object &product, double quantity, double discountPct, double taxRate,
+                  int n)
 {
     const double price = tandivo::json::numberOf(product.at("basePrice")).value_or(0);
     const double net = quantity * price * (1 - discountPct / 100);
-    return bj::object{{"id", "line-" + std::to_string(n)},
-                      {"productId", product.at("id")},
-                      {"variantId", nullptr},
-                      {"description", product.at("name")},
-                      {"quantity", quantity},
-                      {"unitPrice", price},
-                      {"discountPct", discountPct},
-                      {"taxRate", taxRate},
-                      {"lineTotal", net}};
+    bj::object line{{"id", "line-" + std::to_string(n)},
+                    {"productId", product.at("id")},
+                    {"variantId", nullptr},
+                    {"description", product.at("name")},
+                    {"quantity", quantity},
+                    {"unitPrice", price},
+                    {"discountPct", discountPct},
+                    {"taxRate", taxRate},
+                    {"lineTotal", net}};
+    if (const std::optional<double> cost = productUnitCost(s, textMember(product, "id").value_or("")))
+        line["unitCost"] = *cost;
+    return line;
 }
 
 bj::object demoDocument(std::string id, std::string orderNo, std::string type, bj::value customer,
@@ -78,18 +85,18 @@ void seedDemoSales(SharedStore &store)
         const int64_t day = 24 * 3600;
         s.putRecord(kSalesKind,
                     demoDocument("so-demo-1", "INV-1001", "INVOICE", nullptr,
-                                 bj::array{lineOf(product(0), 2, 0, 15, 1), lineOf(product(1), 1, 0, 0, 2)},
+                                 bj::array{lineOf(s, product(0), 2, 0, 15, 1), lineOf(s, product(1), 1, 0, 0, 2)},
                                  1, cashier->json, now - 3 * day));
         s.putRecord(kSalesKind, demoDocument("so-demo-2", "INV-1002", "INVOICE", customers[0],
-                                             bj::array{lineOf(product(2), 3, 10, 15, 1),
-                                                       lineOf(product(3), 1.5, 0, 15, 2),
-                                                       lineOf(product(0), 1, 0, 15, 3)},
+                                             bj::array{lineOf(s, product(2), 3, 10, 15, 1),
+                                                       lineOf(s, product(3), 1.5, 0, 15, 2),
+                                                       lineOf(s, product(0), 1, 0, 15, 3)},
                                              0.5, admin->json, now - 2 * day));
         s.putRecord(kSalesKind,
                     demoDocument("so-demo-3", "QUO-1001", "QUOTATION", customers[1 % customers.size()],
-                                 bj::array{lineOf(product(1), 4, 5, 0, 1)}, 0, admin->json, now - day));
+                                 bj::array{lineOf(s, product(1), 4, 5, 0, 1)}, 0, admin->json, now - day));
         s.putRecord(kSalesKind, demoDocument("so-demo-4", "LAY-1001", "LAYBY", customers[2 % customers.size()],
-                                             bj::array{lineOf(product(3), 2, 0, 15, 1)}, 0.25, cashier->json,
+                                             bj::array{lineOf(s, product(3), 2, 0, 15, 1)}, 0.25, cashier->json,
                                              now - day / 2));
     });
 }

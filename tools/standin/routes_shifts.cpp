@@ -6,8 +6,9 @@
 // against the cash expected in the drawer. The figures come from the document
 // reading: the tenders of the sales made in the shift, and the payments taken
 // and refunds given by its cashier while it was open; the movements add to
-// and take from the drawer. Opening, each movement and closing are applied
-// once per "clientUuid": a repeat is answered with what the first one made.
+// and take from the drawer; a pay-out or a drop takes at most the cash
+// expected in it. Opening, each movement and closing are applied once per
+// "clientUuid": a repeat is answered with what the first one made.
 #include "document_kinds.h"
 #include "document_reading.h"
 #include "http_json.h"
@@ -17,6 +18,7 @@
 #include "store_reader.h"
 #include "text_rules.h"
 
+#include "core/format.h"
 #include "core/json_convert.h"
 #include "core/money.h"
 
@@ -192,6 +194,22 @@ template <typename Apply> void answerOrRefuse(httplib::Response &res, Apply appl
     }
 }
 
+// A pay-out or a drop of more than the drawer should hold is refused: it
+// would leave the drawer owing cash it never had.
+void refuseBeyondTheDrawer(StandinStore &s, const bj::object &shift, const std::string &type, double amount)
+{
+    const DocumentReading reading = readDocuments(s, shiftAsk(shift));
+    Takings t = takingsOf(reading, shift);
+    addMovements(t, movementsOf(s, textMember(shift, "id").value_or("")));
+    const double expected = tandivo::json::numberOr(withTakings(shift, t), "expected", 0);
+    if (roundCents(amount) <= roundCents(expected))
+        return;
+    const std::string held =
+        tandivo::format::money(QString::fromStdString(reading.businessCurrency()), expected).toStdString();
+    throw Refusal(409, "The drawer should hold " + held + ": a " + (type == "DROP" ? "drop" : "pay-out") +
+                           " cannot take more than that.");
+}
+
 bool isMovementType(const std::optional<std::string> &type)
 {
     return type == std::string("PAY_IN") || type == std::string("PAY_OUT") || type == std::string("DROP");
@@ -272,7 +290,9 @@ void addShiftRoutes(Routes &routes)
             return store.transaction([&](StandinStore &s) -> std::pair<int, bj::object> {
                 if (std::optional<bj::object> first = repeatOf(s, uuid, "shift_movement"))
                     return {200, *first};
-                openShiftWithId(s, caller, id);
+                const bj::object shift = openShiftWithId(s, caller, id);
+                if (*type != "PAY_IN")
+                    refuseBeyondTheDrawer(s, shift, *type, *amount);
                 bj::object movement{{"id", "move-" + std::to_string(s.records(kMovementKind).size() + 1)},
                                     {"shiftId", id},
                                     {"userId", caller.userId},

@@ -182,4 +182,9 @@ std::optional<std::string> fractionOfACent(const boost::json::value &body)
     return centsCheck(body, {});
 }
 
+bool holdsWholeCents(double amount)
+{
+    return wholeCents(amount);
+}
+
 } // namespace tandivo::standin

@@ -41,4 +41,8 @@ std::optional<std::string> impossibleValue(const boost::json::value &body, Signe
 // kept.
 std::optional<std::string> fractionOfACent(const boost::json::value &body);
 
+// At most two decimals (the noise of a double such as 0.1 + 0.2 passes): a
+// sum of money as it may be handed over.
+bool holdsWholeCents(double amount);
+
 } // namespace tandivo::standin

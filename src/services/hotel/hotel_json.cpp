@@ -1,6 +1,6 @@
 #include "services/hotel/hotel_json.h"
 
-#include "core/iso_time.h"
+#include "core/day_span.h"
 #include "core/json_convert.h"
 
 namespace tandivo::hotel {
@@ -37,10 +37,7 @@ double amountOf(const json::bj::object &o, std::string_view key)
 QDate localDayOf(const json::bj::object &o, std::string_view key)
 {
     const std::optional<QString> text = plainTextOf(o, key);
-    if (!text)
-        return {};
-    const std::optional<IsoTime> t = readIsoTime(*text);
-    return t ? toDateTime(*t).toLocalTime().date() : QDate();
+    return text ? localDayOfText(*text) : QDate();
 }
 
 } // namespace tandivo::hotel

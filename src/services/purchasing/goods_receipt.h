@@ -25,6 +25,9 @@ struct ReceiptLine
     std::optional<Product> product;
     double qty = 1;
     std::optional<double> unitCost; // in the receipt's currency
+    // The cost came with the product (its cost price at the receipt's rate),
+    // not typed: it follows a change of the receipt's currency or rate.
+    bool costFromProduct = false;
     std::optional<double> sellPrice; // in the business currency
     QString batchNo;                 // as typed; trimmed when posted
     std::optional<QDate> expiry;     // a local calendar day

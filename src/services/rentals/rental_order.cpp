@@ -1,5 +1,6 @@
 #include "services/rentals/rental_order.h"
 
+#include "core/day_span.h"
 #include "core/json_convert.h"
 
 namespace tandivo::rentals {
@@ -12,16 +13,16 @@ QString sentText(const json::bj::object &o, std::string_view key)
     return v && !v->is_null() ? json::textForm(*v) : QString();
 }
 
-// An ISO-8601 date-time in the zone its text gives, with no conversion.
-std::optional<QDateTime> sentMoment(const json::bj::object &o, std::string_view key)
+// The local day of an ISO-8601 date-time.
+std::optional<QDate> sentDay(const json::bj::object &o, std::string_view key)
 {
     const json::bj::value *v = json::member(o, key);
     if (!v || !v->is_string())
         return std::nullopt;
-    const QDateTime at = QDateTime::fromString(json::textForm(*v), Qt::ISODateWithMs);
-    if (!at.isValid())
+    const QDate day = localDayOfText(json::textForm(*v));
+    if (!day.isValid())
         return std::nullopt;
-    return at;
+    return day;
 }
 
 } // namespace
@@ -35,8 +36,8 @@ RentalOrder RentalOrder::fromJson(const json::bj::object &o)
     r.overdue = json::flagIfTrue(o, "overdue");
     if (const json::bj::object *c = json::objectOrNull(o, "customer"))
         r.customerName = sentText(*c, "name");
-    r.pickup = sentMoment(o, "pickupDate");
-    r.back = sentMoment(o, "returnDate");
+    r.pickupDay = sentDay(o, "pickupDate");
+    r.returnDay = sentDay(o, "returnDate");
     if (const json::bj::value *lines = json::member(o, "lines"); lines && lines->is_array())
         for (const json::bj::value &v : lines->as_array()) {
             const json::bj::object *line = v.if_object();

@@ -2,11 +2,13 @@
 
 // A rental order as the service sends it. What the screen shows "as sent"
 // (the number, a line's quantity and days) is kept as its text; money that
-// does not read counts as 0; dates that are missing or unreadable are none.
+// does not read counts as 0. The booked days are the local days of the sent
+// instants (the form sends a day's local midnight in UTC); missing or
+// unreadable, none.
 
 #include <boost/json/object.hpp>
 
-#include <QDateTime>
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -36,9 +38,9 @@ struct RentalOrder
     QString status;
     bool overdue = false;               // only a sent true
     std::optional<QString> customerName; // none: a walk-in
-    // The booked period; each date keeps the zone its text gave.
-    std::optional<QDateTime> pickup;
-    std::optional<QDateTime> back;
+    // The booked period, as local calendar days.
+    std::optional<QDate> pickupDay;
+    std::optional<QDate> returnDay;
     QList<RentalOrderLine> lines;
     double total = 0;
     double deposit = 0;

@@ -58,6 +58,7 @@ WaitingOrder WaitingOrder::fromJson(const json::bj::object &o)
             w.createdAt = toDateTime(*t);
     }
     w.externalPaid = json::flagIfTrue(o, "externalPaid");
+    w.inKitchen = json::flagUnlessFalse(o, "inKitchen");
     w.channel = plainText(o, "channel").value_or(QString());
     return w;
 }

@@ -36,6 +36,9 @@ struct WaitingOrder
     double total = 0;
     std::optional<QDateTime> createdAt;
     bool externalPaid = false;
+    // A table's order: the kitchen has one of its tickets not served yet.
+    // A service that does not say leaves it true.
+    bool inKitchen = true;
     QString channel; // "ONLINE", "WHATSAPP", anything else is self-service
 
     static WaitingOrder fromJson(const json::bj::object &o);

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -273,6 +274,46 @@ private Q_SLOTS:
         rig.tapRecord("journalList", 0);
         QTRY_COMPARE(rig.snack(), QStringLiteral("Not found."));
         QVERIFY(!rig.dialog<EntryDetailDialog>());
+    }
+
+    // Every account and amount of an entry shows whole at 1366x768: a long
+    // account name wraps, the amount columns are as wide as their widest.
+    void anEntryShowsItsAccountsWhole()
+    {
+        BooksRig rig(QStringLiteral("MANAGER"));
+        rig.server.reply(
+            "GET", "/accounting/journal-entries/je-1",
+            Reply::json(
+                R"({"entryNo":"JE-00001","memo":"Lay-by LB-7","date":"2026-03-05T10:00:00.000","items":[
+                      {"account":{"code":"1300","name":"Accounts Receivable"},"debit":15260.05,"credit":0},
+                      {"account":{"code":"2150","name":"Customer Deposits and Lay-by Payments Held"},"debit":0,"credit":4345.52},
+                      {"account":{"code":"4000","name":"Sales"},"debit":0,"credit":10914.53}]})"));
+        rig.openOn("entries");
+        rig.tapRecord("journalList", 0);
+        QTRY_VERIFY(rig.dialog<EntryDetailDialog>());
+        EntryDetailDialog *d = rig.dialog<EntryDetailDialog>();
+        QTRY_VERIFY(d->isVisible());
+        const auto whole = [](const QLabel *l) {
+            const QFontMetrics metrics(l->font());
+            const int room = l->contentsRect().width();
+            for (const QString &word : l->text().split(u' '))
+                if (metrics.horizontalAdvance(word) > room)
+                    return false;
+            return l->wordWrap() ? l->height() >= l->heightForWidth(l->width())
+                                 : metrics.horizontalAdvance(l->text()) <= room;
+        };
+        const QList<QWidget *> rows = d->findChildren<QWidget *>(QStringLiteral("entryLine"));
+        QCOMPARE(rows.size(), 3);
+        QTest::qWait(100); // laid out at its size
+        for (QWidget *row : rows)
+            for (const char *name : {"entryAccount", "entryDebit", "entryCredit"}) {
+                const QLabel *l = row->findChild<QLabel *>(QLatin1String(name));
+                QVERIFY2(whole(l), qPrintable(l->text()));
+            }
+        QCOMPARE(rows[0]->findChild<QLabel *>(QStringLiteral("entryAccount"))->text(),
+                 QStringLiteral("1300 Accounts Receivable"));
+        test::shootScreen(rig.navigator.window(), QStringLiteral("accounting-entry-detail"));
+        d->findChild<QPushButton *>(QStringLiteral("closeEntry"))->click();
     }
 
     void emptyJournal()

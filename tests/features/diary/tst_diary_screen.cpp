@@ -256,6 +256,23 @@ private Q_SLOTS:
         QVERIFY(!rig.child<QPushButton>("deleteContact")->isEnabled());
     }
 
+    // A desktop with no telephone handler starts its opener, which then fails:
+    // the call says it could not start, as when nothing could be opened.
+    void aCallNoHandlerTakes()
+    {
+        Rig rig;
+        rig.devices.launcher.handlerTakes = false;
+        rig.server.reply("GET", "/diary", Reply::json("[]"));
+        rig.server.reply("GET", "/contacts", Reply::json(kContacts));
+        rig.open<diary::DiaryScreen>();
+        rig.toDirectory();
+        QTRY_COMPARE(rig.list("contactList")->state(), ui::RecordListView::State::records);
+        rig.choose("contactList", 0);
+        QTest::mouseClick(rig.child<QPushButton>("callContact"), Qt::LeftButton);
+        QCOMPARE(rig.devices.launcher.opened.size(), 1);
+        QTRY_COMPARE(rig.snack(), QStringLiteral("Could not start a call."));
+    }
+
     // A category of its own is offered as it is and saved unchanged, the body in key order.
     void aCategoryOfItsOwnIsKept()
     {

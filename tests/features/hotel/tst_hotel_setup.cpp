@@ -8,6 +8,7 @@
 // lock secret in the debug log, the response cache or a reopened dialog.
 #include "features/hotel/hotel_routes.h"
 #include "features/hotel/setup/hotel_manager.h"
+#include "features/hotel/setup/setup_row.h"
 #include "features/hotel/setup/setup_text.h"
 
 #include "core/async.h"
@@ -290,6 +291,36 @@ private Q_SLOTS:
         QCOMPARE(rig.snack(), QStringLiteral("Booking link copied — share it with guests."));
     }
 
+    // The rates are written in the business's currency, as the front desk
+    // writes its amounts: the rows and the room type dialog alike.
+    void ratesInTheBusinessCurrency_data()
+    {
+        QTest::addColumn<QString>("currency");
+        QTest::newRow("cedis") << "GHS";
+        QTest::newRow("naira") << "NGN";
+        QTest::newRow("euros") << "EUR";
+    }
+    void ratesInTheBusinessCurrency()
+    {
+        QFETCH(QString, currency);
+        SetupRig rig(
+            QStringLiteral(R"({"tenantSlug":"labadi-lodge","currency":"%1"})").arg(currency).toStdString());
+        rig.open();
+        QStringList lines;
+        for (hotel::SetupRow *row : rig.navigator.top()->findChildren<hotel::SetupRow *>(u"roomTypeRow"_qs))
+            lines << row->line()->text();
+        QCOMPARE(lines, QStringList({currency + u" 350.00 / night • sleeps 2 • 4 room(s)"_qs,
+                                     currency + u" 1500.00 / night • sleeps 3 • 0 room(s)"_qs}));
+        test::shootScreen(rig.navigator.window(), u"hotel-setup-types-"_qs + currency);
+        rig.press(rig.navigator.top(), "hotelSetupAdd");
+        ui::DialogFrame *d = rig.dialog("roomTypeDialog");
+        QVERIFY(d);
+        QCOMPARE(d->findChild<QLabel *>(u"roomTypeRateLabel"_qs)->text(),
+                 u"Rate / night (%1)"_qs.arg(currency));
+        test::shootScreen(rig.navigator.window(), u"hotel-setup-type-dialog-"_qs + currency);
+        d->reject();
+    }
+
     // The rows' lines from records as the service sends them.
     void rowLines_data()
     {
@@ -331,7 +362,7 @@ private Q_SLOTS:
         const json::bj::object o =
             json::parse(std::string_view(record.constData(), size_t(record.size()))).as_object();
         if (kind == "type")
-            QCOMPARE(hotel::setup_text::roomTypeLine(hotel::RoomTypeRecord::fromJson(o)), line);
+            QCOMPARE(hotel::setup_text::roomTypeLine(hotel::RoomTypeRecord::fromJson(o), u"GHS"_qs), line);
         else if (kind == "room")
             QCOMPARE(hotel::setup_text::roomLine(hotel::RoomRecord::fromJson(o)), line);
         else

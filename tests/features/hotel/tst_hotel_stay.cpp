@@ -1,5 +1,5 @@
 // The booking sheet and its dialogs on fixture answers: the action rows by
-// status, the check-in's room choice (dirty rooms offered, the booked room
+// status with none in focus, the check-in's room choice (dirty rooms offered, the booked room
 // taken by another so the first free one is marked, none free), "Cancel" and
 // "No" sending nothing, a refused payment keeping its dialog and what was
 // typed, a credit asked first, the door result as shown, and the door events
@@ -13,8 +13,10 @@
 
 #include "confirm_answer.h"
 #include "hotel_rig.h"
+#include "screen_shot.h"
 #include "zone_runs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QListView>
@@ -125,6 +127,12 @@ private Q_SLOTS:
         BottomSheet *sheet = shown<BottomSheet>(screen, "staySheet");
         QVERIFY(sheet);
         QCOMPARE(visibleButtons(sheet), rows);
+        // No row is a key press away: the sheet opens with no button in focus.
+        QWidget *focused = sheet->window()->focusWidget();
+        QVERIFY2(!(focused && sheet->isAncestorOf(focused) && qobject_cast<QAbstractButton *>(focused)),
+                 qPrintable(focused ? focused->objectName() : QString()));
+        if (status == QLatin1String("CHECKED_IN") && pin)
+            test::shootScreen(screen->window(), QStringLiteral("hotel-stay-sheet-in-house"));
         if (status == QLatin1String("CHECKED_IN"))
             QCOMPARE(sheet->findChild<QPushButton *>("stayIssuePin")->text(),
                      pin ? QStringLiteral("Re-issue door PIN") : QStringLiteral("Issue door PIN"));

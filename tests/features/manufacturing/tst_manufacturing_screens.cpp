@@ -461,7 +461,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sheet");
         QTest::addColumn<QStringList>("order"); // the first focus, then each Tab
         QTest::addColumn<QString>("path");      // what Enter sends
-        QTest::newRow("run sheet") << "run" << QStringList{"completeRun", "cancelRun"}
+        // No field: the sheet itself first, never "Complete run" a key press away.
+        QTest::newRow("run sheet") << "run" << QStringList{"runSheet", "completeRun", "cancelRun"}
                                    << "/manufacturing/runs/d1/cancel";
         QTest::newRow("new run") << "newRun"
                                  << QStringList{"runProductField",  "runRecipeField", "runPlannedField",
@@ -494,9 +495,14 @@ private Q_SLOTS:
             return new RecipeSheet(page, ProductionService(rig.client, rig.engine), std::nullopt, products());
         };
 
+        // The focus is in the sheet, or on the sheet itself when it has no field.
+        const auto focusIn = [](BottomSheet *s) {
+            QWidget *focus = QApplication::focusWidget();
+            return focus && (focus == s || s->isAncestorOf(focus));
+        };
         QPointer<BottomSheet> untouched(make());
         untouched->open();
-        QTRY_VERIFY(QApplication::focusWidget() && untouched->isAncestorOf(QApplication::focusWidget()));
+        QTRY_VERIFY(focusIn(untouched));
         if (sheet != u"run") {
             // A picker's open list takes the first Escape.
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("W"));
@@ -512,7 +518,7 @@ private Q_SLOTS:
 
         QPointer<BottomSheet> open(make());
         open->open();
-        QTRY_VERIFY(QApplication::focusWidget() && open->isAncestorOf(QApplication::focusWidget()));
+        QTRY_VERIFY(focusIn(open));
         QCOMPARE(focusName(), order.first());
         // Typed into the focused picker, its only match taken with Enter.
         const auto pickTyped = [](const QString &typed) {

@@ -12,12 +12,14 @@
 
 #include "confirm_answer.h"
 #include "payroll_rig.h"
+#include "screen_shot.h"
 #include "zone_runs.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTest>
 
 using namespace tandivo;
@@ -273,6 +275,25 @@ private Q_SLOTS:
         QCOMPARE(rig.server.countOf("POST", "/payroll/employees"), 0);
         QCOMPARE(rig.saved, 0);
         QVERIFY(qobject_cast<EmployeeFormScreen *>(rig.navigator.top()));
+    }
+
+    // The form's estimate rounds each exact figure as the payslip stores it:
+    // a tax of 1.565 and a net of 519.735, both worked out a hair below.
+    void estimateRoundsAsThePayslip()
+    {
+        FormRig rig;
+        rig.openForm();
+        rig.type("basicSalary", u"340"_qs);
+        rig.addLine("allowances", u"Fuel"_qs, u"200"_qs);
+        QCOMPARE(QStringList({rig.figure("estimatePaye"), rig.figure("estimateNet")}),
+                 QStringList({"- GHS 1.57", "GHS 519.74"}));
+        if (test::shootingScreens()) {
+            auto *card = rig.child<QWidget>("estimateCard");
+            for (QWidget *w = card->parentWidget(); w; w = w->parentWidget())
+                if (auto *scroll = qobject_cast<QScrollArea *>(w))
+                    scroll->ensureWidgetVisible(card);
+            test::shootScreen(rig.navigator.window(), u"payroll-estimate-rounded"_qs);
+        }
     }
 
     void estimateFollowsTheTyping()

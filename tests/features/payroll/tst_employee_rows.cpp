@@ -43,6 +43,9 @@ private Q_SLOTS:
                                         << "A|Adwoa|||GHS 0.00";
         QTest::newRow("no name") << R"({"jobTitle":"Driver"})"
                                  << "?|||Driver|GHS 0.00";
+        QTest::newRow("a net of 519.735 worked out below the half")
+            << R"({"name":"Kwesi","basicSalary":340,"allowances":[{"name":"Fuel","amount":200}]})"
+            << "K|Kwesi|||GHS 519.74";
         QTest::newRow("deductions above the pay") << R"({"name":"Abena","deductions":[{"amount":"75.5"}]})"
                                                   << "A|Abena|||GHS -75.50";
     }
@@ -141,6 +144,17 @@ private Q_SLOTS:
         QTest::newRow("nothing") << 0.0 << 0.0 << 0.0
                                  << QStringList{"GHS 0.00", "- GHS 0.00", "- GHS 0.00", "- GHS 0.00",
                                                 "GHS 0.00"};
+        // Each figure is its exact amount rounded half away from zero, as the
+        // payslip stores it, whichever side of the half the working lands.
+        QTest::newRow("net of exactly 1,677.575")
+            << 1800.0 << 200.0 << 0.0
+            << QStringList{"GHS 2,000.00", "- GHS 99.00", "- GHS 223.43", "- GHS 0.00", "GHS 1,677.58"};
+        QTest::newRow("tax of 1.565 and net of 519.735, worked out below the half")
+            << 340.0 << 200.0 << 0.0
+            << QStringList{"GHS 540.00", "- GHS 18.70", "- GHS 1.57", "- GHS 0.00", "GHS 519.74"};
+        QTest::newRow("tax of 20.495, worked out below the half")
+            << 520.0 << 250.0 << 0.0
+            << QStringList{"GHS 770.00", "- GHS 28.60", "- GHS 20.50", "- GHS 0.00", "GHS 720.91"};
         QTest::newRow("large") << 100000.0 << 0.0 << 250.0
                                << QStringList{"GHS 100,000.00", "- GHS 5,500.00", "- GHS 29,157.83",
                                               "- GHS 250.00", "GHS 65,092.17"};

@@ -7,6 +7,7 @@
 
 #include "pos_fixtures.h"
 #include "restaurant_rig.h"
+#include "screen_shot.h"
 
 #include "core/async.h"
 #include "core/json_convert.h"
@@ -285,6 +286,32 @@ private Q_SLOTS:
         QTest::mouseClick(takeAway, Qt::LeftButton);
         QCOMPARE(bare.page(), QStringLiteral("sellingLayout"));
         QVERIFY(visible(bare, "payButton"));
+    }
+
+    // An occupied table reads "in kitchen" only while the service says a
+    // ticket of it is not served; a service that does not say keeps it.
+    void inKitchenOnlyWhileATicketIsNotServed_data()
+    {
+        QTest::addColumn<QString>("inKitchen"); // the member as sent; empty: none
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("a ticket not served") << R"("inKitchen":true,)" << QStringList{"GHS 30", "in kitchen"};
+        QTest::newRow("every ticket served") << R"("inKitchen":false,)" << QStringList{"GHS 30"};
+        QTest::newRow("not said") << "" << QStringList{"GHS 30", "in kitchen"};
+    }
+    void inKitchenOnlyWhileATicketIsNotServed()
+    {
+        QFETCH(QString, inKitchen);
+        QFETCH(QStringList, lines);
+        RestaurantRig rig;
+        rig.desk.setWaiting(QStringLiteral(R"([{"id":"wo-5","ticketNo":"41","tableId":"t5",%1)"
+                                           R"("serviceType":"DINE_IN","pickupName":"Table 5","total":30}])")
+                                .arg(inKitchen)
+                                .toStdString());
+        pos::PosScreen *till = rig.openRestaurant();
+        QTRY_VERIFY(tileOf(till, QStringLiteral("5")) && tileOf(till, QStringLiteral("5"))->occupied());
+        QCOMPARE(tileOf(till, QStringLiteral("5"))->lines(), lines);
+        if (inKitchen.contains(QLatin1String("false")))
+            test::shootScreen(rig.navigator.window(), QStringLiteral("restaurant-board-served"));
     }
 
     // Escape with the table picker or the waiting-orders sheet open closes

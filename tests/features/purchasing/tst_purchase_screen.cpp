@@ -12,6 +12,7 @@
 #include "features/purchasing/purchase_screen.h"
 
 #include "core/async.h"
+#include "core/format.h"
 #include "core/json.h"
 #include "core/json_convert.h"
 #include "core/json_writer.h"
@@ -21,6 +22,7 @@
 #include "services/catalog/catalog_provider.h"
 #include "services/catalog/code_index.h"
 #include "services/purchasing/purchase_record.h"
+#include "shared/currency_rate_field.h"
 #include "shared/empty_state.h"
 #include "shared/pickers/pick_row_list.h"
 #include "shared/pickers/search_picker_field.h"
@@ -31,6 +33,7 @@
 
 #include "confirm_answer.h"
 #include "screen_rig.h"
+#include "screen_shot.h"
 #include "task_wait.h"
 
 #include <QCheckBox>
@@ -171,6 +174,8 @@ private Q_SLOTS:
     void cashSupplierAndForeignReceipt();
     void aChosenProductsCostComesAtTheReceiptsRate_data();
     void aChosenProductsCostComesAtTheReceiptsRate();
+    void aProductsCostFollowsTheReceiptsTerms_data();
+    void aProductsCostFollowsTheReceiptsTerms();
     void onHandFollowsTheBranch();
     void pickerRows_data();
     void pickerRows();
@@ -331,6 +336,71 @@ void TestPurchaseScreen::aChosenProductsCostComesAtTheReceiptsRate()
     rice.costPrice = 79;
     form->lines()->choose(0, rice);
     QCOMPARE(form->lines()->line(0).unitCost, std::optional<double>(cost));
+}
+
+// A cost that came with its product is the product's cost at whatever
+// currency and rate the receipt then takes; a cost typed on the line stays
+// as typed. The total follows the converted costs.
+void TestPurchaseScreen::aProductsCostFollowsTheReceiptsTerms_data()
+{
+    QTest::addColumn<QString>("firstCurrency");
+    QTest::addColumn<double>("firstRate");
+    QTest::addColumn<QString>("typed"); // a cost typed on the line; empty: none
+    QTest::addColumn<QString>("currency");
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<double>("cost");
+    QTest::newRow("chosen in GHS, then USD at 15") << "GHS" << 1.0 << ""
+                                                   << "USD" << 15.0 << 5.27;
+    QTest::newRow("chosen in USD at 15, then the rate 16") << "USD" << 15.0 << ""
+                                                           << "USD" << 16.0 << 4.94;
+    QTest::newRow("chosen in USD at 15, then EUR at 17") << "USD" << 15.0 << ""
+                                                         << "EUR" << 17.0 << 4.65;
+    QTest::newRow("chosen in USD at 15, back to GHS") << "USD" << 15.0 << ""
+                                                      << "GHS" << 1.0 << 79.0;
+    QTest::newRow("typed in GHS, then USD at 15") << "GHS" << 1.0 << "10"
+                                                  << "USD" << 15.0 << 10.0;
+    QTest::newRow("typed in USD, then the rate 16") << "USD" << 15.0 << "6.5"
+                                                    << "USD" << 16.0 << 6.5;
+}
+void TestPurchaseScreen::aProductsCostFollowsTheReceiptsTerms()
+{
+    QFETCH(QString, firstCurrency);
+    QFETCH(double, firstRate);
+    QFETCH(QString, typed);
+    QFETCH(QString, currency);
+    QFETCH(double, rate);
+    QFETCH(double, cost);
+    PurchaseRig rig;
+    ReceiptForm *form = rig.openReady()->receiptForm();
+    form->setCurrency(firstCurrency, firstRate);
+    Product rice;
+    rice.id = QStringLiteral("p-soap");
+    rice.name = QStringLiteral("Rice");
+    rice.costPrice = 79;
+    ReceiptLineModel *model = form->lines();
+    model->choose(0, rice);
+    model->setData(model->index(0, ReceiptLineModel::qtyColumn), QStringLiteral("2"));
+    if (!typed.isEmpty())
+        model->setData(model->index(0, ReceiptLineModel::costColumn), typed);
+    // The second terms picked and typed as a user does: the rate key by key.
+    auto *terms = rig.child<CurrencyRateField>("currency");
+    auto *codes = terms->findChild<QComboBox *>(QStringLiteral("currency"));
+    const int at = codes->findText(currency);
+    QVERIFY(at >= 0);
+    codes->setCurrentIndex(at);
+    Q_EMIT codes->activated(at);
+    if (rate != 1) {
+        auto *typedRate = terms->findChild<QLineEdit *>(QStringLiteral("rate"));
+        typedRate->selectAll();
+        QTest::keyClicks(typedRate, QString::number(rate));
+    }
+    QCOMPARE(form->receipt().fxRate, rate);
+    QCOMPARE(model->line(0).unitCost, std::optional<double>(cost));
+    QCOMPARE(model->index(0, ReceiptLineModel::costColumn).data(Qt::EditRole).toDouble(), cost);
+    QCOMPARE(rig.child<QLabel>("total")->text(),
+             QStringLiteral("Total: ") + format::money(currency, 2 * cost));
+    if (QTest::currentDataTag() == QLatin1String("chosen in GHS, then USD at 15"))
+        test::shootScreen(rig.navigator.window(), QStringLiteral("goods-receipt-converted-cost"));
 }
 
 void TestPurchaseScreen::onHandFollowsTheBranch()

@@ -3,8 +3,10 @@
 // moves each status offers with their own client UUIDs and messages, a
 // refused move keeping the list, the newest load's answer only, the empty
 // states, "Rental items" opening the editor rentable, and the page closed
-// while its read hangs.
+// while its read hangs; the booked days as the local days of the sent
+// instants under three time zones.
 #include "rental_rig.h"
+#include "zone_runs.h"
 
 #include "features/rentals/list/rental_order_sheet.h"
 
@@ -23,6 +25,7 @@
 #include <QToolButton>
 
 #include <mutex>
+#include <string_view>
 
 using namespace tandivo;
 using namespace tandivo::rentals;
@@ -327,6 +330,67 @@ private Q_SLOTS:
         ask->confirm();
         QTRY_COMPARE(rig.navigator.top()->objectName(), QStringLiteral("editorStandIn"));
         QVERIFY(rentable);
+    }
+
+    // The booking form sends each day's local midnight in UTC; the row and
+    // the sheet show the local day of that instant, so a rental booked for
+    // 27-30 Mar reads 27-30 Mar east of UTC too (Berlin changes its clocks on
+    // 28 Mar), and an instant late in the UTC day is the next day there.
+    void periodsAreTheLocalDays_data()
+    {
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<QString>("pickup");
+        QTest::addColumn<QString>("back");
+        QTest::addColumn<QString>("period");
+        QTest::addColumn<QString>("sheetPeriod");
+        const QString booked = QStringLiteral("27 Mar → 30 Mar  ·  0 item(s)");
+        const QString bookedSheet = QStringLiteral("Pickup 27 Mar 2027   ·   Return 30 Mar 2027");
+        QTest::newRow("Accra, as booked") << "Africa/Accra"
+                                          << "2027-03-27T00:00:00.000Z"
+                                          << "2027-03-30T00:00:00.000Z" << booked << bookedSheet;
+        QTest::newRow("Berlin, as booked") << "Europe/Berlin"
+                                           << "2027-03-26T23:00:00.000Z"
+                                           << "2027-03-29T22:00:00.000Z" << booked << bookedSheet;
+        QTest::newRow("Tokyo, as booked") << "Asia/Tokyo"
+                                          << "2027-03-26T15:00:00.000Z"
+                                          << "2027-03-29T15:00:00.000Z" << booked << bookedSheet;
+        for (const char *zone : dateZones()) {
+            const bool east = std::string_view(zone) != "Africa/Accra";
+            QTest::addRow("%s, 23:30 UTC", zone)
+                << QString::fromLatin1(zone) << "2027-03-26T23:30:00.000Z"
+                << "2027-03-30T12:00:00.000+02:00"
+                << (east ? booked : QStringLiteral("26 Mar → 30 Mar  ·  0 item(s)"))
+                << (east ? bookedSheet : QStringLiteral("Pickup 26 Mar 2027   ·   Return 30 Mar 2027"));
+        }
+    }
+    void periodsAreTheLocalDays()
+    {
+        QFETCH(QString, zone);
+        QFETCH(QString, pickup);
+        QFETCH(QString, back);
+        QFETCH(QString, period);
+        QFETCH(QString, sheetPeriod);
+        InZone inZone(zone);
+        RentalRig rig;
+        rig.server.reply("GET", "/rentals",
+                         Reply::json(QStringLiteral(R"([{"id":"r9","orderNo":"RNT-0009","status":"RESERVED",)"
+                                                    R"("pickupDate":"%1","returnDate":"%2","total":10}])")
+                                         .arg(pickup, back)
+                                         .toStdString()));
+        rig.open<RentalScreen>();
+        QTRY_COMPARE(list(rig)->state(), ui::RecordListView::State::records);
+        QCOMPARE(cell(rig, 0, 1), period);
+        const bool pictured = QTest::currentDataTag() == QLatin1String("Berlin, as booked");
+        if (pictured)
+            shot(rig.navigator.top(), "rentals-list-berlin");
+        RentalOrderSheet *sheet = openSheet(rig, 0);
+        QCOMPARE(labelIn(sheet, "sheetPeriod"), sheetPeriod);
+        if (pictured) {
+            QTest::qWait(400);
+            shot(&rig.navigator, "rentals-order-sheet-berlin");
+        }
+        sheet->reject();
+        QTRY_VERIFY(!rig.navigator.findChild<RentalOrderSheet *>());
     }
 
     // Closing the screen while an order's sheet is open ends the wait for the

@@ -13,9 +13,12 @@
 #include "shared/ui/dialog_frame.h"
 #include "shared/ui/record_list_view.h"
 
+#include "screen_shot.h"
 #include "settings_rig.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QTableView>
 
@@ -251,6 +254,25 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(rig.server.requestsTo("POST", "/users").back().body), body);
         QTRY_COMPARE(rig.server.countOf("GET", "/users"), 2);
         QTRY_VERIFY(!rig.navigator.top()->findChild<ui::DialogFrame *>(QStringLiteral("usersDialog")));
+    }
+
+    // The rights read as written: an "&" shows once, never doubled, and marks
+    // no shortcut key.
+    void rightsReadAsWritten()
+    {
+        UsersRig rig;
+        QVERIFY(rig.opened());
+        ui::DialogFrame *d = rig.dialogFor();
+        QVERIFY(d);
+        QStringList shown;
+        for (const char *name : {"userCanPrint", "userCanRefund", "userCanAdjustStock"}) {
+            const QString text = rig.box(d, name)->text();
+            QVERIFY2(QKeySequence::mnemonic(text).isEmpty(), qPrintable(text));
+            shown << QString(text).replace(QStringLiteral("&&"), QStringLiteral("&"));
+        }
+        QCOMPARE(shown,
+                 QStringList({"Can complete & print orders", "Can refund & correct", "Can adjust stock"}));
+        test::shootScreen(rig.navigator.window(), QStringLiteral("settings-new-user"));
     }
 
     void messagesThatBlockASave_data()

@@ -417,6 +417,37 @@ private Q_SLOTS:
                  bj::value(100.0));
     }
 
+    // The service refuses a pay-out beyond the drawer (500 out of 200): the
+    // dialog says why and keeps what was typed; nothing is recorded, and a
+    // pay-out the drawer holds then goes.
+    void aPayOutBeyondTheDrawerIsRefused()
+    {
+        Rig rig;
+        forwardTo(rig);
+        QCOMPARE(m_service->send("POST", "/shifts/open", bj::object{{"openingFloat", 200.0}}, m_token).status,
+                 201);
+        const std::string id(current().at("id").as_string());
+        rig.open<shifts::ShiftScreen>();
+        QTRY_COMPARE(rig.page(), QStringLiteral("shiftOpen"));
+        QTest::mouseClick(rig.child<QPushButton>("payOut"), Qt::LeftButton);
+        QTRY_VERIFY(rig.dialog("movementDialog"));
+        rig.confirm("movementAmount", QStringLiteral("500"), "recordMovement");
+        QTRY_COMPARE(rig.child<QLabel>("dialogFailure")->text(),
+                     QStringLiteral("The drawer should hold %1 200.00: a pay-out cannot take more than that.")
+                         .arg(rig.currency()));
+        shot(rig.dialog("movementDialog"), "shift-8-pay-out-refused");
+        QCOMPARE(rig.child<QLineEdit>("movementAmount")->text(), QStringLiteral("500"));
+        QCOMPARE(m_service->get("/shifts/" + id + "/movements", m_token).json().as_array().size(), size_t(0));
+        QTRY_VERIFY(rig.child<QPushButton>("recordMovement")->isEnabled());
+        rig.confirm("movementAmount", QStringLiteral("200"), "recordMovement");
+        QTRY_VERIFY(!rig.dialog("movementDialog"));
+        QTRY_COMPARE(rig.text("shiftExpected"), format::money(rig.currency(), 0));
+        QCOMPARE(
+            m_service->send("POST", "/shifts/" + id + "/close", bj::object{{"countedCash", 0.0}}, m_token)
+                .status,
+            200);
+    }
+
     // A refusal shows in the dialog, which keeps what was typed.
     void aRefusalKeepsTheDialog()
     {

@@ -1,6 +1,7 @@
 // What the diary and the directory read and send: an entry's date read in
 // the zone its text names and never overdue when it does not read, the
-// bodies of new and edited entries with a picked or a kept date, contacts
+// bodies of new and edited entries with a picked or a kept date, a picked
+// day read back as that day in three time zones, contacts
 // in key order with a category of their own kept, and the telephone links
 // a phone gives, as the URL launcher takes them.
 #include "services/diary/contact.h"
@@ -73,6 +74,31 @@ private Q_SLOTS:
         QVERIFY(e.date);
         QCOMPARE(e.date->date(), QDate(2026, 3, 5));
         QCOMPARE(*e.dateText, QStringLiteral("2026-03-05T23:30:00-05:00"));
+    }
+
+    // A picked day goes as its local midnight without a zone, and the entry
+    // the service keeps reads as that day again, east of UTC too.
+    void aPickedDayComesBackAsPicked_data()
+    {
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<QDate>("day");
+        for (const char *zone : test::dateZones()) {
+            QTest::addRow("%s, day of the change to summer time", zone)
+                << QString::fromLatin1(zone) << QDate(2027, 3, 28);
+            QTest::addRow("%s, new year's eve", zone) << QString::fromLatin1(zone) << QDate(2026, 12, 31);
+        }
+    }
+    void aPickedDayComesBackAsPicked()
+    {
+        QFETCH(QString, zone);
+        QFETCH(QDate, day);
+        test::InZone inZone(zone);
+        const bj::object sent = diaryEntryBody({.title = QStringLiteral("Call the bank"), .pickedDay = day});
+        bj::object kept = sent;
+        kept["id"] = "d-1";
+        const DiaryEntry read = DiaryEntry::fromJson(kept);
+        QVERIFY(read.date);
+        QCOMPARE(read.date->date(), day);
     }
 
     void openThenDoneKeepsTheServiceOrder()

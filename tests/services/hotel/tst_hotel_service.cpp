@@ -1,10 +1,12 @@
 // The front desk's service: nights as local calendar days and the dialog's
 // date rules (under a zone with summer time too), the booking's body in key
 // order with UTC times and its client UUID, the amounts it refuses, one
-// booking across a lost answer, and the front desk read leniently.
+// booking across a lost answer, the front desk read leniently, and the days
+// of a stay read back as booked in three time zones.
 #include "services/hotel/booking_draft.h"
 #include "services/hotel/front_desk.h"
 #include "services/hotel/hotel_service.h"
+#include "services/hotel/reservation.h"
 #include "services/hotel/stay_dates.h"
 
 #include "core/json.h"
@@ -133,6 +135,37 @@ private Q_SLOTS:
         const PickableDays days = hotel::pickableDays(local("2026-03-10 15:00"));
         QCOMPARE(days.first, QDate(2026, 3, 9));
         QCOMPARE(days.last, QDate(2028, 3, 9));
+    }
+
+    // The days picked on the booking dialog read back on the desk as those
+    // days, wherever the shop is: the booking goes as UTC instants, and a
+    // local midnight east of UTC is the day before in UTC.
+    void bookedDaysComeBackAsBooked_data()
+    {
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<QDate>("in");
+        QTest::addColumn<QDate>("out");
+        for (const char *zone : dateZones()) {
+            QTest::addRow("%s, across the change to summer time", zone)
+                << QString::fromLatin1(zone) << QDate(2027, 3, 27) << QDate(2027, 3, 30);
+            QTest::addRow("%s, new year", zone)
+                << QString::fromLatin1(zone) << QDate(2026, 12, 31) << QDate(2027, 1, 1);
+        }
+    }
+    void bookedDaysComeBackAsBooked()
+    {
+        QFETCH(QString, zone);
+        QFETCH(QDate, in);
+        QFETCH(QDate, out);
+        InZone inZone(zone);
+        const StayDates stay = withCheckOut(withCheckIn(openingStay(local("2026-12-01 15:00")), in), out);
+        BookingDraft d = aBooking();
+        d.checkIn = stay.checkIn;
+        d.checkOut = stay.checkOut;
+        // The booking as the service answers it keeps the instants as sent.
+        const Reservation booked = Reservation::fromJson(d.toJson(QStringLiteral("u-1")));
+        QCOMPARE(booked.checkInDay, in);
+        QCOMPARE(booked.checkOutDay, out);
     }
 
     // Keys in the service's order, times in UTC, the client UUID last; the

@@ -264,6 +264,39 @@ private Q_SLOTS:
         QVERIFY(query.find("from=2026-03-") != std::string::npos && query.find(".000Z") != std::string::npos);
     }
 
+    // The days picked on the form come back from the order as those days, in
+    // a zone with no offset, one with summer time (changing on 28 Mar 2027)
+    // and one far east of UTC, where a local midnight is the day before in UTC.
+    void pickedDaysComeBackAsPicked_data()
+    {
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<QDate>("pickup");
+        QTest::addColumn<QDate>("back");
+        for (const char *zone : dateZones()) {
+            QTest::addRow("%s, across the change to summer time", zone)
+                << QString::fromLatin1(zone) << QDate(2027, 3, 27) << QDate(2027, 3, 30);
+            QTest::addRow("%s, new year", zone)
+                << QString::fromLatin1(zone) << QDate(2026, 12, 31) << QDate(2027, 1, 1);
+        }
+    }
+    void pickedDaysComeBackAsPicked()
+    {
+        QFETCH(QString, zone);
+        QFETCH(QDate, pickup);
+        QFETCH(QDate, back);
+        InZone inZone(zone);
+        const RentalDates dates =
+            withReturn(withPickup(openingDates(local(QStringLiteral("2026-12-01 15:00"))), pickup), back);
+        RentalDraft d = aRental();
+        d.pickup = dates.pickup;
+        d.back = dates.back;
+        // The order the service answers carries the sent instants as they went.
+        bj::object order = d.toJson(QStringLiteral("u-1"));
+        const RentalOrder read = RentalOrder::fromJson(order);
+        QCOMPARE(read.pickupDay, std::optional<QDate>(pickup));
+        QCOMPARE(read.returnDay, std::optional<QDate>(back));
+    }
+
     // Odd orders read as what they hold: walk-ins, missing lines, money that
     // does not read as 0, dates missing or unreadable as none.
     void ordersReadLeniently()
@@ -287,9 +320,11 @@ private Q_SLOTS:
         QCOMPARE(a.id, QStringLiteral("7"));
         QVERIFY(a.overdue);
         QCOMPARE(a.customerName, std::optional<QString>(QStringLiteral("Ama")));
-        // The date as its text gives it: no conversion to local time.
-        QCOMPARE(a.pickup->date(), QDate(2026, 3, 5));
-        QCOMPARE(a.back->time().hour(), 10);
+        // The local day of each instant: 23:30 UTC is the next day east of it.
+        QCOMPARE(a.pickupDay,
+                 std::optional<QDate>(m_zone == QLatin1String("Europe/Berlin") ? QDate(2026, 3, 6)
+                                                                               : QDate(2026, 3, 5)));
+        QCOMPARE(a.returnDay, std::optional<QDate>(QDate(2026, 3, 7)));
         QCOMPARE(a.lines.size(), 1);
         QCOMPARE(a.lines[0].quantity, QStringLiteral("2"));
         QCOMPARE(a.lines[0].lineTotal, 1500.0);
@@ -298,7 +333,7 @@ private Q_SLOTS:
         const RentalOrder &b = orders[1];
         QVERIFY(!b.overdue);
         QVERIFY(!b.customerName);
-        QVERIFY(!b.pickup && !b.back);
+        QVERIFY(!b.pickupDay && !b.returnDay);
         QVERIFY(b.lines.isEmpty());
         QCOMPARE(b.total, 0.0);
     }

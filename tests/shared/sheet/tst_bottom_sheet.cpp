@@ -1,6 +1,7 @@
 // The bottom sheet: inside its window, its result, Escape and the backdrop,
-// the end of its page; the focus in its first field, the question before a
-// typed amount is thrown away, a height that follows its content and scrolls.
+// the end of its page; the focus in its first field and never on a button,
+// the question before a typed amount is thrown away, a height that follows
+// its content and scrolls.
 #include "shared/bottom_sheet.h"
 
 #include "confirm_answer.h"
@@ -13,7 +14,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -144,6 +147,51 @@ private Q_SLOTS:
         e.sheet->open();
         QTRY_COMPARE(QApplication::focusWidget(), e.amount);
         e.sheet->reject();
+    }
+
+    // Without a field it opens with the focus on the first control that is
+    // no button (a list), else on itself: a key press never checks a guest
+    // out or takes money. Tab then reaches the first button.
+    void neverOpensWithTheFocusOnAButton_data()
+    {
+        QTest::addColumn<QStringList>("controls"); // kind:name, in order
+        QTest::addColumn<QString>("focused");      // empty: the sheet itself
+        QTest::newRow("actions only") << QStringList{"button:checkOut", "button:addCharge"} << QString();
+        QTest::newRow("a close button before an action")
+            << QStringList{"tool:close", "button:cancelRental"} << QString();
+        QTest::newRow("a list among buttons")
+            << QStringList{"button:pickUp", "list:rows", "button:other"} << "rows";
+    }
+    void neverOpensWithTheFocusOnAButton()
+    {
+        QFETCH(QStringList, controls);
+        QFETCH(QString, focused);
+        QWidget window;
+        window.resize(1366, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *sheet = new BottomSheet(&window);
+        QWidget *firstButton = nullptr;
+        for (const QString &control : controls) {
+            const QString kind = control.section(u':', 0, 0);
+            QWidget *w = kind == u"list"   ? static_cast<QWidget *>(new QListWidget(sheet))
+                         : kind == u"tool" ? static_cast<QWidget *>(new QToolButton(sheet))
+                                           : static_cast<QWidget *>(new QPushButton(control, sheet));
+            w->setObjectName(control.section(u':', 1));
+            if (kind != u"list" && !firstButton)
+                firstButton = w;
+            sheet->contentLayout()->addWidget(w);
+        }
+        sheet->open();
+        QTRY_VERIFY(QApplication::focusWidget());
+        QWidget *expected =
+            focused.isEmpty() ? static_cast<QWidget *>(sheet) : sheet->findChild<QWidget *>(focused);
+        QTRY_COMPARE(QApplication::focusWidget(), expected);
+        if (focused.isEmpty()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTRY_COMPARE(QApplication::focusWidget(), firstButton);
+        }
+        sheet->reject();
     }
 
     // A typed amount is not thrown away without a question: Escape, the

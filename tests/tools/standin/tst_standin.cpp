@@ -99,6 +99,10 @@ private Q_SLOTS:
     void initTestCase() { m_shared = std::make_unique<StandinProcess>(m_sharedDir.path()); }
     void cleanupTestCase() { QCOMPARE(m_shared->stop(), 0); }
 
+    // A sign-in answers the user with every right the application's session
+    // reads, as this service applies it: nothing is left for the application
+    // to read as granted and the service then to refuse (a cashier's "Complete"
+    // of a stock count).
     void signIn_data()
     {
         QTest::addColumn<QString>("email");
@@ -106,18 +110,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("role");
         QTest::addColumn<bool>("owner");
+        QTest::addColumn<bool>("stock");   // may adjust stock
+        QTest::addColumn<double>("limit"); // the deepest discount; -1: none (null)
         QTest::newRow("owner") << "admin@demo.tandivo"
-                               << "demo1234" << 200 << "ADMIN" << true;
+                               << "demo1234" << 200 << "ADMIN" << true << true << -1.0;
         QTest::newRow("cashier") << "cashier@demo.tandivo"
-                                 << "demo1234" << 200 << "CASHIER" << false;
+                                 << "demo1234" << 200 << "CASHIER" << false << false << 10.0;
         QTest::newRow("address in other case, with spaces") << " Admin@Demo.Tandivo "
-                                                            << "demo1234" << 200 << "ADMIN" << true;
+                                                            << "demo1234" << 200 << "ADMIN" << true << true << -1.0;
         QTest::newRow("wrong password") << "admin@demo.tandivo"
-                                        << "demo12345" << 401 << "" << false;
+                                        << "demo12345" << 401 << "" << false << false << -1.0;
         QTest::newRow("unknown address") << "nobody@demo.tandivo"
-                                         << "demo1234" << 401 << "" << false;
+                                         << "demo1234" << 401 << "" << false << false << -1.0;
         QTest::newRow("empty password") << "cashier@demo.tandivo"
-                                        << "" << 401 << "" << false;
+                                        << "" << 401 << "" << false << false << -1.0;
     }
     void signIn()
     {
@@ -126,6 +132,8 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QString, role);
         QFETCH(bool, owner);
+        QFETCH(bool, stock);
+        QFETCH(double, limit);
         const StandinProcess &s = *m_shared;
 
         const Answer a =
@@ -144,12 +152,17 @@ private Q_SLOTS:
         for (const auto &m : user)
             keys << tj::toQString(m.key());
         QCOMPARE(keys, QStringList({"id", "name", "email", "role", "position", "branchId", "canPrintOrders",
-                                    "isOwner"}));
+                                    "canAdjustStock", "isOwner", "maxDiscountPct"}));
         QCOMPARE(tj::text(user, "role"), role);
         QVERIFY(!tj::text(user, "id").isEmpty() && !tj::text(user, "name").isEmpty());
         QCOMPARE(tj::textOrNull(user, "branchId"), std::optional(QStringLiteral("br-accra")));
         QCOMPARE(user.at("isOwner"), bj::value(owner));
         QCOMPARE(user.at("canPrintOrders"), bj::value(true));
+        QCOMPARE(user.at("canAdjustStock"), bj::value(stock));
+        if (limit < 0)
+            QVERIFY(user.at("maxDiscountPct").is_null());
+        else
+            QCOMPARE(user.at("maxDiscountPct").to_number<double>(), limit);
         // The token opens the other endpoints.
         QCOMPARE(s.get("/settings", tj::text(body, "token").toStdString()).status, 200);
     }

@@ -592,25 +592,34 @@ private Q_SLOTS:
     }
 
     // An imported amount is read only when it is written plainly; separators
-    // whose meaning would have to be guessed refuse the row.
+    // whose meaning would have to be guessed refuse the row, and so does a
+    // fraction of a cent, as a direct entry is refused.
     void importedAmountsAreReadPlainly_data()
     {
         QTest::addColumn<QString>("amount");
         QTest::addColumn<double>("balance"); // of the book the row lands in; -1: refused
-        QTest::newRow("decimal comma with dot groups") << "1.000,50" << -1.0;
-        QTest::newRow("decimal comma") << "1,5" << -1.0;
-        QTest::newRow("comma groups") << "1,000" << -1.0;
-        QTest::newRow("space groups") << "1 000" << -1.0;
-        QTest::newRow("two dots") << "1.000.50" << -1.0;
-        QTest::newRow("currency sign") << "GHS 12" << -1.0;
-        QTest::newRow("plain with dot") << "1000.50" << 1000.5;
-        QTest::newRow("plain whole") << "15" << 15.0;
-        QTest::newRow("negative, money out") << "-12.25" << -12.25;
+        QTest::addColumn<QString>("why");    // the refusal after the amount
+        const QString unread = QStringLiteral("is not an amount other than 0.");
+        const QString subCent = QStringLiteral("cannot have more than two decimals.");
+        QTest::newRow("decimal comma with dot groups") << "1.000,50" << -1.0 << unread;
+        QTest::newRow("decimal comma") << "1,5" << -1.0 << unread;
+        QTest::newRow("comma groups") << "1,000" << -1.0 << unread;
+        QTest::newRow("space groups") << "1 000" << -1.0 << unread;
+        QTest::newRow("two dots") << "1.000.50" << -1.0 << unread;
+        QTest::newRow("currency sign") << "GHS 12" << -1.0 << unread;
+        QTest::newRow("three decimals") << "12.345" << -1.0 << subCent;
+        QTest::newRow("a tenth of a cent") << "0.001" << -1.0 << subCent;
+        QTest::newRow("money out, three decimals") << "-7.125" << -1.0 << subCent;
+        QTest::newRow("plain with dot") << "1000.50" << 1000.5 << QString();
+        QTest::newRow("trailing noughts") << "12.3400" << 12.34 << QString();
+        QTest::newRow("plain whole") << "15" << 15.0 << QString();
+        QTest::newRow("negative, money out") << "-12.25" << -12.25 << QString();
     }
     void importedAmountsAreReadPlainly()
     {
         QFETCH(QString, amount);
         QFETCH(double, balance);
+        QFETCH(QString, why);
         const std::string bookName = "Plain " + std::string(QTest::currentDataTag());
         const bj::object upload{
             {"rows", bj::array{bj::object{{"date", "2026-05-02"}, {"amount", amount.toStdString()}, {"book", bookName}}}},
@@ -623,7 +632,7 @@ private Q_SLOTS:
             const bj::array &errors = reply.at("errors").as_array();
             QCOMPARE(errors.size(), size_t(1));
             QCOMPARE(errors[0].at("message").as_string(),
-                     ("amount: \"" + amount.toStdString() + "\" is not an amount other than 0.").c_str());
+                     ("amount: \"" + amount.toStdString() + "\" " + why.toStdString()).c_str());
             return;
         }
         QCOMPARE(number(reply, "created"), 1.0);

@@ -4,9 +4,11 @@
 // and bookings; rooms free for some days; bookings taken once per client
 // UUID, with their nights in local days, and refused when no room is free,
 // an amount is negative or more is paid than the total; housekeeping
-// statuses; and no door PIN in any answer to a cleaner.
+// statuses; no door PIN in any answer to a cleaner, and the reports (room
+// revenue, balances) for managers only.
 #include "standin_process.h"
 
+#include "core/json.h"
 #include "core/json_writer.h"
 #include "zone_runs.h"
 
@@ -187,6 +189,46 @@ private Q_SLOTS:
         }
     }
 
+    // The number of guests is a whole number from 1 to 50, one when not
+    // sent; anything else is refused with the reason and no booking is made.
+    void guests_data()
+    {
+        QTest::addColumn<QString>("guests"); // JSON; empty: not sent
+        QTest::addColumn<int>("kept");       // 0: refused
+        QTest::addColumn<int>("night");      // days from today; each kept booking its own
+        QTest::newRow("three") << "3" << 3 << 60;
+        QTest::newRow("not sent") << "" << 1 << 61;
+        QTest::newRow("null") << "null" << 1 << 62;
+        QTest::newRow("in letters") << "\"abc\"" << 0 << 63;
+        QTest::newRow("a number as text") << "\"2\"" << 0 << 63;
+        QTest::newRow("none") << "0" << 0 << 63;
+        QTest::newRow("a crowd") << "51" << 0 << 63;
+        QTest::newRow("half a guest") << "2.5" << 0 << 63;
+    }
+    void guests()
+    {
+        QFETCH(QString, guests);
+        QFETCH(int, kept);
+        QFETCH(int, night);
+        StandinProcess &s = *m_service;
+        const std::string uuid = zoneTag() + "-guests-" + uuidSafe(QTest::currentDataTag());
+        bj::object body = booking(uuid, "rt-standard", night, night + 1);
+        if (guests.isEmpty())
+            body.erase("guests");
+        else
+            body["guests"] = json::parse(guests.toStdString());
+        const size_t before = s.get("/hotel/reservations", m_admin).json().as_array().size();
+        const Answer a = s.send("POST", "/hotel/reservations", body, m_admin);
+        if (kept == 0) {
+            QCOMPARE(a.status, 400);
+            QCOMPARE(a.json().at("error"), bj::value("\"guests\" must be a number from 1 to 50."));
+            QCOMPARE(s.get("/hotel/reservations", m_admin).json().as_array().size(), before);
+            return;
+        }
+        QCOMPARE(a.status, 201);
+        QCOMPARE(a.json().at("guests").to_number<int>(), kept);
+    }
+
     // Sent twice under one client UUID (an answer lost): one booking, the
     // repeat answered with it. Without a UUID, or from a cleaner: refused.
     void onceAClientUuid()
@@ -246,6 +288,31 @@ private Q_SLOTS:
         QCOMPARE(status, bj::value("DIRTY"));
         QCOMPARE(s.send("PUT", "/hotel/rooms/room-104/housekeeping", bj::object{{"status", "CLEAN"}}, cleaner).status,
                  200);
+    }
+
+    // The hotel's reports hold room revenue and balances: read by an owner
+    // or manager, refused to a cashier and a cleaner as the other money
+    // reports are.
+    void reportsForManagersOnly_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<int>("status");
+        QTest::newRow("the owner") << QString::fromStdString(kDemoAdmin) << 200;
+        QTest::newRow("a cashier") << QString::fromStdString(kDemoCashier) << 403;
+        QTest::newRow("a cleaner") << QString::fromStdString(kCleaner) << 403;
+    }
+    void reportsForManagersOnly()
+    {
+        QFETCH(QString, email);
+        QFETCH(int, status);
+        StandinProcess &s = *m_service;
+        const Answer a = s.get("/hotel/reports?from=" + localMoment(-7, 0) + "&to=" + localMoment(0, 0),
+                               s.signIn(email.toStdString()));
+        QCOMPARE(a.status, status);
+        if (status == 403)
+            QCOMPARE(a.json().at("error"), bj::value("You do not have permission to do that."));
+        else
+            QVERIFY(a.json().as_object().contains("summary"));
     }
 
     // The demo's guests in house carry door PINs; a cleaner reads none.

@@ -162,6 +162,7 @@ private Q_SLOTS:
         QCOMPARE(s.send("PUT", "/payroll/employees/emp-nobody", changed, admin).status, 404);
     }
 
+    // Refused with a message that says what is wrong, and nothing stored.
     void impossibleEmployeesAreRefused_data()
     {
         QTest::addColumn<QString>("key");
@@ -184,14 +185,35 @@ private Q_SLOTS:
                                         << "\"yes\"";
         QTest::newRow("hire date as a number") << "hireDate"
                                                << "20240315";
+        QTest::newRow("basic salary as text") << "basicSalary"
+                                              << "\"12\"";
+        QTest::newRow("an allowance as text") << "allowances"
+                                              << R"([{"name":"Fuel","amount":"5"}])";
+        QTest::newRow("hire date in words") << "hireDate"
+                                            << "\"yesterday\"";
+        QTest::newRow("hire date on no day") << "hireDate"
+                                             << "\"2026-13-45\"";
     }
     void impossibleEmployeesAreRefused()
     {
         QFETCH(QString, key);
         QFETCH(QString, value);
+        const size_t before = listOf(m_shared->get("/payroll/employees", m_admin)).size();
         bj::object body = employee("Ama", 900);
         body[key.toStdString()] = json::parse(value);
-        QCOMPARE(m_shared->send("POST", "/payroll/employees", body, m_admin).status, 400);
+        const Answer refused = m_shared->send("POST", "/payroll/employees", body, m_admin);
+        QCOMPARE(refused.status, 400);
+        const QString why = text(refused.json().at("error"));
+        // The message names the field at fault (a line's by its amount).
+        QVERIFY2(why.contains(u'"' + key + u'"') || (value.startsWith(u'[') && why.contains(u"\"amount\""_qs)),
+                 qPrintable(why));
+        QCOMPARE(listOf(m_shared->get("/payroll/employees", m_admin)).size(), before);
+        // Nor does a change to an employee keep it.
+        const bj::value first = listOf(m_shared->get("/payroll/employees", m_admin)).at(0);
+        const std::string path = "/payroll/employees/" + std::string(first.at("id").as_string());
+        QCOMPARE(m_shared->send("PUT", path, body, m_admin).status, 400);
+        QCOMPARE(json::writeJson(listOf(m_shared->get("/payroll/employees", m_admin)).at(0)),
+                 json::writeJson(first));
     }
 
     // One payslip per active employee and month, worked out with the bands;
@@ -246,6 +268,50 @@ private Q_SLOTS:
         QCOMPARE(text(months.at(0)), u"2030-01"_qs);
         QCOMPARE(s.send("POST", "/payroll/run", bj::object{{"period", "2030-13"}}, admin).status, 400);
         QCOMPARE(s.get("/payroll/payslips?period=soon", admin).status, 400);
+    }
+
+    // Each stored figure is its own exact amount rounded half away from
+    // zero, as the application's estimate shows it, whichever side of the
+    // half the working lands; paying the payslip posts that net pay.
+    void payslipsRoundEachExactAmount_data()
+    {
+        QTest::addColumn<double>("basic");
+        QTest::addColumn<double>("allowance");
+        QTest::addColumn<QString>("figures"); // gross, SSNIT, PAYE, net, employer's SSNIT
+        QTest::newRow("net of exactly 1677.575") << 1800.0 << 200.0 << "2000.00 99.00 223.43 1677.58 234.00";
+        QTest::newRow("tax of 1.565, net of 519.735") << 340.0 << 200.0 << "540.00 18.70 1.57 519.74 44.20";
+        QTest::newRow("tax of 20.495, net of 720.905") << 520.0 << 250.0 << "770.00 28.60 20.50 720.91 67.60";
+    }
+    void payslipsRoundEachExactAmount()
+    {
+        QFETCH(double, basic);
+        QFETCH(double, allowance);
+        QFETCH(QString, figures);
+        StandinProcess s(m_dir.filePath(u"rounding-"_qs + QString::number(basic)));
+        const std::string admin = s.signIn(kDemoAdmin);
+        bj::object kwesi = employee("Kwesi", basic);
+        kwesi["allowances"] = bj::array{bj::object{{"name", "Fuel"}, {"amount", allowance}}};
+        kwesi["deductions"] = bj::array();
+        QCOMPARE(s.send("POST", "/payroll/employees", kwesi, admin).status, 201);
+        QCOMPARE(
+            s.send("POST", "/payroll/run", bj::object{{"period", "2030-08"}, {"clientUuid", "run-r"}}, admin)
+                .status,
+            201);
+        const bj::array slips = listOf(s.get("/payroll/payslips?period=2030-08", admin));
+        const bj::object *slip = nullptr;
+        for (const bj::value &v : slips)
+            if (text(v.at("employee").at("name")) == u"Kwesi")
+                slip = &v.as_object();
+        QVERIFY(slip);
+        QStringList got;
+        for (const char *key : {"gross", "ssnitEmployee", "paye", "netPay", "ssnitEmployer"})
+            got << QString::number(slip->at(key).to_number<double>(), 'f', 2);
+        QCOMPARE(got.join(u' '), figures);
+        const double net = slip->at("netPay").to_number<double>();
+        const auto before = balances(s, admin);
+        const std::string pay = "/payroll/payslips/" + std::string(slip->at("id").as_string()) + "/pay";
+        QCOMPARE(s.send("POST", pay, bj::object{{"clientUuid", "pay-r"}}, admin).status, 200);
+        QCOMPARE(moved(before, balances(s, admin)), movesText({{u"2500"_qs, net}, {u"1100"_qs, -net}}));
     }
 
     // Paid once: the same payment again is answered as done, another one refused.

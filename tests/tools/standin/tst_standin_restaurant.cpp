@@ -4,8 +4,9 @@
 // plan and stations with their refusals (a floor with tables, a table an
 // order waits at, a cashier's changes), a removed station taken off its
 // products; kitchen tickets one per station, read oldest first and moved
-// forward only; and a shift opened and closed with its variance against
-// what its drawer took.
+// forward only; a table's waiting order "in kitchen" only while one of its
+// tickets is not served; and a shift opened and closed with its variance
+// against what its drawer took.
 
 #include "standin_process.h"
 
@@ -16,6 +17,10 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 using namespace tandivo;
 using namespace tandivo::test;
@@ -225,6 +230,78 @@ private Q_SLOTS:
         QCOMPARE(move("SERVED").status, 200);
         QCOMPARE(openTickets().size(), size_t(1));
         QCOMPARE(s.send("PUT", "/kitchen/orders/kt-none", bj::object{{"status", "READY"}}, m_cashier).status, 404);
+    }
+
+    // A table's waiting order says "inKitchen" while a ticket sent for that
+    // table is not served: through each ticket served, a new round sent, and
+    // for an order saved to its table with nothing sent.
+    void aTableIsInKitchenWhileATicketIsNotServed()
+    {
+        StandinProcess &s = *m_service;
+        const auto serve = [&](const std::string &id) {
+            return s.send("PUT", "/kitchen/orders/" + id, bj::object{{"status", "SERVED"}}, m_cashier).status;
+        };
+        const bj::value open = s.get("/kitchen/orders", m_cashier).json();
+        for (const bj::value &t : open.as_array())
+            QCOMPARE(serve(std::string(t.at("id").as_string())), 200);
+        // What the table's waiting order says.
+        const auto inKitchen = [&](const char *tableId) -> QString {
+            const bj::value list = s.get("/sales-orders/pending", m_cashier).json();
+            for (const bj::value &w : list.as_array()) {
+                if (!w.as_object().contains("tableId") || w.at("tableId") != bj::value(tableId))
+                    continue;
+                const bj::value *said = w.as_object().if_contains("inKitchen");
+                return !said || !said->is_bool() ? u"not said"_qs
+                       : said->get_bool()        ? u"in kitchen"_qs
+                                                 : u"not in kitchen"_qs;
+            }
+            return u"no order"_qs;
+        };
+        const auto send = [&](std::initializer_list<const char *> products) {
+            bj::array items;
+            for (const char *p : products)
+                items.push_back(bj::object{{"productId", p}, {"name", p}, {"quantity", 1}});
+            const Answer sent = s.send(
+                "POST", "/kitchen/orders",
+                bj::object{{"serviceType", "DINE_IN"}, {"tableName", "4"}, {"items", items}}, m_cashier);
+            const bj::value answer = sent.json(); // a temporary in the range would end before the loop
+            std::vector<std::string> ids;
+            for (const bj::value &id : answer.at("ids").as_array())
+                ids.emplace_back(id.as_string());
+            return ids;
+        };
+        bj::object atTable4 = tableOrder(1);
+        atTable4["tableId"] = "t-4";
+        atTable4["pickupName"] = "Table 4";
+        bj::object atTable2 = tableOrder(1);
+        atTable2["tableId"] = "t-2";
+        atTable2["pickupName"] = "Table 2";
+
+        // The bar's drink and the kitchen's loaf: two tickets.
+        const std::vector<std::string> first = send({"prod-001", "prod-025"});
+        QCOMPARE(first.size(), size_t(2));
+        QCOMPARE(s.send("POST", "/sales-orders/hold", atTable4, m_cashier).status, 201);
+        QCOMPARE(s.send("POST", "/sales-orders/hold", atTable2, m_cashier).status, 201);
+        QCOMPARE(inKitchen("t-4"), u"in kitchen"_qs);
+        QCOMPARE(inKitchen("t-2"), u"not in kitchen"_qs); // saved to its table, nothing sent
+        QCOMPARE(serve(first[0]), 200);
+        QCOMPARE(inKitchen("t-4"), u"in kitchen"_qs);
+        QCOMPARE(serve(first[1]), 200);
+        QCOMPARE(inKitchen("t-4"), u"not in kitchen"_qs);
+        // Another round for the same table.
+        const std::vector<std::string> second = send({"prod-001"});
+        QCOMPARE(inKitchen("t-4"), u"in kitchen"_qs);
+        QCOMPARE(serve(second.at(0)), 200);
+        QCOMPARE(inKitchen("t-4"), u"not in kitchen"_qs);
+
+        const bj::value list = s.get("/sales-orders/pending", m_cashier).json();
+        for (const bj::value &w : list.as_array())
+            if (w.as_object().contains("tableId"))
+                QCOMPARE(s.send("POST",
+                                "/sales-orders/pending/" + std::string(w.at("id").as_string()) + "/fulfill",
+                                bj::object{}, m_cashier)
+                             .status,
+                         200);
     }
 
     void shiftOpenAndClose()

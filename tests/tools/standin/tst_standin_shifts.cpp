@@ -144,18 +144,54 @@ private Q_SLOTS:
         QCOMPARE(close(next, 50, "uuid-retry-close-2").status, 200);
     }
 
+    // A pay-out or a drop may take all that the drawer should hold, what was
+    // paid in counted, and not a cent more.
+    void theDrawerEmptiesToNothing()
+    {
+        StandinProcess &s = *m_service;
+        const std::string id = open("uuid-empty-open", 30);
+        QVERIFY(!id.empty());
+        const std::string path = "/shifts/" + id + "/movements";
+        QCOMPARE(s.send("POST", path, movement("PAY_IN", 12.5, "uuid-empty-in"), m_token).status, 201);
+        QCOMPARE(s.send("POST", path, movement("DROP", 40, "uuid-empty-drop"), m_token).status, 201);
+        QCOMPARE(s.send("POST", path, movement("PAY_OUT", 0.01, "uuid-empty-over"), m_token).status, 201);
+        QCOMPARE(s.send("POST", path, movement("PAY_OUT", 2.5, "uuid-empty-last"), m_token).status, 409);
+        QCOMPARE(s.send("POST", path, movement("PAY_OUT", 2.49, "uuid-empty-rest"), m_token).status, 201);
+        QCOMPARE(numberAt(s.get("/shifts/current", m_token).json(), "expected"), 0.0);
+        QCOMPARE(s.get(path, m_token).json().as_array().size(), size_t(4));
+        QCOMPARE(close(id, 0, "uuid-empty-close").status, 200);
+    }
+
     // What cannot be true is refused with a message, and nothing is recorded.
+    // The drawer opened with 50 holds 50: no more can be paid out or dropped.
     void movementsRefused_data()
     {
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<bool>("shiftClosed");
         QTest::addColumn<int>("status");
-        QTest::newRow("zero") << "PAY_IN" << "0" << false << 400;
-        QTest::newRow("negative") << "DROP" << "-5" << false << 400;
-        QTest::newRow("text") << "PAY_OUT" << "\"ten\"" << false << 400;
-        QTest::newRow("unknown type") << "BONUS" << "5" << false << 400;
-        QTest::newRow("closed shift") << "PAY_IN" << "5" << true << 409;
+        QTest::addColumn<QString>("error"); // empty: any text
+        QTest::newRow("zero") << "PAY_IN"
+                              << "0" << false << 400 << QString();
+        QTest::newRow("negative") << "DROP"
+                                  << "-5" << false << 400 << QString();
+        QTest::newRow("text") << "PAY_OUT"
+                              << "\"ten\"" << false << 400 << QString();
+        QTest::newRow("unknown type") << "BONUS"
+                                      << "5" << false << 400 << QString();
+        QTest::newRow("closed shift") << "PAY_IN"
+                                      << "5" << true << 409 << QString();
+        QTest::newRow("pay-out above the drawer")
+            << "PAY_OUT"
+            << "500" << false << 409
+            << "The drawer should hold GHS 50.00: a pay-out cannot take more than that.";
+        QTest::newRow("pay-out a cent above the drawer")
+            << "PAY_OUT"
+            << "50.01" << false << 409
+            << "The drawer should hold GHS 50.00: a pay-out cannot take more than that.";
+        QTest::newRow("drop above the drawer")
+            << "DROP"
+            << "80" << false << 409 << "The drawer should hold GHS 50.00: a drop cannot take more than that.";
     }
     void movementsRefused()
     {
@@ -163,6 +199,7 @@ private Q_SLOTS:
         QFETCH(QString, amount);
         QFETCH(bool, shiftClosed);
         QFETCH(int, status);
+        QFETCH(QString, error);
         StandinProcess &s = *m_service;
         const std::string key = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').toStdString();
         const std::string id = open(key.c_str());
@@ -173,6 +210,8 @@ private Q_SLOTS:
         const Answer refused = s.send("POST", "/shifts/" + id + "/movements", body, m_token);
         QCOMPARE(refused.status, status);
         QVERIFY(refused.json().at("error").is_string());
+        if (!error.isEmpty())
+            QCOMPARE(QString::fromStdString(std::string(refused.json().at("error").as_string())), error);
         QCOMPARE(s.get("/shifts/" + id + "/movements", m_token).json().as_array().size(), size_t(0));
         if (!shiftClosed)
             QCOMPARE(close(id, 50, (key + "-close").c_str()).status, 200);

@@ -1,7 +1,7 @@
 // The stand-in's user accounts and audit trail: who may list and change
 // users, the refusals of impossible accounts, a business never left without
-// an active administrator, passwords that sign in but are never shown, and
-// the trail of what was changed, filtered and searched.
+// an active administrator, passwords that sign in with the rights given but
+// are never shown, and the trail of what was changed, filtered and searched.
 #include "standin_process.h"
 
 #include "core/json.h"
@@ -80,7 +80,17 @@ private Q_SLOTS:
         QVERIFY(tj::flagOr(user, "active", false));
         QCOMPARE(tj::numberOrNull(user, "maxDiscountPct"), std::optional<double>(12.5));
 
-        // The password signs in; a manager lists but does not change.
+        // The password signs in with the rights given, none left for the
+        // application to read as granted; a manager lists but does not change.
+        const Answer in = s.send("POST", "/auth/login", bj::object{{"email", "kofi@shop.gh"}, {"password", "secret-99"}});
+        QCOMPARE(in.status, 200);
+        const bj::value inJson = in.json();
+        const bj::object &rights = inJson.at("user").as_object();
+        for (const char *key : {"position", "canPrintOrders", "canAdjustStock", "isOwner", "maxDiscountPct"})
+            QVERIFY2(rights.contains(key), key);
+        QCOMPARE(rights.at("canAdjustStock"), bj::value(false));
+        QCOMPARE(rights.at("isOwner"), bj::value(false));
+        QCOMPARE(rights.at("maxDiscountPct").to_number<double>(), 12.5);
         const std::string manager = s.signIn("kofi@shop.gh", "secret-99");
         QCOMPARE(emails(s, manager),
                  QStringList({"admin@demo.tandivo", "cashier@demo.tandivo", "kofi@shop.gh"}));

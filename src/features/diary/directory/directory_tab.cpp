@@ -61,7 +61,7 @@ DirectoryTab::DirectoryTab(AppScope &scope, QWidget *parent)
         ui::button(ui::ButtonRole::filled, QStringLiteral("addContact"), tr("Add contact"), this, Glyph::personAdd);
     addAction({.button = dial,
                .applies = [this](int row) { return !m_model->at(row).phone.isEmpty(); },
-               .run = [this](int row) { call(m_model->at(row).phone); }});
+               .run = [this](int row) { startDetached(call(m_model->at(row).phone)); }});
     addAction({.button = change,
                .applies = hasId,
                .run = [this](int row) { startDetached(edit(m_model->at(row))); },
@@ -101,10 +101,18 @@ QCoro::Task<> DirectoryTab::edit(std::optional<Contact> contact)
     co_await std::move(loading);
 }
 
-void DirectoryTab::call(const QString &phone)
+QCoro::Task<> DirectoryTab::call(QString phone)
 {
-    const std::optional<QUrl> link = telephoneLink(phone);
-    if (!link || !m_scope.devices().urlLauncher().open(*link, platform::UrlLauncher::Mode::External))
+    QPointer<DirectoryTab> self(this);
+    bool started = false;
+    if (const std::optional<QUrl> link = telephoneLink(phone)) {
+        // Watched: on a desktop with no telephone handler the opener starts
+        // and then fails, which a plain open takes for success.
+        QCoro::Task<bool> opening =
+            m_scope.devices().urlLauncher().openWatched(*link, platform::UrlLauncher::Mode::External);
+        started = co_await std::move(opening);
+    }
+    if (self && !started)
         showErrorSnackBar(this, tr("Could not start a call."));
 }
 

@@ -32,7 +32,7 @@ public:
     QCoro::Task<> edit(std::optional<Contact> contact);
 
 private:
-    void call(const QString &phone);
+    QCoro::Task<> call(QString phone);
     QCoro::Task<> remove(QString id);
 
     AppScope &m_scope;

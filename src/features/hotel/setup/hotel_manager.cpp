@@ -208,7 +208,7 @@ void HotelManager::showFailed(const QString &text)
 
 void HotelManager::present()
 {
-    m_typesSection->present(m_types);
+    m_typesSection->present(m_types, m_scope.settings().settings().currency);
     m_roomsSection->present(m_rooms);
     m_channelsSection->present(m_channels, m_types);
     m_locksSection->present(m_lockStatus, m_rooms, m_locks, m_loadingLocks);
@@ -257,7 +257,7 @@ QCoro::Task<> HotelManager::editType(std::optional<RoomTypeRecord> type)
     ApiClient &api = m_scope.api();
     const std::optional<QString> id = type ? std::optional<QString>(type->id) : std::nullopt;
     auto *dialog = new RoomTypeDialog(
-        this, type, &m_scope.shared<catalog::ProductPictures>(),
+        this, type, m_scope.settings().settings().currency, &m_scope.shared<catalog::ProductPictures>(),
         [&api](QString path) { return media::uploadImage(api, std::move(path)); },
         [setup, id](RoomTypeDraft draft) mutable { return setup.saveRoomType(id, std::move(draft)); });
     const std::optional<int> result = co_await ui::showDialog(dialog);

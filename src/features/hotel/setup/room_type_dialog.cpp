@@ -47,13 +47,14 @@ std::optional<int> typedSleeps(const QString &text)
 }
 
 RoomTypeDialog::RoomTypeDialog(QWidget *parent, const std::optional<RoomTypeRecord> &type,
-                               catalog::ProductPictures *pictures, Upload upload, Send send)
+                               const QString &currency, catalog::ProductPictures *pictures, Upload upload,
+                               Send send)
     : DialogFrame(parent, {.objectName = QStringLiteral("roomTypeDialog"),
                            .title = type ? tr("Edit room type") : tr("New room type"),
                            .width = ui::DialogWidth::narrow}),
       m_upload(std::move(upload)), m_send(std::move(send)),
       m_name(new ui::FormField(QStringLiteral("roomTypeName"), tr("Name"), this)),
-      m_rate(new ui::FormField(QStringLiteral("roomTypeRate"), tr("Rate / night (GHS)"), this)),
+      m_rate(new ui::FormField(QStringLiteral("roomTypeRate"), tr("Rate / night (%1)").arg(currency), this)),
       m_sleeps(new ui::FormField(QStringLiteral("roomTypeSleeps"), tr("Sleeps"), this)),
       m_amenities(new ui::FormField(QStringLiteral("roomTypeAmenities"), tr("Amenities"), this)),
       m_thumb(new PhotoThumb(pictures, this)),

@@ -36,7 +36,8 @@ public:
     // Sends the picture file and gives its address.
     using Upload = std::function<QCoro::Task<QString>(QString)>;
 
-    RoomTypeDialog(QWidget *parent, const std::optional<RoomTypeRecord> &type,
+    // `currency`: the business's, which the rate is in.
+    RoomTypeDialog(QWidget *parent, const std::optional<RoomTypeRecord> &type, const QString &currency,
                    catalog::ProductPictures *pictures, Upload upload, Send send);
 
     // What "Save" sends now; none while the name is blank or a number does not read.

@@ -12,7 +12,7 @@ namespace tandivo::hotel {
 RoomTypesSection::RoomTypesSection(QWidget *parent) : SectionList(QStringLiteral("roomTypesSection"), parent)
 {}
 
-void RoomTypesSection::present(const QList<RoomTypeRecord> &types)
+void RoomTypesSection::present(const QList<RoomTypeRecord> &types, const QString &currency)
 {
     clear();
     if (types.isEmpty()) {
@@ -29,7 +29,7 @@ void RoomTypesSection::present(const QList<RoomTypeRecord> &types)
         const RoomTypeRecord &type = types[i];
         if (i > 0)
             add(rowDivider());
-        auto *row = new SetupRow(Glyph::bed, type.name, setup_text::roomTypeLine(type));
+        auto *row = new SetupRow(Glyph::bed, type.name, setup_text::roomTypeLine(type, currency));
         row->setObjectName(QStringLiteral("roomTypeRow"));
         QToolButton *edit = row->addIconButton(QStringLiteral("editRoomType"), Glyph::edit,
                                                tr("Edit %1").arg(type.name), ui::ColorRole::primary);

@@ -15,7 +15,8 @@ class RoomTypesSection : public SectionList
     Q_OBJECT
 public:
     explicit RoomTypesSection(QWidget *parent = nullptr);
-    void present(const QList<RoomTypeRecord> &types);
+    // The rates in `currency`, the business's.
+    void present(const QList<RoomTypeRecord> &types, const QString &currency);
 
 Q_SIGNALS:
     void editAsked(const std::optional<tandivo::hotel::RoomTypeRecord> &type);

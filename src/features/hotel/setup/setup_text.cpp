@@ -1,5 +1,7 @@
 #include "features/hotel/setup/setup_text.h"
 
+#include "services/hotel/hotel_money.h"
+
 #include <QCoreApplication>
 
 namespace tandivo::hotel::setup_text {
@@ -13,15 +15,15 @@ QString tr(const char *text)
 
 } // namespace
 
-QString rate(double amount)
+QString rate(const QString &currency, double amount)
 {
-    return QStringLiteral("GHS ") + QString::number(amount, 'f', 2);
+    return hotelMoney(currency, amount);
 }
 
-QString roomTypeLine(const RoomTypeRecord &type)
+QString roomTypeLine(const RoomTypeRecord &type, const QString &currency)
 {
     return tr("%1 / night • sleeps %2 • %3 room(s)")
-        .arg(rate(type.baseRate), type.capacity.value_or(QStringLiteral("—")), type.roomCount);
+        .arg(rate(currency, type.baseRate), type.capacity.value_or(QStringLiteral("—")), type.roomCount);
 }
 
 QString roomLine(const RoomRecord &room)

@@ -13,10 +13,11 @@
 
 namespace tandivo::hotel::setup_text {
 
-// "GHS 350.00": the set-up writes its amounts in this one form.
-QString rate(double amount);
+// "GHS 350.00" in a business whose currency is GHS: the set-up writes its
+// amounts as the front desk does.
+QString rate(const QString &currency, double amount);
 // "GHS 350.00 / night • sleeps 2 • 4 room(s)".
-QString roomTypeLine(const RoomTypeRecord &type);
+QString roomTypeLine(const RoomTypeRecord &type, const QString &currency);
 // "Deluxe • 1st Floor"; the type alone without a floor.
 QString roomLine(const RoomRecord &room);
 // "Booking.com — Deluxe".

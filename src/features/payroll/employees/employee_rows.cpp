@@ -3,6 +3,7 @@
 #include "features/payroll/arithmetic/payroll_calc.h"
 
 #include "core/format.h"
+#include "core/money.h"
 
 #include <QCoreApplication>
 
@@ -21,7 +22,7 @@ ui::RowTexts employeeRowTexts(const Employee &e, const QString &currency)
     if (!e.active)
         t.tag = QCoreApplication::translate("tandivo::payroll", "(inactive)");
     t.subtitle = e.subtitle();
-    t.figure = format::money(currency, estimatedNet(e));
+    t.figure = format::money(currency, roundWorkedCents(estimatedNet(e)));
     t.caption = QCoreApplication::translate("tandivo::payroll", "net / month");
     return t;
 }

@@ -3,6 +3,7 @@
 #include "features/payroll/arithmetic/payroll_calc.h"
 
 #include "core/format.h"
+#include "core/money.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/roles.h"
 
@@ -25,7 +26,8 @@ QString trCard(const char *text)
 
 QList<EstimateRow> estimateRows(const std::optional<EstimateInput> &input, const QString &currency)
 {
-    const auto money = [&currency](double x) { return format::money(currency, x); };
+    // Worked out unrounded; each figure shown rounds its exact amount, as the payslip stores it.
+    const auto money = [&currency](double x) { return format::money(currency, roundWorkedCents(x)); };
     const QString none = QStringLiteral("\u2014");
     QList<EstimateRow> rows{{QStringLiteral("estimateGross"), trCard("Gross"), none},
                             {QStringLiteral("estimateSsnit"), trCard("SSNIT (5.5%)"), none},

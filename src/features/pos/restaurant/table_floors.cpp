@@ -20,10 +20,14 @@ void addFloorTiles(QVBoxLayout *column, QWidget *parent, const FloorTiles &tiles
         auto *flow = new TileFlowLayout(tiles.gap, area);
         for (const DiningTable &table : floor.tables) {
             std::optional<QString> amount;
-            if (const auto it = tiles.openByTable.constFind(table.id); it != tiles.openByTable.constEnd())
+            bool inKitchen = false;
+            if (const auto it = tiles.openByTable.constFind(table.id); it != tiles.openByTable.constEnd()) {
                 amount = tableAmountText(tiles.currency, it->total);
-            auto *tile = new TableTile(
-                table, amount, tiles.currentTableId && *tiles.currentTableId == table.id, tiles.side, area);
+                inKitchen = it->inKitchen;
+            }
+            auto *tile =
+                new TableTile(table, amount, inKitchen,
+                              tiles.currentTableId && *tiles.currentTableId == table.id, tiles.side, area);
             QObject::connect(tile, &TableTile::clicked, tile, [onTap, table] { onTap(table); });
             flow->addWidget(tile);
         }

@@ -14,9 +14,10 @@ QString tableAmountText(const QString &currency, double total)
     return currency + QLatin1Char(' ') + format::fixed(total, 0);
 }
 
-TableTile::TableTile(const DiningTable &table, std::optional<QString> amount, bool current, int side,
-                     QWidget *parent)
-    : QAbstractButton(parent), m_table(table), m_amount(std::move(amount)), m_current(current), m_side(side)
+TableTile::TableTile(const DiningTable &table, std::optional<QString> amount, bool inKitchen, bool current,
+                     int side, QWidget *parent)
+    : QAbstractButton(parent), m_table(table), m_amount(std::move(amount)), m_inKitchen(inKitchen),
+      m_current(current), m_side(side)
 {
     setObjectName(QStringLiteral("tableTile"));
     setFixedSize(side, side);
@@ -28,8 +29,10 @@ TableTile::TableTile(const DiningTable &table, std::optional<QString> amount, bo
 
 QStringList TableTile::lines() const
 {
-    if (m_amount)
+    if (m_amount && m_inKitchen)
         return {*m_amount, tr("in kitchen")};
+    if (m_amount)
+        return {*m_amount};
     if (m_table.seats.isEmpty())
         return {};
     return {m_table.seats + QLatin1Char('p')};

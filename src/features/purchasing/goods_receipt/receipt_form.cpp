@@ -684,9 +684,15 @@ void ReceiptForm::refresh()
 {
     const BusinessSettings &settings = m_scope.settings().settings();
     m_head.businessCurrency = settings.currency;
+    {
+        // First: costs that came with their products follow a new rate, and
+        // the figures below are read from the lines after that.
+        const GoodsReceipt terms = receipt();
+        m_model->setReceiptTerms(terms.receiptCurrency(), terms.isForeign() ? terms.fxRate : 1,
+                                 terms.carriage);
+    }
     const GoodsReceipt r = receipt();
     const QString code = r.receiptCurrency();
-    m_model->setReceiptTerms(code, r.isForeign() ? r.fxRate : 1, r.carriage);
 
     const bool cash = isCashSupplier(m_suppliers, m_head.supplierId);
     m_cashRow->setVisible(cash);

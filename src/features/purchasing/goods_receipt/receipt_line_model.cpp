@@ -65,7 +65,11 @@ ReceiptLineModel::ReceiptLineModel(QObject *parent)
             .kind = ui::CellKind::number,
             .name = QStringLiteral("lineCost"),
             .number = [](const ReceiptLine &l) { return l.unitCost; },
-            .write = [](ReceiptLine &l, const In &in) { l.unitCost = in.value; },
+            .write =
+                [](ReceiptLine &l, const In &in) {
+                    l.unitCost = in.value;
+                    l.costFromProduct = false;
+                },
             .stretch = 2},
            {.title = QString(),
             .kind = ui::CellKind::button,
@@ -176,10 +180,26 @@ void ReceiptLineModel::setReceiptTerms(const QString &currency, double fxRate, d
 {
     if (currency == m_currency && fxRate == m_fxRate && carriage == m_carriage)
         return;
+    const bool converted = currency != m_currency || fxRate != m_fxRate;
     m_currency = currency;
     m_fxRate = fxRate;
     m_carriage = carriage;
+    if (converted) {
+        // A cost that came with its product is that cost at the new rate; a typed one stays.
+        for (int row = 0; row < lineCount(); ++row) {
+            const ReceiptLine &l = line(row);
+            if (l.costFromProduct && l.product)
+                changeLine(
+                    row, [this](ReceiptLine &changed) { changed.unitCost = productCost(*changed.product); });
+        }
+    }
     recompute();
+}
+
+double ReceiptLineModel::productCost(const Product &product) const
+{
+    // The cost price is in the business currency; the line is in the receipt's.
+    return m_fxRate > 0 ? roundCents(product.costPrice / m_fxRate) : product.costPrice;
 }
 
 void ReceiptLineModel::setLines(QList<ReceiptLine> lines)
@@ -208,13 +228,13 @@ void ReceiptLineModel::choose(int row, std::optional<Product> product)
     replaceLine(row, [&] {
         ReceiptLine l = line(row);
         if (product) {
-            // The cost price is in the business currency; the line is in the receipt's.
-            l.unitCost = m_fxRate > 0 ? roundCents(product->costPrice / m_fxRate) : product->costPrice;
+            l.unitCost = productCost(*product);
             l.sellPrice = product->basePrice;
         } else {
             l.unitCost.reset();
             l.sellPrice.reset();
         }
+        l.costFromProduct = product.has_value();
         l.product = std::move(product);
         return l;
     }());

@@ -45,7 +45,8 @@ public:
     // What the price-tag button of a row runs (lines whose product has tier prices).
     void setTiersAction(std::function<void(int)> action) { m_tiers = std::move(action); }
     void setOnHand(std::function<double(const QString &)> onHand);
-    // The receipt's currency, rate and carriage total: the landed costs follow.
+    // The receipt's currency, rate and carriage total: the landed costs
+    // follow, and so does a cost that came with its product (a typed one stays).
     void setReceiptTerms(const QString &currency, double fxRate, double carriage);
 
     void setLines(QList<ReceiptLine> lines);
@@ -65,6 +66,8 @@ public:
 
 private:
     void recompute();
+    // A product's cost price at the receipt's rate.
+    double productCost(const Product &product) const;
 
     std::function<void(SearchPickerField &, int)> m_bind;
     std::function<void(int)> m_transport;

@@ -12,9 +12,9 @@ QString tr(const char *text)
     return QCoreApplication::translate("tandivo::rentals::RentalScreen", text);
 }
 
-QString dayText(const std::optional<QDateTime> &at, const QString &pattern)
+QString dayText(const std::optional<QDate> &day, const QString &pattern)
 {
-    return at ? QLocale::c().toString(at->date(), pattern) : QString();
+    return day ? QLocale::c().toString(*day, pattern) : QString();
 }
 
 } // namespace
@@ -39,18 +39,18 @@ StatusLook statusLook(const QString &status, bool overdue)
 
 QString rowPeriod(const RentalOrder &order)
 {
-    if (!order.pickup || !order.back)
+    if (!order.pickupDay || !order.returnDay)
         return QString();
     const QString pattern = QStringLiteral("dd MMM");
-    return dayText(order.pickup, pattern) + QStringLiteral(" → ") + dayText(order.back, pattern);
+    return dayText(order.pickupDay, pattern) + QStringLiteral(" → ") + dayText(order.returnDay, pattern);
 }
 
 QString sheetPeriod(const RentalOrder &order)
 {
     const QString pattern = QStringLiteral("dd MMM yyyy");
     const QString none = QStringLiteral("—");
-    const QString from = order.pickup ? dayText(order.pickup, pattern) : none;
-    const QString to = order.back ? dayText(order.back, pattern) : none;
+    const QString from = order.pickupDay ? dayText(order.pickupDay, pattern) : none;
+    const QString to = order.returnDay ? dayText(order.returnDay, pattern) : none;
     return tr("Pickup %1   ·   Return %2").arg(from, to);
 }
 

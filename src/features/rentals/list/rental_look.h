@@ -23,7 +23,8 @@ struct StatusLook
 StatusLook statusLook(const QString &status, bool overdue);
 
 // "05 Mar → 07 Mar"; empty when either date is missing or unreadable. Each
-// date as its text gave it, without conversion to local time.
+// date is the local day of the sent instant: a rental booked for 27 Mar in
+// Berlin (sent as 26 Mar 23:00 UTC) reads 27 Mar.
 QString rowPeriod(const RentalOrder &order);
 // "Pickup 05 Mar 2026   ·   Return 07 Mar 2026"; "—" for a missing date.
 QString sheetPeriod(const RentalOrder &order);

@@ -74,11 +74,11 @@ UsersDialog::UsersDialog(QWidget *parent, UsersService service, QList<PositionOp
     m_position = new ui::FormField(m_positions, QStringLiteral("userPosition"), tr("Role / position"), content);
     column->addWidget(m_position);
 
-    m_print = ui::switchRow(tr("Can complete && print orders"), QStringLiteral("userCanPrint"));
+    m_print = ui::switchRow(tr("Can complete & print orders"), QStringLiteral("userCanPrint"));
     m_printRow = switchWithNote(
         m_print, tr("Off = takes orders / sends to kitchen only; can't see held orders or take payment"));
     column->addWidget(m_printRow);
-    m_refund = ui::switchRow(tr("Can refund && correct"), QStringLiteral("userCanRefund"));
+    m_refund = ui::switchRow(tr("Can refund & correct"), QStringLiteral("userCanRefund"));
     m_refundRow = switchWithNote(m_refund, tr("Off = refunds and corrections need someone else"));
     column->addWidget(m_refundRow);
     m_stock = ui::switchRow(tr("Can adjust stock"), QStringLiteral("userCanAdjustStock"));
