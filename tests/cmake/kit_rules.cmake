@@ -61,8 +61,8 @@ file(WRITE ${WORK_DIR}/allowed.txt
 
 tandivo_kit_rule_violations(${src} ${WORK_DIR}/allowed.txt found)
 set(expected
-  "features/home/body.cpp: wire-body (6x, ${_kit_reason_wire-body})"
   "features/home/address.cpp: colour (1x, ${_kit_reason_colour})"
+  "features/home/body.cpp: wire-body (6x, ${_kit_reason_wire-body})"
   "features/home/colour.cpp: colour (11x, ${_kit_reason_colour})"
   "features/home/dialog.h: dialog-subclass (1x, ${_kit_reason_dialog-subclass})"
   "features/home/failure.cpp: exception-block (1x, ${_kit_reason_exception-block})"
