@@ -122,7 +122,16 @@ QCoro::Task<> PosApp::afterSignIn()
     startDetached(m_scope.settings().load());
     m_scope.syncService().start(); // does nothing while the loop runs
     // What this user confirmed before and is still kept goes out now, not at the next timed pass.
-    startDetached(m_scope.syncService().tick());
+    QPointer<PosApp> self(this);
+    db::KeptCounts kept;
+    try {
+        QCoro::Task<db::KeptCounts> counting = m_scope.syncEngine().actions().counts();
+        kept = co_await std::move(counting);
+    } catch (const std::exception &) {
+        co_return; // the loop's next pass counts again
+    }
+    if (self && kept.mine > 0 && m_scope.session().signedIn())
+        co_await m_scope.syncService().tick();
 }
 
 void PosApp::tell(const ActionReport &report)

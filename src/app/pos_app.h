@@ -44,7 +44,8 @@ public:
     QCoro::Task<> init();
     // What follows a sign-in or sign-up, when still signed in: the pull of
     // reference data, the settings load and the sync loop, started without
-    // waiting for them.
+    // waiting for them, and a pass at once when the user has actions kept
+    // from before.
     QCoro::Task<> afterSignIn();
 
     bool ready() const { return m_ready; }
