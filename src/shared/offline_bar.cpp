@@ -2,6 +2,7 @@
 
 #include "shared/icons.h"
 #include "shared/ui/theme.h"
+#include "shared/ui/user_message.h"
 
 #include "services/sync/sync_service.h"
 
@@ -34,7 +35,9 @@ void OfflineBar::follow(SyncService *service)
         setStatus(std::nullopt);
         return;
     }
-    auto update = [this, service] { setStatus(OfflineStatus{service->online(), service->staleSince()}); };
+    auto update = [this, service] {
+        setStatus(OfflineStatus{service->online(), service->staleSince(), service->saveRefusal()});
+    };
     connect(service, &SyncService::changed, this, update);
     update();
 }
@@ -42,7 +45,12 @@ void OfflineBar::follow(SyncService *service)
 void OfflineBar::setStatus(std::optional<OfflineStatus> status)
 {
     const bool show = status && !status->online && status->staleSince;
-    if (show) {
+    if (show && status->notSaved) {
+        m_text->setText(
+            tr("No connection — showing what was saved %1. Sales you ring now cannot be kept on this "
+               "computer: %2.")
+                .arg(howOld(*status->staleSince, m_clock.now()), ui::notSavedReason(*status->notSaved)));
+    } else if (show) {
         m_text->setText(tr("No connection — showing what was saved %1. Sales you ring now are kept and sent "
                            "when the line returns.")
                             .arg(howOld(*status->staleSince, m_clock.now())));

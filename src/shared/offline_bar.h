@@ -2,10 +2,13 @@
 
 // The strip at the very top of the window that says the service cannot be
 // reached and that what is shown comes from saved answers, and how old they
-// are. It shows only while offline with a saved answer served; otherwise it
-// takes no space. It has no timer: the age is worked out at each update.
+// are, and whether sales rung now are kept (not while this computer's
+// database takes no writes). It shows only while offline with a saved answer
+// served; otherwise it takes no space. It has no timer: the age is worked out
+// at each update.
 
 #include "core/clock.h"
+#include "data/local/db_error.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -23,6 +26,8 @@ struct OfflineStatus
     bool online = true;
     // When the saved answer last served in place of a live one was saved.
     std::optional<QDateTime> staleSince;
+    // Why what is rung now would not be kept on this computer; none while it would be.
+    std::optional<db::WriteRefusal> notSaved;
 };
 
 class OfflineBar : public QWidget

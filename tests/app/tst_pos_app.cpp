@@ -606,6 +606,8 @@ private Q_SLOTS:
         SnackBar *bar = SnackBar::current(rig.navigator());
         QVERIFY(bar);
         QCOMPARE(bar->text(), PosApp::unwritableDatabaseText(QFileInfo(path).path(), *problem));
+        // Nor does the offline strip promise that sales rung now are kept.
+        QCOMPARE(rig.sync().saveRefusal(), std::optional(db::WriteRefusal::notWritable));
     }
 
     // Pages printed earlier may still lie there: the folder is closed to

@@ -24,7 +24,7 @@ AppDatabase::~AppDatabase() = default;
 
 QCoro::Task<std::optional<QString>> AppDatabase::openChecked()
 {
-    using Found = std::pair<std::optional<QString>, std::optional<QString>>; // set aside, write problem
+    using Found = std::pair<std::optional<QString>, std::optional<WriteProblem>>; // set aside, write problem
     DatabaseConnection *connection = m_connection.get();
     // Made before the co_await: g++ 12 destroys a lambda made inside one twice.
     std::function<Found(QSqlDatabase &)> read = [connection](QSqlDatabase &db) {
@@ -35,11 +35,14 @@ QCoro::Task<std::optional<QString>> AppDatabase::openChecked()
     try {
         found = co_await opened;
     } catch (const DatabaseError &e) {
+        // A file that does not open keeps nothing either.
         m_writeProblem = e.message();
+        m_refusal = WriteRefusal::notWritable;
         throw;
     }
     m_setAside = found.first;
-    m_writeProblem = found.second;
+    m_writeProblem = found.second ? std::optional(found.second->reason) : std::nullopt;
+    m_refusal = found.second ? std::optional(found.second->refusal) : std::nullopt;
     co_return found.first;
 }
 

@@ -25,6 +25,7 @@
 // every store made over it.
 
 #include "data/local/connection/database_connection.h"
+#include "data/local/db_error.h"
 #include "data/local/migrations.h"
 
 #include <QCoro/QCoroFuture>
@@ -68,6 +69,11 @@ public:
     const std::optional<QString> &setAsideFile() const { return m_setAside; }
     // Why the last openChecked() could not open or write the file; none when it could.
     const std::optional<QString> &writeProblem() const { return m_writeProblem; }
+    // Why a write now would not be kept, as last seen: by openChecked(), then
+    // by each write noted since (the outbox notes its own). None: it is kept.
+    std::optional<WriteRefusal> writeRefusal() const { return m_refusal; }
+    // A write went through (none), or was refused for that reason.
+    void noteWrite(std::optional<WriteRefusal> refusal) { m_refusal = refusal; }
 
     // --- tests and diagnostics ---
 
@@ -96,6 +102,7 @@ private:
     int m_operationCount = 0;
     std::optional<QString> m_setAside;
     std::optional<QString> m_writeProblem;
+    std::optional<WriteRefusal> m_refusal;
 };
 
 } // namespace tandivo::db

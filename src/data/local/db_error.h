@@ -18,6 +18,25 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
+// Why the file took no write.
+enum class WriteRefusal {
+    diskFull,    // no room left on its disk
+    notWritable, // the file, its journal or its folder cannot be written
+};
+
+// SQLite could not write what a statement changed (nothing of the statement,
+// nor of its transaction, was kept): its disk is full, or the file cannot be
+// written. The user is told in words of their own; the text stays in the log.
+class WriteFailure : public DatabaseError
+{
+public:
+    WriteFailure(WriteRefusal refusal, const QString &message) : DatabaseError(message), m_refusal(refusal) {}
+    WriteRefusal refusal() const { return m_refusal; }
+
+private:
+    WriteRefusal m_refusal;
+};
+
 // A row builder failed its check before any SQL ran. `problems` holds one
 // entry per failing column: its field name, ": " and the reason.
 class IntegrityError : public DatabaseError

@@ -43,9 +43,25 @@ QCoro::Task<> OutboxStore::insert(OutboxItemsCompanion row)
         writeRow(db, OutboxItems::info(), OutboxItems::cells(row), false);
     };
     QCoro::Task<> written = m_db.run<void>(QStringLiteral("outbox_items.insert"), std::move(write));
-    co_await std::move(written);
-    if (self)
+    try {
+        co_await std::move(written);
+    } catch (const WriteFailure &e) {
+        if (self)
+            self->noteWrite(e.refusal());
+        throw;
+    }
+    if (self) {
+        self->noteWrite(std::nullopt);
         Q_EMIT self->queued(uuid);
+    }
+}
+
+void OutboxStore::noteWrite(std::optional<WriteRefusal> refusal)
+{
+    if (m_db.writeRefusal() == refusal)
+        return;
+    m_db.noteWrite(refusal);
+    Q_EMIT writeRefusalChanged();
 }
 
 QCoro::Task<QList<OutboxItem>> OutboxStore::pending()

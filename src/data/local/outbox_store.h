@@ -65,8 +65,14 @@ public:
     explicit OutboxStore(AppDatabase &database, QObject *parent = nullptr);
 
     // Inserts one row (use OutboxItemsCompanion::insert) and, once it is
-    // written, emits queued(); an existing client UUID fails with DatabaseError.
+    // written, emits queued(); an existing client UUID fails with DatabaseError,
+    // a write the file refused with WriteFailure. Either way the database
+    // notes whether the write was kept (writeRefusal()).
     QCoro::Task<> insert(OutboxItemsCompanion row);
+    // Why a document written now would not be kept (a full disk, a file that
+    // cannot be written), as the last insert or the opening check found; none
+    // while it would be.
+    std::optional<WriteRefusal> writeRefusal() const { return m_db.writeRefusal(); }
     // Pending rows, oldest created_at first.
     QCoro::Task<QList<OutboxItem>> pending();
     // The same rows, in the same order, as the upload needs them.
@@ -96,8 +102,12 @@ Q_SIGNALS:
     void queued(const QString &clientUuid);
     // An upload's verdicts were written: rows left pending or became parked.
     void settled();
+    // writeRefusal() changed.
+    void writeRefusalChanged();
 
 private:
+    void noteWrite(std::optional<WriteRefusal> refusal);
+
     AppDatabase &m_db;
 };
 

@@ -8,12 +8,51 @@ namespace tandivo::db {
 
 namespace {
 
+// SQLite's primary result codes of a write that did not reach the file, and
+// the extended codes of an I/O error that a read met.
+constexpr int sqlitePermission = 3;
+constexpr int sqliteReadOnly = 8;
+constexpr int sqliteIoError = 10;
+constexpr int sqliteFull = 13;
+constexpr int sqliteCannotOpen = 14;
+constexpr int sqliteIoErrorRead = sqliteIoError | (1 << 8);
+constexpr int sqliteIoErrorShortRead = sqliteIoError | (2 << 8);
+
 [[noreturn]] void fail(const QSqlError &e)
 {
-    throw DatabaseError(QStringLiteral("Local database error: ") + e.text());
+    throwSqlError(e);
 }
 
 } // namespace
+
+std::optional<WriteRefusal> writeRefusalOf(const QSqlError &e)
+{
+    bool ok = false;
+    const int code = e.nativeErrorCode().toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    switch (code & 0xff) {
+    case sqliteFull:
+        return WriteRefusal::diskFull;
+    case sqliteIoError:
+        if (code == sqliteIoErrorRead || code == sqliteIoErrorShortRead)
+            return std::nullopt;
+        return WriteRefusal::notWritable;
+    case sqlitePermission:
+    case sqliteReadOnly:
+    case sqliteCannotOpen:
+        return WriteRefusal::notWritable;
+    default:
+        return std::nullopt;
+    }
+}
+
+void throwSqlError(const QSqlError &e, const QString &context)
+{
+    if (const std::optional<WriteRefusal> refusal = writeRefusalOf(e))
+        throw WriteFailure(*refusal, context + e.text());
+    throw DatabaseError(context + e.text());
+}
 
 void execSql(QSqlDatabase &db, const QString &sql)
 {

@@ -3,12 +3,24 @@
 // Running SQL on the worker's connection; every failure becomes a DatabaseError.
 // Values are always bound, never written into statement text.
 
+#include "data/local/db_error.h"
 #include "data/local/table_info.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 
+#include <optional>
+
 namespace tandivo::db {
+
+// The refused write a SQLite error stands for (a full disk, a file, journal
+// or folder that cannot be written); none for any other error.
+std::optional<WriteRefusal> writeRefusalOf(const QSqlError &e);
+// Throws the error as a WriteFailure when it is a refused write, else as a
+// DatabaseError; `context` goes before SQLite's text.
+[[noreturn]] void throwSqlError(const QSqlError &e,
+                                const QString &context = QStringLiteral("Local database error: "));
 
 // Runs one statement without parameters.
 void execSql(QSqlDatabase &db, const QString &sql);

@@ -62,7 +62,9 @@ QCoro::Task<> BookDialog::save()
                    .purpose = m_purpose->edit()->text(),
                    .openingText = m_opening->edit()->text()};
     CashService cash(m_scope.api(), m_scope.syncEngine());
-    co_await cash.saveBook(m_existing ? m_existing->id : std::nullopt, std::move(book));
+    // The id in a local first: a conditional inside a co_await is a g++ 12 trap.
+    std::optional<QString> id = m_existing ? m_existing->id : std::nullopt;
+    co_await cash.saveBook(std::move(id), std::move(book));
 }
 
 QCoro::Task<> BookDialog::closeBook()

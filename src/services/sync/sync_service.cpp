@@ -29,6 +29,12 @@ SyncService::SyncService(ApiClient &client, SyncEngine &engine, QObject *parent)
     connect(&m_engine.outbox(), &db::OutboxStore::queued, this, follow);
     connect(&m_engine.outbox(), &db::OutboxStore::settled, this, follow);
     connect(&m_engine.actions(), &ActionStore::changed, this, follow);
+    connect(&m_engine.outbox(), &db::OutboxStore::writeRefusalChanged, this, &SyncService::changed);
+}
+
+std::optional<db::WriteRefusal> SyncService::saveRefusal() const
+{
+    return m_engine.outbox().writeRefusal();
 }
 
 SyncService::~SyncService()

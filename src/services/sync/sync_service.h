@@ -33,6 +33,8 @@
 //   (allUploaded);
 // - keptActions: the kept actions among the pending, mineToSend those of the
 //   signed-in user;
+// - saveRefusal: why what is written now would not be kept, as the outbox
+//   last found;
 // - staleSince: save time of the cached answer served last while no answer
 //   came; cleared by the next answered request (without a notification of
 //   its own).
@@ -128,6 +130,9 @@ public:
     qint64 keptActions() const { return m_kept.waiting; }
     qint64 mineToSend() const { return m_kept.mine; }
     std::optional<QDateTime> staleSince() const { return m_staleSince; }
+    // Why a document written now would not be kept on this computer (its
+    // disk is full, its database cannot be written); none while it would be.
+    std::optional<db::WriteRefusal> saveRefusal() const;
     // Nothing pending and nothing parked at the last count.
     bool allUploaded() const { return m_counts.pending == 0 && m_counts.parked == 0; }
 

@@ -17,6 +17,17 @@ QString genericFailureText()
     return QCoreApplication::translate("UserMessage", "Something went wrong. Please try again.");
 }
 
+QString notSavedReason(db::WriteRefusal refusal)
+{
+    switch (refusal) {
+    case db::WriteRefusal::diskFull:
+        return QCoreApplication::translate("UserMessage", "its disk is full");
+    case db::WriteRefusal::notWritable:
+        break;
+    }
+    return QCoreApplication::translate("UserMessage", "its database cannot be written");
+}
+
 Failure failureFrom(std::exception_ptr error)
 {
     Failure f;
@@ -32,6 +43,13 @@ Failure failureFrom(std::exception_ptr error)
     } catch (const OfflineException &e) {
         f.message = e.message();
         f.offline = true;
+    } catch (const db::WriteFailure &e) {
+        qWarning().noquote() << "Local write refused:" << e.what();
+        f.notSaved = e.refusal();
+        f.message =
+            QCoreApplication::translate("UserMessage", "Could not save on this computer: %1. Nothing was "
+                                                       "recorded.")
+                .arg(notSavedReason(e.refusal()));
     } catch (const json::FormatError &e) {
         f.message = e.message();
     } catch (const FileIoError &e) {

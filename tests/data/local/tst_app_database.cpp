@@ -13,6 +13,7 @@
 #include "data/local/sql_exec.h"
 
 #include "damaged_database.h"
+#include "refused_writes.h"
 #include "task_wait.h"
 #include "test_home.h"
 
@@ -840,10 +841,83 @@ private Q_SLOTS:
         QCOMPARE(opened, opens);
         const bool writable = blocked == QLatin1String("nothing");
         QCOMPARE(!db.writeProblem().has_value(), writable);
+        QCOMPARE(db.writeRefusal(), writable ? std::nullopt : std::optional(WriteRefusal::notWritable));
         if (!writable)
             QVERIFY(!db.writeProblem()->isEmpty());
         if (opened) // nothing was left behind by the check
             QCOMPARE(wait(ReferenceStore(db).products()).size(), 1);
+    }
+
+    // A write the file refuses reaches the caller as a kind of its own that
+    // says why, keeps nothing, and is noted until a write goes through; reads
+    // go on. Any other failure is no refused write.
+    void aRefusedWriteSaysWhyAndKeepsNothing_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("refusal"); // -1: no refused write
+        QTest::newRow("disk full") << "disk full" << int(WriteRefusal::diskFull);
+        QTest::newRow("read only") << "read only" << int(WriteRefusal::notWritable);
+        QTest::newRow("journal cannot be made") << "journal" << int(WriteRefusal::notWritable);
+        QTest::newRow("a key already there") << "same key" << -1;
+    }
+    void aRefusedWriteSaysWhyAndKeepsNothing()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, refusal);
+        test::TestHome home;
+        const QString path = home.databaseFile();
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        test::writeCatalogueFile(path, 1);
+        {
+            AppDatabase first(openConnection());
+            wait(OutboxStore(first).insert(OutboxItemsCompanion::insert("kept", "payment", "{}")));
+        }
+        if (how == u"journal") // reads go on, the first write cannot make it
+            QVERIFY(
+                QFile::link(home.file(QStringLiteral("gone/journal")), path + QStringLiteral("-journal")));
+        AppDatabase db(openConnection());
+        Stores s(db);
+        if (how == u"disk full")
+            QVERIFY(test::refuseWrites(db, test::Refused::diskFull));
+        if (how == u"read only")
+            QVERIFY(test::refuseWrites(db, test::Refused::readOnly));
+        int changes = 0;
+        connect(&s.outbox, &OutboxStore::writeRefusalChanged, this, [&changes] { ++changes; });
+
+        std::optional<WriteRefusal> found;
+        bool failed = false;
+        try {
+            wait(s.outbox.insert(
+                OutboxItemsCompanion::insert(how == u"same key" ? "kept" : "new", "payment", "{}")));
+        } catch (const WriteFailure &e) {
+            failed = true;
+            found = e.refusal();
+        } catch (const DatabaseError &) {
+            failed = true;
+        }
+        QVERIFY(failed);
+        QCOMPARE(found ? int(*found) : -1, refusal);
+        QCOMPARE(db.writeRefusal() ? int(*db.writeRefusal()) : -1, refusal);
+        QCOMPARE(changes, refusal < 0 ? 0 : 1);
+        QCOMPARE(uuids(wait(s.outbox.pending())), QStringList{"kept"});
+        QCOMPARE(wait(s.reference.products()).size(), 1);
+        if (refusal < 0)
+            return;
+        // A write inside a transaction is refused the same way.
+        ReferenceData data;
+        data.products.append(CachedProductsCompanion::insert(QStringLiteral("p2"), QStringLiteral("{}")));
+        QVERIFY_THROWS_EXCEPTION(WriteFailure, wait(s.reference.replaceAll(data)));
+        QCOMPARE(wait(s.reference.products()).size(), 1);
+
+        // Room again: the next write goes through and is noted.
+        if (how == u"journal")
+            QVERIFY(QFile::remove(path + QStringLiteral("-journal")));
+        else
+            QVERIFY(test::allowWrites(db));
+        wait(s.outbox.insert(OutboxItemsCompanion::insert("new", "payment", "{}")));
+        QCOMPARE(db.writeRefusal(), std::nullopt);
+        QCOMPARE(changes, 2);
+        QCOMPARE(uuids(wait(s.outbox.pending())).size(), 2);
     }
 
     void readThatMeetsADamagedPageFails()

@@ -1,8 +1,10 @@
-// Only with TANDIVO_SHOTS_DIR set: the payroll screens at 1366x768 in the
-// application's theme, to look at (the employee list, an empty list, the
-// form with lines and its estimate, the register, the summary, the pay runs
-// and a payslip). Run under Xvfb with QT_QPA_PLATFORM=xcb for the screen's
-// own fonts; the whole display is grabbed, so that a dialog shows over its page.
+// The payroll screens at 1366x768 in the application's theme, as a fuller
+// business shows them (the employee list, an empty list, the form with lines
+// and its estimate, the register, the summary, the pay runs, a payslip and
+// its printed page): each is checked to show what it is for, and with
+// TANDIVO_SHOTS_DIR set it is also pictured there, to look at. Run under Xvfb
+// with QT_QPA_PLATFORM=xcb for the screen's own fonts; the whole display is
+// grabbed, so that a dialog shows over its page.
 #include "features/payroll/employees/employee_form_screen.h"
 #include "features/payroll/employees/employees_tab.h"
 #include "features/payroll/payruns/pay_runs_tab.h"
@@ -122,8 +124,11 @@ struct PictureRig : PayrollRig
         if (QDialog *d = dialog("payslipDialog"))
             d->findChild<QPushButton *>(QStringLiteral("printPayslip"))->click();
     }
+    // Only with a folder for the pictures.
     void shoot(const char *name)
     {
+        if (dir.isEmpty())
+            return;
         QTest::qWait(300);
         QDir().mkpath(dir);
         const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, 1366, 768);
@@ -139,16 +144,12 @@ class TestPayrollPictures : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        if (qEnvironmentVariable("TANDIVO_SHOTS_DIR").isEmpty())
-            QSKIP("TANDIVO_SHOTS_DIR is not set");
-    }
-
     void employees()
     {
         PictureRig rig;
         rig.openLoaded();
+        QCOMPARE(rig.shownPage(), QStringLiteral("content"));
+        QCOMPARE(rig.rowsOf("employeeList").size(), 7);
         rig.shoot("payroll-1-employees.png");
     }
 
@@ -157,6 +158,8 @@ private Q_SLOTS:
         PictureRig rig;
         rig.server.reply("GET", "/payroll/employees", Reply::json("[]"));
         rig.openLoaded();
+        QCOMPARE(rig.shownPage(), QStringLiteral("content"));
+        QCOMPARE(rig.child<ui::RecordListView>("employeeList")->state(), ui::RecordListView::State::empty);
         rig.shoot("payroll-2-no-employees.png");
     }
 
@@ -169,9 +172,12 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<payroll::EmployeeFormScreen *>(rig.navigator.top()));
         rig.shoot("payroll-3-form.png");
         // Further down: the lines and the estimate.
-        rig.child<QWidget>("estimateCard")->setFocus();
-        if (auto *area = rig.navigator.top()->findChild<QAbstractScrollArea *>())
-            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        auto *estimate = rig.child<QWidget>("estimateCard");
+        estimate->setFocus();
+        auto *area = rig.navigator.top()->findChild<QAbstractScrollArea *>();
+        QVERIFY(area);
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        QTRY_VERIFY(!estimate->visibleRegion().isEmpty());
         rig.shoot("payroll-4-form-lines.png");
     }
 
@@ -181,6 +187,8 @@ private Q_SLOTS:
         rig.openLoaded();
         rig.chooseTab("attendance");
         QTRY_COMPARE(rig.server.countOf("GET", "/payroll/attendance"), 1);
+        auto *sheet = rig.child<QTableView>("attendanceRegister");
+        QTRY_COMPARE(sheet->model()->rowCount(), 6); // the active staff
         rig.shoot("payroll-5-register.png");
     }
 
@@ -190,6 +198,7 @@ private Q_SLOTS:
         rig.openLoaded();
         rig.chooseTab("summary");
         QTRY_COMPARE(rig.server.countOf("GET", "/payroll/attendance/summary"), 1);
+        QTRY_COMPARE(rig.rowsOf("attendanceSummary").size(), 5);
         rig.shoot("payroll-6-summary.png");
     }
 
@@ -198,16 +207,21 @@ private Q_SLOTS:
         PictureRig rig;
         rig.openLoaded();
         rig.chooseTab("payRuns");
+        QTRY_COMPARE(rig.rowsOf("payslipList").size(), 5);
         rig.shoot("payroll-7-pay-runs.png");
         auto *table = rig.child<ui::RecordListView>("payslipList")->table();
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 0)).center());
-        QTRY_VERIFY(rig.dialog("payslipDialog"));
-        rig.shoot("payroll-8-payslip.png");
-        rig.dialog("payslipDialog")->reject();
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(1, 0)).center());
-        QTRY_VERIFY(rig.dialog("payslipDialog"));
-        rig.shoot("payroll-9-payslip-draft.png");
-        rig.dialog("payslipDialog")->reject();
+        // A paid slip and a draft, each whole on the screen.
+        for (const auto &[row, picture] :
+             {std::pair{0, "payroll-8-payslip.png"}, std::pair{1, "payroll-9-payslip-draft.png"}}) {
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                              table->visualRect(table->model()->index(row, 0)).center());
+            QTRY_VERIFY(rig.dialog("payslipDialog"));
+            QDialog *slip = rig.dialog("payslipDialog");
+            QVERIFY(slip->height() <= 768 && slip->width() <= 1366);
+            rig.shoot(picture);
+            slip->reject();
+            QTRY_VERIFY(!rig.dialog("payslipDialog"));
+        }
     }
 
     // The printed page as the browser gets it, for a headless browser to picture.
@@ -218,16 +232,25 @@ private Q_SLOTS:
         rig.chooseTab("payRuns");
         rig.openRowAndPrint();
         QTRY_COMPARE(rig.devices.launcher.opened.size(), 1);
+        const QString page = rig.devices.launcher.opened[0].url.toLocalFile();
+        QFile file(page);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(file.readAll());
+        // The shop's name as text, not markup, and its logo.
+        QVERIFY(html.contains(u"Ama &amp; Sons &lt;Ltd&gt;"));
+        QVERIFY(html.contains(u"data:image/png;base64,"));
+        if (rig.dir.isEmpty())
+            return;
+        QDir().mkpath(rig.dir);
         QFile::remove(rig.dir + u"/payroll-10-payslip-page.html");
-        QVERIFY(QFile::copy(rig.devices.launcher.opened[0].url.toLocalFile(), rig.dir + u"/payroll-10-payslip-page.html"));
+        QVERIFY(QFile::copy(page, rig.dir + u"/payroll-10-payslip-page.html"));
     }
 };
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    if (!qEnvironmentVariable("TANDIVO_SHOTS_DIR").isEmpty())
-        ui::applyTheme(app);
+    ui::applyTheme(app);
     TestPayrollPictures test;
     return QTest::qExec(&test, argc, argv);
 }

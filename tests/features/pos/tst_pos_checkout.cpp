@@ -2,6 +2,7 @@
 // outbox row as the sale, the till gone at each step, one press one sale,
 // vouchers against the stand-in (checked in the dialog, spent after the
 // sale), and the serial dialog.
+#include "refused_writes.h"
 #include "sync_push_store.h"
 #include "till_rig.h"
 
@@ -95,11 +96,17 @@ QList<QString> outboxPayloads(TillRig &rig)
     }));
 }
 
-void refuseOutboxWrites(TillRig &rig)
+// The outbox refuses its rows: as a full disk or a read-only file does, or
+// by a rule of the file's own (neither).
+bool refuseOutboxWrites(TillRig &rig, const QString &how)
 {
-    wait(rig.database.run<bool>(QStringLiteral("refuse"), [](QSqlDatabase &db) {
+    if (how == u"disk full")
+        return refuseWrites(rig.database, Refused::diskFull);
+    if (how == u"read only")
+        return refuseWrites(rig.database, Refused::readOnly);
+    return wait(rig.database.run<bool>(QStringLiteral("refuse"), [](QSqlDatabase &db) {
         return QSqlQuery(db).exec(QStringLiteral("CREATE TRIGGER refuse_sales BEFORE INSERT ON outbox_items "
-                                                 "BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+                                                 "BEGIN SELECT RAISE(ABORT, 'no sales today'); END"));
     }));
 }
 
@@ -199,14 +206,33 @@ private Q_SLOTS:
         QVERIFY(!rig.scope.shared<CheckoutGate>().running());
     }
 
-    // The outbox row is the sale: without it nothing else happens.
+    // The outbox row is the sale: without it nothing else happens, and the
+    // till says why in the words every form uses.
+    void outboxWriteFailureStopsTheSale_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("disk full")
+            << "disk full"
+            << "Could not save on this computer: its disk is full. Nothing was recorded. "
+               "The cart is as it was.";
+        QTest::newRow("read only")
+            << "read only"
+            << "Could not save on this computer: its database cannot be written. Nothing "
+               "was recorded. The cart is as it was.";
+        QTest::newRow("refused by the file's own rule")
+            << "rule"
+            << "The sale could not be saved on this till. Nothing was recorded and the cart is as it was.";
+    }
     void outboxWriteFailureStopsTheSale()
     {
+        QFETCH(QString, how);
+        QFETCH(QString, told);
         TillRig rig;
         drawerOnEverySale(rig);
         rig.openTill();
         rig.cart().addProduct(rig.catalog().products().at(1));
-        refuseOutboxWrites(rig);
+        QVERIFY(refuseOutboxWrites(rig, how));
         auto steps = std::make_shared<ScriptedSteps>();
         steps->payment = cashFor(20, {{QStringLiteral("GIFT-1"), 5}});
         rig.server.reply("POST", "/vouchers/GIFT-1/redeem", Reply::json("{}"));
@@ -217,10 +243,7 @@ private Q_SLOTS:
         QCOMPARE(steps->receipts, 0);
         rig.devices.settle();
         QVERIFY(rig.devices.spooler.jobs.isEmpty()); // no drawer pulse
-        QCOMPARE(steps->errors.size(), 1);
-        QVERIFY(
-            steps->errors.front().startsWith(QStringLiteral("The sale could not be saved on this till (")));
-        QVERIFY(steps->errors.front().contains(QStringLiteral("disk is full")));
+        QCOMPARE(steps->errors, QStringList{told});
         QVERIFY(outboxPayloads(rig).isEmpty());
         QVERIFY(!rig.scope.shared<CheckoutGate>().running());
     }

@@ -5,6 +5,7 @@
 #include "data/local/response_cache.h"
 #include "services/sync/sync_service.h"
 
+#include "refused_writes.h"
 #include "sync_rig.h"
 
 #include "core/async.h"
@@ -249,6 +250,22 @@ private Q_SLOTS:
         QCOMPARE(rig.notes, QStringList{note(true, 1)});
         QCOMPARE(rig.server.countOf("POST", "/sync/push"), 0);
         QCOMPARE(rig.service.armedInterval(), std::optional(30000ms));
+    }
+
+    // A document the disk has no room for is not kept: the read-out says so
+    // at once, and the next document kept takes it back.
+    void aRefusedWriteIsSaidAtOnce()
+    {
+        LoopRig rig;
+        QVERIFY(refuseWrites(rig.database, Refused::diskFull));
+        QSignalSpy changed(&rig.service, &SyncService::changed);
+        QVERIFY_THROWS_EXCEPTION(db::WriteFailure, rig.enqueue(1));
+        QCOMPARE(rig.service.saveRefusal(), std::optional(db::WriteRefusal::diskFull));
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(allowWrites(rig.database));
+        rig.enqueue(1);
+        QCOMPARE(rig.service.saveRefusal(), std::nullopt);
+        QCOMPARE(changed.size(), 2);
     }
 
     // The checkout and the till's chip upload outside a pass: the count

@@ -9,6 +9,7 @@
 #include "shared/ui/guarded.h"
 #include "shared/ui/user_message.h"
 
+#include "data/local/db_error.h"
 #include "data/remote/api_exception.h"
 #include "data/remote/offline_exception.h"
 
@@ -70,6 +71,20 @@ private Q_SLOTS:
                               << "The file is not UTF-8 text." << false << -1;
         QTest::newRow("written for users") << thrown(UserError(QStringLiteral("The drawer is locked.")))
                                            << "The drawer is locked." << false << -1;
+        // A write this computer's database refused says why and that nothing was kept.
+        QTest::newRow("disk full")
+            << thrown(db::WriteFailure(db::WriteRefusal::diskFull,
+                                       QStringLiteral("Local database error: database or disk is full")))
+            << "Could not save on this computer: its disk is full. Nothing was recorded." << false << -1;
+        QTest::newRow("database cannot be written")
+            << thrown(db::WriteFailure(
+                   db::WriteRefusal::notWritable,
+                   QStringLiteral("Local database error: attempt to write a readonly database")))
+            << "Could not save on this computer: its database cannot be written. Nothing was recorded."
+            << false << -1;
+        QTest::newRow("another local database error")
+            << thrown(db::DatabaseError(QStringLiteral("Local database error: UNIQUE constraint failed")))
+            << generic << false << -1;
         QTest::newRow("library internals")
             << thrown(std::runtime_error("boost/json/impl/parse.ipp:42 syntax error")) << generic << false
             << -1;

@@ -13,6 +13,8 @@
 
 #include "core/clock.h"
 
+#include "screen_shot.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,11 +75,27 @@ private Q_SLOTS:
         QTest::addColumn<bool>("online");
         QTest::addColumn<bool>("stale");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("no sync service") << false << false << true << false;
-        QTest::newRow("online, nothing saved") << true << true << false << false;
-        QTest::newRow("online with a stale time") << true << true << true << false;
-        QTest::newRow("offline, nothing served yet") << true << false << false << false;
-        QTest::newRow("offline, saved answer served") << true << false << true << true;
+        QTest::addColumn<int>("notSaved"); // -1: what is rung now is kept
+        QTest::addColumn<QString>("said");
+        const QString kept =
+            QStringLiteral("No connection — showing what was saved 5 min ago. Sales you ring "
+                           "now are kept and sent when the line returns.");
+        QTest::newRow("no sync service") << false << false << true << false << -1 << QString();
+        QTest::newRow("online, nothing saved") << true << true << false << false << -1 << QString();
+        QTest::newRow("online with a stale time") << true << true << true << false << -1 << QString();
+        QTest::newRow("offline, nothing served yet") << true << false << false << false << -1 << QString();
+        QTest::newRow("offline, saved answer served") << true << false << true << true << -1 << kept;
+        // What cannot be kept is not promised.
+        QTest::newRow("offline, disk full")
+            << true << false << true << true << int(db::WriteRefusal::diskFull)
+            << "No connection — showing what was saved 5 min ago. Sales you ring now cannot be kept on this "
+               "computer: its disk is full.";
+        QTest::newRow("offline, database cannot be written")
+            << true << false << true << true << int(db::WriteRefusal::notWritable)
+            << "No connection — showing what was saved 5 min ago. Sales you ring now cannot be kept on this "
+               "computer: its database cannot be written.";
+        QTest::newRow("online, disk full")
+            << true << true << true << false << int(db::WriteRefusal::diskFull) << QString();
     }
 
     void offlineStripShowsOnlyOfflineWithASavedAnswer()
@@ -86,6 +104,8 @@ private Q_SLOTS:
         QFETCH(bool, online);
         QFETCH(bool, stale);
         QFETCH(bool, shown);
+        QFETCH(int, notSaved);
+        QFETCH(QString, said);
         ManualClock clock(kNow);
         QWidget window;
         auto *layout = new QVBoxLayout(&window);
@@ -100,7 +120,8 @@ private Q_SLOTS:
         std::optional<OfflineStatus> status;
         if (hasSource)
             status =
-                OfflineStatus{online, stale ? std::optional<QDateTime>(kNow.addSecs(-5 * 60)) : std::nullopt};
+                OfflineStatus{online, stale ? std::optional<QDateTime>(kNow.addSecs(-5 * 60)) : std::nullopt,
+                              notSaved < 0 ? std::nullopt : std::optional(db::WriteRefusal(notSaved))};
         bar->setStatus(status);
         QApplication::processEvents();
         QCOMPARE(bar->isVisible(), shown);
@@ -110,10 +131,10 @@ private Q_SLOTS:
             return;
         }
         QVERIFY(page->y() > 0);
-        QCOMPARE(labelText(bar, "offlineBarText"),
-                 QStringLiteral(
-                     "No connection — showing what was saved 5 min ago. Sales you ring now are kept and "
-                     "sent when the line returns."));
+        QCOMPARE(labelText(bar, "offlineBarText"), said);
+        test::shootScreen(&window, QStringLiteral("offline-strip-%1")
+                                       .arg(QString::fromLatin1(QTest::currentDataTag()))
+                                       .replace(u' ', u'-'));
 
         // The age is worked out again at each update, not by a timer.
         clock.advanceMs(2 * 3600 * 1000);

@@ -1,6 +1,7 @@
 #include "data/local/connection/database_file.h"
 
 #include "data/local/db_error.h"
+#include "data/local/sql_exec.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -202,19 +203,21 @@ QString setAside(const QString &path)
     return aside;
 }
 
-std::optional<QString> writeProblemOf(QSqlDatabase &db)
+std::optional<WriteProblem> writeProblemOf(QSqlDatabase &db)
 {
     QSqlQuery q(db);
-    const auto reason = [&q] {
+    const auto problemOf = [&q] {
         const QSqlError e = q.lastError();
-        return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+        // Whatever stops the write (a file another program holds too) means nothing can be saved.
+        return WriteProblem{e.databaseText().isEmpty() ? e.text() : e.databaseText(),
+                            writeRefusalOf(e).value_or(WriteRefusal::notWritable)};
     };
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE;")))
-        return reason();
+        return problemOf();
     // A page written makes SQLite create its journal beside the file.
-    std::optional<QString> problem;
+    std::optional<WriteProblem> problem;
     if (!q.exec(QStringLiteral("CREATE TABLE \"write_check\" (\"x\");")))
-        problem = reason();
+        problem = problemOf();
     QSqlQuery(db).exec(QStringLiteral("ROLLBACK;"));
     return problem;
 }

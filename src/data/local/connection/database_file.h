@@ -3,6 +3,8 @@
 // The database file itself: the quick integrity check when it is opened, and
 // a damaged file kept aside under another name.
 
+#include "data/local/db_error.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,8 +25,14 @@ std::optional<QString> damageOf(QSqlDatabase &db);
 QString setAside(const QString &path);
 
 // Why nothing can be written to the open file (a read-only folder, file or
-// disk): a write is begun and rolled back. None when it can be written.
-std::optional<QString> writeProblemOf(QSqlDatabase &db);
+// disk, a full disk): a write is begun and rolled back. None when it can be
+// written.
+struct WriteProblem
+{
+    QString reason; // SQLite's words
+    WriteRefusal refusal = WriteRefusal::notWritable;
+};
+std::optional<WriteProblem> writeProblemOf(QSqlDatabase &db);
 
 // Copies the rows of `tables` that can still be read from the damaged file
 // at `aside` into the same tables of `db` (an existing key is kept), the

@@ -41,19 +41,14 @@ struct GateHold
     }
 };
 
+// A refused write is worded as every form words it; any other failure
+// (logged by failureFrom) only says what became of the sale.
 QString notSavedText(std::exception_ptr error)
 {
-    QString reason;
-    try {
-        std::rethrow_exception(error);
-    } catch (const db::DatabaseError &e) {
-        reason = e.message();
-    } catch (...) {
-        reason = ui::userMessage(error);
-    }
-    return tr("The sale could not be saved on this till (%1). Nothing was recorded and the cart is as it "
-              "was.")
-        .arg(reason);
+    const ui::Failure failure = ui::failureFrom(error);
+    if (failure.notSaved)
+        return failure.message + u' ' + tr("The cart is as it was.");
+    return tr("The sale could not be saved on this till. Nothing was recorded and the cart is as it was.");
 }
 
 QCoro::Task<> openDrawerFor(devices::Devices &devices, int pin)
