@@ -98,10 +98,13 @@ QCoro::Task<> SyncService::checkHealth()
     }
 }
 
-QCoro::Task<SyncService::Counted> SyncService::countAll()
+QCoro::Task<std::optional<SyncService::Counted>> SyncService::countAll()
 {
+    QPointer<SyncService> self(this);
     Counted counted;
     counted.outbox = co_await m_engine.counts();
+    if (!self)
+        co_return std::nullopt;
     counted.kept = co_await m_engine.actions().counts();
     co_return counted;
 }
@@ -120,13 +123,13 @@ bool SyncService::take(const Counted &counted)
 QCoro::Task<> SyncService::recount()
 {
     QPointer<SyncService> self(this);
-    Counted counted;
+    std::optional<Counted> counted;
     try {
         counted = co_await countAll();
     } catch (const std::exception &) {
         co_return; // the next pass counts again
     }
-    if (!self || !take(counted))
+    if (!self || !counted || !take(*counted))
         co_return;
     Q_EMIT changed();
     // A pass re-arms as it ends; between passes the timer follows the count.
@@ -141,10 +144,10 @@ QCoro::Task<> SyncService::tick()
     m_busy = true;
     QPointer<SyncService> self(this);
     try {
-        const Counted counted = co_await countAll();
-        if (!self)
+        const std::optional<Counted> counted = co_await countAll();
+        if (!self || !counted)
             co_return;
-        if (take(counted))
+        if (take(*counted))
             Q_EMIT changed();
         const bool toSend = m_outbox.pending > 0 || m_kept.mine > 0;
         if (!m_online || !toSend) {
@@ -164,11 +167,11 @@ QCoro::Task<> SyncService::tick()
                 if (!self)
                     co_return;
             }
-            const Counted after = co_await countAll();
-            if (!self)
+            const std::optional<Counted> after = co_await countAll();
+            if (!self || !after)
                 co_return;
             // The upload's own verdicts may have been counted already.
-            const bool differs = take(after) || !m_online;
+            const bool differs = take(*after) || !m_online;
             m_online = true;
             if (differs)
                 Q_EMIT changed();

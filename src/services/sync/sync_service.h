@@ -154,7 +154,8 @@ private:
         db::KeptCounts kept;
     };
     // The outbox and the kept actions.
-    QCoro::Task<Counted> countAll();
+    // None when the loop went away between its two reads.
+    QCoro::Task<std::optional<Counted>> countAll();
     // Takes a count; true when a read-out changed.
     bool take(const Counted &counted);
     void noteReachable(bool reachable);
