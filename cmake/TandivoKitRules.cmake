@@ -11,8 +11,15 @@
 #   exec              exec() with no argument (a nested event loop)
 #   exception-block   a hand-written catch into std::current_exception(), or of
 #                     std::exception (whose what() is a library's text)
-#   uuid              a uuid made here: a request's clientUuid is the service's
-#                     ActionKey, made when the user confirms
+#   uuid              a UUID of its own (QUuid, uuidV4, core/uuid.h): a request's
+#                     clientUuid is the service's ActionKey, made when the user confirms
+#   wire-body         the body of a request that moves money or stock: the
+#                     client UUID's member "clientUuid", a money or stock member
+#                     written into a JSON object ("amount", "quantity", "lines"
+#                     ...), or a body handed to the outbox or the store of kept
+#                     actions itself (submitOrQueue, enqueue of a document kind,
+#                     sendAction, their headers): the service builds it from a
+#                     typed draft
 # Comments do not count (a "//" inside a string or character literal starts
 # none). A file may keep one kind when the allow-list
 # (cmake/kit_rules_allowed.txt, "<file> <kind>: <reason>") names it with its
@@ -28,7 +35,7 @@ endif()
 
 set(_TANDIVO_KIT_RULES_DIR ${CMAKE_CURRENT_LIST_DIR})
 
-set(TANDIVO_KIT_RULES style-sheet colour font dialog-subclass exec exception-block uuid)
+set(TANDIVO_KIT_RULES style-sheet colour font dialog-subclass exec exception-block uuid wire-body)
 set(_kit_word_end "([^A-Za-z0-9_]|$)")
 set(_kit_comment
     "(^|\n)(([^\"'/\n]|/[^/\"'\n]|\"([^\"\\\\\n]|\\\\.)*\"|'([^'\\\\\n]|\\\\.)*')*)//[^\n]*")
@@ -40,7 +47,10 @@ set(_kit_pattern_font
 set(_kit_pattern_dialog-subclass "(public|protected|private)[ \t]+QDialog${_kit_word_end}")
 set(_kit_pattern_exec "[.>:]exec[ \t]*\\([ \t]*\\)")
 set(_kit_pattern_exception-block "std::current_exception[ \t]*\\(|catch[ \t]*\\([^)]*std::exception")
-set(_kit_pattern_uuid "QUuid::createUuid${_kit_word_end}")
+set(_kit_pattern_uuid "QUuid|uuidV4|core/uuid\\.h")
+set(_kit_money_members "amount|amountPaid|quantity|qty|unitPrice|unitCost|countedCash|openingFloat|lines|splits")
+set(_kit_pattern_wire-body
+    "\"clientUuid\"|\\[[ \t]*\"(${_kit_money_members})\"[ \t]*\\]|{[ \t]*\"(${_kit_money_members})\"[ \t]*,|submitOrQueue[ \t]*\\(|\\.enqueue[ \t]*\\([ \t]*documents::|sendAction[ \t]*\\(|services/sync/(submit_or_queue|send_action|document_kinds)\\.h")
 
 set(_kit_reason_style-sheet "style sheets belong to the theme: a role (shared/ui/roles.h)")
 set(_kit_reason_colour "colours belong to the theme: a ColorRole")
@@ -49,6 +59,7 @@ set(_kit_reason_dialog-subclass "dialogs are the kit's DialogFrame")
 set(_kit_reason_exec "open a dialog with open(), never a nested event loop")
 set(_kit_reason_exception-block "failures go through ui::guarded, or outcomeOf (core/outcome.h) for reads awaited together")
 set(_kit_reason_uuid "a request's clientUuid is the service's ActionKey, made when the user confirms")
+set(_kit_reason_wire-body "a request that moves money or stock is built by its service from a typed draft")
 
 # The allow-list's entries as "<file> <kind>" (a reason is required).
 function(_tandivo_kit_allowed list_file out_var)

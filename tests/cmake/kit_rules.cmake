@@ -20,7 +20,10 @@ file(WRITE ${src}/features/home/clean.cpp
   "QFont badgeFont()\n{\n    return ui::font(ui::TextRole::counter, ui::Emphasis::asRole, 0.9);\n}\n"
   "label->setText(QStringLiteral(\"Order #123\"));\n"
   "std::exception_ptr kept = failure.error; // passed on, not caught here\n"
-  "QStringLiteral(\"#%1\").arg(number);\n")
+  "QStringLiteral(\"#%1\").arg(number);\n"
+  "co_await service.settle(draft, m_settleKey); // the service sets \"clientUuid\" and the \"amount\"\n"
+  "co_await sales.enqueue(std::move(draft), m_saleKey);\n"
+  "m_amount->setText(amount); const QString uuid = key.pendingUuid();\n")
 file(WRITE ${src}/features/home/style.cpp
   "label->setStyleSheet(QStringLiteral(\"color: red\"));\nsetStyleSheet(QString());\n")
 file(WRITE ${src}/features/home/colour.cpp
@@ -40,10 +43,14 @@ file(WRITE ${src}/features/home/dialog.h "class Ask : public QDialog\n{\n};\n")
 file(WRITE ${src}/features/home/loop.cpp "dialog.exec();\nloop->exec( );\nmenu.exec(pos);\n")
 file(WRITE ${src}/features/home/failure.cpp
   "try { co_await save(); } catch (...) { failure = std::current_exception(); }\n")
+file(WRITE ${src}/features/home/uuid.cpp
+  "#include \"core/uuid.h\"\nconst QString id = uuidV4();\nQUuid::createUuid();\n")
+file(WRITE ${src}/features/home/body.cpp
+  "#include \"services/sync/submit_or_queue.h\"\nbody[\"clientUuid\"] = json::toJsonString(uuid);\n"
+  "line[ \"quantity\" ] = 2;\nbj::object pay{{\"amount\", 5}};\n"
+  "co_await engine.enqueue(documents::salesOrder, body);\nco_await submitOrQueue(engine, kind, body);\n")
 file(WRITE ${src}/features/home/what.cpp
   "try { save(); } catch (const std::exception &e) { show(QString::fromUtf8(e.what())); }\n")
-file(WRITE ${src}/features/home/uuid.cpp
-  "const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);\n")
 file(WRITE ${src}/features/pos/allowed.cpp "failure = std::current_exception();\n")
 # Outside the features the rules do not reach.
 file(WRITE ${src}/shared/ui/style_sheet.cpp "app.setStyleSheet(sheet);\nQColor(1, 2, 3);\n")
@@ -55,13 +62,14 @@ file(WRITE ${WORK_DIR}/allowed.txt
 tandivo_kit_rule_violations(${src} ${WORK_DIR}/allowed.txt found)
 set(expected
   "features/home/address.cpp: colour (1x, ${_kit_reason_colour})"
+  "features/home/body.cpp: wire-body (6x, ${_kit_reason_wire-body})"
   "features/home/colour.cpp: colour (11x, ${_kit_reason_colour})"
   "features/home/dialog.h: dialog-subclass (1x, ${_kit_reason_dialog-subclass})"
   "features/home/failure.cpp: exception-block (1x, ${_kit_reason_exception-block})"
   "features/home/font.h: font (6x, ${_kit_reason_font})"
   "features/home/loop.cpp: exec (2x, ${_kit_reason_exec})"
   "features/home/style.cpp: style-sheet (2x, ${_kit_reason_style-sheet})"
-  "features/home/uuid.cpp: uuid (1x, ${_kit_reason_uuid})"
+  "features/home/uuid.cpp: uuid (3x, ${_kit_reason_uuid})"
   "features/home/what.cpp: exception-block (1x, ${_kit_reason_exception-block})"
   "features/pos/gone.cpp style-sheet: allowed but no longer found; remove it from the allow-list")
 if(NOT found STREQUAL expected)

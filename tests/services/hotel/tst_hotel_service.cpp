@@ -12,6 +12,7 @@
 #include "core/json_writer.h"
 #include "data/remote/api_client.h"
 
+#include "engine_home.h"
 #include "standin_server.h"
 #include "task_wait.h"
 #include "zone_runs.h"
@@ -180,7 +181,8 @@ private Q_SLOTS:
         });
         ApiClient client(server.baseUrl());
         client.setTimeout(std::chrono::seconds(5));
-        HotelService hotel(client);
+        EngineHome engineHome(client);
+        HotelService hotel(client, engineHome.engine);
         ActionKey key;
         QVERIFY_THROWS_EXCEPTION(OfflineException, wait(hotel.book(aBooking(), key)));
         QVERIFY(key.isPending());

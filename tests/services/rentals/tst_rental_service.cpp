@@ -13,6 +13,7 @@
 #include "data/remote/api_exception.h"
 #include "data/remote/offline_exception.h"
 
+#include "engine_home.h"
 #include "standin_server.h"
 #include "task_wait.h"
 #include "zone_runs.h"
@@ -133,7 +134,8 @@ private Q_SLOTS:
         });
         ApiClient client(server.baseUrl());
         client.setTimeout(std::chrono::seconds(5));
-        RentalService rentals(client);
+        EngineHome engineHome(client);
+        RentalService rentals(client, engineHome.engine);
         ActionKey key;
         QVERIFY_THROWS_EXCEPTION(OfflineException, wait(rentals.book(aRental(), key)));
         QVERIFY(key.isPending());
@@ -162,7 +164,8 @@ private Q_SLOTS:
             });
         ApiClient client(server.baseUrl());
         client.setTimeout(std::chrono::seconds(5));
-        RentalService rentals(client);
+        EngineHome engineHome(client);
+        RentalService rentals(client, engineHome.engine);
         ActionKey pickUp, giveBack, cancel;
         const QString id = QStringLiteral("r-1");
         QVERIFY_THROWS_EXCEPTION(OfflineException, wait(rentals.move({id, RentalMove::pickUp}, pickUp)));
@@ -201,7 +204,8 @@ private Q_SLOTS:
             return Reply::json(answer.toStdString(), 200);
         });
         ApiClient client(server.baseUrl());
-        RentalService rentals(client);
+        EngineHome engineHome(client);
+        RentalService rentals(client, engineHome.engine);
         const QDateTime from = local(QStringLiteral("2026-03-10 10:00"));
         if (free < 0)
             QVERIFY_THROWS_EXCEPTION(std::exception, wait(rentals.available(QStringLiteral("p-1"), from, from.addDays(1))));
@@ -260,7 +264,8 @@ private Q_SLOTS:
                 200);
         });
         ApiClient client(server.baseUrl());
-        RentalService rentals(client);
+        EngineHome engineHome(client);
+        RentalService rentals(client, engineHome.engine);
         const QList<RentalOrder> orders = wait(rentals.orders(QString()));
         QTRY_COMPARE(client.unfinished(), 0);
         QCOMPARE(orders.size(), 2);

@@ -12,6 +12,7 @@
 #include "shared/ui/combo.h"
 #include "shared/ui/form_field.h"
 #include "shared/ui/guarded.h"
+#include "shared/ui/kept_notice.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/money_field.h"
 #include "shared/ui/roles.h"
@@ -113,6 +114,7 @@ BookingDialog::BookingDialog(QWidget *parent, AppScope &scope, QList<RoomType> t
         return true;
     });
     setConfirmAction([this] { return book(); });
+    ui::tellKeptOnClose(this, m_bookKey);
 
     m_rate->setValue(m_types.first().baseRate);
     showStay();
@@ -190,7 +192,7 @@ QCoro::Task<> BookingDialog::checkAvailability()
     QPointer<BookingDialog> self(this);
     const int ask = m_availabilityAsks.next();
     m_availability->clear();
-    HotelService hotel(m_scope.api());
+    HotelService hotel(m_scope.api(), m_scope.syncEngine());
     QCoro::Task<Availability> asking = hotel.availability(roomTypeId(), m_stay.start, m_stay.end);
     ui::OnFailure quietly = ui::OnFailure::silent();
     std::optional<Availability> free = co_await ui::guarded(this, std::move(asking), std::move(quietly));
@@ -233,7 +235,7 @@ std::optional<BookingDraft> BookingDialog::readDraft()
 
 QCoro::Task<> BookingDialog::book()
 {
-    HotelService hotel(m_scope.api());
+    HotelService hotel(m_scope.api(), m_scope.syncEngine());
     co_await hotel.book(m_draft, m_bookKey);
 }
 

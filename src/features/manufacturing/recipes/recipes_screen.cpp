@@ -87,7 +87,8 @@ QCoro::Task<> RecipesScreen::load()
     const int load = ++m_loads;
     m_list->beginLoad();
     QPointer<RecipesScreen> self(this);
-    QCoro::Task<Outcome<QList<Recipe>>> recipesRead = outcomeOf(ProductionService(m_scope.api()).recipes());
+    QCoro::Task<Outcome<QList<Recipe>>> recipesRead =
+        outcomeOf(ProductionService(m_scope.api(), m_scope.syncEngine()).recipes());
     QCoro::Task<Outcome<catalog::ProductList>> productsRead = outcomeOf(catalogueProducts(m_scope));
     Outcome<QList<Recipe>> recipes = co_await std::move(recipesRead);
     Outcome<catalog::ProductList> products = co_await std::move(productsRead);
@@ -109,7 +110,8 @@ QCoro::Task<> RecipesScreen::edit(std::optional<Recipe> recipe)
         co_return;
     m_sheetOpen = true;
     QPointer<RecipesScreen> self(this);
-    auto *sheet = new RecipeSheet(this, m_scope.api(), std::move(recipe), m_products);
+    auto *sheet = new RecipeSheet(this, ProductionService(m_scope.api(), m_scope.syncEngine()),
+                                  std::move(recipe), m_products);
     QCoro::Task<std::optional<int>> closed = platform::finishedOrGone(sheet);
     sheet->open();
     const std::optional<int> result = co_await std::move(closed);

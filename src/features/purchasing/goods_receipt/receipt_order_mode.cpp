@@ -100,7 +100,7 @@ bool ReceiptForm::fillFromOrder(const PurchaseOrder &order)
 QCoro::Task<> ReceiptForm::loadFromOrder()
 {
     QPointer<ReceiptForm> self(this);
-    PurchaseOrderService service(m_scope.api());
+    PurchaseOrderService service(m_scope.api(), m_scope.syncEngine());
     const std::optional<QList<PurchaseOrder>> orders = co_await ui::guarded(this, service.openOrders());
     if (!self || !orders)
         co_return;

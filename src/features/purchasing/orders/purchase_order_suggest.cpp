@@ -57,7 +57,7 @@ QCoro::Task<> PurchaseOrderSheet::suggest()
             co_return;
     }
     setBusy(true);
-    PurchaseOrderService orders(m_scope.api());
+    PurchaseOrderService orders(m_scope.api(), m_scope.syncEngine());
     QCoro::Task<QList<OrderSuggestion>> reading = orders.suggestions(*branch);
     Outcome<QList<OrderSuggestion>> read = co_await outcomeOf(std::move(reading));
     if (!self)

@@ -14,6 +14,7 @@
 #include "shared/ui/combo.h"
 #include "shared/ui/form_field.h"
 #include "shared/ui/guarded.h"
+#include "shared/ui/kept_notice.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/money_field.h"
 #include "shared/ui/roles.h"
@@ -119,6 +120,7 @@ RentalFormDialog::RentalFormDialog(QWidget *parent, AppScope &scope, QList<Produ
         return true;
     });
     setConfirmAction([this] { return book(); });
+    ui::tellKeptOnClose(this, m_bookKey);
 
     addLine();
     showDates();
@@ -343,7 +345,7 @@ QCoro::Task<> RentalFormDialog::checkAvailability(int serial)
     if (!line || line->productId.isEmpty())
         co_return;
     const quint64 ask = line->ask;
-    RentalService service(m_scope.api());
+    RentalService service(m_scope.api(), m_scope.syncEngine());
     QCoro::Task<qint64> asking = service.available(line->productId, m_dates.start, m_dates.end);
     ui::OnFailure quietly = ui::OnFailure::silent();
     const std::optional<qint64> free = co_await ui::guarded(this, std::move(asking), std::move(quietly));
@@ -422,7 +424,7 @@ std::optional<RentalDraft> RentalFormDialog::readDraft()
 
 QCoro::Task<> RentalFormDialog::book()
 {
-    RentalService service(m_scope.api());
+    RentalService service(m_scope.api(), m_scope.syncEngine());
     co_await service.book(m_draft, m_bookKey);
 }
 

@@ -20,6 +20,7 @@
 #include "shared/ui/buttons.h"
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/form.h"
+#include "shared/ui/kept_notice.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/leave_guard.h"
 #include "shared/ui/notice.h"
@@ -240,6 +241,7 @@ DailySummarySettingsScreen::DailySummarySettingsScreen(AppScope &scope, QWidget 
 
     showForm();
     startDetached(load());
+    ui::tellKeptOnClose(this, m_sendKey);
 }
 
 SummarySettings DailySummarySettingsScreen::current() const
@@ -411,7 +413,7 @@ QCoro::Task<> DailySummarySettingsScreen::sendNow()
     m_sending = true;
     showForm();
     QPointer<DailySummarySettingsScreen> self(this);
-    DailySummaryService summary(m_scope.api());
+    DailySummaryService summary(m_scope.api(), m_scope.syncEngine());
     const QDate today = m_scope.clock().now().toLocalTime().date();
     QCoro::Task<SummarySent> sending = summary.sendNow(today, m_sendKey);
     const Outcome<SummarySent> sent = co_await outcomeOf(std::move(sending));
