@@ -11,8 +11,15 @@
 #   exec              exec() with no argument (a nested event loop)
 #   exception-block   a hand-written catch into std::current_exception(), or of
 #                     std::exception (whose what() is a library's text)
-#   uuid              a uuid made here: a request's clientUuid is the service's
-#                     ActionKey, made when the user confirms
+#   uuid              a UUID of its own (QUuid, uuidV4, core/uuid.h): a request's
+#                     clientUuid is the service's ActionKey, made when the user confirms
+#   wire-body         the body of a request that moves money or stock: the
+#                     client UUID's member "clientUuid", a money or stock member
+#                     written into a JSON object ("amount", "quantity", "lines"
+#                     ...), or a body handed to the outbox or the store of kept
+#                     actions itself (submitOrQueue, enqueue of a document kind,
+#                     sendAction, their headers): the service builds it from a
+#                     typed draft
 #   outcome           outcomeOf(...): a task awaited from a widget goes through
 #                     ui::guarded, several reads of one load through
 #                     ui::guarded(widget, ui::allOf(...))
@@ -31,7 +38,7 @@ endif()
 
 set(_TANDIVO_KIT_RULES_DIR ${CMAKE_CURRENT_LIST_DIR})
 
-set(TANDIVO_KIT_RULES style-sheet colour font dialog-subclass exec exception-block uuid outcome)
+set(TANDIVO_KIT_RULES style-sheet colour font dialog-subclass exec exception-block uuid wire-body outcome)
 set(_kit_word_end "([^A-Za-z0-9_]|$)")
 set(_kit_comment
     "(^|\n)(([^\"'/\n]|/[^/\"'\n]|\"([^\"\\\\\n]|\\\\.)*\"|'([^'\\\\\n]|\\\\.)*')*)//[^\n]*")
@@ -43,7 +50,10 @@ set(_kit_pattern_font
 set(_kit_pattern_dialog-subclass "(public|protected|private)[ \t]+QDialog${_kit_word_end}")
 set(_kit_pattern_exec "[.>:]exec[ \t]*\\([ \t]*\\)")
 set(_kit_pattern_exception-block "std::current_exception[ \t]*\\(|catch[ \t]*\\([^)]*std::exception")
-set(_kit_pattern_uuid "QUuid::createUuid${_kit_word_end}")
+set(_kit_pattern_uuid "QUuid|uuidV4|core/uuid\\.h")
+set(_kit_money_members "amount|amountPaid|quantity|qty|unitPrice|unitCost|countedCash|openingFloat|lines|splits")
+set(_kit_pattern_wire-body
+    "\"clientUuid\"|\\[[ \t]*\"(${_kit_money_members})\"[ \t]*\\]|{[ \t]*\"(${_kit_money_members})\"[ \t]*,|submitOrQueue[ \t]*\\(|\\.enqueue[ \t]*\\([ \t]*documents::|sendAction[ \t]*\\(|services/sync/(submit_or_queue|send_action|document_kinds)\\.h")
 set(_kit_pattern_outcome "(^|[^A-Za-z0-9_])outcomeOf[ \t]*\\(")
 
 set(_kit_reason_style-sheet "style sheets belong to the theme: a role (shared/ui/roles.h)")
@@ -53,6 +63,7 @@ set(_kit_reason_dialog-subclass "dialogs are the kit's DialogFrame")
 set(_kit_reason_exec "open a dialog with open(), never a nested event loop")
 set(_kit_reason_exception-block "failures go through ui::guarded, several reads through ui::guarded(widget, ui::allOf(...))")
 set(_kit_reason_uuid "a request's clientUuid is the service's ActionKey, made when the user confirms")
+set(_kit_reason_wire-body "a request that moves money or stock is built by its service from a typed draft")
 set(_kit_reason_outcome "a task awaited from a widget goes through ui::guarded, several reads through ui::guarded(widget, ui::allOf(...))")
 
 # The allow-list's entries as "<file> <kind>" (a reason is required).

@@ -380,7 +380,7 @@ qint64 availabilityAsks(RentalFormDialog *form, int tries)
     waitFor(allAnswered, "the first availability");
     qint64 worst = 0;
     for (int i = 0; i < tries; ++i) {
-        RentalDates moved = withReturn(form->dates(), form->dates().back.date().addDays(1));
+        RentalDates moved = withEndDay(form->dates(), form->dates().end.date().addDays(1));
         const bench::StallWatch watch;
         form->setDates(std::move(moved));
         waitFor(allAnswered, "the availability of every line");

@@ -15,6 +15,7 @@
 #include "core/async.h"
 #include "data/local/app_database.h"
 #include "platform/app_paths.h"
+#include "services/sync/sync_engine.h"
 #include "services/sync/sync_service.h"
 
 #include <QDir>
@@ -49,6 +50,16 @@ PosApp::PosApp(AppScope &scope, MainWindow &window, QUrl startAddress, QObject *
     connect(&session, &Session::rememberFailed, this,
             [this] { SnackBar::show(m_window.navigator(), auth::LoginScreen::rememberNoticeText()); });
 
+    // Outcomes that come one after another (a pass sending several) are told in one.
+    m_tellSoon.setSingleShot(true);
+    m_tellSoon.setInterval(300);
+    connect(&m_tellSoon, &QTimer::timeout, this, [this] {
+        SnackBar::show(m_window.navigator(), m_told.join(QLatin1Char('\n')), SnackBar::defaultBackground,
+                       toldDuration);
+        m_told.clear();
+    });
+    connect(&scope.syncEngine().actions(), &ActionStore::told, this,
+            [this](const ActionReport &report) { tell(report); });
 }
 
 QString PosApp::damagedDatabaseText(const QString &setAsidePath)
@@ -110,6 +121,23 @@ QCoro::Task<> PosApp::afterSignIn()
     m_scope.syncService().pullReferenceData(session.branchId());
     startDetached(m_scope.settings().load());
     m_scope.syncService().start(); // does nothing while the loop runs
+    // What this user confirmed before and is still kept goes out now, not at the next timed pass.
+    QPointer<PosApp> self(this);
+    db::KeptCounts kept;
+    try {
+        QCoro::Task<db::KeptCounts> counting = m_scope.syncEngine().actions().counts();
+        kept = co_await std::move(counting);
+    } catch (const std::exception &) {
+        co_return; // the loop's next pass counts again
+    }
+    if (self && kept.mine > 0 && m_scope.session().signedIn())
+        co_await m_scope.syncService().tick();
+}
+
+void PosApp::tell(const ActionReport &report)
+{
+    m_told << report.text(m_scope.settings().settings().currency);
+    m_tellSoon.start();
 }
 
 void PosApp::showHomeView()

@@ -39,4 +39,9 @@ QDate localDayOfText(QStringView isoText)
     return t ? toDateTime(*t).toLocalTime().date() : QDate();
 }
 
+PickableDays pickableDaysUntil(const QDateTime &now, QDate last)
+{
+    return {now.toLocalTime().addDays(-1).date(), last};
+}
+
 } // namespace tandivo

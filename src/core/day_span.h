@@ -40,4 +40,12 @@ DaySpan withEndDay(DaySpan span, QDate picked);
 // Invalid when the text does not read.
 QDate localDayOfText(QStringView isoText);
 
+// The days a picker offers for a span: from the local day before `now` to `last`.
+struct PickableDays
+{
+    QDate first;
+    QDate last;
+};
+PickableDays pickableDaysUntil(const QDateTime &now, QDate last);
+
 } // namespace tandivo

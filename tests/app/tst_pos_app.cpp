@@ -21,6 +21,7 @@
 #include "shared/navigation/navigator.h"
 #include "shared/navigation/route_registry.h"
 #include "shared/offline_bar.h"
+#include "shared/sign_out.h"
 #include "shared/snack_bar.h"
 
 #include "data/local/cached_response_store.h"
@@ -28,9 +29,11 @@
 #include "data/remote/api_client.h"
 #include "platform/notifications/notification_schedule.h"
 #include "services/sync/sync_engine.h"
+#include "services/sync/send_action.h"
 #include "services/sync/sync_service.h"
 
 #include "core/async.h"
+#include "confirm_answer.h"
 #include "damaged_database.h"
 #include "private_notifications.h"
 #include "standin_server.h"
@@ -42,6 +45,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -143,11 +147,16 @@ struct Rig
         QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("login")), Qt::LeftButton);
         QTRY_VERIFY(showsHome());
     }
-    void signOutOnScreen()
+    // With something unsent the user is asked first, and answers yes.
+    void signOutOnScreen(bool asked = false)
     {
         auto *logout = rootPage()->findChild<QToolButton *>(QStringLiteral("logout"));
         QVERIFY(logout);
         QTest::mouseClick(logout, Qt::LeftButton);
+        if (asked) {
+            QTRY_VERIFY(test::openConfirm(window.get()));
+            QVERIFY(test::answerConfirm(window.get(), true));
+        }
         QTRY_VERIFY(showsSignIn());
     }
 };
@@ -400,13 +409,39 @@ private Q_SLOTS:
         QTRY_COMPARE(rig.server.countOf("GET", "/sync/pull"), 1);
         QTRY_COMPARE(rig.server.countOf("GET", "/settings"), 1);
 
-        rig.signOutOnScreen();
+        rig.signOutOnScreen(true); // the sale waits for its upload
         QVERIFY(rig.sync().isRunning()); // sign-out leaves the loop alone
         rig.signInOnScreen();
         QTRY_COMPARE(rig.server.countOf("GET", "/settings"), 2);
         QTRY_COMPARE(rig.server.countOf("GET", "/sync/pull"), 2);
         QTest::qWait(100);
         QCOMPARE(rig.server.countOf("POST", "/sync/push"), 1); // no second loop, no extra pass
+    }
+
+    // A confirmed action kept for a lost answer goes out only once its user
+    // signs in again: signing out asks first, and staying keeps the session.
+    void signingOutWithAnActionKeptAsksFirst()
+    {
+        Rig rig;
+        rig.storeSession(QStringLiteral("tok-1"));
+        QVERIFY(rig.startAndWait());
+        QTRY_VERIFY(rig.showsHome());
+        rig.server.reply("POST", "/accounting/expenses", Reply::drop());
+        ActionKey key;
+        key.uuidFor(QStringLiteral("rent"));
+        ActionRequest request{.path = QStringLiteral("/accounting/expenses"), .body = {{"amount", 5.0}}};
+        QVERIFY(failureOf(sendAction(rig.services->scope().syncEngine(), actions::expense, std::move(request), key)));
+
+        auto *logout = rig.rootPage()->findChild<QToolButton *>(QStringLiteral("logout"));
+        QTest::mouseClick(logout, Qt::LeftButton);
+        QTRY_VERIFY(test::openConfirm(rig.window.get()));
+        QCOMPARE(test::openConfirm(rig.window.get())->findChild<QLabel *>(QStringLiteral("confirmMessage"))->text(),
+                 signOutWaitingText(1));
+        QVERIFY(test::answerConfirm(rig.window.get(), false));
+        QTest::qWait(50);
+        QVERIFY(rig.showsHome());
+        QVERIFY(rig.session().signedIn());
+        rig.signOutOnScreen(true);
     }
 
     void a401ToAnyRequestReturnsToSignIn()

@@ -21,6 +21,9 @@ file(WRITE ${src}/features/home/clean.cpp
   "label->setText(QStringLiteral(\"Order #123\"));\n"
   "std::exception_ptr kept = failure.error; // passed on, not caught here\n"
   "QStringLiteral(\"#%1\").arg(number);\n"
+  "co_await service.settle(draft, m_settleKey); // the service sets \"clientUuid\" and the \"amount\"\n"
+  "co_await sales.enqueue(std::move(draft), m_saleKey);\n"
+  "m_amount->setText(amount); const QString uuid = key.pendingUuid();\n"
   "auto got = co_await ui::guarded(this, ui::allOf(std::move(books), std::move(rooms)));\n"
   "std::exception_ptr first = firstFailure(a, b); // not outcomeOf(read)\n")
 file(WRITE ${src}/features/home/style.cpp
@@ -42,10 +45,14 @@ file(WRITE ${src}/features/home/dialog.h "class Ask : public QDialog\n{\n};\n")
 file(WRITE ${src}/features/home/loop.cpp "dialog.exec();\nloop->exec( );\nmenu.exec(pos);\n")
 file(WRITE ${src}/features/home/failure.cpp
   "try { co_await save(); } catch (...) { failure = std::current_exception(); }\n")
+file(WRITE ${src}/features/home/uuid.cpp
+  "#include \"core/uuid.h\"\nconst QString id = uuidV4();\nQUuid::createUuid();\n")
+file(WRITE ${src}/features/home/body.cpp
+  "#include \"services/sync/submit_or_queue.h\"\nbody[\"clientUuid\"] = json::toJsonString(uuid);\n"
+  "line[ \"quantity\" ] = 2;\nbj::object pay{{\"amount\", 5}};\n"
+  "co_await engine.enqueue(documents::salesOrder, body);\nco_await submitOrQueue(engine, kind, body);\n")
 file(WRITE ${src}/features/home/what.cpp
   "try { save(); } catch (const std::exception &e) { show(QString::fromUtf8(e.what())); }\n")
-file(WRITE ${src}/features/home/uuid.cpp
-  "const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);\n")
 file(WRITE ${src}/features/home/outcome.cpp
   "Outcome<Desk> got = co_await outcomeOf(std::move(desk));\nauto rooms = tandivo::outcomeOf (hotel.rooms());\n")
 file(WRITE ${src}/features/pos/allowed.cpp "failure = std::current_exception();\n")
@@ -59,6 +66,7 @@ file(WRITE ${WORK_DIR}/allowed.txt
 tandivo_kit_rule_violations(${src} ${WORK_DIR}/allowed.txt found)
 set(expected
   "features/home/address.cpp: colour (1x, ${_kit_reason_colour})"
+  "features/home/body.cpp: wire-body (6x, ${_kit_reason_wire-body})"
   "features/home/colour.cpp: colour (11x, ${_kit_reason_colour})"
   "features/home/dialog.h: dialog-subclass (1x, ${_kit_reason_dialog-subclass})"
   "features/home/failure.cpp: exception-block (1x, ${_kit_reason_exception-block})"
@@ -66,7 +74,7 @@ set(expected
   "features/home/loop.cpp: exec (2x, ${_kit_reason_exec})"
   "features/home/outcome.cpp: outcome (2x, ${_kit_reason_outcome})"
   "features/home/style.cpp: style-sheet (2x, ${_kit_reason_style-sheet})"
-  "features/home/uuid.cpp: uuid (1x, ${_kit_reason_uuid})"
+  "features/home/uuid.cpp: uuid (3x, ${_kit_reason_uuid})"
   "features/home/what.cpp: exception-block (1x, ${_kit_reason_exception-block})"
   "features/pos/gone.cpp style-sheet: allowed but no longer found; remove it from the allow-list")
 if(NOT found STREQUAL expected)

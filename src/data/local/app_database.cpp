@@ -4,6 +4,7 @@
 #include "data/local/connection/database_file.h"
 #include "data/local/db_error.h"
 #include "data/local/held_orders.h"
+#include "data/local/kept_actions.h"
 #include "data/local/outbox_items.h"
 #include "data/local/refund_attempts.h"
 
@@ -13,9 +14,10 @@ AppDatabase::AppDatabase(std::unique_ptr<DatabaseConnection> connection, Migrati
     : m_connection(std::move(connection)), m_schemaVersion(migrations.latestVersion())
 {
     m_connection->setOnOpen([steps = std::move(migrations)](QSqlDatabase &db) { steps.migrate(db); });
-    m_connection->setCarriedTables({QLatin1String(OutboxItems::names.sql), QLatin1String(HeldOrders::names.sql),
-                                    QLatin1String(BilledOrders::names.sql),
-                                    QLatin1String(RefundAttempts::names.sql)});
+    m_connection->setCarriedTables(
+        {QLatin1String(OutboxItems::names.sql), QLatin1String(HeldOrders::names.sql),
+         QLatin1String(BilledOrders::names.sql), QLatin1String(RefundAttempts::names.sql),
+         QLatin1String(KeptActions::names.sql)});
 }
 
 AppDatabase::~AppDatabase() = default;

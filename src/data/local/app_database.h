@@ -46,7 +46,7 @@ public:
     AppDatabase(const AppDatabase &) = delete;
     AppDatabase &operator=(const AppDatabase &) = delete;
 
-    // The version the file is brought to (5 with the base steps).
+    // The version the file is brought to (7 with the base steps).
     int schemaVersion() const { return m_schemaVersion; }
 
     // Runs one store operation named `name` ("outbox_items.insert") on the

@@ -4,6 +4,7 @@
 #include "data/local/cached_responses.h"
 #include "data/local/cached_tables.h"
 #include "data/local/held_orders.h"
+#include "data/local/kept_actions.h"
 #include "data/local/outbox_items.h"
 #include "data/local/refund_attempts.h"
 #include "data/local/schema.h"
@@ -102,6 +103,18 @@ MigrationRegistry baseMigrations()
               [](QSqlDatabase &db) { createTables(db, {&BilledOrders::info()}); });
     steps.add(6, QStringLiteral("refund attempts"),
               [](QSqlDatabase &db) { createTables(db, {&RefundAttempts::info()}); });
+    steps.add(7, QStringLiteral("kept actions"), [](QSqlDatabase &db) {
+        createTables(db, {&KeptActions::info()});
+        // A refund kept by an older version becomes a kept action like any
+        // other; its user is not known, so whoever signs in sends it. An
+        // older version may have kept more since this step last ran.
+        execSql(db, QStringLiteral(
+                        "INSERT OR IGNORE INTO \"kept_actions\" (\"client_uuid\", \"kind\", \"method\", "
+                        "\"path\", \"body\", \"subject\", \"created_at\") "
+                        "SELECT \"client_uuid\", 'refund', 'POST', '/sales-orders', \"body\", "
+                        "\"invoice_id\", \"created_at\" FROM \"refund_attempts\";"));
+        execSql(db, QStringLiteral("DELETE FROM \"refund_attempts\";"));
+    });
     return steps;
 }
 

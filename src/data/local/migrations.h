@@ -2,10 +2,10 @@
 
 // The one list of schema steps, kept in SQLite's `user_version`. Each step
 // brings the file from the version before it to its own; steps are added in
-// version order, so adding version 7 is one more add() at the end:
+// version order, so adding version 8 is one more add() at the end:
 //
-//     MigrationRegistry steps = baseMigrations();              // versions 1 to 6
-//     steps.add(7, QStringLiteral("stock counts"), [](QSqlDatabase &db) {
+//     MigrationRegistry steps = baseMigrations();              // versions 1 to 7
+//     steps.add(8, QStringLiteral("stock counts"), [](QSqlDatabase &db) {
 //         execSql(db, StockCounts::createStatement());
 //     });
 //     AppDatabase database(openConnection(), std::move(steps));
@@ -56,7 +56,8 @@ private:
 
 // The steps of this layer's tables: 1 the reference tables and the outbox,
 // 2 held orders, 3 the outbox's attempts and last error, 4 the response cache,
-// 5 the billed table orders, 6 the refund attempts.
+// 5 the billed table orders, 6 the refund attempts, 7 the kept actions (which
+// take over the refund attempts).
 MigrationRegistry baseMigrations();
 
 // Step helpers: the tables in their current form (when missing), and the

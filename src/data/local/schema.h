@@ -10,9 +10,9 @@ class QSqlDatabase;
 
 namespace tandivo::db {
 
-// The seven tables in the order a new file creates them: cached_products,
+// The nine tables in the order a new file creates them: cached_products,
 // cached_customers, cached_stock, outbox_items, held_orders, cached_responses,
-// billed_orders.
+// billed_orders, refund_attempts (emptied into kept_actions), kept_actions.
 QList<const TableInfo *> allTables();
 
 // The stored `user_version`.

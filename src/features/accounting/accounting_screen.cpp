@@ -259,7 +259,7 @@ QCoro::Task<> AccountingScreen::load()
     showLoading();
     LoadAsk ask{m_view, rangeDates(m_rangeKind, m_custom, m_scope.clock().now()), QString(), m_ledgerCode};
     ask.label = rangeLabel(ask.view, m_rangeKind, ask.period);
-    AccountingService books(m_scope.api());
+    AccountingService books(m_scope.api(), m_scope.syncEngine());
     QPointer<AccountingScreen> self(this);
     QList<Account> accounts = m_accounts;
     Outcome<QList<Account>> gotAccounts;
@@ -474,8 +474,8 @@ QCoro::Task<> AccountingScreen::recordExpense()
         co_return;
     }
     QPointer<AccountingScreen> self(this);
-    auto *dialog = new ExpenseDialog(this, AccountingService(m_scope.api()), m_expenseKey, accounts,
-                                     currency(), m_scope.clock().now());
+    auto *dialog = new ExpenseDialog(this, AccountingService(m_scope.api(), m_scope.syncEngine()),
+                                     m_expenseKey, accounts, currency(), m_scope.clock().now());
     const std::optional<int> result = co_await ui::showDialog(dialog);
     if (!self || result != QDialog::Accepted)
         co_return;
@@ -488,8 +488,8 @@ QCoro::Task<> AccountingScreen::newManualEntry()
     if (!m_pages || !isAdmin())
         co_return;
     QPointer<AccountingScreen> self(this);
-    auto *dialog =
-        new ManualEntryDialog(this, AccountingService(m_scope.api()), m_entryKey, m_accounts, currency());
+    auto *dialog = new ManualEntryDialog(this, AccountingService(m_scope.api(), m_scope.syncEngine()),
+                                         m_entryKey, m_accounts, currency());
     const std::optional<int> result = co_await ui::showDialog(dialog);
     if (!self || result != QDialog::Accepted)
         co_return;
@@ -503,7 +503,8 @@ QCoro::Task<> AccountingScreen::accountForm(std::optional<Account> account)
     if (!m_pages || !isAdmin() || (account && !account->id))
         co_return;
     QPointer<AccountingScreen> self(this);
-    auto *dialog = new AccountDialog(this, AccountingService(m_scope.api()), std::move(account));
+    auto *dialog =
+        new AccountDialog(this, AccountingService(m_scope.api(), m_scope.syncEngine()), std::move(account));
     const std::optional<int> result = co_await ui::showDialog(dialog);
     if (!self || result != QDialog::Accepted)
         co_return;
@@ -514,7 +515,7 @@ QCoro::Task<> AccountingScreen::accountForm(std::optional<Account> account)
 QCoro::Task<> AccountingScreen::entryDetail(QString id)
 {
     QPointer<AccountingScreen> self(this);
-    AccountingService books(m_scope.api());
+    AccountingService books(m_scope.api(), m_scope.syncEngine());
     const std::optional<JournalDetail> detail = co_await ui::guarded(this, books.journalEntry(id));
     if (!self || !detail)
         co_return;
@@ -538,7 +539,7 @@ QCoro::Task<> AccountingScreen::rebuild()
     m_rebuilding = true;
     QPointer<RebuildProgressDialog> progress(new RebuildProgressDialog(this));
     progress->open();
-    AccountingService books(m_scope.api());
+    AccountingService books(m_scope.api(), m_scope.syncEngine());
     const std::chrono::milliseconds deadline = m_rebuildDeadline;
     QElapsedTimer waited;
     waited.start();

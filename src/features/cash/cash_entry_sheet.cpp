@@ -21,6 +21,7 @@
 #include "shared/ui/combo.h"
 #include "shared/ui/form_field.h"
 #include "shared/ui/guarded.h"
+#include "shared/ui/kept_notice.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/roles.h"
 #include "shared/ui/theme.h"
@@ -246,6 +247,7 @@ CashEntrySheet::CashEntrySheet(QWidget *context, AppScope &scope, EntrySheetArgs
         m_amount->setFocus(Qt::OtherFocusReason);
     if (!transfer)
         startDetached(loadCategories());
+    ui::tellKeptOnClose(this, [this] { return QList<ActionKey>{m_saveKey, m_deleteKey}; });
 }
 
 CashEntrySheet::~CashEntrySheet() = default;

@@ -19,6 +19,7 @@
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/dialog_answer.h"
 #include "shared/ui/guarded.h"
+#include "shared/ui/kept_notice.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/load_stack.h"
 #include "shared/ui/notice.h"
@@ -105,6 +106,12 @@ CashImportScreen::CashImportScreen(AppScope &scope, QWidget *parent) : QWidget(p
     connect(m_order, &ui::SegmentedControl::chosen, this, [this](const QString &v) { m_dayFirst = v == u"DAY"; });
     connect(choose, &QPushButton::clicked, this, [this] { startDetached(startImport()); });
     startDetached(load());
+    ui::tellKeptOnClose(this, [this] {
+        QList<ActionKey> keys;
+        for (const auto &[batch, key] : m_undoKeys)
+            keys.append(key);
+        return keys;
+    });
 }
 
 namespace {

@@ -19,7 +19,8 @@ void registerDataImportRoutes(RouteRegistry &routes)
                           .options = route.options};
         for (const ImportColumnSpec &c : route.columns)
             setup.columns.push_back({c.name, c.required, c.example});
-        return new ImportDialog(scope.api(), std::move(setup), route.parent);
+        return new ImportDialog(ImportService(scope.api(), scope.syncEngine()), std::move(setup),
+                                route.parent);
     });
 }
 

@@ -12,6 +12,7 @@
 #include "shared/ui/buttons.h"
 #include "shared/ui/dialog_answer.h"
 #include "shared/ui/guarded.h"
+#include "shared/ui/kept_notice.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/notice.h"
 
@@ -43,12 +44,12 @@ QStringList columnNames(const QList<ImportColumn> &columns, bool required)
 
 } // namespace
 
-ImportDialog::ImportDialog(ApiClient &api, ImportSetup setup, QWidget *parent)
+ImportDialog::ImportDialog(ImportService imports, ImportSetup setup, QWidget *parent)
     : DialogFrame(parent, {.objectName = QStringLiteral("importDialog"),
                            .title = setup.title,
                            .width = ui::DialogWidth::content,
                            .titleName = QStringLiteral("title")}),
-      m_imports(api), m_setup(std::move(setup))
+      m_imports(std::move(imports)), m_setup(std::move(setup))
 {
     setWindowModality(Qt::WindowModal);
     // Grows with what is shown (the ready line, a file's error, the result).
@@ -68,6 +69,7 @@ ImportDialog::ImportDialog(ApiClient &api, ImportSetup setup, QWidget *parent)
     m_done->hide();
     connect(m_done, &QPushButton::clicked, this, &QDialog::accept);
     refresh();
+    ui::tellKeptOnClose(this, [this] { return QList<ActionKey>{m_importKey}; });
 }
 
 QWidget *ImportDialog::makePickView()
@@ -234,9 +236,10 @@ QCoro::Task<> ImportDialog::runImport()
     m_done->setFocus();
 }
 
-QCoro::Task<bool> runImportDialog(QWidget *parent, ApiClient &api, ImportSetup setup)
+QCoro::Task<bool> runImportDialog(QWidget *parent, ImportService imports, ImportSetup setup)
 {
-    QCoro::Task<std::optional<int>> shown = ui::showDialog(new ImportDialog(api, std::move(setup), parent));
+    QCoro::Task<std::optional<int>> shown =
+        ui::showDialog(new ImportDialog(std::move(imports), std::move(setup), parent));
     const std::optional<int> result = co_await std::move(shown);
     co_return result == QDialog::Accepted;
 }

@@ -5,7 +5,7 @@
 // posts all rows in one request and shows the service's summary. Everything
 // specific to products or cash entries comes from the ImportSetup and the reply.
 //
-//     if (co_await runImportDialog(this, scope.api(), setup) && self)
+//     if (co_await runImportDialog(this, ImportService(scope.api(), scope.syncEngine()), setup) && self)
 //         reload();
 
 #include "features/data_import/import_column.h"
@@ -23,7 +23,6 @@ class QPushButton;
 class QStackedWidget;
 
 namespace tandivo {
-class ApiClient;
 namespace ui {
 class BusyButton;
 class Notice;
@@ -37,7 +36,7 @@ class ImportDialog : public ui::DialogFrame
     Q_OBJECT
 public:
     // Window-modal over `parent`'s window; open it with open().
-    ImportDialog(ApiClient &api, ImportSetup setup, QWidget *parent);
+    ImportDialog(ImportService imports, ImportSetup setup, QWidget *parent);
 
     // Closed only by "Done" (accepted) and "Cancel", Escape or the window's
     // close button (rejected); never while an import runs.
@@ -74,6 +73,6 @@ private:
 
 // Opens the dialog and waits: true when the user closed it with "Done" after
 // an import, false otherwise (also after an import that was then cancelled).
-QCoro::Task<bool> runImportDialog(QWidget *parent, ApiClient &api, ImportSetup setup);
+QCoro::Task<bool> runImportDialog(QWidget *parent, ImportService imports, ImportSetup setup);
 
 } // namespace tandivo::data_import

@@ -1,6 +1,6 @@
 #include "features/home/home_bar.h"
 
-#include "services/session/session.h"
+#include "shared/sign_out.h"
 
 #include "shared/app_bar.h"
 
@@ -10,11 +10,12 @@
 
 namespace tandivo::home {
 
-QWidget *homeBar(Session &session, QWidget *parent)
+QWidget *homeBar(AppScope &scope, QWidget *parent)
 {
     auto *bar = new AppBar(QObject::tr("Tandivo"), parent);
     QToolButton *logout = bar->addAction(Glyph::logout, QStringLiteral("logout"));
-    QObject::connect(logout, &QToolButton::clicked, bar, [&session] { startDetached(session.logout()); });
+    QObject::connect(logout, &QToolButton::clicked, bar,
+                     [bar, &scope] { startDetached(signOutAsking(bar, scope)); });
     return bar;
 }
 

@@ -1,16 +1,17 @@
 #pragma once
 
 // The bar of the home screen and of the screens shown in its place: the
-// title and the log-out button, which signs `session` out.
+// title and the log-out button, which signs out (asking first while
+// something recorded here waits for the service, shared/sign_out.h).
 
 class QWidget;
 
 namespace tandivo {
-class Session;
+class AppScope;
 }
 
 namespace tandivo::home {
 
-QWidget *homeBar(Session &session, QWidget *parent);
+QWidget *homeBar(AppScope &scope, QWidget *parent);
 
 } // namespace tandivo::home

@@ -63,7 +63,7 @@ QWidget *HomeScreen::buildTileScreen()
     layout->setSpacing(0);
 
     Session &session = m_scope.session();
-    layout->addWidget(homeBar(session, screen));
+    layout->addWidget(homeBar(m_scope, screen));
     RouteRegistry &routes = m_scope.shared<RouteRegistry>();
     if (routes.hasRoute<ExpiryBannerRoute>())
         layout->addWidget(routes.routePage(m_scope, ExpiryBannerRoute{}));

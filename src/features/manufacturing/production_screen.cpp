@@ -1,7 +1,7 @@
 #include "features/manufacturing/production_screen.h"
 
-#include "features/manufacturing/parts/catalogue_read.h"
-#include "features/manufacturing/parts/production_text.h"
+#include "features/manufacturing/catalogue/catalogue_read.h"
+#include "features/manufacturing/figures/production_text.h"
 #include "features/manufacturing/recipes/recipes_screen.h"
 #include "features/manufacturing/runs/new_run_sheet.h"
 #include "features/manufacturing/runs/run_sheet.h"
@@ -125,7 +125,7 @@ QCoro::Task<> ProductionScreen::load()
     m_band->hide();
     m_list->beginLoad();
     QPointer<ProductionScreen> self(this);
-    ProductionService service(m_scope.api());
+    ProductionService service(m_scope.api(), m_scope.syncEngine());
     // The three reads start now and are awaited together.
     QCoro::Task<Outcome<QList<ProductionRun>>> runsRead = outcomeOf(service.runs());
     QCoro::Task<Outcome<QList<Recipe>>> recipesRead = outcomeOf(service.recipes());
@@ -162,8 +162,8 @@ QCoro::Task<> ProductionScreen::openRun(ProductionRun run)
         co_return;
     m_sheetOpen = true;
     QPointer<ProductionScreen> self(this);
-    auto *sheet =
-        new RunSheet(this, m_scope.api(), run, currency(), m_completeKeys[run.id], m_cancelKeys[run.id]);
+    auto *sheet = new RunSheet(this, ProductionService(m_scope.api(), m_scope.syncEngine()), run, currency(),
+                               m_completeKeys[run.id], m_cancelKeys[run.id]);
     QCoro::Task<std::optional<int>> closed = platform::finishedOrGone(sheet);
     sheet->open();
     const std::optional<int> result = co_await std::move(closed);
@@ -180,7 +180,8 @@ QCoro::Task<> ProductionScreen::newRun()
         co_return;
     m_sheetOpen = true;
     QPointer<ProductionScreen> self(this);
-    auto *sheet = new NewRunSheet(this, m_scope.api(), m_products, m_recipes);
+    auto *sheet =
+        new NewRunSheet(this, ProductionService(m_scope.api(), m_scope.syncEngine()), m_products, m_recipes);
     QCoro::Task<std::optional<int>> closed = platform::finishedOrGone(sheet);
     sheet->open();
     const std::optional<int> result = co_await std::move(closed);

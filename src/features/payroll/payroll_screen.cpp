@@ -33,7 +33,8 @@ const QString kSummary = QStringLiteral("summary");
 } // namespace
 
 PayrollScreen::PayrollScreen(AppScope &scope, QWidget *parent)
-    : QWidget(parent), m_scope(scope), m_payroll(scope.api(), scope.shared<PayrollTimings>().runDeadline),
+    : QWidget(parent), m_scope(scope),
+      m_payroll(scope.api(), scope.syncEngine(), scope.shared<PayrollTimings>().runDeadline),
       m_stack(
           new ui::LoadStack({QStringLiteral("payrollLoading"), QStringLiteral("payrollFailed")}, this, 40))
 {

@@ -1,7 +1,7 @@
 #include "features/pos/mobile_pos_bar.h"
 
-#include "features/pos/parts/count_badge.h"
-#include "features/pos/parts/till_text.h"
+#include "features/pos/figures/count_badge.h"
+#include "features/pos/figures/till_text.h"
 #include "shared/icons.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/roles.h"

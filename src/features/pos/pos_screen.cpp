@@ -17,7 +17,7 @@
 #include "features/pos/order/order_panel.h"
 #include "features/pos/order/order_totals.h"
 #include "features/pos/order/pay_buttons.h"
-#include "features/pos/parts/row_button_view.h"
+#include "features/pos/sheets/row_button_view.h"
 #include "features/pos/restaurant/restaurant_till.h"
 #include "features/pos/restaurant/table_board.h"
 #include "features/pos/restaurant/till_tables.h"

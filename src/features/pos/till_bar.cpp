@@ -1,6 +1,6 @@
 #include "features/pos/till_bar.h"
 
-#include "features/pos/parts/count_badge.h"
+#include "features/pos/figures/count_badge.h"
 #include "features/pos/till_state.h"
 #include "features/pos/uploads/uploads_chip.h"
 #include "shared/app_bar.h"

@@ -29,23 +29,17 @@ const QStringList &voucherFilters()
     return filters;
 }
 
-json::bj::object voucherIssueBody(const VoucherDraft &d)
+VoucherBatch voucherBatch(const VoucherDraft &d)
 {
-    const bool discount = d.kind == u"DISCOUNT";
-    bj::object body;
-    body["kind"] = json::toJsonString(d.kind);
-    body["value"] = ui::decimalOrZero(d.value);
-    body["percentOff"] = discount && d.percentOff;
-    if (!d.minSpend.trimmed().isEmpty()) {
-        const std::optional<double> min = decimalOf(d.minSpend);
-        body["minSpend"] = min ? bj::value(*min) : bj::value(nullptr);
-    }
-    if (!d.note.trimmed().isEmpty())
-        body["note"] = json::toJsonString(d.note.trimmed());
-    if (d.expiry)
-        body["expiresAt"] = json::toJsonString(isoUtcText(*d.expiry));
-    body["count"] = wholeOf(d.count).value_or(1);
-    return body;
+    VoucherBatch batch{.kind = d.kind,
+                       .percentOff = d.percentOff,
+                       .value = ui::decimalOrZero(d.value),
+                       .note = d.note.trimmed(),
+                       .count = wholeOf(d.count).value_or(1),
+                       .expiry = d.expiry};
+    if (!d.minSpend.trimmed().isEmpty())
+        batch.minSpend = decimalOf(d.minSpend);
+    return batch;
 }
 
 std::optional<QString> voucherValueError(const QString &kind, bool percentOff, const QString &value)

@@ -1,10 +1,11 @@
 #pragma once
 
-// What the vouchers screen sends and shows of a voucher: the issue body with
-// its rules, the filter and its counts, and a row's texts.
+// What the vouchers screen sends and shows of a voucher: the batch as the
+// form reads it with its rules, the filter and its counts, and a row's texts.
 
 #include "core/json.h"
 #include "services/pricing/voucher.h"
+#include "services/pricing/voucher_batch.h"
 #include "shared/ui/theme.h"
 
 #include <QDateTime>
@@ -29,7 +30,8 @@ struct VoucherDraft
     std::optional<QDateTime> expiry;
 };
 
-json::bj::object voucherIssueBody(const VoucherDraft &draft);
+// The batch the typed fields make (the service builds its body).
+VoucherBatch voucherBatch(const VoucherDraft &draft);
 
 // The value field's message, or none when it passes.
 std::optional<QString> voucherValueError(const QString &kind, bool percentOff, const QString &value);

@@ -9,6 +9,7 @@
 #include "shared/ui/filter_chips.h"
 #include "shared/ui/form.h"
 #include "shared/ui/form_field.h"
+#include "shared/ui/kept_notice.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/number_text.h"
 
@@ -94,6 +95,7 @@ VoucherIssueSheet::VoucherIssueSheet(QWidget *context, VoucherService &vouchers,
     form()->setSaveAction([this]() { return save(); });
     showKind();
     setFocusProxy(m_value->edit());
+    ui::tellKeptOnClose(this, m_issueKey);
 }
 
 void VoucherIssueSheet::showKind()
@@ -143,9 +145,8 @@ VoucherDraft VoucherIssueSheet::draft() const
 
 QCoro::Task<> VoucherIssueSheet::save()
 {
-    json::bj::object body = voucherIssueBody(draft());
     QPointer<VoucherIssueSheet> self(this);
-    QCoro::Task<QList<Voucher>> issuing = m_vouchers.issue(std::move(body));
+    QCoro::Task<QList<Voucher>> issuing = m_vouchers.issue(voucherBatch(draft()), m_issueKey);
     QList<Voucher> issued = co_await std::move(issuing);
     if (self)
         m_issued = std::move(issued);

@@ -5,6 +5,7 @@
 // service made.
 
 #include "features/pricing/voucher_fields.h"
+#include "services/sync/action_key.h"
 
 #include "shared/form_sheet.h"
 
@@ -44,6 +45,8 @@ private:
     QCoro::Task<> save();
 
     VoucherService &m_vouchers;
+    // The batch confirmed again after a failure is the same batch.
+    ActionKey m_issueKey;
     QString m_currency;
     const Clock *m_clock;
     QString m_kind = QStringLiteral("BALANCE");

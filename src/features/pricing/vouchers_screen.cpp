@@ -24,7 +24,8 @@
 namespace tandivo::pricing {
 
 VouchersScreen::VouchersScreen(AppScope &scope, QWidget *parent)
-    : RecordActionsPage(QStringLiteral("vouchersScreen"), parent), m_scope(scope), m_vouchers(scope.api())
+    : RecordActionsPage(QStringLiteral("vouchersScreen"), parent), m_scope(scope),
+      m_vouchers(scope.api(), scope.syncEngine())
 {
     m_filter = new ui::FilterChips(ui::FilterChips::Mode::exclusive, QStringLiteral("filterChips"), this);
     for (const QString &f : voucherFilters())

@@ -20,6 +20,7 @@
 #include "shared/ui/dialog_answer.h"
 #include "shared/ui/filter_chips.h"
 #include "shared/ui/guarded.h"
+#include "shared/ui/kept_notice.h"
 #include "shared/ui/record_actions_page.h"
 #include "shared/ui/record_list_view.h"
 #include "shared/ui/record_load.h"
@@ -91,7 +92,8 @@ QString moveMessage(RentalMove how)
 } // namespace
 
 RentalScreen::RentalScreen(AppScope &scope, QWidget *parent)
-    : QWidget(parent), m_scope(scope), m_service(scope.api()), m_bar(new AppBar(tr("Rentals"), this)),
+    : QWidget(parent), m_scope(scope), m_service(scope.api(), scope.syncEngine()),
+      m_bar(new AppBar(tr("Rentals"), this)),
       m_chips(new ui::FilterChips(ui::FilterChips::Mode::exclusive, QStringLiteral("statusChips"), this)),
       m_page(new ui::RecordActionsPage(QStringLiteral("rentalsPage"), this)),
       m_model(new ui::RecordModel<RentalOrder>(rentalColumns(), this))
@@ -139,6 +141,7 @@ RentalScreen::RentalScreen(AppScope &scope, QWidget *parent)
     m_page->setLoader([this] { return load(); });
     layout->addWidget(m_page, 1);
     setEmptyState();
+    ui::tellKeptOnClose(this, [this] { return m_moveKeys.values(); });
 }
 
 RentalScreen::~RentalScreen()

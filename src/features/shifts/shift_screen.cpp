@@ -199,7 +199,7 @@ QCoro::Task<> ShiftScreen::load()
 {
     const int load = m_loads.next();
     m_pages->setCurrentWidget(m_loading);
-    QCoro::Task<ShiftReading> reading = readShift(ShiftService(m_scope.api()));
+    QCoro::Task<ShiftReading> reading = readShift(ShiftService(m_scope.api(), m_scope.syncEngine()));
     QPointer<ShiftScreen> self(this);
     auto failed = std::make_shared<std::optional<QString>>();
     auto onFailure = ui::OnFailure::handle([failed](const ui::Failure &f) { *failed = f.message; });
@@ -219,7 +219,7 @@ QCoro::Task<> ShiftScreen::open()
         co_return;
     m_acting = true;
     QPointer<ShiftScreen> self(this);
-    auto *dialog = new OpenTillDialog(this, ShiftService(m_scope.api()), m_openKey);
+    auto *dialog = new OpenTillDialog(this, ShiftService(m_scope.api(), m_scope.syncEngine()), m_openKey);
     QCoro::Task<std::optional<int>> showing = ui::showDialog(dialog);
     const std::optional<int> result = co_await std::move(showing);
     if (!self)
@@ -240,7 +240,8 @@ QCoro::Task<> ShiftScreen::movement(MovementType type, QString prompt)
     const ActionKey key = type == MovementType::payIn    ? m_payInKey
                           : type == MovementType::payOut ? m_payOutKey
                                                          : m_dropKey;
-    auto *dialog = new MovementDialog(this, ShiftService(m_scope.api()), key, m_shift->id, type, prompt);
+    auto *dialog = new MovementDialog(this, ShiftService(m_scope.api(), m_scope.syncEngine()), key,
+                                      m_shift->id, type, prompt);
     QCoro::Task<std::optional<int>> showing = ui::showDialog(dialog);
     const std::optional<int> result = co_await std::move(showing);
     if (!self)
@@ -261,8 +262,9 @@ QCoro::Task<> ShiftScreen::close()
     const QString code = currency();
     std::optional<ShiftClosing> closed;
     {
-        ui::DialogRun<CloseTillDialog> closing(new CloseTillDialog(this, ShiftService(m_scope.api()), m_closeKey,
-                                                                   m_shift->id, m_shift->expected, code));
+        ui::DialogRun<CloseTillDialog> closing(
+            new CloseTillDialog(this, ShiftService(m_scope.api(), m_scope.syncEngine()), m_closeKey,
+                                m_shift->id, m_shift->expected, code));
         const std::optional<int> result = co_await closing.run();
         if (!self)
             co_return;

@@ -2,6 +2,7 @@
 
 #include "data/remote/api_client.h"
 #include "data/remote/streamed_list.h"
+#include "services/sync/send_action.h"
 
 namespace tandivo::accounting {
 
@@ -81,16 +82,19 @@ QCoro::Task<> AccountingService::saveAccount(std::optional<QString> id, AccountD
 QCoro::Task<> AccountingService::postManualEntry(ManualEntryDraft draft, ActionKey key)
 {
     const QString uuid = key.uuidFor(manualEntryKeyText(draft));
-    bj::object body = manualEntryBody(draft, uuid);
-    co_await m_api.post(viewPath(View::entries), std::move(body));
+    ActionRequest request{.path = viewPath(View::entries),
+                          .body = manualEntryBody(draft, uuid),
+                          .amount = manualTotals(draft.lines).debit};
+    co_await sendAction(m_engine, actions::journalEntry, std::move(request), key);
     key.done();
 }
 
 QCoro::Task<> AccountingService::recordExpense(ExpenseDraft draft, ActionKey key)
 {
     const QString uuid = key.uuidFor(expenseKeyText(draft));
-    bj::object body = expenseBody(draft, uuid);
-    co_await m_api.post(viewPath(View::expenses), std::move(body));
+    ActionRequest request{
+        .path = viewPath(View::expenses), .body = expenseBody(draft, uuid), .amount = draft.amount};
+    co_await sendAction(m_engine, actions::expense, std::move(request), key);
     key.done();
 }
 

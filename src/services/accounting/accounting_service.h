@@ -3,10 +3,10 @@
 // The requests of the accounting screen. Reads of lists that grow with the
 // shop (a ledger, the journal, the expenses) go through the streamed path;
 // a manual entry and an expense carry the client UUID of their action key,
-// the same on every retry of the same draft; the rebuild runs under a
-// deadline of its own.
+// the same on every retry of the same draft, and are kept until the service
+// answered them (send_action.h); the rebuild runs under a deadline of its own.
 //
-//     AccountingService books(scope.api());
+//     AccountingService books(scope.api(), scope.syncEngine());
 //     const ProfitLoss pl = co_await books.profitLoss(period);
 //     co_await books.postManualEntry(draft, m_entryKey);   // the key marked done once recorded
 
@@ -28,7 +28,8 @@
 
 namespace tandivo {
 class ApiClient;
-}
+class SyncEngine;
+} // namespace tandivo
 
 namespace tandivo::accounting {
 
@@ -40,7 +41,7 @@ public:
     // How long a rebuild may take before the client gives up waiting.
     static constexpr std::chrono::milliseconds defaultRebuildDeadline{std::chrono::minutes(5)};
 
-    explicit AccountingService(ApiClient &api) : m_api(api) {}
+    AccountingService(ApiClient &api, SyncEngine &engine) : m_api(api), m_engine(engine) {}
 
     // GET "/accounting/accounts".
     QCoro::Task<QList<Account>> accounts();
@@ -73,6 +74,7 @@ public:
 
 private:
     ApiClient &m_api;
+    SyncEngine &m_engine;
 };
 
 } // namespace tandivo::accounting

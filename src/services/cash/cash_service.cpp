@@ -5,6 +5,7 @@
 #include "data/remote/api_client.h"
 #include "data/remote/streamed_pages.h"
 #include "services/sync/document_kinds.h"
+#include "services/sync/send_action.h"
 #include "services/sync/submit_or_queue.h"
 
 namespace tandivo::cash {
@@ -110,8 +111,10 @@ QCoro::Task<QString> CashService::undoImport(ImportUndo undo, ActionKey key)
     const QString path = apiPath(u"/cash/imports/%1", {undo.batch});
     bj::object body;
     body["clientUuid"] = json::toJsonString(key.uuidFor(QStringLiteral("cash import undo ") + undo.batch));
-    std::optional<bj::object> sent(std::move(body));
-    QCoro::Task<std::optional<bj::value>> deleting = m_api.del(path, std::move(sent));
+    ActionRequest request{
+        .path = path, .body = std::move(body), .subject = undo.batch, .method = ActionRequest::Method::del};
+    QCoro::Task<std::optional<bj::value>> deleting =
+        sendAction(m_engine, actions::cashImportUndo, std::move(request), key);
     const bj::value answer = answerOrNull(co_await std::move(deleting));
     key.done();
     const bj::object &o = json::asObject(answer, "the undone upload");
@@ -151,8 +154,12 @@ QCoro::Task<> CashService::updateEntry(QString id, EntryForm form, ActionKey key
 {
     bj::object body = entryBody(form);
     body["clientUuid"] = json::toJsonString(key.uuidFor(entryKeyText(form)));
-    const QString path = apiPath(u"/cash/entries/%1", {id});
-    co_await m_api.put(path, std::move(body));
+    ActionRequest request{.path = apiPath(u"/cash/entries/%1", {id}),
+                          .body = std::move(body),
+                          .subject = id,
+                          .amount = form.amount,
+                          .method = ActionRequest::Method::put};
+    co_await sendAction(m_engine, actions::cashEntryChange, std::move(request), key);
     key.done();
 }
 
@@ -160,8 +167,11 @@ QCoro::Task<> CashService::correctEntry(QString id, EntryForm form, ActionKey ke
 {
     bj::object body = entryBody(form);
     body["clientUuid"] = json::toJsonString(key.uuidFor(entryKeyText(form)));
-    const QString path = apiPath(u"/cash/entries/%1/correct", {id});
-    co_await m_api.post(path, std::move(body));
+    ActionRequest request{.path = apiPath(u"/cash/entries/%1/correct", {id}),
+                          .body = std::move(body),
+                          .subject = id,
+                          .amount = form.amount};
+    co_await sendAction(m_engine, actions::cashEntryCorrection, std::move(request), key);
     key.done();
 }
 
@@ -171,8 +181,11 @@ QCoro::Task<> CashService::deleteEntry(QString id, ActionKey key)
     keyBody["delete"] = json::toJsonString(id);
     bj::object body;
     body["clientUuid"] = json::toJsonString(key.uuidFor(keyBody));
-    const QString path = apiPath(u"/cash/entries/%1", {id});
-    co_await m_api.del(path, std::move(body));
+    ActionRequest request{.path = apiPath(u"/cash/entries/%1", {id}),
+                          .body = std::move(body),
+                          .subject = id,
+                          .method = ActionRequest::Method::del};
+    co_await sendAction(m_engine, actions::cashEntryDeletion, std::move(request), key);
     key.done();
 }
 

@@ -1,8 +1,8 @@
 #include "services/hotel/booking_draft.h"
 
 #include "services/hotel/hotel_money.h"
-#include "services/hotel/stay_dates.h"
 
+#include "core/day_span.h"
 #include "core/iso_text.h"
 #include "core/json_writer.h"
 #include "core/money.h"
@@ -13,7 +13,7 @@ namespace tandivo::hotel {
 
 int BookingDraft::nights() const
 {
-    return nightsBetween(checkIn, checkOut);
+    return calendarDaysBetween(checkIn, checkOut);
 }
 
 double BookingDraft::total() const

@@ -5,6 +5,7 @@
 #include "data/remote/api_path.h"
 #include "data/remote/streamed_list.h"
 #include "services/hotel/hotel_json.h"
+#include "services/sync/send_action.h"
 
 #include "core/json_convert.h"
 
@@ -76,8 +77,10 @@ QCoro::Task<Availability> HotelService::availability(QString roomTypeId, QDateTi
 
 QCoro::Task<> HotelService::book(BookingDraft draft, ActionKey key)
 {
-    json::bj::object body = draft.toJson(key.uuidFor(draft.keyText()));
-    co_await m_api.post(QStringLiteral("/hotel/reservations"), std::move(body));
+    ActionRequest request{.path = QStringLiteral("/hotel/reservations"),
+                          .body = draft.toJson(key.uuidFor(draft.keyText())),
+                          .amount = draft.amountPaid > 0 ? std::optional(draft.amountPaid) : std::nullopt};
+    co_await sendAction(m_engine, actions::booking, std::move(request), key);
     key.done();
 }
 
@@ -97,14 +100,17 @@ QString stayPath(const QString &reservationId, const QString &ending)
 
 } // namespace
 
-QCoro::Task<std::optional<json::bj::value>> HotelService::postKeyed(QString reservationId, QString ending,
-                                                                    json::bj::object body, ActionKey key)
+QCoro::Task<std::optional<json::bj::value>> HotelService::postKeyed(ActionKind kind, QString reservationId,
+                                                                    QString ending, json::bj::object body,
+                                                                    ActionKey key,
+                                                                    std::optional<double> amount)
 {
     const QString path = stayPath(reservationId, ending);
     json::bj::object keyless = body;
     keyless.erase("clientUuid");
-    body["clientUuid"] = json::toJsonString(key.uuidFor(keyTextOf(path, keyless)));
-    QCoro::Task<std::optional<json::bj::value>> posting = m_api.post(path, std::move(body));
+    key.uuidFor(keyTextOf(path, keyless));
+    ActionRequest request{.path = path, .body = std::move(body), .subject = reservationId, .amount = amount};
+    QCoro::Task<std::optional<json::bj::value>> posting = sendAction(m_engine, kind, std::move(request), key);
     std::optional<json::bj::value> answer = co_await std::move(posting);
     key.done();
     co_return answer;
@@ -114,8 +120,8 @@ QCoro::Task<std::optional<DoorResult>> HotelService::checkIn(CheckInDraft draft,
 {
     json::bj::object body = draft.toJson(QString());
     QString ending = QStringLiteral("check-in");
-    QCoro::Task<std::optional<json::bj::value>> posting =
-        postKeyed(draft.reservationId, std::move(ending), std::move(body), key);
+    QCoro::Task<std::optional<json::bj::value>> posting = postKeyed(
+        actions::checkIn, draft.reservationId, std::move(ending), std::move(body), key, std::nullopt);
     const std::optional<json::bj::value> answer = co_await std::move(posting);
     const json::bj::object *o = answer ? answer->if_object() : nullptr;
     co_return DoorResult::fromJson(o ? json::member(*o, "door") : nullptr);
@@ -125,8 +131,8 @@ QCoro::Task<> HotelService::pay(PaymentDraft draft, ActionKey key)
 {
     json::bj::object body = draft.toJson(QString());
     QString ending = QStringLiteral("payment");
-    QCoro::Task<std::optional<json::bj::value>> posting =
-        postKeyed(draft.reservationId, std::move(ending), std::move(body), key);
+    QCoro::Task<std::optional<json::bj::value>> posting = postKeyed(
+        actions::hotelPayment, draft.reservationId, std::move(ending), std::move(body), key, draft.amount);
     co_await std::move(posting);
 }
 
@@ -134,8 +140,8 @@ QCoro::Task<> HotelService::charge(ChargeDraft draft, ActionKey key)
 {
     json::bj::object body = draft.toJson(QString());
     QString ending = QStringLiteral("folio");
-    QCoro::Task<std::optional<json::bj::value>> posting =
-        postKeyed(draft.reservationId, std::move(ending), std::move(body), key);
+    QCoro::Task<std::optional<json::bj::value>> posting = postKeyed(
+        actions::hotelCharge, draft.reservationId, std::move(ending), std::move(body), key, draft.amount);
     co_await std::move(posting);
 }
 
@@ -143,8 +149,8 @@ QCoro::Task<> HotelService::checkOut(CheckOutDraft draft, ActionKey key)
 {
     json::bj::object body = draft.toJson(QString());
     QString ending = QStringLiteral("check-out");
-    QCoro::Task<std::optional<json::bj::value>> posting =
-        postKeyed(draft.reservationId, std::move(ending), std::move(body), key);
+    QCoro::Task<std::optional<json::bj::value>> posting = postKeyed(
+        actions::checkOut, draft.reservationId, std::move(ending), std::move(body), key, std::nullopt);
     co_await std::move(posting);
 }
 
@@ -152,8 +158,8 @@ QCoro::Task<> HotelService::endStay(StayEndDraft draft, ActionKey key)
 {
     json::bj::object body = draft.toJson(QString());
     QString ending = draft.word();
-    QCoro::Task<std::optional<json::bj::value>> posting =
-        postKeyed(draft.reservationId, std::move(ending), std::move(body), key);
+    QCoro::Task<std::optional<json::bj::value>> posting = postKeyed(
+        actions::stayEnd, draft.reservationId, std::move(ending), std::move(body), key, std::nullopt);
     co_await std::move(posting);
 }
 

@@ -4,10 +4,12 @@
 // PINs: they are read so that the response cache keeps them without any
 // "doorPasscode" (offline the desk still opens from the saved copy, without
 // PINs). The bookings grow with the hotel's history: read streamed, each
-// booking made on the parsing thread. A booking moves money (deposit, paid
-// now) and goes out under the client UUID of the screen's ActionKey.
+// booking made on the parsing thread. A booking and the stay's changes move
+// money and go out under the client UUID of the screen's ActionKey, kept
+// until the service answered them (send_action.h); a kept one names its
+// booking, so that the stay shows it waiting.
 //
-//     HotelService hotel(scope.api());
+//     HotelService hotel(scope.api(), scope.syncEngine());
 //     FrontDesk desk = co_await hotel.frontDesk();
 //     co_await hotel.book(draft, m_bookKey);   // same draft, same clientUuid on a retry
 
@@ -27,6 +29,7 @@
 
 namespace tandivo {
 class ApiClient;
+class SyncEngine;
 struct RequestOptions;
 } // namespace tandivo
 
@@ -46,7 +49,7 @@ struct Availability
 class HotelService
 {
 public:
-    explicit HotelService(ApiClient &api) : m_api(api) {}
+    HotelService(ApiClient &api, SyncEngine &engine) : m_api(api), m_engine(engine) {}
 
     // The options of every read that may carry a door PIN.
     static RequestOptions pinCarryingRead();
@@ -82,11 +85,14 @@ public:
     QCoro::Task<DoorEvents> doorEvents(QString roomId);
 
 private:
-    // POSTs `body` (keyed by `key`) to the booking's `ending`; the answer.
-    QCoro::Task<std::optional<json::bj::value>> postKeyed(QString reservationId, QString ending,
-                                                          json::bj::object body, ActionKey key);
+    // Sends `body` (keyed by `key`) to the booking's `ending` as an action of
+    // `kind`; the answer.
+    QCoro::Task<std::optional<json::bj::value>> postKeyed(ActionKind kind, QString reservationId,
+                                                          QString ending, json::bj::object body,
+                                                          ActionKey key, std::optional<double> amount);
 
     ApiClient &m_api;
+    SyncEngine &m_engine;
 };
 
 } // namespace tandivo::hotel

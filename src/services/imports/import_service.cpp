@@ -1,6 +1,7 @@
 #include "services/imports/import_service.h"
 
 #include "data/remote/api_client.h"
+#include "services/sync/send_action.h"
 
 #include "core/json_convert.h"
 
@@ -86,8 +87,9 @@ QCoro::Task<ImportReport> ImportService::upload(ImportDraft draft, ActionKey key
     head["rowCount"] = draft.rows.size();
     head["rowsDigest"] = json::toJsonString(QString::number(qHash(draft.rows, 0)));
     const QString uuid = key.uuidFor(head);
-    json::bj::object request = body(draft.options, draft.rows, uuid);
-    const std::optional<json::bj::value> answer = co_await m_api.post(importPath(draft.kind), std::move(request));
+    ActionRequest request{.path = importPath(draft.kind), .body = body(draft.options, draft.rows, uuid)};
+    const std::optional<json::bj::value> answer =
+        co_await sendAction(m_engine, actions::dataImport, std::move(request), key);
     const json::bj::value whole = answer.value_or(nullptr);
     // An answer that does not read leaves the key pending: the retry is the same upload.
     ImportReport report = ImportReport::fromJson(json::asObject(whole, "the import summary"));

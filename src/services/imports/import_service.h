@@ -21,6 +21,7 @@
 namespace tandivo {
 
 class ApiClient;
+class SyncEngine;
 
 enum class ImportKind {
     products,    // matched on SKU
@@ -74,7 +75,7 @@ struct ImportReport
 class ImportService
 {
 public:
-    explicit ImportService(ApiClient &api) : m_api(api) {}
+    ImportService(ApiClient &api, SyncEngine &engine) : m_api(api), m_engine(engine) {}
 
     // POST "/products/import" or "/cash/import": the options that are set
     // ("dayFirst", "defaultBookName"), then "rows", then "clientUuid": the
@@ -87,6 +88,7 @@ public:
 
 private:
     ApiClient &m_api;
+    SyncEngine &m_engine;
 };
 
 } // namespace tandivo

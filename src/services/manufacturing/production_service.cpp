@@ -3,6 +3,7 @@
 #include "data/remote/api_client.h"
 #include "data/remote/api_path.h"
 #include "data/remote/streamed_list.h"
+#include "services/sync/send_action.h"
 
 namespace tandivo {
 
@@ -23,10 +24,14 @@ QCoro::Task<QList<Recipe>> ProductionService::recipes()
     co_return out;
 }
 
-QCoro::Task<> ProductionService::saveDraft(RunDraft draft)
+QCoro::Task<> ProductionService::saveDraft(RunDraft draft, ActionKey key)
 {
     json::bj::object body = draft.toJson();
-    co_await m_api.post(QStringLiteral("/manufacturing/runs"), std::move(body));
+    // The same draft saved again after a lost answer is the same run.
+    key.uuidFor(body);
+    ActionRequest request{.path = QStringLiteral("/manufacturing/runs"), .body = std::move(body)};
+    co_await sendAction(m_engine, actions::productionRun, std::move(request), key);
+    key.done();
 }
 
 QCoro::Task<> ProductionService::complete(QString runId, ActionKey key)
@@ -43,7 +48,9 @@ QCoro::Task<> ProductionService::act(QString runId, QString action, ActionKey ke
 {
     const QString path = apiPath(u"/manufacturing/runs/%1/%2", QStringList{runId, action});
     json::bj::object body{{"clientUuid", json::toJsonString(key.uuidFor(action + u'|' + runId))}};
-    co_await m_api.post(path, std::move(body));
+    const ActionKind kind = action == u"complete" ? actions::productionCompletion : actions::productionCancel;
+    ActionRequest request{.path = path, .body = std::move(body), .subject = runId};
+    co_await sendAction(m_engine, kind, std::move(request), key);
     // Answered, a repeat included: the next press is another action.
     key.done();
 }

@@ -6,6 +6,7 @@
 #include "core/user_error.h"
 #include "data/remote/api_client.h"
 #include "data/remote/streamed_list.h"
+#include "services/sync/send_action.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -91,17 +92,25 @@ QCoro::Task<QList<AttendanceSummaryRow>> PayrollService::attendanceSummary(QStri
     co_return co_await std::move(reading);
 }
 
+QString payRunSubject(const QString &period)
+{
+    return QStringLiteral("pay run ") + period;
+}
+
 QCoro::Task<PayRunOutcome> PayrollService::runPayroll(PayRun run, ActionKey key)
 {
     bj::object body{{"period", json::toJsonString(run.period)},
                     {"clientUuid", json::toJsonString(key.uuidFor(QStringLiteral("run ") + run.period))}};
     // The screen holding this service may close while the run is out: nothing of it is read after the wait.
     const std::chrono::milliseconds deadline = m_runDeadline;
-    const RequestOptions options{.deadline = deadline};
+    ActionRequest request{.path = QStringLiteral("/payroll/run"),
+                          .body = std::move(body),
+                          .subject = payRunSubject(run.period),
+                          .deadline = deadline};
     QElapsedTimer waited;
     waited.start();
     QCoro::Task<std::optional<bj::value>> posting =
-        m_api.post(QStringLiteral("/payroll/run"), std::move(body), options);
+        sendAction(m_engine, actions::payRun, std::move(request), key);
     std::optional<bj::value> answer;
     bool unanswered = false;
     try {
@@ -130,8 +139,11 @@ QCoro::Task<> PayrollService::markPaid(PayslipPayment payment, ActionKey key)
 {
     bj::object body{
         {"clientUuid", json::toJsonString(key.uuidFor(QStringLiteral("pay ") + payment.payslipId))}};
-    const QString path = apiPath(u"/payroll/payslips/%1/pay", {payment.payslipId});
-    QCoro::Task<std::optional<bj::value>> posting = m_api.post(path, std::move(body));
+    ActionRequest request{.path = apiPath(u"/payroll/payslips/%1/pay", {payment.payslipId}),
+                          .body = std::move(body),
+                          .subject = payment.payslipId};
+    QCoro::Task<std::optional<bj::value>> posting =
+        sendAction(m_engine, actions::payslipPayment, std::move(request), key);
     co_await std::move(posting);
     key.done();
 }

@@ -4,10 +4,12 @@
 // (employees, payslips, a day's attendance, the month's sums) are read
 // through the streamed path. A pay run and a payment move money: each
 // carries the client UUID of its action key, reused on every retry of that
-// action, so the service applies it once even when an answer was lost; the
-// key is done once the service answered.
+// action, so the service applies it once even when an answer was lost; each
+// is kept until the service answered it (send_action.h); the key is done once
+// the service answered. A kept pay run names its month, so that the pay runs
+// show it waiting.
 //
-//     PayrollService payroll(scope.api());
+//     PayrollService payroll(scope.api(), scope.syncEngine());
 //     const QList<Employee> staff = co_await payroll.employees();
 //     PayRun draft{.period = u"2025-03"_s};               // a local: never braced inside a co_await
 //     const PayRunOutcome run = co_await payroll.runPayroll(std::move(draft), m_runKey);
@@ -36,7 +38,8 @@
 
 namespace tandivo {
 class ApiClient;
-}
+class SyncEngine;
+} // namespace tandivo
 
 namespace tandivo::payroll {
 
@@ -44,7 +47,7 @@ namespace tandivo::payroll {
 inline constexpr std::chrono::milliseconds kRunDeadline{std::chrono::minutes(3)};
 
 // The payroll screen's timings, from the scope (a test provides shorter ones):
-//     PayrollService payroll(scope.api(), scope.shared<PayrollTimings>().runDeadline);
+//     PayrollService payroll(scope.api(), scope.syncEngine(), scope.shared<PayrollTimings>().runDeadline);
 struct PayrollTimings
 {
     std::chrono::milliseconds runDeadline = kRunDeadline;
@@ -69,6 +72,9 @@ public:
     PayRunUnanswered();
 };
 
+// What a kept pay run of the month "yyyy-MM" names as its subject.
+QString payRunSubject(const QString &period);
+
 struct PayslipPayment
 {
     QString payslipId;
@@ -77,8 +83,8 @@ struct PayslipPayment
 class PayrollService
 {
 public:
-    explicit PayrollService(ApiClient &api, std::chrono::milliseconds runDeadline = kRunDeadline)
-        : m_api(api), m_runDeadline(runDeadline)
+    PayrollService(ApiClient &api, SyncEngine &engine, std::chrono::milliseconds runDeadline = kRunDeadline)
+        : m_api(api), m_engine(engine), m_runDeadline(runDeadline)
     {}
 
     QCoro::Task<QList<Employee>> employees();
@@ -102,6 +108,7 @@ public:
 
 private:
     ApiClient &m_api;
+    SyncEngine &m_engine;
     std::chrono::milliseconds m_runDeadline;
 };
 

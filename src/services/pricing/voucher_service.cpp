@@ -3,6 +3,7 @@
 #include "data/remote/api_client.h"
 #include "data/remote/api_path.h"
 #include "data/remote/record_list.h"
+#include "services/sync/send_action.h"
 
 namespace tandivo {
 
@@ -21,11 +22,18 @@ QCoro::Task<QList<pricing::Voucher>> VoucherService::list()
     co_return vouchersOf(answer, "the vouchers");
 }
 
-QCoro::Task<QList<pricing::Voucher>> VoucherService::issue(json::bj::object body)
+QCoro::Task<QList<pricing::Voucher>> VoucherService::issue(pricing::VoucherBatch batch, ActionKey key)
 {
+    json::bj::object body = batch.toJson();
+    // The same batch confirmed again after a lost answer is the same batch.
+    body["clientUuid"] = json::toJsonString(key.uuidFor(body));
+    ActionRequest request{
+        .path = QStringLiteral("/vouchers"), .body = std::move(body), .amount = batch.carried()};
     const std::optional<json::bj::value> answer =
-        co_await m_api.post(QStringLiteral("/vouchers"), std::move(body));
-    co_return vouchersOf(answer, "the issued vouchers");
+        co_await sendAction(m_engine, actions::voucherBatch, std::move(request), key);
+    QList<pricing::Voucher> issued = vouchersOf(answer, "the issued vouchers");
+    key.done();
+    co_return issued;
 }
 
 QCoro::Task<> VoucherService::cancel(QString id)

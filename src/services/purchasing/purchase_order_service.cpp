@@ -6,6 +6,7 @@
 #include "core/off_thread.h"
 #include "data/remote/api_client.h"
 #include "data/remote/api_path.h"
+#include "services/sync/send_action.h"
 
 namespace tandivo::purchasing {
 
@@ -54,7 +55,9 @@ QCoro::Task<PurchaseOrder> PurchaseOrderService::place(OrderPlacement placement,
     bj::object keyBody = body;
     keyBody.erase("shippingCost");
     body["clientUuid"] = json::toJsonString(key.uuidFor(keyBody));
-    QCoro::Task<std::optional<bj::value>> posting = m_api.post(QStringLiteral("/purchases/order"), std::move(body));
+    ActionRequest request{.path = QStringLiteral("/purchases/order"), .body = std::move(body)};
+    QCoro::Task<std::optional<bj::value>> posting =
+        sendAction(m_engine, actions::purchaseOrder, std::move(request), key);
     const std::optional<bj::value> answer = co_await std::move(posting);
     PurchaseOrder placed = answer ? PurchaseOrder::fromJson(*answer) : PurchaseOrder();
     key.done();
@@ -79,7 +82,12 @@ QCoro::Task<> PurchaseOrderService::payDeposit(Deposit deposit, ActionKey key)
 {
     bj::object body = depositBody(deposit.order, deposit.amount, deposit.method, deposit.businessCurrency);
     body["clientUuid"] = json::toJsonString(key.uuidFor(body));
-    QCoro::Task<std::optional<bj::value>> posting = m_api.post(QStringLiteral("/purchases/pay"), std::move(body));
+    ActionRequest request{.path = QStringLiteral("/purchases/pay"),
+                          .body = std::move(body),
+                          .subject = deposit.order.id,
+                          .amount = deposit.amount};
+    QCoro::Task<std::optional<bj::value>> posting =
+        sendAction(m_engine, actions::orderDeposit, std::move(request), key);
     co_await std::move(posting);
     key.done();
 }
@@ -90,8 +98,11 @@ QCoro::Task<> PurchaseOrderService::receive(OrderDelivery delivery, ActionKey ke
     // The same delivery pressed again after a failure is the same action.
     const bj::object keyBody{{"orderId", json::toJsonString(delivery.orderId)}, {"lines", lines}};
     bj::object body{{"lines", std::move(lines)}, {"clientUuid", json::toJsonString(key.uuidFor(keyBody))}};
-    const QString path = apiPath(u"/purchases/%1/receive-order", {delivery.orderId});
-    QCoro::Task<std::optional<bj::value>> posting = m_api.post(path, std::move(body));
+    ActionRequest request{.path = apiPath(u"/purchases/%1/receive-order", {delivery.orderId}),
+                          .body = std::move(body),
+                          .subject = delivery.orderId};
+    QCoro::Task<std::optional<bj::value>> posting =
+        sendAction(m_engine, actions::orderDelivery, std::move(request), key);
     co_await std::move(posting);
     key.done();
 }

@@ -25,6 +25,7 @@
 
 namespace tandivo {
 class ApiClient;
+class SyncEngine;
 } // namespace tandivo
 
 namespace tandivo::purchasing {
@@ -61,7 +62,7 @@ struct OrderDelivery
 class PurchaseOrderService
 {
 public:
-    explicit PurchaseOrderService(ApiClient &api) : m_api(api) {}
+    PurchaseOrderService(ApiClient &api, SyncEngine &engine) : m_api(api), m_engine(engine) {}
 
     // GET "/purchases/orders"; an answer that is not a list gives none.
     QCoro::Task<QList<PurchaseOrder>> openOrders();
@@ -88,6 +89,7 @@ public:
 
 private:
     ApiClient &m_api;
+    SyncEngine &m_engine;
 };
 
 } // namespace tandivo::purchasing

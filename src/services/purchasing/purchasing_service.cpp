@@ -5,6 +5,7 @@
 #include "data/remote/api_path.h"
 #include "data/remote/streamed_list.h"
 #include "services/sync/document_kinds.h"
+#include "services/sync/send_action.h"
 #include "services/sync/submit_or_queue.h"
 
 #include <stdexcept>
@@ -99,8 +100,12 @@ QCoro::Task<Settled> PurchasingService::settle(Settlement settlement, ActionKey 
     boost::json::object body =
         settleBody(settlement.supplierId, settlement.amount, settlement.method, settlement.currency);
     body["clientUuid"] = json::toJsonString(key.uuidFor(body));
+    ActionRequest request{.path = QStringLiteral("/purchases/settle"),
+                          .body = std::move(body),
+                          .subject = settlement.supplierId,
+                          .amount = settlement.amount};
     QCoro::Task<std::optional<boost::json::value>> posting =
-        m_api.post(QStringLiteral("/purchases/settle"), std::move(body));
+        sendAction(m_engine, actions::supplierSettlement, std::move(request), key);
     const std::optional<boost::json::value> answer = co_await std::move(posting);
     const Settled settled = settledOf(answer ? *answer : boost::json::value());
     key.done();
@@ -115,8 +120,11 @@ QCoro::Task<> PurchasingService::returnGoods(GoodsReturn goods, ActionKey key)
     keyBody.erase("reason");
     keyBody["purchaseId"] = json::toJsonString(goods.purchaseId);
     body["clientUuid"] = json::toJsonString(key.uuidFor(keyBody));
+    ActionRequest request{.path = apiPath(u"/purchases/%1/return", {goods.purchaseId}),
+                          .body = std::move(body),
+                          .subject = goods.purchaseId};
     QCoro::Task<std::optional<boost::json::value>> posting =
-        m_api.post(apiPath(u"/purchases/%1/return", {goods.purchaseId}), std::move(body));
+        sendAction(m_engine, actions::purchaseReturn, std::move(request), key);
     co_await std::move(posting);
     key.done();
 }
@@ -131,8 +139,11 @@ QCoro::Task<> PurchasingService::correct(ReceiptCorrection correction, ActionKey
     const QString uuid = key.uuidFor(keyBody);
     body["reason"] = json::toJsonString(correction.reason);
     body["clientUuid"] = json::toJsonString(uuid);
+    ActionRequest request{.path = apiPath(u"/purchases/%1/correct", {correction.purchaseId}),
+                          .body = std::move(body),
+                          .subject = correction.purchaseId};
     QCoro::Task<std::optional<boost::json::value>> posting =
-        m_api.post(apiPath(u"/purchases/%1/correct", {correction.purchaseId}), std::move(body));
+        sendAction(m_engine, actions::receiptCorrection, std::move(request), key);
     co_await std::move(posting);
     key.done();
 }

@@ -4,6 +4,7 @@
 #include "core/json_convert.h"
 #include "data/remote/api_client.h"
 #include "data/remote/api_path.h"
+#include "services/sync/send_action.h"
 
 namespace tandivo::purchasing {
 
@@ -42,8 +43,9 @@ QCoro::Task<QString> ShipmentService::create(NewShipment shipment, ActionKey key
     boost::json::object body =
         newShipmentBody(shipment.reference, shipment.branchId, shipment.freight, shipment.clearing, shipment.other);
     body["clientUuid"] = json::toJsonString(key.uuidFor(body));
+    ActionRequest request{.path = QStringLiteral("/shipments"), .body = std::move(body)};
     QCoro::Task<std::optional<boost::json::value>> posting =
-        m_api.post(QStringLiteral("/shipments"), std::move(body));
+        sendAction(m_engine, actions::shipment, std::move(request), key);
     const std::optional<boost::json::value> answer = co_await std::move(posting);
     QString id = idOf(answer, "new shipment");
     key.done();
@@ -69,8 +71,11 @@ QCoro::Task<> ShipmentService::addOrder(ShipmentOrderDraft order, ActionKey key)
 {
     boost::json::object body = shipmentOrderBody(order.supplierId, order.reference, order.lines);
     body["clientUuid"] = json::toJsonString(key.uuidFor(body));
-    const QString path = apiPath(u"/shipments/%1/orders", {order.shipmentId});
-    QCoro::Task<std::optional<boost::json::value>> posting = m_api.post(path, std::move(body));
+    ActionRequest request{.path = apiPath(u"/shipments/%1/orders", {order.shipmentId}),
+                          .body = std::move(body),
+                          .subject = order.shipmentId};
+    QCoro::Task<std::optional<boost::json::value>> posting =
+        sendAction(m_engine, actions::shipmentOrder, std::move(request), key);
     co_await std::move(posting);
     key.done();
 }
@@ -86,8 +91,10 @@ QCoro::Task<> ShipmentService::pay(ShipmentPayment payment, ActionKey key)
 {
     boost::json::object body = shipmentPaymentBody(payment.order, payment.amount, payment.method);
     body["clientUuid"] = json::toJsonString(key.uuidFor(body));
+    ActionRequest request{
+        .path = QStringLiteral("/purchases/pay"), .body = std::move(body), .amount = payment.amount};
     QCoro::Task<std::optional<boost::json::value>> posting =
-        m_api.post(QStringLiteral("/purchases/pay"), std::move(body));
+        sendAction(m_engine, actions::shipmentPayment, std::move(request), key);
     co_await std::move(posting);
     key.done();
 }
@@ -98,7 +105,9 @@ QCoro::Task<> ShipmentService::receive(QString shipmentId, ActionKey key)
     // The same shipment received again after a lost answer is the same action.
     const boost::json::object keyBody{{"receive", json::toJsonString(shipmentId)}};
     boost::json::object body{{"clientUuid", json::toJsonString(key.uuidFor(keyBody))}};
-    QCoro::Task<std::optional<boost::json::value>> posting = m_api.post(path, std::move(body));
+    ActionRequest request{.path = path, .body = std::move(body), .subject = shipmentId};
+    QCoro::Task<std::optional<boost::json::value>> posting =
+        sendAction(m_engine, actions::shipmentReceipt, std::move(request), key);
     co_await std::move(posting);
     key.done();
 }
@@ -108,8 +117,11 @@ QCoro::Task<QString> ShipmentService::attach(OrderTracking tracking, ActionKey k
     boost::json::object body = trackBody(tracking.shipmentId, tracking.reference);
     const boost::json::object keyBody{{"order", json::toJsonString(tracking.orderId)}, {"body", body}};
     body["clientUuid"] = json::toJsonString(key.uuidFor(keyBody));
-    const QString path = apiPath(u"/shipments/attach/%1", {tracking.orderId});
-    QCoro::Task<std::optional<boost::json::value>> posting = m_api.post(path, std::move(body));
+    ActionRequest request{.path = apiPath(u"/shipments/attach/%1", {tracking.orderId}),
+                          .body = std::move(body),
+                          .subject = tracking.orderId};
+    QCoro::Task<std::optional<boost::json::value>> posting =
+        sendAction(m_engine, actions::shipmentLink, std::move(request), key);
     const std::optional<boost::json::value> answer = co_await std::move(posting);
     QString id = idOf(answer, "shipment");
     key.done();

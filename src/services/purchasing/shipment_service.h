@@ -17,6 +17,7 @@
 
 namespace tandivo {
 class ApiClient;
+class SyncEngine;
 }
 
 namespace tandivo::purchasing {
@@ -68,7 +69,7 @@ struct OrderTracking
 class ShipmentService
 {
 public:
-    explicit ShipmentService(ApiClient &api) : m_api(api) {}
+    ShipmentService(ApiClient &api, SyncEngine &engine) : m_api(api), m_engine(engine) {}
 
     // GET "/shipments/<id>"; a cached answer when the service cannot be reached.
     QCoro::Task<Shipment> load(QString shipmentId);
@@ -93,6 +94,7 @@ public:
 
 private:
     ApiClient &m_api;
+    SyncEngine &m_engine;
 };
 
 } // namespace tandivo::purchasing

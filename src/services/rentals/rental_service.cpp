@@ -7,6 +7,7 @@
 #include "data/remote/api_path.h"
 #include "data/remote/request_options.h"
 #include "data/remote/streamed_list.h"
+#include "services/sync/send_action.h"
 
 namespace tandivo::rentals {
 
@@ -38,9 +39,10 @@ QCoro::Task<qint64> RentalService::available(QString productId, QDateTime from, 
 
 QCoro::Task<> RentalService::book(RentalDraft draft, ActionKey key)
 {
-    json::bj::object body = draft.toJson(key.uuidFor(draft.keyText()));
-    const QString path = QStringLiteral("/rentals");
-    co_await m_api->post(path, std::move(body));
+    ActionRequest request{.path = QStringLiteral("/rentals"),
+                          .body = draft.toJson(key.uuidFor(draft.keyText())),
+                          .amount = draft.deposit > 0 ? std::optional(draft.deposit) : std::nullopt};
+    co_await sendAction(*m_engine, actions::rentalBooking, std::move(request), key);
     key.done();
 }
 
@@ -48,7 +50,8 @@ QCoro::Task<> RentalService::move(RentalMoveDraft draft, ActionKey key)
 {
     const QString path = apiPath(u"/rentals/%1/", QStringList{draft.orderId}) + verbOf(draft.move);
     json::bj::object body{{"clientUuid", json::toJsonString(key.uuidFor(path))}};
-    co_await m_api->post(path, std::move(body));
+    ActionRequest request{.path = path, .body = std::move(body), .subject = draft.orderId};
+    co_await sendAction(*m_engine, actions::rentalMove, std::move(request), key);
     key.done();
 }
 

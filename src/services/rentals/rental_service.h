@@ -3,9 +3,10 @@
 // Rental orders on the service. The orders grow with the business and are
 // read streamed, parsed off the interface thread; a booking and each move go
 // out under the client UUID of the screen's ActionKey, so a retry after a
-// lost answer is applied once.
+// lost answer is applied once, and is kept until the service answered it
+// (send_action.h).
 //
-//     RentalService rentals(scope.api());
+//     RentalService rentals(scope.api(), scope.syncEngine());
 //     QList<RentalOrder> out = co_await rentals.orders(rental_status::out);
 //     const qint64 free = co_await rentals.available(itemId, dates.pickup, dates.back);
 //     co_await rentals.book(draft, m_bookKey);
@@ -18,14 +19,15 @@
 
 namespace tandivo {
 class ApiClient;
-}
+class SyncEngine;
+} // namespace tandivo
 
 namespace tandivo::rentals {
 
 class RentalService
 {
 public:
-    explicit RentalService(ApiClient &api) : m_api(&api) {}
+    RentalService(ApiClient &api, SyncEngine &engine) : m_api(&api), m_engine(&engine) {}
 
     // GET "/rentals", with "status" when it is not empty.
     QCoro::Task<QList<RentalOrder>> orders(QString status);
@@ -40,6 +42,7 @@ public:
 
 private:
     ApiClient *m_api;
+    SyncEngine *m_engine;
 };
 
 } // namespace tandivo::rentals

@@ -3,6 +3,9 @@
 #include "core/json_convert.h"
 #include "data/remote/api_client.h"
 #include "data/remote/request_options.h"
+#include "services/sync/send_action.h"
+
+#include <stdexcept>
 
 namespace tandivo::reports {
 
@@ -33,9 +36,13 @@ QCoro::Task<> DailySummaryService::saveSettings(SummarySettings settings, int ut
 QCoro::Task<SummarySent> DailySummaryService::sendNow(QDate day, ActionKey key) const
 {
     const QString uuid = key.uuidFor(QStringLiteral("daily-summary-send ") + day.toString(Qt::ISODate));
-    bj::object body{{"clientUuid", json::toJsonString(uuid)}};
+    if (!m_engine)
+        throw std::logic_error("a summary is sent through the store of kept actions");
+    ActionRequest request{.path = QStringLiteral("/reports/daily-summary/send"),
+                          .body = {{"clientUuid", json::toJsonString(uuid)}},
+                          .subject = day.toString(Qt::ISODate)};
     const std::optional<bj::value> answer =
-        co_await m_api->post(QStringLiteral("/reports/daily-summary/send"), std::move(body));
+        co_await sendAction(*m_engine, actions::dailySummary, std::move(request), key);
     key.done();
     co_return SummarySent::fromJson(answer.value_or(bj::value()));
 }

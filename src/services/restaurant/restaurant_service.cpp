@@ -21,10 +21,13 @@ QCoro::Task<QList<WaitingOrder>> RestaurantService::waitingOrders()
     co_return recordList<WaitingOrder>(answer.value_or(nullptr), "the waiting orders", BadRow::fail);
 }
 
-QCoro::Task<int> RestaurantService::sendToKitchen(KitchenTicket ticket)
+QCoro::Task<int> RestaurantService::sendToKitchen(KitchenTicket ticket, ActionKey key)
 {
+    json::bj::object body = ticket.toJson();
+    body["clientUuid"] = json::toJsonString(key.uuidFor(body));
     const std::optional<json::bj::value> answer =
-        co_await m_api.post(QStringLiteral("/kitchen/orders"), ticket.toJson());
+        co_await m_api.post(QStringLiteral("/kitchen/orders"), std::move(body));
+    key.done();
     const json::bj::object *o = answer ? answer->if_object() : nullptr;
     const std::optional<qint64> count = o ? json::wholeOrNull(*o, "count") : std::nullopt;
     co_return count ? int(std::clamp<qint64>(*count, 0, 1000)) : 1;

@@ -8,7 +8,7 @@
 //
 //     RestaurantService restaurant(scope.api());
 //     QList<WaitingOrder> waiting = co_await restaurant.waitingOrders();
-//     const int stations = co_await restaurant.sendToKitchen(ticket);
+//     const int stations = co_await restaurant.sendToKitchen(ticket, m_kitchenKey);
 //     const QString floorId = co_await restaurant.addFloor(u"Terrace"_s);
 
 #include "services/restaurant/dining_floor.h"
@@ -16,6 +16,7 @@
 #include "services/restaurant/kitchen_order.h"
 #include "services/restaurant/table_order.h"
 #include "services/restaurant/waiting_order.h"
+#include "services/sync/action_key.h"
 
 #include <QCoro/QCoroTask>
 
@@ -35,9 +36,13 @@ public:
     QCoro::Task<QList<DiningFloor>> floors();
     // GET "/sales-orders/pending", in the service's order.
     QCoro::Task<QList<WaitingOrder>> waitingOrders();
-    // POST "/kitchen/orders": the number of kitchen stations reached (the
-    // answer's `count`, 1 when it gives none).
-    QCoro::Task<int> sendToKitchen(KitchenTicket ticket);
+    // POST "/kitchen/orders" with the ticket and the key's "clientUuid" (the
+    // same ticket sent again after a failure is the same ticket, answered
+    // with the first): the number of kitchen stations reached (the answer's
+    // `count`, 1 when it gives none). The key is done once answered. Not kept
+    // past its screen: a ticket found after a restart would reach the kitchen
+    // long after the guests ordered, and the till cannot tell what it held.
+    QCoro::Task<int> sendToKitchen(KitchenTicket ticket, ActionKey key);
     // POST "/sales-orders/hold": the whole order waits at its table.
     QCoro::Task<> hold(TableOrder order);
     // POST "/sales-orders/pending/<id>/fulfill".

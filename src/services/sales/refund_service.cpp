@@ -1,22 +1,12 @@
 #include "services/sales/refund_service.h"
 
-#include "core/clock.h"
 #include "core/json.h"
 #include "core/json_writer.h"
-#include "data/local/refund_attempt_store.h"
-#include "data/remote/api_client.h"
-#include "data/remote/api_exception.h"
+#include "services/sync/send_action.h"
 
 namespace tandivo {
 
 namespace {
-
-// A 4xx refusal: the service kept nothing under that UUID. Anything else
-// (a 5xx among them) leaves the outcome unknown.
-bool refusedOutright(const ApiException &e)
-{
-    return e.statusCode() >= 400 && e.statusCode() < 500;
-}
 
 // What makes a refund another one: the invoice, branch, customer and lines;
 // not the way the money goes back.
@@ -30,72 +20,52 @@ QString refundKeyText(const boost::json::object &body)
     return json::toJsonText(key);
 }
 
-} // namespace
-
-RefundService::RefundService(ApiClient &api, db::AppDatabase &database, const Clock &clock)
-    : m_api(api), m_db(database), m_clock(clock)
-{}
-
-QCoro::Task<> RefundService::post(boost::json::object body)
+// The money a refund pays back, for what the user is told of a kept one.
+double refundTotal(const RefundDraft &draft)
 {
-    try {
-        co_await m_api.post(QStringLiteral("/sales-orders"), std::move(body));
-    } catch (const json::FormatError &) {
-        // Taken with an answer that is no JSON: recorded all the same.
-    }
+    double total = 0;
+    for (const SalesDocumentLine &l : draft.lines)
+        total += l.quantity * l.unitPrice * (1 - l.discountPct / 100);
+    return total;
 }
+
+} // namespace
 
 QCoro::Task<std::optional<KeptRefund>> RefundService::kept(QString invoiceId)
 {
-    db::RefundAttemptStore store(m_db);
-    const std::optional<db::RefundAttemptRow> row = co_await store.forInvoice(invoiceId);
-    if (!row)
-        co_return std::nullopt;
-    std::optional<boost::json::object> body;
-    try {
-        body = json::asObject(json::parse(row->body), "refund");
-    } catch (const json::FormatError &) {
+    QCoro::Task<QList<db::KeptAction>> reading = m_engine.actions().keptOn(invoiceId);
+    const QList<db::KeptAction> rows = co_await std::move(reading);
+    for (const db::KeptAction &row : rows) {
+        if (row.kind != actions::refund.name)
+            continue;
+        try {
+            boost::json::object body = json::asObject(json::parse(row.body), "refund");
+            co_return KeptRefund{row.clientUuid, row.subject, std::move(body), row};
+        } catch (const json::FormatError &) {
+            // Cannot be read back: the sync loop sets it aside and says so.
+        }
     }
-    if (!body) {
-        // A row that cannot be read back cannot be sent again either.
-        co_await store.remove(row->clientUuid);
-        co_return std::nullopt;
-    }
-    co_return KeptRefund{row->clientUuid, row->invoiceId, std::move(*body)};
+    co_return std::nullopt;
 }
 
 QCoro::Task<bool> RefundService::settle(KeptRefund attempt)
 {
-    db::RefundAttemptStore store(m_db);
-    bool recorded = true;
-    try {
-        co_await post(attempt.body);
-    } catch (const ApiException &e) {
-        if (!refusedOutright(e))
-            throw;
-        recorded = false;
-    }
-    co_await store.remove(attempt.clientUuid);
-    co_return recorded;
+    return m_engine.actions().resend(std::move(attempt.row), ActionStore::Telling::caller);
 }
 
-QCoro::Task<> RefundService::record(RefundDraft draft, QString clientUuid)
+QCoro::Task<> RefundService::record(RefundDraft draft, ActionKey key)
 {
-    db::RefundAttemptStore store(m_db);
-    const boost::json::object body = draft.toJson(clientUuid);
-    co_await store.put(db::RefundAttemptsCompanion::insert(clientUuid, draft.refundOfId, json::toJsonText(body),
-                                                           m_clock.now()));
-    std::exception_ptr refusal;
+    ActionRequest request{.path = QStringLiteral("/sales-orders"),
+                          .body = draft.toJson(key.pendingUuid()),
+                          .subject = draft.refundOfId,
+                          .amount = refundTotal(draft)};
     try {
-        co_await post(body);
-    } catch (const ApiException &e) {
-        if (!refusedOutright(e))
-            throw;
-        refusal = std::current_exception();
+        QCoro::Task<std::optional<boost::json::value>> sending =
+            sendAction(m_engine, actions::refund, std::move(request), key);
+        co_await std::move(sending);
+    } catch (const json::FormatError &) {
+        // Taken with an answer that is no JSON: recorded all the same.
     }
-    co_await store.remove(clientUuid);
-    if (refusal)
-        std::rethrow_exception(refusal);
 }
 
 QCoro::Task<RefundOutcome> RefundService::refund(RefundDraft draft, ActionKey key)
@@ -112,8 +82,8 @@ QCoro::Task<RefundOutcome> RefundService::refund(RefundDraft draft, ActionKey ke
                 co_return RefundOutcome::earlierRecorded;
         }
     }
-    const QString uuid = key.uuidFor(text);
-    QCoro::Task<> recording = record(std::move(draft), uuid);
+    key.uuidFor(text);
+    QCoro::Task<> recording = record(std::move(draft), key);
     co_await std::move(recording);
     key.done();
     co_return RefundOutcome::recorded;

@@ -3,6 +3,7 @@
 #include "data/remote/api_client.h"
 #include "data/remote/api_path.h"
 #include "services/sync/submit_or_queue.h"
+#include "services/sync/sync_engine.h"
 
 namespace tandivo {
 
@@ -16,6 +17,17 @@ QCoro::Task<Submitted> SalesDocumentService::create(SalesDocumentDraft draft, Ac
     const SubmitOutcome out = co_await std::move(sending);
     key.done();
     co_return out.how;
+}
+
+QCoro::Task<QString> SalesDocumentService::enqueue(SalesDocumentDraft draft, ActionKey key)
+{
+    draft.reason.reset();
+    boost::json::object body = draft.toJson();
+    const QString uuid = key.uuidFor(body);
+    QCoro::Task<QString> writing = m_engine.enqueue(documents::salesOrder, std::move(body), uuid);
+    QString written = co_await std::move(writing);
+    key.done();
+    co_return written;
 }
 
 QCoro::Task<> SalesDocumentService::updateQuotation(QString id, SalesDocumentDraft draft)

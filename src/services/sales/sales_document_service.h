@@ -31,6 +31,10 @@ public:
     // saved again after a failure keeps it), else queued; the key is done
     // once it was sent or queued.
     QCoro::Task<Submitted> create(SalesDocumentDraft draft, ActionKey key);
+    // The till's sale: written to the outbox as a "sales_order" under the
+    // key's client UUID (uploaded later, never posted straight); that UUID.
+    // The key is done once it is written.
+    QCoro::Task<QString> enqueue(SalesDocumentDraft draft, ActionKey key);
     // PUT "/sales-orders/<id>": the body without "reason".
     QCoro::Task<> updateQuotation(QString id, SalesDocumentDraft draft);
     // POST "/sales-orders/<id>/correct": the body with "reason".

@@ -5,6 +5,7 @@
 #include "core/user_error.h"
 #include "data/remote/api_client.h"
 #include "data/remote/api_path.h"
+#include "services/sync/send_action.h"
 
 #include <QCoreApplication>
 
@@ -44,8 +45,10 @@ QCoro::Task<Shift> ShiftService::open(ShiftOpeningDraft draft, ActionKey key)
     json::bj::object body;
     body["openingFloat"] = draft.openingFloat;
     body["clientUuid"] = key.uuidFor(QStringLiteral("open|") + amountKey(draft.openingFloat)).toStdString();
+    ActionRequest request{
+        .path = QStringLiteral("/shifts/open"), .body = std::move(body), .amount = draft.openingFloat};
     const std::optional<json::bj::value> answer =
-        co_await m_api.post(QStringLiteral("/shifts/open"), std::move(body));
+        co_await sendAction(m_engine, actions::shiftOpening, std::move(request), key);
     key.done();
     const json::bj::value shift = answer.value_or(nullptr);
     co_return Shift::fromJson(json::asObject(shift, "the new shift"));
@@ -67,7 +70,9 @@ QCoro::Task<> ShiftService::recordMovement(MovementDraft draft, ActionKey key)
     body["clientUuid"] =
         key.uuidFor(draft.shiftId + QLatin1Char('|') + type + QLatin1Char('|') + amountKey(draft.amount))
             .toStdString();
-    co_await m_api.post(path, std::move(body));
+    ActionRequest request{
+        .path = path, .body = std::move(body), .subject = draft.shiftId, .amount = draft.amount};
+    co_await sendAction(m_engine, actions::drawerMovement, std::move(request), key);
     key.done();
 }
 
@@ -78,7 +83,10 @@ QCoro::Task<ShiftClosing> ShiftService::close(ClosingDraft draft, ActionKey key)
     body["countedCash"] = draft.countedCash;
     body["clientUuid"] =
         key.uuidFor(draft.shiftId + QLatin1Char('|') + amountKey(draft.countedCash)).toStdString();
-    const std::optional<json::bj::value> answer = co_await m_api.post(path, std::move(body));
+    ActionRequest request{
+        .path = path, .body = std::move(body), .subject = draft.shiftId, .amount = draft.countedCash};
+    const std::optional<json::bj::value> answer =
+        co_await sendAction(m_engine, actions::shiftClosing, std::move(request), key);
     key.done();
     const json::bj::object *o = answer ? answer->if_object() : nullptr;
     co_return ShiftClosing{o ? json::numberOr(*o, "variance", 0) : 0};

@@ -4,9 +4,10 @@
 // its drawer movements, opening with a float, paying in, paying out,
 // dropping to the safe, closing with the counted cash. Opening, each movement
 // and closing move cash: each goes out under the client UUID of the screen's
-// key for that action, the same on every retry of the same draft.
+// key for that action, the same on every retry of the same draft, and is kept
+// until the service answered it (send_action.h).
 //
-//     ShiftService shifts(scope.api());
+//     ShiftService shifts(scope.api(), scope.syncEngine());
 //     std::optional<Shift> open = co_await shifts.current();
 //     co_await shifts.recordMovement({open->id, MovementType::drop, 200, {}}, m_dropKey);
 //     ShiftClosing closed = co_await shifts.close({open->id, 150}, m_closeKey);
@@ -21,11 +22,12 @@
 namespace tandivo {
 
 class ApiClient;
+class SyncEngine;
 
 class ShiftService
 {
 public:
-    explicit ShiftService(ApiClient &api) : m_api(api) {}
+    ShiftService(ApiClient &api, SyncEngine &engine) : m_api(api), m_engine(engine) {}
 
     // GET "/shifts/current": the open shift, none when the answer is null.
     QCoro::Task<std::optional<Shift>> current();
@@ -41,6 +43,7 @@ public:
 
 private:
     ApiClient &m_api;
+    SyncEngine &m_engine;
 };
 
 } // namespace tandivo

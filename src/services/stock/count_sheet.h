@@ -76,6 +76,8 @@ struct CountSheet
     int counted = 0;
     // Rows with a figure that does not read: completing would correct stock against a guess.
     int unreadable = 0;
+    // The stocktake's status as read ("DRAFT", "COMPLETED"); empty when it gave none.
+    QString status;
 
     int rowOf(QStringView productId, QStringView variantId) const
     {

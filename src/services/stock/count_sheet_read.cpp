@@ -72,7 +72,12 @@ QCoro::Task<CountSheet> readCountSheet(ApiClient &api, QString id, catalog::Prod
         if (state->unprepared)
             std::rethrow_exception(state->unprepared);
         state->reader.finish();
-        return std::make_shared<CountSheet>(state->maker->take());
+        auto sheet = std::make_shared<CountSheet>(state->maker->take());
+        const bj::object header = state->reader.takeMembers();
+        if (const bj::value *status = header.if_contains("status"); status && status->is_string())
+            sheet->status =
+                QString::fromUtf8(status->get_string().data(), qsizetype(status->get_string().size()));
+        return sheet;
     });
     std::shared_ptr<CountSheet> made = co_await done;
     co_return std::move(*made);

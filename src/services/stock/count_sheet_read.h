@@ -7,6 +7,7 @@
 // list of its lines is ever held whole. Outcomes as ApiClient::getStreamed;
 // a malformed answer, a "lines" that is missing or not a list of objects
 // fail with json::FormatError. The interface thread only passes the bytes on.
+// The stocktake's "status" comes with the sheet.
 //
 //     CountSheet sheet = co_await readCountSheet(api, take.id, catalogue.products());
 

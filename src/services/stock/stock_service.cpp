@@ -7,6 +7,7 @@
 #include "data/remote/record_list.h"
 #include "data/remote/streamed_list.h"
 #include "services/catalog/shared_item_texts.h"
+#include "services/sync/send_action.h"
 #include "services/sync/submit_or_queue.h"
 
 namespace tandivo::stock {
@@ -52,8 +53,9 @@ QCoro::Task<SubmitOutcome> StockService::adjust(AdjustmentDraft draft, ActionKey
 QCoro::Task<bool> StockService::createMovement(MovementDraft draft, ActionKey key)
 {
     const QString uuid = key.uuidFor(movementBody(draft, QString()));
+    ActionRequest request{.path = QStringLiteral("/stock/movements"), .body = movementBody(draft, uuid)};
     const std::optional<boost::json::value> answer =
-        co_await m_api.post(QStringLiteral("/stock/movements"), movementBody(draft, uuid));
+        co_await sendAction(m_engine, actions::stockTransfer, std::move(request), key);
     key.done();
     const boost::json::object *movement = answer ? answer->if_object() : nullptr;
     co_return movement && json::textOr(*movement, "status", QString()) == QLatin1String("RECEIVED");
@@ -89,8 +91,10 @@ QCoro::Task<PriceSendResult> StockService::sendPriceList(QString tierId, ActionK
     bj::object body;
     body["pricingCategoryId"] = json::toJsonString(tierId);
     body["clientUuid"] = json::toJsonString(key.uuidFor(tierId));
+    ActionRequest request{
+        .path = QStringLiteral("/pricing-notify/send"), .body = std::move(body), .subject = tierId};
     const std::optional<bj::value> answer =
-        co_await m_api.post(QStringLiteral("/pricing-notify/send"), std::move(body));
+        co_await sendAction(m_engine, actions::priceListSend, std::move(request), key);
     PriceSendResult result = sendResultOf(answer);
     key.done();
     co_return result;

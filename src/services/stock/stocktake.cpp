@@ -168,6 +168,11 @@ QString completionText(const QString &takeNo, const StocktakeResult &result)
         .arg(takeNo, result.adjusted, countText(result.up), countText(result.down));
 }
 
+QString completedEarlierText(const QString &takeNo)
+{
+    return QObject::tr("%1 is completed.").arg(takeNo);
+}
+
 QString countHelpText(int toCount, int lines)
 {
     if (toCount == 0)

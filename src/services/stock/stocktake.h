@@ -103,6 +103,8 @@ std::optional<double> countFigure(const boost::json::value *v);
 QString stocktakeSubtitle(const Stocktake &take);
 // "ST-0004 done - 3 product(s) corrected (4 found, 1.5 missing)."
 QString completionText(const QString &takeNo, const StocktakeResult &result);
+// "ST-0003 is completed." for one found completed after its answer was lost.
+QString completedEarlierText(const QString &takeNo);
 // "4 of 10 still to count. Saves as you type." or "Everything has a count."
 QString countHelpText(int toCount, int lines);
 // The completion question's text for `counted` of `lines`.

@@ -8,6 +8,7 @@
 #include "data/remote/chunk_parse.h"
 #include "services/stock/count_sheet_read.h"
 #include "services/stock/stocktake_header.h"
+#include "services/sync/send_action.h"
 
 #include <QCoro/QCoroFuture>
 
@@ -63,7 +64,9 @@ QCoro::Task<StocktakeResult> StocktakeService::complete(StocktakeCompletion comp
     bj::object body;
     body["clientUuid"] =
         json::toJsonString(key.uuidFor(QStringLiteral("stocktake completion ") + completion.id));
-    QCoro::Task<std::optional<bj::value>> posting = m_api.post(path, std::move(body));
+    ActionRequest request{.path = path, .body = std::move(body), .subject = completion.id};
+    QCoro::Task<std::optional<bj::value>> posting =
+        sendAction(m_engine, actions::stocktakeCompletion, std::move(request), key);
     const std::optional<bj::value> answer = co_await std::move(posting);
     key.done();
     co_return stocktakeResultOf(answer);

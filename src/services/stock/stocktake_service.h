@@ -1,10 +1,10 @@
 #pragma once
 
 // The stocktakes' requests: the list, a new one, one with its lines, its
-// counts and its completion. Failures reach the caller as the client throws
-// them.
+// counts and its completion, which is kept until the service answered it
+// (send_action.h). Failures reach the caller as the client throws them.
 //
-//     StocktakeService takes(scope.api());
+//     StocktakeService takes(scope.api(), scope.syncEngine());
 //     const Stocktake fresh = co_await takes.start();
 
 #include "services/catalog/product_list.h"
@@ -16,7 +16,8 @@
 
 namespace tandivo {
 class ApiClient;
-}
+class SyncEngine;
+} // namespace tandivo
 
 namespace tandivo::stock {
 
@@ -29,7 +30,7 @@ struct StocktakeCompletion
 class StocktakeService
 {
 public:
-    explicit StocktakeService(ApiClient &api) : m_api(api) {}
+    StocktakeService(ApiClient &api, SyncEngine &engine) : m_api(api), m_engine(engine) {}
 
     // GET "/stocktakes".
     QCoro::Task<QList<Stocktake>> list();
@@ -46,6 +47,7 @@ public:
 
 private:
     ApiClient &m_api;
+    SyncEngine &m_engine;
 };
 
 } // namespace tandivo::stock

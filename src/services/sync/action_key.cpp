@@ -15,8 +15,7 @@ ActionKey::ActionKey()
 QString ActionKey::uuidFor(const QString &draftText) const
 {
     if (m_state->uuid.isEmpty() || m_state->draftText != draftText) {
-        m_state->uuid = uuidV4();
-        m_state->draftText = draftText;
+        *m_state = State{uuidV4(), draftText};
     }
     return m_state->uuid;
 }
@@ -28,8 +27,7 @@ QString ActionKey::uuidFor(const boost::json::object &draft) const
 
 void ActionKey::done() const
 {
-    m_state->uuid.clear();
-    m_state->draftText.clear();
+    *m_state = State{};
 }
 
 bool ActionKey::isPending() const
@@ -49,8 +47,41 @@ QString ActionKey::pendingText() const
 
 void ActionKey::resume(QString uuid, QString draftText) const
 {
-    m_state->uuid = std::move(uuid);
-    m_state->draftText = std::move(draftText);
+    *m_state = State{std::move(uuid), std::move(draftText)};
+}
+
+bool ActionKey::isKept() const
+{
+    return m_state->kept && !m_state->uuid.isEmpty();
+}
+
+ActionKind ActionKey::keptKind() const
+{
+    return m_state->kind;
+}
+
+void ActionKey::letGo() const
+{
+    *m_state = State{};
+}
+
+void ActionKey::setKept(ActionKind kind, bool kept) const
+{
+    m_state->kind = kind;
+    m_state->kept = kept;
+}
+
+ActionKey::Hold ActionKey::hold() const
+{
+    Hold h;
+    h.m_state = m_state;
+    return h;
+}
+
+bool ActionKey::Hold::holds(const QString &uuid) const
+{
+    const std::shared_ptr<State> s = m_state.lock();
+    return s && s->uuid == uuid;
 }
 
 } // namespace tandivo

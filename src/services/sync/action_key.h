@@ -3,21 +3,28 @@
 // The client UUID of one confirmed action that moves money or stock, owned by
 // the service that sends it. A screen keeps one `ActionKey` per action it
 // offers and hands it, with its typed draft, to the service at each press; the
-// service builds the body, asks the key for the UUID of that draft and marks
-// it done once the action is recorded:
+// service builds the body, asks the key for the UUID of that draft, sends it
+// through sendAction (which writes it down first) and marks it done once the
+// action is recorded:
 //
 //     // the screen, at each press of "Pay":
 //     co_await payments.settle(draft, m_settleKey);
 //     // the service:
 //     const QString uuid = key.uuidFor(keyBody);   // same draft, same uuid
-//     ... posted or queued ...
+//     co_await sendAction(engine, actions::payment, {path, body}, key);
 //     key.done();                                  // the next press is a new action
 //
 // The key's text holds only what makes it another action: fields typed afresh
 // on each try (a reason) stay out of it. Copies share one state, so a service
 // coroutine may take the key by value and still mark the screen's key done.
-// An attempt written down before it went (a refund's) is taken up again after
-// a restart with `resume`.
+//
+// An action sent under the key that got no answer is kept (isKept): it is
+// written down, and while the screen holds the key only a press of its button
+// sends it again. The screen lets go of it as it closes (letGo, done by
+// ui::tellKeptOnClose); from then on, and once the key is gone, the sync loop
+// sends it.
+
+#include "services/sync/action_kinds.h"
 
 #include <QString>
 
@@ -31,6 +38,8 @@ namespace tandivo {
 
 class ActionKey
 {
+    struct State;
+
 public:
     ActionKey();
 
@@ -57,11 +66,38 @@ public:
     // same text gives `uuid` again.
     void resume(QString uuid, QString draftText) const;
 
+    // The pending action was sent, got no answer and is written down.
+    bool isKept() const;
+    // Of what kind the kept action is.
+    ActionKind keptKind() const;
+    // The screen that sent it goes: the sync loop may send the kept action
+    // now. The key itself starts afresh.
+    void letGo() const;
+
+    // A weak hold on a key, for the store of kept actions: whether a screen
+    // still holds an action.
+    class Hold
+    {
+    public:
+        // The key still exists and waits on `uuid` (it was not let go).
+        bool holds(const QString &uuid) const;
+
+    private:
+        friend class ActionKey;
+        std::weak_ptr<State> m_state;
+    };
+    Hold hold() const;
+    // What the sender of `kind` notes on the key: the pending action is
+    // written down and unanswered (true), or answered (false).
+    void setKept(ActionKind kind, bool kept) const;
+
 private:
     struct State
     {
         QString uuid;
         QString draftText;
+        bool kept = false;
+        ActionKind kind;
     };
     std::shared_ptr<State> m_state;
 };

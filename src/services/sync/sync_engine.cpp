@@ -18,7 +18,8 @@ namespace tandivo {
 
 SyncEngine::SyncEngine(ApiClient &client, db::AppDatabase &database, platform::Preferences &preferences,
                        const Clock &clock)
-    : m_client(client), m_outbox(database), m_reference(database), m_preferences(preferences), m_clock(clock)
+    : m_client(client), m_outbox(database), m_reference(database), m_actions(client, database),
+      m_preferences(preferences), m_clock(clock)
 {}
 
 QCoro::Task<QString> SyncEngine::enqueue(DocumentKind kind, boost::json::object payload,

@@ -20,6 +20,10 @@
 // Every document written to the outbox is announced by outbox().queued(), so
 // that the sync loop counts it at once.
 //
+// Beside the outbox the engine keeps the confirmed actions sent straight to
+// the service (actions(), see action_store.h and send_action.h), which the
+// sync loop sends again once no screen holds them.
+//
 // The engine has no lock: upload runs may overlap. Its own steps run on the
 // interface thread; all database work on the database's worker. The client,
 // database, preferences and clock must outlive the engine.
@@ -27,6 +31,7 @@
 #include "core/clock.h"
 #include "data/local/outbox_store.h"
 #include "data/local/reference_store.h"
+#include "services/sync/action_store.h"
 #include "services/sync/document_kinds.h"
 #include "services/sync/pull_rows.h"
 
@@ -64,6 +69,8 @@ public:
     ApiClient &client() const { return m_client; }
     // The outbox; its queued() follows every enqueue.
     db::OutboxStore &outbox() { return m_outbox; }
+    // The confirmed actions kept until the service answered them.
+    ActionStore &actions() { return m_actions; }
 
     // Writes one document of that kind to the outbox and returns its client
     // UUID: the one given, else a new UUID v4. The stored payload is a copy of
@@ -134,6 +141,7 @@ private:
     ApiClient &m_client;
     db::OutboxStore m_outbox;
     db::ReferenceStore m_reference;
+    ActionStore m_actions;
     platform::Preferences &m_preferences;
     const Clock &m_clock;
     std::optional<QString> m_lastError;

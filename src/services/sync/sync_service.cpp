@@ -28,6 +28,7 @@ SyncService::SyncService(ApiClient &client, SyncEngine &engine, QObject *parent)
     };
     connect(&m_engine.outbox(), &db::OutboxStore::queued, this, follow);
     connect(&m_engine.outbox(), &db::OutboxStore::settled, this, follow);
+    connect(&m_engine.actions(), &ActionStore::changed, this, follow);
     connect(&m_engine.outbox(), &db::OutboxStore::writeRefusalChanged, this, &SyncService::changed);
 }
 
@@ -97,18 +98,39 @@ QCoro::Task<> SyncService::checkHealth()
     }
 }
 
+QCoro::Task<std::optional<SyncService::Counted>> SyncService::countAll()
+{
+    QPointer<SyncService> self(this);
+    Counted counted;
+    counted.outbox = co_await m_engine.counts();
+    if (!self)
+        co_return std::nullopt;
+    counted.kept = co_await m_engine.actions().counts();
+    co_return counted;
+}
+
+bool SyncService::take(const Counted &counted)
+{
+    const db::OutboxCounts both{counted.outbox.pending + counted.kept.waiting,
+                                counted.outbox.parked + counted.kept.damaged};
+    const bool differs = both != m_counts || counted.kept != m_kept;
+    m_outbox = counted.outbox;
+    m_kept = counted.kept;
+    m_counts = both;
+    return differs;
+}
+
 QCoro::Task<> SyncService::recount()
 {
     QPointer<SyncService> self(this);
-    db::OutboxCounts counted;
+    std::optional<Counted> counted;
     try {
-        counted = co_await m_engine.counts();
+        counted = co_await countAll();
     } catch (const std::exception &) {
         co_return; // the next pass counts again
     }
-    if (!self || counted == m_counts)
+    if (!self || !counted || !take(*counted))
         co_return;
-    m_counts = counted;
     Q_EMIT changed();
     // A pass re-arms as it ends; between passes the timer follows the count.
     if (m_running && !m_busy && m_timer.intervalAsDuration() != nextInterval())
@@ -121,30 +143,35 @@ QCoro::Task<> SyncService::tick()
         co_return;
     m_busy = true;
     QPointer<SyncService> self(this);
-    const db::OutboxCounts before = m_counts;
     try {
-        const db::OutboxCounts counted = co_await m_engine.counts();
-        if (!self)
+        const std::optional<Counted> counted = co_await countAll();
+        if (!self || !counted)
             co_return;
-        m_counts = counted;
-        if (m_counts != before)
+        if (take(*counted))
             Q_EMIT changed();
-        if (!m_online || m_counts.pending == 0) {
+        const bool toSend = m_outbox.pending > 0 || m_kept.mine > 0;
+        if (!m_online || !toSend) {
             co_await checkHealth();
             if (!self)
                 co_return;
             noteReachable(true); // without the loop's callbacks, the pass itself says so
         }
-        if (m_counts.pending > 0) {
-            co_await m_engine.pushPending();
-            if (!self)
-                co_return;
-            const db::OutboxCounts after = co_await m_engine.counts();
-            if (!self)
+        if (toSend) {
+            if (m_outbox.pending > 0) {
+                co_await m_engine.pushPending();
+                if (!self)
+                    co_return;
+            }
+            if (m_kept.mine > 0) {
+                co_await m_engine.actions().sendKept();
+                if (!self)
+                    co_return;
+            }
+            const std::optional<Counted> after = co_await countAll();
+            if (!self || !after)
                 co_return;
             // The upload's own verdicts may have been counted already.
-            const bool differs = after != m_counts || !m_online;
-            m_counts = after;
+            const bool differs = take(*after) || !m_online;
             m_online = true;
             if (differs)
                 Q_EMIT changed();

@@ -7,7 +7,9 @@
 //     sync.start();                       // after sign-in; a second call does nothing
 //     co_await sync.tick();               // the till's upload chip
 //
-// A pass counts the outbox and, when rows wait, uploads them. A pass with
+// A pass counts the outbox and the kept actions (action_store.h) and, when
+// rows wait, uploads them and sends the signed-in user's kept actions that
+// no screen holds. A pass with
 // nothing to upload, and every pass while the service counts as unreachable,
 // first asks the service's "/health" (one small request), so that a drop is
 // noticed and a return is seen within one pass; while unreachable, a pass
@@ -17,15 +19,20 @@
 // one that got none, and when the till asks. Passes never overlap: tick()
 // returns at once while one runs. A pass never lets a failure escape.
 //
-// While the loop runs, a document written to the engine's outbox, and the
-// verdicts of any upload (the loop's or another's), are counted at once (no
-// pass), and the timer follows the new count.
+// While the loop runs, a document written to the engine's outbox, the
+// verdicts of any upload (the loop's or another's), and every kept action
+// written or removed are counted at once (no pass), and the timer follows
+// the new count.
 //
 // Read-outs, each change followed by changed():
 // - online: the last request (or completed upload) reached the service;
-// - pending: rows waiting for upload at the last count;
-// - parked: rows refused five times, never sent again; they keep the
-//   outbox from counting as all uploaded (allUploaded);
+// - pending: rows waiting for upload and kept actions waiting to be sent
+//   (also another user's, until that user signs in) at the last count;
+// - parked: rows refused five times, never sent again, and kept actions set
+//   aside as damaged; they keep the outbox from counting as all uploaded
+//   (allUploaded);
+// - keptActions: the kept actions among the pending, mineToSend those of the
+//   signed-in user;
 // - saveRefusal: why what is written now would not be kept, as the outbox
 //   last found;
 // - staleSince: save time of the cached answer served last while no answer
@@ -44,6 +51,7 @@
 // onCacheServed. All on the interface thread. The client and engine must
 // outlive the service.
 
+#include "data/local/kept_action_store.h"
 #include "data/local/outbox_store.h"
 #include "services/sync/pull_rows.h"
 
@@ -119,6 +127,8 @@ public:
     bool online() const { return m_online; }
     qint64 pending() const { return m_counts.pending; }
     qint64 parked() const { return m_counts.parked; }
+    qint64 keptActions() const { return m_kept.waiting; }
+    qint64 mineToSend() const { return m_kept.mine; }
     std::optional<QDateTime> staleSince() const { return m_staleSince; }
     // Why a document written now would not be kept on this computer (its
     // disk is full, its database cannot be written); none while it would be.
@@ -138,6 +148,16 @@ private:
     QCoro::Task<> checkHealth();
     // Counts the outbox after a document was queued.
     QCoro::Task<> recount();
+    struct Counted
+    {
+        db::OutboxCounts outbox;
+        db::KeptCounts kept;
+    };
+    // The outbox and the kept actions.
+    // None when the loop went away between its two reads.
+    QCoro::Task<std::optional<Counted>> countAll();
+    // Takes a count; true when a read-out changed.
+    bool take(const Counted &counted);
     void noteReachable(bool reachable);
     void noteCacheServed(QDateTime savedAt);
     // Pulls until no newer ask waits, then settles the pull's state.
@@ -151,7 +171,9 @@ private:
     bool m_running = false;
     bool m_busy = false;
     bool m_online = true;
-    db::OutboxCounts m_counts;
+    db::OutboxCounts m_counts; // the outbox's and the kept actions' together
+    db::OutboxCounts m_outbox;
+    db::KeptCounts m_kept;
     std::optional<QDateTime> m_staleSince;
     std::chrono::milliseconds m_idleInterval = defaultIdleInterval;
     std::chrono::milliseconds m_waitingInterval = defaultWaitingInterval;

@@ -5,9 +5,10 @@
 #include "data/local/cached_response_store.h"
 #include "data/local/db_error.h"
 #include "data/local/held_order_store.h"
+#include "data/local/kept_action_store.h"
 #include "data/local/outbox_store.h"
-#include "data/local/refund_attempt_store.h"
 #include "data/local/reference_store.h"
+#include "data/local/refund_attempts.h"
 #include "data/local/schema.h"
 #include "data/local/sql_exec.h"
 
@@ -39,14 +40,14 @@ namespace {
 struct Stores
 {
     explicit Stores(AppDatabase &db)
-        : outbox(db), held(db), reference(db), responses(db), billed(db), refunds(db)
+        : outbox(db), held(db), reference(db), responses(db), billed(db), kept(db)
     {}
     OutboxStore outbox;
     HeldOrderStore held;
     ReferenceStore reference;
     CachedResponseStore responses;
     BilledOrderStore billed;
-    RefundAttemptStore refunds;
+    KeptActionStore kept;
 };
 
 // A file written by an older (or newer) build, with its own SQL.
@@ -105,7 +106,7 @@ QStringList version3()
     return s;
 }
 
-QStringList version7()
+QStringList version8()
 {
     QStringList s;
     for (const TableInfo *t : allTables())
@@ -113,7 +114,7 @@ QStringList version7()
     s << QStringLiteral("CREATE TABLE \"from_the_future\" (\"x\" TEXT);")
       << QStringLiteral("INSERT INTO outbox_items (client_uuid, entity, payload_json, created_at) "
                         "VALUES ('u1', 'sales_order', '{\"n\":1}', 1700000000);")
-      << QStringLiteral("PRAGMA user_version = 7;");
+      << QStringLiteral("PRAGMA user_version = 8;");
     return s;
 }
 
@@ -198,11 +199,11 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(home.databaseFile())); // nothing opens before the first statement
         QCOMPARE(wait(s.outbox.countPending()), 0);
         QVERIFY(QFile::exists(home.databaseFile()));
-        QCOMPARE(wait(userVersion(db)), 6);
+        QCOMPARE(wait(userVersion(db)), 7);
         const QStringList schema = wait(schemaOf(db));
-        QCOMPARE(tableNames(schema),
-                 (QStringList{"billed_orders", "cached_customers", "cached_products", "cached_responses",
-                              "cached_stock", "held_orders", "outbox_items", "refund_attempts"}));
+        QCOMPARE(tableNames(schema), (QStringList{"billed_orders", "cached_customers", "cached_products",
+                                                  "cached_responses", "cached_stock", "held_orders",
+                                                  "kept_actions", "outbox_items", "refund_attempts"}));
         QVERIFY(schema.contains(QStringLiteral(
             "outbox_items: CREATE TABLE \"outbox_items\" (\"client_uuid\" TEXT NOT NULL, \"entity\" TEXT NOT "
             "NULL, "
@@ -245,8 +246,8 @@ private Q_SLOTS:
         QVERIFY(!rows[0].lastError);
         QCOMPARE(rows[1].attempts, attemptsOfU2);
         QCOMPARE(rows[1].lastError.value_or(QString()), lastErrorOfU2);
-        QCOMPARE(wait(userVersion(db)), 6);
-        QCOMPARE(tableNames(wait(schemaOf(db))).size(), 8);
+        QCOMPARE(wait(userVersion(db)), 7);
+        QCOMPARE(tableNames(wait(schemaOf(db))).size(), 9);
         QCOMPARE(wait(s.held.byTime()).size(), heldOrders);
         QCOMPARE(wait(s.reference.products()).size(), 1);
         // The upgraded tables work: a new row gets the new columns' defaults.
@@ -262,7 +263,7 @@ private Q_SLOTS:
     {
         test::TestHome home;
         const QString path = home.file(QStringLiteral("newer.sqlite"));
-        writeFixture(path, version7());
+        writeFixture(path, version8());
         const QStringList before = wait(rawSchemaOf(path));
         QVERIFY(before.contains(
             QStringLiteral("from_the_future: CREATE TABLE \"from_the_future\" (\"x\" TEXT)")));
@@ -270,7 +271,7 @@ private Q_SLOTS:
         Stores s(db);
         QCOMPARE(uuids(wait(s.outbox.pending())), QStringList{"u1"});
         QCOMPARE(wait(schemaOf(db)), before);
-        QCOMPARE(wait(userVersion(db)), 6);
+        QCOMPARE(wait(userVersion(db)), 7);
     }
 
     void secondDatabaseOnSameFileSeesRows()
@@ -344,29 +345,90 @@ private Q_SLOTS:
         QCOMPARE(wait(s.billed.ids()), (QStringList{"a/b?c", "wo-2"}));
     }
 
-    // An unsettled refund outlives a restart; the oldest of an invoice is the
-    // one to settle; sending it again replaces its row; a delete names one.
-    void refundAttempts()
+    // A kept action outlives a restart; a record finds its own, oldest first;
+    // sending it again replaces what it sends and keeps when it was written;
+    // the counts tell the user's (and the unknown user's) from another's and
+    // from those set aside; a delete names one.
+    void keptActions()
     {
         test::TestHome home;
+        const auto row = [](const char *uuid, const char *subject, const char *user, const char *body,
+                            std::optional<QDateTime> when) {
+            KeptActionsCompanion c;
+            c.clientUuid = QString::fromLatin1(uuid);
+            c.kind = QStringLiteral("expense");
+            c.method = QStringLiteral("POST");
+            c.path = QStringLiteral("/accounting/expenses");
+            c.body = QString::fromLatin1(body);
+            c.subject = QString::fromLatin1(subject);
+            c.userId = QString::fromLatin1(user);
+            if (when)
+                c.createdAt = *when;
+            return c;
+        };
         {
             AppDatabase db(openConnection());
             Stores s(db);
-            wait(s.refunds.put(RefundAttemptsCompanion::insert("r2", "inv-1", "{\"n\":2}", at("2024-05-01T12:05:00"))));
-            wait(s.refunds.put(RefundAttemptsCompanion::insert("r1", "inv-1", "{\"n\":1}", at("2024-05-01T12:00:00"))));
-            wait(s.refunds.put(RefundAttemptsCompanion::insert("r3", "inv-2", "{}", at("2024-05-01T11:00:00"))));
-            wait(s.refunds.put(RefundAttemptsCompanion::insert("r1", "inv-1", "{\"n\":9}", at("2024-05-01T12:00:00"))));
+            wait(s.kept.put(row("r2", "inv-1", "u1", "{\"n\":2}", at("2024-05-01T12:05:00"))));
+            wait(s.kept.put(row("r1", "inv-1", "u1", "{\"n\":1}", at("2024-05-01T12:00:00"))));
+            wait(s.kept.put(row("r3", "inv-2", "u2", "{}", at("2024-05-01T11:00:00"))));
+            wait(s.kept.put(row("r4", "", "", "{}", at("2024-05-01T13:00:00"))));
+            wait(s.kept.put(row("r1", "inv-1", "u1", "{\"n\":9}", std::nullopt)));
         }
         AppDatabase db(openConnection());
         Stores s(db);
-        const std::optional<RefundAttemptRow> first = wait(s.refunds.forInvoice("inv-1"));
-        QVERIFY(first);
-        QCOMPARE(first->clientUuid, QStringLiteral("r1"));
-        QCOMPARE(first->body, QStringLiteral("{\"n\":9}"));
-        QCOMPARE(wait(s.refunds.remove("r1")), 1);
-        QCOMPARE(wait(s.refunds.remove("r1")), 0);
-        QCOMPARE(wait(s.refunds.forInvoice("inv-1"))->clientUuid, QStringLiteral("r2"));
-        QVERIFY(!wait(s.refunds.forInvoice("inv-9")));
+        const QList<KeptAction> mine = wait(s.kept.forSubject(QStringLiteral("inv-1")));
+        QCOMPARE(mine.size(), 2);
+        QCOMPARE(mine[0].clientUuid, QStringLiteral("r1"));
+        QCOMPARE(mine[0].body, QStringLiteral("{\"n\":9}"));
+        QCOMPARE(mine[0].createdAt, at("2024-05-01T12:00:00"));
+        QCOMPARE(mine[1].clientUuid, QStringLiteral("r2"));
+        QCOMPARE(wait(s.kept.counts(QStringLiteral("u1"))), (KeptCounts{4, 3, 0}));
+        wait(s.kept.setDamaged(QStringLiteral("r2"), QStringLiteral("unreadable")));
+        QCOMPARE(wait(s.kept.forSubject(QStringLiteral("inv-1"))).size(), 1);
+        QCOMPARE(wait(s.kept.counts(QStringLiteral("u1"))), (KeptCounts{3, 2, 1}));
+        QCOMPARE(wait(s.kept.remove(QStringLiteral("r1"))), 1);
+        QCOMPARE(wait(s.kept.remove(QStringLiteral("r1"))), 0);
+        QStringList order;
+        for (const KeptAction &a : wait(s.kept.all()))
+            order << a.clientUuid + QLatin1Char(':') + a.damaged.value_or(QString());
+        QCOMPARE(order, (QStringList{"r3:", "r2:unreadable", "r4:"}));
+    }
+
+    // A refund kept by an older version becomes a kept refund (its user not
+    // known); after a roll-back the step runs again and takes what the older
+    // version kept meanwhile.
+    void refundAttemptsBecomeKeptActions()
+    {
+        test::TestHome home;
+        const QString path = home.file(QStringLiteral("six.sqlite"));
+        QStringList six;
+        for (const TableInfo *t : allTables())
+            if (t->name != KeptActions::info().name)
+                six << t->createStatement();
+        six << QStringLiteral("INSERT INTO refund_attempts VALUES ('r1', 'inv-1', '{\"clientUuid\":\"r1\"}', "
+                              "1700000000);")
+            << QStringLiteral("PRAGMA user_version = 6;");
+        writeFixture(path, six);
+        const auto kept = [&path] {
+            AppDatabase db(openConnectionAt(path));
+            QStringList out;
+            for (const KeptAction &a : wait(KeptActionStore(db).all()))
+                out << QStringList{a.clientUuid, a.kind,
+                                   a.method,     a.path,
+                                   a.subject,    a.userId,
+                                   a.body,       QString::number(a.createdAt.toSecsSinceEpoch())}
+                           .join(QLatin1Char(' '));
+            return out;
+        };
+        const QString first =
+            QStringLiteral("r1 refund POST /sales-orders inv-1  {\"clientUuid\":\"r1\"} 1700000000");
+        QCOMPARE(kept(), QStringList{first});
+        writeFixture(path,
+                     {QStringLiteral("INSERT INTO refund_attempts VALUES ('r2', 'inv-2', '{}', 1700000100);"),
+                      QStringLiteral("PRAGMA user_version = 6;")});
+        QCOMPARE(kept(),
+                 (QStringList{first, QStringLiteral("r2 refund POST /sales-orders inv-2  {} 1700000100")}));
     }
 
     void outboxStatements()
@@ -577,24 +639,24 @@ private Q_SLOTS:
     void schemaStepsStayInVersionOrder()
     {
         MigrationRegistry steps = baseMigrations();
-        QCOMPARE(steps.latestVersion(), 6);
+        QCOMPARE(steps.latestVersion(), 7);
         const auto nothing = [](QSqlDatabase &) {};
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, steps.add(6, QStringLiteral("again"), nothing));
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, steps.add(8, QStringLiteral("a gap"), nothing));
-        QCOMPARE(steps.latestVersion(), 6);
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, steps.add(7, QStringLiteral("again"), nothing));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, steps.add(9, QStringLiteral("a gap"), nothing));
+        QCOMPARE(steps.latestVersion(), 7);
         QVERIFY_THROWS_EXCEPTION(std::logic_error,
                                  MigrationRegistry().add(2, QStringLiteral("first"), nothing));
     }
 
-    void aSeventhStepIsOneMoreAdd_data()
+    void anEighthStepIsOneMoreAdd_data()
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("pending");
         QTest::newRow("new file") << "new" << QStringList{};
-        QTest::newRow("version 6") << "version 6" << QStringList{"u5"};
+        QTest::newRow("version 7") << "version 7" << QStringList{"u5"};
         QTest::newRow("version 1") << "version 1" << QStringList{"u1", "u2"};
     }
-    void aSeventhStepIsOneMoreAdd()
+    void anEighthStepIsOneMoreAdd()
     {
         QFETCH(QString, file);
         QFETCH(QStringList, pending);
@@ -602,24 +664,24 @@ private Q_SLOTS:
         const QString path = home.file(QStringLiteral("till.sqlite"));
         if (file == QLatin1String("version 1"))
             writeFixture(path, version1());
-        if (file == QLatin1String("version 6")) {
-            AppDatabase six(openConnectionAt(path));
-            wait(OutboxStore(six).insert(OutboxItemsCompanion::insert("u5", "payment", "{}")));
+        if (file == QLatin1String("version 7")) {
+            AppDatabase seven(openConnectionAt(path));
+            wait(OutboxStore(seven).insert(OutboxItemsCompanion::insert("u5", "payment", "{}")));
         }
 
         MigrationRegistry steps = baseMigrations();
-        steps.add(7, QStringLiteral("stock counts"), [](QSqlDatabase &db) {
+        steps.add(8, QStringLiteral("stock counts"), [](QSqlDatabase &db) {
             execSql(db, QStringLiteral("CREATE TABLE IF NOT EXISTS \"stock_counts\" (\"id\" TEXT NOT NULL, "
                                        "PRIMARY KEY (\"id\"));"));
         });
         AppDatabase db(openConnectionAt(path), std::move(steps));
-        QCOMPARE(db.schemaVersion(), 7);
+        QCOMPARE(db.schemaVersion(), 8);
         QCOMPARE(uuids(wait(OutboxStore(db).pending())), pending);
-        QCOMPARE(wait(userVersion(db)), 7);
+        QCOMPARE(wait(userVersion(db)), 8);
         QCOMPARE(tableNames(wait(schemaOf(db))),
                  (QStringList{"billed_orders", "cached_customers", "cached_products", "cached_responses",
-                              "cached_stock", "held_orders", "outbox_items", "refund_attempts",
-                              "stock_counts"}));
+                              "cached_stock", "held_orders", "kept_actions", "outbox_items",
+                              "refund_attempts", "stock_counts"}));
     }
 
     void damagedFileIsSetAsideAtOpening_data()
@@ -661,7 +723,7 @@ private Q_SLOTS:
         QVERIFY(aside->startsWith(path + QStringLiteral(".damaged-")));
         QCOMPARE(contentsOf(*aside), before);
         QCOMPARE(products, 0);
-        QCOMPARE(wait(userVersion(db)), 6);
+        QCOMPARE(wait(userVersion(db)), 7);
         wait(OutboxStore(db).insert(OutboxItemsCompanion::insert("u1", "payment", "{}")));
         QCOMPARE(wait(OutboxStore(db).countPending()), 1);
     }
@@ -699,7 +761,14 @@ private Q_SLOTS:
             QVERIFY(wait(stores.held.insert(HeldOrdersCompanion::insert("H1", "{\"lines\":[1]}", at))));
             QVERIFY(wait(stores.held.insert(HeldOrdersCompanion::insert("H2", "{\"lines\":[2]}", at))));
             wait(stores.billed.add(BilledOrdersCompanion::insert("order-7", at)));
-            wait(stores.refunds.put(RefundAttemptsCompanion::insert("r1", "inv-1", "{}", at)));
+            KeptActionsCompanion kept;
+            kept.clientUuid = QStringLiteral("k1");
+            kept.kind = QStringLiteral("hotel_payment");
+            kept.method = QStringLiteral("POST");
+            kept.path = QStringLiteral("/hotel/reservations/r1/payment");
+            kept.body = QStringLiteral("{\"clientUuid\":\"k1\"}");
+            kept.subject = QStringLiteral("r1");
+            wait(stores.kept.put(kept));
         }
         QVERIFY(test::overwriteMiddlePages(path, 20));
         const QByteArray damaged = contentsOf(path);
@@ -729,7 +798,7 @@ private Q_SLOTS:
             QCOMPARE(pending.size(), outboxRows - 1);
         QCOMPARE(wait(stores.held.refs()), (QStringList{"H1", "H2"}));
         QCOMPARE(wait(stores.billed.ids()), QStringList{"order-7"});
-        QVERIFY(wait(stores.refunds.forInvoice(QStringLiteral("inv-1"))));
+        QCOMPARE(wait(stores.kept.forSubject(QStringLiteral("r1"))).size(), 1);
         QCOMPARE(wait(stores.reference.products()).size(), 0); // the pull brings those again
     }
 

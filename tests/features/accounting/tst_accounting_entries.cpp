@@ -10,6 +10,10 @@
 #include "features/accounting/expenses/expense_dialog.h"
 #include "features/accounting/journal/manual_entry_dialog.h"
 
+#include "core/json.h"
+#include "services/sync/action_store.h"
+#include "services/sync/sync_engine.h"
+#include "services/sync/sync_service.h"
 #include "shared/empty_state.h"
 #include "shared/pickers/pick_row_list.h"
 #include "shared/pickers/search_picker_field.h"
@@ -29,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QToolButton>
 
@@ -380,6 +385,43 @@ private Q_SLOTS:
         d->confirmButton()->click();
         QTRY_VERIFY(!rig.dialog<ExpenseDialog>());
         QCOMPARE(lastBody(rig.server, "/accounting/expenses"), first);
+    }
+
+    // Closed after no answer, the form says the expense is kept, so that
+    // nobody types it again; the sync loop sends it once, under its client
+    // UUID, and tells what became of it. Typing it again is another expense.
+    void expenseClosedUnanswered()
+    {
+        EntriesRig rig;
+        rig.server.reply("POST", "/accounting/expenses", Reply::drop());
+        QSignalSpy told(&rig.engine.actions(), &ActionStore::told);
+        ExpenseDialog *d = rig.openExpense();
+        d->findChild<QLineEdit *>(QStringLiteral("expenseAmount"))->setText(QStringLiteral("33.25"));
+        d->confirmButton()->click();
+        QTRY_COMPARE(d->failureLine()->text(), QStringLiteral("No connection to the server."));
+        const QString first = lastBody(rig.server, "/accounting/expenses");
+        d->dismissButton()->click();
+        QTRY_VERIFY(!rig.dialog<ExpenseDialog>());
+        QCOMPARE(rig.snack(), QStringLiteral("The service has not answered. This expense is kept and will be "
+                                             "recorded once when it answers."));
+
+        rig.server.reply("POST", "/accounting/expenses", Reply::json(R"({"id":"exp-1"})", 201));
+        wait(rig.sync.tick());
+        wait(rig.sync.tick());
+        QCOMPARE(rig.server.countOf("POST", "/accounting/expenses"), 2);
+        QCOMPARE(lastBody(rig.server, "/accounting/expenses"), first);
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.front().at(0).value<ActionReport>().text(QStringLiteral("GHS")),
+                 QStringLiteral("Recorded: expense GHS 33.25"));
+
+        rig.child<QToolButton>("recordExpense")->click();
+        QTRY_VERIFY(rig.dialog<ExpenseDialog>());
+        ExpenseDialog *again = rig.dialog<ExpenseDialog>();
+        again->findChild<QLineEdit *>(QStringLiteral("expenseAmount"))->setText(QStringLiteral("33.25"));
+        again->confirmButton()->click();
+        QTRY_VERIFY(!rig.dialog<ExpenseDialog>());
+        QVERIFY(json::parse(lastBody(rig.server, "/accounting/expenses")).at("clientUuid") !=
+                json::parse(first).at("clientUuid"));
     }
 
 private:

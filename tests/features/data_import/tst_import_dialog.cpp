@@ -4,8 +4,11 @@
 
 #include "core/json_convert.h"
 #include "core/json_writer.h"
+#include "data/local/app_database.h"
 #include "data/remote/api_client.h"
 #include "platform/file_chooser.h"
+#include "platform/preferences.h"
+#include "services/sync/sync_engine.h"
 #include "shared/snack_bar.h"
 
 #include "standin_server.h"
@@ -70,6 +73,9 @@ struct Rig
     StandinServer server;
     ApiClient client{server.baseUrl()};
     TestHome home;
+    db::AppDatabase database{db::openConnection()};
+    platform::SettingsPreferences prefs{home.preferencesFile()};
+    SyncEngine engine{client, database, prefs};
     platform::ScriptedFileChooser chooser;
     platform::CurrentFileChooser current{chooser};
     QWidget window;
@@ -80,7 +86,7 @@ struct Rig
         client.setTimeout(3s);
         window.resize(900, 700);
         window.show();
-        result.emplace(runImportDialog(&window, client, std::move(setup)));
+        result.emplace(runImportDialog(&window, ImportService(client, engine), std::move(setup)));
     }
 
     ImportDialog *dialog() const { return window.findChild<ImportDialog *>(); }
@@ -441,6 +447,9 @@ private Q_SLOTS:
         StandinServer server;
         ApiClient client{server.baseUrl()};
         TestHome home;
+        db::AppDatabase database{db::openConnection()};
+        platform::SettingsPreferences prefs{home.preferencesFile()};
+        SyncEngine engine{client, database, prefs};
         platform::ScriptedFileChooser chooser;
         platform::CurrentFileChooser current{chooser};
         QWidget window;
@@ -449,7 +458,7 @@ private Q_SLOTS:
         auto *page = new QWidget(&window);
         page->show();
         server.reply("POST", "/products/import", Reply::hang());
-        QCoro::Task<bool> result = runImportDialog(page, client, productSetup());
+        QCoro::Task<bool> result = runImportDialog(page, ImportService(client, engine), productSetup());
         auto *dialog = window.findChild<ImportDialog *>();
         const QString path = home.file(QStringLiteral("two.csv"));
         QFile f(path);

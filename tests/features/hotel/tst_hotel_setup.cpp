@@ -263,7 +263,7 @@ private Q_SLOTS:
                  qPrintable(rig.texts("emptyStateMessage").value(0)));
         rig.server.reply("GET", path.toStdString(),
                          Reply::json(path.endsWith("integration") ? kConnected : "[]"));
-        rig.press(rig.child("hotelSetupError"), "emptyStateAction");
+        rig.press(rig.child("hotelSetupFailed"), "emptyStateAction");
         QTRY_COMPARE(rig.showing(), QStringLiteral("hotelSetupContent"));
     }
 

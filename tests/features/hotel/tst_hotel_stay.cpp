@@ -2,7 +2,8 @@
 // status with none in focus, the check-in's room choice (dirty rooms offered, the booked room
 // taken by another so the first free one is marked, none free), "Cancel" and
 // "No" sending nothing, a refused payment keeping its dialog and what was
-// typed, a credit asked first, the door result as shown, and the door events
+// typed, a payment kept for a lost answer said on its booking until sent,
+// a credit asked first, the door result as shown, and the door events
 // (record types and local times, "failed" rows, the notice before any
 // records, a failed read with "Refresh") under each time zone.
 #include "features/hotel/stay/door_dialogs.h"
@@ -10,6 +11,7 @@
 #include "platform/clipboard.h"
 #include "shared/snack_bar.h"
 #include "shared/ui/form_field.h"
+#include "shared/ui/notice.h"
 
 #include "confirm_answer.h"
 #include "hotel_rig.h"
@@ -232,6 +234,51 @@ private Q_SLOTS:
         QVERIFY(answerConfirm(screen, false));
         QTest::qWait(50);
         QCOMPARE(posts.sent().size(), size_t(2));
+    }
+
+    // A payment closed after no answer is kept: its booking's sheet says it is
+    // not yet recorded until the sync loop has sent it; another booking's
+    // sheet says nothing.
+    void aKeptPaymentShowsOnItsBooking()
+    {
+        HotelRig rig;
+        StayPosts posts(rig);
+        posts.answer = Reply::drop();
+        HotelScreen *screen = rig.openDesk();
+        screen->actions().recordPayment(*screen->data().reservation(QStringLiteral("res-2")));
+        auto *dialog = shown<ui::DialogFrame>(screen, "paymentDialog");
+        dialog->findChild<QLineEdit *>("paymentAmount")->setText(QStringLiteral("40"));
+        QTest::keyClick(dialog, Qt::Key_Return);
+        QTRY_COMPARE(dialog->failureLine()->text(), QStringLiteral("No connection to the server."));
+        QTest::mouseClick(dialog->dismissButton(), Qt::LeftButton);
+        QVERIFY(closes(dialog));
+        QTRY_COMPARE(rig.snack(), QStringLiteral("The service has not answered. This hotel payment is kept and "
+                                                 "will be recorded once when it answers."));
+
+        const auto openSheet = [&](const char *id) {
+            screen->actions().openBooking(*screen->data().reservation(QLatin1String(id)));
+            return shown<BottomSheet>(screen, "staySheet");
+        };
+        BottomSheet *other = openSheet("res-1");
+        QVERIFY(other);
+        QTest::qWait(100); // the store is read off the interface thread
+        QVERIFY(!other->findChild<ui::Notice *>("keptActions")->isVisible());
+        other->reject();
+        QVERIFY(closes(other));
+
+        BottomSheet *sheet = openSheet("res-2");
+        QVERIFY(sheet);
+        auto *kept = sheet->findChild<ui::Notice *>("keptActions");
+        QTRY_VERIFY(kept->isVisible());
+        QCOMPARE(kept->title(), QStringLiteral("Not yet recorded"));
+        QCOMPARE(kept->text(), QStringLiteral("hotel payment EUR 40.00: the service has not answered yet. It is "
+                                              "kept and will be recorded once when it answers."));
+
+        posts.answer = Reply::json(R"({"status":"CHECKED_IN"})");
+        wait(rig.sync.tick());
+        QTRY_VERIFY(!kept->isVisible());
+        QCOMPARE(posts.sent().size(), size_t(2));
+        sheet->reject();
     }
 
     // A credit to the guest is asked first; "Cancel" there sends nothing.

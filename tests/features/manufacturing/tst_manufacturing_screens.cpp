@@ -303,7 +303,8 @@ private Q_SLOTS:
         ProductionRig rig;
         auto *page = new QWidget;
         rig.navigator.push(page);
-        auto *sheet = new RunSheet(page, rig.client, runOf(run.constData()), QStringLiteral("GHS"), {}, {});
+        auto *sheet = new RunSheet(page, ProductionService(rig.client, rig.engine), runOf(run.constData()),
+                                   QStringLiteral("GHS"), {}, {});
         sheet->open();
         QCOMPARE(sheet->findChild<QPushButton *>(QStringLiteral("completeRun")) != nullptr, complete);
         QCOMPARE(sheet->findChild<QPushButton *>(QStringLiteral("cancelRun")) != nullptr, cancel);
@@ -317,7 +318,8 @@ private Q_SLOTS:
         ProductionRig rig;
         auto *page = new QWidget;
         rig.navigator.push(page);
-        auto *sheet = new RunSheet(page, rig.client, runOf(R"({"id":"c","runNo":"PR-2","status":"COMPLETED",
+        auto *sheet = new RunSheet(page, ProductionService(rig.client, rig.engine),
+                                   runOf(R"({"id":"c","runNo":"PR-2","status":"COMPLETED",
             "goodQty":0,"wasteQty":0,"materialCost":10,"labourCost":1.5,"overheadCost":0.25,
             "inputs":[{"product":{"name":"Flour","unit":"kg"},"quantity":2.5,"unitCost":4},
                       {"product":{"name":"Salt"},"quantity":1,"unitCost":0.5}]})"),
@@ -369,7 +371,8 @@ private Q_SLOTS:
         auto *page = new QWidget;
         rig.navigator.push(page);
         ActionKey key;
-        auto *sheet = new RunSheet(page, rig.client, runOf(run.constData()), QStringLiteral("GHS"), key, key);
+        auto *sheet = new RunSheet(page, ProductionService(rig.client, rig.engine), runOf(run.constData()),
+                                   QStringLiteral("GHS"), key, key);
         QPointer<RunSheet> open(sheet);
         sheet->open();
         auto *pressed = sheet->findChild<QPushButton *>(button);
@@ -392,7 +395,7 @@ private Q_SLOTS:
         rig.server.reply("POST", "/manufacturing/runs", Reply::json(R"({"id":"n1"})", 201));
         auto *page = new QWidget;
         rig.navigator.push(page);
-        auto *sheet = new NewRunSheet(page, rig.client, products(), recipes());
+        auto *sheet = new NewRunSheet(page, ProductionService(rig.client, rig.engine), products(), recipes());
         QPointer<NewRunSheet> open(sheet);
         sheet->open();
         auto *save = rig.inSheet<QPushButton>("saveRun");
@@ -422,7 +425,11 @@ private Q_SLOTS:
         typeInto(rig.inSheet<QLineEdit>("runBatch"), QStringLiteral("  B-7 "));
         QTest::mouseClick(save, Qt::LeftButton);
         QTRY_VERIFY(!open || !open->isVisible());
-        QCOMPARE(json::toJsonText(rig.lastBody("POST", "/manufacturing/runs")),
+        // One draft per client UUID: a save repeated after a lost answer makes no second one.
+        json::bj::object sent = rig.lastBody("POST", "/manufacturing/runs");
+        QCOMPARE(json::toQString(sent.at("clientUuid").as_string()).size(), 36);
+        sent.erase("clientUuid");
+        QCOMPARE(json::toJsonText(sent),
                  QStringLiteral(R"({"productId":"bread","recipeId":"mix","plannedQty":20.0,"goodQty":5.0,)"
                                 R"("wasteQty":1.0,"labourCost":0.0,"overheadCost":0.0,"batchNo":"B-7"})"));
     }
@@ -432,7 +439,7 @@ private Q_SLOTS:
         ProductionRig rig;
         auto *page = new QWidget;
         rig.navigator.push(page);
-        auto *sheet = new NewRunSheet(page, rig.client, products(), recipes());
+        auto *sheet = new NewRunSheet(page, ProductionService(rig.client, rig.engine), products(), recipes());
         sheet->open();
         auto *picker = rig.inSheet<SearchPickerField>("runProduct");
         pick(picker, QStringLiteral("White"));
@@ -479,12 +486,13 @@ private Q_SLOTS:
         rig.navigator.window()->activateWindow();
         const auto make = [&]() -> BottomSheet * {
             if (sheet == u"run")
-                return new RunSheet(page, rig.client,
+                return new RunSheet(page, ProductionService(rig.client, rig.engine),
                                     runOf(R"({"id":"d1","runNo":"PR-1","status":"DRAFT","goodQty":5})"),
                                     QStringLiteral("GHS"), {}, {});
             if (sheet == u"newRun")
-                return new NewRunSheet(page, rig.client, products(), recipes());
-            return new RecipeSheet(page, rig.client, std::nullopt, products());
+                return new NewRunSheet(page, ProductionService(rig.client, rig.engine), products(),
+                                       recipes());
+            return new RecipeSheet(page, ProductionService(rig.client, rig.engine), std::nullopt, products());
         };
 
         // The focus is in the sheet, or on the sheet itself when it has no field.
@@ -551,7 +559,8 @@ private Q_SLOTS:
         ProductionRig rig;
         auto *page = new QWidget;
         rig.navigator.push(page);
-        auto *fresh = new RecipeSheet(page, rig.client, std::nullopt, products());
+        auto *fresh =
+            new RecipeSheet(page, ProductionService(rig.client, rig.engine), std::nullopt, products());
         fresh->open();
         QCOMPARE(rig.labelIn("title"), QStringLiteral("New recipe"));
         QCOMPARE(fresh->lines().size(), 1);
@@ -564,7 +573,7 @@ private Q_SLOTS:
                 "items":[{"productId":"flour","quantity":5},{"productId":"gone","quantity":2.5},
                          {"productId":"sugar","quantity":1}]})"))
                 .as_object());
-        auto *sheet = new RecipeSheet(page, rig.client, edited, products());
+        auto *sheet = new RecipeSheet(page, ProductionService(rig.client, rig.engine), edited, products());
         sheet->open();
         QTRY_COMPARE(rig.labelIn("title"), QStringLiteral("Edit recipe"));
         QCOMPARE(rig.inSheet<QLineEdit>("recipeYield")->text(), QStringLiteral("10.0"));
@@ -616,8 +625,8 @@ private Q_SLOTS:
                 items << QStringLiteral(R"({"productId":"%1","quantity":1})").arg(parts[0]);
         }
         json += items.join(u',') + QStringLiteral("]}");
-        auto *sheet =
-            new RecipeSheet(page, rig.client, Recipe::fromJson(json::parse(json).as_object()), products());
+        auto *sheet = new RecipeSheet(page, ProductionService(rig.client, rig.engine),
+                                      Recipe::fromJson(json::parse(json).as_object()), products());
         sheet->open();
         // Lines of the recipe first, then empty ones for those without a material.
         int next = 0;

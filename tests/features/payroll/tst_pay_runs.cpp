@@ -2,7 +2,7 @@
 // periods newest first with the current month among them, rows that always
 // name their own month (loading shown, a failed load going back), the
 // calendar's month, the run asked first and its message, a run past its
-// long deadline, "Mark paid" after a lost answer (one payment) and after a
+// long deadline, an unanswered run said on its month, "Mark paid" after a lost answer (one payment) and after a
 // refusal, printing, and the summary's cards and attendance for the month
 // its rows belong to.
 #include "features/payroll/payruns/pay_runs_tab.h"
@@ -11,6 +11,7 @@
 #include "services/payroll/payroll_service.h"
 #include "core/json_convert.h"
 #include "shared/snack_bar.h"
+#include "shared/ui/notice.h"
 #include "shared/ui/stat_card.h"
 
 #include "confirm_answer.h"
@@ -242,6 +243,16 @@ private Q_SLOTS:
         QTRY_COMPARE(rig.snack(), snack);
         QTRY_VERIFY(rig.child<QPushButton>("runPayroll")->isEnabled());
         QCOMPARE(rig.server.countOf("GET", "/payroll/employees"), 1);
+        // Unanswered, the run is kept, and the month's page says so; refused, nothing waits.
+        auto *kept = rig.child<ui::Notice>("keptActions");
+        if (refused) {
+            QTest::qWait(100);
+            QVERIFY(!kept->isVisible());
+        } else {
+            QTRY_VERIFY(kept->isVisible());
+            QCOMPARE(kept->text(), u"pay run: the service has not answered yet. It is kept and will be recorded "
+                                   "once when it answers."_qs);
+        }
     }
 
     // No payslips: the panel's own "Run payroll", off while a run is outstanding.
@@ -316,7 +327,8 @@ private Q_SLOTS:
         QTRY_COMPARE(rig.server.countOf("POST", "/payroll/payslips/s1/pay"), 2);
         const auto pays = rig.server.requestsTo("POST", "/payroll/payslips/s1/pay");
         QCOMPARE(pays[0].json().at("clientUuid"), pays[1].json().at("clientUuid"));
-        // A paid payslip offers no payment.
+        // A paid payslip offers no payment. (The dialog closes only once the refusal is in.)
+        QTRY_VERIFY(rig.dialog("payslipDialog")->findChild<QPushButton *>(QStringLiteral("markPaid"))->isEnabled());
         rig.dialog("payslipDialog")->reject();
         QTRY_VERIFY(!rig.dialog("payslipDialog"));
         rig.openRow(1);

@@ -181,7 +181,7 @@ private Q_SLOTS:
                                   .serviceType = serviceType,
                                   .tableId = QStringLiteral("t-4"),
                                   .shiftId = QStringLiteral("shift-9")};
-        const QString text = json::toJsonText(saleDocument(lines, serials, payment, 2908, context));
+        const QString text = json::toJsonText(saleDocument(lines, serials, payment, 2908, context).toJson());
         const char *tail =
             R"j("splits":[{"method":"Card","amount":20.0},{"method":"Cash","amount":2888.0}],"lines":[)j"
             R"j({"productId":"soap","variantId":"soap-l","description":"Soap (Large) (3 for 2)","quantity":3.0,)j"

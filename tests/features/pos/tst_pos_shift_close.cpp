@@ -39,7 +39,8 @@ bj::object saleOf(const Sale &sale, const QString &shiftId, int n)
     const Settlement settled = settleTenders(sale.typed, sale.total);
     const PaymentResult paid{appliedTenders(sale.typed, sale.total), settled.change, {}};
     bj::object doc = saleDocument({line}, {std::nullopt}, paid, sale.total,
-                                  SaleContext{.branchId = QStringLiteral("br-accra"), .shiftId = shiftId});
+                                  SaleContext{.branchId = QStringLiteral("br-accra"), .shiftId = shiftId})
+                         .toJson();
     doc["clientUuid"] = "shift-sale-" + shiftId.toStdString() + "-" + std::to_string(n);
     return doc;
 }

@@ -6,7 +6,7 @@
 #include "core/json_writer.h"
 #include "features/pos/displays/customer_display.h"
 #include "features/pos/order/order_panel.h"
-#include "features/pos/parts/row_button_view.h"
+#include "features/pos/sheets/row_button_view.h"
 #include "platform/serial/qt_serial_writer.h"
 #include "pty_pair.h"
 #include "services/devices/pole_protocol.h"

@@ -14,7 +14,7 @@
 #include "features/pos/catalogue/tile_size.h"
 #include "features/pos/order/keypad_input.h"
 #include "features/pos/order/order_lines_model.h"
-#include "features/pos/parts/till_text.h"
+#include "features/pos/figures/till_text.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

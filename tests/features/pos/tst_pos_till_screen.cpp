@@ -15,7 +15,7 @@
 #include "features/pos/order/keypad.h"
 #include "features/pos/order/order_lines_model.h"
 #include "features/pos/order/order_panel.h"
-#include "features/pos/parts/row_button_view.h"
+#include "features/pos/sheets/row_button_view.h"
 #include "features/pos/till_bar.h"
 #include "shared/bottom_sheet.h"
 #include "shared/snack_bar.h"

@@ -449,7 +449,7 @@ private Q_SLOTS:
                              .count = fields[3],
                              .expiry =
                                  expiry.isValid() ? std::optional(voucherExpiry(expiry)) : std::nullopt};
-        QCOMPARE(bodyText(pricing::voucherIssueBody(d)), this->berlin() ? berlin : accra);
+        QCOMPARE(bodyText(pricing::voucherBatch(d).toJson()), this->berlin() ? berlin : accra);
     }
 
     void voucherRules_data()
@@ -604,7 +604,11 @@ private Q_SLOTS:
         inSheet<QPushButton>(screen, "kindChips_BALANCE")->click();
         inSheet<QPushButton>(screen, "issue")->click();
         QTRY_COMPARE(rig.server.countOf("POST", "/vouchers"), 1);
-        QCOMPARE(QString::fromStdString(rig.server.requestsTo("POST", "/vouchers").front().body),
+        // One batch per client UUID: the service answers a repeat with the batch it made.
+        json::bj::object sent = rig.server.requestsTo("POST", "/vouchers").front().json().as_object();
+        QCOMPARE(json::toQString(sent.at("clientUuid").as_string()).size(), 36);
+        sent.erase("clientUuid");
+        QCOMPARE(bodyText(sent),
                  QStringLiteral(R"({"kind":"BALANCE","value":150.0,"percentOff":false,"count":3})"));
         VouchersIssuedDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = screen->window()->findChild<VouchersIssuedDialog *>()) && dialog->isVisible());

@@ -13,6 +13,9 @@
 #include "features/purchasing/suppliers/pay_supplier_page.h"
 
 #include "core/async.h"
+#include "core/json.h"
+#include "services/purchasing/purchase_order.h"
+#include "services/purchasing/purchase_record.h"
 #include "services/catalog/catalog_provider.h"
 #include "shared/ui/line_table.h"
 #include "shared/ui/record_list_view.h"
@@ -171,6 +174,49 @@ private Q_SLOTS:
                 table->columnWidth(ReceiptLineModel::valueColumn));
         if (!currency.isEmpty())
             QVERIFY(rig.child<QLabel>("totalInBase")->isVisible());
+    }
+
+    // Each mode of the form at that size: its title and its posting button
+    // read whole, and the buttons of the other modes are away.
+    void receiptInEachMode_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("receive");
+        QTest::newRow("plain") << "plain" << "Goods Receipt" << "Receive into Stock";
+        QTest::newRow("order") << "order" << "Receiving PO-0003" << "Receive into Stock";
+        QTest::newRow("correction") << "correction" << "Correcting PUR-0001" << "Save Correction";
+    }
+    void receiptInEachMode()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, title);
+        QFETCH(QString, receive);
+        PurchaseScreenRig rig(QStringLiteral("MANAGER"), kPurchases);
+        rig.cacheProducts(QString::fromUtf8(kMoreProducts));
+        PurchaseScreen *screen = rig.openReady();
+        ReceiptForm *form = screen->receiptForm();
+        if (mode == u"plain") {
+            fillFive(rig, form);
+        } else if (mode == u"order") {
+            const boost::json::array orders = json::parse(QByteArray(kOpenOrders)).as_array();
+            QVERIFY(form->fillFromOrder(PurchaseOrder::fromJson(orders.at(1))));
+        } else {
+            const boost::json::array records = json::parse(QByteArray(kPurchases)).as_array();
+            QVERIFY(form->startCorrection(PurchaseRecord::fromJson(records.at(2))));
+        }
+        screen->showSection(PurchaseScreen::receive);
+        QTRY_VERIFY(form->isVisible());
+        picture(screen, QStringLiteral("receipt-mode-%1.png").arg(mode));
+        auto *titleLabel = rig.child<QLabel>("receiptTitle");
+        QCOMPARE(titleLabel->text(), title);
+        QVERIFY(titleLabel->fontMetrics().horizontalAdvance(title) <= titleLabel->width());
+        auto *button = rig.child<QPushButton>("receive");
+        QCOMPARE(button->text(), receive);
+        QVERIFY(form->window()->rect().contains(inWindow(button)));
+        QCOMPARE(rig.child<QPushButton>("fromOrder")->isVisible(), mode == u"plain");
+        QCOMPARE(rig.child<QPushButton>("notThisOrder")->isVisible(), mode == u"order");
+        QCOMPARE(rig.child<QPushButton>("cancelCorrection")->isVisible(), mode == u"correction");
     }
 
     void listsAndTheView()

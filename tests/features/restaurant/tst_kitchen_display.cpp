@@ -9,7 +9,7 @@
 #include "features/restaurant/kitchen/ticket_delegate.h"
 #include "features/restaurant/kitchen/ticket_model.h"
 #include "features/restaurant/kitchen/ticket_rules.h"
-#include "features/restaurant/parts/card_grid_view.h"
+#include "features/restaurant/card_grid/card_grid_view.h"
 
 #include "core/async.h"
 #include "shared/snack_bar.h"

@@ -8,7 +8,7 @@
 #include "features/restaurant/kitchen/ticket_delegate.h"
 #include "features/restaurant/kitchen/ticket_model.h"
 #include "features/restaurant/manager/restaurant_manager.h"
-#include "features/restaurant/parts/card_grid_view.h"
+#include "features/restaurant/card_grid/card_grid_view.h"
 
 #include "services/restaurant/restaurant_service.h"
 #include "services/settings/settings_provider.h"
@@ -68,7 +68,7 @@ private Q_SLOTS:
         order.tableName = QStringLiteral("5");
         order.items = {{QStringLiteral("prod-001"), QStringLiteral("Coca-Cola 500ml"), 2},
                        {QStringLiteral("prod-025"), QStringLiteral("Butter Bread Loaf"), 1}};
-        QCOMPARE(wait(RestaurantService(rig.client).sendToKitchen(order)), 2);
+        QCOMPARE(wait(RestaurantService(rig.client).sendToKitchen(order, ActionKey())), 2);
 
         auto *display = rig.open<restaurant::KitchenDisplayScreen>();
         QTRY_COMPARE_WITH_TIMEOUT(display->tickets().rowCount(), 2, 10000);

@@ -8,7 +8,7 @@
 #include "sales_fixtures.h"
 #include "task_wait.h"
 
-#include "data/local/refund_attempt_store.h"
+#include "data/local/kept_action_store.h"
 #include "signed_in_rig.h"
 
 #include <QTest>
@@ -37,8 +37,8 @@ struct SalesScreenRig : ScreenRig
         server.releaseHung();
         for (int round = 0; round < 3; ++round) {
             (void)QTest::qWaitFor([this] { return client.unfinished() == 0; }, 10000);
-            db::RefundAttemptStore attempts(database);
-            (void)wait(attempts.forInvoice(QString()));
+            db::KeptActionStore kept(database);
+            (void)wait(kept.forSubject(QString()));
             QTest::qWait(20);
         }
     }

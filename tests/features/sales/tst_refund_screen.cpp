@@ -9,7 +9,7 @@
 
 #include "core/json.h"
 #include "core/json_writer.h"
-#include "data/local/refund_attempt_store.h"
+#include "data/local/kept_action_store.h"
 #include "features/sales/refunds/refund_screen.h"
 #include "features/sales/sales_routes.h"
 
@@ -335,8 +335,9 @@ private Q_SLOTS:
         QTRY_COMPARE(rig.client.unfinished(), 0);
         // A refund whose answer never came stays kept, to be settled before
         // this invoice is refunded again.
-        db::RefundAttemptStore attempts(rig.database);
-        QCOMPARE(wait(attempts.forInvoice(QStringLiteral("so-1"))).has_value(), hanging == QLatin1String("refund"));
+        db::KeptActionStore kept(rig.database);
+        QCOMPARE(wait(kept.forSubject(QStringLiteral("so-1"))).size(),
+                 hanging == QLatin1String("refund") ? 1 : 0);
         QTest::qWait(50);
         // Nothing further was asked.
         QCOMPARE(asked(), before);

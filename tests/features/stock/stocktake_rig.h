@@ -50,6 +50,7 @@ struct CountRig : StockRig
     std::atomic<int> pauseMs = 0;          // before the next counts request is applied
     std::atomic<int> inFlight = 0, mostInFlight = 0;
     std::atomic<int> applied = 0; // counts requests through their pause
+    std::string takeStatus = "DRAFT"; // what a read of the stocktake says, under the mutex
 
     CountRig() : StockRig(QStringLiteral("retail"), false)
     {
@@ -57,6 +58,7 @@ struct CountRig : StockRig
         server.route("GET", "/stocktakes/st1", [this](const RecordedRequest &) {
             boost::json::value take = boost::json::parse(kTake);
             std::lock_guard lock(mutex);
+            take.as_object()["status"] = takeStatus;
             for (boost::json::value &l : take.at("lines").as_array()) {
                 auto &o = l.as_object();
                 const std::string variant = o.contains("variantId") && o.at("variantId").is_string()

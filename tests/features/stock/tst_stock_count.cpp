@@ -5,7 +5,8 @@
 // waiting for the request in flight, and leaving with counts unsent; a count
 // whose request arrives after its deadline never beats a newer one, and is
 // shown as saved only once read back; a completion whose answer was lost is
-// retried as the same completion; "Complete" only for who may adjust stock.
+// retried as the same completion, and found completed closes the sheet as
+// done; "Complete" only for who may adjust stock.
 // A whole shop's sheet is searched off the interface thread, the newest
 // search showing, and counts typed survive searches and a reload; an answer
 // refused, of the wrong shape or cut short shows why the sheet did not load.
@@ -404,6 +405,26 @@ private Q_SLOTS:
         const QString uuid = json::text(sent[0].json().as_object(), "clientUuid");
         QVERIFY(!uuid.isEmpty());
         QCOMPARE(json::text(sent[1].json().as_object(), "clientUuid"), uuid);
+    }
+
+    // The completion went through and its answer was lost: read again, the
+    // stocktake is completed, so the sheet closes as done instead of still
+    // offering "Complete".
+    void aCompletionFoundDoneAfterALostAnswerCloses()
+    {
+        CountRig rig;
+        StockCountScreen *sheet = rig.openSheet();
+        rig.server.route("POST", "/stocktakes/st1/complete", [&rig](const RecordedRequest &) {
+            std::lock_guard lock(rig.mutex);
+            rig.takeStatus = "COMPLETED";
+            return Reply::drop();
+        });
+        QTest::mouseClick(completeButton(sheet), Qt::LeftButton);
+        QTRY_VERIFY(openConfirm(sheet));
+        QVERIFY(answerConfirm(sheet, true));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.navigator.top() != sheet, 8000);
+        QCOMPARE(rig.snack(), QStringLiteral("ST-0004 is completed."));
+        QCOMPARE(rig.server.countOf("POST", "/stocktakes/st1/complete"), 1);
     }
 
     void completeIsOfferedOnlyToWhoMayAdjustStock_data()

@@ -1,6 +1,5 @@
-// The front desk's service: nights as local calendar days and the dialog's
-// date rules (under a zone with summer time too), the booking's body in key
-// order with UTC times and its client UUID, the amounts it refuses, one
+// The front desk's service: the days the booking dialog offers, the
+// booking's body in key order with UTC times and its client UUID, the amounts it refuses, one
 // booking across a lost answer, the front desk read leniently, and the days
 // of a stay read back as booked in three time zones.
 #include "services/hotel/booking_draft.h"
@@ -13,6 +12,7 @@
 #include "core/json_writer.h"
 #include "data/remote/api_client.h"
 
+#include "engine_home.h"
 #include "standin_server.h"
 #include "task_wait.h"
 #include "zone_runs.h"
@@ -32,11 +32,6 @@ namespace {
 QDateTime local(const char *text)
 {
     return QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm"));
-}
-
-QString shown(const QDateTime &t)
-{
-    return t.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
 BookingDraft aBooking()
@@ -64,71 +59,8 @@ public:
     explicit TestHotelService(QString zone) : m_zone(std::move(zone)) {}
 
 private Q_SLOTS:
-    // Calendar days, never 24-hour spans: an afternoon check-in to midnight
-    // two days on is two nights, and so is a stay across the spring change.
-    void nights_data()
-    {
-        QTest::addColumn<QString>("checkIn");
-        QTest::addColumn<QString>("checkOut");
-        QTest::addColumn<int>("nights");
-        QTest::newRow("afternoon to the next morning") << "2026-03-10 15:00" << "2026-03-11 10:00" << 1;
-        QTest::newRow("afternoon to midnight two days on") << "2026-03-10 15:00" << "2026-03-12 00:00" << 2;
-        QTest::newRow("across the change to summer time") << "2026-03-28 00:00" << "2026-03-30 00:00" << 2;
-        QTest::newRow("across the change back") << "2026-10-24 00:00" << "2026-10-26 00:00" << 2;
-        QTest::newRow("one day: at least one night") << "2026-03-10 09:00" << "2026-03-10 18:00" << 1;
-    }
-    void nights()
-    {
-        QFETCH(QString, checkIn);
-        QFETCH(QString, checkOut);
-        QFETCH(int, nights);
-        QCOMPARE(nightsBetween(local(checkIn.toLatin1().constData()), local(checkOut.toLatin1().constData())),
-                 nights);
-    }
-
-    // The stay a booking opens with, and how a picked day moves it.
-    void stayRules_data()
-    {
-        QTest::addColumn<QString>("opened");
-        QTest::addColumn<QString>("which");
-        QTest::addColumn<QDate>("picked");
-        QTest::addColumn<QString>("checkIn");
-        QTest::addColumn<QString>("checkOut");
-        const QString opened = QStringLiteral("2026-03-10 15:00");
-        QTest::newRow("opened") << opened << "" << QDate() << "2026-03-10 15:00" << "2026-03-11 15:00";
-        QTest::newRow("in before out") << opened << "in" << QDate(2026, 3, 10) << "2026-03-10 00:00"
-                                       << "2026-03-11 15:00";
-        QTest::newRow("in on or after out moves out") << opened << "in" << QDate(2026, 3, 12) << "2026-03-12 00:00"
-                                                      << "2026-03-13 00:00";
-        QTest::newRow("out after in") << opened << "out" << QDate(2026, 3, 14) << "2026-03-10 15:00"
-                                      << "2026-03-14 00:00";
-        QTest::newRow("out on in's day") << opened << "out" << QDate(2026, 3, 10) << "2026-03-10 15:00"
-                                         << "2026-03-11 15:00";
-        QTest::newRow("out before in") << opened << "out" << QDate(2026, 3, 9) << "2026-03-10 15:00"
-                                       << "2026-03-11 15:00";
-        // The next day at the same local time, across the spring change.
-        QTest::newRow("opened the evening before summer time")
-            << QStringLiteral("2026-03-28 21:30") << "" << QDate() << "2026-03-28 21:30" << "2026-03-29 21:30";
-        QTest::newRow("in on the day of the change")
-            << opened << "in" << QDate(2026, 3, 29) << "2026-03-29 00:00" << "2026-03-30 00:00";
-    }
-    void stayRules()
-    {
-        QFETCH(QString, opened);
-        QFETCH(QString, which);
-        QFETCH(QDate, picked);
-        QFETCH(QString, checkIn);
-        QFETCH(QString, checkOut);
-        StayDates stay = openingStay(local(opened.toLatin1().constData()));
-        if (which == QLatin1String("in"))
-            stay = withCheckIn(stay, picked);
-        else if (which == QLatin1String("out"))
-            stay = withCheckOut(stay, picked);
-        QCOMPARE(shown(stay.checkIn), checkIn);
-        QCOMPARE(shown(stay.checkOut), checkOut);
-        QVERIFY(stay.nights() >= 1);
-    }
-
+    // The days the booking dialog offers (the counting and the picked-day
+    // rules are the day span's, tests/core/tst_day_span.cpp).
     void pickableDays()
     {
         const PickableDays days = hotel::pickableDays(local("2026-03-10 15:00"));
@@ -157,10 +89,10 @@ private Q_SLOTS:
         QFETCH(QDate, in);
         QFETCH(QDate, out);
         InZone inZone(zone);
-        const StayDates stay = withCheckOut(withCheckIn(openingStay(local("2026-12-01 15:00")), in), out);
+        const StayDates stay = withEndDay(withStartDay(openingSpan(local("2026-12-01 15:00")), in), out);
         BookingDraft d = aBooking();
-        d.checkIn = stay.checkIn;
-        d.checkOut = stay.checkOut;
+        d.checkIn = stay.start;
+        d.checkOut = stay.end;
         // The booking as the service answers it keeps the instants as sent.
         const Reservation booked = Reservation::fromJson(d.toJson(QStringLiteral("u-1")));
         QCOMPARE(booked.checkInDay, in);
@@ -249,7 +181,8 @@ private Q_SLOTS:
         });
         ApiClient client(server.baseUrl());
         client.setTimeout(std::chrono::seconds(5));
-        HotelService hotel(client);
+        EngineHome engineHome(client);
+        HotelService hotel(client, engineHome.engine);
         ActionKey key;
         QVERIFY_THROWS_EXCEPTION(OfflineException, wait(hotel.book(aBooking(), key)));
         QVERIFY(key.isPending());

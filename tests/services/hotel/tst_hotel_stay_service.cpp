@@ -10,12 +10,15 @@
 #include "core/json_writer.h"
 #include "data/remote/api_client.h"
 
+#include "engine_home.h"
 #include "standin_server.h"
 #include "task_wait.h"
 #include "zone_runs.h"
 
 #include <QCoreApplication>
 #include <QTest>
+
+#include <atomic>
 
 #include <functional>
 #include <mutex>
@@ -99,7 +102,8 @@ private Q_SLOTS:
         });
         ApiClient client(server.baseUrl());
         client.setTimeout(std::chrono::seconds(5));
-        HotelService hotel(client);
+        EngineHome engineHome(client);
+        HotelService hotel(client, engineHome.engine);
         ActionKey key;
         QVERIFY_THROWS_EXCEPTION(OfflineException, wait(send(hotel, key)));
         QVERIFY(key.isPending());
@@ -120,21 +124,29 @@ private Q_SLOTS:
         QVERIFY(uuids[2] != uuids[1]);
     }
 
-    // Another amount is another payment: a new UUID even while the first is pending.
+    // Another amount is another payment: a new UUID even while the first is
+    // pending. The first, confirmed and kept, goes out before it.
     void anotherAmountIsAnotherPayment()
     {
         StandinServer server;
-        server.route("POST", "^/hotel/reservations/.*", [](const RecordedRequest &) { return Reply::drop(); });
+        std::atomic<int> calls{0};
+        server.route("POST", "^/hotel/reservations/.*", [&](const RecordedRequest &) {
+            return ++calls == 1 ? Reply::drop() : Reply::json(R"({"id":"r1"})");
+        });
         ApiClient client(server.baseUrl());
         client.setTimeout(std::chrono::seconds(5));
-        HotelService hotel(client);
+        EngineHome engineHome(client);
+        HotelService hotel(client, engineHome.engine);
         ActionKey key;
         QVERIFY_THROWS_EXCEPTION(OfflineException, wait(hotel.pay(PaymentDraft{QStringLiteral("r1"), 100}, key)));
-        QVERIFY_THROWS_EXCEPTION(OfflineException, wait(hotel.pay(PaymentDraft{QStringLiteral("r1"), 150}, key)));
+        wait(hotel.pay(PaymentDraft{QStringLiteral("r1"), 150}, key));
         QTRY_COMPARE(client.unfinished(), 0);
         const std::vector<RecordedRequest> sent = server.requests();
-        QCOMPARE(sent.size(), size_t(2));
-        QVERIFY(sent[0].json().at("clientUuid") != sent[1].json().at("clientUuid"));
+        QCOMPARE(sent.size(), size_t(3));
+        QCOMPARE(sent[1].json().at("clientUuid"), sent[0].json().at("clientUuid"));
+        QCOMPARE(sent[1].json().at("amount"), sent[0].json().at("amount"));
+        QVERIFY(sent[2].json().at("clientUuid") != sent[0].json().at("clientUuid"));
+        QCOMPARE(sent[2].json().at("amount").to_number<double>(), 150.0);
     }
 
     void doorResult_data()

@@ -14,6 +14,7 @@
 #include "core/json.h"
 #include "data/remote/api_client.h"
 
+#include "engine_home.h"
 #include "standin_server.h"
 #include "task_wait.h"
 #include "zone_runs.h"
@@ -307,7 +308,8 @@ private Q_SLOTS:
         server.reply("POST", "/manufacturing/runs/r1/complete", Reply::drop());
         ApiClient api(server.baseUrl());
         api.setTimeout(std::chrono::milliseconds(500));
-        ProductionService production(api);
+        EngineHome engineHome(api);
+        ProductionService production(api, engineHome.engine);
         ActionKey complete;
         QVERIFY_THROWS_EXCEPTION(std::exception, wait(production.complete(QStringLiteral("r1"), complete)));
         QVERIFY(complete.isPending());
@@ -331,7 +333,8 @@ private Q_SLOTS:
         server.reply("GET", "/manufacturing/runs",
                      Reply::json(R"([{"id":"a","runNo":"PR-1"},{"id":"b","status":"COMPLETED"}])"));
         ApiClient api(server.baseUrl());
-        ProductionService production(api);
+        EngineHome engineHome(api);
+        ProductionService production(api, engineHome.engine);
         const QList<ProductionRun> runs = wait(production.runs());
         QCOMPARE(runs.size(), 2);
         QCOMPARE(runs[1].id, QStringLiteral("b"));

@@ -12,6 +12,7 @@
 
 #include "core/json.h"
 
+#include "engine_home.h"
 #include "standin_server.h"
 #include "task_wait.h"
 #include "zone_runs.h"
@@ -224,13 +225,15 @@ private Q_SLOTS:
             StandinServer broken;
             broken.reply("GET", "/purchases/orders", Reply::json(R"([{"id":"o1"},5,{"id":"o2"}])"));
             ApiClient brokenApi(broken.baseUrl());
-            PurchaseOrderService brokenOrders(brokenApi);
+            EngineHome brokenHome(brokenApi);
+            PurchaseOrderService brokenOrders(brokenApi, brokenHome.engine);
             QVERIFY_THROWS_EXCEPTION(json::FormatError, wait(brokenOrders.openOrders()));
             QTRY_COMPARE(brokenApi.unfinished(), 0);
         }
         server.reply("GET", "/purchases/orders", Reply::json(R"([{"id":"o1"},{"id":"o2"}])"));
         ApiClient api(server.baseUrl());
-        PurchaseOrderService orders(api);
+        EngineHome engineHome(api);
+        PurchaseOrderService orders(api, engineHome.engine);
 
         QCOMPARE(wait(orders.openOrders()).size(), 2);
         Supplier s1;

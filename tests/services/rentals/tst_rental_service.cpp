@@ -1,6 +1,5 @@
-// The rentals' service: days as local calendar days and the form's date rules
-// (under a zone with summer time too), the estimate, the booking's body in key
-// order with UTC times, one order across a lost answer, a move's key, the
+// The rentals' service: the estimate over the days and the days the form
+// offers, the booking's body in key order with UTC times, one order across a lost answer, a move's key, the
 // availability and the orders read leniently.
 #include "services/rentals/rental_dates.h"
 #include "services/rentals/rental_draft.h"
@@ -14,6 +13,7 @@
 #include "data/remote/api_exception.h"
 #include "data/remote/offline_exception.h"
 
+#include "engine_home.h"
 #include "standin_server.h"
 #include "task_wait.h"
 #include "zone_runs.h"
@@ -33,11 +33,6 @@ namespace {
 QDateTime local(const QString &text)
 {
     return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm"));
-}
-
-QString shown(const QDateTime &t)
-{
-    return t.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
 RentalDraft aRental()
@@ -60,18 +55,15 @@ public:
     explicit TestRentalService(QString zone) : m_zone(std::move(zone)) {}
 
 private Q_SLOTS:
-    // Calendar days between the local dates, never 24-hour spans.
+    // The estimate is the day count times the day rates (the counting and the
+    // picked-day rules are the day span's, tests/core/tst_day_span.cpp).
     void days_data()
     {
         QTest::addColumn<QString>("pickup");
         QTest::addColumn<QString>("back");
         QTest::addColumn<int>("days");
         QTest::newRow("opened at 10:00, return picked three days later") << "2026-03-10 10:00" << "2026-03-13 00:00" << 3;
-        QTest::newRow("opened in the afternoon, the next day") << "2026-03-10 15:00" << "2026-03-11 15:00" << 1;
-        QTest::newRow("same day") << "2026-03-10 09:00" << "2026-03-10 18:00" << 1;
         QTest::newRow("across the change to summer time") << "2026-03-28 00:00" << "2026-03-30 00:00" << 2;
-        QTest::newRow("across the change back") << "2026-10-24 00:00" << "2026-10-26 00:00" << 2;
-        QTest::newRow("evening before the change to the next evening") << "2026-03-28 21:30" << "2026-03-29 21:30" << 1;
         QTest::newRow("return before pick-up") << "2026-03-10 09:00" << "2026-03-08 09:00" << 1;
     }
     void days()
@@ -79,53 +71,15 @@ private Q_SLOTS:
         QFETCH(QString, pickup);
         QFETCH(QString, back);
         QFETCH(int, days);
-        QCOMPARE(rentalDaysBetween(local(pickup), local(back)), days);
+        const RentalDates dates{local(pickup), local(back)};
         const QList<EstimatedLine> lines{{QStringLiteral("p"), 12.5, 2}};
-        QCOMPARE(rentalEstimate(lines, rentalDaysBetween(local(pickup), local(back))), 25.0 * days);
+        QCOMPARE(rentalEstimate(lines, dates.days()), 25.0 * days);
     }
 
-    // The dates a booking opens with, and how a picked day moves them.
-    void dateRules_data()
+    void pickableDays()
     {
-        QTest::addColumn<QString>("opened");
-        QTest::addColumn<QString>("which");
-        QTest::addColumn<QDate>("picked");
-        QTest::addColumn<QString>("pickup");
-        QTest::addColumn<QString>("back");
-        QTest::addColumn<int>("days");
-        const QString opened = QStringLiteral("2026-03-10 10:00");
-        QTest::newRow("opened") << opened << "" << QDate() << "2026-03-10 10:00" << "2026-03-11 10:00" << 1;
-        QTest::newRow("return three days later") << opened << "back" << QDate(2026, 3, 13) << "2026-03-10 10:00"
-                                                 << "2026-03-13 00:00" << 3;
-        QTest::newRow("pick-up after the return moves it") << opened << "pickup" << QDate(2026, 3, 12)
-                                                           << "2026-03-12 00:00" << "2026-03-13 00:00" << 1;
-        QTest::newRow("return on the pick-up's day") << opened << "back" << QDate(2026, 3, 10) << "2026-03-10 10:00"
-                                                     << "2026-03-11 10:00" << 1;
-        QTest::newRow("return before the pick-up") << opened << "back" << QDate(2026, 3, 9) << "2026-03-10 10:00"
-                                                   << "2026-03-11 10:00" << 1;
-        QTest::newRow("opened the evening before summer time")
-            << QStringLiteral("2026-03-28 21:30") << "" << QDate() << "2026-03-28 21:30" << "2026-03-29 21:30" << 1;
-        QTest::newRow("pick-up on the day of the change") << opened << "pickup" << QDate(2026, 3, 29)
-                                                          << "2026-03-29 00:00" << "2026-03-30 00:00" << 1;
-    }
-    void dateRules()
-    {
-        QFETCH(QString, opened);
-        QFETCH(QString, which);
-        QFETCH(QDate, picked);
-        QFETCH(QString, pickup);
-        QFETCH(QString, back);
-        QFETCH(int, days);
-        RentalDates dates = openingDates(local(opened));
-        if (which == QLatin1String("pickup"))
-            dates = withPickup(dates, picked);
-        else if (which == QLatin1String("back"))
-            dates = withReturn(dates, picked);
-        QCOMPARE(shown(dates.pickup), pickup);
-        QCOMPARE(shown(dates.back), back);
-        QCOMPARE(dates.days(), days);
-        const RentalPickableDays pickable = rentalPickableDays(local(opened));
-        QCOMPARE(pickable.first, local(opened).date().addDays(-1));
+        const PickableDays pickable = rentalPickableDays(local(QStringLiteral("2026-03-10 10:00")));
+        QCOMPARE(pickable.first, QDate(2026, 3, 9));
         QCOMPARE(pickable.last, QDate(2029, 1, 1));
     }
 
@@ -180,7 +134,8 @@ private Q_SLOTS:
         });
         ApiClient client(server.baseUrl());
         client.setTimeout(std::chrono::seconds(5));
-        RentalService rentals(client);
+        EngineHome engineHome(client);
+        RentalService rentals(client, engineHome.engine);
         ActionKey key;
         QVERIFY_THROWS_EXCEPTION(OfflineException, wait(rentals.book(aRental(), key)));
         QVERIFY(key.isPending());
@@ -209,7 +164,8 @@ private Q_SLOTS:
             });
         ApiClient client(server.baseUrl());
         client.setTimeout(std::chrono::seconds(5));
-        RentalService rentals(client);
+        EngineHome engineHome(client);
+        RentalService rentals(client, engineHome.engine);
         ActionKey pickUp, giveBack, cancel;
         const QString id = QStringLiteral("r-1");
         QVERIFY_THROWS_EXCEPTION(OfflineException, wait(rentals.move({id, RentalMove::pickUp}, pickUp)));
@@ -248,7 +204,8 @@ private Q_SLOTS:
             return Reply::json(answer.toStdString(), 200);
         });
         ApiClient client(server.baseUrl());
-        RentalService rentals(client);
+        EngineHome engineHome(client);
+        RentalService rentals(client, engineHome.engine);
         const QDateTime from = local(QStringLiteral("2026-03-10 10:00"));
         if (free < 0)
             QVERIFY_THROWS_EXCEPTION(std::exception, wait(rentals.available(QStringLiteral("p-1"), from, from.addDays(1))));
@@ -282,10 +239,10 @@ private Q_SLOTS:
         QFETCH(QDate, back);
         InZone inZone(zone);
         const RentalDates dates =
-            withReturn(withPickup(openingDates(local(QStringLiteral("2026-12-01 15:00"))), pickup), back);
+            withEndDay(withStartDay(openingSpan(local(QStringLiteral("2026-12-01 15:00"))), pickup), back);
         RentalDraft d = aRental();
-        d.pickup = dates.pickup;
-        d.back = dates.back;
+        d.pickup = dates.start;
+        d.back = dates.end;
         // The order the service answers carries the sent instants as they went.
         bj::object order = d.toJson(QStringLiteral("u-1"));
         const RentalOrder read = RentalOrder::fromJson(order);
@@ -307,7 +264,8 @@ private Q_SLOTS:
                 200);
         });
         ApiClient client(server.baseUrl());
-        RentalService rentals(client);
+        EngineHome engineHome(client);
+        RentalService rentals(client, engineHome.engine);
         const QList<RentalOrder> orders = wait(rentals.orders(QString()));
         QTRY_COMPARE(client.unfinished(), 0);
         QCOMPARE(orders.size(), 2);

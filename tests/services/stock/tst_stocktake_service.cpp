@@ -10,6 +10,7 @@
 #include "data/remote/offline_exception.h"
 #include "services/catalog/product_search_keys.h"
 
+#include "engine_home.h"
 #include "standin_server.h"
 #include "task_wait.h"
 
@@ -93,7 +94,8 @@ private Q_SLOTS:
                      chunkBytes ? Reply::slowly(answer.toStdString(), size_t(chunkBytes), 0)
                                 : Reply::json(answer.toStdString(), status));
         ApiClient client(server.baseUrl());
-        StocktakeService service(client);
+        EngineHome engineHome(client);
+        StocktakeService service(client, engineHome.engine);
         Stocktake take;
         QString got = outcome(service.start(), &take);
         if (got == QLatin1String("ok"))
@@ -135,7 +137,8 @@ private Q_SLOTS:
                              : Reply::json(answer.toStdString(), status));
         ApiClient client(server.baseUrl());
         client.setTimeout(std::chrono::milliseconds(400));
-        StocktakeService service(client);
+        EngineHome engineHome(client);
+        StocktakeService service(client, engineHome.engine);
         const catalog::ProductList products = catalog::ProductList::of(
             {productOf(R"({"id":"p1","sku":"MIL","name":"Milo","barcodes":["6001"]})"),
              productOf(R"({"id":"p2","sku":"TEE","name":"Tee","variants":[

@@ -25,7 +25,6 @@
 #include "services/sync/action_key.h"
 #include "services/sync/sync_engine.h"
 
-#include "core/clock.h"
 #include "core/json.h"
 #include "core/json_convert.h"
 #include "core/uuid.h"
@@ -56,11 +55,6 @@ const QString kBranch = QStringLiteral("br-accra");
 const QString kOther = QStringLiteral("br-kumasi");
 const QString kProduct = QStringLiteral("prod-001");
 const QString kSupplier = QStringLiteral("sup-nestle");
-
-struct SystemClock final : Clock
-{
-    QDateTime now() const override { return QDateTime::currentDateTime(); }
-};
 
 // One till against the stand-in process, through an in-process server that
 // passes every request on and, while `losing`, drops the answer of the
@@ -113,7 +107,6 @@ struct Till
     platform::SettingsPreferences prefs{home.preferencesFile()};
     ApiClient client{server.baseUrl()};
     SyncEngine engine{client, database, prefs};
-    SystemClock clock;
 };
 
 double number(const bj::value &v, std::string_view key)
@@ -268,7 +261,7 @@ std::map<QString, Case> cases()
              .path = "/purchases/[^/]+/receive-order",
              .prepare = newOrder,
              .send = [](Till &t, const std::string &order, ActionKey key, int) -> QCoro::Task<> {
-                 PurchaseOrderService service(t.client);
+                 PurchaseOrderService service(t.client, t.engine);
                  OrderDelivery delivery{QString::fromStdString(order), goodsReceipt(5)};
                  co_await service.receive(delivery, key);
              },
@@ -337,7 +330,7 @@ std::map<QString, Case> cases()
                  OrderPlacement placement{
                      .terms = {.branchId = kBranch, .businessCurrency = QStringLiteral("GHS")},
                      .group = {.supplier = supplier, .lines = {line}}};
-                 PurchaseOrderService service(t.client);
+                 PurchaseOrderService service(t.client, t.engine);
                  co_await service.place(placement, key);
              },
              .effect = [](Till &t, const std::string &) { return count(t.get("/purchases/orders")); },
@@ -352,7 +345,7 @@ std::map<QString, Case> cases()
                  for (const bj::value &o : list.as_array())
                      if (text(o, "id") == id)
                          order = PurchaseOrder::fromJson(o);
-                 PurchaseOrderService service(t.client);
+                 PurchaseOrderService service(t.client, t.engine);
                  Deposit deposit{order, 7, QStringLiteral("Cash"), QStringLiteral("GHS")};
                  co_await service.payDeposit(deposit, key);
              },
@@ -367,7 +360,7 @@ std::map<QString, Case> cases()
              .send = [](Till &t, const std::string &, ActionKey key, int) -> QCoro::Task<> {
                  NewShipment shipment{QStringLiteral("by sea"), kBranch, QStringLiteral("10"), QString(),
                                       QString()};
-                 ShipmentService service(t.client);
+                 ShipmentService service(t.client, t.engine);
                  co_await service.create(shipment, key);
              },
              .effect = [](Till &t, const std::string &) { return count(t.get("/shipments")); },
@@ -378,7 +371,7 @@ std::map<QString, Case> cases()
         .prepare = newShipment,
         .send = [](Till &t, const std::string &id, ActionKey key, int) -> QCoro::Task<> {
             ShipmentOrderDraft order{QString::fromStdString(id), kSupplier, QString(), {{kProduct, 2, 3.0}}};
-            ShipmentService service(t.client);
+            ShipmentService service(t.client, t.engine);
             co_await service.addOrder(order, key);
         },
         .effect =
@@ -392,7 +385,7 @@ std::map<QString, Case> cases()
              .prepare = [](Till &t) { return shipmentWithOrder(t).id.toStdString(); },
              .send = [](Till &t, const std::string &id, ActionKey key, int) -> QCoro::Task<> {
                  const ShipmentOrder order = Shipment::fromJson(t.get("/shipments/" + id)).orders.value(0);
-                 ShipmentService service(t.client);
+                 ShipmentService service(t.client, t.engine);
                  ShipmentPayment payment{order, 1, QStringLiteral("cash")};
                  co_await service.pay(payment, key);
              },
@@ -406,7 +399,7 @@ std::map<QString, Case> cases()
              .path = "/shipments/[^/]+/receive",
              .prepare = [](Till &t) { return shipmentWithOrder(t).id.toStdString(); },
              .send = [](Till &t, const std::string &id, ActionKey key, int) -> QCoro::Task<> {
-                 ShipmentService service(t.client);
+                 ShipmentService service(t.client, t.engine);
                  co_await service.receive(QString::fromStdString(id), key);
              },
              .effect = [](Till &t, const std::string &) { return stockAt(t, kBranch); },
@@ -417,7 +410,7 @@ std::map<QString, Case> cases()
              .prepare = newOrder,
              .send = [](Till &t, const std::string &id, ActionKey key, int) -> QCoro::Task<> {
                  OrderTracking tracking{QString::fromStdString(id), std::nullopt, QStringLiteral("tracked")};
-                 ShipmentService service(t.client);
+                 ShipmentService service(t.client, t.engine);
                  co_await service.attach(tracking, key);
              },
              .effect = [](Till &t, const std::string &) { return count(t.get("/shipments")); },
@@ -497,7 +490,7 @@ std::map<QString, Case> cases()
                                    {{{QStringLiteral("date"), QDate::currentDate().toString(Qt::ISODate)},
                                      {QStringLiteral("type"), QStringLiteral("OUT")},
                                      {QStringLiteral("amount"), QStringLiteral("3")}}}};
-                 ImportService service(t.client);
+                 ImportService service(t.client, t.engine);
                  co_await service.upload(draft, key);
              },
              .effect = [](Till &t, const std::string &) { return balanceOf(t, "book-petty"); },
@@ -513,7 +506,7 @@ std::map<QString, Case> cases()
                                    {{{QStringLiteral("sku"), QString::fromStdString(sku)},
                                      {QStringLiteral("name"), QStringLiteral("Lost Answer Tea")},
                                      {QStringLiteral("sellingprice"), QStringLiteral("9")}}}};
-                 ImportService service(t.client);
+                 ImportService service(t.client, t.engine);
                  co_await service.upload(draft, key);
              },
              .effect = [](Till &t, const std::string &) { return count(t.get("/products")); },
@@ -568,7 +561,7 @@ std::map<QString, Case> cases()
                                    .lines = {line}};
                  // The retry comes from a new key, as after a restart: the kept attempt gives its UUID.
                  const ActionKey used = attempt == 0 ? key : ActionKey();
-                 RefundService service(t.client, t.database, t.clock);
+                 RefundService service(t.client, t.engine);
                  co_await service.refund(draft, used);
              },
              .effect =
@@ -598,10 +591,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("badGateway");
         for (const auto &[name, c] : cases()) {
             QTest::newRow(name.toUtf8().constData()) << name << false;
-            // A refund refused (also by a gateway) is forgotten: only the screen's key keeps it then.
-            if (!c.restarts)
-                QTest::newRow((name + QStringLiteral(", answered by a failing gateway")).toUtf8().constData())
-                    << name << true;
+            // A gateway's failure is no answer: the refund stays kept, and the retry from a new key takes it
+            // up.
+            QTest::newRow((name + QStringLiteral(", answered by a failing gateway")).toUtf8().constData())
+                << name << true;
         }
     }
     void aRetryMovesOnce()

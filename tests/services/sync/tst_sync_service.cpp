@@ -1,7 +1,8 @@
 // The sync loop with short intervals against the in-process stand-in service:
 // re-arming after each pass, passes that never overlap, notifications when
 // the line drops and comes back, cached answers and staleSince, parked rows,
-// start called twice, and the pull of reference data beside the loop.
+// start called twice, a loop gone while it counts, and the pull of
+// reference data beside the loop.
 #include "data/local/response_cache.h"
 #include "services/sync/sync_service.h"
 
@@ -14,6 +15,7 @@
 
 #include <QTest>
 #include <atomic>
+#include <memory>
 
 using namespace tandivo;
 using namespace tandivo::test;
@@ -447,6 +449,17 @@ private Q_SLOTS:
 
     // A second ask while a pull runs pulls once more when it ends, for the
     // newest branch; never two pulls at once.
+    // A loop that goes while it counts (a window closed mid-pass, a test's
+    // rig torn down) touches nothing of itself when the count comes back.
+    void goneWhileCounting()
+    {
+        SyncRig rig;
+        auto loop = std::make_unique<SyncService>(rig.client, rig.engine);
+        startDetached(loop->tick());
+        loop.reset();
+        QVERIFY(!wait(rig.engine.counts()).pending); // the loop's read comes back before this one
+    }
+
     void askingDuringAPullPullsOnceMore()
     {
         LoopRig rig;

@@ -1,7 +1,8 @@
 // Manufacturing: "/manufacturing/recipes" (list, make, change) and
 // "/manufacturing/runs" (the runs newest first, written as they are read; a
-// draft recorded; "/complete" and "/cancel", each applied once per
-// "clientUuid"). The rules are production_runs.h's.
+// draft recorded, and "/complete" and "/cancel", each once per "clientUuid").
+// The rules are production_runs.h's.
+#include "first_answer.h"
 #include "http_json.h"
 #include "json_members.h"
 #include "product_records.h"
@@ -83,13 +84,18 @@ void addRunRoutes(Routes &routes)
         if (!body)
             return;
         try {
-            const bj::object run = store.transaction([&](StandinStore &s) {
-                bj::object made = newDraftRun(s, *body, nowSeconds());
-                made["recordedBy"] = recordedBy(caller);
-                s.putRecord(kRunKind, made);
-                return made;
+            // A draft sent again under its client UUID (its answer lost) is the first draft.
+            const Answered run = store.transaction([&](StandinStore &s) {
+                return firstAnswer(s, "production_draft", *body, [&]() -> bj::value {
+                    bj::object draft = *body;
+                    draft.erase("clientUuid");
+                    bj::object made = newDraftRun(s, draft, nowSeconds());
+                    made["recordedBy"] = recordedBy(caller);
+                    s.putRecord(kRunKind, made);
+                    return made;
+                });
             });
-            sendJson(res, run, 201);
+            sendJson(res, run.answer, run.repeat ? 200 : 201);
         } catch (const Refusal &r) {
             sendError(res, r.status(), r.what());
         }

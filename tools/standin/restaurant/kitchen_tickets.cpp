@@ -2,7 +2,10 @@
 // station its items concern, by each product's "prepStationId" (items of no
 // known station share one ticket without a station name); a ticket starts
 // "SENT" and moves forward only: PREPARING, READY, SERVED. The kitchen reads
-// its own branch's tickets not yet served, oldest first.
+// its own branch's tickets not yet served, oldest first. A send repeated
+// under its "clientUuid" makes no ticket: it gets the first answer.
+#include "document_kinds.h"
+#include "first_answer.h"
 #include "http_json.h"
 #include "json_members.h"
 #include "restaurant_script.h"
@@ -78,7 +81,8 @@ void addTicketRoutes(Routes &routes, const std::shared_ptr<RestaurantScript> &sc
             sendError(res, 400, "The ticket has no items.");
             return;
         }
-        const bj::object answer = store.transaction([&](StandinStore &s) {
+        // A ticket sent again under its client UUID (its answer lost) is the first one.
+        const auto make = [&](StandinStore &s) -> bj::value {
             // Stations in the order the items first name them; "" holds the items of none.
             std::vector<std::string> order;
             std::map<std::string, std::pair<std::string, bj::array>> byStation;
@@ -114,8 +118,15 @@ void addTicketRoutes(Routes &routes, const std::shared_ptr<RestaurantScript> &sc
                 s.putRecord(kTicketKind, ticket);
             }
             return bj::object{{"count", int64_t(ids.size())}, {"ids", ids}};
-        });
-        sendJson(res, answer, 201);
+        };
+        try {
+            const Answered answered = store.transaction([&](StandinStore &s) {
+                return firstAnswer(s, "kitchen_ticket", *body, [&] { return make(s); });
+            });
+            sendJson(res, answered.answer, answered.repeat ? 200 : 201);
+        } catch (const Refusal &r) {
+            sendError(res, r.status(), r.what());
+        }
     });
     routes.get("/kitchen/orders", [&store, script](const Caller &caller, const httplib::Request &,
                                                    httplib::Response &res) {

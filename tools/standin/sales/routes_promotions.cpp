@@ -1,8 +1,10 @@
 // Offers and vouchers as the back office sets them up: "/promotions" (list,
 // create, change, stop), "/promotions/active" for the till, the products and
 // categories the offer editor chooses from, and "/vouchers" (list, issue in a
-// batch, void).
+// batch - once per "clientUuid" - and void).
 #include "caller_rules.h"
+#include "document_kinds.h"
+#include "first_answer.h"
 #include "http_json.h"
 #include "json_members.h"
 #include "routes.h"
@@ -254,11 +256,12 @@ void addVoucherRoutes(Routes &routes)
             return;
         }
         std::mt19937 random{std::random_device{}()};
-        const bj::array issued = store.transaction([&](StandinStore &s) {
+        const auto issue = [&](StandinStore &s) -> bj::value {
             bj::array made;
             for (int64_t i = 0; i < count; ++i) {
                 bj::object v = *body;
                 v.erase("count");
+                v.erase("clientUuid");
                 const std::string code = newCode(random);
                 v["id"] = "voucher-" + code;
                 v["code"] = code;
@@ -270,8 +273,16 @@ void addVoucherRoutes(Routes &routes)
                 made.push_back(std::move(v));
             }
             return made;
-        });
-        sendJson(res, issued, 201);
+        };
+        // A batch sent again under its client UUID (its answer lost) is the first batch.
+        try {
+            const Answered issued = store.transaction([&](StandinStore &s) {
+                return firstAnswer(s, "voucher_batch", *body, [&] { return issue(s); });
+            });
+            sendJson(res, issued.answer, issued.repeat ? 200 : 201);
+        } catch (const Refusal &r) {
+            sendError(res, r.status(), r.what());
+        }
     });
     routes.post("/vouchers/([^/]+)/void",
                 [&store](const Caller &caller, const httplib::Request &req, httplib::Response &res) {

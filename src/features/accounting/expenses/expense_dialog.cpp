@@ -7,6 +7,7 @@
 #include "shared/ui/buttons.h"
 #include "shared/ui/combo.h"
 #include "shared/ui/form_field.h"
+#include "shared/ui/kept_notice.h"
 #include "shared/ui/labels.h"
 
 #include <QComboBox>
@@ -62,6 +63,7 @@ ExpenseDialog::ExpenseDialog(QWidget *parent, AccountingService books, ActionKey
     addConfirmButton(QStringLiteral("saveExpense"), tr("Save"));
     setConfirmCheck([this] { return checkAmount(); });
     setConfirmAction([this] { return save(); });
+    ui::tellKeptOnClose(this, m_key);
     m_amount->setFocus();
 }
 

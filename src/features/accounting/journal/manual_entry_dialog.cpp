@@ -5,6 +5,7 @@
 #include "shared/ui/busy_button.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/form_field.h"
+#include "shared/ui/kept_notice.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/line_table.h"
 #include "shared/ui/roles.h"
@@ -107,6 +108,7 @@ ManualEntryDialog::ManualEntryDialog(QWidget *parent, AccountingService books, A
         return m_totals.postable();
     });
     setConfirmAction([this] { return post(); });
+    ui::tellKeptOnClose(this, m_key);
     connect(m_lines, &ui::LineTableModel::linesChanged, this, &ManualEntryDialog::refresh);
 
     QList<ManualLine> start;

@@ -15,6 +15,11 @@
 
 namespace tandivo::hotel {
 
+HotelService DeskActions::hotel() const
+{
+    return HotelService(m_screen.scope().api(), m_screen.scope().syncEngine());
+}
+
 void DeskActions::newBooking()
 {
     startDetached(startBooking());
@@ -64,7 +69,7 @@ void DeskActions::openRoom(const HotelRoom &room)
 void DeskActions::setHousekeeping(const HotelRoom &room, const QString &status)
 {
     // The service lives with the action, which the run keeps until it ends.
-    startDetached(m_screen.run([hotel = HotelService(m_screen.scope().api()), id = room.id, status]() mutable {
+    startDetached(m_screen.run([hotel = this->hotel(), id = room.id, status]() mutable {
         return hotel.setHousekeeping(id, status);
     }));
 }

@@ -12,6 +12,7 @@
 
 #include "services/hotel/door_access.h"
 #include "services/hotel/hotel_room.h"
+#include "services/hotel/hotel_service.h"
 #include "services/hotel/reservation.h"
 #include "services/hotel/stay_drafts.h"
 #include "services/sync/action_key.h"
@@ -72,6 +73,8 @@ public:
     ActionKey keyFor(const QString &action, const QString &reservationId);
 
 private:
+    // The service, over the client and the store of kept actions.
+    HotelService hotel() const;
     QCoro::Task<> startBooking();
     QCoro::Task<> runCheckIn(Reservation booking);
     // Opens `dialog`; once it closed accepted, the screen loads again.

@@ -5,13 +5,14 @@
 #include "features/hotel/reservations/reservations_view.h"
 
 #include "core/async.h"
-#include "core/outcome.h"
 #include "core/off_thread.h"
+#include "core/outcome.h"
 #include "services/hotel/hotel_service.h"
 #include "services/scope/app_scope.h"
 #include "services/session/session.h"
 #include "services/settings/settings_provider.h"
 #include "shared/app_bar.h"
+#include "shared/sign_out.h"
 #include "shared/ui/guarded.h"
 #include "shared/ui/load_stack.h"
 #include "shared/ui/segmented_control.h"
@@ -69,8 +70,8 @@ void HotelScreen::buildBar()
     connect(m_bar->addAction(Glyph::refresh, QStringLiteral("refresh"), tr("Refresh")), &QToolButton::clicked, this,
             [this] { startDetached(load()); });
     if (m_housekeepingOnly) {
-        connect(m_bar->addAction(Glyph::logout, QStringLiteral("logout"), tr("Log out")), &QToolButton::clicked, this,
-                [this] { startDetached(m_scope.session().logout()); });
+        connect(m_bar->addAction(Glyph::logout, QStringLiteral("logout"), tr("Log out")),
+                &QToolButton::clicked, this, [this] { startDetached(signOutAsking(this, m_scope)); });
         return;
     }
     QToolButton *book = m_bar->addAction(Glyph::add, QStringLiteral("newBooking"), tr("New booking"));
@@ -129,7 +130,7 @@ QCoro::Task<> HotelScreen::load()
     QPointer<HotelScreen> self(this);
     const int ticket = m_loads.next();
     m_body->showLoading();
-    HotelService hotel(m_scope.api());
+    HotelService hotel(m_scope.api(), m_scope.syncEngine());
     // All three at once; each is awaited, whatever the others did.
     QCoro::Task<FrontDesk> desk = hotel.frontDesk();
     QCoro::Task<QList<Reservation>> reservations = hotel.reservations();

@@ -12,11 +12,13 @@
 #include "core/async.h"
 #include "services/hotel/hotel_service.h"
 #include "services/scope/app_scope.h"
+#include "services/sync/sync_engine.h"
 #include "shared/empty_state.h"
 #include "shared/snack_bar.h"
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/dialog_answer.h"
 #include "shared/ui/guarded.h"
+#include "shared/ui/kept_notice.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -41,7 +43,8 @@ ActionKey DeskActions::keyFor(const QString &action, const QString &reservationI
 
 void DeskActions::openBooking(const Reservation &reservation)
 {
-    auto *sheet = new StaySheet(&m_screen, reservation, m_screen.currency());
+    auto *sheet =
+        new StaySheet(&m_screen, reservation, m_screen.currency(), m_screen.scope().syncEngine().actions());
     QObject::connect(sheet, &StaySheet::actionChosen, &m_screen, [this, reservation](StayAction action) {
         switch (action) {
         case StayAction::checkIn:
@@ -80,9 +83,8 @@ QCoro::Task<> DeskActions::runCheckIn(Reservation booking)
         showErrorSnackBar(&m_screen, deskText("No free room of that type right now."));
         co_return;
     }
-    ui::DialogRun<CheckInDialog> dialog(
-        new CheckInDialog(&m_screen, m_screen.scope().api(), booking, std::move(free),
-                          keyFor(QStringLiteral("check-in"), booking.id)));
+    ui::DialogRun<CheckInDialog> dialog(new CheckInDialog(&m_screen, hotel(), booking, std::move(free),
+                                                          keyFor(QStringLiteral("check-in"), booking.id)));
     const std::optional<int> result = co_await dialog.run();
     if (!screen || !dialog.get() || result != QDialog::Accepted)
         co_return;
@@ -105,21 +107,21 @@ QCoro::Task<bool> DeskActions::sendFromDialog(QDialog *dialog)
 
 void DeskActions::checkOut(const Reservation &reservation)
 {
-    auto *dialog = new CheckOutDialog(&m_screen, m_screen.scope().api(), reservation, m_screen.currency(),
+    auto *dialog = new CheckOutDialog(&m_screen, hotel(), reservation, m_screen.currency(),
                                       keyFor(QStringLiteral("check-out"), reservation.id));
     startDetached(sendFromDialog(dialog));
 }
 
 void DeskActions::recordPayment(const Reservation &reservation)
 {
-    auto *dialog = new PaymentDialog(&m_screen, m_screen.scope().api(), reservation, m_screen.currency(),
+    auto *dialog = new PaymentDialog(&m_screen, hotel(), reservation, m_screen.currency(),
                                      keyFor(QStringLiteral("payment"), reservation.id));
     startDetached(sendFromDialog(dialog));
 }
 
 void DeskActions::addCharge(const Reservation &reservation)
 {
-    auto *dialog = new ChargeDialog(&m_screen, m_screen.scope().api(), reservation, m_screen.currency(),
+    auto *dialog = new ChargeDialog(&m_screen, hotel(), reservation, m_screen.currency(),
                                     keyFor(QStringLiteral("folio"), reservation.id));
     startDetached(sendFromDialog(dialog));
 }
@@ -140,9 +142,9 @@ QCoro::Task<> DeskActions::runEndStay(Reservation booking, StayEndDraft::End end
     auto *dialog = new ui::ConfirmDialog(&m_screen, question);
     ActionKey key = keyFor(draft.word(), booking.id);
     // The service lives with the dialog's action, which runs while the dialog is open.
-    dialog->setConfirmAction([hotel = HotelService(m_screen.scope().api()), draft, key]() mutable {
-        return hotel.endStay(draft, key);
-    });
+    dialog->setConfirmAction(
+        [hotel = this->hotel(), draft, key]() mutable { return hotel.endStay(draft, key); });
+    ui::tellKeptOnClose(dialog, key);
     co_await sendFromDialog(dialog);
 }
 
@@ -155,7 +157,7 @@ QCoro::Task<> DeskActions::runIssuePin(Reservation booking)
 {
     QPointer<HotelScreen> screen(&m_screen);
     const AccessDraft draft{booking.id, {QStringLiteral("passcode")}, std::nullopt};
-    HotelService hotel(m_screen.scope().api());
+    HotelService hotel = this->hotel();
     QCoro::Task<DoorResult> issuing = hotel.issueAccess(draft);
     const std::optional<DoorResult> door = co_await ui::guarded(&m_screen, std::move(issuing));
     if (!screen || !door)
@@ -173,7 +175,7 @@ void DeskActions::sendKey(const Reservation &reservation)
 QCoro::Task<> DeskActions::runSendKey(Reservation booking)
 {
     QPointer<HotelScreen> screen(&m_screen);
-    ui::DialogRun<SendKeyDialog> dialog(new SendKeyDialog(&m_screen, m_screen.scope().api(), booking));
+    ui::DialogRun<SendKeyDialog> dialog(new SendKeyDialog(&m_screen, hotel(), booking));
     const std::optional<int> result = co_await dialog.run();
     if (!screen || !dialog.get() || result != QDialog::Accepted || !dialog->result())
         co_return;
@@ -191,7 +193,7 @@ void DeskActions::doorEvents(const Reservation &reservation)
         return;
     }
     const QString title = deskText("Room %1").arg(reservation.room ? reservation.room->number : QString());
-    auto *dialog = new DoorEventsDialog(&m_screen, m_screen.scope().api(), *roomId, title);
+    auto *dialog = new DoorEventsDialog(&m_screen, hotel(), *roomId, title);
     startDetached(ui::showDialog(dialog));
 }
 

@@ -14,6 +14,7 @@
 #include "shared/navigation/open_route.h"
 #include "shared/navigation/route_registry.h"
 #include "shared/navigation/routes/hotel_route_types.h"
+#include "shared/sign_out.h"
 #include "shared/ui/wrap_grid.h"
 
 #include <QScrollArea>
@@ -30,8 +31,8 @@ HotelHomeScreen::HotelHomeScreen(AppScope &scope, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto *bar = new AppBar(tr("Hotel"), this);
-    connect(bar->addAction(Glyph::logout, QStringLiteral("logout"), tr("Log out")), &QToolButton::clicked, this,
-            [this] { startDetached(m_scope.session().logout()); });
+    connect(bar->addAction(Glyph::logout, QStringLiteral("logout"), tr("Log out")), &QToolButton::clicked,
+            this, [this] { startDetached(signOutAsking(this, m_scope)); });
     layout->addWidget(bar);
 
     auto *scroll = new QScrollArea(this);

@@ -12,6 +12,7 @@
 #include "shared/ui/combo.h"
 #include "shared/ui/form_field.h"
 #include "shared/ui/guarded.h"
+#include "shared/ui/kept_notice.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/money_field.h"
 #include "shared/ui/roles.h"
@@ -44,7 +45,7 @@ QWidget *besideEachOther(QWidget *parent, QWidget *left, int leftParts, QWidget 
 BookingDialog::BookingDialog(QWidget *parent, AppScope &scope, QList<RoomType> types, QString currency)
     : DialogFrame(parent, {.objectName = QStringLiteral("bookingDialog"), .title = tr("New booking")}),
       m_scope(scope), m_types(std::move(types)), m_currency(std::move(currency)),
-      m_stay(openingStay(scope.clock().now())),
+      m_stay(openingSpan(scope.clock().now())),
       m_guest(new ui::FormField(QStringLiteral("guestName"), tr("Guest name"))),
       m_phone(new ui::FormField(QStringLiteral("guestPhone"), tr("Phone (optional)"))),
       m_guests(ui::comboBox(QStringLiteral("guests"))),
@@ -113,6 +114,7 @@ BookingDialog::BookingDialog(QWidget *parent, AppScope &scope, QList<RoomType> t
         return true;
     });
     setConfirmAction([this] { return book(); });
+    ui::tellKeptOnClose(this, m_bookKey);
 
     m_rate->setValue(m_types.first().baseRate);
     showStay();
@@ -142,9 +144,9 @@ void BookingDialog::chooseType()
 
 void BookingDialog::showStay()
 {
-    m_checkIn->setText(tr("In: %1").arg(deskDay(m_stay.checkIn.date())));
-    m_checkOut->setText(tr("Out: %1").arg(deskDay(m_stay.checkOut.date())));
-    m_nights->setText(tr("%1 night(s)").arg(m_stay.nights()));
+    m_checkIn->setText(tr("In: %1").arg(deskDay(m_stay.start.date())));
+    m_checkOut->setText(tr("Out: %1").arg(deskDay(m_stay.end.date())));
+    m_nights->setText(tr("%1 night(s)").arg(m_stay.days()));
     showTotal();
 }
 
@@ -154,8 +156,8 @@ void BookingDialog::showTotal()
     const std::optional<double> rate = m_rate->problem() ? std::nullopt : m_rate->value();
     BookingDraft priced;
     priced.rate = rate.value_or(0);
-    priced.checkIn = m_stay.checkIn;
-    priced.checkOut = m_stay.checkOut;
+    priced.checkIn = m_stay.start;
+    priced.checkOut = m_stay.end;
     m_total->setText(rate ? tr("Total: %1").arg(hotelMoney(m_currency, priced.total())) : tr("Total: —"));
 }
 
@@ -164,10 +166,10 @@ QCoro::Task<> BookingDialog::pickCheckIn()
     QPointer<BookingDialog> self(this);
     const PickableDays days = pickableDays(m_scope.clock().now());
     const std::optional<QDate> picked =
-        co_await pickDay(this, tr("Check-in"), m_stay.checkIn.date(), days.first, days.last);
+        co_await pickDay(this, tr("Check-in"), m_stay.start.date(), days.first, days.last);
     if (!self || !picked)
         co_return;
-    m_stay = withCheckIn(m_stay, *picked);
+    m_stay = withStartDay(m_stay, *picked);
     showStay();
     co_await checkAvailability();
 }
@@ -177,10 +179,10 @@ QCoro::Task<> BookingDialog::pickCheckOut()
     QPointer<BookingDialog> self(this);
     const PickableDays days = pickableDays(m_scope.clock().now());
     const std::optional<QDate> picked =
-        co_await pickDay(this, tr("Check-out"), m_stay.checkOut.date(), days.first, days.last);
+        co_await pickDay(this, tr("Check-out"), m_stay.end.date(), days.first, days.last);
     if (!self || !picked)
         co_return;
-    m_stay = withCheckOut(m_stay, *picked);
+    m_stay = withEndDay(m_stay, *picked);
     showStay();
     co_await checkAvailability();
 }
@@ -190,8 +192,8 @@ QCoro::Task<> BookingDialog::checkAvailability()
     QPointer<BookingDialog> self(this);
     const int ask = m_availabilityAsks.next();
     m_availability->clear();
-    HotelService hotel(m_scope.api());
-    QCoro::Task<Availability> asking = hotel.availability(roomTypeId(), m_stay.checkIn, m_stay.checkOut);
+    HotelService hotel(m_scope.api(), m_scope.syncEngine());
+    QCoro::Task<Availability> asking = hotel.availability(roomTypeId(), m_stay.start, m_stay.end);
     ui::OnFailure quietly = ui::OnFailure::silent();
     std::optional<Availability> free = co_await ui::guarded(this, std::move(asking), std::move(quietly));
     // The answer of the latest question only; a failure shows nothing.
@@ -216,8 +218,8 @@ std::optional<BookingDraft> BookingDialog::readDraft()
     draft.guestPhone = phone.isEmpty() ? std::nullopt : std::optional(phone);
     draft.guests = m_guests->currentData().toInt();
     draft.roomTypeId = roomTypeId();
-    draft.checkIn = m_stay.checkIn;
-    draft.checkOut = m_stay.checkOut;
+    draft.checkIn = m_stay.start;
+    draft.checkOut = m_stay.end;
     draft.rate = m_rate->value().value_or(0);
     draft.deposit = m_deposit->value().value_or(0);
     draft.amountPaid = m_paid->value().value_or(0);
@@ -233,7 +235,7 @@ std::optional<BookingDraft> BookingDialog::readDraft()
 
 QCoro::Task<> BookingDialog::book()
 {
-    HotelService hotel(m_scope.api());
+    HotelService hotel(m_scope.api(), m_scope.syncEngine());
     co_await hotel.book(m_draft, m_bookKey);
 }
 

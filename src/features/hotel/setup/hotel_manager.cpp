@@ -19,20 +19,13 @@
 #include "services/media/image_upload.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
-#include "shared/empty_state.h"
 #include "shared/snack_bar.h"
-#include "shared/spinner.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/confirm_dialog.h"
-#include "shared/ui/dialog_answer.h"
 #include "shared/ui/guarded.h"
-#include "shared/ui/segmented_control.h"
 
-#include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
-#include <QVBoxLayout>
 
 namespace tandivo::hotel {
 
@@ -52,63 +45,40 @@ QString quoted(const QString &name)
 } // namespace
 
 HotelManager::HotelManager(AppScope &scope, QWidget *parent)
-    : QWidget(parent), m_scope(scope), m_pages(new QStackedWidget(this))
+    : ui::SetupPage({.loading = QStringLiteral("hotelSetupLoading"),
+                     .failed = QStringLiteral("hotelSetupFailed"),
+                     .content = QStringLiteral("hotelSetupContent"),
+                     .sections = QStringLiteral("hotelSetupSection")},
+                    {{kTypes, tr("Room types & rates"), Glyph::bed},
+                     {kRooms, tr("Rooms"), Glyph::login},
+                     {kChannels, tr("Channels"), Glyph::sync},
+                     {kWebsite, tr("Website"), Glyph::language},
+                     {kLocks, tr("Smart Locks"), Glyph::lock}},
+                    parent),
+      m_scope(scope)
 {
     setObjectName(QStringLiteral("hotelManager"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_pages);
-
-    m_loading = new QWidget(m_pages);
-    m_loading->setObjectName(QStringLiteral("hotelSetupLoading"));
-    auto *spin = new QVBoxLayout(m_loading);
-    spin->addWidget(new Spinner(40, m_loading), 0, Qt::AlignCenter);
-    m_pages->addWidget(m_loading);
-    m_failed = new QWidget(m_pages);
-    m_failed->setObjectName(QStringLiteral("hotelSetupFailed"));
-    new QVBoxLayout(m_failed);
-    m_pages->addWidget(m_failed);
-
-    m_content = new QWidget(m_pages);
-    m_content->setObjectName(QStringLiteral("hotelSetupContent"));
-    auto *column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, 4, 0, 0);
-    column->setSpacing(12);
-    auto *bar = new QHBoxLayout;
-    m_switch = new ui::SegmentedControl(QStringLiteral("hotelSetupSection"), m_content);
-    m_switch->addSegment(kTypes, tr("Room types & rates"), Glyph::bed);
-    m_switch->addSegment(kRooms, tr("Rooms"), Glyph::login);
-    m_switch->addSegment(kChannels, tr("Channels"), Glyph::sync);
-    m_switch->addSegment(kWebsite, tr("Website"), Glyph::language);
-    m_switch->addSegment(kLocks, tr("Smart Locks"), Glyph::lock);
-    m_switch->setValue(kTypes);
-    bar->addWidget(m_switch, 0, Qt::AlignLeft);
-    bar->addStretch(1);
-    m_add =
-        ui::button(ui::ButtonRole::filled, QStringLiteral("hotelSetupAdd"), QString(), m_content, Glyph::add);
+    m_add = ui::button(ui::ButtonRole::filled, QStringLiteral("hotelSetupAdd"), QString(), this, Glyph::add);
     // The bar keeps its height where a section has no add button.
     QSizePolicy keep = m_add->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
     m_add->setSizePolicy(keep);
-    bar->addWidget(m_add);
-    column->addLayout(bar);
-    m_strip = new BookingLinkStrip(m_content);
-    column->addWidget(m_strip);
+    addToBar(m_add);
+    m_strip = new BookingLinkStrip(this);
+    addRow(m_strip);
 
-    m_sections = new QStackedWidget(m_content);
-    m_typesSection = new RoomTypesSection(m_sections);
-    m_roomsSection = new RoomsSection(m_sections);
-    m_channelsSection = new ChannelsSection(m_sections);
-    m_websiteSection = makeWebsiteSection(scope, m_sections);
-    m_locksSection = new LocksSection(m_sections);
+    m_typesSection = new RoomTypesSection(this);
+    m_roomsSection = new RoomsSection(this);
+    m_channelsSection = new ChannelsSection(this);
+    m_websiteSection = makeWebsiteSection(scope, this);
+    m_locksSection = new LocksSection(this);
     for (QWidget *s : {static_cast<QWidget *>(m_typesSection), static_cast<QWidget *>(m_roomsSection),
                        static_cast<QWidget *>(m_channelsSection), m_websiteSection,
                        static_cast<QWidget *>(m_locksSection)})
-        m_sections->addWidget(s);
-    column->addWidget(m_sections, 1);
-    m_pages->addWidget(m_content);
+        addSectionWidget(s);
+    setLoader([this] { return load(); });
 
-    connect(m_switch, &ui::SegmentedControl::chosen, this, [this] { presentSection(); });
+    connect(this, &ui::SetupPage::sectionChosen, this, [this] { presentSection(); });
     connect(m_add, &QPushButton::clicked, this, [this] { addAsked(); });
     connect(m_typesSection, &RoomTypesSection::editAsked, this,
             [this](const std::optional<RoomTypeRecord> &t) { startDetached(editType(t)); });
@@ -139,24 +109,18 @@ HotelManager::HotelManager(AppScope &scope, QWidget *parent)
     startDetached(load());
 }
 
-QString HotelManager::section() const
-{
-    return m_switch->value();
-}
-
 QCoro::Task<> HotelManager::load()
 {
-    const int load = ++m_loads;
-    m_pages->setCurrentWidget(m_loading);
+    const int load = startLoad();
     HotelSetupService setup(m_scope.api());
     // The four reads start now and are awaited together; a later load owns the panel.
     auto reads = ui::allOf(setup.roomTypes(), setup.rooms(), setup.channels(), setup.lockStatus());
     auto onFailure = ui::OnFailure::handle([this, load](const ui::Failure &f) {
-        if (load == m_loads)
-            showFailed(ui::prefixed(f, tr("Could not load: "), ui::Prefix::exceptRefusals));
+        if (isNewest(load))
+            showFailure(ui::prefixed(f, tr("Could not load: "), ui::Prefix::exceptRefusals));
     });
     auto got = co_await ui::guarded(this, std::move(reads), std::move(onFailure));
-    if (!got || load != m_loads)
+    if (!got || !isNewest(load))
         co_return;
     auto &[types, rooms, channels, status] = *got;
     m_types = std::move(types);
@@ -184,20 +148,6 @@ QCoro::Task<> HotelManager::loadLocks()
     m_locksSection->present(m_lockStatus, m_rooms, m_locks, false);
 }
 
-void HotelManager::showFailed(const QString &text)
-{
-    if (m_failedState) {
-        m_failedState->hide();
-        m_failedState->deleteLater();
-    }
-    m_failedState = new EmptyState(
-        Glyph::errorOutline, tr("Could not load"), text, tr("Retry"), [this] { startDetached(load()); },
-        m_failed);
-    m_failedState->setObjectName(QStringLiteral("hotelSetupError"));
-    m_failed->layout()->addWidget(m_failedState);
-    m_pages->setCurrentWidget(m_failed);
-}
-
 void HotelManager::present()
 {
     m_typesSection->present(m_types, m_scope.settings().settings().currency);
@@ -206,14 +156,12 @@ void HotelManager::present()
     m_locksSection->present(m_lockStatus, m_rooms, m_locks, m_loadingLocks);
     m_strip->present(m_scope.settings().settings().tenantSlug);
     presentSection();
-    m_pages->setCurrentWidget(m_content);
+    showContent();
 }
 
 void HotelManager::presentSection()
 {
     const QString shown = section();
-    const QList<QString> order{kTypes, kRooms, kChannels, kWebsite, kLocks};
-    m_sections->setCurrentIndex(std::max<qsizetype>(0, order.indexOf(shown)));
     m_add->setVisible(shown == kTypes || shown == kRooms || shown == kChannels);
     m_add->setText(shown == kRooms      ? tr("Add room")
                    : shown == kChannels ? tr("Add channel")
@@ -231,50 +179,28 @@ void HotelManager::addAsked()
         startDetached(editChannel(std::nullopt));
 }
 
-QCoro::Task<> HotelManager::run(QCoro::Task<> change)
-{
-    QPointer<HotelManager> self(this);
-    const bool done = co_await ui::guarded(this, std::move(change));
-    if (self && done)
-        co_await load();
-}
-
 QCoro::Task<> HotelManager::editType(std::optional<RoomTypeRecord> type)
 {
-    if (m_acting)
-        co_return;
-    m_acting = true;
-    QPointer<HotelManager> self(this);
-    HotelSetupService setup(m_scope.api());
-    ApiClient &api = m_scope.api();
-    const std::optional<QString> id = type ? std::optional<QString>(type->id) : std::nullopt;
-    auto *dialog = new RoomTypeDialog(
-        this, type, m_scope.settings().settings().currency, &m_scope.shared<catalog::ProductPictures>(),
-        [&api](QString path) { return media::uploadImage(api, std::move(path)); },
-        [setup, id](RoomTypeDraft draft) mutable { return setup.saveRoomType(id, std::move(draft)); });
-    const std::optional<int> result = co_await ui::showDialog(dialog);
-    if (!self)
-        co_return;
-    m_acting = false;
-    if (result == QDialog::Accepted)
+    auto dialog = [this, type]() -> QDialog * {
+        HotelSetupService setup(m_scope.api());
+        ApiClient &api = m_scope.api();
+        const std::optional<QString> id = type ? std::optional<QString>(type->id) : std::nullopt;
+        return new RoomTypeDialog(
+            this, type, m_scope.settings().settings().currency, &m_scope.shared<catalog::ProductPictures>(),
+            [&api](QString path) { return media::uploadImage(api, std::move(path)); },
+            [setup, id](RoomTypeDraft draft) mutable { return setup.saveRoomType(id, std::move(draft)); });
+    };
+    if (co_await accepted(std::move(dialog)))
         co_await load();
 }
 
 QCoro::Task<> HotelManager::removeType(RoomTypeRecord type)
 {
-    if (m_acting)
-        co_return;
-    m_acting = true;
-    QPointer<HotelManager> self(this);
     ui::Question question{.title = tr("Remove %1?").arg(quoted(type.name)),
                           .message = tr("It stops being offered; existing bookings keep their history."),
                           .confirmLabel = tr("Remove"),
                           .destructive = true};
-    const bool yes = co_await ui::confirm(this, std::move(question));
-    if (!self)
-        co_return;
-    m_acting = false;
-    if (!yes)
+    if (!co_await confirmed(std::move(question)))
         co_return;
     QCoro::Task<> change = HotelSetupService(m_scope.api()).removeRoomType(type.id);
     co_await run(std::move(change));
@@ -296,20 +222,14 @@ QCoro::Task<> HotelManager::editRoom(std::optional<RoomRecord> room)
         showErrorSnackBar(this, tr("Add a room type first — rooms belong to a type."));
         co_return;
     }
-    if (m_acting)
-        co_return;
-    m_acting = true;
-    QPointer<HotelManager> self(this);
-    HotelSetupService setup(m_scope.api());
-    const std::optional<QString> id = room ? std::optional<QString>(room->id) : std::nullopt;
-    auto *dialog = new RoomDialog(this, room, m_types, [setup, id](RoomDraft draft) mutable {
-        return setup.saveRoom(id, std::move(draft));
-    });
-    const std::optional<int> result = co_await ui::showDialog(dialog);
-    if (!self)
-        co_return;
-    m_acting = false;
-    if (result == QDialog::Accepted)
+    auto dialog = [this, room]() -> QDialog * {
+        HotelSetupService setup(m_scope.api());
+        const std::optional<QString> id = room ? std::optional<QString>(room->id) : std::nullopt;
+        return new RoomDialog(this, room, m_types, [setup, id](RoomDraft draft) mutable {
+            return setup.saveRoom(id, std::move(draft));
+        });
+    };
+    if (co_await accepted(std::move(dialog)))
         co_await load();
 }
 
@@ -332,20 +252,14 @@ QCoro::Task<> HotelManager::editChannel(std::optional<ChannelRecord> channel)
         showErrorSnackBar(this, tr("Add a room type first — a channel syncs one room type."));
         co_return;
     }
-    if (m_acting)
-        co_return;
-    m_acting = true;
-    QPointer<HotelManager> self(this);
-    HotelSetupService setup(m_scope.api());
-    const std::optional<QString> id = channel ? std::optional<QString>(channel->id) : std::nullopt;
-    auto *dialog = new ChannelDialog(this, channel, m_types, [setup, id](ChannelDraft draft) mutable {
-        return setup.saveChannel(id, std::move(draft));
-    });
-    const std::optional<int> result = co_await ui::showDialog(dialog);
-    if (!self)
-        co_return;
-    m_acting = false;
-    if (result == QDialog::Accepted)
+    auto dialog = [this, channel]() -> QDialog * {
+        HotelSetupService setup(m_scope.api());
+        const std::optional<QString> id = channel ? std::optional<QString>(channel->id) : std::nullopt;
+        return new ChannelDialog(this, channel, m_types, [setup, id](ChannelDraft draft) mutable {
+            return setup.saveChannel(id, std::move(draft));
+        });
+    };
+    if (co_await accepted(std::move(dialog)))
         co_await load();
 }
 
@@ -385,19 +299,13 @@ QCoro::Task<> HotelManager::testLocks()
 
 QCoro::Task<> HotelManager::connectLocks()
 {
-    if (m_acting)
-        co_return;
-    m_acting = true;
-    QPointer<HotelManager> self(this);
-    HotelSetupService setup(m_scope.api());
-    auto *dialog = new LockConnectDialog(this, [setup](LockConnection connection) mutable {
-        return setup.connectLocks(std::move(connection));
-    });
-    const std::optional<int> result = co_await ui::showDialog(dialog);
-    if (!self)
-        co_return;
-    m_acting = false;
-    if (result != QDialog::Accepted)
+    auto dialog = [this]() -> QDialog * {
+        HotelSetupService setup(m_scope.api());
+        return new LockConnectDialog(this, [setup](LockConnection connection) mutable {
+            return setup.connectLocks(std::move(connection));
+        });
+    };
+    if (!co_await accepted(std::move(dialog)))
         co_return;
     // New credentials may reach another account: its locks are fetched anew.
     ++m_lockLoads;
@@ -408,9 +316,6 @@ QCoro::Task<> HotelManager::connectLocks()
 
 QCoro::Task<> HotelManager::disconnectLocks()
 {
-    if (m_acting)
-        co_return;
-    m_acting = true;
     QPointer<HotelManager> self(this);
     ui::Question question{.title = tr("Disconnect TTHotel locks?"),
                           .message =
@@ -418,11 +323,7 @@ QCoro::Task<> HotelManager::disconnectLocks()
                                  "codes on the locks are unaffected."),
                           .confirmLabel = tr("Disconnect"),
                           .destructive = true};
-    const bool yes = co_await ui::confirm(this, std::move(question));
-    if (!self)
-        co_return;
-    m_acting = false;
-    if (!yes)
+    if (!co_await confirmed(std::move(question)))
         co_return;
     QCoro::Task<> change = HotelSetupService(m_scope.api()).disconnectLocks();
     co_await run(std::move(change));
@@ -461,7 +362,7 @@ QCoro::Task<> HotelManager::mapRoomLock(RoomRecord room, std::optional<DoorLock>
     QCoro::Task<> change = HotelSetupService(m_scope.api()).setRoomLock(room.id, std::move(lock));
     co_await run(std::move(change));
     // A refusal leaves the choice as it was.
-    if (self && m_pages->currentWidget() == m_content)
+    if (self && isShowingContent())
         m_locksSection->present(m_lockStatus, m_rooms, m_locks, m_loadingLocks);
 }
 

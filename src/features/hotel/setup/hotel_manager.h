@@ -13,22 +13,18 @@
 // the red snack bar. The chosen section survives every reload.
 
 #include "services/hotel/setup_records.h"
+#include "shared/ui/setup_page.h"
 
 #include <QCoro/QCoroTask>
 
 #include <QSet>
-#include <QWidget>
 
 #include <optional>
 
 class QPushButton;
-class QStackedWidget;
 
 namespace tandivo {
 class AppScope;
-namespace ui {
-class SegmentedControl;
-}
 } // namespace tandivo
 
 namespace tandivo::hotel {
@@ -39,7 +35,7 @@ class LocksSection;
 class RoomTypesSection;
 class RoomsSection;
 
-class HotelManager : public QWidget
+class HotelManager : public ui::SetupPage
 {
     Q_OBJECT
 public:
@@ -56,16 +52,11 @@ public:
     const LockStatus &lockStatus() const { return m_lockStatus; }
     const QList<DoorLock> &locks() const { return m_locks; }
     bool loadingLocks() const { return m_loadingLocks; }
-    QString section() const;
 
 private:
     void present();
     void presentSection();
-    void showFailed(const QString &text);
     void addAsked();
-
-    // One change, then the whole panel again; a failure in the red snack bar.
-    QCoro::Task<> run(QCoro::Task<> change);
 
     QCoro::Task<> editType(std::optional<RoomTypeRecord> type);
     QCoro::Task<> removeType(RoomTypeRecord type);
@@ -80,15 +71,8 @@ private:
     QCoro::Task<> mapRoomLock(RoomRecord room, std::optional<DoorLock> lock);
 
     AppScope &m_scope;
-    QStackedWidget *m_pages;
-    QWidget *m_loading;
-    QWidget *m_failed;
-    QWidget *m_failedState = nullptr;
-    QWidget *m_content;
-    ui::SegmentedControl *m_switch;
     QPushButton *m_add;
     BookingLinkStrip *m_strip;
-    QStackedWidget *m_sections;
     RoomTypesSection *m_typesSection;
     RoomsSection *m_roomsSection;
     ChannelsSection *m_channelsSection;
@@ -103,8 +87,6 @@ private:
     QSet<QString> m_removingRooms;
     bool m_loadingLocks = false;
     bool m_testing = false;
-    bool m_acting = false;
-    int m_loads = 0;
     int m_lockLoads = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "features/hotel/stay/stay_rows.h"
 
 #include "services/hotel/hotel_service.h"
+#include "shared/ui/kept_notice.h"
 #include "shared/ui/labels.h"
 
 #include <QButtonGroup>
@@ -13,13 +14,13 @@
 
 namespace tandivo::hotel {
 
-CheckInDialog::CheckInDialog(QWidget *parent, ApiClient &api, Reservation booking, QList<HotelRoom> free,
+CheckInDialog::CheckInDialog(QWidget *parent, HotelService hotel, Reservation booking, QList<HotelRoom> free,
                              ActionKey key)
     : DialogFrame(parent, {.objectName = QStringLiteral("checkInDialog"),
                            .title = tr("Check in %1").arg(booking.guestName),
                            .width = ui::DialogWidth::narrow}),
-      m_api(api), m_booking(std::move(booking)), m_free(std::move(free)), m_key(std::move(key)),
-      m_rooms(new QButtonGroup(this))
+      m_hotel(std::move(hotel)), m_booking(std::move(booking)), m_free(std::move(free)),
+      m_key(std::move(key)), m_rooms(new QButtonGroup(this))
 {
     const QString marked = markedRoomId(m_booking, m_free);
     for (int i = 0; i < m_free.size(); ++i) {
@@ -38,6 +39,7 @@ CheckInDialog::CheckInDialog(QWidget *parent, ApiClient &api, Reservation bookin
     addConfirmButton(QStringLiteral("confirmCheckIn"), tr("Check in"));
     setConfirmCheck([this] { return !chosenRoomId().isEmpty(); });
     setConfirmAction([this] { return checkIn(); });
+    ui::tellKeptOnClose(this, m_key);
     if (QAbstractButton *first = m_rooms->checkedButton())
         first->setFocus(Qt::OtherFocusReason);
 }
@@ -51,7 +53,7 @@ QString CheckInDialog::chosenRoomId() const
 QCoro::Task<> CheckInDialog::checkIn()
 {
     const CheckInDraft draft{m_booking.id, chosenRoomId()};
-    HotelService hotel(m_api);
+    HotelService hotel = m_hotel;
     QPointer<CheckInDialog> self(this);
     QCoro::Task<std::optional<DoorResult>> checking = hotel.checkIn(draft, m_key);
     std::optional<DoorResult> door = co_await std::move(checking);

@@ -7,6 +7,7 @@
 
 #include "services/hotel/door_access.h"
 #include "services/hotel/hotel_room.h"
+#include "services/hotel/hotel_service.h"
 #include "services/hotel/reservation.h"
 #include "services/sync/action_key.h"
 #include "shared/ui/dialog_frame.h"
@@ -17,9 +18,7 @@
 
 class QButtonGroup;
 
-namespace tandivo {
-class ApiClient;
-}
+namespace tandivo {}
 
 namespace tandivo::hotel {
 
@@ -28,7 +27,8 @@ class CheckInDialog : public ui::DialogFrame
     Q_OBJECT
 public:
     // `free` is never empty.
-    CheckInDialog(QWidget *parent, ApiClient &api, Reservation booking, QList<HotelRoom> free, ActionKey key);
+    CheckInDialog(QWidget *parent, HotelService hotel, Reservation booking, QList<HotelRoom> free,
+                  ActionKey key);
 
     QString chosenRoomId() const;
     // The lock's answer once checked in; none without one.
@@ -37,7 +37,7 @@ public:
 private:
     QCoro::Task<> checkIn();
 
-    ApiClient &m_api;
+    HotelService m_hotel;
     const Reservation m_booking;
     const QList<HotelRoom> m_free;
     ActionKey m_key;

@@ -56,9 +56,10 @@ DoorAccessDialog::DoorAccessDialog(QWidget *parent, const DoorResult &door, cons
     addConfirmButton(QStringLiteral("doorDone"), tr("Done"));
 }
 
-SendKeyDialog::SendKeyDialog(QWidget *parent, ApiClient &api, Reservation booking)
-    : DialogFrame(parent, {.objectName = QStringLiteral("sendKeyDialog"), .title = tr("Send smartphone key")}),
-      m_api(api), m_booking(std::move(booking)),
+SendKeyDialog::SendKeyDialog(QWidget *parent, HotelService hotel, Reservation booking)
+    : DialogFrame(parent,
+                  {.objectName = QStringLiteral("sendKeyDialog"), .title = tr("Send smartphone key")}),
+      m_hotel(std::move(hotel)), m_booking(std::move(booking)),
       m_account(new ui::FormField(QStringLiteral("keyAccount"), tr("Guest TTLock account")))
 {
     body()->addWidget(ui::wrappedLabel(
@@ -85,18 +86,19 @@ QCoro::Task<> SendKeyDialog::send()
 {
     QPointer<SendKeyDialog> self(this);
     const AccessDraft draft{m_booking.id, {QStringLiteral("ekey")}, m_typed};
-    HotelService hotel(m_api);
+    HotelService hotel = m_hotel;
     QCoro::Task<DoorResult> issuing = hotel.issueAccess(draft);
     DoorResult result = co_await std::move(issuing);
     if (self)
         m_result = std::move(result);
 }
 
-DoorEventsDialog::DoorEventsDialog(QWidget *parent, ApiClient &api, QString roomId, const QString &title)
+DoorEventsDialog::DoorEventsDialog(QWidget *parent, HotelService hotel, QString roomId, const QString &title)
     : DialogFrame(parent, {.objectName = QStringLiteral("doorEventsDialog"),
                            .title = tr("Door events — %1").arg(title),
                            .width = ui::DialogWidth::content}),
-      m_api(api), m_roomId(std::move(roomId)), m_pages(new QStackedWidget(this)), m_spinner(new Spinner(36)),
+      m_hotel(std::move(hotel)), m_roomId(std::move(roomId)), m_pages(new QStackedWidget(this)),
+      m_spinner(new Spinner(36)),
       m_text(ui::wrappedLabel(QString(), ui::TextRole::body, nullptr, QStringLiteral("doorEventsText"))),
       m_list(new QListView), m_records(new QStandardItemModel(this))
 {
@@ -140,7 +142,7 @@ QCoro::Task<> DoorEventsDialog::load()
     const int ticket = m_loads.next();
     m_refresh->setEnabled(false);
     m_pages->setCurrentIndex(0);
-    HotelService hotel(m_api);
+    HotelService hotel = m_hotel;
     QCoro::Task<DoorEvents> reading = hotel.doorEvents(m_roomId);
     QCoro::Task<Outcome<DoorEvents>> awaiting = outcomeOf(std::move(reading));
     Outcome<DoorEvents> got = co_await std::move(awaiting);

@@ -14,6 +14,7 @@
 // it opens and on "Refresh"; a failed read shows inside it.
 
 #include "services/hotel/door_access.h"
+#include "services/hotel/hotel_service.h"
 #include "services/hotel/reservation.h"
 #include "shared/ui/dialog_frame.h"
 #include "shared/ui/load_sequence.h"
@@ -26,7 +27,6 @@ class QStackedWidget;
 class QStandardItemModel;
 
 namespace tandivo {
-class ApiClient;
 namespace ui {
 class FormField;
 }
@@ -45,7 +45,7 @@ class SendKeyDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:
-    SendKeyDialog(QWidget *parent, ApiClient &api, Reservation booking);
+    SendKeyDialog(QWidget *parent, HotelService hotel, Reservation booking);
 
     // The service's answer once sent.
     const std::optional<DoorResult> &result() const { return m_result; }
@@ -53,7 +53,7 @@ public:
 private:
     QCoro::Task<> send();
 
-    ApiClient &m_api;
+    HotelService m_hotel;
     const Reservation m_booking;
     ui::FormField *m_account;
     QString m_typed;
@@ -65,7 +65,7 @@ class DoorEventsDialog : public ui::DialogFrame
     Q_OBJECT
 public:
     // `title`: "Room 101".
-    DoorEventsDialog(QWidget *parent, ApiClient &api, QString roomId, const QString &title);
+    DoorEventsDialog(QWidget *parent, HotelService hotel, QString roomId, const QString &title);
 
     QCoro::Task<> load();
     // The text shown in place of the list (a failure, the notice, "No unlock
@@ -76,7 +76,7 @@ public:
 private:
     void showText(const QString &text, ui::TextRole role);
 
-    ApiClient &m_api;
+    HotelService m_hotel;
     const QString m_roomId;
     ui::LoadSequence m_loads;
     QStackedWidget *m_pages;

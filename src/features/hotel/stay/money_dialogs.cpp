@@ -6,6 +6,7 @@
 #include "services/hotel/hotel_service.h"
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/form_field.h"
+#include "shared/ui/kept_notice.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/money_field.h"
 #include "shared/ui/roles.h"
@@ -28,12 +29,13 @@ double balanceShown(const Reservation &booking)
 
 } // namespace
 
-PaymentDialog::PaymentDialog(QWidget *parent, ApiClient &api, Reservation booking, QString currency, ActionKey key)
+PaymentDialog::PaymentDialog(QWidget *parent, HotelService hotel, Reservation booking, QString currency,
+                             ActionKey key)
     : DialogFrame(parent, {.objectName = QStringLiteral("paymentDialog"),
                            .title = tr("Record payment"),
                            .width = ui::DialogWidth::narrow}),
-      m_api(api), m_booking(std::move(booking)), m_currency(std::move(currency)), m_key(std::move(key)),
-      m_amount(new ui::MoneyField(QStringLiteral("paymentAmount")))
+      m_hotel(std::move(hotel)), m_booking(std::move(booking)), m_currency(std::move(currency)),
+      m_key(std::move(key)), m_amount(new ui::MoneyField(QStringLiteral("paymentAmount")))
 {
     m_amountField = new ui::FormField(m_amount, QStringLiteral("paymentAmount"), tr("Amount (%1)").arg(m_currency));
     m_amountField->setRequired(tr("Enter the amount paid."));
@@ -46,6 +48,7 @@ PaymentDialog::PaymentDialog(QWidget *parent, ApiClient &api, Reservation bookin
         return amount.has_value();
     });
     setConfirmAction([this] { return pay(); });
+    ui::tellKeptOnClose(this, m_key);
     m_amount->setFocus(Qt::OtherFocusReason);
 }
 
@@ -68,15 +71,17 @@ std::optional<double> PaymentDialog::readAmount()
 QCoro::Task<> PaymentDialog::pay()
 {
     const PaymentDraft draft{m_booking.id, m_typed};
-    HotelService hotel(m_api);
+    HotelService hotel = m_hotel;
     co_await hotel.pay(draft, m_key);
 }
 
-ChargeDialog::ChargeDialog(QWidget *parent, ApiClient &api, Reservation booking, QString currency, ActionKey key)
+ChargeDialog::ChargeDialog(QWidget *parent, HotelService hotel, Reservation booking, QString currency,
+                           ActionKey key)
     : DialogFrame(parent, {.objectName = QStringLiteral("chargeDialog"),
                            .title = tr("Add charge to stay"),
                            .width = ui::DialogWidth::narrow}),
-      m_api(api), m_booking(std::move(booking)), m_currency(std::move(currency)), m_key(std::move(key)),
+      m_hotel(std::move(hotel)), m_booking(std::move(booking)), m_currency(std::move(currency)),
+      m_key(std::move(key)),
       m_description(new ui::FormField(QStringLiteral("chargeDescription"), tr("Description"))),
       m_amount(new ui::MoneyField(QStringLiteral("chargeAmount")))
 {
@@ -93,6 +98,7 @@ ChargeDialog::ChargeDialog(QWidget *parent, ApiClient &api, Reservation booking,
     addConfirmButton(QStringLiteral("addCharge"), tr("Add"));
     setConfirmCheck([this] { return readCharge(); });
     setConfirmAction([this] { return charge(); });
+    ui::tellKeptOnClose(this, m_key);
     m_description->edit()->setFocus(Qt::OtherFocusReason);
 }
 
@@ -137,17 +143,17 @@ QCoro::Task<> ChargeDialog::askCredit(double amount)
 QCoro::Task<> ChargeDialog::charge()
 {
     const ChargeDraft draft{m_booking.id, m_typedDescription, m_typed};
-    HotelService hotel(m_api);
+    HotelService hotel = m_hotel;
     co_await hotel.charge(draft, m_key);
 }
 
-CheckOutDialog::CheckOutDialog(QWidget *parent, ApiClient &api, Reservation booking, QString currency,
+CheckOutDialog::CheckOutDialog(QWidget *parent, HotelService hotel, Reservation booking, QString currency,
                                ActionKey key)
     : DialogFrame(parent, {.objectName = QStringLiteral("checkOutDialog"),
                            .title = tr("Check out %1").arg(booking.guestName),
                            .width = ui::DialogWidth::narrow}),
-      m_api(api), m_booking(std::move(booking)), m_currency(std::move(currency)), m_key(std::move(key)),
-      m_payment(new ui::MoneyField(QStringLiteral("checkOutPayment"))),
+      m_hotel(std::move(hotel)), m_booking(std::move(booking)), m_currency(std::move(currency)),
+      m_key(std::move(key)), m_payment(new ui::MoneyField(QStringLiteral("checkOutPayment"))),
       m_credit(new QCheckBox(tr("Allow check-out with unpaid balance"), this))
 {
     body()->addWidget(ui::label(tr("Total %1 • Paid %2")
@@ -177,6 +183,7 @@ CheckOutDialog::CheckOutDialog(QWidget *parent, ApiClient &api, Reservation book
         return payment.has_value();
     });
     setConfirmAction([this] { return checkOut(); });
+    ui::tellKeptOnClose(this, m_key);
     m_payment->setFocus(Qt::OtherFocusReason);
 }
 
@@ -198,7 +205,7 @@ std::optional<double> CheckOutDialog::readPayment()
 QCoro::Task<> CheckOutDialog::checkOut()
 {
     const CheckOutDraft draft{m_booking.id, m_typed, m_credit->isChecked()};
-    HotelService hotel(m_api);
+    HotelService hotel = m_hotel;
     co_await hotel.checkOut(draft, m_key);
 }
 

@@ -13,6 +13,7 @@
 // "Check out <guest>": the figures, a last payment (0 or more, not above the
 // balance shown) and whether the guest may leave owing money.
 
+#include "services/hotel/hotel_service.h"
 #include "services/hotel/reservation.h"
 #include "services/sync/action_key.h"
 #include "shared/ui/dialog_frame.h"
@@ -22,7 +23,6 @@
 class QCheckBox;
 
 namespace tandivo {
-class ApiClient;
 namespace ui {
 class FormField;
 class MoneyField;
@@ -35,13 +35,13 @@ class PaymentDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:
-    PaymentDialog(QWidget *parent, ApiClient &api, Reservation booking, QString currency, ActionKey key);
+    PaymentDialog(QWidget *parent, HotelService hotel, Reservation booking, QString currency, ActionKey key);
 
 private:
     std::optional<double> readAmount();
     QCoro::Task<> pay();
 
-    ApiClient &m_api;
+    HotelService m_hotel;
     const Reservation m_booking;
     const QString m_currency;
     ActionKey m_key;
@@ -54,14 +54,14 @@ class ChargeDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:
-    ChargeDialog(QWidget *parent, ApiClient &api, Reservation booking, QString currency, ActionKey key);
+    ChargeDialog(QWidget *parent, HotelService hotel, Reservation booking, QString currency, ActionKey key);
 
 private:
     bool readCharge();
     QCoro::Task<> askCredit(double amount);
     QCoro::Task<> charge();
 
-    ApiClient &m_api;
+    HotelService m_hotel;
     const Reservation m_booking;
     const QString m_currency;
     ActionKey m_key;
@@ -79,13 +79,13 @@ class CheckOutDialog : public ui::DialogFrame
 {
     Q_OBJECT
 public:
-    CheckOutDialog(QWidget *parent, ApiClient &api, Reservation booking, QString currency, ActionKey key);
+    CheckOutDialog(QWidget *parent, HotelService hotel, Reservation booking, QString currency, ActionKey key);
 
 private:
     std::optional<double> readPayment();
     QCoro::Task<> checkOut();
 
-    ApiClient &m_api;
+    HotelService m_hotel;
     const Reservation m_booking;
     const QString m_currency;
     ActionKey m_key;

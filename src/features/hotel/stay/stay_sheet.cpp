@@ -1,6 +1,7 @@
 #include "features/hotel/stay/stay_sheet.h"
 
 #include "platform/clipboard.h"
+#include "shared/kept_actions_notice.h"
 #include "shared/snack_bar.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/labels.h"
@@ -20,7 +21,8 @@ void copyPin(QWidget *context, const QString &pin)
     SnackBar::show(context, QObject::tr("PIN copied."));
 }
 
-StaySheet::StaySheet(QWidget *context, const Reservation &booking, const QString &currency) : BottomSheet(context)
+StaySheet::StaySheet(QWidget *context, const Reservation &booking, const QString &currency, ActionStore &kept)
+    : BottomSheet(context)
 {
     setObjectName(QStringLiteral("staySheet"));
     addDragHandle();
@@ -30,6 +32,9 @@ StaySheet::StaySheet(QWidget *context, const Reservation &booking, const QString
     column->addWidget(title);
     column->addWidget(
         ui::wrappedLabel(staySubtitle(booking, currency), ui::TextRole::subtitle, this, QStringLiteral("staySubtitle")));
+    auto *waiting = new KeptActionsNotice(kept, currency, this);
+    waiting->follow(booking.id);
+    column->addWidget(waiting);
     const QList<StayRow> rows = stayRows(booking);
     if (rows.isEmpty())
         return;

@@ -1,7 +1,7 @@
 #include "features/manufacturing/recipes/recipe_sheet.h"
 
-#include "features/manufacturing/parts/production_text.h"
-#include "features/manufacturing/parts/product_picks.h"
+#include "features/manufacturing/figures/production_text.h"
+#include "features/manufacturing/catalogue/product_picks.h"
 #include "features/manufacturing/recipes/recipe_line.h"
 
 #include "core/async.h"
@@ -50,13 +50,13 @@ QHash<QString, QString> namesOf(const catalog::ProductList &products, const QSet
 
 } // namespace
 
-RecipeSheet::RecipeSheet(QWidget *context, ApiClient &api, std::optional<Recipe> recipe,
+RecipeSheet::RecipeSheet(QWidget *context, ProductionService production, std::optional<Recipe> recipe,
                          catalog::ProductList products)
     : FormSheet(context, {.objectName = QStringLiteral("recipeSheet"),
                           .title = recipe ? tr("Edit recipe") : tr("New recipe"),
                           .saveName = QStringLiteral("saveRecipe"),
                           .saveLabel = tr("Save recipe")}),
-      m_api(api), m_recipe(std::move(recipe)), m_products(std::move(products)),
+      m_production(std::move(production)), m_recipe(std::move(recipe)), m_products(std::move(products)),
       m_finishedPicker(new SearchPickerField)
 {
     saveButton()->setBusyLabel(tr("Saving..."));
@@ -239,7 +239,7 @@ QCoro::Task<> RecipeSheet::save()
 {
     const RecipeDraft d = draft();
     const std::optional<QString> id = m_recipe ? std::optional<QString>(m_recipe->id) : std::nullopt;
-    QCoro::Task<> saving = ProductionService(m_api).saveRecipe(id, d);
+    QCoro::Task<> saving = m_production.saveRecipe(id, d);
     co_await std::move(saving);
 }
 

@@ -10,6 +10,7 @@
 #include "services/catalog/product_list.h"
 #include "services/manufacturing/production_drafts.h"
 #include "services/manufacturing/production_records.h"
+#include "services/manufacturing/production_service.h"
 #include "shared/form_sheet.h"
 #include "shared/pickers/pick_rows.h"
 
@@ -21,7 +22,6 @@ class QPushButton;
 class QVBoxLayout;
 
 namespace tandivo {
-class ApiClient;
 class SearchPickerField;
 namespace ui {
 class FormField;
@@ -36,7 +36,8 @@ class RecipeSheet : public FormSheet
 {
     Q_OBJECT
 public:
-    RecipeSheet(QWidget *context, ApiClient &api, std::optional<Recipe> recipe, catalog::ProductList products);
+    RecipeSheet(QWidget *context, ProductionService production, std::optional<Recipe> recipe,
+                catalog::ProductList products);
 
     const QList<RecipeLine *> &lines() const { return m_lines; }
     // What Save sends now; a UserError says why there is nothing to send.
@@ -50,7 +51,7 @@ private:
     QCoro::Task<> prepareProducts();
     QCoro::Task<> save();
 
-    ApiClient &m_api;
+    ProductionService m_production;
     std::optional<Recipe> m_recipe;
     catalog::ProductList m_products;
     QList<PickItem> m_items;

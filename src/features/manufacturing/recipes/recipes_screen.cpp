@@ -1,7 +1,7 @@
 #include "features/manufacturing/recipes/recipes_screen.h"
 
-#include "features/manufacturing/parts/catalogue_read.h"
-#include "features/manufacturing/parts/production_text.h"
+#include "features/manufacturing/catalogue/catalogue_read.h"
+#include "features/manufacturing/figures/production_text.h"
 #include "features/manufacturing/recipes/recipe_sheet.h"
 
 #include "core/async.h"
@@ -86,7 +86,7 @@ QCoro::Task<> RecipesScreen::load()
 {
     const int load = ++m_loads;
     m_list->beginLoad();
-    auto reads = ui::allOf(ProductionService(m_scope.api()).recipes(), catalogueProducts(m_scope));
+    auto reads = ui::allOf(ProductionService(m_scope.api(), m_scope.syncEngine()).recipes(), catalogueProducts(m_scope));
     auto onFailure = ui::OnFailure::handle([this, load](const ui::Failure &f) {
         if (load == m_loads)
             m_list->showFailure(f.error);
@@ -107,7 +107,8 @@ QCoro::Task<> RecipesScreen::edit(std::optional<Recipe> recipe)
         co_return;
     m_sheetOpen = true;
     QPointer<RecipesScreen> self(this);
-    auto *sheet = new RecipeSheet(this, m_scope.api(), std::move(recipe), m_products);
+    auto *sheet = new RecipeSheet(this, ProductionService(m_scope.api(), m_scope.syncEngine()),
+                                  std::move(recipe), m_products);
     QCoro::Task<std::optional<int>> closed = platform::finishedOrGone(sheet);
     sheet->open();
     const std::optional<int> result = co_await std::move(closed);

@@ -1,7 +1,7 @@
 #include "features/manufacturing/runs/new_run_sheet.h"
 
-#include "features/manufacturing/parts/number_fields.h"
-#include "features/manufacturing/parts/product_picks.h"
+#include "features/manufacturing/figures/number_fields.h"
+#include "features/manufacturing/catalogue/product_picks.h"
 
 #include "core/async.h"
 #include "core/format.h"
@@ -15,6 +15,7 @@
 #include "shared/ui/combo.h"
 #include "shared/ui/form.h"
 #include "shared/ui/form_field.h"
+#include "shared/ui/kept_notice.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/roles.h"
 #include "shared/ui/save_keys.h"
@@ -29,13 +30,14 @@
 
 namespace tandivo::manufacturing {
 
-NewRunSheet::NewRunSheet(QWidget *context, ApiClient &api, catalog::ProductList products, QList<Recipe> recipes)
+NewRunSheet::NewRunSheet(QWidget *context, ProductionService production, catalog::ProductList products,
+                         QList<Recipe> recipes)
     : FormSheet(context, {.objectName = QStringLiteral("newRunSheet"),
                           .title = tr("New production run"),
                           .saveName = QStringLiteral("saveRun"),
                           .saveLabel = tr("Save as draft")}),
-      m_api(api), m_products(std::move(products)), m_recipes(std::move(recipes)), m_picker(new SearchPickerField),
-      m_recipe(ui::comboBox(QStringLiteral("runRecipe")))
+      m_production(std::move(production)), m_products(std::move(products)), m_recipes(std::move(recipes)),
+      m_picker(new SearchPickerField), m_recipe(ui::comboBox(QStringLiteral("runRecipe")))
 {
     saveButton()->setBusyLabel(tr("Saving..."));
     saveButton()->setIcon(icons::icon(Glyph::save, 18, ui::contentColor(ui::ButtonRole::filled)));
@@ -91,6 +93,7 @@ NewRunSheet::NewRunSheet(QWidget *context, ApiClient &api, catalog::ProductList 
     offerProducts();
     startDetached(prepareProducts());
     QTimer::singleShot(0, m_picker->lineEdit(), [edit = m_picker->lineEdit()] { edit->setFocus(); });
+    ui::tellKeptOnClose(this, m_draftKey);
 }
 
 QCoro::Task<> NewRunSheet::prepareProducts()
@@ -192,7 +195,7 @@ QCoro::Task<> NewRunSheet::save()
     const std::optional<RunDraft> d = draft();
     if (!d)
         throw UserError(tr("Check the figures marked in red."));
-    QCoro::Task<> saving = ProductionService(m_api).saveDraft(*d);
+    QCoro::Task<> saving = m_production.saveDraft(*d, m_draftKey);
     co_await std::move(saving);
 }
 

@@ -10,6 +10,7 @@
 #include "services/catalog/product_list.h"
 #include "services/manufacturing/production_drafts.h"
 #include "services/manufacturing/production_records.h"
+#include "services/manufacturing/production_service.h"
 #include "shared/form_sheet.h"
 #include "shared/pickers/pick_rows.h"
 
@@ -21,7 +22,6 @@ class QComboBox;
 class QLabel;
 
 namespace tandivo {
-class ApiClient;
 class SearchPickerField;
 namespace ui {
 class FormField;
@@ -34,7 +34,8 @@ class NewRunSheet : public FormSheet
 {
     Q_OBJECT
 public:
-    NewRunSheet(QWidget *context, ApiClient &api, catalog::ProductList products, QList<Recipe> recipes);
+    NewRunSheet(QWidget *context, ProductionService production, catalog::ProductList products,
+                QList<Recipe> recipes);
 
     // What Save sends now; none without a product or with a field that does not read.
     std::optional<RunDraft> draft() const;
@@ -50,7 +51,9 @@ private:
     QCoro::Task<> prepareProducts();
     QCoro::Task<> save();
 
-    ApiClient &m_api;
+    ProductionService m_production;
+    // The draft saved again after a failure is the same run.
+    ActionKey m_draftKey;
     catalog::ProductList m_products;
     QList<Recipe> m_recipes;
     QList<Recipe> m_offered;

@@ -1,6 +1,6 @@
 #include "features/manufacturing/runs/run_sheet.h"
 
-#include "features/manufacturing/parts/production_text.h"
+#include "features/manufacturing/figures/production_text.h"
 
 #include "core/async.h"
 #include "services/manufacturing/production_figures.h"
@@ -9,6 +9,7 @@
 #include "shared/ui/busy_button.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/guarded.h"
+#include "shared/ui/kept_notice.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/roles.h"
 #include "shared/ui/stat_card.h"
@@ -46,10 +47,11 @@ QString inputName(const RunInput &input)
 
 } // namespace
 
-RunSheet::RunSheet(QWidget *context, ApiClient &api, ProductionRun run, QString currency, ActionKey completeKey,
-                   ActionKey cancelKey)
-    : BottomSheet(context), m_api(api), m_run(std::move(run)), m_currency(std::move(currency)),
-      m_completeKey(std::move(completeKey)), m_cancelKey(std::move(cancelKey))
+RunSheet::RunSheet(QWidget *context, ProductionService production, ProductionRun run, QString currency,
+                   ActionKey completeKey, ActionKey cancelKey)
+    : BottomSheet(context), m_production(std::move(production)), m_run(std::move(run)),
+      m_currency(std::move(currency)), m_completeKey(std::move(completeKey)),
+      m_cancelKey(std::move(cancelKey))
 {
     setObjectName(QStringLiteral("runSheet"));
     setHeightFactor(0.9);
@@ -171,6 +173,7 @@ RunSheet::RunSheet(QWidget *context, ApiClient &api, ProductionRun run, QString 
         buttons->addWidget(m_cancel, 1);
     }
     contentLayout()->addLayout(buttons);
+    ui::tellKeptOnClose(this, [this] { return QList<ActionKey>{m_completeKey, m_cancelKey}; });
 }
 
 QString RunSheet::wasteNote(const ProductionRun &run, const QString &currency)
@@ -226,7 +229,7 @@ QCoro::Task<> RunSheet::act(Action action)
     ui::BusyButton *pressed = action == Action::complete ? m_complete : m_cancel;
     pressed->setBusy(true);
     QPointer<RunSheet> self(this);
-    ProductionService service(m_api);
+    ProductionService service = m_production;
     QCoro::Task<> sending = action == Action::complete ? service.complete(m_run.id, m_completeKey)
                                                        : service.cancel(m_run.id, m_cancelKey);
     const bool done = co_await ui::guarded(this, std::move(sending));

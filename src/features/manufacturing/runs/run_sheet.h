@@ -10,13 +10,13 @@
 // change, with a message of what happened.
 
 #include "services/manufacturing/production_records.h"
+#include "services/manufacturing/production_service.h"
 #include "services/sync/action_key.h"
 #include "shared/bottom_sheet.h"
 
 #include <QCoro/QCoroTask>
 
 namespace tandivo {
-class ApiClient;
 namespace ui {
 class BusyButton;
 }
@@ -28,8 +28,8 @@ class RunSheet : public BottomSheet
 {
     Q_OBJECT
 public:
-    RunSheet(QWidget *context, ApiClient &api, ProductionRun run, QString currency, ActionKey completeKey,
-             ActionKey cancelKey);
+    RunSheet(QWidget *context, ProductionService production, ProductionRun run, QString currency,
+             ActionKey completeKey, ActionKey cancelKey);
 
     // "A clean run would have been GHS 10.00 each - the 5 wasted add GHS 0.53 to every unit that survived."
     static QString wasteNote(const ProductionRun &run, const QString &currency);
@@ -45,7 +45,7 @@ private:
     QCoro::Task<> act(Action action);
     void setBusy(bool busy);
 
-    ApiClient &m_api;
+    ProductionService m_production;
     ProductionRun m_run;
     QString m_currency;
     ActionKey m_completeKey;

@@ -1,6 +1,6 @@
 #include "features/manufacturing/runs/today_band.h"
 
-#include "features/manufacturing/parts/production_text.h"
+#include "features/manufacturing/figures/production_text.h"
 
 #include "shared/ui/roles.h"
 #include "shared/ui/stat_card.h"

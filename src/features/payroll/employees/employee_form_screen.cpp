@@ -261,7 +261,7 @@ QCoro::Task<> EmployeeFormScreen::save()
     std::optional<QString> id;
     if (m_existing)
         id = m_existing->id;
-    PayrollService payroll(m_scope.api());
+    PayrollService payroll(m_scope.api(), m_scope.syncEngine());
     QCoro::Task<> saving = payroll.saveEmployee(std::move(id), d);
     co_await std::move(saving);
 }

@@ -10,14 +10,17 @@
 #include "services/payroll/pay_period.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
+#include "services/sync/sync_engine.h"
 #include "shared/day_picker.h"
 #include "shared/empty_state.h"
+#include "shared/kept_actions_notice.h"
 #include "shared/snack_bar.h"
 #include "shared/ui/busy_button.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/combo.h"
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/dialog_answer.h"
+#include "shared/ui/kept_notice.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/list_page.h"
 #include "shared/ui/record_list_view.h"
@@ -72,6 +75,10 @@ PayRunsTab::PayRunsTab(AppScope &scope, PayrollService payroll, QWidget *parent)
     head->addWidget(m_run);
     column->addLayout(head);
 
+    m_waiting =
+        new KeptActionsNotice(scope.syncEngine().actions(), scope.settings().settings().currency, this);
+    column->addWidget(m_waiting);
+
     m_list->setModel(m_model);
     ui::paintRows(m_list);
     m_list->setFailureTitle(tr("Could not load payslips"));
@@ -83,6 +90,7 @@ PayRunsTab::PayRunsTab(AppScope &scope, PayrollService payroll, QWidget *parent)
     column->addWidget(m_list, 1);
     fillPeriods();
     showPayslips(m_period, {});
+    ui::tellKeptOnClose(this, m_runKey);
 }
 
 void PayRunsTab::setPeriods(QStringList known)
@@ -110,6 +118,7 @@ void PayRunsTab::showPayslips(const QString &period, QList<Payslip> payslips)
 {
     m_currency = m_scope.settings().settings().currency;
     m_rowsPeriod = period;
+    m_waiting->follow(payRunSubject(period));
     m_model->setRecords(std::move(payslips));
     m_list->setEmptyState(Glyph::receipt, tr("No payslips for %1").arg(period),
                           tr("Run payroll to generate payslips for active employees."), tr("Run payroll"),

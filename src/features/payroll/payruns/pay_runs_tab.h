@@ -8,7 +8,9 @@
 // while a month's payslips load the list shows that it is loading, and when
 // the load fails the month goes back to the one the rows belong to. A row
 // opens the payslip dialog. The run and each payment carry their action's
-// key, so a retry after a lost answer is the same run or payment.
+// key, so a retry after a lost answer is the same run or payment; a run of
+// the month shown that is kept for the service's answer is said above the
+// list until it is answered.
 //
 // Object names: "payrollPeriod", "chooseMonth", "runPayroll", "payslipList".
 
@@ -26,7 +28,8 @@ class QComboBox;
 
 namespace tandivo {
 class AppScope;
-}
+class KeptActionsNotice;
+} // namespace tandivo
 namespace tandivo::ui {
 class BusyButton;
 class RecordListView;
@@ -70,6 +73,7 @@ private:
     PayrollService m_payroll;
     QComboBox *m_periodBox;
     ui::BusyButton *m_run;
+    KeptActionsNotice *m_waiting;
     ui::RecordListView *m_list;
     ui::PaintedRowModel<Payslip> *m_model;
     QString m_currency;

@@ -1,6 +1,7 @@
 #include "features/payroll/payruns/payslip_dialog.h"
 
 #include "core/format.h"
+#include "shared/ui/kept_notice.h"
 #include "shared/ui/labels.h"
 
 #include <QFrame>
@@ -75,6 +76,7 @@ PayslipDialog::PayslipDialog(QWidget *parent, Setup setup)
         addConfirmButton(QStringLiteral("markPaid"), tr("Mark paid"));
         setConfirmAction([this] { return markPaid(); });
     }
+    ui::tellKeptOnClose(this, m_setup.payKey);
 }
 
 QCoro::Task<> PayslipDialog::markPaid()

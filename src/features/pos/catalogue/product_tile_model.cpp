@@ -4,7 +4,7 @@
 #include "core/off_thread.h"
 #include "core/outcome.h"
 #include "core/quantities.h"
-#include "features/pos/parts/till_text.h"
+#include "features/pos/figures/till_text.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #include "features/pos/catalogue/variant_sheet.h"
 
-#include "features/pos/parts/awaited_answer.h"
+#include "features/pos/sheets/awaited_answer.h"
 #include "shared/icons.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/theme.h"

@@ -2,7 +2,6 @@
 
 #include "core/format.h"
 #include "core/money.h"
-#include "services/sales/sales_document_draft.h"
 
 namespace tandivo::pos {
 
@@ -45,9 +44,9 @@ double effectiveDiscountPct(const CartLine &line)
     return format::fixed(pct, 6).toDouble();
 }
 
-json::bj::object saleDocument(const QList<CartLineRef> &lines,
-                              const QList<std::optional<SerialResult>> &serials, const PaymentResult &payment,
-                              double total, const SaleContext &context)
+SalesDocumentDraft saleDocument(const QList<CartLineRef> &lines,
+                                const QList<std::optional<SerialResult>> &serials,
+                                const PaymentResult &payment, double total, const SaleContext &context)
 {
     SalesDocumentDraft doc{.type = QStringLiteral("INVOICE"),
                            .branchId = context.branchId,
@@ -65,7 +64,7 @@ json::bj::object saleDocument(const QList<CartLineRef> &lines,
     for (qsizetype i = 0; i < lines.size(); ++i)
         doc.lines.append(saleLine(*lines[i], i < serials.size() ? serials[i] : std::nullopt));
     doc.amountPaid = roundCents(total); // the cart's sum carries the doubles' noise
-    return doc.toJson();
+    return doc;
 }
 
 ReceiptTemplate saleReceipt(const QList<CartLineRef> &lines, const PaymentResult &payment,

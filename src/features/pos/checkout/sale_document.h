@@ -9,6 +9,7 @@
 #include "features/pos/checkout/serial_entry.h"
 #include "features/pos/checkout/tenders.h"
 #include "services/documents/receipt_template.h"
+#include "services/sales/sales_document_draft.h"
 
 #include <QDateTime>
 #include <QList>
@@ -33,16 +34,16 @@ struct SaleContext
 // of its gross: 0 to 100, at most six decimals.
 double effectiveDiscountPct(const CartLine &line);
 
-// The "INVOICE" document, written by the one sales-document writer
-// (SalesDocumentDraft): keys in the order the service reads them. The
-// restaurant keys only for a restaurant sale (the table only when dine-in),
-// the shift only when one is open. `serials` has one entry per cart line
-// (none for a line that took no serials). "clientUuid" is added by the outbox.
+// The "INVOICE" document as a typed draft, whose body the sales-document
+// service writes (keys in the order the service reads them). The restaurant
+// keys only for a restaurant sale (the table only when dine-in), the shift
+// only when one is open. `serials` has one entry per cart line (none for a
+// line that took no serials). "clientUuid" comes from the service's key.
 // The tenders' amounts and "amountPaid" are rounded to cents; a unit price
 // goes as the line has it (a bundle's unit price may hold part of a cent).
-json::bj::object saleDocument(const QList<CartLineRef> &lines,
-                              const QList<std::optional<SerialResult>> &serials, const PaymentResult &payment,
-                              double total, const SaleContext &context);
+SalesDocumentDraft saleDocument(const QList<CartLineRef> &lines,
+                                const QList<std::optional<SerialResult>> &serials,
+                                const PaymentResult &payment, double total, const SaleContext &context);
 
 struct ReceiptFacts
 {

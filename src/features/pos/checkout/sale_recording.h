@@ -1,10 +1,12 @@
 #pragma once
 
-// Recording a sale: the document written to the outbox, then the receipt
-// built and rendered. The outbox row is the sale: when its write fails
-// nothing else happens and the caller is told why.
+// Recording a sale: the document written to the outbox through the
+// sales-document service, then the receipt built and rendered. The outbox
+// row is the sale: when its write fails nothing else happens and the caller
+// is told why.
 
 #include "features/pos/checkout/sale_document.h"
+#include "services/sync/action_key.h"
 
 #include <QCoro/QCoroTask>
 
@@ -21,6 +23,8 @@ struct SaleToRecord
     PaymentResult payment;
     SaleContext context;
     ReceiptFacts facts;
+    // Made when the cashier confirmed the payment.
+    ActionKey key;
 };
 
 struct RecordedSale

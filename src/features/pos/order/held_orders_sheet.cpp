@@ -1,8 +1,8 @@
 #include "features/pos/order/held_orders_sheet.h"
 
-#include "features/pos/parts/awaited_answer.h"
-#include "features/pos/parts/row_button_view.h"
-#include "features/pos/parts/till_text.h"
+#include "features/pos/sheets/awaited_answer.h"
+#include "features/pos/sheets/row_button_view.h"
+#include "features/pos/figures/till_text.h"
 #include "shared/icons.h"
 #include "shared/ui/theme.h"
 

@@ -7,7 +7,7 @@
 // the sheet. The till does the recall or discard.
 
 #include "features/pos/cart/held_order.h"
-#include "features/pos/parts/choice_sheet.h"
+#include "features/pos/sheets/choice_sheet.h"
 
 #include <QCoro/QCoroTask>
 

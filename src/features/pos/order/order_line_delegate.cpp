@@ -1,7 +1,7 @@
 #include "features/pos/order/order_line_delegate.h"
 
 #include "features/pos/order/order_lines_model.h"
-#include "features/pos/parts/row_button_view.h"
+#include "features/pos/sheets/row_button_view.h"
 #include "shared/icons.h"
 #include "shared/ui/theme.h"
 

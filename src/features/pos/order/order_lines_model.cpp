@@ -1,6 +1,6 @@
 #include "features/pos/order/order_lines_model.h"
 
-#include "features/pos/parts/till_text.h"
+#include "features/pos/figures/till_text.h"
 
 #include <algorithm>
 

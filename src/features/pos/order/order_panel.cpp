@@ -6,7 +6,7 @@
 #include "features/pos/order/order_lines_model.h"
 #include "features/pos/order/order_totals.h"
 #include "features/pos/order/pay_buttons.h"
-#include "features/pos/parts/row_button_view.h"
+#include "features/pos/sheets/row_button_view.h"
 #include "shared/empty_state.h"
 #include "shared/ui/divider.h"
 

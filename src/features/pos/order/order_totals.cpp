@@ -1,7 +1,7 @@
 #include "features/pos/order/order_totals.h"
 
 #include "features/pos/cart/cart_provider.h"
-#include "features/pos/parts/till_text.h"
+#include "features/pos/figures/till_text.h"
 #include "shared/icons.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/theme.h"

@@ -1,6 +1,6 @@
 #include "features/pos/order/pay_buttons.h"
 
-#include "features/pos/parts/till_text.h"
+#include "features/pos/figures/till_text.h"
 #include "shared/ui/buttons.h"
 
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "features/pos/order/quick_customer_dialog.h"
 
 #include "core/async.h"
-#include "features/pos/parts/awaited_answer.h"
+#include "features/pos/sheets/awaited_answer.h"
 #include "services/customers/customer_service.h"
 #include "shared/empty_state.h"
 #include "shared/ui/busy_button.h"

@@ -74,7 +74,7 @@ QCoro::Task<> RestaurantTill::sendToKitchen()
     if (toKitchen) {
         auto onFailure =
             ui::OnFailure::snackBar(tr("Could not send to kitchen: "), ui::Prefix::exceptRefusals);
-        QCoro::Task<int> post = service.sendToKitchen(std::move(ticket));
+        QCoro::Task<int> post = service.sendToKitchen(std::move(ticket), m_kitchenKey);
         const std::optional<int> reached =
             co_await ui::guarded(m_till, std::move(post), std::move(onFailure));
         if (!self)

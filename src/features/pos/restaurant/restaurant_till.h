@@ -21,6 +21,7 @@
 #include "features/pos/cart/cart_line.h"
 #include "services/restaurant/dining_floor.h"
 #include "services/restaurant/waiting_order.h"
+#include "services/sync/action_key.h"
 #include "shared/ui/load_sequence.h"
 
 #include <QCoro/QCoroTask>
@@ -133,6 +134,8 @@ private:
     QList<DiningFloor> m_floors;
     QList<WaitingOrder> m_waiting;
     QHash<QString, double> m_sent;
+    // The same ticket sent again after a failure makes no second ticket.
+    ActionKey m_kitchenKey;
     bool m_sending = false;
     bool m_picking = false;
 };

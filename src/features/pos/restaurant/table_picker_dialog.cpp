@@ -1,6 +1,6 @@
 #include "features/pos/restaurant/table_picker_dialog.h"
 
-#include "features/pos/parts/awaited_answer.h"
+#include "features/pos/sheets/awaited_answer.h"
 #include "shared/ui/labels.h"
 
 #include <QLabel>

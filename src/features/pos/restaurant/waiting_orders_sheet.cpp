@@ -1,8 +1,8 @@
 #include "features/pos/restaurant/waiting_orders_sheet.h"
 
 #include "core/format.h"
-#include "features/pos/parts/awaited_answer.h"
-#include "features/pos/parts/row_button_view.h"
+#include "features/pos/sheets/awaited_answer.h"
+#include "features/pos/sheets/row_button_view.h"
 #include "shared/icons.h"
 #include "shared/ui/theme.h"
 

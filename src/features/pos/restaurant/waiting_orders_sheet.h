@@ -6,7 +6,7 @@
 // green "PAID" tag for orders paid online, and the total in the business
 // currency. Choosing a row closes the sheet with that order.
 
-#include "features/pos/parts/choice_sheet.h"
+#include "features/pos/sheets/choice_sheet.h"
 #include "services/restaurant/waiting_order.h"
 
 #include <QCoro/QCoroTask>

@@ -5,6 +5,7 @@
 #include "services/shifts/shift_service.h"
 #include "shared/snack_bar.h"
 #include "shared/ui/guarded.h"
+#include "shared/ui/kept_notice.h"
 #include "shared/ui/leave_guard.h"
 
 namespace tandivo::pos {
@@ -13,6 +14,7 @@ TillShift::TillShift(AppScope &scope, QWidget *till) : QObject(till), m_scope(sc
 {
     new ui::LeaveGuard(
         till, [this] { return m_shiftId.has_value(); }, [this] { return promptClose(); });
+    ui::tellKeptOnClose(till, [this] { return QList<ActionKey>{m_openKey, m_closeKey}; });
 }
 
 void TillShift::setShiftId(std::optional<QString> id)
@@ -27,7 +29,7 @@ QCoro::Task<> TillShift::loadShift()
 {
     if (!m_till)
         co_return;
-    QCoro::Task<std::optional<Shift>> read = ShiftService(m_scope.api()).current();
+    QCoro::Task<std::optional<Shift>> read = ShiftService(m_scope.api(), m_scope.syncEngine()).current();
     std::optional<std::optional<Shift>> open =
         co_await ui::guarded(m_till, std::move(read), ui::OnFailure::silent());
     if (!open)
@@ -58,7 +60,8 @@ QCoro::Task<> TillShift::promptOpen()
         m_asking = false;
         co_return; // the till is used without a shift
     }
-    QCoro::Task<Shift> opening = ShiftService(m_scope.api()).open({answer.amount}, m_openKey);
+    QCoro::Task<Shift> opening =
+        ShiftService(m_scope.api(), m_scope.syncEngine()).open({answer.amount}, m_openKey);
     auto onFailure = ui::OnFailure::snackBar();
     const std::optional<Shift> shift = co_await ui::guarded(m_till, std::move(opening), std::move(onFailure));
     if (!self)
@@ -96,7 +99,8 @@ QCoro::Task<bool> TillShift::promptClose()
     m_asking = true;
     // The snack bars go to the window, which outlives the till being left.
     QPointer<QWidget> window(m_till->window());
-    QCoro::Task<ShiftClosing> closing = ShiftService(m_scope.api()).close({*m_shiftId, answer.amount}, m_closeKey);
+    QCoro::Task<ShiftClosing> closing =
+        ShiftService(m_scope.api(), m_scope.syncEngine()).close({*m_shiftId, answer.amount}, m_closeKey);
     const std::optional<ShiftClosing> closed =
         co_await ui::guarded(m_till, std::move(closing), ui::OnFailure::snackBar());
     if (!self)

@@ -24,6 +24,10 @@
 // Correction mode holds a recorded receipt loaded into the form: posting it
 // asks why, then sends the form as that receipt's correction (straight,
 // never queued, under one client UUID per confirmed correction).
+//
+// One class over several files: its widgets (receipt_form_build.cpp), the
+// line pickers' rows (receipt_form_pickers.cpp), order mode
+// (receipt_order_mode.cpp) and correction mode (receipt_correction_mode.cpp).
 
 #include "features/purchasing/goods_receipt/receipt_line_model.h"
 #include "features/purchasing/goods_receipt/receipt_postings.h"
@@ -55,6 +59,7 @@ class SearchPickerField;
 } // namespace tandivo
 namespace tandivo::ui {
 class BusyButton;
+class Card;
 class FormField;
 class LineTable;
 class MoneyField;
@@ -127,7 +132,9 @@ Q_SIGNALS:
     void supplierAdded(const Supplier &supplier);
 
 private:
-    // The widgets of the card, part by part (the constructor lays them out):
+    // The scrolling card above the foot that stays in view.
+    std::pair<ui::Card *, ui::Card *> buildFrame();
+    // The widgets of the card, part by part (layOut places them):
     // title, mode buttons, supplier, branch, reference and currency;
     void buildHeader(QWidget *card);
     // the lines and "Add a line", whether prices are updated;
@@ -136,6 +143,7 @@ private:
     void buildPayment(QWidget *card);
     // the totals and "Receive into Stock".
     void buildTotals(QWidget *card);
+    void layOut(ui::Card *card, ui::Card *foot);
     void refresh();
     void refreshPickerItems();
     // The catalogue changed: its products and stock figures, once the screen handed the first ones over.

@@ -35,4 +35,16 @@ QList<PickItem> receiptPickItems(const catalog::ProductList &products, const cat
     return out;
 }
 
+QHash<QString, const Product *> productsNamed(const catalog::ProductList &products, const QStringList &ids)
+{
+    QHash<QString, const Product *> found;
+    for (const QString &id : ids)
+        found.insert(id, nullptr);
+    for (const Product &p : products)
+        if (auto it = found.find(p.id); it != found.end() && !*it)
+            *it = &p;
+    found.removeIf([](const auto &entry) { return entry.value() == nullptr; });
+    return found;
+}
+
 } // namespace tandivo::purchasing

@@ -14,11 +14,18 @@
 #include "services/catalog/stock_levels.h"
 #include "shared/pickers/pick_rows.h"
 
+#include <QHash>
+#include <QStringList>
+
 namespace tandivo::purchasing {
 
 // What the picker says of a product's stock: "none in stock", "4 in stock",
 // "-3 in stock - count this first".
 QString onHandText(double have);
+
+// The products of these ids (the first of each in list order), found in one
+// walk over the catalogue; an id not there is left out.
+QHash<QString, const Product *> productsNamed(const catalog::ProductList &products, const QStringList &ids);
 
 // No branch: every product shows "none in stock".
 QList<PickItem> receiptPickItems(const catalog::ProductList &products, const catalog::StockLevels &levels,

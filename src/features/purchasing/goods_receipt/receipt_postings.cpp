@@ -59,7 +59,7 @@ std::optional<QString> OrderDeliveryPosting::refusal(const PurchaseOrder &order,
 
 QCoro::Task<QString> OrderDeliveryPosting::send(PurchaseOrder order, GoodsReceipt receipt)
 {
-    PurchaseOrderService service(m_scope.api());
+    PurchaseOrderService service(m_scope.api(), m_scope.syncEngine());
     OrderDelivery delivery{.orderId = order.id, .receipt = std::move(receipt)};
     QCoro::Task<> sending = service.receive(std::move(delivery), m_key);
     co_await std::move(sending);

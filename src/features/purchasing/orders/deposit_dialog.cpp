@@ -7,6 +7,7 @@
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
 #include "shared/ui/form_field.h"
+#include "shared/ui/kept_notice.h"
 #include "shared/ui/labels.h"
 
 #include <QComboBox>
@@ -62,6 +63,7 @@ DepositDialog::DepositDialog(QWidget *parent, AppScope &scope, ActionKey key, Pu
         return !problem;
     });
     setConfirmAction([this] { return pay(); }, ui::OnFailure::snackBar());
+    ui::tellKeptOnClose(this, m_key);
     m_amount->edit()->setFocus();
     m_amount->edit()->selectAll();
 }
@@ -74,7 +76,7 @@ QCoro::Task<> DepositDialog::pay()
                     .amount = amount,
                     .method = m_method->currentText(),
                     .businessCurrency = m_scope.settings().settings().currency};
-    PurchaseOrderService orders(m_scope.api());
+    PurchaseOrderService orders(m_scope.api(), m_scope.syncEngine());
     QCoro::Task<> paying = orders.payDeposit(std::move(deposit), m_key);
     co_await std::move(paying);
     if (!self)

@@ -218,7 +218,7 @@ OrderEdit OrderEditDialog::edited() const
 QCoro::Task<> OrderEditDialog::save()
 {
     QPointer<OrderEditDialog> self(this);
-    PurchaseOrderService orders(m_scope.api());
+    PurchaseOrderService orders(m_scope.api(), m_scope.syncEngine());
     QCoro::Task<> saving = orders.edit(m_order.id, edited());
     co_await std::move(saving);
     if (self)

@@ -25,6 +25,7 @@
 #include "shared/ui/form_field.h"
 #include "shared/ui/frame_input.h"
 #include "shared/ui/guarded.h"
+#include "shared/ui/kept_notice.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/leave_guard.h"
 #include "shared/ui/notice.h"
@@ -152,6 +153,7 @@ PurchaseOrderSheet::PurchaseOrderSheet(AppScope &scope, catalog::ProductList pro
         [self]() -> QCoro::Task<bool> { return ui::confirm(self, ui::Form::leaveQuestion()); });
     startDetached(prepareItems());
     startDetached(open(suggestOnOpen));
+    ui::tellKeptOnClose(this, [this] { return m_keys.values(); });
 }
 
 PurchaseOrderSheet::~PurchaseOrderSheet()
@@ -238,7 +240,7 @@ OrderTerms PurchaseOrderSheet::terms() const
 QCoro::Task<> PurchaseOrderSheet::open(bool suggestOnOpen)
 {
     QPointer<PurchaseOrderSheet> self(this);
-    PurchaseOrderService orders(m_scope.api());
+    PurchaseOrderService orders(m_scope.api(), m_scope.syncEngine());
     try {
         QCoro::Task<QHash<QString, QString>> reading = orders.lastSuppliers();
         QHash<QString, QString> last = co_await std::move(reading);
@@ -641,7 +643,7 @@ QCoro::Task<> PurchaseOrderSheet::place()
     setNotice(QString());
     const OrderTerms t = terms();
     const QList<double> shares = transportShares(groups, fieldNumber(m_transportText), m_charged);
-    PurchaseOrderService orders(m_scope.api());
+    PurchaseOrderService orders(m_scope.api(), m_scope.syncEngine());
     QStringList notes;
     QList<int> placedKeys;
     std::optional<QString> failure;

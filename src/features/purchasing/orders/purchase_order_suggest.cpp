@@ -57,7 +57,7 @@ QCoro::Task<> PurchaseOrderSheet::suggest()
             co_return;
     }
     setBusy(true);
-    PurchaseOrderService orders(m_scope.api());
+    PurchaseOrderService orders(m_scope.api(), m_scope.syncEngine());
     auto onFailure = ui::OnFailure::handle([this](const ui::Failure &f) {
         setBusy(false);
         setNotice(f.message);

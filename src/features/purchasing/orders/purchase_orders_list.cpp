@@ -119,7 +119,7 @@ QCoro::Task<> PurchaseOrdersList::load()
     const int number = m_loads.next();
     m_loading = true;
     m_stack->showLoading();
-    PurchaseOrderService service(m_scope.api());
+    PurchaseOrderService service(m_scope.api(), m_scope.syncEngine());
     auto onFailure = ui::OnFailure::handle([this, number](const ui::Failure &f) {
         if (!m_loads.isCurrent(number))
             return;
@@ -289,7 +289,7 @@ QCoro::Task<> PurchaseOrdersList::cancel(PurchaseOrder order)
     const bool confirmed = co_await std::move(asking);
     if (!self || !confirmed)
         co_return;
-    PurchaseOrderService service(m_scope.api());
+    PurchaseOrderService service(m_scope.api(), m_scope.syncEngine());
     const bool done = co_await ui::guarded(this, service.cancel(order.id));
     if (!self || !done)
         co_return;
@@ -303,7 +303,7 @@ QCoro::Task<> PurchaseOrdersList::track(PurchaseOrder order)
     // The open shipments; when they cannot be read, only a new one is offered.
     QList<Shipment> open;
     try {
-        ShipmentService service(m_scope.api());
+        ShipmentService service(m_scope.api(), m_scope.syncEngine());
         QCoro::Task<QList<Shipment>> listing = service.list();
         open = openShipments(co_await std::move(listing));
     } catch (...) {

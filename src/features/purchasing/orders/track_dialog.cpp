@@ -3,6 +3,7 @@
 #include "services/purchasing/shipment_service.h"
 #include "services/scope/app_scope.h"
 #include "shared/ui/form_field.h"
+#include "shared/ui/kept_notice.h"
 #include "shared/ui/labels.h"
 
 #include <QComboBox>
@@ -50,6 +51,7 @@ TrackDialog::TrackDialog(QWidget *parent, AppScope &scope, ActionKey key, QStrin
     addDismissButton(QStringLiteral("cancelTrack"), tr("Cancel"));
     addConfirmButton(QStringLiteral("confirmTrack"), tr("Track"));
     setConfirmAction([this] { return track(); }, ui::OnFailure::snackBar());
+    ui::tellKeptOnClose(this, m_key);
 }
 
 QCoro::Task<> TrackDialog::track()
@@ -59,7 +61,7 @@ QCoro::Task<> TrackDialog::track()
     if (m_shipment && m_shipment->currentIndex() > 0)
         existing = m_shipment->currentData().toString();
     OrderTracking tracking{.orderId = m_orderId, .shipmentId = existing, .reference = m_reference->edit()->text()};
-    ShipmentService service(m_scope.api());
+    ShipmentService service(m_scope.api(), m_scope.syncEngine());
     QCoro::Task<QString> attaching = service.attach(std::move(tracking), m_key);
     const QString id = co_await std::move(attaching);
     if (self)

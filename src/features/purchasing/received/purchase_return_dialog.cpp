@@ -4,6 +4,7 @@
 #include "services/purchasing/purchasing_service.h"
 #include "services/scope/app_scope.h"
 #include "shared/ui/form_field.h"
+#include "shared/ui/kept_notice.h"
 #include "shared/ui/labels.h"
 
 #include <QHBoxLayout>
@@ -72,6 +73,7 @@ PurchaseReturnDialog::PurchaseReturnDialog(QWidget *parent, AppScope &scope, Act
         return true;
     });
     setConfirmAction([this] { return send(); }, ui::OnFailure::snackBar());
+    ui::tellKeptOnClose(this, m_key);
     if (!m_back.isEmpty())
         m_back.first()->setFocus();
 }

@@ -19,6 +19,7 @@
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/dialog_answer.h"
 #include "shared/ui/guarded.h"
+#include "shared/ui/kept_notice.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/load_stack.h"
 #include "shared/ui/roles.h"
@@ -96,6 +97,7 @@ ShipmentDetailScreen::ShipmentDetailScreen(AppScope &scope, QString shipmentId, 
 
     connect(m_body, &ui::LoadStack::retryRequested, this, [this] { startDetached(load()); });
     startDetached(load());
+    ui::tellKeptOnClose(this, [this] { return QList<ActionKey>{m_payKey, m_orderKey, m_receiveKey}; });
 }
 
 QString ShipmentDetailScreen::title() const
@@ -112,7 +114,7 @@ QCoro::Task<> ShipmentDetailScreen::load()
     m_loading = true;
     m_error.reset();
     m_body->showLoading();
-    ShipmentService service(m_scope.api());
+    ShipmentService service(m_scope.api(), m_scope.syncEngine());
     auto onFailure = ui::OnFailure::handle([this, number](const ui::Failure &f) {
         if (!m_loads.isCurrent(number))
             return;
@@ -363,7 +365,7 @@ QCoro::Task<> ShipmentDetailScreen::setStatus(QString status)
             co_return;
     }
     std::function<QCoro::Task<>()> call = [this, status]() -> QCoro::Task<> {
-        ShipmentService service(m_scope.api());
+        ShipmentService service(m_scope.api(), m_scope.syncEngine());
         return service.setStatus(m_shipmentId, status);
     };
     std::optional<QString> ok = cancelling ? std::optional<QString>(tr("Shipment cancelled")) : std::nullopt;
@@ -419,7 +421,7 @@ QCoro::Task<> ShipmentDetailScreen::removeOrder(ShipmentOrder order)
     if (!self || !yes)
         co_return;
     std::function<QCoro::Task<>()> call = [this, id = order.id]() -> QCoro::Task<> {
-        ShipmentService service(m_scope.api());
+        ShipmentService service(m_scope.api(), m_scope.syncEngine());
         return service.removeOrder(m_shipmentId, id);
     };
     QCoro::Task<> running = runAction(std::move(call), tr("Order removed"));
@@ -468,7 +470,7 @@ QCoro::Task<> ShipmentDetailScreen::receive()
         co_return;
     // The same shipment received again after a lost answer is the same action.
     std::function<QCoro::Task<>()> call = [this]() -> QCoro::Task<> {
-        ShipmentService service(m_scope.api());
+        ShipmentService service(m_scope.api(), m_scope.syncEngine());
         return service.receive(m_shipmentId, m_receiveKey);
     };
     QCoro::Task<> running = runAction(std::move(call), tr("Shipment received into stock"));

@@ -6,6 +6,7 @@
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
 #include "shared/ui/form_field.h"
+#include "shared/ui/kept_notice.h"
 #include "shared/ui/labels.h"
 
 #include <QComboBox>
@@ -100,6 +101,7 @@ NewShipmentDialog::NewShipmentDialog(QWidget *parent, AppScope &scope, const QLi
         return m_destination->currentIndex() >= 0 && costsReadable({m_freight, m_clearing, m_other});
     });
     setConfirmAction([this] { return create(); }, ui::OnFailure::snackBar());
+    ui::tellKeptOnClose(this, m_key);
     m_reference->edit()->setFocus();
 }
 
@@ -111,7 +113,7 @@ QCoro::Task<> NewShipmentDialog::create()
                          .freight = m_freight->edit()->text(),
                          .clearing = m_clearing->edit()->text(),
                          .other = m_other->edit()->text()};
-    ShipmentService service(m_scope.api());
+    ShipmentService service(m_scope.api(), m_scope.syncEngine());
     QCoro::Task<QString> creating = service.create(std::move(shipment), m_key);
     const QString id = co_await std::move(creating);
     if (self)
@@ -146,7 +148,7 @@ QCoro::Task<> ShipmentCostsDialog::save()
                         .freight = m_freight->edit()->text(),
                         .clearing = m_clearing->edit()->text(),
                         .other = m_other->edit()->text()};
-    ShipmentService service(m_scope.api());
+    ShipmentService service(m_scope.api(), m_scope.syncEngine());
     QCoro::Task<> saving = service.updateCosts(m_shipmentId, std::move(costs));
     co_await std::move(saving);
 }
@@ -182,6 +184,7 @@ ShipmentPayDialog::ShipmentPayDialog(QWidget *parent, AppScope &scope, ActionKey
         return !problem;
     });
     setConfirmAction([this] { return pay(); }, ui::OnFailure::snackBar());
+    ui::tellKeptOnClose(this, m_key);
     m_amount->edit()->setFocus();
     m_amount->edit()->selectAll();
 }
@@ -191,7 +194,7 @@ QCoro::Task<> ShipmentPayDialog::pay()
     ShipmentPayment payment{.order = m_order,
                             .amount = typedNumber(m_amount->edit()->text()).value_or(0),
                             .method = m_method->currentData().toString()};
-    ShipmentService service(m_scope.api());
+    ShipmentService service(m_scope.api(), m_scope.syncEngine());
     QCoro::Task<> paying = service.pay(std::move(payment), m_key);
     co_await std::move(paying);
 }

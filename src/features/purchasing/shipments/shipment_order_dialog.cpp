@@ -10,6 +10,7 @@
 #include "shared/ui/buttons.h"
 #include "shared/ui/form_field.h"
 #include "shared/ui/frame_input.h"
+#include "shared/ui/kept_notice.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/roles.h"
 
@@ -91,6 +92,7 @@ ShipmentOrderDialog::ShipmentOrderDialog(QWidget *parent, AppScope &scope, Actio
         return true;
     });
     setConfirmAction([this] { return send(); }, ui::OnFailure::snackBar());
+    ui::tellKeptOnClose(this, m_key);
     rebuildRows();
 }
 
@@ -229,7 +231,7 @@ QCoro::Task<> ShipmentOrderDialog::send()
                              .supplierId = m_supplier->currentData().toString(),
                              .reference = m_reference->edit()->text(),
                              .lines = draft()};
-    ShipmentService service(m_scope.api());
+    ShipmentService service(m_scope.api(), m_scope.syncEngine());
     QCoro::Task<> adding = service.addOrder(std::move(order), m_key);
     co_await std::move(adding);
 }

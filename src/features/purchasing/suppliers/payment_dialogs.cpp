@@ -8,6 +8,7 @@
 #include "services/settings/settings_provider.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/form_field.h"
+#include "shared/ui/kept_notice.h"
 #include "shared/ui/labels.h"
 
 #include <QComboBox>
@@ -114,6 +115,7 @@ SettleDialog::SettleDialog(QWidget *parent, AppScope &scope, ActionKey key, QStr
         return !problem;
     });
     setConfirmAction([this] { return settle(); }, ui::OnFailure::snackBar());
+    ui::tellKeptOnClose(this, m_key);
     m_amount->edit()->setFocus();
     m_amount->edit()->selectAll();
 }

@@ -14,6 +14,7 @@
 #include "shared/ui/combo.h"
 #include "shared/ui/form_field.h"
 #include "shared/ui/guarded.h"
+#include "shared/ui/kept_notice.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/money_field.h"
 #include "shared/ui/roles.h"
@@ -65,7 +66,7 @@ RentalFormDialog::RentalFormDialog(QWidget *parent, AppScope &scope, QList<Produ
                                    QList<Customer> customers, QString currency)
     : DialogFrame(parent, {.objectName = QStringLiteral("rentalFormDialog"), .title = tr("New rental")}),
       m_scope(scope), m_items(std::move(items)), m_customers(std::move(customers)), m_currency(std::move(currency)),
-      m_dates(openingDates(scope.clock().now())), m_customerField(new SearchPickerField(this)),
+      m_dates(openingSpan(scope.clock().now())), m_customerField(new SearchPickerField(this)),
       m_out(ui::button(ui::ButtonRole::outlined, QStringLiteral("pickupDay"), QString(), nullptr,
                        Glyph::calendarToday)),
       m_back(ui::button(ui::ButtonRole::outlined, QStringLiteral("returnDay"), QString(), nullptr,
@@ -119,6 +120,7 @@ RentalFormDialog::RentalFormDialog(QWidget *parent, AppScope &scope, QList<Produ
         return true;
     });
     setConfirmAction([this] { return book(); });
+    ui::tellKeptOnClose(this, m_bookKey);
 
     addLine();
     showDates();
@@ -274,8 +276,8 @@ void RentalFormDialog::orderTabs()
 
 void RentalFormDialog::showDates()
 {
-    m_out->setText(tr("Out: %1").arg(dayText(m_dates.pickup)));
-    m_back->setText(tr("Back: %1").arg(dayText(m_dates.back)));
+    m_out->setText(tr("Out: %1").arg(dayText(m_dates.start)));
+    m_back->setText(tr("Back: %1").arg(dayText(m_dates.end)));
     m_days->setText(tr("%1 day(s)").arg(m_dates.days()));
     showTotal();
 }
@@ -343,8 +345,8 @@ QCoro::Task<> RentalFormDialog::checkAvailability(int serial)
     if (!line || line->productId.isEmpty())
         co_return;
     const quint64 ask = line->ask;
-    RentalService service(m_scope.api());
-    QCoro::Task<qint64> asking = service.available(line->productId, m_dates.pickup, m_dates.back);
+    RentalService service(m_scope.api(), m_scope.syncEngine());
+    QCoro::Task<qint64> asking = service.available(line->productId, m_dates.start, m_dates.end);
     ui::OnFailure quietly = ui::OnFailure::silent();
     const std::optional<qint64> free = co_await ui::guarded(this, std::move(asking), std::move(quietly));
     if (!self)
@@ -361,27 +363,27 @@ QCoro::Task<> RentalFormDialog::checkAvailability(int serial)
 QCoro::Task<> RentalFormDialog::pickPickup()
 {
     QPointer<RentalFormDialog> self(this);
-    const RentalPickableDays days = rentalPickableDays(m_scope.clock().now());
+    const PickableDays days = rentalPickableDays(m_scope.clock().now());
     const QString heading = tr("Pick-up");
-    const QDate shown = m_dates.pickup.date();
+    const QDate shown = m_dates.start.date();
     QCoro::Task<std::optional<QDate>> picking = pickDay(this, heading, shown, days.first, days.last);
     const std::optional<QDate> picked = co_await std::move(picking);
     if (!self || !picked)
         co_return;
-    setDates(withPickup(m_dates, *picked));
+    setDates(withStartDay(m_dates, *picked));
 }
 
 QCoro::Task<> RentalFormDialog::pickReturn()
 {
     QPointer<RentalFormDialog> self(this);
-    const RentalPickableDays days = rentalPickableDays(m_scope.clock().now());
+    const PickableDays days = rentalPickableDays(m_scope.clock().now());
     const QString heading = tr("Return");
-    const QDate shown = m_dates.back.date();
+    const QDate shown = m_dates.end.date();
     QCoro::Task<std::optional<QDate>> picking = pickDay(this, heading, shown, days.first, days.last);
     const std::optional<QDate> picked = co_await std::move(picking);
     if (!self || !picked)
         co_return;
-    setDates(withReturn(m_dates, *picked));
+    setDates(withEndDay(m_dates, *picked));
 }
 
 std::optional<RentalDraft> RentalFormDialog::readDraft()
@@ -414,15 +416,15 @@ std::optional<RentalDraft> RentalFormDialog::readDraft()
     }
     if (m_customer)
         draft.customerId = m_customer->id;
-    draft.pickup = m_dates.pickup;
-    draft.back = m_dates.back;
+    draft.pickup = m_dates.start;
+    draft.back = m_dates.end;
     draft.deposit = deposit;
     return draft;
 }
 
 QCoro::Task<> RentalFormDialog::book()
 {
-    RentalService service(m_scope.api());
+    RentalService service(m_scope.api(), m_scope.syncEngine());
     co_await service.book(m_draft, m_bookKey);
 }
 

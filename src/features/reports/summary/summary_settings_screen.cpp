@@ -20,6 +20,7 @@
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/form.h"
 #include "shared/ui/guarded.h"
+#include "shared/ui/kept_notice.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/leave_guard.h"
 #include "shared/ui/notice.h"
@@ -240,6 +241,7 @@ DailySummarySettingsScreen::DailySummarySettingsScreen(AppScope &scope, QWidget 
 
     showForm();
     startDetached(load());
+    ui::tellKeptOnClose(this, m_sendKey);
 }
 
 SummarySettings DailySummarySettingsScreen::current() const
@@ -408,7 +410,7 @@ QCoro::Task<> DailySummarySettingsScreen::sendNow()
     m_sending = true;
     showForm();
     QPointer<DailySummarySettingsScreen> self(this);
-    DailySummaryService summary(m_scope.api());
+    DailySummaryService summary(m_scope.api(), m_scope.syncEngine());
     const QDate today = m_scope.clock().now().toLocalTime().date();
     QCoro::Task<SummarySent> sending = summary.sendNow(today, m_sendKey);
     auto onFailure = ui::OnFailure::handle([this](const ui::Failure &f) {

@@ -3,7 +3,7 @@
 #include "features/restaurant/kitchen/ticket_delegate.h"
 #include "features/restaurant/kitchen/ticket_model.h"
 #include "features/restaurant/kitchen/ticket_rules.h"
-#include "features/restaurant/parts/card_grid_view.h"
+#include "features/restaurant/card_grid/card_grid_view.h"
 
 #include "core/async.h"
 #include "services/restaurant/restaurant_service.h"

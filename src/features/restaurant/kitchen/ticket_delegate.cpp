@@ -2,7 +2,7 @@
 
 #include "features/restaurant/kitchen/ticket_model.h"
 #include "features/restaurant/kitchen/ticket_rules.h"
-#include "features/restaurant/parts/card_grid_view.h"
+#include "features/restaurant/card_grid/card_grid_view.h"
 
 #include <QPainter>
 #include <QPainterPath>

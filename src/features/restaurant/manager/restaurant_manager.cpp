@@ -13,13 +13,10 @@
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
 #include "shared/empty_state.h"
-#include "shared/spinner.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/confirm_dialog.h"
-#include "shared/ui/dialog_answer.h"
 #include "shared/ui/divider.h"
 #include "shared/ui/guarded.h"
-#include "shared/ui/segmented_control.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -61,46 +58,24 @@ void retire(QWidget *widget)
 } // namespace
 
 RestaurantManager::RestaurantManager(AppScope &scope, QWidget *parent)
-    : QWidget(parent), m_scope(scope), m_pages(new QStackedWidget(this))
+    : ui::SetupPage({.loading = QStringLiteral("restaurantLoading"),
+                     .failed = QStringLiteral("restaurantFailed"),
+                     .content = QStringLiteral("restaurantContent"),
+                     .sections = QStringLiteral("restaurantView")},
+                    {{kTables, tr("Floors & Tables"), Glyph::tableRestaurant},
+                     {kStations, tr("Stations & Printers"), Glyph::print},
+                     {kQr, tr("Self-order QR"), Glyph::qrCodeScanner}},
+                    parent),
+      m_scope(scope)
 {
     setObjectName(QStringLiteral("restaurantManager"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_pages);
+    addSectionWidget(buildTablesView());
+    m_stationsView = new StationsView(this);
+    addSectionWidget(m_stationsView);
+    m_qrView = new SelfOrderView(this);
+    addSectionWidget(m_qrView);
+    setLoader([this] { return load(); });
 
-    m_loading = new QWidget(m_pages);
-    m_loading->setObjectName(QStringLiteral("restaurantLoading"));
-    auto *spin = new QVBoxLayout(m_loading);
-    spin->addWidget(new Spinner(40, m_loading), 0, Qt::AlignCenter);
-    m_pages->addWidget(m_loading);
-    m_failed = new QWidget(m_pages);
-    m_failed->setObjectName(QStringLiteral("restaurantFailed"));
-    new QVBoxLayout(m_failed);
-    m_pages->addWidget(m_failed);
-
-    m_content = new QWidget(m_pages);
-    m_content->setObjectName(QStringLiteral("restaurantContent"));
-    auto *column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, 4, 0, 0);
-    column->setSpacing(12);
-    m_view = new ui::SegmentedControl(QStringLiteral("restaurantView"), m_content);
-    m_view->addSegment(kTables, tr("Floors & Tables"), Glyph::tableRestaurant);
-    m_view->addSegment(kStations, tr("Stations & Printers"), Glyph::print);
-    m_view->addSegment(kQr, tr("Self-order QR"), Glyph::qrCodeScanner);
-    m_view->setValue(kTables);
-    column->addWidget(m_view, 0, Qt::AlignLeft);
-    m_views = new QStackedWidget(m_content);
-    m_views->addWidget(buildTablesView());
-    m_stationsView = new StationsView(m_views);
-    m_views->addWidget(m_stationsView);
-    m_qrView = new SelfOrderView(m_views);
-    m_views->addWidget(m_qrView);
-    column->addWidget(m_views, 1);
-    m_pages->addWidget(m_content);
-
-    connect(m_view, &ui::SegmentedControl::chosen, this, [this](const QString &v) {
-        m_views->setCurrentIndex(v == kStations ? 1 : v == kQr ? 2 : 0);
-    });
     connect(m_stationsView, &StationsView::editAsked, this,
             [this](const std::optional<PrepStation> &s) { startDetached(editStation(s)); });
     connect(m_stationsView, &StationsView::deleteAsked, this,
@@ -162,17 +137,16 @@ const DiningFloor *RestaurantManager::selected() const
 
 QCoro::Task<> RestaurantManager::load()
 {
-    const int load = ++m_loads;
-    m_pages->setCurrentWidget(m_loading);
+    const int load = startLoad();
     RestaurantService service(m_scope.api());
     // Both reads start now and are awaited together.
     auto reads = ui::allOf(service.floors(), service.stations());
     auto onFailure = ui::OnFailure::handle([this, load](const ui::Failure &f) {
-        if (load == m_loads)
-            showFailed(ui::prefixed(f, tr("Could not load: "), ui::Prefix::exceptRefusals));
+        if (isNewest(load))
+            showFailure(ui::prefixed(f, tr("Could not load: "), ui::Prefix::exceptRefusals));
     });
     auto got = co_await ui::guarded(this, std::move(reads), std::move(onFailure));
-    if (!got || load != m_loads)
+    if (!got || !isNewest(load))
         co_return;
     m_floors = std::move(std::get<0>(*got));
     m_stations = std::move(std::get<1>(*got));
@@ -181,21 +155,12 @@ QCoro::Task<> RestaurantManager::load()
     present();
 }
 
-void RestaurantManager::showFailed(const QString &text)
-{
-    retire(m_failedState);
-    m_failedState = new EmptyState(Glyph::errorOutline, tr("Could not load"), text, tr("Retry"),
-                                   [this] { startDetached(load()); }, m_failed);
-    m_failed->layout()->addWidget(m_failedState);
-    m_pages->setCurrentWidget(m_failed);
-}
-
 void RestaurantManager::present()
 {
     presentTables();
     m_stationsView->setStations(m_stations);
     m_qrView->present(m_scope.settings().settings().tenantSlug, m_floors);
-    m_pages->setCurrentWidget(m_content);
+    showContent();
 }
 
 void RestaurantManager::presentTables()
@@ -229,37 +194,17 @@ void RestaurantManager::presentGrid()
     m_gridPages->setCurrentWidget(m_noTables);
 }
 
-QCoro::Task<> RestaurantManager::reloadAfter(bool changed)
-{
-    if (changed)
-        co_await load();
-}
-
-QCoro::Task<> RestaurantManager::run(QCoro::Task<> change)
-{
-    QPointer<RestaurantManager> self(this);
-    const bool done = co_await ui::guarded(this, std::move(change));
-    if (self && done)
-        co_await load();
-}
-
 QCoro::Task<> RestaurantManager::addFloor()
 {
-    if (m_acting)
-        co_return;
-    m_acting = true;
-    QPointer<RestaurantManager> self(this);
     auto newId = std::make_shared<QString>();
-    RestaurantService service(m_scope.api());
-    auto *dialog = new FloorNameDialog(this, tr("New floor"), tr("e.g. Ground Floor"), QString(),
-                                       [service, newId](QString name) {
-                                           return addFloorInto(service, newId, std::move(name));
-                                       });
-    const std::optional<int> result = co_await ui::showDialog(dialog);
-    if (!self)
-        co_return;
-    m_acting = false;
-    if (result != QDialog::Accepted)
+    auto dialog = [this, newId]() -> QDialog * {
+        RestaurantService service(m_scope.api());
+        return new FloorNameDialog(this, tr("New floor"), tr("e.g. Ground Floor"), QString(),
+                                   [service, newId](QString name) {
+                                       return addFloorInto(service, newId, std::move(name));
+                                   });
+    };
+    if (!co_await accepted(std::move(dialog)))
         co_return;
     // The reload selects the new floor.
     if (!newId->isEmpty())
@@ -270,40 +215,30 @@ QCoro::Task<> RestaurantManager::addFloor()
 QCoro::Task<> RestaurantManager::renameFloor()
 {
     const DiningFloor *floor = selected();
-    if (!floor || m_acting)
+    if (!floor)
         co_return;
-    m_acting = true;
-    QPointer<RestaurantManager> self(this);
-    RestaurantService service(m_scope.api());
-    const QString id = floor->id;
-    auto *dialog = new FloorNameDialog(this, tr("Rename floor"), QString(), floor->name,
-                                       [service, id](QString name) mutable {
-                                           return service.renameFloor(id, std::move(name));
-                                       });
-    const std::optional<int> result = co_await ui::showDialog(dialog);
-    if (!self)
-        co_return;
-    m_acting = false;
-    co_await reloadAfter(result == QDialog::Accepted);
+    auto dialog = [this, id = floor->id, name = floor->name]() -> QDialog * {
+        RestaurantService service(m_scope.api());
+        return new FloorNameDialog(this, tr("Rename floor"), QString(), name,
+                                   [service, id](QString typed) mutable {
+                                       return service.renameFloor(id, std::move(typed));
+                                   });
+    };
+    if (co_await accepted(std::move(dialog)))
+        co_await load();
 }
 
 QCoro::Task<> RestaurantManager::deleteFloor()
 {
     const DiningFloor *floor = selected();
-    if (!floor || m_acting)
+    if (!floor)
         co_return;
-    m_acting = true;
-    QPointer<RestaurantManager> self(this);
     const QString id = floor->id;
     ui::Question question{.title = tr("Delete floor %1?").arg(quoted(floor->name)),
                           .message = tr("Its tables must be removed first."),
                           .confirmLabel = tr("Confirm"),
                           .destructive = true};
-    const bool yes = co_await ui::confirm(this, std::move(question));
-    if (!self)
-        co_return;
-    m_acting = false;
-    if (!yes)
+    if (!co_await confirmed(std::move(question)))
         co_return;
     QCoro::Task<> change = RestaurantService(m_scope.api()).deleteFloor(id);
     co_await run(std::move(change));
@@ -312,39 +247,27 @@ QCoro::Task<> RestaurantManager::deleteFloor()
 QCoro::Task<> RestaurantManager::editTable(std::optional<DiningTable> table)
 {
     const DiningFloor *floor = selected();
-    if (!floor || m_acting)
+    if (!floor)
         co_return;
-    m_acting = true;
-    QPointer<RestaurantManager> self(this);
-    RestaurantService service(m_scope.api());
-    const QString floorId = floor->id;
-    const std::optional<QString> tableId = table ? std::optional<QString>(table->id) : std::nullopt;
-    auto *dialog = new TableDialog(this, table, [service, floorId, tableId](TableDraft draft) mutable {
-        return tableId ? service.editTable(*tableId, std::move(draft))
-                       : service.addTable(floorId, std::move(draft));
-    });
-    const std::optional<int> result = co_await ui::showDialog(dialog);
-    if (!self)
-        co_return;
-    m_acting = false;
-    co_await reloadAfter(result == QDialog::Accepted);
+    auto dialog = [this, table, floorId = floor->id]() -> QDialog * {
+        RestaurantService service(m_scope.api());
+        const std::optional<QString> tableId = table ? std::optional<QString>(table->id) : std::nullopt;
+        return new TableDialog(this, table, [service, floorId, tableId](TableDraft draft) mutable {
+            return tableId ? service.editTable(*tableId, std::move(draft))
+                           : service.addTable(floorId, std::move(draft));
+        });
+    };
+    if (co_await accepted(std::move(dialog)))
+        co_await load();
 }
 
 QCoro::Task<> RestaurantManager::deleteTable(DiningTable table)
 {
-    if (m_acting)
-        co_return;
-    m_acting = true;
-    QPointer<RestaurantManager> self(this);
     ui::Question question{.title = tr("Remove table %1?").arg(quoted(table.name)),
                           .message = tr("It stops appearing on the floor."),
                           .confirmLabel = tr("Confirm"),
                           .destructive = true};
-    const bool yes = co_await ui::confirm(this, std::move(question));
-    if (!self)
-        co_return;
-    m_acting = false;
-    if (!yes)
+    if (!co_await confirmed(std::move(question)))
         co_return;
     QCoro::Task<> change = RestaurantService(m_scope.api()).deleteTable(table.id);
     co_await run(std::move(change));
@@ -352,37 +275,24 @@ QCoro::Task<> RestaurantManager::deleteTable(DiningTable table)
 
 QCoro::Task<> RestaurantManager::editStation(std::optional<PrepStation> station)
 {
-    if (m_acting)
-        co_return;
-    m_acting = true;
-    QPointer<RestaurantManager> self(this);
-    RestaurantService service(m_scope.api());
-    const std::optional<QString> id = station ? std::optional<QString>(station->id) : std::nullopt;
-    auto *dialog = new StationDialog(this, station, [service, id](StationDraft draft) mutable {
-        return id ? service.editStation(*id, std::move(draft)) : service.addStation(std::move(draft));
-    });
-    const std::optional<int> result = co_await ui::showDialog(dialog);
-    if (!self)
-        co_return;
-    m_acting = false;
-    co_await reloadAfter(result == QDialog::Accepted);
+    auto dialog = [this, station]() -> QDialog * {
+        RestaurantService service(m_scope.api());
+        const std::optional<QString> id = station ? std::optional<QString>(station->id) : std::nullopt;
+        return new StationDialog(this, station, [service, id](StationDraft draft) mutable {
+            return id ? service.editStation(*id, std::move(draft)) : service.addStation(std::move(draft));
+        });
+    };
+    if (co_await accepted(std::move(dialog)))
+        co_await load();
 }
 
 QCoro::Task<> RestaurantManager::deleteStation(PrepStation station)
 {
-    if (m_acting)
-        co_return;
-    m_acting = true;
-    QPointer<RestaurantManager> self(this);
     ui::Question question{.title = tr("Remove station %1?").arg(quoted(station.name)),
                           .message = tr("Products routed here become unassigned."),
                           .confirmLabel = tr("Confirm"),
                           .destructive = true};
-    const bool yes = co_await ui::confirm(this, std::move(question));
-    if (!self)
-        co_return;
-    m_acting = false;
-    if (!yes)
+    if (!co_await confirmed(std::move(question)))
         co_return;
     QCoro::Task<> change = RestaurantService(m_scope.api()).deleteStation(station.id);
     co_await run(std::move(change));

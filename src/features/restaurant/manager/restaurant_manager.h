@@ -10,10 +10,9 @@
 
 #include "services/restaurant/dining_floor.h"
 #include "services/restaurant/floor_plan.h"
+#include "shared/ui/setup_page.h"
 
 #include <QCoro/QCoroTask>
-
-#include <QWidget>
 
 #include <optional>
 
@@ -22,9 +21,6 @@ class QStackedWidget;
 
 namespace tandivo {
 class AppScope;
-namespace ui {
-class SegmentedControl;
-}
 } // namespace tandivo
 
 namespace tandivo::restaurant {
@@ -34,7 +30,7 @@ class SelfOrderView;
 class StationsView;
 class TableGrid;
 
-class RestaurantManager : public QWidget
+class RestaurantManager : public ui::SetupPage
 {
     Q_OBJECT
 public:
@@ -52,12 +48,7 @@ private:
     void present();
     void presentTables();
     void presentGrid();
-    void showFailed(const QString &text);
     const DiningFloor *selected() const;
-
-    // One change, then the whole tab again; a failure in the red snack bar.
-    QCoro::Task<> run(QCoro::Task<> change);
-    QCoro::Task<> reloadAfter(bool changed);
 
     QCoro::Task<> addFloor();
     QCoro::Task<> renameFloor();
@@ -68,13 +59,6 @@ private:
     QCoro::Task<> deleteStation(PrepStation station);
 
     AppScope &m_scope;
-    QStackedWidget *m_pages;
-    QWidget *m_loading;
-    QWidget *m_failed;
-    QWidget *m_failedState = nullptr;
-    QWidget *m_content;
-    ui::SegmentedControl *m_view;
-    QStackedWidget *m_views;
     // The tables view.
     QStackedWidget *m_tablesPages;
     QWidget *m_noFloors;
@@ -90,8 +74,6 @@ private:
     QList<DiningFloor> m_floors;
     QList<PrepStation> m_stations;
     std::optional<QString> m_selected;
-    int m_loads = 0;
-    bool m_acting = false;
 };
 
 } // namespace tandivo::restaurant

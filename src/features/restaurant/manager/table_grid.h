@@ -5,7 +5,7 @@
 // circle, a small close button at the top right. A click on the card (or
 // Enter) edits the table; the close button (or Delete) removes it.
 
-#include "features/restaurant/parts/card_grid_view.h"
+#include "features/restaurant/card_grid/card_grid_view.h"
 
 #include "services/restaurant/dining_floor.h"
 

@@ -5,7 +5,7 @@
 // A code is made the first time its card comes into view and kept, so that
 // a restaurant of hundreds of tables opens the view at once.
 
-#include "features/restaurant/parts/card_grid_view.h"
+#include "features/restaurant/card_grid/card_grid_view.h"
 
 #include "services/restaurant/self_order_code.h"
 

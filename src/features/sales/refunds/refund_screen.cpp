@@ -17,6 +17,7 @@
 #include "shared/navigation/navigator.h"
 #include "shared/snack_bar.h"
 #include "shared/ui/guarded.h"
+#include "shared/ui/kept_notice.h"
 #include "shared/ui/record_list_view.h"
 
 #include <QLineEdit>
@@ -98,6 +99,7 @@ RefundScreen::RefundScreen(AppScope &scope, std::function<void()> onRefunded, QW
 
     setFocusProxy(m_picker);
     startDetached(m_picker->load(QString()));
+    ui::tellKeptOnClose(this, m_refundKey);
 }
 
 void RefundScreen::back()
@@ -159,7 +161,7 @@ QString RefundScreen::earlierRecordedText(const QString &orderNo)
 
 RefundService RefundScreen::refunds() const
 {
-    return RefundService(m_scope.api(), m_scope.database(), m_scope.clock());
+    return RefundService(m_scope.api(), m_scope.syncEngine());
 }
 
 QCoro::Task<> RefundScreen::process()

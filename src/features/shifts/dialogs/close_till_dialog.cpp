@@ -1,9 +1,10 @@
 #include "features/shifts/dialogs/close_till_dialog.h"
 
-#include "features/shifts/dialogs/typed_amount.h"
 #include "core/format.h"
+#include "features/shifts/dialogs/typed_amount.h"
 #include "shared/ui/busy_button.h"
 #include "shared/ui/form_field.h"
+#include "shared/ui/kept_notice.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/roles.h"
 
@@ -65,6 +66,7 @@ CloseTillDialog::CloseTillDialog(QWidget *parent, ShiftService service, ActionKe
         ClosingDraft draft{m_shiftId, *typedAmount(m_counted->edit()->text()).value};
         return closed(m_service, std::move(draft), m_key, m_closing);
     });
+    ui::tellKeptOnClose(this, m_key);
     connect(m_counted->edit(), &QLineEdit::textChanged, this, &CloseTillDialog::showDifference);
     showDifference();
     QLineEdit *edit = m_counted->edit();

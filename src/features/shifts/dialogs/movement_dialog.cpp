@@ -2,6 +2,7 @@
 
 #include "features/shifts/dialogs/typed_amount.h"
 #include "shared/ui/form_field.h"
+#include "shared/ui/kept_notice.h"
 
 #include <QLineEdit>
 #include <QTimer>
@@ -49,6 +50,7 @@ MovementDialog::MovementDialog(QWidget *parent, ShiftService service, ActionKey 
                             m_reason->edit()->text().trimmed()};
         return recorded(m_service, std::move(draft), m_key);
     });
+    ui::tellKeptOnClose(this, m_key);
     QLineEdit *edit = m_amount->edit();
     QTimer::singleShot(0, edit, [edit] { edit->setFocus(); });
 }

@@ -3,6 +3,7 @@
 #include "features/shifts/dialogs/typed_amount.h"
 #include "shared/ui/busy_button.h"
 #include "shared/ui/form_field.h"
+#include "shared/ui/kept_notice.h"
 #include "shared/ui/labels.h"
 
 #include <QLineEdit>
@@ -47,6 +48,7 @@ OpenTillDialog::OpenTillDialog(QWidget *parent, ShiftService service, ActionKey 
     setConfirmAction([this] {
         return opened(m_service, {typedAmount(m_float->edit()->text()).value.value_or(0)}, m_key);
     });
+    ui::tellKeptOnClose(this, m_key);
     QLineEdit *edit = m_float->edit();
     QTimer::singleShot(0, edit, [edit] { edit->setFocus(); });
 }

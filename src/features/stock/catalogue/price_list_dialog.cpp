@@ -11,6 +11,7 @@
 #include "shared/ui/combo.h"
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/form_field.h"
+#include "shared/ui/kept_notice.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/notice.h"
 
@@ -101,6 +102,7 @@ PriceUpdateDialog::PriceUpdateDialog(QWidget *parent, StockService service)
     sendButton->setIcon(icons::icon(Glyph::send, 18, ui::contentColor(ui::ButtonRole::filled)));
     sendButton->setBusyLabel(tr("Sending…"));
     setConfirmHandler([this] { startDetached(send()); });
+    ui::tellKeptOnClose(this, [this] { return m_sendKeys.values(); });
     showPreview();
     startDetached(loadTiers());
 }

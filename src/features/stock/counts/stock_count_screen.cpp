@@ -13,6 +13,7 @@
 #include "shared/navigation/navigator.h"
 #include "shared/snack_bar.h"
 #include "shared/ui/confirm_dialog.h"
+#include "shared/ui/kept_notice.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/leave_guard.h"
 #include "shared/ui/load_stack.h"
@@ -45,7 +46,7 @@ QCoro::Task<> readCatalogue(catalog::CatalogProvider *provider)
 } // namespace
 
 StockCountScreen::StockCountScreen(AppScope &scope, QString id, QString takeNo, QWidget *parent)
-    : QWidget(parent), m_scope(scope), m_service(scope.api()), m_id(std::move(id)),
+    : QWidget(parent), m_scope(scope), m_service(scope.api(), scope.syncEngine()), m_id(std::move(id)),
       m_takeNo(std::move(takeNo)), m_queue(new CountQueue(
                                        [service = m_service, id = m_id](QList<PendingCount> counts) mutable {
                                            return service.saveCounts(id, std::move(counts));
@@ -86,6 +87,7 @@ StockCountScreen::StockCountScreen(AppScope &scope, QString id, QString takeNo, 
     new ui::LeaveGuard(
         this, [this] { return m_queue->isBusy(); }, [this] { return askToLeave(); });
     startDetached(load());
+    ui::tellKeptOnClose(this, m_completeKey);
 }
 
 void StockCountScreen::setSaveDelay(std::chrono::milliseconds delay)
@@ -135,6 +137,7 @@ QCoro::Task<> StockCountScreen::load()
         co_return;
     }
     m_loading = false;
+    m_status = read.value->status;
     m_sheet->setSheet(std::move(*read.value));
     m_body->setCurrentWidget(m_sheet);
 }
@@ -217,10 +220,20 @@ QCoro::Task<> StockCountScreen::complete()
     if (!result) {
         if (!self)
             co_return;
-        showErrorSnackBar(this, result.error);
         done();
         // It may have gone through before its answer was lost: show what the service holds.
         co_await load();
+        if (!self)
+            co_return;
+        if (m_status == QLatin1String("COMPLETED")) {
+            // Done already: nothing is left to complete.
+            m_completeKey.done();
+            SnackBar::show(this, completedEarlierText(m_takeNo));
+            if (Navigator *nav = Navigator::of(this))
+                nav->pop();
+            co_return;
+        }
+        showErrorSnackBar(this, result.error);
         co_return;
     }
     if (!self)

@@ -75,6 +75,8 @@ private:
     QToolButton *m_completeButton = nullptr;
     bool m_loading = true;
     bool m_completing = false;
+    // As the last load read it.
+    QString m_status;
     int m_loadNumber = 0;
 };
 

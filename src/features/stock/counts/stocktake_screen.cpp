@@ -96,7 +96,7 @@ const QList<Stocktake> &StockTakeScreen::stocktakes() const
 
 QCoro::Task<> StockTakeScreen::load()
 {
-    QCoro::Task<QList<Stocktake>> loading = StocktakeService(m_scope.api()).list();
+    QCoro::Task<QList<Stocktake>> loading = StocktakeService(m_scope.api(), m_scope.syncEngine()).list();
     co_await ui::loadRecords(m_list, m_model, std::move(loading));
 }
 
@@ -129,7 +129,7 @@ QCoro::Task<> StockTakeScreen::start()
         co_return;
     QPointer<StockTakeScreen> self(this);
     m_starting = true;
-    StocktakeService stocktakes(m_scope.api());
+    StocktakeService stocktakes(m_scope.api(), m_scope.syncEngine());
     QCoro::Task<Stocktake> starting = stocktakes.start();
     const Outcome<Stocktake> take = co_await outcomeOf(std::move(starting));
     if (!self)

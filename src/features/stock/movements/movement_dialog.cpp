@@ -4,6 +4,7 @@
 
 #include "shared/ui/combo.h"
 #include "shared/ui/form_field.h"
+#include "shared/ui/kept_notice.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -49,6 +50,7 @@ MovementDialog::MovementDialog(QWidget *parent, StockService service, const QLis
     addConfirmButton(QStringLiteral("createMovement"), tr("Create"));
     setConfirmCheck([this] { return check(); });
     setConfirmAction([this] { return submit(); });
+    ui::tellKeptOnClose(this, m_key);
 }
 
 bool MovementDialog::check()

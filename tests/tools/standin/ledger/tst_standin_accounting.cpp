@@ -10,6 +10,7 @@
 
 #include "data/remote/api_client.h"
 
+#include "engine_home.h"
 #include "task_wait.h"
 
 #include <boost/json/array.hpp>
@@ -79,6 +80,7 @@ class TestStandinAccounting : public QObject
     std::string m_cashier;
     std::string m_manager;
     std::unique_ptr<ApiClient> m_client;
+    std::unique_ptr<EngineHome> m_local;
 
     Answer post(const std::string &path, const bj::object &body, const std::string &token = {}) const
     {
@@ -91,7 +93,7 @@ class TestStandinAccounting : public QObject
             qFatal("%s refused: %d %s", path.c_str(), a.status, a.body.c_str());
         return std::string(a.json().at("id").as_string());
     }
-    AccountingService books() const { return AccountingService(*m_client); }
+    AccountingService books() const { return AccountingService(*m_client, m_local->engine); }
     ProfitLoss pl() const { return wait(books().profitLoss(kAllTime)); }
     TrialBalance tb() const { return wait(books().trialBalance(kAllTime)); }
     BalanceSheet bs() const { return wait(books().balanceSheet(kAllTime)); }
@@ -127,6 +129,7 @@ private Q_SLOTS:
         m_manager = m_service->signIn("efua@shop.gh", "secret-99");
         m_client = std::make_unique<ApiClient>(m_service->baseUrl());
         m_client->setToken(QString::fromStdString(m_admin));
+        m_local = std::make_unique<EngineHome>(*m_client);
     }
 
     void whoMayReadAndChange()
@@ -336,6 +339,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         QTRY_COMPARE(m_client->unfinished(), 0);
+        m_local.reset();
         m_client.reset();
         QCOMPARE(m_service->stop(), 0);
     }

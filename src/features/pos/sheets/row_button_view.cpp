@@ -1,4 +1,4 @@
-#include "features/pos/parts/row_button_view.h"
+#include "features/pos/sheets/row_button_view.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

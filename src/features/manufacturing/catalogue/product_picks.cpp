@@ -1,4 +1,4 @@
-#include "features/manufacturing/parts/product_picks.h"
+#include "features/manufacturing/catalogue/product_picks.h"
 
 #include "core/off_thread.h"
 

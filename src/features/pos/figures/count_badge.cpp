@@ -1,4 +1,4 @@
-#include "features/pos/parts/count_badge.h"
+#include "features/pos/figures/count_badge.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "features/restaurant/parts/card_grid_view.h"
+#include "features/restaurant/card_grid/card_grid_view.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

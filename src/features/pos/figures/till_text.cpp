@@ -1,4 +1,4 @@
-#include "features/pos/parts/till_text.h"
+#include "features/pos/figures/till_text.h"
 
 #include "core/format.h"
 #include "core/quantities.h"

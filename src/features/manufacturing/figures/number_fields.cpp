@@ -1,6 +1,6 @@
-#include "features/manufacturing/parts/number_fields.h"
+#include "features/manufacturing/figures/number_fields.h"
 
-#include "features/manufacturing/parts/production_text.h"
+#include "features/manufacturing/figures/production_text.h"
 
 #include "shared/ui/form_field.h"
 

@@ -1,4 +1,4 @@
-#include "features/manufacturing/parts/production_text.h"
+#include "features/manufacturing/figures/production_text.h"
 
 #include "core/format.h"
 #include "core/json_convert.h"

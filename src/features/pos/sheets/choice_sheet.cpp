@@ -1,6 +1,6 @@
-#include "features/pos/parts/choice_sheet.h"
+#include "features/pos/sheets/choice_sheet.h"
 
-#include "features/pos/parts/row_button_view.h"
+#include "features/pos/sheets/row_button_view.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/theme.h"
 

@@ -1,4 +1,4 @@
-#include "features/manufacturing/parts/catalogue_read.h"
+#include "features/manufacturing/catalogue/catalogue_read.h"
 
 #include "services/catalog/catalog_provider.h"
 #include "services/scope/app_scope.h"
