@@ -4,7 +4,6 @@
 #include "features/cash/owner_gate.h"
 
 #include "core/async.h"
-#include "core/outcome.h"
 #include "services/cash/cash_service.h"
 #include "services/cash/cash_uploads.h"
 #include "services/scope/app_scope.h"
@@ -140,18 +139,17 @@ QCoro::Task<> CashImportScreen::load()
     m_pages->showLoading();
     QPointer<CashImportScreen> self(this);
     CashService cash(m_scope.api(), m_scope.syncEngine());
-    QCoro::Task<ImportPage> read = readImportPage(cash);
-    Outcome<ImportPage> got = co_await outcomeOf(std::move(read));
-    if (!self)
-        co_return;
     // Never loaded: no form to upload from (its default book would be unknown).
-    if (!got && !m_loadedOnce) {
-        m_pages->showFailure(tr("Could not load"), errorText(got.error));
+    auto onFailure = ui::OnFailure::handle([this](const ui::Failure &f) {
+        if (!m_loadedOnce)
+            m_pages->showFailure(tr("Could not load"), f.message);
+    });
+    std::optional<ImportPage> got = co_await ui::guarded(this, readImportPage(cash), std::move(onFailure));
+    if (!self || (!got && !m_loadedOnce))
         co_return;
-    }
     if (got) {
-        m_books = std::move(got.value->books);
-        m_uploads = std::move(got.value->uploads);
+        m_books = std::move(got->books);
+        m_uploads = std::move(got->uploads);
         if (!m_loadedOnce && !m_books.isEmpty())
             m_defaultBookName = m_books.front().name;
         m_loadedOnce = true;

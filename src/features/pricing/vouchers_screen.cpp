@@ -10,10 +10,10 @@
 #include "shared/snack_bar.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/filter_chips.h"
+#include "shared/ui/guarded.h"
 #include "shared/ui/record_list_view.h"
 
 #include "core/async.h"
-#include "core/outcome.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -66,18 +66,15 @@ VouchersScreen::VouchersScreen(AppScope &scope, QWidget *parent)
 
 QCoro::Task<> VouchersScreen::load()
 {
-    QPointer<VouchersScreen> self(this);
     const int ticket = list()->beginLoad();
-    QCoro::Task<QList<Voucher>> reading = m_vouchers.list();
-    QCoro::Task<Outcome<QList<Voucher>>> awaited = outcomeOf(std::move(reading));
-    Outcome<QList<Voucher>> read = co_await std::move(awaited);
-    if (!self || !list()->isCurrentLoad(ticket))
+    auto onFailure = ui::OnFailure::handle([this, ticket](const ui::Failure &f) {
+        if (list()->isCurrentLoad(ticket))
+            list()->showFailure(f.error);
+    });
+    std::optional<QList<Voucher>> read = co_await ui::guarded(this, m_vouchers.list(), std::move(onFailure));
+    if (!read || !list()->isCurrentLoad(ticket))
         co_return;
-    if (!read) {
-        list()->showFailure(read.error);
-        co_return;
-    }
-    m_all = std::move(*read.value);
+    m_all = std::move(*read);
     showFiltered();
 }
 

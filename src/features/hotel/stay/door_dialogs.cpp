@@ -3,11 +3,11 @@
 #include "features/hotel/stay/stay_sheet.h"
 
 #include "core/async.h"
-#include "core/outcome.h"
 #include "services/hotel/hotel_service.h"
 #include "shared/spinner.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/form_field.h"
+#include "shared/ui/guarded.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/roles.h"
 #include "shared/ui/user_message.h"
@@ -138,24 +138,24 @@ void DoorEventsDialog::showText(const QString &text, ui::TextRole role)
 
 QCoro::Task<> DoorEventsDialog::load()
 {
-    QPointer<DoorEventsDialog> self(this);
     const int ticket = m_loads.next();
     m_refresh->setEnabled(false);
     m_pages->setCurrentIndex(0);
     HotelService hotel = m_hotel;
     QCoro::Task<DoorEvents> reading = hotel.doorEvents(m_roomId);
-    QCoro::Task<Outcome<DoorEvents>> awaiting = outcomeOf(std::move(reading));
-    Outcome<DoorEvents> got = co_await std::move(awaiting);
-    if (!self || !m_loads.isCurrent(ticket))
+    auto onFailure = ui::OnFailure::handle([this, ticket](const ui::Failure &f) {
+        if (!m_loads.isCurrent(ticket))
+            return;
+        m_refresh->setEnabled(true);
+        m_records->clear();
+        showText(f.status ? f.message : tr("Could not load door events."), ui::TextRole::error);
+    });
+    std::optional<DoorEvents> got = co_await ui::guarded(this, std::move(reading), std::move(onFailure));
+    if (!got || !m_loads.isCurrent(ticket))
         co_return;
     m_refresh->setEnabled(true);
     m_records->clear();
-    if (!got.value) {
-        const ui::Failure f = ui::failureFrom(got.error);
-        showText(f.status ? f.message : tr("Could not load door events."), ui::TextRole::error);
-        co_return;
-    }
-    for (const DoorEvent &e : got.value->records) {
+    for (const DoorEvent &e : got->records) {
         QString title = e.how();
         if (!e.username.isEmpty())
             title += tr(" • %1").arg(e.username);
@@ -169,9 +169,9 @@ QCoro::Task<> DoorEventsDialog::load()
         m_records->appendRow(item);
     }
     // The notice stands even when records came back.
-    if (!got.value->lockMapped)
+    if (!got->lockMapped)
         showText(tr("No smart lock is mapped to this room."), ui::TextRole::helper);
-    else if (got.value->records.isEmpty())
+    else if (got->records.isEmpty())
         showText(tr("No unlock events recorded yet."), ui::TextRole::helper);
     else
         m_pages->setCurrentWidget(m_list);

@@ -3,13 +3,13 @@
 #include "features/stock/counts/stock_count_screen.h"
 
 #include "core/async.h"
-#include "core/outcome.h"
 #include "services/scope/app_scope.h"
 #include "services/stock/stocktake_service.h"
 #include "shared/app_bar.h"
 #include "shared/empty_state.h"
 #include "shared/navigation/navigator.h"
 #include "shared/ui/buttons.h"
+#include "shared/ui/guarded.h"
 #include "shared/ui/list_page.h"
 #include "shared/ui/record_list_view.h"
 #include "shared/ui/record_load.h"
@@ -127,19 +127,17 @@ QCoro::Task<> StockTakeScreen::start()
 {
     if (m_starting)
         co_return;
-    QPointer<StockTakeScreen> self(this);
     m_starting = true;
     StocktakeService stocktakes(m_scope.api(), m_scope.syncEngine());
-    QCoro::Task<Stocktake> starting = stocktakes.start();
-    const Outcome<Stocktake> take = co_await outcomeOf(std::move(starting));
-    if (!self)
+    auto onFailure = ui::OnFailure::handle([this](const ui::Failure &f) {
+        m_starting = false;
+        showErrorSnackBar(this, f.message);
+    });
+    const std::optional<Stocktake> take = co_await ui::guarded(this, stocktakes.start(), std::move(onFailure));
+    if (!take)
         co_return;
     m_starting = false;
-    if (!take) {
-        showErrorSnackBar(this, take.error);
-        co_return;
-    }
-    openSheet(*take.value);
+    openSheet(*take);
 }
 
 } // namespace tandivo::stock
