@@ -70,6 +70,10 @@ private:
             key.letGo();
         // The window behind a dialog; a page's own.
         QWidget *behind = m_screen->parentWidget() ? m_screen->parentWidget() : m_screen.data();
+        // A window closing hides its screens on its way out: nobody is left
+        // to read a notice there, and a widget made in it now outlives it.
+        if (behind->window()->testAttribute(Qt::WA_WState_Hidden))
+            return;
         SnackBar::show(behind, text, SnackBar::defaultBackground, keptNoticeDuration);
     }
 

@@ -87,6 +87,8 @@ public:
     void setLoader(std::function<QCoro::Task<>()> load);
 
     bool isShowingContent() const;
+    // Where the sections are stacked, for a section that follows being shown.
+    QStackedWidget *sectionStack() const { return m_sections; }
 
 signals:
     // The user chose a section (also the chosen one again).

@@ -21,7 +21,7 @@ using namespace tandivo;
 using namespace tandivo::payments;
 using namespace tandivo::test;
 using namespace std::chrono_literals;
-using Outcome = PaymentDesk::Outcome;
+using DeskOutcome = PaymentDesk::Outcome;
 
 Q_DECLARE_METATYPE(tandivo::test::PaymentDesk::Outcome)
 
@@ -191,23 +191,23 @@ private Q_SLOTS:
     void checkoutOutcomes_data()
     {
         QTest::addColumn<QString>("provider");
-        QTest::addColumn<Outcome>("outcome");
+        QTest::addColumn<DeskOutcome>("outcome");
         QTest::addColumn<QString>("shown"); // after a verdict; "" when paid
-        QTest::newRow("hubtel approved") << "hubtel" << Outcome::approved << "";
+        QTest::newRow("hubtel approved") << "hubtel" << DeskOutcome::approved << "";
         QTest::newRow("hubtel declined")
-            << "hubtel" << Outcome::declined << "The payment was declined or cancelled.";
+            << "hubtel" << DeskOutcome::declined << "The payment was declined or cancelled.";
         QTest::newRow("hubtel error")
-            << "hubtel" << Outcome::error << "There was a problem with the payment.";
-        QTest::newRow("expresspay approved") << "expresspay" << Outcome::approved << "";
-        QTest::newRow("expresspay declined") << "expresspay" << Outcome::declined << "Payment was declined.";
+            << "hubtel" << DeskOutcome::error << "There was a problem with the payment.";
+        QTest::newRow("expresspay approved") << "expresspay" << DeskOutcome::approved << "";
+        QTest::newRow("expresspay declined") << "expresspay" << DeskOutcome::declined << "Payment was declined.";
         QTest::newRow("expresspay error")
-            << "expresspay" << Outcome::error << "There was a problem with the payment.";
+            << "expresspay" << DeskOutcome::error << "There was a problem with the payment.";
     }
 
     void checkoutOutcomes()
     {
         QFETCH(QString, provider);
-        QFETCH(Outcome, outcome);
+        QFETCH(DeskOutcome, outcome);
         QFETCH(QString, shown);
         PayRig rig(100ms); // the waiting dialog stays long enough to be looked at
         const bool hubtel = provider == QLatin1String("hubtel");

@@ -124,6 +124,14 @@ std::string bodyOf(const RecordedRequest &request)
     return json::writeJson(request.json());
 }
 
+// A ticket's body without its clientUuid, which is checked on its own.
+std::string ticketBodyOf(const RecordedRequest &request)
+{
+    boost::json::value body = request.json();
+    body.as_object().erase("clientUuid");
+    return json::writeJson(body);
+}
+
 std::string compact(const char *json)
 {
     return json::writeJson(json::parse(std::string_view(json)));
@@ -429,9 +437,12 @@ private Q_SLOTS:
         QTRY_COMPARE(rig.snack(), snack);
         const auto tickets = rig.server.requestsTo("POST", "/kitchen/orders");
         QCOMPARE(int(tickets.size()), kitchen.isEmpty() ? 0 : 1);
-        if (!kitchen.isEmpty())
-            QCOMPARE(QString::fromStdString(bodyOf(tickets.at(0))),
+        if (!kitchen.isEmpty()) {
+            QCOMPARE(QString::fromStdString(ticketBodyOf(tickets.at(0))),
                      QString::fromStdString(compact(qPrintable(kitchen))));
+            const boost::json::value *uuid = tickets.at(0).json().as_object().if_contains("clientUuid");
+            QVERIFY(uuid && uuid->is_string() && !uuid->as_string().empty());
+        }
         QCOMPARE(QString::fromStdString(bodyOf(rig.server.requestsTo("POST", "/sales-orders/hold").at(0))),
                  QString::fromStdString(compact(qPrintable(hold))));
         // Sent: the cart and table are let go, the board returns.

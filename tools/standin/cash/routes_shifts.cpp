@@ -18,6 +18,8 @@
 #include "store_reader.h"
 #include "text_rules.h"
 
+#include "shift_records.h"
+
 #include "core/format.h"
 #include "core/json_convert.h"
 #include "core/money.h"
@@ -90,7 +92,9 @@ Takings takingsOf(const DocumentReading &reading, const bj::object &shift)
     for (const DocumentEvent &e : reading.events()) {
         if (e.currency != reading.businessCurrency())
             continue;
-        const bool byTheCashier = e.user.id == userId && e.at && *e.at >= since;
+        // Taken in a shift when recorded in one; older records by the cashier's clock.
+        const bool byTheCashier =
+            e.shiftId.empty() ? e.user.id == userId && e.at && *e.at >= since : e.shiftId == id;
         for (const Tender &tender : e.tenders) {
             const bool cash = isCashMethod(tender.method);
             if (e.kind == EventKind::sale && e.shiftId == id)
@@ -216,6 +220,12 @@ bool isMovementType(const std::optional<std::string> &type)
 }
 
 } // namespace
+
+std::optional<std::string> openShiftIdOf(StandinStore &store, const std::string &userId)
+{
+    const std::optional<bj::object> open = openShiftOf(store, userId);
+    return open ? textMember(*open, "id") : std::nullopt;
+}
 
 void addShiftRoutes(Routes &routes)
 {

@@ -150,6 +150,7 @@ std::optional<DocumentEvent> customerPayment(Context &c, const bj::object &payme
     e.tenders.push_back({textIn(payment, "method"), e.total});
     e.user = namedIn(payment, "user");
     e.reference = textIn(payment, "reference");
+    e.shiftId = textIn(payment, "shiftId");
     e.currency = c.businessCurrency();
     // Paid against a document that was deleted since: still money received.
     if (const bj::object *doc = c.find(kSalesOrderKind, e.ofId)) {

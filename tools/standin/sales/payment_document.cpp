@@ -4,6 +4,7 @@
 #include "demo_sales_documents.h"
 #include "document_kinds.h"
 #include "json_members.h"
+#include "shift_records.h"
 #include "text_rules.h"
 
 #include "core/json_convert.h"
@@ -59,6 +60,9 @@ bj::object applyPayment(StandinStore &s, const Caller &caller, const bj::object 
     payment["amount"] = amount;
     payment["createdAt"] = isoUtc(nowSeconds());
     payment["user"] = recordedBy(caller);
+    payment.erase("shiftId"); // the service's to say
+    if (const std::optional<std::string> shift = openShiftIdOf(s, caller.userId))
+        payment["shiftId"] = *shift;
     s.putRecord("payment", payment);
     return payment;
 }

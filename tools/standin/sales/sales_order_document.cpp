@@ -10,6 +10,7 @@
 #include "refund_rules.h"
 #include "sale_stock.h"
 #include "sales_documents.h"
+#include "shift_records.h"
 #include "text_rules.h"
 
 #include "core/json_convert.h"
@@ -95,6 +96,9 @@ bj::object recordSale(StandinStore &s, const Caller &caller, const bj::object &b
     doc["type"] = type;
     doc["createdAt"] = isoUtc(nowSeconds());
     doc["user"] = userReference(caller.user);
+    if (type == "REFUND" && !textMember(doc, "shiftId"))
+        if (const std::optional<std::string> shift = openShiftIdOf(s, caller.userId))
+            doc["shiftId"] = *shift;
     const bj::value *given = body.if_contains("lines");
     const std::optional<bj::object> invoice =
         type == "REFUND" ? s.record(kSalesOrderKind, textMember(body, "refundOfId").value_or(""))

@@ -24,6 +24,7 @@
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/guarded.h"
 
+#include <QStackedWidget>
 #include <QPointer>
 #include <QPushButton>
 
@@ -70,7 +71,7 @@ HotelManager::HotelManager(AppScope &scope, QWidget *parent)
     m_typesSection = new RoomTypesSection(this);
     m_roomsSection = new RoomsSection(this);
     m_channelsSection = new ChannelsSection(this);
-    m_websiteSection = makeWebsiteSection(scope, this);
+    m_websiteSection = makeWebsiteSection(scope, sectionStack());
     m_locksSection = new LocksSection(this);
     for (QWidget *s : {static_cast<QWidget *>(m_typesSection), static_cast<QWidget *>(m_roomsSection),
                        static_cast<QWidget *>(m_channelsSection), m_websiteSection,
