@@ -441,6 +441,7 @@ private Q_SLOTS:
         update->click();
         QTRY_COMPARE(rig.server.countOf("PUT", "/cash/entries/e1"), 2);
         QCOMPARE(rig.lastBody("PUT", "/cash/entries/e1").at("clientUuid"), first.at("clientUuid"));
+        QTRY_VERIFY(update->isEnabled()); // the second send has ended too
     }
 
     void editingAMoveKeepsItsTarget()

@@ -440,7 +440,8 @@ private Q_SLOTS:
         if (!kitchen.isEmpty()) {
             QCOMPARE(QString::fromStdString(ticketBodyOf(tickets.at(0))),
                      QString::fromStdString(compact(qPrintable(kitchen))));
-            const boost::json::value *uuid = tickets.at(0).json().as_object().if_contains("clientUuid");
+            const boost::json::value ticket = tickets.at(0).json();
+            const boost::json::value *uuid = ticket.as_object().if_contains("clientUuid");
             QVERIFY(uuid && uuid->is_string() && !uuid->as_string().empty());
         }
         QCOMPARE(QString::fromStdString(bodyOf(rig.server.requestsTo("POST", "/sales-orders/hold").at(0))),
