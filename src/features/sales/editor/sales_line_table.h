@@ -20,6 +20,7 @@
 #include <QList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLineEdit;
@@ -70,7 +71,7 @@ private:
     SalesLineModel *m_model;
     catalog::ProductList m_products;
     // The pickers' rows of m_products, shared by every picker.
-    QList<PickItem> m_items;
+    std::shared_ptr<const QList<PickItem>> m_items = std::make_shared<const QList<PickItem>>();
     catalog::ProductList m_itemsOf;
     quint64 m_prepareNumber = 0;
     bool m_preparing = false;
