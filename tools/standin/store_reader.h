@@ -37,8 +37,10 @@ public:
                     const std::function<void(const boost::json::object &)> &use);
     // The business settings.
     boost::json::object settings();
-    // Rows of the stock item's JSON text and its quantity, of one branch when given.
-    Statement &stockItems(const std::optional<std::string> &branchId);
+    // Rows of the stock item's JSON text and its quantity, of one branch when
+    // given, of those products only when any are named.
+    Statement &stockItems(const std::optional<std::string> &branchId,
+                          const std::vector<std::string> &productIds = {});
 
 private:
     Statement &keep(std::unique_ptr<Statement> statement);
