@@ -42,7 +42,8 @@ template <typename Answer> std::shared_ptr<const Answer> answerOf(const char *te
 QStringList shown(const Report &r)
 {
     QStringList out{r.title};
-    for (const ReportBlock &b : r.blocks) {
+    for (int i = 0; i < blockCount(r); ++i) {
+        const ReportBlock b = blockAt(r, i);
         out << QStringLiteral("--") << b.title;
         if (b.hasHeaders)
             out << b.headers().join(QStringLiteral(" | "));
@@ -201,7 +202,7 @@ private Q_SLOTS:
         in.answers.invoices = std::make_shared<const InvoicesAnswer>(InvoicesAnswer::fromJson(parsed(
             R"({"invoices":[{"number":"A","lines":[{"sku":"RICE-5","qty":1},{"sku":"OIL-1","qty":2}]}]})")));
         const ReadReport read = readReport(buildReport(in), in.reportId, in.currency);
-        const ReadTable &lines = read.blocks.first().table;
+        const ReadTable lines = read.allBlocks().at(0).table;
         QCOMPARE(lines.kinds.first(), ColumnKind::text);
         QVERIFY(!lines.block.columns.first().numeric);
         QVERIFY(!lines.block.rows.first().cells.first().number);
