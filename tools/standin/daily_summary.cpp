@@ -117,15 +117,15 @@ struct Today
     std::string currency;
 };
 
-Today readToday(StoreReader &snapshot, QDate today)
+Today readToday(StoreReader &snapshot, const ReadingOf &read, QDate today)
 {
     const ReportPeriodAsk ask = todayAsk(today);
-    bj::object analytics = analyticsAnswer(snapshot, ask);
+    bj::object analytics = analyticsAnswer(snapshot, read, ask);
     Today t;
     t.sales = objectAt(analytics, "sales");
     t.stock = objectAt(analytics, "stock");
     t.debtors = objectAt(analytics, "debtors");
-    const DocumentReading reading = readDocuments(snapshot, readingFor(ask));
+    const DocumentReading reading = read(readingFor(ask));
     for (const DocumentEvent &e : reading.events()) {
         if (!inReportPeriod(e, ask))
             continue;
@@ -219,7 +219,12 @@ std::string restockText(const Today &t)
 
 bj::object dailySummaryAnswer(StoreReader &snapshot, QDate today)
 {
-    const Today t = readToday(snapshot, today);
+    return dailySummaryAnswer(snapshot, freshReadingOf(snapshot), today);
+}
+
+bj::object dailySummaryAnswer(StoreReader &snapshot, const ReadingOf &read, QDate today)
+{
+    const Today t = readToday(snapshot, read, today);
     bj::array top;
     double items = 0;
     const bj::array &products = arrayAt(t.sales, "topProducts");
@@ -253,7 +258,17 @@ bj::object dailySummaryAnswer(StoreReader &snapshot, QDate today)
 
 std::string assistantInsights(StoreReader &snapshot, QDate today)
 {
-    const Today t = readToday(snapshot, today);
+    return assistantInsights(snapshot, freshReadingOf(snapshot), today);
+}
+
+std::string assistantAnswer(StoreReader &snapshot, QDate today, const std::string &question)
+{
+    return assistantAnswer(snapshot, freshReadingOf(snapshot), today, question);
+}
+
+std::string assistantInsights(StoreReader &snapshot, const ReadingOf &read, QDate today)
+{
+    const Today t = readToday(snapshot, read, today);
     std::string out;
     const bj::array &top = arrayAt(t.sales, "topProducts");
     if (top.empty()) {
@@ -271,7 +286,7 @@ std::string assistantInsights(StoreReader &snapshot, QDate today)
     return out;
 }
 
-std::string assistantAnswer(StoreReader &snapshot, QDate today, const std::string &question)
+std::string assistantAnswer(StoreReader &snapshot, const ReadingOf &read, QDate today, const std::string &question)
 {
     // Whole words: "lowest" asks nothing about who owes.
     const std::vector<std::string> q = wordsOf(question);
@@ -282,7 +297,7 @@ std::string assistantAnswer(StoreReader &snapshot, QDate today, const std::strin
     if (!sellers && !owing && !restock)
         return "I can answer questions about today's best sellers (\"What were my top sellers?\"), who owes you "
                "money (\"Who owes me the most?\") and what to restock (\"What should I restock?\").";
-    const Today t = readToday(snapshot, today);
+    const Today t = readToday(snapshot, read, today);
     std::vector<std::string> parts;
     if (sellers)
         parts.push_back(bestSellersText(t));

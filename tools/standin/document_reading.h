@@ -31,12 +31,17 @@
 // in place of the document it corrects), and so are records without a
 // readable date. Money keeps its document's currency: sums are by currency.
 
+#include "standin_store.h"
+
 #include <boost/json/object.hpp>
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -138,7 +143,15 @@ struct DocumentEvent
     std::string reference;
     bool deposit = false; // a supplier payment on an order not yet received
     CashSide cash;
+    // The records it was read from beside its own (recordKeyOf), for the kept
+    // reading: a product, a customer, the document a payment is against, ...
+    std::vector<uint64_t> readFrom;
 };
+
+// The kind of record an event is read from: "sales_order", "payment", ...
+std::string_view recordKindOf(EventKind kind);
+// A short key of a record, for telling records apart.
+uint64_t recordKeyOf(std::string_view kind, std::string_view id);
 
 // Money by currency: amounts of different currencies are never added together.
 class Amounts
@@ -169,16 +182,76 @@ struct ReadingAsk
     std::vector<EventKind> kinds; // every kind when empty
 };
 
+// The events of a reading, day by day: each day's events are kept together
+// (and may be shared with the kept reading, kept_reading.h), in the reading's
+// order. Only the kinds the reading was asked for are seen.
+class EventList
+{
+public:
+    using Day = std::vector<DocumentEvent>;
+
+    EventList() = default;
+    EventList(std::vector<std::shared_ptr<const Day>> days, uint32_t kinds);
+
+    class iterator
+    {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = DocumentEvent;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const DocumentEvent *;
+        using reference = const DocumentEvent &;
+
+        iterator() = default;
+        reference operator*() const { return (*m_list->m_days[m_day])[m_at]; }
+        pointer operator->() const { return &**this; }
+        iterator &operator++();
+        iterator operator++(int)
+        {
+            iterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const iterator &other) const { return m_day == other.m_day && m_at == other.m_at; }
+
+    private:
+        friend class EventList;
+        iterator(const EventList *list, size_t day, size_t at);
+        void skipUnwanted();
+        const EventList *m_list = nullptr;
+        size_t m_day = 0;
+        size_t m_at = 0;
+    };
+
+    iterator begin() const { return iterator(this, 0, 0); }
+    iterator end() const { return iterator(this, m_days.size(), 0); }
+    bool empty() const { return begin() == end(); }
+    size_t size() const;
+    const DocumentEvent &front() const { return *begin(); }
+
+private:
+    bool wanted(const DocumentEvent &e) const { return (m_kinds >> unsigned(e.kind)) & 1u; }
+    std::vector<std::shared_ptr<const Day>> m_days;
+    uint32_t m_kinds = ~0u;
+};
+
+// The bit of each kind the list shows; every kind when `kinds` is empty.
+uint32_t kindMask(const std::vector<EventKind> &kinds);
+
 class DocumentReading
 {
 public:
+    // A fresh reading's events, in any order: put in the reading's order.
     DocumentReading(std::string businessCurrency, std::vector<DocumentEvent> events);
+    // Days already in the reading's order, the days in order; only `kinds` (kindMask) are seen.
+    DocumentReading(std::string businessCurrency, std::vector<std::shared_ptr<const EventList::Day>> days,
+                    uint32_t kinds);
 
     const std::string &businessCurrency() const { return m_businessCurrency; }
     // By day; within a day bare-day entries first, then by the time recorded,
     // then as stored.
-    const std::vector<DocumentEvent> &events() const { return m_events; }
-    std::span<const DocumentEvent> onDay(std::string_view day) const;
+    const EventList &events() const { return m_events; }
+    EventList onDay(std::string_view day) const;
 
     // `amount` of the events `keep` takes, by each event's currency.
     Amounts sum(const std::function<bool(const DocumentEvent &)> &keep,
@@ -190,14 +263,31 @@ public:
 
 private:
     std::string m_businessCurrency;
-    std::vector<DocumentEvent> m_events;
+    std::vector<std::shared_ptr<const EventList::Day>> m_days;
+    uint32_t m_kinds = ~0u;
+    EventList m_events;
 };
+
+// The order of the reading within a day: bare-day entries first, then by the time recorded.
+bool readsBefore(const DocumentEvent &a, const DocumentEvent &b);
+
+// The events of the chosen records alone (a record that makes none, or is
+// gone, adds none), read inside one of the store's transactions, in no order.
+std::vector<DocumentEvent> readRecords(StandinStore &store, const std::set<RecordRef> &chosen);
 
 // Reads inside one of the store's transactions (with what it wrote so far),
 // or from a snapshot on a connection of its own that holds no lock however
 // long the reading takes.
 DocumentReading readDocuments(StandinStore &store, const ReadingAsk &ask = {});
 DocumentReading readDocuments(StoreReader &snapshot, const ReadingAsk &ask = {});
+
+// The business currency the settings name: "GHS" when they name none.
+std::string businessCurrencyOf(const boost::json::object &settings);
+
+// Where a reading comes from: the kept reading (kept_reading.h), or a fresh
+// one of a snapshot. Both read by the same rules.
+using ReadingOf = std::function<DocumentReading(const ReadingAsk &)>;
+ReadingOf freshReadingOf(StoreReader &snapshot);
 
 // Whether a tender's method is cash, however it is written ("cash", "Cash").
 bool isCashMethod(std::string_view method);

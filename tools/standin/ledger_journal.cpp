@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <algorithm>
 #include <set>
 
 namespace tandivo::standin {
@@ -33,15 +34,11 @@ namespace {
 
 namespace bj = boost::json;
 
-// Marks the watch leaves: one record per kind and moment of a document that
-// came, changed or went.
+// Marks an older stand-in left: one record per kind and moment of a
+// document that came, changed or went.
 constexpr std::string_view kLedgerDirtyKind = "ledger_dirty";
 constexpr std::string_view kLedgerBuiltKey = "ledger-built";
 constexpr std::string_view kLedgerEntryNoKey = "ledger-entry-no";
-
-// The kinds of records the automatic entries are read from.
-constexpr std::string_view kLedgerWatchedKinds =
-    "'sales_order', 'payment', 'purchase', 'supplier_payment', 'purchase_return', 'cash_entry', 'cash_book'";
 
 std::string ledgerEntryNoText(long long n)
 {
@@ -145,18 +142,31 @@ size_t postOpenings(StandinStore &store, std::map<std::string, std::string> &num
     return written;
 }
 
-std::string dayAfter(const std::string &day)
-{
-    return QDate::fromString(QString::fromStdString(day), Qt::ISODate)
-        .addDays(1)
-        .toString(Qt::ISODate)
-        .toStdString();
-}
-
 void clearDirty(StandinStore &store)
 {
     for (const bj::value &v : store.records(kLedgerDirtyKind))
         store.removeRecord(kLedgerDirtyKind, textMember(v.as_object(), "id").value_or(""));
+}
+
+// The automatic entries a record's events may have made.
+std::vector<std::string> sourcesOf(const RecordRef &r)
+{
+    std::vector<std::string> kinds;
+    if (r.kind == "sales_order")
+        kinds = {"sale", "refund", "quotation"};
+    else if (r.kind == "payment")
+        kinds = {"customerPayment"};
+    else if (r.kind == "purchase")
+        kinds = {"goodsReceipt"};
+    else if (r.kind == "purchase_return")
+        kinds = {"supplierReturn"};
+    else if (r.kind == "supplier_payment")
+        kinds = {"supplierPayment"};
+    else if (r.kind == "cash_entry")
+        kinds = {"cashIn", "cashOut", "transfer"};
+    for (std::string &k : kinds)
+        k += ":" + r.id;
+    return kinds;
 }
 
 std::string postingDate(const std::string &text)
@@ -222,71 +232,87 @@ bj::object postJournal(StandinStore &store, const JournalPosting &posting)
 
 void installLedgerWatch(const std::string &storeFile)
 {
+    // An older stand-in watched the documents with triggers of the file;
+    // the store now notes its changes itself (StandinStore::takeChanges).
     Db db(storeFile);
-    // A mark per kind and moment, written once; the ledger reads them back.
-    const auto mark = [](std::string_view row) {
-        const std::string key =
-            std::string(row) + ".kind || '|' || coalesce(" + std::string(row) + ".moment, '')";
-        return "INSERT INTO records(kind, id, json) SELECT 'ledger_dirty', " + key + ", json_object('id', " +
-               key + ", 'kind', " + std::string(row) + ".kind, 'moment', coalesce(" + std::string(row) +
-               ".moment, '')) WHERE NOT EXISTS (SELECT 1 FROM records WHERE kind = 'ledger_dirty' AND id = " +
-               key + ");";
-    };
-    const std::string kinds(kLedgerWatchedKinds);
-    db.exec("CREATE TRIGGER IF NOT EXISTS ledger_watch_insert AFTER INSERT ON records WHEN NEW.kind IN (" +
-            kinds + ") BEGIN " + mark("NEW") + " END");
-    db.exec("CREATE TRIGGER IF NOT EXISTS ledger_watch_update AFTER UPDATE ON records WHEN NEW.kind IN (" +
-            kinds + ") BEGIN " + mark("OLD") + " " + mark("NEW") + " END");
-    db.exec("CREATE TRIGGER IF NOT EXISTS ledger_watch_delete AFTER DELETE ON records WHEN OLD.kind IN (" +
-            kinds + ") BEGIN " + mark("OLD") + " END");
+    for (const char *trigger : {"ledger_watch_insert", "ledger_watch_update", "ledger_watch_delete"})
+        db.exec(std::string("DROP TRIGGER IF EXISTS ") + trigger);
+}
+
+bool ledgerBuilt(StandinStore &store)
+{
+    return store.meta(kLedgerBuiltKey).has_value();
+}
+
+void postEventsOf(StandinStore &store, const std::set<RecordRef> &records, const std::vector<DocumentEvent> &events)
+{
+    ledgerAccounts(store);
+    std::map<std::string, std::string> numbers; // by source, of the entries replaced
+    for (const RecordRef &r : records) {
+        for (const std::string &source : sourcesOf(r)) {
+            const std::optional<bj::object> entry = store.record(kJournalEntryKind, "je-" + source);
+            if (!entry || !tandivo::json::flagIfTrue(*entry, "automatic"))
+                continue;
+            numbers[source] = textMember(*entry, "entryNo").value_or("");
+            store.removeRecord(kJournalEntryKind, "je-" + source);
+        }
+    }
+    for (const DocumentEvent &e : events)
+        if (const std::optional<AutoEntry> entry = automaticEntryOf(store, e))
+            postAutomatic(store, *entry, numbers);
+}
+
+void postOpeningsAgain(StandinStore &store)
+{
+    std::map<std::string, std::string> numbers = removeAutomatic(store, {}, isOpening);
+    postOpenings(store, numbers);
+}
+
+std::set<RecordRef> recordsMoved(StandinStore &store, const std::vector<RecordRef> &changes)
+{
+    std::set<RecordRef> moved;
+    for (const RecordRef &r : changes) {
+        if (r.kind == "sales_order" || r.kind == "payment" || r.kind == "purchase" || r.kind == "purchase_return" ||
+            r.kind == "supplier_payment" || r.kind == "cash_entry")
+            moved.insert(r);
+        // What was paid later on a document is read from its payments.
+        if (r.kind == "payment" || r.kind == "supplier_payment")
+            if (const std::optional<bj::object> payment = store.record(r.kind, r.id)) {
+                const bool sale = r.kind == "payment";
+                const std::string of = textMember(*payment, sale ? "salesOrderId" : "purchaseId").value_or("");
+                if (!of.empty())
+                    moved.insert({sale ? "sales_order" : "purchase", of});
+            }
+    }
+    return moved;
 }
 
 void catchUpLedger(StandinStore &store)
 {
     ledgerAccounts(store);
-    if (!store.meta(kLedgerBuiltKey)) {
+    const std::vector<RecordRef> changes = store.takeChanges();
+    if (!ledgerBuilt(store)) {
         rebuildLedger(store);
         return;
     }
-    const bj::array dirty = store.records(kLedgerDirtyKind);
-    if (dirty.empty())
-        return;
-    std::set<std::string> days;
-    bool books = false;
-    bool undated = false;
-    for (const bj::value &v : dirty) {
-        const bj::object &mark = v.as_object();
-        if (textMember(mark, "kind").value_or("") == kCashBookKind) {
-            books = true;
-            continue;
-        }
-        const std::string day = localDayOf(textMember(mark, "moment").value_or(""));
-        if (day.empty())
-            undated = true;
-        else
-            days.insert(day);
-    }
-    clearDirty(store);
-    if (undated) {
+    const std::set<RecordRef> moved = recordsMoved(store, changes);
+    postMoved(store, changes, moved, readRecords(store, moved));
+}
+
+void postMoved(StandinStore &store, const std::vector<RecordRef> &changes, const std::set<RecordRef> &moved,
+               const std::vector<DocumentEvent> &events)
+{
+    const auto changed = [&changes](std::string_view kind) {
+        return std::any_of(changes.begin(), changes.end(), [kind](const RecordRef &r) { return r.kind == kind; });
+    };
+    if (!ledgerBuilt(store) || changed("settings")) {
         rebuildLedger(store);
         return;
     }
-    if (books) {
-        std::map<std::string, std::string> numbers = removeAutomatic(store, {}, isOpening);
-        postOpenings(store, numbers);
-    }
-    if (days.empty())
-        return;
-    const MomentSpan span{*days.begin(), dayAfter(*days.rbegin())};
-    std::map<std::string, std::string> numbers =
-        removeAutomatic(store, span, [&days](const bj::object &entry) {
-            return !isOpening(entry) && days.count(textMember(entry, "date").value_or("").substr(0, 10));
-        });
-    const DocumentReading reading = readDocuments(store, {.days = {*days.begin(), *days.rbegin()}});
-    for (const DocumentEvent &e : reading.events())
-        if (days.count(e.day))
-            if (const std::optional<AutoEntry> entry = automaticEntryOf(store, e))
-                postAutomatic(store, *entry, numbers);
+    if (changed(kCashBookKind))
+        postOpeningsAgain(store);
+    if (!moved.empty())
+        postEventsOf(store, moved, events);
 }
 
 size_t rebuildLedger(StandinStore &store)

@@ -8,9 +8,10 @@
 //      "sourceKey": "sale:so-7", "automatic": true, "total": debits,
 //      "lines": [{"accountId", "debit", "credit"}], "createdAt": = date}
 //
-// Automatic entries are posted from the document reading (document_reading.h):
-// a watch on the store notes which days' documents came or changed, and the
-// ledger catches up on those days before it answers anything. A rebuild
+// Automatic entries are posted from the document reading (document_reading.h)
+// when their document is written: each write's transaction posts, before it
+// commits, the entries of the records it changed (one entry per document,
+// keyed by it, keeping its number). A rebuild
 // posts them all again from the documents and gives each back its number,
 // so running it twice gives the same ledger. Entries posted otherwise
 // (manual entries, expenses, pay runs) are kept by both; a rebuild also
@@ -23,9 +24,12 @@
 //         .memo = "Pay run March 2026", .reference = runNo,
 //         .lines = {{"6400", 5000, 0}, {"2400", 0, 750}, {"1200", 0, 4250}}});
 
+#include "document_reading.h"
 #include "standin_store.h"
 
 #include <boost/json/object.hpp>
+
+#include <set>
 
 #include <string>
 #include <string_view>
@@ -62,14 +66,29 @@ struct JournalPosting
 // carries an amount, or the debits and credits, each to cents, differ.
 boost::json::object postJournal(StandinStore &store, const JournalPosting &posting);
 
-// The store's watch over the documents the ledger posts from, made once on
-// the store's file (its own connection; outside any transaction).
+// Takes away what an older stand-in left in the store's file to watch its
+// documents (outside any transaction).
 void installLedgerWatch(const std::string &storeFile);
 
+// Whether the automatic entries were ever posted from every document.
+bool ledgerBuilt(StandinStore &store);
+
 // Brings the automatic entries up to the documents: the first time all of
-// them, later only the days whose documents changed. Run inside the store's
-// transaction before the ledger is read.
+// them, later those of the records changed since (StandinStore::takeChanges).
+// Run inside the store's transaction, where no kept reading takes the
+// changes (the kept reading posts them itself: kept_reading.h).
 void catchUpLedger(StandinStore &store);
+
+// Posts the automatic entries of the moved records again from their events
+// (readRecords), each in place of the entry it made before, under its
+// number; a changed cash book posts the openings again, and a new business
+// currency (or a ledger never built) every entry.
+void postMoved(StandinStore &store, const std::vector<RecordRef> &changes, const std::set<RecordRef> &moved,
+               const std::vector<DocumentEvent> &events);
+
+// The records whose events the changes move: the changed documents, and
+// those that changed payments are against.
+std::set<RecordRef> recordsMoved(StandinStore &store, const std::vector<RecordRef> &changes);
 
 // Posts every automatic entry again from the documents, keeping the others;
 // how many automatic entries it wrote.

@@ -80,20 +80,14 @@ double costOfGoods(const DocumentEvent &e)
     return cost;
 }
 
-bool isLaybyMoney(StandinStore &store, const DocumentEvent &e)
-{
-    if (e.kind == EventKind::sale)
-        return e.type == "LAYBY";
-    const std::optional<bj::object> doc = store.record(kSalesOrderKind, e.ofId);
-    return doc && textMember(*doc, "type").value_or("") == "LAYBY";
-}
-
 std::string ledgerBookAccount(StandinStore &store, const Named &book)
 {
     return cashBookAccount(store, book.id, book.name);
 }
 
-void postSale(StandinStore &store, const DocumentEvent &e, AutoEntry &entry, LedgerLines &lines)
+// A lay-by is sold when it is made, as the reports count it: its unpaid rest
+// is owed by the customer, and its later payments reduce what is owed.
+void postSale(const DocumentEvent &e, AutoEntry &entry, LedgerLines &lines)
 {
     const double fx = e.fxRate;
     double paid = 0;
@@ -101,14 +95,9 @@ void postSale(StandinStore &store, const DocumentEvent &e, AutoEntry &entry, Led
         lines.add(ledgerMoneyAccount(t.method), t.amount * fx);
         paid += t.amount * fx;
     }
-    if (isLaybyMoney(store, e)) {
-        entry.sourceType = "LAYBY";
-        entry.memo = memoWithParty("Lay-by " + e.number + " deposit", e.party);
-        lines.add(acct::deposits, -paid);
-        return;
-    }
-    entry.sourceType = "SALE";
-    entry.memo = memoWithParty("Sale " + e.number, e.party);
+    const bool layby = e.type == "LAYBY";
+    entry.sourceType = layby ? "LAYBY" : "SALE";
+    entry.memo = memoWithParty((layby ? "Lay-by " : "Sale ") + e.number, e.party);
     const double total = e.total * fx;
     if (paid > total) // change given back out of the drawer
         lines.add(acct::cash, total - paid);
@@ -135,15 +124,14 @@ void postRefund(const DocumentEvent &e, AutoEntry &entry, LedgerLines &lines)
     lines.add(acct::costOfSales, -cost);
 }
 
-void postCustomerPayment(StandinStore &store, const DocumentEvent &e, AutoEntry &entry, LedgerLines &lines)
+void postCustomerPayment(const DocumentEvent &e, AutoEntry &entry, LedgerLines &lines)
 {
     entry.sourceType = "CUSTOMER_PAYMENT";
     entry.memo =
         memoWithParty("Payment on " + (e.number.empty() ? std::string("a sale") : e.number), e.party);
-    const bool layby = isLaybyMoney(store, e);
     for (const Tender &t : e.tenders) {
         lines.add(ledgerMoneyAccount(t.method), t.amount * e.fxRate);
-        lines.add(layby ? acct::deposits : acct::receivable, -t.amount * e.fxRate);
+        lines.add(acct::receivable, -t.amount * e.fxRate);
     }
 }
 
@@ -219,8 +207,7 @@ std::optional<AutoEntry> automaticEntryOf(StandinStore &store, const DocumentEve
         return std::nullopt;
     case EventKind::sale:
         entry.journal = "Sales";
-        postSale(store, e, entry, lines);
-        plug = e.type == "LAYBY" ? acct::deposits : acct::sales;
+        postSale(e, entry, lines);
         break;
     case EventKind::refund:
         entry.journal = "Sales";
@@ -228,7 +215,7 @@ std::optional<AutoEntry> automaticEntryOf(StandinStore &store, const DocumentEve
         break;
     case EventKind::customerPayment:
         entry.journal = "Sales";
-        postCustomerPayment(store, e, entry, lines);
+        postCustomerPayment(e, entry, lines);
         plug = acct::receivable;
         break;
     case EventKind::goodsReceipt:

@@ -4,11 +4,11 @@
 // currency (an amount times its document's rate), each line to cents:
 // - sale: the tenders into cash (cash) or the bank (any other method), the
 //   rest to receivables; the net to sales, the tax to sales tax; what the
-//   goods cost from inventory to cost of sales. A lay-by is money held for
-//   the customer (deposits) until it is sold: no sale, no cost.
+//   goods cost from inventory to cost of sales. A lay-by is posted the same
+//   way when it is made (the reports count it sold, its rest owed).
 // - refund: the money back out, sales and tax reduced; the goods' cost back
 //   into inventory.
-// - customerPayment: the money in, receivables (or a lay-by's deposits) down.
+// - customerPayment: the money in, receivables down (a lay-by's too).
 // - goodsReceipt: the goods and their carriage into inventory, the bill to
 //   payables less what was paid on delivery; the carriage paid in cash.
 // - supplierReturn: payables down by the credit, inventory out.

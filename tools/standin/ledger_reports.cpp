@@ -48,21 +48,20 @@ MomentSpan spanOf(const std::string &fromDay, const std::string &toDay)
     return {fromDay, nextDayOf(toDay)};
 }
 
+// What the entries of the days of the span moved on each account, from the
+// movements the store keeps by day.
 Movements movementsIn(StandinStore &store, const MomentSpan &span)
 {
     Movements out;
-    store.eachRecord(kJournalEntryKind, span, [&out](const bj::object &entry) {
-        const bj::value *lines = entry.if_contains("lines");
-        if (!lines || !lines->is_array())
-            return;
-        for (const bj::value &v : lines->get_array()) {
-            const bj::object &l = v.as_object();
-            Movement &m = out[textMember(l, "accountId").value_or("")];
-            m.debit += tandivo::json::numberOr(l, "debit", 0);
-            m.credit += tandivo::json::numberOr(l, "credit", 0);
-            m.moved = true;
-        }
-    });
+    store.eachLedgerMovement(span.from, span.before,
+                             [&out](std::string_view account, int64_t debit, int64_t credit, int64_t lines) {
+                                 if (lines <= 0)
+                                     return;
+                                 Movement &m = out[std::string(account)];
+                                 m.debit = double(debit) / 100.0;
+                                 m.credit = double(credit) / 100.0;
+                                 m.moved = true;
+                             });
     return out;
 }
 
@@ -120,6 +119,21 @@ bj::object statementLine(const ChartAccount &a, double amount)
 bool isZero(double x)
 {
     return std::llround(roundCents(x) * 100) == 0;
+}
+
+// Codes of digits by their number ("900" before "1100"), others as written after them.
+bool codeBefore(const std::string &a, const std::string &b)
+{
+    const auto digits = [](const std::string &c) {
+        return !c.empty() && c.find_first_not_of("0123456789") == std::string::npos;
+    };
+    const bool da = digits(a);
+    const bool db = digits(b);
+    if (da && db && a.size() != b.size())
+        return a.size() < b.size();
+    if (da != db)
+        return da;
+    return a < b;
 }
 
 } // namespace
@@ -188,7 +202,10 @@ bj::object balanceSheet(StandinStore &store, const std::string &asOfDay)
 
 bj::object trialBalance(StandinStore &store, const LedgerDays &days)
 {
-    const std::vector<ChartAccount> chart = chartOf(store);
+    // Listed by account code, whatever order the accounts were made in.
+    std::vector<ChartAccount> chart = chartOf(store);
+    std::stable_sort(chart.begin(), chart.end(),
+                     [](const ChartAccount &a, const ChartAccount &b) { return codeBefore(a.code, b.code); });
     const Movements upToEnd = movementsIn(store, spanOf({}, days.to));
     const Movements inRange = days.from.empty() ? upToEnd : movementsIn(store, spanOf(days.from, days.to));
     const Movements before = days.from.empty() ? Movements() : movementsIn(store, {{}, days.from});

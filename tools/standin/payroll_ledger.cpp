@@ -72,10 +72,19 @@ std::string runDate(const std::string &period, const std::string &madeAt)
     return at ? ledgerTimeText(*at) : std::string();
 }
 
+// What the journal shows for a pay entry: "PAY 2026-12" for a run, with
+// the employee's name for a payment; not the ids of the records behind it.
+std::string payReference(const std::string &period, const std::string &employee)
+{
+    std::string reference = "PAY " + period;
+    if (!trimmedText(employee).empty())
+        reference += " " + trimmedText(employee);
+    return reference;
+}
+
 struct RunGroup
 {
     std::string key;
-    std::string reference;
     std::string period;
     std::string madeAt;
     std::vector<bj::object> slips;
@@ -104,7 +113,7 @@ void postRun(StandinStore &s, const RunGroup &run)
                     .sourceKey = "payrun:" + run.key,
                     .date = runDate(run.period, run.madeAt),
                     .memo = "Pay run " + monthName(run.period),
-                    .reference = run.reference,
+                    .reference = payReference(run.period, {}),
                     .lines = std::move(lines)});
 }
 
@@ -132,7 +141,7 @@ bool postPayment(StandinStore &s, const bj::object &slip)
                     .sourceKey = "payslip-paid:" + textMember(slip, "id").value_or(""),
                     .date = textMember(slip, "paidAt").value_or(""),
                     .memo = "Salary paid " + name + " · " + monthName(period),
-                    .reference = textMember(slip, "id").value_or(""),
+                    .reference = payReference(period, name),
                     .lines = std::move(lines)});
     return true;
 }
@@ -147,7 +156,6 @@ bool posted(StandinStore &s, const std::string &sourceKey)
 void postPayRunToLedger(StandinStore &store, const bj::object &run, const bj::array &payslips)
 {
     RunGroup group{.key = textMember(run, "id").value_or(""),
-                   .reference = textMember(run, "id").value_or(""),
                    .period = textMember(run, "period").value_or(""),
                    .madeAt = textMember(run, "createdAt").value_or("")};
     for (const bj::value &v : payslips)
@@ -173,7 +181,6 @@ size_t postPayrollToLedger(StandinStore &store)
         RunGroup &run = runs[key];
         if (run.slips.empty()) {
             run.key = key;
-            run.reference = runId.value_or("");
             run.period = period;
         }
         const std::string madeAt = textMember(slip, "createdAt").value_or("");

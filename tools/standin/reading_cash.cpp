@@ -47,6 +47,7 @@ void readCash(Context &c)
             return;
         if (!c.wants(e.kind) || !dateFrom(e, textIn(entry, "date")) || !c.holds(e.day))
             return;
+        c.startEvent();
         e.id = textIn(entry, "id");
         e.type = type;
         e.total = numberIn(entry, "amount");
@@ -70,6 +71,9 @@ void readCash(Context &c)
         e.party = {std::string(), textIn(entry, "party")};
         e.reference = textIn(entry, "reference");
         e.user = namedIn(entry, "user");
+        c.reads(kCashBookKind, e.cash.book.id);
+        c.reads(kCashBookKind, e.cash.toBook.id);
+        c.finish(e);
         c.add(std::move(e));
     });
 }

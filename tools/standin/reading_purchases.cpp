@@ -53,6 +53,7 @@ void addReceipt(Context &c, const bj::object &receipt, const std::map<std::strin
     e.kind = EventKind::goodsReceipt;
     if (!dateFrom(e, textIn(receipt, "createdAt")) || !c.holds(e.day))
         return;
+    c.startEvent();
     e.id = textIn(receipt, "id");
     e.number = textIn(receipt, "purchaseNo");
     e.type = status;
@@ -83,6 +84,7 @@ void addReceipt(Context &c, const bj::object &receipt, const std::map<std::strin
     e.branchId = textIn(receipt, "branchId");
     e.reference = textIn(receipt, "reference");
     e.ofId = status == "REVERSAL" ? textIn(receipt, "replacesId") : std::string();
+    c.finish(e);
     c.add(std::move(e));
 }
 
@@ -109,6 +111,7 @@ void addReturn(Context &c, const bj::object &sentBack)
     e.kind = EventKind::supplierReturn;
     if (!dateFrom(e, textIn(sentBack, "createdAt")) || !c.holds(e.day))
         return;
+    c.startEvent();
     e.id = textIn(sentBack, "id");
     e.type = "RETURN";
     e.ofId = textIn(sentBack, "purchaseId");
@@ -137,6 +140,8 @@ void addReturn(Context &c, const bj::object &sentBack)
             e.lines.push_back(std::move(line));
         }
     }
+    c.reads(kPurchaseKind, e.ofId);
+    c.finish(e);
     c.add(std::move(e));
 }
 
@@ -149,6 +154,7 @@ std::optional<DocumentEvent> supplierPayment(Context &c, const bj::object &payme
     e.kind = EventKind::supplierPayment;
     if (!dateFrom(e, textIn(payment, "createdAt")) || !c.holds(e.day))
         return std::nullopt;
+    c.startEvent();
     e.id = textIn(payment, "id");
     e.type = "PAYMENT";
     e.deposit = tandivo::json::flagIfTrue(payment, "deposit");
@@ -170,6 +176,8 @@ std::optional<DocumentEvent> supplierPayment(Context &c, const bj::object &payme
     } else {
         e.currency = c.businessCurrency();
     }
+    c.reads(kPurchaseKind, e.ofId);
+    c.finish(e);
     return e;
 }
 

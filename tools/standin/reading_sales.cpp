@@ -94,6 +94,7 @@ void addSalesDocument(Context &c, const bj::object &doc, const std::map<std::str
                                    : EventKind::sale;
     if (!c.wants(e.kind) || !dateFrom(e, textIn(doc, "createdAt")) || !c.holds(e.day))
         return;
+    c.startEvent();
     e.id = textIn(doc, "id");
     e.number = textIn(doc, "orderNo");
     e.type = type;
@@ -131,6 +132,7 @@ void addSalesDocument(Context &c, const bj::object &doc, const std::map<std::str
     e.user = namedIn(doc, "user");
     e.branchId = textIn(doc, "branchId");
     e.shiftId = textIn(doc, "shiftId");
+    c.finish(e);
     c.add(std::move(e));
 }
 
@@ -140,6 +142,7 @@ std::optional<DocumentEvent> customerPayment(Context &c, const bj::object &payme
     e.kind = EventKind::customerPayment;
     if (!dateFrom(e, textIn(payment, "createdAt")) || !c.holds(e.day))
         return std::nullopt;
+    c.startEvent();
     e.id = textIn(payment, "id");
     e.type = "PAYMENT";
     e.ofId = textIn(payment, "salesOrderId");
@@ -156,6 +159,9 @@ std::optional<DocumentEvent> customerPayment(Context &c, const bj::object &payme
         e.party = customerOf(c, *doc);
         e.branchId = textIn(*doc, "branchId");
     }
+    // What was paid on the document depends on it too.
+    c.reads(kSalesOrderKind, e.ofId);
+    c.finish(e);
     return e;
 }
 

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -56,7 +57,16 @@ public:
     const bj::object *find(std::string_view kind, std::string_view id);
     // A currency as a document names it: the business's when it names none.
     std::string currencyOf(const bj::object &record) const;
-    void add(DocumentEvent event) { m_out.push_back(std::move(event)); }
+    // Adds an event; only of the records chosen, when a choice was made.
+    void add(DocumentEvent event);
+    // Notes that the event being read reads a record without finding it.
+    void reads(std::string_view kind, std::string_view id);
+    // Only the events of these records are added, when set.
+    void choose(const std::set<RecordRef> *chosen) { m_chosen = chosen; }
+    // Starts the reading of the next event: what was found before it is not its.
+    void startEvent() { m_reads.clear(); }
+    // Ends it: what was found since it started is what it was read from.
+    void finish(DocumentEvent &event);
 
 private:
     Source &m_source;
@@ -66,6 +76,8 @@ private:
     MomentSpan m_onTheDays;
     MomentSpan m_fromTheFirstDay;
     std::map<std::string, std::optional<bj::object>> m_found; // by kind and id
+    std::vector<uint64_t> m_reads;
+    const std::set<RecordRef> *m_chosen = nullptr;
 };
 
 void readSales(Context &c);

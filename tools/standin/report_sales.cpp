@@ -260,17 +260,21 @@ bj::object salesSection(const DocumentReading &reading, const ReportPeriodAsk &a
             {"byType", std::move(types)}};
 }
 
-bj::object invoicesAnswer(const DocumentReading &reading, const ReportPeriodAsk &ask)
+InvoiceRows::InvoiceRows(DocumentReading reading, ReportPeriodAsk ask)
+    : m_reading(std::move(reading)), m_ask(std::move(ask)), m_at(m_reading.events().begin())
 {
-    const std::set<std::string> &types = ask.types.empty() ? kInvoiceTypes : ask.types;
-    bj::array invoices;
-    double amount = 0, paid = 0, due = 0, tax = 0, cost = 0, margin = 0;
-    for (const DocumentEvent &e : reading.events()) {
-        if (!inPeriod(e, ask) || !types.count(e.type))
+}
+
+bool InvoiceRows::next(bj::object &row)
+{
+    const std::set<std::string> &types = m_ask.types.empty() ? kInvoiceTypes : m_ask.types;
+    for (; m_at != m_reading.events().end(); ++m_at) {
+        const DocumentEvent &e = *m_at;
+        if (!inPeriod(e, m_ask) || !types.count(e.type))
             continue;
-        if (!ask.customerId.empty() && e.party.id != ask.customerId)
+        if (!m_ask.customerId.empty() && e.party.id != m_ask.customerId)
             continue;
-        if (!ask.cashierId.empty() && e.user.id != ask.cashierId)
+        if (!m_ask.cashierId.empty() && e.user.id != m_ask.cashierId)
             continue;
         const double sign = signOf(e);
         const double docAmount = roundCents(sign * inBusiness(e, e.total));
@@ -291,34 +295,49 @@ bj::object invoicesAnswer(const DocumentReading &reading, const ReportPeriodAsk 
                                        {"cost", roundCents(lineCost)},
                                        {"margin", roundCents(sign * inBusiness(e, l.net) - lineCost)}});
         }
-        invoices.push_back(bj::object{{"id", e.id},
-                                      {"number", e.number},
-                                      {"type", e.type},
-                                      {"date", localTimeOf(e)},
-                                      {"client", e.party.name},
-                                      {"cashier", e.user.name},
-                                      {"method", methodOf(e)},
-                                      {"amount", roundCents(docAmount)},
-                                      {"paid", roundCents(docPaid)},
-                                      {"due", roundCents(docDue)},
-                                      {"margin", roundCents(docMargin)},
-                                      {"lines", std::move(lines)}});
-        amount += docAmount;
-        paid += docPaid;
-        due += docDue;
-        tax += sign * inBusiness(e, e.tax);
-        cost += docCost;
-        margin += docMargin;
+        row = bj::object{{"id", e.id},
+                         {"number", e.number},
+                         {"type", e.type},
+                         {"date", localTimeOf(e)},
+                         {"client", e.party.name},
+                         {"cashier", e.user.name},
+                         {"method", methodOf(e)},
+                         {"amount", roundCents(docAmount)},
+                         {"paid", roundCents(docPaid)},
+                         {"due", roundCents(docDue)},
+                         {"margin", roundCents(docMargin)},
+                         {"lines", std::move(lines)}};
+        ++m_count;
+        m_amount += docAmount;
+        m_paid += docPaid;
+        m_due += docDue;
+        m_tax += sign * inBusiness(e, e.tax);
+        m_cost += docCost;
+        m_margin += docMargin;
+        ++m_at;
+        return true;
     }
-    const size_t count = invoices.size();
-    return {{"invoices", std::move(invoices)},
-            {"totals", bj::object{{"count", count},
-                                  {"amount", roundCents(amount)},
-                                  {"paid", roundCents(paid)},
-                                  {"due", roundCents(due)},
-                                  {"tax", roundCents(tax)},
-                                  {"cost", roundCents(cost)},
-                                  {"margin", roundCents(margin)}}}};
+    return false;
+}
+
+bj::object InvoiceRows::totals() const
+{
+    return bj::object{{"count", m_count},
+                      {"amount", roundCents(m_amount)},
+                      {"paid", roundCents(m_paid)},
+                      {"due", roundCents(m_due)},
+                      {"tax", roundCents(m_tax)},
+                      {"cost", roundCents(m_cost)},
+                      {"margin", roundCents(m_margin)}};
+}
+
+bj::object invoicesAnswer(const DocumentReading &reading, const ReportPeriodAsk &ask)
+{
+    InvoiceRows rows(reading, ask);
+    bj::array invoices;
+    for (bj::object row; rows.next(row);)
+        invoices.push_back(std::move(row));
+    return {{"invoices", std::move(invoices)}, {"totals", rows.totals()}};
 }
 
 } // namespace tandivo::standin

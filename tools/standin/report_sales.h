@@ -62,4 +62,24 @@ boost::json::object salesSection(const DocumentReading &reading, const ReportPer
 // (invoices, lay-bys and refunds by default), customer and cashier included.
 boost::json::object invoicesAnswer(const DocumentReading &reading, const ReportPeriodAsk &ask);
 
+// The same one invoice at a time, for an answer written as it is read: the
+// totals once every invoice was taken.
+class InvoiceRows
+{
+public:
+    InvoiceRows(DocumentReading reading, ReportPeriodAsk ask);
+    InvoiceRows(const InvoiceRows &) = delete;
+    InvoiceRows &operator=(const InvoiceRows &) = delete;
+    // The next invoice; false when there is none left.
+    bool next(boost::json::object &row);
+    boost::json::object totals() const;
+
+private:
+    DocumentReading m_reading;
+    ReportPeriodAsk m_ask;
+    EventList::iterator m_at;
+    size_t m_count = 0;
+    double m_amount = 0, m_paid = 0, m_due = 0, m_tax = 0, m_cost = 0, m_margin = 0;
+};
+
 } // namespace tandivo::standin

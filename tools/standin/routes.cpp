@@ -143,6 +143,9 @@ void addAllRoutes(Routes &routes)
     addDailySummaryRoutes(routes);
     addRentalRoutes(routes);
     addImageRoutes(routes);
+    // From here on every write keeps the reading (and the ledger) up to date.
+    routes.store().watch(&routes.reading());
+    routes.store().transaction([&routes](StandinStore &s) { routes.reading().build(s); });
 }
 
 } // namespace tandivo::standin

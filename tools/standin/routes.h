@@ -3,6 +3,7 @@
 // Where endpoints are registered. An endpoint family lives in its own
 // routes_*.cpp with one add*Routes function, listed once in routes.cpp.
 
+#include "kept_reading.h"
 #include "shared_store.h"
 #include "streamed_json.h"
 
@@ -36,8 +37,19 @@ public:
     using Handler = std::function<void(const Caller &, const httplib::Request &, httplib::Response &)>;
 
     Routes(httplib::Server &server, SharedStore &store) : m_server(server), m_store(store) {}
+    ~Routes() { m_store.watch(nullptr); }
+    Routes(const Routes &) = delete;
+    Routes &operator=(const Routes &) = delete;
 
     SharedStore &store() { return m_store; }
+    // The one reading of the documents, kept as they are written: what the
+    // reports, the daily summary and the shift's figures read.
+    KeptReading &reading() { return m_reading; }
+    // Its readings as a source (document_reading.h).
+    ReadingOf keptReadingOf()
+    {
+        return [this](const ReadingAsk &ask) { return m_reading.reading(ask); };
+    }
     // What the health answer calls this service: "shop" or "cloud". Set before the routes are added.
     const std::string &serverRole() const { return m_serverRole; }
     void setServerRole(std::string role) { m_serverRole = std::move(role); }
@@ -60,6 +72,7 @@ private:
 
     httplib::Server &m_server;
     SharedStore &m_store;
+    KeptReading m_reading;
     StreamWatch m_streams;
     std::string m_serverRole = "shop";
 };

@@ -44,13 +44,10 @@ void sendAccountLedger(httplib::Response &res, StreamWatch &streams, const std::
     sendStreamed(res, std::move(answer));
 }
 
-// Catches the ledger up, then answers what `read` makes of it.
+// Answers what `read` makes of the ledger (posted as its documents were written).
 template <typename Read> void answerFromLedger(SharedStore &store, httplib::Response &res, Read read)
 {
-    sendJson(res, store.transaction([&read](StandinStore &s) {
-        catchUpLedger(s);
-        return bj::value(read(s));
-    }));
+    sendJson(res, store.transaction([&read](StandinStore &s) { return bj::value(read(s)); }));
 }
 
 void addChartRoutes(Routes &routes)
@@ -146,10 +143,8 @@ void addLedgerReportRoutes(Routes &routes)
                    if (!to)
                        return;
                    const std::string code = req.get_param_value("code");
-                   std::optional<AccountLedger> ledger = store.transaction([&](StandinStore &s) {
-                       catchUpLedger(s);
-                       return accountLedger(s, code, {*from, *to});
-                   });
+                   std::optional<AccountLedger> ledger = store.transaction(
+                       [&](StandinStore &s) { return accountLedger(s, code, {*from, *to}); });
                    if (!ledger) {
                        sendError(res, 404, "No account has the code " + code + ".");
                        return;

@@ -162,7 +162,6 @@ void addLedgerExpenseRoutes(Routes &routes)
             if (uuid.empty())
                 throw Refusal(400, "\"clientUuid\" is missing.");
             const auto [status, expense] = store.transaction([&](StandinStore &s) {
-                catchUpLedger(s);
                 if (!s.addDocument(uuid, kExpenseKind, "", *body, nowSeconds())) {
                     if (s.documentEntity(uuid).value_or("") != kExpenseKind)
                         throw Refusal(409, "That client UUID belongs to another document.");

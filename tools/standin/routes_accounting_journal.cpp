@@ -9,8 +9,10 @@
 #include "json_members.h"
 #include "ledger_chart.h"
 #include "ledger_journal.h"
+#include "store_reader.h"
 #include "streamed_json.h"
 
+#include "core/json.h"
 #include "core/json_convert.h"
 #include "core/json_writer.h"
 #include "core/money.h"
@@ -123,25 +125,49 @@ void addLedgerJournalRoutes(Routes &routes)
         const std::optional<std::string> to = from ? queryDay(req, "to", res) : std::nullopt;
         if (!to)
             return;
-        auto rows = std::make_shared<std::vector<std::pair<std::string, std::string>>>(); // sort key, text
-        store.transaction([&](StandinStore &s) {
-            catchUpLedger(s);
-            s.eachRecord(kJournalEntryKind, {*from, nextDay(*to)}, [&rows](const bj::object &entry) {
-                rows->emplace_back(textMember(entry, "date").value_or("") + " " +
-                                       textMember(entry, "entryNo").value_or(""),
-                                   tandivo::json::writeJson(summaryOf(entry)));
-            });
-        });
-        // Newest first.
-        std::stable_sort(rows->begin(), rows->end(),
-                         [](const auto &a, const auto &b) { return a.first > b.first; });
+        // Newest first, read from a snapshot as the answer is written: the
+        // entries come by their moment from the store's index, and those of
+        // one moment by their number.
+        auto reader = std::make_shared<StoreReader>(store.file());
+        Statement *rows = &reader->recordsByMoment(kJournalEntryKind, {*from, nextDay(*to)});
+        struct Pending
+        {
+            std::vector<std::pair<std::string, std::string>> sameMoment; // number, text
+            std::string nextMoment;
+            std::string nextText;
+            bool more = true;
+            bool started = false;
+        };
+        auto pending = std::make_shared<Pending>();
+        const auto step = [rows, pending]() {
+            pending->more = rows->step();
+            if (pending->more) {
+                pending->nextMoment = std::string(rows->textView(0));
+                pending->nextText = std::string(rows->textView(1));
+            }
+        };
         auto answer = std::make_shared<StreamedJson>(streams.started(req.path));
-        answer->list([rows, at = size_t(0)](std::string &out) mutable {
-            if (at >= rows->size())
-                return false;
-            out += (*rows)[at].second;
-            (*rows)[at] = {};
-            ++at;
+        answer->list([reader, pending, step](std::string &out) mutable {
+            if (!pending->started) {
+                pending->started = true;
+                step();
+            }
+            if (pending->sameMoment.empty()) {
+                if (!pending->more)
+                    return false;
+                const std::string moment = pending->nextMoment;
+                while (pending->more && pending->nextMoment == moment) {
+                    const bj::object entry = tandivo::json::asObject(tandivo::json::parse(pending->nextText), "entry");
+                    pending->sameMoment.emplace_back(textMember(entry, "entryNo").value_or(""),
+                                                     tandivo::json::writeJson(summaryOf(entry)));
+                    step();
+                }
+                // Taken from the back: the largest number first.
+                std::stable_sort(pending->sameMoment.begin(), pending->sameMoment.end(),
+                                 [](const auto &a, const auto &b) { return a.first < b.first; });
+            }
+            out += pending->sameMoment.back().second;
+            pending->sameMoment.pop_back();
             return true;
         });
         sendStreamed(res, std::move(answer));
@@ -152,7 +178,6 @@ void addLedgerJournalRoutes(Routes &routes)
                        return;
                    const std::string id = req.matches[1].str();
                    const std::optional<bj::object> detail = store.transaction([&](StandinStore &s) {
-                       catchUpLedger(s);
                        const std::optional<bj::object> entry = s.record(kJournalEntryKind, id);
                        return entry ? std::optional<bj::object>(detailOf(s, *entry)) : std::nullopt;
                    });
@@ -177,7 +202,6 @@ void addLedgerJournalRoutes(Routes &routes)
                 throw Refusal(422, "\"memo\" must be text.");
             const std::vector<JournalLine> lines = manualLines(*body);
             const auto [status, entry] = store.transaction([&](StandinStore &s) {
-                catchUpLedger(s);
                 if (!s.addDocument(uuid, kManualEntryEntity, "", *body, nowSeconds())) {
                     if (s.documentEntity(uuid).value_or("") != kManualEntryEntity)
                         throw Refusal(409, "That client UUID belongs to another document.");

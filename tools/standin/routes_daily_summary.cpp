@@ -101,13 +101,14 @@ std::string summaryText(const bj::object &summary, const std::string &currency)
 void addDailySummaryRoutes(Routes &routes)
 {
     SharedStore &store = routes.store();
+    const ReadingOf read = routes.keptReadingOf();
 
     routes.get("/reports/daily-summary",
-               [&store](const Caller &caller, const httplib::Request &, httplib::Response &res) {
+               [&store, read](const Caller &caller, const httplib::Request &, httplib::Response &res) {
                    if (!mayManageBusiness(caller, res))
                        return;
                    StoreReader snapshot(store.file());
-                   sendJson(res, dailySummaryAnswer(snapshot, QDate::currentDate()));
+                   sendJson(res, dailySummaryAnswer(snapshot, read, QDate::currentDate()));
                });
 
     routes.get("/reports/daily-summary/settings",
@@ -147,7 +148,7 @@ void addDailySummaryRoutes(Routes &routes)
                    sendJson(res, saved);
                });
 
-    routes.post("/reports/daily-summary/send", [&store](const Caller &caller, const httplib::Request &req,
+    routes.post("/reports/daily-summary/send", [&store, read](const Caller &caller, const httplib::Request &req,
                                                         httplib::Response &res) {
         if (!mayManageBusiness(caller, res))
             return;
@@ -163,7 +164,7 @@ void addDailySummaryRoutes(Routes &routes)
         bj::object summary;
         {
             StoreReader snapshot(store.file());
-            summary = dailySummaryAnswer(snapshot, QDate::currentDate());
+            summary = dailySummaryAnswer(snapshot, read, QDate::currentDate());
         }
         const bj::object answer = store.transaction([&](StandinStore &s) {
             // A repeat of a send that went: the same answer, nothing sent again.
@@ -206,14 +207,14 @@ void addDailySummaryRoutes(Routes &routes)
         sendJson(res, bj::object{{"enabled", true}});
     });
 
-    routes.get("/ai/insights", [&store](const Caller &caller, const httplib::Request &, httplib::Response &res) {
+    routes.get("/ai/insights", [&store, read](const Caller &caller, const httplib::Request &, httplib::Response &res) {
         if (!mayManageBusiness(caller, res))
             return;
         StoreReader snapshot(store.file());
-        sendJson(res, bj::object{{"insights", assistantInsights(snapshot, QDate::currentDate())}});
+        sendJson(res, bj::object{{"insights", assistantInsights(snapshot, read, QDate::currentDate())}});
     });
 
-    routes.post("/ai/ask", [&store](const Caller &caller, const httplib::Request &req, httplib::Response &res) {
+    routes.post("/ai/ask", [&store, read](const Caller &caller, const httplib::Request &req, httplib::Response &res) {
         if (!mayManageBusiness(caller, res))
             return;
         const std::optional<bj::object> body = readJsonObject(req, res, "The question must be an object.");
@@ -225,7 +226,7 @@ void addDailySummaryRoutes(Routes &routes)
             return;
         }
         StoreReader snapshot(store.file());
-        sendJson(res, bj::object{{"answer", assistantAnswer(snapshot, QDate::currentDate(),
+        sendJson(res, bj::object{{"answer", assistantAnswer(snapshot, read, QDate::currentDate(),
                                                             std::string(q->get_string()))}});
     });
 }

@@ -10,6 +10,9 @@
 #include "report_own.h"
 #include "routes.h"
 #include "store_reader.h"
+#include "streamed_json.h"
+
+#include "core/json_writer.h"
 
 #include <httplib.h>
 
@@ -18,6 +21,8 @@
 namespace tandivo::standin {
 
 namespace {
+
+namespace bj = boost::json;
 
 // The ask of a request, or false once it answered 400.
 bool readAsk(const httplib::Request &req, httplib::Response &res, ReportPeriodAsk &ask)
@@ -42,44 +47,60 @@ bool readAsk(const httplib::Request &req, httplib::Response &res, ReportPeriodAs
 void addReportRoutes(Routes &routes)
 {
     SharedStore &store = routes.store();
-    routes.get("/reports/analytics",
-               [&store](const Caller &caller, const httplib::Request &req, httplib::Response &res) {
-                   ReportPeriodAsk ask;
-                   if (!mayManageBusiness(caller, res) || !readAsk(req, res, ask))
-                       return;
-                   StoreReader snapshot(store.file());
-                   sendJson(res, analyticsAnswer(snapshot, ask));
-               });
-    routes.get("/reports/invoices",
-               [&store](const Caller &caller, const httplib::Request &req, httplib::Response &res) {
-                   ReportPeriodAsk ask;
-                   if (!mayManageBusiness(caller, res) || !readAsk(req, res, ask))
-                       return;
-                   StoreReader snapshot(store.file());
-                   sendJson(res, invoicesAnswer(readDocuments(snapshot, readingFor(ask)), ask));
-               });
+    KeptReading &kept = routes.reading();
+    const ReadingOf read = routes.keptReadingOf();
+    StreamWatch &streams = routes.streams();
+    routes.get("/reports/analytics", [&store, &streams, read](const Caller &caller, const httplib::Request &req,
+                                                              httplib::Response &res) {
+        ReportPeriodAsk ask;
+        if (!mayManageBusiness(caller, res) || !readAsk(req, res, ask))
+            return;
+        sendStreamed(res, streamedAnalytics(std::make_shared<StoreReader>(store.file()), read, ask,
+                                            streams.started(req.path)));
+    });
+    routes.get("/reports/invoices", [&kept, &streams](const Caller &caller, const httplib::Request &req,
+                                                      httplib::Response &res) {
+        ReportPeriodAsk ask;
+        if (!mayManageBusiness(caller, res) || !readAsk(req, res, ask))
+            return;
+        // Written one invoice at a time, the totals last.
+        auto rows = std::make_shared<InvoiceRows>(kept.reading(readingFor(ask)), ask);
+        auto answer = std::make_shared<StreamedJson>(streams.started(req.path));
+        answer->text("{\"invoices\":");
+        answer->list([rows](std::string &out) {
+            bj::object row;
+            if (!rows->next(row))
+                return false;
+            tandivo::json::writeJson(out, row);
+            return true;
+        });
+        answer->later([rows](std::string &out) {
+            out += ",\"totals\":";
+            tandivo::json::writeJson(out, rows->totals());
+            out += '}';
+        });
+        sendStreamed(res, std::move(answer));
+    });
     routes.get("/reports/sales-payments",
-               [&store](const Caller &caller, const httplib::Request &req, httplib::Response &res) {
+               [&kept](const Caller &caller, const httplib::Request &req, httplib::Response &res) {
                    ReportPeriodAsk ask;
                    if (!mayManageBusiness(caller, res) || !readAsk(req, res, ask))
                        return;
                    // The staff member who took the payment.
                    ask.cashierId = req.get_param_value("staffId");
-                   StoreReader snapshot(store.file());
-                   sendJson(res, salesPaymentsAnswer(readDocuments(snapshot, ownReportsReading()), ask));
+                   sendJson(res, salesPaymentsAnswer(kept.reading(ownReportsReading()), ask));
                });
     routes.get("/reports/receivables-aging",
-               [&store](const Caller &caller, const httplib::Request &, httplib::Response &res) {
+               [&kept](const Caller &caller, const httplib::Request &, httplib::Response &res) {
                    if (!mayManageBusiness(caller, res))
                        return;
-                   StoreReader snapshot(store.file());
-                   sendJson(res, receivablesAnswer(readDocuments(snapshot, ownReportsReading()), QDate::currentDate()));
+                   sendJson(res, receivablesAnswer(kept.reading(ownReportsReading()), QDate::currentDate()));
                });
-    routes.get("/reports/integrity", [&store](const Caller &caller, const httplib::Request &, httplib::Response &res) {
+    routes.get("/reports/integrity", [&store, &kept](const Caller &caller, const httplib::Request &, httplib::Response &res) {
         if (!mayManageBusiness(caller, res))
             return;
         StoreReader snapshot(store.file());
-        sendJson(res, integrityAnswer(snapshot, readDocuments(snapshot, ownReportsReading())));
+        sendJson(res, integrityAnswer(snapshot, kept.reading(ownReportsReading())));
     });
 }
 

@@ -118,7 +118,7 @@ bj::object withTakings(bj::object shift, const Takings &t)
 }
 
 // The caller's open shift in one snapshot with the documents it counts.
-std::optional<bj::object> currentShift(SharedStore &store, const std::string &userId)
+std::optional<bj::object> currentShift(SharedStore &store, const KeptReading &kept, const std::string &userId)
 {
     StoreReader snapshot(store.file());
     std::optional<bj::object> open;
@@ -134,7 +134,7 @@ std::optional<bj::object> currentShift(SharedStore &store, const std::string &us
         if (textMember(m, "shiftId") == id)
             movements.push_back(m);
     });
-    Takings t = takingsOf(readDocuments(snapshot, shiftAsk(*open)), *open);
+    Takings t = takingsOf(kept.reading(shiftAsk(*open)), *open);
     addMovements(t, movements);
     return withTakings(*open, t);
 }
@@ -203,8 +203,9 @@ void addShiftRoutes(Routes &routes)
 {
     SharedStore &store = routes.store();
     routes.get("/shifts/current",
-               [&store](const Caller &caller, const httplib::Request &, httplib::Response &res) {
-                   const std::optional<bj::object> open = currentShift(store, caller.userId);
+               [&store, &kept = routes.reading()](const Caller &caller, const httplib::Request &,
+                                                  httplib::Response &res) {
+                   const std::optional<bj::object> open = currentShift(store, kept, caller.userId);
                    sendJson(res, open ? bj::value(*open) : bj::value(nullptr));
                });
     routes.post(

@@ -5,9 +5,15 @@
 #include "core/json.h"
 #include "core/json_writer.h"
 
+#include <cmath>
+#include <map>
+
 namespace tandivo::standin {
 
 namespace {
+
+// The ledger's entries, whose movements the store keeps by day.
+constexpr std::string_view kJournalKind = "journal_entry";
 
 constexpr std::string_view kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);
@@ -70,6 +76,24 @@ StandinStore::StandinStore(const std::string &file) : m_db(file)
     if (!hasMoment)
         m_db.exec("ALTER TABLE records ADD COLUMN moment TEXT");
     m_db.exec("CREATE INDEX IF NOT EXISTS records_by_moment ON records(kind, moment)");
+    // What this connection changes, for the kept reading and the ledger: noted
+    // before rows an older stand-in or a tool wrote are dated below, so that
+    // those count as changed too.
+    m_db.exec("CREATE TEMP TABLE IF NOT EXISTS changed_records(kind TEXT NOT NULL, id TEXT NOT NULL, "
+              "PRIMARY KEY (kind, id))");
+    const std::string kinds(kNotedKinds);
+    for (const auto &[event, row] : {std::pair{"INSERT", "NEW"}, std::pair{"UPDATE", "NEW"},
+                                     std::pair{"DELETE", "OLD"}}) {
+        m_db.exec("CREATE TEMP TRIGGER IF NOT EXISTS note_" + std::string(event) + " AFTER " + event +
+                  " ON records WHEN " + row + ".kind IN (" + kinds +
+                  ") BEGIN INSERT INTO changed_records(kind, id) SELECT " + row + ".kind, " + row +
+                  ".id WHERE NOT EXISTS (SELECT 1 FROM changed_records WHERE kind = " + row + ".kind AND id = " +
+                  row + ".id); END");
+    }
+    for (const char *event : {"UPDATE", "INSERT"})
+        m_db.exec(std::string("CREATE TEMP TRIGGER IF NOT EXISTS note_settings_") + event + " AFTER " + event +
+                  " ON settings BEGIN INSERT INTO changed_records(kind, id) SELECT 'settings', '' WHERE NOT EXISTS "
+                  "(SELECT 1 FROM changed_records WHERE kind = 'settings'); END");
     // The records of a kind in the order stored, or the newest first, without
     // sorting all of them first: a long list's first rows leave at once.
     m_db.exec("CREATE INDEX IF NOT EXISTS records_in_order ON records(kind)");
@@ -77,6 +101,20 @@ StandinStore::StandinStore(const std::string &file) : m_db(file)
     m_db.exec("UPDATE records SET moment = coalesce(CASE WHEN kind = 'cash_entry' THEN json_extract(json, "
               "'$.date') "
               "ELSE json_extract(json, '$.createdAt') END, '') WHERE moment IS NULL");
+    // The ledger's movements by day and account, kept with its entries (in
+    // cents, so that sums are exact): its reports add up days, not entries.
+    bool movementsKept = false;
+    for (auto st = m_db.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'ledger_movements'");
+         st.step();)
+        movementsKept = true;
+    m_db.exec("CREATE TABLE IF NOT EXISTS ledger_movements(day TEXT NOT NULL, account_id TEXT NOT NULL, "
+              "debit INTEGER NOT NULL, credit INTEGER NOT NULL, lines INTEGER NOT NULL, PRIMARY KEY (day, account_id))");
+    if (!movementsKept)
+        m_db.exec("INSERT INTO ledger_movements(day, account_id, debit, credit, lines) "
+                  "SELECT substr(coalesce(r.moment, ''), 1, 10) AS d, coalesce(json_extract(l.value, '$.accountId'), '') AS a, "
+                  "sum(CAST(round(coalesce(json_extract(l.value, '$.debit'), 0) * 100) AS INTEGER)), "
+                  "sum(CAST(round(coalesce(json_extract(l.value, '$.credit'), 0) * 100) AS INTEGER)), count(*) "
+                  "FROM records r, json_each(r.json, '$.lines') AS l WHERE r.kind = 'journal_entry' GROUP BY d, a");
 }
 
 void StandinStore::begin()
@@ -166,8 +204,116 @@ std::optional<bj::object> StandinStore::record(std::string_view kind, std::strin
     return objectOf(text);
 }
 
+std::optional<int64_t> StandinStore::rowOf(std::string_view kind, std::string_view id)
+{
+    Statement &st = m_db.cached("SELECT rowid FROM records WHERE kind = ?1 AND id = ?2");
+    st.bind(1, kind).bind(2, id);
+    if (!st.step())
+        return std::nullopt;
+    const int64_t row = st.integer(0);
+    st.reset();
+    return row;
+}
+
+namespace {
+
+std::string jsonList(const std::vector<std::string> &texts)
+{
+    bj::array list;
+    for (const std::string &t : texts)
+        list.emplace_back(t);
+    return textOf(bj::object{{"l", std::move(list)}});
+}
+
+} // namespace
+
+void StandinStore::eachRecordChosen(std::string_view kind, const std::vector<std::string> &ids,
+                                    std::string_view refPath, const std::vector<std::string> &refIds,
+                                    const std::function<void(const bj::object &)> &use)
+{
+    std::map<int64_t, std::string> rows; // by the order stored
+    if (!ids.empty()) {
+        auto st = m_db.prepare("SELECT rowid, json FROM records WHERE kind = ?1 AND id IN "
+                               "(SELECT value FROM json_each(?2, '$.l'))");
+        st.bind(1, kind).bind(2, jsonList(ids));
+        while (st.step())
+            rows.emplace(st.integer(0), st.text(1));
+    }
+    if (!refIds.empty() && !refPath.empty()) {
+        auto st = m_db.prepare("SELECT rowid, json FROM records WHERE kind = ?1 AND json_extract(json, ?3) IN "
+                               "(SELECT value FROM json_each(?2, '$.l'))");
+        st.bind(1, kind).bind(2, jsonList(refIds)).bind(3, refPath);
+        while (st.step())
+            rows.emplace(st.integer(0), st.text(1));
+    }
+    for (const auto &[row, text] : rows)
+        use(objectOf(text));
+}
+
+void StandinStore::eachRow(const std::vector<std::string_view> &kinds,
+                           const std::function<void(std::string_view, std::string_view, int64_t)> &use)
+{
+    for (const std::string_view kind : kinds) {
+        auto st = m_db.prepare("SELECT id, rowid FROM records WHERE kind = ?1");
+        st.bind(1, kind);
+        while (st.step())
+            use(kind, st.textView(0), st.integer(1));
+    }
+}
+
+void StandinStore::eachLedgerMovement(std::string_view fromDay, std::string_view beforeDay,
+                                      const std::function<void(std::string_view, int64_t, int64_t, int64_t)> &use)
+{
+    Statement &st = m_db.cached("SELECT account_id, sum(debit), sum(credit), sum(lines) FROM ledger_movements "
+                                "WHERE day >= ?1 AND day < ?2 GROUP BY account_id");
+    // "~" sorts after every day written with digits.
+    st.bind(1, fromDay).bind(2, beforeDay.empty() ? std::string_view("~") : beforeDay);
+    while (st.step())
+        use(st.textView(0), st.integer(1), st.integer(2), st.integer(3));
+}
+
+std::vector<RecordRef> StandinStore::takeChanges()
+{
+    std::vector<RecordRef> out;
+    Statement &st = m_db.cached("SELECT kind, id FROM changed_records");
+    while (st.step())
+        out.push_back({st.text(0), st.text(1)});
+    if (!out.empty())
+        m_db.cached("DELETE FROM changed_records").run();
+    return out;
+}
+
+void StandinStore::moveLedger(const bj::object &entry, int sign)
+{
+    const std::string day = momentOf(kJournalKind, entry).substr(0, 10);
+    const bj::value *lines = entry.if_contains("lines");
+    for (const bj::value &v : lines && lines->is_array() ? lines->get_array() : bj::array()) {
+        const bj::object *l = v.if_object();
+        if (!l)
+            continue;
+        const auto cents = [l](std::string_view key) {
+            const bj::value *x = l->if_contains(key);
+            return x && x->is_number() ? std::llround(x->to_number<double>() * 100) : 0LL;
+        };
+        m_db.cached("INSERT INTO ledger_movements(day, account_id, debit, credit, lines) VALUES (?1, ?2, ?3, ?4, ?5) "
+                    "ON CONFLICT(day, account_id) DO UPDATE SET debit = debit + excluded.debit, "
+                    "credit = credit + excluded.credit, lines = lines + excluded.lines")
+            .bind(1, day)
+            .bind(2, textMember(*l, "accountId").value_or(""))
+            .bind(3, int64_t(sign * cents("debit")))
+            .bind(4, int64_t(sign * cents("credit")))
+            .bind(5, int64_t(sign))
+            .run();
+    }
+}
+
 void StandinStore::putRecord(std::string_view kind, const bj::object &record)
 {
+    if (kind == kJournalKind) {
+        if (const std::optional<bj::object> was = this->record(kind, idOf(record)))
+            moveLedger(*was, -1);
+        moveLedger(record, 1);
+    }
     m_db.cached("INSERT INTO records(kind, id, json, moment) VALUES (?1, ?2, ?3, ?4) "
                 "ON CONFLICT(kind, id) DO UPDATE SET json = excluded.json, moment = excluded.moment")
         .bind(1, kind)
@@ -179,6 +325,9 @@ void StandinStore::putRecord(std::string_view kind, const bj::object &record)
 
 bool StandinStore::removeRecord(std::string_view kind, std::string_view id)
 {
+    if (kind == kJournalKind)
+        if (const std::optional<bj::object> was = record(kind, id))
+            moveLedger(*was, -1);
     m_db.prepare("DELETE FROM records WHERE kind = ?1 AND id = ?2").bind(1, kind).bind(2, id).run();
     return m_db.changes() > 0;
 }

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tandivo::standin {
 
@@ -51,6 +52,20 @@ inline constexpr std::string_view kRecordsInSpan =
     "ORDER BY rowid";
 Statement &bindRecordsInSpan(Statement &st, std::string_view kind, const MomentSpan &span);
 
+// A record by its kind and id.
+struct RecordRef
+{
+    std::string kind;
+    std::string id;
+    auto operator<=>(const RecordRef &) const = default;
+};
+
+// The kinds of records whose changes the store notes (takeChanges): what
+// the document reading reads, and the business settings (kind "settings").
+inline constexpr std::string_view kNotedKinds =
+    "'sales_order', 'payment', 'purchase', 'purchase_return', 'supplier_payment', 'cash_entry', "
+    "'cash_book', 'product', 'customer', 'supplier'";
+
 class StandinStore
 {
 public:
@@ -76,6 +91,25 @@ public:
     void eachRecord(std::string_view kind, const MomentSpan &span,
                     const std::function<void(const bj::object &)> &use);
     std::optional<bj::object> record(std::string_view kind, std::string_view id);
+    // Where a record stands in the order stored; none when there is no such record.
+    std::optional<int64_t> rowOf(std::string_view kind, std::string_view id);
+    // The records of a kind whose id is one of `ids`, or whose member at
+    // `refPath` ("$.salesOrderId") is one of `refIds`, in the order stored.
+    void eachRecordChosen(std::string_view kind, const std::vector<std::string> &ids, std::string_view refPath,
+                          const std::vector<std::string> &refIds,
+                          const std::function<void(const bj::object &)> &use);
+    // The stored order of every record of the kinds, by kind and id.
+    void eachRow(const std::vector<std::string_view> &kinds,
+                 const std::function<void(std::string_view kind, std::string_view id, int64_t row)> &use);
+    // The ledger's movements by account over the days from `fromDay` up to,
+    // not including, `beforeDay` (yyyy-MM-dd; "" open): what its entries'
+    // lines debited and credited, in cents, and how many lines there were.
+    void eachLedgerMovement(std::string_view fromDay, std::string_view beforeDay,
+                            const std::function<void(std::string_view accountId, int64_t debitCents,
+                                                     int64_t creditCents, int64_t lines)> &use);
+    // The records of the noted kinds written, changed or removed since the
+    // last call on this connection (in this transaction or committed ones).
+    std::vector<RecordRef> takeChanges();
     // Inserts, or replaces in place (the record keeps its position).
     void putRecord(std::string_view kind, const bj::object &record);
     bool removeRecord(std::string_view kind, std::string_view id);
@@ -117,6 +151,8 @@ public:
                         std::string_view message, int64_t now);
 
 private:
+    // Adds (1) or takes away (-1) a journal entry's lines from the ledger's movements.
+    void moveLedger(const bj::object &entry, int sign);
     std::optional<UserRecord> userWhere(std::string_view condition, std::string_view value);
 
     Db m_db;

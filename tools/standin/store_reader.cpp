@@ -30,6 +30,16 @@ Statement &StoreReader::records(std::string_view kind, bool newestFirst)
     return st;
 }
 
+Statement &StoreReader::recordsByMoment(std::string_view kind, const MomentSpan &span)
+{
+    // Every row has its moment once the store opened (StandinStore dates them),
+    // so the index gives the order without a sort.
+    Statement &st = keep(m_db.prepareHeld("SELECT moment, json FROM records WHERE kind = ?1 AND "
+                                          "moment >= ?2 AND moment < ?3 ORDER BY moment DESC"));
+    bindRecordsInSpan(st, kind, span);
+    return st;
+}
+
 std::optional<boost::json::object> StoreReader::record(std::string_view kind, std::string_view id)
 {
     Statement &st = m_db.cached("SELECT json FROM records WHERE kind = ?1 AND id = ?2");

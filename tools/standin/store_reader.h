@@ -29,6 +29,9 @@ public:
     // Rows of one column, the record's JSON text: the records of a kind in
     // the order they were first stored, or the newest first.
     Statement &records(std::string_view kind, bool newestFirst = false);
+    // Rows of the moment and the JSON text of the records of a kind in a span
+    // of moments, the latest first.
+    Statement &recordsByMoment(std::string_view kind, const MomentSpan &span);
     // One record, parsed; none when there is no such record.
     std::optional<boost::json::object> record(std::string_view kind, std::string_view id);
     // The records of a kind one at a time, parsed, in the order first stored.

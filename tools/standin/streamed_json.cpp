@@ -39,13 +39,19 @@ std::vector<std::pair<std::string, size_t>> StreamWatch::unfinished()
 
 StreamedJson &StreamedJson::text(std::string_view literal)
 {
-    m_pieces.push_back({std::string(literal), {}});
+    m_pieces.push_back({std::string(literal), {}, {}});
     return *this;
 }
 
 StreamedJson &StreamedJson::list(NextElement next)
 {
-    m_pieces.push_back({{}, std::move(next)});
+    m_pieces.push_back({{}, std::move(next), {}});
+    return *this;
+}
+
+StreamedJson &StreamedJson::later(std::function<void(std::string &out)> write)
+{
+    m_pieces.push_back({{}, {}, std::move(write)});
     return *this;
 }
 
@@ -53,6 +59,12 @@ bool StreamedJson::fill(std::string &out, size_t budget)
 {
     while (out.size() < budget && m_at < m_pieces.size()) {
         Piece &piece = m_pieces[m_at];
+        if (piece.write) {
+            piece.write(out);
+            piece.write = {}; // lets go of what it held
+            ++m_at;
+            continue;
+        }
         if (!piece.next) {
             out += piece.text;
             ++m_at;

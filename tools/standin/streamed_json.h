@@ -63,6 +63,8 @@ public:
 
     StreamedJson &text(std::string_view literal);
     StreamedJson &list(NextElement next);
+    // Text made only when the answer reaches it (after what comes before was sent).
+    StreamedJson &later(std::function<void(std::string &out)> write);
 
     // Appends the answer's next bytes, about `budget` of them (an element is
     // never cut); false once its end has been appended.
@@ -73,6 +75,7 @@ private:
     {
         std::string text;
         NextElement next; // empty for text
+        std::function<void(std::string &)> write;
     };
     std::vector<Piece> m_pieces;
     size_t m_at = 0;

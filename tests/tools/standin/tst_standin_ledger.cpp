@@ -8,6 +8,8 @@
 #include "document_kinds.h"
 #include "ledger_journal.h"
 #include "ledger_reports.h"
+#include "payroll_ledger.h"
+#include "payroll_records.h"
 #include "routes.h"
 #include "standin_store.h"
 
@@ -24,7 +26,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace tandivo::standin;
 namespace bj = boost::json;
@@ -329,6 +334,43 @@ private Q_SLOTS:
                  std::string("422 An entry needs an amount."));
         QCOMPARE(refusal({.sourceType = "MANUAL", .lines = {{"6100", -5, 0}, {"1100", 0, -5}}}),
                  std::string("422 Amounts must be numbers of 0 or more."));
+    }
+
+    // Pay entries read by the month and the employee, not by the ids behind
+    // them; the trial balance lists accounts by code though the cash books'
+    // and the salaries payable account were made after the starter chart.
+    void payEntriesAndTheTrialBalance()
+    {
+        m_store->begin();
+        const bj::object employee{{"id", "emp-1"}, {"name", "Efua Mensah"}, {"basicSalary", 2000}, {"active", true}};
+        m_store->putRecord(kEmployeeKind, employee);
+        bj::object slip = payslipFor(employee, "2026-03", nowSeconds());
+        slip["runId"] = "run-ee6ed17455c2";
+        m_store->putRecord(kPayslipKind, slip);
+        postPayRunToLedger(*m_store, bj::object{{"id", "run-ee6ed17455c2"}, {"period", "2026-03"}, {"createdAt", localAt(kDay, 17, 0)}},
+                           bj::array{slip});
+        slip["status"] = "PAID";
+        slip["paidAt"] = localAt(kDay, 18, 0);
+        m_store->putRecord(kPayslipKind, slip);
+        postPayslipPaymentToLedger(*m_store, slip);
+        m_store->commit();
+        std::vector<std::string> references;
+        const bj::value entries = tandivo::json::parse(journal());
+        // (postingApi posted a pay run of its own, without a reference.)
+        for (const bj::value &e : entries.as_array())
+            if (e.at("sourceType").as_string() == "PAYROLL" && e.at("id").as_string() != "je-payrun:2026-03")
+                references.emplace_back(e.at("reference").as_string());
+        std::sort(references.begin(), references.end());
+        QCOMPARE(references, (std::vector<std::string>{"PAY 2026-03", "PAY 2026-03 Efua Mensah"}));
+
+        std::vector<std::string> codes;
+        const bj::object balance = tb();
+        for (const bj::value &row : balance.at("accounts").as_array())
+            codes.emplace_back(row.at("code").as_string());
+        QVERIFY(std::find(codes.begin(), codes.end(), "2500") != codes.end());
+        QVERIFY(std::find(codes.begin(), codes.end(), "1101") != codes.end());
+        QVERIFY2(std::is_sorted(codes.begin(), codes.end()), tandivo::json::writeJson(balance).c_str());
+        checkTheBooksHold();
     }
 
     void cleanupTestCase() { m_store.reset(); }
