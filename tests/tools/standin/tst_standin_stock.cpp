@@ -145,7 +145,8 @@ private Q_SLOTS:
                 expected.push_back(textOf(v.as_object().at("id")));
         }
         std::vector<std::string> got;
-        for (const bj::value &v : m_service->get(query, m_admin).json().as_array())
+        const bj::value answered = m_service->get(query, m_admin).json();
+        for (const bj::value &v : answered.as_array())
             got.push_back(textOf(v.as_object().at("id")));
         QCOMPARE(got, expected);
     }
