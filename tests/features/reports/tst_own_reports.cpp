@@ -183,6 +183,33 @@ private Q_SLOTS:
         QCOMPARE(shown(buildReport(in)), lines);
     }
 
+    // A block per invoice is made when asked for: the report and its reading
+    // hold the grand totals alone, and the answer, not its blocks.
+    void detailedInvoicesHoldNoBlockPerInvoice_data()
+    {
+        QTest::addColumn<InvoiceLayout>("layout");
+        QTest::newRow("no cost") << InvoiceLayout::detailedNoCost;
+        QTest::newRow("margins") << InvoiceLayout::margins;
+    }
+    void detailedInvoicesHoldNoBlockPerInvoice()
+    {
+        QFETCH(InvoiceLayout, layout);
+        ReportInputs in = inputsFor(QStringLiteral("invoices"));
+        in.filters.invoiceLayout = layout;
+        in.answers.invoices = std::make_shared<const InvoicesAnswer>(InvoicesAnswer::fromJson(parsed(kInvoices)));
+        const Report report = buildReport(in);
+        QCOMPARE(report.blocks.size(), 1);
+        QCOMPARE(blockCount(report), 3);
+        QVERIFY(blockAt(report, 1).title.startsWith(u"INV-2"_qs));
+        const ReadReport read = readReport(report, in.reportId, in.currency);
+        QCOMPARE(read.blocks.size(), 1);
+        const ReadBlocks all = read.allBlocks();
+        QCOMPARE(all.size(), 3);
+        QVERIFY(all.at(0).title.startsWith(u"INV-1"_qs));
+        QCOMPARE(all.at(0).table.block.rows.size(), 1);
+        QCOMPARE(all.at(2).title, u"Grand totals"_qs);
+    }
+
     // The TOTAL row is no point of the chart drawn above its table.
     void serviceTotalNotCharted()
     {
