@@ -39,20 +39,24 @@ std::shared_ptr<StreamedJson> streamedAnalytics(std::shared_ptr<StoreReader> sna
 {
     auto reading = std::make_shared<const DocumentReading>(read(analyticsReading()));
     auto answer = std::make_shared<StreamedJson>(std::move(progress));
-    std::string first = "{\"sales\":";
-    tandivo::json::writeJson(first, salesSection(*reading, ask));
-    first += ",\"payments\":";
-    tandivo::json::writeJson(first, paymentsSection(*reading, ask));
-    first += ",\"purchases\":";
-    tandivo::json::writeJson(first, purchasesSection(*reading, ask));
-    first += ",\"debtors\":";
-    tandivo::json::writeJson(first, debtorsSection(*reading, ask));
-    first += ",\"stock\":";
-    answer->text(first);
-    answer->later([snapshot = std::move(snapshot), reading, ask](std::string &out) {
-        tandivo::json::writeJson(out, stockSection(*snapshot, *reading, ask));
-        out += '}';
+    // Each section is made once the one before has left.
+    answer->later([reading, ask](std::string &out) {
+        out += "{\"sales\":";
+        tandivo::json::writeJson(out, salesSection(*reading, ask));
     });
+    answer->later([reading, ask](std::string &out) {
+        out += ",\"payments\":";
+        tandivo::json::writeJson(out, paymentsSection(*reading, ask));
+    });
+    answer->later([reading, ask](std::string &out) {
+        out += ",\"purchases\":";
+        tandivo::json::writeJson(out, purchasesSection(*reading, ask));
+        out += ",\"debtors\":";
+        tandivo::json::writeJson(out, debtorsSection(*reading, ask));
+        out += ",\"stock\":";
+    });
+    streamStockSection(*answer, std::move(snapshot), reading, ask);
+    answer->text("}");
     return answer;
 }
 

@@ -8,8 +8,11 @@
 // "totalUnits" of their "qty".
 
 #include "report_sales.h"
+#include "streamed_json.h"
 
 #include <boost/json/object.hpp>
+
+#include <memory>
 
 namespace tandivo::standin {
 
@@ -17,5 +20,11 @@ class StoreReader;
 
 boost::json::object stockSection(StoreReader &snapshot, const DocumentReading &reading,
                                  const ReportPeriodAsk &ask);
+
+// The same section written as it is read, one product at a time (its
+// "stockDetail" row; its price and performance rows follow once every
+// product was read), the totals last.
+void streamStockSection(StreamedJson &answer, std::shared_ptr<StoreReader> snapshot,
+                        std::shared_ptr<const DocumentReading> reading, const ReportPeriodAsk &ask);
 
 } // namespace tandivo::standin

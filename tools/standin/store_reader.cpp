@@ -77,6 +77,14 @@ boost::json::object StoreReader::settings()
     return tandivo::json::asObject(tandivo::json::parse(st.textView(0)), "stored settings");
 }
 
+Statement &StoreReader::stockQuantities(const std::optional<std::string> &branchId)
+{
+    Statement &st = keep(m_db.prepareHeld("SELECT product_id, branch_id, quantity FROM stock_items "
+                                          "WHERE ?1 IS NULL OR branch_id = ?1 ORDER BY rowid"));
+    st.bindOrNull(1, branchId);
+    return st;
+}
+
 Statement &StoreReader::stockItems(const std::optional<std::string> &branchId,
                                    const std::vector<std::string> &productIds)
 {

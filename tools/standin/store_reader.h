@@ -40,6 +40,9 @@ public:
                     const std::function<void(const boost::json::object &)> &use);
     // The business settings.
     boost::json::object settings();
+    // Rows of the stock items' product id, branch id and quantity, of one
+    // branch when given, in the order stored.
+    Statement &stockQuantities(const std::optional<std::string> &branchId);
     // Rows of the stock item's JSON text and its quantity, of one branch when
     // given, of those products only when any are named.
     Statement &stockItems(const std::optional<std::string> &branchId,

@@ -60,6 +60,9 @@ bool StreamedJson::fill(std::string &out, size_t budget)
     while (out.size() < budget && m_at < m_pieces.size()) {
         Piece &piece = m_pieces[m_at];
         if (piece.write) {
+            // What came before leaves first: this may take a while.
+            if (!out.empty())
+                break;
             piece.write(out);
             piece.write = {}; // lets go of what it held
             ++m_at;

@@ -63,7 +63,7 @@ public:
 
     StreamedJson &text(std::string_view literal);
     StreamedJson &list(NextElement next);
-    // Text made only when the answer reaches it (after what comes before was sent).
+    // Text made only when the answer reaches it, once what comes before was sent.
     StreamedJson &later(std::function<void(std::string &out)> write);
 
     // Appends the answer's next bytes, about `budget` of them (an element is
