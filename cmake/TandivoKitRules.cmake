@@ -3,12 +3,18 @@
 # without a nested event loop, and failures go through ui::guarded. So a
 # feature file holds none of:
 #   style-sheet       setStyleSheet(...)
-#   colour            a colour of its own: QColor(r, g, b), qRgb(), "#rrggbb", Qt::red ...
-#   font              a font size or weight of its own: setPointSize(), setBold() ...
+#   colour            a colour of its own: QColor(r, g, b), QColor{r, g, b}, qRgb(), "#rrggbb",
+#                     Qt::red, a colour in an HTML string (color:#c62828, border: 1px solid #eee) ...
+#   font              a font size or weight of its own: setPointSize(), setBold(),
+#                     QFont(family, 14, QFont::Bold) ...
 #   dialog-subclass   a class derived from QDialog
 #   exec              exec() with no argument (a nested event loop)
-#   exception-block   a hand-written catch into std::current_exception()
-# Comments do not count. A file may keep one kind when the allow-list
+#   exception-block   a hand-written catch into std::current_exception(), or of
+#                     std::exception (whose what() is a library's text)
+#   uuid              a uuid made here: a request's clientUuid is the service's
+#                     ActionKey, made when the user confirms
+# Comments do not count (a "//" inside a string or character literal starts
+# none). A file may keep one kind when the allow-list
 # (cmake/kit_rules_allowed.txt, "<file> <kind>: <reason>") names it with its
 # reason; an entry whose file no longer breaks the rule is reported too, so the
 # list only shrinks.
@@ -22,15 +28,19 @@ endif()
 
 set(_TANDIVO_KIT_RULES_DIR ${CMAKE_CURRENT_LIST_DIR})
 
-set(TANDIVO_KIT_RULES style-sheet colour font dialog-subclass exec exception-block)
+set(TANDIVO_KIT_RULES style-sheet colour font dialog-subclass exec exception-block uuid)
 set(_kit_word_end "([^A-Za-z0-9_]|$)")
+set(_kit_comment
+    "(^|\n)(([^\"'/\n]|/[^/\"'\n]|\"([^\"\\\\\n]|\\\\.)*\"|'([^'\\\\\n]|\\\\.)*')*)//[^\n]*")
 set(_kit_pattern_style-sheet "setStyleSheet[ \t]*\\(")
 set(_kit_pattern_colour
-    "QColor[ \t]*\\([ \t]*[0-9\"]|QColor[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*[({][ \t]*[0-9\"]|QColor::from(Rgb|Hsl|Hsv|Cmyk)|qRgba?[ \t]*\\(|\"#[0-9a-fA-F][0-9a-fA-F][0-9a-fA-F]|Qt::(white|black|red|darkRed|green|darkGreen|blue|darkBlue|cyan|darkCyan|magenta|darkMagenta|yellow|darkYellow|gray|darkGray|lightGray)${_kit_word_end}|Qt::GlobalColor")
-set(_kit_pattern_font "(setPointSizeF?|setPixelSize|setWeight|setBold)[ \t]*\\(|font-(size|weight)")
+    "QColor[ \t]*[({][ \t]*[0-9\"]|QColor[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*[({][ \t]*[0-9\"]|QColor::from(Rgb|Hsl|Hsv|Cmyk)|qRgba?[ \t]*\\(|\"#[0-9a-fA-F][0-9a-fA-F][0-9a-fA-F]|Qt::(white|black|red|darkRed|green|darkGreen|blue|darkBlue|cyan|darkCyan|magenta|darkMagenta|yellow|darkYellow|gray|darkGray|lightGray)${_kit_word_end}|Qt::GlobalColor|(color|background|border)[-a-z]*[ \t]*[:=][^;{}<>\n]*(#[0-9a-fA-F][0-9a-fA-F][0-9a-fA-F]|rgba?[ \t]*\\(|hsla?[ \t]*\\()")
+set(_kit_pattern_font
+    "(setPointSizeF?|setPixelSize|setWeight|setBold)[ \t]*\\(|font-(size|weight)|QFont([ \t]+[A-Za-z_][A-Za-z0-9_]*)?[ \t]*[({][^;{}]*,[ \t]*([0-9]|QFont::)|QFont::(Thin|ExtraLight|Light|Normal|Medium|DemiBold|Bold|ExtraBold|Black)${_kit_word_end}")
 set(_kit_pattern_dialog-subclass "(public|protected|private)[ \t]+QDialog${_kit_word_end}")
 set(_kit_pattern_exec "[.>:]exec[ \t]*\\([ \t]*\\)")
-set(_kit_pattern_exception-block "std::current_exception[ \t]*\\(")
+set(_kit_pattern_exception-block "std::current_exception[ \t]*\\(|catch[ \t]*\\([^)]*std::exception")
+set(_kit_pattern_uuid "QUuid::createUuid${_kit_word_end}")
 
 set(_kit_reason_style-sheet "style sheets belong to the theme: a role (shared/ui/roles.h)")
 set(_kit_reason_colour "colours belong to the theme: a ColorRole")
@@ -38,6 +48,7 @@ set(_kit_reason_font "sizes and weights belong to the theme: a TextRole or setEm
 set(_kit_reason_dialog-subclass "dialogs are the kit's DialogFrame")
 set(_kit_reason_exec "open a dialog with open(), never a nested event loop")
 set(_kit_reason_exception-block "failures go through ui::guarded, or outcomeOf (core/outcome.h) for reads awaited together")
+set(_kit_reason_uuid "a request's clientUuid is the service's ActionKey, made when the user confirms")
 
 # The allow-list's entries as "<file> <kind>" (a reason is required).
 function(_tandivo_kit_allowed list_file out_var)
@@ -71,7 +82,8 @@ function(tandivo_kit_rule_violations src_dir list_file out_var)
   set(used "")
   foreach(f ${files})
     file(READ ${src_dir}/${f} text)
-    string(REGEX REPLACE "//[^\n]*" "" text "${text}")
+    # A line's comment: what follows the first "//" outside a string or character literal.
+    string(REGEX REPLACE "${_kit_comment}" "\\1\\2" text "${text}")
     foreach(kind ${TANDIVO_KIT_RULES})
       string(REGEX MATCHALL "${_kit_pattern_${kind}}" hits "${text}")
       list(LENGTH hits n)

@@ -1,5 +1,6 @@
 #include "app/app_services.h"
 #include "app/main_window.h"
+#include "app/notice_mode.h"
 #include "app/pos_app.h"
 #include "platform/credential_store.h"
 #include "platform/preferences.h"
@@ -31,6 +32,10 @@ QUrl startAddress(const QStringList &arguments)
 
 int main(int argc, char **argv)
 {
+    // Started by a timer of the desktop's, to show a notice and end.
+    if (const std::optional<QString> notice = noticeAsked(argc, argv))
+        return showNoticeAndEnd(argc, argv, *notice);
+
     keepFreedHeapForReuse();
     GuardedApplication app(argc, argv);
     watchInterfaceForHeapReturn();

@@ -1,6 +1,5 @@
 #include "app/routes.h"
 
-#include "app/placeholder_tiles.h"
 #include "features/accounting/accounting_routes.h"
 #include "features/cash/cash_routes.h"
 #include "features/customers/customers_routes.h"
@@ -46,7 +45,6 @@ void registerRoutes(RouteRegistry &routes)
     diary::registerDiaryRoutes(routes);
     reports::registerReportsRoutes(routes);
     rentals::registerRentalsRoutes(routes);
-    registerPlaceholderTiles(routes);
 }
 
 } // namespace tandivo

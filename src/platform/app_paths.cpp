@@ -51,4 +51,12 @@ QString privateTempDir()
     return ensureDir(base + QStringLiteral("/tandivo-print"), true);
 }
 
+QString userUnitDir()
+{
+    if (!home().isEmpty())
+        return home() + QStringLiteral("/systemd/user");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/systemd/user");
+}
+
 } // namespace tandivo::platform

@@ -18,4 +18,9 @@ QString preferencesFile();
 // A private per-user folder (mode 0700) for files written for printing; made when missing.
 QString privateTempDir();
 
+// The folder whose units the user's service manager reads
+// ($XDG_CONFIG_HOME/systemd/user, else ~/.config/systemd/user); under
+// TANDIVO_HOME a folder of its own, which no manager reads. Not made here.
+QString userUnitDir();
+
 } // namespace tandivo::platform

@@ -1,8 +1,9 @@
 // The root view over the real long-lived objects, made in start-up order
 // against the in-process stand-in service, with the credential store in
 // memory: restart, sign-in and sign-out, 401 answers, the offline strip, the
-// owner's daily cash reminder armed as the session begins (notifications on
-// a private bus of the test's own).
+// owner's daily cash reminder armed as the session begins, and both daily
+// notices as a user manager's timers (notifications and the manager on a
+// private bus of the test's own).
 #include "app/app_services.h"
 #include "app/main_window.h"
 #include "app/pos_app.h"
@@ -35,9 +36,11 @@
 #include "standin_server.h"
 #include "task_wait.h"
 #include "test_home.h"
+#include "user_manager_double.h"
 
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -130,13 +133,13 @@ struct Rig
     SyncService &sync() const { return services->syncService(); }
     OfflineBar *strip() const { return window->findChild<OfflineBar *>(); }
 
-    void signInOnScreen()
+    void signInOnScreen(const QString &password = QStringLiteral("pw"))
     {
         auto *screen = qobject_cast<LoginScreen *>(rootPage());
         QVERIFY(screen);
         QTest::keyClicks(screen->findChild<QLineEdit *>(QStringLiteral("email")),
                          QStringLiteral("ama@shop.gh"));
-        QTest::keyClicks(screen->findChild<QLineEdit *>(QStringLiteral("password")), QStringLiteral("pw"));
+        QTest::keyClicks(screen->findChild<QLineEdit *>(QStringLiteral("password")), password);
         QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("login")), Qt::LeftButton);
         QTRY_VERIFY(showsHome());
     }
@@ -186,6 +189,72 @@ private Q_SLOTS:
         rig.signInOnScreen();
         QTRY_COMPARE(rig.server.countOf("GET", "/cash/reminder"), 2);
         QTRY_VERIFY(schedule.armedAt(cash::cashReminderId).has_value());
+        QVERIFY(notifications.shown.isEmpty());
+    }
+
+    // With a user manager on the bus both notices become its timers: files
+    // only the user reads, holding no token, password, contact or name of
+    // the business; signing out takes both back, signing in arms them again.
+    void theSessionsNoticesAreTheUserManagersTimers()
+    {
+        NotificationServerDouble notifications(*m_bus);
+        Rig rig;
+        const QString units = rig.home.file(QStringLiteral("systemd/user"));
+        UserManagerDouble manager(*m_bus, units);
+        rig.server.reply("GET", "/cash/reminder", Reply::json(R"({"enabled":true,"hour":18,"minute":0})"));
+        rig.server.reply("GET", "/reports/daily-summary/settings",
+                         Reply::json(R"({"enabled":true,"hour":20,"minute":0,"viaApp":true,)"
+                                     R"("email":"owner@amastores.gh","whatsapp":"233241234567"})"));
+        rig.server.reply("POST", "/auth/login", Reply::json(signInReply("tok-from-the-password")));
+        rig.storeSession(QStringLiteral("tok-kept-in-the-store"));
+        rig.prefs.setValue(QStringLiteral("isOwner"), true);
+        QVERIFY(rig.startAndWait());
+        const QStringList both{QStringLiteral("tandivo-cash-reminder.timer"),
+                               QStringLiteral("tandivo-daily-summary.timer")};
+        const auto armed = [&manager] {
+            QStringList active = manager.active;
+            active.sort();
+            return active;
+        };
+        const QDir folder(units);
+        constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                    QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                    QFileDevice::WriteOther | QFileDevice::ExeOther;
+        // Private to the user, and nothing of the session or the business in them.
+        const auto privateAndPlain = [&folder, &units, others] {
+            const QStringList files = folder.entryList(QDir::Files, QDir::Name);
+            QCOMPARE(files, QStringList({QStringLiteral("tandivo-cash-reminder.service"),
+                                         QStringLiteral("tandivo-cash-reminder.timer"),
+                                         QStringLiteral("tandivo-daily-summary.service"),
+                                         QStringLiteral("tandivo-daily-summary.timer")}));
+            QCOMPARE(int(QFile::permissions(units) & others), 0);
+            for (const QString &name : files) {
+                QCOMPARE(int(QFile::permissions(folder.filePath(name)) & others), 0);
+                QFile file(folder.filePath(name));
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                const QString text = QString::fromUtf8(file.readAll());
+                for (const char *secret : {"tok-", "kente-door-7731", "owner@amastores.gh", "233241234567",
+                                           "Ama Stores", "ama@shop.gh"})
+                    QVERIFY2(!text.contains(QLatin1String(secret)),
+                             qPrintable(name + QStringLiteral(": ") + secret));
+            }
+        };
+        QTRY_COMPARE(armed(), both);
+        privateAndPlain();
+        if (QTest::currentTestFailed())
+            return;
+
+        rig.signOutOnScreen();
+        QTRY_VERIFY(manager.active.isEmpty());
+        QTRY_COMPARE(folder.entryList(QDir::Files | QDir::System), QStringList());
+        rig.signInOnScreen(QStringLiteral("kente-door-7731"));
+        QTRY_COMPARE(armed(), both);
+        privateAndPlain();
+        if (QTest::currentTestFailed())
+            return;
+        rig.signOutOnScreen();
+        QTRY_VERIFY(manager.active.isEmpty());
+        QTRY_COMPARE(folder.entryList(QDir::Files | QDir::System), QStringList());
         QVERIFY(notifications.shown.isEmpty());
     }
 

@@ -79,11 +79,12 @@ QList<uint> NotificationServerDouble::open() const
     return ids;
 }
 
-uint NotificationServerDouble::Notify(const QString &appName, uint replacesId, const QString &, const QString &summary,
-                                      const QString &body, const QStringList &, const QVariantMap &, int)
+uint NotificationServerDouble::Notify(const QString &appName, uint replacesId, const QString &,
+                                      const QString &summary, const QString &body, const QStringList &actions,
+                                      const QVariantMap &, int)
 {
     const uint id = replacesId ? replacesId : m_next++;
-    shown.append({appName, replacesId, summary, body, id});
+    shown.append({appName, replacesId, summary, body, id, actions});
     return id;
 }
 

@@ -53,6 +53,7 @@ public:
         QString title;
         QString body;
         uint id = 0; // what the server answered
+        QStringList actions; // key and label pairs of buttons
     };
 
     // Owns org.freedesktop.Notifications on a connection of its own.

@@ -107,6 +107,10 @@ CashReminderScreen::CashReminderScreen(AppScope &scope, QWidget *parent) : QWidg
     m_enabled = ui::switchRow(tr("Remind me to record the day's cash"), QStringLiteral("reminderOn"));
     column->addWidget(switchWithLine(m_enabled, tr("A notification from the app each evening"), m_form,
                                      QStringLiteral("reminderOnLine")));
+    m_whileOpen = ui::wrappedLabel(tr("Shown only while Tandivo is open on this computer"),
+                                   ui::TextRole::note, m_form, QStringLiteral("whileOpenNote"));
+    m_whileOpen->hide();
+    column->addWidget(m_whileOpen);
     column->addWidget(divider(m_form));
 
     m_timeRow = new QWidget(m_form);
@@ -158,12 +162,11 @@ CashReminderScreen::CashReminderScreen(AppScope &scope, QWidget *parent) : QWidg
                                   m_form, Glyph::notifications);
     connect(now, &QPushButton::clicked, this, [this] { startDetached(test()); });
     column->addWidget(now);
-    // The desktop holds no notification for later: this app shows it while it runs.
-    column->addWidget(ui::wrappedLabel(
-        tr("On this computer the reminder comes from Tandivo while it is open: with the app closed at that time, "
-           "no notification appears — the email can cover those evenings. The Cash Tracker screen also shows a "
-           "reminder when the day hasn't been written up."),
-        ui::TextRole::caption, m_form, QStringLiteral("deliveryNote")));
+    column->addWidget(ui::wrappedLabel(tr("On phone and desktop the reminder comes from the device, so it "
+                                          "arrives whether or not the app is open. In a web browser it can "
+                                          "only appear while a tab is open — the Cash Tracker screen also "
+                                          "shows a reminder when the day hasn't been written up."),
+                                       ui::TextRole::caption, m_form, QStringLiteral("deliveryNote")));
     column->addStretch(1);
 
     auto *holder = new QWidget(m_pages);
@@ -195,6 +198,7 @@ void CashReminderScreen::showForm()
     m_timeRow->setEnabled(m_settings.enabled);
     m_skip->setEnabled(m_settings.enabled);
     m_email->setEnabled(m_settings.enabled);
+    m_whileOpen->setVisible(m_onlyWhileOpen);
     m_note->setVisible(m_deviceNote.has_value());
     m_note->setText(m_deviceNote.value_or(QString()));
     ui::showText(m_errorLabel, m_error);
@@ -240,10 +244,17 @@ QCoro::Task<> CashReminderScreen::applyToDevice(ReminderSettings settings)
 {
     QPointer<CashReminderScreen> self(this);
     const bool armed = co_await applyCashReminder(m_scope, settings);
-    if (!armed && self) {
+    if (!self)
+        co_return;
+    if (!armed) {
         m_deviceNote = noServiceNote();
         showForm();
     }
+    const bool kept = co_await notices(m_scope).keptWhileClosed(cashReminderId);
+    if (!self)
+        co_return;
+    m_onlyWhileOpen = !kept;
+    showForm();
 }
 
 QCoro::Task<> CashReminderScreen::save()

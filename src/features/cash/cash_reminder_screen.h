@@ -4,7 +4,8 @@
 // the owner to write up the day's cash; the settings live on the service
 // and are saved whole, only after they were loaded. Every load and save
 // arms the reminder of this device anew, or takes it back when off; "Show me
-// one now" shows the test notification.
+// one now" shows the test notification. Where the desktop cannot keep the
+// reminder with Tandivo closed, a note under the switch says so.
 
 #include "services/cash/cash_reminder.h"
 
@@ -53,11 +54,13 @@ private:
     bool m_saving = false;
     std::optional<QString> m_error;
     std::optional<QString> m_deviceNote;
+    bool m_onlyWhileOpen = false;
 
     QStackedWidget *m_pages = nullptr;
     QWidget *m_spinner = nullptr;
     QWidget *m_form = nullptr;
     QCheckBox *m_enabled = nullptr;
+    QLabel *m_whileOpen = nullptr;
     QWidget *m_timeRow = nullptr;
     QLabel *m_time = nullptr;
     QCheckBox *m_skip = nullptr;

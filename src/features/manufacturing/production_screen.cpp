@@ -20,11 +20,11 @@
 #include "shared/ui/buttons.h"
 #include "shared/ui/list_page.h"
 #include "shared/ui/record_list_view.h"
+#include "shared/ui/row_delegate.h"
 
-#include <QHeaderView>
 #include <QPointer>
-#include <QPushButton>
 #include <QTableView>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -33,7 +33,8 @@ namespace tandivo::manufacturing {
 ProductionScreen::ProductionScreen(AppScope &scope, QWidget *parent)
     : QWidget(parent), m_scope(scope), m_band(new TodayBand),
       m_list(new ui::RecordListView(QStringLiteral("runsList"))),
-      m_model(new LookModel<ProductionRun>([this](const ProductionRun &r) { return lookOf(r); }, this))
+      m_model(new ui::PaintedRowModel<ProductionRun>([this](const ProductionRun &r) { return rowTextsOf(r); },
+                                                     this, ui::TextsMade::whenPainted))
 {
     setObjectName(QStringLiteral("productionScreen"));
     auto *layout = new QVBoxLayout(this);
@@ -59,12 +60,7 @@ ProductionScreen::ProductionScreen(AppScope &scope, QWidget *parent)
     m_list->setParent(body);
     m_list->setModel(m_model);
     m_list->setFailureTitle(tr("Could not load"));
-    QTableView *table = m_list->table();
-    table->setItemDelegate(new LookDelegate(table));
-    table->horizontalHeader()->hide();
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    table->verticalHeader()->setDefaultSectionSize(LookDelegate::rowHeight);
-    table->setShowGrid(false);
+    ui::paintRows(m_list, {.margin = 12});
     column->addWidget(m_list, 1);
     layout->addWidget(body, 1);
     connect(m_list, &ui::RecordListView::retryRequested, this, [this] { startDetached(load()); });
@@ -81,7 +77,7 @@ ProductionScreen::ProductionScreen(AppScope &scope, QWidget *parent)
     m_newRun->adjustSize();
     connect(m_newRun, &QPushButton::clicked, this, [this] { startDetached(newRun()); });
     ui::keepFloating(m_newRun, this);
-    setTabOrder(table, m_newRun);
+    setTabOrder(m_list->table(), m_newRun);
 
     startDetached(load());
 }
@@ -102,21 +98,21 @@ QString ProductionScreen::subtitleFor(const ProductionRun &run)
     return text;
 }
 
-RowLook ProductionScreen::lookOf(const ProductionRun &run) const
+ui::RowTexts ProductionScreen::rowTextsOf(const ProductionRun &run) const
 {
-    RowLook look;
+    ui::RowTexts look;
     if (run.status == u"CANCELLED") {
         look.glyph = Glyph::block;
-        look.glyphColour = ui::ColorRole::mutedText;
+        look.tone = ui::ColorRole::mutedText;
         look.struck = true;
     } else if (run.isCompleted()) {
         look.glyph = Glyph::checkCircle;
-        look.glyphColour = ui::ColorRole::success;
+        look.tone = ui::ColorRole::success;
         look.figure = moneyText(currency(), run.unitCost);
-        look.figureCaption = tr("each");
+        look.caption = tr("each");
     } else {
         look.glyph = Glyph::editNote;
-        look.glyphColour = ui::ColorRole::occupied;
+        look.tone = ui::ColorRole::occupied;
     }
     look.title = run.runNo + QStringLiteral(" - ") + run.productName.value_or(QString());
     look.subtitle = subtitleFor(run);
@@ -155,9 +151,9 @@ QCoro::Task<> ProductionScreen::load()
     else
         m_list->setEmptyState(Glyph::factory, tr("Nothing produced yet"),
                               tr("Record a run to turn materials into finished goods."));
-    m_model->setRows(std::move(*runs.value));
+    m_model->setRecords(std::move(*runs.value));
     m_list->showRecords();
-    m_band->present(todayFigures(m_model->rows(), m_scope.clock().now().date()), currency());
+    m_band->present(todayFigures(m_model->records(), m_scope.clock().now().date()), currency());
 }
 
 QCoro::Task<> ProductionScreen::openRun(ProductionRun run)

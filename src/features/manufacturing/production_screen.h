@@ -9,11 +9,10 @@
 // run was saved and when the recipes page is left. A failed load keeps what
 // the last good one read.
 
-#include "features/manufacturing/parts/look_rows.h"
-
 #include "services/catalog/product_list.h"
 #include "services/manufacturing/production_records.h"
 #include "services/sync/action_key.h"
+#include "shared/ui/painted_row_model.h"
 
 #include <QCoro/QCoroTask>
 
@@ -41,7 +40,7 @@ public:
 
     QCoro::Task<> load();
 
-    const QList<ProductionRun> &runs() const { return m_model->rows(); }
+    const QList<ProductionRun> &runs() const { return m_model->records(); }
     const QList<Recipe> &recipes() const { return m_recipes; }
     const catalog::ProductList &products() const { return m_products; }
 
@@ -49,7 +48,7 @@ public:
     static QString subtitleFor(const ProductionRun &run);
 
 private:
-    RowLook lookOf(const ProductionRun &run) const;
+    ui::RowTexts rowTextsOf(const ProductionRun &run) const;
     QString currency() const;
     QCoro::Task<> openRun(ProductionRun run);
     QCoro::Task<> newRun();
@@ -58,7 +57,7 @@ private:
     AppScope &m_scope;
     TodayBand *m_band;
     ui::RecordListView *m_list;
-    LookModel<ProductionRun> *m_model;
+    ui::PaintedRowModel<ProductionRun> *m_model;
     QPushButton *m_newRun;
     QList<Recipe> m_recipes;
     catalog::ProductList m_products;

@@ -2,6 +2,7 @@
 
 #include "services/accounting/ledger_numbers.h"
 #include "services/documents/html_escape.h"
+#include "services/documents/page_shell.h"
 
 #include <QObject>
 
@@ -11,19 +12,16 @@ namespace {
 
 using documents::escapeHtml;
 
-constexpr char kStatementPageStyle[] =
-    "<style>"
-    "@page{size:A4;margin:16mm}"
-    "*{font-family:Arial,sans-serif;color:#222}"
-    "h1{color:#714B67;font-size:20px;margin:0}"
-    ".sub{font-size:12px;color:#666;margin-bottom:8px}"
-    "table{width:100%;border-collapse:collapse;font-size:13px;margin-top:8px}"
-    "td{padding:5px 6px;border-bottom:1px solid #eee}"
-    "td.r{text-align:right}"
-    "tr.h td{font-weight:bold;color:#714B67;border-bottom:2px solid #714B67;padding-top:12px}"
-    "tr.t td{font-weight:bold;border-top:1px solid #999}"
-    "tr.g td{font-weight:bold;background:#f1ecf0}"
-    "</style>";
+constexpr QStringView kStatementPageStyle =
+    u"h1{color:var(--accent);font-size:20px;margin:0}"
+    u".sub{font-size:12px;color:var(--muted);margin-bottom:8px}"
+    u"table{width:100%;border-collapse:collapse;font-size:13px;margin-top:8px}"
+    u"td{padding:5px 6px;border-bottom:1px solid var(--rule)}"
+    u"td.r{text-align:right}"
+    u"tr.h td{font-weight:bold;color:var(--accent);border-bottom:2px solid "
+    u"var(--accent);padding-top:12px}"
+    u"tr.t td{font-weight:bold;border-top:1px solid var(--line)}"
+    u"tr.g td{font-weight:bold;background:var(--tint)}";
 
 class StatementRows
 {
@@ -115,13 +113,13 @@ QString statementRowsOf(const TrialBalance &tb)
 QString statementPage(const Statement &statement, const PageHeading &heading)
 {
     const QString title = escapeHtml(heading.title);
-    QString html = QStringLiteral("<!doctype html><html><head><meta charset=\"utf-8\"><title>") + title +
-                   QStringLiteral("</title>") + QLatin1String(kStatementPageStyle) +
-                   QStringLiteral("</head><body><h1>") + escapeHtml(heading.shopName) +
-                   QStringLiteral("</h1><div>") + title + QStringLiteral("</div><div class=\"sub\">") +
-                   escapeHtml(heading.range) + QStringLiteral("</div><table>");
+    QString html = documents::pageShell(heading.title, kStatementPageStyle);
+    html += QStringLiteral("<h1>") + escapeHtml(heading.shopName) + QStringLiteral("</h1><div>") + title +
+            QStringLiteral("</div><div class=\"sub\">") + escapeHtml(heading.range) +
+            QStringLiteral("</div><table>");
     html += std::visit([](const auto &s) { return statementRowsOf(s); }, statement);
-    html += QStringLiteral("</table></body></html>");
+    html += QStringLiteral("</table>");
+    html += documents::pageEnd();
     return html;
 }
 

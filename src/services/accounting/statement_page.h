@@ -1,7 +1,7 @@
 #pragma once
 
-// The printed form of the three statements: a self-contained A4 page (16 mm
-// margins, Arial in #222, the accent #714B67) with the shop's name, the
+// The printed form of the three statements: a self-contained A4 page in the
+// printed pages' shell (documents::pageShell) with the shop's name, the
 // statement's title, the range and one table of its rows, amounts as plain
 // "#,##0.00" in the text colour whatever their sign. Every text of the
 // settings or of the answer is escaped ("&", "<", ">"); the fixed words are

@@ -32,22 +32,20 @@ QCoro::Task<bool> CashNotify::scheduleCashReminder(int hour, int minute,
 {
     if (!m_notices)
         co_return false;
-    m_notices->cancel(cashReminderId);
     const QTime at(hour, minute);
     if (!at.isValid()) {
+        m_notices->cancel(cashReminderId);
         qDebug() << "cash reminder schedule failed: no such time" << hour << minute;
         co_return false;
     }
-    const bool available = co_await m_notices->available();
-    if (!available || !m_notices) {
+    using Kept = platform::NotificationSchedule::Kept;
+    const QDateTime first = nextOccurrence(m_clock.now(), at, m_zone);
+    QCoro::Task<Kept> keeping = m_notices->keepDaily(cashReminderId, first, at, m_zone, cashReminderNotice(),
+                                                     std::move(showToday), std::move(stillWanted));
+    const Kept kept = co_await std::move(keeping);
+    if (kept == Kept::noServer)
         qDebug() << "cash reminder schedule failed: no notification server answers";
-        co_return false;
-    }
-    if (stillWanted && !stillWanted())
-        co_return false;
-    m_notices->armDaily(cashReminderId, nextOccurrence(m_clock.now(), at, m_zone), at, m_zone,
-                        cashReminderNotice(), std::move(showToday));
-    co_return true;
+    co_return kept == Kept::byDesktop || kept == Kept::whileOpen;
 }
 
 QCoro::Task<> CashNotify::cancelCashReminder()

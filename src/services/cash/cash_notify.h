@@ -1,9 +1,11 @@
 #pragma once
 
 // The daily cash reminder on this device: notification 8801 armed for the
-// next time the local clock shows the chosen time (nextOccurrence), taken
-// back, and a test notification (8802) shown at once. None of these throws:
-// each answers, and writes why it failed to the debug log.
+// next time the local clock shows the chosen time (nextOccurrence), kept by
+// the desktop so that it comes with Tandivo closed too, or by the running
+// application where the desktop cannot (NotificationSchedule::keepDaily);
+// taken back; and a test notification (8802) shown at once. None of these
+// throws: each answers, and writes why it failed to the debug log.
 //
 //     CashNotify notify(scope.shared<platform::NotificationSchedule>(), scope.clock());
 //     if (!co_await notify.scheduleCashReminder(18, 0)) ... // no notification can appear here
@@ -40,7 +42,8 @@ public:
 
     // Armed for the next hour:minute on the local clock; false (nothing
     // armed) when no notification can be shown here. With `showToday`, asked
-    // each time it comes due whether that day's is shown. `stillWanted` is
+    // each time it comes due whether that day's is shown, where the running
+    // application keeps it (a desktop's timer asks nothing). `stillWanted` is
     // asked once the notification server has answered, which can take long:
     // false then arms nothing.
     QCoro::Task<bool> scheduleCashReminder(int hour, int minute,

@@ -110,6 +110,8 @@ CashReminderSessions::CashReminderSessions(AppScope &scope, QObject *parent) : Q
         ++m_generation;
         if (ownerSignedIn(*session))
             startDetached(armForSession());
+        else if (!session->signedIn()) // a timer an earlier run left goes too (a 401 at start)
+            notices(m_scope).cancel(cashReminderId);
     });
 }
 

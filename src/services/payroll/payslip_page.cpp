@@ -1,6 +1,7 @@
 #include "services/payroll/payslip_page.h"
 
 #include "services/documents/html_escape.h"
+#include "services/documents/page_shell.h"
 #include "services/documents/receipt_logo.h"
 
 #include "core/format.h"
@@ -11,30 +12,30 @@ namespace {
 
 using documents::escapeHtml;
 
-const QString kPayslipStyle = QStringLiteral(
-    "@page{size:A4;margin:16mm}"
-    "body{font-family:Arial,Helvetica,sans-serif;font-size:12px;color:#222;margin:0}"
-    "@media screen{body{max-width:178mm;margin:16mm auto}}"
-    ".head{display:flex;justify-content:space-between;align-items:flex-end;border-bottom:2px solid #714B67;"
-    "padding-bottom:10px;margin-bottom:14px}"
-    ".shop{font-size:20px;font-weight:bold;color:#714B67}"
-    ".logo{max-height:56px;max-width:150px;object-fit:contain}"
-    ".right{text-align:right}"
-    ".muted{color:#777}"
-    ".who{display:flex;justify-content:space-between;margin-bottom:16px}"
-    ".cols{display:flex;gap:24px}"
-    ".col{flex:1 1 0}"
-    "h3{color:#714B67;font-size:13px;margin:0 0 6px}"
-    "table{width:100%;border-collapse:collapse}"
-    "td{padding:5px 0;border-bottom:1px solid #eee}"
-    "td.amt{text-align:right;white-space:nowrap}"
-    "tr.sum td{font-weight:bold}"
-    ".net{display:flex;justify-content:space-between;align-items:center;background:#f2ebf1;padding:12px 14px;"
-    "-webkit-print-color-adjust:exact;print-color-adjust:exact;"
-    "margin-top:18px}"
-    ".net .label{font-weight:bold;color:#714B67}"
-    ".net .figure{font-size:20px;font-weight:bold}"
-    ".foot{margin-top:18px;font-size:10px;color:#777}");
+constexpr QStringView kPayslipStyle = u"body{font-size:12px}"
+                                      u"@media screen{body{max-width:178mm;margin:16mm auto}}"
+                                      u".head{display:flex;justify-content:space-between;align-items:flex-"
+                                      u"end;border-bottom:2px solid var(--accent);"
+                                      u"padding-bottom:10px;margin-bottom:14px}"
+                                      u".shop{font-size:20px;font-weight:bold;color:var(--accent)}"
+                                      u".logo{max-height:56px;max-width:150px;object-fit:contain}"
+                                      u".right{text-align:right}"
+                                      u".muted{color:var(--muted)}"
+                                      u".who{display:flex;justify-content:space-between;margin-bottom:16px}"
+                                      u".cols{display:flex;gap:24px}"
+                                      u".col{flex:1 1 0}"
+                                      u"h3{color:var(--accent);font-size:13px;margin:0 0 6px}"
+                                      u"table{width:100%;border-collapse:collapse}"
+                                      u"td{padding:5px 0;border-bottom:1px solid var(--rule)}"
+                                      u"td.amt{text-align:right;white-space:nowrap}"
+                                      u"tr.sum td{font-weight:bold}"
+                                      u".net{display:flex;justify-content:space-between;align-items:center;"
+                                      u"background:var(--tint);padding:12px 14px;"
+                                      u"-webkit-print-color-adjust:exact;print-color-adjust:exact;"
+                                      u"margin-top:18px}"
+                                      u".net .label{font-weight:bold;color:var(--accent)}"
+                                      u".net .figure{font-size:20px;font-weight:bold}"
+                                      u".foot{margin-top:18px;font-size:10px;color:var(--muted)}";
 
 QString payslipRow(const QString &escapedLabel, const QString &amount, bool sum = false)
 {
@@ -65,11 +66,8 @@ QString payslipHtml(const Payslip &p, const PayslipPageSetup &s)
 
     const QString ssnit = p.ssnitNumber ? escapeHtml(*p.ssnitNumber) : QStringLiteral("\u2014");
 
-    QString html;
+    QString html = documents::pageShell(u"Payslip", kPayslipStyle);
     html.reserve(4096);
-    html +=
-        QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Payslip</title><style>") +
-        kPayslipStyle + QStringLiteral("</style></head><body>");
     html +=
         QStringLiteral("<div class=\"head\"><div>%1<div class=\"shop\">%2</div></div>"
                        "<div class=\"right\"><b>PAYSLIP</b><div class=\"muted\">Period: %3</div></div></div>")
@@ -87,7 +85,7 @@ QString payslipHtml(const Payslip &p, const PayslipPageSetup &s)
     html += QStringLiteral("<div class=\"foot\">Employer SSNIT contribution (13%): %1. Generated %2.</div>")
                 .arg(escapeHtml(money(p.ssnitEmployer)),
                      s.generated.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
-    html += QStringLiteral("</body></html>");
+    html += documents::pageEnd();
     return html;
 }
 

@@ -87,6 +87,8 @@ DailySummarySessions::DailySummarySessions(AppScope &scope, QObject *parent) : Q
         ++m_generation;
         if (readsReports(*session))
             startDetached(armForSession());
+        else if (!session->signedIn()) // a timer an earlier run left goes too (a 401 at start)
+            notices(m_scope).cancel(dailySummaryId);
     });
 }
 
@@ -105,9 +107,7 @@ QCoro::Task<> DailySummarySessions::armForSession()
     // Settings saved while this read was under way are newer than its answer.
     if (!self || generation != m_generation || !readsReports(m_scope.session()) || applied != timesApplied(m_scope))
         co_return;
-    // Only what is on is armed here; the settings screen takes back what is off.
-    if (!read.value->notifiesHere())
-        co_return;
+    // What is off is taken back too: a timer of an earlier run outlives it.
     co_await applyDailySummary(m_scope, *read.value);
 }
 

@@ -18,23 +18,20 @@ QCoro::Task<bool> SummaryNotify::scheduleDailySummaryNotification(int hour, int 
 {
     if (!m_notices)
         co_return false;
-    // At most one summary notification is ever armed.
-    m_notices->cancel(dailySummaryId);
     const QTime at(hour, minute);
     if (!at.isValid()) {
+        m_notices->cancel(dailySummaryId); // at most one summary notification is ever armed
         qDebug() << "daily summary schedule failed: no such time" << hour << minute;
         co_return false;
     }
-    const bool available = co_await m_notices->available();
-    if (!available || !m_notices) {
+    using Kept = platform::NotificationSchedule::Kept;
+    const QDateTime first = nextOccurrence(m_clock.now(), at, m_zone);
+    QCoro::Task<Kept> keeping = m_notices->keepDaily(dailySummaryId, first, at, m_zone, dailySummaryNotice(),
+                                                     {}, std::move(stillWanted));
+    const Kept kept = co_await std::move(keeping);
+    if (kept == Kept::noServer)
         qDebug() << "daily summary schedule failed: no notification server answers";
-        co_return false;
-    }
-    if (stillWanted && !stillWanted())
-        co_return false;
-    m_notices->armDaily(dailySummaryId, nextOccurrence(m_clock.now(), at, m_zone), at, m_zone,
-                        dailySummaryNotice());
-    co_return true;
+    co_return kept == Kept::byDesktop || kept == Kept::whileOpen;
 }
 
 QCoro::Task<> SummaryNotify::cancelDailySummaryNotification()

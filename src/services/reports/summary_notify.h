@@ -3,7 +3,10 @@
 // The close-of-business notification on this device: "Today's business",
 // armed for the next time the local clock shows the closing time
 // (nextOccurrence, so a change to or from summer time does not move it an
-// hour) and again for each next closing time once shown; taken back. It
+// hour) and again for each next closing time once shown; kept by the
+// desktop so that it comes with Tandivo closed too, or by the running
+// application where the desktop cannot (NotificationSchedule::keepDaily);
+// taken back. It
 // shares its number with the cash reminder's test notification: its own
 // purpose keeps the one from replacing or taking back the other. None of
 // these throws: each answers, and writes why it failed to the debug log.

@@ -2,8 +2,10 @@
 // notification server of the test's own on a private bus: what a load arms,
 // the six keys a save sends, the reminder switched off, a save refused until
 // the settings were read, a failed save, the test notification, and a
-// desktop with no notification server. Then the reminder armed when an
-// owner's session begins, and passed over on a day already written up.
+// desktop with no notification server; the reminder as a user manager's
+// timer, or, with none, the note that it comes only while the app is open.
+// Then the reminder armed when an owner's session begins, and passed over on
+// a day already written up.
 // New York's clock (summer time).
 #include "features/cash/cash_reminder_screen.h"
 
@@ -16,17 +18,20 @@
 #include "shared/ui/busy_button.h"
 
 #include "private_notifications.h"
+#include "screen_shot.h"
 #include "signed_in_rig.h"
+#include "user_manager_double.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
-#include <QSignalSpy>
+#include <QDir>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
-#include <QDir>
 #include <QTimeEdit>
 #include <QTimeZone>
 #include <QToolButton>
@@ -59,6 +64,21 @@ struct ReminderRig : SignedInRig
         });
     }
     platform::NotificationSchedule &notices() { return scope.shared<platform::NotificationSchedule>(); }
+    // Notices kept through the bus's user manager, if it has one, with units in `folder`.
+    void keepThroughUserManager(const QString &folder)
+    {
+        scope.provide<platform::NotificationSchedule>([this, folder](AppScope &) {
+            return std::make_unique<platform::NotificationSchedule>(
+                std::make_unique<platform::DbusNotifier>(bus->connect(QStringLiteral("app"))), clock,
+                std::make_unique<platform::SystemdUserTimers>(bus->connect(QStringLiteral("timers")),
+                                                              folder));
+        });
+    }
+    QString whileOpenNote() const
+    {
+        QLabel *note = child<QLabel>("whileOpenNote");
+        return note->isVisibleTo(navigator.top()) ? note->text() : QString();
+    }
     std::optional<QString> armed()
     {
         const std::optional<QDateTime> at = notices().armedAt(cashReminderId);
@@ -277,6 +297,55 @@ private Q_SLOTS:
         QCOMPARE(rig.note(), noService);
         rig.child<QPushButton>("showOneNow")->click();
         QTRY_COMPARE(rig.snack(), QStringLiteral("No notification service answers on this desktop."));
+    }
+
+    // With a user manager the reminder is its timer, for the local time of
+    // the next reminder, and comes with the app closed; without one the
+    // screen says it comes only while the app is open. Switched off and
+    // saved, the timer goes.
+    void theNoteUnderTheSwitch_data()
+    {
+        QTest::addColumn<bool>("manager");
+        QTest::newRow("a user manager") << true;
+        QTest::newRow("no user manager") << false;
+    }
+    void theNoteUnderTheSwitch()
+    {
+        QFETCH(bool, manager);
+        NotificationServerDouble server(*bus);
+        QTemporaryDir units;
+        std::unique_ptr<UserManagerDouble> userManager =
+            manager ? std::make_unique<UserManagerDouble>(*bus, units.path()) : nullptr;
+        ReminderRig rig;
+        rig.keepThroughUserManager(units.path());
+        rig.navigator.resize(1366, 768);
+        if (shootingScreens())
+            rig.navigator.show();
+        rig.open<CashReminderScreen>();
+        QTRY_COMPARE(rig.armed(), std::optional<QString>(QStringLiteral("2026-03-05T23:30:00Z")));
+        const QString note = QStringLiteral("Shown only while Tandivo is open on this computer");
+        if (manager) {
+            QTRY_COMPARE(userManager->active, QStringList{QStringLiteral("tandivo-cash-reminder.timer")});
+            QVERIFY(userManager->started.value(QStringLiteral("tandivo-cash-reminder.timer"))
+                        .contains(QStringLiteral("\nOnCalendar=2026-03-05 18:30:00 America/New_York\n")));
+            QTest::qWait(100);
+            QCOMPARE(rig.whileOpenNote(), QString());
+        } else {
+            QTRY_COMPARE(rig.whileOpenNote(), note);
+        }
+        QCOMPARE(rig.note(), QString());
+        shootScreen(rig.navigator.window(), manager ? QStringLiteral("cash-reminder-user-manager")
+                                                    : QStringLiteral("cash-reminder-no-user-manager"));
+        rig.child<QCheckBox>("reminderOn")->click();
+        rig.saveButton()->click();
+        QTRY_COMPARE(rig.snack(), QStringLiteral("Reminder switched off."));
+        QCOMPARE(rig.armed(), std::nullopt);
+        if (manager) {
+            QTRY_VERIFY(userManager->active.isEmpty());
+            QTRY_COMPARE(QDir(units.path()).entryList(QDir::Files), QStringList());
+        }
+        QCOMPARE(rig.whileOpenNote(), manager ? QString() : note);
+        QVERIFY(server.shown.isEmpty());
     }
 
     // A save before summer time begins sends the offset the clock will have

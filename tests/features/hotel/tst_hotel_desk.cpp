@@ -13,11 +13,13 @@
 
 #include "data/local/response_cache.h"
 #include "shared/ui/filter_chips.h"
+#include "shared/ui/row_texts.h"
 #include "shared/ui/segmented_control.h"
 #include "shared/ui/stat_card.h"
 
 #include "closed_address.h"
 #include "hotel_rig.h"
+#include "screen_shot.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -49,14 +51,15 @@ QString figure(HotelRig &rig, const char *name)
     return rig.child<ui::StatCard>(name)->figure();
 }
 
-// The rows of a list as its model gives them: the title, then each further role's text.
-QStringList rowsOf(const QAbstractItemModel *m, QList<int> roles)
+// The rows of a list as its model gives them: the title, then each further text.
+QStringList rowsOf(const QAbstractItemModel *m, QList<QString ui::RowTexts::*> texts)
 {
     QStringList rows;
     for (int r = 0; r < m->rowCount(); ++r) {
-        QStringList parts{m->index(r, 0).data().toString()};
-        for (int role : roles)
-            parts << m->index(r, 0).data(role).toString();
+        const ui::RowTexts row = ui::rowTextsAt(m->index(r, 0));
+        QStringList parts{row.title};
+        for (QString ui::RowTexts::*text : texts)
+            parts << row.*text;
         rows << parts.join(QStringLiteral(" | "));
     }
     return rows;
@@ -142,10 +145,11 @@ private Q_SLOTS:
         QVERIFY(board->isVisible());
         QVERIFY(rig.child<QWidget>("roomLegend")->isVisibleTo(rig.navigator.top()));
 
-        QCOMPARE(rowsOf(rig.child<QListView>("arrivals")->model(), {StayListModel::subtitleRole}),
+        QCOMPARE(rowsOf(rig.child<QListView>("arrivals")->model(), {&ui::RowTexts::subtitle}),
                  QStringList{"Yaa Asantewaa • Standard | RES-2 • 5/3/2026 → 7/3/2026 • 2 night(s)"});
-        QCOMPARE(rowsOf(rig.child<QListView>("departures")->model(), {StayListModel::subtitleRole}),
+        QCOMPARE(rowsOf(rig.child<QListView>("departures")->model(), {&ui::RowTexts::subtitle}),
                  QStringList{"Kwame Mensah • Room 101 | RES-1 • balance EUR -20.00"});
+        test::shootScreen(rig.navigator.window(), QStringLiteral("hotel-desk"));
     }
 
     // Without arrivals or departures their headings go too; without rooms
@@ -235,10 +239,12 @@ private Q_SLOTS:
                           Qt::LeftButton);
         QTest::mouseClick(rig.child<ui::FilterChips>("statusChips")->chip(status), Qt::LeftButton);
         auto *list = rig.child<QListView>("reservationList");
-        QCOMPARE(rowsOf(list->model(), {ReservationListModel::subtitleRole, ReservationListModel::totalRole,
-                                        ReservationListModel::noteRole}),
-                 rows);
+        QCOMPARE(
+            rowsOf(list->model(), {&ui::RowTexts::subtitle, &ui::RowTexts::figure, &ui::RowTexts::caption}),
+            rows);
         QCOMPARE(list->isVisible(), !rows.isEmpty());
+        if (status.isEmpty())
+            test::shootScreen(rig.navigator.window(), QStringLiteral("hotel-reservations"));
         QCOMPARE(rig.child<QWidget>("noBookings")->isVisible(), rows.isEmpty());
         QVERIFY(rig.child<QWidget>("statusChips")->isVisible());
 

@@ -13,11 +13,13 @@
 #include "shared/empty_state.h"
 #include "shared/ui/block_table.h"
 #include "shared/ui/notice.h"
+#include "shared/ui/row_texts.h"
 #include "shared/ui/segmented_control.h"
 #include "shared/ui/stat_card.h"
 #include "shared/ui/theme.h"
 
 #include "hotel_rig.h"
+#include "screen_shot.h"
 
 #include <QAbstractItemModel>
 #include <QPushButton>
@@ -106,11 +108,20 @@ QStringList column(QAbstractItemModel *model, int col)
     return out;
 }
 
-QStringList cardTexts(QAbstractItemModel *model, int role)
+QStringList cardTexts(QAbstractItemModel *model, QString ui::RowTexts::*text)
 {
     QStringList out;
     for (int r = 0; r < model->rowCount(); ++r)
-        out << model->index(r, 0).data(role).toString();
+        out << ui::rowTextsAt(model->index(r, 0)).*text;
+    return out;
+}
+
+// "true" for each card whose figure shows in red.
+QStringList owedCards(QAbstractItemModel *model)
+{
+    QStringList out;
+    for (int r = 0; r < model->rowCount(); ++r)
+        out << QVariant(ui::rowTextsAt(model->index(r, 0)).figureTone == ui::ColorRole::error).toString();
     return out;
 }
 
@@ -393,19 +404,20 @@ private Q_SLOTS:
 
         screen->showView(QStringLiteral("movements"));
         auto *arrivals = rig.child<QListView>("arrivalsList")->model();
-        QCOMPARE(cardTexts(arrivals, Qt::DisplayRole),
+        QCOMPARE(cardTexts(arrivals, &ui::RowTexts::title),
                  (QStringList{"Yaa Asantewaa • Standard • Room 101", "Kofi Boateng • Deluxe",
                               "Efua Sarpong • Suite"}));
         QCOMPARE(
-            cardTexts(arrivals, ReportCardModel::lineRole),
+            cardTexts(arrivals, &ui::RowTexts::subtitle),
             (QStringList{"RES-2 • 5/12/2026 → 7/12/2026 • 2 night(s)",
                          "RES-3 • 6/12/2026 → 8/12/2026 • 2 night(s)", "RES-4 •  → 9/12/2026 • 1 night(s)"}));
         // Exactly the threshold is not owing; text that reads owes; text that does not, does not.
-        QCOMPARE(cardTexts(arrivals, ReportCardModel::figureRole),
+        QCOMPARE(cardTexts(arrivals, &ui::RowTexts::figure),
                  (QStringList{"EUR 700.00", "owes EUR 120.50", "EUR 900.00"}));
-        QCOMPARE(cardTexts(arrivals, ReportCardModel::owesRole), (QStringList{"false", "true", "false"}));
+        QCOMPARE(owedCards(arrivals), (QStringList{"false", "true", "false"}));
         QCOMPARE(rig.child<QLabel>("arrivalsHeading")->text(), QStringLiteral("Arrivals (3)"));
         QVERIFY(!rig.maybeChild<QListView>("departuresList"));
+        test::shootScreen(rig.navigator.window(), QStringLiteral("hotel-report-arrivals"));
 
         screen->showView(QStringLiteral("roomTypes"));
         auto *types = rig.child<ui::BlockTable>("roomTypesTable")->view()->model();
@@ -417,14 +429,15 @@ private Q_SLOTS:
         QCOMPARE(rig.child<ui::Notice>("ledgerTotal")->text(),
                  QStringLiteral("Total outstanding: EUR 150.25  •  3 guest(s)"));
         auto *ledger = rig.child<QListView>("ledgerList")->model();
-        QCOMPARE(cardTexts(ledger, ReportCardModel::lineRole),
+        QCOMPARE(cardTexts(ledger, &ui::RowTexts::subtitle),
                  (QStringList{"RES-1 • In house • 3/12/2026 → 5/12/2026",
                               "RES-7 • Checked out • 20/11/2026 → 22/11/2026",
                               "RES-9 • no show • 25/11/2026 → 26/11/2026"}));
-        QCOMPARE(cardTexts(ledger, ReportCardModel::figureRole),
+        QCOMPARE(cardTexts(ledger, &ui::RowTexts::figure),
                  (QStringList{"owes EUR 100.00", "owes EUR 50.25", "owes EUR 0.00"}));
-        QCOMPARE(cardTexts(ledger, ReportCardModel::noteRole),
+        QCOMPARE(cardTexts(ledger, &ui::RowTexts::caption),
                  (QStringList{"of EUR 300.00", "of EUR 1100.00", "of EUR 550.00"}));
+        test::shootScreen(rig.navigator.window(), QStringLiteral("hotel-report-ledger"));
         QCOMPARE(rig.reportLoads(), 1);
     }
 

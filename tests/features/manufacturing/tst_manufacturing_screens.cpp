@@ -20,6 +20,7 @@
 #include "shared/ui/stat_card.h"
 
 #include "signed_in_rig.h"
+#include "screen_shot.h"
 #include "task_wait.h"
 
 #include <QApplication>
@@ -245,6 +246,7 @@ private Q_SLOTS:
             auto *card = rig.child<ui::StatCard>("wasteRateToday");
             QCOMPARE(card->figure(), rate);
             QCOMPARE(card->tone() == ui::Tone::error, red);
+            test::shootScreen(rig.navigator.window(), QStringLiteral("production-%1").arg(runs.size()));
         }
         if (!panel.isEmpty()) {
             QTRY_COMPARE(rig.visibleTexts("emptyStateTitle"),

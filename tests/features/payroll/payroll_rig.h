@@ -8,7 +8,7 @@
 
 #include "features/payroll/payroll_screen.h"
 
-#include "features/payroll/parts/row_texts.h"
+#include "shared/ui/row_texts.h"
 
 #include "signed_in_rig.h"
 
@@ -87,12 +87,8 @@ struct PayrollRig : SignedInRig
         const QAbstractItemModel *m = child<ui::RecordListView>(list)->model();
         QStringList rows;
         for (int r = 0; r < m->rowCount(); ++r) {
-            const QModelIndex at = m->index(r, 0);
-            rows << QStringList{at.data().toString(), at.data(payroll::tagRole).toString(),
-                                at.data(payroll::subtitleRole).toString(),
-                                at.data(payroll::figureRole).toString(),
-                                at.data(payroll::captionRole).toString()}
-                        .join(u'|');
+            const ui::RowTexts t = ui::rowTextsAt(m->index(r, 0));
+            rows << QStringList{t.title, t.tag, t.subtitle, t.figure, t.caption}.join(u'|');
         }
         return rows;
     }

@@ -50,7 +50,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, json);
         QFETCH(QString, row);
-        const RowTexts t = employeeRowTexts(Employee::fromJson(json::parse(json).as_object()), u"GHS"_qs);
+        const ui::RowTexts t = employeeRowTexts(Employee::fromJson(json::parse(json).as_object()), u"GHS"_qs);
         QCOMPARE(QStringList({t.badge, t.title, t.tag, t.subtitle, t.figure}).join(u'|'), row);
         QCOMPARE(t.caption, u"net / month"_qs);
     }

@@ -47,12 +47,12 @@ private Q_SLOTS:
     {
         QFETCH(QString, json);
         QFETCH(QString, row);
-        const RowTexts t = payslipRowTexts(payslip(json), u"GHS"_qs);
+        const ui::RowTexts t = payslipRowTexts(payslip(json), u"GHS"_qs);
         const QString tone = t.captionTone == ui::ColorRole::success   ? u"success"_qs
                              : t.captionTone == ui::ColorRole::warning ? u"warning"_qs
                                                                        : u"?"_qs;
         QCOMPARE(QStringList({t.title, t.subtitle, t.figure, t.caption, tone}).join(u'|'), row);
-        QCOMPARE(t.glyphTone, *t.captionTone);
+        QCOMPARE(t.tone, *t.captionTone);
     }
 
     void dialogRows_data()

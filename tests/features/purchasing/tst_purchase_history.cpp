@@ -17,6 +17,7 @@
 #include "shared/ui/record_list_view.h"
 
 #include "purchase_rig.h"
+#include "screen_shot.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -87,12 +88,14 @@ private Q_SLOTS:
             const ReceivedModel *rows = page->model();
             QCOMPARE(rows->rowCount(), 2);
             const auto cell = [rows](int row, int role) { return rows->index(row, 0).data(role).toString(); };
+            const auto texts = [rows](int row) { return ui::rowTextsAt(rows->index(row, 0)); };
             QCOMPARE(cell(0, Qt::DisplayRole), QStringLiteral("PUR-0003 · Nestle Ghana"));
-            QCOMPARE(cell(0, ReceivedModel::subtitleRole), QStringLiteral("3 item(s) • INV #7 • 2026-03-02"));
-            QCOMPARE(cell(0, ReceivedModel::owingRole), QStringLiteral("owing USD 120.00")); // billed in USD
+            QCOMPARE(texts(0).subtitle, QStringLiteral("3 item(s) • INV #7 • 2026-03-02"));
+            QCOMPARE(texts(0).caption, QStringLiteral("owing USD 120.00")); // billed in USD
             QCOMPARE(cell(1, Qt::DisplayRole), QStringLiteral("PUR-0001 · Kasapreko Distributors"));
-            QCOMPARE(cell(1, ReceivedModel::owingRole), QStringLiteral("paid"));
+            QCOMPARE(texts(1).caption, QStringLiteral("paid"));
             QCOMPARE(page->list()->state(), ui::RecordListView::State::records);
+            test::shootScreen(rig.navigator.window(), QStringLiteral("received"));
         }
         {
             // Answers that overlap: the newest wins, a failure included.

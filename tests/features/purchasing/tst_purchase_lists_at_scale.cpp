@@ -5,8 +5,8 @@
 #include "features/purchasing/orders/purchase_orders_list.h"
 #include "features/purchasing/purchase_screen.h"
 #include "features/purchasing/rows/card_list_view.h"
-#include "features/purchasing/rows/row_texts_model.h"
 #include "features/purchasing/suppliers/suppliers_page.h"
+#include "shared/ui/painted_row_model.h"
 
 #include "shared/ui/record_list_view.h"
 
@@ -73,13 +73,14 @@ private Q_SLOTS:
     void rowModelKeepsItsContract()
     {
         QFETCH(QList<int>, sizes);
-        RowTextsModel model;
+        ui::RowTextsModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         for (int size : sizes) {
-            QList<RowTexts> rows;
+            QList<ui::RowTexts> rows;
             for (int i = 0; i < size; ++i)
-                rows.append(RowTexts{.title = QStringLiteral("Row %1").arg(i), .subtitle = QStringLiteral("x")});
-            model.setRows(std::move(rows));
+                rows.append(
+                    ui::RowTexts{.title = QStringLiteral("Row %1").arg(i), .subtitle = QStringLiteral("x")});
+            model.setRecords(std::move(rows));
             QCOMPARE(model.rowCount(), size);
             if (size > 0) {
                 QCOMPARE(model.index(size - 1, 0).data().toString(), QStringLiteral("Row %1").arg(size - 1));

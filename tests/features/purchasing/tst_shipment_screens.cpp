@@ -5,9 +5,9 @@
 // answer under the same client UUID; the Shipments section's rows, its
 // absence when shipments are off, and a new shipment opened once made.
 #include "features/purchasing/purchase_screen.h"
-#include "features/purchasing/rows/row_texts_model.h"
 #include "features/purchasing/shipments/shipment_detail_screen.h"
 #include "features/purchasing/shipments/shipments_page.h"
+#include "shared/ui/painted_row_model.h"
 
 #include "core/json.h"
 #include "core/json_convert.h"
@@ -521,12 +521,13 @@ private Q_SLOTS:
         PurchaseScreen *screen = rig.openReady();
         screen->showSection(PurchaseScreen::shipments);
         auto *page = screen->findChild<ShipmentsPage *>(QStringLiteral("shipmentsPage"));
-        const RowTextsModel &rows = *page->model();
+        test::shootScreen(rig.navigator.window(), QStringLiteral("shipments"));
+        const ui::RowTextsModel &rows = *page->model();
         QCOMPARE(rows.rowCount(), 2);
         QStringList seen;
         for (int i = 0; i < rows.rowCount(); ++i) {
-            const RowTexts &r = rows.at(i);
-            seen << QStringList{r.title, r.badge, r.subtitle, r.top, r.bottom}.join(QStringLiteral(" | "));
+            const ui::RowTexts &r = rows.at(i);
+            seen << QStringList{r.title, r.chip, r.subtitle, r.figure, r.caption}.join(QStringLiteral(" | "));
         }
         QVERIFY2(seen[0].contains(QStringLiteral("Feb box")) &&
                      seen[0].contains(QStringLiteral("In transit")) &&

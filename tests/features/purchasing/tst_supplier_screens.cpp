@@ -8,10 +8,10 @@
 #include "features/purchasing/goods_receipt/receipt_form.h"
 #include "features/purchasing/list_row.h"
 #include "features/purchasing/purchase_screen.h"
-#include "features/purchasing/rows/row_texts_model.h"
 #include "features/purchasing/suppliers/pay_supplier_page.h"
 #include "features/purchasing/suppliers/supplier_dialog.h"
 #include "features/purchasing/suppliers/suppliers_page.h"
+#include "shared/ui/painted_row_model.h"
 
 #include "core/async.h"
 #include "core/json_convert.h"
@@ -48,15 +48,16 @@ void typeInto(QLineEdit *edit, const QString &text)
 }
 
 // The rows of the Suppliers section as its list shows them.
-const RowTextsModel &supplierRows(PurchaseScreenRig &rig)
+const ui::RowTextsModel &supplierRows(PurchaseScreenRig &rig)
 {
-    return *static_cast<const RowTextsModel *>(rig.child<SuppliersPage>("suppliersPage")->list()->model());
+    return *static_cast<const ui::RowTextsModel *>(
+        rig.child<SuppliersPage>("suppliersPage")->list()->model());
 }
 
 QStringList supplierTitles(PurchaseScreenRig &rig)
 {
     QStringList out;
-    const RowTextsModel &rows = supplierRows(rig);
+    const ui::RowTextsModel &rows = supplierRows(rig);
     for (int i = 0; i < rows.rowCount(); ++i)
         out << rows.at(i).title;
     return out;
@@ -157,6 +158,7 @@ private Q_SLOTS:
         screen->showSection(PurchaseScreen::suppliers);
         QCOMPARE(supplierRows(rig).rowCount(), 3);
         QCOMPARE(supplierRows(rig).at(1).subtitle, QStringLiteral("0302 • orders@nestle.example"));
+        test::shootScreen(rig.navigator.window(), QStringLiteral("suppliers"));
         QTableView *table = rig.child<SuppliersPage>("suppliersPage")->list()->table();
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 0)).center()); // Kasapreko
         QDialog *dialog = nullptr;

@@ -6,7 +6,9 @@
 // "Send today's summary now" (one press one send, the same clientUuid on a
 // retry); the notification's moment around the closing time and across the
 // changes of summer time, its exact words, armed again once shown, and left
-// armed by the cash reminder's test notification that shares its number.
+// armed by the cash reminder's test notification that shares its number; the
+// notification as a user manager's timer, or, with none, the note that it
+// comes only while the app is open.
 // Run under Africa/Accra and America/New_York.
 #include "features/reports/summary/daily_summary_screen.h"
 #include "features/reports/summary/summary_settings_screen.h"
@@ -23,14 +25,17 @@
 #include "private_notifications.h"
 #include "screen_shot.h"
 #include "signed_in_rig.h"
+#include "user_manager_double.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
 #include <QToolButton>
@@ -70,6 +75,16 @@ struct SummaryRig : SignedInRig
         navigator.resize(1366, 768);
     }
     platform::NotificationSchedule &notices() { return scope.shared<platform::NotificationSchedule>(); }
+    // Notices kept through the bus's user manager, if it has one, with units in `folder`.
+    void keepThroughUserManager(const QString &folder)
+    {
+        scope.provide<platform::NotificationSchedule>([this, folder](AppScope &) {
+            return std::make_unique<platform::NotificationSchedule>(
+                std::make_unique<platform::DbusNotifier>(bus->connect(QStringLiteral("app"))), clock,
+                std::make_unique<platform::SystemdUserTimers>(bus->connect(QStringLiteral("timers")),
+                                                              folder));
+        });
+    }
     std::optional<QString> armed()
     {
         const std::optional<QDateTime> at = notices().armedAt(dailySummaryId);
@@ -437,6 +452,54 @@ private Q_SLOTS:
         QCOMPARE(next.toLocalTime().time(), QTime(20, 0));
         QCOMPARE(next.toLocalTime().date(), due.toLocalTime().date().addDays(1));
         rig.notices().cancel(dailySummaryId);
+    }
+
+    // With a user manager the notification is its timer, for the local
+    // closing time, and comes with the app closed; without one the screen
+    // says it comes only while the app is open. Switched off and saved, the
+    // timer goes.
+    void theNoteUnderTheSwitch_data()
+    {
+        QTest::addColumn<bool>("manager");
+        QTest::newRow("a user manager") << true;
+        QTest::newRow("no user manager") << false;
+    }
+    void theNoteUnderTheSwitch()
+    {
+        QFETCH(bool, manager);
+        NotificationServerDouble server(*bus);
+        QTemporaryDir units;
+        std::unique_ptr<UserManagerDouble> userManager =
+            manager ? std::make_unique<UserManagerDouble>(*bus, units.path()) : nullptr;
+        SummaryRig rig;
+        rig.keepThroughUserManager(units.path());
+        if (shootingScreens())
+            rig.navigator.show();
+        rig.openSettings();
+        QTRY_VERIFY(rig.armed().has_value());
+        const QString note = QStringLiteral("Shown only while Tandivo is open on this computer");
+        const QString timer = QStringLiteral("tandivo-daily-summary.timer");
+        if (manager) {
+            QTRY_COMPARE(userManager->active, QStringList{timer});
+            QVERIFY(userManager->started.value(timer).contains(
+                QStringLiteral("\nOnCalendar=2026-06-10 20:00:00 %1\n").arg(m_zone)));
+            QTest::qWait(100);
+            QCOMPARE(rig.text("whileOpenNote"), QString());
+        } else {
+            QTRY_COMPARE(rig.text("whileOpenNote"), note);
+        }
+        shootScreen(rig.navigator.window(), manager ? QStringLiteral("summary-settings-user-manager")
+                                                    : QStringLiteral("summary-settings-no-user-manager"));
+        rig.child<QCheckBox>("viaApp")->click();
+        rig.child<QPushButton>("saveSummarySettings")->click();
+        QTRY_COMPARE(rig.snack(), QStringLiteral("Summary set for %1.").arg(shortTime(20, 0)));
+        QCOMPARE(rig.armed(), std::nullopt);
+        if (manager) {
+            QTRY_VERIFY(userManager->active.isEmpty());
+            QTRY_COMPARE(QDir(units.path()).entryList(QDir::Files), QStringList());
+        }
+        QCOMPARE(rig.text("whileOpenNote"), manager ? QString() : note);
+        QVERIFY(server.shown.isEmpty());
     }
 
     // When a session begins the stored settings arm the notification, for

@@ -7,7 +7,7 @@
 #include "features/stock/levels/category_total_model.h"
 #include "features/stock/levels/location_list_page.h"
 #include "features/stock/levels/stock_on_hand_model.h"
-#include "features/stock/tracking/track_rows_model.h"
+#include "shared/ui/painted_row_model.h"
 
 #include "services/stock/stock_book.h"
 
@@ -57,12 +57,12 @@ std::shared_ptr<const StockBook> book(int items)
                                              catalog::ProductList::of(kProducts));
 }
 
-QList<TrackRowView> trackRows(int n)
+QList<ui::RowTexts> trackRows(int n)
 {
-    QList<TrackRowView> rows;
+    QList<ui::RowTexts> rows;
     for (int i = 0; i < n; ++i)
         rows.append(
-            {Glyph::check, ui::ColorRole::info, QStringLiteral("Row %1").arg(i), QString(), QString()});
+            {.glyph = Glyph::check, .tone = ui::ColorRole::info, .title = QStringLiteral("Row %1").arg(i)});
     return rows;
 }
 
@@ -131,10 +131,10 @@ private Q_SLOTS:
 
     void trackRowsModel()
     {
-        TrackRowsModel model;
+        ui::RowTextsModel model;
         watch(&model);
         for (int n : {3, 1, 5, 0})
-            model.setRows(trackRows(n));
+            model.setRecords(trackRows(n));
         QCOMPARE(model.rowCount(), 0);
     }
 

@@ -16,7 +16,6 @@
 #include "features/stock/levels/location_list_page.h"
 #include "features/stock/levels/stock_on_hand_model.h"
 #include "features/stock/levels/stock_on_hand_page.h"
-#include "features/stock/levels/stock_row_delegate.h"
 #include "features/stock/movements/adjustment_dialog.h"
 #include "features/stock/movements/movement_dialog.h"
 
@@ -28,6 +27,7 @@
 #include "shared/icons.h"
 #include "shared/ui/form_field.h"
 #include "shared/ui/notice.h"
+#include "shared/ui/row_texts.h"
 #include "shared/ui/segmented_control.h"
 #include "shared/ui/stat_card.h"
 
@@ -52,14 +52,12 @@ QStringList shownRows(const QAbstractItemModel *m)
 {
     QStringList out;
     for (int r = 0; r < m->rowCount(); ++r) {
-        const QModelIndex i = m->index(r, 0);
-        const int glyph = i.data(StockRowDelegate::glyphRole).toInt();
-        out << QStringList{i.data().toString(), i.data(StockRowDelegate::subtitleRole).toString(),
-                           i.data(StockRowDelegate::figureRole).toString(),
-                           i.data(StockRowDelegate::figureNoteRole).toString(),
-                           glyph == int(Glyph::removeShoppingCart) ? QStringLiteral("out")
-                           : glyph == int(Glyph::warningAmber)     ? QStringLiteral("low")
-                                                                   : QString()}
+        const ui::RowTexts t = ui::rowTextsAt(m->index(r, 0));
+        const std::optional<Glyph> glyph = t.glyphInBadge ? std::nullopt : t.glyph;
+        out << QStringList{t.title, t.subtitle, t.figure, t.caption,
+                           glyph == Glyph::removeShoppingCart ? QStringLiteral("out")
+                           : glyph == Glyph::warningAmber     ? QStringLiteral("low")
+                                                              : QString()}
                    .join(QStringLiteral(" | "));
     }
     return out;
@@ -89,6 +87,7 @@ private Q_SLOTS:
                                                "Old stock | b-gone | 7 |  | ",
                                                "Onions | Tema Warehouse | -1 | out of stock · check | out",
                                                "Tee shirt (S) | Accra Main | 0 | out of stock | out"}));
+        test::shootScreen(rig.navigator.window(), QStringLiteral("stock-on-hand"));
         QCOMPARE(rig.child<QPushButton>("lowStockChip")->text(), QStringLiteral("Low stock (2)"));
         QVERIFY(rig.child<QPushButton>("orderThese")->isVisibleTo(screen));
 
@@ -159,6 +158,7 @@ private Q_SLOTS:
                  (QStringList{"Accra Main | Shop • Code: ACC • 12 Ring Road | 4 | items on hand | ",
                               "kumasi | Shop • Code: KSI | 2.50 | items on hand | ",
                               "Tema Warehouse | Warehouse • Code: WH1 | -1 | items on hand | "}));
+        test::shootScreen(rig.navigator.window(), QStringLiteral("stock-locations"));
     }
 
     void failedLoadOffersRetry_data()

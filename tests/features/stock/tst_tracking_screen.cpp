@@ -17,6 +17,7 @@
 #include "shared/navigation/routes/till_route_types.h"
 #include "shared/placeholder_page.h"
 #include "shared/ui/roles.h"
+#include "shared/ui/row_texts.h"
 #include "shared/ui/tab_pages.h"
 #include "shared/ui/theme.h"
 
@@ -45,9 +46,8 @@ QStringList shownRows(QListView *list)
 {
     QStringList out;
     for (int r = 0; r < list->model()->rowCount(); ++r) {
-        const QModelIndex i = list->model()->index(r, 0);
-        out << i.data().toString() + u'|' + i.data(Qt::UserRole + 3).toString() + u'|' +
-                   i.data(Qt::UserRole + 4).toString();
+        const ui::RowTexts t = ui::rowTextsAt(list->model()->index(r, 0));
+        out << t.title + u'|' + t.subtitle + u'|' + t.detail;
     }
     return out;
 }
@@ -161,7 +161,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(view->list()->model()->rowCount(), 20000, 10000);
         QCOMPARE(view->list()->model()->index(19999, 0).data().toString(),
                  QStringLiteral("Radio  \u00B7  A19999"));
-        QCOMPARE(view->list()->model()->index(0, 0).data(Qt::UserRole + 3).toString(),
+        QCOMPARE(ui::rowTextsAt(view->list()->model()->index(0, 0)).subtitle,
                  QStringLiteral("No warranty on record"));
     }
 
@@ -183,7 +183,7 @@ private Q_SLOTS:
         QCOMPARE(shownRows(view->list()),
                  QStringList({QStringLiteral("Milk  \u00B7  2 left|Expires 31 Mar 2026 (30 days)  \u00B7  Batch B1  "
                                              "\u00B7  Accra|")}));
-        QCOMPARE(view->list()->model()->index(0, 0).data(Qt::UserRole + 2).toInt(), int(ui::ColorRole::warning));
+        QCOMPARE(ui::rowTextsAt(view->list()->model()->index(0, 0)).tone, ui::ColorRole::warning);
         saveShot(rig.navigator.window(), QStringLiteral("expiring-stock"));
 
         auto *horizon = view->findChild<QComboBox *>(QStringLiteral("expiryHorizon"));

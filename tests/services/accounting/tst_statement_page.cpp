@@ -128,7 +128,7 @@ private Q_SLOTS:
         QVERIFY(page.contains(
             QStringLiteral("<h1>Ama &amp; Sons &lt;Ltd&gt;</h1><div>Profit &amp; Loss</div>"
                            "<div class=\"sub\">This year (1 Jan 2026 – 5 Mar 2026)</div><table>")));
-        QVERIFY(page.contains(QStringLiteral("@page{size:A4;margin:16mm}")));
+        QVERIFY(page.contains(QStringLiteral("@page { size: A4; margin: 16mm; }")));
         QVERIFY(!page.contains(QStringLiteral("Cost of Goods Sold | 600.00")));
     }
 

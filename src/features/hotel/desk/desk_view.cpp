@@ -94,7 +94,7 @@ QWidget *DeskView::buildPage()
 
 FittedListView *DeskView::stayList(const QString &objectName, StayListModel *model, StayCardDelegate *delegate)
 {
-    auto *list = new FittedListView(objectName, StayCardDelegate::rowHeight);
+    auto *list = new FittedListView(objectName, StayCardDelegate::look.height);
     list->setItemDelegate(delegate);
     list->setModel(model);
     return list;

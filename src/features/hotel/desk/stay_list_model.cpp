@@ -2,6 +2,7 @@
 
 #include "features/hotel/hotel_text.h"
 #include "services/hotel/hotel_money.h"
+#include "shared/ui/row_texts.h"
 
 namespace tandivo::hotel {
 
@@ -23,15 +24,14 @@ QVariant StayListModel::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const Reservation &r = m_stays.at(index.row());
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
-        return title(r);
-    case subtitleRole:
-        return subtitle(r);
-    default:
-        return {};
-    }
+    return ui::rowData(role, [&] {
+        const bool arriving = m_kind == Kind::arrivals;
+        return ui::RowTexts{.glyph = arriving ? Glyph::login : Glyph::logout,
+                            .glyphInBadge = true,
+                            .tone = arriving ? ui::ColorRole::success : ui::ColorRole::occupied,
+                            .title = title(r),
+                            .subtitle = subtitle(r)};
+    });
 }
 
 QString StayListModel::title(const Reservation &r) const

@@ -1,7 +1,8 @@
 #pragma once
 
 // The desk's arrivals or departures: one row per booking in the service's
-// order, its title and subtitle worked out for the kind of list. Shown by a
+// order, its title and subtitle worked out for the kind of list, under the
+// sign-in (green) or sign-out (orange) glyph in a round badge. Shown by a
 // StayCardDelegate with the row's button ("Check in", "Check out").
 
 #include "services/hotel/reservation.h"
@@ -16,9 +17,6 @@ class StayListModel : public QAbstractListModel
     Q_OBJECT
 public:
     enum class Kind { arrivals, departures };
-    enum Role {
-        subtitleRole = Qt::UserRole + 1,
-    };
 
     StayListModel(Kind kind, QObject *parent = nullptr) : QAbstractListModel(parent), m_kind(kind) {}
 

@@ -1,8 +1,11 @@
 #include "features/hotel/reports/report_card_model.h"
 
+#include "shared/ui/row_texts.h"
+
 namespace tandivo::hotel {
 
-ReportCardModel::ReportCardModel(QList<ReportCard> cards, Glyph glyph, QColor glyphColour, QObject *parent)
+ReportCardModel::ReportCardModel(QList<ReportCard> cards, Glyph glyph, ui::ColorRole glyphColour,
+                                 QObject *parent)
     : QAbstractListModel(parent), m_cards(std::move(cards)), m_glyph(glyph), m_glyphColour(glyphColour)
 {}
 
@@ -13,23 +16,18 @@ int ReportCardModel::rowCount(const QModelIndex &parent) const
 
 QVariant ReportCardModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_cards.size())
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const ReportCard &card = m_cards.at(index.row());
-    switch (role) {
-    case Qt::DisplayRole:
-        return card.title;
-    case lineRole:
-        return card.line;
-    case figureRole:
-        return card.figure;
-    case noteRole:
-        return card.note;
-    case owesRole:
-        return card.owes;
-    default:
-        return {};
-    }
+    return ui::rowData(role, [&] {
+        return ui::RowTexts{.glyph = m_glyph,
+                            .tone = m_glyphColour,
+                            .title = card.title,
+                            .subtitle = card.line,
+                            .figure = card.figure,
+                            .figureTone = card.owes ? std::optional(ui::ColorRole::error) : std::nullopt,
+                            .caption = card.note};
+    });
 }
 
 } // namespace tandivo::hotel

@@ -1,15 +1,16 @@
 #pragma once
 
 // The cards of one list of a hotel report (arrivals, departures, the guest
-// ledger), painted by a ReportCardDelegate: no widget per card, so a ledger
-// of thousands of guests opens at once.
+// ledger) as painted rows: the list's glyph, the title over a grey line, and
+// at the right the figure (red when owed) over a small grey note when there
+// is one. No widget per card, so a ledger of thousands of guests opens at once.
 
 #include "features/hotel/reports/hotel_report.h"
 
 #include "shared/icons.h"
+#include "shared/ui/theme.h"
 
 #include <QAbstractListModel>
-#include <QColor>
 
 namespace tandivo::hotel {
 
@@ -17,17 +18,8 @@ class ReportCardModel : public QAbstractListModel
 {
     Q_OBJECT
 public:
-    enum Role {
-        lineRole = Qt::UserRole + 1, // the grey line under the title
-        figureRole,                  // the figure at the right
-        noteRole,                    // the small grey line under it, or empty
-        owesRole,                    // the figure in red
-    };
-
-    ReportCardModel(QList<ReportCard> cards, Glyph glyph, QColor glyphColour, QObject *parent = nullptr);
-
-    Glyph glyph() const { return m_glyph; }
-    QColor glyphColour() const { return m_glyphColour; }
+    ReportCardModel(QList<ReportCard> cards, Glyph glyph, ui::ColorRole glyphColour,
+                    QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -35,7 +27,7 @@ public:
 private:
     QList<ReportCard> m_cards;
     Glyph m_glyph;
-    QColor m_glyphColour;
+    ui::ColorRole m_glyphColour;
 };
 
 } // namespace tandivo::hotel

@@ -2,7 +2,6 @@
 
 #include "features/hotel/desk/fitted_list_view.h"
 #include "features/hotel/reports/occupancy_axis.h"
-#include "features/hotel/reports/report_card_delegate.h"
 #include "features/hotel/reports/report_card_model.h"
 
 #include "shared/charts/line_chart.h"
@@ -12,6 +11,7 @@
 #include "shared/ui/labels.h"
 #include "shared/ui/notice.h"
 #include "shared/ui/roles.h"
+#include "shared/ui/row_delegate.h"
 #include "shared/ui/theme.h"
 
 #include <QCoreApplication>
@@ -54,23 +54,24 @@ ui::BlockTable *figureTable(const QString &name, ui::Block block)
     return t;
 }
 
-FittedListView *cardList(const QString &name, QList<ReportCard> cards, Glyph glyph, const QColor &colour,
+FittedListView *cardList(const QString &name, QList<ReportCard> cards, Glyph glyph, ui::ColorRole colour,
                          QWidget *parent)
 {
-    auto *list = new FittedListView(name, ReportCardDelegate::rowHeight, parent);
-    list->setItemDelegate(new ReportCardDelegate(list));
+    constexpr ui::RowLook look{.height = 64};
+    auto *list = new FittedListView(name, look.height, parent);
+    list->setItemDelegate(new ui::RowDelegate(look, list));
     list->setModel(new ReportCardModel(std::move(cards), glyph, colour, list));
     return list;
 }
 
 void addSection(QVBoxLayout *layout, const QString &name, const QString &title,
-                const QList<ReportCard> &cards, Glyph glyph, const QColor &colour)
+                const QList<ReportCard> &cards, Glyph glyph, ui::ColorRole colour)
 {
     if (cards.isEmpty())
         return;
     auto *heading = new QHBoxLayout;
     heading->setSpacing(8);
-    heading->addWidget(icons::label(glyph, 20, colour));
+    heading->addWidget(icons::label(glyph, 20, ui::color(colour)));
     heading->addWidget(
         ui::label(title + QStringLiteral(" (") + QString::number(cards.size()) + QLatin1Char(')'),
                   ui::TextRole::title, nullptr, name + QStringLiteral("Heading")));
@@ -122,9 +123,9 @@ QWidget *movementsView(const HotelReport &report)
     QVBoxLayout *layout = nullptr;
     QWidget *view = viewColumn(layout);
     addSection(layout, QStringLiteral("arrivals"), viewTr("Arrivals"), report.arrivals, Glyph::login,
-               ui::color(ui::ColorRole::success));
+               ui::ColorRole::success);
     addSection(layout, QStringLiteral("departures"), viewTr("Departures"), report.departures, Glyph::logout,
-               ui::color(ui::ColorRole::warning));
+               ui::ColorRole::warning);
     return view;
 }
 
@@ -147,8 +148,8 @@ QWidget *ledgerView(const HotelReport &report)
     total->setText(report.ledgerTotal);
     ui::setEmphasis(total->textLabel(), true);
     layout->addWidget(total);
-    layout->addWidget(cardList(QStringLiteral("ledgerList"), report.ledger, Glyph::person,
-                               ui::color(ui::ColorRole::mutedText), view));
+    layout->addWidget(
+        cardList(QStringLiteral("ledgerList"), report.ledger, Glyph::person, ui::ColorRole::mutedText, view));
     return view;
 }
 

@@ -3,6 +3,7 @@
 #include "features/hotel/hotel_text.h"
 #include "features/hotel/reservations/reservation_look.h"
 #include "services/hotel/hotel_money.h"
+#include "shared/ui/row_texts.h"
 
 namespace tandivo::hotel {
 
@@ -24,23 +25,16 @@ QVariant ReservationListModel::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const Reservation &r = m_rows.at(index.row());
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
-        return reservationTitle(r);
-    case statusRole:
-        return r.status;
-    case subtitleRole:
-        return stayLine(r.resNo, r.checkInDay, r.checkOutDay, r.nights);
-    case totalRole:
-        return hotelMoney(m_currency, r.total);
-    case noteRole:
-        return balanceNote(r, m_currency).text;
-    case owesRole:
-        return r.owes();
-    default:
-        return {};
-    }
+    return ui::rowData(role, [&] {
+        const StatusGlyph look = reservationGlyph(r.status);
+        return ui::RowTexts{.glyph = look.glyph,
+                            .tone = look.colour,
+                            .title = reservationTitle(r),
+                            .subtitle = stayLine(r.resNo, r.checkInDay, r.checkOutDay, r.nights),
+                            .figure = hotelMoney(m_currency, r.total),
+                            .caption = balanceNote(r, m_currency).text,
+                            .captionTone = r.owes() ? ui::ColorRole::error : ui::ColorRole::success};
+    });
 }
 
 void StatusFilter::setStatus(const QString &status)

@@ -2,9 +2,10 @@
 
 // The bookings of the reservations view: the whole list as the screen loaded
 // it (tens of thousands over the years), shown through StatusFilter, which
-// keeps the rows of one status or all of them. Rows are painted by a
-// ReservationRowDelegate from the roles below; texts are worked out only for
-// the rows in view.
+// keeps the rows of one status or all of them. A row reads as its status
+// glyph in the status's colour, the title over the number, days and nights,
+// and the total over "owes …" in red or "paid" in green (ui::RowTexts,
+// painted by a ui::RowDelegate); texts are worked out only for the rows in view.
 
 #include "services/hotel/reservation.h"
 
@@ -18,14 +19,6 @@ class ReservationListModel : public QAbstractListModel
 {
     Q_OBJECT
 public:
-    enum Role {
-        statusRole = Qt::UserRole + 1, // the status as sent
-        subtitleRole,                  // number, days and nights
-        totalRole,                     // the total as money
-        noteRole,                      // "owes …" or "paid"
-        owesRole,                      // true while more than a cent is owed
-    };
-
     using QAbstractListModel::QAbstractListModel;
 
     void setReservations(QList<Reservation> reservations, QString currency);

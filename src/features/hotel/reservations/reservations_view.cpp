@@ -2,11 +2,11 @@
 
 #include "features/hotel/desk/hotel_screen.h"
 #include "features/hotel/reservations/reservation_list_model.h"
-#include "features/hotel/reservations/reservation_row_delegate.h"
 #include "features/hotel/row_choice.h"
 
 #include "shared/empty_state.h"
 #include "shared/ui/filter_chips.h"
+#include "shared/ui/row_delegate.h"
 
 #include <QListView>
 #include <QStackedWidget>
@@ -42,7 +42,7 @@ ReservationsView::ReservationsView(HotelScreen &screen, QWidget *parent)
     m_filter->setSourceModel(m_model);
     m_list->setObjectName(QStringLiteral("reservationList"));
     m_list->setModel(m_filter);
-    m_list->setItemDelegate(new ReservationRowDelegate(m_list));
+    m_list->setItemDelegate(new ui::RowDelegate({.height = 64}, m_list));
     m_list->setUniformItemSizes(true);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setMouseTracking(true);

@@ -13,33 +13,30 @@
 #include "shared/ui/buttons.h"
 #include "shared/ui/list_page.h"
 #include "shared/ui/record_list_view.h"
+#include "shared/ui/row_delegate.h"
 
-#include <QHeaderView>
 #include <QPointer>
 #include <QPushButton>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace tandivo::manufacturing {
 
 namespace {
 
-RowLook recipeLook(const Recipe &r)
+ui::RowTexts recipeTexts(const Recipe &r)
 {
-    RowLook look;
-    look.glyph = Glyph::science;
-    look.glyphColour = r.active ? ui::ColorRole::teal : ui::ColorRole::mutedText;
-    look.title = r.name;
-    look.struck = !r.active;
-    look.subtitle = RecipesScreen::subtitleFor(r);
-    return look;
+    return {.glyph = Glyph::science,
+            .tone = r.active ? ui::ColorRole::teal : ui::ColorRole::mutedText,
+            .title = r.name,
+            .struck = !r.active,
+            .subtitle = RecipesScreen::subtitleFor(r)};
 }
 
 } // namespace
 
 RecipesScreen::RecipesScreen(AppScope &scope, QWidget *parent)
     : QWidget(parent), m_scope(scope), m_list(new ui::RecordListView(QStringLiteral("recipesList"))),
-      m_model(new LookModel<Recipe>(recipeLook, this))
+      m_model(new ui::PaintedRowModel<Recipe>(recipeTexts, this, ui::TextsMade::whenPainted))
 {
     setObjectName(QStringLiteral("recipesScreen"));
     auto *layout = new QVBoxLayout(this);
@@ -58,12 +55,7 @@ RecipesScreen::RecipesScreen(AppScope &scope, QWidget *parent)
         Glyph::science, tr("No recipes yet"),
         tr("A recipe says what one batch is made from and how much it yields, so a production "
            "run can be recorded in a few taps."));
-    QTableView *table = m_list->table();
-    table->setItemDelegate(new LookDelegate(table));
-    table->horizontalHeader()->hide();
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    table->verticalHeader()->setDefaultSectionSize(LookDelegate::rowHeight);
-    table->setShowGrid(false);
+    ui::paintRows(m_list, {.margin = 12});
     column->addWidget(m_list, 1);
     layout->addWidget(body, 1);
     connect(m_list, &ui::RecordListView::retryRequested, this, [this] { startDetached(load()); });
@@ -107,7 +99,7 @@ QCoro::Task<> RecipesScreen::load()
     }
     m_products = std::move(*products.value);
     m_add->setEnabled(!m_products.isEmpty());
-    m_model->setRows(std::move(*recipes.value));
+    m_model->setRecords(std::move(*recipes.value));
     m_list->showRecords();
 }
 

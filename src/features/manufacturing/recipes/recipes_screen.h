@@ -6,10 +6,9 @@
 // local catalogue's products load together, when the page opens and after
 // each save.
 
-#include "features/manufacturing/parts/look_rows.h"
-
 #include "services/catalog/product_list.h"
 #include "services/manufacturing/production_records.h"
+#include "shared/ui/painted_row_model.h"
 
 #include <QCoro/QCoroTask>
 
@@ -35,7 +34,7 @@ public:
     explicit RecipesScreen(AppScope &scope, QWidget *parent = nullptr);
 
     QCoro::Task<> load();
-    const QList<Recipe> &recipes() const { return m_model->rows(); }
+    const QList<Recipe> &recipes() const { return m_model->records(); }
 
     // "Makes 10 White bread from 3 material(s)", " - retired" at the end of a retired one.
     static QString subtitleFor(const Recipe &recipe);
@@ -45,7 +44,7 @@ private:
 
     AppScope &m_scope;
     ui::RecordListView *m_list;
-    LookModel<Recipe> *m_model;
+    ui::PaintedRowModel<Recipe> *m_model;
     QPushButton *m_add;
     catalog::ProductList m_products;
     int m_loads = 0;

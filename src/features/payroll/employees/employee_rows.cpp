@@ -13,9 +13,9 @@ double estimatedNet(const Employee &e)
     return netPay(e.basicSalary, e.allowances, e.deductions);
 }
 
-RowTexts employeeRowTexts(const Employee &e, const QString &currency)
+ui::RowTexts employeeRowTexts(const Employee &e, const QString &currency)
 {
-    RowTexts t;
+    ui::RowTexts t;
     t.badge = e.name.isEmpty() ? QStringLiteral("?") : e.name.left(1).toUpper();
     t.title = e.name;
     if (!e.active)

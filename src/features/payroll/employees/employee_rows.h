@@ -7,15 +7,14 @@
 //
 //     model->setRecords(employees);   // with employeeRowTexts(e, currency) for each
 
-#include "features/payroll/parts/row_texts.h"
-
 #include "services/payroll/employee.h"
+#include "shared/ui/row_texts.h"
 
 namespace tandivo::payroll {
 
 // The estimated monthly net pay of the employee's salary, allowances and deductions.
 double estimatedNet(const Employee &e);
 
-RowTexts employeeRowTexts(const Employee &e, const QString &currency);
+ui::RowTexts employeeRowTexts(const Employee &e, const QString &currency);
 
 } // namespace tandivo::payroll

@@ -1,12 +1,12 @@
 #include "features/payroll/employees/employees_tab.h"
 
 #include "features/payroll/employees/employee_rows.h"
-#include "features/payroll/parts/payroll_row_delegate.h"
 
 #include "shared/ui/buttons.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/list_page.h"
 #include "shared/ui/record_list_view.h"
+#include "shared/ui/row_delegate.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,7 +21,7 @@ EmployeesTab::EmployeesTab(QWidget *parent)
       m_list(new ui::RecordListView(QStringLiteral("employeeList"), this))
 {
     setObjectName(QStringLiteral("employeesTab"));
-    m_model = new PaintedRowModel<Employee>(
+    m_model = new ui::PaintedRowModel<Employee>(
         [this](const Employee &e) { return employeeRowTexts(e, m_currency); }, this);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -35,7 +35,7 @@ EmployeesTab::EmployeesTab(QWidget *parent)
     column->addLayout(head);
 
     m_list->setModel(m_model);
-    paintRows(m_list);
+    ui::paintRows(m_list);
     m_list->setEmptyState(Glyph::people, tr("No employees yet"), tr("Add staff to start running payroll."));
     ui::onRecordChosen(m_list, this, [this](int row) {
         if (row >= 0 && row < m_model->rowCount())

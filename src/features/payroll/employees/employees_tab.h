@@ -7,7 +7,7 @@
 //
 // Object names: "employeeCount", "newEmployee", "employeeList".
 
-#include "features/payroll/parts/painted_row_model.h"
+#include "shared/ui/painted_row_model.h"
 
 #include "services/payroll/employee.h"
 
@@ -38,7 +38,7 @@ Q_SIGNALS:
 private:
     QLabel *m_count;
     ui::RecordListView *m_list;
-    PaintedRowModel<Employee> *m_model;
+    ui::PaintedRowModel<Employee> *m_model;
     QString m_currency;
 };
 

@@ -1,6 +1,5 @@
 #include "features/payroll/payruns/pay_runs_tab.h"
 
-#include "features/payroll/parts/payroll_row_delegate.h"
 #include "features/payroll/payruns/payslip_dialog.h"
 #include "features/payroll/payruns/payslip_printing.h"
 #include "features/payroll/payruns/payslip_rows.h"
@@ -22,6 +21,7 @@
 #include "shared/ui/labels.h"
 #include "shared/ui/list_page.h"
 #include "shared/ui/record_list_view.h"
+#include "shared/ui/row_delegate.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -40,7 +40,7 @@ PayRunsTab::PayRunsTab(AppScope &scope, PayrollService payroll, QWidget *parent)
 {
     setObjectName(QStringLiteral("payRunsTab"));
     m_rowsPeriod = m_period;
-    m_model = new PaintedRowModel<Payslip>(
+    m_model = new ui::PaintedRowModel<Payslip>(
         [this](const Payslip &p) { return payslipRowTexts(p, m_currency); }, this);
 
     auto *column = new QVBoxLayout(this);
@@ -73,7 +73,7 @@ PayRunsTab::PayRunsTab(AppScope &scope, PayrollService payroll, QWidget *parent)
     column->addLayout(head);
 
     m_list->setModel(m_model);
-    paintRows(m_list);
+    ui::paintRows(m_list);
     m_list->setFailureTitle(tr("Could not load payslips"));
     ui::onRecordChosen(m_list, this, [this](int row) {
         if (row >= 0 && row < m_model->rowCount())

@@ -12,7 +12,7 @@
 //
 // Object names: "payrollPeriod", "chooseMonth", "runPayroll", "payslipList".
 
-#include "features/payroll/parts/painted_row_model.h"
+#include "shared/ui/painted_row_model.h"
 
 #include "services/payroll/payroll_service.h"
 #include "shared/ui/load_sequence.h"
@@ -71,7 +71,7 @@ private:
     QComboBox *m_periodBox;
     ui::BusyButton *m_run;
     ui::RecordListView *m_list;
-    PaintedRowModel<Payslip> *m_model;
+    ui::PaintedRowModel<Payslip> *m_model;
     QString m_currency;
     QStringList m_known;
     QString m_period;

@@ -6,12 +6,12 @@
 
 namespace tandivo::payroll {
 
-RowTexts payslipRowTexts(const Payslip &p, const QString &currency)
+ui::RowTexts payslipRowTexts(const Payslip &p, const QString &currency)
 {
     const auto tr = [](const char *text) { return QCoreApplication::translate("tandivo::payroll", text); };
-    RowTexts t;
+    ui::RowTexts t;
     t.glyph = p.paid ? Glyph::checkCircle : Glyph::schedule;
-    t.glyphTone = p.paid ? ui::ColorRole::success : ui::ColorRole::warning;
+    t.tone = p.paid ? ui::ColorRole::success : ui::ColorRole::warning;
     t.title = p.name;
     t.subtitle = tr("Gross %1 \u00b7 Deductions %2")
                      .arg(format::money(currency, p.gross), format::money(currency, p.deductionsTotal()));

@@ -5,12 +5,11 @@
 // " · Deductions …" (social security + tax + other deductions), and the net
 // pay over "paid" or "draft".
 
-#include "features/payroll/parts/row_texts.h"
-
 #include "services/payroll/payslip.h"
+#include "shared/ui/row_texts.h"
 
 namespace tandivo::payroll {
 
-RowTexts payslipRowTexts(const Payslip &p, const QString &currency);
+ui::RowTexts payslipRowTexts(const Payslip &p, const QString &currency);
 
 } // namespace tandivo::payroll

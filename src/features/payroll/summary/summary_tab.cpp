@@ -1,6 +1,5 @@
 #include "features/payroll/summary/summary_tab.h"
 
-#include "features/payroll/parts/payroll_row_delegate.h"
 #include "features/payroll/summary/payslip_totals.h"
 
 #include "core/async.h"
@@ -10,6 +9,7 @@
 #include "shared/ui/buttons.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/record_list_view.h"
+#include "shared/ui/row_delegate.h"
 #include "shared/ui/stat_card.h"
 #include "shared/ui/user_message.h"
 
@@ -30,9 +30,9 @@ QString countText(const std::optional<QString> &count)
     return count.value_or(QStringLiteral("\u2014"));
 }
 
-RowTexts attendanceRowTexts(const AttendanceSummaryRow &r)
+ui::RowTexts attendanceRowTexts(const AttendanceSummaryRow &r)
 {
-    RowTexts t;
+    ui::RowTexts t;
     t.badge = r.name.isEmpty() ? QStringLiteral("?") : r.name.left(1).toUpper();
     t.title = r.name;
     t.subtitle =
@@ -62,7 +62,7 @@ SummaryTab::SummaryTab(AppScope &scope, PayrollService payroll, QWidget *parent)
       m_list(new ui::RecordListView(QStringLiteral("attendanceSummary"), this))
 {
     setObjectName(QStringLiteral("summaryTab"));
-    m_model = new PaintedRowModel<AttendanceSummaryRow>(&attendanceRowTexts, this);
+    m_model = new ui::PaintedRowModel<AttendanceSummaryRow>(&attendanceRowTexts, this);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
@@ -109,7 +109,7 @@ SummaryTab::SummaryTab(AppScope &scope, PayrollService payroll, QWidget *parent)
                        QStringLiteral("noAttendance"));
     column->addWidget(m_none);
     m_list->setModel(m_model);
-    paintRows(m_list);
+    ui::paintRows(m_list);
     column->addWidget(m_list, 1);
     ui::showText(m_error, std::nullopt);
     setPayslips(QString(), {});

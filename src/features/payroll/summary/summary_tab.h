@@ -11,7 +11,7 @@
 // payslip_totals.h, "refreshAttendance", "attendanceSummary",
 // "noAttendance", "attendanceSummaryError".
 
-#include "features/payroll/parts/painted_row_model.h"
+#include "shared/ui/painted_row_model.h"
 
 #include "services/payroll/payroll_service.h"
 #include "shared/ui/load_sequence.h"
@@ -57,7 +57,7 @@ private:
     QLabel *m_none;
     QLabel *m_error;
     ui::RecordListView *m_list;
-    PaintedRowModel<AttendanceSummaryRow> *m_model;
+    ui::PaintedRowModel<AttendanceSummaryRow> *m_model;
     ui::LoadSequence m_loads;
 };
 

@@ -1,9 +1,6 @@
 #include "features/purchasing/received/received_model.h"
 
-#include "core/off_thread.h"
 #include "services/purchasing/supplier_payments.h"
-
-#include <utility>
 
 namespace tandivo::purchasing {
 
@@ -22,66 +19,17 @@ ReceivedRows receivedRows(QList<PurchaseRecord> purchases, const QString &curren
     return out;
 }
 
-void ReceivedModel::setRows(QList<ReceivedRow> rows)
+ui::RowTexts receivedRowTexts(const ReceivedRow &row)
 {
-    beginResetModel();
-    // Twenty thousand records take longer to free than a frame lasts.
-    releaseOffThread(std::exchange(m_rows, std::move(rows)));
-    endResetModel();
-}
-
-ReceivedModel::~ReceivedModel()
-{
-    releaseOffThread(std::exchange(m_rows, {}));
-}
-
-int ReceivedModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-int ReceivedModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : 1;
-}
-
-QVariant ReceivedModel::data(const QModelIndex &index, int role) const
-{
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
-        return {};
-    const HistoryRow &t = m_rows.at(index.row()).texts;
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
-        return t.title;
-    case subtitleRole:
-        return t.subtitle;
-    case totalRole:
-        return t.total;
-    case owingRole:
-        return t.owing;
-    case settledRole:
-        return t.settled;
-    default:
-        return {};
-    }
-}
-
-bool ReceivedModel::rowMatches(int row, const QString &needle) const
-{
-    const HistoryRow &t = m_rows.at(row).texts;
-    return t.title.contains(needle, Qt::CaseInsensitive) || t.subtitle.contains(needle, Qt::CaseInsensitive);
-}
-
-bool ReceivedModel::rowLess(int, int left, int right) const
-{
-    // The service's order stands: rows sort by it.
-    return left < right;
-}
-
-QString ReceivedModel::columnTitle(int) const
-{
-    return tr("Receipt");
+    const HistoryRow &t = row.texts;
+    const ui::ColorRole tone = t.settled ? ui::ColorRole::success : ui::ColorRole::warning;
+    return {.glyph = t.settled ? Glyph::checkCircle : Glyph::schedule,
+            .tone = tone,
+            .title = t.title,
+            .subtitle = t.subtitle,
+            .figure = t.total,
+            .caption = t.owing,
+            .captionTone = tone};
 }
 
 } // namespace tandivo::purchasing

@@ -4,7 +4,7 @@
 // the orders still awaited), in the service's order, each with its row texts
 // worked out once. Read off the interface thread: twenty
 // thousand receipts are read and written in one go, the list only paints the
-// rows in sight (ReceivedRowDelegate).
+// rows in sight (ui::RowDelegate).
 //
 //     QCoro::Task<ReceivedRows> making = runOffThread([p = purchases, c = code] { return receivedRows(p, c); });
 //     ReceivedRows rows = co_await std::move(making);
@@ -12,8 +12,7 @@
 
 #include "services/purchasing/purchase_history.h"
 #include "services/purchasing/purchase_record.h"
-#include "shared/ui/record_model.h"
-
+#include "shared/ui/painted_row_model.h"
 
 namespace tandivo::purchasing {
 
@@ -31,38 +30,21 @@ struct ReceivedRows
 
 ReceivedRows receivedRows(QList<PurchaseRecord> purchases, const QString &currency);
 
-class ReceivedModel : public ui::RecordTableModel
+// A receipt as its row shows it: a green tick (settled) or an orange clock,
+// the title over the subtitle, the total over "paid" or "owing ..." in the
+// same tone.
+ui::RowTexts receivedRowTexts(const ReceivedRow &row);
+
+// Qt::DisplayRole is the title; the row's texts are made only for the rows painted.
+class ReceivedModel : public ui::PaintedRowModel<ReceivedRow>
 {
-    Q_OBJECT
 public:
-    // Qt::DisplayRole is the title.
-    enum Role {
-        subtitleRole = Qt::UserRole + 10,
-        totalRole,
-        owingRole,
-        settledRole, // bool
-    };
+    explicit ReceivedModel(QObject *parent = nullptr)
+        : ui::PaintedRowModel<ReceivedRow>(&receivedRowTexts, parent, ui::TextsMade::whenPainted)
+    {}
 
-    using ui::RecordTableModel::RecordTableModel;
-    ~ReceivedModel() override;
-
-    void setRows(QList<ReceivedRow> rows);
-    const QList<ReceivedRow> &rows() const { return m_rows; }
-    const ReceivedRow &at(int row) const { return m_rows.at(row); }
-
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-
-    ui::ColumnKind columnKind(int) const override { return ui::ColumnKind::text; }
-    bool rowMatches(int row, const QString &needle) const override;
-    bool rowLess(int column, int left, int right) const override;
-
-protected:
-    QString columnTitle(int) const override;
-
-private:
-    QList<ReceivedRow> m_rows;
+    void setRows(QList<ReceivedRow> rows) { setRecords(std::move(rows)); }
+    const QList<ReceivedRow> &rows() const { return records(); }
 };
 
 } // namespace tandivo::purchasing

@@ -1,7 +1,6 @@
 #include "features/purchasing/received/received_page.h"
 
 #include "features/purchasing/received/received_model.h"
-#include "features/purchasing/received/received_row_delegate.h"
 
 #include "core/async.h"
 #include "core/off_thread.h"
@@ -12,14 +11,13 @@
 #include "shared/ui/labels.h"
 #include "shared/ui/list_page.h"
 #include "shared/ui/record_list_view.h"
+#include "shared/ui/row_delegate.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace tandivo::purchasing {
@@ -50,14 +48,7 @@ ReceivedPage::ReceivedPage(AppScope &scope, QWidget *parent)
     m_stack->addWidget(m_listPage);
 
     m_list->setModel(m_model);
-    QTableView *table = m_list->table();
-    table->setItemDelegate(new ReceivedRowDelegate(table));
-    table->horizontalHeader()->hide();
-    table->verticalHeader()->setDefaultSectionSize(ReceivedRowDelegate::rowHeight);
-    table->setAlternatingRowColors(false);
-    table->setMouseTracking(true);
-    table->setSortingEnabled(false);
-    table->setFrameShape(QFrame::NoFrame);
+    ui::paintRows(m_list, {.margin = 12});
     connect(m_list, &ui::RecordListView::retryRequested, this, [this] { Q_EMIT reloadRequested(); });
     ui::onRecordChosen(m_list, this, [this](int row) {
         if (row >= 0 && row < m_model->rowCount())

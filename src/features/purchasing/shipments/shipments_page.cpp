@@ -1,7 +1,5 @@
 #include "features/purchasing/shipments/shipments_page.h"
 
-#include "features/purchasing/rows/row_texts_delegate.h"
-#include "features/purchasing/rows/row_texts_model.h"
 #include "features/purchasing/shipments/shipment_chip.h"
 
 #include "core/format.h"
@@ -9,7 +7,9 @@
 #include "shared/ui/buttons.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/list_page.h"
+#include "shared/ui/painted_row_model.h"
 #include "shared/ui/record_list_view.h"
+#include "shared/ui/row_delegate.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,7 +29,7 @@ QString destinationName(const QList<Branch> &branches, const QString &branchId)
 
 ShipmentsPage::ShipmentsPage(QWidget *parent)
     : QWidget(parent), m_list(new ui::RecordListView(QStringLiteral("shipmentList"), this)),
-      m_model(new RowTextsModel(this))
+      m_model(new ui::RowTextsModel(this))
 {
     setObjectName(QStringLiteral("shipmentsPage"));
     auto *column = new QVBoxLayout(this);
@@ -58,7 +58,7 @@ ShipmentsPage::ShipmentsPage(QWidget *parent)
     m_empty->setObjectName(QStringLiteral("noShipments"));
     column->addWidget(m_empty, 1);
     m_list->setModel(m_model);
-    paintRowsIn(m_list);
+    ui::paintRows(m_list, {.height = 56, .margin = 12, .glyphSlot = 36});
     ui::onRecordChosen(m_list, this, [this](int row) {
         if (row >= 0 && row < m_ids.size())
             Q_EMIT openRequested(m_ids.at(row));
@@ -70,23 +70,24 @@ ShipmentsPage::ShipmentsPage(QWidget *parent)
 void ShipmentsPage::setShipments(const QList<Shipment> &shipments, const QList<Branch> &branches,
                                  const QString &currency)
 {
-    QList<RowTexts> rows;
+    QList<ui::RowTexts> rows;
     rows.reserve(shipments.size());
     m_ids.clear();
     for (const Shipment &s : shipments) {
         const ShipmentStatusLook look = shipmentStatusLook(s.status);
-        rows.append(RowTexts{
+        rows.append(ui::RowTexts{
             .glyph = Glyph::localShipping,
+            .tone = ui::ColorRole::primary,
             .title = s.title(),
-            .badge = look.word,
-            .badgeTone = chipTone(look.tone),
+            .chip = look.word,
+            .chipTone = chipTone(look.tone),
             .subtitle = shipmentListLine(s, destinationName(branches, s.destinationBranchId), currency),
-            .top = format::money(currency, s.orderedTotal),
-            .bottom = s.owing() ? tr("owing %1").arg(format::money(currency, s.balanceTotal)) : tr("paid"),
-            .bottomRole = s.owing() ? ui::TextRole::warning : ui::TextRole::success});
+            .figure = format::money(currency, s.orderedTotal),
+            .caption = s.owing() ? tr("owing %1").arg(format::money(currency, s.balanceTotal)) : tr("paid"),
+            .captionTone = s.owing() ? ui::ColorRole::warning : ui::ColorRole::success});
         m_ids.append(s.id);
     }
-    m_model->setRows(std::move(rows));
+    m_model->setRecords(std::move(rows));
     m_empty->setVisible(shipments.isEmpty());
     m_list->setVisible(!shipments.isEmpty());
 }

@@ -20,11 +20,10 @@ class EmptyState;
 }
 namespace tandivo::ui {
 class RecordListView;
+class RowTextsModel;
 }
 
 namespace tandivo::purchasing {
-
-class RowTextsModel;
 
 class ShipmentsPage : public QWidget
 {
@@ -35,7 +34,7 @@ public:
     void setShipments(const QList<Shipment> &shipments, const QList<Branch> &branches,
                       const QString &currency);
     ui::RecordListView *list() const { return m_list; }
-    const RowTextsModel *model() const { return m_model; }
+    const ui::RowTextsModel *model() const { return m_model; }
 
 Q_SIGNALS:
     void openRequested(const QString &shipmentId);
@@ -45,7 +44,7 @@ Q_SIGNALS:
 private:
     EmptyState *m_empty;
     ui::RecordListView *m_list;
-    RowTextsModel *m_model;
+    ui::RowTextsModel *m_model;
     QStringList m_ids;
 };
 

@@ -1,8 +1,5 @@
 #include "features/purchasing/suppliers/suppliers_page.h"
 
-#include "features/purchasing/rows/row_texts_delegate.h"
-#include "features/purchasing/rows/row_texts_model.h"
-
 #include "core/async.h"
 #include "core/off_thread.h"
 #include "shared/empty_state.h"
@@ -10,6 +7,7 @@
 #include "shared/ui/labels.h"
 #include "shared/ui/list_page.h"
 #include "shared/ui/record_list_view.h"
+#include "shared/ui/row_delegate.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,17 +34,17 @@ namespace {
 // From this many suppliers on, their rows take a frame's time to make.
 constexpr qsizetype kOffThreadRows = 2000;
 
-RowTexts supplierRow(const Supplier &s)
+ui::RowTexts supplierRow(const Supplier &s)
 {
-    return RowTexts{.letter = s.name.isEmpty() ? QStringLiteral("?") : s.name.left(1).toUpper(),
-                    .title = s.name,
-                    .subtitle = supplierSubtitle(s),
-                    .action = Glyph::edit};
+    return ui::RowTexts{.badge = s.name.isEmpty() ? QStringLiteral("?") : s.name.left(1).toUpper(),
+                        .title = s.name,
+                        .subtitle = supplierSubtitle(s),
+                        .action = Glyph::edit};
 }
 
-QList<RowTexts> supplierRows(const QList<Supplier> &suppliers)
+QList<ui::RowTexts> supplierRows(const QList<Supplier> &suppliers)
 {
-    QList<RowTexts> rows;
+    QList<ui::RowTexts> rows;
     rows.reserve(suppliers.size());
     for (const Supplier &s : suppliers)
         rows.append(supplierRow(s));
@@ -56,8 +54,10 @@ QList<RowTexts> supplierRows(const QList<Supplier> &suppliers)
 } // namespace
 
 SuppliersPage::SuppliersPage(QWidget *parent)
-    : QWidget(parent), m_count(ui::label(QString(), ui::TextRole::helper, this, QStringLiteral("supplierCount"))),
-      m_list(new ui::RecordListView(QStringLiteral("supplierList"), this)), m_model(new RowTextsModel(this))
+    : QWidget(parent),
+      m_count(ui::label(QString(), ui::TextRole::helper, this, QStringLiteral("supplierCount"))),
+      m_list(new ui::RecordListView(QStringLiteral("supplierList"), this)),
+      m_model(new ui::RowTextsModel(this))
 {
     setObjectName(QStringLiteral("suppliersPage"));
     auto *column = new QVBoxLayout(this);
@@ -76,7 +76,7 @@ SuppliersPage::SuppliersPage(QWidget *parent)
     column->addWidget(m_empty, 1);
 
     m_list->setModel(m_model);
-    paintRowsIn(m_list);
+    ui::paintRows(m_list, {.height = 56, .margin = 12, .glyphSlot = 36});
     ui::onRecordChosen(m_list, this, [this](int row) {
         if (row >= 0 && row < m_suppliers.size())
             Q_EMIT editRequested(m_suppliers.at(row));
@@ -93,7 +93,7 @@ void SuppliersPage::setSuppliers(QList<Supplier> suppliers)
         startDetached(showLater(std::move(suppliers), number));
         return;
     }
-    QList<RowTexts> rows = supplierRows(suppliers);
+    QList<ui::RowTexts> rows = supplierRows(suppliers);
     showRows(std::move(suppliers), std::move(rows));
 }
 
@@ -101,17 +101,17 @@ QCoro::Task<> SuppliersPage::showLater(QList<Supplier> suppliers, quint64 number
 {
     QPointer<SuppliersPage> self(this);
     auto make = [suppliers] { return supplierRows(suppliers); };
-    QList<RowTexts> rows = co_await runOffThread(std::move(make));
+    QList<ui::RowTexts> rows = co_await runOffThread(std::move(make));
     if (self && number == m_generation)
         showRows(std::move(suppliers), std::move(rows));
     else
         releaseOffThread(std::move(rows));
 }
 
-void SuppliersPage::showRows(QList<Supplier> suppliers, QList<RowTexts> rows)
+void SuppliersPage::showRows(QList<Supplier> suppliers, QList<ui::RowTexts> rows)
 {
     m_count->setText(tr("%1 supplier(s)").arg(suppliers.size()));
-    m_model->setRows(std::move(rows));
+    m_model->setRecords(std::move(rows));
     releaseOffThread(std::exchange(m_suppliers, std::move(suppliers)));
     m_empty->setVisible(m_suppliers.isEmpty());
     m_list->setVisible(!m_suppliers.isEmpty());

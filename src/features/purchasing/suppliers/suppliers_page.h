@@ -11,7 +11,7 @@
 // "noSuppliers", "supplierList" (the list; its model holds a row a supplier).
 
 #include "data/models/business_records.h"
-#include "features/purchasing/rows/row_texts_model.h"
+#include "shared/ui/painted_row_model.h"
 
 #include <QCoro/QCoroTask>
 
@@ -43,13 +43,13 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> showLater(QList<Supplier> suppliers, quint64 number);
-    void showRows(QList<Supplier> suppliers, QList<RowTexts> rows);
+    void showRows(QList<Supplier> suppliers, QList<ui::RowTexts> rows);
 
     quint64 m_generation = 0;
     QLabel *m_count;
     QWidget *m_empty;
     ui::RecordListView *m_list;
-    RowTextsModel *m_model;
+    ui::RowTextsModel *m_model;
     QList<Supplier> m_suppliers;
 };
 

@@ -3,6 +3,7 @@
 #include "features/reports/output/block_lines.h"
 
 #include "services/documents/html_escape.h"
+#include "services/documents/page_shell.h"
 #include "services/documents/receipt_logo.h"
 
 #include <QLatin1StringView>
@@ -13,21 +14,18 @@ namespace {
 
 using documents::appendEscapedHtml;
 
-const QLatin1StringView
-    kStyle("  @page { size: A4; margin: 16mm; }\n"
-           "  * { font-family: Arial, Helvetica, sans-serif; color: #222; }\n"
-           "  body { margin: 0; }\n"
-           "  .head { display:flex; align-items:flex-start; gap:16px; border-bottom:2px solid #714B67; "
-           "padding-bottom:10px; }\n"
-           "  .shop { font-size:20px; font-weight:bold; color:#714B67; }\n"
-           "  .details { font-size:11px; color:#666; margin-top:3px; }\n"
-           "  h2 { margin:14px 0 2px; } .range { color:#666; font-size:12px; margin-bottom:6px; }\n"
-           "  h3 { margin:16px 0 6px; font-size:14px; color:#714B67; }\n"
-           "  table { width:100%; border-collapse:collapse; font-size:12px; }\n"
-           "  th { text-align:left; border-bottom:2px solid #999; padding:6px 4px; }\n"
-           "  td { padding:6px 4px; border-bottom:1px solid #eee; }\n"
-           "  td.r, th:not(:first-child) { text-align:right; }\n"
-           "  .foot { margin-top:24px; font-size:10px; color:#888; text-align:center; }\n");
+constexpr QStringView
+    kStyle(u".head { display:flex; align-items:flex-start; gap:16px; border-bottom:2px solid "
+           u"var(--accent); padding-bottom:10px; }\n"
+           u"  .shop { font-size:20px; font-weight:bold; color:var(--accent); }\n"
+           u"  .details { font-size:11px; color:var(--muted); margin-top:3px; }\n"
+           u"  h2 { margin:14px 0 2px; } .range { color:var(--muted); font-size:12px; margin-bottom:6px; }\n"
+           u"  h3 { margin:16px 0 6px; font-size:14px; color:var(--accent); }\n"
+           u"  table { width:100%; border-collapse:collapse; font-size:12px; }\n"
+           u"  th { text-align:left; border-bottom:2px solid var(--line); padding:6px 4px; }\n"
+           u"  td { padding:6px 4px; border-bottom:1px solid var(--rule); }\n"
+           u"  td.r, th:not(:first-child) { text-align:right; }\n"
+           u"  .foot { margin-top:24px; font-size:10px; color:var(--faint); text-align:center; }\n");
 
 const QString kDash = QStringLiteral("  \u2014  ");
 
@@ -58,7 +56,7 @@ void appendBlock(QString &out, const ReportBlock &block)
     if (rows.isEmpty()) {
         const qsizetype span = block.hasHeaders ? block.table.columns.size() : 2;
         out += QLatin1StringView("<tr><td colspan=\"") + QString::number(span) +
-               QLatin1StringView("\" style=\"color:#888\">No data.</td></tr>");
+               QLatin1StringView("\" style=\"color:var(--faint)\">No data.</td></tr>");
     } else {
         const BlockLines lines = blockLines(block);
         for (int r : lines.order) {
@@ -67,7 +65,7 @@ void appendBlock(QString &out, const ReportBlock &block)
             out += QLatin1StringView("</tr>");
         }
         if (!lines.totals.isEmpty()) {
-            out += QLatin1StringView("<tr style=\"font-weight:bold;border-top:2px solid #999\">");
+            out += QLatin1StringView("<tr style=\"font-weight:bold;border-top:2px solid var(--line)\">");
             appendCells(out, lines.totals);
             out += QLatin1StringView("</tr>");
         }
@@ -103,11 +101,8 @@ constexpr qsizetype kPieceChars = 512 * 1024;
 
 void appendHead(QString &out, const Report &report, const PageHead &head)
 {
-    out += QLatin1StringView("<!doctype html><html><head><meta charset=\"utf-8\"><title>");
-    appendEscapedHtml(out, report.title);
-    out += QLatin1StringView("</title>\n<style>\n");
-    out += kStyle;
-    out += QLatin1StringView("</style></head><body>\n  <div class=\"head\">");
+    out += documents::pageShell(report.title, kStyle);
+    out += QLatin1StringView("\n  <div class=\"head\">");
     // Only an image data address reaches the page: a stored value of any
     // other kind could close the attribute and write markup of its own.
     if (const std::optional<QString> logo = documents::logoImageSource(head.letterhead.logoData)) {
@@ -133,7 +128,8 @@ void appendFoot(QString &out, const PageHead &head)
 {
     out += QLatin1StringView("\n  <div class=\"foot\">Generated ") +
            head.generated.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) +
-           QLatin1StringView("</div>\n</body></html>");
+           QLatin1StringView("</div>\n");
+    out += documents::pageEnd();
 }
 
 } // namespace

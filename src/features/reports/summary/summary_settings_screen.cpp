@@ -165,6 +165,10 @@ DailySummarySettingsScreen::DailySummarySettingsScreen(AppScope &scope, QWidget 
     column->addWidget(how);
     m_viaApp = ui::switchRow(tr("A notification on this device"), QStringLiteral("viaApp"));
     addSwitch(column, m_viaApp, QString(), QStringLiteral("viaAppLine"), form);
+    m_whileOpen = ui::wrappedLabel(tr("Shown only while Tandivo is open on this computer"),
+                                   ui::TextRole::note, form, QStringLiteral("whileOpenNote"));
+    m_whileOpen->hide();
+    column->addWidget(m_whileOpen);
     m_viaWhatsapp = ui::switchRow(tr("WhatsApp"), QStringLiteral("viaWhatsapp"));
     m_whatsappLine = addSwitch(column, m_viaWhatsapp, QStringLiteral(" "), QStringLiteral("whatsappLine"), form);
     m_whatsappField = textField(tr("WhatsApp number (optional)"), QStringLiteral("233241234567"),
@@ -200,11 +204,6 @@ DailySummarySettingsScreen::DailySummarySettingsScreen(AppScope &scope, QWidget 
     m_send->setIcon(icons::icon(Glyph::send, 18, ui::contentColor(ui::ButtonRole::outlined)));
     connect(m_send, &QPushButton::clicked, this, [this] { startDetached(sendNow()); });
     column->addWidget(m_send);
-    // The desktop holds no notification for later: this app shows it while it runs.
-    column->addWidget(ui::wrappedLabel(
-        tr("On this computer the notification comes from Tandivo while it is open: with the app closed at the "
-           "closing time, none appears — WhatsApp or email can cover those days."),
-        ui::TextRole::caption, form, QStringLiteral("deliveryNote")));
     column->addStretch(1);
     scroll->setWidget(holder);
     m_pages->addWidget(scroll);
@@ -308,6 +307,7 @@ void DailySummarySettingsScreen::showForm()
     m_emailField->setVisible(m_settings.viaEmail);
     m_whatsappLine->setText(whatsappLine());
     m_emailLine->setText(emailLine());
+    m_whileOpen->setVisible(m_onlyWhileOpen);
     m_note->setVisible(m_deviceNote.has_value());
     m_note->setText(m_deviceNote.value_or(QString()));
     ui::showText(m_errorLabel, m_error);
@@ -348,10 +348,17 @@ QCoro::Task<> DailySummarySettingsScreen::applyToDevice(SummarySettings settings
 {
     QPointer<DailySummarySettingsScreen> self(this);
     const bool armed = co_await applyDailySummary(m_scope, settings);
-    if (!armed && self) {
+    if (!self)
+        co_return;
+    if (!armed) {
         m_deviceNote = noServiceNote();
         showForm();
     }
+    const bool kept = co_await notices(m_scope).keptWhileClosed(dailySummaryId);
+    if (!self)
+        co_return;
+    m_onlyWhileOpen = !kept;
+    showForm();
 }
 
 QCoro::Task<> DailySummarySettingsScreen::save()

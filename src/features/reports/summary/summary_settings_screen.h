@@ -6,13 +6,14 @@
 // skipped. The settings live on the service and are saved whole, only after
 // they were loaded; each load and save arms this device's notification anew
 // or takes it back. "Send today's summary now" asks the service to send it
-// at once, one send per press.
+// at once, one send per press. Where the desktop cannot keep the
+// notification with Tandivo closed, a note under its switch says so.
 //
 // Object names: "summarySettingsScreen"; "summarySettingsLoading",
 // "summarySettingsForm"; the switches "summaryOn", "viaApp", "viaWhatsapp",
 // "viaEmail", "skipNoSales"; "closingTimeRow" with "closingTime" and
 // "editClosingTime"; "whatsappLine", "whatsappNumber", "emailLine",
-// "emailAddress"; "deviceNote", "summarySettingsError", "retrySummarySettings",
+// "emailAddress"; "whileOpenNote", "deviceNote", "summarySettingsError", "retrySummarySettings",
 // "saveSummarySettings", "sendSummaryNow".
 
 #include "services/reports/summary_settings.h"
@@ -69,6 +70,7 @@ private:
     bool m_sending = false;
     std::optional<QString> m_error;
     std::optional<QString> m_deviceNote;
+    bool m_onlyWhileOpen = false;
     ActionKey m_sendKey;
 
     QStackedWidget *m_pages;
@@ -77,6 +79,7 @@ private:
     QWidget *m_timeRow;
     QLabel *m_time;
     QCheckBox *m_viaApp;
+    QLabel *m_whileOpen;
     QCheckBox *m_viaWhatsapp;
     QLabel *m_whatsappLine;
     QWidget *m_whatsappField;

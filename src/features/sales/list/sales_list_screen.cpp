@@ -97,11 +97,8 @@ SalesListScreen::SalesListScreen(AppScope &scope, QWidget *parent)
                 nav->push(new ReceivePaymentScreen(m_scope));
         });
     });
-    connect(refund, &QToolButton::clicked, this, [this] {
-        leaveFor([this] {
-            openRoute(this, m_scope, RefundRoute{}, tr("Refund a sale"), Glyph::assignmentReturn);
-        });
-    });
+    connect(refund, &QToolButton::clicked, this,
+            [this] { leaveFor([this] { openRoute(this, m_scope, RefundRoute{}); }); });
 
     showDocuments();
     startDetached(load());

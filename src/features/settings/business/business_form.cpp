@@ -225,13 +225,10 @@ QWidget *BusinessForm::money()
 {
     auto *taxes = new NavRow(QStringLiteral("openTaxes"), Glyph::percent, tr("Taxes"),
                              tr("Rates like VAT, chosen per product"));
-    connect(taxes, &QPushButton::clicked, this,
-            [this] { openRoute(this, m_scope, TaxesRoute{}, tr("Taxes"), Glyph::percent); });
+    connect(taxes, &QPushButton::clicked, this, [this] { openRoute(this, m_scope, TaxesRoute{}); });
     auto *rates = new NavRow(QStringLiteral("openCurrencies"), Glyph::currencyExchange, tr("Currencies"),
                              tr("What a foreign invoice or purchase converts at"));
-    connect(rates, &QPushButton::clicked, this, [this] {
-        openRoute(this, m_scope, ExchangeRatesRoute{}, tr("Exchange Rates"), Glyph::currencyExchange);
-    });
+    connect(rates, &QPushButton::clicked, this, [this] { openRoute(this, m_scope, ExchangeRatesRoute{}); });
     return headed(
         tr("Money"),
         tr("The rates this business charges and the currencies it deals in - both about the business "
@@ -296,8 +293,7 @@ QWidget *BusinessForm::links()
     QList<QPushButton *> buttons;
     QPushButton *server = ui::button(ui::ButtonRole::outlined, QStringLiteral("openShopServer"),
                                      tr("Shop server (works without internet)"), nullptr, Glyph::lan);
-    connect(server, &QPushButton::clicked, this,
-            [this] { openRoute(this, m_scope, ShopServerRoute{}, tr("Shop server"), Glyph::lan); });
+    connect(server, &QPushButton::clicked, this, [this] { openRoute(this, m_scope, ShopServerRoute{}); });
     buttons << server;
     if (m_scope.session().isOwner()) {
         QPushButton *categories = ui::button(ui::ButtonRole::outlined, QStringLiteral("openCashCategories"),

@@ -1,8 +1,7 @@
 #include "features/stock/levels/category_total_model.h"
 
-#include "features/stock/levels/stock_row_delegate.h"
-
 #include "core/format.h"
+#include "shared/ui/row_texts.h"
 
 namespace tandivo::stock {
 
@@ -24,18 +23,12 @@ QVariant CategoryTotalModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= m_totals.size())
         return {};
     const CategoryTotal &c = m_totals.at(index.row());
-    switch (role) {
-    case Qt::DisplayRole:
-        return c.name;
-    case StockRowDelegate::subtitleRole:
-        return categorySubtitle(c);
-    case StockRowDelegate::figureRole:
-        return format::money(m_currency, c.costValue);
-    case StockRowDelegate::figureNoteRole:
-        return tr("at cost");
-    default:
-        return {};
-    }
+    return ui::rowData(role, [&] {
+        return ui::RowTexts{.title = c.name,
+                            .subtitle = categorySubtitle(c),
+                            .figure = format::money(m_currency, c.costValue),
+                            .caption = tr("at cost")};
+    });
 }
 
 } // namespace tandivo::stock

@@ -1,12 +1,12 @@
 #include "features/stock/levels/location_list_page.h"
 
-#include "features/stock/levels/stock_row_delegate.h"
-
 #include "services/stock/stock_book.h"
 #include "shared/empty_state.h"
 #include "shared/icons.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/labels.h"
+#include "shared/ui/row_delegate.h"
+#include "shared/ui/row_texts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,22 +48,14 @@ QVariant LocationModel::data(const QModelIndex &index, int role) const
     if (!m_book || !index.isValid() || index.row() >= m_branches.size())
         return {};
     const Branch &b = m_branches.at(index.row());
-    switch (role) {
-    case Qt::DisplayRole:
-        return b.name;
-    case StockRowDelegate::subtitleRole:
-        return locationSubtitle(b);
-    case StockRowDelegate::figureRole:
-        return quantityText(m_book->unitsAt(b.id));
-    case StockRowDelegate::figureNoteRole:
-        return tr("items on hand");
-    case StockRowDelegate::glyphRole:
-        return int(b.isWarehouse ? Glyph::warehouse : Glyph::store);
-    case StockRowDelegate::badgeRole:
-        return true;
-    default:
-        return {};
-    }
+    return ui::rowData(role, [&] {
+        return ui::RowTexts{.glyph = b.isWarehouse ? Glyph::warehouse : Glyph::store,
+                            .glyphInBadge = true,
+                            .title = b.name,
+                            .subtitle = locationSubtitle(b),
+                            .figure = quantityText(m_book->unitsAt(b.id)),
+                            .caption = tr("items on hand")};
+    });
 }
 
 LocationListPage::LocationListPage(QWidget *parent)
@@ -89,7 +81,7 @@ LocationListPage::LocationListPage(QWidget *parent)
     m_states->addWidget(empty);
     m_list->setObjectName(QStringLiteral("locationList"));
     m_list->setModel(m_model);
-    m_list->setItemDelegate(new StockRowDelegate(m_list));
+    m_list->setItemDelegate(new ui::RowDelegate({.glyphSlot = 36}, m_list));
     m_list->setUniformItemSizes(true);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,10 +1,8 @@
 #include "features/stock/levels/stock_on_hand_model.h"
 
-#include "features/stock/levels/stock_row_delegate.h"
-
 #include "core/off_thread.h"
 #include "shared/icons.h"
-#include "shared/ui/theme.h"
+#include "shared/ui/row_texts.h"
 
 #include <utility>
 
@@ -34,26 +32,19 @@ QVariant StockOnHandModel::data(const QModelIndex &index, int role) const
     if (!m_book || !index.isValid() || index.row() >= m_view.rows.size())
         return {};
     const OnHandRow &row = m_view.rows.at(index.row());
-    switch (role) {
-    case Qt::DisplayRole:
-        return rowTitle(*m_book, row);
-    case StockRowDelegate::subtitleRole:
-        return rowSubtitle(*m_book, row);
-    case StockRowDelegate::figureRole:
-        return quantityText(row.quantity);
-    case StockRowDelegate::figureNoteRole:
-        return outOfStockText(row.quantity);
-    case StockRowDelegate::glyphRole:
-        if (!row.low)
-            return 0;
-        return int(row.quantity <= 0 ? Glyph::removeShoppingCart : Glyph::warningAmber);
-    case StockRowDelegate::glyphToneRole:
-        return int(row.quantity <= 0 ? ui::ColorRole::error : ui::ColorRole::warning);
-    case StockRowDelegate::alertRole:
-        return row.low;
-    default:
-        return {};
-    }
+    return ui::rowData(role, [&] {
+        ui::RowTexts t{.title = rowTitle(*m_book, row),
+                       .subtitle = rowSubtitle(*m_book, row),
+                       .figure = quantityText(row.quantity),
+                       .caption = outOfStockText(row.quantity)};
+        if (row.low) {
+            const bool out = row.quantity <= 0;
+            t.glyph = out ? Glyph::removeShoppingCart : Glyph::warningAmber;
+            t.tone = out ? ui::ColorRole::error : ui::ColorRole::warning;
+            t.figureTone = t.captionTone = ui::ColorRole::error;
+        }
+        return t;
+    });
 }
 
 } // namespace tandivo::stock

@@ -1,7 +1,6 @@
 #include "features/stock/levels/stock_on_hand_page.h"
 
 #include "features/stock/levels/stock_on_hand_model.h"
-#include "features/stock/levels/stock_row_delegate.h"
 
 #include "core/async.h"
 #include "core/off_thread.h"
@@ -10,6 +9,7 @@
 #include "shared/ui/buttons.h"
 #include "shared/ui/combo.h"
 #include "shared/ui/labels.h"
+#include "shared/ui/row_delegate.h"
 #include "shared/ui/search_field.h"
 
 #include <QComboBox>
@@ -77,7 +77,7 @@ StockOnHandPage::StockOnHandPage(QWidget *parent)
 
     m_list->setObjectName(QStringLiteral("onHandList"));
     m_list->setModel(m_model);
-    m_list->setItemDelegate(new StockRowDelegate(m_list));
+    m_list->setItemDelegate(new ui::RowDelegate({.glyphSlot = 36}, m_list));
     m_list->setUniformItemSizes(true);
     // A shop's list (200,000 rows) is laid out a slice a turn, not in one go
     // when the segment is shown, its position list growing in small steps.

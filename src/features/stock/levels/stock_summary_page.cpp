@@ -2,7 +2,6 @@
 
 #include "features/stock/levels/category_total_model.h"
 #include "features/stock/levels/stock_low_warning.h"
-#include "features/stock/levels/stock_row_delegate.h"
 
 #include "core/format.h"
 #include "shared/empty_state.h"
@@ -11,6 +10,7 @@
 #include "shared/ui/labels.h"
 #include "shared/ui/notice.h"
 #include "shared/ui/roles.h"
+#include "shared/ui/row_delegate.h"
 #include "shared/ui/stat_card.h"
 
 #include <QHBoxLayout>
@@ -64,7 +64,7 @@ StockSummaryPage::StockSummaryPage(QWidget *parent)
     m_categories = new QListView(card);
     m_categories->setObjectName(QStringLiteral("categoryList"));
     m_categories->setModel(m_categoryModel);
-    m_categories->setItemDelegate(new StockRowDelegate(m_categories));
+    m_categories->setItemDelegate(new ui::RowDelegate({}, m_categories));
     m_categories->setUniformItemSizes(true);
     m_categories->setFrameShape(QFrame::NoFrame);
     m_categories->setSelectionMode(QAbstractItemView::NoSelection);
@@ -89,7 +89,7 @@ void StockSummaryPage::setSummary(const StockSummary &summary, bool noItems, con
     m_retailValue->setFigure(format::money(currency, summary.retailValue));
 
     m_categoryModel->setTotals(summary.categories, currency);
-    m_categories->setFixedHeight(m_categoryModel->rowCount() * StockRowDelegate::rowHeight);
+    m_categories->setFixedHeight(m_categoryModel->rowCount() * ui::RowLook().height);
 }
 
 } // namespace tandivo::stock

@@ -1,6 +1,6 @@
 #include "features/stock/tracking/tracking_screen.h"
 
-#include "features/stock/tracking/track_row_delegate.h"
+#include "features/stock/tracking/track_rows.h"
 #include "features/stock/tracking/tracking_views.h"
 
 #include "shared/app_bar.h"

@@ -1,7 +1,6 @@
 #include "features/stock/tracking/tracking_views.h"
 
-#include "features/stock/tracking/track_row_delegate.h"
-#include "features/stock/tracking/track_rows_model.h"
+#include "features/stock/tracking/track_rows.h"
 
 #include "core/async.h"
 #include "core/clock.h"
@@ -12,6 +11,7 @@
 #include "shared/empty_state.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/labels.h"
+#include "shared/ui/painted_row_model.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -45,12 +45,12 @@ QProgressBar *thinBar(const QString &name, QWidget *parent)
     return bar;
 }
 
-QListView *rowList(const QString &name, TrackRowsModel *model, QWidget *parent)
+QListView *rowList(const QString &name, ui::RowTextsModel *model, QWidget *parent)
 {
     auto *list = new QListView(parent);
     list->setObjectName(name);
     list->setModel(model);
-    list->setItemDelegate(new TrackRowDelegate(list));
+    list->setItemDelegate(new ui::RowDelegate(kTrackRows, list));
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setSelectionMode(QAbstractItemView::NoSelection);
     list->setUniformItemSizes(false);
@@ -63,13 +63,13 @@ QListView *rowList(const QString &name, TrackRowsModel *model, QWidget *parent)
 struct SerialsMade
 {
     QList<SerialRecord> records;
-    QList<TrackRowView> rows;
+    QList<ui::RowTexts> rows;
 };
 
 struct BatchesMade
 {
     QList<BatchRecord> batches;
-    QList<TrackRowView> rows;
+    QList<ui::RowTexts> rows;
 };
 
 } // namespace
@@ -79,7 +79,7 @@ WarrantyLookup::WarrantyLookup(AppScope &scope, QWidget *parent)
       m_searchButton(ui::button(ui::ButtonRole::filled, QStringLiteral("serialSearch"), tr("Search"), this)),
       m_hint(ui::label(tr("Type or scan a serial number first."), ui::TextRole::error, this)),
       m_progress(thinBar(QStringLiteral("serialSearching"), this)), m_stack(new QStackedWidget(this)),
-      m_model(new TrackRowsModel(this))
+      m_model(new ui::RowTextsModel(this))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 12);
@@ -141,7 +141,7 @@ QCoro::Task<> WarrantyLookup::search()
         QCoro::Task<SerialsMade> building = runOffThread([answer = std::move(*answer.value)] {
             SerialsMade made;
             made.records = serialsOf(answer);
-            made.rows = serialRowViews(made.records);
+            made.rows = serialRowTexts(made.records);
             return made;
         });
         Outcome<SerialsMade> built = co_await outcomeOf(std::move(building));
@@ -150,7 +150,7 @@ QCoro::Task<> WarrantyLookup::search()
         failure = built.error;
         if (built && number == m_number) {
             releaseOffThread(std::exchange(m_results, std::move(built.value->records)));
-            m_model->setRows(std::move(built.value->rows));
+            m_model->setRecords(std::move(built.value->rows));
             showResults();
         } else if (built) {
             releaseOffThread(std::move(*built.value));
@@ -177,7 +177,7 @@ void WarrantyLookup::showResults()
 ExpiringStock::ExpiringStock(AppScope &scope, QWidget *parent)
     : QWidget(parent), m_scope(scope), m_horizonBox(new QComboBox(this)), m_refresh(new QToolButton(this)),
       m_progress(thinBar(QStringLiteral("batchesLoading"), this)), m_stack(new QStackedWidget(this)),
-      m_blank(new QWidget(m_stack)), m_noneHolder(new QWidget(m_stack)), m_model(new TrackRowsModel(this))
+      m_blank(new QWidget(m_stack)), m_noneHolder(new QWidget(m_stack)), m_model(new ui::RowTextsModel(this))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 12);
@@ -239,7 +239,7 @@ QCoro::Task<> ExpiringStock::load()
             runOffThread([answer = std::move(*answer.value), now = m_scope.clock().now()] {
                 BatchesMade made;
                 made.batches = batchesOf(answer);
-                made.rows = batchRowViews(made.batches, now);
+                made.rows = batchRowTexts(made.batches, now);
                 return made;
             });
         Outcome<BatchesMade> built = co_await outcomeOf(std::move(building));
@@ -248,7 +248,7 @@ QCoro::Task<> ExpiringStock::load()
         failure = built.error;
         if (built && number == m_number) {
             releaseOffThread(std::exchange(m_batches, std::move(built.value->batches)));
-            m_model->setRows(std::move(built.value->rows));
+            m_model->setRecords(std::move(built.value->rows));
             showBatches();
         } else if (built) {
             releaseOffThread(std::move(*built.value));

@@ -29,9 +29,11 @@ namespace tandivo {
 class AppScope;
 }
 
-namespace tandivo::stock {
+namespace tandivo::ui {
+class RowTextsModel;
+}
 
-class TrackRowsModel;
+namespace tandivo::stock {
 
 class WarrantyLookup : public QWidget
 {
@@ -56,7 +58,7 @@ private:
     QWidget *m_intro;
     QWidget *m_none;
     QListView *m_list;
-    TrackRowsModel *m_model;
+    ui::RowTextsModel *m_model;
     std::optional<QList<SerialRecord>> m_results;
     bool m_searching = false;
     int m_number = 0;
@@ -88,7 +90,7 @@ private:
     QWidget *m_blank;
     QWidget *m_noneHolder;
     QListView *m_list;
-    TrackRowsModel *m_model;
+    ui::RowTextsModel *m_model;
     std::optional<QList<BatchRecord>> m_batches;
     int m_horizon = 90;
     bool m_loading = false;
