@@ -425,9 +425,10 @@ void TestSalesEditorRules::correctionRebuildsKnownLinesWithVariants()
 QTEST_GUILESS_MAIN(TestSalesEditorRules)
 #include "tst_sales_editor_rules.moc"
 
-// An editor opened again over the same catalogue takes the rows made for it;
-// a new catalogue gets rows of its own, and holding rows never keeps the
-// snapshot they were made of.
+// An editor opened again over the same catalogue takes the rows made for it
+// (a copy of the keeper shares them, as the worker's does); a new catalogue
+// gets rows of its own, another scope's catalogue leaves them be, and
+// holding rows never keeps the snapshot they were made of.
 void TestSalesEditorRules::pickerRowsOncePerSnapshot()
 {
     const auto rowsText = [](const QList<PickItem> &rows) {
@@ -436,20 +437,28 @@ void TestSalesEditorRules::pickerRowsOncePerSnapshot()
             out << r.label + u'|' + r.searchText + u'|' + r.subtitle;
         return out;
     };
+    const ProductPickRows rows;
     catalog::ProductList first = catalog::ProductList::of({salesProduct("p-malt"), salesProduct("p-oil")});
-    const std::shared_ptr<const QList<PickItem>> made = productPickItems(first);
+    const std::shared_ptr<const QList<PickItem>> made = rows.of(first);
     QCOMPARE(rowsText(*made),
              QStringList({first.at(0).name + u'|' + first.at(0).sku + u'|' + first.at(0).sku,
                           first.at(1).name + u'|' + first.at(1).sku + u'|' + first.at(1).sku}));
     const catalog::ProductList sameSnapshot = first;
-    QCOMPARE(productPickItems(sameSnapshot).get(), made.get());
+    const ProductPickRows copy = rows;
+    QCOMPARE(copy.of(sameSnapshot).get(), made.get());
+
+    // Another scope's keeper, over a catalogue of its own.
+    const ProductPickRows otherScope;
+    const catalog::ProductList small = catalog::ProductList::of({salesProduct("p-salt")});
+    QVERIFY(otherScope.of(small).get() != made.get());
+    QCOMPARE(rows.of(first).get(), made.get());
 
     catalog::ProductList second = catalog::ProductList::of({salesProduct("p-salt")});
-    const std::shared_ptr<const QList<PickItem>> other = productPickItems(second);
+    const std::shared_ptr<const QList<PickItem>> other = rows.of(second);
     QVERIFY(other.get() != made.get());
     QCOMPARE(other->size(), 1);
     // The first snapshot comes back after the second: its rows are made again.
-    QVERIFY(productPickItems(first).get() != made.get());
+    QVERIFY(rows.of(first).get() != made.get());
 
     const std::weak_ptr<const void> gone = second.handle();
     second = catalog::ProductList();

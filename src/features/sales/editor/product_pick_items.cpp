@@ -4,12 +4,15 @@
 
 namespace tandivo::sales {
 
-namespace {
+struct ProductPickRows::Kept
+{
+    std::mutex lock;
+    // Under lock: the newest snapshot's handle and its rows.
+    std::weak_ptr<const void> snapshot;
+    std::shared_ptr<const QList<PickItem>> rows;
+};
 
-std::mutex keptLock;
-// Under keptLock: the newest snapshot's handle and its rows.
-std::weak_ptr<const void> keptFor;
-std::shared_ptr<const QList<PickItem>> kept;
+namespace {
 
 QList<PickItem> rowsOf(const catalog::ProductList &products)
 {
@@ -22,20 +25,22 @@ QList<PickItem> rowsOf(const catalog::ProductList &products)
 
 } // namespace
 
-std::shared_ptr<const QList<PickItem>> productPickItems(const catalog::ProductList &products)
+ProductPickRows::ProductPickRows() : m_kept(std::make_shared<Kept>()) {}
+
+std::shared_ptr<const QList<PickItem>> ProductPickRows::of(const catalog::ProductList &products) const
 {
     {
-        const std::lock_guard lock(keptLock);
-        if (kept && products.isSnapshotOf(keptFor))
-            return kept;
+        const std::lock_guard lock(m_kept->lock);
+        if (m_kept->rows && products.isSnapshotOf(m_kept->snapshot))
+            return m_kept->rows;
     }
     auto made = std::make_shared<const QList<PickItem>>(rowsOf(products));
-    const std::lock_guard lock(keptLock);
+    const std::lock_guard lock(m_kept->lock);
     // Made twice at once: the first one kept is the one shared.
-    if (kept && products.isSnapshotOf(keptFor))
-        return kept;
-    keptFor = products.handle();
-    kept = made;
+    if (m_kept->rows && products.isSnapshotOf(m_kept->snapshot))
+        return m_kept->rows;
+    m_kept->snapshot = products.handle();
+    m_kept->rows = made;
     return made;
 }
 

@@ -1,6 +1,5 @@
 #include "features/sales/editor/sales_line_table.h"
 
-#include "features/sales/editor/product_pick_items.h"
 #include "features/sales/editor/sales_line_model.h"
 
 #include "shared/pickers/pick_row_list.h"
@@ -54,7 +53,7 @@ QCoro::Task<> SalesLineTable::prepareItems(catalog::ProductList products)
     const quint64 number = ++m_prepareNumber;
     m_preparing = true;
     // A local, not a lambda inside the co_await (g++ 12 destroys those captures twice).
-    auto makeItems = [products] { return productPickItems(products); };
+    auto makeItems = [rows = m_pickRows, products] { return rows.of(products); };
     std::shared_ptr<const QList<PickItem>> items = co_await runOffThread(std::move(makeItems));
     if (!self || number != m_prepareNumber)
         co_return; // a newer list is on its way
