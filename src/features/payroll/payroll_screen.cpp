@@ -138,13 +138,7 @@ QCoro::Task<> PayrollScreen::load()
     m_unfilled.clear();
     m_unfilled.insert(m_employees,
                       [this, employees, currency] { m_employees->setEmployees(*employees, currency); });
-    m_unfilled.insert(m_attendance, [this, employees] {
-        QList<Employee> active;
-        for (const Employee &e : std::as_const(*employees))
-            if (e.active)
-                active.append(e);
-        m_attendance->setEmployees(active);
-    });
+    m_unfilled.insert(m_attendance, [this, employees] { m_attendance->setEmployees(*employees); });
     m_unfilled.insert(m_payRuns, [this, periods = std::move(*gotPeriods.value), period,
                                   payslips = std::move(*gotPayslips.value)]() mutable {
         m_payRuns->setPeriods(std::move(periods));
