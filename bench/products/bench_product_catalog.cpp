@@ -55,7 +55,8 @@ struct Shown
         keys = stock::CatalogModel::keysFor(c.products());
         view.setModel(&model);
         view.setItemDelegate(&delegate);
-        view.setUniformItemSizes(true);
+        // As the product list lays its rows out.
+        stock::layOutCatalogRows(view);
         view.resize(canvas.size());
         view.show();
     }

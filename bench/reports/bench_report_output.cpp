@@ -251,7 +251,11 @@ Output drive(const QString &base)
         out.printStallMs = stall.longestStallMs();
     }
     out.addedMb = peak.peakAddedMb();
-    g_report = buildReport(screen->state().inputs());
+    // Its blocks held, as the bare text reads them: the rounds time the page, not the blocks' making.
+    const Report built = buildReport(screen->state().inputs());
+    g_report = {built.title, {}, std::nullopt};
+    for (int i = 0; i < blockCount(built); ++i)
+        g_report.blocks.append(blockAt(built, i));
     g_head = {letterheadOf(rig.scope.settings().settings()), screen->state().rangeLabel(), rig.clock.now()};
     rig.closeTop();
     QTest::qWait(200);

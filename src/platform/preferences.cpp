@@ -1,5 +1,6 @@
 #include "platform/preferences.h"
 
+#include "core/off_thread.h"
 #include "platform/app_paths.h"
 #include "platform/private_files.h"
 
@@ -56,12 +57,18 @@ std::optional<double> Preferences::number(const QString &key) const
     return ok ? std::optional<double>(d) : std::nullopt;
 }
 
-SettingsPreferences::SettingsPreferences(const QString &path)
+QCoro::Task<bool> Preferences::storeOffThread(QString key, QVariant value)
 {
-    const QString file = path.isEmpty() ? preferencesFile() : path;
-    removeAbandonedLock(file);
-    makePrivateFile(file);
-    m_settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
+    setValue(key, value);
+    co_return sync();
+}
+
+SettingsPreferences::SettingsPreferences(const QString &path)
+    : m_file(path.isEmpty() ? preferencesFile() : path)
+{
+    removeAbandonedLock(m_file);
+    makePrivateFile(m_file);
+    m_settings = std::make_unique<QSettings>(m_file, QSettings::IniFormat);
 }
 
 bool SettingsPreferences::removeAbandonedLock(const QString &file)
@@ -104,6 +111,19 @@ bool SettingsPreferences::sync()
 {
     m_settings->sync();
     return m_settings->status() == QSettings::NoError;
+}
+
+QCoro::Task<bool> SettingsPreferences::storeOffThread(QString key, QVariant value)
+{
+    // Not through m_settings: a value set there is written by its own
+    // thread's loop at the next turn.
+    auto write = [file = m_file, key = std::move(key), value = std::move(value)] {
+        QSettings settings(file, QSettings::IniFormat);
+        settings.setValue(key, value);
+        settings.sync();
+        return settings.status() == QSettings::NoError;
+    };
+    co_return co_await runOffThread(std::move(write));
 }
 
 } // namespace tandivo::platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
+
 #include <QString>
 #include <QVariant>
 
@@ -23,6 +25,12 @@ public:
     virtual void remove(const QString &key) = 0;
     // Writes pending changes to permanent storage; false when that failed.
     virtual bool sync() = 0;
+    // Sets one value and writes it to permanent storage off the calling
+    // thread (a write of the file takes tens of milliseconds); false when
+    // that failed. What is read here meanwhile may still be the old value:
+    // the caller keeps what it wrote. Unless a store does better, set and
+    // written at once.
+    virtual QCoro::Task<bool> storeOffThread(QString key, QVariant value);
 
     std::optional<QString> text(const QString &key) const;
     std::optional<bool> flag(const QString &key) const;
@@ -46,6 +54,10 @@ public:
     void setValue(const QString &key, const QVariant &value) override;
     void remove(const QString &key) override;
     bool sync() override;
+    // Written through a settings object of the worker's own, which takes
+    // the file's lock as this one does; this one reads the value once it
+    // reads the file again.
+    QCoro::Task<bool> storeOffThread(QString key, QVariant value) override;
 
     // QSettings guards each write with "<file>.lock". A process killed after
     // creating that lock and before writing its owner into it leaves it
@@ -56,6 +68,7 @@ public:
     static bool removeAbandonedLock(const QString &file);
 
 private:
+    QString m_file;
     std::unique_ptr<QSettings> m_settings;
 };
 

@@ -1,8 +1,11 @@
 // The preference file's write lock: one left empty by a writer that died is
 // removed, so that saving does not wait for Qt to take it as stale; one that
-// a live process holds is left alone. The file is its owner's alone.
+// a live process holds is left alone. The file is its owner's alone. A
+// value stored off the thread reaches the file beside what the object wrote
+// before and after it.
 #include "platform/preferences.h"
 
+#include "task_wait.h"
 #include "test_home.h"
 
 #include <QFile>
@@ -95,6 +98,30 @@ private Q_SLOTS:
         }
         struct stat info = {};
         QVERIFY(::stat(name.constData(), &info) == 0);
+        QCOMPARE(int(info.st_mode & 0777), 0600);
+    }
+
+    void storedOffTheThreadBesideTheRest()
+    {
+        TestHome home;
+        const QString file = home.preferencesFile();
+        {
+            platform::SettingsPreferences preferences(file);
+            preferences.setValue(QStringLiteral("userName"), QStringLiteral("Ama"));
+            QVERIFY(preferences.sync());
+            QVERIFY(wait(preferences.storeOffThread(QStringLiteral("sync.deviceId"), QStringLiteral("d1"))));
+            // A later write of this object keeps what the worker wrote.
+            preferences.setValue(QStringLiteral("role"), QStringLiteral("ADMIN"));
+            QVERIFY(preferences.sync());
+            QCOMPARE(preferences.text(QStringLiteral("sync.deviceId")), std::optional<QString>(u"d1"_qs));
+        }
+        const platform::SettingsPreferences reread(file);
+        for (const auto &[key, value] :
+             {std::pair{u"userName"_qs, u"Ama"_qs}, std::pair{u"sync.deviceId"_qs, u"d1"_qs},
+              std::pair{u"role"_qs, u"ADMIN"_qs}})
+            QCOMPARE(reread.text(key), std::optional<QString>(value));
+        struct stat info = {};
+        QVERIFY(::stat(QFile::encodeName(file).constData(), &info) == 0);
         QCOMPARE(int(info.st_mode & 0777), 0600);
     }
 };

@@ -19,6 +19,7 @@
 
 #include <QPointer>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tandivo::payroll {
@@ -88,7 +89,12 @@ void PayrollScreen::choose(const QString &tab)
 {
     const QHash<QString, QWidget *> pages{
         {kEmployees, m_employees}, {kAttendance, m_attendance}, {kPayRuns, m_payRuns}, {kSummary, m_summary}};
-    m_tabPages->setCurrentWidget(pages.value(tab, m_employees));
+    QWidget *page = pages.value(tab, m_employees);
+    // The summary is of the payslips the pay runs show.
+    if (page == m_summary)
+        fill(m_payRuns);
+    fill(page);
+    m_tabPages->setCurrentWidget(page);
     if (tab == kAttendance)
         m_attendance->showFirstTime();
     else if (tab == kSummary)
@@ -128,18 +134,43 @@ QCoro::Task<> PayrollScreen::load()
                              ui::prefixed(f, tr("Could not load payroll: "), ui::Prefix::exceptRefusals));
         co_return;
     }
-    QList<Employee> employees = std::move(*gotEmployees.value);
-    QStringList periods = std::move(*gotPeriods.value);
-    QList<Payslip> payslips = std::move(*gotPayslips.value);
-    QList<Employee> active;
-    for (const Employee &e : employees)
-        if (e.active)
-            active.append(e);
-    m_employees->setEmployees(std::move(employees), m_scope.settings().settings().currency);
-    m_attendance->setEmployees(active);
-    m_payRuns->setPeriods(std::move(periods));
-    m_payRuns->showPayslips(period, std::move(payslips));
+    auto employees = std::make_shared<QList<Employee>>(std::move(*gotEmployees.value));
+    const QString currency = m_scope.settings().settings().currency;
+    m_unfilled.clear();
+    m_unfilled.insert(m_employees,
+                      [this, employees, currency] { m_employees->setEmployees(*employees, currency); });
+    m_unfilled.insert(m_attendance, [this, employees] { m_attendance->setEmployees(*employees); });
+    m_unfilled.insert(m_payRuns, [this, periods = std::move(*gotPeriods.value), period,
+                                  payslips = std::move(*gotPayslips.value)]() mutable {
+        m_payRuns->setPeriods(std::move(periods));
+        m_payRuns->showPayslips(period, std::move(payslips));
+    });
+    // The segment in sight first; the others when chosen, or a turn each.
+    QWidget *shown = m_tabPages->currentWidget();
+    if (shown == m_summary)
+        fill(m_payRuns);
+    fill(shown);
     m_stack->setCurrentWidget(m_content);
+    QTimer::singleShot(0, this, &PayrollScreen::fillNext);
+}
+
+void PayrollScreen::fill(QWidget *tab)
+{
+    if (std::function<void()> put = m_unfilled.take(tab))
+        put();
+}
+
+void PayrollScreen::fillNext()
+{
+    for (QWidget *tab : {static_cast<QWidget *>(m_employees), static_cast<QWidget *>(m_attendance),
+                         static_cast<QWidget *>(m_payRuns)}) {
+        if (m_unfilled.contains(tab)) {
+            fill(tab);
+            if (!m_unfilled.isEmpty())
+                QTimer::singleShot(0, this, &PayrollScreen::fillNext);
+            return;
+        }
+    }
 }
 
 void PayrollScreen::openEmployee(std::optional<Employee> existing)

@@ -4,7 +4,10 @@
 // permitted"): four segments over one load of the employees, the periods the
 // service knows and the payslips of the chosen month, read one after the
 // other. While the load runs the screen shows its spinner; a failed load
-// shows "Could not load payroll" with the reason and "Retry". Employees opens
+// shows "Could not load payroll" with the reason and "Retry". What a load
+// brings is put in the segment in sight first; each other segment takes its
+// part when it is chosen, or on a later turn of its own, so that a large
+// staff never holds the interface in one go. Employees opens
 // the employee form, which loads the screen again after a save; Attendance
 // loads its day when first chosen; Summary loads the month's attendance each
 // time it is chosen.
@@ -18,7 +21,10 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QHash>
 #include <QWidget>
+
+#include <functional>
 
 class QStackedWidget;
 
@@ -52,6 +58,10 @@ public:
 
 private:
     void choose(const QString &tab);
+    // Puts the load's part into that segment if it still waits for it.
+    void fill(QWidget *tab);
+    // Fills the next segment still waiting, one a turn.
+    void fillNext();
     void openEmployee(std::optional<Employee> existing);
 
     AppScope &m_scope;
@@ -64,6 +74,8 @@ private:
     AttendanceTab *m_attendance = nullptr;
     PayRunsTab *m_payRuns = nullptr;
     SummaryTab *m_summary = nullptr;
+    // Per segment, the last load's part it has yet to take.
+    QHash<QWidget *, std::function<void()>> m_unfilled;
     bool m_permitted = false;
     ui::LoadSequence m_loads;
 };

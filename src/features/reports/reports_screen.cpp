@@ -330,8 +330,7 @@ QCoro::Task<> ReportsScreen::showReport()
         ReportWithHero built = buildReportWithHero(inputs);
         ReadReport read = readReport(std::move(built.report), inputs.reportId, inputs.currency);
         read.hero = std::move(built.hero);
-        BlockPlan graphical = planBlocks(read.blocks, ReportLook::graphical);
-        BlockPlan text = planBlocks(read.blocks, ReportLook::text);
+        auto [graphical, text] = planBothLooks(read.allBlocks());
         return Shown{std::move(read), std::move(graphical), std::move(text)};
     };
     Shown report = co_await runOffThread(std::move(work));

@@ -91,6 +91,14 @@ public:
 
     // True when both are the same snapshot.
     bool sharesWith(const ProductList &o) const { return m_data == o.m_data; }
+    // A handle on the snapshot that does not keep it alive, for what is
+    // worked out once per snapshot and kept beyond it.
+    std::weak_ptr<const void> handle() const { return m_data; }
+    // Whether `handle` (of handle()) is this snapshot's.
+    bool isSnapshotOf(const std::weak_ptr<const void> &handle) const
+    {
+        return m_data && !handle.owner_before(m_data) && !m_data.owner_before(handle);
+    }
 
 private:
     friend class CodeIndex;

@@ -37,7 +37,9 @@ void removeOldPages(const QDir &dir, const QDateTime &now)
 
 // A new file named by the time; a page written in the same millisecond as
 // another (still to be read by the browser) takes the next free number.
-QString writePage(const QDir &dir, qint64 ms, const QByteArray &bytes)
+// Each piece of the page is written as it comes; the last one held back
+// until the next comes, so that the print script goes into the last.
+QString writePage(const QDir &dir, qint64 ms, const PagePieces &write)
 {
     for (int attempt = 0;; ++attempt) {
         QFile file(dir.filePath(QStringLiteral("pos_doc_%1.html").arg(ms + attempt)));
@@ -46,10 +48,24 @@ QString writePage(const QDir &dir, qint64 ms, const QByteArray &bytes)
                 continue;
             throw PrintError(file.errorString());
         }
-        if (file.write(bytes) != bytes.size() || !file.flush()) {
-            const QString error = file.errorString();
+        const auto put = [&file](QByteArrayView bytes) {
+            if (file.write(bytes.data(), bytes.size()) != bytes.size())
+                throw PrintError(file.errorString());
+        };
+        try {
+            QByteArray last;
+            write([&](QByteArrayView piece) {
+                put(last);
+                last = piece.toByteArray();
+            });
+            const qsizetype end = last.indexOf("</body>");
+            last.insert(end < 0 ? last.size() : end, kPrintScript);
+            put(last);
+            if (!file.flush())
+                throw PrintError(file.errorString());
+        } catch (...) {
             file.remove();
-            throw PrintError(error);
+            throw;
         }
         return file.fileName();
     }
@@ -70,17 +86,25 @@ QString withPrintScript(const QString &html)
 
 QCoro::Task<> printHtmlDocument(devices::Devices &devices, QString html, const QObject *owner)
 {
+    PagePieces whole = [html = std::move(html)](const std::function<void(QByteArrayView)> &piece) {
+        piece(html.toUtf8());
+    };
+    co_await printHtmlPieces(devices, std::move(whole), owner);
+}
+
+QCoro::Task<> printHtmlPieces(devices::Devices &devices, PagePieces write, const QObject *owner)
+{
     const QPointer<const QObject> ownerAlive(owner);
     const QDateTime now = Clock::system().now();
     const QDir dir(platform::privateTempDir());
     // A long page (a report of tens of thousands of rows) takes seconds to
     // turn into bytes and write: not on the interface thread.
-    auto write = [dir, now, html = std::move(html)] {
+    auto writing = [dir, now, write = std::move(write)] {
         removeOldPages(dir, now);
-        return writePage(dir, now.toMSecsSinceEpoch(), withPrintScript(html).toUtf8());
+        return writePage(dir, now.toMSecsSinceEpoch(), write);
     };
-    QCoro::Task<QString> writing = runOffThread(std::move(write));
-    const QString path = co_await std::move(writing);
+    QCoro::Task<QString> written = runOffThread(std::move(writing));
+    const QString path = co_await std::move(written);
     if (owner && !ownerAlive) {
         QFile::remove(path);
         co_return;

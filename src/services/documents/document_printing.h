@@ -2,7 +2,10 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QByteArrayView>
 #include <QString>
+
+#include <functional>
 
 class QObject;
 
@@ -30,5 +33,14 @@ QString withPrintScript(const QString &html);
 // time it is written is removed again and nothing opens: a long page takes a
 // while to write, and a screen closed meanwhile prints nothing.
 QCoro::Task<> printHtmlDocument(devices::Devices &devices, QString html, const QObject *owner = nullptr);
+
+// A page too long to hold whole (a report of tens of thousands of rows):
+// `write` runs off the interface thread and hands over the page's UTF-8 in
+// pieces, in order, each written to the file as it comes; the page's
+// "</body>" lies whole within its last piece, where the print script goes.
+// Then as printHtmlDocument. An exception `write` throws reaches the caller,
+// and what was written of the page is removed.
+using PagePieces = std::function<void(const std::function<void(QByteArrayView piece)> &piece)>;
+QCoro::Task<> printHtmlPieces(devices::Devices &devices, PagePieces write, const QObject *owner = nullptr);
 
 } // namespace tandivo::documents

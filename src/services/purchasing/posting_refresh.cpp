@@ -63,7 +63,12 @@ QCoro::Task<> refreshPostedProducts(ApiClient *api, catalog::CatalogProvider *ca
     }
     if (!held || branchId.isEmpty())
         co_return;
-    const ApiQuery query{{QStringLiteral("branchId"), branchId}};
+    // Only the posted products' items: a shop's whole stock list is tens of
+    // megabytes. A service that reads no product filter answers them all,
+    // and the posted ones are picked out below either way.
+    ApiQuery query{{QStringLiteral("branchId"), branchId}};
+    for (const QString &id : std::as_const(productIds))
+        query.append({QStringLiteral("productId"), id});
     const RequestOptions fresh{.neverCached = true};
     QCoro::Task<QList<StockRow>> reading =
         readStreamedList<StockRow>(*api, QStringLiteral("/stock/items"), query, "stock item", fresh);

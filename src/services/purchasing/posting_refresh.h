@@ -23,8 +23,8 @@ class CatalogProvider;
 namespace tandivo::purchasing {
 
 // GET "/products/<id>" for each id (one that cannot be read is left as it
-// is) and GET "/stock/items" of the branch (the items of those products
-// kept), then both into the catalogue. A failed stock read reaches the
+// is) and GET "/stock/items" of the branch and those products (only their
+// items kept, whatever comes), then both into the catalogue. A failed stock read reaches the
 // caller; the products read before it are kept.
 QCoro::Task<> refreshPostedProducts(ApiClient *api, catalog::CatalogProvider *catalogue, QStringList productIds,
                                     QString branchId);

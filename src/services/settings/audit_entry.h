@@ -66,3 +66,7 @@ AuditLook auditLook(const QString &action);
 QString auditTimeText(const QDateTime &at);
 
 } // namespace tandivo
+
+// Moved as bytes when a list of them grows: a log's 10,000 entries were
+// moved one by one into each larger array.
+Q_DECLARE_TYPEINFO(tandivo::AuditEntry, Q_RELOCATABLE_TYPE);

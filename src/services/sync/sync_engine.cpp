@@ -1,5 +1,6 @@
 #include "services/sync/sync_engine.h"
 
+#include "core/async.h"
 #include "core/json_writer.h"
 #include "core/uuid.h"
 #include "data/remote/api_client.h"
@@ -199,8 +200,8 @@ QString SyncEngine::deviceId()
     std::optional<QString> id = m_preferences.text(key);
     if (!id || id->isEmpty()) {
         id = uuidV4();
-        m_preferences.setValue(key, *id);
-        m_preferences.sync();
+        // Kept here from now on; the file is written off the interface thread.
+        startDetached(m_preferences.storeOffThread(key, *id));
     }
     m_deviceId = id;
     return *id;

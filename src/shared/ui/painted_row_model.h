@@ -41,7 +41,8 @@ public:
         QList<RowTexts> texts;
         if (m_made == TextsMade::onSet) {
             texts.reserve(records.size());
-            for (const R &r : records)
+            // Read only: a list shared with the caller is not copied for it.
+            for (const R &r : std::as_const(records))
                 texts.append(m_textsOf(r));
         }
         beginResetModel();

@@ -1,11 +1,16 @@
 // The payroll screen against the in-process stand-in: who may open it, its
 // three reads one after the other and a failure at each of them, the
-// employee list with its estimated pay, the employee form opened from it,
+// employee list with its estimated pay, each segment showing the load
+// whether it is chosen at once or later, the employee form opened from it,
 // and the screen closed while its read hangs.
 #include "features/payroll/employees/employee_form_screen.h"
 
 #include "payroll_rig.h"
 
+#include "features/payroll/attendance/attendance_tab.h"
+
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -127,6 +132,51 @@ private Q_SLOTS:
                  QStringList({"Ama Owusu||Cashier \u2022 Sales|GHS 1,981.00|net / month",
                               "Kofi Mensah|(inactive)||GHS 1,278.69|net / month",
                               "Yaw Darko||Driver|GHS 472.50|net / month"}));
+    }
+
+    // Whichever segment is chosen, it shows what the load brought: chosen
+    // on the very turn the content shows, or not chosen at all (each then
+    // takes its part on a later turn).
+    void eachSegmentShowsTheLoad_data()
+    {
+        QTest::addColumn<QString>("tab"); // none: no segment is chosen
+        QTest::newRow("employees") << "employees";
+        QTest::newRow("attendance") << "attendance";
+        QTest::newRow("pay runs") << "payRuns";
+        QTest::newRow("summary") << "summary";
+        QTest::newRow("none chosen") << "";
+    }
+    void eachSegmentShowsTheLoad()
+    {
+        QFETCH(QString, tab);
+        PayrollRig rig;
+        rig.server.reply(
+            "GET", "/payroll/payslips",
+            Reply::json(R"([{"id":"s1","status":"DRAFT","employee":{"name":"Ama Owusu"},"gross":2500,
+                             "netPay":1981,"month":"2025-03"}])"));
+        auto *screen = rig.open<payroll::PayrollScreen>();
+        auto *pages = rig.child<QStackedWidget>("payrollPages");
+        QStringList seenAtOnce;
+        const auto seen = [&] {
+            return QStringList{rig.child<QWidget>("employeeCount")->property("text").toString(),
+                               QString::number(screen->attendanceTab()->model()->employeeCount()),
+                               rig.child<QComboBox>("payrollPeriod")
+                                   ->itemText(rig.child<QComboBox>("payrollPeriod")->count() - 1),
+                               rig.child<QLabel>("payslipCount")->text()};
+        };
+        const QStringList loaded{u"3 employee(s)"_qs, u"2"_qs, u"2024-12"_qs, u"1 payslip(s)"_qs};
+        QObject::connect(pages, &QStackedWidget::currentChanged, pages, [&] {
+            if (rig.shownPage() != u"content" || tab.isEmpty())
+                return;
+            rig.chooseTab(tab.toLatin1().constData());
+            seenAtOnce = seen();
+        });
+        QTRY_COMPARE(rig.shownPage(), QStringLiteral("content"));
+        const QHash<QString, int> shownBy{
+            {u"employees"_qs, 0}, {u"attendance"_qs, 1}, {u"payRuns"_qs, 2}, {u"summary"_qs, 3}};
+        if (!tab.isEmpty())
+            QCOMPARE(seenAtOnce.at(shownBy.value(tab)), loaded.at(shownBy.value(tab)));
+        QTRY_COMPARE(seen(), loaded);
     }
 
     // No employees: a count of 0, the panel, and "New employee" still there.

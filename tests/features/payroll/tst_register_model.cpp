@@ -48,6 +48,12 @@ private Q_SLOTS:
         model.allPresent();
         model.setEmployees(staff(6));
         QCOMPARE(model.rowCount(), 6);
+        // One gone inactive: no row of theirs, the others in order.
+        QList<Employee> oneLeft = staff(3);
+        oneLeft[1].active = false;
+        model.setEmployees(oneLeft);
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.data(model.index(1, RegisterModel::nameColumn)).toString(), QStringLiteral("Employee 2"));
         model.setEmployees(staff(2));
         model.loadDay({});
         model.setEmployees({});

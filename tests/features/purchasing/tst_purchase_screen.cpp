@@ -739,6 +739,12 @@ void TestPurchaseScreen::aPostingBringsTheNewStockAndCost()
     const std::vector<RecordedRequest> reads = rig.server.requestsTo("GET", "/stock/items");
     QCOMPARE(reads.size(), size_t(1));
     QCOMPARE(reads.front().param("branchId"), std::string("b1"));
+    // Of the posted product alone, not the branch's whole list.
+    const auto asked = reads.front().params.equal_range("productId");
+    std::vector<std::string> products;
+    for (auto it = asked.first; it != asked.second; ++it)
+        products.push_back(it->second);
+    QCOMPARE(products, std::vector<std::string>{"p-soap"});
     // The form's next line of that product shows what is now on hand.
     screen->showSection(PurchaseScreen::receive);
     Product soap = *catalogue.productWithId(u"p-soap");

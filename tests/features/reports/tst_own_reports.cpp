@@ -42,7 +42,8 @@ template <typename Answer> std::shared_ptr<const Answer> answerOf(const char *te
 QStringList shown(const Report &r)
 {
     QStringList out{r.title};
-    for (const ReportBlock &b : r.blocks) {
+    for (int i = 0; i < blockCount(r); ++i) {
+        const ReportBlock b = blockAt(r, i);
         out << QStringLiteral("--") << b.title;
         if (b.hasHeaders)
             out << b.headers().join(QStringLiteral(" | "));
@@ -182,6 +183,33 @@ private Q_SLOTS:
         QCOMPARE(shown(buildReport(in)), lines);
     }
 
+    // A block per invoice is made when asked for: the report and its reading
+    // hold the grand totals alone, and the answer, not its blocks.
+    void detailedInvoicesHoldNoBlockPerInvoice_data()
+    {
+        QTest::addColumn<InvoiceLayout>("layout");
+        QTest::newRow("no cost") << InvoiceLayout::detailedNoCost;
+        QTest::newRow("margins") << InvoiceLayout::margins;
+    }
+    void detailedInvoicesHoldNoBlockPerInvoice()
+    {
+        QFETCH(InvoiceLayout, layout);
+        ReportInputs in = inputsFor(QStringLiteral("invoices"));
+        in.filters.invoiceLayout = layout;
+        in.answers.invoices = std::make_shared<const InvoicesAnswer>(InvoicesAnswer::fromJson(parsed(kInvoices)));
+        const Report report = buildReport(in);
+        QCOMPARE(report.blocks.size(), 1);
+        QCOMPARE(blockCount(report), 3);
+        QVERIFY(blockAt(report, 1).title.startsWith(u"INV-2"_qs));
+        const ReadReport read = readReport(report, in.reportId, in.currency);
+        QCOMPARE(read.blocks.size(), 1);
+        const ReadBlocks all = read.allBlocks();
+        QCOMPARE(all.size(), 3);
+        QVERIFY(all.at(0).title.startsWith(u"INV-1"_qs));
+        QCOMPARE(all.at(0).table.block.rows.size(), 1);
+        QCOMPARE(all.at(2).title, u"Grand totals"_qs);
+    }
+
     // The TOTAL row is no point of the chart drawn above its table.
     void serviceTotalNotCharted()
     {
@@ -201,7 +229,7 @@ private Q_SLOTS:
         in.answers.invoices = std::make_shared<const InvoicesAnswer>(InvoicesAnswer::fromJson(parsed(
             R"({"invoices":[{"number":"A","lines":[{"sku":"RICE-5","qty":1},{"sku":"OIL-1","qty":2}]}]})")));
         const ReadReport read = readReport(buildReport(in), in.reportId, in.currency);
-        const ReadTable &lines = read.blocks.first().table;
+        const ReadTable lines = read.allBlocks().at(0).table;
         QCOMPARE(lines.kinds.first(), ColumnKind::text);
         QVERIFY(!lines.block.columns.first().numeric);
         QVERIFY(!lines.block.rows.first().cells.first().number);

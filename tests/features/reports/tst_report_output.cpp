@@ -1,8 +1,8 @@
 // A report as it leaves the screen: the print page of a fixture report whole
 // against a golden file (markup characters in titles and cells, a hostile
 // logo that never reaches the page), the same page printed by headless
-// Chromium and read back with pdftotext, and the sent text's lines for each
-// kind of block.
+// Chromium and read back with pdftotext, the page written in pieces as it
+// is whole, and the sent text's lines for each kind of block.
 #include "features/reports/output/report_letterhead.h"
 #include "features/reports/output/report_page.h"
 
@@ -171,6 +171,34 @@ private Q_SLOTS:
     }
 
     // Only an image data address becomes the image's source.
+    // In pieces, a block at a time: the same page, the end whole in the last
+    // piece, and a long report's page in more pieces than one, none of them
+    // much over the size a piece is let grow to.
+    void pageInPieces_data()
+    {
+        QTest::addColumn<int>("madeBlocks");
+        QTest::newRow("the fixture") << 0;
+        QTest::newRow("thousands of blocks made when asked for") << 6000;
+    }
+    void pageInPieces()
+    {
+        QFETCH(int, madeBlocks);
+        Report report = fixture();
+        if (madeBlocks > 0)
+            report.made = BlockMaker{madeBlocks, [](int i) {
+                                         return table(qPrintable(QStringLiteral("INV-%1 <&>").arg(i)),
+                                                      {"SKU", "Amount"}, {row({"RICE-5", "GHS 100"})});
+                                     }};
+        QList<QByteArray> pieces;
+        writeReportPage(report, head(kPng),
+                        [&](QByteArrayView piece) { pieces.append(piece.toByteArray()); });
+        QCOMPARE(pieces.join(), reportPage(report, head(kPng)).toUtf8());
+        QVERIFY(pieces.last().contains("</body></html>"));
+        QCOMPARE(pieces.size() > 2, madeBlocks > 0);
+        for (const QByteArray &piece : std::as_const(pieces))
+            QVERIFY2(piece.size() < 2 * 1024 * 1024, qPrintable(QString::number(piece.size())));
+    }
+
     void logoSource_data()
     {
         QTest::addColumn<QString>("logo"); // null: none stored

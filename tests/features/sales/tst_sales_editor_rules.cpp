@@ -1,11 +1,13 @@
 // The editor's rules without a screen: line arithmetic with its parse
 // fallbacks and clamps, pricing for the customer's tier and quantity (typed
 // prices kept), the save checks in their order, the bodies sent, and the
-// lines rebuilt for a correction.
+// lines rebuilt for a correction; the pickers' rows made once per
+// catalogue snapshot.
 #include "editor_fixtures.h"
 
 #include "features/sales/editor/correction_prefill.h"
 #include "features/sales/editor/editor_line.h"
+#include "features/sales/editor/product_pick_items.h"
 #include "features/sales/editor/sales_line_model.h"
 #include "features/sales/editor/save_check.h"
 
@@ -56,6 +58,7 @@ private Q_SLOTS:
     void bodies_data();
     void bodies();
     void correctionRebuildsKnownLinesWithVariants();
+    void pickerRowsOncePerSnapshot();
 };
 
 void TestSalesEditorRules::lineArithmetic_data()
@@ -421,3 +424,43 @@ void TestSalesEditorRules::correctionRebuildsKnownLinesWithVariants()
 
 QTEST_GUILESS_MAIN(TestSalesEditorRules)
 #include "tst_sales_editor_rules.moc"
+
+// An editor opened again over the same catalogue takes the rows made for it
+// (a copy of the keeper shares them, as the worker's does); a new catalogue
+// gets rows of its own, another scope's catalogue leaves them be, and
+// holding rows never keeps the snapshot they were made of.
+void TestSalesEditorRules::pickerRowsOncePerSnapshot()
+{
+    const auto rowsText = [](const QList<PickItem> &rows) {
+        QStringList out;
+        for (const PickItem &r : rows)
+            out << r.label + u'|' + r.searchText + u'|' + r.subtitle;
+        return out;
+    };
+    const ProductPickRows rows;
+    catalog::ProductList first = catalog::ProductList::of({salesProduct("p-malt"), salesProduct("p-oil")});
+    const std::shared_ptr<const QList<PickItem>> made = rows.of(first);
+    QCOMPARE(rowsText(*made),
+             QStringList({first.at(0).name + u'|' + first.at(0).sku + u'|' + first.at(0).sku,
+                          first.at(1).name + u'|' + first.at(1).sku + u'|' + first.at(1).sku}));
+    const catalog::ProductList sameSnapshot = first;
+    const ProductPickRows copy = rows;
+    QCOMPARE(copy.of(sameSnapshot).get(), made.get());
+
+    // Another scope's keeper, over a catalogue of its own.
+    const ProductPickRows otherScope;
+    const catalog::ProductList small = catalog::ProductList::of({salesProduct("p-salt")});
+    QVERIFY(otherScope.of(small).get() != made.get());
+    QCOMPARE(rows.of(first).get(), made.get());
+
+    catalog::ProductList second = catalog::ProductList::of({salesProduct("p-salt")});
+    const std::shared_ptr<const QList<PickItem>> other = rows.of(second);
+    QVERIFY(other.get() != made.get());
+    QCOMPARE(other->size(), 1);
+    // The first snapshot comes back after the second: its rows are made again.
+    QVERIFY(rows.of(first).get() != made.get());
+
+    const std::weak_ptr<const void> gone = second.handle();
+    second = catalog::ProductList();
+    QVERIFY(gone.expired());
+}

@@ -158,6 +158,35 @@ private Q_SLOTS:
         QCOMPARE(m_rig->launcher.opened[0].mode, platform::UrlLauncher::Mode::Default);
     }
 
+    // A page in pieces reaches the file as one, the print script before the
+    // "</body>" of its last piece; a writer that fails leaves no page and
+    // opens nothing.
+    void pageInPieces()
+    {
+        const QList<QByteArray> pieces{"<html><body><p>Caf\xc3\xa9</p>", "<p>two</p>",
+                                       "<p>end</p></body></html>"};
+        wait(printHtmlPieces(m_rig->devices, [&](const std::function<void(QByteArrayView)> &piece) {
+            for (const QByteArray &p : pieces)
+                piece(p);
+        }));
+        QCOMPARE(m_rig->launcher.opened.size(), 1);
+        const QString path = m_rig->launcher.opened[0].url.toLocalFile();
+        QCOMPARE(readFile(path), withPrintScript(QString::fromUtf8(pieces.join())));
+        QCOMPARE(QFileInfo(path).permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
+
+        try {
+            wait(printHtmlPieces(m_rig->devices, [](const std::function<void(QByteArrayView)> &piece) {
+                piece("<html><body>half");
+                throw PrintError(QStringLiteral("The report could not be built."));
+            }));
+            QFAIL("no error");
+        } catch (const PrintError &e) {
+            QCOMPARE(QString::fromUtf8(e.what()), u"The report could not be built."_qs);
+        }
+        QCOMPARE(pagesIn(printDir()).size(), 1);
+        QCOMPARE(m_rig->launcher.opened.size(), 1);
+    }
+
     void pagesPrintedTogetherDoNotReplaceEachOther()
     {
         for (int i = 0; i < 5; ++i)

@@ -86,6 +86,11 @@ private Q_SLOTS:
         QVERIFY(model.rowMatches(3, QStringLiteral("000 3")));
         QVERIFY(!model.rowMatches(3, QStringLiteral("GHS")));
         QVERIFY(model.rowLess(0, 3, 1) == false && model.rowLess(0, 1, 3));
+        // A list the caller still holds is taken as it is, not copied (a
+        // payroll's staff each carried their whole record).
+        const QList<Person> held = people(50);
+        model.setRecords(held);
+        QCOMPARE(model.records().constData(), held.constData());
     }
 
     void aThirdLineGrowsTheRow()

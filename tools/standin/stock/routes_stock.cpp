@@ -1,5 +1,7 @@
 // "/stock/items": the stock of every product (and variant) at every branch,
-// or at the branch of the query "branchId"; written as it is read. The
+// or at the branch of the query "branchId", and of the products the query's
+// "productId" names (each one of them) when it names any; written as it is
+// read. The
 // locations, movements and price lists are added from their own files.
 #include "routes.h"
 #include "stock_routes.h"
@@ -16,9 +18,12 @@ void addStockRoutes(Routes &routes)
         std::optional<std::string> branchId;
         if (!req.get_param_value("branchId").empty())
             branchId = req.get_param_value("branchId");
+        std::vector<std::string> productIds;
+        for (size_t i = 0; i < req.get_param_value_count("productId"); ++i)
+            productIds.push_back(req.get_param_value("productId", i));
         auto reader = std::make_shared<StoreReader>(store.file());
         auto answer = std::make_shared<StreamedJson>(streams.started(req.path));
-        answer->list(stockRows(reader, reader->stockItems(branchId)));
+        answer->list(stockRows(reader, reader->stockItems(branchId, productIds)));
         sendStreamed(res, std::move(answer));
     });
     addLocationRoutes(routes);

@@ -1,6 +1,9 @@
 #include "store_reader.h"
 
 #include "core/json.h"
+#include "core/json_writer.h"
+
+#include <boost/json/array.hpp>
 
 namespace tandivo::standin {
 
@@ -82,11 +85,21 @@ Statement &StoreReader::stockQuantities(const std::optional<std::string> &branch
     return st;
 }
 
-Statement &StoreReader::stockItems(const std::optional<std::string> &branchId)
+Statement &StoreReader::stockItems(const std::optional<std::string> &branchId,
+                                   const std::vector<std::string> &productIds)
 {
-    Statement &st = keep(m_db.prepareHeld("SELECT json, quantity FROM stock_items "
-                                          "WHERE ?1 IS NULL OR branch_id = ?1 ORDER BY rowid"));
+    Statement &st = keep(m_db.prepareHeld(
+        "SELECT json, quantity FROM stock_items WHERE (?1 IS NULL OR branch_id = ?1) "
+        "AND (?2 IS NULL OR product_id IN (SELECT value FROM json_each(?2))) ORDER BY rowid"));
     st.bindOrNull(1, branchId);
+    std::optional<std::string> ids;
+    if (!productIds.empty()) {
+        boost::json::array list;
+        for (const std::string &id : productIds)
+            list.emplace_back(id);
+        ids = tandivo::json::writeJson(boost::json::value(std::move(list)));
+    }
+    st.bindOrNull(2, ids);
     return st;
 }
 

@@ -43,8 +43,10 @@ public:
     // Rows of the stock items' product id, branch id and quantity, of one
     // branch when given, in the order stored.
     Statement &stockQuantities(const std::optional<std::string> &branchId);
-    // Rows of the stock item's JSON text and its quantity, of one branch when given.
-    Statement &stockItems(const std::optional<std::string> &branchId);
+    // Rows of the stock item's JSON text and its quantity, of one branch when
+    // given, of those products only when any are named.
+    Statement &stockItems(const std::optional<std::string> &branchId,
+                          const std::vector<std::string> &productIds = {});
 
 private:
     Statement &keep(std::unique_ptr<Statement> statement);

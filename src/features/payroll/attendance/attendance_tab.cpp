@@ -100,10 +100,10 @@ AttendanceTab::AttendanceTab(AppScope &scope, PayrollService payroll, QWidget *p
     updateHeader();
 }
 
-void AttendanceTab::setEmployees(const QList<Employee> &active)
+void AttendanceTab::setEmployees(const QList<Employee> &employees)
 {
-    m_model->setEmployees(active);
-    m_pages->setCurrentWidget(active.isEmpty() ? m_empty : m_registerPage);
+    m_model->setEmployees(employees);
+    m_pages->setCurrentWidget(m_model->rowCount() == 0 ? m_empty : m_registerPage);
 }
 
 void AttendanceTab::showFirstTime()

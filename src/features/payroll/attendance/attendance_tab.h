@@ -45,8 +45,8 @@ class AttendanceTab : public QWidget
 public:
     AttendanceTab(AppScope &scope, PayrollService payroll, QWidget *parent = nullptr);
 
-    // The active employees, in the screen's order.
-    void setEmployees(const QList<Employee> &active);
+    // The staff, in the screen's order; the active ones are the register's.
+    void setEmployees(const QList<Employee> &employees);
     // Loads the day's records unless the shown entries are already its own.
     void showFirstTime();
 

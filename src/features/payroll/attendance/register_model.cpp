@@ -32,12 +32,14 @@ AttendanceEntry &RegisterModel::entryFor(const QString &id)
     return *at;
 }
 
-void RegisterModel::setEmployees(const QList<Employee> &active)
+void RegisterModel::setEmployees(const QList<Employee> &employees)
 {
     beginResetModel();
     m_rows.clear();
-    m_rows.reserve(active.size());
-    for (const Employee &e : active) {
+    m_rows.reserve(employees.size());
+    for (const Employee &e : employees) {
+        if (!e.active)
+            continue;
         m_rows.append(Row{e.id, e.name});
         if (!m_entries.contains(e.id)) {
             const auto record = m_dayRecords.constFind(e.id);

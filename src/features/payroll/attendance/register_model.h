@@ -6,7 +6,7 @@
 // employee who went inactive keeps the entry made for them until the next
 // load, and a save still sends it. A change touches only its own row.
 //
-//     model->setEmployees(active);                 // rows; an entry made for each new one
+//     model->setEmployees(employees);              // rows; an entry made for each new one
 //     model->loadDay(records);                     // entries from the day's records
 //     model->setStatus(row, status::absent);
 //     const AttendanceDay day{date, model->entries()};
@@ -30,9 +30,10 @@ public:
 
     using QAbstractTableModel::QAbstractTableModel;
 
-    // The rows; employees without an entry get one from the day's record
-    // loaded last, or present without times.
-    void setEmployees(const QList<Employee> &active);
+    // The rows: the active ones of `employees`, in their order; those
+    // without an entry get one from the day's record loaded last, or
+    // present without times.
+    void setEmployees(const QList<Employee> &employees);
     // Every entry anew: one per row, from the record of its employee (the
     // later one of two), present when there is none.
     void loadDay(const QList<AttendanceRecord> &records);

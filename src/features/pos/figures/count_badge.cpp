@@ -31,7 +31,10 @@ void CountBadge::setCount(int count)
 {
     m_count = count;
     setVisible(count > 0);
-    place();
+    // Measured only when shown: the first measure loads the badge's font,
+    // a cost the till's opening need not pay for a badge of nothing.
+    if (count > 0)
+        place();
     update();
 }
 
@@ -46,7 +49,7 @@ void CountBadge::place()
 
 bool CountBadge::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
+    if (watched == parentWidget() && event->type() == QEvent::Resize && !isHidden())
         place();
     return QWidget::eventFilter(watched, event);
 }

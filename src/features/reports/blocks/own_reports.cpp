@@ -53,27 +53,34 @@ ui::BlockRow totalRow(QList<ui::BlockCell> cells)
     return row;
 }
 
-// Every line of every invoice, one block each, then the grand totals.
-Report invoiceBlocks(const ReportInputs &in, const InvoicesAnswer &a, bool costs)
+// One invoice's lines as a block.
+ReportBlock invoiceBlock(const QString &currency, const InvoiceRecord &i, bool costs)
 {
-    const QString &c = in.currency;
     QStringList headers{ownText("SKU"), ownText("Details"), ownText("Qty"), ownText("Amount")};
     if (costs)
         headers << ownText("Cost") << ownText("Margin");
+    ReportBlock block = tableBlock(invoiceHead(currency, i), headers);
+    block.codeColumns = {0};
+    block.table.rows.reserve(i.lines.size());
+    for (const InvoiceLine &l : i.lines) {
+        ui::BlockRow row{{textCell(l.sku), textCell(l.details), plainAmountCell(l.qty), plainAmountCell(l.amount)}};
+        if (costs)
+            row.cells << plainAmountCell(l.cost) << plainAmountCell(l.margin);
+        block.table.rows.append(std::move(row));
+    }
+    return block;
+}
+
+// Every line of every invoice, one block each, made when asked for from the
+// answer the inputs hold, then the grand totals.
+Report invoiceBlocks(const ReportInputs &in, const InvoicesAnswer &a, bool costs)
+{
+    const QString &c = in.currency;
     Report report{costs ? ownText("Detailed Invoice Report (Margins)") : ownText("Detailed Invoice Report (No Cost)"),
                   {}};
-    report.blocks.reserve(a.invoices.size() + 1);
-    for (const InvoiceRecord &i : a.invoices) {
-        ReportBlock block = tableBlock(invoiceHead(c, i), headers);
-        block.codeColumns = {0};
-        for (const InvoiceLine &l : i.lines) {
-            ui::BlockRow row{{textCell(l.sku), textCell(l.details), plainAmountCell(l.qty), plainAmountCell(l.amount)}};
-            if (costs)
-                row.cells << plainAmountCell(l.cost) << plainAmountCell(l.margin);
-            block.table.rows.append(std::move(row));
-        }
-        report.blocks.append(std::move(block));
-    }
+    if (std::shared_ptr<const InvoicesAnswer> held = in.answers.invoices; held && !held->invoices.isEmpty())
+        report.made = BlockMaker{int(held->invoices.size()),
+                                 [held, c, costs](int index) { return invoiceBlock(c, held->invoices.at(index), costs); }};
     const InvoiceTotals &t = a.totals;
     if (costs)
         report.blocks.append(summaryBlock(ownText("Grand totals"),

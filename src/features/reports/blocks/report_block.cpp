@@ -29,4 +29,15 @@ ReportBlock summaryBlock(QString title, const QList<std::pair<QString, ui::Block
     return b;
 }
 
+int blockCount(const Report &report)
+{
+    return (report.made ? report.made->count : 0) + int(report.blocks.size());
+}
+
+ReportBlock blockAt(const Report &report, int index)
+{
+    const int made = report.made ? report.made->count : 0;
+    return index < made ? report.made->make(index) : report.blocks.at(index - made);
+}
+
 } // namespace tandivo::reports

@@ -8,6 +8,10 @@
 //     ReportBlock summary = summaryBlock(tr("Summary"), {{tr("Orders"), countCell(n)}});
 //     ReportBlock table = tableBlock(tr("Products"), {tr("Product"), tr("Qty")});
 //     table.table.rows.append({{textCell(name), quantityCell(qty)}});
+//
+// A report of a block per record of a long answer (an invoice each) makes
+// its blocks when they are asked for (BlockMaker): it holds the answer, not
+// tens of thousands of blocks. Read it through blockCount and blockAt.
 
 #include "shared/ui/block_data.h"
 
@@ -15,6 +19,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
 #include <utility>
 
 namespace tandivo::reports {
@@ -32,11 +38,26 @@ struct ReportBlock
     QStringList headers() const;
 };
 
+// Blocks made one at a time, when asked for.
+struct BlockMaker
+{
+    int count = 0;
+    // Block `index` (0 <= index < count); any thread.
+    std::function<ReportBlock(int index)> make;
+};
+
 struct Report
 {
     QString title;
     QList<ReportBlock> blocks;
+    // When set, the report's blocks are these, made when asked for, and then `blocks`.
+    std::optional<BlockMaker> made;
 };
+
+// How many blocks the report has, made ones and held ones.
+int blockCount(const Report &report);
+// Block `index` of blockCount(): made now, or a copy of the one held.
+ReportBlock blockAt(const Report &report, int index);
 
 ReportBlock tableBlock(QString title, const QStringList &headers);
 ReportBlock summaryBlock(QString title, const QList<std::pair<QString, ui::BlockCell>> &rows);

@@ -96,12 +96,12 @@ qsizetype roughSize(const Report &report)
     return 4096 + cells * 40;
 }
 
-} // namespace
+// What a piece of the page is let grow to before it is handed on.
+constexpr qsizetype kPieceChars = 512 * 1024;
 
-QString reportPage(const Report &report, const PageHead &head)
+void appendHead(QString &out, const Report &report, const PageHead &head)
 {
-    QString out = documents::pageShell(report.title, kStyle);
-    out.reserve(roughSize(report));
+    out += documents::pageShell(report.title, kStyle);
     out += QLatin1StringView("\n  <div class=\"head\">");
     // Only an image data address reaches the page: a stored value of any
     // other kind could close the attribute and write markup of its own.
@@ -122,13 +122,53 @@ QString reportPage(const Report &report, const PageHead &head)
     out += QLatin1StringView("</h2>\n  <div class=\"range\">");
     appendEscapedHtml(out, head.rangeLabel);
     out += QLatin1StringView("</div>\n  ");
-    for (const ReportBlock &block : report.blocks)
-        appendBlock(out, block);
+}
+
+void appendFoot(QString &out, const PageHead &head)
+{
     out += QLatin1StringView("\n  <div class=\"foot\">Generated ") +
            head.generated.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) +
            QLatin1StringView("</div>\n");
     out += documents::pageEnd();
+}
+
+} // namespace
+
+QString reportPage(const Report &report, const PageHead &head)
+{
+    QString out;
+    out.reserve(roughSize(report));
+    appendHead(out, report, head);
+    const int blocks = blockCount(report);
+    for (int i = 0; i < blocks; ++i)
+        appendBlock(out, blockAt(report, i));
+    appendFoot(out, head);
     return out;
+}
+
+void writeReportPage(const Report &report, const PageHead &head,
+                     const std::function<void(QByteArrayView piece)> &piece)
+{
+    QString out;
+    out.reserve(kPieceChars + kPieceChars / 4);
+    const auto handOn = [&] {
+        if (out.isEmpty())
+            return;
+        const QByteArray bytes = out.toUtf8();
+        piece(bytes);
+        out.clear();
+    };
+    appendHead(out, report, head);
+    const int blocks = blockCount(report);
+    for (int i = 0; i < blocks; ++i) {
+        appendBlock(out, blockAt(report, i));
+        if (out.size() >= kPieceChars)
+            handOn();
+    }
+    // The end whole in the last piece.
+    handOn();
+    appendFoot(out, head);
+    handOn();
 }
 
 QString reportText(const Report &report, const QString &shopName, const QString &rangeLabel)
@@ -137,7 +177,9 @@ QString reportText(const Report &report, const QString &shopName, const QString 
     out.reserve(roughSize(report) / 2);
     out += reportSubject(shopName, report.title) + u'\n';
     out += rangeLabel + u'\n';
-    for (const ReportBlock &block : report.blocks) {
+    const int blocks = blockCount(report);
+    for (int i = 0; i < blocks; ++i) {
+        const ReportBlock block = blockAt(report, i);
         out += QLatin1StringView("\n*") + block.title + QLatin1StringView("*\n");
         const BlockLines lines = blockLines(block);
         for (int r : lines.order) {

@@ -8,12 +8,19 @@
 //
 //     const QString html = reportPage(report, {letterheadOf(settings), inputs.rangeLabel, clock.now()});
 //     const QString text = reportText(report, head.letterhead.shopName, inputs.rangeLabel);
+//
+// A long report's page is written in pieces (writeReportPage): a block at a
+// time, each piece handed on once it is about a megabyte, so that neither
+// the page nor the report's blocks are held whole.
 
 #include "features/reports/blocks/report_block.h"
 #include "features/reports/output/report_letterhead.h"
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
+
+#include <functional>
 
 namespace tandivo::reports {
 
@@ -26,6 +33,10 @@ struct PageHead
 };
 
 QString reportPage(const Report &report, const PageHead &head);
+// The same page in pieces of UTF-8, in order; the last one holds the page's
+// end ("</body></html>") whole. Any thread.
+void writeReportPage(const Report &report, const PageHead &head,
+                     const std::function<void(QByteArrayView piece)> &piece);
 
 // Line by line: the shop and the title, the range, then per block an empty
 // line, "*title*", its rows' cells joined by "  —  " and its totals that are

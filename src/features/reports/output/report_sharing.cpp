@@ -74,10 +74,14 @@ QCoro::Task<> ReportSharing::run(Action action)
     PageHead head{letterheadOf(m_scope.settings().settings()), QString(), m_scope.clock().now()};
     ReportInputs inputs = m_inputs();
     head.rangeLabel = inputs.rangeLabel;
+    if (action == Action::print) {
+        co_await printPage(std::move(inputs), std::move(head));
+        co_return;
+    }
     auto work = [inputs = std::move(inputs), head = std::move(head), action] {
         const Report report = buildReport(inputs);
         Output out;
-        if (action != Action::whatsapp)
+        if (action == Action::email)
             out.page = reportPage(report, head);
         if (action != Action::print)
             out.text = reportText(report, head.letterhead.shopName, head.rangeLabel);
@@ -98,14 +102,8 @@ QCoro::Task<> ReportSharing::run(Action action)
     }
     Output out = std::move(*built.value);
     switch (action) {
-    case Action::print: {
-        QCoro::Task<> printing =
-            documents::printHtmlDocument(m_scope.devices(), std::move(out.page), screen.data());
-        const Outcome<void> printed = co_await outcomeOf(std::move(printing));
-        if (!printed && isPageOnTop(screen))
-            showErrorSnackBar(screen, tr("Print failed: ") + ui::userMessage(printed.error));
+    case Action::print:
         break;
-    }
     case Action::email: {
         QCoro::Task<> sending = m_scope.shared<messaging::SendDialogs>().email(
             screen, QString(), std::move(out.page), std::move(out.subject), std::move(out.text));
@@ -121,6 +119,26 @@ QCoro::Task<> ReportSharing::run(Action action)
     }
     if (!self)
         co_return;
+    m_busy = false;
+    Q_EMIT finished();
+}
+
+QCoro::Task<> ReportSharing::printPage(ReportInputs inputs, PageHead head)
+{
+    QPointer<ReportSharing> self(this);
+    QPointer<QWidget> screen = m_screen;
+    // Built and written a block at a time off the interface thread: the page
+    // of a long report is never held whole, nor are its blocks.
+    documents::PagePieces write = [inputs = std::move(inputs),
+                                   head = std::move(head)](const std::function<void(QByteArrayView)> &piece) {
+        writeReportPage(buildReport(inputs), head, piece);
+    };
+    QCoro::Task<> printing = documents::printHtmlPieces(m_scope.devices(), std::move(write), screen.data());
+    const Outcome<void> printed = co_await outcomeOf(std::move(printing));
+    if (!self)
+        co_return;
+    if (!printed && isPageOnTop(screen))
+        showErrorSnackBar(screen, tr("Print failed: ") + ui::userMessage(printed.error));
     m_busy = false;
     Q_EMIT finished();
 }

@@ -3,11 +3,10 @@
 // "Print / Save PDF", "Send email" and "Send via WhatsApp" of the report
 // shown: the report is built afresh from the inputs of the moment, and its
 // page and text made, off the interface thread; then the page goes to the
-// browser (printHtmlDocument) or the page, subject and text to the send
-// dialogs (messaging::SendDialogs). One action at a time: a press while one
-// is under way does nothing. Once the screen has gone nothing is shown,
-// printed or sent; a failure met while another page covers the screen is
-// not shown.
+// browser (written to its file a block at a time, printHtmlPieces) or the
+// page, subject and text to the send dialogs (messaging::SendDialogs). One action at a time: a press while
+// one is under way does nothing. Once the screen has gone nothing is shown, printed or sent; a failure met
+// while another page covers the screen is not shown.
 //
 //     auto *sharing = new ReportSharing(scope, [state] { return state->inputs(); }, this);
 //     connect(printItem, &QAction::triggered, sharing, &ReportSharing::print);
@@ -15,6 +14,7 @@
 #include <QCoro/QCoroTask>
 
 #include "features/reports/blocks/report_inputs.h"
+#include "features/reports/output/report_page.h"
 
 #include <QObject>
 #include <QPointer>
@@ -51,6 +51,7 @@ private:
     enum class Action { print, email, whatsapp };
     void start(Action action);
     QCoro::Task<> run(Action action);
+    QCoro::Task<> printPage(ReportInputs inputs, PageHead head);
 
     AppScope &m_scope;
     Inputs m_inputs;

@@ -99,26 +99,45 @@ int guessed(const ReadBlock &block, bool allRows)
 // copy shared with the screen's report frees nothing, and every release asks
 // for a walk of the heap that holds up the interface thread's allocations
 // while it runs.
-void letGoOf(QList<ReadBlock> &blocks)
+void letGoOf(ReadBlocks &blocks)
 {
-    QList<ReadBlock> gone = std::exchange(blocks, {});
+    QList<ReadBlock> gone = std::exchange(blocks, {}).takeHeld();
     if (!gone.isEmpty() && gone.isDetached())
         releaseOffThread(std::move(gone));
 }
 
-} // namespace
-
-BlockPlan planBlocks(const QList<ReadBlock> &blocks, ReportLook look)
+void addToPlan(BlockPlan &plan, const ReadBlock &block, ReportLook look)
 {
     const bool allRows = look == ReportLook::text;
+    plan.shapes.push_back(shapeOf(block, allRows));
+    plan.guesses.push_back(guessed(block, allRows));
+}
+
+} // namespace
+
+BlockPlan planBlocks(const ReadBlocks &blocks, ReportLook look)
+{
     BlockPlan plan;
     plan.shapes.reserve(std::size_t(blocks.size()));
     plan.guesses.reserve(std::size_t(blocks.size()));
-    for (const ReadBlock &block : blocks) {
-        plan.shapes.push_back(shapeOf(block, allRows));
-        plan.guesses.push_back(guessed(block, allRows));
-    }
+    for (int i = 0; i < blocks.size(); ++i)
+        addToPlan(plan, blocks.at(i), look);
     return plan;
+}
+
+std::pair<BlockPlan, BlockPlan> planBothLooks(const ReadBlocks &blocks)
+{
+    std::pair<BlockPlan, BlockPlan> plans;
+    for (BlockPlan *plan : {&plans.first, &plans.second}) {
+        plan->shapes.reserve(std::size_t(blocks.size()));
+        plan->guesses.reserve(std::size_t(blocks.size()));
+    }
+    for (int i = 0; i < blocks.size(); ++i) {
+        const ReadBlock block = blocks.at(i);
+        addToPlan(plans.first, block, ReportLook::graphical);
+        addToPlan(plans.second, block, ReportLook::text);
+    }
+    return plans;
 }
 
 ReportView::ReportView(const QString &objectName, QWidget *parent, ReportLook look)
@@ -215,7 +234,7 @@ void ReportView::fill(ReadReport report, QWidget *head, QWidget *foot, const Blo
     m_headHeight = 0;
     m_footHeight = 0;
 
-    m_blocks = std::move(report.blocks);
+    m_blocks = report.allBlocks();
     m_currency = std::move(report.currency);
     if (m_head) {
         m_head->show();
@@ -408,7 +427,7 @@ void ReportView::remeasureShape(qint64 shape, int height)
 
 ReportView::Card ReportView::cardFor(int index)
 {
-    const ReadBlock &block = m_blocks.at(index);
+    const ReadBlock block = m_blocks.at(index);
     if (m_look == ReportLook::text) {
         Card c;
         c.card = documentBlock(index, block, viewport());

@@ -7,10 +7,10 @@
 // when there is nothing to show.
 //
 // The blocks are the view's model: a card is made only when its block
-// scrolls into view, and a report of many blocks (an invoice each) keeps
-// only the cards near what is shown, refilling those scrolled away. Heights not yet measured are taken
-// from a block of the same shape, so the scroll bar stays near the truth
-// and the block at the top holds still as the cards below it are measured.
+// scrolls into view (and a block made when asked for, only then), and a report of many blocks (an invoice
+// each) keeps only the cards near what is shown, refilling those scrolled away. Heights not yet measured are
+// taken from a block of the same shape, so the scroll bar stays near the truth and the block at the top holds
+// still as the cards below it are measured.
 //
 // Object names: the column "reportCards" (the viewport), the hero's
 // "reportKpis" and "reportHeadline", each card "reportCard_<i>" with its
@@ -32,6 +32,7 @@
 #include <QTimer>
 
 #include <map>
+#include <utility>
 #include <vector>
 
 class QElapsedTimer;
@@ -53,7 +54,9 @@ struct BlockPlan
     std::vector<qint64> shapes;
     std::vector<int> guesses;
 };
-BlockPlan planBlocks(const QList<ReadBlock> &blocks, ReportLook look);
+BlockPlan planBlocks(const ReadBlocks &blocks, ReportLook look);
+// The plans of both looks, in one walk (each block made once).
+std::pair<BlockPlan, BlockPlan> planBothLooks(const ReadBlocks &blocks);
 
 class ReportView : public QAbstractScrollArea
 {
@@ -129,7 +132,7 @@ private:
     int m_bottom;
     int m_spacing;
     int m_left = 0;
-    QList<ReadBlock> m_blocks;
+    ReadBlocks m_blocks;
     QString m_currency;
     std::map<int, Card> m_cards;
     // Cards of blocks scrolled far away, ready for the next ones: making a

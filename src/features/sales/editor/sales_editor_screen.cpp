@@ -113,6 +113,7 @@ QWidget *SalesEditorScreen::buildCard()
     card->add(parties);
 
     m_table = new SalesLineTable(m_model, card);
+    m_table->setPickRows(m_scope.shared<ProductPickRows>());
     m_table->setQuickAdd([this](QString name) { return quickAdd(std::move(name)); });
     card->add(m_table);
     QPushButton *addLine = ui::addLineButton(m_table, QStringLiteral("addLine"), tr("Add a line"), card,

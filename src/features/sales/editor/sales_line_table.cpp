@@ -53,14 +53,8 @@ QCoro::Task<> SalesLineTable::prepareItems(catalog::ProductList products)
     const quint64 number = ++m_prepareNumber;
     m_preparing = true;
     // A local, not a lambda inside the co_await (g++ 12 destroys those captures twice).
-    auto makeItems = [products] {
-        QList<PickItem> out;
-        out.reserve(products.size());
-        for (const Product &p : products)
-            out.append(PickItem{p.name, p.sku, p.sku});
-        return out;
-    };
-    QList<PickItem> items = co_await runOffThread(std::move(makeItems));
+    auto makeItems = [rows = m_pickRows, products] { return rows.of(products); };
+    std::shared_ptr<const QList<PickItem>> items = co_await runOffThread(std::move(makeItems));
     if (!self || number != m_prepareNumber)
         co_return; // a newer list is on its way
     m_items = std::move(items);
@@ -85,7 +79,7 @@ void SalesLineTable::bindPicker(SearchPickerField *picker, int row)
             value = *listed;
     }
     const QString id = value ? value->id : QString();
-    const auto listKey = quintptr(m_items.constData()) ^ quintptr(m_items.size());
+    const auto listKey = quintptr(m_items->constData()) ^ quintptr(m_items->size());
     if (picker->property(kBoundId).toString() == id && picker->property(kBoundList).isValid() &&
         picker->property(kBoundList).value<quintptr>() == listKey)
         return;
@@ -115,7 +109,7 @@ void SalesLineTable::bindPicker(SearchPickerField *picker, int row)
     std::optional<QString> valueLabel;
     if (value)
         valueLabel = value->name;
-    picker->setItems(m_items, std::move(valueLabel), std::move(callbacks));
+    picker->setItems(*m_items, std::move(valueLabel), std::move(callbacks));
 }
 
 SearchPickerField *SalesLineTable::pickerAt(int row) const

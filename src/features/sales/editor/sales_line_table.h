@@ -10,6 +10,8 @@
 //     table->setProducts(catalogue.products());
 //     table->setQuickAdd([this](QString name) { return quickAdd(std::move(name)); });
 
+#include "features/sales/editor/product_pick_items.h"
+
 #include "data/models/product.h"
 #include "services/catalog/product_list.h"
 #include "shared/pickers/pick_rows.h"
@@ -20,6 +22,7 @@
 #include <QList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLineEdit;
@@ -47,6 +50,9 @@ public:
     // catalogue's worth of rows took a frame's time and more).
     const catalog::ProductList &products() const { return m_products; }
     void setProducts(catalog::ProductList products);
+    // Where the pickers' rows are kept between editors (the scope's; a
+    // table of its own keeps them for itself alone). Set before setProducts().
+    void setPickRows(ProductPickRows rows) { m_pickRows = std::move(rows); }
     // True while the pickers' rows are being made.
     bool preparing() const { return m_preparing; }
     // What the create row runs: the new product, or none when cancelled.
@@ -68,9 +74,10 @@ private:
     QCoro::Task<> prepareItems(catalog::ProductList products);
 
     SalesLineModel *m_model;
+    ProductPickRows m_pickRows;
     catalog::ProductList m_products;
     // The pickers' rows of m_products, shared by every picker.
-    QList<PickItem> m_items;
+    std::shared_ptr<const QList<PickItem>> m_items = std::make_shared<const QList<PickItem>>();
     catalog::ProductList m_itemsOf;
     quint64 m_prepareNumber = 0;
     bool m_preparing = false;

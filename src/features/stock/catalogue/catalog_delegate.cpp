@@ -7,6 +7,7 @@
 #include "shared/ui/row_paint.h"
 #include "shared/ui/theme.h"
 
+#include <QListView>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -124,6 +125,13 @@ void CatalogDelegate::paintTile(QPainter *painter, const QStyleOptionViewItem &o
     painter->setPen(ui::color(ui::ColorRole::onSurface));
     painter->drawText(QRect(left, y, width, tile.bottom() - y - 2), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                       index.data(CatalogModel::priceRole).toString());
+}
+
+void layOutCatalogRows(QListView &view)
+{
+    view.setUniformItemSizes(true);
+    view.setLayoutMode(QListView::Batched);
+    view.setBatchSize(2000);
 }
 
 } // namespace tandivo::stock

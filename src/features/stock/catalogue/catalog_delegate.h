@@ -6,6 +6,8 @@
 
 #include <QStyledItemDelegate>
 
+class QListView;
+
 namespace tandivo::catalog {
 class ProductPictures;
 }
@@ -33,5 +35,10 @@ private:
     catalog::ProductPictures *m_pictures;
     bool m_grid = false;
 };
+
+// The list's rows all of one height, and laid out a batch per turn of the
+// loop: a shop's 100,000 rows laid out in the turn that shows them held the
+// window for one whole layout pass.
+void layOutCatalogRows(QListView &view);
 
 } // namespace tandivo::stock

@@ -195,10 +195,7 @@ QWidget *ProductCatalog::buildBody()
     m_view->setObjectName(QStringLiteral("catalogView"));
     m_view->setModel(m_model);
     m_view->setItemDelegate(m_delegate);
-    m_view->setUniformItemSizes(true);
-    // A shop's 100,000 rows are laid out a batch per turn of the loop, not all in the turn that shows them.
-    m_view->setLayoutMode(QListView::Batched);
-    m_view->setBatchSize(2000);
+    layOutCatalogRows(*m_view);
     m_view->setMouseTracking(true);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(m_view, &QListView::activated, this,

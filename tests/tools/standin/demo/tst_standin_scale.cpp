@@ -1,17 +1,23 @@
 // --demo-scale through its one place: every registered family grows to its
 // size for the shop, once, and on from where an earlier run stopped; the
-// generated documents read as the stand-in's own.
+// generated documents read as the stand-in's own; the hire shop's orders
+// leave its items free to book.
 #include "demo_back_office.h"
 #include "demo_data.h"
 #include "demo_scale.h"
 #include "document_reading.h"
+#include "rental_orders.h"
+#include "routes.h"
 #include "standin_store.h"
+#include "text_rules.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 using namespace tandivo::standin;
 
@@ -46,7 +52,10 @@ private Q_SLOTS:
               {"employees", 4},
               {"production_runs", 40},
               {"hotel_rooms", 0},
-              {"hotel_reservations", 40}}},
+              {"hotel_reservations", 40},
+              {"rental_items", 2},
+              {"rental_orders", 40},
+              {"kitchen_tickets", 4}}},
             {200,
              {{"products", 0},
               {"customers", 0},
@@ -59,7 +68,10 @@ private Q_SLOTS:
               {"employees", 0},
               {"production_runs", 0},
               {"hotel_rooms", 0},
-              {"hotel_reservations", 0}}},
+              {"hotel_reservations", 0},
+              {"rental_items", 0},
+              {"rental_orders", 0},
+              {"kitchen_tickets", 0}}},
             {300,
              {{"products", 100},
               {"customers", 50},
@@ -72,7 +84,10 @@ private Q_SLOTS:
               {"employees", 2},
               {"production_runs", 20},
               {"hotel_rooms", 0},
-              {"hotel_reservations", 20}}},
+              {"hotel_reservations", 20},
+              {"rental_items", 1},
+              {"rental_orders", 20},
+              {"kitchen_tickets", 2}}},
             {100,
              {{"products", 0},
               {"customers", 0},
@@ -85,7 +100,10 @@ private Q_SLOTS:
               {"employees", 0},
               {"production_runs", 0},
               {"hotel_rooms", 0},
-              {"hotel_reservations", 0}}},
+              {"hotel_reservations", 0},
+              {"rental_items", 0},
+              {"rental_orders", 0},
+              {"kitchen_tickets", 0}}},
         };
         for (const auto &step : steps) {
             store.begin();
@@ -119,6 +137,26 @@ private Q_SLOTS:
                                                    {EventKind::cashOut, 60},
                                                    {EventKind::transfer, 15}};
         QCOMPARE(kinds, expected);
+
+        // One product in a hundred is hired out, and every one of them is
+        // still free to book although the orders hold some of their units.
+        std::vector<std::string> hired;
+        for (const boost::json::value &p : store.records("product"))
+            if (p.as_object().contains("canRent") && p.as_object().at("canRent") == true)
+                hired.push_back(std::string(p.as_object().at("id").as_string()));
+        QCOMPARE(hired.size(), size_t(3));
+        size_t orderedLines = 0;
+        for (const boost::json::value &o : store.records(kRentalOrderKind))
+            for (const boost::json::value &line : o.as_object().at("lines").as_array()) {
+                const std::string id(line.as_object().at("productId").as_string());
+                QVERIFY2(std::find(hired.begin(), hired.end(), id) != hired.end(), id.c_str());
+                ++orderedLines;
+            }
+        QVERIFY(orderedLines >= 60);
+        const std::string today = isoUtc(nowSeconds());
+        const std::string later = isoUtc(nowSeconds() + 40 * 24 * 3600);
+        for (const std::string &id : hired)
+            QVERIFY2(unitsFree(store, id, today, later) > 0, id.c_str());
     }
 };
 

@@ -1,6 +1,7 @@
 // The stock screen's writes on the stand-in: a movement kept once per
 // clientUuid and received at its destination as it is recorded (the goods
-// move once), never from a branch to itself;
+// move once), never from a branch to itself; the stock of named products
+// alone;
 // locations with trimmed texts, a code in use refused, edits in place; a
 // tier's price list previewed and sent once per clientUuid.
 #include "standin_case.h"
@@ -10,6 +11,10 @@
 #include <boost/json/parse.hpp>
 
 #include <QTest>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 using namespace tandivo::test;
 namespace bj = boost::json;
@@ -101,6 +106,49 @@ private Q_SLOTS:
         QCOMPARE(held("br-kumasi", product), atKumasi + 2.5);
 
         QCOMPARE(held("br-accra", product), atAccra - 2.5);
+    }
+
+    // The branch's items of the products the query names, in the order the
+    // whole list has them; none named: all of the branch's.
+    void itemsOfNamedProducts_data()
+    {
+        QTest::addColumn<int>("named"); // how many held products are named
+        QTest::addColumn<bool>("unknownToo");
+        QTest::newRow("none named") << 0 << false;
+        QTest::newRow("one") << 1 << false;
+        QTest::newRow("two") << 2 << false;
+        QTest::newRow("two and one unknown") << 2 << true;
+        QTest::newRow("only an unknown one") << 0 << true;
+    }
+    void itemsOfNamedProducts()
+    {
+        QFETCH(int, named);
+        QFETCH(bool, unknownToo);
+        const bj::value all = m_service->get("/stock/items?branchId=br-accra", m_admin).json();
+        std::vector<std::string> products;
+        for (const bj::value &v : all.as_array()) {
+            const std::string id = textOf(v.as_object().at("productId"));
+            if (int(products.size()) < named && (products.empty() || products.back() != id))
+                products.push_back(id);
+        }
+        QCOMPARE(int(products.size()), named);
+        std::string query = "/stock/items?branchId=br-accra";
+        for (const std::string &id : products)
+            query += "&productId=" + id;
+        if (unknownToo)
+            query += "&productId=no-such-product";
+        std::vector<std::string> expected;
+        for (const bj::value &v : all.as_array()) {
+            const std::string id = textOf(v.as_object().at("productId"));
+            if ((named == 0 && !unknownToo) ||
+                std::find(products.begin(), products.end(), id) != products.end())
+                expected.push_back(textOf(v.as_object().at("id")));
+        }
+        std::vector<std::string> got;
+        const bj::value answered = m_service->get(query, m_admin).json();
+        for (const bj::value &v : answered.as_array())
+            got.push_back(textOf(v.as_object().at("id")));
+        QCOMPARE(got, expected);
     }
 
     void movementsThatCannotBeAreRefused_data()
