@@ -9,6 +9,7 @@
 #include "bench_ratio.h"
 #include "paired_rounds.h"
 #include "process_watch.h"
+#include "engine_home.h"
 
 #include "data/remote/api_client.h"
 #include "features/accounting/journal/manual_entry_dialog.h"
@@ -97,10 +98,13 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     g_client = std::make_unique<ApiClient>(QStringLiteral("http://127.0.0.1:9"));
+    // The dialog's service keeps what it sends; nothing is sent here.
+    auto keeping = std::make_unique<bench::EngineHome>(*g_client);
+    SyncEngine &engine = keeping->engine;
     QWidget window;
     window.resize(1366, 768);
     window.show();
-    g_dialog = new ManualEntryDialog(&window, AccountingService(*g_client), ActionKey(), benchAccounts(),
+    g_dialog = new ManualEntryDialog(&window, AccountingService(*g_client, engine), ActionKey(), benchAccounts(),
                                      QStringLiteral("GHS"));
     g_dialog->lines()->setLines(benchLines());
     g_dialog->open();
@@ -135,6 +139,7 @@ int main(int argc, char **argv)
         return bench::medianRatio(t, kPair, kRounds);
     });
     delete g_dialog;
+    keeping.reset();
     g_client.reset();
     return rc;
 }

@@ -217,7 +217,7 @@ void deskRound(Stalls *stalls)
     // A room made dirty or clean: one PUT, then all three reads again.
     watch.emplace();
     const QString status = (g_changes++ % 2) ? QStringLiteral("CLEAN") : QStringLiteral("DIRTY");
-    const bool done = test::wait(screen->run([hotel = hotel::HotelService(rig.client), status]() mutable {
+    const bool done = test::wait(screen->run([hotel = hotel::HotelService(rig.client, rig.engine), status]() mutable {
                                      return hotel.setHousekeeping(QStringLiteral("r3"), status);
                                  }),
                                  kLong);
@@ -292,7 +292,7 @@ void BM_BareReceiveAndParse(benchmark::State &state)
     for (auto _ : state) {
         bareLoad(client);
         const QString status = (g_changes++ % 2) ? QStringLiteral("CLEAN") : QStringLiteral("DIRTY");
-        hotel::HotelService hotel(client);
+        hotel::HotelService hotel(client, g_rig->engine);
         test::wait(hotel.setHousekeeping(QStringLiteral("r3"), status), kLong);
         bareLoad(client);
     }

@@ -296,7 +296,7 @@ void BM_BareReceiveAndParse(benchmark::State &state)
 // The new run sheet over the screen's products and recipes, its picker ready.
 manufacturing::NewRunSheet *openNewRun(manufacturing::ProductionScreen *screen)
 {
-    auto *sheet = new manufacturing::NewRunSheet(screen, g_factory->client, screen->products(), screen->recipes());
+    auto *sheet = new manufacturing::NewRunSheet(screen, ProductionService(g_factory->client, g_factory->engine), screen->products(), screen->recipes());
     sheet->open();
     auto *picker = sheet->findChild<SearchPickerField *>(QStringLiteral("runProduct"));
     picker->lineEdit()->setFocus();

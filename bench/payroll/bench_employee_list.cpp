@@ -10,6 +10,7 @@
 
 #include "bench_ratio.h"
 #include "child_service.h"
+#include "engine_home.h"
 #include "paired_rounds.h"
 #include "process_watch.h"
 #include "task_wait.h"
@@ -119,6 +120,7 @@ struct Fixture
     }
 
     ApiClient client;
+    bench::EngineHome kept{client};
     payroll::EmployeesTab tab;
     QPixmap canvas = bench::touchedCanvas(1334, 620);
 };
@@ -157,7 +159,7 @@ void BM_OpenList(benchmark::State &state)
         const bench::StallWatch stall;
         // As PayrollScreen::load shows the employees.
         QList<payroll::Employee> staff =
-            test::wait(payroll::PayrollService(f.client).employees(), std::chrono::minutes(2));
+            test::wait(payroll::PayrollService(f.client, f.kept.engine).employees(), std::chrono::minutes(2));
         f.tab.setEmployees(std::move(staff), QStringLiteral("GHS"));
         f.tab.list()->table()->viewport()->render(&f.canvas);
         benchmark::DoNotOptimize(f.canvas);

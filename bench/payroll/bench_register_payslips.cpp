@@ -13,6 +13,7 @@
 
 #include "bench_ratio.h"
 #include "child_service.h"
+#include "engine_home.h"
 #include "paired_rounds.h"
 #include "process_watch.h"
 #include "task_wait.h"
@@ -139,10 +140,11 @@ struct Fixture
     }
 
     ApiClient client;
+    bench::EngineHome kept{client};
     AppScope scope{AppScope::Objects{.api = &client},
                    AppScope::Makers{.settings = [this] { return std::make_shared<SettingsProvider>(client); }}};
-    payroll::AttendanceTab attendance{scope, payroll::PayrollService(client)};
-    payroll::PayRunsTab payRuns{scope, payroll::PayrollService(client)};
+    payroll::AttendanceTab attendance{scope, payroll::PayrollService(client, kept.engine)};
+    payroll::PayRunsTab payRuns{scope, payroll::PayrollService(client, kept.engine)};
     QPixmap canvas{1334, 620};
 };
 

@@ -79,7 +79,7 @@ int main(int argc, char **argv)
     SyncEngine outbox(client, database, preferences);
     const pos::SaleToRecord ten = tenLineSale();
     const json::bj::object doc =
-        pos::saleDocument(ten.lines, ten.serials, ten.payment, ten.facts.total, ten.context);
+        pos::saleDocument(ten.lines, ten.serials, ten.payment, ten.facts.total, ten.context).toJson();
     engine = &outbox;
     sale = &ten;
     document = &doc;

@@ -19,6 +19,7 @@
 #include "services/media/image_upload.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
+#include "shared/empty_state.h"
 #include "shared/snack_bar.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/confirm_dialog.h"
