@@ -3,7 +3,7 @@
 #include "features/settings/business/business_form.h"
 #include "features/settings/business/customer_display_block.h"
 #include "features/settings/data_manager.h"
-#include "features/settings/form_pieces/form_parts.h"
+#include "features/settings/form_kit/form_fields.h"
 
 #include "core/async.h"
 #include "services/scope/app_scope.h"

@@ -6,9 +6,9 @@
 #include "features/settings/business/kiosk_box.h"
 #include "features/settings/business/logo_row.h"
 #include "features/settings/business/template_choice.h"
-#include "features/settings/form_pieces/form_parts.h"
-#include "features/settings/form_pieces/nav_row.h"
-#include "features/settings/form_pieces/two_up.h"
+#include "features/settings/form_kit/form_fields.h"
+#include "features/settings/form_kit/nav_row.h"
+#include "features/settings/form_kit/two_up.h"
 
 #include "services/scope/app_scope.h"
 #include "services/session/session.h"

@@ -1,8 +1,8 @@
 #include "features/settings/business/customer_display_block.h"
 
 #include "features/settings/business/business_edits.h"
-#include "features/settings/form_pieces/form_parts.h"
-#include "features/settings/form_pieces/two_up.h"
+#include "features/settings/form_kit/form_fields.h"
+#include "features/settings/form_kit/two_up.h"
 
 #include "shared/icons.h"
 #include "shared/ui/busy_button.h"

@@ -1,9 +1,9 @@
 #include "features/settings/integrations/messaging_settings_screen.h"
 
+#include "features/settings/form_kit/form_fields.h"
 #include "features/settings/integrations/messaging_settings_card.h"
 #include "features/settings/integrations/messaging_settings_test_dialog.h"
 #include "features/settings/integrations/service_settings_panel.h"
-#include "features/settings/form_pieces/form_parts.h"
 
 #include "core/async.h"
 #include "core/outcome.h"

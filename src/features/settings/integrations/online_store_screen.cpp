@@ -1,7 +1,7 @@
 #include "features/settings/integrations/online_store_screen.h"
 
+#include "features/settings/form_kit/form_fields.h"
 #include "features/settings/integrations/service_settings_panel.h"
-#include "features/settings/form_pieces/form_parts.h"
 
 #include "core/async.h"
 #include "services/scope/app_scope.h"

@@ -1,4 +1,4 @@
-#include "features/settings/form_pieces/nav_row.h"
+#include "features/settings/form_kit/nav_row.h"
 
 #include "shared/ui/labels.h"
 #include "shared/ui/roles.h"

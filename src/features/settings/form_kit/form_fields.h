@@ -1,6 +1,6 @@
 #pragma once
 
-// The pieces the settings forms repeat: a section's bold title and its grey
+// What the settings forms repeat: a section's bold title and its grey
 // line, a text field and a switch of the form, the switch with a
 // line under it that says what its state means.
 

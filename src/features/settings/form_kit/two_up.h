@@ -1,6 +1,6 @@
 #pragma once
 
-// Two parts side by side with a gap of 12, aligned at the top, while the
+// Two widgets side by side with a gap of 12, aligned at the top, while the
 // width available is at least 560; one above the other when narrower.
 
 #include <QWidget>

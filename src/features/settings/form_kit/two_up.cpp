@@ -1,4 +1,4 @@
-#include "features/settings/form_pieces/two_up.h"
+#include "features/settings/form_kit/two_up.h"
 
 #include <QBoxLayout>
 #include <QResizeEvent>

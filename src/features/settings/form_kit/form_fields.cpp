@@ -1,4 +1,4 @@
-#include "features/settings/form_pieces/form_parts.h"
+#include "features/settings/form_kit/form_fields.h"
 
 #include "shared/ui/form.h"
 #include "shared/ui/form_field.h"
