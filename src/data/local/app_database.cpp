@@ -18,6 +18,8 @@ AppDatabase::AppDatabase(std::unique_ptr<DatabaseConnection> connection, Migrati
         {QLatin1String(OutboxItems::names.sql), QLatin1String(HeldOrders::names.sql),
          QLatin1String(BilledOrders::names.sql), QLatin1String(RefundAttempts::names.sql),
          QLatin1String(KeptActions::names.sql)});
+    // A damaged file of an older version hands on refunds in their old table.
+    m_connection->setAfterCarry(foldRefundAttempts);
 }
 
 AppDatabase::~AppDatabase() = default;

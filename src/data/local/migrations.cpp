@@ -105,17 +105,20 @@ MigrationRegistry baseMigrations()
               [](QSqlDatabase &db) { createTables(db, {&RefundAttempts::info()}); });
     steps.add(7, QStringLiteral("kept actions"), [](QSqlDatabase &db) {
         createTables(db, {&KeptActions::info()});
-        // A refund kept by an older version becomes a kept action like any
-        // other; its user is not known, so whoever signs in sends it. An
-        // older version may have kept more since this step last ran.
-        execSql(db, QStringLiteral(
-                        "INSERT OR IGNORE INTO \"kept_actions\" (\"client_uuid\", \"kind\", \"method\", "
-                        "\"path\", \"body\", \"subject\", \"created_at\") "
-                        "SELECT \"client_uuid\", 'refund', 'POST', '/sales-orders', \"body\", "
-                        "\"invoice_id\", \"created_at\" FROM \"refund_attempts\";"));
-        execSql(db, QStringLiteral("DELETE FROM \"refund_attempts\";"));
+        // An older version may have kept more since this step last ran.
+        foldRefundAttempts(db);
     });
     return steps;
+}
+
+void foldRefundAttempts(QSqlDatabase &db)
+{
+    execSql(db,
+            QStringLiteral("INSERT OR IGNORE INTO \"kept_actions\" (\"client_uuid\", \"kind\", \"method\", "
+                           "\"path\", \"body\", \"subject\", \"created_at\") "
+                           "SELECT \"client_uuid\", 'refund', 'POST', '/sales-orders', \"body\", "
+                           "\"invoice_id\", \"created_at\" FROM \"refund_attempts\";"));
+    execSql(db, QStringLiteral("DELETE FROM \"refund_attempts\";"));
 }
 
 } // namespace tandivo::db

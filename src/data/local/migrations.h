@@ -65,4 +65,8 @@ MigrationRegistry baseMigrations();
 void createTables(QSqlDatabase &db, const QList<const TableInfo *> &tables);
 void addMissingColumns(QSqlDatabase &db, const TableInfo &table, const QStringList &columns);
 
+// Refunds kept by an older version become kept actions like any other; their
+// user is not known, so whoever signs in sends them.
+void foldRefundAttempts(QSqlDatabase &db);
+
 } // namespace tandivo::db

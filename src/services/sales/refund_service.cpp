@@ -24,8 +24,10 @@ QString refundKeyText(const boost::json::object &body)
 double refundTotal(const RefundDraft &draft)
 {
     double total = 0;
-    for (const SalesDocumentLine &l : draft.lines)
-        total += l.quantity * l.unitPrice * (1 - l.discountPct / 100);
+    for (const SalesDocumentLine &l : draft.lines) {
+        const double net = l.quantity * l.unitPrice * (1 - l.discountPct / 100);
+        total += net + net * l.taxRate / 100;
+    }
     return total;
 }
 

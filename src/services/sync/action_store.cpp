@@ -66,8 +66,6 @@ QString refusalText(const std::exception_ptr &failure)
         std::rethrow_exception(failure);
     } catch (const ApiException &e) {
         return e.friendlyMessage();
-    } catch (const json::FormatError &) {
-        return storeText("The service's answer could not be read.");
     } catch (const std::exception &) {
     }
     return storeText("The service refused it.");
@@ -114,7 +112,7 @@ ActionStore::ActionStore(ApiClient &client, db::AppDatabase &database, QObject *
 
 bool ActionStore::sendable(const db::KeptAction &row, const QString &userId) const
 {
-    if (row.damaged || m_inFlight.contains(row.clientUuid))
+    if (row.damaged || m_inFlight.contains(row.clientUuid) || m_answered.contains(row.clientUuid))
         return false;
     if (!row.userId.isEmpty() && row.userId != userId)
         return false;
@@ -142,6 +140,7 @@ QCoro::Task<std::optional<boost::json::value>> ActionStore::transmit(Outgoing o)
 QCoro::Task<> ActionStore::forget(QString uuid)
 {
     m_holds.remove(uuid);
+    m_answered.insert(uuid);
     try {
         co_await m_store.remove(uuid);
     } catch (const std::exception &) {
@@ -180,6 +179,7 @@ QCoro::Task<std::optional<boost::json::value>> ActionStore::send(ActionKind kind
     row.userId = userId;
     // Written before it leaves: should the till die on the way, it goes again after the restart.
     co_await m_store.put(std::move(row));
+    m_answered.remove(uuid); // written again: kept until this send is answered
     m_madeHere.insert(uuid);
     m_holds.insert(uuid, key.hold());
     m_inFlight.insert(uuid);
@@ -274,6 +274,8 @@ QCoro::Task<bool> ActionStore::sendRow(db::KeptAction row, Telling telling)
         Outgoing outgoing{row.clientUuid, *method, row.path, std::move(*body), deadline};
         QCoro::Task<std::optional<boost::json::value>> sending = transmit(std::move(outgoing));
         co_await std::move(sending);
+    } catch (const json::FormatError &) {
+        // Taken, with an answer that cannot be read: nothing here reads it.
     } catch (...) {
         failure = std::current_exception();
     }

@@ -150,6 +150,7 @@ private:
     QSet<QString> m_inFlight;                // on their way, whoever sent them
     QHash<QString, QString> m_resending;     // kept rows on their way again: uuid to kind name
     QSet<QString> m_madeHere;                // written in this run
+    QSet<QString> m_answered;                // answered in this run: a list read before still holds them
 };
 
 } // namespace tandivo

@@ -43,8 +43,10 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        // A screen hidden as it is destroyed is past its own class: its keys are gone.
-        if (watched == m_screen && event->type() == QEvent::Hide && m_screen->metaObject() == m_class)
+        // A screen hidden as it is destroyed is past its own class: its keys are
+        // gone. A hide the system sends (the window minimised) closes nothing.
+        if (watched == m_screen && event->type() == QEvent::Hide && !event->spontaneous() &&
+            m_screen->metaObject() == m_class)
             tell();
         return false;
     }

@@ -769,6 +769,9 @@ private Q_SLOTS:
             kept.body = QStringLiteral("{\"clientUuid\":\"k1\"}");
             kept.subject = QStringLiteral("r1");
             wait(stores.kept.put(kept));
+            // A refund an older version kept, in its old table.
+            QVERIFY(wait(execRaw(before, QStringLiteral("INSERT INTO refund_attempts VALUES ('r9', 'inv-9', "
+                                                        "'{\"clientUuid\":\"r9\"}', 1700000000);"))));
         }
         QVERIFY(test::overwriteMiddlePages(path, 20));
         const QByteArray damaged = contentsOf(path);
@@ -799,6 +802,9 @@ private Q_SLOTS:
         QCOMPARE(wait(stores.held.refs()), (QStringList{"H1", "H2"}));
         QCOMPARE(wait(stores.billed.ids()), QStringList{"order-7"});
         QCOMPARE(wait(stores.kept.forSubject(QStringLiteral("r1"))).size(), 1);
+        const QList<KeptAction> refunds = wait(stores.kept.forSubject(QStringLiteral("inv-9")));
+        QCOMPARE(refunds.size(), 1);
+        QCOMPARE(refunds.front().kind, QStringLiteral("refund"));
         QCOMPARE(wait(stores.reference.products()).size(), 0); // the pull brings those again
     }
 
@@ -829,7 +835,8 @@ private Q_SLOTS:
             test::writeCatalogueFile(path, 1);
         }
         if (blocked == QLatin1String("journal")) // reads go on, the first write cannot make it
-            QVERIFY(QFile::link(home.file(QStringLiteral("gone/journal")), path + QStringLiteral("-journal")));
+            QVERIFY(
+                QFile::link(home.file(QStringLiteral("gone/journal")), path + QStringLiteral("-journal")));
         if (blocked == QLatin1String("file mode")) {
             if (::geteuid() == 0)
                 QSKIP("root writes a read-only file");

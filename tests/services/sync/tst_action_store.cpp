@@ -251,6 +251,20 @@ private Q_SLOTS:
         QVERIFY(till.rows().isEmpty());
     }
 
+    // Taken with an answer that does not read: recorded all the same, so a
+    // refund waiting on it is not made a second time.
+    void anUnreadableAnswerIsRecorded()
+    {
+        Till till;
+        till.server.reply("POST", kPath, Reply::drop());
+        QVERIFY(till.expense(33.25, ActionKey()));
+        till.server.reply("POST", kPath, Reply::json("{\"id\":", 201));
+        QSignalSpy told(&till.actions(), &ActionStore::told);
+        QCOMPARE(wait(till.actions().sendKept()), 1);
+        QCOMPARE(toldTexts(told), QStringList{QStringLiteral("Recorded: expense GHS 33.25")});
+        QVERIFY(till.rows().isEmpty());
+    }
+
     // A row that cannot be read as it was written is not sent (it might move
     // something else): set aside, counted, told once.
     void aDamagedRowIsSetAside_data()

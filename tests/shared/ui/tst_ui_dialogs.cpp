@@ -14,6 +14,10 @@
 #include "shared/ui/money_field.h"
 
 #include "core/user_error.h"
+#include "services/sync/action_key.h"
+#include "services/sync/action_kinds.h"
+#include "shared/bottom_sheet.h"
+#include "shared/ui/kept_notice.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -465,6 +469,30 @@ private Q_SLOTS:
         QVERIFY(test::answerConfirm(p.dialog, true)); // discard
         QTRY_COMPARE(finished.count(), 1);
         QCOMPARE(finished.at(0).at(0).toInt(), int(QDialog::Rejected));
+    }
+
+    // A hide the system sends (the window minimised) closes nothing: the kept
+    // action stays with its open sheet, so its next press keeps its client
+    // UUID; closing the sheet lets it go to the sync loop.
+    void aKeptActionStaysWithItsSheetUntilItCloses()
+    {
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        auto *sheet = new BottomSheet(&window);
+        ActionKey key;
+        const QString uuid = key.uuidFor(QStringLiteral("expense 33.25"));
+        key.setKept(actions::expense, true);
+        ui::tellKeptOnClose(sheet, key);
+        sheet->open();
+        QTRY_VERIFY(sheet->isVisible());
+        QHideEvent minimised;
+        QSpontaneKeyEvent::setSpontaneous(&minimised);
+        qApp->notify(sheet, &minimised); // as delivered, spontaneous (sendEvent would clear it)
+        QVERIFY(key.isKept());
+        QCOMPARE(key.uuidFor(QStringLiteral("expense 33.25")), uuid);
+        sheet->reject();
+        QTRY_VERIFY(!key.isKept());
     }
 
     void showDialogWaitsUntilItCloses()

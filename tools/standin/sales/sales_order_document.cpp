@@ -96,9 +96,11 @@ bj::object recordSale(StandinStore &s, const Caller &caller, const bj::object &b
     doc["type"] = type;
     doc["createdAt"] = isoUtc(nowSeconds());
     doc["user"] = userReference(caller.user);
-    if (type == "REFUND" && !textMember(doc, "shiftId"))
+    if (type == "REFUND") {
+        doc.erase("shiftId"); // the drawer it is paid from is the caller's own
         if (const std::optional<std::string> shift = openShiftIdOf(s, caller.userId))
             doc["shiftId"] = *shift;
+    }
     const bj::value *given = body.if_contains("lines");
     const std::optional<bj::object> invoice =
         type == "REFUND" ? s.record(kSalesOrderKind, textMember(body, "refundOfId").value_or(""))

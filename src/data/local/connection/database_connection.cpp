@@ -60,6 +60,8 @@ QSqlDatabase &DatabaseConnection::database()
         // Unsent sales and held orders would otherwise stay in the file set aside.
         m_carryDue = false;
         m_carriedRows = carryReadableRows(m_db, *m_setAside, m_carried);
+        if (m_afterCarry)
+            m_afterCarry(m_db);
         qWarning().noquote() << QStringLiteral("carried %1 readable rows into the new local database")
                                     .arg(m_carriedRows);
     }

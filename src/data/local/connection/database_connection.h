@@ -47,6 +47,9 @@ public:
     // Tables whose readable rows a damaged file hands on to the new one
     // (what waits for upload, what the till holds). Set before the first job.
     void setCarriedTables(QStringList tables) { m_carried = std::move(tables); }
+    // Run on the worker once rows were carried: what the schema steps do to
+    // rows of an older form, done to those too. Set before the first job.
+    void setAfterCarry(std::function<void(QSqlDatabase &)> fold) { m_afterCarry = std::move(fold); }
 
     // Where a file found damaged at opening was moved; none while the file
     // opened sound. Read it on the worker (from a job).
@@ -74,8 +77,9 @@ private:
     QSqlDatabase m_db;                 // touched only on the worker
     std::optional<QString> m_setAside; // touched only on the worker
     QStringList m_carried;
-    qint64 m_carriedRows = 0;       // touched only on the worker
-    bool m_carryDue = false;        // touched only on the worker
+    std::function<void(QSqlDatabase &)> m_afterCarry;
+    qint64 m_carriedRows = 0; // touched only on the worker
+    bool m_carryDue = false;  // touched only on the worker
     JobThread m_worker;
 };
 

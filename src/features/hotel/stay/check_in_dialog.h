@@ -18,8 +18,6 @@
 
 class QButtonGroup;
 
-namespace tandivo {}
-
 namespace tandivo::hotel {
 
 class CheckInDialog : public ui::DialogFrame

@@ -83,8 +83,7 @@ QCoro::Task<> ReportSharing::run(Action action)
         Output out;
         if (action == Action::email)
             out.page = reportPage(report, head);
-        if (action != Action::print)
-            out.text = reportText(report, head.letterhead.shopName, head.rangeLabel);
+        out.text = reportText(report, head.letterhead.shopName, head.rangeLabel);
         out.subject = reportSubject(head.letterhead.shopName, report.title);
         return out;
     };
