@@ -141,7 +141,7 @@ struct Fixture
 
     ApiClient client;
     bench::EngineHome kept{client};
-    AppScope scope{AppScope::Objects{.api = &client},
+    AppScope scope{AppScope::Objects{.api = &client, .syncEngine = &kept.engine},
                    AppScope::Makers{.settings = [this] { return std::make_shared<SettingsProvider>(client); }}};
     payroll::AttendanceTab attendance{scope, payroll::PayrollService(client, kept.engine)};
     payroll::PayRunsTab payRuns{scope, payroll::PayrollService(client, kept.engine)};
