@@ -1,7 +1,6 @@
 #include "features/settings/activity_log/activity_log_model.h"
 
 #include <QCoreApplication>
-#include <QIcon>
 
 namespace tandivo::settings {
 
@@ -50,8 +49,13 @@ QVariant AuditModel::data(const QModelIndex &index, int role) const
 {
     if (role == Qt::DecorationRole && index.column() == 0 &&
         checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
-        const AuditLookStyle style = auditLookStyle(auditLook(at(index.row()).action));
-        return icons::icon(style.glyph, 20, ui::color(style.colour));
+        const AuditLook look = auditLook(at(index.row()).action);
+        QIcon &drawn = m_icons[size_t(look)];
+        if (drawn.isNull()) {
+            const AuditLookStyle style = auditLookStyle(look);
+            drawn = icons::icon(style.glyph, 20, ui::color(style.colour));
+        }
+        return drawn;
     }
     return ui::RecordModel<AuditEntry>::data(index, role);
 }

@@ -7,6 +7,10 @@
 #include "shared/icons.h"
 #include "shared/ui/record_model.h"
 
+#include <QIcon>
+
+#include <array>
+
 namespace tandivo::settings {
 
 struct AuditLookStyle
@@ -22,6 +26,10 @@ public:
     explicit AuditModel(QObject *parent = nullptr);
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+private:
+    // One drawn icon per kind of action, made when first shown.
+    mutable std::array<QIcon, size_t(AuditLook::other) + 1> m_icons;
 };
 
 } // namespace tandivo::settings
