@@ -262,28 +262,32 @@ QCoro::Task<> AccountingScreen::load()
     AccountingService books(m_scope.api(), m_scope.syncEngine());
     QPointer<AccountingScreen> self(this);
     QList<Account> accounts = m_accounts;
-    Outcome<QList<Account>> gotAccounts;
+    std::optional<ui::Failure> failure;
     if (accounts.isEmpty() && ask.view != View::accounts) {
         QCoro::Task<QList<Account>> readingAccounts = books.accounts();
-        gotAccounts = co_await outcomeOf(std::move(readingAccounts));
+        auto onFailure = ui::OnFailure::handle([&failure](const ui::Failure &f) { failure = f; });
+        std::optional<QList<Account>> read =
+            co_await ui::guarded(this, std::move(readingAccounts), std::move(onFailure));
         // Gone or overtaken: the view's own request is not sent.
         if (!self || !m_loads.isCurrent(ticket))
             co_return;
-        if (gotAccounts)
-            accounts = std::move(*gotAccounts.value);
-    }
-    Outcome<ViewData> data;
-    if (gotAccounts) {
-        QCoro::Task<ViewData> readingView = readView(books, ask);
-        data = co_await outcomeOf(std::move(readingView));
+        if (read)
+            accounts = std::move(*read);
     }
     std::optional<LoadedView> loaded;
-    if (data.value) {
-        if (const auto *list = std::get_if<QList<Account>>(&*data.value))
-            accounts = *list;
-        loaded = LoadedView{ask, std::move(*data.value)};
+    if (!failure) {
+        // Awaited whatever became of the screen: a view read for one closed
+        // meanwhile is let go off this thread, as an overtaken one is.
+        QCoro::Task<ViewData> readingView = readView(books, ask);
+        Outcome<ViewData> data = co_await outcomeOf(std::move(readingView));
+        if (data.value) {
+            if (const auto *list = std::get_if<QList<Account>>(&*data.value))
+                accounts = *list;
+            loaded = LoadedView{ask, std::move(*data.value)};
+        } else {
+            failure = ui::failureFrom(data.error);
+        }
     }
-    const std::exception_ptr failure = firstFailure(gotAccounts, data);
     if (!self || !m_loads.isCurrent(ticket)) {
         // Overtaken by a newer load, or the screen closed: nothing of it is shown.
         if (loaded)
@@ -292,7 +296,7 @@ QCoro::Task<> AccountingScreen::load()
     }
     m_loading = false;
     if (failure) {
-        m_error = ui::prefixed(ui::failureFrom(failure), tr("Could not load: "), ui::Prefix::exceptRefusals);
+        m_error = ui::prefixed(*failure, tr("Could not load: "), ui::Prefix::exceptRefusals);
         showFailure();
         co_return;
     }
@@ -544,8 +548,9 @@ QCoro::Task<> AccountingScreen::rebuild()
     QElapsedTimer waited;
     waited.start();
     QCoro::Task<QString> rebuilding = books.rebuild(deadline);
-    const Outcome<QString> rebuilt = co_await outcomeOf(std::move(rebuilding));
-    const std::optional<QString> &written = rebuilt.value;
+    std::optional<ui::Failure> failure;
+    auto onFailure = ui::OnFailure::handle([&failure](const ui::Failure &f) { failure = f; });
+    const std::optional<QString> written = co_await ui::guarded(this, std::move(rebuilding), std::move(onFailure));
     if (progress) {
         progress->finish();
         progress->deleteLater();
@@ -559,15 +564,16 @@ QCoro::Task<> AccountingScreen::rebuild()
         co_await load();
         co_return;
     }
-    const ui::Failure f = ui::failureFrom(rebuilt.error);
+    if (!failure)
+        co_return;
     // Past the long deadline the service may still be at it: show what it holds now.
-    if (f.offline && waited.elapsed() >= deadline.count() * 95 / 100) {
+    if (failure->offline && waited.elapsed() >= deadline.count() * 95 / 100) {
         showErrorSnackBar(this, tr("The server did not answer in time — reloading to show what it holds"));
         m_accounts.clear();
         co_await load();
         co_return;
     }
-    showErrorSnackBar(this, f.message);
+    showErrorSnackBar(this, failure->message);
 }
 
 QCoro::Task<> AccountingScreen::print()
@@ -575,7 +581,6 @@ QCoro::Task<> AccountingScreen::print()
     const LoadedView *loaded = shown();
     if (!loaded || !isStatement(loaded->ask.view))
         co_return;
-    QPointer<AccountingScreen> self(this);
     auto run = [this, loaded]() -> QCoro::Task<> {
         const Statement statement =
             std::visit(Overload{[](const ProfitLoss &s) { return Statement(s); },
@@ -592,9 +597,7 @@ QCoro::Task<> AccountingScreen::print()
         co_await std::move(printing);
     };
     QCoro::Task<> running = run();
-    const Outcome<void> printed = co_await outcomeOf(std::move(running));
-    if (self && !printed)
-        showErrorSnackBar(this, tr("Print failed: ") + ui::userMessage(printed.error));
+    co_await ui::guarded(this, std::move(running), ui::OnFailure::snackBar(tr("Print failed: ")));
 }
 
 } // namespace tandivo::accounting

@@ -5,14 +5,12 @@
 #include "core/async.h"
 #include "core/clock.h"
 #include "core/format.h"
-#include "core/outcome.h"
 #include "platform/finished_or_gone.h"
 #include "services/cash/cash_bodies.h"
 #include "services/cash/cash_service.h"
 #include "services/scope/app_scope.h"
 #include "shared/date_range.h"
 #include "shared/day_picker.h"
-#include "shared/empty_state.h"
 #include "shared/pickers/pick_row_list.h"
 #include "shared/pickers/search_picker_field.h"
 #include "shared/snack_bar.h"
@@ -427,20 +425,19 @@ QCoro::Task<> CashEntrySheet::save()
     CashService cash(m_scope.api(), m_scope.syncEngine());
     QCoro::Task<bool> sending =
         sendEntry(cash, m_args.correcting, entry ? entry->id : std::nullopt, std::move(form), m_saveKey);
-    const Outcome<bool> sent = co_await outcomeOf(std::move(sending));
-    if (!self)
-        co_return;
-    if (const std::exception_ptr failure = sent.error) {
+    auto onFailure = ui::OnFailure::handle([this, reason](const ui::Failure &f) {
         setBusy(false);
-        showError(errorText(failure));
+        showError(f.message);
         // Without an answer the service may hold this reason under the UUID a
         // retry reuses: it stays, locked, until recorded or the sheet closes.
         // A refusal recorded nothing.
         if (m_args.correcting)
-            m_keptReason = ui::failureFrom(failure).status ? std::nullopt : reason;
+            m_keptReason = f.status ? std::nullopt : reason;
+    });
+    const std::optional<bool> sent = co_await ui::guarded(this, std::move(sending), std::move(onFailure));
+    if (!sent)
         co_return;
-    }
-    if (*sent.value)
+    if (*sent)
         Q_EMIT queued();
     accept();
 }
@@ -451,18 +448,14 @@ QCoro::Task<> CashEntrySheet::remove()
     if (m_busy || !entry || !entry->id)
         co_return;
     setBusy(true);
-    QPointer<CashEntrySheet> self(this);
     CashService cash(m_scope.api(), m_scope.syncEngine());
     QCoro::Task<> removal = cash.deleteEntry(*entry->id, m_deleteKey);
-    const Outcome<void> removed = co_await outcomeOf(std::move(removal));
-    if (!self)
-        co_return;
-    if (!removed) {
+    auto onFailure = ui::OnFailure::handle([this](const ui::Failure &f) {
         setBusy(false);
-        showError(errorText(removed.error));
-        co_return;
-    }
-    accept();
+        showError(f.message);
+    });
+    if (co_await ui::guarded(this, std::move(removal), std::move(onFailure)))
+        accept();
 }
 
 QCoro::Task<bool> runEntrySheet(QWidget *context, AppScope &scope, EntrySheetArgs args)

@@ -9,7 +9,6 @@
 
 #include "core/async.h"
 #include "core/format.h"
-#include "core/outcome.h"
 #include "platform/finished_or_gone.h"
 #include "services/manufacturing/production_figures.h"
 #include "services/manufacturing/production_service.h"
@@ -18,6 +17,7 @@
 #include "shared/app_bar.h"
 #include "shared/navigation/navigator.h"
 #include "shared/ui/buttons.h"
+#include "shared/ui/guarded.h"
 #include "shared/ui/list_page.h"
 #include "shared/ui/record_list_view.h"
 #include "shared/ui/row_delegate.h"
@@ -124,25 +124,20 @@ QCoro::Task<> ProductionScreen::load()
     const int load = ++m_loads;
     m_band->hide();
     m_list->beginLoad();
-    QPointer<ProductionScreen> self(this);
     ProductionService service(m_scope.api(), m_scope.syncEngine());
     // The three reads start now and are awaited together.
-    QCoro::Task<Outcome<QList<ProductionRun>>> runsRead = outcomeOf(service.runs());
-    QCoro::Task<Outcome<QList<Recipe>>> recipesRead = outcomeOf(service.recipes());
-    QCoro::Task<Outcome<catalog::ProductList>> productsRead = outcomeOf(catalogueProducts(m_scope));
-    Outcome<QList<ProductionRun>> runs = co_await std::move(runsRead);
-    Outcome<QList<Recipe>> recipes = co_await std::move(recipesRead);
-    Outcome<catalog::ProductList> products = co_await std::move(productsRead);
-    if (!self || load != m_loads)
-        co_return;
-    const std::exception_ptr error = firstFailure(runs, recipes, products);
-    if (error) {
+    auto reads = ui::allOf(service.runs(), service.recipes(), catalogueProducts(m_scope));
+    auto onFailure = ui::OnFailure::handle([this, load](const ui::Failure &f) {
         // What the last good load read stays, "New run" with it.
-        m_list->showFailure(error);
+        if (load == m_loads)
+            m_list->showFailure(f.error);
+    });
+    auto got = co_await ui::guarded(this, std::move(reads), std::move(onFailure));
+    if (!got || load != m_loads)
         co_return;
-    }
-    m_recipes = std::move(*recipes.value);
-    m_products = std::move(*products.value);
+    auto &[runs, recipes, products] = *got;
+    m_recipes = std::move(recipes);
+    m_products = std::move(products);
     m_newRun->setEnabled(!m_products.isEmpty());
     if (m_recipes.isEmpty())
         m_list->setEmptyState(Glyph::factory, tr("Nothing produced yet"),
@@ -151,7 +146,7 @@ QCoro::Task<> ProductionScreen::load()
     else
         m_list->setEmptyState(Glyph::factory, tr("Nothing produced yet"),
                               tr("Record a run to turn materials into finished goods."));
-    m_model->setRecords(std::move(*runs.value));
+    m_model->setRecords(std::move(runs));
     m_list->showRecords();
     m_band->present(todayFigures(m_model->records(), m_scope.clock().now().date()), currency());
 }

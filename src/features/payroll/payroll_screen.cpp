@@ -7,11 +7,11 @@
 #include "features/payroll/summary/summary_tab.h"
 
 #include "core/async.h"
-#include "core/outcome.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
 #include "shared/app_bar.h"
 #include "shared/navigation/navigator.h"
+#include "shared/ui/guarded.h"
 #include "shared/ui/load_stack.h"
 #include "shared/ui/role_gate.h"
 #include "shared/ui/segmented_control.h"
@@ -105,43 +105,35 @@ QCoro::Task<> PayrollScreen::load()
 {
     if (!m_permitted)
         co_return;
-    QPointer<PayrollScreen> self(this);
     const int load = m_loads.next();
     const QString period = m_payRuns->period();
     m_stack->showLoading();
-    // One after the other; the first failure stops the rest.
+    // One after the other; the first failure stops the rest and shows unless a newer load began.
+    const ui::OnFailure onFailure = ui::OnFailure::handle([this, load](const ui::Failure &f) {
+        if (m_loads.isCurrent(load))
+            m_stack->showFailure(tr("Could not load payroll"),
+                                 ui::prefixed(f, tr("Could not load payroll: "), ui::Prefix::exceptRefusals));
+    });
     QCoro::Task<QList<Employee>> readingEmployees = m_payroll.employees();
-    Outcome<QList<Employee>> gotEmployees = co_await outcomeOf(std::move(readingEmployees));
-    if (!self)
+    std::optional<QList<Employee>> gotEmployees = co_await ui::guarded(this, std::move(readingEmployees), onFailure);
+    if (!gotEmployees)
         co_return;
-    Outcome<QStringList> gotPeriods;
-    Outcome<QList<Payslip>> gotPayslips;
-    if (gotEmployees) {
-        QCoro::Task<QStringList> readingPeriods = m_payroll.periods();
-        gotPeriods = co_await outcomeOf(std::move(readingPeriods));
-        if (!self)
-            co_return;
-    }
-    if (gotEmployees && gotPeriods) {
-        QCoro::Task<QList<Payslip>> readingPayslips = m_payroll.payslips(period);
-        gotPayslips = co_await outcomeOf(std::move(readingPayslips));
-    }
-    if (!self || !m_loads.isCurrent(load))
+    QCoro::Task<QStringList> readingPeriods = m_payroll.periods();
+    std::optional<QStringList> gotPeriods = co_await ui::guarded(this, std::move(readingPeriods), onFailure);
+    if (!gotPeriods)
         co_return;
-    if (const std::exception_ptr failure = firstFailure(gotEmployees, gotPeriods, gotPayslips)) {
-        const ui::Failure f = ui::failureFrom(failure);
-        m_stack->showFailure(tr("Could not load payroll"),
-                             ui::prefixed(f, tr("Could not load payroll: "), ui::Prefix::exceptRefusals));
+    QCoro::Task<QList<Payslip>> readingPayslips = m_payroll.payslips(period);
+    std::optional<QList<Payslip>> gotPayslips = co_await ui::guarded(this, std::move(readingPayslips), onFailure);
+    if (!gotPayslips || !m_loads.isCurrent(load))
         co_return;
-    }
-    auto employees = std::make_shared<QList<Employee>>(std::move(*gotEmployees.value));
+    auto employees = std::make_shared<QList<Employee>>(std::move(*gotEmployees));
     const QString currency = m_scope.settings().settings().currency;
     m_unfilled.clear();
     m_unfilled.insert(m_employees,
                       [this, employees, currency] { m_employees->setEmployees(*employees, currency); });
     m_unfilled.insert(m_attendance, [this, employees] { m_attendance->setEmployees(*employees); });
-    m_unfilled.insert(m_payRuns, [this, periods = std::move(*gotPeriods.value), period,
-                                  payslips = std::move(*gotPayslips.value)]() mutable {
+    m_unfilled.insert(m_payRuns, [this, periods = std::move(*gotPeriods), period,
+                                  payslips = std::move(*gotPayslips)]() mutable {
         m_payRuns->setPeriods(std::move(periods));
         m_payRuns->showPayslips(period, std::move(payslips));
     });
