@@ -9,7 +9,8 @@
 // done; "Complete" only for who may adjust stock.
 // A whole shop's sheet is searched off the interface thread, the newest
 // search showing, and counts typed survive searches and a reload; an answer
-// refused, of the wrong shape or cut short shows why the sheet did not load.
+// refused, of the wrong shape or cut short shows why the sheet did not load;
+// a sheet read for a screen closed meanwhile ends without it.
 #include "screen_shot.h"
 #include "stocktake_rig.h"
 
@@ -522,6 +523,19 @@ private Q_SLOTS:
         retry->click();
         QTRY_VERIFY(!sheet->isLoading() && sheet->rows().size() == 5);
         QVERIFY(rig.child("countSheet")->isVisible());
+    }
+
+    // Its rows are let go off the interface thread, without the screen.
+    void aSheetReadForAClosedScreenEndsWithoutIt()
+    {
+        CountRig rig;
+        rig.server.reply("GET", "/stocktakes/st1", Reply::json(kTake).delayed(300));
+        rig.navigator.push(new QWidget);
+        rig.open<StockCountScreen>(QStringLiteral("st1"), QStringLiteral("ST-0004"));
+        QTRY_COMPARE(rig.server.requestsTo("GET", "/stocktakes/st1").size(), size_t(1));
+        rig.closeTop();
+        QTRY_COMPARE_WITH_TIMEOUT(rig.client.unfinished(), 0, 5000);
+        QCoreApplication::processEvents(); // the sheet's release is posted
     }
 
     void aLargeSheetIsSearchedOffTheInterfaceThreadAndKeepsItsCounts()

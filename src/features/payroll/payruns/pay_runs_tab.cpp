@@ -6,7 +6,6 @@
 
 #include "core/async.h"
 #include "core/clock.h"
-#include "core/outcome.h"
 #include "services/payroll/pay_period.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
@@ -20,6 +19,7 @@
 #include "shared/ui/combo.h"
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/dialog_answer.h"
+#include "shared/ui/guarded.h"
 #include "shared/ui/kept_notice.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/list_page.h"
@@ -34,6 +34,22 @@
 #include <QVBoxLayout>
 
 namespace tandivo::payroll {
+
+namespace {
+
+// A run whose answer never came: it may have gone through.
+bool unanswered(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const PayRunUnanswered &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
 
 PayRunsTab::PayRunsTab(AppScope &scope, PayrollService payroll, QWidget *parent)
     : QWidget(parent), m_scope(scope), m_payroll(std::move(payroll)),
@@ -137,23 +153,24 @@ void PayRunsTab::showRunning()
 
 QCoro::Task<> PayRunsTab::loadPayslips()
 {
-    QPointer<PayRunsTab> self(this);
     const QString period = m_period;
     const int load = m_loads.next();
     // The rows of another month are never shown under this one.
     m_list->beginLoad();
-    QCoro::Task<QList<Payslip>> reading = m_payroll.payslips(period);
-    Outcome<QList<Payslip>> payslips = co_await outcomeOf(std::move(reading));
-    if (!self || !m_loads.isCurrent(load))
-        co_return;
-    if (!payslips) {
-        showErrorSnackBar(this, payslips.error);
+    auto onFailure = ui::OnFailure::handle([this, load](const ui::Failure &f) {
+        if (!m_loads.isCurrent(load))
+            return;
+        showErrorSnackBar(this, f.message);
         // Back to the month the rows belong to.
         setPeriod(m_rowsPeriod);
         m_list->showRecords();
+    });
+    QCoro::Task<QList<Payslip>> reading = m_payroll.payslips(period);
+    std::optional<QList<Payslip>> payslips =
+        co_await ui::guarded(this, std::move(reading), std::move(onFailure));
+    if (!payslips || !m_loads.isCurrent(load))
         co_return;
-    }
-    showPayslips(period, std::move(*payslips.value));
+    showPayslips(period, std::move(*payslips));
 }
 
 QCoro::Task<> PayRunsTab::chooseMonth()
@@ -190,27 +207,26 @@ QCoro::Task<> PayRunsTab::runPayroll()
         co_return;
     m_running = true;
     showRunning();
+    auto onFailure = ui::OnFailure::handle([this](const ui::Failure &f) {
+        m_running = false;
+        showRunning();
+        if (!unanswered(f.error)) {
+            showErrorSnackBar(this, f.message);
+            return;
+        }
+        // The run may have gone through: the list says what the service holds.
+        SnackBar::show(this, f.message);
+        Q_EMIT reloadRequested();
+    });
     QCoro::Task<PayRunOutcome> running = m_payroll.runPayroll(PayRun{period}, m_runKey);
-    const Outcome<PayRunOutcome> ran = co_await outcomeOf(std::move(running));
-    if (!self)
+    const std::optional<PayRunOutcome> outcome =
+        co_await ui::guarded(this, std::move(running), std::move(onFailure));
+    if (!outcome)
         co_return;
     m_running = false;
     showRunning();
-    if (const std::optional<PayRunOutcome> &outcome = ran.value) {
-        SnackBar::show(this,
-                       tr("%1 payslip(s) created, %2 skipped.").arg(outcome->created, outcome->skipped));
-        Q_EMIT reloadRequested();
-        co_return;
-    }
-    try {
-        std::rethrow_exception(ran.error);
-    } catch (const PayRunUnanswered &unanswered) {
-        // The run may have gone through: the list says what the service holds.
-        SnackBar::show(this, unanswered.message());
-        Q_EMIT reloadRequested();
-    } catch (...) {
-        showErrorSnackBar(this, ran.error);
-    }
+    SnackBar::show(this, tr("%1 payslip(s) created, %2 skipped.").arg(outcome->created, outcome->skipped));
+    Q_EMIT reloadRequested();
 }
 
 QCoro::Task<> PayRunsTab::openPayslip(Payslip payslip)

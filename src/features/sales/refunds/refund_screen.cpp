@@ -8,7 +8,6 @@
 
 #include "core/async.h"
 #include "core/clock.h"
-#include "core/outcome.h"
 #include "services/sales/sales_documents_service.h"
 #include "services/scope/app_scope.h"
 #include "services/session/session.h"
@@ -50,8 +49,11 @@ QCoro::Task<PickedInvoice> readInvoice(SalesDocumentsService &lookup, RefundServ
     QCoro::Task<std::optional<KeptRefund>> keeping = service.kept(saleId);
     if (std::optional<KeptRefund> kept = co_await std::move(keeping)) {
         QCoro::Task<bool> settling = service.settle(std::move(*kept));
-        const Outcome<bool> settled = co_await outcomeOf(std::move(settling));
-        out.earlierRecorded = settled.value.value_or(false);
+        try {
+            out.earlierRecorded = co_await std::move(settling);
+        } catch (...) {
+            // Not settled now: the refunds read below are what the service holds.
+        }
     }
     out.before = co_await lookup.refundsOf(saleId);
     co_return out;
@@ -124,28 +126,29 @@ void RefundScreen::showPicker()
 
 QCoro::Task<> RefundScreen::pick(SalesOrder sale)
 {
-    QPointer<RefundScreen> self(this);
     ui::RecordListView *list = m_picker->list();
     const int ticket = list->beginLoad();
     // Made before the first wait: the screen may be closed during any of them.
     SalesDocumentsService lookup(m_scope.api());
     RefundService service = refunds();
+    const QString failurePrefix = tr("Could not open ") + sale.orderNo + QStringLiteral(": ");
+    auto onFailure = ui::OnFailure::handle([list, ticket, failurePrefix](const ui::Failure &f) {
+        if (!list->isCurrentLoad(ticket))
+            return;
+        list->setFailurePrefix(failurePrefix, ui::Prefix::exceptRefusals);
+        list->showFailure(f.error);
+    });
     QCoro::Task<PickedInvoice> reading = readInvoice(lookup, service, sale.id);
-    Outcome<PickedInvoice> picked = co_await outcomeOf(std::move(reading));
-    if (!self || !list->isCurrentLoad(ticket))
+    std::optional<PickedInvoice> picked =
+        co_await ui::guarded(this, std::move(reading), std::move(onFailure));
+    if (!picked || !list->isCurrentLoad(ticket))
         co_return;
-    if (const std::exception_ptr error = picked.error) {
-        list->setFailurePrefix(tr("Could not open ") + sale.orderNo + QStringLiteral(": "),
-                               ui::Prefix::exceptRefusals);
-        list->showFailure(error);
-        co_return;
-    }
     // Back from the lines shows the invoices found before.
     list->showRecords();
     m_chosen = true;
-    const std::optional<SalesOrder> whole = std::move(picked.value->whole);
-    const QList<SalesOrder> before = std::move(picked.value->before);
-    const bool earlierRecorded = picked.value->earlierRecorded;
+    const std::optional<SalesOrder> whole = std::move(picked->whole);
+    const QList<SalesOrder> before = std::move(picked->before);
+    const bool earlierRecorded = picked->earlierRecorded;
     m_bar->setTitle(tr("Refund ") + whole->orderNo);
     m_lines->setInvoice(*whole, before);
     m_pages->setCurrentWidget(m_lines);

@@ -1,8 +1,6 @@
 #include "features/stock/catalogue/price_list_dialog.h"
 
 #include "core/async.h"
-#include "core/outcome.h"
-#include "shared/empty_state.h"
 #include "shared/icons.h"
 #include "shared/snack_bar.h"
 #include "shared/spinner.h"
@@ -11,6 +9,7 @@
 #include "shared/ui/combo.h"
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/form_field.h"
+#include "shared/ui/guarded.h"
 #include "shared/ui/kept_notice.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/notice.h"
@@ -119,13 +118,13 @@ QString PriceUpdateDialog::tierName() const
 QCoro::Task<> PriceUpdateDialog::loadTiers()
 {
     QPointer<PriceUpdateDialog> self(this);
+    auto onFailure = ui::OnFailure::handle([this](const ui::Failure &f) { showFailure(f.message); });
     QCoro::Task<QList<PricingCategory>> reading = m_service.priceListTiers();
-    Outcome<QList<PricingCategory>> tiers = co_await outcomeOf(std::move(reading));
+    std::optional<QList<PricingCategory>> tiers =
+        co_await ui::guarded(this, std::move(reading), std::move(onFailure));
     if (!self)
         co_return;
-    if (!tiers)
-        showFailure(errorText(tiers.error));
-    m_tiers = tiers ? std::move(*tiers.value) : QList<PricingCategory>();
+    m_tiers = tiers ? std::move(*tiers) : QList<PricingCategory>();
     for (const PricingCategory &t : m_tiers)
         m_tier->addItem(t.name, t.id);
     m_states->setCurrentIndex(m_tiers.isEmpty() ? 1 : 2);
@@ -154,19 +153,22 @@ QCoro::Task<> PriceUpdateDialog::loadPreview()
 {
     if (!m_tierId)
         co_return;
-    QPointer<PriceUpdateDialog> self(this);
     const int number = m_previews.next();
     m_previewing = true;
     showPreview();
+    auto onFailure = ui::OnFailure::handle([this, number](const ui::Failure &f) {
+        if (!m_previews.isCurrent(number))
+            return;
+        m_previewing = false;
+        showFailure(f.message);
+        showPreview();
+    });
     QCoro::Task<PricePreview> reading = m_service.pricePreview(*m_tierId);
-    Outcome<PricePreview> answer = co_await outcomeOf(std::move(reading));
-    if (!self || !m_previews.isCurrent(number))
-        co_return; // closed, or another tier was chosen meanwhile
+    std::optional<PricePreview> answer = co_await ui::guarded(this, std::move(reading), std::move(onFailure));
+    if (!answer || !m_previews.isCurrent(number))
+        co_return; // closed, failed, or another tier was chosen meanwhile
     m_previewing = false;
-    if (!answer)
-        showFailure(errorText(answer.error));
-    else
-        m_preview = *answer.value;
+    m_preview = std::move(*answer);
     showPreview();
 }
 
@@ -225,18 +227,19 @@ QCoro::Task<> PriceUpdateDialog::send()
     m_sending = true;
     showFailure(std::nullopt);
     setBusy(true);
+    auto onFailure = ui::OnFailure::handle([this](const ui::Failure &f) {
+        m_sending = false;
+        setBusy(false);
+        showFailure(f.message);
+        updateSendButton();
+    });
     QCoro::Task<PriceSendResult> sending = m_service.sendPriceList(tier, key);
-    const Outcome<PriceSendResult> sent = co_await outcomeOf(std::move(sending));
-    if (!self)
+    const std::optional<PriceSendResult> result =
+        co_await ui::guarded(this, std::move(sending), std::move(onFailure));
+    if (!result)
         co_return;
     m_sending = false;
     setBusy(false);
-    const std::optional<PriceSendResult> &result = sent.value;
-    if (!sent) {
-        showFailure(errorText(sent.error));
-        updateSendButton();
-        co_return;
-    }
     QWidget *beneath = parentWidget();
     const QString text = sendResultText(*result);
     accept();

@@ -4,7 +4,6 @@
 
 #include "core/async.h"
 #include "core/off_thread.h"
-#include "core/outcome.h"
 #include "services/catalog/catalog_provider.h"
 #include "services/scope/app_scope.h"
 #include "services/session/session.h"
@@ -13,6 +12,7 @@
 #include "shared/navigation/navigator.h"
 #include "shared/snack_bar.h"
 #include "shared/ui/confirm_dialog.h"
+#include "shared/ui/guarded.h"
 #include "shared/ui/kept_notice.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/leave_guard.h"
@@ -30,11 +30,20 @@ namespace tandivo::stock {
 namespace {
 
 // Its own copy of the service: the screen may be gone before the read ends.
-QCoro::Task<CountSheet> readSheet(StocktakeService service, QString id, catalog::ProductList products,
-                                  qsizetype expectedLines)
+// A whole shop's rows take longer to free than a frame lasts, so a sheet
+// nobody will show goes off the interface thread: here when its screen is
+// gone (ui::guarded would free it on that thread), in the screen when a
+// newer read overtook it.
+QCoro::Task<CountSheet> readSheet(QPointer<QWidget> screen, StocktakeService service, QString id,
+                                  catalog::ProductList products, qsizetype expectedLines)
 {
     QCoro::Task<CountSheet> reading = service.sheet(std::move(id), std::move(products), expectedLines);
-    co_return co_await std::move(reading);
+    CountSheet sheet = co_await std::move(reading);
+    if (!screen) {
+        releaseOffThread(std::move(sheet));
+        co_return CountSheet{};
+    }
+    co_return std::move(sheet);
 }
 
 QCoro::Task<> readCatalogue(catalog::CatalogProvider *provider)
@@ -107,57 +116,53 @@ ui::LineTable *StockCountScreen::table() const
 
 QCoro::Task<> StockCountScreen::load()
 {
-    QPointer<StockCountScreen> self(this);
     const int number = ++m_loadNumber;
     m_loading = true;
     m_body->showLoading();
     auto *catalogue = &m_scope.shared<catalog::CatalogProvider>();
+    // Still not loaded: nothing is completed on counts the user could not see.
+    const ui::OnFailure failed = ui::OnFailure::handle([this, number](const ui::Failure &f) {
+        if (number == m_loadNumber)
+            m_body->showFailure(tr("Could not load"), f.message);
+    });
     // The rows are made as the lines arrive, so the products come first (as
     // a rule they are loaded already).
-    QCoro::Task<Outcome<void>> products = outcomeOf(readCatalogue(catalogue));
-    const Outcome<void> productsRead = co_await std::move(products);
-    if (!self || number != m_loadNumber)
+    QCoro::Task<> products = readCatalogue(catalogue);
+    const bool productsRead = co_await ui::guarded(this, std::move(products), failed);
+    if (!productsRead || number != m_loadNumber)
         co_return;
-    Outcome<CountSheet> read;
-    if (productsRead) {
-        // A sheet read again has as many lines as a rule: room for them is made up front.
-        QCoro::Task<Outcome<CountSheet>> reading =
-            outcomeOf(readSheet(m_service, m_id, catalogue->products(), m_sheet->rows().size()));
-        read = co_await std::move(reading);
-        if (!self || number != m_loadNumber) {
-            // A whole shop's rows take longer to free than a frame lasts.
-            if (read.value)
-                releaseOffThread(std::move(*read.value));
-            co_return;
-        }
-    }
-    if (const std::exception_ptr error = firstFailure(productsRead, read)) {
-        // Still not loaded: nothing is completed on counts the user could not see.
-        m_body->showFailure(tr("Could not load"), ui::userMessage(error));
+    // A sheet read again has as many lines as a rule: room for them is made up front.
+    QCoro::Task<CountSheet> reading =
+        readSheet(this, m_service, m_id, catalogue->products(), m_sheet->rows().size());
+    std::optional<CountSheet> read = co_await ui::guarded(this, std::move(reading), failed);
+    if (!read)
+        co_return;
+    if (number != m_loadNumber) {
+        releaseOffThread(std::move(*read));
         co_return;
     }
     m_loading = false;
-    m_status = read.value->status;
-    m_sheet->setSheet(std::move(*read.value));
+    m_status = read->status;
+    m_sheet->setSheet(std::move(*read));
     m_body->setCurrentWidget(m_sheet);
 }
 
 QCoro::Task<> StockCountScreen::readBack()
 {
-    QPointer<StockCountScreen> self(this);
     const int lost = m_queue->lostAnswers();
     const int number = m_loadNumber;
     auto *catalogue = &m_scope.shared<catalog::CatalogProvider>();
-    QCoro::Task<Outcome<CountSheet>> reading =
-        outcomeOf(readSheet(m_service, m_id, catalogue->products(), m_sheet->rows().size()));
-    Outcome<CountSheet> read = co_await std::move(reading);
+    QCoro::Task<CountSheet> reading =
+        readSheet(this, m_service, m_id, catalogue->products(), m_sheet->rows().size());
     // A failed read changes nothing: the next save asks again.
-    if (!self || !read || number != m_loadNumber || m_loading) {
-        if (read.value)
-            releaseOffThread(std::move(*read.value));
+    std::optional<CountSheet> read = co_await ui::guarded(this, std::move(reading), ui::OnFailure::silent());
+    if (!read)
+        co_return;
+    if (number != m_loadNumber || m_loading) {
+        releaseOffThread(std::move(*read));
         co_return;
     }
-    m_sheet->setSheet(std::move(*read.value));
+    m_sheet->setSheet(std::move(*read));
     m_queue->readBack(lost);
 }
 
@@ -215,11 +220,15 @@ QCoro::Task<> StockCountScreen::complete()
         co_return;
     }
     const StocktakeCompletion completion{.id = m_id};
+    // Said only once the sheet is read again: the completion may have gone through.
+    QString failure;
+    auto onFailure = ui::OnFailure::handle([&failure](const ui::Failure &f) { failure = f.message; });
     QCoro::Task<StocktakeResult> completing = m_service.complete(completion, m_completeKey);
-    const Outcome<StocktakeResult> result = co_await outcomeOf(std::move(completing));
+    const std::optional<StocktakeResult> result =
+        co_await ui::guarded(this, std::move(completing), std::move(onFailure));
+    if (!self)
+        co_return;
     if (!result) {
-        if (!self)
-            co_return;
         done();
         // It may have gone through before its answer was lost: show what the service holds.
         co_await load();
@@ -233,12 +242,10 @@ QCoro::Task<> StockCountScreen::complete()
                 nav->pop();
             co_return;
         }
-        showErrorSnackBar(this, result.error);
+        showErrorSnackBar(this, failure);
         co_return;
     }
-    if (!self)
-        co_return;
-    SnackBar::show(this, completionText(m_takeNo, *result.value));
+    SnackBar::show(this, completionText(m_takeNo, *result));
     done();
     if (Navigator *nav = Navigator::of(this))
         nav->pop();
