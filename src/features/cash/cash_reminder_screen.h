@@ -8,67 +8,32 @@
 // reminder with Tandivo closed, a note under the switch says so.
 
 #include "services/cash/cash_reminder.h"
-
-#include <QCoro/QCoroTask>
-
-#include <QWidget>
-
-#include <optional>
+#include "shared/notices/daily_notice_page.h"
 
 class QCheckBox;
-class QLabel;
-class QPushButton;
-class QStackedWidget;
-class QToolButton;
-
-namespace tandivo {
-class AppScope;
-namespace ui {
-class BusyButton;
-class Notice;
-} // namespace ui
-} // namespace tandivo
 
 namespace tandivo::cash {
 
-class CashReminderScreen : public QWidget
+class CashReminderScreen : public DailyNoticePage
 {
     Q_OBJECT
 public:
     explicit CashReminderScreen(AppScope &scope, QWidget *parent = nullptr);
 
-    QCoro::Task<> load();
-    QCoro::Task<> save();
+    QCoro::Task<> load() override;
+    QCoro::Task<> save() override;
     QCoro::Task<> test();
 
 private:
-    static QString noServiceNote();
-    QCoro::Task<> applyToDevice(ReminderSettings settings);
-    QCoro::Task<> pickTime();
-    void showForm();
+    void showForm() override;
     QString timeText() const;
 
-    AppScope &m_scope;
     ReminderSettings m_settings;
-    bool m_loaded = false;
-    bool m_saving = false;
-    std::optional<QString> m_error;
-    std::optional<QString> m_deviceNote;
-    bool m_onlyWhileOpen = false;
 
-    QStackedWidget *m_pages = nullptr;
-    QWidget *m_spinner = nullptr;
     QWidget *m_form = nullptr;
     QCheckBox *m_enabled = nullptr;
-    QLabel *m_whileOpen = nullptr;
-    QWidget *m_timeRow = nullptr;
-    QLabel *m_time = nullptr;
     QCheckBox *m_skip = nullptr;
     QCheckBox *m_email = nullptr;
-    ui::Notice *m_note = nullptr;
-    QLabel *m_errorLabel = nullptr;
-    QPushButton *m_retry = nullptr;
-    ui::BusyButton *m_save = nullptr;
 };
 
 } // namespace tandivo::cash

@@ -18,68 +18,42 @@
 
 #include "services/reports/summary_settings.h"
 #include "services/sync/action_key.h"
+#include "shared/notices/daily_notice_page.h"
 
 #include <QCoro/QCoroTask>
-
-#include <QWidget>
-
-#include <optional>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
-class QStackedWidget;
-
-namespace tandivo {
-class AppScope;
-namespace ui {
-class BusyButton;
-class Notice;
-} // namespace ui
-} // namespace tandivo
 
 namespace tandivo::reports {
 
-class DailySummarySettingsScreen : public QWidget
+class DailySummarySettingsScreen : public DailyNoticePage
 {
     Q_OBJECT
 public:
     explicit DailySummarySettingsScreen(AppScope &scope, QWidget *parent = nullptr);
 
-    QCoro::Task<> load();
-    QCoro::Task<> save();
+    QCoro::Task<> load() override;
+    QCoro::Task<> save() override;
     QCoro::Task<> sendNow();
     // The settings as the form holds them now.
     SummarySettings current() const;
     bool isChanged() const;
 
 private:
-    QCoro::Task<> applyToDevice(SummarySettings settings);
-    QCoro::Task<> pickClosingTime();
-    void showForm();
+    void showForm() override;
     QString timeText() const;
     QString whatsappLine() const;
     QString emailLine() const;
 
-    AppScope &m_scope;
     SummarySettings m_settings;
     SummarySettings m_saved;
-    bool m_loaded = false;
-    bool m_saving = false;
     bool m_sending = false;
-    std::optional<QString> m_error;
-    std::optional<QString> m_deviceNote;
-    bool m_onlyWhileOpen = false;
     ActionKey m_sendKey;
 
-    QStackedWidget *m_pages;
-    QWidget *m_spinner;
     QCheckBox *m_enabled;
-    QWidget *m_timeRow;
-    QLabel *m_time;
     QCheckBox *m_viaApp;
-    QLabel *m_whileOpen;
     QCheckBox *m_viaWhatsapp;
     QLabel *m_whatsappLine;
     QWidget *m_whatsappField;
@@ -89,10 +63,6 @@ private:
     QWidget *m_emailField;
     QLineEdit *m_email;
     QCheckBox *m_skip;
-    ui::Notice *m_note;
-    QLabel *m_errorLabel;
-    QPushButton *m_retry;
-    ui::BusyButton *m_save;
     ui::BusyButton *m_send;
 };
 
