@@ -45,6 +45,7 @@ ReceiptForm::ReceiptForm(AppScope &scope, QWidget *parent)
     buildHeader(card);
     buildLines(card);
     buildPayment(card);
+    buildCarriage(card);
     buildTotals(card);
     layOut(card, foot);
 
@@ -187,8 +188,7 @@ GoodsReceipt ReceiptForm::receipt() const
 
 void ReceiptForm::refresh()
 {
-    const BusinessSettings &settings = m_scope.settings().settings();
-    m_head.businessCurrency = settings.currency;
+    m_head.businessCurrency = m_scope.settings().settings().currency;
     {
         // First: costs that came with their products follow a new rate, and
         // the figures below are read from the lines after that.
@@ -197,28 +197,39 @@ void ReceiptForm::refresh()
                                  terms.carriage);
     }
     const GoodsReceipt r = receipt();
-    const QString code = r.receiptCurrency();
+    showMoneyFields(r);
+    showTotals(r);
+}
 
+void ReceiptForm::showMoneyFields(const GoodsReceipt &r)
+{
+    const bool shipments = m_scope.settings().settings().shipmentsEnabled;
+    const QString code = r.receiptCurrency();
     const bool cash = isCashSupplier(m_suppliers, m_head.supplierId);
     m_cashRow->setVisible(cash);
     m_paidInFullRow->setVisible(!cash);
     m_amountField->setVisible(!r.paidInFull);
     m_amountField->setLabel(tr("Amount paid now (%1)").arg(code));
-    m_carriageField->setVisible(!settings.shipmentsEnabled);
+    m_carriageField->setVisible(!shipments);
     m_carriageField->setLabel(tr("Transport / carriage (%1)").arg(code));
     const bool anyFixed = std::any_of(r.lines.cbegin(), r.lines.cend(),
                                       [](const ReceiptLine &l) { return l.shippingCost.has_value(); });
-    m_carriageNote->setVisible(!settings.shipmentsEnabled && (r.carriage > 0 || anyFixed));
+    m_carriageNote->setVisible(!shipments && (r.carriage > 0 || anyFixed));
+}
 
+void ReceiptForm::showTotals(const GoodsReceipt &r)
+{
+    const QString code = r.receiptCurrency();
     m_units->setText(tr("Adding %1 unit(s)").arg(shortNumber(r.totalUnits())));
     m_total->setText(tr("Total: %1").arg(format::money(code, r.total())));
-    ui::showText(m_inBase,
-                 r.isForeign() && r.fxRate > 0
-                     ? std::optional<QString>(u"= " + format::money(settings.currency, r.total() * r.fxRate))
-                     : std::nullopt);
-    ui::showText(m_deposit, r.depositApplied() > 0 ? std::optional<QString>(tr("Deposit applied: %1")
-                                                                                 .arg(format::money(code, r.depositApplied())))
-                                                 : std::nullopt);
+    const QString business = m_scope.settings().settings().currency;
+    ui::showText(m_inBase, r.isForeign() && r.fxRate > 0
+                               ? std::optional<QString>(u"= " + format::money(business, r.total() * r.fxRate))
+                               : std::nullopt);
+    ui::showText(m_deposit, r.depositApplied() > 0
+                                ? std::optional<QString>(
+                                      tr("Deposit applied: %1").arg(format::money(code, r.depositApplied())))
+                                : std::nullopt);
     ui::showText(m_owing, !r.paidInFull && isOwing(r.owing())
                               ? std::optional<QString>(tr("Owing: %1").arg(format::money(code, r.owing())))
                               : std::nullopt);

@@ -141,12 +141,18 @@ private:
     void buildHeader(QWidget *card);
     // the lines and "Add a line", whether prices are updated;
     void buildLines(QWidget *card);
-    // the cash row, "Paid in full now", the amount paid and the carriage;
+    // the cash row, "Paid in full now" and the amount paid;
     void buildPayment(QWidget *card);
+    // the carriage and the note on how it is spread;
+    void buildCarriage(QWidget *card);
     // the totals and "Receive into Stock".
     void buildTotals(QWidget *card);
     void layOut(ui::Card *card, ui::Card *foot);
     void refresh();
+    // What refresh shows of the receipt `r`: the payment and carriage fields that apply, with its currency;
+    void showMoneyFields(const GoodsReceipt &r);
+    // the units, the total (and in the business currency), the deposit applied and what is owing.
+    void showTotals(const GoodsReceipt &r);
     void refreshPickerItems();
     // The catalogue changed: its products and stock figures, once the screen handed the first ones over.
     void takeCatalogue();

@@ -208,6 +208,10 @@ void ReceiptForm::buildPayment(QWidget *card)
         m_head.amountPaidInput = m_amount->value().value_or(0);
         refresh();
     });
+}
+
+void ReceiptForm::buildCarriage(QWidget *card)
+{
     m_carriage = new ui::MoneyField(QStringLiteral("carriage"));
     m_carriageField = new ui::FormField(m_carriage, QStringLiteral("carriage"), QString(), card);
     m_carriageField->setHelper(tr("Optional"));
