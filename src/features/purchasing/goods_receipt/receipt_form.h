@@ -24,8 +24,8 @@
 // left, it gives the plain receipt back its currency and rate.
 //
 // One class over several files: its widgets (receipt_form_build.cpp), the
-// line pickers' rows (receipt_form_pickers.cpp), and the switching of its
-// modes and its post (receipt_form_modes.cpp).
+// line pickers' rows (receipt_form_pickers.cpp), the switching of its modes
+// (receipt_form_modes.cpp) and its post (receipt_form_post.cpp).
 
 #include "features/purchasing/goods_receipt/order_delivery_panel.h"
 #include "features/purchasing/goods_receipt/plain_receipt_panel.h"
