@@ -5,44 +5,30 @@
 #include "features/purchasing/suppliers/quick_supplier_dialog.h"
 #include "features/purchasing/suppliers/supplier_dialog.h"
 
-#include "core/async.h"
 #include "core/format.h"
 #include "core/off_thread.h"
 #include "services/catalog/catalog_provider.h"
-#include "services/purchasing/posting_refresh.h"
 #include "services/purchasing/repricing.h"
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
 #include "shared/currency_rate_field.h"
+#include "shared/empty_state.h"
 #include "shared/pickers/pick_row_list.h"
 #include "shared/pickers/search_picker_field.h"
-#include "shared/empty_state.h"
-#include "shared/snack_bar.h"
-#include "shared/ui/busy_button.h"
 #include "shared/ui/card.h"
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/dialog_answer.h"
 #include "shared/ui/form.h"
 #include "shared/ui/form_field.h"
-#include "shared/ui/guarded.h"
 #include "shared/ui/labels.h"
-#include "shared/ui/layout_builder.h"
 #include "shared/ui/leave_guard.h"
 #include "shared/ui/line_table.h"
 #include "shared/ui/money_field.h"
-#include "shared/ui/roles.h"
-#include "shared/ui/rows.h"
-#include "shared/ui/theme.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <utility>
@@ -50,15 +36,16 @@
 namespace tandivo::purchasing {
 
 ReceiptForm::ReceiptForm(AppScope &scope, QWidget *parent)
-    : QWidget(parent), m_scope(scope), m_plain(scope), m_delivery(scope), m_correction(scope),
-      m_model(new ReceiptLineModel(this))
+    : QWidget(parent), m_scope(scope), m_model(new ReceiptLineModel(this))
 {
     setObjectName(QStringLiteral("receiptForm"));
     m_head.lines.clear();
     const auto [card, foot] = buildFrame();
+    buildModes(card);
     buildHeader(card);
     buildLines(card);
     buildPayment(card);
+    buildCarriage(card);
     buildTotals(card);
     layOut(card, foot);
 
@@ -181,21 +168,6 @@ void ReceiptForm::setCurrency(QString code, double rate)
     refresh();
 }
 
-void ReceiptForm::keepPlainTerms()
-{
-    if (!m_receivingOrder && !m_correcting)
-        m_plainTerms = std::pair(m_head.currency, m_head.fxRate);
-}
-
-void ReceiptForm::restorePlainTerms()
-{
-    if (!m_plainTerms)
-        return;
-    const auto [code, rate] = *std::exchange(m_plainTerms, std::nullopt);
-    setCurrency(code, rate);
-    m_currency->showRate(rate);
-}
-
 double ReceiptForm::onHand(const QString &productId) const
 {
     if (!m_head.branchId)
@@ -210,14 +182,13 @@ GoodsReceipt ReceiptForm::receipt() const
     r.reference = m_reference->edit()->text();
     r.lines = m_model->lines();
     // What the delivery's bill will take of the order's deposit.
-    r.deposit = m_receivingOrder ? m_receivingOrder->unusedDeposit : 0;
+    r.deposit = m_orderPanel->deposit();
     return r;
 }
 
 void ReceiptForm::refresh()
 {
-    const BusinessSettings &settings = m_scope.settings().settings();
-    m_head.businessCurrency = settings.currency;
+    m_head.businessCurrency = m_scope.settings().settings().currency;
     {
         // First: costs that came with their products follow a new rate, and
         // the figures below are read from the lines after that.
@@ -226,150 +197,42 @@ void ReceiptForm::refresh()
                                  terms.carriage);
     }
     const GoodsReceipt r = receipt();
-    const QString code = r.receiptCurrency();
+    showMoneyFields(r);
+    showTotals(r);
+}
 
+void ReceiptForm::showMoneyFields(const GoodsReceipt &r)
+{
+    const bool shipments = m_scope.settings().settings().shipmentsEnabled;
+    const QString code = r.receiptCurrency();
     const bool cash = isCashSupplier(m_suppliers, m_head.supplierId);
     m_cashRow->setVisible(cash);
     m_paidInFullRow->setVisible(!cash);
     m_amountField->setVisible(!r.paidInFull);
     m_amountField->setLabel(tr("Amount paid now (%1)").arg(code));
-    m_carriageField->setVisible(!settings.shipmentsEnabled);
+    m_carriageField->setVisible(!shipments);
     m_carriageField->setLabel(tr("Transport / carriage (%1)").arg(code));
     const bool anyFixed = std::any_of(r.lines.cbegin(), r.lines.cend(),
                                       [](const ReceiptLine &l) { return l.shippingCost.has_value(); });
-    m_carriageNote->setVisible(!settings.shipmentsEnabled && (r.carriage > 0 || anyFixed));
+    m_carriageNote->setVisible(!shipments && (r.carriage > 0 || anyFixed));
+}
 
+void ReceiptForm::showTotals(const GoodsReceipt &r)
+{
+    const QString code = r.receiptCurrency();
     m_units->setText(tr("Adding %1 unit(s)").arg(shortNumber(r.totalUnits())));
     m_total->setText(tr("Total: %1").arg(format::money(code, r.total())));
-    ui::showText(m_inBase,
-                 r.isForeign() && r.fxRate > 0
-                     ? std::optional<QString>(u"= " + format::money(settings.currency, r.total() * r.fxRate))
-                     : std::nullopt);
-    ui::showText(m_deposit, r.depositApplied() > 0 ? std::optional<QString>(tr("Deposit applied: %1")
-                                                                                 .arg(format::money(code, r.depositApplied())))
-                                                 : std::nullopt);
+    const QString business = m_scope.settings().settings().currency;
+    ui::showText(m_inBase, r.isForeign() && r.fxRate > 0
+                               ? std::optional<QString>(u"= " + format::money(business, r.total() * r.fxRate))
+                               : std::nullopt);
+    ui::showText(m_deposit, r.depositApplied() > 0
+                                ? std::optional<QString>(
+                                      tr("Deposit applied: %1").arg(format::money(code, r.depositApplied())))
+                                : std::nullopt);
     ui::showText(m_owing, !r.paidInFull && isOwing(r.owing())
                               ? std::optional<QString>(tr("Owing: %1").arg(format::money(code, r.owing())))
                               : std::nullopt);
-}
-
-std::optional<QString> ReceiptForm::fieldProblem()
-{
-    if (const std::optional<QString> problem = m_table->revealProblem())
-        return problem;
-    // A figure that does not read is never taken as 0.
-    for (auto [field, input] : {std::pair{m_amountField, m_amount}, std::pair{m_carriageField, m_carriage}}) {
-        if (!field->isVisible())
-            continue;
-        if (const std::optional<QString> problem = input->problem()) {
-            field->setError(*problem);
-            input->setFocus();
-            return *problem;
-        }
-    }
-    return std::nullopt;
-}
-
-QCoro::Task<> ReceiptForm::post()
-{
-    if (m_busy)
-        co_return;
-    if (const std::optional<QString> problem = fieldProblem()) {
-        showErrorSnackBar(this, *problem);
-        co_return;
-    }
-    const GoodsReceipt r = receipt();
-    if (const std::optional<QString> refusal = receiptRefusal(r)) {
-        showErrorSnackBar(this, *refusal);
-        co_return;
-    }
-    QPointer<ReceiptForm> self(this);
-    std::optional<QCoro::Task<QString>> sending;
-    if (m_correcting) {
-        const PurchaseRecord corrected = *m_correcting;
-        QCoro::Task<std::optional<QString>> asking = askCorrectionReason();
-        const std::optional<QString> reason = co_await std::move(asking);
-        if (!self || !reason || m_busy || !m_correcting)
-            co_return;
-        // What is sent is what the form holds once the reason is given.
-        sending.emplace(m_correction.send(corrected, receipt(), *reason));
-    } else if (m_receivingOrder) {
-        // A delivery against an order carries its lines only: money typed here
-        // would never reach the supplier's account, so it is refused, not dropped.
-        if (const std::optional<QString> refusal = OrderDeliveryPosting::refusal(*m_receivingOrder, r)) {
-            showErrorSnackBar(this, *refusal);
-            co_return;
-        }
-        sending.emplace(m_delivery.send(*m_receivingOrder, r));
-    } else {
-        sending.emplace(m_plain.send(r));
-    }
-    setBusy(true);
-    const std::optional<QString> told = co_await ui::guarded(this, std::move(*sending));
-    if (!self)
-        co_return;
-    setBusy(false);
-    if (!told)
-        co_return; // the failure is shown; the form keeps everything, in its mode
-    SnackBar::show(window(), *told);
-    QStringList postedIds;
-    for (const ReceiptLine &l : r.lines) {
-        if (l.taken())
-            postedIds.append(l.product->id);
-    }
-    startRefreshOfPostedProducts(&m_scope.api(), &m_scope.shared<catalog::CatalogProvider>(), std::move(postedIds),
-                                 r.branchId.value_or(QString()));
-    resetAfterPost();
-    Q_EMIT posted();
-}
-
-void ReceiptForm::setBusy(bool busy)
-{
-    m_busy = busy;
-    m_receive->setBusy(busy);
-    showMode();
-}
-
-void ReceiptForm::showMode()
-{
-    const bool correcting = m_correcting.has_value();
-    const bool ordered = !correcting && m_receivingOrder.has_value();
-    m_title->setText(correcting ? tr("Correcting %1").arg(m_correcting->purchaseNo)
-                     : ordered  ? tr("Receiving %1").arg(m_receivingOrder->purchaseNo)
-                                : tr("Goods Receipt"));
-    ui::setTextRole(m_title, ui::TextRole::title);
-    ui::setTextColour(m_title, correcting ? std::optional(ui::ColorRole::warning)
-                               : ordered  ? std::optional(ui::ColorRole::info)
-                                          : std::nullopt);
-    m_help->setText(
-        correcting ? tr("Change what is wrong and save. The original goes back out of stock and is replaced.")
-        : ordered  ? tr("Quantities are what was ordered - change any that came up short, and the rest "
-                         "stays on order. Costs, prices, batch and expiry are as they arrived.")
-                   : tr("Receive stock from a supplier (updates cost price)"));
-    m_cancelCorrection->setVisible(correcting);
-    m_fromOrder->setVisible(!correcting && !ordered);
-    m_notThisOrder->setVisible(ordered);
-    m_fromOrder->setEnabled(!m_busy);
-    m_notThisOrder->setEnabled(!m_busy);
-    // An order's costs are in the currency it was placed in.
-    m_currency->setEnabled(!ordered && !m_busy);
-    m_receive->setLabel(correcting ? tr("Save Correction") : tr("Receive into Stock"));
-    m_receive->setBusyLabel(correcting ? tr("Correcting...") : tr("Receiving..."));
-}
-
-void ReceiptForm::resetAfterPost()
-{
-    m_correcting.reset();
-    m_receivingOrder.reset();
-    restorePlainTerms();
-    m_model->setLines({});
-    m_reference->edit()->clear();
-    m_amount->clear();
-    m_carriage->clear();
-    m_head.amountPaidInput = 0;
-    m_head.carriage = 0;
-    showMode();
-    refresh();
 }
 
 QCoro::Task<> ReceiptForm::repriceLine(int row)

@@ -5,32 +5,32 @@
 // bills in with its rate, the lines, whether selling prices are updated,
 // what was paid now, the carriage (spread into landed costs), the totals,
 // and "Receive into Stock". The post checks the form, then sends it through
-// the posting of its mode (receipt_postings.h), which keeps that action's
-// key: a retry of the same receipt after a failure carries the same UUID.
-// No answer leaves a plain receipt in the outbox; a refusal keeps the form
-// as it was.
+// the panel of its mode, whose posting keeps that action's key: a retry of
+// the same receipt after a failure carries the same UUID. No answer leaves a
+// plain receipt in the outbox; a refusal keeps the form as it was.
 //
 // Object names: "receiptForm", "supplierPicker", "newSupplier", "branch",
 // "reference", "currency", "receiptLines", "addLine", "updatePrices",
 // "cashRow", "paidInFull", "amountPaid", "carriage", "carriageNote",
 // "totalUnits", "total", "totalInBase", "depositApplied", "owing", "receive", "receiptTitle",
-// "receiptHelp", "cancelCorrection", "fromOrder", "notThisOrder".
+// "receiptHelp"; the mode panels' "fromOrder", "notThisOrder", "cancelCorrection".
 //
-// Order mode holds an open purchase order taken into the form: its supplier,
-// reference, carriage and, for every line, what is still due at the ordered
-// cost; posting sends the lines alone against the order (straight, under one
-// client UUID per confirmed delivery), and anything short stays on order.
-//
-// Correction mode holds a recorded receipt loaded into the form: posting it
-// asks why, then sends the form as that receipt's correction (straight,
-// never queued, under one client UUID per confirmed correction).
+// Three modes, one panel each under the heading, the form showing the one
+// of its mode: a plain receipt (plain_receipt_panel.h); order mode, an open
+// purchase order taken into the form, its lines alone sent against the order
+// (order_delivery_panel.h); correction mode, a recorded receipt loaded into
+// the form and sent as its correction once the user says why
+// (receipt_correction_panel.h). A mode taken in puts its own on the form;
+// left, it gives the plain receipt back its currency and rate.
 //
 // One class over several files: its widgets (receipt_form_build.cpp), the
-// line pickers' rows (receipt_form_pickers.cpp), order mode
-// (receipt_order_mode.cpp) and correction mode (receipt_correction_mode.cpp).
+// line pickers' rows (receipt_form_pickers.cpp), the switching of its modes
+// (receipt_form_modes.cpp) and its post (receipt_form_post.cpp).
 
+#include "features/purchasing/goods_receipt/order_delivery_panel.h"
+#include "features/purchasing/goods_receipt/plain_receipt_panel.h"
+#include "features/purchasing/goods_receipt/receipt_correction_panel.h"
 #include "features/purchasing/goods_receipt/receipt_line_model.h"
-#include "features/purchasing/goods_receipt/receipt_postings.h"
 
 #include "data/models/business_records.h"
 #include "services/catalog/product_list.h"
@@ -98,7 +98,7 @@ public:
     bool fillFromOrder(const PurchaseOrder &order);
     // "From an order": the open orders, "Which order arrived?", then fillFromOrder.
     QCoro::Task<> loadFromOrder();
-    const std::optional<PurchaseOrder> &receivingOrder() const { return m_receivingOrder; }
+    const std::optional<PurchaseOrder> &receivingOrder() const { return m_orderPanel->order(); }
 
     // The price tiers the re-pricing of a line offers.
     void setPricingCategories(QList<PricingCategory> categories) { m_tiers = std::move(categories); }
@@ -110,7 +110,7 @@ public:
     bool startCorrection(const PurchaseRecord &record);
     // Leaves correction mode without sending; supplier, branch and carriage stay.
     void cancelCorrection();
-    const std::optional<PurchaseRecord> &correcting() const { return m_correcting; }
+    const std::optional<PurchaseRecord> &correcting() const { return m_correctionPanel->record(); }
 
     // The re-pricing dialog of one line.
     QCoro::Task<> repriceLine(int row);
@@ -135,16 +135,24 @@ private:
     // The scrolling card above the foot that stays in view.
     std::pair<ui::Card *, ui::Card *> buildFrame();
     // The widgets of the card, part by part (layOut places them):
-    // title, mode buttons, supplier, branch, reference and currency;
+    // the panel of each mode and the title and help they give;
+    void buildModes(QWidget *card);
+    // supplier, branch, reference and currency;
     void buildHeader(QWidget *card);
     // the lines and "Add a line", whether prices are updated;
     void buildLines(QWidget *card);
-    // the cash row, "Paid in full now", the amount paid and the carriage;
+    // the cash row, "Paid in full now" and the amount paid;
     void buildPayment(QWidget *card);
+    // the carriage and the note on how it is spread;
+    void buildCarriage(QWidget *card);
     // the totals and "Receive into Stock".
     void buildTotals(QWidget *card);
     void layOut(ui::Card *card, ui::Card *foot);
     void refresh();
+    // What refresh shows of the receipt `r`: the payment and carriage fields that apply, with its currency;
+    void showMoneyFields(const GoodsReceipt &r);
+    // the units, the total (and in the business currency), the deposit applied and what is owing.
+    void showTotals(const GoodsReceipt &r);
     void refreshPickerItems();
     // The catalogue changed: its products and stock figures, once the screen handed the first ones over.
     void takeCatalogue();
@@ -159,13 +167,24 @@ private:
     void bindSupplierPicker();
     double onHand(const QString &productId) const;
     std::optional<QString> fieldProblem();
+    // Why the form cannot go as it stands; none when it can.
+    std::optional<QString> postProblem(const GoodsReceipt &receipt);
+    // Through the panel of the mode (a correction asks why first): what the
+    // user is told, none when nothing went (a failure is shown).
+    QCoro::Task<std::optional<QString>> send(GoodsReceipt receipt);
+    // Sent: told, the posted products read again, the form reset.
+    void finishPost(const GoodsReceipt &receipt, const QString &told);
     void resetAfterPost();
+    // The panel of the form's mode: a correction, else an order, else a plain receipt.
+    ReceiptModePanel *mode() const;
+    // A mode taken in: what it brings goes on the form.
+    void takeOver(ReceiptFill fill);
+    void takeMoney(const ReceiptFill &fill);
     // The currency and rate of a plain receipt, kept while an order or a
     // correction puts its own on the form and given back when it ends.
     void keepPlainTerms();
     void restorePlainTerms();
     void showMode();
-    QCoro::Task<std::optional<QString>> askCorrectionReason();
     // A post under way: the button shows it, and the form's mode stays as it is.
     void setBusy(bool busy);
 
@@ -180,18 +199,12 @@ private:
     bool m_preparing = false;
     bool m_productsGiven = false;
     bool m_busy = false;
-    PlainReceiptPosting m_plain;
-    OrderDeliveryPosting m_delivery;
-    CorrectionPosting m_correction;
-    std::optional<PurchaseRecord> m_correcting;
-    std::optional<PurchaseOrder> m_receivingOrder;
-    std::optional<std::pair<QString, double>> m_plainTerms;
-    QPushButton *m_fromOrder = nullptr;
-    QPushButton *m_notThisOrder = nullptr;
     QList<PricingCategory> m_tiers;
     QLabel *m_title = nullptr;
     QLabel *m_help = nullptr;
-    QPushButton *m_cancelCorrection = nullptr;
+    ReceiptCorrectionPanel *m_correctionPanel = nullptr;
+    PlainReceiptPanel *m_plainPanel = nullptr;
+    OrderDeliveryPanel *m_orderPanel = nullptr;
 
     ReceiptLineModel *m_model;
     SearchPickerField *m_supplierPicker = nullptr;

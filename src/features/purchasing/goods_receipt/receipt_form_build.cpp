@@ -83,7 +83,9 @@ void ReceiptForm::layOut(ui::Card *card, ui::Card *foot)
     ui::VBox{
         m_title,
         m_help,
-        ui::buttonRow({m_cancelCorrection, m_fromOrder, m_notThisOrder}),
+        m_correctionPanel,
+        m_plainPanel,
+        m_orderPanel,
         ui::HBox{ui::stretched(m_supplierPicker, 3), ui::Space{16},
                  ui::stretched(new ui::FormField(m_branch, QStringLiteral("branch"), tr("Receive into"), card), 2)}
             .in(card),
@@ -107,26 +109,26 @@ void ReceiptForm::layOut(ui::Card *card, ui::Card *foot)
         .fill(foot->column());
 }
 
-void ReceiptForm::buildHeader(QWidget *card)
+void ReceiptForm::buildModes(QWidget *card)
 {
-    m_title = ui::label(tr("Goods Receipt"), ui::TextRole::title, card, QStringLiteral("receiptTitle"));
-    m_help = ui::wrappedLabel(tr("Receive stock from a supplier (updates cost price)"), ui::TextRole::helper,
-                              card, QStringLiteral("receiptHelp"));
-    m_cancelCorrection = ui::button(ui::ButtonRole::text, QStringLiteral("cancelCorrection"),
-                                    tr("Cancel correction"), card, Glyph::close);
-    connect(m_cancelCorrection, &QPushButton::clicked, this, &ReceiptForm::cancelCorrection);
-    m_cancelCorrection->hide();
-    m_fromOrder = ui::button(ui::ButtonRole::outlined, QStringLiteral("fromOrder"), tr("From an order"), card,
-                             Glyph::pendingActions);
-    connect(m_fromOrder, &QPushButton::clicked, this, [this] { startDetached(loadFromOrder()); });
-    m_notThisOrder = ui::button(ui::ButtonRole::text, QStringLiteral("notThisOrder"), tr("Not this order"),
-                                card, Glyph::close);
-    connect(m_notThisOrder, &QPushButton::clicked, this, [this] {
+    m_correctionPanel = new ReceiptCorrectionPanel(m_scope, card);
+    connect(m_correctionPanel, &ReceiptCorrectionPanel::cancelAsked, this, &ReceiptForm::cancelCorrection);
+    m_correctionPanel->hide();
+    m_plainPanel = new PlainReceiptPanel(m_scope, card);
+    connect(m_plainPanel, &PlainReceiptPanel::orderAsked, this, [this] { startDetached(loadFromOrder()); });
+    m_orderPanel = new OrderDeliveryPanel(m_scope, card);
+    connect(m_orderPanel, &OrderDeliveryPanel::leaveAsked, this, [this] {
         if (!m_busy)
             leaveOrderMode();
     });
-    m_notThisOrder->hide();
+    m_orderPanel->hide();
+    const ReceiptModePanel::Heading plain = m_plainPanel->heading();
+    m_title = ui::label(plain.title, ui::TextRole::title, card, QStringLiteral("receiptTitle"));
+    m_help = ui::wrappedLabel(plain.help, ui::TextRole::helper, card, QStringLiteral("receiptHelp"));
+}
 
+void ReceiptForm::buildHeader(QWidget *card)
+{
     // Supplier and branch.
     m_supplierPicker = new SearchPickerField(card);
     m_supplierPicker->setObjectName(QStringLiteral("supplierPicker"));
@@ -206,6 +208,10 @@ void ReceiptForm::buildPayment(QWidget *card)
         m_head.amountPaidInput = m_amount->value().value_or(0);
         refresh();
     });
+}
+
+void ReceiptForm::buildCarriage(QWidget *card)
+{
     m_carriage = new ui::MoneyField(QStringLiteral("carriage"));
     m_carriageField = new ui::FormField(m_carriage, QStringLiteral("carriage"), QString(), card);
     m_carriageField->setHelper(tr("Optional"));
@@ -234,8 +240,9 @@ void ReceiptForm::buildTotals(QWidget *card)
     for (QLabel *l : {m_total, m_inBase, m_deposit, m_owing})
         l->setAlignment(Qt::AlignRight);
 
-    m_receive = new ui::BusyButton(QStringLiteral("receive"), tr("Receive into Stock"), card);
-    m_receive->setBusyLabel(tr("Receiving..."));
+    const ReceiptModePanel::Heading plain = m_plainPanel->heading();
+    m_receive = new ui::BusyButton(QStringLiteral("receive"), plain.receive, card);
+    m_receive->setBusyLabel(plain.receiving);
     connect(m_receive, &QPushButton::clicked, this, [this] { startDetached(post()); });
 }
 

@@ -41,106 +41,121 @@ QString lineFigures(const ReceiptLine &l, double onHand, double landed, double f
     return parts.join(QStringLiteral("  ·  "));
 }
 
+// What was delivered: the product, how many, at what cost, and the line's own transport.
+ReceiptLineModel::Columns ReceiptLineModel::entryColumns(ReceiptLineModel *self)
+{
+    return {{.title = tr("Product"),
+             .kind = ui::CellKind::product,
+             .name = QStringLiteral("linePicker"),
+             .text = [](const ReceiptLine &l) { return l.product ? l.product->name : QString(); },
+             .stretch = 4,
+             .pickerHint = tr("Type a product name or code"),
+             .bindPicker =
+                 [self](SearchPickerField &picker, int row) {
+                     if (self->m_bind)
+                         self->m_bind(picker, row);
+                 }},
+            {.title = tr("Qty"),
+             .kind = ui::CellKind::quantity,
+             .name = QStringLiteral("lineQty"),
+             .number = [](const ReceiptLine &l) { return std::optional<double>(l.qty); },
+             .write = [](ReceiptLine &l, const In &in) { l.qty = in.value.value_or(0); },
+             .allowNegative = true,
+             .stretch = 2},
+            {.title = tr("Unit cost"),
+             .kind = ui::CellKind::number,
+             .name = QStringLiteral("lineCost"),
+             .number = [](const ReceiptLine &l) { return l.unitCost; },
+             .write =
+                 [](ReceiptLine &l, const In &in) {
+                     l.unitCost = in.value;
+                     l.costFromProduct = false;
+                 },
+             .stretch = 2},
+            {.title = QString(),
+             .kind = ui::CellKind::button,
+             .name = QStringLiteral("lineTransport"),
+             .width = 40,
+             .glyph = Glyph::localShipping,
+             .toolTip = tr("Transport for this line, when the lorry was paid for the room it took rather "
+                           "than what it is worth"),
+             .press = [self](int row) {
+                 if (self->m_transport)
+                     self->m_transport(row);
+             }}};
+}
+
+// What it sells and is worth: the selling price, the other tiers, the value and the small figures.
+ReceiptLineModel::Columns ReceiptLineModel::priceColumns(ReceiptLineModel *self)
+{
+    return {
+        {.title = tr("Sell price"),
+         .kind = ui::CellKind::number,
+         .name = QStringLiteral("lineSell"),
+         .number = [](const ReceiptLine &l) { return l.sellPrice; },
+         .write = [](ReceiptLine &l, const In &in) { l.sellPrice = in.value; },
+         .stretch = 2},
+        {.title = QString(),
+         .kind = ui::CellKind::button,
+         .name = QStringLiteral("lineTiers"),
+         .enabled = [](const ReceiptLine &l) { return l.product && !l.product->priceListItems.isEmpty(); },
+         .width = 40,
+         .glyph = Glyph::sell,
+         .toolTip = tr("Other selling prices"),
+         .press =
+             [self](int row) {
+                 if (self->m_tiers)
+                     self->m_tiers(row);
+             }},
+        {.title = tr("Value"),
+         .kind = ui::CellKind::shown,
+         .text = [self](const ReceiptLine &l) { return self->money(l.value()); },
+         .alignment = Qt::AlignRight | Qt::AlignVCenter,
+         .width = 130}, // "GHS 999,999.00" whole at any window width
+        {.title = tr("On hand, margin, lands"),
+         .kind = ui::CellKind::shown,
+         .name = QStringLiteral("lineFigures"),
+         .stretch = 6}};
+}
+
+// Batch and expiry, and the remove button.
+ReceiptLineModel::Columns ReceiptLineModel::trackColumns(ReceiptLineModel *self)
+{
+    return {
+        {.title = tr("Batch / lot no"),
+         .kind = ui::CellKind::text,
+         .name = QStringLiteral("lineBatch"),
+         .text = [](const ReceiptLine &l) { return l.batchNo; },
+         .write = [](ReceiptLine &l, const In &in) { l.batchNo = in.text; },
+         .enabled = [](const ReceiptLine &l) { return l.product && l.product->trackExpiry; },
+         .stretch = 2},
+        {.title = tr("Expiry"),
+         .kind = ui::CellKind::text,
+         .name = QStringLiteral("lineExpiry"),
+         .text =
+             [](const ReceiptLine &l) { return l.expiry ? l.expiry->toString(kExpiryFormat) : QString(); },
+         .write =
+             [](ReceiptLine &l, const In &in) {
+                 const QDate day = QDate::fromString(in.text.trimmed(), kExpiryFormat);
+                 // A set expiry is changed, never cleared.
+                 if (day.isValid())
+                     l.expiry = day;
+             },
+         .enabled = [](const ReceiptLine &l) { return l.product && l.product->trackExpiry; },
+         .check = expiryCheck,
+         .stretch = 2},
+        {.title = QString(),
+         .kind = ui::CellKind::button,
+         .name = QStringLiteral("lineRemove"),
+         .enabled = [self](const ReceiptLine &) { return self->lineCount() > 1; },
+         .width = 40,
+         .glyph = Glyph::close,
+         .toolTip = tr("Remove line"),
+         .press = [self](int row) { self->removeLine(row); }}};
+}
+
 ReceiptLineModel::ReceiptLineModel(QObject *parent)
-    : ui::LineModel<ReceiptLine>(
-          {{.title = tr("Product"),
-            .kind = ui::CellKind::product,
-            .name = QStringLiteral("linePicker"),
-            .text = [](const ReceiptLine &l) { return l.product ? l.product->name : QString(); },
-            .stretch = 4,
-            .pickerHint = tr("Type a product name or code"),
-            .bindPicker =
-                [this](SearchPickerField &picker, int row) {
-                    if (m_bind)
-                        m_bind(picker, row);
-                }},
-           {.title = tr("Qty"),
-            .kind = ui::CellKind::quantity,
-            .name = QStringLiteral("lineQty"),
-            .number = [](const ReceiptLine &l) { return std::optional<double>(l.qty); },
-            .write = [](ReceiptLine &l, const In &in) { l.qty = in.value.value_or(0); },
-            .allowNegative = true,
-            .stretch = 2},
-           {.title = tr("Unit cost"),
-            .kind = ui::CellKind::number,
-            .name = QStringLiteral("lineCost"),
-            .number = [](const ReceiptLine &l) { return l.unitCost; },
-            .write =
-                [](ReceiptLine &l, const In &in) {
-                    l.unitCost = in.value;
-                    l.costFromProduct = false;
-                },
-            .stretch = 2},
-           {.title = QString(),
-            .kind = ui::CellKind::button,
-            .name = QStringLiteral("lineTransport"),
-            .width = 40,
-            .glyph = Glyph::localShipping,
-            .toolTip = tr("Transport for this line, when the lorry was paid for the room it took rather "
-                          "than what it is worth"),
-            .press =
-                [this](int row) {
-                    if (m_transport)
-                        m_transport(row);
-                }},
-           {.title = tr("Sell price"),
-            .kind = ui::CellKind::number,
-            .name = QStringLiteral("lineSell"),
-            .number = [](const ReceiptLine &l) { return l.sellPrice; },
-            .write = [](ReceiptLine &l, const In &in) { l.sellPrice = in.value; },
-            .stretch = 2},
-           {.title = QString(),
-            .kind = ui::CellKind::button,
-            .name = QStringLiteral("lineTiers"),
-            .enabled = [](const ReceiptLine &l) { return l.product && !l.product->priceListItems.isEmpty(); },
-            .width = 40,
-            .glyph = Glyph::sell,
-            .toolTip = tr("Other selling prices"),
-            .press =
-                [this](int row) {
-                    if (m_tiers)
-                        m_tiers(row);
-                }},
-           {.title = tr("Value"),
-            .kind = ui::CellKind::shown,
-            .text = [this](const ReceiptLine &l) { return money(l.value()); },
-            .alignment = Qt::AlignRight | Qt::AlignVCenter,
-            .width = 130}, // "GHS 999,999.00" whole at any window width
-           {.title = tr("On hand, margin, lands"),
-            .kind = ui::CellKind::shown,
-            .name = QStringLiteral("lineFigures"),
-            .stretch = 6},
-           {.title = tr("Batch / lot no"),
-            .kind = ui::CellKind::text,
-            .name = QStringLiteral("lineBatch"),
-            .text = [](const ReceiptLine &l) { return l.batchNo; },
-            .write = [](ReceiptLine &l, const In &in) { l.batchNo = in.text; },
-            .enabled = [](const ReceiptLine &l) { return l.product && l.product->trackExpiry; },
-            .stretch = 2},
-           {.title = tr("Expiry"),
-            .kind = ui::CellKind::text,
-            .name = QStringLiteral("lineExpiry"),
-            .text =
-                [](const ReceiptLine &l) { return l.expiry ? l.expiry->toString(kExpiryFormat) : QString(); },
-            .write =
-                [](ReceiptLine &l, const In &in) {
-                    const QDate day = QDate::fromString(in.text.trimmed(), kExpiryFormat);
-                    // A set expiry is changed, never cleared.
-                    if (day.isValid())
-                        l.expiry = day;
-                },
-            .enabled = [](const ReceiptLine &l) { return l.product && l.product->trackExpiry; },
-            .check = expiryCheck,
-            .stretch = 2},
-           {.title = QString(),
-            .kind = ui::CellKind::button,
-            .name = QStringLiteral("lineRemove"),
-            .enabled = [this](const ReceiptLine &) { return lineCount() > 1; },
-            .width = 40,
-            .glyph = Glyph::close,
-            .toolTip = tr("Remove line"),
-            .press = [this](int row) { removeLine(row); }}},
-          parent)
+    : ui::LineModel<ReceiptLine>(entryColumns(this) + priceColumns(this) + trackColumns(this), parent)
 {
     connect(this, &ui::LineTableModel::linesChanged, this, &ReceiptLineModel::recompute);
     setLines({ReceiptLine{}});

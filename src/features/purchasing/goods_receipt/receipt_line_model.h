@@ -65,6 +65,13 @@ public:
     QString money(double x) const;
 
 private:
+    using Columns = QList<ui::LineColumn<ReceiptLine>>;
+    // The columns in the order of Column. They are made before the model
+    // is: their buttons and pickers call back through `self` later, never now.
+    static Columns entryColumns(ReceiptLineModel *self);
+    static Columns priceColumns(ReceiptLineModel *self);
+    static Columns trackColumns(ReceiptLineModel *self);
+
     void recompute();
     // A product's cost price at the receipt's rate.
     double productCost(const Product &product) const;

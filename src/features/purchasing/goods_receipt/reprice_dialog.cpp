@@ -3,13 +3,15 @@
 #include "core/format.h"
 #include "core/json_convert.h"
 #include "shared/ui/labels.h"
+#include "shared/ui/layout_builder.h"
 #include "shared/ui/roles.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tandivo::purchasing {
 
@@ -21,53 +23,59 @@ RepriceDialog::RepriceDialog(QWidget *parent, const QString &productName, Repric
       m_repricing(std::move(repricing))
 {
     titleLabel()->setTextFormat(Qt::PlainText);
-    body()->addWidget(ui::wrappedLabel(costMovedNote(m_repricing.oldCost, m_repricing.newCost, currency),
-                                       ui::TextRole::helper, this, QStringLiteral("repriceNote")));
+    ui::VBox{ui::wrappedLabel(costMovedNote(m_repricing.oldCost, m_repricing.newCost, currency),
+                              ui::TextRole::helper, this, QStringLiteral("repriceNote")),
+             tierList(currency),
+             ui::wrappedLabel(tr("Percentages are the markup over the new cost of %1.")
+                                  .arg(format::money(currency, m_repricing.newCost)),
+                              ui::TextRole::helper, this, QStringLiteral("repriceFoot"))}
+        .fill(body());
+    addDismissButton(QStringLiteral("cancelReprice"), tr("Cancel"));
+    addConfirmButton(QStringLiteral("useTierPrices"), tr("Use these"));
+    if (!m_prices.isEmpty())
+        m_prices.first()->setFocus();
+}
+
+QWidget *RepriceDialog::tierList(const QString &currency)
+{
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *content = new QWidget(scroll);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    for (int i = 0; i < m_repricing.tiers.size(); ++i) {
-        const TierOffer &t = m_repricing.tiers.at(i);
-        auto *row = new QWidget(content);
-        row->setObjectName(QStringLiteral("tierRow"));
-        auto *l = new QHBoxLayout(row);
-        l->setContentsMargins(0, 0, 0, 0);
-        QLabel *name = ui::label(t.name, ui::TextRole::body, row);
-        name->setTextFormat(Qt::PlainText);
-        l->addWidget(name, 1);
-        const QString was = markup(t.oldPrice, m_repricing.oldCost) ? markupText(t.oldPrice, m_repricing.oldCost)
-                                                                      : QStringLiteral("-");
-        l->addWidget(ui::label(tr("was %1 · %2").arg(format::money(currency, t.oldPrice), was), ui::TextRole::caption,
-                               row, QStringLiteral("tierWas")));
-        auto *price = new QLineEdit(format::fixed(t.start), row);
-        price->setObjectName(QStringLiteral("tierPrice"));
-        price->setAlignment(Qt::AlignRight);
-        price->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-        price->setFixedWidth(110);
-        price->setAccessibleName(t.name);
-        l->addWidget(price);
-        QLabel *live = ui::label(QString(), ui::TextRole::success, row, QStringLiteral("tierMarkup"));
-        live->setMinimumWidth(56);
-        l->addWidget(live);
-        m_prices.append(price);
-        m_markups.append(live);
-        connect(price, &QLineEdit::textChanged, this, [this, i] { showMarkup(i); });
-        showMarkup(i);
-        column->addWidget(row);
-    }
+    for (int i = 0; i < m_repricing.tiers.size(); ++i)
+        column->addWidget(tierRow(i, content, currency));
     scroll->setWidget(content);
     scroll->setMinimumHeight(std::min(300, content->sizeHint().height() + 8));
-    body()->addWidget(scroll);
-    body()->addWidget(ui::wrappedLabel(tr("Percentages are the markup over the new cost of %1.")
-                                           .arg(format::money(currency, m_repricing.newCost)),
-                                       ui::TextRole::helper, this, QStringLiteral("repriceFoot")));
-    addDismissButton(QStringLiteral("cancelReprice"), tr("Cancel"));
-    addConfirmButton(QStringLiteral("useTierPrices"), tr("Use these"));
-    if (!m_prices.isEmpty())
-        m_prices.first()->setFocus();
+    return scroll;
+}
+
+QWidget *RepriceDialog::tierRow(int tier, QWidget *parent, const QString &currency)
+{
+    const TierOffer &t = m_repricing.tiers.at(tier);
+    auto *row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("tierRow"));
+    QLabel *name = ui::label(t.name, ui::TextRole::body, row);
+    name->setTextFormat(Qt::PlainText);
+    const QString was = markup(t.oldPrice, m_repricing.oldCost) ? markupText(t.oldPrice, m_repricing.oldCost)
+                                                                : QStringLiteral("-");
+    QLabel *sold = ui::label(tr("was %1 · %2").arg(format::money(currency, t.oldPrice), was),
+                             ui::TextRole::caption, row, QStringLiteral("tierWas"));
+    auto *price = new QLineEdit(format::fixed(t.start), row);
+    price->setObjectName(QStringLiteral("tierPrice"));
+    price->setAlignment(Qt::AlignRight);
+    price->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    price->setFixedWidth(110);
+    price->setAccessibleName(t.name);
+    QLabel *live = ui::label(QString(), ui::TextRole::success, row, QStringLiteral("tierMarkup"));
+    live->setMinimumWidth(56);
+    ui::HBox{ui::stretched(name, 1), sold, price, live}.attachTo(row);
+    m_prices.append(price);
+    m_markups.append(live);
+    connect(price, &QLineEdit::textChanged, this, [this, tier] { showMarkup(tier); });
+    showMarkup(tier);
+    return row;
 }
 
 void RepriceDialog::showMarkup(int tier)

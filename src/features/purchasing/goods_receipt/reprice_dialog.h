@@ -29,6 +29,10 @@ public:
     QList<std::pair<QString, double>> chosen() const;
 
 private:
+    // One tier: its name, what it sold for and earned, its price field and the live markup.
+    QWidget *tierRow(int tier, QWidget *parent, const QString &currency);
+    // The tiers one under the other, scrolling past 300 pixels.
+    QWidget *tierList(const QString &currency);
     void showMarkup(int tier);
 
     Repricing m_repricing;
