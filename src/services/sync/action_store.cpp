@@ -137,16 +137,20 @@ QCoro::Task<std::optional<boost::json::value>> ActionStore::transmit(Outgoing o)
     co_return co_await m_client.post(std::move(o.path), std::move(o.body), options);
 }
 
-QCoro::Task<> ActionStore::forget(QString uuid)
+QCoro::Task<bool> ActionStore::forget(QString uuid)
 {
     m_holds.remove(uuid);
     m_answered.insert(uuid);
+    const QPointer<ActionStore> self(this);
     try {
         co_await m_store.remove(uuid);
     } catch (const std::exception &) {
         // The service answered; a row left behind goes again and is answered as a repeat.
     }
+    if (!self)
+        co_return false;
     Q_EMIT changed();
+    co_return true;
 }
 
 void ActionStore::report(ActionReport::Outcome outcome, const db::KeptAction &row, QString reason,
@@ -199,11 +203,13 @@ QCoro::Task<std::optional<boost::json::value>> ActionStore::send(ActionKind kind
     m_inFlight.remove(uuid);
     const bool kept = failure && notReached(failure);
     key.setKept(kind, kept);
+    bool here = true;
     if (!kept) {
-        QCoro::Task<> forgetting = forget(uuid);
-        co_await std::move(forgetting);
+        QCoro::Task<bool> forgetting = forget(uuid);
+        here = co_await std::move(forgetting);
     }
-    Q_EMIT landed();
+    if (here)
+        Q_EMIT landed();
     if (failure)
         std::rethrow_exception(failure);
     co_return answer;
@@ -285,8 +291,9 @@ QCoro::Task<bool> ActionStore::sendRow(db::KeptAction row, Telling telling)
         Q_EMIT landed();
         std::rethrow_exception(failure);
     }
-    QCoro::Task<> forgetting = forget(row.clientUuid);
-    co_await std::move(forgetting);
+    QCoro::Task<bool> forgetting = forget(row.clientUuid);
+    if (!co_await std::move(forgetting))
+        co_return !failure;
     if (failure)
         report(ActionReport::Outcome::refused, row, refusalText(failure), telling);
     else
