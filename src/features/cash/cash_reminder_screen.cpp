@@ -12,6 +12,7 @@
 #include "shared/icons.h"
 #include "shared/snack_bar.h"
 #include "shared/ui/buttons.h"
+#include "shared/ui/divider.h"
 #include "shared/ui/labels.h"
 #include "shared/ui/settings_rows.h"
 
@@ -59,11 +60,11 @@ QCoro::Task<bool> askPermission(AppScope &scope)
 CashReminderScreen::CashReminderScreen(AppScope &scope, QWidget *parent)
     : DailyNoticePage(
           scope, QStringLiteral("cashReminderScreen"), tr("Daily reminder"),
-          tr("No notification service answers on this desktop, so the reminder cannot appear here."), parent)
+          tr("No notification service answers on this desktop, so the reminder cannot appear here."),
+          QStringLiteral("reminderLoading"), parent)
 {
     if (!admitOwner(scope, pages()))
         return;
-    addLoadingPage(QStringLiteral("reminderLoading"));
 
     m_form = new QWidget(pages());
     QVBoxLayout *column = formColumn(m_form, QStringLiteral("reminderForm"));
@@ -72,11 +73,11 @@ CashReminderScreen::CashReminderScreen(AppScope &scope, QWidget *parent)
     addSwitch(column, m_enabled, tr("A notification from the app each evening"),
               QStringLiteral("reminderOnLine"), m_form);
     addWhileOpenNote(column, m_form);
-    addDivider(column, m_form);
+    column->addWidget(ui::divider(m_form));
     addTimeRow(column, m_form,
                {QStringLiteral("timeRow"), QStringLiteral("reminderTime"), QStringLiteral("editTime")},
                tr("Time"), tr("Change the time"), m_settings.hour, m_settings.minute);
-    addDivider(column, m_form);
+    column->addWidget(ui::divider(m_form));
 
     m_skip = ui::switchRow(tr("Skip if I've already recorded today"), QStringLiteral("skipIfEntered"));
     addSwitch(column, m_skip, tr("No nudge on days the book is already written up"),

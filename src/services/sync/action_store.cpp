@@ -4,6 +4,7 @@
 #include "core/json.h"
 #include "core/json_writer.h"
 #include "data/remote/api_client.h"
+#include "data/remote/offline_exception.h"
 
 #include <QCoro/QCoroSignal>
 
@@ -137,7 +138,7 @@ QCoro::Task<std::optional<boost::json::value>> ActionStore::transmit(Outgoing o)
     co_return co_await m_client.post(std::move(o.path), std::move(o.body), options);
 }
 
-QCoro::Task<bool> ActionStore::forget(QString uuid)
+QCoro::Task<> ActionStore::forget(QString uuid)
 {
     m_holds.remove(uuid);
     m_answered.insert(uuid);
@@ -147,10 +148,8 @@ QCoro::Task<bool> ActionStore::forget(QString uuid)
     } catch (const std::exception &) {
         // The service answered; a row left behind goes again and is answered as a repeat.
     }
-    if (!self)
-        co_return false;
-    Q_EMIT changed();
-    co_return true;
+    if (self)
+        Q_EMIT changed();
 }
 
 void ActionStore::report(ActionReport::Outcome outcome, const db::KeptAction &row, QString reason,
@@ -182,7 +181,10 @@ QCoro::Task<std::optional<boost::json::value>> ActionStore::send(ActionKind kind
                                 : db::ColumnValue<QString>::null();
     row.userId = userId;
     // Written before it leaves: should the till die on the way, it goes again after the restart.
+    const QPointer<ActionStore> self(this);
     co_await m_store.put(std::move(row));
+    if (!self)
+        throw OfflineException(); // kept, and sent after the next start
     m_answered.remove(uuid); // written again: kept until this send is answered
     m_madeHere.insert(uuid);
     m_holds.insert(uuid, key.hold());
@@ -194,21 +196,29 @@ QCoro::Task<std::optional<boost::json::value>> ActionStore::send(ActionKind kind
     try {
         QCoro::Task<> earlier = sendEarlier(kind, uuid, userId);
         co_await std::move(earlier);
+        if (!self)
+            throw OfflineException();
         Outgoing outgoing{uuid, request.method, request.path, std::move(request.body), request.deadline};
         QCoro::Task<std::optional<boost::json::value>> sending = transmit(std::move(outgoing));
         answer = co_await std::move(sending);
     } catch (...) {
         failure = std::current_exception();
     }
+    // A store gone meanwhile (the application closing) leaves the row: it
+    // goes again after the next start and is answered as a repeat.
+    if (!self) {
+        if (failure)
+            std::rethrow_exception(failure);
+        co_return answer;
+    }
     m_inFlight.remove(uuid);
     const bool kept = failure && notReached(failure);
     key.setKept(kind, kept);
-    bool here = true;
     if (!kept) {
-        QCoro::Task<bool> forgetting = forget(uuid);
-        here = co_await std::move(forgetting);
+        QCoro::Task<> forgetting = forget(uuid);
+        co_await std::move(forgetting);
     }
-    if (here)
+    if (self)
         Q_EMIT landed();
     if (failure)
         std::rethrow_exception(failure);
@@ -218,15 +228,19 @@ QCoro::Task<std::optional<boost::json::value>> ActionStore::send(ActionKind kind
 QCoro::Task<> ActionStore::sendEarlier(ActionKind kind, QString uuid, QString userId)
 {
     const QString name = kind.name.toString();
+    const QPointer<ActionStore> self(this);
     // One of them on its way again (the loop's): its answer first. Sends of
     // new actions never wait for each other.
     while (std::any_of(m_resending.cbegin(), m_resending.cend(),
-                       [&name](const QString &k) { return k == name; }))
+                       [&name](const QString &k) { return k == name; })) {
         co_await qCoro(this, &ActionStore::landed);
+        if (!self)
+            co_return;
+    }
     QCoro::Task<QList<db::KeptAction>> listing = m_store.all();
     const QList<db::KeptAction> rows = co_await std::move(listing);
     for (const db::KeptAction &row : rows) {
-        if (row.clientUuid == uuid)
+        if (!self || row.clientUuid == uuid)
             break;
         if (row.kind != name || !sendable(row, userId))
             continue;
@@ -237,6 +251,8 @@ QCoro::Task<> ActionStore::sendEarlier(ActionKind kind, QString uuid, QString us
 
 QCoro::Task<bool> ActionStore::sendRow(db::KeptAction row, Telling telling)
 {
+    // Each step below ends quietly once the store went away (the application closing).
+    const QPointer<ActionStore> self(this);
     const std::optional<ActionKind> kind = actionKindNamed(row.kind);
     const std::optional<ActionRequest::Method> method = methodNamed(row.method);
     std::optional<boost::json::object> body;
@@ -265,6 +281,8 @@ QCoro::Task<bool> ActionStore::sendRow(db::KeptAction row, Telling telling)
         } catch (const std::exception &) {
             co_return false; // tried again, and told, at the next pass
         }
+        if (!self)
+            co_return false;
         report(ActionReport::Outcome::damaged, row, why, telling);
         Q_EMIT changed();
         co_return false;
@@ -285,14 +303,17 @@ QCoro::Task<bool> ActionStore::sendRow(db::KeptAction row, Telling telling)
     } catch (...) {
         failure = std::current_exception();
     }
+    if (!self)
+        co_return false; // the row stays, and goes after the next start
     m_inFlight.remove(row.clientUuid);
     m_resending.remove(row.clientUuid);
     if (failure && notReached(failure)) {
         Q_EMIT landed();
         std::rethrow_exception(failure);
     }
-    QCoro::Task<bool> forgetting = forget(row.clientUuid);
-    if (!co_await std::move(forgetting))
+    QCoro::Task<> forgetting = forget(row.clientUuid);
+    co_await std::move(forgetting);
+    if (!self)
         co_return !failure;
     if (failure)
         report(ActionReport::Outcome::refused, row, refusalText(failure), telling);
@@ -307,10 +328,13 @@ QCoro::Task<int> ActionStore::sendKept()
     const std::optional<QString> userId = m_client.userId();
     if (!userId)
         co_return 0;
+    const QPointer<ActionStore> self(this);
     QCoro::Task<QList<db::KeptAction>> listing = m_store.all();
     const QList<db::KeptAction> rows = co_await std::move(listing);
     int answered = 0;
     for (const db::KeptAction &row : rows) {
+        if (!self)
+            break;
         // Looked at again: a screen may have taken it up meanwhile.
         if (!sendable(row, *userId) || m_client.userId() != userId)
             continue;

@@ -141,9 +141,7 @@ private:
     QCoro::Task<> sendEarlier(ActionKind kind, QString uuid, QString userId);
     // A row the loop (or an earlier send) may send for `userId` now.
     bool sendable(const db::KeptAction &row, const QString &userId) const;
-    // False when the store went away while the row was removed: the caller
-    // then touches nothing of it.
-    QCoro::Task<bool> forget(QString uuid);
+    QCoro::Task<> forget(QString uuid);
     void report(ActionReport::Outcome outcome, const db::KeptAction &row, QString reason, Telling telling);
 
     ApiClient &m_client;

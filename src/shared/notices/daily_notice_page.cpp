@@ -5,7 +5,6 @@
 #include "shared/app_bar.h"
 #include "shared/icons.h"
 #include "shared/pickers/time_picker.h"
-#include "shared/spinner.h"
 #include "shared/ui/busy_button.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/labels.h"
@@ -13,7 +12,6 @@
 #include "shared/ui/theme.h"
 
 #include <QCheckBox>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -24,7 +22,7 @@
 namespace tandivo {
 
 DailyNoticePage::DailyNoticePage(AppScope &scope, const QString &objectName, const QString &title,
-                                 QString noService, QWidget *parent)
+                                 QString noService, const QString &loadingName, QWidget *parent)
     : QWidget(parent), m_scope(scope), m_noService(std::move(noService))
 {
     setObjectName(objectName);
@@ -34,16 +32,8 @@ DailyNoticePage::DailyNoticePage(AppScope &scope, const QString &objectName, con
     auto *bar = new AppBar(title, this);
     bar->addBackButton();
     layout->addWidget(bar);
-    m_pages = new QStackedWidget(this);
+    m_pages = new ui::LoadStack({loadingName, {}}, this, 40);
     layout->addWidget(m_pages, 1);
-}
-
-void DailyNoticePage::addLoadingPage(const QString &name)
-{
-    m_spinner = new QWidget(m_pages);
-    m_spinner->setObjectName(name);
-    (new QVBoxLayout(m_spinner))->addWidget(new Spinner(40, m_spinner), 0, Qt::AlignCenter);
-    m_pages->addWidget(m_spinner);
 }
 
 void DailyNoticePage::addContentPage(QWidget *content)
@@ -60,14 +50,6 @@ QVBoxLayout *DailyNoticePage::formColumn(QWidget *form, const QString &name)
     column->setContentsMargins(24, 16, 24, 16);
     column->setSpacing(10);
     return column;
-}
-
-void DailyNoticePage::addDivider(QVBoxLayout *column, QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    column->addWidget(line);
 }
 
 QLabel *DailyNoticePage::addSwitch(QVBoxLayout *column, QCheckBox *box, const QString &line,
@@ -156,8 +138,6 @@ void DailyNoticePage::showState(bool enabled, const QString &time)
     m_save->setEnabled(m_loaded && !m_saving);
 }
 
-// A Linux desktop asks no permission and has no per-app switch: the one way
-// a notification cannot be shown is that no notification service answers.
 QCoro::Task<> DailyNoticePage::armHere(QCoro::Task<bool> arming, platform::NoticeId id)
 {
     QPointer<DailyNoticePage> self(this);

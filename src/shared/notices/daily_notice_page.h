@@ -23,7 +23,7 @@
 #include <QCoro/QCoroTask>
 
 #include <QPointer>
-#include <QStackedWidget>
+#include "shared/ui/load_stack.h"
 #include <QString>
 #include <QWidget>
 
@@ -53,9 +53,12 @@ public:
     virtual QCoro::Task<> save() = 0;
 
 protected:
-    // `noService` is the note shown when no notification can appear here.
+    // `noService` is the note shown when no notification can appear here (a
+    // Linux desktop asks no permission and has no per-app switch: the one way a
+    // notification cannot be shown is that no notification service answers);
+    // `loadingName` names the loading page, shown first.
     DailyNoticePage(AppScope &scope, const QString &objectName, const QString &title, QString noService,
-                    QWidget *parent);
+                    const QString &loadingName, QWidget *parent);
 
     // The object names of the rows the page builds.
     struct TimeRowNames
@@ -71,13 +74,11 @@ protected:
         QString save;
     };
 
-    QStackedWidget *pages() const { return m_pages; }
-    // The loading page, shown first; then the page the form lies on.
-    void addLoadingPage(const QString &name);
+    ui::LoadStack *pages() const { return m_pages; }
+    // The page the form lies on, shown once the settings are read.
     void addContentPage(QWidget *content);
     // The column of the form, at most 640 wide.
     static QVBoxLayout *formColumn(QWidget *form, const QString &name);
-    static void addDivider(QVBoxLayout *column, QWidget *parent);
     // A switch with its line under it (none for a null line); the line is returned.
     static QLabel *addSwitch(QVBoxLayout *column, QCheckBox *box, const QString &line,
                              const QString &lineName, QWidget *parent);
@@ -137,8 +138,7 @@ private:
     std::optional<QString> m_deviceNote;
     bool m_onlyWhileOpen = false;
 
-    QStackedWidget *m_pages = nullptr;
-    QWidget *m_spinner = nullptr;
+    ui::LoadStack *m_pages = nullptr;
     QWidget *m_content = nullptr;
     QLabel *m_whileOpen = nullptr;
     QWidget *m_timeRow = nullptr;
@@ -152,7 +152,7 @@ private:
 template <typename Settings>
 QCoro::Task<std::optional<Settings>> DailyNoticePage::readSettings(QCoro::Task<Settings> reading)
 {
-    m_pages->setCurrentWidget(m_spinner);
+    m_pages->showLoading();
     m_error.reset();
     showForm();
     auto onFailure = ui::OnFailure::handle([this](const ui::Failure &f) {

@@ -15,6 +15,7 @@
 #include "shared/ui/busy_button.h"
 #include "shared/ui/buttons.h"
 #include "shared/ui/confirm_dialog.h"
+#include "shared/ui/divider.h"
 #include "shared/ui/form.h"
 #include "shared/ui/guarded.h"
 #include "shared/ui/kept_notice.h"
@@ -85,9 +86,8 @@ DailySummarySettingsScreen::DailySummarySettingsScreen(AppScope &scope, QWidget 
           scope, QStringLiteral("summarySettingsScreen"), tr("Close-of-business summary"),
           QObject::tr(
               "No notification service answers on this desktop, so the notification cannot appear here."),
-          parent)
+          QStringLiteral("summarySettingsLoading"), parent)
 {
-    addLoadingPage(QStringLiteral("summarySettingsLoading"));
 
     auto *scroll = new QScrollArea(pages());
     scroll->setWidgetResizable(true);
@@ -102,13 +102,13 @@ DailySummarySettingsScreen::DailySummarySettingsScreen(AppScope &scope, QWidget 
     m_enabled = ui::switchRow(tr("Send me the day's summary"), QStringLiteral("summaryOn"));
     addSwitch(column, m_enabled, tr("Sales, best sellers and what needs restocking"),
               QStringLiteral("summaryOnLine"), form);
-    addDivider(column, form);
+    column->addWidget(ui::divider(form));
 
     addTimeRow(
         column, form,
         {QStringLiteral("closingTimeRow"), QStringLiteral("closingTime"), QStringLiteral("editClosingTime")},
         tr("Closing time"), tr("Change the closing time"), m_settings.hour, m_settings.minute);
-    addDivider(column, form);
+    column->addWidget(ui::divider(form));
 
     QLabel *how = ui::label(tr("How to send it"), ui::TextRole::body, form);
     ui::setEmphasis(how, true);
@@ -127,7 +127,7 @@ DailySummarySettingsScreen::DailySummarySettingsScreen(AppScope &scope, QWidget 
     m_emailField =
         textField(tr("Email (optional)"), QString(), QStringLiteral("emailAddress"), m_email, form);
     column->addWidget(m_emailField);
-    addDivider(column, form);
+    column->addWidget(ui::divider(form));
     m_skip = ui::switchRow(tr("Skip days with no sales"), QStringLiteral("skipNoSales"));
     addSwitch(column, m_skip, tr("A closed Sunday is not news"), QStringLiteral("skipNoSalesLine"), form);
 
