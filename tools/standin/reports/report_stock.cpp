@@ -8,11 +8,14 @@
 #include "core/json_writer.h"
 #include "core/money.h"
 
-#include <boost/json/array.hpp>
+#include <boost/json/monotonic_resource.hpp>
+#include <boost/json/parser.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace tandivo::standin {
@@ -37,8 +40,10 @@ std::string categoryName(const bj::object &product)
     return c && c->is_object() ? text(c->get_object(), "name") : std::string();
 }
 
-// A product's price at each tier named: the price for the smallest quantity.
-bj::object tierPrices(const bj::object &product, const std::map<std::string, std::string> &tierNames)
+// A product's price at each tier named, by tier name: the price for the
+// smallest quantity.
+std::vector<std::pair<std::string, double>> tierPrices(const bj::object &product,
+                                                       const std::map<std::string, std::string> &tierNames)
 {
     std::map<std::string, std::pair<double, double>> best; // tier name: (min quantity, price)
     const bj::value *items = product.if_contains("priceListItems");
@@ -54,11 +59,63 @@ bj::object tierPrices(const bj::object &product, const std::map<std::string, std
         if (!added && minQty < it->second.first)
             it->second = {minQty, number(*item, "price")};
     }
-    bj::object tiers;
+    std::vector<std::pair<std::string, double>> tiers;
     for (const auto &[name, price] : best)
-        tiers[name] = price.second;
+        tiers.emplace_back(name, price.second);
     return tiers;
 }
+
+// One JSON object's members written straight into the answer's text: the
+// section's hundreds of thousands of rows are never built as values.
+class ObjectText
+{
+public:
+    explicit ObjectText(std::string &out) : m_out(out) { m_out += '{'; }
+    ~ObjectText() { m_out += '}'; }
+    ObjectText(const ObjectText &) = delete;
+    ObjectText &operator=(const ObjectText &) = delete;
+
+    ObjectText &number(std::string_view key, double value)
+    {
+        name(key);
+        m_out += tandivo::json::formatDouble(value);
+        return *this;
+    }
+    ObjectText &text(std::string_view key, std::string_view value)
+    {
+        name(key);
+        m_out += '"';
+        tandivo::json::appendJsonEscaped(m_out, value);
+        m_out += '"';
+        return *this;
+    }
+    ObjectText &null(std::string_view key)
+    {
+        name(key);
+        m_out += "null";
+        return *this;
+    }
+    // A member whose value the caller appends next.
+    std::string &member(std::string_view key)
+    {
+        name(key);
+        return m_out;
+    }
+
+private:
+    void name(std::string_view key)
+    {
+        if (!m_first)
+            m_out += ',';
+        m_first = false;
+        m_out += '"';
+        tandivo::json::appendJsonEscaped(m_out, key);
+        m_out += "\":";
+    }
+
+    std::string &m_out;
+    bool m_first = true;
+};
 
 struct Sold
 {
@@ -69,34 +126,43 @@ struct Sold
     std::string lastDay;
 };
 
+struct TextHash
+{
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+
 // The section's rows in the order the branches' stock items were first
 // stored: what each product holds over the branches asked for is summed
-// first, from the items' own columns; then each product is read once.
+// first, from the items' own columns; then the products are read in one
+// pass over their records, keeping of each only what its rows show.
 class StockRows
 {
 public:
     StockRows(StoreReader &snapshot, const DocumentReading &reading, const ReportPeriodAsk &ask)
-        : m_snapshot(snapshot)
     {
-        m_snapshot.eachRecord("pricing_category", [&](const bj::object &tier) {
+        snapshot.eachRecord("pricing_category", [&](const bj::object &tier) {
             m_tierNames[text(tier, "id")] = text(tier, "name");
             m_tierList.push_back(bj::value(text(tier, "name")));
         });
-        m_snapshot.eachRecord("branch", [&](const bj::object &b) { m_branchNames[text(b, "id")] = text(b, "name"); });
+        std::map<std::string, std::string> branchNames;
+        snapshot.eachRecord("branch", [&](const bj::object &b) { branchNames[text(b, "id")] = text(b, "name"); });
         std::optional<std::string> branch;
         if (!ask.branchId.empty())
             branch = ask.branchId;
         std::map<std::string, size_t> branchAt;
-        Statement &rows = m_snapshot.stockQuantities(branch);
+        Statement &rows = snapshot.stockQuantities(branch);
         while (rows.step()) {
-            const std::string productId(rows.textView(0));
-            auto [product, added] = m_productAt.try_emplace(productId, m_products.size());
-            if (added)
-                m_products.push_back({productId});
+            const std::string_view productId = rows.textView(0);
+            auto product = m_productAt.find(productId);
+            if (product == m_productAt.end()) {
+                product = m_productAt.emplace(std::string(productId), m_products.size()).first;
+                m_products.emplace_back();
+            }
             const std::string branchId(rows.textView(1));
             auto [where, newBranch] = branchAt.try_emplace(branchId, m_branches.size());
             if (newBranch)
-                m_branches.push_back(m_branchNames.count(branchId) ? m_branchNames[branchId] : branchId);
+                m_branches.push_back(branchNames.count(branchId) ? branchNames[branchId] : branchId);
             const double qty = rows.real(2);
             m_products[product->second].qty += qty;
             m_items.push_back({product->second, where->second, qty});
@@ -107,9 +173,10 @@ public:
                 continue;
             const double sign = e.kind == EventKind::refund ? -1 : 1;
             for (const EventLine &l : e.lines) {
-                if (!m_productAt.count(l.productId))
+                const auto at = m_productAt.find(l.productId);
+                if (at == m_productAt.end())
                     continue;
-                Sold &s = m_sold[l.productId];
+                Sold &s = m_products[at->second].sold;
                 s.qty += sign * l.quantity;
                 s.amount += sign * inBusinessCurrency(e, l.net + l.tax);
                 s.net += sign * inBusinessCurrency(e, l.net);
@@ -118,67 +185,80 @@ public:
                     s.lastDay = std::max(s.lastDay, e.day);
             }
         }
+        readProducts(snapshot);
+        m_productAt = {};
     }
 
     const bj::array &tierNames() const { return m_tierList; }
 
-    // The next product's "stockDetail" row; false when every product was read.
-    bool nextDetail(bj::object &row)
+    // Appends the next product's "stockDetail" row; false when every product
+    // was written. A product gone is not counted.
+    bool nextDetail(std::string &out)
     {
-        while (m_next < m_products.size()) {
-            Product &h = m_products[m_next++];
-            const std::optional<bj::object> found = m_snapshot.record("product", h.id);
-            if (!found)
-                continue; // a product gone: its stock is not counted
-            const bj::object &p = *found;
-            h.known = true;
-            h.name = text(p, "name");
-            h.minLevel = number(p, "minLevel");
-            h.reorderQty = number(p, "reorderQty");
-            const double cost = number(p, "costPrice");
-            const double retail = number(p, "basePrice");
-            const double valueCost = roundCents(h.qty * cost);
-            const std::string category = categoryName(p);
-            m_totalUnits += h.qty;
-            m_totalCost += valueCost;
-            const std::string categoryKey = category.empty() ? std::string("Uncategorised") : category;
-            if (!m_byCategory.count(categoryKey))
-                m_categoryOrder.push_back(categoryKey);
-            m_byCategory[categoryKey].first += h.qty;
-            m_byCategory[categoryKey].second += valueCost;
-            row = bj::object{{"sku", text(p, "sku")},
-                             {"name", h.name},
-                             {"category", category},
-                             {"qty", roundHalfAway(h.qty, 3)},
-                             {"cost", cost},
-                             {"retail", retail},
-                             {"tiers", tierPrices(p, m_tierNames)},
-                             {"valueCost", valueCost}};
-            m_prices.push_back(bj::object{{"name", h.name},
-                                          {"cost", cost},
-                                          {"retail", retail},
-                                          {"margin", retail > 0 ? roundHalfAway((retail - cost) / retail * 100, 1) : 0.0}});
-            const auto sold = m_sold.find(h.id);
-            const Sold s = sold != m_sold.end() ? sold->second : Sold{};
-            const double profit = s.net - s.cost;
-            m_performance.push_back(
-                bj::object{{"sku", text(p, "sku")},
-                           {"name", h.name},
-                           {"lastSold", s.lastDay.empty() ? bj::value(nullptr) : bj::value(s.lastDay)},
-                           {"onHand", roundHalfAway(h.qty, 3)},
-                           {"unitCost", cost},
-                           {"amountSold", roundCents(s.amount)},
-                           {"qtySold", roundHalfAway(s.qty, 3)},
-                           {"profit", roundCents(profit)},
-                           {"profitPct", s.net > 0 ? roundHalfAway(profit / s.net * 100, 1) : 0.0}});
-            return true;
+        const Product *p = next(m_nextDetail);
+        if (!p)
+            return false;
+        const double valueCost = roundCents(p->qty * p->cost);
+        m_totalUnits += p->qty;
+        m_totalCost += valueCost;
+        const std::string &categoryKey = p->category.empty() ? kUncategorised : p->category;
+        auto [category, added] = m_byCategory.try_emplace(categoryKey);
+        if (added)
+            m_categoryOrder.push_back(categoryKey);
+        category->second.first += p->qty;
+        category->second.second += valueCost;
+        ObjectText row(out);
+        row.text("sku", p->sku)
+            .text("name", p->name)
+            .text("category", p->category)
+            .number("qty", roundHalfAway(p->qty, 3))
+            .number("cost", p->cost)
+            .number("retail", p->retail);
+        {
+            ObjectText tiers(row.member("tiers"));
+            for (const auto &[name, price] : p->tiers)
+                tiers.number(name, price);
         }
-        return false;
+        row.number("valueCost", valueCost);
+        return true;
     }
 
-    // Once every product was read.
-    std::vector<bj::object> &sellingPrices() { return m_prices; }
-    std::vector<bj::object> &stockPerformance() { return m_performance; }
+    // Appends the next product's "sellingPrices" row.
+    bool nextPrice(std::string &out)
+    {
+        const Product *p = next(m_nextPrice);
+        if (!p)
+            return false;
+        ObjectText(out)
+            .text("name", p->name)
+            .number("cost", p->cost)
+            .number("retail", p->retail)
+            .number("margin", p->retail > 0 ? roundHalfAway((p->retail - p->cost) / p->retail * 100, 1) : 0.0);
+        return true;
+    }
+
+    // Appends the next product's "stockPerformance" row.
+    bool nextPerformance(std::string &out)
+    {
+        const Product *p = next(m_nextPerformance);
+        if (!p)
+            return false;
+        const Sold &s = p->sold;
+        const double profit = s.net - s.cost;
+        ObjectText row(out);
+        row.text("sku", p->sku).text("name", p->name);
+        if (s.lastDay.empty())
+            row.null("lastSold");
+        else
+            row.text("lastSold", s.lastDay);
+        row.number("onHand", roundHalfAway(p->qty, 3))
+            .number("unitCost", p->cost)
+            .number("amountSold", roundCents(s.amount))
+            .number("qtySold", roundHalfAway(s.qty, 3))
+            .number("profit", roundCents(profit))
+            .number("profitPct", s.net > 0 ? roundHalfAway(profit / s.net * 100, 1) : 0.0);
+        return true;
+    }
 
     // The items out of stock, and those at or below their product's minimum.
     std::pair<bj::array, bj::array> outOfStockAndReorder() const
@@ -198,6 +278,7 @@ public:
         return {std::move(outOfStock), std::move(reorder)};
     }
 
+    // Once every "stockDetail" row was written.
     bj::array byCategory()
     {
         std::stable_sort(m_categoryOrder.begin(), m_categoryOrder.end(), [&](const std::string &a, const std::string &b) {
@@ -215,14 +296,16 @@ public:
     double totalCost() const { return roundCents(m_totalCost); }
 
 private:
+    inline static const std::string kUncategorised = "Uncategorised";
+
     struct Product
     {
-        std::string id;
         double qty = 0;
-        bool known = false;
-        std::string name;
-        double minLevel = 0;
-        double reorderQty = 0;
+        Sold sold;
+        bool known = false; // its record was read
+        std::string sku, name, category;
+        double minLevel = 0, reorderQty = 0, cost = 0, retail = 0;
+        std::vector<std::pair<std::string, double>> tiers;
     };
     struct Item
     {
@@ -231,50 +314,81 @@ private:
         double qty;
     };
 
-    StoreReader &m_snapshot;
+    // Each stocked product's record, read once in the order stored: one pass
+    // over the table, each record parsed into a buffer used again for the next.
+    void readProducts(StoreReader &snapshot)
+    {
+        unsigned char buffer[16 * 1024];
+        bj::monotonic_resource memory(buffer, sizeof buffer);
+        bj::parser parser;
+        Statement &records = snapshot.records("product");
+        while (records.step()) {
+            readProduct(parser, memory, records.textView(0));
+            memory.release();
+        }
+    }
+
+    void readProduct(bj::parser &parser, bj::monotonic_resource &memory, std::string_view json)
+    {
+        parser.reset(&memory);
+        parser.write(json);
+        const bj::value record = parser.release();
+        const bj::object *p = record.if_object();
+        const bj::value *id = p ? p->if_contains("id") : nullptr;
+        if (!id || !id->is_string())
+            return;
+        const auto at = m_productAt.find(std::string_view(id->get_string()));
+        if (at != m_productAt.end()) {
+            Product &h = m_products[at->second];
+            h.known = true;
+            h.sku = text(*p, "sku");
+            h.name = text(*p, "name");
+            h.category = categoryName(*p);
+            h.minLevel = number(*p, "minLevel");
+            h.reorderQty = number(*p, "reorderQty");
+            h.cost = number(*p, "costPrice");
+            h.retail = number(*p, "basePrice");
+            h.tiers = tierPrices(*p, m_tierNames);
+        }
+    }
+
+    // The next product whose record was read, from `at` on.
+    const Product *next(size_t &at) const
+    {
+        while (at < m_products.size()) {
+            const Product &p = m_products[at++];
+            if (p.known)
+                return &p;
+        }
+        return nullptr;
+    }
+
     std::map<std::string, std::string> m_tierNames; // by id
     bj::array m_tierList;
-    std::map<std::string, std::string> m_branchNames;
     std::vector<Product> m_products; // in the order first stocked
-    std::map<std::string, size_t> m_productAt;
+    std::unordered_map<std::string, size_t, TextHash, std::equal_to<>> m_productAt; // while reading
     std::vector<std::string> m_branches;
     std::vector<Item> m_items;
-    std::map<std::string, Sold> m_sold;
-    size_t m_next = 0;
+    size_t m_nextDetail = 0, m_nextPrice = 0, m_nextPerformance = 0;
     double m_totalUnits = 0, m_totalCost = 0;
     std::vector<std::string> m_categoryOrder;
     std::map<std::string, std::pair<double, double>> m_byCategory; // units, value at cost
-    std::vector<bj::object> m_prices, m_performance;
 };
-
-bj::array arrayOf(std::vector<bj::object> &rows)
-{
-    bj::array out;
-    out.reserve(rows.size());
-    for (bj::object &row : rows)
-        out.push_back(std::move(row));
-    rows.clear();
-    return out;
-}
 
 } // namespace
 
 bj::object stockSection(StoreReader &snapshot, const DocumentReading &reading, const ReportPeriodAsk &ask)
 {
-    StockRows rows(snapshot, reading, ask);
-    bj::array detail;
-    for (bj::object row; rows.nextDetail(row);)
-        detail.push_back(std::move(row));
-    auto [outOfStock, reorder] = rows.outOfStockAndReorder();
-    return {{"totalUnits", rows.totalUnits()},
-            {"totalCost", rows.totalCost()},
-            {"outOfStock", std::move(outOfStock)},
-            {"byCategory", rows.byCategory()},
-            {"stockDetail", std::move(detail)},
-            {"sellingPrices", arrayOf(rows.sellingPrices())},
-            {"reorder", std::move(reorder)},
-            {"stockPerformance", arrayOf(rows.stockPerformance())},
-            {"tierNames", rows.tierNames()}};
+    // The streamed section read whole: one writer of its rows.
+    StreamedJson section(std::make_shared<StreamProgress>("stock"));
+    streamStockSection(section, std::shared_ptr<StoreReader>(&snapshot, [](StoreReader *) {}),
+                       std::shared_ptr<const DocumentReading>(&reading, [](const DocumentReading *) {}), ask);
+    std::string text, piece;
+    for (bool more = true; more; text += piece) {
+        piece.clear();
+        more = section.fill(piece, 1 << 20);
+    }
+    return tandivo::json::asObject(tandivo::json::parse(std::string_view(text)), "stock section");
 }
 
 void streamStockSection(StreamedJson &answer, std::shared_ptr<StoreReader> snapshot,
@@ -285,7 +399,6 @@ void streamStockSection(StreamedJson &answer, std::shared_ptr<StoreReader> snaps
         std::shared_ptr<StoreReader> snapshot;
         std::shared_ptr<const DocumentReading> reading;
         std::unique_ptr<StockRows> rows;
-        size_t at = 0;
     };
     auto held = std::make_shared<Held>();
     held->snapshot = std::move(snapshot);
@@ -298,32 +411,11 @@ void streamStockSection(StreamedJson &answer, std::shared_ptr<StoreReader> snaps
         tandivo::json::writeJson(out, held->rows->tierNames());
         out += ",\"stockDetail\":";
     });
-    answer.list([held](std::string &out) {
-        bj::object row;
-        if (!held->rows->nextDetail(row))
-            return false;
-        tandivo::json::writeJson(out, row);
-        return true;
-    });
-    const auto rowsOf = [held](std::vector<bj::object> &(StockRows::*list)()) {
-        return [held, list](std::string &out) mutable {
-            std::vector<bj::object> &rows = ((*held->rows).*list)();
-            if (held->at >= rows.size()) {
-                rows.clear();
-                rows.shrink_to_fit();
-                held->at = 0;
-                return false;
-            }
-            tandivo::json::writeJson(out, rows[held->at]);
-            rows[held->at] = {};
-            ++held->at;
-            return true;
-        };
-    };
+    answer.list([held](std::string &out) { return held->rows->nextDetail(out); });
     answer.text(",\"sellingPrices\":");
-    answer.list(rowsOf(&StockRows::sellingPrices));
+    answer.list([held](std::string &out) { return held->rows->nextPrice(out); });
     answer.text(",\"stockPerformance\":");
-    answer.list(rowsOf(&StockRows::stockPerformance));
+    answer.list([held](std::string &out) { return held->rows->nextPerformance(out); });
     answer.later([held](std::string &out) {
         auto [outOfStock, reorder] = held->rows->outOfStockAndReorder();
         out += ",\"outOfStock\":";

@@ -18,12 +18,14 @@ namespace tandivo::standin {
 
 class StoreReader;
 
+// The section whole, as the streamed one below writes it.
 boost::json::object stockSection(StoreReader &snapshot, const DocumentReading &reading,
                                  const ReportPeriodAsk &ask);
 
-// The same section written as it is read, one product at a time (its
-// "stockDetail" row; its price and performance rows follow once every
-// product was read), the totals last.
+// The section written as it is read: the products' records are read in one
+// pass when the answer reaches the section, then each list is written a row
+// at a time ("stockDetail", "sellingPrices", "stockPerformance"), the totals
+// last.
 void streamStockSection(StreamedJson &answer, std::shared_ptr<StoreReader> snapshot,
                         std::shared_ptr<const DocumentReading> reading, const ReportPeriodAsk &ask);
 
