@@ -320,7 +320,7 @@ private:
     {
         unsigned char buffer[16 * 1024];
         bj::monotonic_resource memory(buffer, sizeof buffer);
-        bj::parser parser;
+        bj::parser parser({}, tandivo::json::parseOptions());
         Statement &records = snapshot.records("product");
         while (records.step()) {
             readProduct(parser, memory, records.textView(0));
