@@ -45,7 +45,22 @@ OffThreadWorkers::~OffThreadWorkers()
 OffThreadWorkers &OffThreadWorkers::shared()
 {
     static OffThreadWorkers workers(kThreads);
+    // Made before most statics, these workers are destroyed after them: a job
+    // still waiting at exit (a report read for a screen just closed) met
+    // statics already gone. They drain while everything still lives.
+    static const bool drainedWithApplication = [] {
+        qAddPostRoutine([] { shared().drain(); });
+        return true;
+    }();
+    Q_UNUSED(drainedWithApplication);
     return workers;
+}
+
+void OffThreadWorkers::drain()
+{
+    releaseHeld(true);
+    std::unique_lock lock(m_mutex);
+    m_none.wait(lock, [this] { return m_pending == 0; });
 }
 
 int OffThreadWorkers::pending() const
@@ -146,7 +161,8 @@ void OffThreadWorkers::work()
         // What the job holds goes here, on this thread.
         job.reset();
         lock.lock();
-        --m_pending;
+        if (--m_pending == 0)
+            m_none.notify_all();
     }
 }
 

@@ -9,7 +9,8 @@
 //
 // Jobs run in the order posted, as many at once as there are threads.
 // Destroying the workers runs what was posted (the queue drains), then ends
-// the threads.
+// the threads. The process's workers drain as the application object goes,
+// so that no job still runs once the statics are destroyed at exit.
 
 #include <QObject>
 
@@ -62,6 +63,10 @@ public:
     // Jobs posted whose run has not ended.
     int pending() const;
 
+    // Runs every job posted (deferred ones too) and waits until none is
+    // left; the threads stay for what comes later.
+    void drain();
+
     static constexpr std::chrono::milliseconds kHeldAtMost{200};
 
 private:
@@ -91,6 +96,7 @@ private:
     const int m_most;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
+    std::condition_variable m_none; // m_pending came down to 0
     std::deque<std::unique_ptr<Job>> m_queue;
     std::deque<Held> m_held; // the interface thread's, until its next turn; oldest first
     bool m_turnAsked = false;

@@ -272,13 +272,17 @@ private Q_SLOTS:
     void workersRunWhatWasPostedBeforeTheyEnd_data()
     {
         QTest::addColumn<bool>("held"); // posted as a release from the loop's thread
-        QTest::newRow("posted") << false;
-        QTest::newRow("held for the next turn") << true;
+        QTest::addColumn<bool>("drained"); // drained before they end, as the application's end does
+        QTest::newRow("posted") << false << false;
+        QTest::newRow("held for the next turn") << true << false;
+        QTest::newRow("posted, drained") << false << true;
+        QTest::newRow("held, drained") << true << true;
     }
 
     void workersRunWhatWasPostedBeforeTheyEnd()
     {
         QFETCH(bool, held);
+        QFETCH(bool, drained);
         auto ran = std::make_shared<std::atomic<int>>(0);
         QElapsedTimer ending;
         {
@@ -295,9 +299,16 @@ private Q_SLOTS:
             }
             // A job posting another while the workers end: it runs too.
             workers.post([ran, &workers] { workers.post([ran] { ran->fetch_add(1); }); });
+            if (drained) {
+                workers.drain();
+                QCOMPARE(ran->load(), 51);
+                QCOMPARE(workers.pending(), 0);
+                // The threads stay for what comes after.
+                workers.post([ran] { ran->fetch_add(1); });
+            }
             ending.start();
         }
-        QCOMPARE(ran->load(), 51);
+        QCOMPARE(ran->load(), drained ? 52 : 51);
         QVERIFY(ending.elapsed() < 5000);
         // The loop's turn asked for by the held jobs finds the workers gone and does nothing.
         QTest::qWait(10);
