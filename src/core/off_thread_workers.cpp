@@ -45,16 +45,23 @@ OffThreadWorkers::~OffThreadWorkers()
 OffThreadWorkers &OffThreadWorkers::shared()
 {
     static OffThreadWorkers workers(kThreads);
-    // Made before most statics, these workers are destroyed after them: a job
-    // still waiting at exit (a report read for a screen just closed) met
-    // statics already gone. They drain while everything still lives.
-    static const bool drainedWithApplication = [] {
-        qAddPostRoutine([] { shared().drain(); });
-        return true;
-    }();
-    Q_UNUSED(drainedWithApplication);
     return workers;
 }
+
+namespace {
+
+// Made before most statics, the process's workers are destroyed after them:
+// a job still waiting at exit (a report read for a screen just closed) met
+// statics already gone. They drain as each application object goes, while
+// everything still lives.
+void drainWithApplication()
+{
+    qAddPostRoutine([] { OffThreadWorkers::shared().drain(); });
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(drainWithApplication)
 
 void OffThreadWorkers::drain()
 {

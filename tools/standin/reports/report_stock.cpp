@@ -185,7 +185,7 @@ public:
                     s.lastDay = std::max(s.lastDay, e.day);
             }
         }
-        readProducts(snapshot);
+        readProducts(snapshot, branch);
         m_productAt = {};
     }
 
@@ -316,40 +316,38 @@ private:
 
     // Each stocked product's record, read once in the order stored: one pass
     // over the table, each record parsed into a buffer used again for the next.
-    void readProducts(StoreReader &snapshot)
+    void readProducts(StoreReader &snapshot, const std::optional<std::string> &branch)
     {
         unsigned char buffer[16 * 1024];
         bj::monotonic_resource memory(buffer, sizeof buffer);
         bj::parser parser({}, tandivo::json::parseOptions());
-        Statement &records = snapshot.records("product");
+        Statement &records = snapshot.stockedProducts(branch);
         while (records.step()) {
-            readProduct(parser, memory, records.textView(0));
+            const auto at = m_productAt.find(records.textView(0));
+            if (at != m_productAt.end())
+                readProduct(parser, memory, records.textView(1), m_products[at->second]);
             memory.release();
         }
     }
 
-    void readProduct(bj::parser &parser, bj::monotonic_resource &memory, std::string_view json)
+    void readProduct(bj::parser &parser, bj::monotonic_resource &memory, std::string_view json, Product &h)
     {
         parser.reset(&memory);
-        parser.write(json);
+        boost::system::error_code failed;
+        parser.write(json, failed);
+        if (failed)
+            throw tandivo::json::FormatError("The server sent data that is not valid JSON.");
         const bj::value record = parser.release();
-        const bj::object *p = record.if_object();
-        const bj::value *id = p ? p->if_contains("id") : nullptr;
-        if (!id || !id->is_string())
-            return;
-        const auto at = m_productAt.find(std::string_view(id->get_string()));
-        if (at != m_productAt.end()) {
-            Product &h = m_products[at->second];
-            h.known = true;
-            h.sku = text(*p, "sku");
-            h.name = text(*p, "name");
-            h.category = categoryName(*p);
-            h.minLevel = number(*p, "minLevel");
-            h.reorderQty = number(*p, "reorderQty");
-            h.cost = number(*p, "costPrice");
-            h.retail = number(*p, "basePrice");
-            h.tiers = tierPrices(*p, m_tierNames);
-        }
+        const bj::object &p = tandivo::json::asObject(record, "stored record");
+        h.known = true;
+        h.sku = text(p, "sku");
+        h.name = text(p, "name");
+        h.category = categoryName(p);
+        h.minLevel = number(p, "minLevel");
+        h.reorderQty = number(p, "reorderQty");
+        h.cost = number(p, "costPrice");
+        h.retail = number(p, "basePrice");
+        h.tiers = tierPrices(p, m_tierNames);
     }
 
     // The next product whose record was read, from `at` on.

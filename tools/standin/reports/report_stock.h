@@ -18,7 +18,8 @@ namespace tandivo::standin {
 
 class StoreReader;
 
-// The section whole, as the streamed one below writes it.
+// The section whole, read back from the text the streamed one below writes
+// (a figure never rounded may come back a unit off in its last place).
 boost::json::object stockSection(StoreReader &snapshot, const DocumentReading &reading,
                                  const ReportPeriodAsk &ask);
 

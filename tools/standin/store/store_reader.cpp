@@ -85,6 +85,15 @@ Statement &StoreReader::stockQuantities(const std::optional<std::string> &branch
     return st;
 }
 
+Statement &StoreReader::stockedProducts(const std::optional<std::string> &branchId)
+{
+    Statement &st = keep(m_db.prepareHeld(
+        "SELECT id, json FROM records WHERE kind = 'product' AND id IN "
+        "(SELECT product_id FROM stock_items WHERE ?1 IS NULL OR branch_id = ?1) ORDER BY rowid"));
+    st.bindOrNull(1, branchId);
+    return st;
+}
+
 Statement &StoreReader::stockItems(const std::optional<std::string> &branchId,
                                    const std::vector<std::string> &productIds)
 {

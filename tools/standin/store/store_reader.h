@@ -43,6 +43,9 @@ public:
     // Rows of the stock items' product id, branch id and quantity, of one
     // branch when given, in the order stored.
     Statement &stockQuantities(const std::optional<std::string> &branchId);
+    // Rows of the id and the JSON text of each product with a stock item (of
+    // one branch when given), in the order stored.
+    Statement &stockedProducts(const std::optional<std::string> &branchId);
     // Rows of the stock item's JSON text and its quantity, of one branch when
     // given, of those products only when any are named.
     Statement &stockItems(const std::optional<std::string> &branchId,
