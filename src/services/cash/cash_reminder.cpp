@@ -2,6 +2,7 @@
 
 #include "core/json_convert.h"
 #include "core/next_occurrence.h"
+#include "services/notices/daily_notice.h"
 #include "core/time_of_day.h"
 
 #include <cmath>
@@ -18,21 +19,6 @@ bool flagUnlessFalse(const bj::object &o, std::string_view key)
     return !(v && v->is_bool() && !v->get_bool());
 }
 
-// A JSON number cut to its whole part; the default when missing or null.
-int clockPart(const bj::object &o, std::string_view key, int fallback, int highest)
-{
-    const bj::value *v = o.if_contains(key);
-    if (!v || v->is_null())
-        return fallback;
-    if (!v->is_number())
-        json::failField(key, "a number");
-    const double n = std::trunc(v->to_number<double>());
-    // Beyond the clock no time can be armed or shown.
-    if (!(n >= 0 && n <= highest))
-        json::failField(key, "a number from 0 to " + std::to_string(highest));
-    return int(n);
-}
-
 } // namespace
 
 ReminderSettings ReminderSettings::fromJson(const bj::value &answer)
@@ -40,8 +26,8 @@ ReminderSettings ReminderSettings::fromJson(const bj::value &answer)
     const bj::object &o = json::asObject(answer, "the reminder");
     ReminderSettings s;
     s.enabled = flagUnlessFalse(o, "enabled");
-    s.hour = clockPart(o, "hour", 18, 23);
-    s.minute = clockPart(o, "minute", 0, 59);
+    s.hour = notices::clockPart(o, "hour", 18, 23);
+    s.minute = notices::clockPart(o, "minute", 0, 59);
     s.skipIfEntered = flagUnlessFalse(o, "skipIfEntered");
     s.viaEmail = json::flagIfTrue(o, "viaEmail");
     return s;

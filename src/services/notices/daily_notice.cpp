@@ -1,10 +1,28 @@
 #include "services/notices/daily_notice.h"
 
+#include "core/json_convert.h"
 #include "core/next_occurrence.h"
 
 #include <QDebug>
 
+#include <cmath>
+#include <string>
+
 namespace tandivo::notices {
+
+int clockPart(const json::bj::object &o, std::string_view key, int fallback, int highest)
+{
+    const json::bj::value *v = o.if_contains(key);
+    if (!v || v->is_null())
+        return fallback;
+    if (!v->is_number())
+        json::failField(key, "a number");
+    const double n = std::trunc(v->to_number<double>());
+    // Beyond the clock no time can be armed or shown.
+    if (!(n >= 0 && n <= highest))
+        json::failField(key, "a number from 0 to " + std::to_string(highest));
+    return int(n);
+}
 
 QCoro::Task<bool> armDaily(QPointer<platform::NotificationSchedule> notices, DailyNotice notice, int hour,
                            int minute, QDateTime now, QTimeZone zone,

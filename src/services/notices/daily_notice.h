@@ -11,6 +11,7 @@
 //     const DailyNotice reminder{cashReminderId, QStringLiteral("cash reminder"), cashReminderNotice()};
 //     if (!co_await armDaily(notices, reminder, 18, 0, clock.now(), zone)) ... // none can appear here
 
+#include "core/json.h"
 #include "platform/notifications/notification_schedule.h"
 
 #include <QCoro/QCoroTask>
@@ -40,6 +41,11 @@ QCoro::Task<bool> armDaily(QPointer<platform::NotificationSchedule> notices, Dai
                            int minute, QDateTime now, QTimeZone zone,
                            platform::NotificationSchedule::ShowIf showToday = {},
                            std::function<bool()> stillWanted = {});
+
+// The hour or minute of a daily notice's settings: a JSON number cut to its
+// whole part, `fallback` when missing or null; anything else, or a figure
+// beyond 0 to `highest`, throws json::FormatError naming the field.
+int clockPart(const json::bj::object &o, std::string_view key, int fallback, int highest);
 
 // The desktop asks no question: true when notifications can be shown.
 QCoro::Task<bool> canShow(QPointer<platform::NotificationSchedule> notices, QString name);

@@ -2,6 +2,7 @@
 
 #include "core/json_convert.h"
 #include "core/next_occurrence.h"
+#include "services/notices/daily_notice.h"
 
 #include <cmath>
 
@@ -10,21 +11,6 @@ namespace tandivo::reports {
 namespace bj = boost::json;
 
 namespace {
-
-// A JSON number cut to its whole part; the default when missing or null.
-int clockPart(const bj::object &o, std::string_view key, int fallback, int highest)
-{
-    const bj::value *v = o.if_contains(key);
-    if (!v || v->is_null())
-        return fallback;
-    if (!v->is_number())
-        json::failField(key, "a number");
-    const double n = std::trunc(v->to_number<double>());
-    // Beyond the clock no time can be armed or shown.
-    if (!(n >= 0 && n <= highest))
-        json::failField(key, "a number from 0 to " + std::to_string(highest));
-    return int(n);
-}
 
 QString textOrEmpty(const bj::object &o, std::string_view key)
 {
@@ -45,8 +31,8 @@ SummarySettings SummarySettings::fromJson(const bj::value &answer)
     const bj::object &o = json::asObject(answer, "the summary settings");
     SummarySettings s;
     s.enabled = json::flagUnlessFalse(o, "enabled");
-    s.hour = clockPart(o, "hour", 20, 23);
-    s.minute = clockPart(o, "minute", 0, 59);
+    s.hour = notices::clockPart(o, "hour", 20, 23);
+    s.minute = notices::clockPart(o, "minute", 0, 59);
     s.viaApp = json::flagUnlessFalse(o, "viaApp");
     s.viaEmail = json::flagIfTrue(o, "viaEmail");
     s.viaWhatsapp = json::flagIfTrue(o, "viaWhatsapp");
