@@ -21,6 +21,7 @@
 #include "shared/ui/guarded.h"
 #include "shared/ui/kept_notice.h"
 #include "shared/ui/labels.h"
+#include "shared/ui/layout_builder.h"
 #include "shared/ui/roles.h"
 #include "shared/ui/theme.h"
 #include "shared/ui/user_message.h"
@@ -54,7 +55,8 @@ Look lookOf(const EntrySheetArgs &a)
         look = {CashEntrySheet::tr("Move money out of %1").arg(format::isolated(a.book.name)),
                 ui::ColorRole::info, ui::Tone::info, Glyph::swapHoriz};
     else if (a.type == u"IN")
-        look = {CashEntrySheet::tr("Cash in"), ui::ColorRole::success, ui::Tone::success, Glyph::callReceived};
+        look = {CashEntrySheet::tr("Cash in"), ui::ColorRole::success, ui::Tone::success,
+                Glyph::callReceived};
     else
         look = {CashEntrySheet::tr("Cash out"), ui::ColorRole::error, ui::Tone::error, Glyph::callMade};
     if (a.correcting)
@@ -69,6 +71,22 @@ QLineEdit *lineField(QVBoxLayout *column, QWidget *parent, const QString &name, 
     field->edit()->setText(text);
     column->addWidget(field);
     return field->edit();
+}
+
+// The sheet's glyph and title, and its close button.
+QLayout *headRow(BottomSheet *sheet, const Look &look)
+{
+    QLabel *glyph = icons::label(look.glyph, 24, ui::color(look.colour), sheet);
+    QLabel *title = ui::label(look.title, ui::TextRole::title, sheet, QStringLiteral("entrySheetTitle"));
+    ui::setTextColour(title, look.colour);
+    auto *close = new QToolButton(sheet);
+    close->setObjectName(QStringLiteral("closeEntrySheet"));
+    close->setToolTip(CashEntrySheet::tr("Close"));
+    close->setIcon(icons::icon(Glyph::close, 20, ui::color(ui::ColorRole::mutedText)));
+    close->setAutoRaise(true);
+    // Asks first when an amount was typed.
+    QObject::connect(close, &QToolButton::clicked, sheet, &BottomSheet::dismiss);
+    return ui::HBox{glyph, ui::stretched(title, 1), close}.make();
 }
 
 const CashCategory *findCategory(const QList<CashCategory> &list, const std::optional<QString> &id)
@@ -120,34 +138,42 @@ CashEntrySheet::CashEntrySheet(QWidget *context, AppScope &scope, EntrySheetArgs
     column->setSpacing(8);
     contentLayout()->addLayout(column);
 
-    auto *head = new QHBoxLayout;
-    head->addWidget(icons::label(look.glyph, 24, ui::color(look.colour), this));
-    QLabel *title = ui::label(look.title, ui::TextRole::title, this, QStringLiteral("entrySheetTitle"));
-    ui::setTextColour(title, look.colour);
-    head->addWidget(title, 1);
-    auto *close = new QToolButton(this);
-    close->setObjectName(QStringLiteral("closeEntrySheet"));
-    close->setToolTip(tr("Close"));
-    close->setIcon(icons::icon(Glyph::close, 20, ui::color(ui::ColorRole::mutedText)));
-    close->setAutoRaise(true);
-    // Asks first when an amount was typed.
-    connect(close, &QToolButton::clicked, this, &BottomSheet::dismiss);
-    head->addWidget(close);
-    column->addLayout(head);
+    column->addLayout(headRow(this, look));
+    column->addWidget(buildAmount());
+    column->addLayout(buildDateAndMode());
+    showDate();
+    if (transfer)
+        column->addWidget(buildTargetBook());
+    else
+        buildCategories(column);
+    buildDetails(column);
+    column->addLayout(buildActions(look.tone));
 
+    if (!entry)
+        m_amount->setFocus(Qt::OtherFocusReason);
+    if (!transfer)
+        startDetached(loadCategories());
+    ui::tellKeptOnClose(this, [this] { return QList<ActionKey>{m_saveKey, m_deleteKey}; });
+}
+
+QWidget *CashEntrySheet::buildAmount()
+{
+    const std::optional<CashEntry> &entry = m_args.entry;
     auto *amountField = new ui::FormField(QStringLiteral("entryAmount"), tr("Amount"), this);
     m_amount = amountField->edit();
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     ui::setTextRole(m_amount, ui::TextRole::figure);
     m_initialAmount = entry ? format::fixed(entry->amount, 2) : QString();
     m_amount->setText(m_initialAmount);
-    column->addWidget(amountField);
+    return amountField;
+}
 
-    auto *line = new QHBoxLayout;
+QLayout *CashEntrySheet::buildDateAndMode()
+{
+    const std::optional<CashEntry> &entry = m_args.entry;
     m_dateButton = ui::button(ui::ButtonRole::outlined, QStringLiteral("entryDate"), QString(), this,
                               Glyph::calendarToday);
     connect(m_dateButton, &QPushButton::clicked, this, [this] { startDetached(pickDate()); });
-    line->addWidget(m_dateButton, 0, Qt::AlignBottom);
     m_mode = ui::comboBox(QStringLiteral("entryModeBox"), ui::ComboWidth::full);
     for (const auto &[value, label] : cashModeLabels())
         m_mode->addItem(label, value);
@@ -155,62 +181,65 @@ CashEntrySheet::CashEntrySheet(QWidget *context, AppScope &scope, EntrySheetArgs
     if (m_mode->findData(mode) < 0)
         m_mode->addItem(mode, mode); // kept unless one of the five is picked
     m_mode->setCurrentIndex(m_mode->findData(mode));
-    line->addWidget(new ui::FormField(m_mode, QStringLiteral("entryMode"), tr("Paid by"), this), 1);
-    column->addLayout(line);
-    showDate();
+    auto *modeField = new ui::FormField(m_mode, QStringLiteral("entryMode"), tr("Paid by"), this);
+    return ui::HBox{ui::aligned(m_dateButton, Qt::AlignBottom), ui::stretched(modeField, 1)}.make();
+}
 
-    if (transfer) {
-        m_target = ui::comboBox(QStringLiteral("targetBookBox"), ui::ComboWidth::full);
-        m_target->addItem(QString(), QVariant());
-        for (const CashBook &b : m_args.books)
-            if (b.id && b.id != m_args.book.id)
-                m_target->addItem(b.name, *b.id);
-        const int at = m_targetBookId ? m_target->findData(*m_targetBookId) : 0;
-        m_target->setCurrentIndex(at < 0 ? 0 : at);
-        if (at < 0)
-            m_targetBookId.reset();
-        connect(m_target, &QComboBox::currentIndexChanged, this, [this](int i) {
-            const QVariant id = m_target->itemData(i);
-            m_targetBookId = id.isValid() ? std::optional<QString>(id.toString()) : std::nullopt;
-        });
-        column->addWidget(new ui::FormField(m_target, QStringLiteral("targetBook"), tr("Move to which book"), this));
-    } else {
-        m_categoriesLoading = new QProgressBar(this);
-        m_categoriesLoading->setObjectName(QStringLiteral("categoriesLoading"));
-        m_categoriesLoading->setRange(0, 0);
-        m_categoriesLoading->setMaximumHeight(4);
-        m_categoriesLoading->setTextVisible(false);
-        column->addWidget(m_categoriesLoading);
-        m_category = new SearchPickerField(this);
-        m_category->setObjectName(QStringLiteral("entryCategory"));
-        m_category->setLabelText(tr("Category"));
-        m_category->setHint(tr("Type to find a category"));
-        m_category->setNoneLabel(tr("Uncategorised"));
-        m_category->setDense(true);
-        column->addWidget(m_category);
-        QPushButton *newCategory =
-            ui::button(ui::ButtonRole::text, QStringLiteral("newCategory"), tr("New category"), this, Glyph::add);
-        connect(newCategory, &QPushButton::clicked, this, [this] { startDetached(createCategory(false)); });
-        column->addWidget(newCategory, 0, Qt::AlignLeft);
+QWidget *CashEntrySheet::buildTargetBook()
+{
+    m_target = ui::comboBox(QStringLiteral("targetBookBox"), ui::ComboWidth::full);
+    m_target->addItem(QString(), QVariant());
+    for (const CashBook &b : m_args.books)
+        if (b.id && b.id != m_args.book.id)
+            m_target->addItem(b.name, *b.id);
+    const int at = m_targetBookId ? m_target->findData(*m_targetBookId) : 0;
+    m_target->setCurrentIndex(at < 0 ? 0 : at);
+    if (at < 0)
+        m_targetBookId.reset();
+    connect(m_target, &QComboBox::currentIndexChanged, this, [this](int i) {
+        const QVariant id = m_target->itemData(i);
+        m_targetBookId = id.isValid() ? std::optional<QString>(id.toString()) : std::nullopt;
+    });
+    return new ui::FormField(m_target, QStringLiteral("targetBook"), tr("Move to which book"), this);
+}
 
-        m_subBlock = new QWidget(this);
-        auto *sub = new QVBoxLayout(m_subBlock);
-        sub->setContentsMargins(0, 0, 0, 0);
-        m_subCategory = new SearchPickerField(m_subBlock);
-        m_subCategory->setObjectName(QStringLiteral("entrySubCategory"));
-        m_subCategory->setLabelText(tr("Sub-category"));
-        m_subCategory->setHint(tr("Type to find a sub-category"));
-        m_subCategory->setNoneLabel(tr("None"));
-        m_subCategory->setDense(true);
-        sub->addWidget(m_subCategory);
-        QPushButton *newSub = ui::button(ui::ButtonRole::text, QStringLiteral("newSubCategory"),
-                                         tr("New sub-category"), m_subBlock, Glyph::add);
-        connect(newSub, &QPushButton::clicked, this, [this] { startDetached(createCategory(true)); });
-        sub->addWidget(newSub, 0, Qt::AlignLeft);
-        column->addWidget(m_subBlock);
-        showCategories();
-    }
+void CashEntrySheet::buildCategories(QVBoxLayout *column)
+{
+    m_categoriesLoading = new QProgressBar(this);
+    m_categoriesLoading->setObjectName(QStringLiteral("categoriesLoading"));
+    m_categoriesLoading->setRange(0, 0);
+    m_categoriesLoading->setMaximumHeight(4);
+    m_categoriesLoading->setTextVisible(false);
+    m_category = new SearchPickerField(this);
+    m_category->setObjectName(QStringLiteral("entryCategory"));
+    m_category->setLabelText(tr("Category"));
+    m_category->setHint(tr("Type to find a category"));
+    m_category->setNoneLabel(tr("Uncategorised"));
+    m_category->setDense(true);
+    QPushButton *newCategory =
+        ui::button(ui::ButtonRole::text, QStringLiteral("newCategory"), tr("New category"), this, Glyph::add);
+    connect(newCategory, &QPushButton::clicked, this, [this] { startDetached(createCategory(false)); });
 
+    m_subBlock = new QWidget(this);
+    m_subCategory = new SearchPickerField(m_subBlock);
+    m_subCategory->setObjectName(QStringLiteral("entrySubCategory"));
+    m_subCategory->setLabelText(tr("Sub-category"));
+    m_subCategory->setHint(tr("Type to find a sub-category"));
+    m_subCategory->setNoneLabel(tr("None"));
+    m_subCategory->setDense(true);
+    QPushButton *newSub = ui::button(ui::ButtonRole::text, QStringLiteral("newSubCategory"),
+                                     tr("New sub-category"), m_subBlock, Glyph::add);
+    connect(newSub, &QPushButton::clicked, this, [this] { startDetached(createCategory(true)); });
+    ui::VBox{m_subCategory, ui::aligned(newSub, Qt::AlignLeft)}.attachTo(m_subBlock);
+
+    ui::VBox{m_categoriesLoading, m_category, ui::aligned(newCategory, Qt::AlignLeft), m_subBlock}.fill(
+        column);
+    showCategories();
+}
+
+void CashEntrySheet::buildDetails(QVBoxLayout *column)
+{
+    const std::optional<CashEntry> &entry = m_args.entry;
     m_party = lineField(column, this, QStringLiteral("entryParty"),
                         m_args.type == u"IN" ? tr("Received from") : tr("Paid to"),
                         entry ? entry->party.value_or(QString()) : QString());
@@ -223,29 +252,28 @@ CashEntrySheet::CashEntrySheet(QWidget *context, AppScope &scope, EntrySheetArgs
     m_error = ui::wrappedLabel(QString(), ui::TextRole::error, this, QStringLiteral("entryError"));
     m_error->hide();
     column->addWidget(m_error);
+}
 
-    auto *actions = new QHBoxLayout;
+QLayout *CashEntrySheet::buildActions(ui::Tone tone)
+{
+    const std::optional<CashEntry> &entry = m_args.entry;
     if (entry && !m_args.correcting) {
         m_delete = ui::button(ui::ButtonRole::text, QStringLiteral("deleteEntry"), tr("Delete"), this,
                               Glyph::deleteOutline);
         ui::setTone(m_delete, ui::Tone::error);
         connect(m_delete, &QPushButton::clicked, this, [this] { startDetached(remove()); });
-        actions->addWidget(m_delete);
     }
-    actions->addStretch(1);
     const QString saveLabel = m_args.correcting ? tr("Save Correction") : entry ? tr("Update") : tr("Save");
     m_save = new ui::BusyButton(QStringLiteral("saveEntry"), saveLabel, this);
-    ui::setTone(m_save, look.tone);
+    ui::setTone(m_save, tone);
     connect(m_save, &QPushButton::clicked, this, [this] { startDetached(save()); });
     connect(m_amount, &QLineEdit::returnPressed, m_save, &QPushButton::click);
+    auto *actions = new QHBoxLayout;
+    if (m_delete)
+        actions->addWidget(m_delete);
+    actions->addStretch(1);
     actions->addWidget(m_save);
-    column->addLayout(actions);
-
-    if (!entry)
-        m_amount->setFocus(Qt::OtherFocusReason);
-    if (!transfer)
-        startDetached(loadCategories());
-    ui::tellKeptOnClose(this, [this] { return QList<ActionKey>{m_saveKey, m_deleteKey}; });
+    return actions;
 }
 
 CashEntrySheet::~CashEntrySheet() = default;
@@ -303,12 +331,14 @@ void CashEntrySheet::showCategories()
     m_category->setOptions<CategoryChoice>(
         offered, current,
         {.labelOf = [](const CategoryChoice &c) { return c.category.name; },
-         .subtitleOf = [](const CategoryChoice &c) { return c.relevant ? QString() : otherKindLine(c.category); },
-         .onChanged = [this](std::optional<CategoryChoice> c) {
-             m_categoryId = c ? c->category.id : std::nullopt;
-             m_subCategoryId.reset();
-             showCategories();
-         }});
+         .subtitleOf =
+             [](const CategoryChoice &c) { return c.relevant ? QString() : otherKindLine(c.category); },
+         .onChanged =
+             [this](std::optional<CategoryChoice> c) {
+                 m_categoryId = c ? c->category.id : std::nullopt;
+                 m_subCategoryId.reset();
+                 showCategories();
+             }});
     m_subBlock->setVisible(m_categoryId.has_value());
     QList<CashCategory> subs;
     std::optional<CashCategory> currentSub;
@@ -323,10 +353,11 @@ void CashEntrySheet::showCategories()
     }
     m_subCategory->setOptions<CashCategory>(subs, currentSub,
                                             {.labelOf = [](const CashCategory &c) { return c.name; },
-                                             .onChanged = [this](std::optional<CashCategory> c) {
-                                                 m_subCategoryId = c ? c->id : std::nullopt;
-                                                 showCategories();
-                                             }});
+                                             .onChanged =
+                                                 [this](std::optional<CashCategory> c) {
+                                                     m_subCategoryId = c ? c->id : std::nullopt;
+                                                     showCategories();
+                                                 }});
 }
 
 QCoro::Task<> CashEntrySheet::createCategory(bool sub)
@@ -469,8 +500,9 @@ QCoro::Task<bool> runEntrySheet(QWidget *context, AppScope &scope, EntrySheetArg
     sheet->open();
     const std::optional<int> result = co_await std::move(ended);
     if (wasQueued && window)
-        SnackBar::show(window, CashEntrySheet::tr("No connection - the entry is saved here and sent when the line "
-                                                  "returns."));
+        SnackBar::show(window,
+                       CashEntrySheet::tr("No connection - the entry is saved here and sent when the line "
+                                          "returns."));
     co_return result == BottomSheet::Accepted;
 }
 

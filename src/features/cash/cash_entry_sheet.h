@@ -21,9 +21,11 @@
 
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace tandivo {
@@ -33,6 +35,7 @@ class SearchPickerField;
 namespace tandivo::ui {
 class BusyButton;
 class FormField;
+enum class Tone;
 } // namespace tandivo::ui
 
 namespace tandivo::cash {
@@ -60,6 +63,13 @@ Q_SIGNALS:
     void queued();
 
 private:
+    QWidget *buildAmount();
+    QLayout *buildDateAndMode();
+    QWidget *buildTargetBook();
+    void buildCategories(QVBoxLayout *column);
+    void buildDetails(QVBoxLayout *column);
+    QLayout *buildActions(ui::Tone tone);
+
     QCoro::Task<> save();
     QCoro::Task<> remove();
     QCoro::Task<> createCategory(bool sub);

@@ -11,6 +11,7 @@
 #include "shared/ui/guarded.h"
 #include "shared/ui/kept_notice.h"
 #include "shared/ui/labels.h"
+#include "shared/ui/layout_builder.h"
 #include "shared/ui/roles.h"
 #include "shared/ui/stat_card.h"
 
@@ -56,6 +57,26 @@ RunSheet::RunSheet(QWidget *context, ProductionService production, ProductionRun
     setObjectName(QStringLiteral("runSheet"));
     setHeightFactor(0.9);
     addDragHandle();
+    QVBoxLayout *column = buildColumn();
+    QWidget *body = column->parentWidget();
+    addSummary(column, body);
+    column->addWidget(sheetDivider(body));
+    addInputs(column, body);
+    column->addWidget(sheetDivider(body));
+    addCosts(column, body);
+    addOutcome(column, body);
+    column->addStretch(1);
+    contentLayout()->addLayout(buildActions());
+    ui::tellKeptOnClose(this, [this] { return QList<ActionKey>{m_completeKey, m_cancelKey}; });
+}
+
+QString RunSheet::money(double amount) const
+{
+    return moneyText(m_currency, amount);
+}
+
+QVBoxLayout *RunSheet::buildColumn()
+{
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -67,56 +88,65 @@ RunSheet::RunSheet(QWidget *context, ProductionService production, ProductionRun
     column->setSpacing(10);
     scroll->setWidget(body);
     contentLayout()->addWidget(scroll, 1);
-    const ProductionRun &r = m_run;
-    const auto money = [this](double x) { return moneyText(m_currency, x); };
+    return column;
+}
 
+void RunSheet::addSummary(QVBoxLayout *column, QWidget *body)
+{
+    const ProductionRun &r = m_run;
     QLabel *title = ui::label(r.runNo + QStringLiteral(" - ") + r.productName.value_or(QString()),
                               ui::TextRole::title, body, QStringLiteral("runTitle"));
     ui::setEmphasis(title, true);
-    column->addWidget(title);
     QString headline = longDate(r.date ? std::optional(r.date->date()) : std::nullopt);
     if (r.recipeName)
         headline += QStringLiteral(" - ") + *r.recipeName;
-    column->addWidget(ui::label(headline, ui::TextRole::subtitle, body, QStringLiteral("runHeadline")));
+    QLabel *subtitle = ui::label(headline, ui::TextRole::subtitle, body, QStringLiteral("runHeadline"));
 
-    auto *figures = new QHBoxLayout;
-    figures->setSpacing(12);
     auto *good = new ui::StatCard(QStringLiteral("runGood"), tr("Good"), body);
     good->setFigure(quantityText(r.goodQty));
     auto *wasted = new ui::StatCard(QStringLiteral("runWasted"), tr("Wasted"), body);
     wasted->setFigure(quantityText(r.wasteQty));
     auto *rate = new ui::StatCard(QStringLiteral("runWasteRate"), tr("Waste rate"), body);
     rate->setFigure(rateText(wasteRate(r.goodQty, r.wasteQty)));
-    for (ui::StatCard *card : {good, wasted, rate})
-        figures->addWidget(card, 1);
-    column->addLayout(figures);
+    ui::VBox{title, subtitle,
+             ui::HBox{ui::stretched(good, 1), ui::stretched(wasted, 1), ui::stretched(rate, 1)}.spacing(
+                 ui::Spacing::group)}
+        .fill(column);
+}
 
-    column->addWidget(sheetDivider(body));
-    QLabel *inHeading = ui::label(tr("What went in"), ui::TextRole::rowTitle, body);
-    ui::setEmphasis(inHeading, true);
-    column->addWidget(inHeading);
-    if (r.inputs.isEmpty()) {
-        column->addWidget(ui::label(tr("No materials recorded."), ui::TextRole::helper, body, QStringLiteral("noInputs")));
-    } else {
-        auto *inputs = new QGridLayout;
-        inputs->setHorizontalSpacing(16);
-        inputs->setColumnStretch(0, 1);
-        int row = 0;
-        for (const RunInput &input : r.inputs) {
-            inputs->addWidget(ui::label(inputName(input), ui::TextRole::body, body, QStringLiteral("inputName")), row, 0);
-            inputs->addWidget(ui::label(quantityText(input.quantity) + QStringLiteral(" x ") + money(input.unitCost),
-                                        ui::TextRole::caption, body, QStringLiteral("inputPrice")),
-                              row, 1, Qt::AlignRight);
-            QLabel *amount = ui::label(money(input.quantity * input.unitCost), ui::TextRole::body, body,
-                                       QStringLiteral("inputAmount"));
-            ui::setEmphasis(amount, true);
-            inputs->addWidget(amount, row, 2, Qt::AlignRight);
-            ++row;
-        }
-        column->addLayout(inputs);
+void RunSheet::addInputs(QVBoxLayout *column, QWidget *body)
+{
+    QLabel *heading = ui::label(tr("What went in"), ui::TextRole::rowTitle, body);
+    ui::setEmphasis(heading, true);
+    column->addWidget(heading);
+    if (m_run.inputs.isEmpty()) {
+        column->addWidget(
+            ui::label(tr("No materials recorded."), ui::TextRole::helper, body, QStringLiteral("noInputs")));
+        return;
     }
+    auto *inputs = new QGridLayout;
+    inputs->setHorizontalSpacing(16);
+    inputs->setColumnStretch(0, 1);
+    int row = 0;
+    for (const RunInput &input : m_run.inputs) {
+        inputs->addWidget(ui::label(inputName(input), ui::TextRole::body, body, QStringLiteral("inputName")),
+                          row, 0);
+        inputs->addWidget(
+            ui::label(quantityText(input.quantity) + QStringLiteral(" x ") + money(input.unitCost),
+                      ui::TextRole::caption, body, QStringLiteral("inputPrice")),
+            row, 1, Qt::AlignRight);
+        QLabel *amount = ui::label(money(input.quantity * input.unitCost), ui::TextRole::body, body,
+                                   QStringLiteral("inputAmount"));
+        ui::setEmphasis(amount, true);
+        inputs->addWidget(amount, row, 2, Qt::AlignRight);
+        ++row;
+    }
+    column->addLayout(inputs);
+}
 
-    column->addWidget(sheetDivider(body));
+void RunSheet::addCosts(QVBoxLayout *column, QWidget *body)
+{
+    const ProductionRun &r = m_run;
     auto *costs = new QGridLayout;
     costs->setColumnStretch(0, 1);
     const std::pair<QString, double> costRows[] = {{tr("Materials"), r.materialCost},
@@ -136,7 +166,11 @@ RunSheet::RunSheet(QWidget *context, ProductionService production, ProductionRun
         ++row;
     }
     column->addLayout(costs);
+}
 
+void RunSheet::addOutcome(QVBoxLayout *column, QWidget *body)
+{
+    const ProductionRun &r = m_run;
     if (r.isCompleted()) {
         auto *box = new QFrame(body);
         box->setObjectName(QStringLiteral("unitCostBox"));
@@ -154,33 +188,36 @@ RunSheet::RunSheet(QWidget *context, ProductionService production, ProductionRun
     if (r.batchNo)
         column->addWidget(ui::label(tr("Batch %1").arg(*r.batchNo), ui::TextRole::caption, body,
                                     QStringLiteral("runBatch")));
-    column->addStretch(1);
+}
 
+QHBoxLayout *RunSheet::buildActions()
+{
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(16, 0, 16, 8);
     buttons->setSpacing(10);
-    if (r.isDraft()) {
+    if (m_run.isDraft()) {
         m_complete = new ui::BusyButton(QStringLiteral("completeRun"), tr("Complete run"), this);
         m_complete->setIcon(icons::icon(Glyph::check, 18, ui::contentColor(ui::ButtonRole::filled)));
         connect(m_complete, &QPushButton::clicked, this, [this] { startDetached(act(Action::complete)); });
         buttons->addWidget(m_complete, 1);
     }
-    if (!r.isCancelled()) {
-        m_cancel = new ui::BusyButton(QStringLiteral("cancelRun"), tr("Cancel run"), this, ui::ButtonRole::outlined);
+    if (!m_run.isCancelled()) {
+        m_cancel =
+            new ui::BusyButton(QStringLiteral("cancelRun"), tr("Cancel run"), this, ui::ButtonRole::outlined);
         m_cancel->setIcon(icons::icon(Glyph::block, 18, ui::color(ui::ColorRole::error)));
         ui::setTone(m_cancel, ui::Tone::error);
         connect(m_cancel, &QPushButton::clicked, this, [this] { startDetached(act(Action::cancel)); });
         buttons->addWidget(m_cancel, 1);
     }
-    contentLayout()->addLayout(buttons);
-    ui::tellKeptOnClose(this, [this] { return QList<ActionKey>{m_completeKey, m_cancelKey}; });
+    return buttons;
 }
 
 QString RunSheet::wasteNote(const ProductionRun &run, const QString &currency)
 {
     const double clean = cleanUnitCost(run);
     return tr("A clean run would have been %1 each - the %2 wasted add %3 to every unit that survived.")
-        .arg(moneyText(currency, clean), quantityText(run.wasteQty), moneyText(currency, run.unitCost - clean));
+        .arg(moneyText(currency, clean), quantityText(run.wasteQty),
+             moneyText(currency, run.unitCost - clean));
 }
 
 QString RunSheet::cancelNote(const ProductionRun &run)

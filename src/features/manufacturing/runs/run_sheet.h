@@ -16,6 +16,9 @@
 
 #include <QCoro/QCoroTask>
 
+class QHBoxLayout;
+class QVBoxLayout;
+
 namespace tandivo {
 namespace ui {
 class BusyButton;
@@ -42,6 +45,15 @@ protected:
 
 private:
     enum class Action { complete, cancel };
+    // The scrolling column of the figures, on a body widget of its own.
+    QVBoxLayout *buildColumn();
+    void addSummary(QVBoxLayout *column, QWidget *body);
+    void addInputs(QVBoxLayout *column, QWidget *body);
+    void addCosts(QVBoxLayout *column, QWidget *body);
+    // The cost per good unit of a completed run, and the batch.
+    void addOutcome(QVBoxLayout *column, QWidget *body);
+    QHBoxLayout *buildActions();
+    QString money(double amount) const;
     QCoro::Task<> act(Action action);
     void setBusy(bool busy);
 

@@ -17,6 +17,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QScrollArea;
+class QVBoxLayout;
 
 namespace tandivo::ui {
 class FormField;
@@ -36,6 +37,14 @@ public:
     boost::json::object sentBody() const;
 
 private:
+    void buildIdentity(QWidget *content, QVBoxLayout *column);
+    void buildPosition(QWidget *content, QVBoxLayout *column, int start);
+    void buildRights(QVBoxLayout *column);
+    void buildCap(QWidget *content, QVBoxLayout *column);
+    void buildBranch(QWidget *content, QVBoxLayout *column, const QList<Branch> &branches);
+    void buildActive(QVBoxLayout *column);
+    void buildScroll(QWidget *parent, QWidget *content);
+    void buildButtons();
     void choose(int option);
     void updateShown();
     bool validate();

@@ -22,13 +22,13 @@
 #include "shared/ui/buttons.h"
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/labels.h"
+#include "shared/ui/layout_builder.h"
 #include "shared/ui/notice.h"
 #include "shared/ui/roles.h"
 #include "shared/ui/search_field.h"
 #include "shared/ui/user_message.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,29 +84,43 @@ BarcodeLabelsDialog::BarcodeLabelsDialog(AppScope &scope, QWidget *parent)
 QWidget *BarcodeLabelsDialog::buildBody()
 {
     auto *page = new QWidget(m_stack);
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    // Made in the order Tab goes through them.
+    const ui::HBox missingRow = buildMissingRow(page);
+    const ui::HBox searchRow = buildSearchRow(page);
+    buildList(page);
+    const ui::HBox sizeRow = buildSizeRow(page);
+    const ui::HBox printRow = buildPrintRow(page);
+    m_sizeError = ui::label(tr("Enter a label size between 10 and 200 mm."), ui::TextRole::error, page);
+    m_sizeError->setObjectName(QStringLiteral("sizeError"));
+    QWidget *help = buildHelp(page);
+    ui::VBox{missingRow, searchRow, ui::stretched(m_listStack, 1), sizeRow, printRow, m_sizeError, help}
+        .spacing(ui::Spacing::related)
+        .attachTo(page);
+    return page;
+}
 
-    auto *missingRow = new QHBoxLayout;
+ui::HBox BarcodeLabelsDialog::buildMissingRow(QWidget *page)
+{
     m_missingBox = new ui::Notice(ui::Tone::warning, QStringLiteral("missingBox"), page);
     m_missingBox->setGlyph(Glyph::warningAmber);
-    missingRow->addWidget(m_missingBox, 1);
-    m_generateButton = ui::button(ui::ButtonRole::filled, QStringLiteral("generateBarcodes"), tr("Generate"), page);
-    missingRow->addWidget(m_generateButton);
-    column->addLayout(missingRow);
+    m_generateButton =
+        ui::button(ui::ButtonRole::filled, QStringLiteral("generateBarcodes"), tr("Generate"), page);
     connect(m_generateButton, &QPushButton::clicked, this, [this] { startDetached(generate()); });
+    return ui::HBox{ui::stretched(m_missingBox, 1), m_generateButton};
+}
 
-    auto *searchRow = new QHBoxLayout;
+ui::HBox BarcodeLabelsDialog::buildSearchRow(QWidget *page)
+{
     m_search = new ui::SearchField(QStringLiteral("labelSearch"), page);
     m_search->setPlaceholderText(tr("Search product or SKU\u2026"));
     connect(m_search, &QLineEdit::textChanged, this, [this] { showRows(); });
-    searchRow->addWidget(m_search, 1);
     m_noBarcode = labelChip(QStringLiteral("noBarcodeChip"), tr("No barcode"), false, page);
     connect(m_noBarcode, &QPushButton::toggled, this, [this] { showRows(); });
-    searchRow->addWidget(m_noBarcode);
-    column->addLayout(searchRow);
+    return ui::HBox{ui::stretched(m_search, 1), m_noBarcode};
+}
 
+void BarcodeLabelsDialog::buildList(QWidget *page)
+{
     m_listStack = new QStackedWidget(page);
     m_list = new QTableView(m_listStack);
     m_list->setObjectName(QStringLiteral("labelList"));
@@ -126,19 +140,19 @@ QWidget *BarcodeLabelsDialog::buildBody()
     }
     connect(m_list, &QTableView::clicked, m_model, &LabelRowsModel::press);
     m_listStack->addWidget(m_list);
-    m_listStack->addWidget(
-        new EmptyState(Glyph::label, tr("Nothing to show"), tr("No products match this filter."), std::nullopt, {},
-                       m_listStack));
-    column->addWidget(m_listStack, 1);
+    m_listStack->addWidget(new EmptyState(Glyph::label, tr("Nothing to show"),
+                                          tr("No products match this filter."), std::nullopt, {},
+                                          m_listStack));
+}
 
-    auto *sizeRow = new QHBoxLayout;
+ui::HBox BarcodeLabelsDialog::buildSizeRow(QWidget *page)
+{
     m_size = new QComboBox(page);
     m_size->setObjectName(QStringLiteral("labelSize"));
     m_size->setToolTip(tr("Label size"));
     for (const LabelSize &s : labelSizes())
         m_size->addItem(s.label);
-    sizeRow->addWidget(ui::label(tr("Label size"), ui::TextRole::label, page));
-    sizeRow->addWidget(m_size);
+    QLabel *caption = ui::label(tr("Label size"), ui::TextRole::label, page);
     m_width = new QLineEdit(m_choice.settings.customWidth, page);
     m_width->setObjectName(QStringLiteral("labelWidth"));
     m_width->setPlaceholderText(tr("W mm"));
@@ -147,15 +161,9 @@ QWidget *BarcodeLabelsDialog::buildBody()
     m_height->setObjectName(QStringLiteral("labelHeight"));
     m_height->setPlaceholderText(tr("H mm"));
     m_height->setFixedWidth(70);
-    sizeRow->addWidget(m_width);
-    sizeRow->addWidget(m_height);
     QPushButton *rotate = labelChip(QStringLiteral("rotateLabel"), tr("Rotate 90\u00B0"), false, page);
-    sizeRow->addWidget(rotate);
     m_pageText = ui::label(QString(), ui::TextRole::helper, page);
     m_pageText->setObjectName(QStringLiteral("pageText"));
-    sizeRow->addWidget(m_pageText);
-    sizeRow->addStretch(1);
-    column->addLayout(sizeRow);
     connect(m_size, &QComboBox::activated, this, [this](int i) {
         m_choice.settings.sizeIndex = i;
         refresh();
@@ -172,41 +180,38 @@ QWidget *BarcodeLabelsDialog::buildBody()
         m_choice.settings.rotate = on;
         refresh();
     });
+    return ui::HBox{caption, m_size, m_width, m_height, rotate, m_pageText, ui::Stretch{}};
+}
 
-    auto *printRow = new QHBoxLayout;
+ui::HBox BarcodeLabelsDialog::buildPrintRow(QWidget *page)
+{
     QPushButton *name = labelChip(QStringLiteral("printName"), tr("Name"), true, page);
     QPushButton *price = labelChip(QStringLiteral("printPrice"), tr("Price"), true, page);
     connect(name, &QPushButton::toggled, this, [this](bool on) { m_choice.settings.withName = on; });
     connect(price, &QPushButton::toggled, this, [this](bool on) { m_choice.settings.withPrice = on; });
-    printRow->addWidget(name);
-    printRow->addWidget(price);
     m_printsText = ui::label(QString(), ui::TextRole::helper, page);
     m_printsText->setObjectName(QStringLiteral("printsText"));
-    printRow->addWidget(m_printsText);
-    printRow->addStretch(1);
     m_labelCount = ui::label(QString(), ui::TextRole::body, page);
     m_labelCount->setObjectName(QStringLiteral("labelCount"));
     ui::setEmphasis(m_labelCount, true);
-    printRow->addWidget(m_labelCount);
-    column->addLayout(printRow);
+    return ui::HBox{name, price, m_printsText, ui::Stretch{}, m_labelCount};
+}
 
-    m_sizeError = ui::label(tr("Enter a label size between 10 and 200 mm."), ui::TextRole::error, page);
-    m_sizeError->setObjectName(QStringLiteral("sizeError"));
-    column->addWidget(m_sizeError);
-
+QWidget *BarcodeLabelsDialog::buildHelp(QWidget *page)
+{
     auto *help = new ui::Notice(ui::Tone::info, QStringLiteral("printHelp"), page);
     help->setGlyph(Glyph::print);
     help->setTitle(tr("In the print dialog"));
-    column->addWidget(help);
     m_paperLine = help->textLabel();
-    return page;
+    return help;
 }
 
 void BarcodeLabelsDialog::refresh()
 {
     const LabelSettings &s = m_choice.settings;
     const int missing = m_choice.missingCount();
-    m_missingBox->setText(tr("%1 product(s) have no barcode \u2014 they can't be scanned at the till.").arg(missing));
+    m_missingBox->setText(
+        tr("%1 product(s) have no barcode \u2014 they can't be scanned at the till.").arg(missing));
     m_missingBox->setVisible(!m_loading && missing > 0);
     m_generateButton->setVisible(!m_loading && missing > 0);
     m_generateButton->setEnabled(!m_generating);
@@ -275,9 +280,10 @@ QCoro::Task<> BarcodeLabelsDialog::generate()
     QPointer<BarcodeLabelsDialog> self(this);
     // Named before the await: g++ 12 mishandles a braced list inside one.
     ui::Question question{.title = tr("Generate barcodes?"),
-                          .message = tr("%1 product(s) have no barcode. Each will get a new in-store barcode that "
-                                        "scans like any other product. Existing barcodes are never changed.")
-                                         .arg(ids.size()),
+                          .message =
+                              tr("%1 product(s) have no barcode. Each will get a new in-store barcode that "
+                                 "scans like any other product. Existing barcodes are never changed.")
+                                  .arg(ids.size()),
                           .confirmLabel = tr("Generate %1").arg(ids.size()),
                           .cancelLabel = tr("Cancel")};
     const bool yes = co_await ui::confirm(this, std::move(question));

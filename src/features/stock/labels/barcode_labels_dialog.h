@@ -28,6 +28,7 @@ class AppScope;
 }
 
 namespace tandivo::ui {
+class HBox;
 class Notice;
 class SearchField;
 } // namespace tandivo::ui
@@ -57,6 +58,13 @@ public:
 
 private:
     QWidget *buildBody();
+    // The parts of the body, top to bottom; each row is laid out by buildBody.
+    ui::HBox buildMissingRow(QWidget *page);
+    ui::HBox buildSearchRow(QWidget *page);
+    void buildList(QWidget *page);
+    ui::HBox buildSizeRow(QWidget *page);
+    ui::HBox buildPrintRow(QWidget *page);
+    QWidget *buildHelp(QWidget *page);
     // Hands the new codes to the till's catalogue.
     QCoro::Task<> storeCodes(QList<std::pair<QString, QString>> codes);
     void showRows();

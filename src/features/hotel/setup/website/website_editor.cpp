@@ -21,6 +21,7 @@
 #include "shared/ui/form_field.h"
 #include "shared/ui/guarded.h"
 #include "shared/ui/labels.h"
+#include "shared/ui/layout_builder.h"
 #include "shared/ui/load_stack.h"
 #include "shared/ui/save_keys.h"
 #include "shared/ui/settings_rows.h"
@@ -28,7 +29,6 @@
 
 #include <QCheckBox>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -78,11 +78,28 @@ QWidget *WebsiteEditor::buildContent()
     column->addWidget(ui::wrappedLabel(tr("Make the booking page yours: design, photos, words and colours. "
                                           "Changes go live the moment you save."),
                                        ui::TextRole::body, body));
+    // Widgets are made in the order the keyboard visits them.
+    addDesigns(body, column);
+    addAddress(body, column);
+    addCover(body, column);
+    addTexts(body, column);
+    addColours(body, column);
+    addGallery(body, column);
+    addContacts(body, column);
+    addSaveButton(body, column);
 
-    column->addWidget(heading(tr("Design"), body));
-    column->addWidget(ui::wrappedLabel(
+    // Enter in a field (one the address panel does not take) and Ctrl+S save the website.
+    ui::saveOnKeys(body, [this] { startDetached(saveWebsite()); });
+    m_scroll->setWidget(body);
+    return m_scroll;
+}
+
+void WebsiteEditor::addDesigns(QWidget *body, QVBoxLayout *column)
+{
+    QLabel *title = heading(tr("Design"), body);
+    QLabel *helper = ui::wrappedLabel(
         tr("Pick the look of your booking website. Your photos, colour and text carry across all of them."),
-        ui::TextRole::helper, body));
+        ui::TextRole::helper, body);
     auto *designs =
         new ui::WrapGrid({TemplateCard::cardWidth, TemplateCard::cardHeight, 12, ui::WrapGrid::fixed}, body);
     designs->setObjectName(QStringLiteral("siteDesigns"));
@@ -95,91 +112,94 @@ QWidget *WebsiteEditor::buildContent()
         designs->addWidget(card);
         m_cards << card;
     }
-    column->addWidget(designs);
+    ui::VBox{title, helper, designs}.fill(column);
+}
 
+void WebsiteEditor::addAddress(QWidget *body, QVBoxLayout *column)
+{
     m_domain = new DomainPanel(body);
     connect(m_domain, &DomainPanel::saveAsked, this, [this] { startDetached(saveAddress()); });
     connect(m_domain, &DomainPanel::checkAsked, this, [this] { startDetached(checkDomain()); });
-    column->addWidget(m_domain);
-
     auto *divider = new QFrame(body);
     divider->setFrameShape(QFrame::HLine);
-    column->addWidget(divider);
+    ui::VBox{m_domain, divider}.fill(column);
+}
 
-    column->addWidget(heading(tr("Cover photo"), body));
+void WebsiteEditor::addCover(QWidget *body, QVBoxLayout *column)
+{
+    QLabel *title = heading(tr("Cover photo"), body);
     m_cover = new PhotoThumb(m_pictures, QStringLiteral("siteCover"), 10, body);
     m_cover->setFixedHeight(140);
     m_cover->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    column->addWidget(m_cover);
-    auto *coverRow = new QHBoxLayout;
-    coverRow->setSpacing(8);
     m_coverButton = ui::button(ui::ButtonRole::outlined, QStringLiteral("coverPhotoButton"), QString(), body,
                                Glyph::fileUpload);
     m_removeCover = ui::button(ui::ButtonRole::text, QStringLiteral("removeCoverPhoto"), tr("Remove"), body);
-    coverRow->addWidget(m_coverButton);
-    coverRow->addWidget(m_removeCover);
-    coverRow->addStretch(1);
-    column->addLayout(coverRow);
+    ui::VBox{title, m_cover,
+             ui::HBox{m_coverButton, m_removeCover, ui::Stretch{}}.spacing(ui::Spacing::related)}
+        .fill(column);
     connect(m_coverButton, &QPushButton::clicked, this, [this] { startDetached(addCoverPhoto()); });
     connect(m_removeCover, &QPushButton::clicked, this, [this] {
         m_hero.reset();
         showCover();
     });
+}
 
+void WebsiteEditor::addTexts(QWidget *body, QVBoxLayout *column)
+{
     m_tagline = new ui::FormField(QStringLiteral("siteTagline"), tr("Tagline"), body);
     m_tagline->setHint(tr("e.g. Comfort in the heart of Accra"));
-    column->addWidget(m_tagline);
     m_about = new QPlainTextEdit(body);
     m_about->setObjectName(QStringLiteral("siteAbout"));
     m_about->setPlaceholderText(tr("Tell guests what makes your place special — location, breakfast, pool…"));
     m_about->setTabChangesFocus(true);
     m_about->setFixedHeight(m_about->fontMetrics().lineSpacing() * 5 + 20);
-    column->addWidget(new ui::FormField(m_about, QStringLiteral("siteAbout"), tr("About your hotel"), body));
+    auto *about = new ui::FormField(m_about, QStringLiteral("siteAbout"), tr("About your hotel"), body);
+    // Made without a parent: the column adopts it before anything after it is made.
     m_showAbout = ui::switchRow(tr("Show the about section"), QStringLiteral("showAbout"));
-    column->addWidget(m_showAbout);
+    ui::VBox{m_tagline, about, m_showAbout}.fill(column);
+}
 
-    column->addWidget(heading(tr("Brand colour"), body));
+void WebsiteEditor::addColours(QWidget *body, QVBoxLayout *column)
+{
+    QLabel *title = heading(tr("Brand colour"), body);
     m_colours = new BrandSwatches(body);
     connect(m_colours, &BrandSwatches::picked, this, [this](const std::optional<QString> &colour) {
         m_colour = colour;
         m_colours->setChosen(m_colour);
     });
-    column->addWidget(m_colours);
+    ui::VBox{title, m_colours}.fill(column);
+}
 
-    auto *galleryHead = new QHBoxLayout;
-    galleryHead->addWidget(heading(tr("Photo gallery"), body));
-    galleryHead->addStretch(1);
+void WebsiteEditor::addGallery(QWidget *body, QVBoxLayout *column)
+{
+    QLabel *title = heading(tr("Photo gallery"), body);
     m_addPhoto = ui::button(ui::ButtonRole::outlined, QStringLiteral("addGalleryPhoto"), QString(), body,
                             Glyph::addCircle);
-    galleryHead->addWidget(m_addPhoto);
-    column->addLayout(galleryHead);
     connect(m_addPhoto, &QPushButton::clicked, this, [this] { startDetached(addGalleryPhoto()); });
     m_gallery = new ui::WrapGrid({110, 82, 8, ui::WrapGrid::fixed}, body);
     m_gallery->setObjectName(QStringLiteral("siteGallery"));
-    column->addWidget(m_gallery);
+    // Made without a parent, like the about switch, and adopted right away.
     m_showGallery = ui::switchRow(tr("Show the gallery"), QStringLiteral("showGallery"));
-    column->addWidget(m_showGallery);
+    ui::VBox{ui::HBox{title, ui::Stretch{}, m_addPhoto}, m_gallery, m_showGallery}.fill(column);
+}
 
-    column->addWidget(heading(tr("Contact & social"), body));
+void WebsiteEditor::addContacts(QWidget *body, QVBoxLayout *column)
+{
+    QLabel *title = heading(tr("Contact & social"), body);
     m_whatsapp = new ui::FormField(QStringLiteral("siteWhatsapp"), tr("WhatsApp number"), body);
     m_whatsapp->setHint(tr("e.g. 233244000000"));
     m_whatsapp->setHelper(tr("Guests get a \"Chat on WhatsApp\" button"));
-    column->addWidget(m_whatsapp);
     m_facebook = new ui::FormField(QStringLiteral("siteFacebook"), tr("Facebook page link (optional)"), body);
-    column->addWidget(m_facebook);
     m_instagram = new ui::FormField(QStringLiteral("siteInstagram"), tr("Instagram link (optional)"), body);
-    column->addWidget(m_instagram);
+    ui::VBox{title, m_whatsapp, m_facebook, m_instagram}.fill(column);
+}
 
+void WebsiteEditor::addSaveButton(QWidget *body, QVBoxLayout *column)
+{
     m_save = new ui::BusyButton(QStringLiteral("saveWebsite"), tr("Save website"), body);
     m_save->setBusyLabel(tr("Saving…"));
     connect(m_save, &QPushButton::clicked, this, [this] { startDetached(saveWebsite()); });
-    column->addWidget(m_save, 0, Qt::AlignLeft);
-    column->addStretch(1);
-
-    // Enter in a field (one the address panel does not take) and Ctrl+S save the website.
-    ui::saveOnKeys(body, [this] { startDetached(saveWebsite()); });
-    m_scroll->setWidget(body);
-    return m_scroll;
+    ui::VBox{ui::aligned(m_save, Qt::AlignLeft), ui::Stretch{}}.fill(column);
 }
 
 QCoro::Task<> WebsiteEditor::load()

@@ -27,6 +27,7 @@ class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
+class QVBoxLayout;
 
 namespace tandivo {
 class AppScope;
@@ -68,6 +69,15 @@ public:
 
 private:
     QWidget *buildContent();
+    // The sections of the page, in order, each appended to `column` of `body`.
+    void addDesigns(QWidget *body, QVBoxLayout *column);
+    void addAddress(QWidget *body, QVBoxLayout *column);
+    void addCover(QWidget *body, QVBoxLayout *column);
+    void addTexts(QWidget *body, QVBoxLayout *column);
+    void addColours(QWidget *body, QVBoxLayout *column);
+    void addGallery(QWidget *body, QVBoxLayout *column);
+    void addContacts(QWidget *body, QVBoxLayout *column);
+    void addSaveButton(QWidget *body, QVBoxLayout *column);
     void fill(const SiteRecord &record);
     void showDesign();
     void showCover();
