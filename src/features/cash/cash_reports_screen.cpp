@@ -9,8 +9,8 @@
 #include "services/scope/app_scope.h"
 #include "services/settings/settings_provider.h"
 #include "shared/app_bar.h"
-#include "shared/csv/csv.h"
 #include "shared/charts/ranked_bar.h"
+#include "shared/csv/csv.h"
 #include "shared/date_range_sheet.h"
 #include "shared/empty_state.h"
 #include "shared/file_io_native.h"
@@ -34,13 +34,13 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 
@@ -143,62 +143,9 @@ CashReportsScreen::CashReportsScreen(AppScope &scope, std::optional<QString> boo
     auto *column = new QVBoxLayout(filters);
     column->setContentsMargins(16, 12, 16, 4);
     column->setSpacing(8);
-    auto *first = new QHBoxLayout;
-    m_book = ui::comboBox(QStringLiteral("reportBook"), ui::ComboWidth::content, filters);
-    m_book->setToolTip(tr("Book"));
-    first->addWidget(ui::label(tr("Book"), ui::TextRole::label, filters));
-    first->addWidget(m_book, 1);
-    m_dates = ui::button(ui::ButtonRole::outlined, QStringLiteral("reportDates"), tr("All time"), filters,
-                         Glyph::dateRange);
-    connect(m_dates, &QPushButton::clicked, this, [this] { startDetached(pickDates()); });
-    first->addWidget(m_dates);
-    m_clearDates = new QToolButton(filters);
-    m_clearDates->setObjectName(QStringLiteral("clearReportDates"));
-    m_clearDates->setToolTip(tr("Show all time"));
-    m_clearDates->setIcon(icons::icon(Glyph::close, 18, ui::color(ui::ColorRole::mutedText)));
-    m_clearDates->setAutoRaise(true);
-    connect(m_clearDates, &QToolButton::clicked, this, [this] {
-        m_filters.range.reset();
-        startDetached(load());
-    });
-    first->addWidget(m_clearDates);
-    column->addLayout(first);
-
-    auto *second = new QHBoxLayout;
-    m_category = new SearchPickerField(filters);
-    m_category->setObjectName(QStringLiteral("reportCategory"));
-    m_category->setLabelText(tr("Category"));
-    m_category->setHint(tr("Type to find a category"));
-    m_category->setNoneLabel(tr("All categories"));
-    m_category->setDense(true);
-    second->addWidget(m_category, 1);
-    m_subCategory = new SearchPickerField(filters);
-    m_subCategory->setObjectName(QStringLiteral("reportSubCategory"));
-    m_subCategory->setLabelText(tr("Sub-category"));
-    m_subCategory->setHint(tr("Type to find a sub-category"));
-    m_subCategory->setNoneLabel(tr("All in category"));
-    m_subCategory->setDense(true);
-    second->addWidget(m_subCategory, 1);
-    column->addLayout(second);
-
-    auto *third = new QHBoxLayout;
-    m_type = new ui::SegmentedControl(QStringLiteral("reportType"), filters);
-    m_type->addSegment(QStringLiteral("ALL"), tr("All"));
-    m_type->addSegment(QStringLiteral("IN"), tr("In"));
-    m_type->addSegment(QStringLiteral("OUT"), tr("Out"));
-    m_type->setValue(QStringLiteral("ALL"));
-    connect(m_type, &ui::SegmentedControl::chosen, this, [this](const QString &v) {
-        m_filters.type = v == u"ALL" ? std::nullopt : std::optional<QString>(v);
-        startDetached(load());
-    });
-    third->addWidget(m_type);
-    third->addStretch(1);
-    m_export = new ui::BusyButton(QStringLiteral("exportCsv"), tr("Export CSV"), filters, ui::ButtonRole::outlined);
-    m_export->setBusyLabel(tr("Exporting…"));
-    m_export->setIcon(icons::icon(Glyph::fileDownload, 18, ui::color(ui::ColorRole::primary)));
-    connect(m_export, &QPushButton::clicked, this, [this] { startDetached(exportCsv()); });
-    third->addWidget(m_export);
-    column->addLayout(third);
+    column->addLayout(buildBookAndDates(filters));
+    column->addLayout(buildCategories(filters));
+    column->addLayout(buildTypeAndExport(filters));
     layout->addWidget(filters);
     layout->addWidget(m_pages, 1);
 
@@ -218,6 +165,73 @@ CashReportsScreen::CashReportsScreen(AppScope &scope, std::optional<QString> boo
     });
     showFilters();
     startDetached(load());
+}
+
+QHBoxLayout *CashReportsScreen::buildBookAndDates(QWidget *filters)
+{
+    auto *first = new QHBoxLayout;
+    m_book = ui::comboBox(QStringLiteral("reportBook"), ui::ComboWidth::content, filters);
+    m_book->setToolTip(tr("Book"));
+    first->addWidget(ui::label(tr("Book"), ui::TextRole::label, filters));
+    first->addWidget(m_book, 1);
+    m_dates = ui::button(ui::ButtonRole::outlined, QStringLiteral("reportDates"), tr("All time"), filters,
+                         Glyph::dateRange);
+    connect(m_dates, &QPushButton::clicked, this, [this] { startDetached(pickDates()); });
+    first->addWidget(m_dates);
+    m_clearDates = new QToolButton(filters);
+    m_clearDates->setObjectName(QStringLiteral("clearReportDates"));
+    m_clearDates->setToolTip(tr("Show all time"));
+    m_clearDates->setIcon(icons::icon(Glyph::close, 18, ui::color(ui::ColorRole::mutedText)));
+    m_clearDates->setAutoRaise(true);
+    connect(m_clearDates, &QToolButton::clicked, this, [this] {
+        m_filters.range.reset();
+        startDetached(load());
+    });
+    first->addWidget(m_clearDates);
+    return first;
+}
+
+QHBoxLayout *CashReportsScreen::buildCategories(QWidget *filters)
+{
+    auto *second = new QHBoxLayout;
+    m_category = new SearchPickerField(filters);
+    m_category->setObjectName(QStringLiteral("reportCategory"));
+    m_category->setLabelText(tr("Category"));
+    m_category->setHint(tr("Type to find a category"));
+    m_category->setNoneLabel(tr("All categories"));
+    m_category->setDense(true);
+    second->addWidget(m_category, 1);
+    m_subCategory = new SearchPickerField(filters);
+    m_subCategory->setObjectName(QStringLiteral("reportSubCategory"));
+    m_subCategory->setLabelText(tr("Sub-category"));
+    m_subCategory->setHint(tr("Type to find a sub-category"));
+    m_subCategory->setNoneLabel(tr("All in category"));
+    m_subCategory->setDense(true);
+    second->addWidget(m_subCategory, 1);
+    return second;
+}
+
+QHBoxLayout *CashReportsScreen::buildTypeAndExport(QWidget *filters)
+{
+    auto *third = new QHBoxLayout;
+    m_type = new ui::SegmentedControl(QStringLiteral("reportType"), filters);
+    m_type->addSegment(QStringLiteral("ALL"), tr("All"));
+    m_type->addSegment(QStringLiteral("IN"), tr("In"));
+    m_type->addSegment(QStringLiteral("OUT"), tr("Out"));
+    m_type->setValue(QStringLiteral("ALL"));
+    connect(m_type, &ui::SegmentedControl::chosen, this, [this](const QString &v) {
+        m_filters.type = v == u"ALL" ? std::nullopt : std::optional<QString>(v);
+        startDetached(load());
+    });
+    third->addWidget(m_type);
+    third->addStretch(1);
+    m_export =
+        new ui::BusyButton(QStringLiteral("exportCsv"), tr("Export CSV"), filters, ui::ButtonRole::outlined);
+    m_export->setBusyLabel(tr("Exporting…"));
+    m_export->setIcon(icons::icon(Glyph::fileDownload, 18, ui::color(ui::ColorRole::primary)));
+    connect(m_export, &QPushButton::clicked, this, [this] { startDetached(exportCsv()); });
+    third->addWidget(m_export);
+    return third;
 }
 
 QString CashReportsScreen::money(double amount) const
@@ -243,7 +257,8 @@ QCoro::Task<> CashReportsScreen::load()
         if (m_loads.isCurrent(load))
             m_error = f.message;
     });
-    const bool done = co_await ui::guarded(this, readReport(cash, bookId, m_filters, read), std::move(onFailure));
+    const bool done =
+        co_await ui::guarded(this, readReport(cash, bookId, m_filters, read), std::move(onFailure));
     if (!self || !m_loads.isCurrent(load))
         co_return;
     m_loading = false;
@@ -296,11 +311,12 @@ void CashReportsScreen::showFilters()
     }
     m_category->setOptions<CashCategory>(tops, chosen,
                                          {.labelOf = [](const CashCategory &c) { return c.name; },
-                                          .onChanged = [this](std::optional<CashCategory> c) {
-                                              m_filters.categoryId = c ? c->id : std::nullopt;
-                                              m_filters.subCategoryId.reset();
-                                              startDetached(load());
-                                          }});
+                                          .onChanged =
+                                              [this](std::optional<CashCategory> c) {
+                                                  m_filters.categoryId = c ? c->id : std::nullopt;
+                                                  m_filters.subCategoryId.reset();
+                                                  startDetached(load());
+                                              }});
     QList<CashCategory> subs;
     std::optional<CashCategory> chosenSub;
     if (chosen) {
@@ -315,10 +331,11 @@ void CashReportsScreen::showFilters()
     m_subCategory->setVisible(!subs.isEmpty());
     m_subCategory->setOptions<CashCategory>(subs, chosenSub,
                                             {.labelOf = [](const CashCategory &c) { return c.name; },
-                                             .onChanged = [this](std::optional<CashCategory> c) {
-                                                 m_filters.subCategoryId = c ? c->id : std::nullopt;
-                                                 startDetached(load());
-                                             }});
+                                             .onChanged =
+                                                 [this](std::optional<CashCategory> c) {
+                                                     m_filters.subCategoryId = c ? c->id : std::nullopt;
+                                                     startDetached(load());
+                                                 }});
     m_type->setValue(m_filters.type.value_or(QStringLiteral("ALL")));
 }
 
@@ -326,13 +343,15 @@ void CashReportsScreen::showReport()
 {
     QWidget *page = nullptr;
     if (m_error) {
-        auto *failed = new EmptyState(Glyph::errorOutline, tr("Could not load"), *m_error, tr("Retry"),
-                                      [this] { startDetached(load()); }, m_pages);
+        auto *failed = new EmptyState(
+            Glyph::errorOutline, tr("Could not load"), *m_error, tr("Retry"),
+            [this] { startDetached(load()); }, m_pages);
         failed->setObjectName(QStringLiteral("reportFailed"));
         page = failed;
     } else if (!m_report || m_report->isEmpty()) {
-        auto *empty = new EmptyState(Glyph::insights, tr("Nothing in this period"),
-                                     tr("Record some cash, or widen the dates."), QString(), nullptr, m_pages);
+        auto *empty =
+            new EmptyState(Glyph::insights, tr("Nothing in this period"),
+                           tr("Record some cash, or widen the dates."), QString(), nullptr, m_pages);
         empty->setObjectName(QStringLiteral("reportEmpty"));
         page = empty;
     } else {
@@ -353,9 +372,10 @@ void CashReportsScreen::showReport()
             column->addWidget(monthCard());
         if (!m_report->byMode.isEmpty())
             column->addWidget(modeCard());
-        column->addWidget(ui::wrappedLabel(tr("Transfers between books are left out — the same money in another "
-                                              "book is not income or expense."),
-                                           ui::TextRole::caption, body, QStringLiteral("transfersNote")));
+        column->addWidget(
+            ui::wrappedLabel(tr("Transfers between books are left out — the same money in another "
+                                "book is not income or expense."),
+                             ui::TextRole::caption, body, QStringLiteral("transfersNote")));
         column->addStretch(1);
         page = scroll;
     }
@@ -376,7 +396,8 @@ QWidget *CashReportsScreen::totalsCard()
     const CashReport &r = *m_report;
     auto *card = new ui::Card(m_shown, QStringLiteral("totalsCard"));
     auto *row1 = new QHBoxLayout;
-    row1->addWidget(stat(tr("Money in"), money(r.totalIn), ui::ColorRole::success, card, QStringLiteral("totalIn")));
+    row1->addWidget(
+        stat(tr("Money in"), money(r.totalIn), ui::ColorRole::success, card, QStringLiteral("totalIn")));
     row1->addWidget(
         stat(tr("Money out"), money(r.totalOut), ui::ColorRole::error, card, QStringLiteral("totalOut")));
     card->column()->addLayout(row1);
@@ -386,7 +407,8 @@ QWidget *CashReportsScreen::totalsCard()
     auto *row2 = new QHBoxLayout;
     const bool surplus = r.net >= 0;
     row2->addWidget(stat(surplus ? tr("Surplus") : tr("Shortfall"), money(std::abs(r.net)),
-                         surplus ? ui::ColorRole::success : ui::ColorRole::error, card, QStringLiteral("net")));
+                         surplus ? ui::ColorRole::success : ui::ColorRole::error, card,
+                         QStringLiteral("net")));
     row2->addWidget(
         stat(tr("Closing balance"), money(r.closing), ui::ColorRole::info, card, QStringLiteral("closing")));
     card->column()->addLayout(row2);
@@ -408,8 +430,8 @@ QWidget *CashReportsScreen::categoryCard()
         name->setTextFormat(Qt::PlainText);
         line->addWidget(name, 1);
         if (c.in > 0)
-            line->addWidget(coloured(QStringLiteral("+") + money(c.in), ui::ColorRole::success, ui::TextRole::amount,
-                                     row, QStringLiteral("categoryIn")));
+            line->addWidget(coloured(QStringLiteral("+") + money(c.in), ui::ColorRole::success,
+                                     ui::TextRole::amount, row, QStringLiteral("categoryIn")));
         if (c.in > 0 && c.out > 0)
             line->addSpacing(8);
         if (c.out > 0)
@@ -441,12 +463,13 @@ QWidget *CashReportsScreen::monthCard()
         row->setObjectName(QStringLiteral("monthRow"));
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 2, 0, 2);
-        QLabel *label = ui::label(reportMonthLabel(m.month), ui::TextRole::body, row, QStringLiteral("monthLabel"));
+        QLabel *label =
+            ui::label(reportMonthLabel(m.month), ui::TextRole::body, row, QStringLiteral("monthLabel"));
         label->setTextFormat(Qt::PlainText);
         label->setMinimumWidth(90);
         line->addWidget(label);
-        line->addWidget(coloured(QStringLiteral("+") + money(m.in), ui::ColorRole::success, ui::TextRole::body, row,
-                                 QStringLiteral("monthIn")));
+        line->addWidget(coloured(QStringLiteral("+") + money(m.in), ui::ColorRole::success,
+                                 ui::TextRole::body, row, QStringLiteral("monthIn")));
         line->addWidget(coloured(kMinus + money(m.out), ui::ColorRole::error, ui::TextRole::body, row,
                                  QStringLiteral("monthOut")));
         line->addStretch(1);
@@ -469,8 +492,8 @@ QWidget *CashReportsScreen::modeCard()
         name->setTextFormat(Qt::PlainText);
         name->setMinimumWidth(110);
         line->addWidget(name);
-        line->addWidget(coloured(QStringLiteral("+") + money(m.in) + QStringLiteral("  "), ui::ColorRole::success,
-                                 ui::TextRole::body, row, QStringLiteral("modeIn")));
+        line->addWidget(coloured(QStringLiteral("+") + money(m.in) + QStringLiteral("  "),
+                                 ui::ColorRole::success, ui::TextRole::body, row, QStringLiteral("modeIn")));
         line->addWidget(coloured(kMinus + money(m.out), ui::ColorRole::error, ui::TextRole::body, row,
                                  QStringLiteral("modeOut")));
         line->addStretch(1);
@@ -482,7 +505,8 @@ QWidget *CashReportsScreen::modeCard()
 QCoro::Task<> CashReportsScreen::pickDates()
 {
     QPointer<CashReportsScreen> self(this);
-    QCoro::Task<std::optional<std::pair<QDate, QDate>>> picking = pickPastDays(this, m_filters.range, m_scope.clock());
+    QCoro::Task<std::optional<std::pair<QDate, QDate>>> picking =
+        pickPastDays(this, m_filters.range, m_scope.clock());
     const std::optional<std::pair<QDate, QDate>> picked = co_await std::move(picking);
     if (!self || !picked)
         co_return;

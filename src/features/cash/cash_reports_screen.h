@@ -16,6 +16,7 @@
 #include <optional>
 
 class QComboBox;
+class QHBoxLayout;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
@@ -43,6 +44,10 @@ public:
     const ReportFilters &filters() const { return m_filters; }
 
 private:
+    // The three rows of filters above the report.
+    QHBoxLayout *buildBookAndDates(QWidget *filters);
+    QHBoxLayout *buildCategories(QWidget *filters);
+    QHBoxLayout *buildTypeAndExport(QWidget *filters);
     QCoro::Task<> pickDates();
     void showFilters();
     void showReport();

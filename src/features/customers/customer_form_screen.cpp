@@ -78,6 +78,34 @@ CustomerFormScreen::CustomerFormScreen(AppScope &scope, CustomerFormArgs args, Q
     m_companyName = textField(QStringLiteral("companyName"), tr("Company (optional)"));
     column->addWidget(m_companyName);
 
+    column->addWidget(buildContact());
+    column->addWidget(buildAddress());
+    auto *accounting = new ui::Section(tr("Accounting"), this);
+    accounting->add(buildAccounting());
+    accounting->add(textField(QStringLiteral("taxId"), tr("Tax ID / TIN")));
+    column->addWidget(accounting);
+    column->addWidget(buildNotes());
+
+    m_saveButton = new ui::BusyButton(QStringLiteral("saveCustomer"), tr("Save Customer"), this);
+    m_saveButton->setIcon(icons::icon(Glyph::save, 20, ui::contentColor(ui::ButtonRole::filled)));
+    column->addWidget(m_saveButton);
+    column->addStretch(1);
+
+    fillTexts();
+    setType(m_type);
+    setWhatsAppIsPhone(initialWhatsAppIsPhone(m_existing));
+    if (args.pricingCategories)
+        fillTiers(*args.pricingCategories);
+    else if (m_canPrivilege)
+        startDetached(loadTiers());
+
+    connectSave();
+    m_form->markClean();
+    setFocusProxy(m_name);
+}
+
+ui::Section *CustomerFormScreen::buildContact()
+{
     auto *contact = new ui::Section(tr("Contact"), this);
     ui::FormField *phone = textField(QStringLiteral("phone"), tr("Phone"));
     ui::FormField *mobile = textField(QStringLiteral("mobile"), tr("Mobile"));
@@ -89,8 +117,11 @@ CustomerFormScreen::CustomerFormScreen(AppScope &scope, CustomerFormArgs args, Q
     email->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     email->addRule(ui::rules::email(tr("Enter a valid email")));
     contact->add(ui::sideBySide({email, textField(QStringLiteral("website"), tr("Website"))}));
-    column->addWidget(contact);
+    return contact;
+}
 
+ui::Section *CustomerFormScreen::buildAddress()
+{
     auto *address = new ui::Section(tr("Address"), this);
     address->add(textField(QStringLiteral("address"), tr("Street")));
     address->add(ui::sideBySide({textField(QStringLiteral("city"), tr("City")),
@@ -100,13 +131,11 @@ CustomerFormScreen::CustomerFormScreen(AppScope &scope, CustomerFormArgs args, Q
     auto *countryField = new ui::FormField(country, QStringLiteral("country"), tr("Country"), this);
     m_form->addField(countryField);
     address->add(countryField);
-    column->addWidget(address);
+    return address;
+}
 
-    auto *accounting = new ui::Section(tr("Accounting"), this);
-    accounting->add(buildAccounting());
-    accounting->add(textField(QStringLiteral("taxId"), tr("Tax ID / TIN")));
-    column->addWidget(accounting);
-
+ui::Section *CustomerFormScreen::buildNotes()
+{
     auto *notesSection = new ui::Section(tr("Notes"), this);
     auto *notesEdit = new QPlainTextEdit;
     notesEdit->setPlainText(valueOf(m_existing, &Customer::notes));
@@ -115,13 +144,11 @@ CustomerFormScreen::CustomerFormScreen(AppScope &scope, CustomerFormArgs args, Q
     auto *notes = new ui::FormField(notesEdit, QStringLiteral("notes"), tr("Internal notes"), this);
     m_form->addField(notes);
     notesSection->add(notes);
-    column->addWidget(notesSection);
+    return notesSection;
+}
 
-    m_saveButton = new ui::BusyButton(QStringLiteral("saveCustomer"), tr("Save Customer"), this);
-    m_saveButton->setIcon(icons::icon(Glyph::save, 20, ui::contentColor(ui::ButtonRole::filled)));
-    column->addWidget(m_saveButton);
-    column->addStretch(1);
-
+void CustomerFormScreen::fillTexts()
+{
     using Text = std::optional<QString> Customer::*;
     const std::pair<const char *, Text> texts[] = {{"companyName", &Customer::companyName},
                                                    {"phone", &Customer::phone},
@@ -135,13 +162,10 @@ CustomerFormScreen::CustomerFormScreen(AppScope &scope, CustomerFormArgs args, Q
                                                    {"taxId", &Customer::taxId}};
     for (const auto &[key, member] : texts)
         m_form->fieldFor(QString::fromLatin1(key))->edit()->setText(valueOf(m_existing, member));
-    setType(m_type);
-    setWhatsAppIsPhone(initialWhatsAppIsPhone(m_existing));
-    if (args.pricingCategories)
-        fillTiers(*args.pricingCategories);
-    else if (m_canPrivilege)
-        startDetached(loadTiers());
+}
 
+void CustomerFormScreen::connectSave()
+{
     m_form->setButtons(m_saveButton);
     m_form->setSaveAction([this] { return save(); });
     connect(m_form, &ui::Form::savingChanged, m_barSave,
@@ -155,8 +179,6 @@ CustomerFormScreen::CustomerFormScreen(AppScope &scope, CustomerFormArgs args, Q
         if (Navigator *nav = Navigator::of(this))
             nav->pop();
     });
-    m_form->markClean();
-    setFocusProxy(m_name);
 }
 
 ui::FormField *CustomerFormScreen::textField(const QString &key, const QString &label)

@@ -38,6 +38,7 @@ namespace tandivo::ui {
 class BusyButton;
 class Form;
 class FormField;
+class Section;
 } // namespace tandivo::ui
 
 namespace tandivo::customers {
@@ -67,6 +68,12 @@ private:
     QWidget *buildTypeChoice();
     QWidget *buildWhatsApp();
     QWidget *buildAccounting();
+    ui::Section *buildContact();
+    ui::Section *buildAddress();
+    ui::Section *buildNotes();
+    // The stored texts into their fields.
+    void fillTexts();
+    void connectSave();
     ui::FormField *textField(const QString &key, const QString &label);
     void setType(const QString &type);
     void setWhatsAppIsPhone(bool same);

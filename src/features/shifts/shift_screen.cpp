@@ -87,13 +87,20 @@ ShiftScreen::ShiftScreen(AppScope &scope, QWidget *parent)
     new QVBoxLayout(m_failedHolder);
     m_pages->addWidget(m_failedHolder);
 
-    auto *none = new EmptyState(
-        Glyph::pointOfSale, tr("No shift open"),
-        tr("Open the till with the cash you start with, so it can be balanced at the end."), tr("Open the till"),
-        [this] { startDetached(open()); });
+    auto *none =
+        new EmptyState(Glyph::pointOfSale, tr("No shift open"),
+                       tr("Open the till with the cash you start with, so it can be balanced at the end."),
+                       tr("Open the till"), [this] { startDetached(open()); });
     none->setObjectName(QStringLiteral("noShiftState"));
     m_none = centredPage(m_pages, QStringLiteral("noShift"), none);
 
+    m_pages->addWidget(buildOpenPage());
+
+    startDetached(load());
+}
+
+QWidget *ShiftScreen::buildOpenPage()
+{
     m_open = new QWidget(m_pages);
     m_open->setObjectName(QStringLiteral("shiftOpen"));
     auto *column = new QVBoxLayout(m_open);
@@ -103,6 +110,25 @@ ShiftScreen::ShiftScreen(AppScope &scope, QWidget *parent)
     inner->setSpacing(12);
     m_summary = new ShiftSummaryCard(m_open);
     inner->addWidget(m_summary);
+    inner->addLayout(buildMovementButtons());
+    m_movementsHeading =
+        ui::label(tr("Drawer movements"), ui::TextRole::title, m_open, QStringLiteral("movementsHeading"));
+    inner->addWidget(m_movementsHeading);
+    inner->addWidget(buildMovementList(), 1);
+    QPushButton *close = ui::button(ui::ButtonRole::filled, QStringLiteral("countAndClose"),
+                                    tr("Count and close the till"), m_open, Glyph::lock);
+    connect(close, &QPushButton::clicked, this, [this] { startDetached(this->close()); });
+    inner->addWidget(close);
+    auto *centred = new QHBoxLayout;
+    centred->addStretch(1);
+    centred->addLayout(inner, 6);
+    centred->addStretch(1);
+    column->addLayout(centred, 1);
+    return m_open;
+}
+
+QHBoxLayout *ShiftScreen::buildMovementButtons()
+{
     auto *actions = new QHBoxLayout;
     actions->setSpacing(8);
     const struct
@@ -118,25 +144,29 @@ ShiftScreen::ShiftScreen(AppScope &scope, QWidget *parent)
         QPushButton *button =
             ui::button(ui::ButtonRole::outlined, QString::fromLatin1(kind.name), kind.label, m_open);
         actions->addWidget(button, 1);
-        connect(button, &QPushButton::clicked, this, [this, type = kind.type, prompt = kind.prompt] {
-            startDetached(movement(type, prompt));
-        });
+        connect(button, &QPushButton::clicked, this,
+                [this, type = kind.type, prompt = kind.prompt] { startDetached(movement(type, prompt)); });
     }
-    inner->addLayout(actions);
-    m_movementsHeading =
-        ui::label(tr("Drawer movements"), ui::TextRole::title, m_open, QStringLiteral("movementsHeading"));
-    inner->addWidget(m_movementsHeading);
+    return actions;
+}
+
+QWidget *ShiftScreen::buildMovementList()
+{
     m_movements = new ui::RecordModel<DrawerMovement>(
         {{.title = QString(),
-          .text = [](const DrawerMovement &m) { return m.isPayIn() ? QStringLiteral("↙") : QStringLiteral("↗"); },
-          .tone = [](const DrawerMovement &m) {
-              return std::optional<ui::ColorRole>(m.isPayIn() ? ui::ColorRole::success : ui::ColorRole::error);
-          }},
+          .text =
+              [](const DrawerMovement &m) { return m.isPayIn() ? QStringLiteral("↙") : QStringLiteral("↗"); },
+          .tone =
+              [](const DrawerMovement &m) {
+                  return std::optional<ui::ColorRole>(m.isPayIn() ? ui::ColorRole::success
+                                                                  : ui::ColorRole::error);
+              }},
          {.title = tr("What for"), .text = [](const DrawerMovement &m) { return m.title(); }},
          {.title = tr("When"),
-          .text = [this](const DrawerMovement &m) {
-              return shiftMomentText(m.createdAt.value_or(m_scope.clock().now()));
-          }},
+          .text =
+              [this](const DrawerMovement &m) {
+                  return shiftMomentText(m.createdAt.value_or(m_scope.clock().now()));
+              }},
          {.title = tr("Amount"),
           .kind = ui::ColumnKind::money,
           .number = [](const DrawerMovement &m) { return m.amount; }}},
@@ -146,19 +176,7 @@ ShiftScreen::ShiftScreen(AppScope &scope, QWidget *parent)
     QHeaderView *header = m_movementList->table()->horizontalHeader();
     header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     header->setSectionResizeMode(1, QHeaderView::Stretch);
-    inner->addWidget(m_movementList, 1);
-    QPushButton *close = ui::button(ui::ButtonRole::filled, QStringLiteral("countAndClose"),
-                                    tr("Count and close the till"), m_open, Glyph::lock);
-    connect(close, &QPushButton::clicked, this, [this] { startDetached(this->close()); });
-    inner->addWidget(close);
-    auto *centred = new QHBoxLayout;
-    centred->addStretch(1);
-    centred->addLayout(inner, 6);
-    centred->addStretch(1);
-    column->addLayout(centred, 1);
-    m_pages->addWidget(m_open);
-
-    startDetached(load());
+    return m_movementList;
 }
 
 QString ShiftScreen::currency() const
@@ -169,8 +187,9 @@ QString ShiftScreen::currency() const
 void ShiftScreen::showFailure(const QString &text)
 {
     delete m_failed;
-    m_failed = new EmptyState(Glyph::errorOutline, tr("Could not load"), text, tr("Retry"),
-                              [this] { startDetached(load()); }, m_failedHolder);
+    m_failed = new EmptyState(
+        Glyph::errorOutline, tr("Could not load"), text, tr("Retry"), [this] { startDetached(load()); },
+        m_failedHolder);
     m_failedHolder->layout()->addWidget(m_failed);
     m_pages->setCurrentWidget(m_failedHolder);
 }

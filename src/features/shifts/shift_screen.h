@@ -18,6 +18,7 @@
 
 #include <optional>
 
+class QHBoxLayout;
 class QLabel;
 class QStackedWidget;
 
@@ -41,6 +42,10 @@ public:
     explicit ShiftScreen(AppScope &scope, QWidget *parent = nullptr);
 
 private:
+    // The page of an open shift: its figures, the movement buttons and list, and close.
+    QWidget *buildOpenPage();
+    QHBoxLayout *buildMovementButtons();
+    QWidget *buildMovementList();
     QCoro::Task<> load();
     QCoro::Task<> open();
     QCoro::Task<> movement(MovementType type, QString prompt);

@@ -62,9 +62,30 @@ EmployeeFormScreen::EmployeeFormScreen(AppScope &scope, std::optional<Employee> 
     QVBoxLayout *column = page.column;
     column->setSpacing(12);
 
+    // Made in the order the keyboard visits them.
+    column->addWidget(buildEmployee());
+    column->addWidget(buildPayment());
+    column->addWidget(buildSalary(currency));
+    m_card = new EstimateCard(currency, this);
+    column->addWidget(m_card);
+    if (m_existing)
+        addActive(column);
+
+    m_saveButton = new ui::BusyButton(QStringLiteral("saveEmployee"), tr("Save employee"), this);
+    m_saveButton->setIcon(icons::icon(Glyph::save, 20, ui::contentColor(ui::ButtonRole::filled)));
+    column->addWidget(m_saveButton);
+    column->addStretch(1);
+    connectSave();
+    updateEstimate();
+    m_form->markClean();
+}
+
+ui::Section *EmployeeFormScreen::buildEmployee()
+{
     auto *employee = new ui::Section(tr("Employee"), this);
     ui::FormField *name = textField(QStringLiteral("name"), tr("Full name"), recordText(m_existing, "name"));
     name->setRequired(tr("Required"));
+    setFocusProxy(name);
     employee->add(name);
     employee->add(ui::sideBySide(
         {textField(QStringLiteral("jobTitle"), tr("Job title"), recordText(m_existing, "jobTitle")),
@@ -75,8 +96,11 @@ EmployeeFormScreen::EmployeeFormScreen(AppScope &scope, std::optional<Employee> 
     ui::FormField *email = textField(QStringLiteral("email"), tr("Email"), recordText(m_existing, "email"));
     email->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     employee->add(ui::sideBySide({phone, email}));
-    column->addWidget(employee);
+    return employee;
+}
 
+ui::Section *EmployeeFormScreen::buildPayment()
+{
     auto *payment = new ui::Section(tr("Payment details"), this);
     payment->add(
         ui::sideBySide({textField(QStringLiteral("bankName"), tr("Bank"), recordText(m_existing, "bankName")),
@@ -84,8 +108,11 @@ EmployeeFormScreen::EmployeeFormScreen(AppScope &scope, std::optional<Employee> 
                                   recordText(m_existing, "bankAccount"))}));
     payment->add(
         textField(QStringLiteral("ssnitNumber"), tr("SSNIT number"), recordText(m_existing, "ssnitNumber")));
-    column->addWidget(payment);
+    return payment;
+}
 
+ui::Section *EmployeeFormScreen::buildSalary(const QString &currency)
+{
     auto *salary = new ui::Section(tr("Salary"), this);
     m_basic = new ui::MoneyField(QStringLiteral("basicSalary"));
     m_basic->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -114,27 +141,22 @@ EmployeeFormScreen::EmployeeFormScreen(AppScope &scope, std::optional<Employee> 
         PayLinesEditor *e = editor;
         m_form->addState([e] { return e->stateText(); });
     }
-    column->addWidget(salary);
+    return salary;
+}
 
-    m_card = new EstimateCard(currency, this);
-    column->addWidget(m_card);
+void EmployeeFormScreen::addActive(QVBoxLayout *column)
+{
+    m_active = ui::switchRow(tr("Active"), QStringLiteral("active"));
+    m_active->setChecked(json::flagUnlessFalse(m_existing->record, "active"));
+    column->addWidget(m_active);
+    column->addWidget(
+        ui::wrappedLabel(tr("Inactive staff are skipped in pay runs"), ui::TextRole::helper, this));
+    m_form->addState([this] { return m_active->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); });
+    connect(m_active, &QCheckBox::toggled, m_form, &ui::Form::noteChange);
+}
 
-    if (m_existing) {
-        m_active = ui::switchRow(tr("Active"), QStringLiteral("active"));
-        m_active->setChecked(json::flagUnlessFalse(m_existing->record, "active"));
-        column->addWidget(m_active);
-        column->addWidget(
-            ui::wrappedLabel(tr("Inactive staff are skipped in pay runs"), ui::TextRole::helper, this));
-        m_form->addState(
-            [this] { return m_active->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); });
-        connect(m_active, &QCheckBox::toggled, m_form, &ui::Form::noteChange);
-    }
-
-    m_saveButton = new ui::BusyButton(QStringLiteral("saveEmployee"), tr("Save employee"), this);
-    m_saveButton->setIcon(icons::icon(Glyph::save, 20, ui::contentColor(ui::ButtonRole::filled)));
-    column->addWidget(m_saveButton);
-    column->addStretch(1);
-
+void EmployeeFormScreen::connectSave()
+{
     m_form->setButtons(m_saveButton);
     m_form->setSaveAction([this] { return save(); });
     connect(m_form, &ui::Form::savingChanged, m_barSave,
@@ -147,9 +169,6 @@ EmployeeFormScreen::EmployeeFormScreen(AppScope &scope, std::optional<Employee> 
         if (onSaved)
             onSaved();
     });
-    updateEstimate();
-    m_form->markClean();
-    setFocusProxy(name);
 }
 
 ui::FormField *EmployeeFormScreen::textField(const QString &key, const QString &label, const QString &value)

@@ -30,6 +30,7 @@ class QCheckBox;
 class QComboBox;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 
 namespace tandivo {
 class AppScope;
@@ -39,6 +40,7 @@ class BusyButton;
 class Form;
 class FormField;
 class MoneyField;
+class Section;
 } // namespace tandivo::ui
 
 namespace tandivo::payroll {
@@ -59,6 +61,12 @@ public:
 
 private:
     ui::FormField *textField(const QString &key, const QString &label, const QString &value);
+    // The form's sections, made in the order the keyboard visits them.
+    ui::Section *buildEmployee();
+    ui::Section *buildPayment();
+    ui::Section *buildSalary(const QString &currency);
+    void addActive(QVBoxLayout *column);
+    void connectSave();
     QWidget *buildEmploymentType();
     QWidget *buildHireDate();
     QCoro::Task<> pickHireDate();
