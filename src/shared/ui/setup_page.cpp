@@ -120,6 +120,12 @@ QCoro::Task<bool> SetupPage::accepted(std::function<QDialog *()> make)
     co_return result == QDialog::Accepted;
 }
 
+QCoro::Task<> SetupPage::runIfConfirmed(Question question, std::function<QCoro::Task<>()> make)
+{
+    if (co_await confirmed(std::move(question)))
+        co_await run(make());
+}
+
 QCoro::Task<bool> SetupPage::confirmed(Question question)
 {
     if (m_acting)

@@ -10,7 +10,8 @@
 //
 //     HotelManager::HotelManager(AppScope &scope, QWidget *parent)
 //         : ui::SetupPage({.loading = ..., .failed = ..., .content = ..., .sections = ...},
-//                         {{kTypes, tr("Room types"), Glyph::bed}, {kRooms, tr("Rooms"), Glyph::login}}, parent)
+//                         {{kTypes, tr("Room types"), Glyph::bed}, {kRooms, tr("Rooms"), Glyph::login}},
+//                         parent)
 //     {
 //         addToBar(m_add);
 //         addSectionWidget(m_typesSection);
@@ -28,8 +29,8 @@
 //     }
 //     QCoro::Task<> HotelManager::removeRoom(Room room)
 //     {
-//         if (co_await confirmed({.title = ..., .destructive = true}))
-//             co_await run(service.remove(room.id));
+//         co_await runIfConfirmed({.title = ..., .destructive = true},
+//                                 [service, id = room.id] { return service.remove(id); });
 //     }
 
 #include "shared/icons.h"
@@ -109,6 +110,8 @@ protected:
     QCoro::Task<bool> accepted(std::function<QDialog *()> make);
     // Asks `question`, unless another action is open; true on yes while the page is still there.
     QCoro::Task<bool> confirmed(Question question);
+    // Asks `question`, and on yes runs the change `make` starts (nothing is sent before).
+    QCoro::Task<> runIfConfirmed(Question question, std::function<QCoro::Task<>()> make);
 
 private:
     void presentSection();

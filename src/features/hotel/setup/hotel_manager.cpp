@@ -25,9 +25,9 @@
 #include "shared/ui/confirm_dialog.h"
 #include "shared/ui/guarded.h"
 
-#include <QStackedWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QStackedWidget>
 
 namespace tandivo::hotel {
 
@@ -202,10 +202,10 @@ QCoro::Task<> HotelManager::removeType(RoomTypeRecord type)
                           .message = tr("It stops being offered; existing bookings keep their history."),
                           .confirmLabel = tr("Remove"),
                           .destructive = true};
-    if (!co_await confirmed(std::move(question)))
-        co_return;
-    QCoro::Task<> change = HotelSetupService(m_scope.api()).removeRoomType(type.id);
-    co_await run(std::move(change));
+    co_await runIfConfirmed(std::move(question),
+                            [setup = HotelSetupService(m_scope.api()), id = type.id]() mutable {
+                                return setup.removeRoomType(id);
+                            });
 }
 
 QCoro::Task<> HotelManager::copyExportLink(RoomTypeRecord type)

@@ -89,9 +89,10 @@ RestaurantManager::RestaurantManager(AppScope &scope, QWidget *parent)
 QWidget *RestaurantManager::buildTablesView()
 {
     m_tablesPages = new QStackedWidget;
-    m_noFloors = new EmptyState(Glyph::restaurantMenu, tr("No floors yet"),
-                                tr("Add a dining floor (e.g. Ground Floor), then add its tables."), tr("Add floor"),
-                                [this] { startDetached(addFloor()); }, m_tablesPages);
+    m_noFloors = new EmptyState(
+        Glyph::restaurantMenu, tr("No floors yet"),
+        tr("Add a dining floor (e.g. Ground Floor), then add its tables."), tr("Add floor"),
+        [this] { startDetached(addFloor()); }, m_tablesPages);
     m_noFloors->setObjectName(QStringLiteral("noFloors"));
     m_tablesPages->addWidget(m_noFloors);
 
@@ -119,7 +120,8 @@ QWidget *RestaurantManager::buildTablesView()
     connect(m_floorBar, &FloorBar::renameAsked, this, [this] { startDetached(renameFloor()); });
     connect(m_floorBar, &FloorBar::deleteAsked, this, [this] { startDetached(deleteFloor()); });
     connect(m_addTable, &QPushButton::clicked, this, [this] { startDetached(editTable(std::nullopt)); });
-    connect(m_grid, &TableGrid::editAsked, this, [this](const DiningTable &t) { startDetached(editTable(t)); });
+    connect(m_grid, &TableGrid::editAsked, this,
+            [this](const DiningTable &t) { startDetached(editTable(t)); });
     connect(m_grid, &TableGrid::deleteAsked, this,
             [this](const DiningTable &t) { startDetached(deleteTable(t)); });
     return m_tablesPages;
@@ -186,9 +188,10 @@ void RestaurantManager::presentGrid()
     }
     retire(m_noTables);
     const QString where = floor && !floor->name.isEmpty() ? floor->name : tr("this floor");
-    m_noTables = new EmptyState(Glyph::tableRestaurant, tr("No tables on %1").arg(where),
-                                tr("Add tables so staff can seat guests here."), tr("Add table"),
-                                [this] { startDetached(editTable(std::nullopt)); }, m_gridPages);
+    m_noTables = new EmptyState(
+        Glyph::tableRestaurant, tr("No tables on %1").arg(where),
+        tr("Add tables so staff can seat guests here."), tr("Add table"),
+        [this] { startDetached(editTable(std::nullopt)); }, m_gridPages);
     m_noTables->setObjectName(QStringLiteral("noTables"));
     m_gridPages->addWidget(m_noTables);
     m_gridPages->setCurrentWidget(m_noTables);
@@ -199,10 +202,9 @@ QCoro::Task<> RestaurantManager::addFloor()
     auto newId = std::make_shared<QString>();
     auto dialog = [this, newId]() -> QDialog * {
         RestaurantService service(m_scope.api());
-        return new FloorNameDialog(this, tr("New floor"), tr("e.g. Ground Floor"), QString(),
-                                   [service, newId](QString name) {
-                                       return addFloorInto(service, newId, std::move(name));
-                                   });
+        return new FloorNameDialog(
+            this, tr("New floor"), tr("e.g. Ground Floor"), QString(),
+            [service, newId](QString name) { return addFloorInto(service, newId, std::move(name)); });
     };
     if (!co_await accepted(std::move(dialog)))
         co_return;
@@ -219,10 +221,9 @@ QCoro::Task<> RestaurantManager::renameFloor()
         co_return;
     auto dialog = [this, id = floor->id, name = floor->name]() -> QDialog * {
         RestaurantService service(m_scope.api());
-        return new FloorNameDialog(this, tr("Rename floor"), QString(), name,
-                                   [service, id](QString typed) mutable {
-                                       return service.renameFloor(id, std::move(typed));
-                                   });
+        return new FloorNameDialog(
+            this, tr("Rename floor"), QString(), name,
+            [service, id](QString typed) mutable { return service.renameFloor(id, std::move(typed)); });
     };
     if (co_await accepted(std::move(dialog)))
         co_await load();
@@ -238,10 +239,9 @@ QCoro::Task<> RestaurantManager::deleteFloor()
                           .message = tr("Its tables must be removed first."),
                           .confirmLabel = tr("Confirm"),
                           .destructive = true};
-    if (!co_await confirmed(std::move(question)))
-        co_return;
-    QCoro::Task<> change = RestaurantService(m_scope.api()).deleteFloor(id);
-    co_await run(std::move(change));
+    co_await runIfConfirmed(std::move(question), [service = RestaurantService(m_scope.api()), id]() mutable {
+        return service.deleteFloor(id);
+    });
 }
 
 QCoro::Task<> RestaurantManager::editTable(std::optional<DiningTable> table)
@@ -267,10 +267,10 @@ QCoro::Task<> RestaurantManager::deleteTable(DiningTable table)
                           .message = tr("It stops appearing on the floor."),
                           .confirmLabel = tr("Confirm"),
                           .destructive = true};
-    if (!co_await confirmed(std::move(question)))
-        co_return;
-    QCoro::Task<> change = RestaurantService(m_scope.api()).deleteTable(table.id);
-    co_await run(std::move(change));
+    co_await runIfConfirmed(std::move(question),
+                            [service = RestaurantService(m_scope.api()), id = table.id]() mutable {
+                                return service.deleteTable(id);
+                            });
 }
 
 QCoro::Task<> RestaurantManager::editStation(std::optional<PrepStation> station)
@@ -292,10 +292,10 @@ QCoro::Task<> RestaurantManager::deleteStation(PrepStation station)
                           .message = tr("Products routed here become unassigned."),
                           .confirmLabel = tr("Confirm"),
                           .destructive = true};
-    if (!co_await confirmed(std::move(question)))
-        co_return;
-    QCoro::Task<> change = RestaurantService(m_scope.api()).deleteStation(station.id);
-    co_await run(std::move(change));
+    co_await runIfConfirmed(std::move(question),
+                            [service = RestaurantService(m_scope.api()), id = station.id]() mutable {
+                                return service.deleteStation(id);
+                            });
 }
 
 } // namespace tandivo::restaurant
