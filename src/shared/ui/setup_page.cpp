@@ -120,6 +120,12 @@ QCoro::Task<bool> SetupPage::accepted(std::function<QDialog *()> make)
     co_return result == QDialog::Accepted;
 }
 
+QCoro::Task<> SetupPage::reloadIfAccepted(std::function<QDialog *()> make)
+{
+    if (co_await accepted(std::move(make)) && m_load)
+        co_await m_load();
+}
+
 QCoro::Task<> SetupPage::runIfConfirmed(Question question, std::function<QCoro::Task<>()> make)
 {
     if (co_await confirmed(std::move(question)))

@@ -108,6 +108,8 @@ protected:
     // Opens the dialog `make` builds, unless another action is open; true
     // when it was accepted and the page is still there.
     QCoro::Task<bool> accepted(std::function<QDialog *()> make);
+    // As `accepted`, and the whole tab again once the dialog was accepted.
+    QCoro::Task<> reloadIfAccepted(std::function<QDialog *()> make);
     // Asks `question`, unless another action is open; true on yes while the page is still there.
     QCoro::Task<bool> confirmed(Question question);
     // Asks `question`, and on yes runs the change `make` starts (nothing is sent before).

@@ -192,8 +192,7 @@ QCoro::Task<> HotelManager::editType(std::optional<RoomTypeRecord> type)
             [&api](QString path) { return media::uploadImage(api, std::move(path)); },
             [setup, id](RoomTypeDraft draft) mutable { return setup.saveRoomType(id, std::move(draft)); });
     };
-    if (co_await accepted(std::move(dialog)))
-        co_await load();
+    co_await reloadIfAccepted(std::move(dialog));
 }
 
 QCoro::Task<> HotelManager::removeType(RoomTypeRecord type)
@@ -231,8 +230,7 @@ QCoro::Task<> HotelManager::editRoom(std::optional<RoomRecord> room)
             return setup.saveRoom(id, std::move(draft));
         });
     };
-    if (co_await accepted(std::move(dialog)))
-        co_await load();
+    co_await reloadIfAccepted(std::move(dialog));
 }
 
 QCoro::Task<> HotelManager::removeRoom(RoomRecord room)
@@ -261,8 +259,7 @@ QCoro::Task<> HotelManager::editChannel(std::optional<ChannelRecord> channel)
             return setup.saveChannel(id, std::move(draft));
         });
     };
-    if (co_await accepted(std::move(dialog)))
-        co_await load();
+    co_await reloadIfAccepted(std::move(dialog));
 }
 
 QCoro::Task<> HotelManager::syncChannel(ChannelRecord channel)

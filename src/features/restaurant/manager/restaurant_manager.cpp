@@ -225,8 +225,7 @@ QCoro::Task<> RestaurantManager::renameFloor()
             this, tr("Rename floor"), QString(), name,
             [service, id](QString typed) mutable { return service.renameFloor(id, std::move(typed)); });
     };
-    if (co_await accepted(std::move(dialog)))
-        co_await load();
+    co_await reloadIfAccepted(std::move(dialog));
 }
 
 QCoro::Task<> RestaurantManager::deleteFloor()
@@ -257,8 +256,7 @@ QCoro::Task<> RestaurantManager::editTable(std::optional<DiningTable> table)
                            : service.addTable(floorId, std::move(draft));
         });
     };
-    if (co_await accepted(std::move(dialog)))
-        co_await load();
+    co_await reloadIfAccepted(std::move(dialog));
 }
 
 QCoro::Task<> RestaurantManager::deleteTable(DiningTable table)
@@ -282,8 +280,7 @@ QCoro::Task<> RestaurantManager::editStation(std::optional<PrepStation> station)
             return id ? service.editStation(*id, std::move(draft)) : service.addStation(std::move(draft));
         });
     };
-    if (co_await accepted(std::move(dialog)))
-        co_await load();
+    co_await reloadIfAccepted(std::move(dialog));
 }
 
 QCoro::Task<> RestaurantManager::deleteStation(PrepStation station)
