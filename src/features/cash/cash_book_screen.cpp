@@ -92,9 +92,7 @@ CashBookScreen::CashBookScreen(AppScope &scope, CashBook book, QWidget *parent)
     m_permitted = true;
     connect(m_pages, &ui::LoadStack::retryRequested, this, [this] { startDetached(load()); });
     connect(m_bar->addAction(Glyph::barChart, QStringLiteral("bookReport"), tr("Report for this book")),
-            &QToolButton::clicked, this, [this] {
-                openRoute(this, m_scope, CashReportsRoute{m_book.id}, tr("Cash reports"), Glyph::barChart);
-            });
+            &QToolButton::clicked, this, [this] { openRoute(this, m_scope, CashReportsRoute{m_book.id}); });
 
     m_content = new QWidget(m_pages);
     m_content->setObjectName(QStringLiteral("ledgerContent"));

@@ -86,27 +86,27 @@ CashScreen::CashScreen(AppScope &scope, QWidget *parent)
         return;
     }
 
-    connect(bar->addAction(Glyph::sell, QStringLiteral("openCategories"), tr("Categories")), &QToolButton::clicked,
-            this, [this] { reloadAfter(openRoute(this, m_scope, CashCategoriesRoute{})); });
-    connect(bar->addAction(Glyph::barChart, QStringLiteral("openReports"), tr("Reports")), &QToolButton::clicked,
-            this, [this] { openRoute(this, m_scope, CashReportsRoute{}, tr("Cash reports"), Glyph::barChart); });
+    connect(bar->addAction(Glyph::sell, QStringLiteral("openCategories"), tr("Categories")),
+            &QToolButton::clicked, this,
+            [this] { reloadAfter(openRoute(this, m_scope, CashCategoriesRoute{})); });
+    connect(bar->addAction(Glyph::barChart, QStringLiteral("openReports"), tr("Reports")),
+            &QToolButton::clicked, this, [this] { openRoute(this, m_scope, CashReportsRoute{}); });
     connect(bar->addAction(Glyph::fileUpload, QStringLiteral("openImport"), tr("Import from another app")),
-            &QToolButton::clicked, this, [this] {
-                reloadAfter(openRoute(this, m_scope, CashImportRoute{}, tr("Import cash history"), Glyph::fileUpload));
-            });
+            &QToolButton::clicked, this,
+            [this] { reloadAfter(openRoute(this, m_scope, CashImportRoute{})); });
     connect(bar->addAction(Glyph::notifications, QStringLiteral("openReminder"), tr("Daily reminder")),
-            &QToolButton::clicked, this, [this] {
-                reloadAfter(openRoute(this, m_scope, CashReminderRoute{}, tr("Daily reminder"), Glyph::notifications));
-            });
-    connect(bar->addAction(Glyph::refresh, QStringLiteral("refreshBooks"), tr("Refresh")), &QToolButton::clicked,
-            this, [this] { startDetached(load()); });
+            &QToolButton::clicked, this,
+            [this] { reloadAfter(openRoute(this, m_scope, CashReminderRoute{})); });
+    connect(bar->addAction(Glyph::refresh, QStringLiteral("refreshBooks"), tr("Refresh")),
+            &QToolButton::clicked, this, [this] { startDetached(load()); });
 
     m_permitted = true;
     connect(m_pages, &ui::LoadStack::retryRequested, this, [this] { startDetached(load()); });
 
-    m_empty = new EmptyState(Glyph::wallet, tr("No cash books yet"),
-                             tr("Create a book for each pot of money you keep — shop float, a project, savings."),
-                             tr("Create the first book"), [this] { startDetached(editBook(std::nullopt)); }, m_pages);
+    m_empty = new EmptyState(
+        Glyph::wallet, tr("No cash books yet"),
+        tr("Create a book for each pot of money you keep — shop float, a project, savings."),
+        tr("Create the first book"), [this] { startDetached(editBook(std::nullopt)); }, m_pages);
     m_empty->setObjectName(QStringLiteral("noBooks"));
     m_pages->addWidget(m_empty);
 
@@ -122,7 +122,8 @@ CashScreen::CashScreen(AppScope &scope, QWidget *parent)
     m_pages->addWidget(scroll);
     m_scroll = scroll;
 
-    QPushButton *add = ui::button(ui::ButtonRole::filled, QStringLiteral("newBook"), tr("New book"), this, Glyph::add);
+    QPushButton *add =
+        ui::button(ui::ButtonRole::filled, QStringLiteral("newBook"), tr("New book"), this, Glyph::add);
     add->setMinimumHeight(48);
     add->adjustSize();
     ui::keepFloating(add, this);
@@ -220,7 +221,8 @@ QCoro::Task<> CashScreen::editBook(std::optional<CashBook> existing)
     QPointer<CashScreen> self(this);
     auto *dialog = new BookDialog(this, m_scope, std::move(existing));
     std::function<std::optional<QString>(const BookDialog &)> closedText = &BookDialog::closedText;
-    const std::optional<std::optional<QString>> answer = co_await ui::askDialog(dialog, std::move(closedText));
+    const std::optional<std::optional<QString>> answer =
+        co_await ui::askDialog(dialog, std::move(closedText));
     if (!self || !answer)
         co_return;
     if (*answer)

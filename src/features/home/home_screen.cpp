@@ -34,15 +34,18 @@ void HomeScreen::rebuild()
     RouteRegistry &routes = m_scope.shared<RouteRegistry>();
     switch (homeView(m_scope.session().user(), m_scope.settings().settings())) {
     case HomeView::housekeeping:
-        content = routes.modulePage(Module::housekeeping, m_scope, tr("Housekeeping"), Glyph::hotel);
+        content = routes.modulePage(Module::housekeeping, m_scope);
         break;
     case HomeView::hotelHome:
-        content = routes.modulePage(Module::hotelHome, m_scope, tr("The hotel front desk"), Glyph::hotel);
+        content = routes.modulePage(Module::hotelHome, m_scope);
         break;
     case HomeView::tiles:
-        content = buildTileScreen();
         break;
     }
+    // The tiles also stand in for a hotel view no feature registered (a test's
+    // registry), so that the screen is never empty.
+    if (!content)
+        content = buildTileScreen();
     if (m_content) {
         // Out of the tree at once; deleted later, as the click that led here may be inside it.
         layout()->removeWidget(m_content);
@@ -77,9 +80,11 @@ QWidget *HomeScreen::buildTileScreen()
     for (const HomeTile &tile : routes.homeTiles(session.user(), m_scope.settings().settings())) {
         auto *button = new HomeTileButton(tile);
         connect(button, &QPushButton::clicked, this, [this, tile] {
-            if (Navigator *nav = Navigator::of(this))
-                nav->push(
-                    m_scope.shared<RouteRegistry>().modulePage(tile.module, m_scope, tile.title, tile.glyph));
+            // A tile comes with its module's page; none is made off a navigator.
+            Navigator *nav = Navigator::of(this);
+            if (QWidget *page =
+                    nav ? m_scope.shared<RouteRegistry>().modulePage(tile.module, m_scope) : nullptr)
+                nav->push(page);
         });
         grid->addTile(button);
     }

@@ -2,9 +2,9 @@
 
 // What a signed-in user sees first: the hotel screens in its place for
 // housekeeping staff and hotel businesses, else a grid of module tiles. The
-// tiles and their pages come from the route registry (a tile whose module
-// nobody registered opens its placeholder). Built again from scratch whenever the session or the business
-// settings change.
+// tiles and their pages come from the route registry; the grid also shows
+// when no feature registered the hotel screen the user would see. Built
+// again from scratch whenever the session or the business settings change.
 
 #include <QWidget>
 

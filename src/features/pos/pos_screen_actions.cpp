@@ -267,21 +267,15 @@ void PosScreen::connectRoutes()
 {
     connect(m_bar, &TillBar::shiftRequested, this, [this] {
         // A shift opened or closed there is taken over when the page goes.
-        if (QWidget *page = openRoute(this, m_scope, ShiftRoute{}, tr("Till shift"), Glyph::schedule))
+        if (QWidget *page = openRoute(this, m_scope, ShiftRoute{}))
             connect(page, &QObject::destroyed, m_shift,
                     [shift = m_shift] { startDetached(shift->loadShift()); });
     });
-    connect(m_bar, &TillBar::kitchenDisplayRequested, this, [this] {
-        openRoute(this, m_scope, KitchenDisplayRoute{}, tr("Kitchen display"), Glyph::kitchen);
-    });
-    connect(m_bar, &TillBar::reprintRequested, this,
-            [this] { openRoute(this, m_scope, ReprintRoute{}, tr("Reprint receipt"), Glyph::receipt); });
-    connect(m_bar, &TillBar::refundRequested, this, [this] {
-        openRoute(this, m_scope, RefundRoute{}, tr("Refund a sale"), Glyph::assignmentReturn);
-    });
-    connect(m_bar, &TillBar::serialsRequested, this, [this] {
-        openRoute(this, m_scope, TrackingRoute{}, tr("Serials & Expiry"), Glyph::qrCodeScanner);
-    });
+    connect(m_bar, &TillBar::kitchenDisplayRequested, this,
+            [this] { openRoute(this, m_scope, KitchenDisplayRoute{}); });
+    connect(m_bar, &TillBar::reprintRequested, this, [this] { openRoute(this, m_scope, ReprintRoute{}); });
+    connect(m_bar, &TillBar::refundRequested, this, [this] { openRoute(this, m_scope, RefundRoute{}); });
+    connect(m_bar, &TillBar::serialsRequested, this, [this] { openRoute(this, m_scope, TrackingRoute{}); });
 }
 
 void PosScreen::chooseTileSize(const QString &size)

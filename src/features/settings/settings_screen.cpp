@@ -11,11 +11,11 @@
 #include "services/settings/network_addresses.h"
 #include "services/settings/settings_provider.h"
 #include "shared/app_bar.h"
+#include "shared/icons.h"
 #include "shared/navigation/navigator.h"
 #include "shared/navigation/route_registry.h"
 #include "shared/navigation/routes/pricing_route_types.h"
 #include "shared/navigation/routes/settings_route_types.h"
-#include "shared/placeholder_page.h"
 #include "shared/snack_bar.h"
 #include "shared/spinner.h"
 #include "shared/ui/busy_button.h"
@@ -69,11 +69,16 @@ QScrollArea *scrollingColumn(QWidget *content, const QString &objectName)
     return scroll;
 }
 
-// The panel a feature registered for the route, made now; none while its
-// feature is not built.
+// The panel a feature registered for the route, made now. Every panel is
+// registered in the application; a test's registry may leave one out, and
+// then its tab stays empty.
 template <class Route> std::function<QWidget *()> routedPanel(AppScope &scope)
 {
-    return [&scope]() -> QWidget * { return scope.shared<RouteRegistry>().routePage(scope, Route{}); };
+    return [&scope]() -> QWidget * {
+        if (QWidget *panel = scope.shared<RouteRegistry>().routePage(scope, Route{}))
+            return panel;
+        return new QWidget;
+    };
 }
 
 // A save through the holder, which takes the service's answer; the screen
@@ -191,46 +196,29 @@ QWidget *SettingsScreen::hardwareTab()
         sectionNote(tr("Printer, cash drawer and barcode scanner. These belong to this computer, not to "
                        "the business, so they are saved here as you change them."),
                     column));
-    QWidget *devices = m_scope.shared<RouteRegistry>().routePage(m_scope, DeviceSettingsRoute{});
-    c->addWidget(devices ? devices : PlaceholderPage::notBuiltState(tr("Hardware"), Glyph::print, nullptr));
+    if (QWidget *devices = m_scope.shared<RouteRegistry>().routePage(m_scope, DeviceSettingsRoute{}))
+        c->addWidget(devices);
     c->addWidget(ui::divider(column));
     c->addWidget(m_display);
     m_display->show();
     return scrollingColumn(column, QStringLiteral("hardwareTab"));
 }
 
-std::function<QWidget *()> SettingsScreen::placeholderOr(std::function<QWidget *()> panel,
-                                                         const QString &title, Glyph glyph)
-{
-    return [panel = std::move(panel), title, glyph]() -> QWidget * {
-        if (QWidget *made = panel())
-            return made;
-        return PlaceholderPage::notBuiltState(title, glyph, nullptr);
-    };
-}
-
 void SettingsScreen::addTabs()
 {
-    const auto remade = [this](const QString &value, const QString &label, std::function<QWidget *()> panel,
-                               Glyph glyph) {
-        m_tabs->addTab(value, label, placeholderOr(std::move(panel), label, glyph), ui::TabLife::remade);
+    const auto remade = [this](const QString &value, const QString &label, std::function<QWidget *()> panel) {
+        m_tabs->addTab(value, label, std::move(panel), ui::TabLife::remade);
     };
     m_tabs->addTab(kBusiness, tr("Business"), [this] { return m_businessTab; });
     m_tabs->addTab(kHardware, tr("Hardware"), [this] { return hardwareTab(); });
-    remade(QStringLiteral("users"), tr("Users"), routedPanel<UsersManagerRoute>(m_scope), Glyph::people);
-    remade(QStringLiteral("offers"), tr("Offers & Vouchers"), routedPanel<PricingManagerRoute>(m_scope),
-           Glyph::localOffer);
-    remade(QStringLiteral("messaging"), tr("Messaging"), routedPanel<MessagingManagerRoute>(m_scope),
-           Glyph::chat);
-    remade(QStringLiteral("payments"), tr("Payments"), routedPanel<PaymentsManagerRoute>(m_scope),
-           Glyph::creditCard);
-    remade(QStringLiteral("onlineStore"), tr("Online Store"), routedPanel<CommerceManagerRoute>(m_scope),
-           Glyph::language);
-    remade(
-        QStringLiteral("data"), tr("Data"), [] { return new DataManager; }, Glyph::fileDownload);
-    remade(kRestaurant, tr("Restaurant"), routedPanel<RestaurantManagerRoute>(m_scope),
-           Glyph::tableRestaurant);
-    remade(kHotel, tr("Hotel"), routedPanel<HotelManagerRoute>(m_scope), Glyph::hotel);
+    remade(QStringLiteral("users"), tr("Users"), routedPanel<UsersManagerRoute>(m_scope));
+    remade(QStringLiteral("offers"), tr("Offers & Vouchers"), routedPanel<PricingManagerRoute>(m_scope));
+    remade(QStringLiteral("messaging"), tr("Messaging"), routedPanel<MessagingManagerRoute>(m_scope));
+    remade(QStringLiteral("payments"), tr("Payments"), routedPanel<PaymentsManagerRoute>(m_scope));
+    remade(QStringLiteral("onlineStore"), tr("Online Store"), routedPanel<CommerceManagerRoute>(m_scope));
+    remade(QStringLiteral("data"), tr("Data"), [] { return new DataManager; });
+    remade(kRestaurant, tr("Restaurant"), routedPanel<RestaurantManagerRoute>(m_scope));
+    remade(kHotel, tr("Hotel"), routedPanel<HotelManagerRoute>(m_scope));
 }
 
 void SettingsScreen::updateTabs()

@@ -15,7 +15,6 @@
 // succeeds closes the screen; one that fails keeps every edit.
 
 #include "services/settings/business_settings.h"
-#include "shared/icons.h"
 
 #include <QCoro/QCoroTask>
 
@@ -55,8 +54,6 @@ public:
 private:
     QWidget *businessTab();
     QWidget *hardwareTab();
-    std::function<QWidget *()> placeholderOr(std::function<QWidget *()> panel, const QString &title,
-                                             Glyph glyph);
     void addTabs();
 
     QCoro::Task<> load();

@@ -28,7 +28,6 @@
 #include "shared/navigation/navigator.h"
 #include "shared/navigation/open_route.h"
 #include "shared/navigation/routes/purchasing_route_types.h"
-#include "shared/placeholder_page.h"
 #include "shared/snack_bar.h"
 #include "shared/spinner.h"
 #include "shared/ui/dialog_answer.h"

@@ -6,7 +6,8 @@
 //
 //     routes.addModule(Module::sales, [](AppScope &s) { return new SalesListScreen(s); },
 //                      tileForAll(QObject::tr("Sales"), Glyph::receiptLong));
-//     routes.addTile(Module::payroll, tileFor(managersOnly, QObject::tr("Payroll"), Glyph::payments));
+//     routes.addModule(Module::payroll, [](AppScope &s) { return new PayrollScreen(s); },
+//                      tileFor(managersOnly, QObject::tr("Payroll"), Glyph::payments));
 //
 // A tile whose look depends on the business writes its own rule:
 //

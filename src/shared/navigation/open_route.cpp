@@ -1,7 +1,6 @@
 #include "shared/navigation/open_route.h"
 
 #include "shared/navigation/navigator.h"
-#include "shared/placeholder_page.h"
 
 #include <QDebug>
 
@@ -18,16 +17,6 @@ QWidget *pushRoutePage(QWidget *from, const std::function<QWidget *()> &makePage
     QWidget *page = makePage();
     if (page)
         navigator->push(page);
-    return page;
-}
-
-QWidget *pushPlaceholder(QWidget *from, const QString &title, Glyph glyph)
-{
-    Navigator *navigator = Navigator::of(from);
-    if (!navigator)
-        return nullptr;
-    auto *page = new PlaceholderPage(title, glyph);
-    navigator->push(page);
     return page;
 }
 

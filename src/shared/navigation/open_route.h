@@ -9,9 +9,6 @@
 //         ...; // the page, already pushed
 //
 // To push it elsewhere, ask the registry: `routes.routePage(scope, route)`.
-// A page whose feature is not built yet can stand in as a placeholder:
-//
-//     openRoute(this, m_scope, ShiftRoute{}, tr("Till shift"), Glyph::schedule);
 
 #include "services/scope/app_scope.h"
 #include "shared/navigation/route_registry.h"
@@ -24,7 +21,6 @@ namespace tandivo {
 
 namespace detail {
 QWidget *pushRoutePage(QWidget *from, const std::function<QWidget *()> &makePage, const char *routeName);
-QWidget *pushPlaceholder(QWidget *from, const QString &title, Glyph glyph);
 } // namespace detail
 
 template <class Route> QWidget *openRoute(QWidget *from, AppScope &scope, const Route &route)
@@ -34,16 +30,6 @@ template <class Route> QWidget *openRoute(QWidget *from, AppScope &scope, const 
         return detail::pushRoutePage(from, nullptr, Route::name);
     return detail::pushRoutePage(
         from, [&routes, &scope, &route] { return routes.routePage(scope, route); }, Route::name);
-}
-
-// As above, but a route no feature registered yet opens the placeholder
-// page of a part not built yet, with that title and glyph.
-template <class Route>
-QWidget *openRoute(QWidget *from, AppScope &scope, const Route &route, const QString &title, Glyph glyph)
-{
-    if (!scope.shared<RouteRegistry>().hasRoute<Route>())
-        return detail::pushPlaceholder(from, title, glyph);
-    return openRoute(from, scope, route);
 }
 
 } // namespace tandivo

@@ -1,7 +1,5 @@
 #include "shared/navigation/route_registry.h"
 
-#include "shared/placeholder_page.h"
-
 #include <stdexcept>
 #include <string>
 
@@ -70,13 +68,6 @@ void RouteRegistry::addModule(Module module, PageMaker maker, TileRule tile, Rep
     m_tiles[module] = std::move(tile);
 }
 
-void RouteRegistry::addTile(Module module, TileRule tile, Replace replace)
-{
-    if (replace == Replace::no && m_tiles.count(module) != 0)
-        refuseSecond("home tile of module", moduleName(module));
-    m_tiles[module] = std::move(tile);
-}
-
 bool RouteRegistry::hasModule(Module module) const
 {
     return m_modules.count(module) != 0;
@@ -86,13 +77,6 @@ QWidget *RouteRegistry::modulePage(Module module, AppScope &scope) const
 {
     const auto it = m_modules.find(module);
     return it == m_modules.end() ? nullptr : it->second(scope);
-}
-
-QWidget *RouteRegistry::modulePage(Module module, AppScope &scope, const QString &title, Glyph glyph) const
-{
-    if (QWidget *page = modulePage(module, scope))
-        return page;
-    return new PlaceholderPage(title, glyph);
 }
 
 QList<HomeTile> RouteRegistry::homeTiles(const SessionUser &user, const BusinessSettings &business) const

@@ -32,7 +32,6 @@
 // page, nor two features the same one. Pages are made anew on every request,
 // without a parent (the navigator takes them).
 
-#include "shared/icons.h"
 #include "shared/navigation/home_tile.h"
 #include "shared/navigation/module.h"
 
@@ -61,19 +60,14 @@ public:
     template <class Route> using RouteMaker = std::function<QWidget *(AppScope &, const Route &)>;
 
     // The module's root page, without a tile (the hotel screens home shows in
-    // its place), or with its home tile.
+    // its place), or with its home tile. A tile comes only with its page, so
+    // that every tile opens one.
     void addModule(Module module, PageMaker maker, Replace replace = Replace::no);
     void addModule(Module module, PageMaker maker, TileRule tile, Replace replace = Replace::no);
-    // A tile alone, for a module whose page nobody registered: it opens the
-    // module's placeholder page.
-    void addTile(Module module, TileRule tile, Replace replace = Replace::no);
 
     bool hasModule(Module module) const;
     // The module's root page, made now; nullptr when no feature registered it.
     QWidget *modulePage(Module module, AppScope &scope) const;
-    // The same, or the placeholder page of a module not built yet, with its
-    // title and glyph.
-    QWidget *modulePage(Module module, AppScope &scope, const QString &title, Glyph glyph) const;
     // The tiles `user` sees in `business`, in the order of Module.
     QList<HomeTile> homeTiles(const SessionUser &user, const BusinessSettings &business) const;
 

@@ -62,9 +62,10 @@ std::unique_ptr<RouteRegistry> applicationRoutes()
 // A signed-in session restored from stored values, and the home screen on it.
 struct Fixture : ScreenRig
 {
-    Fixture(const QString &role, bool owner, const QString &position = QStringLiteral("-"))
+    Fixture(const QString &role, bool owner, const QString &position = QStringLiteral("-"),
+            std::function<std::unique_ptr<RouteRegistry>()> makeRoutes = applicationRoutes)
     {
-        scope.provide<RouteRegistry>([](AppScope &) { return applicationRoutes(); });
+        scope.provide<RouteRegistry>([makeRoutes](AppScope &) { return makeRoutes(); });
         store.set(Session::tokenKey, QStringLiteral("tok"));
         prefs.setValue(QStringLiteral("userId"), QStringLiteral("u1"));
         prefs.setValue(QStringLiteral("userName"), QStringLiteral("Ama"));
@@ -353,6 +354,39 @@ private Q_SLOTS:
         f.loadBusinessType("hotel");
         QVERIFY(f.navigator.top()->findChild<QWidget *>(QStringLiteral("hotelHomeScreen")));
         QVERIFY(f.tiles().isEmpty());
+    }
+
+    // A registry without the hotel screens (a test's) shows the tiles in
+    // their place, never an empty screen.
+    void aHotelViewNobodyRegisteredFallsBackToTheTiles_data()
+    {
+        QTest::addColumn<QString>("position");
+        QTest::addColumn<QString>("businessType");
+        QTest::newRow("hotel home") << "-"
+                                    << "hotel";
+        QTest::newRow("housekeeping") << "Cleaner"
+                                      << "retail";
+    }
+    void aHotelViewNobodyRegisteredFallsBackToTheTiles()
+    {
+        QFETCH(QString, position);
+        QFETCH(QString, businessType);
+        Fixture f(QStringLiteral("ADMIN"), true, position, [] {
+            auto routes = std::make_unique<RouteRegistry>();
+            routes->addModule(
+                Module::settings,
+                [](AppScope &) {
+                    auto *page = new QWidget;
+                    page->setObjectName(QStringLiteral("settingsRoot"));
+                    return page;
+                },
+                tileForAll(QStringLiteral("Settings"), Glyph::settings));
+            return routes;
+        });
+        f.loadBusinessType(businessType.toStdString());
+        QCOMPARE(f.shownTitles(), QStringLiteral("Settings"));
+        QTest::mouseClick(f.tile(QStringLiteral("Settings")), Qt::LeftButton);
+        QCOMPARE(f.navigator.top()->objectName(), QStringLiteral("settingsRoot"));
     }
 
     void cleanerSeesHousekeepingAndCanSignOut()

@@ -1,6 +1,6 @@
 // The hotel home: which tiles each user sees (role against owner flag, in
 // order, none leaving a gap), where the front-desk card and each tile lead
-// (the module the registry gives, a placeholder for one not built, the
+// (the module the registry gives, nothing for one nobody registered, the
 // hotel's own reports), the shop's name kept current, and the log-out.
 #include "features/hotel/home/front_desk_card.h"
 #include "features/hotel/home/hotel_home_screen.h"
@@ -9,7 +9,6 @@
 
 #include "services/session/session_user.h"
 #include "shared/navigation/routes/hotel_route_types.h"
-#include "shared/placeholder_page.h"
 
 #include "hotel_rig.h"
 
@@ -55,8 +54,9 @@ private Q_SLOTS:
         const QString everyone = QStringLiteral("Restaurant & Bar|Guests|Sales|Supplies|Settings");
         const QString managers = QStringLiteral(
             "Restaurant & Bar|Guests|Accounting|Sales|Supplies|Payroll|Report & Analytics|Settings");
-        const QString managingOwner = QStringLiteral("Restaurant & Bar|Guests|Accounting|Sales|Supplies|Payroll|"
-                                                     "Report & Analytics|Cash Tracker|Settings");
+        const QString managingOwner =
+            QStringLiteral("Restaurant & Bar|Guests|Accounting|Sales|Supplies|Payroll|"
+                           "Report & Analytics|Cash Tracker|Settings");
         QTest::newRow("cashier") << "CASHIER" << false << everyone;
         QTest::newRow("cashier who owns")
             << "CASHIER" << true << "Restaurant & Bar|Guests|Sales|Supplies|Cash Tracker|Settings";
@@ -95,8 +95,8 @@ private Q_SLOTS:
     }
 
     // The card opens the front desk; each tile the page the registry gives
-    // for its module (a placeholder until that module is built); reports
-    // open the hotel's reports.
+    // for its module (nothing when none is registered); reports open the
+    // hotel's reports.
     void whereTilesLead()
     {
         HotelRig rig({.role = QStringLiteral("ADMIN"), .owner = true});
@@ -121,8 +121,7 @@ private Q_SLOTS:
         QCOMPARE(rig.navigator.top()->objectName(), QStringLiteral("fakePurchase"));
         rig.navigator.pop();
         clickTile("tilePayroll");
-        QVERIFY(qobject_cast<PlaceholderPage *>(rig.navigator.top()));
-        rig.navigator.pop();
+        QCOMPARE(rig.navigator.top(), home);
         clickTile("tileReports");
         QCOMPARE(rig.navigator.top()->objectName(), QStringLiteral("hotelReportsScreen"));
     }

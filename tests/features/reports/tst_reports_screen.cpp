@@ -15,7 +15,6 @@
 #include "shared/navigation/routes/audit_route_types.h"
 #include "shared/pickers/pick_row_list.h"
 #include "shared/pickers/search_picker_field.h"
-#include "shared/placeholder_page.h"
 #include "shared/ui/block_table.h"
 #include "shared/ui/theme.h"
 

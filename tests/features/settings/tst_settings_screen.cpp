@@ -12,9 +12,9 @@
 #include "core/json_writer.h"
 #include "services/scope/app_scope.h"
 #include "shared/navigation/route_registry.h"
+#include "shared/navigation/routes/cash_route_types.h"
 #include "shared/navigation/routes/pricing_route_types.h"
 #include "shared/navigation/routes/settings_route_types.h"
-#include "shared/placeholder_page.h"
 #include "shared/ui/form.h"
 #include "shared/ui/form_field.h"
 
@@ -148,8 +148,8 @@ private Q_SLOTS:
         QVERIFY(barSave->isVisible());
     }
 
-    // A tab whose panel is not built shows so; a registered panel is made
-    // anew each time its tab is chosen.
+    // A registered panel is made anew each time its tab is chosen; a tab
+    // whose panel nobody registered stays empty.
     void managerTabsComeFromTheirRoutes()
     {
         SettingsRig rig;
@@ -164,7 +164,8 @@ private Q_SLOTS:
         rig.chooseTab("offers");
         QVERIFY(rig.child<QLabel>("offersPanel"));
         rig.chooseTab("users");
-        QCOMPARE(rig.child<QLabel>("emptyStateTitle")->text(), PlaceholderPage::notBuiltTitle("Users"));
+        QCOMPARE(rig.currentTab(), QStringLiteral("users"));
+        QVERIFY(!rig.maybeChild<QLabel>("offersPanel"));
         rig.chooseTab("offers");
         QCOMPARE(made, 2);
     }
@@ -638,8 +639,8 @@ private Q_SLOTS:
         QCOMPARE(rig.maybeChild<QPushButton>("openCashCategories") != nullptr, owner);
     }
 
-    // The pages the form leads to open through their routes; one not built
-    // yet opens its placeholder.
+    // The pages the form leads to open through their routes; one nobody
+    // registered opens nothing.
     void thePagesTheFormLeadsTo()
     {
         SettingsRig rig(QStringLiteral("ADMIN"), true);
@@ -658,10 +659,14 @@ private Q_SLOTS:
             QTRY_COMPARE(rig.navigator.top(), screen);
         }
         rig.button("openCashCategories")->click();
-        QVERIFY(qobject_cast<PlaceholderPage *>(rig.navigator.top()));
-        QCOMPARE(rig.child<QLabel>("emptyStateTitle")->text(), PlaceholderPage::notBuiltTitle("Cash categories"));
-        rig.navigator.pop();
-        QTRY_COMPARE(rig.navigator.top(), screen);
+        QCOMPARE(rig.navigator.top(), screen);
+        rig.routes().addRoute<CashCategoriesRoute>([](AppScope &, const CashCategoriesRoute &) {
+            auto *page = new QWidget;
+            page->setObjectName(QStringLiteral("cashCategories"));
+            return page;
+        });
+        rig.button("openCashCategories")->click();
+        QCOMPARE(rig.navigator.top()->objectName(), QStringLiteral("cashCategories"));
     }
 
     void closedWhileItsRequestHangs_data()

@@ -8,14 +8,13 @@
 
 #include "features/stock/stock_routes.h"
 #include "features/stock/tracking/expiry_banner.h"
-#include "shared/navigation/routes/report_route_types.h"
 #include "features/stock/tracking/tracking_screen.h"
 #include "features/stock/tracking/tracking_views.h"
+#include "shared/navigation/routes/report_route_types.h"
 
 #include "shared/navigation/open_route.h"
 #include "shared/navigation/routes/product_route_types.h"
 #include "shared/navigation/routes/till_route_types.h"
-#include "shared/placeholder_page.h"
 #include "shared/ui/roles.h"
 #include "shared/ui/row_texts.h"
 #include "shared/ui/tab_pages.h"
@@ -136,7 +135,8 @@ private Q_SLOTS:
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
                 return Reply::json(many);
             }
-            return Reply::json(R"([{"serial":"B1","productName":"Phone X","status":"SOLD","underWarranty":true}])");
+            return Reply::json(
+                R"([{"serial":"B1","productName":"Phone X","status":"SOLD","underWarranty":true}])");
         });
         TrackingScreen *screen = rig.openScreen();
         auto *view = screen->findChild<WarrantyLookup *>();
@@ -181,8 +181,9 @@ private Q_SLOTS:
         QTRY_COMPARE(view->list()->model()->rowCount(), 1);
         QCOMPARE(rig.server.requestsTo("GET", "/stock/batches").front().param("days"), std::string("90"));
         QCOMPARE(shownRows(view->list()),
-                 QStringList({QStringLiteral("Milk  \u00B7  2 left|Expires 31 Mar 2026 (30 days)  \u00B7  Batch B1  "
-                                             "\u00B7  Accra|")}));
+                 QStringList(
+                     {QStringLiteral("Milk  \u00B7  2 left|Expires 31 Mar 2026 (30 days)  \u00B7  Batch B1  "
+                                     "\u00B7  Accra|")}));
         QCOMPARE(ui::rowTextsAt(view->list()->model()->index(0, 0)).tone, ui::ColorRole::warning);
         saveShot(rig.navigator.window(), QStringLiteral("expiring-stock"));
 
@@ -192,7 +193,8 @@ private Q_SLOTS:
         Q_EMIT horizon->activated(3);
         QTRY_VERIFY(view->findChild<QWidget *>(QStringLiteral("nothingExpiring")));
         QCOMPARE(rig.server.requestsTo("GET", "/stock/batches").back().param("days"), std::string("365"));
-        const auto labels = view->findChild<QWidget *>(QStringLiteral("nothingExpiring"))->findChildren<QLabel *>();
+        const auto labels =
+            view->findChild<QWidget *>(QStringLiteral("nothingExpiring"))->findChildren<QLabel *>();
         QVERIFY(std::any_of(labels.begin(), labels.end(), [](QLabel *l) {
             return l->text() == QStringLiteral("No batches expire within 365 days.");
         }));
@@ -241,7 +243,8 @@ private Q_SLOTS:
         QCOMPARE(banner->property(ui::kToneProperty).toString(), ui::roleName(ui::Tone(tone)));
         banner->show();
         banner->resize(1366, banner->sizeHint().height());
-        saveShot(banner, QStringLiteral("banner-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
+        saveShot(banner, QStringLiteral("banner-") +
+                             QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
         // A tap opens the reports on the expiring stock.
         std::optional<QString> opened;
         rig.routes().addRoute<ReportsRoute>([&opened](AppScope &, const ReportsRoute &route) {

@@ -1,7 +1,7 @@
 // The route registry: module pages, home tiles and typed routes, made by the
 // feature that registered them and registered once unless replaced on
-// purpose; the placeholder for a module nobody registered; and typed routes
-// opened on the caller's navigator.
+// purpose; nothing for a module nobody registered; and typed routes opened on
+// the caller's navigator.
 #include "services/scope/app_scope.h"
 #include "services/session/session_user.h"
 #include "services/settings/business_settings.h"
@@ -10,9 +10,7 @@
 #include "shared/navigation/route_registry.h"
 #include "shared/navigation/routes/customer_route_types.h"
 #include "shared/navigation/routes/product_route_types.h"
-#include "shared/placeholder_page.h"
 
-#include <QLabel>
 #include <QTest>
 
 #include <stdexcept>
@@ -34,8 +32,8 @@ QString nameOf(const ProductEditorRoute &route)
     return QStringLiteral("editor ") + route.productId.value_or(QStringLiteral("(new)"));
 }
 
-// Registers, for the sales module or the new-customer route, a page or tile
-// that carries `name`.
+// Registers, for the sales module or the new-customer route, a page (with or
+// without its tile) that carries `name`.
 void registerNamed(RouteRegistry &routes, const QString &what, const QString &name, Replace replace)
 {
     auto page = [name](AppScope &) { return named(name); };
@@ -43,8 +41,6 @@ void registerNamed(RouteRegistry &routes, const QString &what, const QString &na
         routes.addModule(Module::sales, page, replace);
     else if (what == QLatin1String("page with tile"))
         routes.addModule(Module::sales, page, tileForAll(name, Glyph::receiptLong), replace);
-    else if (what == QLatin1String("tile"))
-        routes.addTile(Module::sales, tileForAll(name, Glyph::receiptLong), replace);
     else
         routes.addRoute<NewCustomerRoute>(
             [name](AppScope &, const NewCustomerRoute &) { return named(name); }, replace);
@@ -85,23 +81,11 @@ private Q_SLOTS:
         QVERIFY(page);
         QCOMPARE(page->objectName(), QStringLiteral("sales"));
         QCOMPARE(seen, &scope);
-        std::unique_ptr<QWidget> again(
-            routes.modulePage(Module::sales, scope, QStringLiteral("Sales"), Glyph::people));
+        std::unique_ptr<QWidget> again(routes.modulePage(Module::sales, scope));
         QVERIFY(again.get() != page.get()); // made anew each time
         QCOMPARE(again->objectName(), QStringLiteral("sales"));
-    }
-
-    void aModuleNobodyRegisteredGetsThePlaceholder()
-    {
-        AppScope scope{{}, {}};
-        RouteRegistry routes;
+        // A module nobody registered has no page.
         QCOMPARE(routes.modulePage(Module::customers, scope), nullptr);
-        std::unique_ptr<QWidget> page(
-            routes.modulePage(Module::customers, scope, QStringLiteral("Customers"), Glyph::people));
-        QVERIFY(qobject_cast<PlaceholderPage *>(page.get()));
-        auto *title = page->findChild<QLabel *>(QStringLiteral("emptyStateTitle"));
-        QVERIFY(title);
-        QCOMPARE(title->text(), PlaceholderPage::notBuiltTitle(QStringLiteral("Customers")));
     }
 
     void typedRoutesReachTheirOwnMakerWithTheirValues()
@@ -140,16 +124,10 @@ private Q_SLOTS:
         QTest::newRow("page with tile") << "page with tile"
                                         << "page with tile" << tile << "page first|tile first"
                                         << "page second|tile second";
-        QTest::newRow("tile") << "tile"
-                              << "tile" << tile << "tile first"
-                              << "tile second";
-        // A module built while its placeholder tile or stand-in page is still registered.
-        QTest::newRow("placeholder tile, then the module") << "tile"
-                                                           << "page with tile" << tile << "tile first"
-                                                           << "page second|tile second";
-        QTest::newRow("stand-in page, then the module") << "page"
-                                                        << "page with tile" << module << "page first"
-                                                        << "page second|tile second";
+        // A page registered without a tile: giving it one registers the page again.
+        QTest::newRow("page, then page with tile") << "page"
+                                                   << "page with tile" << module << "page first"
+                                                   << "page second|tile second";
         QTest::newRow("route") << "route"
                                << "route" << QStringLiteral("route \"new customer\"") << "route first"
                                << "route second";
@@ -200,22 +178,23 @@ private Q_SLOTS:
         QFETCH(QString, businessType);
         QFETCH(QString, tiles);
         RouteRegistry routes;
+        const auto page = [](AppScope &) { return named(QStringLiteral("page")); };
         // Registered in another order than they show.
-        routes.addTile(Module::settings, tileForAll(QStringLiteral("Settings"), Glyph::settings));
-        routes.addTile(Module::cash,
-                       tileFor([](const SessionUser &u, const BusinessSettings &) { return u.isOwner; },
-                               QStringLiteral("Cash"), Glyph::wallet));
-        routes.addTile(Module::stock,
-                       [](const SessionUser &, const BusinessSettings &b) -> std::optional<TileFace> {
-                           if (b.isRestaurant())
-                               return TileFace{QStringLiteral("Menu"), Glyph::restaurantMenu};
-                           return TileFace{QStringLiteral("Stock"), Glyph::inventory};
-                       });
+        routes.addModule(Module::settings, page, tileForAll(QStringLiteral("Settings"), Glyph::settings));
+        routes.addModule(Module::cash, page,
+                         tileFor([](const SessionUser &u, const BusinessSettings &) { return u.isOwner; },
+                                 QStringLiteral("Cash"), Glyph::wallet));
+        routes.addModule(Module::stock, page,
+                         [](const SessionUser &, const BusinessSettings &b) -> std::optional<TileFace> {
+                             if (b.isRestaurant())
+                                 return TileFace{QStringLiteral("Menu"), Glyph::restaurantMenu};
+                             return TileFace{QStringLiteral("Stock"), Glyph::inventory};
+                         });
+        routes.addModule(Module::pointOfSale, page, tileForAll(QStringLiteral("Till"), Glyph::pointOfSale));
+        // A page without a tile shows none.
+        routes.addModule(Module::reports, page);
         routes.addModule(
-            Module::pointOfSale, [](AppScope &) { return named(QStringLiteral("till")); },
-            tileForAll(QStringLiteral("Till"), Glyph::pointOfSale));
-        routes.addTile(
-            Module::production,
+            Module::production, page,
             tileFor([](const SessionUser &, const BusinessSettings &b) { return b.isManufacturing(); },
                     QStringLiteral("Production"), Glyph::factory));
 

@@ -17,6 +17,7 @@
 #include "shared/sign_out.h"
 #include "shared/ui/wrap_grid.h"
 
+#include <QDebug>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -65,11 +66,18 @@ void HotelHomeScreen::redraw()
         auto *button = new HotelTileButton(tile);
         connect(button, &QAbstractButton::clicked, this, [this, tile] {
             if (!tile.module) {
-                openRoute(this, m_scope, HotelReportsRoute{}, tile.title, tile.glyph);
+                openRoute(this, m_scope, HotelReportsRoute{});
                 return;
             }
-            if (Navigator *nav = Navigator::of(this))
-                nav->push(m_scope.shared<RouteRegistry>().modulePage(*tile.module, m_scope, tile.title, tile.glyph));
+            // Every module is registered in the application; a test's registry
+            // may leave one out, and then the tile opens nothing.
+            Navigator *nav = Navigator::of(this);
+            if (!nav)
+                return;
+            if (QWidget *page = m_scope.shared<RouteRegistry>().modulePage(*tile.module, m_scope))
+                nav->push(page);
+            else
+                qDebug() << "hotel home: no page registered for module" << int(*tile.module);
         });
         m_tiles->addWidget(button);
     }

@@ -60,7 +60,6 @@ QString pillRole(PillTone tone)
     return QStringLiteral("warning");
 }
 
-
 } // namespace
 
 InvoiceScreen::InvoiceScreen(AppScope &scope, QString orderId, QWidget *parent)
@@ -88,7 +87,8 @@ QCoro::Task<> InvoiceScreen::load()
     showLoading();
     SalesDocumentsService documents(m_scope.api());
     auto onFailure = ui::OnFailure::handle([this](const ui::Failure &f) { showFailure(f.error); });
-    std::optional<SalesOrder> got = co_await ui::guarded(this, documents.get(m_orderId), std::move(onFailure));
+    std::optional<SalesOrder> got =
+        co_await ui::guarded(this, documents.get(m_orderId), std::move(onFailure));
     if (!got)
         co_return;
     m_order = std::move(got);
@@ -205,8 +205,8 @@ QWidget *InvoiceScreen::actionBar(const SalesOrder &order)
         connect(sendMenu->addEntry(QStringLiteral("link"), tr("Payment link")), &QAction::triggered, this,
                 [this] { runAction([this] { return paymentLink(); }); });
     if (can.emailReceipt)
-        connect(sendMenu->addEntry(QStringLiteral("receipt"), tr("Email receipt")), &QAction::triggered,
-                this, [this] { runAction([this] { return emailReceipt(); }); });
+        connect(sendMenu->addEntry(QStringLiteral("receipt"), tr("Email receipt")), &QAction::triggered, this,
+                [this] { runAction([this] { return emailReceipt(); }); });
     send->setMenu(sendMenu);
     row->addWidget(send);
     m_actions.push_back(send);
@@ -222,8 +222,9 @@ QWidget *InvoiceScreen::actionBar(const SalesOrder &order)
             connect(menu->addEntry(QStringLiteral("expresspay"), tr("Take card payment"), Glyph::creditCard),
                     &QAction::triggered, this, [this] { runAction([this] { return cardPayment(); }); });
         if (can.correct)
-            connect(menu->addEntry(QStringLiteral("correct"), tr("Correct"), Glyph::edit, ui::ColorRole::warning),
-                    &QAction::triggered, this, [this] { correct(); });
+            connect(
+                menu->addEntry(QStringLiteral("correct"), tr("Correct"), Glyph::edit, ui::ColorRole::warning),
+                &QAction::triggered, this, [this] { correct(); });
         if (can.remove) {
             menu->addSeparator();
             connect(menu->addEntry(QStringLiteral("delete"), tr("Delete"), Glyph::deleteOutline,
@@ -401,8 +402,7 @@ void InvoiceScreen::correct()
         startDetached(self->load());
     };
     openRoute(this, m_scope,
-              SalesEditorRoute{.type = order.type, .source = order, .onSaved = std::move(onSaved)},
-              quotation ? tr("Edit quotation") : tr("Correct document"), Glyph::edit);
+              SalesEditorRoute{.type = order.type, .source = order, .onSaved = std::move(onSaved)});
 }
 
 } // namespace tandivo::sales

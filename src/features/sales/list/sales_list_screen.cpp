@@ -211,10 +211,8 @@ void SalesListScreen::openDocument(int row)
 void SalesListScreen::openEditor()
 {
     const QString type = currentTab().type;
-    const QString noun = currentTab().noun;
-    leaveFor([this, type, noun] {
-        openRoute(this, m_scope, SalesEditorRoute{.type = type, .source = std::nullopt, .onSaved = {}},
-                  tr("New %1").arg(noun), Glyph::receiptLong);
+    leaveFor([this, type] {
+        openRoute(this, m_scope, SalesEditorRoute{.type = type, .source = std::nullopt, .onSaved = {}});
     });
 }
 

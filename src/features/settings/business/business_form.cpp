@@ -299,9 +299,8 @@ QWidget *BusinessForm::links()
     if (m_scope.session().isOwner()) {
         QPushButton *categories = ui::button(ui::ButtonRole::outlined, QStringLiteral("openCashCategories"),
                                              tr("Cash Tracker categories"), nullptr, Glyph::sell);
-        connect(categories, &QPushButton::clicked, this, [this] {
-            openRoute(this, m_scope, CashCategoriesRoute{}, tr("Cash categories"), Glyph::sell);
-        });
+        connect(categories, &QPushButton::clicked, this,
+                [this] { openRoute(this, m_scope, CashCategoriesRoute{}); });
         buttons << categories;
     }
     return ui::buttonRow(buttons);

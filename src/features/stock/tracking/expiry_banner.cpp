@@ -82,7 +82,7 @@ void ExpiryBanner::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
         return;
     // The expiring-stock report of the reports module.
-    openRoute(this, m_scope, ReportsRoute{QStringLiteral("expiring")}, tr("Reports"), Glyph::barChart);
+    openRoute(this, m_scope, ReportsRoute{QStringLiteral("expiring")});
 }
 
 } // namespace tandivo::stock

@@ -3,8 +3,7 @@
 // Typed routes to the settings pages (see route_registry.h), and to the
 // panels the settings screen shows in its tabs. A panel's route makes the
 // panel alone, without app bar or scrolling of its own; the screen builds it
-// anew each time its tab is chosen. A tab whose panel nobody registered
-// shows that its part is not built yet.
+// anew each time its tab is chosen.
 
 namespace tandivo {
 
