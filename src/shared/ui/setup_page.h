@@ -27,10 +27,10 @@
 //         if (error) { showFailure(text); co_return; }
 //         ...; showContent();
 //     }
-//     QCoro::Task<> HotelManager::removeRoom(Room room)
+//     QCoro::Task<> HotelManager::removeType(RoomTypeRecord type)
 //     {
 //         co_await runIfConfirmed({.title = ..., .destructive = true},
-//                                 [service, id = room.id] { return service.remove(id); });
+//                                 [setup, id = type.id]() mutable { return setup.removeRoomType(id); });
 //     }
 
 #include "shared/icons.h"
