@@ -156,12 +156,12 @@ void CashBookScreen::buildFilters()
         m_range.reset();
         startDetached(load());
     });
-    m_category = new SearchPickerField(m_content);
-    m_category->setObjectName(QStringLiteral("ledgerCategory"));
-    m_category->setLabelText(tr("Category"));
-    m_category->setHint(tr("Type to find a category"));
-    m_category->setNoneLabel(tr("All categories"));
-    m_category->setDense(true);
+    m_category = new SearchPickerField({.objectName = QStringLiteral("ledgerCategory"),
+                                        .label = tr("Category"),
+                                        .hint = tr("Type to find a category"),
+                                        .noneLabel = tr("All categories"),
+                                        .dense = true},
+                                       m_content);
 }
 
 void CashBookScreen::buildList()

@@ -210,23 +210,23 @@ void CashEntrySheet::buildCategories(QVBoxLayout *column)
     m_categoriesLoading->setRange(0, 0);
     m_categoriesLoading->setMaximumHeight(4);
     m_categoriesLoading->setTextVisible(false);
-    m_category = new SearchPickerField(this);
-    m_category->setObjectName(QStringLiteral("entryCategory"));
-    m_category->setLabelText(tr("Category"));
-    m_category->setHint(tr("Type to find a category"));
-    m_category->setNoneLabel(tr("Uncategorised"));
-    m_category->setDense(true);
+    m_category = new SearchPickerField({.objectName = QStringLiteral("entryCategory"),
+                                        .label = tr("Category"),
+                                        .hint = tr("Type to find a category"),
+                                        .noneLabel = tr("Uncategorised"),
+                                        .dense = true},
+                                       this);
     QPushButton *newCategory =
         ui::button(ui::ButtonRole::text, QStringLiteral("newCategory"), tr("New category"), this, Glyph::add);
     connect(newCategory, &QPushButton::clicked, this, [this] { startDetached(createCategory(false)); });
 
     m_subBlock = new QWidget(this);
-    m_subCategory = new SearchPickerField(m_subBlock);
-    m_subCategory->setObjectName(QStringLiteral("entrySubCategory"));
-    m_subCategory->setLabelText(tr("Sub-category"));
-    m_subCategory->setHint(tr("Type to find a sub-category"));
-    m_subCategory->setNoneLabel(tr("None"));
-    m_subCategory->setDense(true);
+    m_subCategory = new SearchPickerField({.objectName = QStringLiteral("entrySubCategory"),
+                                           .label = tr("Sub-category"),
+                                           .hint = tr("Type to find a sub-category"),
+                                           .noneLabel = tr("None"),
+                                           .dense = true},
+                                          m_subBlock);
     QPushButton *newSub = ui::button(ui::ButtonRole::text, QStringLiteral("newSubCategory"),
                                      tr("New sub-category"), m_subBlock, Glyph::add);
     connect(newSub, &QPushButton::clicked, this, [this] { startDetached(createCategory(true)); });

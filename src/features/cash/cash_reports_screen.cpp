@@ -194,19 +194,19 @@ QHBoxLayout *CashReportsScreen::buildBookAndDates(QWidget *filters)
 QHBoxLayout *CashReportsScreen::buildCategories(QWidget *filters)
 {
     auto *second = new QHBoxLayout;
-    m_category = new SearchPickerField(filters);
-    m_category->setObjectName(QStringLiteral("reportCategory"));
-    m_category->setLabelText(tr("Category"));
-    m_category->setHint(tr("Type to find a category"));
-    m_category->setNoneLabel(tr("All categories"));
-    m_category->setDense(true);
+    m_category = new SearchPickerField({.objectName = QStringLiteral("reportCategory"),
+                                        .label = tr("Category"),
+                                        .hint = tr("Type to find a category"),
+                                        .noneLabel = tr("All categories"),
+                                        .dense = true},
+                                       filters);
     second->addWidget(m_category, 1);
-    m_subCategory = new SearchPickerField(filters);
-    m_subCategory->setObjectName(QStringLiteral("reportSubCategory"));
-    m_subCategory->setLabelText(tr("Sub-category"));
-    m_subCategory->setHint(tr("Type to find a sub-category"));
-    m_subCategory->setNoneLabel(tr("All in category"));
-    m_subCategory->setDense(true);
+    m_subCategory = new SearchPickerField({.objectName = QStringLiteral("reportSubCategory"),
+                                           .label = tr("Sub-category"),
+                                           .hint = tr("Type to find a sub-category"),
+                                           .noneLabel = tr("All in category"),
+                                           .dense = true},
+                                          filters);
     second->addWidget(m_subCategory, 1);
     return second;
 }

@@ -171,16 +171,16 @@ void OfferSheet::buildScope(QWidget *parent)
         showKind();
     });
     s->addWidget(m_scopeChips);
-    m_category = new SearchPickerField(m_scopeBox);
-    m_category->setObjectName(QStringLiteral("category"));
-    m_category->setHint(tr("Which category"));
-    m_category->setLabelText(tr("Category *"));
-    m_category->setNoneLabel(tr("No category"));
+    m_category = new SearchPickerField({.objectName = QStringLiteral("category"),
+                                        .label = tr("Category *"),
+                                        .hint = tr("Which category"),
+                                        .noneLabel = tr("No category")},
+                                       m_scopeBox);
     s->addWidget(m_category);
-    m_product = new SearchPickerField(m_scopeBox);
-    m_product->setObjectName(QStringLiteral("product"));
-    m_product->setHint(tr("Add a product to this offer"));
-    m_product->setLabelText(tr("Products *"));
+    m_product = new SearchPickerField({.objectName = QStringLiteral("product"),
+                                       .label = tr("Products *"),
+                                       .hint = tr("Add a product to this offer")},
+                                      m_scopeBox);
     s->addWidget(m_product);
     m_chosen = new QWidget(m_scopeBox);
     m_chosen->setObjectName(QStringLiteral("chosenProducts"));

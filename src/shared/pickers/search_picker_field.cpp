@@ -91,6 +91,22 @@ SearchPickerField::SearchPickerField(QWidget *parent)
     updateClearButton();
 }
 
+SearchPickerField::SearchPickerField(const PickerLook &look, QWidget *parent) : SearchPickerField(parent)
+{
+    if (!look.objectName.isEmpty())
+        setObjectName(look.objectName);
+    if (!look.label.isEmpty())
+        setLabelText(look.label);
+    if (!look.hint.isEmpty())
+        setHint(look.hint);
+    if (look.noneLabel)
+        setNoneLabel(look.noneLabel);
+    if (!look.createLabel.isEmpty())
+        setCreateLabel(look.createLabel);
+    if (look.dense)
+        setDense(true);
+}
+
 SearchPickerField::~SearchPickerField()
 {
     // The list lives in the window, not in the field.

@@ -6,8 +6,8 @@
 // item from the typed text. It never changes its value itself: the owner is
 // told each choice and sets the options again with the new value.
 //
-//     auto *field = new SearchPickerField(this);
-//     field->setNoneLabel(tr("Walk-in (no customer)"));
+//     auto *field = new SearchPickerField({.objectName = QStringLiteral("customer"),
+//                                          .noneLabel = tr("Walk-in (no customer)")}, this);
 //     field->setOptions<Customer>(customers, current, {
 //         .labelOf = [](const Customer &c) { return c.name; },
 //         .searchTextOf = [](const Customer &c) { return c.phone + u' ' + c.email; },
@@ -61,11 +61,23 @@ template <typename T> struct PickerHooks
     std::function<QCoro::Task<std::optional<T>>(QString)> onCreate;
 };
 
+// How a field reads before it has options; what is left empty is not set.
+struct PickerLook
+{
+    QString objectName;
+    QString label; // the caption above the field
+    QString hint;
+    std::optional<QString> noneLabel;
+    QString createLabel;
+    bool dense = false;
+};
+
 class SearchPickerField : public QWidget
 {
     Q_OBJECT
 public:
     explicit SearchPickerField(QWidget *parent = nullptr);
+    SearchPickerField(const PickerLook &look, QWidget *parent);
     ~SearchPickerField() override;
 
     // Every item that can be picked, in the order the rows show, and the item

@@ -130,11 +130,11 @@ void ReceiptForm::buildModes(QWidget *card)
 void ReceiptForm::buildHeader(QWidget *card)
 {
     // Supplier and branch.
-    m_supplierPicker = new SearchPickerField(card);
-    m_supplierPicker->setObjectName(QStringLiteral("supplierPicker"));
-    m_supplierPicker->setLabelText(tr("Supplier *"));
-    m_supplierPicker->setHint(tr("Type a supplier name"));
-    m_supplierPicker->setCreateLabel(tr("Add \"%s\" as a new supplier"));
+    m_supplierPicker = new SearchPickerField({.objectName = QStringLiteral("supplierPicker"),
+                                              .label = tr("Supplier *"),
+                                              .hint = tr("Type a supplier name"),
+                                              .createLabel = tr("Add \"%s\" as a new supplier")},
+                                             card);
     // Beside the picker, the mouse's: Tab goes from field to field.
     m_newSupplier =
         m_supplierPicker->addSideButton(Glyph::personAdd, QStringLiteral("newSupplier"), tr("New supplier"));

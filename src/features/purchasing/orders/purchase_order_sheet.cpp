@@ -287,21 +287,21 @@ PurchaseOrderSheet::Row &PurchaseOrderSheet::appendRow()
     r.widget->setObjectName(QStringLiteral("orderLine"));
     auto *rl = new QHBoxLayout(r.widget);
     rl->setContentsMargins(0, 0, 0, 0);
-    r.product = new SearchPickerField(r.widget);
-    r.product->setObjectName(QStringLiteral("lineProduct"));
-    r.product->setLabelText(tr("Product"));
-    r.product->setHint(tr("Name, code or barcode"));
-    r.product->setCreateLabel(tr("Add \"%s\" as a new product"));
-    r.product->setDense(true);
+    r.product = new SearchPickerField({.objectName = QStringLiteral("lineProduct"),
+                                       .label = tr("Product"),
+                                       .hint = tr("Name, code or barcode"),
+                                       .createLabel = tr("Add \"%s\" as a new product"),
+                                       .dense = true},
+                                      r.widget);
     r.qty = numberEdit(QStringLiteral("lineQty"), tr("Qty"), r.widget);
     r.qty->setText(QStringLiteral("1"));
     r.cost = numberEdit(QStringLiteral("lineCost"), tr("Unit cost"), r.widget);
-    r.supplier = new SearchPickerField(r.widget);
-    r.supplier->setObjectName(QStringLiteral("lineSupplier"));
-    r.supplier->setLabelText(tr("Supplier"));
-    r.supplier->setHint(tr("Supplier"));
-    r.supplier->setCreateLabel(tr("Add \"%s\" as a new supplier"));
-    r.supplier->setDense(true);
+    r.supplier = new SearchPickerField({.objectName = QStringLiteral("lineSupplier"),
+                                        .label = tr("Supplier"),
+                                        .hint = tr("Supplier"),
+                                        .createLabel = tr("Add \"%s\" as a new supplier"),
+                                        .dense = true},
+                                       r.widget);
     r.remove = new QToolButton(r.widget);
     r.remove->setObjectName(QStringLiteral("removeLine"));
     r.remove->setIcon(icons::icon(Glyph::deleteOutline, 20, ui::contentColor(ui::ButtonRole::text)));

@@ -118,10 +118,10 @@ void ShipmentOrderDialog::addRow(int index)
     layout->setContentsMargins(0, 0, 0, 0);
     const Line &line = m_lines[index];
 
-    auto *picker = new SearchPickerField(row);
-    picker->setObjectName(QStringLiteral("lineProduct"));
-    picker->setHint(tr("Type a product name or code"));
-    picker->setDense(true);
+    auto *picker = new SearchPickerField({.objectName = QStringLiteral("lineProduct"),
+                                          .hint = tr("Type a product name or code"),
+                                          .dense = true},
+                                         row);
     auto *qty = new QLineEdit(quantityText(line.quantity), row);
     qty->setObjectName(QStringLiteral("lineQty"));
     qty->setPlaceholderText(tr("Qty"));

@@ -189,11 +189,11 @@ QWidget *FilterBar::partyRow()
     row->setContentsMargins(0, 2, 0, 2);
     row->setSpacing(8);
     row->addWidget(icons::label(Glyph::person, 18, ui::color(ui::ColorRole::mutedText), content));
-    m_customer = new SearchPickerField(content);
-    m_customer->setObjectName(QStringLiteral("reportCustomer"));
-    m_customer->setHint(tr("Search customers"));
-    m_customer->setNoneLabel(tr("All customers"));
-    m_customer->setDense(true);
+    m_customer = new SearchPickerField({.objectName = QStringLiteral("reportCustomer"),
+                                        .hint = tr("Search customers"),
+                                        .noneLabel = tr("All customers"),
+                                        .dense = true},
+                                       content);
     m_customer->setFixedWidth(208);
     row->addWidget(m_customer);
 
