@@ -1,6 +1,7 @@
 #include "features/cash/cash_book_screen.h"
 
 #include "features/cash/cash_entry_sheet.h"
+#include "features/cash/category_pickers.h"
 #include "features/cash/edit_or_correct_sheet.h"
 #include "features/cash/owner_gate.h"
 
@@ -156,12 +157,7 @@ void CashBookScreen::buildFilters()
         m_range.reset();
         startDetached(load());
     });
-    m_category = new SearchPickerField({.objectName = QStringLiteral("ledgerCategory"),
-                                        .label = tr("Category"),
-                                        .hint = tr("Type to find a category"),
-                                        .noneLabel = tr("All categories"),
-                                        .dense = true},
-                                       m_content);
+    m_category = categoryPicker(QStringLiteral("ledgerCategory"), tr("All categories"), m_content);
 }
 
 void CashBookScreen::buildList()

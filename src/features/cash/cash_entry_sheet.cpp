@@ -1,5 +1,6 @@
 #include "features/cash/cash_entry_sheet.h"
 
+#include "features/cash/category_pickers.h"
 #include "features/cash/entry_dialogs.h"
 
 #include "core/async.h"
@@ -210,23 +211,13 @@ void CashEntrySheet::buildCategories(QVBoxLayout *column)
     m_categoriesLoading->setRange(0, 0);
     m_categoriesLoading->setMaximumHeight(4);
     m_categoriesLoading->setTextVisible(false);
-    m_category = new SearchPickerField({.objectName = QStringLiteral("entryCategory"),
-                                        .label = tr("Category"),
-                                        .hint = tr("Type to find a category"),
-                                        .noneLabel = tr("Uncategorised"),
-                                        .dense = true},
-                                       this);
+    m_category = categoryPicker(QStringLiteral("entryCategory"), tr("Uncategorised"), this);
     QPushButton *newCategory =
         ui::button(ui::ButtonRole::text, QStringLiteral("newCategory"), tr("New category"), this, Glyph::add);
     connect(newCategory, &QPushButton::clicked, this, [this] { startDetached(createCategory(false)); });
 
     m_subBlock = new QWidget(this);
-    m_subCategory = new SearchPickerField({.objectName = QStringLiteral("entrySubCategory"),
-                                           .label = tr("Sub-category"),
-                                           .hint = tr("Type to find a sub-category"),
-                                           .noneLabel = tr("None"),
-                                           .dense = true},
-                                          m_subBlock);
+    m_subCategory = subCategoryPicker(QStringLiteral("entrySubCategory"), tr("None"), m_subBlock);
     QPushButton *newSub = ui::button(ui::ButtonRole::text, QStringLiteral("newSubCategory"),
                                      tr("New sub-category"), m_subBlock, Glyph::add);
     connect(newSub, &QPushButton::clicked, this, [this] { startDetached(createCategory(true)); });

@@ -1,5 +1,6 @@
 #include "features/cash/cash_reports_screen.h"
 
+#include "features/cash/category_pickers.h"
 #include "features/cash/owner_gate.h"
 
 #include "core/async.h"
@@ -194,19 +195,9 @@ QHBoxLayout *CashReportsScreen::buildBookAndDates(QWidget *filters)
 QHBoxLayout *CashReportsScreen::buildCategories(QWidget *filters)
 {
     auto *second = new QHBoxLayout;
-    m_category = new SearchPickerField({.objectName = QStringLiteral("reportCategory"),
-                                        .label = tr("Category"),
-                                        .hint = tr("Type to find a category"),
-                                        .noneLabel = tr("All categories"),
-                                        .dense = true},
-                                       filters);
+    m_category = categoryPicker(QStringLiteral("reportCategory"), tr("All categories"), filters);
     second->addWidget(m_category, 1);
-    m_subCategory = new SearchPickerField({.objectName = QStringLiteral("reportSubCategory"),
-                                           .label = tr("Sub-category"),
-                                           .hint = tr("Type to find a sub-category"),
-                                           .noneLabel = tr("All in category"),
-                                           .dense = true},
-                                          filters);
+    m_subCategory = subCategoryPicker(QStringLiteral("reportSubCategory"), tr("All in category"), filters);
     second->addWidget(m_subCategory, 1);
     return second;
 }
