@@ -195,6 +195,11 @@ void SearchPickerField::awaitItems()
     m_itemsAwaited = true;
 }
 
+PickRowList *SearchPickerField::rowList() const
+{
+    return m_list;
+}
+
 void SearchPickerField::setHint(const QString &hint)
 {
     m_edit->setPlaceholderText(hint);

@@ -101,7 +101,7 @@ public:
 
     QLineEdit *lineEdit() const { return m_edit; }
     // The list under the field; exists once it was first shown.
-    PickRowList *rowList() const { return m_list; }
+    PickRowList *rowList() const;
 
     // A created item as the field sees it: its label, and the step that
     // tells the owner about it.
