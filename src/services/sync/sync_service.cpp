@@ -102,6 +102,7 @@ QCoro::Task<std::optional<SyncService::Counted>> SyncService::countAll()
 {
     QPointer<SyncService> self(this);
     Counted counted;
+    counted.started = ++m_countsBegun;
     counted.outbox = co_await m_engine.counts();
     if (!self)
         co_return std::nullopt;
@@ -111,6 +112,9 @@ QCoro::Task<std::optional<SyncService::Counted>> SyncService::countAll()
 
 bool SyncService::take(const Counted &counted)
 {
+    if (counted.started < m_countTaken)
+        return false;
+    m_countTaken = counted.started;
     const db::OutboxCounts both{counted.outbox.pending + counted.kept.waiting,
                                 counted.outbox.parked + counted.kept.damaged};
     const bool differs = both != m_counts || counted.kept != m_kept;

@@ -152,11 +152,14 @@ private:
     {
         db::OutboxCounts outbox;
         db::KeptCounts kept;
+        quint64 started = 0; // the order in which the counts began
     };
     // The outbox and the kept actions.
     // None when the loop went away between its two reads.
     QCoro::Task<std::optional<Counted>> countAll();
-    // Takes a count; true when a read-out changed.
+    // Takes a count unless one begun after it was taken already (a pass's
+    // count read before a sale was queued must not undo the recount that
+    // followed the sale); true when a read-out changed.
     bool take(const Counted &counted);
     void noteReachable(bool reachable);
     void noteCacheServed(QDateTime savedAt);
@@ -174,6 +177,8 @@ private:
     db::OutboxCounts m_counts; // the outbox's and the kept actions' together
     db::OutboxCounts m_outbox;
     db::KeptCounts m_kept;
+    quint64 m_countsBegun = 0;
+    quint64 m_countTaken = 0;
     std::optional<QDateTime> m_staleSince;
     std::chrono::milliseconds m_idleInterval = defaultIdleInterval;
     std::chrono::milliseconds m_waitingInterval = defaultWaitingInterval;
