@@ -2,10 +2,8 @@
 
 #include "core/json_convert.h"
 #include "core/next_occurrence.h"
-#include "services/notices/daily_notice.h"
 #include "core/time_of_day.h"
-
-#include <cmath>
+#include "services/notices/daily_notice.h"
 
 namespace tandivo::cash {
 

@@ -4,8 +4,6 @@
 #include "core/next_occurrence.h"
 #include "services/notices/daily_notice.h"
 
-#include <cmath>
-
 namespace tandivo::reports {
 
 namespace bj = boost::json;

@@ -19,11 +19,11 @@
 
 #include "platform/notifications/notification_schedule.h"
 #include "shared/ui/guarded.h"
+#include "shared/ui/load_stack.h"
 
 #include <QCoro/QCoroTask>
 
 #include <QPointer>
-#include "shared/ui/load_stack.h"
 #include <QString>
 #include <QWidget>
 

@@ -128,8 +128,10 @@ QCoro::Task<> SetupPage::reloadIfAccepted(std::function<QDialog *()> make)
 
 QCoro::Task<> SetupPage::runIfConfirmed(Question question, std::function<QCoro::Task<>()> make)
 {
-    if (co_await confirmed(std::move(question)))
-        co_await run(make());
+    if (!co_await confirmed(std::move(question)))
+        co_return;
+    QCoro::Task<> change = make();
+    co_await run(std::move(change));
 }
 
 QCoro::Task<bool> SetupPage::confirmed(Question question)

@@ -29,8 +29,11 @@
 //     }
 //     QCoro::Task<> HotelManager::removeType(RoomTypeRecord type)
 //     {
-//         co_await runIfConfirmed({.title = ..., .destructive = true},
-//                                 [setup, id = type.id]() mutable { return setup.removeRoomType(id); });
+//         ui::Question question{.title = ..., .destructive = true};
+//         std::function<QCoro::Task<>()> change = [setup, id = type.id]() mutable {
+//             return setup.removeRoomType(id);
+//         };
+//         co_await runIfConfirmed(std::move(question), std::move(change));
 //     }
 
 #include "shared/icons.h"

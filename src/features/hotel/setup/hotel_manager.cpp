@@ -201,10 +201,10 @@ QCoro::Task<> HotelManager::removeType(RoomTypeRecord type)
                           .message = tr("It stops being offered; existing bookings keep their history."),
                           .confirmLabel = tr("Remove"),
                           .destructive = true};
-    co_await runIfConfirmed(std::move(question),
-                            [setup = HotelSetupService(m_scope.api()), id = type.id]() mutable {
-                                return setup.removeRoomType(id);
-                            });
+    // Made before the co_await: g++ 12 destroys a lambda made inside one twice.
+    std::function<QCoro::Task<>()> change = [setup = HotelSetupService(m_scope.api()),
+                                             id = type.id]() mutable { return setup.removeRoomType(id); };
+    co_await runIfConfirmed(std::move(question), std::move(change));
 }
 
 QCoro::Task<> HotelManager::copyExportLink(RoomTypeRecord type)

@@ -88,7 +88,6 @@ DailySummarySettingsScreen::DailySummarySettingsScreen(AppScope &scope, QWidget 
               "No notification service answers on this desktop, so the notification cannot appear here."),
           QStringLiteral("summarySettingsLoading"), parent)
 {
-
     auto *scroll = new QScrollArea(pages());
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

@@ -238,9 +238,11 @@ QCoro::Task<> RestaurantManager::deleteFloor()
                           .message = tr("Its tables must be removed first."),
                           .confirmLabel = tr("Confirm"),
                           .destructive = true};
-    co_await runIfConfirmed(std::move(question), [service = RestaurantService(m_scope.api()), id]() mutable {
+    // Made before the co_await: g++ 12 destroys a lambda made inside one twice.
+    std::function<QCoro::Task<>()> change = [service = RestaurantService(m_scope.api()), id]() mutable {
         return service.deleteFloor(id);
-    });
+    };
+    co_await runIfConfirmed(std::move(question), std::move(change));
 }
 
 QCoro::Task<> RestaurantManager::editTable(std::optional<DiningTable> table)
@@ -265,10 +267,10 @@ QCoro::Task<> RestaurantManager::deleteTable(DiningTable table)
                           .message = tr("It stops appearing on the floor."),
                           .confirmLabel = tr("Confirm"),
                           .destructive = true};
-    co_await runIfConfirmed(std::move(question),
-                            [service = RestaurantService(m_scope.api()), id = table.id]() mutable {
-                                return service.deleteTable(id);
-                            });
+    // Made before the co_await: g++ 12 destroys a lambda made inside one twice.
+    std::function<QCoro::Task<>()> change = [service = RestaurantService(m_scope.api()),
+                                             id = table.id]() mutable { return service.deleteTable(id); };
+    co_await runIfConfirmed(std::move(question), std::move(change));
 }
 
 QCoro::Task<> RestaurantManager::editStation(std::optional<PrepStation> station)
@@ -289,10 +291,10 @@ QCoro::Task<> RestaurantManager::deleteStation(PrepStation station)
                           .message = tr("Products routed here become unassigned."),
                           .confirmLabel = tr("Confirm"),
                           .destructive = true};
-    co_await runIfConfirmed(std::move(question),
-                            [service = RestaurantService(m_scope.api()), id = station.id]() mutable {
-                                return service.deleteStation(id);
-                            });
+    // Made before the co_await: g++ 12 destroys a lambda made inside one twice.
+    std::function<QCoro::Task<>()> change = [service = RestaurantService(m_scope.api()),
+                                             id = station.id]() mutable { return service.deleteStation(id); };
+    co_await runIfConfirmed(std::move(question), std::move(change));
 }
 
 } // namespace tandivo::restaurant
