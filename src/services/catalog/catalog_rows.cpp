@@ -1,6 +1,7 @@
 #include "services/catalog/catalog_rows.h"
 
 #include "core/json.h"
+#include "data/models/product_text_block.h"
 #include "services/catalog/catalog_row_parser.h"
 #include "services/catalog/shared_item_texts.h"
 
@@ -33,26 +34,39 @@ RowRecords<Customer> customersFromRows(QList<db::CachedCustomer> rows)
     return recordsFromRows<Customer>(std::move(rows));
 }
 
-ProductRows::ProductRows() : m_parser(std::make_unique<CatalogRowParser>()) {}
+namespace {
+
+// A few hundred products' texts a block: one allocation for them, and a
+// text kept after a reload keeps no more than that of the old catalogue.
+constexpr qsizetype textBlockUnits = 64 * 1024;
+
+} // namespace
+
+ProductRows::ProductRows()
+    : m_parser(std::make_unique<CatalogRowParser>()),
+      m_texts(std::make_unique<ProductTextBlock>(textBlockUnits))
+{}
 
 ProductRows::~ProductRows() = default;
 
 void ProductRows::reserve(qsizetype rows)
 {
-    m_out.blocks.reserve(size_t((rows + ProductBlock::capacity - 1) / ProductBlock::capacity));
+    const size_t blocks = size_t((rows + ProductBlock::capacity - 1) / ProductBlock::capacity);
+    m_out.blocks.reserve(blocks);
+    m_records = std::make_shared<PageRegion>(blocks * size_t(ProductBlock::capacity) * sizeof(Product));
 }
 
 void ProductRows::add(const QString &id, QByteArrayView json)
 {
     if (m_out.blocks.empty() || qsizetype(m_out.blocks.back()->items.size()) == ProductBlock::capacity) {
-        m_out.blocks.push_back(std::make_shared<ProductBlock>());
+        m_out.blocks.push_back(std::make_shared<ProductBlock>(m_records));
         m_out.blocks.back()->items.reserve(size_t(ProductBlock::capacity));
     }
-    std::vector<Product> &items = m_out.blocks.back()->items;
+    auto &items = m_out.blocks.back()->items;
     // Made in its place (emplacing would make it aside and move it in).
     items.emplace_back();
     try {
-        Product::readJson(m_parser->object(json), items.back());
+        Product::readJson(m_parser->object(json), items.back(), *m_texts);
     } catch (const json::FormatError &) {
         items.pop_back(); // blocks stay full: a slot's block is its number / capacity
         if (items.empty())
@@ -63,6 +77,8 @@ void ProductRows::add(const QString &id, QByteArrayView json)
 
 ProductBlocks ProductRows::take()
 {
+    m_records.reset();
+    *m_texts = ProductTextBlock(textBlockUnits);
     return std::exchange(m_out, {});
 }
 

@@ -149,7 +149,7 @@ template <typename Payload> size_t CodeTable<Payload>::probe(QStringView key, ui
 
 template <typename Payload> void CodeTable<Payload>::grow(size_t slotCount)
 {
-    std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(slotCount));
+    auto old = std::exchange(m_slots, decltype(m_slots)(slotCount));
     for (const Slot &s : old) {
         if (!s.key)
             continue;

@@ -8,6 +8,8 @@
 // view and its payload; slots are kept small because at catalogue sizes
 // every slot read is a cache miss.
 
+#include "core/page_region.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -74,7 +76,7 @@ private:
     Payload *longEntryFor(QStringView key, bool *added);
     const Payload *findLong(QStringView key) const;
 
-    std::vector<Slot> m_slots;
+    std::vector<Slot, LargePagesAllocator<Slot>> m_slots;
     qsizetype m_count = 0;
     QStringList m_lowered; // the codes beyond ASCII, in lower case; viewed by their slots
     std::vector<LongCode> m_long;

@@ -49,7 +49,7 @@ void IdTable::prefetch(QStringView id) const
 
 void IdTable::grow(size_t slotCount)
 {
-    std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(slotCount));
+    auto old = std::exchange(m_slots, decltype(m_slots)(slotCount));
     for (const Slot &s : old) {
         if (s.code < 0)
             continue;

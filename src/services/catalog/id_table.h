@@ -105,7 +105,7 @@ private:
     void grow(size_t slotCount);
     void eraseAt(size_t at);
 
-    std::vector<Slot> m_slots;
+    std::vector<Slot, LargePagesAllocator<Slot>> m_slots;
     qsizetype m_count = 0;
 };
 

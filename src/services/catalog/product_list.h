@@ -12,6 +12,7 @@
 //         show(products.at(0));
 //     for (const Product &p : products) ...
 
+#include "core/page_region.h"
 #include "data/models/product.h"
 
 #include <QList>
@@ -27,7 +28,10 @@ namespace tandivo::catalog {
 struct ProductBlock
 {
     static constexpr qsizetype capacity = 1024;
-    std::vector<Product> items;
+    ProductBlock() = default;
+    // Its records in the region while it has room (a load's blocks).
+    explicit ProductBlock(std::shared_ptr<PageRegion> region) : items(RegionAllocator<Product>(std::move(region))) {}
+    std::vector<Product, RegionAllocator<Product>> items;
 };
 
 class ProductList
