@@ -4,6 +4,9 @@
 #include <sys/mman.h>
 #endif
 
+// Its marks are no-ops unless built with the address sanitizer.
+#include <sanitizer/asan_interface.h>
+
 #include <algorithm>
 #include <cstdint>
 
@@ -65,10 +68,14 @@ PageRegion::PageRegion(size_t bytes)
         return;
     m_begin = static_cast<std::byte *>(takePages(bytes));
     m_size = m_begin ? roundUp(bytes, hugePage) : 0;
+    // What is not handed out, or was given back, reads as freed memory.
+    ASAN_POISON_MEMORY_REGION(m_begin, m_size);
 }
 
 PageRegion::~PageRegion()
 {
+    // Pages mapped here later are not this region's.
+    ASAN_UNPOISON_MEMORY_REGION(m_begin, m_size);
     givePages(m_begin, m_size);
 }
 
@@ -78,7 +85,13 @@ void *PageRegion::take(size_t bytes)
     if (!m_begin || bytes > m_size - std::min(at, m_size))
         return nullptr;
     m_used = at + bytes;
+    ASAN_UNPOISON_MEMORY_REGION(m_begin + at, bytes);
     return m_begin + at;
+}
+
+void PageRegion::giveBack(void *p, size_t bytes)
+{
+    ASAN_POISON_MEMORY_REGION(p, bytes);
 }
 
 bool PageRegion::holds(const void *p) const

@@ -34,6 +34,13 @@ public:
     // the region has no room left for them.
     void *take(size_t bytes);
     bool holds(const void *p) const;
+    // A slice no longer used. It is not handed out again, and its pages go
+    // back with the region's: a block replaced by its copy on a save stays
+    // until the load's other blocks go (at the next full load at the
+    // latest). Giving its pages back one by one split the huge pages, which
+    // cost a load of 100,000 products about a tenth of its time. Marked
+    // freed for the address sanitizer.
+    void giveBack(void *p, size_t bytes);
 
 private:
     std::byte *m_begin = nullptr;
@@ -67,7 +74,9 @@ public:
     }
     void deallocate(T *p, size_t n)
     {
-        if (!m_region || !m_region->holds(p))
+        if (m_region && m_region->holds(p))
+            m_region->giveBack(p, n * sizeof(T));
+        else
             std::allocator<T>().deallocate(p, n);
     }
     RegionAllocator select_on_container_copy_construction() const { return {}; }
@@ -111,7 +120,17 @@ public:
     template <typename U> bool operator==(const LargePagesAllocator<U> &) const { return true; }
 
 private:
-    static bool isLarge(size_t n) { return n * sizeof(T) >= (size_t(2) << 20); }
+#if defined(__linux__)
+    static bool isLarge(size_t n)
+    {
+        return n * sizeof(T) >= (size_t(2) << 20);
+    }
+#else
+    static bool isLarge(size_t)
+    {
+        return false;
+    } // no pages of its own here
+#endif
 };
 
 } // namespace tandivo

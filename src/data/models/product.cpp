@@ -37,7 +37,7 @@ template <typename Obj> QString sharedText(const Obj &o, std::string_view key)
     return textAt(v, key);
 }
 
-QString ownTextAt(const bj::value *v, std::string_view key, ProductTextBlock &block)
+QString ownTextAt(const bj::value *v, std::string_view key, productText::TextBlock &block)
 {
     if (v && v->is_string())
         return block.take(v->get_string());
@@ -45,14 +45,14 @@ QString ownTextAt(const bj::value *v, std::string_view key, ProductTextBlock &bl
 }
 
 std::optional<QString> ownTextOrNullAt(const bj::value *v, std::string_view key,
-                                       ProductTextBlock &block)
+                                       productText::TextBlock &block)
 {
     if (v && v->is_string())
         return block.take(v->get_string());
     return textOrNullAt(v, key);
 }
 
-ProductVariant variantFromJson(const bj::object &o, ProductTextBlock &block)
+ProductVariant variantFromJson(const bj::object &o, productText::TextBlock &block)
 {
     ProductVariant v;
     v.id = ownTextAt(member(o, "id"), "id", block);
@@ -70,7 +70,7 @@ ProductVariant variantFromJson(const bj::object &o, ProductTextBlock &block)
 // (no key table below 19 members): cheaper than indexing them first.
 ProductVariant ProductVariant::fromJson(const bj::object &o)
 {
-    ProductTextBlock block;
+    productText::TextBlock block(0, 0);
     return variantFromJson(o, block);
 }
 
@@ -125,31 +125,28 @@ const bj::value *barcodeOf(const bj::value &e)
     return eo ? member(*eo, "barcode") : (e.is_null() ? nullptr : &e);
 }
 
-// The product's members whose texts go to its block.
+// The product's members whose texts go to its block, and an upper bound of
+// those texts' size: the UTF-8 bytes of each string taken there and their
+// count. A text left out of the count still reads right, with an allocation
+// of its own.
 struct OwnTexts
 {
     const bj::value *id, *sku, *name, *description, *imageUrl, *notes;
-};
-
-// An upper bound of the size of the texts that go to the block: the UTF-8
-// bytes of each string taken there and their count. A text left out of the
-// count still reads right, with an allocation of its own.
-struct TextSize
-{
     size_t bytes = 0;
     size_t count = 0;
 };
 
-TextSize ownTextSize(const Members &o, const OwnTexts &own)
+OwnTexts ownTextsOf(const Members &o)
 {
-    TextSize t;
+    OwnTexts t{member(o, "id"),          member(o, "sku"),      member(o, "name"),
+               member(o, "description"), member(o, "imageUrl"), member(o, "notes")};
     const auto add = [&t](const bj::value *v) {
         if (v && v->is_string()) {
             t.bytes += v->get_string().size();
             ++t.count;
         }
     };
-    for (const bj::value *v : {own.id, own.sku, own.name, own.description, own.imageUrl, own.notes})
+    for (const bj::value *v : {t.id, t.sku, t.name, t.description, t.imageUrl, t.notes})
         add(v);
     if (const bj::value *v = member(o, "variants"); v && v->is_array()) {
         for (const bj::value &e : v->get_array()) {
@@ -166,7 +163,7 @@ TextSize ownTextSize(const Members &o, const OwnTexts &own)
     return t;
 }
 
-QStringList barcodesOf(const Members &o, ProductTextBlock &block)
+QStringList barcodesOf(const Members &o, productText::TextBlock &block)
 {
     QStringList out;
     const bj::value *v = member(o, "barcodes");
@@ -195,20 +192,9 @@ Product Product::fromJson(const bj::object &object)
 
 void Product::readJson(const bj::object &object, Product &p)
 {
-    ProductTextBlock block;
-    readJson(object, p, block);
-}
-
-void Product::readJson(const bj::object &object, Product &p, ProductTextBlock &block)
-{
     const Members o(object);
-    const OwnTexts own{member(o, "id"),          member(o, "sku"),      member(o, "name"),
-                       member(o, "description"), member(o, "imageUrl"), member(o, "notes")};
-    // A block that grows itself needs no count beforehand.
-    if (!block.growsItself()) {
-        const TextSize size = ownTextSize(o, own);
-        block.makeRoom(size.bytes, size.count);
-    }
+    const OwnTexts own = ownTextsOf(o);
+    productText::TextBlock block(own.bytes, own.count);
     p.id = ownTextAt(own.id, "id", block);
     p.sku = ownTextAt(own.sku, "sku", block);
     p.name = ownTextAt(own.name, "name", block);

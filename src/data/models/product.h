@@ -14,8 +14,6 @@
 
 namespace tandivo {
 
-class ProductTextBlock;
-
 struct ProductVariant
 {
     QString id;
@@ -124,8 +122,6 @@ struct Product
     // The same into a default-made record (a list's new element, which is
     // then not moved again); on an error `into` is left part-read.
     static void readJson(const boost::json::object &o, Product &into);
-    // The same with its own texts in `texts`, shared with the records read before.
-    static void readJson(const boost::json::object &o, Product &into, ProductTextBlock &texts);
 
     // The one price shown for the product in lists.
     double displayPrice() const;

@@ -2,36 +2,21 @@
 
 #include <QStringDecoder>
 
-#include <algorithm>
-
-namespace tandivo {
+namespace tandivo::productText {
 
 // A UTF-8 text never has more UTF-16 units than bytes; each text also keeps
 // the terminating zero that QString's data() promises.
-void ProductTextBlock::makeRoom(size_t utf8Bytes, size_t texts)
+TextBlock::TextBlock(size_t utf8Bytes, size_t texts)
 {
-    const auto needed = qsizetype(utf8Bytes + texts);
-    if (utf8Bytes == 0 || needed <= m_block.size() - m_used)
-        return;
-    newBlock(needed);
+    if (utf8Bytes > 0)
+        m_block = QString(qsizetype(utf8Bytes + texts), Qt::Uninitialized);
 }
 
-void ProductTextBlock::newBlock(qsizetype units)
-{
-    m_block = QString(std::max(units, m_blockUnits), Qt::Uninitialized);
-    m_used = 0;
-}
-
-QString ProductTextBlock::take(std::string_view utf8)
+QString TextBlock::take(std::string_view utf8)
 {
     const auto size = qsizetype(utf8.size());
-    if (size == 0)
+    if (size == 0 || size + 1 > m_block.size() - m_used)
         return QString::fromUtf8(utf8.data(), size);
-    if (size + 1 > m_block.size() - m_used) {
-        if (!growsItself())
-            return QString::fromUtf8(utf8.data(), size);
-        newBlock(size + 1);
-    }
     QString::DataPointer &block = m_block.data_ptr();
     char16_t *begin = block.data() + m_used;
     // Codes, names and addresses are nearly always ASCII: widened in place,
@@ -57,4 +42,4 @@ QString ProductTextBlock::take(std::string_view utf8)
     return QString(QString::DataPointer(block.d_ptr(), begin, length));
 }
 
-} // namespace tandivo
+} // namespace tandivo::productText

@@ -1,7 +1,6 @@
 #include "services/catalog/catalog_rows.h"
 
 #include "core/json.h"
-#include "data/models/product_text_block.h"
 #include "services/catalog/catalog_row_parser.h"
 #include "services/catalog/shared_item_texts.h"
 
@@ -34,18 +33,7 @@ RowRecords<Customer> customersFromRows(QList<db::CachedCustomer> rows)
     return recordsFromRows<Customer>(std::move(rows));
 }
 
-namespace {
-
-// A few hundred products' texts a block: one allocation for them, and a
-// text kept after a reload keeps no more than that of the old catalogue.
-constexpr qsizetype textBlockUnits = 64 * 1024;
-
-} // namespace
-
-ProductRows::ProductRows()
-    : m_parser(std::make_unique<CatalogRowParser>()),
-      m_texts(std::make_unique<ProductTextBlock>(textBlockUnits))
-{}
+ProductRows::ProductRows() : m_parser(std::make_unique<CatalogRowParser>()) {}
 
 ProductRows::~ProductRows() = default;
 
@@ -66,7 +54,7 @@ void ProductRows::add(const QString &id, QByteArrayView json)
     // Made in its place (emplacing would make it aside and move it in).
     items.emplace_back();
     try {
-        Product::readJson(m_parser->object(json), items.back(), *m_texts);
+        Product::readJson(m_parser->object(json), items.back());
     } catch (const json::FormatError &) {
         items.pop_back(); // blocks stay full: a slot's block is its number / capacity
         if (items.empty())
@@ -78,7 +66,6 @@ void ProductRows::add(const QString &id, QByteArrayView json)
 ProductBlocks ProductRows::take()
 {
     m_records.reset();
-    *m_texts = ProductTextBlock(textBlockUnits);
     return std::exchange(m_out, {});
 }
 

@@ -20,10 +20,6 @@
 #include <memory>
 #include <vector>
 
-namespace tandivo {
-class ProductTextBlock;
-}
-
 namespace tandivo::catalog {
 
 class CatalogRowParser;
@@ -69,7 +65,6 @@ private:
     ProductBlocks m_out;
     // The reserved rows' records, in pages of their own; the blocks hold it.
     std::shared_ptr<PageRegion> m_records;
-    std::unique_ptr<ProductTextBlock> m_texts;
 };
 
 // Stock items made row by row, as ProductRows does for products. Given the

@@ -1,7 +1,6 @@
 #include "core/json_convert.h"
 #include "core/json_writer.h"
 #include "data/models/product.h"
-#include "data/models/product_text_block.h"
 
 #include <QTest>
 
@@ -206,40 +205,25 @@ private Q_SLOTS:
     }
 
     // A product's own texts (id, codes, name, addresses, variants' ids and
-    // codes, barcodes) share a block, its own or one of many records (a
-    // loader's, here small enough for texts to run past its end): each reads
-    // and changes as a text of its own, ends in a zero, and outlives the
-    // record it came from; the record read before keeps its texts.
-    void ownTextsActAsTheirOwn_data()
-    {
-        QTest::addColumn<qsizetype>("blockUnits");
-        QTest::newRow("the product's own") << qsizetype(0);
-        QTest::newRow("shared, texts past its end") << qsizetype(8);
-        QTest::newRow("shared") << qsizetype(64 * 1024);
-    }
-
+    // codes, barcodes) share one block: each reads and changes as a text of
+    // its own, ends in a zero, and outlives the record it came from.
     void ownTextsActAsTheirOwn()
     {
-        QFETCH(qsizetype, blockUnits);
         const QByteArray text = R"({"id":"p1","sku":"S-1","name":"Café crème 🍰","description":"",
             "imageUrl":"img/p1.jpg","notes":null,
             "variants":[{"id":"v1","productId":"p1","size":"L","sku":"S-1-L"}],
             "barcodes":["600", {"barcode":"700"}, 800]})";
-        ProductTextBlock block(blockUnits);
-        Product before;
-        Product::readJson(obj(R"({"id":"p0","sku":"S-0","name":"Tea leaves, loose"})"), before, block);
         QString name;
         QString barcode;
         {
-            Product p;
-            Product::readJson(obj(text), p, block);
+            Product p = Product::fromJson(obj(text));
             QCOMPARE(p.name, QStringLiteral("Café crème 🍰"));
             QVERIFY(p.description && p.description->isEmpty());
             QVERIFY(!p.notes);
             QCOMPARE(p.barcodes, (QStringList{"600", "700", "800"}));
             for (const QString *t : std::initializer_list<const QString *>{
                      &p.id, &p.sku, &p.name, &*p.imageUrl, &p.variants.at(0).id, &p.variants.at(0).sku,
-                     &p.barcodes.at(0), &p.barcodes.at(1), &before.name})
+                     &p.barcodes.at(0), &p.barcodes.at(1)})
                 QCOMPARE(t->constData()[t->size()], QChar(u'\0'));
 
             QString sku = p.sku;
@@ -253,10 +237,6 @@ private Q_SLOTS:
             name = p.name;
             barcode = p.barcodes.at(1);
         }
-        QCOMPARE(before.name, QStringLiteral("Tea leaves, loose"));
-        QCOMPARE(before.sku, QStringLiteral("S-0"));
-        before = Product();
-        block = ProductTextBlock();
         // The last holders of the block: they still read, and grow as any text.
         QCOMPARE(name, QStringLiteral("Café crème 🍰"));
         name = QString();

@@ -223,14 +223,17 @@ private Q_SLOTS:
         for (const QString &id : {expected.first(), expected.at(ProductBlock::capacity - 1), expected.last()})
             QCOMPARE(s.found(QStringLiteral("sku-") + id), id);
 
-        // The list stays whole across a reload and a save, which copies one of
-        // the load's blocks before changing it: the load's records go only
-        // with the last block that holds them.
+        // Lists stay whole across a reload and a save, which copies one of the
+        // load's blocks held by a list before changing it: the load's records
+        // go only with the last block that holds them.
         wait(s.catalog.load());
+        const ProductList reloaded = s.catalog.products();
         wait(s.catalog.upsertProduct(test::objectFrom(
             productText("p1").replace(QStringLiteral("Product p1"), QStringLiteral("Renamed")))));
         QCOMPARE(idsOf(list), expected);
         QCOMPARE(list.at(1).name, QStringLiteral("Product p1"));
+        QCOMPARE(idsOf(reloaded), expected);
+        QCOMPARE(reloaded.at(1).name, QStringLiteral("Product p1"));
         QCOMPARE(s.catalog.products().findId(QStringLiteral("p1"))->name, QStringLiteral("Renamed"));
         QCOMPARE(s.found(QStringLiteral("sku-") + expected.last()), expected.last());
     }
