@@ -14,7 +14,6 @@ namespace tandivo {
 
 namespace {
 
-constexpr size_t hugePage = size_t(2) << 20;
 constexpr size_t recordAlign = alignof(std::max_align_t);
 
 size_t roundUp(size_t n, size_t to)
@@ -30,15 +29,16 @@ void *takePages(size_t bytes)
     if (bytes == 0)
         return nullptr;
     // Whole huge pages, starting on one: the system backs only aligned ones.
-    const size_t size = roundUp(bytes, hugePage);
-    void *mapped = mmap(nullptr, size + hugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    const size_t size = roundUp(bytes, hugePageBytes);
+    void *mapped =
+        mmap(nullptr, size + hugePageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
         return nullptr;
     auto *raw = static_cast<std::byte *>(mapped);
-    auto *begin = reinterpret_cast<std::byte *>(roundUp(reinterpret_cast<uintptr_t>(raw), hugePage));
+    auto *begin = reinterpret_cast<std::byte *>(roundUp(reinterpret_cast<uintptr_t>(raw), hugePageBytes));
     if (begin > raw)
         munmap(raw, size_t(begin - raw));
-    if (const size_t after = size_t(raw + size + hugePage - (begin + size)); after > 0)
+    if (const size_t after = size_t(raw + size + hugePageBytes - (begin + size)); after > 0)
         munmap(begin + size, after);
     // A hint: without huge pages the pages are ordinary ones, faulted in as used.
     madvise(begin, size, MADV_HUGEPAGE);
@@ -53,7 +53,7 @@ void givePages(void *p, size_t bytes)
 {
 #if defined(__linux__)
     if (p)
-        munmap(p, roundUp(bytes, hugePage));
+        munmap(p, roundUp(bytes, hugePageBytes));
 #else
     (void)p;
     (void)bytes;
@@ -64,10 +64,10 @@ PageRegion::PageRegion(size_t bytes)
 {
     // Less than a huge page is better served by the heap: a few records would
     // otherwise take a whole one.
-    if (bytes < hugePage)
+    if (bytes < hugePageBytes)
         return;
     m_begin = static_cast<std::byte *>(takePages(bytes));
-    m_size = m_begin ? roundUp(bytes, hugePage) : 0;
+    m_size = m_begin ? roundUp(bytes, hugePageBytes) : 0;
     // What is not handed out, or was given back, reads as freed memory.
     ASAN_POISON_MEMORY_REGION(m_begin, m_size);
 }

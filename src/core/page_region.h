@@ -15,6 +15,9 @@
 
 namespace tandivo {
 
+// The size of a huge page: the least worth pages of their own.
+inline constexpr size_t hugePageBytes = size_t(2) << 20;
+
 // Pages of their own for `bytes`, as huge pages where the system has them;
 // nullptr when refused. Given back with givePages and the same size.
 void *takePages(size_t bytes);
@@ -123,7 +126,7 @@ private:
 #if defined(__linux__)
     static bool isLarge(size_t n)
     {
-        return n * sizeof(T) >= (size_t(2) << 20);
+        return n * sizeof(T) >= hugePageBytes;
     }
 #else
     static bool isLarge(size_t)
