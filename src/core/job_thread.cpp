@@ -33,9 +33,18 @@ void JobThread::stop()
             return;
         m_stopping = true;
         // Queued after every job already posted, so those still run and
-        // settle their futures; the thread then ends its loop.
+        // settle their futures; the thread then ends its loop. Qt wakes the
+        // thread's event dispatcher after the event is queued: a busy worker
+        // could take the quit at once and delete its dispatcher under that
+        // wake-up, so the quit waits for this lock, held until the post is
+        // done.
         QMetaObject::invokeMethod(
-            m_context, [] { QThread::currentThread()->quit(); }, Qt::QueuedConnection);
+            m_context,
+            [this] {
+                { const QMutexLocker posted(&m_mutex); }
+                QThread::currentThread()->quit();
+            },
+            Qt::QueuedConnection);
     }
     m_thread.wait();
     delete m_context;

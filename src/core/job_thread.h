@@ -77,7 +77,7 @@ public:
 
 private:
     QThread m_thread;
-    QMutex m_mutex; // posting and the start of stop() exclude each other
+    QMutex m_mutex; // posting and the start of stop() exclude each other; the quit waits on it
     bool m_stopping = false;
     QObject *m_context = nullptr; // lives on the thread; jobs are queued calls to it
 };
