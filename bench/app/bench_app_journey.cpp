@@ -76,6 +76,7 @@
 #include <functional>
 #include <memory>
 #include <sys/resource.h>
+#include <utility>
 #include <vector>
 
 using namespace tandivo;
@@ -174,8 +175,13 @@ void shopDay(platform::Preferences &prefs, platform::CredentialStore &store, con
     {
         Step step(beat, "start_to_till_usable");
         app = std::make_unique<App>(prefs, store, baseUrl);
+        // A user clicks the tile of a home already drawn: the click comes in a
+        // turn after the one that built and showed the window.
+        bool homeDrawn = false;
         const bool ok = step.until(
             [&] {
+                if (app->atHome() && !std::exchange(homeDrawn, true))
+                    return false;
                 if (app->atHome())
                     if (QAbstractButton *tile = homeTile(app->top(), QStringLiteral("Point of Sale"))) {
                         mark("till clicked");
