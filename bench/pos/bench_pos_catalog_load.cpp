@@ -4,7 +4,8 @@
 //     the code index built from them (what load does with the rows it reads)
 //     against a parse of each row's text by the loader's own parser and
 //     buffer, both from the same in-memory rows; freeing is counted on both
-//     sides (the catalogue of the round before is freed within the round);
+//     sides (the catalogue is freed within its round, its blocks merged as
+//     they go, as the application frees the one a load replaced);
 //     handing the freed heap back, which the application does off the
 //     interface thread once a reload is in, is not (it is not on the way to
 //     the loaded catalogue); all on the one thread, whose CPU time times each
@@ -68,6 +69,9 @@ void BM_CatalogueFromMemory(benchmark::State &state)
                 reader.add(row.id, QByteArrayView(row.json));
             auto index = std::make_unique<catalog::CodeIndex>(reader.take().blocks);
             benchmark::DoNotOptimize(index.get());
+            // As the application frees the catalogue a load replaced.
+            const BulkFree merged;
+            index.reset();
         }
         state.SetIterationTime(bench::threadCpuSeconds() - start);
     }

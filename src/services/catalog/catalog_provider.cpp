@@ -133,7 +133,13 @@ QCoro::Task<> CatalogProvider::load()
         Q_EMIT changed();
         // A local, not a lambda inside the co_await (g++ 12 destroys those captures twice).
         auto freeOld = [old = std::move(old)]() mutable {
-            old.reset();
+            {
+                // Merged as they go, as releaseOffThread frees: a hundred
+                // thousand products' small blocks otherwise wait on the
+                // worker's heap for the next large free there to merge them.
+                const BulkFree merged;
+                old.reset();
+            }
             returnFreedHeapSoon();
         };
         co_await runOffThread(std::move(freeOld));
