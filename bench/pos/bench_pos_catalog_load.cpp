@@ -8,8 +8,9 @@
 //     they go, as the application frees the one a load replaced);
 //     handing the freed heap back, which the application does off the
 //     interface thread once a reload is in, is not (it is not on the way to
-//     the loaded catalogue); all on the one thread, whose CPU time times each
-//     round;
+//     the loaded catalogue); both sides on one worker thread, as the
+//     application makes its catalogue on the database's worker (a worker's
+//     heap is not the main thread's), whose CPU time times each round;
 //   from the table: CatalogProvider::load against the same read of the rows
 //     (ReferenceStore::eachProduct) with the bare parse of each row.
 // The last line is the ratio of the first pair, the stricter one. Before the
@@ -43,15 +44,38 @@ using namespace tandivo;
 
 namespace {
 
+// The CPU time `work` takes on the rounds' worker thread, one that lives to
+// the end of the process.
+template <typename F> double cpuSecondsOnWorker(F work)
+{
+    static QObject *const worker = [] {
+        auto *thread = new QThread;
+        thread->start();
+        auto *context = new QObject;
+        context->moveToThread(thread);
+        return context;
+    }();
+    double seconds = 0;
+    QMetaObject::invokeMethod(
+        worker,
+        [&] {
+            const double start = bench::threadCpuSeconds();
+            work();
+            seconds = bench::threadCpuSeconds() - start;
+        },
+        Qt::BlockingQueuedConnection);
+    return seconds;
+}
+
 void BM_BareParseFromMemory(benchmark::State &state)
 {
     const QList<bench::Utf8Row> &rows = bench::productRowsUtf8();
     for (auto _ : state) {
-        const double start = bench::threadCpuSeconds();
-        catalog::CatalogRowParser parser;
-        for (const bench::Utf8Row &row : rows)
-            benchmark::DoNotOptimize(&parser.object(QByteArrayView(row.json)));
-        state.SetIterationTime(bench::threadCpuSeconds() - start);
+        state.SetIterationTime(cpuSecondsOnWorker([&rows] {
+            catalog::CatalogRowParser parser;
+            for (const bench::Utf8Row &row : rows)
+                benchmark::DoNotOptimize(&parser.object(QByteArrayView(row.json)));
+        }));
     }
 }
 
@@ -61,8 +85,7 @@ void BM_CatalogueFromMemory(benchmark::State &state)
 {
     const QList<bench::Utf8Row> &rows = bench::productRowsUtf8();
     for (auto _ : state) {
-        const double start = bench::threadCpuSeconds();
-        {
+        state.SetIterationTime(cpuSecondsOnWorker([&rows] {
             catalog::ProductRows reader;
             reader.reserve(rows.size());
             for (const bench::Utf8Row &row : rows)
@@ -72,8 +95,7 @@ void BM_CatalogueFromMemory(benchmark::State &state)
             // As the application frees the catalogue a load replaced.
             const BulkFree merged;
             index.reset();
-        }
-        state.SetIterationTime(bench::threadCpuSeconds() - start);
+        }));
     }
 }
 
@@ -163,11 +185,11 @@ int main(int argc, char **argv)
                 "at most %.1f MB kept after each of %d reloads\n",
                 memory.keptMb, memory.keptMb * 1024 * 1024 / bench::productCount, memory.peakAddedMb,
                 memory.keptAfterReloadsMb, reloads);
-    {
+    cpuSecondsOnWorker([] {
         catalog::ProductRows warm;
         for (const bench::Utf8Row &row : bench::productRowsUtf8())
             warm.add(row.id, QByteArrayView(row.json));
-    }
+    });
 
     bench::registerPairedRounds(fromMemory, rounds, 2, true);
     bench::registerPairedRounds(fromTable, rounds, 1);

@@ -1,6 +1,7 @@
 #include "core/heap_reuse.h"
 
 #include "core/heap_trim_gate.h"
+#include "core/page_region.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib> // defines __GLIBC__ on glibc
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -16,6 +18,7 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #include <pthread.h>
+#include <sys/mman.h>
 #include <time.h>
 #endif
 
@@ -44,6 +47,12 @@ void keepFreedHeapForReuse()
     // cut from free memory a heap already had stays with it).
     constexpr int ownPagesFrom = 1024 * 1024;
     mallopt(M_MMAP_THRESHOLD, ownPagesFrom);
+    // A heap grows by what it needs and this much more (not yet touched):
+    // its new room then holds whole huge pages past the last block, which a
+    // heap asked for them (HugePageHeaps) is faulted in by. Grown by what it
+    // needed alone, its edge stayed inside one huge page, whose pages were
+    // then faulted in one by one.
+    mallopt(M_TOP_PAD, int(2 * hugePageBytes));
 #endif
 }
 
@@ -51,6 +60,43 @@ void returnFreedHeap()
 {
 #if defined(__GLIBC__)
     malloc_trim(0);
+#endif
+}
+
+// Under the address sanitizer, malloc is the sanitizer's own.
+#if defined(__SANITIZE_ADDRESS__)
+#define TANDIVO_OWN_MALLOC 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TANDIVO_OWN_MALLOC 1
+#endif
+#endif
+
+void HugePageHeaps::askFor(const void *block)
+{
+#if defined(__GLIBC__) && defined(MADV_HUGEPAGE) && UINTPTR_MAX == UINT64_MAX && !defined(TANDIVO_OWN_MALLOC)
+    // The C library's layout: each block's size word, before the block,
+    // marks one of pages of its own (2) and one from a thread's heap rather
+    // than the main one (4); such a heap is a reservation of twice the
+    // largest block that gets pages of its own (32 MB here), aligned to its
+    // size, that the heap grows into.
+    constexpr size_t ownPages = 2;
+    constexpr size_t threadHeap = 4;
+    constexpr uintptr_t heapBytes = uintptr_t(64) << 20;
+    if (!block)
+        return;
+    size_t sizeWord = 0;
+    std::memcpy(&sizeWord, static_cast<const char *>(block) - sizeof(size_t), sizeof(size_t));
+    if ((sizeWord & ownPages) || !(sizeWord & threadHeap))
+        return;
+    const uintptr_t heap = reinterpret_cast<uintptr_t>(block) & ~(heapBytes - 1);
+    if (heap == m_asked[0] || heap == m_asked[1])
+        return;
+    m_asked[1] = m_asked[0];
+    m_asked[0] = heap;
+    madvise(reinterpret_cast<void *>(heap), heapBytes, MADV_HUGEPAGE);
+#else
+    (void)block;
 #endif
 }
 

@@ -7,6 +7,8 @@
 // heap; large arrays mostly go back), so that the screens a user left do not
 // stay with the process.
 
+#include <cstdint>
+
 namespace tandivo {
 
 // Called once, at the start of the process, before any large allocation.
@@ -41,6 +43,27 @@ public:
     ~BulkFree();
     BulkFree(const BulkFree &) = delete;
     BulkFree &operator=(const BulkFree &) = delete;
+};
+
+// Asks for huge pages in the heaps that the blocks it is shown (blocks of
+// malloc's, not of pages of their own) were cut from, when such a heap
+// belongs to a thread other than the interface's: a load that makes a
+// hundred thousand products' texts and lists on a worker otherwise faults
+// its heap in four kilobytes at a time, each load again once the last one's
+// pages went back, and on a virtual machine each fault costs as much as
+// making a few records. Such a heap is one aligned reservation that grows in
+// place, so one ask covers all its growth; a thread whose heap fills starts
+// another, which a block from there covers. One per run of allocations (a
+// load): an emptied heap is handed back, and the next made in its place is
+// asked again. Cheap for a block of a heap asked for already.
+class HugePageHeaps
+{
+public:
+    void askFor(const void *block);
+
+private:
+    // The last heaps asked for: a load's blocks come from one or two at a time.
+    uintptr_t m_asked[2] = {0, 0};
 };
 
 // Called once on the interface thread, once the application object exists:

@@ -1,5 +1,6 @@
 #include "services/catalog/catalog_rows.h"
 
+#include "core/heap_reuse.h"
 #include "core/json.h"
 #include "services/catalog/catalog_row_parser.h"
 #include "services/catalog/shared_item_texts.h"
@@ -55,6 +56,8 @@ void ProductRows::add(const QString &id, QByteArrayView json)
     items.emplace_back();
     try {
         Product::readJson(m_parser->object(json), items.back());
+        // The product's texts were cut from this thread's heap, as its lists were.
+        m_hugePages.askFor(items.back().id.data_ptr().d_ptr());
     } catch (const json::FormatError &) {
         items.pop_back(); // blocks stay full: a slot's block is its number / capacity
         if (items.empty())

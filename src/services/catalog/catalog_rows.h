@@ -5,6 +5,7 @@
 // the wrong type) is left out and named by its id, so that one bad row never
 // stops the till from loading the rest.
 
+#include "core/heap_reuse.h"
 #include "data/local/cached_tables.h"
 #include "data/models/customer.h"
 #include "data/models/product.h"
@@ -65,6 +66,8 @@ private:
     ProductBlocks m_out;
     // The reserved rows' records, in pages of their own; the blocks hold it.
     std::shared_ptr<PageRegion> m_records;
+    // Their texts and lists are cut from the reading thread's heap.
+    HugePageHeaps m_hugePages;
 };
 
 // Stock items made row by row, as ProductRows does for products. Given the
