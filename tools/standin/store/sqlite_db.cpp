@@ -108,8 +108,14 @@ Db::Db(const std::string &path, Access access)
         throw DbError("cannot open " + path + ": " + message);
     }
     sqlite3_busy_timeout(m_db, 5000);
-    if (access == Access::readOnly)
+    if (access == Access::readOnly) {
+        // A reader is opened per answer, with a cold cache of its own: the
+        // file's pages are read through the system's cache in place instead
+        // of copied in a call each (a shop's stock report reads a few
+        // hundred megabytes). The file only grows: the store is never vacuumed.
+        exec("PRAGMA mmap_size=2147418112");
         return; // reads the log the writer keeps
+    }
     // One process uses the file. A commit in the write-ahead log without a
     // wait for the disk each time keeps answers quick on a busy machine (a
     // sign-in once took seconds there), and loses nothing when the process ends.
