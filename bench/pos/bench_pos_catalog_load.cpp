@@ -38,26 +38,33 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 using namespace tandivo;
 
 namespace {
 
-// The CPU time `work` takes on the rounds' worker thread, one that lives to
-// the end of the process.
-template <typename F> double cpuSecondsOnWorker(F work)
+// The thread every round runs on, one that lives to the end of the process:
+// the object whose queued calls it runs.
+QObject *roundsThread()
 {
-    static QObject *const worker = [] {
+    static QObject *const context = [] {
         auto *thread = new QThread;
         thread->start();
-        auto *context = new QObject;
-        context->moveToThread(thread);
-        return context;
+        auto *c = new QObject;
+        c->moveToThread(thread);
+        return c;
     }();
+    return context;
+}
+
+// The CPU time `work` takes on the rounds' thread.
+double cpuSecondsOnRoundsThread(const std::function<void()> &work)
+{
     double seconds = 0;
     QMetaObject::invokeMethod(
-        worker,
+        roundsThread(),
         [&] {
             const double start = bench::threadCpuSeconds();
             work();
@@ -71,7 +78,7 @@ void BM_BareParseFromMemory(benchmark::State &state)
 {
     const QList<bench::Utf8Row> &rows = bench::productRowsUtf8();
     for (auto _ : state) {
-        state.SetIterationTime(cpuSecondsOnWorker([&rows] {
+        state.SetIterationTime(cpuSecondsOnRoundsThread([&rows] {
             catalog::CatalogRowParser parser;
             for (const bench::Utf8Row &row : rows)
                 benchmark::DoNotOptimize(&parser.object(QByteArrayView(row.json)));
@@ -85,7 +92,7 @@ void BM_CatalogueFromMemory(benchmark::State &state)
 {
     const QList<bench::Utf8Row> &rows = bench::productRowsUtf8();
     for (auto _ : state) {
-        state.SetIterationTime(cpuSecondsOnWorker([&rows] {
+        state.SetIterationTime(cpuSecondsOnRoundsThread([&rows] {
             catalog::ProductRows reader;
             reader.reserve(rows.size());
             for (const bench::Utf8Row &row : rows)
@@ -185,7 +192,7 @@ int main(int argc, char **argv)
                 "at most %.1f MB kept after each of %d reloads\n",
                 memory.keptMb, memory.keptMb * 1024 * 1024 / bench::productCount, memory.peakAddedMb,
                 memory.keptAfterReloadsMb, reloads);
-    cpuSecondsOnWorker([] {
+    cpuSecondsOnRoundsThread([] {
         catalog::ProductRows warm;
         for (const bench::Utf8Row &row : bench::productRowsUtf8())
             warm.add(row.id, QByteArrayView(row.json));

@@ -1,21 +1,24 @@
 #include "core/heap_reuse.h"
 
 #include "core/heap_trim_gate.h"
-#include "core/page_region.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib> // defines __GLIBC__ on glibc
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #if defined(__GLIBC__)
+#include <dlfcn.h>
 #include <malloc.h>
 #include <pthread.h>
 #include <sys/mman.h>
@@ -47,12 +50,6 @@ void keepFreedHeapForReuse()
     // cut from free memory a heap already had stays with it).
     constexpr int ownPagesFrom = 1024 * 1024;
     mallopt(M_MMAP_THRESHOLD, ownPagesFrom);
-    // A heap grows by what it needs and this much more (not yet touched):
-    // its new room then holds whole huge pages past the last block, which a
-    // heap asked for them (HugePageHeaps) is faulted in by. Grown by what it
-    // needed alone, its edge stayed inside one huge page, whose pages were
-    // then faulted in one by one.
-    mallopt(M_TOP_PAD, int(2 * hugePageBytes));
 #endif
 }
 
@@ -63,38 +60,65 @@ void returnFreedHeap()
 #endif
 }
 
-// Under the address sanitizer, malloc is the sanitizer's own.
-#if defined(__SANITIZE_ADDRESS__)
-#define TANDIVO_OWN_MALLOC 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TANDIVO_OWN_MALLOC 1
+namespace {
+
+#if defined(__GLIBC__) && defined(MADV_HUGEPAGE) && UINTPTR_MAX == UINT64_MAX
+#define TANDIVO_HEAP_LAYOUT 1
+// The C library's layout: the word before a block holds its size and marks
+// one of pages of its own (2) and one of a heap other than the main one (4);
+// such a heap is a reservation of this size, aligned to it, that it grows
+// into (twice the most the library lets a block's own pages start from).
+constexpr size_t kOwnPages = 2;
+constexpr size_t kNotMainHeap = 4;
+constexpr uintptr_t kHeapBytes = uintptr_t(64) << 20;
+
+// Whether to ask: malloc is the C library's, in that layout (not a
+// sanitizer's or another library's put in its place, not set to heaps of
+// explicit huge pages, which have another size), and the system gives huge
+// pages where they are asked for (where it gives them everywhere, or never,
+// there is nothing to ask, nor to take back).
+bool worthAsking()
+{
+    static const bool worth = [] {
+        const char *tunables = std::getenv("GLIBC_TUNABLES");
+        if (tunables && std::strstr(tunables, "glibc.malloc.hugetlb"))
+            return false;
+        void *const used = dlsym(RTLD_DEFAULT, "malloc");
+        if (!used || used != dlsym(RTLD_DEFAULT, "__libc_malloc"))
+            return false;
+        std::ifstream mode("/sys/kernel/mm/transparent_hugepage/enabled");
+        std::string line;
+        return std::getline(mode, line) && line.find("[madvise]") != std::string::npos;
+    }();
+    return worth;
+}
 #endif
+
+} // namespace
+
+HugePageHeaps::~HugePageHeaps()
+{
+#if defined(TANDIVO_HEAP_LAYOUT)
+    for (const uintptr_t heap : m_asked)
+        madvise(reinterpret_cast<void *>(heap), kHeapBytes, MADV_NOHUGEPAGE);
 #endif
+}
 
 void HugePageHeaps::askFor(const void *block)
 {
-#if defined(__GLIBC__) && defined(MADV_HUGEPAGE) && UINTPTR_MAX == UINT64_MAX && !defined(TANDIVO_OWN_MALLOC)
-    // The C library's layout: each block's size word, before the block,
-    // marks one of pages of its own (2) and one from a thread's heap rather
-    // than the main one (4); such a heap is a reservation of twice the
-    // largest block that gets pages of its own (32 MB here), aligned to its
-    // size, that the heap grows into.
-    constexpr size_t ownPages = 2;
-    constexpr size_t threadHeap = 4;
-    constexpr uintptr_t heapBytes = uintptr_t(64) << 20;
-    if (!block)
+#if defined(TANDIVO_HEAP_LAYOUT)
+    if (!block || !worthAsking())
         return;
     size_t sizeWord = 0;
     std::memcpy(&sizeWord, static_cast<const char *>(block) - sizeof(size_t), sizeof(size_t));
-    if ((sizeWord & ownPages) || !(sizeWord & threadHeap))
+    if ((sizeWord & kOwnPages) || !(sizeWord & kNotMainHeap))
         return;
-    const uintptr_t heap = reinterpret_cast<uintptr_t>(block) & ~(heapBytes - 1);
-    if (heap == m_asked[0] || heap == m_asked[1])
+    const uintptr_t heap = reinterpret_cast<uintptr_t>(block) & ~(kHeapBytes - 1);
+    if ((!m_asked.empty() && m_asked.back() == heap) ||
+        std::find(m_asked.begin(), m_asked.end(), heap) != m_asked.end())
         return;
-    m_asked[1] = m_asked[0];
-    m_asked[0] = heap;
-    madvise(reinterpret_cast<void *>(heap), heapBytes, MADV_HUGEPAGE);
+    if (madvise(reinterpret_cast<void *>(heap), kHeapBytes, MADV_HUGEPAGE) == 0)
+        m_asked.push_back(heap);
 #else
     (void)block;
 #endif

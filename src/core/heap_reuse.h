@@ -8,6 +8,7 @@
 // stay with the process.
 
 #include <cstdint>
+#include <vector>
 
 namespace tandivo {
 
@@ -45,25 +46,30 @@ public:
     BulkFree &operator=(const BulkFree &) = delete;
 };
 
-// Asks for huge pages in the heaps that the blocks it is shown (blocks of
-// malloc's, not of pages of their own) were cut from, when such a heap
-// belongs to a thread other than the interface's: a load that makes a
-// hundred thousand products' texts and lists on a worker otherwise faults
-// its heap in four kilobytes at a time, each load again once the last one's
-// pages went back, and on a virtual machine each fault costs as much as
-// making a few records. Such a heap is one aligned reservation that grows in
-// place, so one ask covers all its growth; a thread whose heap fills starts
-// another, which a block from there covers. One per run of allocations (a
-// load): an emptied heap is handed back, and the next made in its place is
-// asked again. Cheap for a block of a heap asked for already.
+// Asks for huge pages, while it lives, in the heaps that the blocks it is
+// shown (blocks of malloc's, not of pages of their own) were cut from, when
+// such a heap is not the main one: a load that makes a hundred thousand
+// products' texts and lists on a worker otherwise faults them in four
+// kilobytes at a time, each load again once the last one's pages went back,
+// and on a virtual machine each fault costs as much as making a few records.
+// Such a heap is one aligned reservation that grows in place, so one ask
+// covers its growth; a heap that fills is followed by another, which a block
+// from there covers. The ask is taken back when it goes: the system would
+// otherwise fill again, page by page, what a walk of the freed heap
+// (returnFreedHeap) handed back around the pages still in use. Does nothing
+// unless malloc is the C library's own, in its usual layout.
 class HugePageHeaps
 {
 public:
+    HugePageHeaps() = default;
+    ~HugePageHeaps();
+    HugePageHeaps(const HugePageHeaps &) = delete;
+    HugePageHeaps &operator=(const HugePageHeaps &) = delete;
+
     void askFor(const void *block);
 
 private:
-    // The last heaps asked for: a load's blocks come from one or two at a time.
-    uintptr_t m_asked[2] = {0, 0};
+    std::vector<uintptr_t> m_asked; // a load's blocks come from one heap at a time
 };
 
 // Called once on the interface thread, once the application object exists:
