@@ -42,9 +42,20 @@ CodeIndex::CodeIndex(std::vector<std::shared_ptr<ProductBlock>> blocks) : m_bloc
     const auto withRoom = [](qsizetype n) { return n + std::max<qsizetype>(n / 4, 1024); };
     m_codes.reserve(withRoom(codes));
     m_slotOfId.reserve(withRoom(m_slotCount));
-    // The slots of the codes a few products ahead are read while these are indexed.
+    // The slots of the codes a few products ahead are read while these are
+    // indexed, and what finding those slots reads further ahead still: the
+    // codes' texts, and before them the product's list of barcodes (each a
+    // miss of the cache at this size, which a product's hashing otherwise
+    // waited on).
     constexpr qsizetype ahead = 8;
     for (qsizetype i = 0; i < m_slotCount; ++i) {
+        if (i + 3 * ahead < m_slotCount)
+            __builtin_prefetch(slot(ProductCode(i + 3 * ahead)).barcodes.constData());
+        if (i + 2 * ahead < m_slotCount) {
+            const Product &later = slot(ProductCode(i + 2 * ahead));
+            __builtin_prefetch(later.id.constData());
+            forEachCode(later, [](const QString &code) { __builtin_prefetch(code.constData()); });
+        }
         if (i + ahead < m_slotCount) {
             const Product &later = slot(ProductCode(i + ahead));
             m_slotOfId.prefetch(later.id);
