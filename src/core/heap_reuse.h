@@ -55,9 +55,10 @@ public:
 // Such a heap is one aligned reservation that grows in place, so one ask
 // covers its growth; a heap that fills is followed by another, which a block
 // from there covers. The ask is taken back when it goes: the system would
-// otherwise fill again, page by page, what a walk of the freed heap
-// (returnFreedHeap) handed back around the pages still in use. Does nothing
-// unless malloc is the C library's own, in its usual layout.
+// otherwise make whole huge pages again, in the background, of what a walk
+// of the freed heap (returnFreedHeap) handed back around the pages still in
+// use. Does nothing unless malloc is the C library's own, in its usual
+// layout, and the system gives huge pages where they are asked for.
 class HugePageHeaps
 {
 public:
