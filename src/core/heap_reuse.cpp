@@ -114,8 +114,7 @@ void HugePageHeaps::askFor(const void *block)
     if ((sizeWord & kOwnPages) || !(sizeWord & kNotMainHeap))
         return;
     const uintptr_t heap = reinterpret_cast<uintptr_t>(block) & ~(kHeapBytes - 1);
-    if ((!m_asked.empty() && m_asked.back() == heap) ||
-        std::find(m_asked.begin(), m_asked.end(), heap) != m_asked.end())
+    if (std::find(m_asked.begin(), m_asked.end(), heap) != m_asked.end())
         return;
     if (madvise(reinterpret_cast<void *>(heap), kHeapBytes, MADV_HUGEPAGE) == 0)
         m_asked.push_back(heap);

@@ -70,7 +70,7 @@ public:
     void askFor(const void *block);
 
 private:
-    std::vector<uintptr_t> m_asked; // a load's blocks come from one heap at a time
+    std::vector<uintptr_t> m_asked; // a load's blocks come from a heap or two
 };
 
 // Called once on the interface thread, once the application object exists:
